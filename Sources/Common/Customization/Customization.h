@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// The edition object: names, pictures, texts and limits of one edition of the
+// program. One instance per process, made on first use and never freed.
+class Customization : public QObject
+{
+    Q_OBJECT
+public:
+    static Customization* getInstance();
+
+    // Organisation (maker) and application (product) names: they name the
+    // settings store, the product folder and every log file.
+    QString organizationName() const { return m_organizationName; }
+    QString applicationName() const { return m_applicationName; }
+
+    // Prefix of the edition's translation files ("<prefix><language>.qm").
+    virtual QString translationPrefix() const;
+    // Root of the edition's pictures in the resource tree; callers append a file name.
+    virtual QString resourcePrefix() const;
+    // Splash picture shown during start-up.
+    virtual QString splashImage() const;
+
+protected:
+    Customization(const QString& organizationName, const QString& applicationName);
+
+private:
+    QString m_organizationName;
+    QString m_applicationName;
+};

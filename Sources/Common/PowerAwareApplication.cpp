@@ -1,0 +1,6 @@
+#include "PowerAwareApplication.h"
+
+PowerAwareApplication::PowerAwareApplication(int& argc, char** argv)
+    : QApplication(argc, argv)
+{
+}

@@ -1,0 +1,8 @@
+#include "QOcProxyStyle.h"
+
+#include <QStyleFactory>
+
+QOcProxyStyle::QOcProxyStyle()
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+{
+}

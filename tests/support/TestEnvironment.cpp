@@ -1,0 +1,55 @@
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace PalimorTest {
+
+static QTemporaryDir* temporaryHome()
+{
+    static QTemporaryDir* dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/palimor-test-XXXXXX"));
+    return dir;
+}
+
+QString homeDir()
+{
+    return temporaryHome()->path();
+}
+
+static void setFolder(const char* variable, const QString& path)
+{
+    QDir().mkpath(path);
+    qputenv(variable, QFile::encodeName(path));
+}
+
+bool prepareEnvironment()
+{
+    const QString home = homeDir();
+    setFolder("HOME", home);
+    setFolder("XDG_DATA_HOME", home + QStringLiteral("/.local/share"));
+    setFolder("XDG_CONFIG_HOME", home + QStringLiteral("/.config"));
+    setFolder("XDG_STATE_HOME", home + QStringLiteral("/.local/state"));
+    setFolder("XDG_CACHE_HOME", home + QStringLiteral("/.cache"));
+    setFolder("XDG_RUNTIME_DIR", home + QStringLiteral("/.run"));
+    QFile::setPermissions(home + QStringLiteral("/.run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    if (qEnvironmentVariableIsSet("PALIMOR_NEEDS_X11")) {
+        QByteArray display = qgetenv("PALIMOR_TEST_DISPLAY");
+        if (display.isEmpty())
+            display = qgetenv("DISPLAY");
+        if (display.isEmpty()) {
+            std::fprintf(stderr, "SKIP: this test needs an X server (set PALIMOR_TEST_DISPLAY or DISPLAY)\n");
+            return false;
+        }
+        qputenv("DISPLAY", display);
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    } else if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    return true;
+}
+
+}

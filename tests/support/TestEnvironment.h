@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QString>
+#include <QtTest>
+
+// Test fixtures: every test process runs with its own HOME and XDG folders so
+// that tests never touch the real user's settings, profiles or logs.
+namespace PalimorTest {
+
+// Exit status that CTest reports as "skipped".
+constexpr int SkipReturnCode = 77;
+
+// Points HOME and the XDG folders at a fresh temporary folder (kept until the
+// process ends) and chooses the Qt platform. Returns false when the test needs
+// an X server and none is available.
+bool prepareEnvironment();
+
+// The temporary home folder of this test process.
+QString homeDir();
+
+// Folder of the staged application tree (build/stage).
+inline QString stageDir()
+{
+#ifdef PALIMOR_STAGE_DIR
+    return QStringLiteral(PALIMOR_STAGE_DIR);
+#else
+    return QString();
+#endif
+}
+
+// Folder of checked-in test data given to the test target, or empty.
+inline QString dataDir()
+{
+#ifdef PALIMOR_TEST_DATA_DIR
+    return QStringLiteral(PALIMOR_TEST_DATA_DIR);
+#else
+    return QString();
+#endif
+}
+
+}
+
+#define PALIMOR_TEST_MAIN_IMPL(AppClass, TestObject)                               \
+    int main(int argc, char* argv[])                                               \
+    {                                                                              \
+        if (!PalimorTest::prepareEnvironment())                                    \
+            return PalimorTest::SkipReturnCode;                                    \
+        AppClass app(argc, argv);                                                  \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                   \
+        TestObject tc;                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                 \
+        return QTest::qExec(&tc, argc, argv);                                      \
+    }
+
+// Like QTEST_MAIN / QTEST_GUILESS_MAIN, with the private test environment.
+#define PALIMOR_TEST_MAIN(TestObject) PALIMOR_TEST_MAIN_IMPL(QApplication, TestObject)
+#define PALIMOR_TEST_GUILESS_MAIN(TestObject) PALIMOR_TEST_MAIN_IMPL(QCoreApplication, TestObject)
