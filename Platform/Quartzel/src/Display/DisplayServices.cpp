@@ -156,7 +156,9 @@ DisplayStatus DisplayServices::setVideoLut(int displayIndex, const QVector<quint
         return DisplayStatus::LutTooShort;
     return withOutput(displayIndex, [&](::Display* display, const XOutput& output, XErrorTrap& trap) {
         const int size = CrtcGamma::size(display, output.crtcId);
-        if (size < 2 || !CrtcGamma::write(display, output.crtcId, VideoLut::toRamp(lut, size)) || trap.syncAndCheck())
+        if (size < 2)
+            return DisplayStatus::NoVideoLut;
+        if (!CrtcGamma::write(display, output.crtcId, VideoLut::toRamp(lut, size)) || trap.syncAndCheck())
             return DisplayStatus::LutWriteFailed;
         return DisplayStatus::Ok;
     });
@@ -165,6 +167,8 @@ DisplayStatus DisplayServices::setVideoLut(int displayIndex, const QVector<quint
 DisplayStatus DisplayServices::readVideoLut(int displayIndex, QVector<quint16>& lut)
 {
     return withOutput(displayIndex, [&](::Display* display, const XOutput& output, XErrorTrap& trap) {
+        if (CrtcGamma::size(display, output.crtcId) < 2)
+            return DisplayStatus::NoVideoLut;
         GammaRamp ramp;
         if (!CrtcGamma::read(display, output.crtcId, ramp) || ramp.size() < 2 || trap.syncAndCheck())
             return DisplayStatus::LutReadFailed;

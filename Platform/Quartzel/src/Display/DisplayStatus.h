@@ -10,6 +10,7 @@ enum class DisplayStatus {
     UnsupportedSession,    // Wayland: gamma ramps and root windows are out of reach
     NoSuchDisplay,         // no display has that index
     LutTooShort,           // fewer than 768 values
+    NoVideoLut,            // the display's CRTC has no gamma ramp
     LutReadFailed,
     LutWriteFailed,
     FileUnreadable,

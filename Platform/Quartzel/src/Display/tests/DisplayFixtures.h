@@ -26,5 +26,7 @@ QByteArray makeProfile(const char* deviceClass, const char* colourSpace, quint8 
 
 // Writes bytes to a file, creating its folder.
 bool writeFile(const QString& path, const QByteArray& bytes);
+// The same for `name` in `folder`; answers the path, or empty on failure.
+QString writeFileIn(const QString& folder, const QString& name, const QByteArray& bytes);
 
 }

@@ -3,6 +3,7 @@
 #include "DisplayServices.h"
 #include "FakeColord.h"
 #include "TestEnvironment.h"
+#include "TestXServer.h"
 #include "UserIccFolder.h"
 #include "VideoLut.h"
 
@@ -10,98 +11,10 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/extensions/Xrandr.h>
 
 using namespace QuartzelDisplay;
 
 namespace {
-
-// The test's own view of the X server, to check what the services did.
-class XServer
-{
-public:
-    XServer() : m_display(XOpenDisplay(nullptr)) {}
-    ~XServer()
-    {
-        if (m_display)
-            XCloseDisplay(m_display);
-    }
-    ::Display* display() const { return m_display; }
-    Window root() const { return DefaultRootWindow(m_display); }
-
-    RROutput firstActiveOutput(RRCrtc* crtc = nullptr) const
-    {
-        XRRScreenResources* resources = XRRGetScreenResourcesCurrent(m_display, root());
-        RROutput found = None;
-        for (int i = 0; resources && i < resources->noutput && found == None; ++i) {
-            XRROutputInfo* info = XRRGetOutputInfo(m_display, resources, resources->outputs[i]);
-            if (info->connection == RR_Connected && info->crtc != None) {
-                found = resources->outputs[i];
-                if (crtc)
-                    *crtc = info->crtc;
-            }
-            XRRFreeOutputInfo(info);
-        }
-        if (resources)
-            XRRFreeScreenResources(resources);
-        return found;
-    }
-
-    void setEdid(const QByteArray& edid) const
-    {
-        const Atom atom = XInternAtom(m_display, RR_PROPERTY_RANDR_EDID, False);
-        if (edid.isEmpty())
-            XRRDeleteOutputProperty(m_display, firstActiveOutput(), atom);
-        else
-            XRRChangeOutputProperty(m_display, firstActiveOutput(), atom, XA_INTEGER, 8, PropModeReplace,
-                                    reinterpret_cast<const unsigned char*>(edid.constData()), edid.size());
-        XSync(m_display, False);
-    }
-
-    QByteArray rootProperty(const char* name, Atom* type = nullptr) const
-    {
-        Atom actualType = None;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long remaining = 0;
-        unsigned char* data = nullptr;
-        const Atom atom = XInternAtom(m_display, name, False);
-        XGetWindowProperty(m_display, root(), atom, 0, 1 << 20, False, AnyPropertyType, &actualType, &format, &count,
-                           &remaining, &data);
-        const QByteArray bytes = data && format == 8 ? QByteArray(reinterpret_cast<char*>(data), int(count)) : QByteArray();
-        if (data)
-            XFree(data);
-        if (type)
-            *type = actualType;
-        return bytes;
-    }
-
-    void setRootProperty(const char* name, const QByteArray& bytes) const
-    {
-        const Atom atom = XInternAtom(m_display, name, False);
-        if (bytes.isEmpty())
-            XDeleteProperty(m_display, root(), atom);
-        else
-            XChangeProperty(m_display, root(), atom, XA_CARDINAL, 8, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
-        XSync(m_display, False);
-    }
-
-    QVector<quint16> crtcRed() const
-    {
-        RRCrtc crtc = None;
-        firstActiveOutput(&crtc);
-        XRRCrtcGamma* gamma = XRRGetCrtcGamma(m_display, crtc);
-        QVector<quint16> red(gamma->red, gamma->red + gamma->size);
-        XRRFreeGamma(gamma);
-        return red;
-    }
-
-private:
-    ::Display* m_display;
-};
 
 QVector<quint16> distinctiveLut()
 {
@@ -120,23 +33,22 @@ class TestDisplayServicesX11 : public QObject
 {
     Q_OBJECT
 private:
-    XServer* m_x = nullptr;
+    TestXServer* m_x = nullptr;
     PrivateBus* m_bus = nullptr;
     QByteArray m_originalProfile;
     QTemporaryDir m_sources;
 
     QString sourceProfile(const QString& name, const QByteArray& bytes)
     {
-        const QString path = m_sources.filePath(name);
-        return DisplayFixtures::writeFile(path, bytes) ? path : QString();
+        return DisplayFixtures::writeFileIn(m_sources.path(), name, bytes);
     }
 
 private slots:
     void initTestCase()
     {
-        m_x = new XServer;
-        QVERIFY(m_x->display());
-        if (m_x->firstActiveOutput() == None)
+        m_x = new TestXServer;
+        QVERIFY(m_x->isOpen());
+        if (!m_x->hasActiveOutput())
             QSKIP("the X server has no active RandR output");
         m_originalProfile = m_x->rootProperty("_ICC_PROFILE");
         // colord is looked for on the "system" bus: a private one here.
@@ -147,7 +59,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        if (m_x && m_x->display()) {
+        if (m_x && m_x->isOpen()) {
             m_x->setEdid(QByteArray());
             m_x->setRootProperty("_ICC_PROFILE", m_originalProfile);
         }
@@ -240,11 +152,11 @@ private slots:
         QCOMPARE(DisplayServices::installProfile(0, sourceProfile("Studio.icc", profile), &installed), DisplayStatus::Ok);
         QCOMPARE(installed, UserIccFolder::path() + "/Studio.icc");
 
-        Atom type = None;
+        QByteArray type;
         QCOMPARE(m_x->rootProperty("_ICC_PROFILE", &type), profile);
-        QCOMPARE(type, Atom(XA_CARDINAL));
+        QCOMPARE(type, QByteArray("CARDINAL"));
         QCOMPARE(m_x->rootProperty("_ICC_PROFILE_IN_X_VERSION", &type), QByteArray("0.4"));
-        QCOMPARE(type, Atom(XA_STRING));
+        QCOMPARE(type, QByteArray("STRING"));
 
         QString current;
         QCOMPARE(DisplayServices::currentProfilePath(0, current), DisplayStatus::Ok);
