@@ -271,6 +271,8 @@ private slots:
         KZRStatus status = -1;
         QVERIFY(!openProfile(folder_.filePath("none.icc"), &status));
         QCOMPARE(status, KZR_FILE_OPEN_ERROR);
+        QVERIFY(!openProfile(folder_.path(), &status));
+        QCOMPARE(status, KZR_FILE_OPEN_ERROR);
         QVERIFY(!QuvProfileFromPathCreate(nullptr, &status));
         QCOMPARE(status, KZR_INVALID_HANDLE);
         int year = 7, month = 7;

@@ -33,13 +33,11 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path)
 {
     File file(std::fopen(path.c_str(), "rb"));
     failUnless(bool(file), KZR_FILE_OPEN_ERROR);
-    failUnless(std::fseek(file.get(), 0, SEEK_END) == 0, KZR_FILE_READ_ERROR);
-    const long size = std::ftell(file.get());
-    failUnless(size >= 0, KZR_FILE_READ_ERROR);
-    failUnless(size <= MaximumProfileSize, KZR_INVALID_FILE_FORMAT);
-    std::rewind(file.get());
-    std::vector<std::uint8_t> bytes(static_cast<size_t>(size));
-    if (size > 0)
+    struct stat info {};
+    failUnless(fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode), KZR_FILE_OPEN_ERROR);
+    failUnless(info.st_size <= MaximumProfileSize, KZR_INVALID_FILE_FORMAT);
+    std::vector<std::uint8_t> bytes(static_cast<size_t>(info.st_size));
+    if (!bytes.empty())
         failUnless(std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size(), KZR_FILE_READ_ERROR);
     return bytes;
 }
