@@ -24,6 +24,9 @@ extern const SampledCurve daylightS0, daylightS1, daylightS2;
 extern const SampledCurve illuminantD65;
 extern const SampledCurve* const fluorescentIlluminants[12]; // F1 .. F12
 
+// CieTestSampleTables.cpp: TCS01 .. TCS08, 360-830 nm, 5 nm.
+extern const SampledCurve* const testColorSamples[8];
+
 // DensityTables.cpp: 340-830 nm, 10 nm.
 extern const SampledCurve statusABlue, statusAGreen, statusARed;
 extern const SampledCurve statusMBlue, statusMGreen, statusMRed;

@@ -138,7 +138,7 @@ Status checkArguments(ColorSpace from, const std::vector<double>& coordinates, C
     if (static_cast<int>(coordinates.size()) != convertibleCoordinateCount(from))
         return NumCoordsMismatch;
     if (!allFinite(coordinates.data(), static_cast<int>(coordinates.size())) || !isFinite(white))
-        return BadParameter;
+        return BadValue;
     if (!(white[0] > 0.0 && white[1] > 0.0 && white[2] > 0.0))
         return BadParameter;
     if (familyOf(from) == Family::Chromaticity && familyOf(to) != Family::Chromaticity)

@@ -50,8 +50,8 @@ int convertibleCoordinateCount(ColorSpace space);
 // (0-255, D65), reached from the reference white with Bradford. Chromaticities
 // carry no luminance and convert only to each other. Statuses: unknown or
 // unconvertible spaces ColorSpaceNotSupported, a wrong count NumCoordsMismatch,
-// values or a white that are not finite and positive BadParameter, an
-// undefined result (a Yxy with y = 0) MathError.
+// values that are not finite BadValue, a white that is not positive
+// BadParameter, an undefined result (a Yxy with y = 0) MathError.
 Status convertColorSpace(ColorSpace from, const std::vector<double>& coordinates, ColorSpace to,
                          const Triple& referenceWhite, std::vector<double>& result);
 

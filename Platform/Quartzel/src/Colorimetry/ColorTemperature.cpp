@@ -88,7 +88,9 @@ Pair planckianUv(double kelvin)
 Status correlatedColorTemperature(const Pair& xy, double& kelvin)
 {
     const double d = -2.0 * xy[0] + 12.0 * xy[1] + 3.0;
-    if (!std::isfinite(d) || !(xy[1] > 0.0) || !(d > 0.0))
+    if (!std::isfinite(d))
+        return BadValue;
+    if (!(xy[1] > 0.0) || !(d > 0.0))
         return BadParameter;
     const Pair uv{4.0 * xy[0] / d, 6.0 * xy[1] / d};
     const int nearest = nearestTableMired(uv);
@@ -103,7 +105,7 @@ Status correlatedColorTemperature(const Pair& xy, double& kelvin)
 Status correlatedColorTemperatureFromXyz(const Triple& xyz, double& kelvin)
 {
     if (!isFinite(xyz))
-        return BadParameter;
+        return BadValue;
     const double sum = xyz[0] + xyz[1] + xyz[2];
     if (!(sum > 0.0))
         return MathError;

@@ -13,6 +13,7 @@ enum Status : int {
     WrongNumSpectrals = 20,
     MathError = 23,
     BadParameter = 27,
+    BadValue = 46,
     OutOfRange = 48,
 };
 

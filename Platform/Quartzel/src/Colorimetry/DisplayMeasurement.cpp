@@ -9,7 +9,7 @@ Status displayMeasurementToD50Lab(const Triple& xyz, const Triple& measuredWhite
                                   Triple& lab)
 {
     if (!isFinite(xyz) || !isFinite(measuredWhite) || (adaptation && !isFinite(*adaptation)))
-        return BadParameter;
+        return BadValue;
     if (!(measuredWhite[0] > 0.0 && measuredWhite[1] > 0.0 && measuredWhite[2] > 0.0))
         return MathError;
     const double scale = 100.0 / measuredWhite[1];

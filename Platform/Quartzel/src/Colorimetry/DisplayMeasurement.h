@@ -9,7 +9,8 @@ namespace Colorimetry {
 // measured white (white Y = 100), adapted to D50 with the given matrix (a
 // profile's 'chad' tag: measured white to D50) or, without one, with Bradford,
 // and expressed against the ICC D50 white. Colour and white share one scale,
-// usually cd/m2.
+// usually cd/m2. Values that are not finite give BadValue, a white that is not
+// positive MathError.
 Status displayMeasurementToD50Lab(const Triple& xyz, const Triple& measuredWhite, const Matrix3* adaptation,
                                   Triple& lab);
 

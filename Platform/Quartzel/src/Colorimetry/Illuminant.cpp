@@ -150,7 +150,7 @@ Status Illuminant::createFluorescent(int number, Illuminant& result)
 Status Illuminant::createDaylight(double kelvin, Illuminant& result)
 {
     if (!std::isfinite(kelvin))
-        return BadParameter;
+        return BadValue;
     if (kelvin < daylightLowest || kelvin > daylightHighest)
         return OutOfRange;
     result = Illuminant(IlluminantType::Daylight, daylightSpectrum(kelvin), "Daylight " + kelvinText(kelvin),
@@ -161,7 +161,7 @@ Status Illuminant::createDaylight(double kelvin, Illuminant& result)
 Status Illuminant::createPlanckian(double kelvin, Illuminant& result)
 {
     if (!std::isfinite(kelvin))
-        return BadParameter;
+        return BadValue;
     if (kelvin < planckianLowest || kelvin > planckianHighest)
         return OutOfRange;
     result = Illuminant(IlluminantType::Tungsten, planckianSpectrum(kelvin, radiationConstant),

@@ -51,7 +51,7 @@ Status Spectrum::check() const
 {
     if (!m_grid.isValid() || static_cast<int>(m_values.size()) != m_grid.count)
         return WrongNumSpectrals;
-    return allFinite(m_values.data(), m_grid.count) ? Success : BadParameter;
+    return allFinite(m_values.data(), m_grid.count) ? Success : BadValue;
 }
 
 double Spectrum::interpolate(double position) const

@@ -37,7 +37,7 @@ public:
     // A valid grid whose count matches the values, and only finite values.
     bool isValid() const { return check() == Success; }
     // WrongNumSpectrals for a bad grid or a count that differs from the
-    // values, BadParameter for a value that is not finite.
+    // values, BadValue for a value that is not finite.
     Status check() const;
 
     // Linear between samples, zero outside the sampled range.

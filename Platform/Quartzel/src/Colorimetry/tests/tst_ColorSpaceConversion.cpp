@@ -128,7 +128,7 @@ void ColorSpaceConversionTest::refusals_data()
     QTest::newRow("xy has no luminance") << 18 << std::vector<double>{0.3, 0.3} << 0 << d50 << ColorSpaceNotSupported;
     QTest::newRow("two values for Lab") << 1 << std::vector<double>{50, 10} << 0 << d50 << NumCoordsMismatch;
     QTest::newRow("no values") << 1 << std::vector<double>{} << 0 << d50 << NumCoordsMismatch;
-    QTest::newRow("not a number") << 1 << std::vector<double>{50, std::nan(""), 1} << 0 << d50 << BadParameter;
+    QTest::newRow("not a number") << 1 << std::vector<double>{50, std::nan(""), 1} << 0 << d50 << BadValue;
     QTest::newRow("black white") << 0 << three << 1 << Triple{0, 0, 0} << BadParameter;
     QTest::newRow("Yxy with y 0") << 4 << std::vector<double>{50, 0.3, 0} << 1 << d50 << MathError;
     QTest::newRow("u'v' with zero denominator") << 19 << std::vector<double>{0, 0.75} << 18 << d50 << MathError;

@@ -49,7 +49,7 @@ void ColorTemperatureTest::refusals_data()
     QTest::addColumn<Pair>("xy");
     QTest::addColumn<Colorimetry::Status>("status");
     QTest::newRow("y zero") << Pair{0.3, 0.0} << BadParameter;
-    QTest::newRow("not a number") << Pair{std::nan(""), 0.3} << BadParameter;
+    QTest::newRow("not a number") << Pair{std::nan(""), 0.3} << BadValue;
     QTest::newRow("far from the locus") << Pair{0.2, 0.6} << OutOfRange;
     QTest::newRow("redder than 1000 K") << Pair{0.68, 0.31} << OutOfRange;
 }

@@ -104,7 +104,7 @@ void DensityTest::badSpectraAreRefused()
     std::vector<double> values(36, 0.5);
     values[3] = std::nan("");
     QCOMPARE(computeDensity(DensityKind::StatusT, Spectrum(SpectralGrid::standard36(), values), densities),
-             BadParameter);
+             BadValue);
     QCOMPARE(densities, std::vector<double>{9.0});
 }
 

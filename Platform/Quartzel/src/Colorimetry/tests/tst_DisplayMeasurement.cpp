@@ -66,10 +66,10 @@ void DisplayMeasurementTest::refusals()
     Triple lab{1, 2, 3};
     QCOMPARE(displayMeasurementToD50Lab({1, 1, 1}, {0, 0, 0}, nullptr, lab), MathError);
     QCOMPARE(displayMeasurementToD50Lab({1, 1, 1}, {90, -1, 80}, nullptr, lab), MathError);
-    QCOMPARE(displayMeasurementToD50Lab({std::nan(""), 1, 1}, displayWhite, nullptr, lab), BadParameter);
+    QCOMPARE(displayMeasurementToD50Lab({std::nan(""), 1, 1}, displayWhite, nullptr, lab), BadValue);
     Matrix3 broken = Matrix3::identity();
     broken.m[5] = HUGE_VAL;
-    QCOMPARE(displayMeasurementToD50Lab({1, 1, 1}, displayWhite, &broken, lab), BadParameter);
+    QCOMPARE(displayMeasurementToD50Lab({1, 1, 1}, displayWhite, &broken, lab), BadValue);
     QCOMPARE(lab, (Triple{1, 2, 3}));
 }
 

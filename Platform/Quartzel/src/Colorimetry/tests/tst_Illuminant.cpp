@@ -135,8 +135,8 @@ void IlluminantTest::daylightRange_data()
     QTest::newRow("minus one") << -1.0 << OutOfRange;
     QTest::newRow("too warm") << 3999.0 << OutOfRange;
     QTest::newRow("too cool") << 25001.0 << OutOfRange;
-    QTest::newRow("not a number") << std::nan("") << BadParameter;
-    QTest::newRow("infinite") << HUGE_VAL << BadParameter;
+    QTest::newRow("not a number") << std::nan("") << BadValue;
+    QTest::newRow("infinite") << HUGE_VAL << BadValue;
 }
 
 void IlluminantTest::daylightRange()
@@ -165,7 +165,7 @@ void IlluminantTest::planckianRange()
     Illuminant illuminant;
     QCOMPARE(Illuminant::createPlanckian(99.0, illuminant), OutOfRange);
     QCOMPARE(Illuminant::createPlanckian(-2856.0, illuminant), OutOfRange);
-    QCOMPARE(Illuminant::createPlanckian(std::nan(""), illuminant), BadParameter);
+    QCOMPARE(Illuminant::createPlanckian(std::nan(""), illuminant), BadValue);
     QCOMPARE(Illuminant::createPlanckian(100.0, illuminant), Success);
     Triple white;
     QCOMPARE(illuminant.whitePoint(Observer::TwoDegree, white), Success);
@@ -192,7 +192,7 @@ void IlluminantTest::badCustomSpectra_data()
     QTest::addColumn<Colorimetry::Status>("status");
     QTest::newRow("no bands") << 0 << 1.0 << WrongNumSpectrals;
     QTest::newRow("one band") << 1 << 1.0 << WrongNumSpectrals;
-    QTest::newRow("not a number") << 36 << std::nan("") << BadParameter;
+    QTest::newRow("not a number") << 36 << std::nan("") << BadValue;
     QTest::newRow("all dark") << 36 << 0.0 << WrongIlluminant;
 }
 

@@ -185,8 +185,8 @@ void SpectralColorimetryTest::badSpectraAreRefused_data()
     QTest::newRow("zero bands") << SpectralGrid{380.0, 10.0, 0} << 0 << 0.5 << WrongNumSpectrals;
     QTest::newRow("fewer values than bands") << SpectralGrid::standard36() << 31 << 0.5 << WrongNumSpectrals;
     QTest::newRow("zero step") << SpectralGrid{380.0, 0.0, 36} << 36 << 0.5 << WrongNumSpectrals;
-    QTest::newRow("not a number") << SpectralGrid::standard36() << 36 << std::nan("") << BadParameter;
-    QTest::newRow("infinite") << SpectralGrid::standard31() << 31 << HUGE_VAL << BadParameter;
+    QTest::newRow("not a number") << SpectralGrid::standard36() << 36 << std::nan("") << BadValue;
+    QTest::newRow("infinite") << SpectralGrid::standard31() << 31 << HUGE_VAL << BadValue;
 }
 
 void SpectralColorimetryTest::badSpectraAreRefused()
@@ -213,7 +213,7 @@ void SpectralColorimetryTest::illuminanceNeedsAKnownLayout()
     QCOMPARE(illuminanceFromBands(nullptr, 36, lux), BadParameter);
     std::vector<double> broken(36, 1.0);
     broken[7] = std::nan("");
-    QCOMPARE(illuminanceFromBands(broken.data(), 36, lux), BadParameter);
+    QCOMPARE(illuminanceFromBands(broken.data(), 36, lux), BadValue);
     QCOMPARE(lux, -1.0);
 }
 
