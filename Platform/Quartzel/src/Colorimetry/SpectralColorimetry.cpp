@@ -6,13 +6,13 @@
 
 namespace Colorimetry {
 
-Status reflectiveXyz(const Spectrum& factors, const Illuminant& illuminant, Observer observer, Triple& xyz,
+Status reflectiveXyz(const Spectrum& factors, const Spectrum& illuminant, Observer observer, Triple& xyz,
                      Triple& white)
 {
     if (const Status status = factors.check(); status != Success)
         return status;
     SpectralWeights weights;
-    const Status status = SpectralWeights::createReflective(factors.grid(), illuminant.spectrum(), observer, weights);
+    const Status status = SpectralWeights::createReflective(factors.grid(), illuminant, observer, weights);
     if (status != Success)
         return status;
     xyz = weights.integrate(factors.values().data());
@@ -23,7 +23,7 @@ Status reflectiveXyz(const Spectrum& factors, const Illuminant& illuminant, Obse
 Status reflectiveLab(const Spectrum& factors, const Illuminant& illuminant, Observer observer, Triple& lab)
 {
     Triple xyz, white;
-    const Status status = reflectiveXyz(factors, illuminant, observer, xyz, white);
+    const Status status = reflectiveXyz(factors, illuminant.spectrum(), observer, xyz, white);
     if (status == Success)
         lab = xyzToLab(xyz, white);
     return status;

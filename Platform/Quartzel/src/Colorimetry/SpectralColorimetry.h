@@ -8,8 +8,9 @@
 namespace Colorimetry {
 
 // Relative XYZ (Y = 100 for a perfect reflector) of reflectance factors under
-// an illuminant, and the illuminant's white on the same scale.
-Status reflectiveXyz(const Spectrum& factors, const Illuminant& illuminant, Observer observer, Triple& xyz,
+// an illuminant (its spectral power distribution), and the illuminant's white
+// on the same scale.
+Status reflectiveXyz(const Spectrum& factors, const Spectrum& illuminant, Observer observer, Triple& xyz,
                      Triple& white);
 // CIELAB of reflectance factors under an illuminant.
 Status reflectiveLab(const Spectrum& factors, const Illuminant& illuminant, Observer observer, Triple& lab);

@@ -1,3 +1,4 @@
+#include "NumberLists.h"
 #include "TestEnvironment.h"
 
 #include "Colorimetry/ColorConversions.h"
@@ -6,31 +7,12 @@
 #include <lcms2.h>
 
 using namespace Colorimetry;
+using NumberLists::text;
 
 Q_DECLARE_METATYPE(Triple)
 
-namespace {
-
-bool closeRelative(const Triple& actual, const Triple& expected, double tolerance)
-{
-    for (int k = 0; k < 3; ++k) {
-        const double scale = std::max(1.0, std::fabs(expected[k]));
-        if (!(std::fabs(actual[k] - expected[k]) <= tolerance * scale))
-            return false;
-    }
-    return true;
-}
-
-QByteArray text(const Triple& v)
-{
-    return QByteArray::number(v[0], 'g', 12) + ", " + QByteArray::number(v[1], 'g', 12) + ", "
-           + QByteArray::number(v[2], 'g', 12);
-}
-
 #define VERIFY_CLOSE(actual, expected, tolerance)                                                           \
-    QVERIFY2(closeRelative(actual, expected, tolerance), text(actual) + " instead of " + text(expected))
-
-}
+    QVERIFY2(NumberLists::close(actual, expected, tolerance), text(actual) + "instead of " + text(expected))
 
 class ColorConversionsTest : public QObject {
     Q_OBJECT

@@ -1,35 +1,16 @@
+#include "NumberLists.h"
 #include "TestEnvironment.h"
 
 #include "Colorimetry/ColorConversions.h"
 #include "Colorimetry/ColorSpaceConversion.h"
 
 using namespace Colorimetry;
+using NumberLists::close;
+using NumberLists::text;
 
 Q_DECLARE_METATYPE(ColorSpace)
 Q_DECLARE_METATYPE(Colorimetry::Status)
 Q_DECLARE_METATYPE(Triple)
-
-namespace {
-
-QByteArray text(const std::vector<double>& v)
-{
-    QByteArray result;
-    for (double value : v)
-        result += QByteArray::number(value, 'g', 12) + " ";
-    return result;
-}
-
-bool close(const std::vector<double>& a, const std::vector<double>& b, double tolerance)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (!(std::fabs(a[i] - b[i]) <= tolerance * std::max(1.0, std::fabs(b[i]))))
-            return false;
-    return true;
-}
-
-}
 
 class ColorSpaceConversionTest : public QObject {
     Q_OBJECT

@@ -90,7 +90,7 @@ void SpectralColorimetryTest::perfectWhiteGivesTheIlluminantWhite()
     for (const SpectralGrid& grid : {SpectralGrid::standard36(), SpectralGrid::standard31()}) {
         const Spectrum perfect(grid, std::vector<double>(grid.count, 1.0));
         Triple xyz, illuminantWhite, lab;
-        QCOMPARE(reflectiveXyz(perfect, standardIlluminant(type), observer, xyz, illuminantWhite), Success);
+        QCOMPARE(reflectiveXyz(perfect, standardIlluminant(type).spectrum(), observer, xyz, illuminantWhite), Success);
         // The CIE sums at 1 nm; at 5 nm Z of the 10 degree observer is 0.02 higher.
         for (int k = 0; k < 3; ++k)
             QVERIFY2(std::fabs(xyz[k] - white[k]) < 0.025, qPrintable(QString::number(xyz[k], 'f', 4)));
@@ -119,7 +119,7 @@ void SpectralColorimetryTest::reflectiveXyzMatchesTheCieSummation()
     const Illuminant illuminant = standardIlluminant(type);
     const Spectrum factors = sampled(grid, cyanReflectance);
     Triple xyz, white;
-    QCOMPARE(reflectiveXyz(factors, illuminant, observer, xyz, white), Success);
+    QCOMPARE(reflectiveXyz(factors, illuminant.spectrum(), observer, xyz, white), Success);
     const Triple expected = summedAt5nm(factors, illuminant, observer);
     for (int k = 0; k < 3; ++k)
         QVERIFY2(std::fabs(xyz[k] - expected[k]) < 1e-9,
@@ -197,7 +197,7 @@ void SpectralColorimetryTest::badSpectraAreRefused()
     QFETCH(Colorimetry::Status, status);
     const Spectrum spectrum(grid, std::vector<double>(valueCount, value));
     Triple xyz{1, 2, 3}, white{4, 5, 6};
-    QCOMPARE(reflectiveXyz(spectrum, standardIlluminant(1), Observer::TwoDegree, xyz, white), status);
+    QCOMPARE(reflectiveXyz(spectrum, standardIlluminant(1).spectrum(), Observer::TwoDegree, xyz, white), status);
     QCOMPARE(emissiveXyz(spectrum, Observer::TenDegree, xyz), status);
     QCOMPARE(xyz, (Triple{1, 2, 3}));
     QCOMPARE(white, (Triple{4, 5, 6}));
