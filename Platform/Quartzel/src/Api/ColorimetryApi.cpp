@@ -159,7 +159,7 @@ QuvColorRef QuvConvertColorWithColorSpaceDefinition(QuvColorRef color, QuvColorS
 {
     return apiCall(status, [&] {
         const Color& source = *checkedHandle(color);
-        return convertColor(source, *checkedHandle(definition)).leak();
+        return ColorConverter(*checkedHandle(definition)).convert(source).leak();
     });
 }
 
@@ -168,10 +168,12 @@ QuvColorRef* QuvConvertColorsWithColorSpaceDefinition(const QuvColorRef* colors,
                                                       KZRStatus* status) noexcept
 {
     return apiCall(status, [&] {
-        const ColorSpaceDefinition& target = *checkedHandle(definition);
+        ColorConverter converter(*checkedHandle(definition));
+        const std::vector<Color*> sources = colorsFromArray(colors, count);
         std::vector<ColorPtr> results;
-        for (Color* color : colorsFromArray(colors, count))
-            results.push_back(convertColor(*color, target));
+        results.reserve(sources.size());
+        for (Color* color : sources)
+            results.push_back(converter.convert(*color));
         return handOutColors(std::move(results));
     });
 }
@@ -182,11 +184,13 @@ QuvColorRef* QuvConvertColorsWithColorSpaceDefinitionAndChromaticAdaptation(
 {
     return apiCall(status, [&] {
         const Illuminant& source = *checkedHandle(sourceIlluminant);
-        const ColorSpaceDefinition& target = *checkedHandle(definition);
+        ColorConverter converter(*checkedHandle(definition));
         const Colorimetry::AdaptationMethod method = adaptationOf(chromaticAdaptation);
+        const std::vector<Color*> sources = colorsFromArray(colors, count);
         std::vector<ColorPtr> results;
-        for (Color* color : colorsFromArray(colors, count))
-            results.push_back(convertColorAdapted(*color, source, target, method));
+        results.reserve(sources.size());
+        for (Color* color : sources)
+            results.push_back(converter.convertAdapted(*color, source, method));
         return handOutColors(std::move(results));
     });
 }
@@ -197,8 +201,10 @@ QuvColorRef* QuvConvertDisplayMeasurmentsToD50Lab(const QuvColorRef* colors, int
     return apiCall(status, [&] {
         const Colorimetry::Triple measuredWhite = emittedXyzOf(*checkedHandle(white));
         const std::optional<Colorimetry::Matrix3> matrix = matrixFrom(adaptationMatrix);
+        const std::vector<Color*> sources = colorsFromArray(colors, count);
         std::vector<ColorPtr> results;
-        for (Color* color : colorsFromArray(colors, count))
+        results.reserve(sources.size());
+        for (Color* color : sources)
             results.push_back(convertDisplayMeasurement(*color, measuredWhite, matrix ? &*matrix : nullptr));
         return handOutColors(std::move(results));
     });

@@ -1,5 +1,6 @@
 #include "ColorimetryBridge.h"
 
+#include "../Objects/ColorSpaces.h"
 #include "../Objects/Failure.h"
 #include "Colorimetry/ColorConversions.h"
 #include "Colorimetry/SpectralColorimetry.h"
@@ -36,12 +37,20 @@ Observer observerOf(QuvObserverType observer)
     return result;
 }
 
-Spectrum spectrumOf(const Color& color)
+SpectralGrid gridOf(const Color& color)
 {
     failUnless(color.isSpectral(), KZR_COLORSPACE_MISMATCH);
     const SpectralRange& range = color.spectralRange();
-    const std::vector<double>& values = color.coordinates();
-    return Spectrum({range.start, range.interval, static_cast<int>(values.size())}, values);
+    const int count = static_cast<int>(color.coordinates().size());
+    // 31 samples on the default range are the 400-700 nm layout of instruments.
+    if (count == 31 && range.start == DefaultSpectralStart && range.interval == DefaultSpectralInterval)
+        return SpectralGrid::standard31();
+    return {range.start, range.interval, count};
+}
+
+Spectrum spectrumOf(const Color& color)
+{
+    return Spectrum(gridOf(color), color.coordinates());
 }
 
 Spectrum spectrumOf(const Illuminant* illuminant)

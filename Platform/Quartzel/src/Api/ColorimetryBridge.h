@@ -20,8 +20,9 @@ void check(Colorimetry::Status status);
 // KZR_BAD_PARAMETER for a code that is no observer.
 Colorimetry::Observer observerOf(QuvObserverType observer);
 
-// The samples of a spectral colour on its own range; KZR_COLORSPACE_MISMATCH
-// for a colour of another space.
+// The sampling of a spectral colour, and its samples on it;
+// KZR_COLORSPACE_MISMATCH for a colour of another space.
+Colorimetry::SpectralGrid gridOf(const Color& color);
 Colorimetry::Spectrum spectrumOf(const Color& color);
 // The spectral power distribution of an illuminant, D50 for none.
 Colorimetry::Spectrum spectrumOf(const Illuminant* illuminant);

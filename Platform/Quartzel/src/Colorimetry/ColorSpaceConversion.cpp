@@ -31,11 +31,6 @@ std::vector<double> asVector(const Triple& v)
     return {v[0], v[1], v[2]};
 }
 
-Triple asTriple(const std::vector<double>& v)
-{
-    return {v[0], v[1], v[2]};
-}
-
 Triple rgbFrom(ColorSpace space, const Triple& v)
 {
     switch (space) {
@@ -121,7 +116,7 @@ std::vector<double> fromXyz(ColorSpace space, const Triple& xyz, const Triple& w
     }
 }
 
-Status convertChromaticity(ColorSpace from, const std::vector<double>& in, ColorSpace to, std::vector<double>& out)
+Status convertChromaticity(ColorSpace from, const double* in, ColorSpace to, std::vector<double>& out)
 {
     Pair converted;
     const Status status = from == ColorSpace::Xy ? xyToUvPrime({in[0], in[1]}, converted)
@@ -131,13 +126,13 @@ Status convertChromaticity(ColorSpace from, const std::vector<double>& in, Color
     return status;
 }
 
-Status checkArguments(ColorSpace from, const std::vector<double>& coordinates, ColorSpace to, const Triple& white)
+Status checkArguments(ColorSpace from, const double* coordinates, int count, ColorSpace to, const Triple& white)
 {
     if (!isConvertibleColorSpace(static_cast<int>(from)) || !isConvertibleColorSpace(static_cast<int>(to)))
         return ColorSpaceNotSupported;
-    if (static_cast<int>(coordinates.size()) != convertibleCoordinateCount(from))
+    if (count != convertibleCoordinateCount(from))
         return NumCoordsMismatch;
-    if (!allFinite(coordinates.data(), static_cast<int>(coordinates.size())) || !isFinite(white))
+    if (!allFinite(coordinates, count) || !isFinite(white))
         return BadValue;
     if (!(white[0] > 0.0 && white[1] > 0.0 && white[2] > 0.0))
         return BadParameter;
@@ -174,15 +169,22 @@ int convertibleCoordinateCount(ColorSpace space)
 Status convertColorSpace(ColorSpace from, const std::vector<double>& coordinates, ColorSpace to,
                          const Triple& referenceWhite, std::vector<double>& result)
 {
-    if (const Status status = checkArguments(from, coordinates, to, referenceWhite); status != Success)
+    return convertColorSpace(from, coordinates.data(), static_cast<int>(coordinates.size()), to, referenceWhite,
+                             result);
+}
+
+Status convertColorSpace(ColorSpace from, const double* coordinates, int count, ColorSpace to,
+                         const Triple& referenceWhite, std::vector<double>& result)
+{
+    if (const Status status = checkArguments(from, coordinates, count, to, referenceWhite); status != Success)
         return status;
     if (from == to) {
-        result = coordinates;
+        result.assign(coordinates, coordinates + count);
         return Success;
     }
     if (familyOf(from) == Family::Chromaticity)
         return convertChromaticity(from, coordinates, to, result);
-    const Triple in = asTriple(coordinates);
+    const Triple in{coordinates[0], coordinates[1], coordinates[2]};
     if (familyOf(from) == Family::Rgb && familyOf(to) == Family::Rgb) {
         result = asVector(rgbTo(to, rgbFrom(from, in)));
         return Success;

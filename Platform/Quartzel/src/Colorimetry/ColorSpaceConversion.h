@@ -54,5 +54,8 @@ int convertibleCoordinateCount(ColorSpace space);
 // BadParameter, an undefined result (a Yxy with y = 0) MathError.
 Status convertColorSpace(ColorSpace from, const std::vector<double>& coordinates, ColorSpace to,
                          const Triple& referenceWhite, std::vector<double>& result);
+// The same for count coordinates at a pointer.
+Status convertColorSpace(ColorSpace from, const double* coordinates, int count, ColorSpace to,
+                         const Triple& referenceWhite, std::vector<double>& result);
 
 }

@@ -1,5 +1,6 @@
-// Colour maths on one million colours, ours beside the same work done with
-// LittleCMS directly. Run by hand: build/benchmarks/bench_Colorimetry.
+// Colour maths on one million colours, ours (the module, and the engine's C
+// interface on engine colours) beside the same work done with LittleCMS
+// directly. Run by hand: build/benchmarks/bench_Colorimetry.
 
 #include "Colorimetry/ChromaticAdaptation.h"
 #include "Colorimetry/ColorConversions.h"
@@ -8,8 +9,12 @@
 #include "Colorimetry/RgbConversions.h"
 #include "Colorimetry/SpectralWeights.h"
 
+#include "Quartzel.h"
+
 #include <benchmark/benchmark.h>
 #include <lcms2.h>
+
+#include <malloc.h>
 
 #include <random>
 #include <vector>
@@ -149,13 +154,83 @@ void srgbToLabLittleCms(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * colourCount);
 }
 
+// Through the engine interface: 10 000 engine colours, a hundred times over.
+constexpr int handleCount = 10000;
+constexpr int handleRounds = colourCount / handleCount;
+
+std::vector<QuvColorRef> labHandles()
+{
+    const std::vector<cmsCIELab>& labs = labColours();
+    std::vector<QuvColorRef> handles;
+    for (int i = 0; i <= handleCount; ++i) {
+        const double values[3] = {labs[i].L, labs[i].a, labs[i].b};
+        handles.push_back(QuvColorCreate(values, 3, kQuvColorSpace_Lab, nullptr, nullptr));
+    }
+    return handles;
+}
+
+std::vector<QuvColorRef> spectralHandles()
+{
+    const std::vector<double>& values = spectra();
+    std::vector<QuvColorRef> handles;
+    for (int i = 0; i < handleCount; ++i)
+        handles.push_back(QuvColorCreate(&values[i * bandCount], bandCount, kQuvColorSpace_Spectral, nullptr, nullptr));
+    return handles;
+}
+
+void releaseHandles(const std::vector<QuvColorRef>& handles)
+{
+    for (QuvColorRef handle : handles)
+        QuvColorRelease(handle);
+}
+
+void deltaE2000Engine(benchmark::State& state)
+{
+    const std::vector<QuvColorRef> handles = labHandles();
+    KZRStatus status = KZR_SUCCESS;
+    for (auto _ : state)
+        for (int round = 0; round < handleRounds; ++round)
+            for (int i = 0; i < handleCount; ++i)
+                benchmark::DoNotOptimize(QuvCalculateDeltaE2000(handles[i], handles[i + 1], 1, 1, 1, &status));
+    releaseHandles(handles);
+    state.SetItemsProcessed(state.iterations() * colourCount);
+}
+
+void spectralToLabEngine(benchmark::State& state)
+{
+    const std::vector<QuvColorRef> handles = spectralHandles();
+    QuvColorSpaceDefinitionRef lab = QuvCreateD502degLabColorSpaceDefinition();
+    KZRStatus status = KZR_SUCCESS;
+    for (auto _ : state)
+        for (int round = 0; round < handleRounds; ++round)
+            QuvReleaseChart(QuvConvertColorsWithColorSpaceDefinition(handles.data(), handleCount, lab, &status),
+                            handleCount);
+    QuvColorSpaceDefinitionRelease(lab);
+    releaseHandles(handles);
+    state.SetItemsProcessed(state.iterations() * colourCount);
+}
+
 }
 
 BENCHMARK(deltaE2000Ours)->Unit(benchmark::kMillisecond);
 BENCHMARK(deltaE2000LittleCms)->Unit(benchmark::kMillisecond);
+BENCHMARK(deltaE2000Engine)->Unit(benchmark::kMillisecond);
 BENCHMARK(spectralToLabOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(spectralToLabLittleCms)->Unit(benchmark::kMillisecond);
+BENCHMARK(spectralToLabEngine)->Unit(benchmark::kMillisecond);
 BENCHMARK(srgbToLabOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(srgbToLabLittleCms)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// The engine benchmarks create and release 10 000 colours a round. Without a
+// trim threshold glibc hands the freed heap back to the kernel after every
+// round and the page faults of the next round, not the engine, dominate.
+int main(int argc, char** argv)
+{
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

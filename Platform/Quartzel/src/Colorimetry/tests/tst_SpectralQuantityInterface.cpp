@@ -102,6 +102,12 @@ void SpectralQuantityInterfaceTest::colourTemperatureFromSpectra()
     const double cct = QuvGetColorTempFromSpectralEmissive(emitted.get(), &status);
     QCOMPARE(status, KZR_SUCCESS);
     QVERIFY2(std::fabs(cct - 3200.0) < 10.0, qPrintable(QString::number(cct)));
+    // 31 values without a range are 400-700 nm.
+    const Color emitted31(QuvComputeIlluminantCurve(lamp.get(), 400.0, 700.0, 10.0, nullptr));
+    const Color bare31 = color(coordinatesOf(emitted31.get()), kQuvColorSpace_Spectral);
+    const double cct31 = QuvGetColorTempFromSpectralEmissive(bare31.get(), &status);
+    QCOMPARE(status, KZR_SUCCESS);
+    QVERIFY2(std::fabs(cct31 - 3200.0) < 15.0, qPrintable(QString::number(cct31)));
     const Color xyz = color({95, 100, 108}, kQuvColorSpace_XYZ);
     QuvGetColorTempFromSpectralEmissive(xyz.get(), &status);
     QCOMPARE(status, KZR_COLORSPACE_MISMATCH);
