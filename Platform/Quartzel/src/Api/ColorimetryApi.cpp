@@ -8,7 +8,8 @@
 #include "Colorimetry/SpectralColorimetry.h"
 #include "Quartzel/QuartzelColorimetry.h"
 
-#include <cmath>
+#include <algorithm>
+#include <optional>
 
 using namespace Quartzel;
 

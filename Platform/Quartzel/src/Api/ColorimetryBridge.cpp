@@ -82,9 +82,8 @@ IlluminantPtr makeIlluminant(const Colorimetry::Illuminant& source)
     illuminant->spectrumStart = spectrum.grid().first;
     illuminant->spectrumInterval = spectrum.grid().interval;
     illuminant->spectrum = spectrum.values();
-    double kelvin = 0.0;
-    if (source.correlatedColorTemperature(kelvin) == Success)
-        illuminant->cct = kelvin;
+    // Other temperatures are worked out when asked for.
+    illuminant->cct = source.nominalTemperature();
     return illuminant;
 }
 

@@ -55,6 +55,8 @@ public:
     // The nominal temperature of daylight, black-body and A illuminants, else
     // the correlated colour temperature of the spectrum (2 degree observer).
     Status correlatedColorTemperature(double& kelvin) const;
+    // The temperature the illuminant is defined by; 0 for the others.
+    double nominalTemperature() const { return m_nominalKelvin; }
     // The illuminant's white, Y = 100.
     Status whitePoint(Observer observer, Triple& white) const;
 
