@@ -1,7 +1,9 @@
 #include "StartUp.h"
 
+#include "ColorToolsLogger.h"
 #include "Customization.h"
 #include "Exception.h"
+#include "Logger.h"
 #include "MainFrame.h"
 #include "PowerAwareApplication.h"
 #include "QOcProxyStyle.h"
@@ -50,6 +52,8 @@ static int runEventLoop(PowerAwareApplication& app)
     app.setStyle(new QOcProxyStyle());
     if (!applyStyleSheet(app, QStringLiteral(":/stylesheet.qss")))
         return ExitNoStyleSheet;
+    // The main log file starts empty in every run.
+    Logger::mainLog();
 
     if (splash)
         splash->showMessage(QObject::tr("Loading user interface..."), Qt::AlignBottom | Qt::AlignHCenter, Qt::white);
@@ -72,6 +76,7 @@ int run(int argc, char* argv[])
 
     try {
         applyEditionNames();
+        Quvx::ColorToolsLogger::getInstance();
         return runEventLoop(app);
     } catch (const Exception& e) {
         qCritical().noquote() << "Palimor stopped:" << e.text();
