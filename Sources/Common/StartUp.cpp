@@ -7,6 +7,8 @@
 #include "MainFrame.h"
 #include "PowerAwareApplication.h"
 #include "QOcProxyStyle.h"
+#include "StringsFactory.h"
+#include "WorkflowSettings.h"
 
 #include <QFile>
 #include <QSplashScreen>
@@ -55,6 +57,10 @@ static int runEventLoop(PowerAwareApplication& app)
     // The main log file starts empty in every run.
     Logger::mainLog();
 
+    // After the translators, so that the texts come in the user's language.
+    StringsFactory::getInstance()->init();
+    WorkflowSettings::instance();
+
     if (splash)
         splash->showMessage(QObject::tr("Loading user interface..."), Qt::AlignBottom | Qt::AlignHCenter, Qt::white);
     MainFrame mainFrame;
@@ -64,6 +70,8 @@ static int runEventLoop(PowerAwareApplication& app)
         splash->finish(&mainFrame);
 
     app.exec();
+    delete WorkflowSettings::instance();
+    delete StringsFactory::getInstance();
     return ExitNormal;
 }
 
