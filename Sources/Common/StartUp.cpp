@@ -9,6 +9,7 @@
 #include "QOcProxyStyle.h"
 #include "StringsFactory.h"
 #include "WorkflowSettings.h"
+#include "WorkspaceUtilities.h"
 
 #include <QFile>
 #include <QSplashScreen>
@@ -56,6 +57,7 @@ static int runEventLoop(PowerAwareApplication& app)
         return ExitNoStyleSheet;
     // The main log file starts empty in every run.
     Logger::mainLog();
+    WorkspaceUtilities::ensureSpotColorsFolder();
 
     // After the translators, so that the texts come in the user's language.
     StringsFactory::getInstance()->init();

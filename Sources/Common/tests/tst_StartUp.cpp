@@ -48,6 +48,9 @@ private slots:
         for (const char* suffix : {"Logger.txt", "DisplayLogger.txt", "LinkLogger.txt", "ScannerLogger.txt",
                                    "MeasurementLogger.txt", "QualityLogger.txt"})
             QVERIFY2(QFileInfo::exists(logs + "Tintora" + suffix), suffix);
+        const QString product = FileUtilities::instance()->productSupportFolder();
+        QVERIFY(QFileInfo(product + "SpotColors").isDir());
+        QVERIFY(QFileInfo::exists(product + "QuvzylG2WorkflowSettings.ini"));
     }
 };
 
