@@ -1,0 +1,139 @@
+#ifndef QUARTZEL_PROFILES_H
+#define QUARTZEL_PROFILES_H
+
+#include "QuartzelTypes.h"
+
+QUV_EXTERN_C_BEGIN
+
+/* ICC profiles: reading and queries. */
+QUV_API QuvProfileRef QuvProfileFromPathCreate(QuvUniStringRef path, KZRStatus* status) QUV_NOEXCEPT;
+QUV_API void QuvProfileRelease(QuvProfileRef profile) QUV_NOEXCEPT;
+/* The data colour space: RGB 5, CMYK 9, 5-8 colours 13-16, gray 6, Lab 1,
+   XYZ 0, anything else 29. */
+QUV_API QuvColorSpace QuvProfileGetColorSpace(QuvProfileRef profile, KZRStatus* status) QUV_NOEXCEPT;
+/* The four-letter device class ("mntr", "prtr", ...); the caller releases it. */
+QUV_API QuvUniStringRef QuvProfileGetDeviceClass(QuvProfileRef profile, KZRStatus* status) QUV_NOEXCEPT;
+/* The encoded ICC version of the header (0x04300000 for 4.3). */
+QUV_API uint32_t QuvProfileGetVersion(QuvProfileRef profile, KZRStatus* status) QUV_NOEXCEPT;
+/* The header's creation date and time; all zero on failure. */
+QUV_API void QuvProfileGetCreationTime(int* year, int* month, int* day, int* hour, int* minute, int* second,
+                                       QuvUniStringRef path, KZRStatus* status) QUV_NOEXCEPT;
+/* The description text; it stays the profile's. */
+QUV_API QuvUniStringRef QuvProfileGetDescription(QuvProfileRef profile, KZRStatus* status) QUV_NOEXCEPT;
+/* The 'meta' dictionary as a map that stays the profile's (empty when the
+   profile has none). */
+QUV_API QuvNameValueMapRef QuvProfileGetMetaDataMap(QuvProfileRef profile, KZRStatus* status) QUV_NOEXCEPT;
+/* The absolute white (cd/m2) from the 'lumi' tag and the media white. */
+QUV_API void QuvProfileGetWhiteXYZ(QuvUniStringRef path, double* whiteXYZ, KZRStatus* status) QUV_NOEXCEPT;
+/* The 'chad' matrix, row by row, into nine doubles. */
+QUV_API void QuvProfileGetChromaticAdaptation(QuvProfileRef profile, double* matrix, KZRStatus* status) QUV_NOEXCEPT;
+/* White to black luminance ratio of a display profile; true on success. */
+QUV_API bool QuvProfileGetContrastRatio(QuvUniStringRef path, double* ratio, KZRStatus* status) QUV_NOEXCEPT;
+/* Lab colours of the extra inks of a CMYK+N profile in stored order
+   (colorant table after the first four); channelCount receives the profile's
+   channel count. The array is given back with QuvReleaseChart. */
+QUV_API void QuvProfileGetExtraColorData(QuvProfileRef profile, int* channelCount, QuvColorRef** labs, int* count,
+                                         KZRStatus* status) QUV_NOEXCEPT;
+/* Non-zero when the profile has the tag. */
+QUV_API int QuvIsTagInProfile(QuvUniStringRef path, uint32_t signature, KZRStatus* status) QUV_NOEXCEPT;
+/* The CxF3 document embedded in the profile; null when there is none. */
+QUV_API QuvUniStringRef QuvProfileGetCxfDataBuffer(QuvUniStringRef path, KZRStatus* status) QUV_NOEXCEPT;
+/* A chart sampled from the A2B table: device targets and their Lab. */
+QUV_API void QuvProfileGetColorDataFromAtoB(QuvUniStringRef path, QuvColorRef** targets, QuvColorRef** measured,
+                                            int* count, KZRStatus* status) QUV_NOEXCEPT;
+/* The 'vcgt' video LUT as 768 values (R, then G, then B). */
+QUV_API void QuvProfileExtractLutData(QuvUniStringRef path, uint16_t* values, int* count, KZRStatus* status) QUV_NOEXCEPT;
+/* As above; a null buffer asks for the count only. */
+QUV_API void QuvProfileExtractDisplayLutData(QuvUniStringRef path, uint16_t* values, int* count,
+                                             KZRStatus* status) QUV_NOEXCEPT;
+QUV_API void QuvPixelMapExtractProfileFromImage(QuvUniStringRef picture, QuvUniStringRef profilePath,
+                                                KZRStatus* status) QUV_NOEXCEPT;
+
+/* Profiles loaded whole for editing tags. */
+QUV_API QuvEditableICCProfileRef QuvEditableICCProfileFromPathCreate(QuvUniStringRef path, KZRStatus* status) QUV_NOEXCEPT;
+/* The XYZ values of an XYZ tag. Releasing the first colour releases the
+   whole list. */
+QUV_API QuvColorRef* QuvEditableICCProfileGetXYZTagValues(QuvEditableICCProfileRef profile, uint32_t signature,
+                                                          int* count, KZRStatus* status) QUV_NOEXCEPT;
+QUV_API void QuvEditableICCProfileSetXYZTagValues(QuvEditableICCProfileRef profile, uint32_t signature,
+                                                  const QuvColorRef* xyz, int count, KZRStatus* status) QUV_NOEXCEPT;
+/* Writes the whole profile; the file is replaced only once written. */
+QUV_API void QuvEditableICCProfileSaveToPath(QuvEditableICCProfileRef profile, QuvUniStringRef path,
+                                             KZRStatus* status) QUV_NOEXCEPT;
+QUV_API void QuvEditableICCProfileRelease(QuvEditableICCProfileRef profile) QUV_NOEXCEPT;
+
+/* Transforms. Intent 3 is ICC absolute colorimetric. */
+QUV_API QuvTransformRef QuvTransformCreateHandleFromTwoProfiles(const char* sourcePathUtf8,
+                                                                const char* destinationPathUtf8, int intent,
+                                                                KZRStatus* status) QUV_NOEXCEPT;
+/* A transform through count profiles; intents[0] applies to every step. */
+QUV_API QuvTransformRef QuvTransformCreate(const QuvProfileRef* profiles, int count, const int* intents,
+                                           KZRStatus* status) QUV_NOEXCEPT;
+/* One colour through the transform; RGB in 0-255, CMYK in 0-100, Lab, XYZ
+   (Y = 100), and Yxy, LCh converted on the way. */
+QUV_API QuvColorRef QuvTransformDoTransform(QuvTransformRef transform, QuvColorRef color, KZRStatus* status) QUV_NOEXCEPT;
+QUV_API void QuvTransformRelease(QuvTransformRef transform) QUV_NOEXCEPT;
+/* Converts a picture from its embedded profile to the profile and writes it:
+   KZR_STATUS_NO_EMBEDDED_PROFILE, KZR_STATUS_16BIT_IMAGE. */
+QUV_API void QuvImageTransform(QuvUniStringRef picture, QuvUniStringRef profilePath, QuvUniStringRef outputPicture,
+                               KZRStatus* status) QUV_NOEXCEPT;
+QUV_API void QuvImageEmbedProfile(QuvUniStringRef image, QuvUniStringRef profilePath, QuvUniStringRef outputImage,
+                                  KZRStatus* status) QUV_NOEXCEPT;
+
+/* Images and print preview. */
+QUV_API QuvQuartzelImageRef QuvQuartzelImageCreateFromFile(QuvUniStringRef path, int flags, KZRStatus* status) QUV_NOEXCEPT;
+/* Size of the embedded profile, 0 when there is none. */
+QUV_API size_t QuvQuartzelImageGetICCProfileSize(QuvQuartzelImageRef image) QUV_NOEXCEPT;
+QUV_API void QuvQuartzelImageResize(QuvQuartzelImageRef image, int flags, int height, int width,
+                                    KZRStatus* status) QUV_NOEXCEPT;
+/* An empty 8-bit image. */
+QUV_API QuvQuartzelImageRef QuvQuartzelImageCreateAndSetup(int width, int height, int samplesPerPixel,
+                                                           QuvColorSpace colorSpace, int flags,
+                                                           KZRStatus* status) QUV_NOEXCEPT;
+QUV_API void QuvQuartzelImageSaveAsTiff(QuvQuartzelImageRef image, QuvUniStringRef path, KZRStatus* status) QUV_NOEXCEPT;
+/* Frees the pixels and the profile; the image stays. */
+QUV_API void QuvQuartzelImageClear(QuvQuartzelImageRef image) QUV_NOEXCEPT;
+QUV_API int QuvQuartzelImageGetWidth(QuvQuartzelImageRef image, KZRStatus* status) QUV_NOEXCEPT;
+QUV_API int QuvQuartzelImageGetHeight(QuvQuartzelImageRef image, KZRStatus* status) QUV_NOEXCEPT;
+QUV_API int QuvQuartzelImageGetSamplesPerPixel(QuvQuartzelImageRef image, KZRStatus* status) QUV_NOEXCEPT;
+QUV_API QuvColorSpace QuvQuartzelImageGetColorSpace(QuvQuartzelImageRef image, KZRStatus* status) QUV_NOEXCEPT;
+/* The pixel rows, width * samplesPerPixel bytes each; they stay the image's. */
+QUV_API uint8_t* QuvQuartzelImageGetData(QuvQuartzelImageRef image, KZRStatus* status) QUV_NOEXCEPT;
+QUV_API void QuvQuartzelImageRelease(QuvQuartzelImageRef image) QUV_NOEXCEPT;
+QUV_API QuvPrintPreviewTransformRef QuvGetPrintPreviewTransformPerceptualCMYKWithQuartzelImage(
+    QuvUniStringRef labPreviewProfile, QuvUniStringRef cmykPreviewProfile, QuvQuartzelImageRef image,
+    KZRStatus* status) QUV_NOEXCEPT;
+QUV_API QuvPrintPreviewTransformRef QuvGetPrintPreviewTransformPerceptualLabWithQuartzelImage(
+    QuvUniStringRef labPreviewProfile, QuvQuartzelImageRef image, KZRStatus* status) QUV_NOEXCEPT;
+/* Simulates the printer settings on the source image into the destination. */
+QUV_API void QuvApplyPrintPreviewWithQuartzelImage(QuvPrintPreviewTransformRef transform, QuvQuartzelImageRef source,
+                                                   QuvQuartzelImageRef destination, int blackType, int strength,
+                                                   int channels, int pointCount, const double* blackPoints,
+                                                   const double* lightnessPoints, KZRStatus* status, int inkLimit,
+                                                   double saturation, double contrast, double neutralGray,
+                                                   double blackWidth) QUV_NOEXCEPT;
+QUV_API void QuvPrintPreviewTransformRelease(QuvPrintPreviewTransformRef transform) QUV_NOEXCEPT;
+/* How many colours QuvExtractColorsFromImage finds (for the calling thread). */
+QUV_API void QuvSetMaximumColorCountForImageExtraction(int count) QUV_NOEXCEPT;
+/* Representative Lab colours of a picture into lab (3 doubles each). */
+QUV_API void QuvExtractColorsFromImage(QuvUniStringRef path, double* lab, KZRStatus* status) QUV_NOEXCEPT;
+
+/* Gamut boundary of a profile and gamut checks. */
+QUV_API QuvGamutBoundaryRef QuvExtractGamutBoundary3DFromProfile(QuvUniStringRef path, int dimensions, int mode,
+                                                                 KZRStatus* status) QUV_NOEXCEPT;
+QUV_API int QuvGetNumberOfGamutBoundaryVertices(QuvGamutBoundaryRef boundary) QUV_NOEXCEPT;
+QUV_API int QuvGetNumberOfGamutBoundaryFaces(QuvGamutBoundaryRef boundary) QUV_NOEXCEPT;
+/* A Lab vertex the caller releases. */
+QUV_API bool QuvGetGamutBoundaryVertex(QuvGamutBoundaryRef boundary, int index, QuvColorRef* vertex) QUV_NOEXCEPT;
+QUV_API bool QuvGetGamutBoundaryFaceIDs(QuvGamutBoundaryRef boundary, int index, int* vertexIds) QUV_NOEXCEPT;
+QUV_API void QuvGamutBoundary3DRelease(QuvGamutBoundaryRef boundary) QUV_NOEXCEPT;
+QUV_API bool QuvColorInGamut(QuvGamutBoundaryRef boundary, QuvColorRef lab) QUV_NOEXCEPT;
+
+/* Correction patches around spot colours: 5, 17 or 25 per colour (option 1-3). */
+QUV_API QuvColorRef* QuvSpotClusterCreateSpecifiedCount(QuvUniStringRef deviceProfile, QuvUniStringRef labProfile,
+                                                        const QuvColorRef* labs, int count, int* resultCount,
+                                                        int option, KZRStatus* status) QUV_NOEXCEPT;
+
+QUV_EXTERN_C_END
+
+#endif
