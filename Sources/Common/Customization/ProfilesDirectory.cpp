@@ -2,6 +2,9 @@
 
 #include "AppLayout.h"
 #include "FileUtilities.h"
+#include "Logger.h"
+
+#include <Quartzel.h>
 
 #include <QDir>
 #include <QFile>
@@ -54,6 +57,24 @@ bool ProfilesDirectory::copyBuiltInProfile(const QString& fileName) const
         return false;
     }
     return true;
+}
+
+QString ProfilesDirectory::defaultDisplayProfilePath(int monitorIndex) const
+{
+    KZRStatus status = KZR_SUCCESS;
+    QuvUniStringRef path = QuvDisplayProfileGetPathWithMonitorIndex(monitorIndex, &status);
+    QString result;
+    if (status == KZR_SUCCESS || status == KZR_STATUS_DEFAULT_PROFILE_FALLBACK) {
+        if (path)
+            result = QString::fromUtf8(QuvUniStringToUtf8(path));
+    } else {
+        Logger::displayError(LOG_LOCATION, QStringLiteral("Unable to get default profile for DisplayIndex [%1] with error code [%2]")
+                                               .arg(monitorIndex)
+                                               .arg(status));
+    }
+    if (path)
+        QuvUniStringRelease(path);
+    return result;
 }
 
 QString ProfilesDirectory::extraInkProfilePath(int extraInks) const

@@ -19,6 +19,10 @@ public:
     QString labProfilePath() const { return m_labProfilePath; }
     QString xyzProfilePath() const { return m_xyzProfilePath; }
 
+    // The profile the colour engine reports for a monitor; empty, with the
+    // failure in the display log, when it reports none.
+    QString defaultDisplayProfilePath(int monitorIndex) const;
+
     // Profiles of CMYK with one to four extra inks, "CMYK_<n>-Profile.icc";
     // a missing file is first copied from the installed profiles.
     QString cmykPlus1ProfilePath() const;

@@ -102,6 +102,19 @@ private slots:
         QFile::remove(profiles.chopped(1));
     }
 
+    // No display has this index: the engine's failure is logged, and there is no path.
+    void defaultDisplayProfileWhenTheEngineFails()
+    {
+        QCOMPARE(ProfilesDirectory::getInstance()->defaultDisplayProfilePath(999), QString());
+        QFile log(FileUtilities::instance()->logFolder() + "TintoraDisplayLogger.txt");
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(log.readAll());
+        QVERIFY2(text.contains(QRegularExpression(
+                     R"(\]  ERROR  ProfilesDirectory\.cpp:\d+ : Unable to get default profile for DisplayIndex \[999\] )"
+                     R"(with error code \[[1-9]\d*\]\n$)")),
+                 qPrintable(text));
+    }
+
     void calibrationStandardCodesTable()
     {
         const QMap<int, int>& codes = calibrationStandardCodes();
