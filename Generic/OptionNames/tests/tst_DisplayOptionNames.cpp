@@ -1,5 +1,6 @@
 #include "DisplayOptionNames.h"
 #include "LuminanceSourceTypes.h"
+#include "MapperCheck.h"
 #include "RGBPrimaries.h"
 #include "TestEnvironment.h"
 #include "Utilities.h"
@@ -27,13 +28,6 @@ QStringList textsOf(const ChoiceList& choices)
 class TestDisplayOptionNames : public QObject
 {
     Q_OBJECT
-
-    static void checkMapper(int (*mapper)(int), const QList<QPair<int, int>>& pairs)
-    {
-        for (const auto& pair : pairs)
-            QVERIFY2(mapper(pair.first) == pair.second,
-                     qPrintable(QString("%1 gave %2, not %3").arg(pair.first).arg(mapper(pair.first)).arg(pair.second)));
-    }
 
 private slots:
     void luminanceTargetsOfThisEdition()

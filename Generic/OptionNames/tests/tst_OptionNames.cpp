@@ -1,41 +1,16 @@
 #include "IlluminantNames.h"
+#include "MapperCheck.h"
 #include "OptionNames.h"
 #include "TestEnvironment.h"
 #include "WorkflowModel.h"
 
 #include <QTranslator>
 
-namespace {
-
-// Translates every text of the QObject context into upper case.
-class UpperCaseTranslator : public QTranslator
-{
-public:
-    QString translate(const char* context, const char* sourceText, const char*, int) const override
-    {
-        if (qstrcmp(context, "QObject") != 0)
-            return QString();
-        return QString::fromUtf8(sourceText).toUpper();
-    }
-    bool isEmpty() const override { return false; }
-};
-
-using Pairs = QList<QPair<int, int>>;
-
-}
-
 class TestOptionNames : public QObject
 {
     Q_OBJECT
 
-    UpperCaseTranslator translator;
-
-    static void checkMapper(int (*mapper)(int), const Pairs& pairs)
-    {
-        for (const auto& pair : pairs)
-            QVERIFY2(mapper(pair.first) == pair.second,
-                     qPrintable(QString("%1 gave %2, not %3").arg(pair.first).arg(mapper(pair.first)).arg(pair.second)));
-    }
+    UpperCaseTranslator translator{"QObject"};
 
 private slots:
     // Translators are installed before any first-use table is asked for, as at start-up.

@@ -1,32 +1,12 @@
 #include "PrintingOptionNames.h"
+#include "MapperCheck.h"
 #include "TestEnvironment.h"
 
 #include <QTranslator>
 
-namespace {
-
-class UpperCaseTranslator : public QTranslator
-{
-public:
-    QString translate(const char*, const char* sourceText, const char*, int) const override
-    {
-        return QString::fromUtf8(sourceText).toUpper();
-    }
-    bool isEmpty() const override { return false; }
-};
-
-}
-
 class TestPrintingOptionNames : public QObject
 {
     Q_OBJECT
-
-    static void checkMapper(int (*mapper)(int), const QList<QPair<int, int>>& pairs)
-    {
-        for (const auto& pair : pairs)
-            QVERIFY2(mapper(pair.first) == pair.second,
-                     qPrintable(QString("%1 gave %2, not %3").arg(pair.first).arg(mapper(pair.first)).arg(pair.second)));
-    }
 
 private slots:
     void chartColorSpacesAreStoredTheSameInEveryLanguage()
