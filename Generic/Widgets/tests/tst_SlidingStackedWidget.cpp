@@ -113,11 +113,15 @@ private slots:
     void verticalSlides()
     {
         stack->setVerticalMode();
+        stack->setSpeed(600);
         stack->slideInIdx(2);
         // From above, while the old page leaves downwards.
         QCOMPARE(page(2)->pos(), QPoint(0, -100));
-        QTRY_VERIFY(page(0)->pos().y() > 0);
-        settle();
+        QTRY_VERIFY_WITH_TIMEOUT(page(0)->pos().y() > 0, 500);
+        QVERIFY(page(2)->pos().y() < 0);
+        QTRY_VERIFY_WITH_TIMEOUT(finished->count() > 0, 5000);
+        finished->clear();
+        stack->setSpeed(40);
         stack->slideInIdx(1);
         QCOMPARE(page(1)->pos(), QPoint(0, 100));
         settle();
