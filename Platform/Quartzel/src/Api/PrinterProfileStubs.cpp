@@ -323,25 +323,6 @@ void QuvInkGenerationRelease(QuvInkGenerationRef) noexcept
 {
 }
 
-QuvProgressControlRef QuvProgressControlObjectCreate(int, KZRStatus* status) noexcept
-{
-    return notImplemented<QuvProgressControlRef>(status);
-}
-
-int QuvProgressControlGetCurrentValue(QuvProgressControlRef, KZRStatus* status) noexcept
-{
-    return notImplemented<int>(status);
-}
-
-void QuvProgressControlStopProcess(QuvProgressControlRef, KZRStatus* status) noexcept
-{
-    notImplemented(status);
-}
-
-void QuvProgressControlObjectRelease(QuvProgressControlRef) noexcept
-{
-}
-
 QuvDeviceProfileRef QuvCxf3CreateProfileAdv(QuvStreamHandle, const QuvColorRef*, const QuvColorRef*, QuvUniStringRef, int, QuvProfilePrinterParamsRef, QuvNameValueMapRef, QuvProgressControlRef, KZRStatus* status) noexcept
 {
     return notImplemented<QuvDeviceProfileRef>(status);

@@ -19,6 +19,7 @@ enum class ObjectKind : std::uint32_t {
     EditableProfile,
     Transform,
     ProgressControl,
+    DisplayInfo,
 };
 
 // Base of every engine object behind a handle: an atomic reference count that
