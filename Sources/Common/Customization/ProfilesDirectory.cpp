@@ -27,7 +27,7 @@ ProfilesDirectory::ProfilesDirectory()
 
 QString ProfilesDirectory::builtInProfilesFolder()
 {
-    return AppLayout::resourcesDir(QStringLiteral("seed/Profiles")) + QLatin1Char('/');
+    return AppLayout::resourcesDir(QStringLiteral("Profiles")) + QLatin1Char('/');
 }
 
 // A fresh user folder gets the installed profiles; copies made earlier,

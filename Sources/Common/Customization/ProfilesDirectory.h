@@ -3,7 +3,7 @@
 #include <QString>
 
 // The program's built-in ICC profiles in the product folder's "Profiles"
-// folder. The installed copies ship in <root>/Resources/seed/Profiles and are
+// folder. The installed copies ship in <root>/Resources/Profiles and are
 // copied into the product folder where they are missing.
 class ProfilesDirectory
 {

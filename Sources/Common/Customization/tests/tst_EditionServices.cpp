@@ -41,7 +41,7 @@ private slots:
         const QString root = PalimorTest::homeDir() + "/install";
         QDir().mkpath(root + "/bin");
         AppLayout::setApplicationDirOverride(root + "/bin");
-        installed = root + "/Resources/seed/Profiles/";
+        installed = root + "/Resources/Profiles/";
         for (const char* name : {"sRGB-Profile.icc", "Lab-Profile.icm", "CMYK_1-Profile.icc", "CMYK_2-Profile.icc"})
             writeFile(installed + name, QByteArray("installed ") + name);
         profiles = FileUtilities::instance()->productSupportFolder() + "Profiles/";
