@@ -68,15 +68,17 @@ double GamutMapper::adjustContrast(double lightness) const
     const double t = (lightness - black) / range;
     if (t <= 0 || t >= 1 || m_contrast == 0)
         return lightness;
-    const double k = -0.8 * m_contrast;
+    const double k = 0.8 * m_contrast; // slope 1 + k/2 at mid-tone, 1 - k at the ends
     return black + range * (t + k * t * (1 - t) * (2 * t - 1));
 }
 
+// Saturation scales chroma; grey neutralisation pulls chroma well below the
+// neutral chroma to zero and leaves chroma well above it alone (monotone).
 double GamutMapper::adjustChroma(double chromaValue) const
 {
     const double scaled = chromaValue * m_saturationFactor;
     const double x = chromaValue / neutralChroma;
-    return scaled * (1 - m_neutralize * std::exp(-x * x));
+    return scaled * (1 - m_neutralize * std::exp(-x * x * x * x));
 }
 
 // Chroma up to the knee stays; beyond it approaches the limit smoothly.

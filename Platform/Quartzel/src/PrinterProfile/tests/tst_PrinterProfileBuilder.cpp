@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <map>
+#include <memory>
 #include <chrono>
 #include <cmath>
 #include <mutex>
@@ -263,23 +265,71 @@ private slots:
         // Black start 30 (default): light greys carry no black.
         QCOMPARE(defaults.toDevice({88, 0, 0}, INTENT_RELATIVE_COLORIMETRIC)[3], 0.0);
 
-        BuildParameters light = cmykParameters();
-        light.bToASize = TableSize::None;
-        light.black.strength = 0;
-        BuildParameters heavy = light;
-        heavy.black.strength = 7;
-        BuildParameters none = light;
-        none.black.strength = -1;
-        const QString lightPath = pathOf("light.icc"), heavyPath = pathOf("heavy.icc"), nonePath = pathOf("none.icc");
-        QCOMPARE(build(cmykChart(), light, lightPath), int(StatusSuccess));
-        QCOMPARE(build(cmykChart(), heavy, heavyPath), int(StatusSuccess));
-        QCOMPARE(build(cmykChart(), none, nonePath), int(StatusSuccess));
-        const double lightBlack = ProfileProbe(lightPath.toStdString()).toDevice({50, 0, 0}, INTENT_RELATIVE_COLORIMETRIC)[3];
-        const double heavyBlack = ProfileProbe(heavyPath.toStdString()).toDevice({50, 0, 0}, INTENT_RELATIVE_COLORIMETRIC)[3];
-        const double noBlack = ProfileProbe(nonePath.toStdString()).toDevice({50, 0, 0}, INTENT_RELATIVE_COLORIMETRIC)[3];
-        qInfo("black at L* 50: none %.1f, light %.1f, heavy %.1f", noBlack, lightBlack, heavyBlack);
-        QVERIFY(heavyBlack > lightBlack + 15);
-        QVERIFY(noBlack < 1);
+        struct Variant {
+            const char* name;
+            void (*change)(BlackGeneration&);
+        };
+        const Variant variants[] = {
+            {"light", [](BlackGeneration& b) { b.strength = 0; }},
+            {"heavy", [](BlackGeneration& b) { b.strength = 7; }},
+            {"none", [](BlackGeneration& b) { b.strength = -1; }},
+            {"maximum", [](BlackGeneration& b) { b.useMaximumBlack = true; }},
+            {"narrow", [](BlackGeneration& b) { b.strength = 7; b.blackWidth = 0; }},
+            {"wide", [](BlackGeneration& b) { b.strength = 7; b.blackWidth = 100; }},
+        };
+        std::map<std::string, std::unique_ptr<ProfileProbe>> probes;
+        for (const Variant& variant : variants) {
+            BuildParameters parameters = cmykParameters();
+            parameters.aToBSize = TableSize::Medium;
+            parameters.bToASize = TableSize::None;
+            variant.change(parameters.black);
+            const QString path = pathOf(QStringLiteral("black-%1.icc").arg(variant.name));
+            QCOMPARE(build(cmykChart(), parameters, path), int(StatusSuccess));
+            probes[variant.name] = std::make_unique<ProfileProbe>(path.toStdString());
+        }
+        auto blackOf = [&](const char* name, const Lab& lab) {
+            return probes[name]->toDevice(lab, INTENT_RELATIVE_COLORIMETRIC)[3];
+        };
+        const Lab grey = {50, 0, 0}, brown = {50, 20, 25};
+        qInfo("black at L* 50: none %.1f, light %.1f, heavy %.1f, maximum %.1f", blackOf("none", grey),
+            blackOf("light", grey), blackOf("heavy", grey), blackOf("maximum", grey));
+        QVERIFY(blackOf("none", grey) < 1);
+        QVERIFY(blackOf("heavy", grey) > blackOf("light", grey) + 15);
+        QVERIFY(blackOf("maximum", grey) > blackOf("heavy", grey) + 5);
+        // Away from grey the black width decides how much of the curve's black stays.
+        qInfo("black of a brown: narrow %.1f, wide %.1f", blackOf("narrow", brown), blackOf("wide", brown));
+        QVERIFY(blackOf("wide", brown) > blackOf("narrow", brown) + 15);
+        QVERIFY(std::fabs(blackOf("wide", grey) - blackOf("narrow", grey)) < 2);
+    }
+
+    // Measurements with noise: the default smoothing follows the printer, not
+    // the noise; no smoothing copies the noise.
+    void smoothingFollowsThePrinterNotTheNoise()
+    {
+        const double noise = 0.6; // per L*a*b* component
+        const std::vector<Patch> noisy = SyntheticPrinter::chart(DeviceSpace::Cmyk, gridLevels, 200, noise, 11);
+        double smoothedTruth = 0, copiedTruth = 0, measuredTruth = 0;
+        BuildReport smoothed, copied;
+        for (double smoothness : {50.0, 0.0}) {
+            BuildParameters parameters = cmykParameters();
+            parameters.bToASize = TableSize::None;
+            parameters.smoothness = smoothness;
+            const QString path = pathOf("noisy.icc");
+            QCOMPARE(build(noisy, parameters, path, nullptr, smoothness > 0 ? &smoothed : &copied), int(StatusSuccess));
+            ProfileProbe probe(path.toStdString());
+            double& truth = smoothness > 0 ? smoothedTruth : copiedTruth;
+            for (const Patch& patch : noisy) {
+                const Lab real = SyntheticPrinter::colourOf(DeviceSpace::Cmyk, patch.device);
+                truth += deltaE2000(probe.toLab(patch.device, INTENT_ABSOLUTE_COLORIMETRIC), real) / double(noisy.size());
+                if (smoothness > 0)
+                    measuredTruth += deltaE2000({patch.lab[0], patch.lab[1], patch.lab[2]}, real) / double(noisy.size());
+            }
+        }
+        qInfo("noise %.3f; smoothed: fit %.3f, truth %.3f; unsmoothed: fit %.3f, truth %.3f", measuredTruth,
+            smoothed.meanFitError, smoothedTruth, copied.meanFitError, copiedTruth);
+        QVERIFY(smoothedTruth < 0.7 * measuredTruth);
+        QVERIFY(smoothed.meanFitError > 0.4 * measuredTruth);
+        QVERIFY(copied.meanFitError < 0.2 * measuredTruth);
     }
 
     void dataProblemsStopTheBuild_data()
