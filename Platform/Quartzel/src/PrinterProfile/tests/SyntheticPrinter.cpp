@@ -12,13 +12,16 @@ using Bands = std::array<double, 3>;
 
 constexpr Bands paper = {0.86, 0.89, 0.78};
 // Band transmittance of each ink at full coverage: cyan, magenta, yellow,
-// black, orange.
-constexpr Bands inks[5] = {
+// black, then the extra inks orange, green, violet and red.
+constexpr Bands inks[8] = {
     {0.18, 0.52, 0.88},
     {0.72, 0.22, 0.55},
     {0.92, 0.86, 0.10},
     {0.05, 0.05, 0.06},
     {0.93, 0.42, 0.12},
+    {0.20, 0.62, 0.30},
+    {0.45, 0.20, 0.80},
+    {0.90, 0.20, 0.15},
 };
 constexpr double spread = 1.6;     // Yule-Nielsen-like exponent
 constexpr double dotGain = 0.35;   // mid-tone gain

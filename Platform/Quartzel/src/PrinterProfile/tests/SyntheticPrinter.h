@@ -17,7 +17,7 @@ using Quartzel::PrinterProfile::DeviceSpace;
 using Quartzel::PrinterProfile::Patch;
 
 // Colour of device values in the builder's units (RGB 0-255, inks 0-100);
-// CMYK+1's fifth ink is orange.
+// the extra inks of CMYK+N are orange, green, violet and red, in that order.
 Lab colourOf(DeviceSpace space, const std::vector<double>& device);
 
 // A chart: a regular grid of the given levels per channel (0-1) plus random

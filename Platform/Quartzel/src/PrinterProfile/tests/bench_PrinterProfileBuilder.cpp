@@ -4,6 +4,7 @@
 #include "CgatsTestReader.h"
 #include "PrinterProfileBuilder.h"
 #include "ProfileProbe.h"
+#include "SyntheticPrinter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -186,9 +187,38 @@ void CancelLatency(benchmark::State& state)
     state.counters["latencySeconds"] = worst;
 }
 
+// Large tables of an eight-ink printer (the synthetic one of the tests: a
+// 3^8 grid and 600 random patches), with its accuracy as counters.
+void LargeCmykPlus4Profile(benchmark::State& state)
+{
+    const DeviceSpace space = DeviceSpace::CmykPlus4;
+    const std::vector<Patch> patches = SyntheticPrinter::chart(space, {0, 0.5, 1}, 600, 0.0, 8);
+    BuildParameters parameters;
+    parameters.space = space;
+    parameters.totalInkLimit = 320;
+    parameters.aToBSize = TableSize::Large;
+    parameters.bToASize = TableSize::Large;
+    parameters.extraInks.resize(4);
+    for (ExtraInkGeneration& ink : parameters.extraInks)
+        ink.curve = {{0, 0}, {0, 20}, {1, 60}, {1, 100}};
+    const std::string path = temporaryPath("bench-eight");
+    for (auto _ : state) {
+        if (buildPrinterProfile(patches, parameters, path, nullptr) != StatusSuccess)
+            state.SkipWithError("build failed");
+    }
+    const ProfileProbe probe(path);
+    Statistics recovery;
+    for (const std::vector<double>& device : SyntheticPrinter::randomDevices(space, 2000, 320, 3))
+        recovery.add(deltaE2000(probe.toLab(device, INTENT_ABSOLUTE_COLORIMETRIC), SyntheticPrinter::colourOf(space, device)));
+    state.counters["recoveryMean"] = recovery.mean;
+    state.counters["recoveryMax"] = recovery.max;
+    std::remove(path.c_str());
+}
+
 }
 
 BENCHMARK(LargeCmykProfile)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
 BENCHMARK(Fogra39Figures)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(CancelLatency)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+BENCHMARK(LargeCmykPlus4Profile)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK_MAIN();
