@@ -28,6 +28,7 @@ GamutBoundary::GamutBoundary(const std::vector<Vec3>& colours)
         if (lab[0] < darkest) {
             darkest = lab[0];
             m_blackPoint = lab;
+            m_darkest = lab[0];
         }
         m_lightest = std::max(m_lightest, lab[0]);
     }
@@ -39,7 +40,7 @@ GamutBoundary::GamutBoundary(const std::vector<Vec3>& colours)
 // their nearest filled neighbours along lightness (per hue), then hue.
 void GamutBoundary::fillEmptyBins()
 {
-    const int low = std::clamp(int(std::lround(m_blackPoint[0])), 0, lightnessBins - 1);
+    const int low = std::clamp(int(std::lround(m_darkest)), 0, lightnessBins - 1);
     const int high = std::clamp(int(std::lround(m_lightest)), 0, lightnessBins - 1);
     for (int h = 0; h < hueBins; ++h) {
         // The gamut narrows to its black and white points.
@@ -86,7 +87,7 @@ void GamutBoundary::widenBins()
 
 double GamutBoundary::maxChroma(double lightness, double hue) const
 {
-    if (lightness < m_blackPoint[0] - 1e-9 || lightness > m_lightest + 1e-9)
+    if (lightness < m_darkest - 1e-9 || lightness > m_lightest + 1e-9)
         return 0;
     const double l = std::clamp(lightness, 0.0, double(lightnessBins - 1));
     const int l0 = std::min(int(l), lightnessBins - 2);
@@ -102,7 +103,7 @@ double GamutBoundary::maxChroma(double lightness, double hue) const
 
 bool GamutBoundary::contains(const Vec3& lab) const
 {
-    if (lab[0] < m_blackPoint[0] || lab[0] > m_lightest)
+    if (lab[0] < m_darkest || lab[0] > m_lightest)
         return false;
     return chroma(lab) <= maxChroma(lab[0], hueAngle(lab));
 }
@@ -124,7 +125,7 @@ Vec3 GamutBoundary::clip(const Vec3& lab, double lightnessWeight) const
             bestC = cm;
         }
     };
-    const double low = m_blackPoint[0], high = m_lightest;
+    const double low = m_darkest, high = m_lightest;
     const int steps = 200;
     for (int i = 0; i <= steps; ++i)
         consider(low + (high - low) * i / steps);

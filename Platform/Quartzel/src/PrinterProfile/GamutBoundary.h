@@ -7,7 +7,7 @@
 namespace Quartzel::PrinterProfile {
 
 // The printer's gamut as the largest chroma it reaches per lightness and hue
-// (segment maxima of sampled colours), with its white and black points.
+// (segment maxima of sampled colours), with its lightness range and black point.
 class GamutBoundary {
 public:
     // Builds the descriptor from colours the printer makes (media-relative).
@@ -15,7 +15,12 @@ public:
 
     double maxChroma(double lightness, double hue) const;
     double lightest() const { return m_lightest; }
+    double darkest() const { return m_darkest; }
+
+    // The printer's black: the darkest colour it makes unless set to the
+    // darkest neutral (what the tone axis and black scaling run to).
     const Vec3& blackPoint() const { return m_blackPoint; }
+    void setBlackPoint(const Vec3& lab) { m_blackPoint = lab; }
 
     bool contains(const Vec3& lab) const;
 
@@ -34,6 +39,7 @@ private:
 
     std::vector<double> m_chroma;
     double m_lightest = 100;
+    double m_darkest = 0;
     Vec3 m_blackPoint = {0, 0, 0};
 };
 

@@ -89,6 +89,7 @@ private:
     std::optional<PrinterModel> fitModel(const PreparedChart& chart);
     void assessFit(const PrinterModel& model, const PreparedChart& chart);
     GamutBoundary sampleGamut(const PrinterModel& model) const;
+    Vec3 neutralBlack(const PrinterModel& model, const GamutBoundary& boundary, const InkSeparator& separator) const;
     PrinterFacts printerFacts(const PrinterModel& model, const PreparedChart& chart) const;
 
     const BuildParameters& m_parameters;
@@ -175,6 +176,14 @@ GamutBoundary Build::sampleGamut(const PrinterModel& model) const
     return GamutBoundary(colours);
 }
 
+// The darkest neutral the printer makes: its colorimetric answer to L* 0.
+Vec3 Build::neutralBlack(const PrinterModel& model, const GamutBoundary& boundary, const InkSeparator& separator) const
+{
+    double device[maxLatticeDimensions] = {0};
+    separator.separate(boundary.clip({0, 0, 0}, 1.0), device, nullptr);
+    return model.evaluate(device);
+}
+
 PrinterFacts Build::printerFacts(const PrinterModel& model, const PreparedChart& chart) const
 {
     PrinterFacts facts;
@@ -218,9 +227,10 @@ int Build::run(const std::vector<Patch>& patches, const std::string& path)
             + std::to_string(m_report.maxFitError) + " CIEDE2000)";
     }
     progress(36);
-    const GamutBoundary boundary = sampleGamut(*model);
-    const GamutMapper mapper(boundary, m_parameters);
+    GamutBoundary boundary = sampleGamut(*model);
     const InkSeparator separator(*model, boundary, m_parameters);
+    boundary.setBlackPoint(neutralBlack(*model, boundary, separator));
+    const GamutMapper mapper(boundary, m_parameters);
     if (cancelled())
         return finish(StatusCancelled, "cancelled");
     progress(40);

@@ -232,6 +232,35 @@ private slots:
         QCOMPARE(QString::fromUtf8(payload), QStringLiteral("<?xml version=\"1.0\"?><cc:CxF xmlns:cc=\"x\">Grün</cc:CxF>"));
     }
 
+    // The gamut tag tells in from out; the perceptual tables put the
+    // printer's black on the version 4 reference medium's black.
+    void gamutAndPerceptualTables()
+    {
+        ProfileProbe probe(m_cmykProfile.toStdString());
+        auto* gamut = static_cast<cmsPipeline*>(cmsReadTag(probe.profile(), cmsSigGamutTag));
+        QVERIFY(gamut);
+        auto outOfGamut = [&](const Lab& lab) {
+            const float encoded[3] = {float(lab[0] / 100), float((lab[1] + 128) / 255), float((lab[2] + 128) / 255)};
+            float value = -1;
+            cmsPipelineEvalFloat(encoded, &value, gamut);
+            return value;
+        };
+        const Lab inside = probe.toLab({30, 20, 10, 5}, INTENT_RELATIVE_COLORIMETRIC);
+        QVERIFY2(outOfGamut(inside) < 0.05f, qPrintable(QString::number(outOfGamut(inside))));
+        // Far lighter than any colourful ink, and a yellow darker than the black.
+        QVERIFY(outOfGamut({98, -70, 0}) > 0.9f);
+        QVERIFY(outOfGamut({97, 0, -70}) > 0.9f);
+        QVERIFY(outOfGamut({8, 0, 90}) > 0.9f);
+
+        const std::vector<double> darkest = probe.toDevice({0, 0, 0}, INTENT_RELATIVE_COLORIMETRIC);
+        auto* perceptual = static_cast<cmsPipeline*>(cmsReadTag(probe.profile(), cmsSigAToB0Tag));
+        float device[4], lab[3];
+        for (int c = 0; c < 4; ++c)
+            device[c] = float(darkest[size_t(c)] / 100);
+        cmsPipelineEvalFloat(device, lab, perceptual);
+        QVERIFY2(std::fabs(lab[0] * 100 - 3.14) < 0.5, qPrintable(QString::number(lab[0] * 100)));
+    }
+
     void inkLimitsHoldInEveryTable()
     {
         BuildParameters parameters = cmykParameters();
