@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <thread>
 
@@ -125,10 +126,14 @@ void LargeCmykProfile(benchmark::State& state)
 {
     const std::vector<Patch> patches = fograPatches(false, false);
     const std::string path = temporaryPath("bench-large");
+    const std::clock_t start = std::clock();
     for (auto _ : state) {
         if (buildPrinterProfile(patches, largeCmyk(), path, nullptr) != StatusSuccess)
             state.SkipWithError("build failed");
     }
+    // Processor time of all threads per build: what the build costs whatever
+    // else the machine is doing.
+    state.counters["cpuSecondsPerBuild"] = double(std::clock() - start) / CLOCKS_PER_SEC / double(state.iterations());
     state.counters["cores"] = std::thread::hardware_concurrency();
     std::remove(path.c_str());
 }
