@@ -1,5 +1,7 @@
 #include "DeviceProbe.h"
 
+#include "QuorvaneDevice/Simulator.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -134,6 +136,22 @@ QuvTypeRef DeviceProbe::send(QuvDeviceRef device, const QString& name, const QLi
     QuvTypeRef receipt = QuvRetain(QuvDeviceSendCommand(device, command));
     QuvRelease(command);
     return receipt;
+}
+
+QuvDeviceRef DeviceProbe::plug(const QString& model, const QVariantMap& options)
+{
+    quvsim::Instrument* instrument = quvsim::World::instance().plug(model, QString(), options);
+    if (!instrument)
+        return nullptr;
+    const QByteArray path = instrument->path().toUtf8();
+    auto device = [&] { return QuvDeviceCenterGetDeviceByPath(center(), text(path.constData())); };
+    return waitFor([&] { return device() != nullptr; }) ? device() : nullptr;
+}
+
+QuvTypeRef measurementOf(QuvTypeRef response, int index, QuvTypeRef* set)
+{
+    *set = QuvDeviceCommandResponseCopyMeasurementSet(response);
+    return QuvMeasurementSetGetMeasurementAtIndex(*set, index);
 }
 
 QVector<double> colorValues(QuvTypeRef color)

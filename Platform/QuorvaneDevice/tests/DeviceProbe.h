@@ -3,6 +3,7 @@
 #include "QuorvaneDevice/QuorvaneDevice.h"
 
 #include <QList>
+#include <QVariantMap>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -47,6 +48,9 @@ public:
     const Response* response(const QString& command, int from = 0) const;
     QList<Response> responsesTo(const QString& command) const;
     QuvDeviceRef device(const QString& name) const;
+    // Plugs a simulated instrument and waits until the centre reports it; null
+    // when it does not come.
+    QuvDeviceRef plug(const QString& model, const QVariantMap& options = QVariantMap());
     // Sends a command with string arguments; returns its receipt.
     QuvTypeRef send(QuvDeviceRef device, const QString& name, const QList<QPair<QString, QString>>& arguments = {});
 
@@ -62,6 +66,8 @@ private:
     QuvTypeRef m_name = nullptr;
 };
 
+// A measurement of a response; *set holds the copied set for the caller to release.
+QuvTypeRef measurementOf(QuvTypeRef response, int index, QuvTypeRef* set);
 // Values of a measurement colour.
 QVector<double> colorValues(QuvTypeRef color);
 // Colour-space names of a measurement, in order.

@@ -35,12 +35,6 @@ bool feature(QuvDeviceRef device, const char* key)
     return QuvNumberGetBoolean(QuvDictionaryGetObjectForKey(attribute(device, "Features"), DeviceProbe::text(key))) != 0;
 }
 
-// The first measurement of a response.
-QuvTypeRef firstMeasurement(QuvTypeRef response, QuvTypeRef* set)
-{
-    *set = QuvDeviceCommandResponseCopyMeasurementSet(response);
-    return QuvMeasurementSetGetMeasurementAtIndex(*set, 0);
-}
 
 }
 
@@ -49,6 +43,7 @@ class tst_SimulatedInstruments : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void colorimeterIdentityAndCorrections();
     void colorimeterCommandsAndPayloads();
@@ -66,8 +61,16 @@ private slots:
     void unknownCommandsAndModes();
 
 private:
-    QuvDeviceRef plugged(DeviceProbe& probe, const QString& model, const QVariantMap& options = {});
 };
+
+void tst_SimulatedInstruments::initTestCase()
+{
+    // Without a settings file a user finds a colorimeter and a hand-held.
+    QStringList models;
+    for (quvsim::Instrument* instrument : World::instance().instruments())
+        models << instrument->model();
+    QCOMPARE(models, (QStringList{"Lumo3", "VexaGen2"}));
+}
 
 void tst_SimulatedInstruments::init()
 {
@@ -77,20 +80,11 @@ void tst_SimulatedInstruments::init()
     QVERIFY(World::instance().waitUntilIdle());
 }
 
-QuvDeviceRef tst_SimulatedInstruments::plugged(DeviceProbe& probe, const QString& model, const QVariantMap& options)
-{
-    quvsim::Instrument* instrument = World::instance().plug(model, QString(), options);
-    const QByteArray path = instrument ? instrument->path().toUtf8() : QByteArray();
-    auto device = [&] { return QuvDeviceCenterGetDeviceByPath(DeviceProbe::center(), DeviceProbe::text(path.constData())); };
-    if (!instrument || !probe.waitFor([&] { return device() != nullptr; }))
-        return nullptr;
-    return device();
-}
 
 void tst_SimulatedInstruments::colorimeterIdentityAndCorrections()
 {
     DeviceProbe probe;
-    QuvDeviceRef lumo3 = plugged(probe, QStringLiteral("Lumo3"));
+    QuvDeviceRef lumo3 = probe.plug(QStringLiteral("Lumo3"));
     QVERIFY(lumo3);
     QCOMPARE(DeviceProbe::textOf(QuvDeviceGetName(lumo3)), QStringLiteral("Lumo3"));
     QCOMPARE(DeviceProbe::textOf(QuvDeviceGetSerialNumber(lumo3)), QStringLiteral("3000001"));
@@ -118,7 +112,7 @@ void tst_SimulatedInstruments::colorimeterIdentityAndCorrections()
 void tst_SimulatedInstruments::colorimeterCommandsAndPayloads()
 {
     DeviceProbe probe;
-    QuvDeviceRef lumo3 = plugged(probe, QStringLiteral("Lumo3"));
+    QuvDeviceRef lumo3 = probe.plug(QStringLiteral("Lumo3"));
     QVERIFY(lumo3);
     const int before = probe.events.size();
     QuvRelease(probe.send(lumo3, "SetAttribute", {{"key", "Calibration_InternalKey"}, {"value", "Generic Type 2"}}));
@@ -142,7 +136,7 @@ void tst_SimulatedInstruments::colorimeterCommandsAndPayloads()
     QuvRelease(probe.send(lumo3, "Measure"));
     QVERIFY(probe.waitForResponse("Measure"));
     QuvTypeRef set = nullptr;
-    QuvTypeRef measurement = firstMeasurement(probe.response("Measure")->response, &set);
+    QuvTypeRef measurement = measurementOf(probe.response("Measure")->response, 0, &set);
     QCOMPARE(DeviceProbe::textOf(QuvMeasurementGetMode(measurement)), QStringLiteral("Emissive"));
     QCOMPARE(colorSpaces(measurement), (QStringList{"XYZ", "yxY"}));
     const QVector<double> xyz = colorValues(QuvMeasurementGetColorForColorSpace(measurement, DeviceProbe::text("XYZ")));
@@ -156,7 +150,7 @@ void tst_SimulatedInstruments::colorimeterCommandsAndPayloads()
 void tst_SimulatedInstruments::colorimeterDiffuserSwitchesToAmbient()
 {
     DeviceProbe probe;
-    QuvDeviceRef lumo3 = plugged(probe, QStringLiteral("Lumo3"));
+    QuvDeviceRef lumo3 = probe.plug(QStringLiteral("Lumo3"));
     QVERIFY(lumo3);
     World::instance().ambient()->setIlluminance(400);
     World::instance().instrument("Lumo3")->setDiffuser(quvsim::Diffuser::Ambient);
@@ -167,7 +161,7 @@ void tst_SimulatedInstruments::colorimeterDiffuserSwitchesToAmbient()
     QuvRelease(probe.send(lumo3, "Measure"));
     QVERIFY(probe.waitForResponse("Measure"));
     QuvTypeRef set = nullptr;
-    QuvTypeRef measurement = firstMeasurement(probe.response("Measure")->response, &set);
+    QuvTypeRef measurement = measurementOf(probe.response("Measure")->response, 0, &set);
     QCOMPARE(DeviceProbe::textOf(QuvMeasurementGetMode(measurement)), QStringLiteral("Ambient"));
     QCOMPARE(colorSpaces(measurement), (QStringList{"XYZ", "yxY", "LUX"}));
     QuvTypeRef lux = QuvMeasurementCopyColorValuesForColorSpace(measurement, DeviceProbe::text("LUX"));
@@ -181,7 +175,7 @@ void tst_SimulatedInstruments::colorimeterDiffuserSwitchesToAmbient()
 void tst_SimulatedInstruments::handHeldSecondGeneration()
 {
     DeviceProbe probe;
-    QuvDeviceRef vexa = plugged(probe, QStringLiteral("VexaGen2"));
+    QuvDeviceRef vexa = probe.plug(QStringLiteral("VexaGen2"));
     QVERIFY(vexa);
     QCOMPARE(DeviceProbe::textOf(QuvDeviceGetName(vexa)), QStringLiteral("Vexa"));
     QCOMPARE(attributeText(vexa, "HardwareRevision"), QStringLiteral("F"));
@@ -213,7 +207,7 @@ void tst_SimulatedInstruments::handHeldSecondGeneration()
 void tst_SimulatedInstruments::handHeldCalibrationSteps()
 {
     DeviceProbe probe;
-    QuvDeviceRef vexa = plugged(probe, QStringLiteral("VexaGen2"));
+    QuvDeviceRef vexa = probe.plug(QStringLiteral("VexaGen2"));
     QVERIFY(vexa);
     QCOMPARE(QuvDeviceGetCalibrationStatus(vexa), QuvCalibrationStatus(0));
     QuvTypeRef receipt = probe.send(vexa, "Calibrate");
@@ -246,7 +240,7 @@ void tst_SimulatedInstruments::handHeldCalibrationSteps()
 void tst_SimulatedInstruments::handHeldButtonStartsCalibration()
 {
     DeviceProbe probe;
-    QuvDeviceRef vexa = plugged(probe, QStringLiteral("Vexa"));
+    QuvDeviceRef vexa = probe.plug(QStringLiteral("Vexa"));
     QVERIFY(vexa);
     quvsim::Instrument* instrument = World::instance().instrument("Vexa");
     instrument->place(quvsim::Placement::WhiteTile);
@@ -266,7 +260,7 @@ void tst_SimulatedInstruments::handHeldButtonStartsCalibration()
 void tst_SimulatedInstruments::handHeldEmissionAndAmbientPayloads()
 {
     DeviceProbe probe;
-    QuvDeviceRef vexa = plugged(probe, QStringLiteral("VexaGen2"));
+    QuvDeviceRef vexa = probe.plug(QStringLiteral("VexaGen2"));
     QVERIFY(vexa);
     QuvTypeRef mode = QuvStringCreateWithCString("SpotEmission");
     QuvRelease(QuvDeviceSendSetModeCommand(vexa, mode));
@@ -276,7 +270,7 @@ void tst_SimulatedInstruments::handHeldEmissionAndAmbientPayloads()
     QuvRelease(probe.send(vexa, "Measure"));
     QVERIFY(probe.waitForResponse("Measure"));
     QuvTypeRef set = nullptr;
-    QuvTypeRef measurement = firstMeasurement(probe.response("Measure")->response, &set);
+    QuvTypeRef measurement = measurementOf(probe.response("Measure")->response, 0, &set);
     QCOMPARE(DeviceProbe::textOf(QuvMeasurementGetMode(measurement)), QStringLiteral("Emissive"));
     QCOMPARE(colorSpaces(measurement), (QStringList{"Spectral", "XYZ"}));
     QuvTypeRef spectral = QuvMeasurementGetColorForColorSpace(measurement, DeviceProbe::text("Spectral"));
@@ -295,7 +289,7 @@ void tst_SimulatedInstruments::handHeldEmissionAndAmbientPayloads()
     QVERIFY(probe.waitFor([&] { return probe.responsesTo("SetMode").size() == 2; }));
     QuvRelease(probe.send(vexa, "Measure"));
     QVERIFY(probe.waitFor([&] { return probe.responsesTo("Measure").size() == 2; }));
-    measurement = firstMeasurement(probe.responsesTo("Measure").last().response, &set);
+    measurement = measurementOf(probe.responsesTo("Measure").last().response, 0, &set);
     QCOMPARE(DeviceProbe::textOf(QuvMeasurementGetMode(measurement)), QStringLiteral("Ambient"));
     QCOMPARE(colorSpaces(measurement), (QStringList{"Spectral", "LUX"}));
     const QVector<double> lux = colorValues(QuvMeasurementGetColorForColorSpace(measurement, DeviceProbe::text("LUX")));
@@ -310,7 +304,7 @@ void tst_SimulatedInstruments::handHeldEmissionAndAmbientPayloads()
 void tst_SimulatedInstruments::handHeldFirstGenerationLacksNewParts()
 {
     DeviceProbe probe;
-    QuvDeviceRef vexa = plugged(probe, QStringLiteral("Vexa"), {{"uvCutFilter", true}});
+    QuvDeviceRef vexa = probe.plug(QStringLiteral("Vexa"), {{"uvCutFilter", true}});
     QVERIFY(vexa);
     QCOMPARE(attributeText(vexa, "HardwareRevision"), QStringLiteral("D"));
     QVERIFY(!feature(vexa, "HasUVLed") && !feature(vexa, "HasLowResolution"));
@@ -329,7 +323,7 @@ void tst_SimulatedInstruments::handHeldFirstGenerationLacksNewParts()
 void tst_SimulatedInstruments::scanningTable()
 {
     DeviceProbe probe;
-    QuvDeviceRef table = plugged(probe, QStringLiteral("Gantrel2"));
+    QuvDeviceRef table = probe.plug(QStringLiteral("Gantrel2"));
     QVERIFY(table);
     QCOMPARE(DeviceProbe::textOf(QuvDeviceGetName(table)), QStringLiteral("Gantrel"));
     QCOMPARE(attributeText(table, "Recognition"), QStringLiteral("Basic"));
@@ -358,7 +352,7 @@ void tst_SimulatedInstruments::scanningTable()
     const DeviceProbe::Response* corner = probe.response("Measure");
     QCOMPARE(corner->source, QStringLiteral("hardware"));
     QuvTypeRef set = nullptr;
-    QuvTypeRef measurement = firstMeasurement(corner->response, &set);
+    QuvTypeRef measurement = measurementOf(corner->response, 0, &set);
     QuvTypeRef first = QuvMeasurementGetColorAtIndex(measurement, 0);
     QCOMPARE(colorAttribute(first, "x"), QStringLiteral("30.500000"));
     QCOMPARE(colorAttribute(first, "y"), QStringLiteral("41.250000"));
@@ -370,7 +364,7 @@ void tst_SimulatedInstruments::scanningTable()
 void tst_SimulatedInstruments::chartReader()
 {
     DeviceProbe probe;
-    QuvDeviceRef reader = plugged(probe, QStringLiteral("Ostrel2XL"));
+    QuvDeviceRef reader = probe.plug(QStringLiteral("Ostrel2XL"));
     QVERIFY(reader);
     QCOMPARE(attributeText(reader, "IsXl"), QStringLiteral("YES"));
     QCOMPARE(attributeText(reader, "IsChartInDevice"), QStringLiteral("NO"));
@@ -402,7 +396,7 @@ void tst_SimulatedInstruments::chartReader()
 void tst_SimulatedInstruments::olderColorimeterAndAllInOne()
 {
     DeviceProbe probe;
-    QuvDeviceRef lumo = plugged(probe, QStringLiteral("Lumo"));
+    QuvDeviceRef lumo = probe.plug(QStringLiteral("Lumo"));
     QVERIFY(lumo);
     QCOMPARE(DeviceProbe::textOf(QuvDeviceGetName(lumo)), QStringLiteral("Lumo"));
     QVERIFY(QuvEqual(QuvDeviceCenterGetDeviceByName(DeviceProbe::center(), kQuvDeviceIdentifierLumo), lumo));
@@ -410,7 +404,7 @@ void tst_SimulatedInstruments::olderColorimeterAndAllInOne()
     QVERIFY(probe.waitForResponse("Measure"));
     QCOMPARE(probe.response("Measure")->code, 15);
 
-    QuvDeviceRef nubo = plugged(probe, QStringLiteral("Nubo"), {{"dial", "calibrate"}});
+    QuvDeviceRef nubo = probe.plug(QStringLiteral("Nubo"), {{"dial", "calibrate"}});
     QVERIFY(nubo);
     QCOMPARE(attributeText(nubo, "AutoCalibratesOnButtonPress"), QStringLiteral("false"));
     QCOMPARE(modesOf(nubo), QStringList());
@@ -419,7 +413,7 @@ void tst_SimulatedInstruments::olderColorimeterAndAllInOne()
 void tst_SimulatedInstruments::flagsAndLaunchErrors()
 {
     DeviceProbe probe;
-    QuvDeviceRef vexa = plugged(probe, QStringLiteral("VexaGen2"));
+    QuvDeviceRef vexa = probe.plug(QStringLiteral("VexaGen2"));
     QVERIFY(vexa);
     quvsim::Instrument* instrument = World::instance().instrument("Vexa");
     instrument->setAvailable(false);
@@ -466,7 +460,7 @@ void tst_SimulatedInstruments::twoDevicesOfOneName()
 void tst_SimulatedInstruments::unknownCommandsAndModes()
 {
     DeviceProbe probe;
-    QuvDeviceRef lumo3 = plugged(probe, QStringLiteral("Lumo3"));
+    QuvDeviceRef lumo3 = probe.plug(QStringLiteral("Lumo3"));
     QVERIFY(lumo3);
     QuvRelease(probe.send(lumo3, "Prescan"));
     QVERIFY(probe.waitForResponse("Prescan"));
