@@ -126,6 +126,9 @@ private slots:
     void chartReaderReadsBarcodeAndMeasuresPasses();
     void chartReaderSinglePassAndMissingBarcode();
     void newestPrintedChartIsTheDefault();
+    void handHeldAutopilotFollowsTheIndicator();
+    void tableAutopilotRecordsTheCorners();
+    void chartReaderAutopilotFeedsPages();
 
 private:
     QuvDeviceRef calibratedHandHeld(DeviceProbe& probe, const QString& mode);
@@ -496,6 +499,68 @@ void tst_ChartMeasurement::newestPrintedChartIsTheDefault()
     QVERIFY(probe.plug(QStringLiteral("Ostrel")));
     QVERIFY(World::instance().instrument("Ostrel")->insertSheet(0));
     QCOMPARE(printer->chartPath(), printed);
+}
+
+// The operator scans row after row, and the same row again when the indicator
+// says the reading was refused.
+void tst_ChartMeasurement::handHeldAutopilotFollowsTheIndicator()
+{
+    World::instance().setTimeScale(0.05);
+    DeviceProbe probe(QStringLiteral("Vexa"));
+    QuvDeviceRef vexa = calibratedHandHeld(probe, QStringLiteral("ScanningReflectance"));
+    QVERIFY(vexa);
+    World::instance().instrument("Vexa")->setAutopilot(true);
+    auto rowOfReading = [&](int delivery) {
+        QuvTypeRef set = nullptr;
+        QuvTypeRef reading = measurementOf(probe.responsesTo("Measure")[delivery].response, 0, &set);
+        const QVector<double> spectrum = colorValues(spectralFor(reading, "M0"));
+        QuvRelease(set);
+        for (int r = 0; r < Rows; ++r)
+            if (maxDifference(spectrum, World::instance().printer()->patchReflectance(0, r, 0, Condition::M0)) < 1e-6)
+                return r;
+        return -1;
+    };
+    const QList<QPair<QString, int>> steps{{"MeasureSucceeded", 1}, {"MeasureWrongRow", 1}, {"MeasureSucceeded", 2}};
+    QVERIFY(probe.waitFor([&] { return probe.responsesTo("Measure").size() == 1; }));
+    QCOMPARE(rowOfReading(0), 0);
+    for (int i = 0; i < steps.size(); ++i) {
+        QuvRelease(probe.send(vexa, "SetAttribute", {{"key", "IndicatorLed"}, {"value", steps[i].first}}));
+        QVERIFY(probe.waitFor([&] { return probe.responsesTo("Measure").size() == i + 2; }));
+        QCOMPARE(rowOfReading(i + 1), steps[i].second);
+    }
+    World::instance().instrument("Vexa")->setAutopilot(false);
+}
+
+void tst_ChartMeasurement::tableAutopilotRecordsTheCorners()
+{
+    World::instance().setTimeScale(0.01);
+    DeviceProbe probe(QStringLiteral("Gantrel"));
+    QuvDeviceRef table = probe.plug(QStringLiteral("Gantrel"), {{"calibrated", true}, {"autopilot", true}});
+    QVERIFY(table);
+    QuvRelease(probe.send(table, "SetMode", {{"Mode", "SpotReflectance"}}));
+    QuvRelease(probe.send(table, "SetAttribute", {{"key", "EnableElectrostaticFoilButton"}, {"value", "yes"}}));
+    QuvRelease(probe.send(table, "SetAttribute", {{"key", "EnableElectrostaticFoil"}, {"value", "yes"}}));
+    QVERIFY(probe.waitFor([&] { return probe.responsesTo("Measure").size() == 3; }));
+    QStringList corners;
+    for (const DeviceProbe::Response& r : probe.responsesTo("Measure")) {
+        QuvTypeRef set = nullptr;
+        QuvTypeRef color = QuvMeasurementGetColorAtIndex(measurementOf(r.response, 0, &set), 0);
+        corners << colorAttribute(color, "x").left(5) + QLatin1Char(',') + colorAttribute(color, "y").left(5);
+        QuvRelease(set);
+    }
+    // Sheet at (20, 20) mm: patch centres of the top-left, bottom-left and bottom-right patches.
+    QCOMPARE(corners, (QStringList{"34.00,34.00", "34.00,50.00", "58.00,50.00"}));
+}
+
+void tst_ChartMeasurement::chartReaderAutopilotFeedsPages()
+{
+    World::instance().setTimeScale(0.01);
+    DeviceProbe probe(QStringLiteral("Ostrel"));
+    QuvDeviceRef reader = probe.plug(QStringLiteral("Ostrel"), {{"autopilot", true}});
+    QVERIFY(reader);
+    QVERIFY(probe.waitFor([&] {
+        return DeviceProbe::textOf(QuvDeviceGetAttribute(reader, kQuvDeviceOstrelAttributeIsChartInDevice)) == QLatin1String("YES");
+    }));
 }
 
 PALIMOR_TEST_MAIN(tst_ChartMeasurement)
