@@ -47,7 +47,7 @@ QPointF relativeOnScreen(const QPoint& global)
 
 }
 
-class tst_DisplayMeasurement : public QObject
+class tst_ScreenMeasuring : public QObject
 {
     Q_OBJECT
 
@@ -69,19 +69,19 @@ private:
     PatchWindow* m_window = nullptr;
 };
 
-void tst_DisplayMeasurement::initTestCase()
+void tst_ScreenMeasuring::initTestCase()
 {
     m_window = new PatchWindow;
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
 }
 
-void tst_DisplayMeasurement::cleanupTestCase()
+void tst_ScreenMeasuring::cleanupTestCase()
 {
     delete m_window;
 }
 
-void tst_DisplayMeasurement::init()
+void tst_ScreenMeasuring::init()
 {
     World::instance().reset();
     World::instance().setTimeScale(0);
@@ -91,7 +91,7 @@ void tst_DisplayMeasurement::init()
     QVERIFY(World::instance().waitUntilIdle());
 }
 
-QVector<double> tst_DisplayMeasurement::measureXyz(DeviceProbe& probe, QuvDeviceRef device)
+QVector<double> tst_ScreenMeasuring::measureXyz(DeviceProbe& probe, QuvDeviceRef device)
 {
     const int before = probe.responsesTo(QStringLiteral("Measure")).size();
     QuvRelease(probe.send(device, QStringLiteral("Measure")));
@@ -104,7 +104,7 @@ QVector<double> tst_DisplayMeasurement::measureXyz(DeviceProbe& probe, QuvDevice
     return xyz;
 }
 
-void tst_DisplayMeasurement::colorimeterAgreesWithTheDisplay_data()
+void tst_ScreenMeasuring::colorimeterAgreesWithTheDisplay_data()
 {
     QTest::addColumn<QString>("technology");
     QTest::addColumn<QColor>("color");
@@ -119,7 +119,7 @@ void tst_DisplayMeasurement::colorimeterAgreesWithTheDisplay_data()
     QTest::newRow("projector white") << "Projector" << QColor(Qt::white);
 }
 
-void tst_DisplayMeasurement::colorimeterAgreesWithTheDisplay()
+void tst_ScreenMeasuring::colorimeterAgreesWithTheDisplay()
 {
     QFETCH(QString, technology);
     QFETCH(QColor, color);
@@ -146,7 +146,7 @@ void tst_DisplayMeasurement::colorimeterAgreesWithTheDisplay()
         QVERIFY(truth.Y > 40);
 }
 
-void tst_DisplayMeasurement::wrongCorrectionKeyIsOff()
+void tst_ScreenMeasuring::wrongCorrectionKeyIsOff()
 {
     quvsim::VirtualDisplay* display = World::instance().display(0);
     QVERIFY(display->setTechnology(QStringLiteral("White LED")));
@@ -165,7 +165,7 @@ void tst_DisplayMeasurement::wrongCorrectionKeyIsOff()
     QVERIFY2(qAbs(x - trueX) < 0.05, qPrintable(QStringLiteral("x %1 vs %2").arg(x).arg(trueX)));
 }
 
-void tst_DisplayMeasurement::videoLutIsApplied()
+void tst_ScreenMeasuring::videoLutIsApplied()
 {
     quvsim::VirtualDisplay* display = World::instance().display(0);
     DeviceProbe probe(QStringLiteral("Lumo3"));
@@ -185,7 +185,7 @@ void tst_DisplayMeasurement::videoLutIsApplied()
     QVERIFY(qAbs(measureXyz(probe, probe.device("Lumo3")).value(1) - fullWhite) < 0.01 * fullWhite);
 }
 
-void tst_DisplayMeasurement::nothingPaintedReadsBlack()
+void tst_ScreenMeasuring::nothingPaintedReadsBlack()
 {
     DeviceProbe probe(QStringLiteral("Lumo3"));
     World::instance().plug(QStringLiteral("Lumo3"))->placeOnScreen(QPoint(20, 20));
@@ -196,7 +196,7 @@ void tst_DisplayMeasurement::nothingPaintedReadsBlack()
     QVERIFY2(xyz[1] < 1, qPrintable(QString::number(xyz[1])));
 }
 
-void tst_DisplayMeasurement::spectrometerReportsTheSpectrum()
+void tst_ScreenMeasuring::spectrometerReportsTheSpectrum()
 {
     quvsim::VirtualDisplay* display = World::instance().display(0);
     DeviceProbe probe(QStringLiteral("Vexa"));
@@ -221,7 +221,7 @@ void tst_DisplayMeasurement::spectrometerReportsTheSpectrum()
     QVERIFY(qAbs(xyz[1] - truth.Y) < 1e-6 * truth.Y + 1e-9);
 }
 
-void tst_DisplayMeasurement::patchChangedDuringIntegrationIsTraced()
+void tst_ScreenMeasuring::patchChangedDuringIntegrationIsTraced()
 {
     World::instance().setTimeScale(1);
     DeviceProbe probe(QStringLiteral("Lumo3"));
@@ -239,5 +239,5 @@ void tst_DisplayMeasurement::patchChangedDuringIntegrationIsTraced()
     QVERIFY(traced);
 }
 
-PALIMOR_TEST_MAIN(tst_DisplayMeasurement)
-#include "tst_DisplayMeasurement.moc"
+PALIMOR_TEST_MAIN(tst_ScreenMeasuring)
+#include "tst_ScreenMeasuring.moc"

@@ -108,7 +108,7 @@ QuvTypeRef spectralFor(QuvTypeRef measurement, const QString& condition)
 
 }
 
-class tst_ChartMeasurement : public QObject
+class tst_ChartMeasuring : public QObject
 {
     Q_OBJECT
 
@@ -139,7 +139,7 @@ private:
     QString m_plainChart;
 };
 
-void tst_ChartMeasurement::initTestCase()
+void tst_ChartMeasuring::initTestCase()
 {
     QVERIFY(m_folder.isValid());
     m_rgbChart = m_folder.filePath("chart.tif");
@@ -150,7 +150,7 @@ void tst_ChartMeasurement::initTestCase()
     QVERIFY(writeChart(m_plainChart, 3));
 }
 
-void tst_ChartMeasurement::init()
+void tst_ChartMeasuring::init()
 {
     World::instance().reset();
     World::instance().setTimeScale(0);
@@ -164,7 +164,7 @@ void tst_ChartMeasurement::init()
 }
 
 
-QuvDeviceRef tst_ChartMeasurement::calibratedHandHeld(DeviceProbe& probe, const QString& mode)
+QuvDeviceRef tst_ChartMeasuring::calibratedHandHeld(DeviceProbe& probe, const QString& mode)
 {
     QuvDeviceRef vexa = probe.plug(QStringLiteral("VexaGen2"), {{"calibrated", true}});
     if (!vexa)
@@ -173,7 +173,7 @@ QuvDeviceRef tst_ChartMeasurement::calibratedHandHeld(DeviceProbe& probe, const 
     return probe.waitForResponse("SetMode") && probe.response("SetMode")->code == 0 ? vexa : nullptr;
 }
 
-void tst_ChartMeasurement::paperBrightenersDependOnTheCondition()
+void tst_ChartMeasuring::paperBrightenersDependOnTheCondition()
 {
     quvsim::VirtualPrinter* printer = World::instance().printer();
     const QVector<double> paper{1, 1, 1};
@@ -192,7 +192,7 @@ void tst_ChartMeasurement::paperBrightenersDependOnTheCondition()
     QVERIFY(*std::max_element(black.begin(), black.end()) < 0.1);
 }
 
-void tst_ChartMeasurement::cmykInksAbsorbWhereTheyShould()
+void tst_ChartMeasuring::cmykInksAbsorbWhereTheyShould()
 {
     quvsim::VirtualPrinter* printer = World::instance().printer();
     const QVector<double> cyan = printer->reflectance({1, 0, 0, 0}, Condition::M2);
@@ -214,7 +214,7 @@ void tst_ChartMeasurement::cmykInksAbsorbWhereTheyShould()
     QVERIFY(maxDifference(printer->patchReflectance(0, 1, 2, Condition::M0), expected) < 1e-9);
 }
 
-void tst_ChartMeasurement::handHeldScansARow()
+void tst_ChartMeasuring::handHeldScansARow()
 {
     DeviceProbe probe(QStringLiteral("Vexa"));
     QuvDeviceRef vexa = calibratedHandHeld(probe, QStringLiteral("ScanningReflectance"));
@@ -251,7 +251,7 @@ void tst_ChartMeasurement::handHeldScansARow()
     QCOMPARE(DeviceProbe::textOf(QuvDeviceGetAttribute(vexa, DeviceProbe::text("LastScanningDirection"))), QStringLiteral("RightToLeft"));
 }
 
-void tst_ChartMeasurement::handHeldScanFaults()
+void tst_ChartMeasuring::handHeldScanFaults()
 {
     DeviceProbe probe(QStringLiteral("Vexa"));
     QuvDeviceRef vexa = calibratedHandHeld(probe, QStringLiteral("ScanningReflectance"));
@@ -281,7 +281,7 @@ void tst_ChartMeasurement::handHeldScanFaults()
     QVERIFY(!instrument->scanRow(0, Rows));  // no such row on the chart
 }
 
-void tst_ChartMeasurement::handHeldDualScanBackwardPassHoldsAllConditions()
+void tst_ChartMeasuring::handHeldDualScanBackwardPassHoldsAllConditions()
 {
     DeviceProbe probe(QStringLiteral("Vexa"));
     QuvDeviceRef vexa = calibratedHandHeld(probe, QStringLiteral("ScanningReflectanceDual"));
@@ -307,7 +307,7 @@ void tst_ChartMeasurement::handHeldDualScanBackwardPassHoldsAllConditions()
     QuvRelease(set);
 }
 
-void tst_ChartMeasurement::handHeldSpotReading()
+void tst_ChartMeasuring::handHeldSpotReading()
 {
     DeviceProbe probe(QStringLiteral("Vexa"));
     QuvDeviceRef vexa = calibratedHandHeld(probe, QStringLiteral("SpotReflectanceDual"));
@@ -326,7 +326,7 @@ void tst_ChartMeasurement::handHeldSpotReading()
     QCOMPARE(probe.responsesTo("Measure").last().measurementCount, 1);
 }
 
-void tst_ChartMeasurement::tableRecordsCornersAndMeasuresRows()
+void tst_ChartMeasuring::tableRecordsCornersAndMeasuresRows()
 {
     DeviceProbe probe(QStringLiteral("Gantrel"));
     QuvDeviceRef table = probe.plug(QStringLiteral("Gantrel"), {{"calibrated", true}});
@@ -387,7 +387,7 @@ void tst_ChartMeasurement::tableRecordsCornersAndMeasuresRows()
     QuvRelease(set);
 }
 
-void tst_ChartMeasurement::tableCancelStopsAfterTheRow()
+void tst_ChartMeasuring::tableCancelStopsAfterTheRow()
 {
     World::instance().setTimeScale(0.01);
     World::instance().setCommandTimeout(20000);
@@ -411,7 +411,7 @@ void tst_ChartMeasurement::tableCancelStopsAfterTheRow()
         QCOMPARE(r.code, 0);
 }
 
-void tst_ChartMeasurement::chartReaderReadsBarcodeAndMeasuresPasses()
+void tst_ChartMeasuring::chartReaderReadsBarcodeAndMeasuresPasses()
 {
     DeviceProbe probe(QStringLiteral("Ostrel"));
     QuvDeviceRef reader = probe.plug(QStringLiteral("Ostrel2"));
@@ -453,7 +453,7 @@ void tst_ChartMeasurement::chartReaderReadsBarcodeAndMeasuresPasses()
     }));
 }
 
-void tst_ChartMeasurement::chartReaderSinglePassAndMissingBarcode()
+void tst_ChartMeasuring::chartReaderSinglePassAndMissingBarcode()
 {
     DeviceProbe probe(QStringLiteral("Ostrel"));
     QuvDeviceRef reader = probe.plug(QStringLiteral("Ostrel"));
@@ -486,7 +486,7 @@ void tst_ChartMeasurement::chartReaderSinglePassAndMissingBarcode()
     QCOMPARE(probe.responsesTo("Prescan").last().code, 43);
 }
 
-void tst_ChartMeasurement::newestPrintedChartIsTheDefault()
+void tst_ChartMeasuring::newestPrintedChartIsTheDefault()
 {
     World::instance().reset();
     World::instance().setTimeScale(0);
@@ -503,7 +503,7 @@ void tst_ChartMeasurement::newestPrintedChartIsTheDefault()
 
 // The operator scans row after row, and the same row again when the indicator
 // says the reading was refused.
-void tst_ChartMeasurement::handHeldAutopilotFollowsTheIndicator()
+void tst_ChartMeasuring::handHeldAutopilotFollowsTheIndicator()
 {
     World::instance().setTimeScale(0.05);
     DeviceProbe probe(QStringLiteral("Vexa"));
@@ -531,7 +531,7 @@ void tst_ChartMeasurement::handHeldAutopilotFollowsTheIndicator()
     World::instance().instrument("Vexa")->setAutopilot(false);
 }
 
-void tst_ChartMeasurement::tableAutopilotRecordsTheCorners()
+void tst_ChartMeasuring::tableAutopilotRecordsTheCorners()
 {
     World::instance().setTimeScale(0.01);
     DeviceProbe probe(QStringLiteral("Gantrel"));
@@ -552,7 +552,7 @@ void tst_ChartMeasurement::tableAutopilotRecordsTheCorners()
     QCOMPARE(corners, (QStringList{"34.00,34.00", "34.00,50.00", "58.00,50.00"}));
 }
 
-void tst_ChartMeasurement::chartReaderAutopilotFeedsPages()
+void tst_ChartMeasuring::chartReaderAutopilotFeedsPages()
 {
     World::instance().setTimeScale(0.01);
     DeviceProbe probe(QStringLiteral("Ostrel"));
@@ -563,5 +563,5 @@ void tst_ChartMeasurement::chartReaderAutopilotFeedsPages()
     }));
 }
 
-PALIMOR_TEST_MAIN(tst_ChartMeasurement)
-#include "tst_ChartMeasurement.moc"
+PALIMOR_TEST_MAIN(tst_ChartMeasuring)
+#include "tst_ChartMeasuring.moc"
