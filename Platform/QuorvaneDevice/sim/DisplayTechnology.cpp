@@ -9,7 +9,7 @@ namespace {
 // Colour filters of an LCD panel.
 Spectrum redFilter()
 {
-    return stepSpectrum(585, 9);
+    return stepSpectrum(598, 7);
 }
 
 Spectrum greenFilter(double width)

@@ -121,6 +121,7 @@ private slots:
     void handHeldScanFaults();
     void handHeldDualScanBackwardPassHoldsAllConditions();
     void handHeldSpotReading();
+    void paperWhiteReadsAsBrightenedPaper();
     void tableRecordsCornersAndMeasuresRows();
     void tableCancelStopsAfterTheRow();
     void chartReaderReadsBarcodeAndMeasuresPasses();
@@ -324,6 +325,34 @@ void tst_ChartMeasuring::handHeldSpotReading()
     QuvRelease(probe.send(vexa, "Measure"));
     QVERIFY(probe.waitFor([&] { return probe.responsesTo("Measure").size() == 2; }));
     QCOMPARE(probe.responsesTo("Measure").last().measurementCount, 1);
+}
+
+// Unprinted paper: XYZ on the 0-100 scale, L* near 95, and the brighteners make
+// it bluer the more UV the condition has.
+void tst_ChartMeasuring::paperWhiteReadsAsBrightenedPaper()
+{
+    DeviceProbe probe(QStringLiteral("Vexa"));
+    QuvDeviceRef vexa = calibratedHandHeld(probe, QStringLiteral("SpotReflectanceDual"));
+    QVERIFY(vexa);
+    World::instance().instrument("Vexa")->place(quvsim::Placement::Air);
+    QuvRelease(probe.send(vexa, "Measure"));
+    QVERIFY(probe.waitForResponse("Measure"));
+    QuvTypeRef set = nullptr;
+    QuvTypeRef reading = measurementOf(probe.response("Measure")->response, 0, &set);
+    QMap<QString, QVector<double>> lab;
+    for (QuvIndex i = 0; i < QuvMeasurementGetColorCount(reading); ++i) {
+        QuvTypeRef color = QuvMeasurementGetColorAtIndex(reading, i);
+        const QString space = DeviceProbe::textOf(QuvMeasurementColorGetColorSpace(color));
+        const QVector<double> values = colorValues(color);
+        if (space == QLatin1String("XYZ"))
+            QVERIFY2(values[1] > 75 && values[1] <= 100, qPrintable(QString::number(values[1])));
+        if (space == QLatin1String("Lab"))
+            lab.insert(colorAttribute(color, "Illumination"), values);
+    }
+    QuvRelease(set);
+    QCOMPARE(lab.size(), 3);
+    QVERIFY2(lab["M2"][0] > 90 && lab["M2"][0] < 100, qPrintable(QString::number(lab["M2"][0])));
+    QVERIFY(lab["M1"][2] < lab["M0"][2] && lab["M0"][2] < lab["M2"][2]);
 }
 
 void tst_ChartMeasuring::tableRecordsCornersAndMeasuresRows()
