@@ -46,9 +46,12 @@ StringObject* DeviceObject::attributeText(const QString& key)
         return static_cast<StringObject*>(value);
     if (value->kind != Kind::Number)
         return nullptr;
-    const QVariant number = variantFromObject(value);
+    // The text stays the same object while the number does not change, so a
+    // caller may keep it for a while.
+    const QString number = variantFromObject(value).toString();
     Ref<StringObject>& text = m_attributeTexts[key];
-    text = makeString(number.toString());
+    if (!text || text->toQString() != number)
+        text = makeString(number);
     return text.get();
 }
 

@@ -24,21 +24,35 @@ void Scheduler::attachToEventLoop()
 
 qint64 Scheduler::now() const
 {
-    return m_runningDue >= 0 ? m_runningDue : m_clock.elapsed();
+    return isOwnThread() && m_runningDue >= 0 ? m_runningDue : m_clock.elapsed();
+}
+
+bool Scheduler::hasTasks() const
+{
+    QMutexLocker locker(&m_mutex);
+    return !m_tasks.empty();
 }
 
 quint64 Scheduler::schedule(qint64 delayMs, Task task)
 {
-    const quint64 id = m_nextSequence++;
-    const Key key(now() + std::max<qint64>(0, delayMs), id);
-    m_tasks.emplace(key, std::move(task));
-    m_keys.emplace(id, key);
-    armTimer();
+    const qint64 due = now() + std::max<qint64>(0, delayMs);
+    quint64 id;
+    {
+        QMutexLocker locker(&m_mutex);
+        id = m_nextSequence++;
+        m_tasks.emplace(Key(due, id), std::move(task));
+        m_keys.emplace(id, Key(due, id));
+    }
+    if (isOwnThread())
+        armTimer();
+    else
+        QMetaObject::invokeMethod(this, [this] { armTimer(); }, Qt::QueuedConnection);
     return id;
 }
 
 void Scheduler::cancel(quint64 id)
 {
+    QMutexLocker locker(&m_mutex);
     auto it = m_keys.find(id);
     if (it == m_keys.end())
         return;
@@ -53,12 +67,19 @@ int Scheduler::runDueTasks()
     m_running = true;
     int count = 0;
     const qint64 wallNow = m_clock.elapsed();
-    while (!m_tasks.empty() && m_tasks.begin()->first.first <= wallNow) {
-        auto first = m_tasks.begin();
-        const Key key = first->first;
-        Task task = std::move(first->second);
-        m_tasks.erase(first);
-        m_keys.erase(key.second);
+    for (;;) {
+        Task task;
+        Key key;
+        {
+            QMutexLocker locker(&m_mutex);
+            if (m_tasks.empty() || m_tasks.begin()->first.first > wallNow)
+                break;
+            auto first = m_tasks.begin();
+            key = first->first;
+            task = std::move(first->second);
+            m_tasks.erase(first);
+            m_keys.erase(key.second);
+        }
         m_runningDue = key.first;
         task();
         m_runningDue = -1;
@@ -73,11 +94,16 @@ void Scheduler::armTimer()
 {
     if (!m_timer || m_running)
         return;
-    if (m_tasks.empty()) {
-        m_timer->stop();
-        return;
+    qint64 firstDue;
+    {
+        QMutexLocker locker(&m_mutex);
+        if (m_tasks.empty()) {
+            m_timer->stop();
+            return;
+        }
+        firstDue = m_tasks.begin()->first.first;
     }
-    const qint64 wait = std::max<qint64>(0, m_tasks.begin()->first.first - m_clock.elapsed());
+    const qint64 wait = std::max<qint64>(0, firstDue - m_clock.elapsed());
     m_timer->start(int(std::min<qint64>(wait, 24 * 3600 * 1000)));
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QMutex>
 #include <QObject>
+#include <QThread>
 #include <QTimer>
 
 #include <functional>
@@ -12,7 +14,8 @@ namespace quvdev {
 // Timed tasks of the GUI thread on a logical clock. While a task runs, "now" is
 // the time it was due, so a chain of delays keeps its order even when the GUI
 // thread was blocked and the tasks run late. Tasks run from a Qt timer and from
-// the run-loop pump (QuvDeviceCenterRunLoopOnce).
+// the run-loop pump (QuvDeviceCenterRunLoopOnce). Tasks may be scheduled from any
+// thread; they always run on the thread that made the scheduler.
 class Scheduler : public QObject
 {
 public:
@@ -29,14 +32,16 @@ public:
     qint64 now() const;
     // Milliseconds since start, for any thread.
     qint64 wallNow() const { return m_clock.elapsed(); }
-    bool hasTasks() const { return !m_tasks.empty(); }
+    bool hasTasks() const;
     // Creates the Qt timer once a Qt application exists.
     void attachToEventLoop();
 
 private:
     using Key = std::pair<qint64, quint64>;
     void armTimer();
+    bool isOwnThread() const { return QThread::currentThread() == thread(); }
 
+    mutable QMutex m_mutex;
     QElapsedTimer m_clock;
     std::map<Key, Task> m_tasks;
     std::map<quint64, Key> m_keys;

@@ -6,6 +6,7 @@
 #include "SimWorld.h"
 
 #include <QJsonArray>
+#include <QThread>
 
 #include <cmath>
 
@@ -195,6 +196,15 @@ double SimInstrument::uniform(double low, double high)
 
 void SimInstrument::submitCommand(const DriverCommand& command)
 {
+    if (QThread::currentThread() != m_world.thread()) {
+        // The simulation lives on the GUI thread; a command sent elsewhere moves there.
+        std::weak_ptr<int> life = m_life;
+        m_world.host()->scheduleTask(0, [this, life, command] {
+            if (!life.expired())
+                submitCommand(command);
+        });
+        return;
+    }
     m_received << command.name;
     m_world.record(QStringLiteral("command"), m_path, commandTrace(command));
     auto run = std::make_shared<Run>();

@@ -93,6 +93,7 @@ SimWorld::SimWorld() : m_life(std::make_shared<int>(0))
 void SimWorld::start(quvdev::DriverHost* host, const QJsonObject& settings)
 {
     m_host = host;
+    m_thread = QThread::currentThread();
     setCommandTimeout(m_commandTimeoutMs);
     QString error;
     QJsonObject effective = settings;

@@ -27,6 +27,8 @@ public:
     // The backend hands over the framework's host and settings.
     void start(quvdev::DriverHost* host, const QJsonObject& settings);
     quvdev::DriverHost* host() const { return m_host; }
+    // The thread the simulation runs on (the GUI thread).
+    QThread* thread() const { return m_thread; }
 
     void reset() override;
     bool applySettings(const QJsonObject& settings, QString* error) override;
@@ -69,6 +71,7 @@ private:
     void restoreDefaults();
 
     quvdev::DriverHost* m_host = nullptr;
+    QThread* m_thread = nullptr;
     double m_timeScale = 1;
     int m_commandTimeoutMs = 30000;
     quint32 m_seed = 1;

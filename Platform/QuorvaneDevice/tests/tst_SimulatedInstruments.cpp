@@ -7,6 +7,10 @@
 
 #include "QuorvaneDevice/Simulator.h"
 
+#include <QThread>
+
+#include <memory>
+
 using quvsim::World;
 
 namespace {
@@ -59,6 +63,7 @@ private slots:
     void flagsAndLaunchErrors();
     void twoDevicesOfOneName();
     void unknownCommandsAndModes();
+    void commandsFromAnotherThread();
 
 private:
 };
@@ -469,6 +474,21 @@ void tst_SimulatedInstruments::unknownCommandsAndModes()
     QVERIFY(probe.waitForResponse("SetMode"));
     QCOMPARE(probe.response("SetMode")->code, 7);
     QCOMPARE(World::instance().instrument("Lumo3")->receivedCommands(), (QStringList{"Prescan", "SetMode"}));
+}
+
+void tst_SimulatedInstruments::commandsFromAnotherThread()
+{
+    DeviceProbe probe;
+    QuvDeviceRef vexa = probe.plug(QStringLiteral("VexaGen2"));
+    QVERIFY(vexa);
+    QThread* callbackThread = nullptr;
+    probe.onResponse = [&](QuvTypeRef) { callbackThread = QThread::currentThread(); };
+    std::unique_ptr<QThread> worker(QThread::create([vexa] { QuvRelease(QuvDeviceSendMeasureCommand(vexa)); }));
+    worker->start();
+    QVERIFY(worker->wait(5000));
+    QVERIFY(probe.waitForResponse("Measure"));
+    QCOMPARE(callbackThread, QThread::currentThread());
+    QCOMPARE(probe.response("Measure")->code, 0);
 }
 
 PALIMOR_TEST_MAIN(tst_SimulatedInstruments)
