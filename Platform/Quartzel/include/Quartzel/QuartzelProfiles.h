@@ -23,7 +23,8 @@ QUV_API QuvUniStringRef QuvProfileGetDescription(QuvProfileRef profile, KZRStatu
 /* The 'meta' dictionary as a map that stays the profile's (empty when the
    profile has none). */
 QUV_API QuvNameValueMapRef QuvProfileGetMetaDataMap(QuvProfileRef profile, KZRStatus* status) QUV_NOEXCEPT;
-/* The absolute white (cd/m2) from the 'lumi' tag and the media white. */
+/* The absolute white in cd/m2: the device's own white (the media white
+   before the profile's chromatic adaptation) at the luminance of 'lumi'. */
 QUV_API void QuvProfileGetWhiteXYZ(QuvUniStringRef path, double* whiteXYZ, KZRStatus* status) QUV_NOEXCEPT;
 /* The 'chad' matrix, row by row, into nine doubles. */
 QUV_API void QuvProfileGetChromaticAdaptation(QuvProfileRef profile, double* matrix, KZRStatus* status) QUV_NOEXCEPT;

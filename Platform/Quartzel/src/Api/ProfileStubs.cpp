@@ -6,71 +6,6 @@
 
 using Quartzel::notImplemented;
 
-QuvProfileRef QuvProfileFromPathCreate(QuvUniStringRef, KZRStatus* status) noexcept
-{
-    return notImplemented<QuvProfileRef>(status);
-}
-
-void QuvProfileRelease(QuvProfileRef) noexcept
-{
-}
-
-QuvColorSpace QuvProfileGetColorSpace(QuvProfileRef, KZRStatus* status) noexcept
-{
-    notImplemented(status);
-    return kQuvColorSpace_None;
-}
-
-QuvUniStringRef QuvProfileGetDeviceClass(QuvProfileRef, KZRStatus* status) noexcept
-{
-    return notImplemented<QuvUniStringRef>(status);
-}
-
-uint32_t QuvProfileGetVersion(QuvProfileRef, KZRStatus* status) noexcept
-{
-    return notImplemented<uint32_t>(status);
-}
-
-void QuvProfileGetCreationTime(int*, int*, int*, int*, int*, int*, QuvUniStringRef, KZRStatus* status) noexcept
-{
-    notImplemented(status);
-}
-
-QuvUniStringRef QuvProfileGetDescription(QuvProfileRef, KZRStatus* status) noexcept
-{
-    return notImplemented<QuvUniStringRef>(status);
-}
-
-QuvNameValueMapRef QuvProfileGetMetaDataMap(QuvProfileRef, KZRStatus* status) noexcept
-{
-    return notImplemented<QuvNameValueMapRef>(status);
-}
-
-void QuvProfileGetWhiteXYZ(QuvUniStringRef, double*, KZRStatus* status) noexcept
-{
-    notImplemented(status);
-}
-
-void QuvProfileGetChromaticAdaptation(QuvProfileRef, double*, KZRStatus* status) noexcept
-{
-    notImplemented(status);
-}
-
-bool QuvProfileGetContrastRatio(QuvUniStringRef, double*, KZRStatus* status) noexcept
-{
-    return notImplemented<bool>(status);
-}
-
-void QuvProfileGetExtraColorData(QuvProfileRef, int*, QuvColorRef**, int*, KZRStatus* status) noexcept
-{
-    notImplemented(status);
-}
-
-int QuvIsTagInProfile(QuvUniStringRef, uint32_t, KZRStatus* status) noexcept
-{
-    return notImplemented<int>(status);
-}
-
 QuvUniStringRef QuvProfileGetCxfDataBuffer(QuvUniStringRef, KZRStatus* status) noexcept
 {
     return notImplemented<QuvUniStringRef>(status);
@@ -94,49 +29,6 @@ void QuvProfileExtractDisplayLutData(QuvUniStringRef, uint16_t*, int*, KZRStatus
 void QuvPixelMapExtractProfileFromImage(QuvUniStringRef, QuvUniStringRef, KZRStatus* status) noexcept
 {
     notImplemented(status);
-}
-
-QuvEditableICCProfileRef QuvEditableICCProfileFromPathCreate(QuvUniStringRef, KZRStatus* status) noexcept
-{
-    return notImplemented<QuvEditableICCProfileRef>(status);
-}
-
-QuvColorRef* QuvEditableICCProfileGetXYZTagValues(QuvEditableICCProfileRef, uint32_t, int*, KZRStatus* status) noexcept
-{
-    return notImplemented<QuvColorRef*>(status);
-}
-
-void QuvEditableICCProfileSetXYZTagValues(QuvEditableICCProfileRef, uint32_t, const QuvColorRef*, int, KZRStatus* status) noexcept
-{
-    notImplemented(status);
-}
-
-void QuvEditableICCProfileSaveToPath(QuvEditableICCProfileRef, QuvUniStringRef, KZRStatus* status) noexcept
-{
-    notImplemented(status);
-}
-
-void QuvEditableICCProfileRelease(QuvEditableICCProfileRef) noexcept
-{
-}
-
-QuvTransformRef QuvTransformCreateHandleFromTwoProfiles(const char*, const char*, int, KZRStatus* status) noexcept
-{
-    return notImplemented<QuvTransformRef>(status);
-}
-
-QuvTransformRef QuvTransformCreate(const QuvProfileRef*, int, const int*, KZRStatus* status) noexcept
-{
-    return notImplemented<QuvTransformRef>(status);
-}
-
-QuvColorRef QuvTransformDoTransform(QuvTransformRef, QuvColorRef, KZRStatus* status) noexcept
-{
-    return notImplemented<QuvColorRef>(status);
-}
-
-void QuvTransformRelease(QuvTransformRef) noexcept
-{
 }
 
 void QuvImageTransform(QuvUniStringRef, QuvUniStringRef, QuvUniStringRef, KZRStatus* status) noexcept

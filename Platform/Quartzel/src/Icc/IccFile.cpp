@@ -1,0 +1,97 @@
+#include "IccFile.h"
+
+#include "../Objects/Failure.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Quartzel {
+namespace {
+
+// ICC files are small; a larger file is not a profile.
+constexpr long MaximumProfileSize = 256L * 1024 * 1024;
+
+struct FileCloser {
+    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string folderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}
+
+std::vector<std::uint8_t> readWholeFile(const std::string& path)
+{
+    File file(std::fopen(path.c_str(), "rb"));
+    failUnless(bool(file), KZR_FILE_OPEN_ERROR);
+    struct stat info {};
+    failUnless(fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode), KZR_FILE_OPEN_ERROR);
+    failUnless(info.st_size <= MaximumProfileSize, KZR_INVALID_FILE_FORMAT);
+    std::vector<std::uint8_t> bytes(static_cast<size_t>(info.st_size));
+    if (!bytes.empty())
+        failUnless(std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size(), KZR_FILE_READ_ERROR);
+    return bytes;
+}
+
+void writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::string temporary = folderOf(path) + "/.quartzel-XXXXXX";
+    const int descriptor = mkstemp(temporary.data());
+    failUnless(descriptor >= 0, KZR_FILE_CREATE_ERROR);
+    fchmod(descriptor, 0644);
+    File file(fdopen(descriptor, "wb"));
+    if (!file) {
+        close(descriptor);
+        unlink(temporary.c_str());
+        fail(KZR_FILE_CREATE_ERROR);
+    }
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size()
+        && std::fflush(file.get()) == 0 && fsync(fileno(file.get())) == 0;
+    int error = written ? 0 : errno;
+    if (std::fclose(file.release()) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
+        unlink(temporary.c_str());
+        fail(error == ENOSPC ? KZR_DISK_FULL : KZR_FILE_WRITE_ERROR);
+    }
+}
+
+LcmsProfile openProfileFromMemory(cmsContext context, const std::vector<std::uint8_t>& bytes)
+{
+    failUnless(!bytes.empty(), KZR_NOT_VALID_ICC);
+    LcmsProfile profile(cmsOpenProfileFromMemTHR(context, bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
+    failUnless(bool(profile), KZR_NOT_VALID_ICC);
+    return profile;
+}
+
+LcmsProfile openProfileFromFile(cmsContext context, const std::string& path)
+{
+    return openProfileFromMemory(context, readWholeFile(path));
+}
+
+std::vector<std::uint8_t> saveProfileToMemory(cmsHPROFILE profile)
+{
+    cmsUInt32Number size = 0;
+    failUnless(cmsSaveProfileToMem(profile, nullptr, &size) && size > 0, KZR_ICC_ERROR);
+    std::vector<std::uint8_t> bytes(size);
+    failUnless(cmsSaveProfileToMem(profile, bytes.data(), &size), KZR_ICC_ERROR);
+    bytes.resize(size);
+    return bytes;
+}
+
+}
