@@ -362,6 +362,31 @@ private slots:
         QCOMPARE(entriesOf(attributes.get()), expected);
     }
 
+    // The engine's own data in CustomResources survives a read and a write;
+    // other applications' custom resources are passed over.
+    void privateDataIsKept()
+    {
+        QByteArray document = write(Stream());
+        const QByteArray custom =
+            "<cc:CustomResources>"
+            "<qz:Quartzel xmlns:qz=\"urn:quorvane:quartzel:cxf3\">"
+            "<qz:ProfileParams Kind=\"Printer\"><qz:Number Name=\"Saturation\" Value=\"62.5\"/>"
+            "<qz:Group Name=\"InkLimit\"><qz:Integer Name=\"Percent\" Value=\"300\"/></qz:Group>"
+            "</qz:ProfileParams></qz:Quartzel>"
+            "<other:Press xmlns:other=\"http://example.org/press\"><other:Speed>9</other:Speed></other:Press>"
+            "</cc:CustomResources>";
+        document.replace("</cc:CxF>", custom + "</cc:CxF>");
+        Stream stream;
+        QCOMPARE(read(stream, document), KZR_SUCCESS);
+        const QByteArray first = write(stream);
+        QVERIFY(first.contains("<qz:Number Name=\"Saturation\" Value=\"62.5\"/>"));
+        QVERIFY(first.contains("<qz:Integer Name=\"Percent\" Value=\"300\"/>"));
+        QVERIFY(!first.contains("Press"));
+        Stream again;
+        QCOMPARE(read(again, first), KZR_SUCCESS);
+        QCOMPARE(write(again), first);
+    }
+
     void groupWithSeveralColorSpaces()
     {
         Stream stream;

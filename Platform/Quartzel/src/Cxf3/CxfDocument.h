@@ -1,9 +1,11 @@
 #pragma once
 
 #include "CxfColorSpecification.h"
+#include "CxfPrivateData.h"
 #include "Objects/Color.h"
 #include "Objects/NameValueMap.h"
 
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -67,6 +69,8 @@ public:
 
     FileInformation info;
     NameValueMapPtr attributes;
+    // The parameter object stored by QuvCxf3AddProfileParams ("ProfileParams").
+    std::optional<PrivateNode> profileParams;
 
     const std::vector<ColorGroup>& groups() const noexcept { return groups_; }
     const std::vector<ColorSpecification>& specifications() const noexcept { return specifications_; }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Quartzel::Cxf3 {
 namespace {
@@ -81,6 +82,7 @@ private:
     void readDevice(ColorSpecification& specification);
     void readCustomResources();
     void readPrivateData();
+    PrivateNode readPrivateNode();
 
     void buildSamples();
     ColorPtr colorOf(const RawValue& value) const;
@@ -566,6 +568,10 @@ void DocumentReader::readCustomResources()
 void DocumentReader::readPrivateData()
 {
     while (xml_.readNextStartElement()) {
+        if (xml_.name() == QLatin1String("ProfileParams")) {
+            document_.profileParams = readPrivateNode();
+            continue;
+        }
         if (xml_.name() != QLatin1String("CustomAttributes")) {
             xml_.skipCurrentElement();
             continue;
@@ -577,6 +583,25 @@ void DocumentReader::readPrivateData()
         }
     }
     checkXml();
+}
+
+PrivateNode DocumentReader::readPrivateNode()
+{
+    PrivateNode node;
+    node.element = xml_.name().toString().toStdString();
+    for (const QXmlStreamAttribute& attribute : xml_.attributes())
+        node.attributes.emplace_back(attribute.name().toString().toStdString(), attribute.value().toString().toStdString());
+    while (!xml_.atEnd()) {
+        xml_.readNext();
+        if (xml_.isStartElement())
+            node.children.push_back(readPrivateNode());
+        else if (xml_.isCharacters() && !xml_.isWhitespace())
+            node.text += xml_.text().toString().toStdString();
+        else if (xml_.isEndElement())
+            break;
+    }
+    checkXml();
+    return node;
 }
 
 ColorPtr DocumentReader::colorOf(const RawValue& value) const
@@ -688,12 +713,14 @@ void DocumentReader::addSample(const RawObject& object, const std::string& group
 
 Document readDocument(const char* utf8, size_t length)
 {
+    failUnless(length <= size_t(std::numeric_limits<int>::max()), KZR_FILE_DATA_ERROR);
     DocumentReader reader(utf8, length);
     return reader.read();
 }
 
 VersionStamp readVersionStamp(const char* utf8, size_t length)
 {
+    failUnless(length <= size_t(std::numeric_limits<int>::max()), KZR_FILE_DATA_ERROR);
     DocumentReader reader(utf8, length);
     return reader.readStamp();
 }

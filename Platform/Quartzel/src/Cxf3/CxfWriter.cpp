@@ -129,6 +129,7 @@ private:
     void writeGeometry(const ColorSpecification& specification, const ValueSummary& summary);
     void writeDevice(const ColorSpecification& specification);
     void writeCustomResources();
+    void writePrivateNode(const PrivateNode& node);
     std::optional<WavelengthRange> rangeOf(const ColorSpecification& specification) const;
     MeasurementKind kindOf(const ColorSpecification& specification) const;
 
@@ -479,20 +480,37 @@ void DocumentWriter::writeDevice(const ColorSpecification& specification)
 
 void DocumentWriter::writeCustomResources()
 {
-    if (document_.attributes->size() == 0)
+    const bool attributes = document_.attributes->size() != 0;
+    if (!attributes && !document_.profileParams)
         return;
     start("CustomResources");
     xml_.writeNamespace(QLatin1String(PrivateNamespace), QStringLiteral("qz"));
     xml_.writeStartElement(QLatin1String(PrivateNamespace), QStringLiteral("Quartzel"));
-    xml_.writeStartElement(QLatin1String(PrivateNamespace), QStringLiteral("CustomAttributes"));
-    for (const auto& [name, value] : document_.attributes->entries()) {
-        xml_.writeStartElement(QLatin1String(PrivateNamespace), QStringLiteral("Attribute"));
-        xml_.writeAttribute(QStringLiteral("Name"), text(name->utf8()));
-        xml_.writeAttribute(QStringLiteral("Value"), text(value->utf8()));
+    if (attributes) {
+        xml_.writeStartElement(QLatin1String(PrivateNamespace), QStringLiteral("CustomAttributes"));
+        for (const auto& [name, value] : document_.attributes->entries()) {
+            xml_.writeStartElement(QLatin1String(PrivateNamespace), QStringLiteral("Attribute"));
+            xml_.writeAttribute(QStringLiteral("Name"), text(name->utf8()));
+            xml_.writeAttribute(QStringLiteral("Value"), text(value->utf8()));
+            xml_.writeEndElement();
+        }
         xml_.writeEndElement();
     }
+    if (document_.profileParams)
+        writePrivateNode(*document_.profileParams);
     xml_.writeEndElement();
     xml_.writeEndElement();
+}
+
+void DocumentWriter::writePrivateNode(const PrivateNode& node)
+{
+    xml_.writeStartElement(QLatin1String(PrivateNamespace), text(node.element));
+    for (const auto& [name, value] : node.attributes)
+        xml_.writeAttribute(text(name), text(value));
+    if (!node.text.empty())
+        xml_.writeCharacters(text(node.text));
+    for (const PrivateNode& child : node.children)
+        writePrivateNode(child);
     xml_.writeEndElement();
 }
 
