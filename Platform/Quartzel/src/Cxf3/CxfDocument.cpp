@@ -60,26 +60,6 @@ std::vector<ColorPtr> ColorGroup::colorsInSpace(QuvColorSpace colorSpace) const
     return result;
 }
 
-std::string FileInformation::tag(const std::string& name) const
-{
-    for (const auto& [tagName, value] : tags) {
-        if (tagName == name)
-            return value;
-    }
-    return std::string();
-}
-
-void FileInformation::setTag(const std::string& name, const std::string& value)
-{
-    for (auto& entry : tags) {
-        if (entry.first == name) {
-            entry.second = value;
-            return;
-        }
-    }
-    tags.emplace_back(name, value);
-}
-
 Document::Document() : attributes(NameValueMap::create())
 {
     info.creationDate = currentDateTime();

@@ -57,10 +57,10 @@ struct FileInformation {
     std::string creationDate;
     std::string description;
     std::string comment;
-    std::vector<std::pair<std::string, std::string>> tags;
+    TextPairs tags;
 
-    std::string tag(const std::string& name) const;
-    void setTag(const std::string& name, const std::string& value);
+    std::string tag(const std::string& name) const { return valueOfPair(tags, name); }
+    void setTag(const std::string& name, const std::string& value) { setPair(tags, name, value); }
 };
 
 class Document {

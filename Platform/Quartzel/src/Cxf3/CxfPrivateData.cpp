@@ -2,24 +2,24 @@
 
 namespace Quartzel::Cxf3 {
 
-std::string PrivateNode::attribute(const std::string& name) const
+std::string valueOfPair(const TextPairs& pairs, const std::string& name)
 {
-    for (const auto& [key, value] : attributes) {
+    for (const auto& [key, value] : pairs) {
         if (key == name)
             return value;
     }
     return std::string();
 }
 
-void PrivateNode::setAttribute(const std::string& name, const std::string& value)
+void setPair(TextPairs& pairs, const std::string& name, const std::string& value)
 {
-    for (auto& entry : attributes) {
+    for (auto& entry : pairs) {
         if (entry.first == name) {
             entry.second = value;
             return;
         }
     }
-    attributes.emplace_back(name, value);
+    pairs.emplace_back(name, value);
 }
 
 const PrivateNode* PrivateNode::child(const std::string& element, const std::string& name) const
