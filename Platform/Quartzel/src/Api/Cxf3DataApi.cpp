@@ -4,6 +4,7 @@
 
 #include "Cxf3ApiSupport.h"
 #include "../Cxf3/CxfDataLayouts.h"
+#include "../Cxf3/CxfProfileParams.h"
 #include "../Cxf3/CxfProfileTag.h"
 #include "../Cxf3/CxfReader.h"
 #include "../Cxf3/CxfWriter.h"
@@ -270,11 +271,13 @@ void QuvPrinterQAWorkflowUnMarshalFromCxf3(QuvStreamHandle stream, QuvUniStringR
 }
 
 // The first set is the profiling patches, the second the optimisation
-// patches, under the group names the display measurement documents use.
+// patches, under the group names the display measurement documents use. The
+// handle the caller passes through is stored when it is a parameter object.
 QuvUniStringRef QuvDisplayDataMarshalToCxf3(int firstCount, const QuvColorRef* firstValues,
                                             const QuvColorRef* firstTargets, int secondCount,
                                             const QuvColorRef* secondValues, const QuvColorRef* secondTargets,
-                                            QuvProfileParamsRef, QuvUniStringRef* error, KZRStatus* status) noexcept
+                                            QuvProfileParamsRef params, QuvUniStringRef* error,
+                                            KZRStatus* status) noexcept
 {
     return cxfCall(status, error, QuvUniStringRef(nullptr), [&] {
         Document document;
@@ -285,6 +288,8 @@ QuvUniStringRef QuvDisplayDataMarshalToCxf3(int firstCount, const QuvColorRef* f
         Layout::addMeasurements(document, Layout::OptMeasurement, Layout::optionalColors(secondValues, secondCount),
                                 Layout::ConditionEmissive);
         requireData(!document.groups().empty(), "display colours to write");
+        if (params && isProfileParams(*params))
+            document.profileParams = storeProfileParams(*params);
         return documentString(document);
     });
 }

@@ -103,6 +103,15 @@ void ParamsWriter::numbers(const char* name, const std::vector<double>& values)
     node_.addChild("Numbers", name).text = formatNumberList(values);
 }
 
+void ParamsWriter::texts(const char* name, const std::vector<UniStringPtr>& texts)
+{
+    PrivateNode& node = node_.addChild("Texts", name);
+    for (const UniStringPtr& text : texts)
+        node.children.emplace_back().setAttribute("Value", text ? text->utf8() : std::string());
+    for (PrivateNode& child : node.children)
+        child.element = "Text";
+}
+
 void ParamsWriter::map(const char* name, const NameValueMapPtr& map)
 {
     if (!map)
@@ -165,6 +174,16 @@ void ParamsReader::numbers(const char* name, std::vector<double>& values) const
 {
     if (const PrivateNode* node = node_.child("Numbers", name))
         values = numbersOf(node->text, name);
+}
+
+void ParamsReader::texts(const char* name, std::vector<UniStringPtr>& texts) const
+{
+    const PrivateNode* node = node_.child("Texts", name);
+    if (!node)
+        return;
+    texts.clear();
+    for (const PrivateNode& text : node->children)
+        texts.push_back(UniString::fromUtf8(text.attribute("Value")));
 }
 
 void ParamsReader::map(const char* name, NameValueMapPtr& map) const

@@ -24,6 +24,7 @@ public:
     void flag(const char* name, const bool& value);
     void text(const char* name, const UniStringPtr& value); // nothing for null
     void numbers(const char* name, const std::vector<double>& values);
+    void texts(const char* name, const std::vector<UniStringPtr>& texts);
     void map(const char* name, const NameValueMapPtr& map); // nothing for null
     void colors(const char* name, const std::vector<ColorPtr>& colors);
     void color(const char* name, const ColorPtr& color); // nothing for null
@@ -45,6 +46,7 @@ public:
     void flag(const char* name, bool& value) const;
     void text(const char* name, UniStringPtr& value) const;
     void numbers(const char* name, std::vector<double>& values) const;
+    void texts(const char* name, std::vector<UniStringPtr>& texts) const;
     void map(const char* name, NameValueMapPtr& map) const;
     void colors(const char* name, std::vector<ColorPtr>& colors) const;
     void color(const char* name, ColorPtr& color) const;

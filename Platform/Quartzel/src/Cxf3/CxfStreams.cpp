@@ -77,6 +77,11 @@ int* Stream::keepNumbers(std::vector<int> numbers)
     return kept.empty() ? nullptr : kept.data();
 }
 
+QuvProfileParamsRef Stream::keepParams(RefPtr<ProfileParams> params)
+{
+    return params_.emplace_back(std::move(params)).get();
+}
+
 QuvStreamHandle openStream()
 {
     return streamTable().add(std::make_shared<Stream>());

@@ -2,6 +2,7 @@
 
 #include "CxfDocument.h"
 #include "Objects/ColorArrays.h"
+#include "Objects/ProfileParams.h"
 #include "Objects/UniString.h"
 #include "Quartzel/QuartzelTypes.h"
 
@@ -27,6 +28,7 @@ public:
     QuvColorRef* keepColors(std::vector<ColorPtr> colors);
     QuvUniStringRef* keepStrings(std::vector<UniStringPtr> strings);
     int* keepNumbers(std::vector<int> numbers);
+    QuvProfileParamsRef keepParams(RefPtr<ProfileParams> params);
 
 private:
     struct KeptStrings {
@@ -36,6 +38,7 @@ private:
     std::deque<KeptColorArray> colorArrays_;
     std::deque<KeptStrings> stringArrays_;
     std::deque<std::vector<int>> numberArrays_;
+    std::deque<RefPtr<ProfileParams>> params_;
 };
 
 using StreamPtr = std::shared_ptr<Stream>;
