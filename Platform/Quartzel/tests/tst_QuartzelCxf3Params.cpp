@@ -166,6 +166,7 @@ private slots:
         QCOMPARE(status, KZR_SUCCESS);
         QVERIFY(read.handle && !error);
         QCOMPARE(withoutDates(marshal(read)), withoutDates(document));
+        QCOMPARE(QString::fromUtf8(write(stream)), document); // the stream keeps the text as it was
     }
 
     void printerParametersReadBack()
