@@ -73,6 +73,11 @@ QuvProfileParamsRef printerParams()
     QuvProfilePrinterParamsSetColorSpace(params, kQuvColorSpace_CMYKPlus2, nullptr);
     QuvProfilePrinterParamsSetChromaticAdaptation(params, 5, nullptr);
     QuvProfilePrinterParamsSetEnableCxfData(params, true, nullptr);
+    QuvIlluminantRef illuminant = QuvIlluminantCreateForStandard(kQuvIlluminant_D65, nullptr);
+    QuvViewingEnvironmentRef lighting = QuvViewingEnvironmentCreateWithIlluminant(illuminant, nullptr);
+    QuvProfilePrinterParamsSetViewIlluminant(params, lighting, nullptr);
+    QuvViewingEnvironmentRelease(lighting);
+    QuvIlluminantRelease(illuminant);
     Map attributes = makeMap({{"TableType", "3"}, {"Titel", "Prüfkarte"}});
     QuvProfilePrinterParamsSetCustomAttributes(params, attributes.get(), nullptr);
 
@@ -185,6 +190,7 @@ private slots:
         QCOMPARE(black[1], 45.5);
         QCOMPARE(QuvBlackGenerationGetBlackWidth(generation, nullptr), 42.5);
         QuvBlackGenerationRelease(generation);
+        QVERIFY(QuvProfilePrinterParamsHasViewIlluminant(read, nullptr));
         QVERIFY(QuvProfilePrinterParamsHasExtraColorInkGeneration(read, 2, nullptr));
         QVERIFY(!QuvProfilePrinterParamsHasExtraColorInkGeneration(read, 1, nullptr));
         const QList<QPair<QString, QString>> attributes = {{"TableType", "3"}, {"Titel", "Prüfkarte"}};

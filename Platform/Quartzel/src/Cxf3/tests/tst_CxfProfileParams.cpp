@@ -2,9 +2,8 @@
 #include "Objects/PrinterProfileParams.h"
 #include "TestEnvironment.h"
 
-// The stored form of parameter parts the interface cannot build yet (the
-// viewing illuminant needs the colorimetry module), and stored data that
-// does not read.
+// The stored form of parameter parts set field by field (a measured viewing
+// illuminant of its own sampling), and stored data that does not read.
 using namespace Quartzel;
 using namespace Quartzel::Cxf3;
 
@@ -12,7 +11,7 @@ class TestCxfProfileParams : public QObject
 {
     Q_OBJECT
 private slots:
-    void viewIlluminantIsKept()
+    void measuredViewIlluminantIsKept()
     {
         RefPtr<PrinterProfileParams> params = PrinterProfileParams::create();
         IlluminantPtr illuminant = makeRef<Illuminant>(kQuvIlluminant_Custom);
