@@ -155,6 +155,34 @@ private slots:
         QCOMPARE(EngineTest::coordinates(screen[0]), (std::vector<double>{255, 127.5, 0.5}));
     }
 
+    // A spectrum whose document states no sampling reads as the engine's
+    // default for its length: 31 bands from 400 nm, 36 from 380 nm.
+    void spectrumWithoutSampling_data()
+    {
+        QTest::addColumn<int>("bands");
+        QTest::addColumn<double>("start");
+        QTest::newRow("31 bands") << 31 << 400.0;
+        QTest::newRow("36 bands") << 36 << 380.0;
+    }
+    void spectrumWithoutSampling()
+    {
+        QFETCH(int, bands);
+        QFETCH(double, start);
+        QStringList values;
+        for (int i = 0; i < bands; ++i)
+            values << QString::number(0.5);
+        const QString document = QStringLiteral(
+            "<CxF xmlns=\"http://colorexchangeformat.com/CxF3-core\"><Resources><ObjectCollection>"
+            "<Object ObjectType=\"Sample\" Name=\"S\" Id=\"s\"><CreationDate>2024-01-01T00:00:00Z</CreationDate>"
+            "<ColorValues><ReflectanceSpectrum ColorSpecification=\"cs\">%1</ReflectanceSpectrum></ColorValues>"
+            "</Object></ObjectCollection></Resources></CxF>").arg(values.join(' '));
+        Stream stream;
+        QCOMPARE(read(stream, document.toUtf8()), KZR_SUCCESS);
+        const std::vector<QuvColorRef> colors = colorsOf(stream, "Sample");
+        QCOMPARE(colors.size(), size_t(1));
+        QCOMPARE(spectralParams(colors[0]), (std::vector<double>{start, start + 10.0 * (bands - 1), 10}));
+    }
+
     // Written by the engine, such a document keeps its colours (a group
     // without any has nothing to write) and then round-trips unchanged.
     void writtenAgainKeepsTheColors()

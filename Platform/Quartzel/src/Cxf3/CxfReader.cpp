@@ -41,6 +41,19 @@ struct RawObject {
     std::vector<std::pair<std::string, NameValueMapPtr>> tagCollections;
 };
 
+// The sampling of spectral points, when they are evenly spaced.
+std::optional<SpectralRange> samplingOfPoints(const std::vector<double>& points)
+{
+    SpectralRange range{points.front(), DefaultSpectralInterval};
+    if (points.size() > 1)
+        range.interval = points[1] - points[0];
+    for (size_t i = 1; i < points.size(); ++i) {
+        if (!(range.interval > 0) || std::abs(points[i] - (range.start + range.interval * double(i))) > 1e-6)
+            return std::nullopt;
+    }
+    return range;
+}
+
 class DocumentReader {
 public:
     DocumentReader(const char* utf8, size_t length)
@@ -614,22 +627,21 @@ ColorPtr DocumentReader::colorOf(const RawValue& value) const
         color->setEmissive(value.emissiveElement || (emissiveSpecification && !value.element->device));
         return color;
     }
-    SpectralRange range;
+    // A spectrum that states no sampling takes the engine's default for its length.
+    std::optional<SpectralRange> range;
     if (specification && specification->wavelengthRange)
-        range = SpectralRange{double(specification->wavelengthRange->start), double(specification->wavelengthRange->increment)};
-    if (value.startWavelength)
-        range.start = *value.startWavelength;
-    if (value.spectrum == SpectrumKind::Points) {
-        const std::vector<double>& points = value.wavelengths;
-        range.start = points.front();
-        if (points.size() > 1)
-            range.interval = points[1] - points[0];
-        for (size_t i = 1; i < points.size(); ++i) {
-            if (!(range.interval > 0) || std::abs(points[i] - (range.start + range.interval * double(i))) > 1e-6)
-                return nullptr; // unevenly sampled: no engine colour for it
-        }
+        range = SpectralRange{double(specification->wavelengthRange->start),
+                              double(specification->wavelengthRange->increment)};
+    if (value.startWavelength) {
+        range = range.value_or(SpectralRange{});
+        range->start = *value.startWavelength;
     }
-    color = Color::createSpectral(value.coordinates, range);
+    if (value.spectrum == SpectrumKind::Points) {
+        range = samplingOfPoints(value.wavelengths);
+        if (!range)
+            return nullptr; // unevenly sampled: no engine colour for it
+    }
+    color = range ? Color::createSpectral(value.coordinates, *range) : Color::create(value.colorSpace, value.coordinates);
     color->setEmissive(value.spectrum == SpectrumKind::Emissive
                        || (value.spectrum == SpectrumKind::Points && emissiveSpecification));
     return color;
