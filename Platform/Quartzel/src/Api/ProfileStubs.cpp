@@ -6,11 +6,6 @@
 
 using Quartzel::notImplemented;
 
-QuvUniStringRef QuvProfileGetCxfDataBuffer(QuvUniStringRef, KZRStatus* status) noexcept
-{
-    return notImplemented<QuvUniStringRef>(status);
-}
-
 void QuvProfileGetColorDataFromAtoB(QuvUniStringRef, QuvColorRef**, QuvColorRef**, int*, KZRStatus* status) noexcept
 {
     notImplemented(status);

@@ -15,14 +15,6 @@ UniString* checkedString(QuvUniStringRef string)
     return checkedHandle(string);
 }
 
-char* copyText(const std::string& text)
-{
-    auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
-    if (!copy)
-        throw std::bad_alloc();
-    std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
-}
 
 }
 
@@ -58,7 +50,7 @@ void QuvUniStringRelease(QuvUniStringRef string) noexcept
 
 char* QuvUniStringCopyCStringData(QuvUniStringRef string) noexcept
 {
-    return apiQuiet<char*>(nullptr, [&] { return copyText(checkedString(string)->utf8()); });
+    return apiQuiet<char*>(nullptr, [&] { return copyToCString(checkedString(string)->utf8()); });
 }
 
 char* QuvUniStringCopyCString(QuvUniStringRef string) noexcept

@@ -29,6 +29,7 @@ enum class ObjectKind : std::uint32_t {
     Transform,
     ProgressControl,
     DisplayInfo,
+    Cxf3ProcessFileParams,
 };
 
 // Base of every engine object behind a handle: an atomic reference count that

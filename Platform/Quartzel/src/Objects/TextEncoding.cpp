@@ -1,5 +1,9 @@
 #include "TextEncoding.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
 namespace Quartzel {
 namespace {
 
@@ -119,6 +123,15 @@ std::wstring decodeLatin1(const std::string& bytes)
     for (char byte : bytes)
         text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(byte)));
     return text;
+}
+
+char* copyToCString(const std::string& text)
+{
+    auto* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (!copy)
+        throw std::bad_alloc();
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
 }
 
 }

@@ -10,5 +10,8 @@ std::wstring decodeUtf8(const std::string& utf8);
 std::string encodeUtf8(const std::wstring& text);
 bool isValidUtf8(const std::string& bytes);
 std::wstring decodeLatin1(const std::string& bytes);
+// A NUL-terminated copy from malloc, for texts the caller gives back with
+// free (QuvUniCStringRelease); throws std::bad_alloc.
+char* copyToCString(const std::string& text);
 
 }

@@ -1,0 +1,105 @@
+#include "CxfStreams.h"
+
+#include "CxfWriter.h"
+#include "Objects/Failure.h"
+
+#include <mutex>
+#include <unordered_map>
+
+namespace Quartzel::Cxf3 {
+namespace {
+
+class StreamTable {
+public:
+    QuvStreamHandle add(StreamPtr stream)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        do {
+            ++lastId_;
+        } while (lastId_ == 0 || streams_.count(lastId_));
+        streams_.emplace(lastId_, std::move(stream));
+        return lastId_;
+    }
+
+    StreamPtr find(QuvStreamHandle handle)
+    {
+        failUnless(handle != 0, KZR_INVALID_HANDLE);
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto found = streams_.find(handle);
+        failUnless(found != streams_.end(), KZR_HANDLE_LOOKUP_ERROR);
+        return found->second;
+    }
+
+    // The stream is destroyed outside the lock, by whoever drops it last.
+    StreamPtr remove(QuvStreamHandle handle)
+    {
+        failUnless(handle != 0, KZR_INVALID_HANDLE);
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto found = streams_.find(handle);
+        failUnless(found != streams_.end(), KZR_HANDLE_LOOKUP_ERROR);
+        StreamPtr stream = std::move(found->second);
+        streams_.erase(found);
+        return stream;
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<QuvStreamHandle, StreamPtr> streams_;
+    QuvStreamHandle lastId_ = 0;
+};
+
+StreamTable& streamTable()
+{
+    static StreamTable table;
+    return table;
+}
+
+}
+
+QuvColorRef* Stream::keepColors(std::vector<ColorPtr> colors)
+{
+    colorArrays_.emplace_back();
+    return colorArrays_.back().keep(std::move(colors));
+}
+
+QuvUniStringRef* Stream::keepStrings(std::vector<UniStringPtr> strings)
+{
+    KeptStrings& kept = stringArrays_.emplace_back();
+    kept.strings = std::move(strings);
+    for (const UniStringPtr& string : kept.strings)
+        kept.handles.push_back(string.get());
+    return kept.handles.empty() ? nullptr : kept.handles.data();
+}
+
+int* Stream::keepNumbers(std::vector<int> numbers)
+{
+    std::vector<int>& kept = numberArrays_.emplace_back(std::move(numbers));
+    return kept.empty() ? nullptr : kept.data();
+}
+
+QuvProfileParamsRef Stream::keepParams(RefPtr<ProfileParams> params)
+{
+    return params_.emplace_back(std::move(params)).get();
+}
+
+QuvStreamHandle openStream()
+{
+    return streamTable().add(std::make_shared<Stream>());
+}
+
+StreamPtr findStream(QuvStreamHandle handle)
+{
+    return streamTable().find(handle);
+}
+
+void closeStream(QuvStreamHandle handle)
+{
+    streamTable().remove(handle);
+}
+
+std::string documentTextOfStream(QuvStreamHandle handle)
+{
+    return writeDocument(findStream(handle)->document);
+}
+
+}
