@@ -119,7 +119,11 @@ QUV_API void QuvSetMaximumColorCountForImageExtraction(int count) QUV_NOEXCEPT;
 /* Representative Lab colours of a picture into lab (3 doubles each). */
 QUV_API void QuvExtractColorsFromImage(QuvUniStringRef path, double* lab, KZRStatus* status) QUV_NOEXCEPT;
 
-/* Gamut boundary of a profile and gamut checks. */
+/* Gamut boundary of a profile and gamut checks. The boundary is a closed
+   L*a*b* triangle mesh of the profile's device colours (ICC absolute
+   colorimetric); dimensions must be 3; mode 0 gives a mesh for gamut
+   checks, mode 1 a finer one for drawing. Profiles without a device space of
+   three channels or more (gray, L*a*b*) answer KZR_COLORSPACE_NOTSUPPORTED. */
 QUV_API QuvGamutBoundaryRef QuvExtractGamutBoundary3DFromProfile(QuvUniStringRef path, int dimensions, int mode,
                                                                  KZRStatus* status) QUV_NOEXCEPT;
 QUV_API int QuvGetNumberOfGamutBoundaryVertices(QuvGamutBoundaryRef boundary) QUV_NOEXCEPT;
@@ -128,9 +132,15 @@ QUV_API int QuvGetNumberOfGamutBoundaryFaces(QuvGamutBoundaryRef boundary) QUV_N
 QUV_API bool QuvGetGamutBoundaryVertex(QuvGamutBoundaryRef boundary, int index, QuvColorRef* vertex) QUV_NOEXCEPT;
 QUV_API bool QuvGetGamutBoundaryFaceIDs(QuvGamutBoundaryRef boundary, int index, int* vertexIds) QUV_NOEXCEPT;
 QUV_API void QuvGamutBoundary3DRelease(QuvGamutBoundaryRef boundary) QUV_NOEXCEPT;
+/* Whether an L*a*b* colour (LCh, XYZ and Yxy are taken too) lies inside;
+   false for anything that cannot be checked. */
 QUV_API bool QuvColorInGamut(QuvGamutBoundaryRef boundary, QuvColorRef lab) QUV_NOEXCEPT;
 
-/* Correction patches around spot colours: 5, 17 or 25 per colour (option 1-3). */
+/* Correction patches around L*a*b* spot colours: the spot colour alone, 5,
+   17 or 25 patches per colour for option 0-3, as device colours of the
+   device profile (RGB, CMYK or CMYK+1-4) carrying their "Location" map. The
+   array stays the engine's until the next call on the same thread; the
+   caller releases the colours one by one. */
 QUV_API QuvColorRef* QuvSpotClusterCreateSpecifiedCount(QuvUniStringRef deviceProfile, QuvUniStringRef labProfile,
                                                         const QuvColorRef* labs, int count, int* resultCount,
                                                         int option, KZRStatus* status) QUV_NOEXCEPT;
