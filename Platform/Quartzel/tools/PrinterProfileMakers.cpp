@@ -13,13 +13,6 @@ using namespace Quartzel;
 
 namespace {
 
-// ISO 12647-2 (2004/Amd 1) paper type 1 on white backing: paper and solids.
-const InkSet& isoPaperType1()
-{
-    static const InkSet inks{{95, 0, -2}, {{55, -37, -50}, {48, 74, -3}, {89, -5, 93}, {16, 0, 0}}};
-    return inks;
-}
-
 // The program's base colours of CMYK+N charts and the default extra inks.
 InkSet cmykPlusNInks(int extraInks)
 {
@@ -73,7 +66,7 @@ InkMixingModel cmykModel(const std::string& chartPath)
 {
     const std::vector<PrintedPatch> patches = chartPath.empty() ? std::vector<PrintedPatch>() : readCmykChart(chartPath);
     if (patches.empty())
-        return InkMixingModel(isoPaperType1());
+        return InkMixingModel(isoPaperType1Inks());
     return characterizeInks(patches, 4);
 }
 

@@ -38,7 +38,7 @@ ProfileDevice::ProfileDevice(cmsHPROFILE profile)
     cmsHPROFILE lab = cmsCreateLab4ProfileTHR(context, nullptr);
     failUnless(lab != nullptr, KZR_ERROR_CREATING_MEMORY_PROFILE);
     transform_ = cmsCreateTransformTHR(context, profile, input, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC,
-                                       cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE);
+                                       cmsFLAGS_NOCACHE);
     cmsCloseProfile(lab);
     failUnless(transform_ != nullptr, KZR_ERROR_CREATING_TRANSFORM);
 }

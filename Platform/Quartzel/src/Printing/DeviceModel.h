@@ -28,6 +28,7 @@ private:
 
 // A device described by an ICC output profile (relative colorimetric A2B).
 // KZR_ERROR_CREATING_TRANSFORM when the profile cannot be used that way.
+// Safe to use from several threads at once.
 class ProfileDevice final : public DeviceModel {
 public:
     explicit ProfileDevice(cmsHPROFILE profile);

@@ -44,6 +44,12 @@ cmsCIEXYZ toXYZ(const cmsCIELab& lab)
 
 }
 
+const InkSet& isoPaperType1Inks()
+{
+    static const InkSet inks{{95, 0, -2}, {{55, -37, -50}, {48, 74, -3}, {89, -5, 93}, {16, 0, 0}}};
+    return inks;
+}
+
 InkMixingModel::InkMixingModel(InkSet inks, double yuleNielsen) : inks_(std::move(inks)), yuleNielsen_(yuleNielsen)
 {
     failUnless(!inks_.inks.empty() && inks_.inks.size() <= MostInks, KZR_BAD_PARAMETER);

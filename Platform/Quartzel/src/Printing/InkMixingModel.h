@@ -15,6 +15,10 @@ struct InkSet {
     std::vector<cmsCIELab> inks; // cyan, magenta, yellow, black, then the extra inks
 };
 
+// ISO 12647-2 (2004/Amd 1) paper type 1 on white backing: the paper and the
+// solid cyan, magenta, yellow and black of offset printing.
+const InkSet& isoPaperType1Inks();
+
 // A small printer model built from paper and solid-ink colours alone.
 //
 // Each ink filters the light in each of the three XYZ channels by a factor

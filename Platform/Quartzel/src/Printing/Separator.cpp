@@ -17,7 +17,7 @@ constexpr double MinimumProgress = 1e-3;
 constexpr double DerivativeStep = 1e-3;
 constexpr double BlackStep = 0.05;
 constexpr double Acceptable = 0.5;
-constexpr int BlackBisections = 6;
+constexpr int BlackBisections = 5;
 constexpr int MaximumChannels = 15;
 
 using Vector3 = std::array<double, 3>;
