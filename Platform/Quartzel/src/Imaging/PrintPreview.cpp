@@ -2,7 +2,6 @@
 
 #include "../Icc/IccFile.h"
 #include "../Objects/Failure.h"
-#include "../Objects/Profile.h"
 #include "DeviceModel.h"
 #include "InkMixingModel.h"
 #include "ParallelFor.h"
@@ -141,9 +140,10 @@ PrintPreviewTransformPtr _QuvPrintPreviewTransform::forSeparations(const std::st
     PrintPreviewTransformPtr result = PrintPreviewTransformPtr::adopt(
         new _QuvPrintPreviewTransform(labPreviewPath, image, false));
     result->printerProfile_ = readWholeFile(cmykPreviewPath);
-    const ProfilePtr printer = Profile::open(cmykPreviewPath);
-    failUnless(cmsGetColorSpace(printer->handle()) == cmsSigCmykData, KZR_COLORSPACE_MISMATCH);
-    result->device_ = std::make_unique<ProfileDevice>(printer->handle());
+    // Opened in the transform's own context, which outlives the device.
+    const LcmsProfile printer = openProfileFromMemory(result->context_->get(), result->printerProfile_);
+    failUnless(cmsGetColorSpace(printer.get()) == cmsSigCmykData, KZR_COLORSPACE_MISMATCH);
+    result->device_ = std::make_unique<ProfileDevice>(printer.get());
     return result;
 }
 
