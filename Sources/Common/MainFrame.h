@@ -8,4 +8,7 @@ class MainFrame : public QMainWindow
     Q_OBJECT
 public:
     explicit MainFrame(QWidget* parent = nullptr);
+
+private:
+    void attachLogObservers();
 };

@@ -1,10 +1,15 @@
 #include "StartUp.h"
 
+#include "ColorToolsLogger.h"
 #include "Customization.h"
 #include "Exception.h"
+#include "Logger.h"
 #include "MainFrame.h"
 #include "PowerAwareApplication.h"
 #include "QOcProxyStyle.h"
+#include "StringsFactory.h"
+#include "WorkflowSettings.h"
+#include "WorkspaceUtilities.h"
 
 #include <QFile>
 #include <QSplashScreen>
@@ -50,6 +55,13 @@ static int runEventLoop(PowerAwareApplication& app)
     app.setStyle(new QOcProxyStyle());
     if (!applyStyleSheet(app, QStringLiteral(":/stylesheet.qss")))
         return ExitNoStyleSheet;
+    // The main log file starts empty in every run.
+    Logger::mainLog();
+    WorkspaceUtilities::ensureSpotColorsFolder();
+
+    // After the translators, so that the texts come in the user's language.
+    StringsFactory::getInstance()->init();
+    WorkflowSettings::instance();
 
     if (splash)
         splash->showMessage(QObject::tr("Loading user interface..."), Qt::AlignBottom | Qt::AlignHCenter, Qt::white);
@@ -60,6 +72,8 @@ static int runEventLoop(PowerAwareApplication& app)
         splash->finish(&mainFrame);
 
     app.exec();
+    delete WorkflowSettings::instance();
+    delete StringsFactory::getInstance();
     return ExitNormal;
 }
 
@@ -72,6 +86,7 @@ int run(int argc, char* argv[])
 
     try {
         applyEditionNames();
+        Quvx::ColorToolsLogger::getInstance();
         return runEventLoop(app);
     } catch (const Exception& e) {
         qCritical().noquote() << "Palimor stopped:" << e.text();

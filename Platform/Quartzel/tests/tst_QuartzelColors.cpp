@@ -131,15 +131,16 @@ private slots:
     {
         const struct {
             int count;
+            double start;
             double end;
-        } cases[] = {{36, 730}, {31, 680}, {1, 380}};
+        } cases[] = {{36, 380, 730}, {31, 400, 700}, {1, 380, 380}};
         for (const auto& c : cases) {
             QuvColorRef spectrum = makeColor(std::vector<double>(size_t(c.count), 0.5), kQuvColorSpace_Spectral);
             double start = 0, end = 0, interval = 0;
             KZRStatus status = -1;
             QuvColorGetSpectralParams(spectrum, &start, &end, &interval, &status);
             QCOMPARE(status, KZR_SUCCESS);
-            QCOMPARE(start, 380.0);
+            QCOMPARE(start, c.start);
             QCOMPARE(end, c.end);
             QCOMPARE(interval, 10.0);
             QuvColorRelease(spectrum);
@@ -214,7 +215,7 @@ private slots:
         QCOMPARE(coordinatesOf(copy), values);
         double start = 0, end = 0, interval = 0;
         QuvColorGetSpectralParams(copy, &start, &end, &interval, &status);
-        QCOMPARE(end, 680.0);
+        QCOMPARE(end, 700.0);
 
         QuvColorRef second = QuvColorCopy(copy, nullptr);
         QuvNameValueMapRef copied = QuvColorGetUserMap(copy, location, nullptr);

@@ -29,3 +29,13 @@ QString Customization::splashImage() const
 {
     return resourcePrefix() + QStringLiteral("splash.png");
 }
+
+bool Customization::allowsBlackPointFromPrinterProfile() const
+{
+    return true;
+}
+
+bool Customization::drawsPatchOverlay() const
+{
+    return false;
+}

@@ -22,6 +22,11 @@ public:
     virtual QString resourcePrefix() const;
     // Splash picture shown during start-up.
     virtual QString splashImage() const;
+    // Whether the display black point may be taken from a printer profile.
+    virtual bool allowsBlackPointFromPrinterProfile() const;
+    // Whether measured patches are drawn over the screen; the 160 and
+    // 250 cd/m2 luminance targets are left out when true.
+    virtual bool drawsPatchOverlay() const;
 
 protected:
     Customization(const QString& organizationName, const QString& applicationName);

@@ -1,3 +1,4 @@
+#include "FileUtilities.h"
 #include "StartUp.h"
 #include "TestEnvironment.h"
 
@@ -41,6 +42,15 @@ private slots:
                                 .arg(QString::fromLocal8Bit(program.readAllStandardError()))));
         program.terminate();
         QVERIFY(program.waitForFinished(5000));
+
+        // The main window attached the six colour-tools log files.
+        const QString logs = FileUtilities::instance()->logFolder();
+        for (const char* suffix : {"Logger.txt", "DisplayLogger.txt", "LinkLogger.txt", "ScannerLogger.txt",
+                                   "MeasurementLogger.txt", "QualityLogger.txt"})
+            QVERIFY2(QFileInfo::exists(logs + "Tintora" + suffix), suffix);
+        const QString product = FileUtilities::instance()->productSupportFolder();
+        QVERIFY(QFileInfo(product + "SpotColors").isDir());
+        QVERIFY(QFileInfo::exists(product + "QuvzylG2WorkflowSettings.ini"));
     }
 };
 

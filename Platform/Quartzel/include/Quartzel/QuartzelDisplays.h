@@ -39,7 +39,9 @@ QUV_API QuvDisplayProfileMatchDisplaysRef QuvDisplayProfileMatchDisplaysCreate(Q
                                                                                KZRStatus* status) QUV_NOEXCEPT;
 QUV_API void QuvDisplayProfileMatchDisplaysRelease(QuvDisplayProfileMatchDisplaysRef match) QUV_NOEXCEPT;
 
-/* Display-profile parameters. Setters copy what they are given. */
+/* Display-profile parameters. Setters copy what they are given, except the
+   custom-attribute map. Getters of values that belong to another kind of
+   white point, gamma or luminance answer the value last set for it. */
 QUV_API QuvProfileDisplayParamsRef QuvProfileDisplayParamsCreate(KZRStatus* status) QUV_NOEXCEPT;
 QUV_API void QuvProfileDisplayParamsRelease(QuvProfileDisplayParamsRef params) QUV_NOEXCEPT;
 QUV_API void QuvProfileDisplayParamsSetContrastRatio(QuvProfileDisplayParamsRef params, double ratio, KZRStatus* status) QUV_NOEXCEPT;
@@ -62,8 +64,10 @@ QUV_API int QuvProfileDisplayParamsGetChromaticAdaptation(QuvProfileDisplayParam
 QUV_API void QuvProfileDisplayParamsSetProfileType(QuvProfileDisplayParamsRef params, int type, KZRStatus* status) QUV_NOEXCEPT;
 QUV_API int QuvProfileDisplayParamsGetProfileType(QuvProfileDisplayParamsRef params, KZRStatus* status) QUV_NOEXCEPT;
 QUV_API void QuvProfileDisplayParamsSetDisplayType(QuvProfileDisplayParamsRef params, int type, KZRStatus* status) QUV_NOEXCEPT;
+/* The parameters keep the map itself: attributes the caller adds to it later
+   are theirs too. The caller still releases its own reference. */
 QUV_API void QuvProfileDisplayParamsSetCustomAttributes(QuvProfileDisplayParamsRef params, QuvNameValueMapRef map, KZRStatus* status) QUV_NOEXCEPT;
-/* The map stays the parameters'. */
+/* The map stays the parameters'; null (and success) when none was set. */
 QUV_API QuvNameValueMapRef QuvProfileDisplayParamsGetCustomAttributes(QuvProfileDisplayParamsRef params, KZRStatus* status) QUV_NOEXCEPT;
 QUV_API void QuvProfileDisplayParamsSetNativeWhitePoint(QuvProfileDisplayParamsRef params, KZRStatus* status) QUV_NOEXCEPT;
 QUV_API void QuvProfileDisplayParamsSetNativeGamma(QuvProfileDisplayParamsRef params, KZRStatus* status) QUV_NOEXCEPT;
@@ -131,7 +135,11 @@ QUV_API KZRStatus QuvDisplayProfileObjectGetTargetLuminance(QuvDisplayProfileObj
 /* Uniformity primary targets; the array stays the engine's. */
 QUV_API QuvColorRef* QuvDisplayUniformityGetPrimaryTarget(int steps, int levels, int* count, KZRStatus* status) QUV_NOEXCEPT;
 
-/* Display matching parameters. */
+/* Display matching parameters. A standard RGB space sets the primaries and
+   the white of its standard; native (6) reports the Rec. 709 primaries and
+   D65 but targets the display's own. Chromaticity getters give a new xy
+   colour the caller releases. White illuminant types: 0 a chromaticity of
+   its own, 1 D50, 2 D55, 3 D65, 4 D75, -1 native. */
 QUV_API QuvDisplayMatchingParamsRef QuvDisplayMatchingParamsCreate(KZRStatus* status) QUV_NOEXCEPT;
 QUV_API void QuvDisplayMatchingParamsRelease(QuvDisplayMatchingParamsRef params) QUV_NOEXCEPT;
 QUV_API void QuvDisplayMatchingParamsSetRGBColorSpace(QuvDisplayMatchingParamsRef params, QuvStandardRGBColorSpace space, KZRStatus* status) QUV_NOEXCEPT;

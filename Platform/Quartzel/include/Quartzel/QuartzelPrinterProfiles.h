@@ -49,7 +49,7 @@ QUV_API void QuvProfilePrinterParamsSetChromaticAdaptation(QuvProfilePrinterPara
 QUV_API int QuvProfilePrinterParamsGetChromaticAdaptation(QuvProfilePrinterParamsRef params, KZRStatus* status) QUV_NOEXCEPT;
 QUV_API double QuvProfilePrinterParamsGetGeometry(QuvProfilePrinterParamsRef params, KZRStatus* status) QUV_NOEXCEPT;
 QUV_API void QuvProfilePrinterParamsSetCustomAttributes(QuvProfilePrinterParamsRef params, QuvNameValueMapRef map, KZRStatus* status) QUV_NOEXCEPT;
-/* The map stays the parameters'. */
+/* The map stays the parameters'; null (and success) when none was set. */
 QUV_API QuvNameValueMapRef QuvProfilePrinterParamsGetCustomAttributes(QuvProfilePrinterParamsRef params, KZRStatus* status) QUV_NOEXCEPT;
 QUV_API void QuvProfilePrinterParamsSetEnableCxfData(QuvProfilePrinterParamsRef params, bool enable, KZRStatus* status) QUV_NOEXCEPT;
 QUV_API void QuvProfilePrinterParamsSetViewIlluminant(QuvProfilePrinterParamsRef params, QuvViewingEnvironmentRef environment,
@@ -57,15 +57,17 @@ QUV_API void QuvProfilePrinterParamsSetViewIlluminant(QuvProfilePrinterParamsRef
 QUV_API bool QuvProfilePrinterParamsHasViewIlluminant(QuvProfilePrinterParamsRef params, KZRStatus* status) QUV_NOEXCEPT;
 QUV_API QuvViewingEnvironmentRef QuvProfilePrinterParamsViewIlluminantCopy(QuvProfilePrinterParamsRef params, KZRStatus* status) QUV_NOEXCEPT;
 QUV_API void QuvProfilePrinterParamsSetOBCParams(QuvProfilePrinterParamsRef params, QuvProfileOBCParamsRef obcParams, KZRStatus* status) QUV_NOEXCEPT;
-/* The OBC parameters stay the printer parameters'. */
+/* The OBC parameters stay the printer parameters'; null (and success) when
+   none were set. */
 QUV_API QuvProfileOBCParamsRef QuvProfilePrinterParamsGetOBCParams(QuvProfilePrinterParamsRef params, KZRStatus* status) QUV_NOEXCEPT;
 
 /* Ink limit, black generation, extra-ink generation. */
 QUV_API QuvInkLimitRef QuvInkLimitCreate(QuvColorSpace colorSpace, int percent, KZRStatus* status) QUV_NOEXCEPT;
 QUV_API int QuvInkLimitGetInkValue(QuvInkLimitRef inkLimit, KZRStatus* status) QUV_NOEXCEPT;
 QUV_API void QuvInkLimitRelease(QuvInkLimitRef inkLimit) QUV_NOEXCEPT;
-/* A K-versus-L curve of count points (-1 none) and a strength 0-8 (-1 none);
-   the black type follows from them. */
+/* A K-versus-L curve of count points (-1 or 0: none) and a strength 0-8
+   (-1 none). The black type follows: 2 iterative with intelligent black,
+   else 0 UCR/GCR with a curve or a strength, else 1 automatic. */
 QUV_API QuvBlackGenerationRef QuvBlackGenerationCreate(bool useMaximumBlack, bool intelligentBlack, const double* black,
                                                        const double* lightness, int count, int strength,
                                                        double blackWidth, KZRStatus* status) QUV_NOEXCEPT;

@@ -125,7 +125,7 @@ QUV_API QuvPrintPreviewTransformRef QuvGetPrintPreviewTransformPerceptualLabWith
    which takes the source's size and the transform's result (CMYK, or the
    source's colour space). blackType: 0 UCR/GCR, 1 automatic, 2 iterative;
    the black curve is the K/L points (position 0 paper to 100 darkest), or
-   the preset of strength 0-7 when there are fewer than two; channels must be
+   the preset of strength 0-8 when there are fewer than two; channels must be
    4; ink limit in percent (up to 400); saturation and contrast 0-100 with 50
    unchanged; neutral grey and black width 0-100. */
 QUV_API void QuvApplyPrintPreviewWithQuartzelImage(QuvPrintPreviewTransformRef transform, QuvQuartzelImageRef source,

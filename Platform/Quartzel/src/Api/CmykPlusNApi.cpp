@@ -3,8 +3,8 @@
 #include "../Icc/IccFile.h"
 #include "../Objects/ColorArrays.h"
 #include "../Objects/UniString.h"
-#include "InkMixingModel.h"
-#include "PrinterProfileWriter.h"
+#include "../Printing/InkMixingModel.h"
+#include "../Printing/PrinterProfileWriter.h"
 #include "Quartzel/QuartzelPrinterProfiles.h"
 
 using namespace Quartzel;

@@ -1,7 +1,7 @@
 #include "ApiCall.h"
 #include "../Icc/ColorEncoding.h"
 #include "../Objects/UniString.h"
-#include "GamutBoundary.h"
+#include "../Gamut/GamutBoundary.h"
 #include "Quartzel/QuartzelProfiles.h"
 
 using namespace Quartzel;

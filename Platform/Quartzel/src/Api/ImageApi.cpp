@@ -1,9 +1,9 @@
 #include "ApiCall.h"
 #include "../Objects/UniString.h"
-#include "ColorExtraction.h"
-#include "ImageCodecs.h"
-#include "PictureProfiles.h"
-#include "QuartzelImage.h"
+#include "../Imaging/ColorExtraction.h"
+#include "../Imaging/ImageCodecs.h"
+#include "../Imaging/PictureProfiles.h"
+#include "../Imaging/QuartzelImage.h"
 #include "Quartzel/QuartzelProfiles.h"
 
 using namespace Quartzel;

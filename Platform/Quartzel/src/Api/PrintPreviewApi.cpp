@@ -1,6 +1,6 @@
 #include "ApiCall.h"
 #include "../Objects/UniString.h"
-#include "PrintPreview.h"
+#include "../Imaging/PrintPreview.h"
 #include "Quartzel/QuartzelProfiles.h"
 
 #include <algorithm>

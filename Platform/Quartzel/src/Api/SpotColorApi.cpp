@@ -3,7 +3,7 @@
 #include "../Objects/ColorArrays.h"
 #include "../Objects/UniString.h"
 #include "Quartzel/QuartzelProfiles.h"
-#include "SpotClusters.h"
+#include "../Gamut/SpotClusters.h"
 
 using namespace Quartzel;
 

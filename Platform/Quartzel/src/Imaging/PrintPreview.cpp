@@ -4,7 +4,7 @@
 #include "../Objects/Failure.h"
 #include "DeviceModel.h"
 #include "InkMixingModel.h"
-#include "ParallelFor.h"
+#include "ParallelRunner.h"
 #include "PictureProfiles.h"
 
 #include <algorithm>
@@ -56,11 +56,12 @@ public:
             high_[axis] = std::max(high_[axis], low_[axis] + 1e-3f);
         }
         values_.resize(size_t(TablePoints * TablePoints * TablePoints * outputs));
-        parallelFor(TablePoints, [&](int i) {
+        PrinterProfile::runParallel(size_t(TablePoints), 0, [&](size_t plane) {
+            const int i = int(plane);
             for (int j = 0; j < TablePoints; ++j)
                 for (int k = 0; k < TablePoints; ++k)
                     node({coordinate(0, i), coordinate(1, j), coordinate(2, k)}, &values_[index(i, j, k)]);
-        });
+        }, [] { return false; });
     }
 
     void lookup(const float* lab, double* out) const

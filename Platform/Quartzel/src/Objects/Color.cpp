@@ -31,7 +31,11 @@ ColorPtr _QuvColor::create(QuvColorSpace colorSpace, std::vector<double> coordin
     if (!acceptsCoordinateCount(colorSpace, count))
         fail(colorSpace == kQuvColorSpace_Spectral ? KZR_WRONG_NUM_SPECTRALS : KZR_NUM_COORDS_MISMATCH);
     requireFinite(coordinates.data(), coordinates.size());
-    return ColorPtr::adopt(new _QuvColor(colorSpace, std::move(coordinates)));
+    ColorPtr color = ColorPtr::adopt(new _QuvColor(colorSpace, std::move(coordinates)));
+    // 31 samples without a range of their own are the 400-700 nm layout of instruments.
+    if (colorSpace == kQuvColorSpace_Spectral && count == 31)
+        color->spectralRange_.start = 400.0;
+    return color;
 }
 
 ColorPtr _QuvColor::createSpectral(std::vector<double> values, SpectralRange range)

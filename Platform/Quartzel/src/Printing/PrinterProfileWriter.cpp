@@ -2,7 +2,7 @@
 
 #include "../Objects/Failure.h"
 #include "InkMixingModel.h"
-#include "ParallelFor.h"
+#include "ParallelRunner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +84,8 @@ public:
     ReverseTable(const Separator& separator, int inks, int gridPoints)
         : inks_(inks), gridPoints_(gridPoints), values_(size_t(gridPoints * gridPoints * gridPoints * inks))
     {
-        parallelFor(gridPoints, [&](int plane) { fillPlane(separator, plane); });
+        PrinterProfile::runParallel(size_t(gridPoints), 0, [&](size_t plane) { fillPlane(separator, int(plane)); },
+                                    [] { return false; });
     }
 
     static int sample(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo)

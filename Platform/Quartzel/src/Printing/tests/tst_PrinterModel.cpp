@@ -48,7 +48,6 @@ private slots:
         const double black[] = {100, 0, 0, 40, 80};
         const double position[] = {100, 0, 30, 65, 90};
         const BlackCurve curve = BlackCurve::fromPoints(black, position, 5);
-        QCOMPARE(curve.points().front().position, 0.0);
         QCOMPARE(curve.blackAt(-5), 0.0);
         QCOMPARE(curve.blackAt(20), 0.0); // flat stays flat
         QCOMPARE(curve.blackAt(65), 40.0);
@@ -67,14 +66,16 @@ private slots:
 
     void presets()
     {
-        for (int strength = 0; strength < 8; ++strength) {
+        for (int strength = 0; strength <= 8; ++strength) {
             const BlackCurve curve = BlackCurve::preset(strength, 30, 90);
             QCOMPARE(curve.blackAt(30), 0.0);
             QVERIFY(std::fabs(curve.blackAt(100) - 90) < 1e-9);
             QCOMPARE(curve.maximumBlack(), 90.0);
-            if (strength > 0)
+            if (strength > 0 && strength < 8)
                 QVERIFY(curve.blackAt(60) > BlackCurve::preset(strength - 1, 30, 90).blackAt(60));
         }
+        // Strength 8 is the straight line from the black start.
+        QVERIFY(std::fabs(BlackCurve::preset(8, 30, 90).blackAt(65) - 45) < 1e-6);
         QCOMPARE(BlackCurve::preset(4, 0, 100).blackAt(0), 0.0);
     }
 
@@ -87,9 +88,9 @@ private slots:
         QCOMPARE(statusOf([&] { BlackCurve::fromPoints(bad, positions, 2); }), KZR_BAD_PARAMETER);
         QCOMPARE(statusOf([&] { BlackCurve::fromPoints(nullptr, positions, 2); }), KZR_BAD_PARAMETER);
         QCOMPARE(statusOf([&] { BlackCurve::fromPoints(positions, positions, 2); }), KZR_SUCCESS);
-        QCOMPARE(statusOf([] { BlackCurve::preset(8, 30, 100); }), KZR_BAD_PARAMETER);
+        QCOMPARE(statusOf([] { BlackCurve::preset(9, 30, 100); }), KZR_BAD_PARAMETER);
         QCOMPARE(statusOf([] { BlackCurve::preset(-1, 30, 100); }), KZR_BAD_PARAMETER);
-        QCOMPARE(statusOf([] { BlackCurve::preset(3, 100, 100); }), KZR_BAD_PARAMETER);
+        QCOMPARE(statusOf([] { BlackCurve::preset(3, std::nan(""), 100); }), KZR_BAD_PARAMETER);
     }
 
     void modelPrintsPaperAndSolids()

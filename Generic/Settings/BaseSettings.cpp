@@ -1,0 +1,20 @@
+#include "BaseSettings.h"
+
+#include "FileUtilities.h"
+
+#include <QtDebug>
+
+BaseSettings::BaseSettings() = default;
+
+// The store writes pending changes when it goes.
+BaseSettings::~BaseSettings() = default;
+
+void BaseSettings::open()
+{
+    const QString path = FileUtilities::instance()->productSupportFolder() + fileName;
+    store.reset();
+    store = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    // The file is replaced whole (temporary file, then rename), never half-written.
+    store->setAtomicSyncRequired(true);
+    qDebug().noquote() << "open settings file" << store->fileName();
+}

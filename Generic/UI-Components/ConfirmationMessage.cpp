@@ -1,0 +1,60 @@
+#include "ConfirmationMessage.h"
+
+#include "Customization.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QSettings>
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<QSettings> nativeStore()
+{
+    const Customization* edition = Customization::getInstance();
+    return std::make_unique<QSettings>(edition->organizationName(), edition->applicationName());
+}
+
+}
+
+ConfirmationMessage::ConfirmationMessage(QMessageBox::Icon icon, const QString& title, const QString& text,
+                                         const QString& checkBoxLabel, QMessageBox::StandardButtons buttons,
+                                         QWidget* parent)
+    : QMessageBox(icon, title, text, buttons, parent)
+    , m_key(text)
+    , m_checkBox(new QCheckBox(checkBoxLabel))
+{
+    setCheckBox(m_checkBox);
+}
+
+bool ConfirmationMessage::storedAnswer(int& answer) const
+{
+    const std::unique_ptr<QSettings> settings = nativeStore();
+    const QVariant stored = settings->value(m_key);
+    bool isNumber = false;
+    const int value = stored.toInt(&isNumber);
+    // An answer that is no number counts as none.
+    if (!stored.isValid() || !isNumber)
+        return false;
+    answer = value;
+    return true;
+}
+
+void ConfirmationMessage::storeAnswer(int answer) const
+{
+    const std::unique_ptr<QSettings> settings = nativeStore();
+    settings->setValue(m_key, answer);
+}
+
+int ConfirmationMessage::exec()
+{
+    int answer = 0;
+    if (storedAnswer(answer))
+        return answer;
+    const int result = QMessageBox::exec();
+    QAbstractButton* pressed = clickedButton();
+    if (m_checkBox->isChecked() && pressed && buttonRole(pressed) != QMessageBox::RejectRole)
+        storeAnswer(result);
+    return result;
+}

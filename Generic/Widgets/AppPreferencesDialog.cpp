@@ -1,0 +1,38 @@
+#include "AppPreferencesDialog.h"
+
+#include "SettingValue.h"
+#include "ui_AppPreferencesForm.h"
+
+#include <QSettings>
+
+namespace {
+const QString launchTrayKey = QStringLiteral("LaunchTrayAtStartup");
+}
+
+AppPreferencesDialog::AppPreferencesDialog(QWidget* parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::AppPreferencesForm>())
+{
+    ui->setupUi(this);
+}
+
+AppPreferencesDialog::~AppPreferencesDialog() = default;
+
+void AppPreferencesDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    const QSettings settings;
+    ui->launchTrayAtStartupChkBox->setChecked(SettingValue::readBool(settings, launchTrayKey, true));
+}
+
+void AppPreferencesDialog::on_buttonBox_accepted()
+{
+    QSettings settings;
+    settings.setValue(launchTrayKey, ui->launchTrayAtStartupChkBox->isChecked());
+    accept();
+}
+
+void AppPreferencesDialog::on_buttonBox_rejected()
+{
+    reject();
+}

@@ -1,0 +1,17 @@
+#include "AttributePair.h"
+
+#include "Logger.h"
+
+#include <QStringList>
+
+bool AttributePair::parse(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('='));
+    if (parts.size() != 2) {
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Error parsing attribute '%1'.").arg(text));
+        return false;
+    }
+    name = parts[0];
+    value = parts[1];
+    return true;
+}

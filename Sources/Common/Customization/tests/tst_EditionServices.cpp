@@ -1,0 +1,169 @@
+#include "AppLayout.h"
+#include "ApplicationVersion.h"
+#include "CalibrationStandardNames.h"
+#include "Customization.h"
+#include "FileUtilities.h"
+#include "ProfilesDirectory.h"
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}
+
+class TestEditionServices : public QObject
+{
+    Q_OBJECT
+
+    QString installed;
+    QString profiles;
+
+private slots:
+    void initTestCase()
+    {
+        // A program folder of our own, with installed profiles to copy.
+        const QString root = PalimorTest::homeDir() + "/install";
+        QDir().mkpath(root + "/bin");
+        AppLayout::setApplicationDirOverride(root + "/bin");
+        installed = root + "/Resources/Profiles/";
+        for (const char* name : {"sRGB-Profile.icc", "Lab-Profile.icm", "CMYK_1-Profile.icc", "CMYK_2-Profile.icc"})
+            writeFile(installed + name, QByteArray("installed ") + name);
+        profiles = FileUtilities::instance()->productSupportFolder() + "Profiles/";
+        // A copy the user already has is never replaced.
+        writeFile(profiles + "Lab-Profile.icm", "user's own");
+    }
+
+    void editionAnswers()
+    {
+        const Customization* edition = Customization::getInstance();
+        QCOMPARE(edition->organizationName(), QString("Marendo"));
+        QCOMPARE(edition->applicationName(), QString("Tintora"));
+        QVERIFY(edition->allowsBlackPointFromPrinterProfile());
+        QVERIFY(!edition->drawsPatchOverlay());
+    }
+
+    void profilePaths()
+    {
+        ProfilesDirectory* directory = ProfilesDirectory::getInstance();
+        QCOMPARE(directory->profilesFolder(), profiles);
+        QCOMPARE(directory->srgbProfilePath(), profiles + "sRGB-Profile.icc");
+        QCOMPARE(directory->cmykProfilePath(), profiles + "CMYK-Profile.icc");
+        QCOMPARE(directory->labProfilePath(), profiles + "Lab-Profile.icm");
+        QCOMPARE(directory->xyzProfilePath(), profiles + "XYZ-Profile.icc");
+        QCOMPARE(ProfilesDirectory::getInstance(), directory);
+    }
+
+    void missingProfilesAreCopiedOnce()
+    {
+        ProfilesDirectory::getInstance();
+        QCOMPARE(readFile(profiles + "sRGB-Profile.icc"), QByteArray("installed sRGB-Profile.icc"));
+        QCOMPARE(readFile(profiles + "Lab-Profile.icm"), QByteArray("user's own"));
+        QVERIFY(!QFile::exists(profiles + "sRGB-Profile.icc.part"));
+    }
+
+    void extraInkProfiles()
+    {
+        ProfilesDirectory* directory = ProfilesDirectory::getInstance();
+        QFile::remove(profiles + "CMYK_2-Profile.icc");
+        QCOMPARE(directory->cmykPlus2ProfilePath(), profiles + "CMYK_2-Profile.icc");
+        QCOMPARE(readFile(profiles + "CMYK_2-Profile.icc"), QByteArray("installed CMYK_2-Profile.icc"));
+
+        writeFile(profiles + "CMYK_1-Profile.icc", "built by the engine");
+        QCOMPARE(directory->cmykPlus1ProfilePath(), profiles + "CMYK_1-Profile.icc");
+        QCOMPARE(readFile(profiles + "CMYK_1-Profile.icc"), QByteArray("built by the engine"));
+
+        // Nothing installed: the path all the same, and no file.
+        QCOMPARE(directory->cmykPlus4ProfilePath(), profiles + "CMYK_4-Profile.icc");
+        QVERIFY(!QFile::exists(profiles + "CMYK_4-Profile.icc"));
+    }
+
+    void profilesFolderThatCannotBeMade()
+    {
+        QDir(profiles).removeRecursively();
+        writeFile(profiles.chopped(1), "not a folder");
+        QCOMPARE(ProfilesDirectory::getInstance()->cmykPlus3ProfilePath(), profiles + "CMYK_3-Profile.icc");
+        QCOMPARE(ProfilesDirectory::getInstance()->cmykPlus1ProfilePath(), profiles + "CMYK_1-Profile.icc");
+        QFile::remove(profiles.chopped(1));
+    }
+
+    // No display has this index: the engine's failure is logged, and there is no path.
+    void defaultDisplayProfileWhenTheEngineFails()
+    {
+        QCOMPARE(ProfilesDirectory::getInstance()->defaultDisplayProfilePath(999), QString());
+        QFile log(FileUtilities::instance()->logFolder() + "TintoraDisplayLogger.txt");
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(log.readAll());
+        QVERIFY2(text.contains(QRegularExpression(
+                     R"(\]  ERROR  ProfilesDirectory\.cpp:\d+ : Unable to get default profile for DisplayIndex \[999\] )"
+                     R"(with error code \[[1-9]\d*\]\n$)")),
+                 qPrintable(text));
+    }
+
+    void calibrationStandardCodesTable()
+    {
+        const QMap<int, int>& codes = calibrationStandardCodes();
+        const int expected[][2] = {{0, -1}, {1, 2}, {2, 1}, {3, 0}, {4, -1}, {5, -1}};
+        for (const auto& pair : expected)
+            QCOMPARE(codes.value(pair[0], 0), pair[1]);
+        QCOMPARE(codes.value(6, 0), 0);
+        QCOMPARE(codes.value(-1, 0), 0);
+    }
+
+    void calibrationStandardNames()
+    {
+        const CalibrationStandardNames* names = CalibrationStandardNames::instance();
+        const QMap<int, QString> shortNames{{0, "unknown"}, {1, "KOVA"}, {2, "PELD"},
+                                            {3, "VORQ"},    {4, "NIST"}, {5, "Reference"}};
+        QCOMPARE(names->names(2), shortNames);
+        QCOMPARE(names->names(3), shortNames);
+        QCOMPARE(names->names(1).value(3), QString("VORQ - Quorvane Legacy"));
+        QCOMPARE(names->names(1).value(0), QString("Unknown"));
+        QVERIFY(names->names(4).isEmpty());
+
+        QMap<int, QString> chosen;
+        QVERIFY(names->addLongName(2, chosen));
+        QVERIFY(!names->addLongName(6, chosen));
+        QCOMPARE(chosen, (QMap<int, QString>{{2, "PELD - Velmont"}}));
+    }
+
+    void applicationVersion_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("numbers");
+        QTest::newRow("four") << "3.1.42.7" << QList<int>{3, 1, 42, 7};
+        QTest::newRow("more than four") << "1.2.3.4.5" << QList<int>{1, 2, 3, 4};
+        QTest::newRow("short") << "2.5" << QList<int>{2, 5, 0, 0};
+        QTest::newRow("not a number") << "1.beta.3" << QList<int>{1, 0, 3, 0};
+        QTest::newRow("empty") << "" << QList<int>{0, 0, 0, 0};
+    }
+
+    void applicationVersion()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, numbers);
+        ApplicationVersion::parse("9.9.9.9");
+        ApplicationVersion::parse(text);
+        QCOMPARE((QList<int>{ApplicationVersion::majorVersion(), ApplicationVersion::minorVersion(),
+                             ApplicationVersion::buildNumber(), ApplicationVersion::revision()}),
+                 numbers);
+    }
+};
+
+PALIMOR_TEST_GUILESS_MAIN(TestEditionServices)
+#include "tst_EditionServices.moc"
