@@ -1,13 +1,15 @@
 // Writes the ICC profiles the program expects in its "Profiles" folder:
-//   quartzel-make-builtin-profiles <folder>
+//   quartzel-make-builtin-profiles <folder> [<CGATS CMYK characterisation chart>]
 
 #include "../src/Icc/IccFile.h"
 #include "../src/Icc/MetaDictionary.h"
 #include "../src/Objects/Failure.h"
+#include "PrinterProfileMakers.h"
 
 #include <lcms2.h>
 
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +19,9 @@ using namespace Quartzel;
 namespace {
 
 using ProfileMaker = std::function<cmsHPROFILE()>;
+
+// The chart the built-in CMYK profiles are fitted to (may be empty).
+std::string cmykChartPath;
 
 struct BuiltinProfile {
     const char* fileName;
@@ -85,6 +90,12 @@ const std::vector<BuiltinProfile>& builtinProfiles()
         {"Lab-Profile.icm", L"L*a*b* identity (D50)", [] { return cmsCreateLab4Profile(nullptr); }},
         {"labpreview.icc", L"L*a*b* preview (D50)", [] { return cmsCreateLab2Profile(nullptr); }},
         {"Quorvane_LinearProfile.icc", L"Linear display", makeLinearDisplayProfile},
+        {"CMYK-Profile.icc", L"CMYK (ink model)", [] { return makeCmykProfile(cmykChartPath); }},
+        {"cmykPreview.icc", L"CMYK preview (ink model)", [] { return makeCmykProfile(cmykChartPath); }},
+        {"CMYK_1-Profile.icc", L"CMYK+1 (ink model)", [] { return makeCmykPlusNProfile(1); }},
+        {"CMYK_2-Profile.icc", L"CMYK+2 (ink model)", [] { return makeCmykPlusNProfile(2); }},
+        {"CMYK_3-Profile.icc", L"CMYK+3 (ink model)", [] { return makeCmykPlusNProfile(3); }},
+        {"CMYK_4-Profile.icc", L"CMYK+4 (ink model)", [] { return makeCmykPlusNProfile(4); }},
     };
     return profiles;
 }
@@ -104,16 +115,21 @@ void writeProfile(const std::string& folder, const BuiltinProfile& builtin)
 
 int main(int argc, char* argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <profiles folder>\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s <profiles folder> [<CMYK chart>]\n", argv[0]);
         return 2;
     }
+    if (argc == 3)
+        cmykChartPath = argv[2];
     for (const BuiltinProfile& builtin : builtinProfiles()) {
         try {
             writeProfile(argv[1], builtin);
         } catch (const Failure& failure) {
             std::fprintf(stderr, "%s: cannot write %s/%s (status %d)\n", argv[0], argv[1], builtin.fileName,
                          failure.status);
+            return 1;
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s: cannot write %s/%s (%s)\n", argv[0], argv[1], builtin.fileName, error.what());
             return 1;
         }
     }

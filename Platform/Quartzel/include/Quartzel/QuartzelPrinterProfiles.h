@@ -119,7 +119,9 @@ QUV_API QuvDeviceProfileRef QuvProfileCreateOptimizedAdv(QuvUniStringRef referen
                                                          QuvCxf3ProcessFileParamsRef processFileParams,
                                                          KZRStatus* status) QUV_NOEXCEPT;
 QUV_API void QuvDeviceProfileRelease(QuvDeviceProfileRef profile) QUV_NOEXCEPT;
-/* Paper, C, M, Y, K and 1-4 extra-ink Lab colours (count 6-9). */
+/* A CMYK+N printer profile (ICC v4, 5 to 8 channels) from the L*a*b*
+   colours of paper, C, M, Y, K and 1-4 extra inks (count 6-9), made with the
+   engine's ink-mixing model; the file is replaced only once written. */
 QUV_API void QuvProfileCmykPlusNCreate(const QuvColorRef* labs, int count, QuvUniStringRef path, KZRStatus* status) QUV_NOEXCEPT;
 QUV_API QuvColorRef* QuvOptimizedTargetCreateFromProfile(QuvUniStringRef path, int patchCount, KZRStatus* status) QUV_NOEXCEPT;
 QUV_API QuvColorRef* QuvOptimizedTargetCreate(int chartType, const QuvColorRef* corrections, int correctionCount,

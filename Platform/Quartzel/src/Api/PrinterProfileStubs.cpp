@@ -30,11 +30,6 @@ void QuvDeviceProfileRelease(QuvDeviceProfileRef) noexcept
 {
 }
 
-void QuvProfileCmykPlusNCreate(const QuvColorRef*, int, QuvUniStringRef, KZRStatus* status) noexcept
-{
-    notImplemented(status);
-}
-
 QuvColorRef* QuvOptimizedTargetCreateFromProfile(QuvUniStringRef, int, KZRStatus* status) noexcept
 {
     return notImplemented<QuvColorRef*>(status);
