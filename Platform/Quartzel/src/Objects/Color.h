@@ -63,6 +63,10 @@ struct _QuvColor final : Quartzel::RefCounted {
     // Named maps, e.g. "Location" with the patch position. Adding stores a copy.
     void addUserMap(const std::wstring& name, const _QuvNameValueMap& map);
     Quartzel::NameValueMapPtr userMap(const std::wstring& name) const;
+    const std::vector<std::pair<std::wstring, Quartzel::NameValueMapPtr>>& userMaps() const noexcept
+    {
+        return userMaps_;
+    }
 
     // Colours 1..n-1 of a list whose release goes through its first colour;
     // see Quartzel::handOutColorsOwnedByFirst.
