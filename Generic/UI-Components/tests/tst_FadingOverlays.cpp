@@ -54,8 +54,7 @@ private slots:
         Q_UNUSED(button);
 
         mask->fadeOut();
-        QTest::qWait(100);
-        QVERIFY(mask->opacity() > 0);
+        QCOMPARE(mask->opacity(), 150);
         QVERIFY(!mask->geometry().isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(mask->opacity(), 0, 600);
         QTRY_VERIFY(mask->geometry().isEmpty());
@@ -165,7 +164,6 @@ private slots:
         QVERIFY(hint->isVisible());
 
         hint->btnClose->click();
-        QTest::qWait(150);
         QVERIFY(hint->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(hint->isHidden(), 700);
         QCOMPARE(hint->opacity(), 0);

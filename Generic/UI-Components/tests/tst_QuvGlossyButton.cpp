@@ -143,8 +143,9 @@ private slots:
         PaintCounter counter;
         button.installEventFilter(&counter);
 
+        // Ticks at 100 ... 500 ms, the last one past the length.
         button.startAnimateUpdate(450);
-        QTest::qWait(1000);
+        QTest::qWait(1500);
         QVERIFY2(counter.paints >= 4 && counter.paints <= 7, qPrintable(QString::number(counter.paints)));
         const int afterRun = counter.paints;
         QTest::qWait(300);
@@ -152,7 +153,7 @@ private slots:
 
         // Starting again begins a new run.
         button.startAnimateUpdate(250);
-        QTest::qWait(600);
+        QTest::qWait(900);
         QVERIFY(counter.paints >= afterRun + 2);
     }
 

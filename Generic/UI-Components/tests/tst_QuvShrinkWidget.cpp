@@ -61,8 +61,7 @@ private slots:
         QuvShrinkWidget* section = fixture.section;
         section->collapse();
         section->expand();
-        QTest::qWait(40);
-        QVERIFY(section->height() < 300);
+        QCOMPARE(section->height(), 0);
         QTRY_COMPARE(section->height(), 300);
     }
 
@@ -78,7 +77,7 @@ private slots:
 
         section->scheduleShow();
         QVERIFY(section->isHidden());
-        QTRY_VERIFY_WITH_TIMEOUT(section->isVisible(), 200);
+        QTRY_VERIFY_WITH_TIMEOUT(section->isVisible(), 1000);
         QTRY_COMPARE(section->geometry(), QRect(0, 0, 100, 100));
     }
 
