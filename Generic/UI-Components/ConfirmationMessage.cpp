@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QPixmap>
 #include <QSettings>
 
 #include <memory>
@@ -28,14 +29,24 @@ ConfirmationMessage::ConfirmationMessage(QMessageBox::Icon icon, const QString& 
     setCheckBox(m_checkBox);
 }
 
+ConfirmationMessage::ConfirmationMessage(const QString& text, const QString& detailText, QWidget* parent,
+                                         QMessageBox::StandardButtons buttons)
+    : ConfirmationMessage(QMessageBox::NoIcon, Customization::getInstance()->applicationName(), text,
+                          tr("Do not show again."), buttons, parent)
+{
+    setWindowModality(Qt::WindowModal);
+    setIconPixmap(QPixmap(Customization::getInstance()->resourcePrefix() + QStringLiteral("Warning-Icon-60x54.png")));
+    setInformativeText(detailText);
+}
+
 bool ConfirmationMessage::storedAnswer(int& answer) const
 {
     const std::unique_ptr<QSettings> settings = nativeStore();
     const QVariant stored = settings->value(m_key);
     bool isNumber = false;
     const int value = stored.toInt(&isNumber);
-    // An answer that is no number counts as none.
-    if (!stored.isValid() || !isNumber)
+    // An answer that is no number, or -1, counts as none.
+    if (!stored.isValid() || !isNumber || value == -1)
         return false;
     answer = value;
     return true;
@@ -45,6 +56,12 @@ void ConfirmationMessage::storeAnswer(int answer) const
 {
     const std::unique_ptr<QSettings> settings = nativeStore();
     settings->setValue(m_key, answer);
+}
+
+bool ConfirmationMessage::isChoicePending() const
+{
+    int answer = 0;
+    return !storedAnswer(answer);
 }
 
 int ConfirmationMessage::exec()

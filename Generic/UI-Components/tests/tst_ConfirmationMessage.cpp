@@ -51,6 +51,8 @@ class TestConfirmationMessage : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { Q_INIT_RESOURCE(palimor); }
+
     void tickedAnswerIsGivenWithoutAsking()
     {
         Answerer answerer;
@@ -90,6 +92,47 @@ private slots:
         const QString text = "Start the tray program?";
         QCOMPARE(ask(text, answerer, QMessageBox::No, true), int(QMessageBox::No));
         QCOMPARE(ask(text, answerer, QMessageBox::Yes, false), int(QMessageBox::No));
+        QCOMPARE(answerer.boxesShown, 1);
+    }
+
+    void warningFormOfTheProgram()
+    {
+        QWidget window;
+        ConfirmationMessage message("You currently have measured data.", "Measurements will be invalidated.", &window,
+                                    QMessageBox::Ok | QMessageBox::Cancel);
+        QCOMPARE(message.windowTitle(), QString("Tintora"));
+        QCOMPARE(message.windowModality(), Qt::WindowModal);
+        QCOMPARE(message.informativeText(), QString("Measurements will be invalidated."));
+        QCOMPARE(message.checkBox()->text(), QString("Do not show again."));
+        QVERIFY(!message.iconPixmap().isNull());
+        QCOMPARE(message.standardButtons(), QMessageBox::Ok | QMessageBox::Cancel);
+    }
+
+    void warningFormKeepsItsAnswerUnderTheText()
+    {
+        Answerer answerer;
+        const QString text = "The patch size in the selected test chart is too small.";
+        ConfirmationMessage first(text, "detail", nullptr, QMessageBox::Ok | QMessageBox::Cancel);
+        QVERIFY(first.isChoicePending());
+        answerer.answerNext(QMessageBox::Ok, true);
+        QCOMPARE(first.exec(), int(QMessageBox::Ok));
+        QVERIFY(!first.isChoicePending());
+
+        ConfirmationMessage second(text, "another detail", nullptr, QMessageBox::Ok | QMessageBox::Cancel);
+        QVERIFY(!second.isChoicePending());
+        QCOMPARE(second.exec(), int(QMessageBox::Ok));
+        QCOMPARE(answerer.boxesShown, 1);
+    }
+
+    void storedMinusOneIsNoAnswer()
+    {
+        const QString text = "Reset answer";
+        QSettings("Marendo", "Tintora").setValue(text, -1);
+        ConfirmationMessage message(text, "detail", nullptr, QMessageBox::Ok);
+        QVERIFY(message.isChoicePending());
+        Answerer answerer;
+        answerer.answerNext(QMessageBox::Ok, false);
+        QCOMPARE(message.exec(), int(QMessageBox::Ok));
         QCOMPARE(answerer.boxesShown, 1);
     }
 

@@ -25,6 +25,11 @@ QString Customization::resourcePrefix() const
     return QStringLiteral(":/");
 }
 
+QString Customization::styleResourcePrefix() const
+{
+    return resourcePrefix() + QStringLiteral("Style/");
+}
+
 QString Customization::splashImage() const
 {
     return resourcePrefix() + QStringLiteral("splash.png");

@@ -20,6 +20,8 @@ public:
     virtual QString translationPrefix() const;
     // Root of the edition's pictures in the resource tree; callers append a file name.
     virtual QString resourcePrefix() const;
+    // Folder of the edition's style pictures (overlays, guides); callers append a file name.
+    virtual QString styleResourcePrefix() const;
     // Splash picture shown during start-up.
     virtual QString splashImage() const;
     // Whether the display black point may be taken from a printer profile.

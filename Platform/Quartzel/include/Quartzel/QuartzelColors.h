@@ -37,9 +37,13 @@ QUV_API bool QuvColorSpaceCoordinateCount(QuvColorSpace colorSpace, int* count) 
 /* Releases count colours and the array the engine handed out. */
 QUV_API void QuvReleaseChart(QuvColorRef* colors, int count) QUV_NOEXCEPT;
 
-/* Colours dropped from or dragged to another application, as bytes of the
-   MIME type "application/x-quartzel-color-array". The data is given back with
-   QuvUniCStringRelease; the decoded array with QuvReleaseChart. */
+/* Colours dropped from or dragged to another application, as bytes (the
+   program carries them under the MIME type
+   "com.quorvane.quartzel.quvcolor.array"). Everything of a colour travels:
+   coordinates, spectral range, emissive flag, white point, definition and
+   user maps. The data is given back with QuvUniCStringRelease, the decoded
+   array with QuvReleaseChart; bytes that are no colour array give
+   KZR_ERROR_MARSHALLING_DATA. */
 QUV_API void QuvColorArrayEncode(const QuvColorRef* colors, int count, char** data, int* length,
                                  KZRStatus* status) QUV_NOEXCEPT;
 QUV_API QuvColorRef* QuvColorArrayDecode(const char* data, int length, int* count, KZRStatus* status) QUV_NOEXCEPT;

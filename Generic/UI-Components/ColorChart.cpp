@@ -1,0 +1,6 @@
+#include "ColorChart.h"
+
+ColorChart::ColorChart(QObject* parent)
+    : QGraphicsScene(parent)
+{
+}

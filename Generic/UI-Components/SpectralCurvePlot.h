@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QVector>
+#include <qwt_plot.h>
+
+class QwtPlotCurve;
+
+// Plot of spectral curves over 380-730 nm. initPlot sets it up for a mode:
+// modes 1 and 2 keep the value axis at 0 to 1; in the others it runs from 0
+// to the maximum given, with a step that grows with the maximum.
+class SpectralCurvePlot : public QwtPlot
+{
+    Q_OBJECT
+public:
+    explicit SpectralCurvePlot(QWidget* parent);
+
+    // Read by initPlot: a canvas behind the curves shaded like the spectrum.
+    void setGradientBackground(bool gradient);
+    bool hasGradientBackground() const { return m_gradientBackground; }
+    // Mode, canvas, grid, cursor and axes; the value axis is shown when asked.
+    void initPlot(int mode, bool showValueAxis);
+    int mode() const { return m_mode; }
+    void clearCurves();
+    void setYAxisMaximum(double maximum);
+    // Adds a smoothed curve of 36 values at 380, 390 ... 730 nm; the names
+    // "M0", "M1" and "M2" have colours of their own. Other counts are refused.
+    bool addSpectrum(const QVector<double>& values, const QString& name);
+    // Adds the "UV ON" curve that marks the ultraviolet end, or removes it.
+    void addUvCurve(bool add);
+    // Step of the value axis for a maximum outside modes 1 and 2.
+    static double valueAxisStep(double maximum);
+
+private:
+    void setValueAxis(double maximum, double step);
+    void applyCanvasBackground();
+    QwtPlotCurve* uvCurve() const;
+
+    bool m_gradientBackground = false;
+    int m_mode = 0;
+};

@@ -1,0 +1,227 @@
+#include "ChromaticityDiagram.h"
+#include "ChromaticityWidget.h"
+#include "TestEnvironment.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+
+namespace {
+
+QPushButton* button(ChromaticityWidget& widget, const char* name)
+{
+    return widget.findChild<QPushButton*>(name);
+}
+
+QImage shownDiagram(ChromaticityWidget& widget)
+{
+    return widget.findChild<QLabel*>("diagramLabel")->pixmap(Qt::ReturnByValue).toImage();
+}
+
+QColor colourAt(const QImage& image, const QPointF& point)
+{
+    return image.pixelColor(point.toPoint());
+}
+
+}
+
+class TestChromaticityWidget : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { ChromaticityWidget::setWhitePointReader({}); }
+
+    void buildsItsOwnForm()
+    {
+        ChromaticityWidget widget(nullptr);
+        QVERIFY(widget.findChild<QLabel*>("diagramLabel"));
+        QVERIFY(button(widget, "xyButton")->isChecked());
+        QVERIFY(!button(widget, "uvButton")->isChecked());
+        QVERIFY(!widget.isUPrimeVPrimeView());
+        QVERIFY(widget.findChild<QLabel*>("whitePointLabel"));
+        QVERIFY(widget.findChild<QLabel*>("luminanceLabel"));
+    }
+
+    void codeSwitchSignalsOnlyTheUPrimeVPrimeView()
+    {
+        ChromaticityWidget widget(nullptr);
+        QSignalSpy switches(&widget, &ChromaticityWidget::sgShoeSoleViewChanged);
+        widget.setUPrimeVPrimeView(true);
+        QVERIFY(widget.isUPrimeVPrimeView());
+        QVERIFY(button(widget, "uvButton")->isChecked());
+        QCOMPARE(switches.count(), 1);
+        QCOMPARE(switches.at(0).at(0).toBool(), true);
+
+        widget.setUPrimeVPrimeView(false);
+        QVERIFY(!widget.isUPrimeVPrimeView());
+        QVERIFY(button(widget, "xyButton")->isChecked());
+        QCOMPARE(switches.count(), 1);
+    }
+
+    void userSwitchIsReported()
+    {
+        ChromaticityWidget widget(nullptr);
+        widget.resize(300, 360);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QSignalSpy switches(&widget, &ChromaticityWidget::sgShoeSoleViewChanged);
+        const QImage xy = shownDiagram(widget);
+        QTest::mouseClick(button(widget, "uvButton"), Qt::LeftButton);
+        QCOMPARE(switches.count(), 1);
+        QCOMPARE(switches.at(0).at(0).toBool(), true);
+        QVERIFY(widget.isUPrimeVPrimeView());
+        QVERIFY(shownDiagram(widget) != xy);
+        QTest::mouseClick(button(widget, "xyButton"), Qt::LeftButton);
+        QCOMPARE(switches.count(), 2);
+        QCOMPARE(switches.at(1).at(0).toBool(), false);
+        QCOMPARE(shownDiagram(widget), xy);
+    }
+
+    void labelTexts()
+    {
+        ChromaticityWidget widget(nullptr);
+        widget.setNativeLuminance();
+        QCOMPARE(widget.luminanceText(), QString("Luminance:  Native"));
+        widget.setLuminance(120.0);
+        QVERIFY(widget.luminanceText().contains("120"));
+        widget.setIlluminanceAndLuminance(500.0, 88.0);
+        QVERIFY(widget.luminanceText().contains("500"));
+        QVERIFY(widget.luminanceText().contains("88"));
+        widget.setWhitePoint(Qt::black, 0.3127, 0.3290);
+        QVERIFY(widget.whitePointText().contains(QLocale().toString(0.3127, 'f', 4)));
+        QVERIFY(widget.whitePointText().contains(QLocale().toString(0.3290, 'f', 4)));
+        widget.setMarkedPoint(Qt::black, 0.4476, 0.4074);
+        QVERIFY(widget.whitePointText().contains(QLocale().toString(0.4476, 'f', 4)));
+    }
+
+    void nativeWhitePointFromTheOptionsHasNoMarker()
+    {
+        ChromaticityWidget widget(nullptr);
+        widget.resize(300, 360);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        widget.setWhitePoint(QColor(255, 0, 255), 0.3127, 0.3290);
+        const QSize size = widget.findChild<QLabel*>("diagramLabel")->size();
+        const QPointF marker = ChromaticityDiagram::pixelOf(size, ChromaticityDiagram::XyView, 0.3127, 0.3290);
+        QCOMPARE(colourAt(shownDiagram(widget), marker), QColor(255, 0, 255));
+
+        ChromaticityWidget::setWhitePointReader([] { return ChromaticityWidget::WhitePointSetting{true}; });
+        widget.refreshWhitePointLabel();
+        QCOMPARE(widget.whitePointText(), QString("White Point: Native"));
+        QVERIFY(colourAt(shownDiagram(widget), marker) != QColor(255, 0, 255));
+
+        ChromaticityWidget::setWhitePointReader(
+            [] { return ChromaticityWidget::WhitePointSetting{false, true, 0.2831, 0.2971}; });
+        widget.refreshWhitePointLabel();
+        QVERIFY(widget.whitePointText().contains(QLocale().toString(0.2831, 'f', 4)));
+    }
+
+    void hidingLeavesTheRest()
+    {
+        ChromaticityWidget widget(nullptr);
+        widget.hideLuminanceAndWhitePoint();
+        QVERIFY(widget.findChild<QLabel*>("luminanceLabel")->isHidden());
+        QVERIFY(widget.findChild<QLabel*>("whitePointLabel")->isHidden());
+        QVERIFY(!button(widget, "xyButton")->isHidden());
+
+        ChromaticityWidget other(nullptr);
+        other.hideSwitchButtonsAndLuminance();
+        QVERIFY(button(other, "xyButton")->isHidden());
+        QVERIFY(button(other, "uvButton")->isHidden());
+        QVERIFY(other.findChild<QLabel*>("luminanceLabel")->isHidden());
+        QVERIFY(!other.findChild<QLabel*>("whitePointLabel")->isHidden());
+        other.setCoordinateButtonsVisible(true);
+        QVERIFY(!button(other, "uvButton")->isHidden());
+        other.setCoordinateButtonsVisible(false);
+        QVERIFY(button(other, "uvButton")->isHidden());
+    }
+
+    void markersLieOnTheirChromaticities_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::newRow("x, y") << int(ChromaticityDiagram::XyView);
+        QTest::newRow("u', v'") << int(ChromaticityDiagram::UPrimeVPrimeView);
+    }
+
+    void markersLieOnTheirChromaticities()
+    {
+        QFETCH(int, view);
+        const auto shown = ChromaticityDiagram::View(view);
+        ChromaticityDiagram diagram;
+        diagram.setWhitePoint({true, QColor(0, 0, 0), 0.3127, 0.3290});
+        diagram.setSecondWhitePoint({true, QColor(255, 0, 0), 0.4476, 0.4074});
+        const QSize size(400, 420);
+        const QImage image = diagram.render(size, shown);
+        QCOMPARE(colourAt(image, ChromaticityDiagram::pixelOf(size, shown, 0.3127, 0.3290)), QColor(0, 0, 0));
+        QCOMPARE(colourAt(image, ChromaticityDiagram::pixelOf(size, shown, 0.4476, 0.4074)), QColor(255, 0, 0));
+    }
+
+    void locusIsFilledWithItsColours()
+    {
+        ChromaticityDiagram diagram;
+        const QSize size(400, 420);
+        const QImage image = diagram.render(size, ChromaticityDiagram::XyView);
+        const QColor green = colourAt(image, ChromaticityDiagram::pixelOf(size, ChromaticityDiagram::XyView, 0.2, 0.65));
+        const QColor red = colourAt(image, ChromaticityDiagram::pixelOf(size, ChromaticityDiagram::XyView, 0.62, 0.32));
+        const QColor blue = colourAt(image, ChromaticityDiagram::pixelOf(size, ChromaticityDiagram::XyView, 0.16, 0.04));
+        QVERIFY2(green.green() > green.red() && green.green() > green.blue(), qPrintable(green.name()));
+        QVERIFY2(red.red() > red.green() && red.red() > red.blue(), qPrintable(red.name()));
+        QVERIFY2(blue.blue() > blue.red() && blue.blue() > blue.green(), qPrintable(blue.name()));
+        // Outside the locus nothing is painted but the grid.
+        QCOMPARE(colourAt(image, ChromaticityDiagram::pixelOf(size, ChromaticityDiagram::XyView, 0.65, 0.75)).alpha(), 0);
+    }
+
+    void uPrimeVPrimeOfKnownWhites_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<double>("u");
+        QTest::addColumn<double>("v");
+        QTest::newRow("D65") << 0.31271 << 0.32902 << 0.19783 << 0.46832;
+        QTest::newRow("D50") << 0.34567 << 0.35850 << 0.20916 << 0.48808;
+        QTest::newRow("A") << 0.44757 << 0.40745 << 0.25597 << 0.52429;
+    }
+
+    void uPrimeVPrimeOfKnownWhites()
+    {
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QFETCH(double, u);
+        QFETCH(double, v);
+        const QPointF uv = ChromaticityDiagram::uPrimeVPrimeOf(x, y);
+        QVERIFY2(qAbs(uv.x() - u) < 5e-5 && qAbs(uv.y() - v) < 5e-5,
+                 qPrintable(QString("%1 %2").arg(uv.x(), 0, 'f', 5).arg(uv.y(), 0, 'f', 5)));
+    }
+
+    void primariesAreKeptAndDrawn()
+    {
+        ChromaticityWidget widget(nullptr);
+        widget.resize(300, 360);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QVERIFY(!widget.hasPrimaries());
+        const QImage before = shownDiagram(widget);
+        widget.setPrimaries(0.64, 0.33, 0.30, 0.60, 0.15, 0.06);
+        QVERIFY(widget.hasPrimaries());
+        QVERIFY(shownDiagram(widget) != before);
+    }
+
+    void greyBackgroundFillsBehindTheDiagram()
+    {
+        ChromaticityWidget widget(nullptr);
+        widget.resize(300, 360);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QCOMPARE(shownDiagram(widget).pixelColor(2, 2).alpha(), 0);
+        widget.applyGreyBackground();
+        const QImage grey = shownDiagram(widget);
+        const QColor top = grey.pixelColor(2, 2);
+        const QColor bottom = grey.pixelColor(2, grey.height() - 3);
+        QCOMPARE(top.alpha(), 255);
+        QCOMPARE(top.red(), top.blue());
+        QVERIFY(top.red() > bottom.red());
+    }
+};
+
+PALIMOR_TEST_MAIN(TestChromaticityWidget)
+#include "tst_ChromaticityWidget.moc"
