@@ -1,5 +1,6 @@
 #include "Customization.h"
 #include "FileUtilities.h"
+#include "PrivateBus.h"
 #include "TestEnvironment.h"
 #include "Utilities.h"
 
@@ -8,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QProcess>
 #include <QScreen>
 #include <QSettings>
 
@@ -54,17 +54,14 @@ class TestUtilities : public QObject
     Q_OBJECT
 
     Utilities* utilities = nullptr;
-    QProcess bus;
+    PalimorTest::PrivateBus bus;
     FakeScreenSaver screenSaver;
     bool busReady = false;
 
     bool startPrivateBus()
     {
-        bus.start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address=1"});
-        if (!bus.waitForStarted(5000) || !bus.waitForReadyRead(5000))
+        if (!bus.start("DBUS_SESSION_BUS_ADDRESS"))
             return false;
-        const QByteArray address = bus.readLine().trimmed();
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
         QDBusConnection connection = QDBusConnection::sessionBus();
         return connection.isConnected() && connection.registerService("org.freedesktop.ScreenSaver")
             && connection.registerObject("/org/freedesktop/ScreenSaver", &screenSaver, QDBusConnection::ExportAllSlots);
@@ -81,10 +78,7 @@ private slots:
     void cleanupTestCase()
     {
         utilities->stopKeepAwakeTimer();
-        if (bus.state() != QProcess::NotRunning) {
-            bus.terminate();
-            bus.waitForFinished(5000);
-        }
+        bus.stop();
     }
 
     void keepAwakeReportsAtOnce()

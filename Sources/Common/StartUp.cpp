@@ -1,22 +1,29 @@
 #include "StartUp.h"
 
+#include "AppLayout.h"
+#include "AppcastItem.h"
 #include "ColorToolsLogger.h"
+#include "CrossLibraryLinker.h"
 #include "Customization.h"
 #include "Exception.h"
 #include "Logger.h"
 #include "MainFrame.h"
+#include "PalimorSettings.h"
 #include "PowerAwareApplication.h"
 #include "QOcProxyStyle.h"
 #include "StringsFactory.h"
+#include "UpdateChecker.h"
+#include "Utilities.h"
 #include "WorkflowSettings.h"
 #include "WorkspaceUtilities.h"
 
 #include <QFile>
+#include <QLibraryInfo>
+#include <QMessageBox>
 #include <QSplashScreen>
 #include <QTextStream>
+#include <QTranslator>
 #include <QtDebug>
-
-#include <memory>
 
 // Resources of a static library must be registered from the global namespace.
 static void registerResources()
@@ -25,6 +32,75 @@ static void registerResources()
 }
 
 namespace StartUp {
+
+const char* const ActivationMessage = "activate";
+
+namespace {
+
+// A second start waits no longer than this for the running instance.
+constexpr int ActivationTimeoutMs = 1000;
+
+void showSplashMessage(QSplashScreen* splash, const QString& text)
+{
+    if (splash)
+        splash->showMessage(text, Qt::AlignBottom | Qt::AlignHCenter, Qt::white);
+}
+
+std::unique_ptr<QSplashScreen> showSplash()
+{
+    const QPixmap picture(Customization::getInstance()->splashImage());
+    if (picture.isNull())
+        return nullptr;
+    auto splash = std::make_unique<QSplashScreen>(picture);
+    splash->show();
+    return splash;
+}
+
+bool loadTranslator(QCoreApplication& app, const QString& fileName, const QStringList& folders)
+{
+    for (const QString& folder : folders) {
+        auto* translator = new QTranslator(&app);
+        if (translator->load(fileName, folder)) {
+            app.installTranslator(translator);
+            return true;
+        }
+        delete translator;
+    }
+    Logger::mainLog()->info(QStringLiteral("Translation file %1 not loaded from %2").arg(fileName, folders.join(QStringLiteral(", "))));
+    return false;
+}
+
+void logEscapedException(const QString& text)
+{
+    qCritical().noquote() << "Palimor stopped:" << text;
+    Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Exception: ") + text);
+}
+
+// The user hears of a newer version; nothing is downloaded.
+void reportUpdate(const AppcastItem& item)
+{
+    const QString appName = Customization::getInstance()->applicationName();
+    Logger::mainLog()->info(QStringLiteral("Update available: %1 %2").arg(appName, item.displayVersion));
+    QString text = QObject::tr("A new version of %1 is available: %2.").arg(appName.toHtmlEscaped(), item.displayVersion.toHtmlEscaped());
+    const QUrl link = item.releaseNotesUrl.isEmpty() ? item.downloadUrl : item.releaseNotesUrl;
+    if (!link.isEmpty())
+        text += QStringLiteral("<br><a href=\"%1\">%2</a>").arg(link.toString(QUrl::FullyEncoded).toHtmlEscaped(), QObject::tr("More information"));
+    auto* box = new QMessageBox(QMessageBox::Information, appName, text, QMessageBox::Ok, Utilities::getInstance()->mainWindow());
+    box->setTextFormat(Qt::RichText);
+    box->setTextInteractionFlags(Qt::TextBrowserInteraction);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+QString updateFeed()
+{
+    const QString userFeed = PalimorSettings::instance()->updateServer();
+    return userFeed.isEmpty() ? Customization::getInstance()->updateFeedUrl() : userFeed;
+}
+
+int runProgram(PowerAwareApplication& app);
+
+}
 
 void applyEditionNames()
 {
@@ -43,30 +119,70 @@ bool applyStyleSheet(QApplication& app, const QString& path)
     return true;
 }
 
-static int runEventLoop(PowerAwareApplication& app)
+int installTranslators(QCoreApplication& app, const QString& folder, const QString& language)
 {
-    QPixmap splashPicture(Customization::getInstance()->splashImage());
-    std::unique_ptr<QSplashScreen> splash;
-    if (!splashPicture.isNull()) {
-        splash = std::make_unique<QSplashScreen>(splashPicture);
-        splash->show();
-    }
+    const QStringList qtFolders{folder, QLibraryInfo::location(QLibraryInfo::TranslationsPath)};
+    int installed = 0;
+    installed += loadTranslator(app, Customization::getInstance()->translationPrefix() + language, {folder});
+    installed += loadTranslator(app, QStringLiteral("qt_") + language, qtFolders);
+    installed += loadTranslator(app, QStringLiteral("qtbase_") + language, qtFolders);
+    return installed;
+}
 
+std::unique_ptr<UpdateChecker> startUpdateCheck(QSplashScreen* splash)
+{
+    if (!WorkflowSettings::instance()->checkUpdatesAtStartup() || !Utilities::getInstance()->isNetworkAvailable())
+        return nullptr;
+    showSplashMessage(splash, QObject::tr("Check for updates..."));
+    auto checker = std::make_unique<UpdateChecker>();
+    QObject::connect(checker.get(), &UpdateChecker::updateAvailable, &reportUpdate);
+    QObject::connect(checker.get(), &UpdateChecker::checkFailed, [](const QString& reason) {
+        Logger::mainLog()->info(QStringLiteral("Update check failed: ") + reason);
+    });
+    if (!checker->check(updateFeed(), QCoreApplication::applicationVersion()))
+        return nullptr;
+    return checker;
+}
+
+int runGuarded(const std::function<int()>& body)
+{
+    try {
+        return body();
+    } catch (const Exception& e) {
+        logEscapedException(e.text());
+    } catch (const std::exception& e) {
+        logEscapedException(QString::fromLocal8Bit(e.what()));
+    }
+    return ExitException;
+}
+
+namespace {
+
+int runProgram(PowerAwareApplication& app)
+{
+    std::unique_ptr<QSplashScreen> splash = showSplash();
     app.setStyle(new QOcProxyStyle());
     if (!applyStyleSheet(app, QStringLiteral(":/stylesheet.qss")))
         return ExitNoStyleSheet;
+
+    CrossLibraryLinker linker;
+    CrossLibraryLinker::resetRegistry();
+    QString imagesFolder = AppLayout::imagesDir();
+    CrossLibraryLinker::getOrRegister("IMAGES", &imagesFolder);
+    WorkspaceUtilities::ensureSpotColorsFolder();
     // The main log file starts empty in every run.
     Logger::mainLog();
-    WorkspaceUtilities::ensureSpotColorsFolder();
 
-    // After the translators, so that the texts come in the user's language.
+    installTranslators(app, AppLayout::translationsDir(), Utilities::getInstance()->translationLanguage(QLocale().name()));
+    showSplashMessage(splash.get(), QObject::tr("Starting application..."));
     StringsFactory::getInstance()->init();
     WorkflowSettings::instance();
+    const std::unique_ptr<UpdateChecker> updateChecker = startUpdateCheck(splash.get());
 
-    if (splash)
-        splash->showMessage(QObject::tr("Loading user interface..."), Qt::AlignBottom | Qt::AlignHCenter, Qt::white);
+    showSplashMessage(splash.get(), QObject::tr("Loading user interface..."));
     MainFrame mainFrame;
     mainFrame.setWindowTitle(Customization::getInstance()->applicationName());
+    app.setActivationWindow(&mainFrame);
     mainFrame.show();
     if (splash)
         splash->finish(&mainFrame);
@@ -77,24 +193,25 @@ static int runEventLoop(PowerAwareApplication& app)
     return ExitNormal;
 }
 
+}
+
 int run(int argc, char* argv[])
 {
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     PowerAwareApplication app(argc, argv);
     registerResources();
+    // A second start only brings the running instance to the front.
+    if (app.isRunning()) {
+        app.sendMessage(QString::fromLatin1(ActivationMessage), ActivationTimeoutMs);
+        return ExitNormal;
+    }
 
-    try {
+    return runGuarded([&app] {
         applyEditionNames();
         Quvx::ColorToolsLogger::getInstance();
-        return runEventLoop(app);
-    } catch (const Exception& e) {
-        qCritical().noquote() << "Palimor stopped:" << e.text();
-        return ExitException;
-    } catch (const std::exception& e) {
-        qCritical().noquote() << "Palimor stopped:" << e.what();
-        return ExitException;
-    }
+        return runProgram(app);
+    });
 }
 
 }

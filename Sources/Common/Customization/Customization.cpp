@@ -35,6 +35,11 @@ QString Customization::splashImage() const
     return resourcePrefix() + QStringLiteral("splash.png");
 }
 
+QString Customization::updateFeedUrl() const
+{
+    return QString();
+}
+
 bool Customization::allowsBlackPointFromPrinterProfile() const
 {
     return true;

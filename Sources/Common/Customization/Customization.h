@@ -24,6 +24,9 @@ public:
     virtual QString styleResourcePrefix() const;
     // Splash picture shown during start-up.
     virtual QString splashImage() const;
+    // Appcast feed checked for updates when the user has set none; empty
+    // (no check) unless an edition has one.
+    virtual QString updateFeedUrl() const;
     // Whether the display black point may be taken from a printer profile.
     virtual bool allowsBlackPointFromPrinterProfile() const;
     // Whether measured patches are drawn over the screen; the 160 and

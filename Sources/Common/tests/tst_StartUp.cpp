@@ -1,14 +1,70 @@
+#include "Exception.h"
 #include "FileUtilities.h"
+#include "Logger.h"
+#include "PalimorSettings.h"
+#include "PowerAwareApplication.h"
+#include "ProxyTrap.h"
+#include "SingleInstanceGuard.h"
 #include "StartUp.h"
 #include "TestEnvironment.h"
+#include "UpdateChecker.h"
+#include "WorkflowSettings.h"
 
+#include <QLockFile>
+#include <QMessageBox>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QTranslator>
+
+namespace {
+
+QString mainLogText()
+{
+    QFile file(FileUtilities::instance()->logFolder() + "TintoraLogger.txt");
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QMessageBox* visibleMessageBox()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible())
+            return box;
+    }
+    return nullptr;
+}
+
+void removeTranslators()
+{
+    qDeleteAll(QCoreApplication::instance()->findChildren<QTranslator*>());
+}
+
+void startProgram(QProcess& program)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.start(PalimorTest::stageDir() + "/bin/Palimor", QStringList());
+}
+
+qint64 instanceLockHolder()
+{
+    QLockFile lock(SingleInstanceGuard::lockFilePath(PowerAwareApplication::instanceId()));
+    qint64 pid = 0;
+    return lock.getLockInfo(&pid, nullptr, nullptr) ? pid : 0;
+}
+
+}
 
 class TestStartUp : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { Q_INIT_RESOURCE(palimor); }
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(palimor);
+        StartUp::applyEditionNames();
+    }
 
     void editionNames()
     {
@@ -27,14 +83,128 @@ private slots:
         QVERIFY(app->styleSheet().contains("QWidget[styleSheet=setuppage]"));
     }
 
+    void exitStatus_data()
+    {
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("normal end") << 0 << 0 << "";
+        QTest::newRow("no style sheet") << -1 << -1 << "";
+        QTest::newRow("program exception") << 1 << 2 << "Exception: Settings file damaged";
+        QTest::newRow("standard exception") << 2 << 2 << "Exception: vector too long";
+    }
+
+    // An exception escaping the program is logged with its text and ends it with status 2.
+    void exitStatus()
+    {
+        QFETCH(int, outcome);
+        QFETCH(int, status);
+        QFETCH(QString, logged);
+        const int result = StartUp::runGuarded([outcome]() -> int {
+            if (outcome == 1)
+                throw Exception("Settings file damaged", 7);
+            if (outcome == 2)
+                throw std::length_error("vector too long");
+            return outcome;
+        });
+        QCOMPARE(result, status);
+        if (!logged.isEmpty()) {
+            QVERIFY2(mainLogText().contains("ERROR  "), qPrintable(mainLogText()));
+            QVERIFY2(mainLogText().contains(logged), qPrintable(mainLogText()));
+        }
+    }
+
+    void translatorsInstalled()
+    {
+#ifndef TEST_TRANSLATIONS_DIR
+        QSKIP("lrelease was not found at build time");
+#else
+        QCOMPARE(StartUp::installTranslators(*QCoreApplication::instance(), TEST_TRANSLATIONS_DIR, "de"), 3);
+        QCOMPARE(QCoreApplication::translate("TestStartUp", "Loading user interface..."),
+                 QString::fromUtf8("Benutzeroberfläche wird geladen..."));
+        // Qt's own texts come from Qt's translation folder.
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Abbrechen"));
+        removeTranslators();
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancel"));
+#endif
+    }
+
+    // Missing files are logged one by one and start-up goes on.
+    void translatorsMissing()
+    {
+        QTemporaryDir empty;
+        QCOMPARE(StartUp::installTranslators(*QCoreApplication::instance(), empty.path(), "xx_YY"), 0);
+        QVERIFY(QCoreApplication::instance()->findChildren<QTranslator*>().isEmpty());
+        const QString log = mainLogText();
+        for (const char* file : {"tintora_xx_YY", "qt_xx_YY", "qtbase_xx_YY"})
+            QVERIFY2(log.contains(QString("Translation file %1 not loaded from %2").arg(file, empty.path())), file);
+    }
+
+    void updateCheck_data()
+    {
+        QTest::addColumn<bool>("checkAtStartUp");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<bool>("checks");
+        // The edition has no feed of its own, so by default nothing is fetched.
+        QTest::newRow("defaults") << true << "" << false;
+        QTest::newRow("user's feed") << true << "https://updates.example.invalid/appcast.xml" << true;
+        QTest::newRow("user's feed, no check at start-up")
+            << false << "https://updates.example.invalid/appcast.xml" << false;
+    }
+
+    void updateCheck()
+    {
+        QFETCH(bool, checkAtStartUp);
+        QFETCH(QString, server);
+        QFETCH(bool, checks);
+        PalimorTest::ProxyTrap proxy;
+        QVERIFY(proxy.start());
+        WorkflowSettings::instance()->setCheckUpdatesAtStartup(checkAtStartUp);
+        if (server.isEmpty())
+            PalimorSettings::instance()->remove("UpdateServer");
+        else
+            PalimorSettings::instance()->setValue("UpdateServer", server);
+
+        const std::unique_ptr<UpdateChecker> checker = StartUp::startUpdateCheck(nullptr);
+        QCOMPARE(bool(checker), checks);
+        if (checks) {
+            QTRY_COMPARE(proxy.requestLines(), QStringList{"CONNECT updates.example.invalid:443 HTTP/1.1"});
+        } else {
+            QTest::qWait(200);
+            QCOMPARE(proxy.connectionCount(), 0);
+        }
+        PalimorSettings::instance()->remove("UpdateServer");
+        WorkflowSettings::instance()->setCheckUpdatesAtStartup(true);
+    }
+
+    void updateNotice()
+    {
+        QTemporaryDir folder;
+        QFile feed(folder.filePath("appcast.xml"));
+        QVERIFY(feed.open(QIODevice::WriteOnly));
+        feed.write("<rss version=\"2.0\" xmlns:sparkle=\"http://www.andymatuschak.org/xml-namespaces/sparkle\"><channel>"
+                   "<item><title>Tintora 9</title><sparkle:releaseNotesLink>https://example.com/notes.html"
+                   "</sparkle:releaseNotesLink><enclosure url=\"https://example.com/t.tar.gz\" sparkle:version=\"9.0\"/>"
+                   "</item></channel></rss>");
+        feed.close();
+        PalimorSettings::instance()->setValue("UpdateServer", QUrl::fromLocalFile(feed.fileName()).toString());
+
+        const std::unique_ptr<UpdateChecker> checker = StartUp::startUpdateCheck(nullptr);
+        QVERIFY(checker);
+        QMessageBox* notice = nullptr;
+        QTRY_VERIFY((notice = visibleMessageBox()));
+        QVERIFY(notice->text().contains("9.0"));
+        QVERIFY(notice->text().contains("https://example.com/notes.html"));
+        QVERIFY(mainLogText().contains("Update available: Tintora 9.0"));
+        notice->close();
+        PalimorSettings::instance()->remove("UpdateServer");
+    }
+
     // The staged program starts, shows its window and keeps running until stopped.
     void stagedProgramRuns()
     {
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        program.setProcessEnvironment(env);
-        program.start(PalimorTest::stageDir() + "/bin/Palimor", QStringList());
+        startProgram(program);
         QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
         QVERIFY2(!program.waitForFinished(2500),
                  qPrintable(QString("Palimor ended early with status %1: %2")
@@ -51,6 +221,32 @@ private slots:
         const QString product = FileUtilities::instance()->productSupportFolder();
         QVERIFY(QFileInfo(product + "SpotColors").isDir());
         QVERIFY(QFileInfo::exists(product + "QuvzylG2WorkflowSettings.ini"));
+    }
+
+    // A killed instance leaves its lock; the next start takes over and later starts end at once.
+    void startAfterKilledInstance()
+    {
+        QProcess first;
+        startProgram(first);
+        QVERIFY(first.waitForStarted(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(instanceLockHolder(), first.processId(), 5000);
+        first.kill();
+        QVERIFY(first.waitForFinished(5000));
+
+        QProcess second;
+        startProgram(second);
+        QVERIFY(second.waitForStarted(5000));
+        QVERIFY2(!second.waitForFinished(2500), "the start after a killed instance ended");
+        QCOMPARE(instanceLockHolder(), second.processId());
+
+        QProcess third;
+        startProgram(third);
+        QVERIFY(third.waitForFinished(5000));
+        QCOMPARE(third.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(third.exitCode(), 0);
+        QCOMPARE(second.state(), QProcess::Running);
+        second.terminate();
+        QVERIFY(second.waitForFinished(5000));
     }
 };
 

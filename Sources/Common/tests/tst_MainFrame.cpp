@@ -1,0 +1,144 @@
+#include "FileUtilities.h"
+#include "MainFrame.h"
+#include "PalimorSettings.h"
+#include "StartUp.h"
+#include "TestEnvironment.h"
+#include "Utilities.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+
+namespace {
+
+class RecordingFrame : public MainFrame
+{
+public:
+    QStringList dropped;
+
+protected:
+    void dispatchDroppedFile(const QString& path) override { dropped << path; }
+};
+
+QMimeData* urlData(const QList<QUrl>& urls)
+{
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    return data;
+}
+
+// Sends a drag entering the window and then the drop; true when the drag was accepted.
+bool dragAndDrop(MainFrame& frame, QMimeData* data)
+{
+    const QPoint centre = frame.rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    enter.ignore();
+    QApplication::sendEvent(&frame, &enter);
+    QDropEvent drop(centre, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &drop);
+    delete data;
+    return enter.isAccepted();
+}
+
+}
+
+class TestMainFrame : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        StartUp::applyEditionNames();
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+
+    void cleanup()
+    {
+        PalimorSettings::instance()->remove("geometry");
+        PalimorSettings::instance()->remove("state");
+    }
+
+    void isTheMainWindow()
+    {
+        MainFrame frame;
+        frame.show();
+        QCOMPARE(Utilities::getInstance()->mainWindow(), &frame);
+    }
+
+    void layoutSurvivesRestart_data()
+    {
+        QTest::addColumn<bool>("maximized");
+        QTest::newRow("normal") << false;
+        QTest::newRow("maximized") << true;
+    }
+
+    void layoutSurvivesRestart()
+    {
+        QFETCH(bool, maximized);
+        const QRect placed(30, 40, 700, 500);
+        QByteArray state;
+        {
+            MainFrame first;
+            first.setGeometry(placed);
+            if (maximized)
+                first.showMaximized();
+            else
+                first.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&first));
+            state = first.saveState();
+            QVERIFY(first.close());
+        }
+        QCOMPARE(PalimorSettings::instance()->value("state").toByteArray(), state);
+
+        MainFrame second;
+        QCOMPARE(bool(second.windowState() & Qt::WindowMaximized), maximized);
+        second.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        QCOMPARE(second.normalGeometry().size(), placed.size());
+        QCOMPARE(second.saveState(), state);
+    }
+
+    void damagedLayoutIsIgnored()
+    {
+        PalimorSettings::instance()->setValue("geometry", QByteArray("not a geometry"));
+        PalimorSettings::instance()->setValue("state", QByteArray("\x01\x02"));
+        MainFrame frame;
+        QCOMPARE(frame.size(), QSize(1280, 800));
+        QVERIFY(!frame.isMaximized());
+    }
+
+    void localFilesAreDispatched()
+    {
+        RecordingFrame frame;
+        frame.show();
+        const QList<QUrl> urls{QUrl("file:///tmp/Printer%20A.ICC"), QUrl("https://example.com/remote.icc"),
+                               QUrl("file:///tmp/settings.sxf")};
+        QVERIFY(dragAndDrop(frame, urlData(urls)));
+        QCOMPARE(frame.dropped, QStringList({"/tmp/Printer A.ICC", "/tmp/settings.sxf"}));
+    }
+
+    void dropsWithoutFilesAreRefused()
+    {
+        RecordingFrame frame;
+        frame.show();
+        auto* text = new QMimeData;
+        text->setText("/tmp/a.icc");
+        QVERIFY(!dragAndDrop(frame, text));
+        QVERIFY(!dragAndDrop(frame, urlData({QUrl("https://example.com/remote.icc")})));
+        QVERIFY(frame.dropped.isEmpty());
+    }
+
+    // Until a page takes a kind of file, the drop is only logged, by its lower-case extension.
+    void unclaimedDropIsLogged()
+    {
+        MainFrame frame;
+        frame.show();
+        QVERIFY(dragAndDrop(frame, urlData({QUrl::fromLocalFile("/tmp/Measurements.TXT")})));
+        QFile log(FileUtilities::instance()->logFolder() + "TintoraLogger.txt");
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("No page takes dropped files of type \"txt\": /tmp/Measurements.TXT"));
+    }
+};
+
+PALIMOR_TEST_MAIN(TestMainFrame)
+#include "tst_MainFrame.moc"
