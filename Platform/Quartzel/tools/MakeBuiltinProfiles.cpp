@@ -1,6 +1,8 @@
 // Writes the ICC profiles the program expects in its "Profiles" folder:
 //   quartzel-make-builtin-profiles <folder>
 
+#include "BuiltinPrinterProfiles.h"
+
 #include "../src/Icc/IccFile.h"
 #include "../src/Icc/MetaDictionary.h"
 #include "../src/Objects/Failure.h"
@@ -85,6 +87,11 @@ const std::vector<BuiltinProfile>& builtinProfiles()
         {"Lab-Profile.icm", L"L*a*b* identity (D50)", [] { return cmsCreateLab4Profile(nullptr); }},
         {"labpreview.icc", L"L*a*b* preview (D50)", [] { return cmsCreateLab2Profile(nullptr); }},
         {"Quorvane_LinearProfile.icc", L"Linear display", makeLinearDisplayProfile},
+        {"CMYK-Profile.icc", L"CMYK printer", [] { return makeBuiltinPrinterProfile(0); }},
+        {"CMYK_1-Profile.icc", L"CMYK + 1 printer", [] { return makeBuiltinPrinterProfile(1); }},
+        {"CMYK_2-Profile.icc", L"CMYK + 2 printer", [] { return makeBuiltinPrinterProfile(2); }},
+        {"CMYK_3-Profile.icc", L"CMYK + 3 printer", [] { return makeBuiltinPrinterProfile(3); }},
+        {"CMYK_4-Profile.icc", L"CMYK + 4 printer", [] { return makeBuiltinPrinterProfile(4); }},
     };
     return profiles;
 }
