@@ -1,0 +1,89 @@
+#include "ColorMath.h"
+
+#include <lcms2.h>
+
+#include <cmath>
+
+namespace Quartzel::PrinterProfile {
+
+namespace {
+
+constexpr double epsilon = 216.0 / 24389.0;
+constexpr double kappa = 24389.0 / 27.0;
+constexpr double degreesPerRadian = 57.29577951308232;
+
+double labF(double t)
+{
+    return t > epsilon ? std::cbrt(t) : (kappa * t + 16.0) / 116.0;
+}
+
+double labFInverse(double f)
+{
+    const double cube = f * f * f;
+    return cube > epsilon ? cube : (116.0 * f - 16.0) / kappa;
+}
+
+}
+
+Vec3 labToXyz(const Vec3& lab)
+{
+    const double fy = (lab[0] + 16.0) / 116.0;
+    const double fx = fy + lab[1] / 500.0;
+    const double fz = fy - lab[2] / 200.0;
+    return {d50White[0] * labFInverse(fx), d50White[1] * labFInverse(fy), d50White[2] * labFInverse(fz)};
+}
+
+Vec3 xyzToLab(const Vec3& xyz)
+{
+    const double fx = labF(xyz[0] / d50White[0]);
+    const double fy = labF(xyz[1] / d50White[1]);
+    const double fz = labF(xyz[2] / d50White[2]);
+    return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
+}
+
+Vec3 absoluteToRelativeLab(const Vec3& lab, const Vec3& mediaWhiteXyz)
+{
+    Vec3 xyz = labToXyz(lab);
+    for (int i = 0; i < 3; ++i)
+        xyz[i] *= d50White[i] / mediaWhiteXyz[i];
+    return xyzToLab(xyz);
+}
+
+Vec3 relativeToAbsoluteLab(const Vec3& lab, const Vec3& mediaWhiteXyz)
+{
+    Vec3 xyz = labToXyz(lab);
+    for (int i = 0; i < 3; ++i)
+        xyz[i] *= mediaWhiteXyz[i] / d50White[i];
+    return xyzToLab(xyz);
+}
+
+double chroma(const Vec3& lab)
+{
+    return std::hypot(lab[1], lab[2]);
+}
+
+double hueAngle(const Vec3& lab)
+{
+    double hue = std::atan2(lab[2], lab[1]) * degreesPerRadian;
+    return hue < 0 ? hue + 360.0 : hue;
+}
+
+Vec3 labFromLch(double lightness, double chromaValue, double hueDegrees)
+{
+    const double radians = hueDegrees / degreesPerRadian;
+    return {lightness, chromaValue * std::cos(radians), chromaValue * std::sin(radians)};
+}
+
+double deltaE76(const Vec3& a, const Vec3& b)
+{
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+double deltaE2000(const Vec3& a, const Vec3& b)
+{
+    const cmsCIELab first = {a[0], a[1], a[2]};
+    const cmsCIELab second = {b[0], b[1], b[2]};
+    return cmsCIE2000DeltaE(&first, &second, 1.0, 1.0, 1.0);
+}
+
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+namespace Quartzel::PrinterProfile {
+
+using Vec3 = std::array<double, 3>;
+
+// D50 white of the profile connection space (Y = 1).
+constexpr Vec3 d50White = {0.9642, 1.0, 0.8249};
+
+Vec3 labToXyz(const Vec3& lab);
+Vec3 xyzToLab(const Vec3& xyz);
+
+// Media-relative colorimetry: XYZ scaled per component so that the media
+// white becomes the D50 white (and back).
+Vec3 absoluteToRelativeLab(const Vec3& lab, const Vec3& mediaWhiteXyz);
+Vec3 relativeToAbsoluteLab(const Vec3& lab, const Vec3& mediaWhiteXyz);
+
+double chroma(const Vec3& lab);
+double hueAngle(const Vec3& lab); // degrees 0-360
+Vec3 labFromLch(double lightness, double chroma, double hueDegrees);
+
+double deltaE76(const Vec3& a, const Vec3& b);
+double deltaE2000(const Vec3& a, const Vec3& b);
+
+}

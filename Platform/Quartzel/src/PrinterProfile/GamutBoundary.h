@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ColorMath.h"
+
+#include <vector>
+
+namespace Quartzel::PrinterProfile {
+
+// The printer's gamut as the largest chroma it reaches per lightness and hue
+// (segment maxima of sampled colours), with its lightness range and black point.
+class GamutBoundary {
+public:
+    // Builds the descriptor from colours the printer makes (media-relative).
+    explicit GamutBoundary(const std::vector<Vec3>& colours);
+
+    double maxChroma(double lightness, double hue) const;
+    double lightest() const { return m_lightest; }
+    double darkest() const { return m_darkest; }
+
+    // The printer's black: the darkest colour it makes unless set to the
+    // darkest neutral (what the tone axis and black scaling run to).
+    const Vec3& blackPoint() const { return m_blackPoint; }
+    void setBlackPoint(const Vec3& lab) { m_blackPoint = lab; }
+
+    bool contains(const Vec3& lab) const;
+
+    // The gamut colour of the same hue closest to the colour; lightness
+    // differences count lightnessWeight times as much as chroma differences.
+    Vec3 clip(const Vec3& lab, double lightnessWeight) const;
+
+private:
+    static constexpr int lightnessBins = 101;
+    static constexpr int hueBins = 180;
+
+    double& bin(int lightness, int hue) { return m_chroma[size_t(lightness * hueBins + hue)]; }
+    double bin(int lightness, int hue) const { return m_chroma[size_t(lightness * hueBins + hue)]; }
+    void fillEmptyBins();
+    void widenBins();
+
+    std::vector<double> m_chroma;
+    double m_lightest = 100;
+    double m_darkest = 0;
+    Vec3 m_blackPoint = {0, 0, 0};
+};
+
+}

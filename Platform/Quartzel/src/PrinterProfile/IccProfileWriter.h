@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ProfileTables.h"
+#include "PrinterProfileTypes.h"
+
+#include <lcms2.h>
+
+#include <string>
+#include <vector>
+
+namespace Quartzel::PrinterProfile {
+
+// Facts of the printer that go into the profile besides its tables.
+struct PrinterFacts {
+    DeviceSpace space = DeviceSpace::Cmyk;
+    std::vector<std::string> colorantNames;
+    std::vector<Vec3> colorantLab; // media-relative colour of each ink alone
+    Vec3 mediaWhiteXyz = d50White;
+};
+
+// Writes an ICC output profile from its tables with LittleCMS and stores it
+// whole: to a temporary file beside the target, then renamed over it.
+class IccProfileWriter {
+public:
+    IccProfileWriter(cmsContext context, const BuildParameters& parameters);
+
+    int write(const ProfileTables& tables, const PrinterFacts& facts, const std::string& path, std::string& message) const;
+
+    // The profile as bytes (empty on failure).
+    std::vector<unsigned char> serialise(const ProfileTables& tables, const PrinterFacts& facts) const;
+
+private:
+    bool writeTables(cmsHPROFILE profile, const ProfileTables& tables, int channels) const;
+    bool writeTexts(cmsHPROFILE profile) const;
+    bool writeColorants(cmsHPROFILE profile, const PrinterFacts& facts) const;
+    bool writeEmbeddedData(cmsHPROFILE profile) const;
+    cmsPipeline* deviceToPcs(const ProfileTables& tables, const std::vector<Vec3>& nodes) const;
+    cmsPipeline* pcsToDevice(int points, const std::vector<double>& values, int outputs) const;
+    std::vector<uint16_t> curveEntries(const std::vector<uint16_t>& table) const;
+    cmsStage* toneCurves(const std::vector<std::vector<uint16_t>>& tables) const;
+    cmsStage* identityCurves(int channels) const;
+    uint16_t quantise(double value, bool roundDown) const;
+
+    cmsContext m_context;
+    const BuildParameters& m_parameters;
+};
+
+}

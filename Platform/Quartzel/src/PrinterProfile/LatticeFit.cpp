@@ -1,0 +1,200 @@
+#include "LatticeFit.h"
+
+#include <cmath>
+#include <numeric>
+#include <thread>
+
+namespace Quartzel::PrinterProfile {
+
+LatticeFit::LatticeFit(const LatticeGeometry& geometry, const FitSamples& samples, double smoothing, double twistWeight)
+    : m_geometry(geometry)
+    , m_samples(samples)
+{
+    // Squared second differences times (G-1)^(4-n) approximate the integral of
+    // the squared second derivative, whatever the lattice resolution.
+    const double resolution = std::pow(double(geometry.pointsPerAxis() - 1), 4 - geometry.dimensions());
+    m_curvatureWeight = smoothing * resolution;
+    m_twistWeight = 2 * twistWeight * smoothing * resolution;
+    const double total = std::accumulate(samples.weights.begin(), samples.weights.end(), 0.0);
+    m_sampleWeights.resize(samples.count());
+    m_sampleFactor.resize(samples.count());
+    for (size_t i = 0; i < samples.count(); ++i) {
+        geometry.weightsAt(samples.point(i), m_sampleWeights[i]);
+        m_sampleFactor[i] = total > 0 ? samples.weights[i] / total : 0;
+    }
+    m_diagonal = diagonal();
+}
+
+void LatticeFit::addCurvature(const std::vector<double>& v, std::vector<double>& out) const
+{
+    const int points = m_geometry.pointsPerAxis();
+    for (int axis = 0; axis < m_geometry.dimensions(); ++axis) {
+        const size_t s = m_geometry.stride(axis);
+        for (size_t node = 0; node < v.size(); ++node) {
+            const int index = m_geometry.nodeIndex(node, axis);
+            if (index == 0 || index == points - 1)
+                continue;
+            const double u = m_curvatureWeight * (v[node - s] - 2 * v[node] + v[node + s]);
+            out[node - s] += u;
+            out[node] -= 2 * u;
+            out[node + s] += u;
+        }
+    }
+}
+
+void LatticeFit::addTwist(const std::vector<double>& v, std::vector<double>& out) const
+{
+    const int last = m_geometry.pointsPerAxis() - 1;
+    const int n = m_geometry.dimensions();
+    for (int first = 0; first < n; ++first) {
+        for (int second = first + 1; second < n; ++second) {
+            const size_t s1 = m_geometry.stride(first);
+            const size_t s2 = m_geometry.stride(second);
+            for (size_t node = 0; node < v.size(); ++node) {
+                if (m_geometry.nodeIndex(node, first) == last || m_geometry.nodeIndex(node, second) == last)
+                    continue;
+                const double u = m_twistWeight * (v[node] - v[node + s1] - v[node + s2] + v[node + s1 + s2]);
+                out[node] += u;
+                out[node + s1] -= u;
+                out[node + s2] -= u;
+                out[node + s1 + s2] += u;
+            }
+        }
+    }
+}
+
+void LatticeFit::applyOperator(const std::vector<double>& v, std::vector<double>& out) const
+{
+    std::fill(out.begin(), out.end(), 0.0);
+    for (size_t i = 0; i < m_sampleWeights.size(); ++i) {
+        const InterpolationWeights& w = m_sampleWeights[i];
+        double value = 0;
+        for (int k = 0; k < w.count; ++k)
+            value += w.weight[size_t(k)] * v[w.node[size_t(k)]];
+        value *= m_sampleFactor[i];
+        for (int k = 0; k < w.count; ++k)
+            out[w.node[size_t(k)]] += w.weight[size_t(k)] * value;
+    }
+    addCurvature(v, out);
+    if (m_twistWeight > 0)
+        addTwist(v, out);
+}
+
+std::vector<double> LatticeFit::diagonal() const
+{
+    const size_t nodes = m_geometry.nodeCount();
+    std::vector<double> diag(nodes, 0.0);
+    for (size_t i = 0; i < m_sampleWeights.size(); ++i) {
+        const InterpolationWeights& w = m_sampleWeights[i];
+        for (int k = 0; k < w.count; ++k)
+            diag[w.node[size_t(k)]] += m_sampleFactor[i] * w.weight[size_t(k)] * w.weight[size_t(k)];
+    }
+    // The regularisers' diagonal: apply them to unit vectors, one node at a
+    // time would be slow, so use their stencil weights directly.
+    const int last = m_geometry.pointsPerAxis() - 1;
+    for (size_t node = 0; node < nodes; ++node) {
+        for (int axis = 0; axis < m_geometry.dimensions(); ++axis) {
+            const int index = m_geometry.nodeIndex(node, axis);
+            double stencil = 0;
+            if (index > 0 && index < last)
+                stencil += 4;
+            if (index > 1)
+                stencil += 1;
+            if (index < last - 1)
+                stencil += 1;
+            diag[node] += m_curvatureWeight * stencil;
+        }
+        if (m_twistWeight > 0) {
+            const int n = m_geometry.dimensions();
+            for (int first = 0; first < n; ++first) {
+                for (int second = first + 1; second < n; ++second) {
+                    const int i1 = m_geometry.nodeIndex(node, first);
+                    const int i2 = m_geometry.nodeIndex(node, second);
+                    const int cells = (i1 > 0 ? 1 : 0) + (i1 < last ? 1 : 0);
+                    const int cells2 = (i2 > 0 ? 1 : 0) + (i2 < last ? 1 : 0);
+                    diag[node] += m_twistWeight * cells * cells2;
+                }
+            }
+        }
+    }
+    for (double& d : diag)
+        d = d > 0 ? d : 1;
+    return diag;
+}
+
+bool LatticeFit::solveComponent(int component, std::vector<Vec3>& nodes, int maxIterations, double tolerance,
+    const CancelCheck& cancelled) const
+{
+    const size_t count = nodes.size();
+    std::vector<double> x(count), rhs(count, 0.0), r(count), z(count), p(count), q(count);
+    for (size_t i = 0; i < count; ++i)
+        x[i] = nodes[i][size_t(component)];
+    for (size_t i = 0; i < m_sampleWeights.size(); ++i) {
+        const InterpolationWeights& w = m_sampleWeights[i];
+        const double value = m_sampleFactor[i] * m_samples.values[i][size_t(component)];
+        for (int k = 0; k < w.count; ++k)
+            rhs[w.node[size_t(k)]] += w.weight[size_t(k)] * value;
+    }
+    applyOperator(x, q);
+    double rhsNorm = 0;
+    for (size_t i = 0; i < count; ++i) {
+        r[i] = rhs[i] - q[i];
+        rhsNorm += rhs[i] * rhs[i];
+    }
+    rhsNorm = std::sqrt(rhsNorm);
+    double rz = 0;
+    for (size_t i = 0; i < count; ++i) {
+        z[i] = r[i] / m_diagonal[i];
+        p[i] = z[i];
+        rz += r[i] * z[i];
+    }
+    for (int iteration = 0; iteration < maxIterations; ++iteration) {
+        if (cancelled && cancelled())
+            return false;
+        applyOperator(p, q);
+        double pq = 0;
+        for (size_t i = 0; i < count; ++i)
+            pq += p[i] * q[i];
+        if (pq <= 0)
+            break;
+        const double alpha = rz / pq;
+        double residual = 0;
+        for (size_t i = 0; i < count; ++i) {
+            x[i] += alpha * p[i];
+            r[i] -= alpha * q[i];
+            residual += r[i] * r[i];
+        }
+        if (std::sqrt(residual) <= tolerance * rhsNorm)
+            break;
+        double rzNext = 0;
+        for (size_t i = 0; i < count; ++i) {
+            z[i] = r[i] / m_diagonal[i];
+            rzNext += r[i] * z[i];
+        }
+        const double beta = rzNext / rz;
+        rz = rzNext;
+        for (size_t i = 0; i < count; ++i)
+            p[i] = z[i] + beta * p[i];
+    }
+    for (size_t i = 0; i < count; ++i)
+        nodes[i][size_t(component)] = x[i];
+    return true;
+}
+
+bool LatticeFit::solve(std::vector<Vec3>& nodes, int maxIterations, double tolerance, const CancelCheck& cancelled) const
+{
+    nodes.resize(m_geometry.nodeCount(), Vec3{0, 0, 0});
+    bool finished[3] = {true, true, true};
+    std::vector<std::thread> workers;
+    for (int component = 1; component < 3; ++component) {
+        workers.emplace_back([&, component] {
+            finished[component] = solveComponent(component, nodes, maxIterations, tolerance, cancelled);
+        });
+    }
+    finished[0] = solveComponent(0, nodes, maxIterations, tolerance, cancelled);
+    for (std::thread& worker : workers)
+        worker.join();
+    return finished[0] && finished[1] && finished[2];
+}
+
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ColorMath.h"
+#include "LatticeGeometry.h"
+
+#include <functional>
+#include <vector>
+
+namespace Quartzel::PrinterProfile {
+
+// Samples of a function on [0,1]^n: points (n coordinates each), values and
+// weights.
+struct FitSamples {
+    int dimensions = 0;
+    std::vector<double> points;
+    std::vector<Vec3> values;
+    std::vector<double> weights;
+
+    size_t count() const { return values.size(); }
+    const double* point(size_t i) const { return points.data() + i * size_t(dimensions); }
+};
+
+// Smoothing fit of lattice node values to scattered samples: minimises the
+// weighted mean squared error at the samples plus smoothing times the
+// integrated squared second derivatives along the axes (and, with a twist
+// weight, the mixed ones). Solved by preconditioned conjugate gradients, one
+// thread per output component.
+class LatticeFit {
+public:
+    using CancelCheck = std::function<bool()>;
+
+    LatticeFit(const LatticeGeometry& geometry, const FitSamples& samples, double smoothing, double twistWeight);
+
+    // Improves nodes (node count of the geometry, used as the start) and
+    // returns false when cancelled.
+    bool solve(std::vector<Vec3>& nodes, int maxIterations, double tolerance, const CancelCheck& cancelled) const;
+
+private:
+    void applyOperator(const std::vector<double>& v, std::vector<double>& out) const;
+    void addCurvature(const std::vector<double>& v, std::vector<double>& out) const;
+    void addTwist(const std::vector<double>& v, std::vector<double>& out) const;
+    std::vector<double> diagonal() const;
+    bool solveComponent(int component, std::vector<Vec3>& nodes, int maxIterations, double tolerance,
+        const CancelCheck& cancelled) const;
+
+    const LatticeGeometry& m_geometry;
+    double m_curvatureWeight;
+    double m_twistWeight;
+    std::vector<InterpolationWeights> m_sampleWeights;
+    std::vector<double> m_sampleFactor; // sample weight over the total weight
+    const FitSamples& m_samples;
+    std::vector<double> m_diagonal;
+};
+
+}

@@ -1,0 +1,263 @@
+#include "PrinterProfileBuilder.h"
+
+#include "ChartPreparation.h"
+#include "DeviceSolver.h"
+#include "GamutMapper.h"
+#include "IccProfileWriter.h"
+#include "InkSeparator.h"
+#include "PrinterModelFitter.h"
+#include "ProfileTables.h"
+
+#include <lcms2.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+namespace Quartzel::PrinterProfile {
+
+int channelCount(DeviceSpace space)
+{
+    return space == DeviceSpace::Rgb ? 3 : 4 + extraInkCount(space);
+}
+
+int extraInkCount(DeviceSpace space)
+{
+    switch (space) {
+    case DeviceSpace::CmykPlus1: return 1;
+    case DeviceSpace::CmykPlus2: return 2;
+    case DeviceSpace::CmykPlus3: return 3;
+    case DeviceSpace::CmykPlus4: return 4;
+    default: return 0;
+    }
+}
+
+namespace {
+
+// Weight of the curvature at smoothness 50, and the factor per 25 steps.
+constexpr double defaultSmoothing = 1e-4;
+// A patch the fit misses by more than this (CIEDE2000) makes the data doubtful.
+constexpr double outlierError = 4.0;
+
+struct ContextDeleter {
+    void operator()(void* context) const { cmsDeleteContext(static_cast<cmsContext>(context)); }
+};
+
+// LittleCMS reports errors to its context; the build keeps the last one.
+void keepLittleCmsError(cmsContext context, cmsUInt32Number, const char* text)
+{
+    if (auto* message = static_cast<std::string*>(cmsGetContextUserData(context)))
+        *message = text ? text : "";
+}
+
+// One build: its own LittleCMS context, its own threads, nothing shared.
+class Build {
+public:
+    Build(const BuildParameters& parameters, BuildMonitor* monitor, BuildReport& report)
+        : m_parameters(parameters)
+        , m_monitor(monitor)
+        , m_report(report)
+    {
+    }
+
+    int run(const std::vector<Patch>& patches, const std::string& path);
+
+private:
+    int finish(int status, const std::string& message)
+    {
+        m_report.status = status;
+        m_report.message = message;
+        return status;
+    }
+    bool cancelled() const { return m_monitor && m_monitor->cancelRequested(); }
+    // Workers finish out of order: only rising values are passed on.
+    void progress(double percent)
+    {
+        const int value = int(percent);
+        int last = m_lastProgress.load();
+        while (value > last) {
+            if (m_lastProgress.compare_exchange_weak(last, value)) {
+                if (m_monitor)
+                    m_monitor->setProgress(value);
+                return;
+            }
+        }
+    }
+    int checkParameters(std::string& message) const;
+    std::optional<PrinterModel> fitModel(const PreparedChart& chart);
+    void assessFit(const PrinterModel& model, const PreparedChart& chart);
+    GamutBoundary sampleGamut(const PrinterModel& model) const;
+    Vec3 neutralBlack(const PrinterModel& model, const GamutBoundary& boundary, const InkSeparator& separator) const;
+    PrinterFacts printerFacts(const PrinterModel& model, const PreparedChart& chart) const;
+
+    const BuildParameters& m_parameters;
+    BuildMonitor* m_monitor;
+    BuildReport& m_report;
+    std::atomic<int> m_lastProgress{-1};
+};
+
+int Build::checkParameters(std::string& message) const
+{
+    const BuildParameters& p = m_parameters;
+    const int channels = channelCount(p.space);
+    const bool tableSizesValid = int(p.aToBSize) >= 1 && int(p.aToBSize) <= 4 && int(p.bToASize) >= 1 && int(p.bToASize) <= 4;
+    const bool valid = (p.profileVersion == 2 || p.profileVersion == 4 || p.profileVersion == 5)
+        && (p.tableBitDepth == 8 || p.tableBitDepth == 16) && tableSizesValid
+        && (channels == 3 || (p.totalInkLimit >= 100 && p.blackInkLimit >= 0 && p.blackInkLimit <= 100))
+        && std::isfinite(p.totalInkLimit) && std::isfinite(p.blackInkLimit)
+        && int(p.extraInks.size()) <= extraInkCount(p.space);
+    if (!valid)
+        message = "printer-profile parameters out of range";
+    return valid ? StatusSuccess : StatusBadParameter;
+}
+
+std::optional<PrinterModel> Build::fitModel(const PreparedChart& chart)
+{
+    ModelFitSettings settings;
+    const int channels = chart.samples.dimensions;
+    settings.finalPoints = aToBGridPoints(channels, TableSize::Large);
+    settings.preliminaryPoints = channels <= 4 ? 9 : 5;
+    const double smoothness = std::clamp(m_parameters.smoothness, 0.0, 100.0);
+    settings.smoothing = defaultSmoothing * std::pow(10.0, (smoothness - 50) / 25);
+    const PrinterModelFitter fitter(chart.samples, settings);
+    std::optional<PrinterModel> model = fitter.fit([this] { return cancelled(); },
+        [this](double fraction) { progress(5 + 30 * fraction); });
+    if (model) {
+        // The paper is a lattice corner: make it exactly the media white.
+        const size_t paperNode = channels == 3 ? model->geometry().nodeCount() - 1 : 0;
+        model->setNode(paperNode, {100, 0, 0});
+    }
+    return model;
+}
+
+void Build::assessFit(const PrinterModel& model, const PreparedChart& chart)
+{
+    double sum = 0, largest = 0;
+    for (size_t i = 0; i < chart.samples.count(); ++i) {
+        const Vec3 fitted = relativeToAbsoluteLab(model.evaluate(chart.samples.point(i)), chart.mediaWhiteXyz);
+        const double error = deltaE2000(fitted, chart.measuredLab[i]);
+        sum += error;
+        largest = std::max(largest, error);
+    }
+    m_report.patchCount = int(chart.samples.count());
+    m_report.meanFitError = sum / double(chart.samples.count());
+    m_report.maxFitError = largest;
+}
+
+GamutBoundary Build::sampleGamut(const PrinterModel& model) const
+{
+    const int n = model.channels();
+    static const int gridPerChannels[6] = {49, 21, 9, 7, 5, 5};
+    const int grid = gridPerChannels[std::clamp(n - 3, 0, 5)];
+    const DeviceSolver limits(model, totalInkLimit(n, m_parameters));
+    bool free[maxLatticeDimensions];
+    double upper[maxLatticeDimensions];
+    std::fill(free, free + maxLatticeDimensions, true);
+    std::fill(upper, upper + maxLatticeDimensions, 1.0);
+    if (n >= 4)
+        upper[3] = blackInkLimit(m_parameters);
+    std::vector<Vec3> colours;
+    size_t total = 1;
+    for (int c = 0; c < n; ++c)
+        total *= size_t(grid);
+    colours.reserve(total);
+    double device[maxLatticeDimensions];
+    for (size_t i = 0; i < total; ++i) {
+        size_t rest = i;
+        for (int c = n - 1; c >= 0; --c) {
+            device[c] = double(rest % size_t(grid)) / (grid - 1);
+            rest /= size_t(grid);
+        }
+        limits.project(device, free, upper);
+        colours.push_back(model.evaluate(device));
+    }
+    return GamutBoundary(colours);
+}
+
+// The darkest neutral the printer makes: its colorimetric answer to L* 0.
+Vec3 Build::neutralBlack(const PrinterModel& model, const GamutBoundary& boundary, const InkSeparator& separator) const
+{
+    double device[maxLatticeDimensions] = {0};
+    separator.separate(boundary.clip({0, 0, 0}, 1.0), device, nullptr);
+    return model.evaluate(device);
+}
+
+PrinterFacts Build::printerFacts(const PrinterModel& model, const PreparedChart& chart) const
+{
+    PrinterFacts facts;
+    facts.space = m_parameters.space;
+    facts.mediaWhiteXyz = chart.mediaWhiteXyz;
+    const int n = model.channels();
+    if (n == 3)
+        facts.colorantNames = {"Red", "Green", "Blue"};
+    else
+        facts.colorantNames = {"Cyan", "Magenta", "Yellow", "Black"};
+    for (int e = 4; e < n; ++e) {
+        const size_t extra = size_t(e - 4);
+        const bool named = extra < m_parameters.extraInks.size() && !m_parameters.extraInks[extra].name.empty();
+        facts.colorantNames.push_back(named ? m_parameters.extraInks[extra].name : "Ink " + std::to_string(e + 1));
+    }
+    for (int c = 0; c < n; ++c) {
+        std::vector<double> device(size_t(n), 0.0);
+        device[size_t(c)] = 1.0; // the colorant alone at full
+        facts.colorantLab.push_back(model.evaluate(device.data()));
+    }
+    return facts;
+}
+
+int Build::run(const std::vector<Patch>& patches, const std::string& path)
+{
+    std::string message;
+    progress(0);
+    if (const int status = checkParameters(message))
+        return finish(status, message);
+    PreparedChart chart;
+    if (const int status = prepareChart(patches, m_parameters.space, chart, message))
+        return finish(status, message);
+    progress(5);
+    std::optional<PrinterModel> model = fitModel(chart);
+    if (!model)
+        return finish(StatusCancelled, "cancelled");
+    assessFit(*model, chart);
+    if (m_report.maxFitError > outlierError && !chart.questionable) {
+        chart.questionable = true;
+        chart.note = "some patches lie far from the fitted printer model (up to "
+            + std::to_string(m_report.maxFitError) + " CIEDE2000)";
+    }
+    progress(36);
+    GamutBoundary boundary = sampleGamut(*model);
+    const InkSeparator separator(*model, boundary, m_parameters);
+    boundary.setBlackPoint(neutralBlack(*model, boundary, separator));
+    const GamutMapper mapper(boundary, m_parameters);
+    if (cancelled())
+        return finish(StatusCancelled, "cancelled");
+    progress(40);
+    ProfileTables tables;
+    const ProfileTableBuilder tableBuilder(*model, mapper, separator, m_parameters);
+    if (!tableBuilder.build(tables, [this] { return cancelled(); }, [this](double f) { progress(40 + 55 * f); }))
+        return finish(StatusCancelled, "cancelled");
+    std::string littleCmsError;
+    std::unique_ptr<void, ContextDeleter> context(cmsCreateContext(nullptr, &littleCmsError));
+    cmsSetLogErrorHandlerTHR(static_cast<cmsContext>(context.get()), keepLittleCmsError);
+    const IccProfileWriter writer(static_cast<cmsContext>(context.get()), m_parameters);
+    if (const int status = writer.write(tables, printerFacts(*model, chart), path, message))
+        return finish(status, littleCmsError.empty() ? message : message + ": " + littleCmsError);
+    progress(100);
+    if (chart.questionable)
+        return finish(StatusQuestionableData, chart.note);
+    return finish(StatusSuccess, std::string());
+}
+
+}
+
+int buildPrinterProfile(const std::vector<Patch>& patches, const BuildParameters& parameters,
+    const std::string& outputPath, BuildMonitor* monitor, BuildReport* report)
+{
+    BuildReport local;
+    Build build(parameters, monitor, report ? *report : local);
+    return build.run(patches, outputPath);
+}
+
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "GamutMapper.h"
+#include "InkSeparator.h"
+#include "LabTableGrid.h"
+#include "PrinterModel.h"
+
+#include <functional>
+#include <vector>
+
+namespace Quartzel::PrinterProfile {
+
+// Device values (0-1) at the nodes of a connection-space lattice.
+struct DeviceLattice {
+    int channels = 0;
+    std::vector<double> values; // node after node, channels each
+};
+
+// Node values of every table of a printer profile.
+struct ProfileTables {
+    // Device to connection space: media-relative (A2B1) and perceptual
+    // (A2B0, A2B2) node colours on the shaped device lattice.
+    std::vector<ChannelShaping> shaping;
+    int aToBPoints = 0;
+    std::vector<Vec3> colorimetricNodes;
+    std::vector<Vec3> perceptualNodes;
+    // Connection space to device (B2A0, B2A1, B2A2) and the gamut tag.
+    int bToAPoints = 0;
+    DeviceLattice perceptual;
+    DeviceLattice colorimetric;
+    DeviceLattice saturation;
+    std::vector<double> outOfGamut; // 0 in gamut, up to 1 far outside
+};
+
+// Fills the tables from the model, its gamut and the separation.
+class ProfileTableBuilder {
+public:
+    using CancelCheck = std::function<bool()>;
+    using ProgressReport = std::function<void(double fraction)>;
+
+    ProfileTableBuilder(const PrinterModel& model, const GamutMapper& mapper, const InkSeparator& separator,
+        const BuildParameters& parameters);
+
+    // False when cancelled.
+    bool build(ProfileTables& tables, const CancelCheck& cancelled, const ProgressReport& progress) const;
+
+private:
+    void buildDeviceToPcs(ProfileTables& tables) const;
+    void separateRow(int intent, size_t row, const LabTableGrid& grid, ProfileTables& tables) const;
+
+    const PrinterModel& m_model;
+    const GamutMapper& m_mapper;
+    const InkSeparator& m_separator;
+    const BuildParameters& m_parameters;
+};
+
+int aToBGridPoints(int channels, TableSize size);
+int bToAGridPoints(TableSize size);
+
+}

@@ -1,0 +1,152 @@
+#include "GamutMapper.h"
+#include "TestEnvironment.h"
+
+#include <cmath>
+
+using namespace Quartzel::PrinterProfile;
+
+namespace {
+
+// A gamut shaped like a spindle: black point at L* 15, white at 100, chroma
+// up to 60 at mid lightness, the same for every hue.
+double spindleChroma(double lightness)
+{
+    return 60 * std::sin(M_PI * (lightness - 15) / 85);
+}
+
+GamutBoundary spindle()
+{
+    std::vector<Vec3> colours;
+    for (double l = 15; l <= 100; l += 0.5)
+        for (double c = 0; c <= spindleChroma(l) + 1e-9; c += 2)
+            for (double h = 0; h < 360; h += 1)
+                colours.push_back(labFromLch(l, std::min(c, spindleChroma(l)), h));
+    return GamutBoundary(colours);
+}
+
+BuildParameters withControls(double saturation, double contrast, double neutralize)
+{
+    BuildParameters parameters;
+    parameters.saturation = saturation;
+    parameters.contrast = contrast;
+    parameters.neutralizeGray = neutralize;
+    return parameters;
+}
+
+}
+
+class GamutMapperTest : public QObject {
+    Q_OBJECT
+
+private:
+    const GamutBoundary m_gamut = spindle();
+
+    // The perceptual mapping of a colour given in the printer's own
+    // media-relative terms (the black scaling undone first).
+    Vec3 perceptualOf(const GamutMapper& mapper, const Vec3& relative) const
+    {
+        return mapper.perceptual(mapper.toPerceptualPcs(relative));
+    }
+
+private slots:
+    void colorimetricKeepsInGamutColoursAndClipsTheRest()
+    {
+        const GamutMapper mapper(m_gamut, BuildParameters());
+        const Vec3 inside = labFromLch(55, 30, 200);
+        QVERIFY(deltaE76(mapper.colorimetric(inside), inside) < 1e-9);
+        const Vec3 outside = labFromLch(55, 90, 200);
+        const Vec3 clipped = mapper.colorimetric(outside);
+        QVERIFY(std::fabs(hueAngle(clipped) - 200) < 1e-6);
+        QVERIFY(std::fabs(chroma(clipped) - spindleChroma(clipped[0])) < 1.5);
+        // Nothing on the boundary is meaningfully closer.
+        for (double l = 20; l < 100; l += 1)
+            QVERIFY(deltaE76(outside, labFromLch(l, spindleChroma(l), 200)) > deltaE76(outside, clipped) - 1.0);
+    }
+
+    void perceptualKeepsGreysGreyAndEverythingInGamut()
+    {
+        const GamutMapper mapper(m_gamut, withControls(70, 70, 30));
+        for (double l = 0; l <= 100; l += 5) {
+            const Vec3 grey = mapper.perceptual({l, 0, 0});
+            QVERIFY(chroma(grey) < 1e-6);
+            for (double h = 0; h < 360; h += 45) {
+                const Vec3 mapped = mapper.perceptual(labFromLch(l, 120, h));
+                QVERIFY2(chroma(mapped) <= m_gamut.maxChroma(mapped[0], hueAngle(mapped)) + 0.5,
+                    qPrintable(QStringLiteral("L %1 h %2").arg(l).arg(h)));
+            }
+        }
+    }
+
+    void perceptualCompressesSmoothly()
+    {
+        const GamutMapper mapper(m_gamut, BuildParameters());
+        double previous = -1;
+        for (double c = 0; c <= 150; c += 5) {
+            const double mapped = chroma(perceptualOf(mapper, labFromLch(57.5, c, 30)));
+            QVERIFY(mapped >= previous - 1e-9); // more chroma in, never less out
+            previous = mapped;
+        }
+        // Colours well inside the gamut keep their chroma.
+        QVERIFY(std::fabs(chroma(perceptualOf(mapper, labFromLch(57.5, 20, 30))) - 20) < 0.5);
+    }
+
+    void controlsActInTheirDirection()
+    {
+        const GamutMapper neutral(m_gamut, withControls(50, 50, 0));
+        const GamutMapper saturated(m_gamut, withControls(80, 50, 0));
+        const GamutMapper muted(m_gamut, withControls(20, 50, 0));
+        const Vec3 colour = labFromLch(57.5, 25, 120);
+        const double c = chroma(perceptualOf(neutral, colour));
+        QVERIFY(chroma(perceptualOf(saturated, colour)) > c + 3);
+        QVERIFY(chroma(perceptualOf(muted, colour)) < c - 3);
+
+        const GamutMapper contrasty(m_gamut, withControls(50, 85, 0));
+        const GamutMapper flat(m_gamut, withControls(50, 15, 0));
+        auto midToneSpread = [&](const GamutMapper& mapper) {
+            return perceptualOf(mapper, {62, 0, 0})[0] - perceptualOf(mapper, {52, 0, 0})[0];
+        };
+        QVERIFY(midToneSpread(contrasty) > midToneSpread(neutral) + 1);
+        QVERIFY(midToneSpread(flat) < midToneSpread(neutral) - 1);
+
+        const GamutMapper neutralizing(m_gamut, withControls(50, 50, 100));
+        const Vec3 nearGrey = labFromLch(60, 2, 75);
+        QVERIFY(std::fabs(chroma(perceptualOf(neutral, nearGrey)) - 2) < 0.1);
+        QVERIFY(chroma(perceptualOf(neutralizing, nearGrey)) < 0.2);
+        QVERIFY(std::fabs(chroma(perceptualOf(neutralizing, labFromLch(60, 30, 75))) - 30) < 0.5);
+    }
+
+    void saturationIntentKeepsMoreChromaThanColorimetric()
+    {
+        const GamutMapper mapper(m_gamut, BuildParameters());
+        for (double h = 0; h < 360; h += 30) {
+            const Vec3 vivid = labFromLch(88, 80, h);
+            const Vec3 saturated = mapper.saturation(mapper.toPerceptualPcs(vivid));
+            QVERIFY(chroma(saturated) > chroma(mapper.colorimetric(vivid)) + 1);
+        }
+    }
+
+    void perceptualConnectionSpaceScalesTheBlackPoint_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<double>("referenceBlack");
+        QTest::newRow("version 4") << 4 << 3.1373;
+        QTest::newRow("version 2") << 2 << 0.0;
+    }
+
+    void perceptualConnectionSpaceScalesTheBlackPoint()
+    {
+        QFETCH(int, version);
+        QFETCH(double, referenceBlack);
+        BuildParameters parameters;
+        parameters.profileVersion = version;
+        const GamutMapper mapper(m_gamut, parameters);
+        const Vec3 black = mapper.toPerceptualPcs({m_gamut.blackPoint()[0], 0, 0});
+        QVERIFY(std::fabs(black[0] - referenceBlack) < 0.01);
+        QVERIFY(deltaE76(mapper.toPerceptualPcs({100, 0, 0}), {100, 0, 0}) < 1e-9);
+        const Vec3 colour = {47, 12, -20};
+        QVERIFY(deltaE76(mapper.fromPerceptualPcs(mapper.toPerceptualPcs(colour)), colour) < 1e-9);
+    }
+};
+
+PALIMOR_TEST_GUILESS_MAIN(GamutMapperTest)
+#include "tst_GamutMapper.moc"

@@ -1,0 +1,228 @@
+#pragma once
+
+// In-process control of the simulated instruments, for tests and tools: plug and
+// unplug instruments, act as their operator, set up the virtual display, the
+// room light and the virtual printer, inject faults and read the trace. Every
+// call belongs to the GUI thread.
+
+#include "QuorvaneDevice/QuorvaneDevice.h"
+
+#include <QColor>
+#include <QJsonObject>
+#include <QList>
+#include <QPoint>
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <QVector>
+
+namespace quvsim {
+
+struct QUV_DEVICE_EXPORT Tristimulus {
+    double X = 0;
+    double Y = 0;
+    double Z = 0;
+};
+
+// Where a hand-held or colorimeter head is.
+enum class Placement {
+    // The operator does what the instrument needs: on the tile to calibrate, on
+    // the screen position to measure emission.
+    Automatic,
+    WhiteTile,
+    Screen,
+    Ambient,
+    Sheet,
+    Air
+};
+
+// The colorimeter's diffuser: Rear (on a display), Projector, Ambient (over the lens).
+enum class Diffuser { Rear, Projector, Ambient };
+
+// How the operator drags a hand-held across a row.
+struct QUV_DEVICE_EXPORT ScanOptions {
+    bool reverse = false;       // right to left
+    int droppedPatches = 0;     // too fast: this many patches are missed
+    int extraPatches = 0;       // readings beyond the row's end
+    bool extraLeading = false;  // one reading of the paper before the first patch
+    bool releasedEarly = false; // button let go before the end of the row
+    int durationMs = 3000;      // operator time for the row (scaled by the time scale)
+};
+
+class QUV_DEVICE_EXPORT Instrument
+{
+public:
+    virtual ~Instrument();
+
+    virtual QString model() const = 0;
+    virtual QString deviceName() const = 0;
+    virtual QString serialNumber() const = 0;
+    virtual QString path() const = 0;
+    virtual bool isPlugged() const = 0;
+
+    // State as the instrument reports it (changes reach clients as kind 3).
+    virtual QVariant attribute(const QString& key) const = 0;
+    virtual void setAttribute(const QString& key, const QVariant& value) = 0;
+    virtual QString mode() const = 0;
+    virtual void setMode(const QString& mode) = 0;
+    virtual void setModes(const QStringList& modes) = 0;
+    virtual int calibrationStatus() const = 0;
+    virtual void setCalibrationStatus(int status) = 0;
+    virtual void setLaunchError(int code) = 0;
+    virtual void setAvailable(bool available) = 0;
+    virtual void setEnabled(bool enabled) = 0;
+
+    // Operator actions; false when the instrument has no such part or cannot do it now.
+    virtual bool pressButton() = 0;
+    virtual bool place(Placement placement) = 0;
+    virtual bool placeOnScreen(const QPoint& globalPosition) = 0;
+    virtual bool setDiffuser(Diffuser diffuser) = 0;
+    virtual bool scanRow(int page, int row, const ScanOptions& options = ScanOptions()) = 0;
+    virtual bool measureSpot(int page, int row, int column) = 0;
+    virtual bool loadSheet(int page, const QPointF& offsetMm = QPointF(20, 20), double angleDegrees = 0) = 0;
+    virtual bool moveArm(const QPointF& positionMm) = 0;
+    virtual bool pressAtPatch(int row, int column, const QPointF& errorMm = QPointF()) = 0;
+    virtual bool insertSheet(int page) = 0;
+    virtual bool removeSheet() = 0;
+    virtual bool jamSheet() = 0;
+    // The operator follows the program on their own (see README).
+    virtual void setAutopilot(bool on) = 0;
+
+    // What the instrument shows: its LED configuration, arm position, ...
+    virtual QString ledState() const = 0;
+    virtual QPointF armPosition() const = 0;
+    // Names of the commands received so far, in order.
+    virtual QStringList receivedCommands() const = 0;
+};
+
+// One virtual display per screen: what the instruments see of the pixels the
+// program paints there.
+class QUV_DEVICE_EXPORT VirtualDisplay
+{
+public:
+    virtual ~VirtualDisplay();
+
+    virtual QStringList technologies() const = 0;
+    virtual bool setTechnology(const QString& name) = 0;
+    virtual QString technology() const = 0;
+    // The colorimeter correction key that fits the technology ("Generic Type 9", ...).
+    virtual QString correctionKey() const = 0;
+    virtual void setWhiteLuminance(double candelasPerSquareMetre) = 0;
+    virtual void setBlackLuminance(double candelasPerSquareMetre) = 0;
+    virtual void setWhitePoint(double x, double y) = 0;
+    // Exponent of the panel response (each channel deviates slightly from it).
+    virtual void setGamma(double gamma) = 0;
+    // On-screen controls: backlight (0-1), contrast (0-1.5), RGB gains (0-1.2).
+    virtual void setBrightness(double level) = 0;
+    virtual void setContrast(double level) = 0;
+    virtual void setGains(double red, double green, double blue) = 0;
+    // Video look-up table: 256 entries per channel, 0-65535.
+    virtual bool setVideoLut(const QVector<quint16>& red, const QVector<quint16>& green, const QVector<quint16>& blue) = 0;
+    virtual void resetVideoLut() = 0;
+    // Relative luminance loss in the corners (0.08 = 8 %).
+    virtual void setUniformityLoss(double loss) = 0;
+    // Noise multiplier (0 = none, 1 = a real instrument's).
+    virtual void setNoise(double factor) = 0;
+    // Luminance rise while warming up (0.03 = 3 %); 0 switches the drift off.
+    virtual void setWarmUpDrift(double fraction) = 0;
+
+    // Absolute XYZ (cd/m²) the display emits for an 8-bit colour at a position
+    // given relative to the screen (0-1), without noise: the truth a well
+    // matched instrument reports.
+    virtual Tristimulus emittedXyz(const QColor& color, const QPointF& relativePosition = QPointF(0.5, 0.5)) const = 0;
+    // Spectral radiance in W/(sr m² nm), 380-730 nm in 10 nm steps.
+    virtual QVector<double> emittedSpectrum(const QColor& color, const QPointF& relativePosition = QPointF(0.5, 0.5)) const = 0;
+};
+
+// The light of the room the instruments see in ambient mode and as flare.
+class QUV_DEVICE_EXPORT Ambient
+{
+public:
+    virtual ~Ambient();
+    virtual void setIlluminance(double lux) = 0;
+    virtual double illuminance() const = 0;
+    // "D50", "D65", "A", "F2", "F11" or "LED".
+    virtual bool setIlluminant(const QString& name) = 0;
+    virtual QString illuminant() const = 0;
+};
+
+// Measurement conditions of reflective readings.
+enum class Condition { M0, M1, M2 };
+
+// The chart the chart instruments measure and the printer that printed it.
+class QUV_DEVICE_EXPORT VirtualPrinter
+{
+public:
+    virtual ~VirtualPrinter();
+
+    // Loads a chart (TIFF, one page per directory; RGB, CMYK or grey) and the
+    // patch layout beside it ("<name>.json"), if any.
+    virtual bool loadChart(const QString& tiffPath, QString* error = nullptr) = 0;
+    virtual QString chartPath() const = 0;
+    virtual int pageCount() const = 0;
+    // Folder where printed pages are dropped; the newest TIFF there is the
+    // default chart.
+    virtual QString trayFolder() const = 0;
+    virtual void setOpticalBrighteners(bool present) = 0;
+    virtual void setNoise(double factor) = 0;
+    virtual void setDryingDrift(double fraction) = 0;
+
+    // Reflectance factors (380-730 nm, 10 nm) of device values 0-1 in the
+    // chart's channel order (RGB, CMYK or one grey channel), without noise.
+    virtual QVector<double> reflectance(const QVector<double>& deviceValues, Condition condition) const = 0;
+    // The reflectance at a patch of the loaded chart.
+    virtual QVector<double> patchReflectance(int page, int row, int column, Condition condition) const = 0;
+};
+
+class QUV_DEVICE_EXPORT World
+{
+public:
+    static World& instance();
+
+    // Unplugs every instrument at once, drops rules, trace and autopilots and
+    // puts display, room and printer back to their defaults.
+    virtual void reset() = 0;
+    // Applies settings of the simulator file format (see README).
+    virtual bool applySettings(const QJsonObject& settings, QString* error = nullptr) = 0;
+
+    // Every instrument latency is multiplied by this (0 = as fast as possible).
+    virtual void setTimeScale(double scale) = 0;
+    virtual double timeScale() const = 0;
+    virtual void setSeed(quint32 seed) = 0;
+    virtual void setCommandTimeout(int milliseconds) = 0;
+
+    // Models: "Lumo3", "Lumo", "Vexa", "VexaGen2", "Gantrel", "Gantrel2",
+    // "Ostrel", "OstrelXL", "Ostrel2", "Ostrel2XL", "Nubo".
+    virtual QStringList models() const = 0;
+    virtual Instrument* plug(const QString& model, const QString& serialNumber = QString(),
+                             const QVariantMap& options = QVariantMap()) = 0;
+    // Plugs an unplugged instrument in again.
+    virtual bool replug(Instrument* instrument) = 0;
+    // pendingResponse: "none" (pending commands stay unanswered) or "code1"
+    // (each is answered with error 1 first).
+    virtual bool unplug(Instrument* instrument, const QString& pendingResponse = QStringLiteral("none")) = 0;
+    virtual QList<Instrument*> instruments() const = 0;
+    // "Vexa", "VexaGen2#1000001", "Lumo3#*": device name or model, optional serial.
+    virtual Instrument* instrument(const QString& selector) const = 0;
+
+    virtual VirtualDisplay* display(int screenIndex = 0) = 0;
+    virtual Ambient* ambient() = 0;
+    virtual VirtualPrinter* printer() = 0;
+
+    // Fault rules (see README); returns the rule's id, or -1 with an error text.
+    virtual int addRule(const QJsonObject& rule, QString* error = nullptr) = 0;
+    virtual void clearRules() = 0;
+
+    // Everything that happened: commands, responses, device changes, screen samples.
+    virtual QVector<QJsonObject> trace() const = 0;
+    virtual void clearTrace() = 0;
+
+    // Runs the Qt event loop until nothing is scheduled or queued, or the time is up.
+    virtual bool waitUntilIdle(int timeoutMs = 5000) = 0;
+
+protected:
+    virtual ~World();
+};
+
+}

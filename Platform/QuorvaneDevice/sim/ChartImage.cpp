@@ -1,0 +1,227 @@
+#include "ChartImage.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSizeF>
+
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace quvsim {
+
+bool ChartPage::valuesAt(const QPointF& mm, QVector<double>* values) const
+{
+    const int x = int(std::floor(mm.x() * dotsPerMmX));
+    const int y = int(std::floor(mm.y() * dotsPerMmY));
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return false;
+    values->resize(channels);
+    const quint8* pixel = pixels.constData() + (size_t(y) * size_t(width) + size_t(x)) * size_t(channels);
+    for (int c = 0; c < channels; ++c)
+        (*values)[c] = pixel[c] / 255.0;
+    return true;
+}
+
+const ChartPatch* ChartPage::patch(int row, int column) const
+{
+    for (const ChartPatch& p : patches) {
+        if (p.row == row && p.column == column)
+            return &p;
+    }
+    return nullptr;
+}
+
+int ChartPage::rows() const
+{
+    int rows = 0;
+    for (const ChartPatch& p : patches)
+        rows = std::max(rows, p.row + 1);
+    return rows;
+}
+
+int ChartPage::columns() const
+{
+    int columns = 0;
+    for (const ChartPatch& p : patches)
+        columns = std::max(columns, p.column + 1);
+    return columns;
+}
+
+const ChartPage* ChartImage::page(int index) const
+{
+    return index >= 0 && index < m_pages.size() ? &m_pages[index] : nullptr;
+}
+
+namespace {
+
+struct TiffCloser {
+    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+};
+
+double dotsPerMm(TIFF* tiff, ttag_t tag)
+{
+    float resolution = 0;
+    uint16_t unit = RESUNIT_INCH;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
+    if (!TIFFGetField(tiff, tag, &resolution) || resolution <= 0)
+        return 72 / 25.4;
+    return unit == RESUNIT_CENTIMETER ? resolution / 10.0 : resolution / 25.4;
+}
+
+// One sample of a scan line as 8 bits.
+quint8 sampleAt(const std::vector<uint8_t>& line, int index, int bitsPerSample)
+{
+    if (bitsPerSample == 16)
+        return quint8(reinterpret_cast<const uint16_t*>(line.data())[index] >> 8);
+    return line[size_t(index)];
+}
+
+bool readPage(TIFF* tiff, ChartPage* page, ChartColorModel* model, QString* error)
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint16_t samples = 1;
+    uint16_t bits = 8;
+    uint16_t photometric = PHOTOMETRIC_RGB;
+    uint16_t planar = PLANARCONFIG_CONTIG;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    if (!TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric))
+        photometric = samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
+    if ((bits != 8 && bits != 16) || width == 0 || height == 0) {
+        *error = QStringLiteral("Unsupported TIFF: %1 bits per sample").arg(bits);
+        return false;
+    }
+    int channels;
+    if (photometric == PHOTOMETRIC_SEPARATED && samples >= 4) {
+        *model = ChartColorModel::Cmyk;
+        channels = 4;
+    } else if (photometric == PHOTOMETRIC_RGB && samples >= 3) {
+        *model = ChartColorModel::Rgb;
+        channels = 3;
+    } else if (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE) {
+        *model = ChartColorModel::Grey;
+        channels = 1;
+    } else {
+        *error = QStringLiteral("Unsupported TIFF colour model (photometric %1, %2 samples)").arg(photometric).arg(samples);
+        return false;
+    }
+    page->width = int(width);
+    page->height = int(height);
+    page->channels = channels;
+    page->dotsPerMmX = dotsPerMm(tiff, TIFFTAG_XRESOLUTION);
+    page->dotsPerMmY = dotsPerMm(tiff, TIFFTAG_YRESOLUTION);
+    page->pixels.resize(int(size_t(width) * height * size_t(channels)));
+    std::vector<uint8_t> line(size_t(TIFFScanlineSize(tiff)));
+    for (uint32_t y = 0; y < height; ++y) {
+        quint8* row = page->pixels.data() + size_t(y) * width * size_t(channels);
+        const int planes = planar == PLANARCONFIG_SEPARATE ? channels : 1;
+        for (int plane = 0; plane < planes; ++plane) {
+            if (TIFFReadScanline(tiff, line.data(), y, uint16_t(plane)) < 0) {
+                *error = QStringLiteral("Cannot read TIFF line %1").arg(y);
+                return false;
+            }
+            for (uint32_t x = 0; x < width; ++x) {
+                if (planar == PLANARCONFIG_SEPARATE)
+                    row[size_t(x) * size_t(channels) + size_t(plane)] = sampleAt(line, int(x), bits);
+                else
+                    for (int c = 0; c < channels; ++c)
+                        row[size_t(x) * size_t(channels) + size_t(c)] = sampleAt(line, int(x) * samples + c, bits);
+            }
+        }
+        if (photometric == PHOTOMETRIC_MINISWHITE)
+            for (uint32_t x = 0; x < width; ++x)
+                row[x] = quint8(255 - row[x]);
+    }
+    return true;
+}
+
+}
+
+bool ChartImage::readTiff(const QString& path, QString* error)
+{
+    TIFFSetWarningHandler(nullptr);
+    std::unique_ptr<TIFF, TiffCloser> tiff(TIFFOpen(QFile::encodeName(path).constData(), "r"));
+    if (!tiff) {
+        *error = QStringLiteral("Cannot open TIFF file %1").arg(path);
+        return false;
+    }
+    QVector<ChartPage> pages;
+    do {
+        ChartPage page;
+        if (!readPage(tiff.get(), &page, &m_colorModel, error))
+            return false;
+        pages.append(page);
+    } while (TIFFReadDirectory(tiff.get()));
+    m_pages = pages;
+    return true;
+}
+
+bool ChartImage::load(const QString& tiffPath, QString* error)
+{
+    QString message;
+    if (!readTiff(tiffPath, &message)) {
+        if (error)
+            *error = message;
+        return false;
+    }
+    m_path = tiffPath;
+    m_printedAt = QFileInfo(tiffPath).lastModified();
+    readLayout(tiffPath);
+    return true;
+}
+
+void ChartImage::setGrid(const QPointF& originMm, const QSizeF& patchMm, int rows, int columns)
+{
+    for (ChartPage& page : m_pages) {
+        page.patches.clear();
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                page.patches.append({r, c, QRectF(originMm.x() + c * patchMm.width(), originMm.y() + r * patchMm.height(),
+                                                  patchMm.width(), patchMm.height())});
+    }
+}
+
+void ChartImage::readLayout(const QString& tiffPath)
+{
+    const QFileInfo info(tiffPath);
+    QFile file(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QJsonObject layout = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject grid = layout.value(QStringLiteral("grid")).toObject();
+    if (!grid.isEmpty()) {
+        setGrid(QPointF(grid.value(QStringLiteral("originX")).toDouble(), grid.value(QStringLiteral("originY")).toDouble()),
+                QSizeF(grid.value(QStringLiteral("patchWidth")).toDouble(6), grid.value(QStringLiteral("patchHeight")).toDouble(6)),
+                grid.value(QStringLiteral("rows")).toInt(), grid.value(QStringLiteral("columns")).toInt());
+    }
+    const QString chartBarcode = layout.value(QStringLiteral("barcode")).toString();
+    const QJsonArray pages = layout.value(QStringLiteral("pages")).toArray();
+    for (int i = 0; i < m_pages.size(); ++i) {
+        ChartPage& page = m_pages[i];
+        page.barcode = chartBarcode;
+        if (i >= pages.size())
+            continue;
+        const QJsonObject pageLayout = pages.at(i).toObject();
+        page.barcode = pageLayout.value(QStringLiteral("barcode")).toString(chartBarcode);
+        const QJsonArray patches = pageLayout.value(QStringLiteral("patches")).toArray();
+        if (!patches.isEmpty())
+            page.patches.clear();
+        for (const QJsonValue& value : patches) {
+            const QJsonObject p = value.toObject();
+            page.patches.append({p.value(QStringLiteral("row")).toInt(), p.value(QStringLiteral("column")).toInt(),
+                                 QRectF(p.value(QStringLiteral("x")).toDouble(), p.value(QStringLiteral("y")).toDouble(),
+                                        p.value(QStringLiteral("width")).toDouble(), p.value(QStringLiteral("height")).toDouble())});
+        }
+    }
+}
+
+}

@@ -1,0 +1,183 @@
+#include "DisplayModel.h"
+
+#include "ColorScience.h"
+#include "Matrix3.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quvsim {
+
+DisplayModel::DisplayModel(std::function<double()> warmUpMinutes) : m_warmUpMinutes(std::move(warmUpMinutes))
+{
+    DisplayTechnology::find(QStringLiteral("White LED"), &m_technology);
+    m_whiteLuminance = m_technology.whiteLuminance;
+    m_blackLuminance = m_technology.blackLuminance;
+    resetVideoLut();
+}
+
+QStringList DisplayModel::technologies() const
+{
+    return DisplayTechnology::names();
+}
+
+bool DisplayModel::setTechnology(const QString& name)
+{
+    DisplayTechnology technology;
+    if (!DisplayTechnology::find(name, &technology))
+        return false;
+    m_technology = technology;
+    m_whiteLuminance = technology.whiteLuminance;
+    m_blackLuminance = technology.blackLuminance;
+    invalidate();
+    return true;
+}
+
+QString DisplayModel::technology() const
+{
+    return m_technology.name;
+}
+
+QString DisplayModel::correctionKey() const
+{
+    return m_technology.correctionKey;
+}
+
+void DisplayModel::setWhiteLuminance(double candelasPerSquareMetre)
+{
+    m_whiteLuminance = std::max(1.0, candelasPerSquareMetre);
+    invalidate();
+}
+
+void DisplayModel::setBlackLuminance(double candelasPerSquareMetre)
+{
+    m_blackLuminance = std::max(0.0, candelasPerSquareMetre);
+    invalidate();
+}
+
+void DisplayModel::setWhitePoint(double x, double y)
+{
+    if (x <= 0 || y <= 0 || x + y >= 1)
+        return;
+    m_whiteX = x;
+    m_whiteY = y;
+    invalidate();
+}
+
+void DisplayModel::setGamma(double gamma)
+{
+    m_gamma = gamma > 0 ? gamma : 0;
+}
+
+void DisplayModel::setBrightness(double level)
+{
+    m_brightness = std::clamp(level, 0.0, 1.0);
+}
+
+void DisplayModel::setContrast(double level)
+{
+    m_contrast = std::clamp(level, 0.0, 1.5);
+}
+
+void DisplayModel::setGains(double red, double green, double blue)
+{
+    m_gains = {{std::clamp(red, 0.0, 1.2), std::clamp(green, 0.0, 1.2), std::clamp(blue, 0.0, 1.2)}};
+}
+
+bool DisplayModel::setVideoLut(const QVector<quint16>& red, const QVector<quint16>& green, const QVector<quint16>& blue)
+{
+    if (red.size() != 256 || green.size() != 256 || blue.size() != 256)
+        return false;
+    m_lut = {{red, green, blue}};
+    return true;
+}
+
+void DisplayModel::resetVideoLut()
+{
+    QVector<quint16> identity(256);
+    for (int i = 0; i < 256; ++i)
+        identity[i] = quint16(i * 257);
+    m_lut = {{identity, identity, identity}};
+}
+
+void DisplayModel::setUniformityLoss(double loss)
+{
+    m_uniformityLoss = std::clamp(loss, 0.0, 0.5);
+}
+
+void DisplayModel::setNoise(double factor)
+{
+    m_noise = std::max(0.0, factor);
+}
+
+void DisplayModel::setWarmUpDrift(double fraction)
+{
+    m_warmUpDrift = std::clamp(fraction, 0.0, 0.5);
+}
+
+double DisplayModel::channelLight(int channel, int value) const
+{
+    const double signal = m_lut[size_t(channel)][value] / 65535.0;
+    const double driven = std::min(1.0, signal * m_contrast * m_gains[size_t(channel)]);
+    const double gamma = m_gamma > 0 ? m_gamma * m_technology.gammas[size_t(channel)] / 2.2 : m_technology.gammas[size_t(channel)];
+    return std::pow(driven, gamma);
+}
+
+LinearRgb DisplayModel::linearLight(QRgb pixel) const
+{
+    return {channelLight(0, qRed(pixel)), channelLight(1, qGreen(pixel)), channelLight(2, qBlue(pixel))};
+}
+
+void DisplayModel::scaleChannels() const
+{
+    if (m_scaled)
+        return;
+    std::array<std::array<double, 3>, 3> columns;
+    for (int c = 0; c < 3; ++c) {
+        const Tristimulus xyz = ColorScience::emissiveXyz(m_technology.primaries[size_t(c)]);
+        columns[size_t(c)] = {{xyz.X, xyz.Y, xyz.Z}};
+    }
+    const Matrix3 primaries = Matrix3::fromColumns(columns[0], columns[1], columns[2]);
+    const double crosstalkGain = 1 + m_technology.crosstalk;
+    const double black = std::min(m_blackLuminance, m_whiteLuminance * 0.5);
+    m_leak = black * crosstalkGain / (m_whiteLuminance - black);
+    const double y = m_whiteLuminance / (crosstalkGain + m_leak);
+    const std::array<double, 3> white{{m_whiteX / m_whiteY * y, y, (1 - m_whiteX - m_whiteY) / m_whiteY * y}};
+    m_channelScale = primaries.inverse() * white;
+    m_scaled = true;
+}
+
+Spectrum DisplayModel::radiance(const LinearRgb& light, const QPointF& relativePosition) const
+{
+    scaleChannels();
+    const double x = m_technology.crosstalk;
+    const std::array<double, 3> mixed{{light.red + x * light.green, light.green + x * (light.red + light.blue) / 2,
+                                       light.blue + x * light.green}};
+    const double du = relativePosition.x() - 0.5;
+    const double dv = relativePosition.y() - 0.5;
+    const double uniformity = 1 - m_uniformityLoss * (du * du + dv * dv) / 0.5;
+    const std::array<double, 3> tint{{1, 1, 1 + 0.25 * m_uniformityLoss * du}};
+    const double warmUp = 1 - m_warmUpDrift * std::exp(-m_warmUpMinutes() / 10.0);
+
+    Spectrum s = constantSpectrum(0);
+    for (int c = 0; c < 3; ++c) {
+        const double weight = (mixed[size_t(c)] * tint[size_t(c)] + m_leak) * m_channelScale[size_t(c)];
+        s = s + m_technology.primaries[size_t(c)] * weight;
+    }
+    return s * (m_brightness * uniformity * warmUp);
+}
+
+Tristimulus DisplayModel::emittedXyz(const QColor& color, const QPointF& relativePosition) const
+{
+    Spectrum s;
+    const QVector<double> v = emittedSpectrum(color, relativePosition);
+    std::copy(v.begin(), v.end(), s.begin());
+    return ColorScience::emissiveXyz(s);
+}
+
+QVector<double> DisplayModel::emittedSpectrum(const QColor& color, const QPointF& relativePosition) const
+{
+    return toVector(radiance(linearLight(color.rgb()), relativePosition));
+}
+
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "DisplayTechnology.h"
+#include "QuorvaneDevice/Simulator.h"
+#include "Spectrum.h"
+
+#include <QRgb>
+
+#include <array>
+#include <functional>
+
+namespace quvsim {
+
+// Light of the three channels of a pixel, 0-1 (after the look-up table, the
+// on-screen controls and the panel response).
+struct LinearRgb {
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+};
+
+// The virtual display of one screen: video LUT, on-screen controls, panel
+// response, primaries, black leakage, crosstalk, non-uniformity and warm-up.
+class DisplayModel : public VirtualDisplay
+{
+public:
+    // warmUpMinutes answers the simulated minutes since the display was switched on.
+    explicit DisplayModel(std::function<double()> warmUpMinutes);
+
+    QStringList technologies() const override;
+    bool setTechnology(const QString& name) override;
+    QString technology() const override;
+    QString correctionKey() const override;
+    void setWhiteLuminance(double candelasPerSquareMetre) override;
+    void setBlackLuminance(double candelasPerSquareMetre) override;
+    void setWhitePoint(double x, double y) override;
+    void setGamma(double gamma) override;
+    void setBrightness(double level) override;
+    void setContrast(double level) override;
+    void setGains(double red, double green, double blue) override;
+    bool setVideoLut(const QVector<quint16>& red, const QVector<quint16>& green, const QVector<quint16>& blue) override;
+    void resetVideoLut() override;
+    void setUniformityLoss(double loss) override;
+    void setNoise(double factor) override;
+    void setWarmUpDrift(double fraction) override;
+    Tristimulus emittedXyz(const QColor& color, const QPointF& relativePosition) const override;
+    QVector<double> emittedSpectrum(const QColor& color, const QPointF& relativePosition) const override;
+
+    LinearRgb linearLight(QRgb pixel) const;
+    // Radiance for averaged channel light at a position relative to the screen.
+    Spectrum radiance(const LinearRgb& light, const QPointF& relativePosition) const;
+    double noise() const { return m_noise; }
+    const DisplayTechnology& currentTechnology() const { return m_technology; }
+
+private:
+    void invalidate() { m_scaled = false; }
+    void scaleChannels() const;
+    double channelLight(int channel, int value) const;
+
+    std::function<double()> m_warmUpMinutes;
+    DisplayTechnology m_technology;
+    double m_whiteLuminance;
+    double m_blackLuminance;
+    double m_whiteX = 0.3127;
+    double m_whiteY = 0.3290;
+    double m_gamma = 0;
+    double m_brightness = 1;
+    double m_contrast = 1;
+    std::array<double, 3> m_gains{{1, 1, 1}};
+    std::array<QVector<quint16>, 3> m_lut;
+    double m_uniformityLoss = 0.08;
+    double m_noise = 1;
+    double m_warmUpDrift = 0.03;
+
+    mutable bool m_scaled = false;
+    mutable std::array<double, 3> m_channelScale{};
+    mutable double m_leak = 0;
+};
+
+}

@@ -1,0 +1,257 @@
+#include "OstrelInstrument.h"
+
+#include "SimWorld.h"
+
+#include <algorithm>
+
+namespace quvsim {
+
+using quvdev::DeviceState;
+using quvdev::DriverResponse;
+
+namespace {
+const QString IsChartInDevice = QStringLiteral("IsChartInDevice");
+
+// The layout attributes of a native chart, from its rows, columns and patch size
+// (the chart reader's fixed margins and bars).
+QVariantMap nativeGeometry(int rows, int columns, double patchWidth, double patchHeight)
+{
+    const double barWidth = columns * patchWidth;
+    return {{QStringLiteral("ChartNumberOfRows"), QString::number(rows)},
+            {QStringLiteral("ChartNumberOfColumns"), QString::number(columns)},
+            {QStringLiteral("ChartWidth"), QString::number(28 + barWidth)},
+            {QStringLiteral("ChartLargeBarWidth"), QString::number(barWidth)},
+            {QStringLiteral("ChartLargeBarHeight"), QStringLiteral("6")},
+            {QStringLiteral("ChartDistanceToLargeBar"), QStringLiteral("35")},
+            {QStringLiteral("ChartDistanceToFirstLineY"), QString::number(0.5 * patchHeight + 9)},
+            {QStringLiteral("ChartMarkerDistance"), QString::number(barWidth + 14)},
+            {QStringLiteral("ChartPatchWidth"), QString::number(patchWidth)},
+            {QStringLiteral("ChartPatchHeight"), QString::number(patchHeight)},
+            {QStringLiteral("ChartDistanceToFirstField"), QStringLiteral("10.5")}};
+}
+}
+
+OstrelInstrument::OstrelInstrument(SimWorld& world, const QString& model, const QString& serialNumber, const QVariantMap& options)
+    : SimInstrument(world, model, QStringLiteral("Ostrel"), serialNumber, options),
+      m_secondGeneration(model.startsWith(QLatin1String("Ostrel2")))
+{
+    m_state.modes = QStringList{QStringLiteral("ScanningReflectance"), QStringLiteral("ScanningReflectanceDual")};
+    m_state.mode = QStringLiteral("ScanningReflectance");
+    m_state.calibrationStatus = QuvCalibrationStatusCalibrated;
+    QStringList illuminations{QStringLiteral("M0"), QStringLiteral("M2")};
+    if (m_secondGeneration)
+        illuminations.insert(1, QStringLiteral("M1"));
+    QVariantMap& a = m_state.attributes;
+    a.insert(IsChartInDevice, QStringLiteral("NO"));
+    a.insert(QStringLiteral("IsXl"), model.endsWith(QLatin1String("XL")) ? QStringLiteral("YES") : QStringLiteral("NO"));
+    a.insert(QStringLiteral("AvailableIlluminations"), illuminations);
+    a.insert(QStringLiteral("ChartType"), QStringLiteral("Native"));
+    a.insert(QStringLiteral("IlluminationMode"), QStringLiteral("1"));
+    a.insert(QStringLiteral("BarCodeText"), QString());
+    a.insert(QStringLiteral("HardwareRevision"), m_secondGeneration ? QStringLiteral("E") : QStringLiteral("B"));
+    a.insert(QStringLiteral("LastLaunchErrorCode"), options.value(QStringLiteral("launchError"), 0).toInt());
+}
+
+void OstrelInstrument::plugged()
+{
+    if (option(QStringLiteral("autopilot"), false).toBool()) {
+        m_autopilot = true;
+        later(1000, [this] { insertSheet(m_nextPage); });
+    }
+}
+
+bool OstrelInstrument::insertSheet(int page)
+{
+    PrinterModel& printer = world().printerModel();
+    if (!printer.ensureChart() || !printer.chart()->page(page))
+        return false;
+    m_sheetPage = page;
+    m_nextPage = page + 1;
+    m_prescanned = false;
+    m_jammed = false;
+    setAttributeText(IsChartInDevice, QStringLiteral("YES"));
+    return true;
+}
+
+bool OstrelInstrument::removeSheet()
+{
+    m_sheetPage = -1;
+    m_prescanned = false;
+    setAttributeText(IsChartInDevice, QStringLiteral("NO"));
+    return true;
+}
+
+bool OstrelInstrument::jamSheet()
+{
+    m_jammed = true;
+    return m_sheetPage >= 0;
+}
+
+void OstrelInstrument::handleCommand(const RunPtr& run)
+{
+    const QString& name = run->command.name;
+    if (name == QLatin1String("Prescan"))
+        prescan(run);
+    else if (name == QLatin1String("Measure"))
+        measure(run);
+    else if (name == QLatin1String("CancelMeasure"))
+        cancel(run);
+    else
+        SimInstrument::handleCommand(run);
+}
+
+double OstrelInstrument::geometry(const char* key) const
+{
+    return attributeText(QLatin1String(key)).toDouble();
+}
+
+bool OstrelInstrument::readBarcode(const ChartPage& page)
+{
+    if (page.barcode.isEmpty() || page.patches.isEmpty())
+        return false;
+    const QRectF first = page.patches.first().rectMm;
+    const QVariantMap layout = nativeGeometry(page.rows(), page.columns(), first.width(), first.height());
+    changeState([&](DeviceState& s) {
+        for (auto it = layout.begin(); it != layout.end(); ++it)
+            s.attributes.insert(it.key(), it.value());
+        s.attributes.insert(QStringLiteral("BarCodeText"), page.barcode);
+    });
+    return true;
+}
+
+void OstrelInstrument::prescan(const RunPtr& run)
+{
+    const ChartImage* chart = world().printerModel().chart();
+    const ChartPage* page = chart && m_sheetPage >= 0 ? chart->page(m_sheetPage) : nullptr;
+    if (!page) {
+        respond(run, 19, 1000);
+        return;
+    }
+    if (m_jammed) {
+        respond(run, 41, 2000);
+        return;
+    }
+    const qint64 duration = qint64(uniform(4000, 8000));
+    if (attributeText(QStringLiteral("ChartType")) == QLatin1String("BarcodeChartInfo")) {
+        later(duration, [this, run, page] {
+            if (!readBarcode(*page)) {
+                respond(run, 43);
+                return;
+            }
+            m_prescanned = true;
+            respond(run, 0);
+        });
+        return;
+    }
+    const int rows = int(geometry("ChartNumberOfRows"));
+    const int columns = int(geometry("ChartNumberOfColumns"));
+    QPointF last;
+    const bool fits = rows > 0 && columns > 0 && geometry("ChartPatchWidth") >= 6 && geometry("ChartPatchHeight") >= 6
+                      && patchCentre(rows - 1, columns - 1, &last) && last.x() < page->widthMm() && last.y() < page->heightMm();
+    later(duration, [this, run, fits] {
+        m_prescanned = fits;
+        respond(run, fits ? 0 : 20);
+    });
+}
+
+bool OstrelInstrument::patchCentre(int row, int column, QPointF* centreMm) const
+{
+    if (world().printerModel().patchCentre(m_sheetPage, row, column, centreMm))
+        return true;
+    const double width = geometry("ChartPatchWidth");
+    const double height = geometry("ChartPatchHeight");
+    if (width <= 0 || height <= 0)
+        return false;
+    const double left = (geometry("ChartWidth") - geometry("ChartLargeBarWidth")) / 2;
+    const double firstLine = geometry("ChartDistanceToLargeBar") + geometry("ChartLargeBarHeight") + geometry("ChartDistanceToFirstLineY");
+    *centreMm = QPointF(left + (column + 0.5) * width, firstLine + row * height);
+    return true;
+}
+
+QVector<Condition> OstrelInstrument::passes() const
+{
+    if (attributeText(QStringLiteral("IlluminationMode")) == QLatin1String("1"))
+        return {Condition::M2};
+    QVector<Condition> list{Condition::M0, Condition::M2};
+    if (m_state.attributes.value(QStringLiteral("AvailableIlluminations")).toStringList().contains(QStringLiteral("M1")))
+        list.append(Condition::M1);
+    return list;
+}
+
+void OstrelInstrument::measure(const RunPtr& run)
+{
+    if (m_sheetPage < 0 || !m_prescanned) {
+        respond(run, m_sheetPage < 0 ? 19 : 3, 200);
+        return;
+    }
+    if (!passPhase(run, QStringLiteral("integrating")))
+        return;
+    m_scan = run;
+    measureRowPair(run, 0, 0);
+}
+
+void OstrelInstrument::measureRowPair(const RunPtr& run, int pass, int row)
+{
+    later(qint64(uniform(2000, 3000)), [this, run, pass, row] {
+        if (!isOpen(run))
+            return;
+        if (m_jammed) {
+            respond(run, 41);
+            eject();
+            return;
+        }
+        const int rows = int(geometry("ChartNumberOfRows"));
+        const int columns = int(geometry("ChartNumberOfColumns"));
+        const QVector<Condition> conditions = passes();
+        DriverResponse response = responseTo(run);
+        response.hasMeasurementSet = true;
+        for (int r = row; r < std::min(rows, row + 2); ++r)
+            for (int c = 0; c < columns; ++c) {
+                QPointF centre;
+                patchCentre(r, c, &centre);
+                response.measurements.append(Payload::reflective(readSheet(m_sheetPage, centre, 4.5, {conditions[pass]}), r, c));
+            }
+        const bool lastPair = row + 2 >= rows;
+        const bool lastPass = pass + 1 >= conditions.size();
+        if (m_cancel) {
+            respondPartial(run, response);
+            later(0, [this, run] {
+                close(run);
+                respond(m_cancel, 0);
+                m_cancel.reset();
+                eject();
+            });
+            return;
+        }
+        if (lastPair && lastPass) {
+            respond(run, response);
+            m_scan.reset();
+            later(500, [this] { eject(); });
+            return;
+        }
+        respondPartial(run, response);
+        measureRowPair(run, lastPair ? pass + 1 : pass, lastPair ? 0 : row + 2);
+    });
+}
+
+void OstrelInstrument::cancel(const RunPtr& run)
+{
+    if (!m_scan || !isOpen(m_scan)) {
+        respond(run, 0, 100);
+        return;
+    }
+    m_cancel = run;
+}
+
+void OstrelInstrument::eject()
+{
+    removeSheet();
+    if (!m_autopilot)
+        return;
+    later(3000, [this] {
+        if (m_nextPage < world().printerModel().pageCount())
+            insertSheet(m_nextPage);
+    });
+}
+
+}

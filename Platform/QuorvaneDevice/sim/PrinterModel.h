@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ChartImage.h"
+#include "QuorvaneDevice/Simulator.h"
+#include "Spectrum.h"
+
+#include <QJsonObject>
+
+namespace quvsim {
+
+// The virtual printer and its paper: device values become reflectance spectra
+// through a spectral ink model (Yule-Nielsen modified Neugebauer with dot gain)
+// on a paper whose optical brighteners glow by the UV content of the
+// measurement condition (M0 some, M1 more, M2 none).
+class PrinterModel : public VirtualPrinter
+{
+public:
+    PrinterModel();
+
+    bool loadChart(const QString& tiffPath, QString* error) override;
+    QString chartPath() const override;
+    int pageCount() const override;
+    QString trayFolder() const override;
+    void setOpticalBrighteners(bool present) override;
+    void setNoise(double factor) override;
+    void setDryingDrift(double fraction) override;
+    QVector<double> reflectance(const QVector<double>& deviceValues, Condition condition) const override;
+    QVector<double> patchReflectance(int page, int row, int column, Condition condition) const override;
+
+    // Loads the chart of the settings, else the newest TIFF in the tray folder,
+    // unless one is loaded already and nothing newer was printed.
+    bool ensureChart();
+    void setConfiguredChart(const QString& path) { m_configuredChart = path; }
+    void setGrid(const QJsonObject& grid);
+    const ChartImage* chart() const { return m_chart.pageCount() > 0 ? &m_chart : nullptr; }
+    double noise() const { return m_noise; }
+
+    // Reflectance averaged over a round aperture at a point of a page; paper
+    // backing where the aperture leaves the page.
+    Spectrum sample(int page, const QPointF& centreMm, double apertureMm, Condition condition) const;
+    bool patchCentre(int page, int row, int column, QPointF* centreMm) const;
+    Spectrum valuesReflectance(const QVector<double>& deviceValues, Condition condition) const;
+
+private:
+    Spectrum cmykReflectance(double c, double m, double y, double k, Condition condition) const;
+    double dryingFactor() const;
+    void applyGrid();
+
+    ChartImage m_chart;
+    QString m_configuredChart;
+    bool m_chartChosen = false;
+    QJsonObject m_grid;
+    bool m_brighteners = true;
+    double m_noise = 1;
+    double m_dryingDrift = 0.03;
+};
+
+}

@@ -1,0 +1,66 @@
+#include "ScreenProbe.h"
+
+#include "SimWorld.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+
+#include <cmath>
+
+namespace quvsim {
+
+QPoint ScreenProbe::defaultPosition()
+{
+    auto app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    QScreen* screen = app ? QGuiApplication::primaryScreen() : nullptr;
+    return screen ? screen->geometry().center() : QPoint(400, 300);
+}
+
+ScreenSample ScreenProbe::sample(SimWorld& world, const QPoint& globalPosition, double apertureMm)
+{
+    ScreenSample result;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return result;
+    QScreen* screen = QGuiApplication::screenAt(globalPosition);
+    if (!screen)
+        return result;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    result.screenIndex = std::max(0, int(screens.indexOf(screen)));
+    const QRect geometry = screen->geometry();
+    result.relativePosition = QPointF(double(globalPosition.x() - geometry.x()) / std::max(1, geometry.width()),
+                                      double(globalPosition.y() - geometry.y()) / std::max(1, geometry.height()));
+    const double dotsPerMm = screen->physicalDotsPerInch() / 25.4;
+    const int radius = std::max(1, int(std::lround(apertureMm * dotsPerMm / 2)));
+    const QPoint local = globalPosition - geometry.topLeft();
+    const QImage image = screen->grabWindow(0, local.x() - radius, local.y() - radius, 2 * radius + 1, 2 * radius + 1)
+                             .toImage()
+                             .convertToFormat(QImage::Format_RGB32);
+    DisplayModel* display = world.displayModel(result.screenIndex);
+    if (image.isNull() || !display)
+        return result;
+    result.onScreen = true;
+    result.centrePixel = image.pixel(std::min(radius, image.width() - 1), std::min(radius, image.height() - 1));
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int dx = x - radius;
+            const int dy = y - radius;
+            if (dx * dx + dy * dy > radius * radius)
+                continue;
+            const LinearRgb light = display->linearLight(image.pixel(x, y));
+            result.light.red += light.red;
+            result.light.green += light.green;
+            result.light.blue += light.blue;
+            ++count;
+        }
+    if (count > 0) {
+        result.light.red /= count;
+        result.light.green /= count;
+        result.light.blue /= count;
+    }
+    return result;
+}
+
+}

@@ -1,0 +1,437 @@
+#include "SimWorld.h"
+
+#include "GantrelInstrument.h"
+#include "Lumo3Instrument.h"
+#include "NuboInstrument.h"
+#include "OstrelInstrument.h"
+#include "VexaInstrument.h"
+
+#include "core/DeviceCenter_p.h"
+#include "core/FrameworkLog_p.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QThread>
+
+#include <cmath>
+
+namespace quvsim {
+
+namespace {
+
+constexpr int TraceLimit = 20000;
+
+// First serial number of each model.
+const QHash<QString, int>& serialBases()
+{
+    static const QHash<QString, int> bases{
+        {QStringLiteral("Vexa"), 1000001},    {QStringLiteral("VexaGen2"), 2000001}, {QStringLiteral("Lumo3"), 3000001},
+        {QStringLiteral("Gantrel"), 4000001}, {QStringLiteral("Gantrel2"), 4100001}, {QStringLiteral("Ostrel"), 5000001},
+        {QStringLiteral("OstrelXL"), 5100001}, {QStringLiteral("Ostrel2"), 5200001}, {QStringLiteral("Ostrel2XL"), 5300001},
+        {QStringLiteral("Nubo"), 6000001},    {QStringLiteral("Lumo"), 7000001}};
+    return bases;
+}
+
+Diffuser diffuserNamed(const QString& name)
+{
+    if (name.compare(QLatin1String("Ambient"), Qt::CaseInsensitive) == 0)
+        return Diffuser::Ambient;
+    if (name.compare(QLatin1String("Projector"), Qt::CaseInsensitive) == 0)
+        return Diffuser::Projector;
+    return Diffuser::Rear;
+}
+
+qint64 timeOffset(const QJsonObject& when)
+{
+    if (when.contains(QStringLiteral("afterMs")))
+        return when.value(QStringLiteral("afterMs")).toVariant().toLongLong();
+    const QString time = when.value(QStringLiteral("time")).toString().trimmed();
+    if (!time.startsWith(QLatin1Char('+')))
+        return -1;
+    QString number = time.mid(1);
+    qint64 unit = 1;
+    if (number.endsWith(QLatin1String("ms"))) {
+        number.chop(2);
+    } else if (number.endsWith(QLatin1Char('s'))) {
+        unit = 1000;
+        number.chop(1);
+    } else if (number.endsWith(QLatin1Char('m'))) {
+        unit = 60000;
+        number.chop(1);
+    }
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    return ok ? qint64(value * unit) : -1;
+}
+
+}
+
+World::~World() = default;
+Instrument::~Instrument() = default;
+VirtualDisplay::~VirtualDisplay() = default;
+Ambient::~Ambient() = default;
+VirtualPrinter::~VirtualPrinter() = default;
+
+World& World::instance()
+{
+    SimWorld& world = SimWorld::get();
+    quvdev::DeviceCenter::instance();
+    return world;
+}
+
+SimWorld& SimWorld::get()
+{
+    static SimWorld* world = new SimWorld;
+    return *world;
+}
+
+SimWorld::SimWorld() : m_life(std::make_shared<int>(0))
+{
+    m_clock.start();
+}
+
+void SimWorld::start(quvdev::DriverHost* host, const QJsonObject& settings)
+{
+    m_host = host;
+    m_thread = QThread::currentThread();
+    setCommandTimeout(m_commandTimeoutMs);
+    QString error;
+    QJsonObject effective = settings;
+    if (!effective.contains(QStringLiteral("devices"))) {
+        // Without a choice in the settings a user gets a colorimeter and a hand-held.
+        effective.insert(QStringLiteral("devices"),
+                         QJsonArray{QJsonObject{{QStringLiteral("model"), QStringLiteral("Lumo3")}},
+                                    QJsonObject{{QStringLiteral("model"), QStringLiteral("VexaGen2")},
+                                                {QStringLiteral("autopilot"), true}}});
+    }
+    if (!applySettings(effective, &error))
+        quvdev::FrameworkLog::write(QuvLogLevelError, QStringLiteral("Simulator settings: %1").arg(error));
+}
+
+qint64 SimWorld::scaled(qint64 milliseconds) const
+{
+    return qint64(std::llround(double(milliseconds) * m_timeScale));
+}
+
+double SimWorld::simulatedMinutes() const
+{
+    if (m_timeScale <= 0)
+        return 1e9;
+    return m_clock.elapsed() / 60000.0 / m_timeScale;
+}
+
+void SimWorld::setTimeScale(double scale)
+{
+    m_timeScale = std::max(0.0, scale);
+    setCommandTimeout(m_commandTimeoutMs);
+}
+
+void SimWorld::setCommandTimeout(int milliseconds)
+{
+    m_commandTimeoutMs = std::max(1, milliseconds);
+    // Scaled like every latency, but never shorter than a few dispatcher turns.
+    if (m_host)
+        m_host->setCommandTimeout(std::max<qint64>(50, scaled(m_commandTimeoutMs)));
+}
+
+QStringList SimWorld::models() const
+{
+    return {QStringLiteral("Lumo3"),    QStringLiteral("Lumo"),    QStringLiteral("Vexa"),   QStringLiteral("VexaGen2"),
+            QStringLiteral("Gantrel"),  QStringLiteral("Gantrel2"), QStringLiteral("Ostrel"), QStringLiteral("OstrelXL"),
+            QStringLiteral("Ostrel2"),  QStringLiteral("Ostrel2XL"), QStringLiteral("Nubo")};
+}
+
+QString SimWorld::nextSerial(const QString& model)
+{
+    const int n = m_serialCounters.value(model, 0);
+    m_serialCounters.insert(model, n + 1);
+    return QString::number(serialBases().value(model, 9000001) + n);
+}
+
+SimInstrument* SimWorld::create(const QString& model, const QString& serial, const QVariantMap& options)
+{
+    if (model == QLatin1String("Lumo3"))
+        return new Lumo3Instrument(*this, serial, options);
+    if (model == QLatin1String("Vexa") || model == QLatin1String("VexaGen2"))
+        return new VexaInstrument(*this, model, serial, options);
+    if (model == QLatin1String("Gantrel") || model == QLatin1String("Gantrel2"))
+        return new GantrelInstrument(*this, model, serial, options);
+    if (model.startsWith(QLatin1String("Ostrel")) && models().contains(model))
+        return new OstrelInstrument(*this, model, serial, options);
+    if (model == QLatin1String("Nubo"))
+        return new NuboInstrument(*this, serial, options);
+    if (model == QLatin1String("Lumo")) {
+        auto lumo = new SimInstrument(*this, model, model, serial, options);
+        lumo->setModes({QStringLiteral("SpotEmission")});
+        lumo->setMode(QStringLiteral("SpotEmission"));
+        return lumo;
+    }
+    return nullptr;
+}
+
+Instrument* SimWorld::plug(const QString& model, const QString& serialNumber, const QVariantMap& options)
+{
+    if (!m_host)
+        return nullptr;
+    SimInstrument* instrument = create(model, serialNumber.isEmpty() ? nextSerial(model) : serialNumber, options);
+    if (!instrument)
+        return nullptr;
+    m_instruments.emplace_back(instrument);
+    std::uniform_int_distribution<int> latency(300, 800);
+    std::mt19937 random(m_seed + quint32(m_instruments.size()));
+    instrument->plugIn(latency(random));
+    return instrument;
+}
+
+bool SimWorld::replug(Instrument* instrument)
+{
+    for (const auto& owned : m_instruments) {
+        if (owned.get() == instrument && !owned->isPlugged()) {
+            owned->plugIn(300);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SimWorld::unplug(Instrument* instrument, const QString& pendingResponse)
+{
+    for (const auto& owned : m_instruments) {
+        if (owned.get() == instrument) {
+            owned->pullOut(pendingResponse);
+            return true;
+        }
+    }
+    return false;
+}
+
+QList<Instrument*> SimWorld::instruments() const
+{
+    QList<Instrument*> list;
+    for (const auto& owned : m_instruments)
+        list.append(owned.get());
+    return list;
+}
+
+Instrument* SimWorld::instrument(const QString& selector) const
+{
+    for (const auto& owned : m_instruments) {
+        if (RuleEngine::selects(selector, owned->deviceName(), owned->model(), owned->serialNumber()))
+            return owned.get();
+    }
+    return nullptr;
+}
+
+DisplayModel* SimWorld::displayModel(int screenIndex)
+{
+    if (screenIndex < 0)
+        return nullptr;
+    std::shared_ptr<DisplayModel>& display = m_displays[screenIndex];
+    if (!display)
+        display = std::make_shared<DisplayModel>([this] { return simulatedMinutes(); });
+    return display.get();
+}
+
+VirtualDisplay* SimWorld::display(int screenIndex)
+{
+    return displayModel(screenIndex);
+}
+
+void SimWorld::record(const QString& event, const QString& device, QJsonObject fields)
+{
+    fields.insert(QStringLiteral("event"), event);
+    if (!device.isEmpty())
+        fields.insert(QStringLiteral("device"), device);
+    fields.insert(QStringLiteral("ms"), double(m_clock.elapsed()));
+    if (m_trace.size() >= TraceLimit)
+        m_trace.remove(0, TraceLimit / 10);
+    m_trace.append(fields);
+}
+
+int SimWorld::addRule(const QJsonObject& rule, QString* error)
+{
+    const QJsonObject when = rule.value(QStringLiteral("when")).toObject();
+    if (!when.contains(QStringLiteral("time")) && !when.contains(QStringLiteral("afterMs")))
+        return m_rules.add(rule, error);
+    const qint64 offset = timeOffset(when);
+    if (offset < 0) {
+        if (error)
+            *error = QStringLiteral("A timed rule needs \"time\": \"+<n>ms|s|m\" or \"afterMs\"");
+        return -1;
+    }
+    const QJsonObject then = rule.value(QStringLiteral("then")).toObject();
+    std::weak_ptr<int> life = m_life;
+    m_host->scheduleTask(scaled(offset), [this, life, then] {
+        if (!life.expired())
+            applyTimedAction(then);
+    });
+    return 0;
+}
+
+void SimWorld::clearRules()
+{
+    m_rules.clear();
+    m_life = std::make_shared<int>(0);
+}
+
+void SimWorld::applyTimedAction(const QJsonObject& then)
+{
+    for (auto it = then.begin(); it != then.end(); ++it) {
+        const QJsonObject action = it.value().toObject();
+        if (it.key() == QLatin1String("plug")) {
+            plug(action.value(QStringLiteral("model")).toString(), action.value(QStringLiteral("serial")).toString(),
+                 action.value(QStringLiteral("options")).toObject().toVariantMap());
+            continue;
+        }
+        Instrument* target = instrument(action.value(QStringLiteral("device")).toString());
+        if (!target)
+            continue;
+        if (it.key() == QLatin1String("setDiffuser"))
+            target->setDiffuser(diffuserNamed(action.value(QStringLiteral("position")).toString()));
+        else if (it.key() == QLatin1String("calibrationStatus"))
+            target->setCalibrationStatus(action.value(QStringLiteral("value")).toInt());
+        else if (it.key() == QLatin1String("unplug"))
+            unplug(target, action.value(QStringLiteral("pendingResponse")).toString(QStringLiteral("none")));
+        else if (it.key() == QLatin1String("setAttribute"))
+            target->setAttribute(action.value(QStringLiteral("key")).toString(), action.value(QStringLiteral("value")).toVariant());
+        else if (it.key() == QLatin1String("mode"))
+            target->setMode(action.value(QStringLiteral("mode")).toString());
+        else if (it.key() == QLatin1String("press"))
+            target->pressButton();
+    }
+}
+
+bool SimWorld::applyDevices(const QJsonArray& devices, QString* error)
+{
+    for (const QJsonValue& value : devices) {
+        const QJsonObject device = value.toObject();
+        QVariantMap options = device.value(QStringLiteral("options")).toObject().toVariantMap();
+        if (device.contains(QStringLiteral("autopilot")))
+            options.insert(QStringLiteral("autopilot"), device.value(QStringLiteral("autopilot")).toBool());
+        const QString model = device.value(QStringLiteral("model")).toString();
+        if (!plug(model, device.value(QStringLiteral("serial")).toString(), options)) {
+            *error = QStringLiteral("Unknown instrument model \"%1\"").arg(model);
+            return false;
+        }
+    }
+    return true;
+}
+
+static void applyDisplay(VirtualDisplay* display, const QJsonObject& s)
+{
+    if (s.contains(QStringLiteral("technology")))
+        display->setTechnology(s.value(QStringLiteral("technology")).toString());
+    if (s.contains(QStringLiteral("whiteLuminance")))
+        display->setWhiteLuminance(s.value(QStringLiteral("whiteLuminance")).toDouble());
+    if (s.contains(QStringLiteral("blackLuminance")))
+        display->setBlackLuminance(s.value(QStringLiteral("blackLuminance")).toDouble());
+    const QJsonArray white = s.value(QStringLiteral("whitePoint")).toArray();
+    if (white.size() == 2)
+        display->setWhitePoint(white.at(0).toDouble(), white.at(1).toDouble());
+    if (s.contains(QStringLiteral("gamma")))
+        display->setGamma(s.value(QStringLiteral("gamma")).toDouble());
+    if (s.contains(QStringLiteral("brightness")))
+        display->setBrightness(s.value(QStringLiteral("brightness")).toDouble());
+    if (s.contains(QStringLiteral("contrast")))
+        display->setContrast(s.value(QStringLiteral("contrast")).toDouble());
+    const QJsonArray gains = s.value(QStringLiteral("gains")).toArray();
+    if (gains.size() == 3)
+        display->setGains(gains.at(0).toDouble(), gains.at(1).toDouble(), gains.at(2).toDouble());
+    if (s.contains(QStringLiteral("uniformityLoss")))
+        display->setUniformityLoss(s.value(QStringLiteral("uniformityLoss")).toDouble());
+    if (s.contains(QStringLiteral("noise")))
+        display->setNoise(s.value(QStringLiteral("noise")).toDouble());
+    if (s.contains(QStringLiteral("warmUpDrift")))
+        display->setWarmUpDrift(s.value(QStringLiteral("warmUpDrift")).toDouble());
+}
+
+bool SimWorld::applyEnvironment(const QJsonObject& settings, QString* error)
+{
+    if (settings.contains(QStringLiteral("display")))
+        applyDisplay(display(0), settings.value(QStringLiteral("display")).toObject());
+    const QJsonArray displays = settings.value(QStringLiteral("displays")).toArray();
+    for (int i = 0; i < displays.size(); ++i)
+        applyDisplay(display(i), displays.at(i).toObject());
+    const QJsonObject room = settings.value(QStringLiteral("ambient")).toObject();
+    if (room.contains(QStringLiteral("illuminance")))
+        m_ambient.setIlluminance(room.value(QStringLiteral("illuminance")).toDouble());
+    if (room.contains(QStringLiteral("illuminant")) && !m_ambient.setIlluminant(room.value(QStringLiteral("illuminant")).toString())) {
+        *error = QStringLiteral("Unknown illuminant \"%1\"").arg(room.value(QStringLiteral("illuminant")).toString());
+        return false;
+    }
+    const QJsonObject printer = settings.value(QStringLiteral("printer")).toObject();
+    if (printer.contains(QStringLiteral("opticalBrighteners")))
+        m_printer.setOpticalBrighteners(printer.value(QStringLiteral("opticalBrighteners")).toBool());
+    if (printer.contains(QStringLiteral("noise")))
+        m_printer.setNoise(printer.value(QStringLiteral("noise")).toDouble());
+    if (printer.contains(QStringLiteral("dryingDrift")))
+        m_printer.setDryingDrift(printer.value(QStringLiteral("dryingDrift")).toDouble());
+    if (printer.contains(QStringLiteral("grid")))
+        m_printer.setGrid(printer.value(QStringLiteral("grid")).toObject());
+    if (printer.contains(QStringLiteral("chart"))) {
+        const QString chart = printer.value(QStringLiteral("chart")).toString();
+        m_printer.setConfiguredChart(chart);
+        if (!chart.isEmpty() && !m_printer.loadChart(chart, error))
+            return false;
+    }
+    return true;
+}
+
+bool SimWorld::applySettings(const QJsonObject& settings, QString* error)
+{
+    QString message;
+    if (settings.contains(QStringLiteral("timeScale")))
+        setTimeScale(settings.value(QStringLiteral("timeScale")).toDouble(1));
+    if (settings.contains(QStringLiteral("seed")))
+        setSeed(quint32(settings.value(QStringLiteral("seed")).toInt(1)));
+    if (settings.contains(QStringLiteral("commandTimeoutMs")))
+        setCommandTimeout(settings.value(QStringLiteral("commandTimeoutMs")).toInt(30000));
+    bool ok = applyEnvironment(settings, &message);
+    for (const QJsonValue& rule : settings.value(QStringLiteral("rules")).toArray()) {
+        QString ruleError;
+        if (addRule(rule.toObject(), &ruleError) < 0) {
+            message = ruleError;
+            ok = false;
+        }
+    }
+    if (ok && settings.contains(QStringLiteral("devices")))
+        ok = applyDevices(settings.value(QStringLiteral("devices")).toArray(), &message);
+    if (!ok && error)
+        *error = message;
+    return ok;
+}
+
+void SimWorld::restoreDefaults()
+{
+    m_displays.clear();
+    m_ambient = AmbientModel();
+    m_printer = PrinterModel();
+    m_serialCounters.clear();
+}
+
+void SimWorld::reset()
+{
+    for (const auto& instrument : m_instruments)
+        instrument->pullOut(QStringLiteral("none"));
+    m_instruments.clear();
+    clearRules();
+    clearTrace();
+    restoreDefaults();
+}
+
+bool SimWorld::waitUntilIdle(int timeoutMs)
+{
+    quvdev::DeviceCenter* center = quvdev::DeviceCenter::instance();
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        center->runLoopOnce();
+        if (!center->scheduler().hasTasks() && !center->hasPendingEvents())
+            return true;
+        QThread::msleep(1);
+    }
+    return false;
+}
+
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "AmbientModel.h"
+#include "DisplayModel.h"
+#include "PrinterModel.h"
+#include "QuorvaneDevice/DeviceDriver.h"
+#include "QuorvaneDevice/Simulator.h"
+#include "RuleEngine.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+
+#include <memory>
+#include <vector>
+
+namespace quvsim {
+
+class SimInstrument;
+
+// The simulated world: instruments, displays, room light, printer, fault rules
+// and the trace.
+class SimWorld : public World
+{
+public:
+    static SimWorld& get();
+
+    // The backend hands over the framework's host and settings.
+    void start(quvdev::DriverHost* host, const QJsonObject& settings);
+    quvdev::DriverHost* host() const { return m_host; }
+    // The thread the simulation runs on (the GUI thread).
+    QThread* thread() const { return m_thread; }
+
+    void reset() override;
+    bool applySettings(const QJsonObject& settings, QString* error) override;
+    void setTimeScale(double scale) override;
+    double timeScale() const override { return m_timeScale; }
+    void setSeed(quint32 seed) override { m_seed = seed; }
+    void setCommandTimeout(int milliseconds) override;
+    QStringList models() const override;
+    Instrument* plug(const QString& model, const QString& serialNumber, const QVariantMap& options) override;
+    bool replug(Instrument* instrument) override;
+    bool unplug(Instrument* instrument, const QString& pendingResponse) override;
+    QList<Instrument*> instruments() const override;
+    Instrument* instrument(const QString& selector) const override;
+    VirtualDisplay* display(int screenIndex) override;
+    Ambient* ambient() override { return &m_ambient; }
+    VirtualPrinter* printer() override { return &m_printer; }
+    int addRule(const QJsonObject& rule, QString* error) override;
+    void clearRules() override;
+    QVector<QJsonObject> trace() const override { return m_trace; }
+    void clearTrace() override { m_trace.clear(); }
+    bool waitUntilIdle(int timeoutMs) override;
+
+    qint64 scaled(qint64 milliseconds) const;
+    quint32 seed() const { return m_seed; }
+    RuleEngine& rules() { return m_rules; }
+    DisplayModel* displayModel(int screenIndex);
+    AmbientModel& ambientModel() { return m_ambient; }
+    PrinterModel& printerModel() { return m_printer; }
+    void record(const QString& event, const QString& device, QJsonObject fields = QJsonObject());
+    // Simulated minutes since the simulation started (for warm-up).
+    double simulatedMinutes() const;
+
+private:
+    SimWorld();
+    SimInstrument* create(const QString& model, const QString& serial, const QVariantMap& options);
+    QString nextSerial(const QString& model);
+    bool applyDevices(const QJsonArray& devices, QString* error);
+    bool applyEnvironment(const QJsonObject& settings, QString* error);
+    void applyTimedAction(const QJsonObject& then);
+    void restoreDefaults();
+
+    quvdev::DriverHost* m_host = nullptr;
+    QThread* m_thread = nullptr;
+    double m_timeScale = 1;
+    int m_commandTimeoutMs = 30000;
+    quint32 m_seed = 1;
+    std::vector<std::unique_ptr<SimInstrument>> m_instruments;
+    QHash<QString, int> m_serialCounters;
+    QHash<int, std::shared_ptr<DisplayModel>> m_displays;
+    AmbientModel m_ambient;
+    PrinterModel m_printer;
+    RuleEngine m_rules;
+    QVector<QJsonObject> m_trace;
+    QElapsedTimer m_clock;
+    std::shared_ptr<int> m_life;
+};
+
+}

@@ -1,0 +1,596 @@
+// Chart measuring: the chart instruments measure a small TIFF chart through the
+// virtual printer (spectral ink model, paper with optical brighteners under M0,
+// M1 and M2) and report readings per patch, row and condition.
+
+#include "DeviceProbe.h"
+#include "TestEnvironment.h"
+
+#include "QuorvaneDevice/Simulator.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <tiffio.h>
+
+using quvsim::Condition;
+using quvsim::World;
+
+namespace {
+
+constexpr int Rows = 3;
+constexpr int Columns = 4;
+constexpr double PatchMm = 8;
+constexpr double OriginMm = 10;
+constexpr double DotsPerInch = 150;
+
+// Device values of the patch at row r, column c (0-255 per channel).
+QVector<int> patchValues(int channels, int r, int c)
+{
+    const int index = r * Columns + c;
+    if (channels == 4)
+        return {index % 4 == 0 ? 255 : 0, index % 4 == 1 ? 255 : 0, index % 4 == 2 ? 255 : 0, index * 20};
+    return {(index * 53) % 256, (index * 97 + 40) % 256, (255 - index * 21) % 256};
+}
+
+// Writes a one-page chart of Rows × Columns patches on white paper.
+bool writeChart(const QString& path, int channels)
+{
+    const int width = int(80 / 25.4 * DotsPerInch);
+    const int height = int(60 / 25.4 * DotsPerInch);
+    TIFF* tiff = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!tiff)
+        return false;
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, channels);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, channels == 4 ? PHOTOMETRIC_SEPARATED : PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(DotsPerInch));
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(DotsPerInch));
+    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    std::vector<uint8_t> line(size_t(width * channels));
+    const double dotsPerMm = DotsPerInch / 25.4;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int c = int((x / dotsPerMm - OriginMm) / PatchMm);
+            const int r = int((y / dotsPerMm - OriginMm) / PatchMm);
+            const bool inside = x / dotsPerMm >= OriginMm && y / dotsPerMm >= OriginMm && c < Columns && r < Rows;
+            const QVector<int> values = inside ? patchValues(channels, r, c) : QVector<int>(channels, channels == 4 ? 0 : 255);
+            for (int k = 0; k < channels; ++k)
+                line[size_t(x * channels + k)] = uint8_t(values[k]);
+        }
+        TIFFWriteScanline(tiff, line.data(), uint32_t(y), 0);
+    }
+    TIFFClose(tiff);
+    return true;
+}
+
+bool writeLayout(const QString& jsonPath, const QString& barcode)
+{
+    QJsonArray patches;
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Columns; ++c)
+            patches.append(QJsonObject{{"row", r}, {"column", c}, {"x", OriginMm + c * PatchMm},
+                                       {"y", OriginMm + r * PatchMm}, {"width", PatchMm}, {"height", PatchMm}});
+    QFile file(jsonPath);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QJsonDocument(QJsonObject{{"barcode", barcode}, {"pages", QJsonArray{QJsonObject{{"patches", patches}}}}}).toJson());
+    return true;
+}
+
+double maxDifference(const QVector<double>& a, const QVector<double>& b)
+{
+    if (a.size() != b.size())
+        return 1e9;
+    double worst = 0;
+    for (int i = 0; i < a.size(); ++i)
+        worst = qMax(worst, qAbs(a[i] - b[i]));
+    return worst;
+}
+
+
+// The spectral colour of a measurement under a condition.
+QuvTypeRef spectralFor(QuvTypeRef measurement, const QString& condition)
+{
+    for (QuvIndex i = 0; i < QuvMeasurementGetColorCount(measurement); ++i) {
+        QuvTypeRef color = QuvMeasurementGetColorAtIndex(measurement, i);
+        if (DeviceProbe::textOf(QuvMeasurementColorGetColorSpace(color)) == QLatin1String("Spectral")
+            && colorAttribute(color, "Illumination") == condition)
+            return color;
+    }
+    return nullptr;
+}
+
+}
+
+class tst_ChartMeasuring : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void paperBrightenersDependOnTheCondition();
+    void cmykInksAbsorbWhereTheyShould();
+    void handHeldScansARow();
+    void handHeldScanFaults();
+    void handHeldDualScanBackwardPassHoldsAllConditions();
+    void handHeldSpotReading();
+    void paperWhiteReadsAsBrightenedPaper();
+    void tableRecordsCornersAndMeasuresRows();
+    void tableCancelStopsAfterTheRow();
+    void chartReaderReadsBarcodeAndMeasuresPasses();
+    void chartReaderSinglePassAndMissingBarcode();
+    void newestPrintedChartIsTheDefault();
+    void handHeldAutopilotFollowsTheIndicator();
+    void tableAutopilotRecordsTheCorners();
+    void chartReaderAutopilotFeedsPages();
+
+private:
+    QuvDeviceRef calibratedHandHeld(DeviceProbe& probe, const QString& mode);
+
+    QTemporaryDir m_folder;
+    QString m_rgbChart;
+    QString m_cmykChart;
+    QString m_plainChart;
+};
+
+void tst_ChartMeasuring::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    m_rgbChart = m_folder.filePath("chart.tif");
+    m_cmykChart = m_folder.filePath("cmyk.tif");
+    m_plainChart = m_folder.filePath("plain.tif");
+    QVERIFY(writeChart(m_rgbChart, 3) && writeLayout(m_folder.filePath("chart.json"), "1 TestChart"));
+    QVERIFY(writeChart(m_cmykChart, 4) && writeLayout(m_folder.filePath("cmyk.json"), QString()));
+    QVERIFY(writeChart(m_plainChart, 3));
+}
+
+void tst_ChartMeasuring::init()
+{
+    World::instance().reset();
+    World::instance().setTimeScale(0);
+    World::instance().setCommandTimeout(30000);
+    quvsim::VirtualPrinter* printer = World::instance().printer();
+    printer->setNoise(0);
+    printer->setDryingDrift(0);
+    QString error;
+    QVERIFY2(printer->loadChart(m_rgbChart, &error), qPrintable(error));
+    QVERIFY(World::instance().waitUntilIdle());
+}
+
+
+QuvDeviceRef tst_ChartMeasuring::calibratedHandHeld(DeviceProbe& probe, const QString& mode)
+{
+    QuvDeviceRef vexa = probe.plug(QStringLiteral("VexaGen2"), {{"calibrated", true}});
+    if (!vexa)
+        return nullptr;
+    QuvRelease(probe.send(vexa, "SetMode", {{"Mode", mode}}));
+    return probe.waitForResponse("SetMode") && probe.response("SetMode")->code == 0 ? vexa : nullptr;
+}
+
+void tst_ChartMeasuring::paperBrightenersDependOnTheCondition()
+{
+    quvsim::VirtualPrinter* printer = World::instance().printer();
+    const QVector<double> paper{1, 1, 1};
+    const QVector<double> m0 = printer->reflectance(paper, Condition::M0);
+    const QVector<double> m1 = printer->reflectance(paper, Condition::M1);
+    const QVector<double> m2 = printer->reflectance(paper, Condition::M2);
+    QCOMPARE(m0.size(), 36);
+    const int blue = (440 - 380) / 10;
+    QVERIFY(m1[blue] > m0[blue] + 0.02 && m0[blue] > m2[blue] + 0.02);
+    QVERIFY(qAbs(m0[30] - m2[30]) < 1e-9);  // 680 nm: no fluorescence there
+    for (double v : m1)
+        QVERIFY(v > 0 && v < 1.2);
+    printer->setOpticalBrighteners(false);
+    QVERIFY(maxDifference(printer->reflectance(paper, Condition::M0), printer->reflectance(paper, Condition::M2)) < 1e-9);
+    const QVector<double> black = printer->reflectance({0, 0, 0}, Condition::M0);
+    QVERIFY(*std::max_element(black.begin(), black.end()) < 0.1);
+}
+
+void tst_ChartMeasuring::cmykInksAbsorbWhereTheyShould()
+{
+    quvsim::VirtualPrinter* printer = World::instance().printer();
+    const QVector<double> cyan = printer->reflectance({1, 0, 0, 0}, Condition::M2);
+    const QVector<double> yellow = printer->reflectance({0, 0, 1, 0}, Condition::M2);
+    const int red = (650 - 380) / 10;
+    const int blueBand = (450 - 380) / 10;
+    QVERIFY(cyan[red] < 0.1 && cyan[blueBand] > 0.4);
+    QVERIFY(yellow[blueBand] < 0.15 && yellow[red] > 0.7);
+    // A half-tone is darker than half of the way (dot gain).
+    const QVector<double> half = printer->reflectance({0.5, 0, 0, 0}, Condition::M2);
+    const QVector<double> paper = printer->reflectance({0, 0, 0, 0}, Condition::M2);
+    QVERIFY(half[red] < (paper[red] + cyan[red]) / 2);
+
+    QString error;
+    QVERIFY2(printer->loadChart(m_cmykChart, &error), qPrintable(error));
+    QCOMPARE(printer->pageCount(), 1);
+    const QVector<int> values = patchValues(4, 1, 2);
+    QVector<double> expected = printer->reflectance({values[0] / 255.0, values[1] / 255.0, values[2] / 255.0, values[3] / 255.0}, Condition::M0);
+    QVERIFY(maxDifference(printer->patchReflectance(0, 1, 2, Condition::M0), expected) < 1e-9);
+}
+
+void tst_ChartMeasuring::handHeldScansARow()
+{
+    DeviceProbe probe(QStringLiteral("Vexa"));
+    QuvDeviceRef vexa = calibratedHandHeld(probe, QStringLiteral("ScanningReflectance"));
+    QVERIFY(vexa);
+    quvsim::Instrument* instrument = World::instance().instrument("Vexa");
+    QVERIFY(instrument->scanRow(0, 1));
+    QVERIFY(probe.waitForResponse("Measure"));
+    QCOMPARE(probe.response("BeginMeasure")->source, QStringLiteral("hardware"));
+    const DeviceProbe::Response* row = probe.response("Measure");
+    QCOMPARE(row->source, QStringLiteral("hardware"));
+    QCOMPARE(row->measurementCount, Columns);
+    QuvTypeRef set = nullptr;
+    for (int c = 0; c < Columns; ++c) {
+        QuvTypeRef measurement = measurementOf(row->response, c, &set);
+        QCOMPARE(DeviceProbe::textOf(QuvMeasurementGetMode(measurement)), QStringLiteral("Reflective"));
+        QCOMPARE(colorSpaces(measurement), (QStringList{"Spectral", "Lab", "XYZ"}));
+        const QVector<double> spectrum = colorValues(spectralFor(measurement, "M0"));
+        QVERIFY2(maxDifference(spectrum, World::instance().printer()->patchReflectance(0, 1, c, Condition::M0)) < 1e-6,
+                 qPrintable(QString::number(c)));
+        const QVector<double> lab = colorValues(QuvMeasurementGetColorForColorSpace(measurement, DeviceProbe::text("Lab")));
+        QVERIFY(lab.size() == 3 && lab[0] >= 0 && lab[0] <= 100);
+        QuvRelease(set);
+    }
+    QCOMPARE(DeviceProbe::textOf(QuvDeviceGetAttribute(vexa, DeviceProbe::text("LastScanningDirection"))), QStringLiteral("LeftToRight"));
+
+    quvsim::ScanOptions reverse;
+    reverse.reverse = true;
+    QVERIFY(instrument->scanRow(0, 1, reverse));
+    QVERIFY(probe.waitFor([&] { return probe.responsesTo("Measure").size() == 2; }));
+    QuvTypeRef first = measurementOf(probe.responsesTo("Measure").last().response, 0, &set);
+    QVERIFY(maxDifference(colorValues(spectralFor(first, "M0")),
+                          World::instance().printer()->patchReflectance(0, 1, Columns - 1, Condition::M0)) < 1e-6);
+    QuvRelease(set);
+    QCOMPARE(DeviceProbe::textOf(QuvDeviceGetAttribute(vexa, DeviceProbe::text("LastScanningDirection"))), QStringLiteral("RightToLeft"));
+}
+
+void tst_ChartMeasuring::handHeldScanFaults()
+{
+    DeviceProbe probe(QStringLiteral("Vexa"));
+    QuvDeviceRef vexa = calibratedHandHeld(probe, QStringLiteral("ScanningReflectance"));
+    QVERIFY(vexa);
+    quvsim::Instrument* instrument = World::instance().instrument("Vexa");
+    quvsim::ScanOptions tooFast;
+    tooFast.droppedPatches = 1;
+    quvsim::ScanOptions leading;
+    leading.extraLeading = true;
+    QVERIFY(instrument->scanRow(0, 0, tooFast));
+    QVERIFY(instrument->scanRow(0, 0, leading));
+    QVERIFY(probe.waitFor([&] { return probe.responsesTo("Measure").size() == 2; }));
+    QCOMPARE(probe.responsesTo("Measure")[0].measurementCount, Columns - 1);
+    QCOMPARE(probe.responsesTo("Measure")[1].measurementCount, Columns + 1);
+
+    // With position recognition the instrument itself refuses a wrong count.
+    QuvRelease(probe.send(vexa, "SetAttributes", {{"keys", "Recognition,NumberOfPatchesPerLine"}, {"values", "Position,4"}}));
+    QVERIFY(probe.waitForResponse("SetAttributes"));
+    QVERIFY(instrument->scanRow(0, 0, tooFast));
+    quvsim::ScanOptions released;
+    released.releasedEarly = true;
+    QVERIFY(instrument->scanRow(0, 0, released));
+    QVERIFY(probe.waitFor([&] { return probe.responsesTo("Measure").size() == 4; }));
+    QCOMPARE(probe.responsesTo("Measure")[2].code, 66);
+    QCOMPARE(probe.responsesTo("Measure")[3].code, 67);
+    QCOMPARE(probe.responsesTo("Measure")[3].measurementCount, 0);
+    QVERIFY(!instrument->scanRow(0, Rows));  // no such row on the chart
+}
+
+void tst_ChartMeasuring::handHeldDualScanBackwardPassHoldsAllConditions()
+{
+    DeviceProbe probe(QStringLiteral("Vexa"));
+    QuvDeviceRef vexa = calibratedHandHeld(probe, QStringLiteral("ScanningReflectanceDual"));
+    QVERIFY(vexa);
+    quvsim::Instrument* instrument = World::instance().instrument("Vexa");
+    QVERIFY(instrument->scanRow(0, 2));
+    QVERIFY(probe.waitForResponse("Measure"));
+    QuvTypeRef set = nullptr;
+    QCOMPARE(colorSpaces(measurementOf(probe.response("Measure")->response, 0, &set)).size(), 3);
+    QuvRelease(set);
+
+    QuvRelease(probe.send(vexa, "SetAttribute", {{"key", "ScanningDirection"}, {"value", "2"}}));
+    QVERIFY(probe.waitForResponse("SetAttribute"));
+    QVERIFY(instrument->scanRow(0, 2));
+    QVERIFY(probe.waitFor([&] { return probe.responsesTo("Measure").size() == 2; }));
+    QuvTypeRef first = measurementOf(probe.responsesTo("Measure").last().response, 0, &set);
+    QCOMPARE(colorSpaces(first).size(), 9);
+    for (const char* condition : {"M0", "M1", "M2"})
+        QVERIFY(spectralFor(first, QLatin1String(condition)));
+    // The backward pass runs right to left.
+    QVERIFY(maxDifference(colorValues(spectralFor(first, "M2")),
+                          World::instance().printer()->patchReflectance(0, 2, Columns - 1, Condition::M2)) < 1e-6);
+    QuvRelease(set);
+}
+
+void tst_ChartMeasuring::handHeldSpotReading()
+{
+    DeviceProbe probe(QStringLiteral("Vexa"));
+    QuvDeviceRef vexa = calibratedHandHeld(probe, QStringLiteral("SpotReflectanceDual"));
+    QVERIFY(vexa);
+    QVERIFY(World::instance().instrument("Vexa")->measureSpot(0, 2, 3));
+    QVERIFY(probe.waitForResponse("Measure"));
+    QCOMPARE(probe.response("Measure")->measurementCount, 1);
+    QuvTypeRef set = nullptr;
+    QuvTypeRef reading = measurementOf(probe.response("Measure")->response, 0, &set);
+    QVERIFY(maxDifference(colorValues(spectralFor(reading, "M1")),
+                          World::instance().printer()->patchReflectance(0, 2, 3, Condition::M1)) < 1e-6);
+    QuvRelease(set);
+    // A software-started spot reads where the head stands.
+    QuvRelease(probe.send(vexa, "Measure"));
+    QVERIFY(probe.waitFor([&] { return probe.responsesTo("Measure").size() == 2; }));
+    QCOMPARE(probe.responsesTo("Measure").last().measurementCount, 1);
+}
+
+// Unprinted paper: XYZ on the 0-100 scale, L* near 95, and the brighteners make
+// it bluer the more UV the condition has.
+void tst_ChartMeasuring::paperWhiteReadsAsBrightenedPaper()
+{
+    DeviceProbe probe(QStringLiteral("Vexa"));
+    QuvDeviceRef vexa = calibratedHandHeld(probe, QStringLiteral("SpotReflectanceDual"));
+    QVERIFY(vexa);
+    World::instance().instrument("Vexa")->place(quvsim::Placement::Air);
+    QuvRelease(probe.send(vexa, "Measure"));
+    QVERIFY(probe.waitForResponse("Measure"));
+    QuvTypeRef set = nullptr;
+    QuvTypeRef reading = measurementOf(probe.response("Measure")->response, 0, &set);
+    QMap<QString, QVector<double>> lab;
+    for (QuvIndex i = 0; i < QuvMeasurementGetColorCount(reading); ++i) {
+        QuvTypeRef color = QuvMeasurementGetColorAtIndex(reading, i);
+        const QString space = DeviceProbe::textOf(QuvMeasurementColorGetColorSpace(color));
+        const QVector<double> values = colorValues(color);
+        if (space == QLatin1String("XYZ"))
+            QVERIFY2(values[1] > 75 && values[1] <= 100, qPrintable(QString::number(values[1])));
+        if (space == QLatin1String("Lab"))
+            lab.insert(colorAttribute(color, "Illumination"), values);
+    }
+    QuvRelease(set);
+    QCOMPARE(lab.size(), 3);
+    QVERIFY2(lab["M2"][0] > 90 && lab["M2"][0] < 100, qPrintable(QString::number(lab["M2"][0])));
+    QVERIFY(lab["M1"][2] < lab["M0"][2] && lab["M0"][2] < lab["M2"][2]);
+}
+
+void tst_ChartMeasuring::tableRecordsCornersAndMeasuresRows()
+{
+    DeviceProbe probe(QStringLiteral("Gantrel"));
+    QuvDeviceRef table = probe.plug(QStringLiteral("Gantrel"), {{"calibrated", true}});
+    QVERIFY(table);
+    quvsim::Instrument* instrument = World::instance().instrument("Gantrel");
+    QVERIFY(instrument->loadSheet(0, QPointF(25, 30), 0));
+    QuvRelease(probe.send(table, "SetMode", {{"Mode", "SpotReflectance"}}));
+    QVERIFY(probe.waitForResponse("SetMode"));
+    QList<QPointF> corners;
+    for (const QPoint patch : {QPoint(0, 0), QPoint(Rows - 1, 0), QPoint(Rows - 1, Columns - 1)}) {
+        QVERIFY(instrument->pressAtPatch(patch.x(), patch.y()));
+        QVERIFY(probe.waitForResponse("Measure"));
+        QuvTypeRef set = nullptr;
+        QuvTypeRef color = QuvMeasurementGetColorAtIndex(measurementOf(probe.responses.last().response, 0, &set), 0);
+        corners << QPointF(colorAttribute(color, "x").toDouble(), colorAttribute(color, "y").toDouble());
+        QuvRelease(set);
+    }
+    QCOMPARE(corners[0], QPointF(25 + OriginMm + PatchMm / 2, 30 + OriginMm + PatchMm / 2));
+
+    QuvRelease(probe.send(table, "SetMode", {{"Mode", "ScanningReflectance"}}));
+    QVERIFY(probe.waitFor([&] { return probe.responsesTo("SetMode").size() == 2; }));
+    const int before = probe.responsesTo("Measure").size();
+    auto f = [](double v) { return QString::asprintf("%f", v); };
+    QuvTypeRef receipt = probe.send(table, "Measure",
+                                    {{"ChartTopLeftX", f(corners[0].x())}, {"ChartTopLeftY", f(corners[0].y())},
+                                     {"ChartBotLeftX", f(corners[1].x())}, {"ChartBotLeftY", f(corners[1].y())},
+                                     {"ChartBotRightX", f(corners[2].x())}, {"ChartBotRightY", f(corners[2].y())},
+                                     {"ChartNumberOfRows", "3"}, {"ChartNumberOfColumns", "4"},
+                                     {"ChartNumberOfColumnsInLastRow", "0"}, {"ChartNumberOfMeasurementsPerSpot", "0"}});
+    QVERIFY(probe.waitFor([&] { return probe.responsesTo("Measure").size() == before + Rows; }));
+    const QList<DeviceProbe::Response> rows = probe.responsesTo("Measure").mid(before);
+    for (int r = 0; r < Rows; ++r) {
+        QVERIFY(QuvEqual(rows[r].receipt, receipt));
+        QCOMPARE(rows[r].measurementCount, Columns);
+        QuvTypeRef set = nullptr;
+        QuvTypeRef last = measurementOf(rows[r].response, Columns - 1, &set);
+        QuvTypeRef spectral = QuvMeasurementGetColorAtIndex(last, 0);
+        QCOMPARE(DeviceProbe::textOf(QuvMeasurementColorGetColorSpace(spectral)), QStringLiteral("Spectral"));
+        QCOMPARE(colorAttribute(spectral, "Row"), QString::number(r));
+        QCOMPARE(colorAttribute(spectral, "Column"), QString::number(Columns - 1));
+        QCOMPARE(colorAttribute(spectral, "Illumination"), QStringLiteral("M0"));
+        QVERIFY(maxDifference(colorValues(spectral), World::instance().printer()->patchReflectance(0, r, Columns - 1, Condition::M0)) < 1e-6);
+        QuvRelease(set);
+    }
+    QuvRelease(receipt);
+
+    // One row per command when each patch is read several times.
+    QuvRelease(probe.send(table, "Measure", {{"ChartTopLeftX", f(corners[0].x())}, {"ChartTopLeftY", f(corners[0].y())},
+                                             {"ChartBotLeftX", f(corners[1].x())}, {"ChartBotLeftY", f(corners[1].y())},
+                                             {"ChartBotRightX", f(corners[2].x())}, {"ChartBotRightY", f(corners[2].y())},
+                                             {"ChartNumberOfRows", "3"}, {"ChartNumberOfColumns", "4"},
+                                             {"ChartNumberOfColumnsInLastRow", "0"}, {"ChartRowToScan", "2"},
+                                             {"ChartNumberOfMeasurementsPerSpot", "3"}}));
+    QVERIFY(probe.waitFor([&] { return probe.responsesTo("Measure").size() == before + Rows + 1; }));
+    QuvTypeRef set = nullptr;
+    QuvTypeRef reading = measurementOf(probe.responsesTo("Measure").last().response, 0, &set);
+    QCOMPARE(colorAttribute(QuvMeasurementGetColorAtIndex(reading, 0), "Row"), QStringLiteral("2"));
+    QuvRelease(set);
+}
+
+void tst_ChartMeasuring::tableCancelStopsAfterTheRow()
+{
+    World::instance().setTimeScale(0.01);
+    World::instance().setCommandTimeout(20000);
+    DeviceProbe probe(QStringLiteral("Gantrel"));
+    QuvDeviceRef table = probe.plug(QStringLiteral("Gantrel"), {{"calibrated", true}});
+    QVERIFY(table);
+    World::instance().instrument("Gantrel")->loadSheet(0, QPointF(20, 20), 0);
+    QuvRelease(probe.send(table, "Measure", {{"ChartTopLeftX", "34"}, {"ChartTopLeftY", "34"}, {"ChartBotLeftX", "34"},
+                                             {"ChartBotLeftY", "50"}, {"ChartBotRightX", "58"}, {"ChartBotRightY", "50"},
+                                             {"ChartNumberOfRows", "3"}, {"ChartNumberOfColumns", "4"},
+                                             {"ChartNumberOfMeasurementsPerSpot", "0"}}));
+    QVERIFY(probe.waitForResponse("Measure"));
+    QuvRelease(probe.send(table, "CancelMeasure"));
+    QVERIFY(probe.waitForResponse("CancelMeasure"));
+    QCOMPARE(probe.response("CancelMeasure")->code, 0);
+    // The row in progress still arrives; then nothing, not even a time-out.
+    QTest::qWait(400);
+    probe.waitFor([] { return false; }, 300);
+    QCOMPARE(probe.responsesTo("Measure").size(), 2);
+    for (const DeviceProbe::Response& r : probe.responsesTo("Measure"))
+        QCOMPARE(r.code, 0);
+}
+
+void tst_ChartMeasuring::chartReaderReadsBarcodeAndMeasuresPasses()
+{
+    DeviceProbe probe(QStringLiteral("Ostrel"));
+    QuvDeviceRef reader = probe.plug(QStringLiteral("Ostrel2"));
+    QVERIFY(reader);
+    QVERIFY(World::instance().instrument("Ostrel")->insertSheet(0));
+    QVERIFY(probe.waitFor([&] { return probe.events.last().changes & QuvDeviceChangeAttributes; }));
+    QCOMPARE(DeviceProbe::textOf(QuvDeviceGetAttribute(reader, kQuvDeviceOstrelAttributeIsChartInDevice)), QStringLiteral("YES"));
+
+    QuvRelease(probe.send(reader, "SetAttributes", {{"keys", "ChartType,IlluminationMode"}, {"values", "BarcodeChartInfo,0"}}));
+    QVERIFY(probe.waitForResponse("SetAttributes"));
+    QuvRelease(probe.send(reader, "Prescan"));
+    QVERIFY(probe.waitForResponse("Prescan"));
+    QCOMPARE(probe.response("Prescan")->code, 0);
+    QCOMPARE(DeviceProbe::textOf(QuvDeviceGetAttribute(reader, kQuvDeviceOstrelAttributeBarCodeText)), QStringLiteral("1 TestChart"));
+    QCOMPARE(QuvStringGetIntValue(QuvDeviceGetAttribute(reader, kQuvDeviceOstrelAttributeChartNumberOfRows)), Rows);
+    QCOMPARE(QuvStringGetDoubleValue(QuvDeviceGetAttribute(reader, kQuvDeviceOstrelAttributeChartPatchWidth)), PatchMm);
+
+    QuvRelease(probe.send(reader, "SetMode", {{"Mode", "ScanningReflectanceDual"}}));
+    QVERIFY(probe.waitForResponse("SetMode"));
+    QuvTypeRef receipt = probe.send(reader, "Measure");
+    // Row pairs (0-1, 2) in passes M0, M2 and M1.
+    QVERIFY(probe.waitFor([&] { return probe.responsesTo("Measure").size() == 6; }));
+    const QList<DeviceProbe::Response> deliveries = probe.responsesTo("Measure");
+    const QStringList passes{"M0", "M0", "M2", "M2", "M1", "M1"};
+    for (int i = 0; i < deliveries.size(); ++i) {
+        QVERIFY(QuvEqual(deliveries[i].receipt, receipt));
+        QCOMPARE(deliveries[i].measurementCount, i % 2 == 0 ? 2 * Columns : Columns);
+        QuvTypeRef set = nullptr;
+        QuvTypeRef last = measurementOf(deliveries[i].response, deliveries[i].measurementCount - 1, &set);
+        QCOMPARE(colorSpaces(last), (QStringList{"Spectral", "Lab", "XYZ"}));
+        QuvTypeRef first = QuvMeasurementGetColorAtIndex(last, 0);
+        QCOMPARE(colorAttribute(first, "Illumination"), passes[i]);
+        QCOMPARE(colorAttribute(first, "Row").toInt() + 1, i % 2 == 0 ? 2 : Rows);
+        QuvRelease(set);
+    }
+    QuvRelease(receipt);
+    QVERIFY(probe.waitFor([&] {
+        return DeviceProbe::textOf(QuvDeviceGetAttribute(reader, kQuvDeviceOstrelAttributeIsChartInDevice)) == QLatin1String("NO");
+    }));
+}
+
+void tst_ChartMeasuring::chartReaderSinglePassAndMissingBarcode()
+{
+    DeviceProbe probe(QStringLiteral("Ostrel"));
+    QuvDeviceRef reader = probe.plug(QStringLiteral("Ostrel"));
+    QVERIFY(reader);
+    quvsim::Instrument* instrument = World::instance().instrument("Ostrel");
+    QVERIFY(instrument->insertSheet(0));
+    QuvRelease(probe.send(reader, "SetAttributes",
+                          {{"keys", "ChartType,IlluminationMode,ChartNumberOfRows,ChartNumberOfColumns,ChartWidth,ChartLargeBarWidth,"
+                                    "ChartLargeBarHeight,ChartDistanceToLargeBar,ChartDistanceToFirstLineY,ChartMarkerDistance,"
+                                    "ChartPatchWidth,ChartPatchHeight,ChartDistanceToFirstField"},
+                           {"values", "Native,1,3,4,60,32,6,35,13,46,8,8,10.5"}}));
+    QVERIFY(probe.waitForResponse("SetAttributes"));
+    QuvRelease(probe.send(reader, "Prescan"));
+    QVERIFY(probe.waitForResponse("Prescan"));
+    QCOMPARE(probe.response("Prescan")->code, 0);
+    QuvRelease(probe.send(reader, "Measure"));
+    QVERIFY(probe.waitFor([&] { return probe.responsesTo("Measure").size() == 2; }));
+    QuvTypeRef set = nullptr;
+    QuvTypeRef reading = measurementOf(probe.responsesTo("Measure").first().response, 0, &set);
+    QCOMPARE(colorAttribute(QuvMeasurementGetColorAtIndex(reading, 0), "Illumination"), QStringLiteral("M2"));
+    QuvRelease(set);
+
+    QString error;
+    QVERIFY(World::instance().printer()->loadChart(m_plainChart, &error));
+    QVERIFY(probe.waitFor([&] { return instrument->insertSheet(0); }));
+    QuvRelease(probe.send(reader, "SetAttributes", {{"keys", "ChartType,IlluminationMode"}, {"values", "BarcodeChartInfo,1"}}));
+    QVERIFY(probe.waitFor([&] { return probe.responsesTo("SetAttributes").size() == 2; }));
+    QuvRelease(probe.send(reader, "Prescan"));
+    QVERIFY(probe.waitFor([&] { return probe.responsesTo("Prescan").size() == 2; }));
+    QCOMPARE(probe.responsesTo("Prescan").last().code, 43);
+}
+
+void tst_ChartMeasuring::newestPrintedChartIsTheDefault()
+{
+    World::instance().reset();
+    World::instance().setTimeScale(0);
+    quvsim::VirtualPrinter* printer = World::instance().printer();
+    QCOMPARE(printer->pageCount(), 0);
+    QVERIFY(QDir().mkpath(printer->trayFolder()));
+    const QString printed = printer->trayFolder() + QStringLiteral("/page-1.tif");
+    QVERIFY(writeChart(printed, 3));
+    DeviceProbe probe(QStringLiteral("Ostrel"));
+    QVERIFY(probe.plug(QStringLiteral("Ostrel")));
+    QVERIFY(World::instance().instrument("Ostrel")->insertSheet(0));
+    QCOMPARE(printer->chartPath(), printed);
+}
+
+// The operator scans row after row, and the same row again when the indicator
+// says the reading was refused.
+void tst_ChartMeasuring::handHeldAutopilotFollowsTheIndicator()
+{
+    World::instance().setTimeScale(0.05);
+    DeviceProbe probe(QStringLiteral("Vexa"));
+    QuvDeviceRef vexa = calibratedHandHeld(probe, QStringLiteral("ScanningReflectance"));
+    QVERIFY(vexa);
+    World::instance().instrument("Vexa")->setAutopilot(true);
+    auto rowOfReading = [&](int delivery) {
+        QuvTypeRef set = nullptr;
+        QuvTypeRef reading = measurementOf(probe.responsesTo("Measure")[delivery].response, 0, &set);
+        const QVector<double> spectrum = colorValues(spectralFor(reading, "M0"));
+        QuvRelease(set);
+        for (int r = 0; r < Rows; ++r)
+            if (maxDifference(spectrum, World::instance().printer()->patchReflectance(0, r, 0, Condition::M0)) < 1e-6)
+                return r;
+        return -1;
+    };
+    const QList<QPair<QString, int>> steps{{"MeasureSucceeded", 1}, {"MeasureWrongRow", 1}, {"MeasureSucceeded", 2}};
+    QVERIFY(probe.waitFor([&] { return probe.responsesTo("Measure").size() == 1; }));
+    QCOMPARE(rowOfReading(0), 0);
+    for (int i = 0; i < steps.size(); ++i) {
+        QuvRelease(probe.send(vexa, "SetAttribute", {{"key", "IndicatorLed"}, {"value", steps[i].first}}));
+        QVERIFY(probe.waitFor([&] { return probe.responsesTo("Measure").size() == i + 2; }));
+        QCOMPARE(rowOfReading(i + 1), steps[i].second);
+    }
+    World::instance().instrument("Vexa")->setAutopilot(false);
+}
+
+void tst_ChartMeasuring::tableAutopilotRecordsTheCorners()
+{
+    World::instance().setTimeScale(0.01);
+    DeviceProbe probe(QStringLiteral("Gantrel"));
+    QuvDeviceRef table = probe.plug(QStringLiteral("Gantrel"), {{"calibrated", true}, {"autopilot", true}});
+    QVERIFY(table);
+    QuvRelease(probe.send(table, "SetMode", {{"Mode", "SpotReflectance"}}));
+    QuvRelease(probe.send(table, "SetAttribute", {{"key", "EnableElectrostaticFoilButton"}, {"value", "yes"}}));
+    QuvRelease(probe.send(table, "SetAttribute", {{"key", "EnableElectrostaticFoil"}, {"value", "yes"}}));
+    QVERIFY(probe.waitFor([&] { return probe.responsesTo("Measure").size() == 3; }));
+    QStringList corners;
+    for (const DeviceProbe::Response& r : probe.responsesTo("Measure")) {
+        QuvTypeRef set = nullptr;
+        QuvTypeRef color = QuvMeasurementGetColorAtIndex(measurementOf(r.response, 0, &set), 0);
+        corners << colorAttribute(color, "x").left(5) + QLatin1Char(',') + colorAttribute(color, "y").left(5);
+        QuvRelease(set);
+    }
+    // Sheet at (20, 20) mm: patch centres of the top-left, bottom-left and bottom-right patches.
+    QCOMPARE(corners, (QStringList{"34.00,34.00", "34.00,50.00", "58.00,50.00"}));
+}
+
+void tst_ChartMeasuring::chartReaderAutopilotFeedsPages()
+{
+    World::instance().setTimeScale(0.01);
+    DeviceProbe probe(QStringLiteral("Ostrel"));
+    QuvDeviceRef reader = probe.plug(QStringLiteral("Ostrel"), {{"autopilot", true}});
+    QVERIFY(reader);
+    QVERIFY(probe.waitFor([&] {
+        return DeviceProbe::textOf(QuvDeviceGetAttribute(reader, kQuvDeviceOstrelAttributeIsChartInDevice)) == QLatin1String("YES");
+    }));
+}
+
+PALIMOR_TEST_MAIN(tst_ChartMeasuring)
+#include "tst_ChartMeasuring.moc"
