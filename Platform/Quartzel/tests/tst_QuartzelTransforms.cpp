@@ -272,6 +272,44 @@ private slots:
         }
     }
 
+    // The built-in printer profiles: paper is the lightest colour, every ink
+    // colours it, and Lab through the reverse table comes back close.
+    void builtinPrinterProfiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("space");
+        QTest::newRow("CMYK") << "CMYK-Profile.icc" << int(kQuvColorSpace_CMYK);
+        QTest::newRow("CMYK + 1") << "CMYK_1-Profile.icc" << int(kQuvColorSpace_CMYKPlus1);
+        QTest::newRow("CMYK + 4") << "CMYK_4-Profile.icc" << int(kQuvColorSpace_CMYKPlus4);
+    }
+    void builtinPrinterProfiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, space);
+        Transform toLab = twoProfileTransform(builtin(file), builtin("Lab-Profile.icm"));
+        Transform toInks = twoProfileTransform(builtin("Lab-Profile.icm"), builtin(file));
+        QVERIFY(toLab && toInks);
+        const int channels = space == kQuvColorSpace_CMYK ? 4 : space - kQuvColorSpace_CMYKPlus1 + 5;
+        std::vector<double> paper(size_t(channels), 0.0);
+        const std::vector<double> white = transformed(toLab.get(), color(paper, space));
+        QVERIFY2(white.size() == 3 && white[0] > 90.0 && std::fabs(white[1]) < 3.0 && std::fabs(white[2]) < 3.0,
+                 qPrintable(show(white)));
+        for (int ink = 0; ink < channels; ++ink) {
+            std::vector<double> solid = paper;
+            solid[size_t(ink)] = 100.0;
+            const std::vector<double> lab = transformed(toLab.get(), color(solid, space));
+            QVERIFY2(lab.size() == 3 && !near(lab, white, 10.0) && lab[0] < white[0], qPrintable(show(lab)));
+        }
+        for (const std::vector<double>& lab : std::vector<std::vector<double>>{{70, 5, -10}, {50, -10, 5}, {30, 0, 0}, {85, 0, 20}}) {
+            KZRStatus status = -1;
+            const std::vector<double> inks = transformed(toInks.get(), color(lab, kQuvColorSpace_Lab), &status);
+            QCOMPARE(status, KZR_SUCCESS);
+            QCOMPARE(int(inks.size()), channels);
+            const std::vector<double> back = transformed(toLab.get(), color(inks, space));
+            QVERIFY2(near(back, lab, 2.0), qPrintable(show(back)));
+        }
+    }
+
     // Transforms made and used on several threads at once give the answers
     // of one thread.
     void transformsOnSeveralThreads()

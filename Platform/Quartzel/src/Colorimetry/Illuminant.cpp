@@ -131,6 +131,9 @@ Status Illuminant::createStandard(int type, Illuminant& result)
                             nominalTemperatureOfA);
         return Success;
     }
+    // The standard tungsten lamp: a black body at the nominal temperature of A.
+    if (type == static_cast<int>(IlluminantType::Tungsten))
+        return createPlanckian(nominalTemperatureOfA, result);
     if (type == static_cast<int>(IlluminantType::E)) {
         result = Illuminant(IlluminantType::E, equalEnergySpectrum(), "E", 0.0);
         return Success;

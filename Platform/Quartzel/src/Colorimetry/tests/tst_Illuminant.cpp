@@ -96,7 +96,7 @@ void IlluminantTest::standardTypesAndNames()
 void IlluminantTest::unsupportedStandardTypes_data()
 {
     QTest::addColumn<int>("type");
-    for (int type : {-1, 0, 5, 6, 8, 19, 29})
+    for (int type : {-1, 0, 5, 8, 19, 29})
         QTest::addRow("%d", type) << type;
 }
 

@@ -78,7 +78,7 @@ void IlluminantInterfaceTest::standardIlluminants()
 
 void IlluminantInterfaceTest::unsupportedStandardTypes()
 {
-    for (int type : {-1, 0, 5, 6, 8, 19, 100}) {
+    for (int type : {-1, 0, 5, 8, 19, 100}) {
         KZRStatus status = -1;
         QVERIFY(!Illuminant(QuvIlluminantCreateForStandard(type, &status)));
         QCOMPARE(status, KZR_WRONG_ILLUMINANT);
@@ -112,6 +112,13 @@ void IlluminantInterfaceTest::tungsten()
              qPrintable(QString("%1 %2").arg(yxy[1]).arg(yxy[2])));
     QVERIFY(!Illuminant(QuvIlluminantCreateForTungsten(0.0, &status)));
     QCOMPARE(status, KZR_OUT_OF_RANGE);
+
+    // The standard type 6 is the same lamp at 2856 K.
+    const Illuminant standard(QuvIlluminantCreateForStandard(kQuvIlluminant_Tungsten, &status));
+    QCOMPARE(status, KZR_SUCCESS);
+    QCOMPARE(QuvIlluminantGetType(standard.get(), &status), kQuvIlluminant_Tungsten);
+    QCOMPARE(QuvIlluminantGetCCT(standard.get(), &status), 2856.0);
+    QCOMPARE(yxyOf(standard.get()), yxy);
 }
 
 void IlluminantInterfaceTest::customSpectrum()

@@ -1,0 +1,3 @@
+#include "LightingInfo.h"
+
+const QString viewingIlluminantKey = QStringLiteral("ViewingIlluminant");

@@ -1,0 +1,83 @@
+#include "IccFixtures.h"
+
+#include <QFile>
+#include <QList>
+#include <QPair>
+
+#include <lcms2.h>
+
+namespace IccFixtures {
+
+namespace {
+
+cmsHPROFILE srgbLike()
+{
+    const cmsCIExyY d65{0.3127, 0.3290, 1.0};
+    const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}};
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&d65, &primaries, curves);
+    cmsFreeToneCurve(gamma);
+    return profile;
+}
+
+QString save(cmsHPROFILE profile, const QString& path)
+{
+    const bool saved = profile && cmsSaveProfileToFile(profile, QFile::encodeName(path).constData());
+    if (profile)
+        cmsCloseProfile(profile);
+    return saved ? path : QString();
+}
+
+cmsHPROFILE withClass(cmsHPROFILE profile, cmsProfileClassSignature deviceClass)
+{
+    if (profile)
+        cmsSetDeviceClass(profile, deviceClass);
+    return profile;
+}
+
+}
+
+QString displayProfile(const QString& folder)
+{
+    return save(srgbLike(), folder + QStringLiteral("/display.icc"));
+}
+
+QString rgbPrinterProfile(const QString& folder)
+{
+    return save(withClass(srgbLike(), cmsSigOutputClass), folder + QStringLiteral("/rgb-printer.icc"));
+}
+
+QString grayPrinterProfile(const QString& folder)
+{
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 1.8);
+    cmsHPROFILE profile = cmsCreateGrayProfile(cmsD50_xyY(), gamma);
+    cmsFreeToneCurve(gamma);
+    return save(withClass(profile, cmsSigOutputClass), folder + QStringLiteral("/gray-printer.icc"));
+}
+
+QString inputProfile(const QString& folder)
+{
+    return save(withClass(srgbLike(), cmsSigInputClass), folder + QStringLiteral("/scanner.icc"));
+}
+
+QString deviceLinkProfile(const QString& folder)
+{
+    return save(cmsCreateInkLimitingDeviceLink(cmsSigCmykData, 300.0), folder + QStringLiteral("/link.icc"));
+}
+
+QString profileWithMetaData(const QString& folder, const QString& fileName, const QList<QPair<QString, QString>>& pairs)
+{
+    cmsHPROFILE profile = srgbLike();
+    cmsHANDLE dictionary = cmsDictAlloc(nullptr);
+    for (const auto& pair : pairs) {
+        const std::wstring name = pair.first.toStdWString();
+        const std::wstring value = pair.second.toStdWString();
+        cmsDictAddEntry(dictionary, name.c_str(), value.c_str(), nullptr, nullptr);
+    }
+    cmsWriteTag(profile, cmsSigMetaTag, dictionary);
+    cmsDictFree(dictionary);
+    return save(profile, folder + QLatin1Char('/') + fileName);
+}
+
+}
