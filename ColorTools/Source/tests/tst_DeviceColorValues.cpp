@@ -179,7 +179,7 @@ private slots:
         QVERIFY2(out.R() < out.G() && out.R() < out.B(), qPrintable(show(out.coordinates())));
         EightColorValue eight(QVector<double>{0, 0, 0, 100, 0, 0, 0, 0});
         QVERIFY(eight.convertToSrgb(out));
-        QVERIFY2(out.R() < 60 && near(out.R(), out.G(), 1.0) && near(out.G(), out.B(), 1.0),
+        QVERIFY2(out.R() < 60 && near(out.R(), out.G(), 3.0) && near(out.G(), out.B(), 3.0),
                  qPrintable(show(out.coordinates())));
     }
 

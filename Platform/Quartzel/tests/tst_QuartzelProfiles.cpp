@@ -129,9 +129,9 @@ private slots:
         QTest::newRow("Lab") << "Lab-Profile.icm" << 1 << "abst" << QString::fromUtf8("L*a*b* identity (D50)");
         QTest::newRow("Lab preview") << "labpreview.icc" << 1 << "abst" << QString::fromUtf8("L*a*b* preview (D50)");
         QTest::newRow("linear display") << "Quorvane_LinearProfile.icc" << 5 << "mntr" << "Linear display";
-        QTest::newRow("CMYK") << "CMYK-Profile.icc" << 9 << "prtr" << "CMYK printer";
-        QTest::newRow("CMYK + 1") << "CMYK_1-Profile.icc" << 13 << "prtr" << "CMYK + 1 printer";
-        QTest::newRow("CMYK + 4") << "CMYK_4-Profile.icc" << 16 << "prtr" << "CMYK + 4 printer";
+        QTest::newRow("CMYK") << "CMYK-Profile.icc" << 9 << "prtr" << "CMYK (ink model)";
+        QTest::newRow("CMYK + 1") << "CMYK_1-Profile.icc" << 13 << "prtr" << "CMYK+1 (ink model)";
+        QTest::newRow("CMYK + 4") << "CMYK_4-Profile.icc" << 16 << "prtr" << "CMYK+4 (ink model)";
     }
     void builtinProfileFacts()
     {
