@@ -1,0 +1,18 @@
+#pragma once
+
+#include <Quartzel.h>
+
+#include <QString>
+
+// Text crossing to and from the colour engine as UTF-8.
+
+// A new NUL-terminated UTF-8 copy; the caller frees it with delete[].
+char* newUtf8CString(const QString& text);
+char* newUtf8CString(const QString* text);
+// The text decoded as UTF-8; null gives an empty text.
+QString fromUtf8CString(const char* text);
+// A new engine string of the text; the caller releases it with QuvUniStringRelease.
+QuvUniStringRef toUniString(const QString& text);
+QuvUniStringRef toUniString(const QString* text);
+// The engine string's text (null gives an empty text); the string stays the caller's.
+QString fromUniString(QuvUniStringRef text);
