@@ -34,14 +34,3 @@ QuvUniStringRef toUniString(const QString* text)
 {
     return toUniString(text ? *text : QString());
 }
-
-QString fromUniString(QuvUniStringRef text)
-{
-    if (!text)
-        return QString();
-    char* utf8 = QuvUniStringCopyCStringData(text);
-    const QString result = fromUtf8CString(utf8);
-    if (utf8)
-        QuvUniCStringRelease(utf8);
-    return result;
-}

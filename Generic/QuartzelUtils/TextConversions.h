@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QuartzelUtilities.h"
+
 #include <Quartzel.h>
 
 #include <QString>
@@ -14,5 +16,4 @@ QString fromUtf8CString(const char* text);
 // A new engine string of the text; the caller releases it with QuvUniStringRelease.
 QuvUniStringRef toUniString(const QString& text);
 QuvUniStringRef toUniString(const QString* text);
-// The engine string's text (null gives an empty text); the string stays the caller's.
-QString fromUniString(QuvUniStringRef text);
+// fromUniString (QuartzelUtilities.h) reads an engine string back.
