@@ -111,8 +111,14 @@ protected:
     // The line frame both dialects share: split, field count, sample and device
     // fields, then the measured values of readMeasuredValues as one measured value.
     bool parseMeasuredLine(const QString& line, CGATSHeaderInfo& header, Quvx::Patch& patch, bool fieldCountRequired);
-    virtual bool readMeasuredValues(const QVector<QStringRef>& parts, int& next, CGATSHeaderInfo& header,
-                                    Quvx::MeasuredColorValue& measured);
+    // XYZ, xyY, L*a*b*, L*C*h and the spectrum of one data line, in field order.
+    bool readMeasuredValues(const QVector<QStringRef>& parts, int& next, CGATSHeaderInfo& header,
+                            Quvx::MeasuredColorValue& measured);
+    bool readSpectrum(const QVector<QStringRef>& parts, int& next, CGATSHeaderInfo& header,
+                      Quvx::MeasuredColorValue& measured);
+    // Whether L*C*h, XYZ and 400-700 nm spectra are turned into L*a*b* and
+    // 380-730 nm (own dialect) or kept as the file states them (legacy suite).
+    virtual bool convertsReadValues() const { return true; }
     // numberOfSets data lines after the current stream position; false rewinds the stream.
     bool readDataLines(QTextStream& stream, CGATSHeaderInfo& header, QList<Quvx::Patch*>& patches);
     // The reference reading of the reference readers: open, header, data, at least one patch.

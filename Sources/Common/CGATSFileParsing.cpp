@@ -8,7 +8,12 @@
 #include <CmykColorValue.h>
 #include <EightColorValue.h>
 #include <FiveColorValue.h>
+#include <LabColorValue.h>
+#include <LchColorValue.h>
 #include <MeasuredColorValue.h>
+#include <SpectralColorValue.h>
+#include <XYZColorValue.h>
+#include <YxyColorValue.h>
 #include <Patch.h>
 #include <RgbColorValue.h>
 #include <SevenColorValue.h>
@@ -456,8 +461,84 @@ bool CGATSFile::readDataLines(QTextStream& stream, CGATSHeaderInfo& header, QLis
     return true;
 }
 
-bool CGATSFile::readMeasuredValues(const QVector<QStringRef>&, int&, CGATSHeaderInfo&, Quvx::MeasuredColorValue&)
+namespace {
+Quvx::LabColorValue* labFromXyz(const QVector<double>& xyz)
 {
+    auto* lab = new Quvx::LabColorValue();
+    Quvx::XYZColorValue(xyz).convertTo(*lab, kQuvIlluminant_D50, kQuvObserver_CIE1931_2deg);
+    return lab;
+}
+}
+
+bool CGATSFile::readMeasuredValues(const QVector<QStringRef>& parts, int& next, CGATSHeaderInfo& header,
+                                   Quvx::MeasuredColorValue& measured)
+{
+    const bool converts = convertsReadValues();
+    QVector<double> v;
+    if (header.hasXYZ) {
+        if (!readNumbers(parts, next, 3, v))
+            return false;
+        if (xyzInPercent || v[0] > 1.0 || v[1] > 1.0 || v[2] > 1.0) {
+            xyzInPercent = true;
+            for (double& value : v)
+                value /= 100.0;
+        }
+        measured.addColorValue(new Quvx::XYZColorValue(v));
+    }
+    const QVector<double> xyz = v;
+    if (header.hasXyY) {
+        if (!readNumbers(parts, next, 3, v))
+            return false;
+        measured.addColorValue(new Quvx::YxyColorValue(v[2], v[0], v[1]));
+    }
+    if (converts && header.hasXYZ && !header.hasLab)
+        measured.addColorValue(labFromXyz(xyz));
+    if (header.hasLab || header.hasLch) {
+        if (!readNumbers(parts, next, header.hasLab && header.hasLch ? 5 : 3, v))
+            return false;
+        if (header.hasLab)
+            measured.addColorValue(new Quvx::LabColorValue(v[0], v[1], v[2], kQuvIlluminant_D50, kQuvObserver_CIE1931_2deg));
+        if (header.hasLch) {
+            const int c = header.hasLab ? 3 : 1;
+            auto* lch = new Quvx::LchColorValue(v[0], v[c], v[c + 1], kQuvIlluminant_D50, kQuvObserver_CIE1931_2deg);
+            if (converts && !header.hasLab) {
+                auto* lab = new Quvx::LabColorValue();
+                lch->convertTo(*lab);
+                delete lch;
+                measured.addColorValue(lab);
+            } else if (!converts) {
+                measured.addColorValue(lch);
+            } else {
+                delete lch;
+            }
+        }
+    }
+    if (header.hasSpectral && !readSpectrum(parts, next, header, measured))
+        return false;
+    next += (header.hasDensity ? 4 : 0) + (header.hasDensityType ? 1 : 0);
+    return true;
+}
+
+bool CGATSFile::readSpectrum(const QVector<QStringRef>& parts, int& next, CGATSHeaderInfo& header,
+                             Quvx::MeasuredColorValue& measured)
+{
+    const bool full = header.spectral380To730;
+    QVector<double> values;
+    if (!readNumbers(parts, next, full ? 36 : 31, values))
+        return false;
+    for (double& value : values) {
+        if (spectralInPercent || value > 2.0) {
+            spectralInPercent = true;
+            value /= 100.0;
+        }
+    }
+    const auto standard = eDeviceCalibrationStandard(header.calibrationStandard);
+    const Quvx::SpectralRange range = full ? Quvx::SpectralRange() : Quvx::SpectralRange(31, 400.0, 10.0);
+    auto* spectrum = new Quvx::SpectralColorValue(values, range, standard);
+    QVector<double> widened;
+    if (!full && convertsReadValues() && spectrum->coordinates(Quvx::SpectralRange(), widened))
+        spectrum->setCoordinates(widened, Quvx::SpectralRange(), standard);
+    measured.addColorValue(spectrum);
     return true;
 }
 

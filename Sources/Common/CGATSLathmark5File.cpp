@@ -235,53 +235,6 @@ bool CGATSLathmark5File::parseDataLine(const QString& line, CGATSHeaderInfo& hea
     return parseMeasuredLine(line, header, patch, true);
 }
 
-// Values are kept as the file states them: L*C*h and 400-700 nm spectra unconverted.
-bool CGATSLathmark5File::readMeasuredValues(const QVector<QStringRef>& parts, int& next, CGATSHeaderInfo& header,
-                                            Quvx::MeasuredColorValue& measured)
-{
-    QVector<double> v;
-    if (header.hasXYZ) {
-        if (!readNumbers(parts, next, 3, v))
-            return false;
-        if (xyzInPercent || v[0] > 1.0 || v[1] > 1.0 || v[2] > 1.0) {
-            xyzInPercent = true;
-            for (double& value : v)
-                value /= 100.0;
-        }
-        measured.addColorValue(new Quvx::XYZColorValue(v));
-    }
-    if (header.hasXyY) {
-        if (!readNumbers(parts, next, 3, v))
-            return false;
-        measured.addColorValue(new Quvx::YxyColorValue(v[2], v[0], v[1]));
-    }
-    if (header.hasLab || header.hasLch) {
-        if (!readNumbers(parts, next, header.hasLab && header.hasLch ? 5 : 3, v))
-            return false;
-        if (header.hasLab)
-            measured.addColorValue(new Quvx::LabColorValue(v[0], v[1], v[2], kQuvIlluminant_D50, kQuvObserver_CIE1931_2deg));
-        if (header.hasLch) {
-            const int c = header.hasLab ? 3 : 1;
-            measured.addColorValue(new Quvx::LchColorValue(v[0], v[c], v[c + 1], kQuvIlluminant_D50, kQuvObserver_CIE1931_2deg));
-        }
-    }
-    if (header.hasSpectral) {
-        const bool full = header.spectral380To730;
-        if (!readNumbers(parts, next, full ? 36 : 31, v))
-            return false;
-        for (double& value : v) {
-            if (spectralInPercent || value > 2.0) {
-                spectralInPercent = true;
-                value /= 100.0;
-            }
-        }
-        measured.addColorValue(new Quvx::SpectralColorValue(
-            v, full ? Quvx::SpectralRange() : Quvx::SpectralRange(31, 400.0, 10.0),
-            eDeviceCalibrationStandard(header.calibrationStandard)));
-    }
-    return true;
-}
-
 bool CGATSLathmark5File::parseSampleLocation(int sampleId, const QString& name, Quvx::PatchLocation& location)
 {
     static const QRegularExpression capital(QStringLiteral("[A-Z]"));

@@ -30,8 +30,7 @@ public:
     static QString instrumentName(int device);
 
 protected:
-    bool readMeasuredValues(const QVector<QStringRef>& parts, int& next, CGATSHeaderInfo& header,
-                            Quvx::MeasuredColorValue& measured) override;
+    bool convertsReadValues() const override { return false; }
     // The options of this class's measurement files.
     virtual void prepareMeasurementOptions(CGATSOptionsInfo& options) const = 0;
 

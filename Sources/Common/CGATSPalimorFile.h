@@ -32,8 +32,7 @@ public:
     CGATSOptionsInfo options;
 
 protected:
-    bool readMeasuredValues(const QVector<QStringRef>& parts, int& next, CGATSHeaderInfo& header,
-                            Quvx::MeasuredColorValue& measured) override;
+    bool convertsReadValues() const override { return true; }
     // The option changes of this class before a measurement file is written.
     virtual void prepareMeasurementOptions() {}
 
@@ -48,6 +47,4 @@ private:
     void writeSpectrum(QTextStream& stream, Quvx::MeasuredColorValue* measured, const CGATSOptionsInfo& options);
     void writeDensity(QTextStream& stream, const Quvx::Patch& patch, const Quvx::Patch* paper,
                       const CGATSOptionsInfo& options, int condition);
-    bool readSpectrum(const QVector<QStringRef>& parts, int& next, CGATSHeaderInfo& header,
-                      Quvx::MeasuredColorValue& measured);
 };
