@@ -49,3 +49,8 @@ bool Customization::drawsPatchOverlay() const
 {
     return false;
 }
+
+bool Customization::loadsCalibrationFile(QString&) const
+{
+    return false;
+}

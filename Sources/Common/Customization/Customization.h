@@ -32,6 +32,15 @@ public:
     // Whether measured patches are drawn over the screen; the 160 and
     // 250 cd/m2 luminance targets are left out when true.
     virtual bool drawsPatchOverlay() const;
+    // Whether the colorimeter is to load a calibration file; fills its path when so.
+    virtual bool loadsCalibrationFile(QString& path) const;
+
+    // The instrument kinds the edition offers.
+    bool isLumo3Supported() const { return true; }
+    bool isVexaSupported() const { return true; }
+    bool isGantrelSupported() const { return true; }
+    bool isOstrelSupported() const { return true; }
+    bool isNuboSupported() const { return false; }
 
 protected:
     Customization(const QString& organizationName, const QString& applicationName);
