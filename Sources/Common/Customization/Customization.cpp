@@ -86,3 +86,8 @@ bool Customization::useAlternateStyle() const
 {
     return false;
 }
+
+bool Customization::loadsCalibrationFile(QString&) const
+{
+    return false;
+}

@@ -46,6 +46,15 @@ public:
     virtual bool showsProjectorSection() const;
     // Whether the edition uses its alternate look.
     virtual bool useAlternateStyle() const;
+    // Whether the colorimeter is to load a calibration file; fills its path when so.
+    virtual bool loadsCalibrationFile(QString& path) const;
+
+    // The instrument kinds the edition offers.
+    bool isLumo3Supported() const { return true; }
+    bool isVexaSupported() const { return true; }
+    bool isGantrelSupported() const { return true; }
+    bool isOstrelSupported() const { return true; }
+    bool isNuboSupported() const { return false; }
 
 protected:
     Customization(const QString& organizationName, const QString& applicationName);
