@@ -1,0 +1,6 @@
+#include "CxfColorSpaceNames.h"
+
+QString cxfColorSpaceName(int colorSpace)
+{
+    return QString::number(colorSpace);
+}
