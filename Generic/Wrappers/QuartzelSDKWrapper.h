@@ -1,16 +1,35 @@
 #pragma once
 
+#include <Quartzel.h>
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 
+class DeviceMatrixSelector;
+
 // The program's facade of the colour engine: one object per process, made
-// on first use (on the GUI thread, at start-up).
+// on first use (on the GUI thread, at start-up) and deleted by main at the
+// end of the run. Its operations live in one source file per topic.
 class QuartzelSDKWrapper : public QObject
 {
     Q_OBJECT
 public:
     static QuartzelSDKWrapper* instance();
+    ~QuartzelSDKWrapper() override;
 
+    // --- Names (QuartzelSDKWrapper.cpp)
+    // Translated name of an engine colour space; "-Unknown-" for codes not known.
+    static QString colorSpaceName(int colorSpace);
+    // Name of an engine status; "Unknown Error" for codes not known.
+    static QString statusName(int status);
+    // Switches the profile error dialogs off for 2000 ms.
+    void disableProfileErrorDialogs();
+    bool profileErrorDialogsEnabled() const { return m_profileErrorDialogsEnabled; }
+
+    // --- Profile facts (QuartzelSDKWrapperProfiles.cpp)
     // Kind of the ICC profile at the path as one flag: 1 display, 4 to 128
     // printer profiles by colour space, 256 device link, 0 any other kind or
     // a profile that cannot be read (logged in the main log).
@@ -19,9 +38,41 @@ public:
     bool isOwnProfile(const QString& path);
     // Whether the profile's meta data mark it as an OBC printer profile.
     bool isOBCProfile(const QString& path);
+    // "0x" and the profile's version in lower-case hexadecimal; "0x0" when it cannot be opened.
+    QString profileVersionString(const QString& path);
+    // Creation time in the profile header; null when the path cannot be passed on.
+    QDateTime profileCreationTime(const QString& path);
+    // Adds the profile's meta data to the map; failures are silent.
+    void profileMetaData(const QString& path, QMap<QString, QString>& metaData);
+    // Marks made by this product; a null map sets the status to 1 and adds nothing.
+    void addCreatorAppAttribute(QuvNameValueMapRef map, KZRStatus& status);
+    void addDeviceLinkProfileNames(QuvNameValueMapRef map, const QString& sourceProfile,
+                                   const QString& destinationProfile, KZRStatus& status);
+    void attachOBCPrinterMetadata(QuvNameValueMapRef map, KZRStatus& status);
+    bool hasLumiTag(const QString& path);
+    bool hasChadTag(const QString& path);
+    // X, Y, Z of the profile's white (display log on failure).
+    bool profileWhiteXYZ(const QString& path, QList<double>& whiteXYZ);
+    // The nine values of the profile's chromatic adaptation (display log on failure).
+    bool chromaticAdaptationMatrix(const QString& path, QList<double>& matrix);
+    // 2.7 when the path can be passed to the engine, else -1.
+    double probeProfilePath(const QString& path);
+
+public slots:
+    void onEnableProfileErrorDialogs();
 
 private:
-    QuartzelSDKWrapper() = default;
-    // The meta-data value of a key, or a null text.
-    static QString metaDataValue(const QString& path, const QString& key);
+    QuartzelSDKWrapper();
+
+    DeviceMatrixSelector* m_deviceMatrixSelector = nullptr;
+    // Progress controls of the profile builds and the last value read.
+    QuvProgressControlRef m_progressControl = nullptr;
+    QuvProgressControlRef m_optimizeProgressControl = nullptr;
+    int m_lastProgress = 0;
+    // The print-preview transforms, used and released together.
+    QuvPrintPreviewTransformRef m_cmykPreviewTransform = nullptr;
+    QuvPrintPreviewTransformRef m_labPreviewTransform = nullptr;
+    // Numbers the displays that come without a name.
+    int m_displayNameCounter = 0;
+    bool m_profileErrorDialogsEnabled = true;
 };
