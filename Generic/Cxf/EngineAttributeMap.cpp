@@ -1,8 +1,6 @@
 #include "EngineAttributeMap.h"
 
-#include "EngineString.h"
-
-#include <QVector>
+#include "QuartzelUtilities.h"
 
 EngineAttributeMap::EngineAttributeMap()
 {
@@ -27,12 +25,7 @@ bool EngineAttributeMap::isValid(KZRStatus& status) const
 
 void EngineAttributeMap::insert(const QMap<QString, QString>& pairs)
 {
-    for (auto pair = pairs.constBegin(); pair != pairs.constEnd(); ++pair) {
-        EngineString name(pair.key());
-        EngineString value(pair.value());
-        KZRStatus status = KZR_SUCCESS;
-        QuvNameValueMapAddValue(m_map, name.uniString(), value.uniString(), &status);
-    }
+    QuartzelUtilities::qMapToNameValueMap(m_map, pairs);
 }
 
 QMap<QString, QString> EngineAttributeMap::toQMap() const
@@ -42,22 +35,5 @@ QMap<QString, QString> EngineAttributeMap::toQMap() const
 
 QMap<QString, QString> EngineAttributeMap::pairsOf(QuvNameValueMapRef map)
 {
-    QMap<QString, QString> pairs;
-    if (!map)
-        return pairs;
-    int count = 0;
-    KZRStatus status = KZR_SUCCESS;
-    QuvUniStringRef* array = QuvNameValueMapGetNames(map, &count, &status);
-    // The array lasts only until the next call on the map: take the names first.
-    QVector<QuvUniStringRef> names;
-    for (int i = 0; array && i < count; ++i)
-        names << array[i];
-    for (QuvUniStringRef name : names) {
-        QuvUniStringRef value = QuvNameValueMapGetValue(map, name, &status);
-        pairs.insert(EngineString(name).text(), EngineString(value).text());
-        if (value)
-            QuvUniStringRelease(value);
-        QuvUniStringRelease(name);
-    }
-    return pairs;
+    return map ? QuartzelUtilities::nameValueMapToQMap(map) : QMap<QString, QString>();
 }

@@ -1,7 +1,7 @@
 #include "CxfFile.h"
 
 #include "CalibrationStandardNames.h"
-#include "CxfColorSpaceNames.h"
+#include "QuartzelSDKWrapper.h"
 #include "CxfEngineText.h"
 #include "CxfMessages.h"
 #include "CxfWrapper.h"
@@ -131,7 +131,7 @@ bool CxfFile::findMeasurementObjectTypes(const QList<int>& colorSpaces, QStringL
             if (!std::count(spaces, spaces + qMax(count, 0), wanted))
                 continue;
             Logger::mainLog()->info(QStringLiteral("CxF3: found colorspace '%1' in ObjectType '%2'.")
-                                        .arg(cxfColorSpaceName(wanted), group));
+                                        .arg(QuartzelSDKWrapper::colorSpaceName(wanted), group));
             found << group;
             break;
         }
@@ -164,7 +164,7 @@ bool CxfFile::getColorObjects(const QString& objectType, QuvColorSpace colorSpac
     const QuvColorSpace space = firstColorSpace(colors, count, status);
     if (status != KZR_SUCCESS || space != colorSpace) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Error getting colorspace '%1'.\nObjectType: %2\nError: %3")
-                                                   .arg(cxfColorSpaceName(colorSpace), objectType)
+                                                   .arg(QuartzelSDKWrapper::colorSpaceName(colorSpace), objectType)
                                                    .arg(statusCode(status)));
         return false;
     }
@@ -177,7 +177,7 @@ bool CxfFile::getTargetColors(const QString& objectType, QuvColorSpace colorSpac
                           (colorSpace >= 13 && colorSpace <= 16);
     if (!accepted) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Unsupported colorspace '%1'.\nObjectType: %2")
-                                                   .arg(cxfColorSpaceName(colorSpace), objectType));
+                                                   .arg(QuartzelSDKWrapper::colorSpaceName(colorSpace), objectType));
         return false;
     }
     QuvColorRef* colors = nullptr;
@@ -276,13 +276,13 @@ bool CxfFile::getMeasuredColors(const QString& objectType, Quvx::PatchList_t& pa
     const QuvColorSpace space = firstColorSpace(colors, count, status);
     if (status != KZR_SUCCESS) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Error getting colorspace '%1'.\nObjectType: %2\nError: %3")
-                                                   .arg(cxfColorSpaceName(space), objectType)
+                                                   .arg(QuartzelSDKWrapper::colorSpaceName(space), objectType)
                                                    .arg(statusCode(status)));
         return false;
     }
     if (space != kQuvColorSpace_Lab && space != kQuvColorSpace_Spectral) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Unsupported colorspace '%1'.\nObjectType: %2")
-                                                   .arg(cxfColorSpaceName(space), objectType));
+                                                   .arg(QuartzelSDKWrapper::colorSpaceName(space), objectType));
         return false;
     }
     QString id;
@@ -384,7 +384,7 @@ bool CxfFile::convertToKova(const QString& objectType, const QString& sourceStan
     }
     if (status != KZR_SUCCESS) {
         reportConversionFailure(LOG_LOCATION, QStringLiteral("Error getting colorspace '%1'.\nObjectType: %2\nError: %3")
-                                                  .arg(cxfColorSpaceName(space), objectType)
+                                                  .arg(QuartzelSDKWrapper::colorSpaceName(space), objectType)
                                                   .arg(statusCode(status)));
         return false;
     }

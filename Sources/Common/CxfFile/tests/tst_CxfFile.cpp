@@ -55,6 +55,7 @@ private slots:
         QStringList measurements;
         QVERIFY(file.findMeasurementObjectTypes({kQuvColorSpace_Lab, kQuvColorSpace_Spectral}, measurements));
         QCOMPARE(measurements, (QStringList{QStringLiteral("Messwerte"), QStringLiteral("Lab")}));
+        QVERIFY(mainLogText().contains(QStringLiteral("CxF3: found colorspace 'Spectral' in ObjectType 'Messwerte'.")));
         QStringList targets;
         QVERIFY(file.findMeasurementObjectTypes({kQuvColorSpace_CMYK}, targets));
         QCOMPARE(targets, QStringList{QStringLiteral("Target")});

@@ -1,6 +1,0 @@
-#include "CxfColorSpaceNames.h"
-
-QString cxfColorSpaceName(int colorSpace)
-{
-    return QString::number(colorSpace);
-}
