@@ -16,7 +16,9 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
+#include <QuorvaneDevice/QuorvaneDevice.h>
 
 #include <csignal>
 
@@ -50,6 +52,21 @@ private:
 };
 
 Q_DECLARE_METATYPE(QList<Quvx::Patch>)
+
+// Device arrivals heard through the framework, with the thread they came on.
+struct DeviceArrivals
+{
+    int count = 0;
+    bool onOtherThread = false;
+
+    static void heard(void* context, QuvDeviceRef, unsigned int kind)
+    {
+        auto* arrivals = static_cast<DeviceArrivals*>(context);
+        if (kind == 1)
+            ++arrivals->count;
+        arrivals->onOtherThread |= QThread::currentThread() != QCoreApplication::instance()->thread();
+    }
+};
 
 namespace {
 
@@ -196,6 +213,24 @@ private slots:
         // 2^24 + 1 patches pass through single precision first.
         DeviceSettings::instance()->setDefaultDisplayDevice("Lumo");
         QCOMPARE(utilities->estimatedDisplayMeasurementTime(16777217), 16777216.0 * 900);
+    }
+
+    void deviceEventsArriveDuringThePump()
+    {
+        DeviceArrivals arrivals;
+        QuvTypeRef center = QuvDeviceCenterGetDistributedCenter();
+        QuvDeviceCenterRegisterDeviceObserver(center, &arrivals, nullptr, &DeviceArrivals::heard);
+        QCOMPARE(arrivals.count, 0);
+        // The pages' pattern: pump, sleep, without returning to the event loop.
+        int delivered = 0;
+        for (int turn = 0; turn < 50 && arrivals.count == 0; ++turn) {
+            delivered += utilities->processDeviceEvents();
+            utilities->sleepMs(50);
+        }
+        QuvDeviceCenterUnregisterDeviceObserver(center, &arrivals, nullptr);
+        QVERIFY(arrivals.count > 0);
+        QVERIFY(delivered >= arrivals.count);
+        QVERIFY(!arrivals.onOtherThread);
     }
 
     void primariesLogNames()
