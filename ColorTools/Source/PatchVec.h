@@ -34,6 +34,11 @@ public:
     bool quvAddTargets(_QuvColor* const* colors, unsigned long count);
     bool quvSetMeasurements(eIlluminationMode condition, _QuvColor* const* colors, unsigned long count);
     bool quvAddMeasurements(eIlluminationMode condition, _QuvColor* const* colors, unsigned long count);
+    // Appends the first value of every measured colour of every patch, in
+    // patch order and within a patch in the order it holds them, whatever
+    // their condition. The handles stay the values'. False at the first
+    // measured colour without a value (logged; what was appended stays).
+    bool quvCombineMeasurements(QVector<_QuvColor*>& out);
     // Colours of 72 coordinates: an M2 spectrum, then an M0 spectrum.
     bool quvAddCombinedMeasurements(_QuvColor* const* colors, unsigned long count);
 

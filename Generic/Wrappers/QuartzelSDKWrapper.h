@@ -7,8 +7,15 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QVector>
 
+class BlackCoordinate;
 class DeviceMatrixSelector;
+class QPixmap;
+namespace Quvx {
+class LabColorValue;
+class Patch;
+}
 
 // The program's facade of the colour engine: one object per process, made
 // on first use (on the GUI thread, at start-up) and deleted by main at the
@@ -57,6 +64,45 @@ public:
     bool chromaticAdaptationMatrix(const QString& path, QList<double>& matrix);
     // 2.7 when the path can be passed to the engine, else -1.
     double probeProfilePath(const QString& path);
+
+    // --- Colour differences (QuartzelSDKWrapperColorDifferences.cpp)
+    // The first three values of each vector are L*, a*, b*; result is left
+    // alone when the engine fails.
+    bool deltaE76(const QVector<double>& lab1, const QVector<double>& lab2, double& result);
+    bool deltaE94(double kL, double kC, double kH, const QVector<double>& lab1, const QVector<double>& lab2,
+                  double& result);
+    bool deltaECMC(double l, double c, const QVector<double>& lab1, const QVector<double>& lab2, double& result);
+    bool deltaE2000(double kL, double kC, double kH, const QVector<double>& lab1, const QVector<double>& lab2,
+                    double& result);
+
+    // --- Progress and cancel of profile builds (QuartzelSDKWrapperBuildProgress.cpp)
+    bool cancelProfileBuild();
+    static bool cancelProfileBuild(QuvProgressControlRef control);
+    bool cancelProfileOptimization();
+    // Percent, -1 without a control; never above 100, never below the last value shown.
+    int profileBuildProgress();
+    int profileOptimizationProgress();
+    static int progressOf(QuvProgressControlRef control, int lastValue);
+
+    // --- Black-generation curves (QuartzelSDKWrapperBlackCurves.cpp)
+    QList<BlackCoordinate> getPresetBlackCurvePoints(double blackStart, int maximumBlack, int strengthIndex);
+    int getBlackCurveInterpolation(const double* k, const double* l, int count, const double* positions,
+                                   double* values, int valueCount);
+
+    // --- Profile white point and profile queries (QuartzelSDKWrapperProfileQueries.cpp)
+    bool setProfileWhitePoint(const QString& profilePath, Quvx::LabColorValue& whitePoint);
+    QString profileDescription(const QString& path);
+    bool getProfileWhitePoint(const QString& path, Quvx::LabColorValue& whitePoint);
+    bool extraColorsFromProfile(const QString& path, QVector<Quvx::LabColorValue>& colors);
+    bool profileContrastRatio(const QString& path, double& ratio);
+    QPixmap transformImageToProfile(const QString& picturePath, const QString& outputPath, const QString& profilePath);
+    bool extractProfileFromImage(const QString& picturePath, const QString& profilePath);
+    static QString iccExtension();
+
+    // --- Picture colours and engine colours (QuartzelSDKWrapperImageColors.cpp)
+    bool extractColorsFromImage(QList<Quvx::Patch>& patches, const QString& picturePath, int count);
+    void releaseColorList(const QList<QuvColorRef>& colors);
+    QList<double> colorCoordinates(QuvColorRef color);
 
 public slots:
     void onEnableProfileErrorDialogs();

@@ -122,6 +122,36 @@ private slots:
         QVERIFY(log.has("PatchVec::quvMeasurements(): colorValue() failed."));
     }
 
+    // Every measured colour of every grey patch, in order, whatever its
+    // condition; a patch without measurements adds nothing.
+    void combinedGrayMeasurements()
+    {
+        LogCapture log;
+        QList<Patch> grays = labPatches(3);
+        grays[0].addMeasuredColor(ILLUMINATION_M0, new LabColorValue(80, 0, -4));
+        grays[0].addMeasuredColor(ILLUMINATION_M2, new LabColorValue(81, 0, 1));
+        grays[2].addMeasuredColor(ILLUMINATION_M2, new LabColorValue(50, 0, 1));
+        grays[2].addMeasuredColor(ILLUMINATION_M0, new LabColorValue(49, 0, -2));
+        QVector<QuvColorRef> out;
+        QVERIFY(PatchVec(grays).quvCombineMeasurements(out));
+        QCOMPARE(out.size(), 4);
+        const double lightness[] = {80, 81, 50, 49};
+        for (int i = 0; i < 4; ++i) {
+            double lab[3] = {};
+            QuvColorGetCoordinates(out[i], lab, nullptr);
+            QCOMPARE(lab[0], lightness[i]);
+        }
+        QList<Patch> none;
+        QVERIFY(PatchVec(none).quvCombineMeasurements(out));
+        QCOMPARE(out.size(), 4);
+
+        grays[1].addMeasuredColor(new MeasuredColorValue(ILLUMINATION_M2, nullptr));
+        out.clear();
+        QVERIFY(!PatchVec(grays).quvCombineMeasurements(out));
+        QCOMPARE(out.size(), 2);
+        QVERIFY(log.has("PatchVec::quvCombineMeasurements(): colorValue() failed."));
+    }
+
     void targetsIn()
     {
         LogCapture log;
