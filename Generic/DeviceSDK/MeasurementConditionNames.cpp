@@ -44,3 +44,16 @@ const QMap<int, QString>& MeasurementConditionNames::names(int kind)
         table = m_tables.insert(kind, tableOf(kind));
     return table.value();
 }
+
+const QMap<int, int>& MeasurementConditionNames::illuminationTable()
+{
+    if (m_illuminationTable.isEmpty())
+        m_illuminationTable = {{0, 0}, {1, 1}, {2, 2}};
+    return m_illuminationTable;
+}
+
+const QList<int>& MeasurementConditionNames::conditions() const
+{
+    static const QList<int> list = {0, 1, 2, 4, 5};
+    return list;
+}

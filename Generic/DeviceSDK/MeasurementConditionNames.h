@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QString>
 
@@ -16,9 +17,14 @@ public:
 
     // Condition to name; an empty map for any other kind.
     const QMap<int, QString>& names(int kind);
+    // Program illumination code to the engine's code of a CxF3 measurement.
+    const QMap<int, int>& illuminationTable();
+    // The conditions M0, M1, M2, ambient and emissive, in this order.
+    const QList<int>& conditions() const;
 
 private:
     MeasurementConditionNames() = default;
 
     QMap<int, QMap<int, QString>> m_tables;
+    QMap<int, int> m_illuminationTable;
 };
