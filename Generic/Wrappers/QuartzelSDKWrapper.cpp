@@ -1,5 +1,8 @@
 #include "QuartzelSDKWrapper.h"
 
+#include "Customization.h"
+#include "DeviceMatrixSelector.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -81,11 +84,13 @@ QuartzelSDKWrapper* QuartzelSDKWrapper::instance()
 QuartzelSDKWrapper::QuartzelSDKWrapper()
 {
     fillColorSpaceNames();
+    m_deviceMatrixSelector = Customization::getInstance()->createDeviceMatrixSelector();
 }
 
 QuartzelSDKWrapper::~QuartzelSDKWrapper()
 {
     QFile::remove(beforeProfilePath());
+    delete m_deviceMatrixSelector;
 }
 
 QString QuartzelSDKWrapper::colorSpaceName(int colorSpace)

@@ -1,18 +1,25 @@
 #pragma once
 
+#include "DisplayInfo.h"
+
 #include <Quartzel.h>
 
+#include <QColor>
 #include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QObject>
 #include <QString>
 #include <QVector>
+#include <QStringList>
 
 class BlackCoordinate;
 class DeviceMatrixSelector;
+class EngineString;
 class QPixmap;
+
 namespace Quvx {
+class ColorValue;
 class LabColorValue;
 class Patch;
 }
@@ -35,6 +42,12 @@ public:
     // Switches the profile error dialogs off for 2000 ms.
     void disableProfileErrorDialogs();
     bool profileErrorDialogsEnabled() const { return m_profileErrorDialogsEnabled; }
+
+    // --- Displays (QuartzelSDKWrapperDisplays.cpp)
+    // One record per attached display in the engine's order (display log on failure).
+    QList<DisplayInfo> getDisplayList();
+    int displayCount();
+    bool matchDisplaysToProfile(const QString& first, const QStringList& names, const QString& second);
 
     // --- Profile facts (QuartzelSDKWrapperProfiles.cpp)
     // Kind of the ICC profile at the path as one flag: 1 display, 4 to 128
@@ -103,12 +116,40 @@ public:
     bool extractColorsFromImage(QList<Quvx::Patch>& patches, const QString& picturePath, int count);
     void releaseColorList(const QList<QuvColorRef>& colors);
     QList<double> colorCoordinates(QuvColorRef color);
+    // --- Colour conversions and spectral quantities (QuartzelSDKWrapperConversions.cpp)
+    // L*a*b* (D50) as a screen colour through the sRGB profile; invalid on failure.
+    QColor labToDisplayColor(double L, double a, double b);
+    // Device coordinates (3 to 8 channels) to L*a*b* through the built-in
+    // profile of that channel count; the out value is changed only on success.
+    bool convertTargetColorToEstimatedLab(const QVector<double>& coordinates, Quvx::ColorValue& lab);
+    // Absolute colorimetric transform between two profiles; the caller releases it.
+    QuvTransformRef transformFromProfilePaths(const QString& source, const QString& destination);
+    // Correlated colour temperature (Robertson) in kelvin, a multiple of 5; 0 off the table.
+    static double cctFromChromaticity(double x, double y);
+    // Spectral quantities; the engine's status name goes to the out text.
+    double colorTemperatureFromReflectance(const QList<double>& spectrum, QString& status);
+    double colorTemperatureFromEmission(const QList<double>& spectrum, QString& status);
+    double colorRenderingIndex(const QList<double>& spectrum, int count, int reserved, QString& status);
+    double luxFromSpectrum(const QList<double>& spectrum, QString& status);
+    // Appends one target patch per colour of the engine's optimisation target.
+    bool generateOptimizationPatchesFromProfile(EngineString& path, int patchCount, QList<Quvx::Patch>& patches);
+    // Releases each object given; the two arrays' colours too, not the arrays.
+    void releasePrinterProfileResources(QuvProfilePrinterParamsRef params, QuvInkLimitRef inkLimit,
+                                        QuvBlackGenerationRef blackGeneration,
+                                        QuvViewingEnvironmentRef viewingEnvironment, QuvColorRef* first,
+                                        QuvColorRef* second, int count);
+    // Releases the colours of an array made with new[], then the array.
+    void releaseColorArray(QuvColorRef* colors, int count);
 
 public slots:
     void onEnableProfileErrorDialogs();
 
 private:
     QuartzelSDKWrapper();
+    DisplayInfo describeDisplay(QuvDisplayInfoRef display);
+    // The text, or "Display <n>" with the next number when it is empty.
+    QString displayText(QuvUniStringRef text);
+    bool takeEstimatedLab(QuvColorRef result, Quvx::ColorValue& lab);
 
     DeviceMatrixSelector* m_deviceMatrixSelector = nullptr;
     // Progress controls of the profile builds and the last value read.

@@ -230,16 +230,17 @@ private slots:
         const struct {
             const char* name;
             QByteArray bytes;
+            bool cutOff;
         } cases[] = {
-            {"empty", QByteArray()},
-            {"ten bytes", good.left(10)},
-            {"header only", good.left(128)},
-            {"cut in the tag table", headerOnlyTags},
-            {"cut in half", good.left(good.size() / 2)},
-            {"last byte missing", good.left(good.size() - 1)},
-            {"huge tag count", hugeTagCount},
-            {"tag past the end", tagPastTheEnd},
-            {"text", QByteArray("this is not a profile at all, only some text\n").repeated(10)},
+            {"empty", QByteArray(), true},
+            {"ten bytes", good.left(10), true},
+            {"header only", good.left(128), true},
+            {"cut in the tag table", headerOnlyTags, true},
+            {"cut in half", good.left(good.size() / 2), true},
+            {"last byte missing", good.left(good.size() - 1), true},
+            {"huge tag count", hugeTagCount, false},
+            {"tag past the end", tagPastTheEnd, false},
+            {"text", QByteArray("this is not a profile at all, only some text\n").repeated(10), false},
         };
         for (const auto& c : cases) {
             const QString path = folder_.filePath(QString::fromLatin1(c.name) + ".icc");
@@ -250,6 +251,8 @@ private slots:
             KZRStatus status = -1;
             Profile profile = openProfile(path, &status);
             QVERIFY2(bool(profile) == (status == KZR_SUCCESS), c.name);
+            // A file shorter than its header says is refused at once.
+            QVERIFY2(!c.cutOff || !profile, c.name);
             if (!profile) {
                 QVERIFY2(status == KZR_NOT_VALID_ICC, c.name);
                 continue;

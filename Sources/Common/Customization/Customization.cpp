@@ -1,5 +1,6 @@
 #include "Customization.h"
 
+#include "DeviceMatrixSelector.h"
 #include "DisplayWorkflow.h"
 #include "MarendoCustomization.h"
 
@@ -90,4 +91,14 @@ bool Customization::useAlternateStyle() const
 bool Customization::loadsCalibrationFile(QString&) const
 {
     return false;
+}
+
+bool Customization::supportsTrayApplication() const
+{
+    return false;
+}
+
+DeviceMatrixSelector* Customization::createDeviceMatrixSelector() const
+{
+    return new DeviceMatrixSelector();
 }

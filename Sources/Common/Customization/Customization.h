@@ -6,6 +6,7 @@
 #include <QString>
 
 class WorkFlow;
+class DeviceMatrixSelector;
 
 // The edition object: names, pictures, texts and limits of one edition of the
 // program. One instance per process, made on first use and never freed.
@@ -55,6 +56,12 @@ public:
     bool isGantrelSupported() const { return true; }
     bool isOstrelSupported() const { return true; }
     bool isNuboSupported() const { return false; }
+    // Whether the edition offers the companion tray program (profile
+    // reminder, ambient monitoring).
+    virtual bool supportsTrayApplication() const;
+    // A new chooser of display correction sets, owned by the caller; null
+    // when the edition has none.
+    virtual DeviceMatrixSelector* createDeviceMatrixSelector() const;
 
 protected:
     Customization(const QString& organizationName, const QString& applicationName);

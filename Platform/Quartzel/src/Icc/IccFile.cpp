@@ -19,6 +19,13 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
+// The size the header declares (its first four bytes, big-endian).
+std::uint32_t declaredProfileSize(const std::vector<std::uint8_t>& bytes)
+{
+    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8
+           | std::uint32_t(bytes[3]);
+}
+
 std::string folderOf(const std::string& path)
 {
     const size_t slash = path.rfind('/');
@@ -74,6 +81,8 @@ void writeFileAtomically(const std::string& path, const std::vector<std::uint8_t
 LcmsProfile openProfileFromMemory(cmsContext context, const std::vector<std::uint8_t>& bytes)
 {
     failUnless(!bytes.empty(), KZR_NOT_VALID_ICC);
+    // LittleCMS reads tags on demand and would take a cut-off file for a whole one.
+    failUnless(bytes.size() < 4 || declaredProfileSize(bytes) <= bytes.size(), KZR_NOT_VALID_ICC);
     LcmsProfile profile(cmsOpenProfileFromMemTHR(context, bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
     failUnless(bool(profile), KZR_NOT_VALID_ICC);
     return profile;
