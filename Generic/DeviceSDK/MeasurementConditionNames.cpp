@@ -44,3 +44,27 @@ const QMap<int, QString>& MeasurementConditionNames::names(int kind)
         table = m_tables.insert(kind, tableOf(kind));
     return table.value();
 }
+
+int MeasurementConditionNames::codeForName(const QString& name, int kind)
+{
+    const QMap<int, QString>& table = names(kind);
+    for (auto entry = table.begin(); entry != table.end(); ++entry) {
+        if (entry.value() == name)
+            return entry.key();
+    }
+    return -1;
+}
+
+const QList<int>& MeasurementConditionNames::conditions()
+{
+    if (m_conditions.isEmpty())
+        m_conditions = {0, 1, 2, 4, 5};
+    return m_conditions;
+}
+
+const QMap<int, int>& MeasurementConditionNames::engineIlluminations()
+{
+    if (m_engineIlluminations.isEmpty())
+        m_engineIlluminations = {{0, 0}, {1, 1}, {2, 2}};
+    return m_engineIlluminations;
+}

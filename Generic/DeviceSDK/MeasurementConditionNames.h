@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QString>
 
@@ -16,9 +17,17 @@ public:
 
     // Condition to name; an empty map for any other kind.
     const QMap<int, QString>& names(int kind);
+    // The condition whose name of that kind is the text; -1 for none.
+    int codeForName(const QString& name, int kind);
+    // The selectable conditions: M0, M1, M2, ambient, emissive.
+    const QList<int>& conditions();
+    // Condition to the colour engine's measurement illumination (0, 1, 2).
+    const QMap<int, int>& engineIlluminations();
 
 private:
     MeasurementConditionNames() = default;
 
     QMap<int, QMap<int, QString>> m_tables;
+    QMap<int, int> m_engineIlluminations;
+    QList<int> m_conditions;
 };
