@@ -45,15 +45,25 @@ const QMap<int, QString>& MeasurementConditionNames::names(int kind)
     return table.value();
 }
 
-const QMap<int, int>& MeasurementConditionNames::illuminationTable()
+int MeasurementConditionNames::codeForName(const QString& name, int kind)
 {
-    if (m_illuminationTable.isEmpty())
-        m_illuminationTable = {{0, 0}, {1, 1}, {2, 2}};
-    return m_illuminationTable;
+    const QMap<int, QString>& table = names(kind);
+    for (auto entry = table.begin(); entry != table.end(); ++entry) {
+        if (entry.value() == name)
+            return entry.key();
+    }
+    return -1;
 }
 
 const QList<int>& MeasurementConditionNames::conditions() const
 {
     static const QList<int> list = {0, 1, 2, 4, 5};
     return list;
+}
+
+const QMap<int, int>& MeasurementConditionNames::engineIlluminations()
+{
+    if (m_engineIlluminations.isEmpty())
+        m_engineIlluminations = {{0, 0}, {1, 1}, {2, 2}};
+    return m_engineIlluminations;
 }

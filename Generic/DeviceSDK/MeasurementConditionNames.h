@@ -17,14 +17,18 @@ public:
 
     // Condition to name; an empty map for any other kind.
     const QMap<int, QString>& names(int kind);
-    // Program illumination code to the engine's code of a CxF3 measurement.
-    const QMap<int, int>& illuminationTable();
-    // The conditions M0, M1, M2, ambient and emissive, in this order.
+    // The condition whose name of that kind is the text; -1 for none.
+    int codeForName(const QString& name, int kind);
+    // The selectable conditions: M0, M1, M2, ambient, emissive.
     const QList<int>& conditions() const;
+    // Condition to the colour engine's measurement illumination (0, 1, 2).
+    const QMap<int, int>& engineIlluminations();
+    // The same table, under the name the CxF3 documents use.
+    const QMap<int, int>& illuminationTable() { return engineIlluminations(); }
 
 private:
     MeasurementConditionNames() = default;
 
     QMap<int, QMap<int, QString>> m_tables;
-    QMap<int, int> m_illuminationTable;
+    QMap<int, int> m_engineIlluminations;
 };

@@ -3,6 +3,7 @@
 #include "DeviceController.h"
 #include "Logger.h"
 #include "Lumo3DeviceController.h"
+#include "OstrelDeviceController.h"
 #include "VexaGen2DeviceController.h"
 
 #include "Customization.h"
@@ -48,6 +49,8 @@ std::unique_ptr<DeviceController> makeController(const std::string& identifier)
 {
     if (identifier == kQuvDeviceIdentifierVexa)
         return std::make_unique<VexaGen2DeviceController>();
+    if (identifier == kQuvDeviceIdentifierOstrel)
+        return std::make_unique<OstrelDeviceController>();
     if (identifier == lumo3ModelIdentifier)
         return std::make_unique<MultiLumo3DeviceController>();
     return nullptr;

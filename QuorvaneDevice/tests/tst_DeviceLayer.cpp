@@ -3,6 +3,7 @@
 #include "DeviceCenter.h"
 #include "DeviceConstants.h"
 #include "DeviceException.h"
+#include "DeviceModelNames.h"
 #include "DeviceTestSupport.h"
 #include "ICommandResponseObserver.h"
 #include "IDeviceObserver.h"
@@ -88,6 +89,38 @@ private slots:
         QCOMPARE(table.values(), names);
         if (!names.isEmpty())
             QCOMPARE(table.firstKey(), -1);
+    }
+
+    void conditionLookups()
+    {
+        MeasurementConditionNames* tables = MeasurementConditionNames::instance();
+        QCOMPARE(tables->conditions(), (QList<int>{0, 1, 2, 4, 5}));
+        QCOMPARE(tables->conditions(), (QList<int>{0, 1, 2, 4, 5}));
+        QCOMPARE(tables->codeForName("UV included [M0]", 3), 0);
+        QCOMPARE(tables->codeForName("M0", 1), -1);
+        QCOMPARE(tables->codeForName("Unknown", 3), -1);
+        QCOMPARE(tables->codeForName("Esv", 2), 5);
+        QCOMPARE(tables->codeForName("M0", 7), -1);
+        QCOMPARE(tables->engineIlluminations(), (QMap<int, int>{{0, 0}, {1, 1}, {2, 2}}));
+    }
+
+    void deviceModels()
+    {
+        QCOMPARE(deviceModelNamesForKind(8).keys(), (QList<MeasurementDevice>{1, 3, 5, 6, 7, 8}));
+        QCOMPARE(deviceModelNamesForKind(18).keys(), (QList<MeasurementDevice>{0, 1, 2, 3}));
+        QCOMPARE(deviceModelNamesForKind(13).keys(), (QList<MeasurementDevice>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+        QCOMPARE(deviceModelNames().keys(), (QList<MeasurementDevice>{-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        QCOMPARE(deviceModelNamesWithMeter().value(10), QString("StavroMeter"));
+        QVERIFY(!deviceModelNamesWithMeter().contains(9));
+        QCOMPARE(handheldModelNames().values(), (QStringList{"Vexa", "Vexa 2", "Gantrel", "Gantrel 2"}));
+        QCOMPARE(chartReaderModelNames().values(), (QStringList{"Ostrel", "Ostrel XL", "Ostrel 2", "Ostrel 2 XL"}));
+        QCOMPARE(scanModeNames().value(4), QString("Dual Spot"));
+        QCOMPARE(chartDeviceCode(9), -1);
+        QCOMPARE(chartDeviceCode(11), -1);
+        QCOMPARE(chartDeviceCode(-1), -1);
+        QCOMPARE(chartDeviceCode(7), chartDeviceCode(5));
+        QCOMPARE(chartDeviceCode(8), 10);
+        QCOMPARE(chartDeviceCode(10), 13);
     }
 
     void identifiersAreTheFrameworks()
