@@ -5,6 +5,8 @@
 #include "SettingValue.h"
 #include "SystemActivity.h"
 
+#include <QuorvaneDevice/QuorvaneDevice.h>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMenuBar>
@@ -79,6 +81,11 @@ int Utilities::osVersionClass()
     if (m_osVersionCache == 5)
         m_osVersionCache = 4;
     return m_osVersionCache;
+}
+
+int Utilities::processDeviceEvents()
+{
+    return QuvDeviceCenterRunLoopOnce(QuvDeviceCenterGetDistributedCenter());
 }
 
 int Utilities::sleepMs(unsigned long ms)

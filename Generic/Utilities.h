@@ -6,8 +6,17 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
+#include "ColorValueTypes.h"
+
 class QTimer;
 class QWidget;
+
+namespace Quvx {
+class DensityColorValue;
+class Patch;
+}
 
 // U+00B2, appended to "cd/m" by the display pages.
 extern const QString superscriptTwo;
@@ -36,6 +45,9 @@ public:
     // The operating-system version class; 4 on every supported system.
     int osVersionClass();
 
+    // One turn of the device framework's run loop: pending device and
+    // command-response callbacks run on the calling thread.
+    int processDeviceEvents();
     // Blocks the calling thread; an interrupted sleep is not resumed.
     int sleepMs(unsigned long ms);
     // The user's alert sound, once, or three times 250 ms apart.
@@ -71,12 +83,37 @@ public:
     // at the origin, with the failure logged, when it cannot be found.
     QRect mainScreenGeometry();
 
+    // Milliseconds the default display device needs for that many patches;
+    // -1 (logged) for a device of no known type.
+    double estimatedDisplayMeasurementTime(int patchCount);
+    // Asked for a hand-held default device: whether the attached
+    // second-generation hand-held measures without adaptive measurements on
+    // hardware of revision E or later. The instrument layer installs it;
+    // without one the answer is no.
+    static void setLaterHandheldQuery(std::function<bool()> query);
+    // The white patch of a chart: by target (all-zero CMYK or full RGB), else
+    // the measured patch of highest L*. False when none qualifies.
+    bool findWhitePatch(Quvx::Patch& white, QList<Quvx::Patch>& patches);
+    // Density of the patch's measured spectrum under the condition.
+    bool patchDensity(const Quvx::Patch& patch, eIlluminationMode condition, Quvx::DensityColorValue& density);
+    // The message that ends a measurement, with a do-not-show-again box.
+    void showMeasurementResult(bool success);
+    void showMessageWithIcon(const QString& text, const QString& picturePath);
+    // Log identifier of an RGB primaries preset code.
+    const char* rgbPrimariesLogName(int code);
+    // Starts the companion tray program beside the program unless it runs.
+    void launchTrayProgram();
+    // Running processes whose executable's file name equals the name.
+    int countRunningProcesses(const QString& name);
+
     // Interval of the keep-awake reports, 30 s unless changed.
     void setKeepAwakeInterval(int milliseconds);
 
 private:
     Utilities();
     QStringList preferredLanguages();
+    bool findWhiteTarget(Quvx::Patch& white, QList<Quvx::Patch>& patches);
+    bool findLightestMeasured(Quvx::Patch& white, QList<Quvx::Patch>& patches);
 
     bool m_hookFlag = false;
     int m_osVersionCache = 5;

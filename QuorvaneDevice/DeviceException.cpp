@@ -1,14 +1,20 @@
 #include "DeviceException.h"
 
+#include <QuorvaneDevice/QuorvaneDevice.h>
+
 namespace QuorvaneDevice {
 
-DeviceException::DeviceException(const std::string& file, int line, const std::string& function,
+DeviceException::DeviceException(int line, const std::string& function, const std::string& file,
                                  const std::string& message)
-    : m_file(file)
-    , m_line(line)
+    : m_line(line)
     , m_function(function)
+    , m_file(file)
     , m_message(message)
 {
+    QuvLogWithLevel(QuvLogGetLevel(), "DeviceException in '%s' at line %d in function '%s'\n", m_file.c_str(), m_line,
+                    m_function.c_str());
 }
+
+DeviceException::~DeviceException() = default;
 
 }

@@ -52,3 +52,11 @@ warning 60 54 "$out/Marendo/Warning-Icon-60x54.png"
 png -size 104x104 xc:none -fill '#3fa9f5' -stroke '#1b5f8f' -strokewidth 3 \
     -draw 'polygon 32,6 72,6 72,52 94,52 52,98 10,52 32,52' \
     "$out/Marendo/Style/EZ-Mode-Guide-90-104x104.png"
+
+# Measurement result pictures: a green tick for success, a red cross for errors.
+png -size 128x128 xc:none -fill '#2e9e3e' -stroke '#17602a' -strokewidth 4 -draw 'circle 64,64 64,6' \
+    -fill none -stroke white -strokewidth 14 -draw 'polyline 34,66 56,88 96,42' \
+    -resize 64x64 "$out/Marendo/glossycheckgreen.png"
+png -size 128x128 xc:none -fill '#c0161b' -stroke '#7a0a0d' -strokewidth 4 -draw 'circle 64,64 64,6' \
+    -stroke white -strokewidth 14 -draw 'line 42,42 86,86' -draw 'line 86,42 42,86' \
+    -resize 64x64 "$out/Marendo/RedX.png"

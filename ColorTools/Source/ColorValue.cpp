@@ -4,6 +4,7 @@
 #include "ColorToolsLog.h"
 #include "DeviceDependentColorValue.h"
 #include "LabColorValue.h"
+#include "MeasurementRep.h"
 #include "Patch.h"
 #include "PatchLocation.h"
 #include "RgbColorValue.h"
@@ -157,6 +158,13 @@ bool ColorValue::applyTransform(_QuvTransform* transform, RgbColorValue& rgb)
     rgb = result;
     QuvColorRelease(result);
     return true;
+}
+
+ColorValue& ColorValue::operator=(const QuorvaneDevice::MeasurementRep& representation)
+{
+    const std::vector<double> values = representation.values();
+    setCoordinates(QVector<double>(values.begin(), values.end()));
+    return *this;
 }
 
 ColorValue::operator _QuvColor*()

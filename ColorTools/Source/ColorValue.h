@@ -8,6 +8,10 @@
 #include <QString>
 #include <QVector>
 
+namespace QuorvaneDevice {
+class MeasurementRep;
+}
+
 namespace Quvx {
 
 class CmykColorValue;
@@ -56,6 +60,9 @@ public:
     Patch* parentPatch() const { return m_parentPatch; }
     void setParentPatch(Patch* patch) { m_parentPatch = patch; }
 
+    // The representation's values as the new coordinates; a device-layer
+    // exception (a representation without data) goes to the caller.
+    virtual ColorValue& operator=(const QuorvaneDevice::MeasurementRep& representation);
     virtual const QVector<double>& coordinates() const;
     virtual bool setCoordinates(const QVector<double>& coordinates);
     virtual bool hasCoordinates() const;

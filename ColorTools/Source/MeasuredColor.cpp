@@ -1,5 +1,11 @@
 #include "MeasuredColor.h"
 
+#include "ColorToolsLog.h"
+#include "DeviceConstants.h"
+#include "Measurement.h"
+
+#include <memory>
+
 namespace Quvx {
 
 MeasuredColor::MeasuredColor(const MeasuredColor& other)
@@ -96,6 +102,58 @@ void MeasuredColor::setParentPatch(Patch* patch)
 {
     for (MeasuredColorValue* value : qAsConst(*this))
         value->setParentPatch(patch);
+}
+
+eIlluminationMode MeasuredColor::illuminationModeForRepresentation(const std::string& mode,
+                                                                   QuorvaneDevice::MeasurementRep& representation)
+{
+    if (mode == "Reflective" || mode == "OBC") {
+        const std::string illumination = representation.attributeForKey(QuorvaneDevice::kQuvDeviceAttributeIllumination);
+        if (illumination == QuorvaneDevice::kQuvDeviceIlluminationM0)
+            return ILLUMINATION_M0;
+        if (illumination == QuorvaneDevice::kQuvDeviceIlluminationM1)
+            return ILLUMINATION_M1;
+        if (illumination == QuorvaneDevice::kQuvDeviceIlluminationM2)
+            return ILLUMINATION_M2;
+        return ILLUMINATION_NONE;
+    }
+    if (mode == "Emissive")
+        return ILLUMINATION_EMISSIVE;
+    if (mode == "Ambient")
+        return ILLUMINATION_AMBIENT;
+    logMessage(QStringLiteral("Unable to create MeasureColorValue from QZD Measurement for illumination mode [%1]")
+                   .arg(QString::fromStdString(mode)));
+    return ILLUMINATION_NONE;
+}
+
+bool MeasuredColor::setMeasuredColorValues(QuorvaneDevice::Measurement& measurement)
+{
+    const std::vector<std::string> names = measurement.availableColorspaceRepresentations();
+    const std::string mode = measurement.mode();
+    for (const std::string& name : names) {
+        for (QuorvaneDevice::MeasurementRep& representation : measurement.representationsForColorspace(name)) {
+            const eIlluminationMode condition = illuminationModeForRepresentation(mode, representation);
+            if (condition == ILLUMINATION_NONE)
+                continue;
+            MeasuredColorValue* existing = nullptr;
+            if (measuredColorValue(condition, existing)) {
+                if (!existing->setColorValue(representation)) {
+                    logError(LOG_LOCATION, QStringLiteral("MeasuredColor::setMeasuredColorValues: Unable to convert "
+                                                          "MeasurementRep into MeasureColorValue"));
+                    return false;
+                }
+                continue;
+            }
+            auto created = std::make_unique<MeasuredColorValue>(condition, nullptr);
+            if (!created->setColorValue(representation)) {
+                logError(LOG_LOCATION, QStringLiteral("MeasuredColor::setMeasuredColorValues: Unable to convert "
+                                                      "MeasurementRep into MeasureColorValue"));
+                return false;
+            }
+            setMeasuredColorValue(created.release());
+        }
+    }
+    return true;
 }
 
 }

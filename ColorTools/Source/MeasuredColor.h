@@ -4,6 +4,13 @@
 
 #include <QVector>
 
+#include <string>
+
+namespace QuorvaneDevice {
+class Measurement;
+class MeasurementRep;
+}
+
 namespace Quvx {
 
 class Patch;
@@ -34,6 +41,12 @@ public:
     bool measuredColorByIndex(unsigned long index, MeasuredColorValue*& out) const;
     void releaseAllMeasuredColors();
     void setParentPatch(Patch* patch);
+
+    // Fills the set from an instrument measurement, one value per condition.
+    bool setMeasuredColorValues(QuorvaneDevice::Measurement& measurement);
+    // The condition of one representation under the measurement's mode; -1 for none.
+    eIlluminationMode illuminationModeForRepresentation(const std::string& mode,
+                                                        QuorvaneDevice::MeasurementRep& representation);
 
 private:
     int indexOfCondition(eIlluminationMode condition) const;

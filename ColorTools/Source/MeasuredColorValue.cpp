@@ -3,15 +3,19 @@
 #include "ColorToolsLog.h"
 #include "LabColorValue.h"
 #include "LightingInfo.h"
+#include "Measurement.h"
 #include "RgbColorValue.h"
 #include "SpectralColorValue.h"
 #include "XYZColorValue.h"
 
 #include <QObject>
 
+#include <memory>
+
 namespace Quvx {
 
 const double MeasuredColorValue::DEFAULT_DOUBLE_VALUE = -1.0;
+QMap<std::string, QuvColorSpace> MeasuredColorValue::_colorSpaceMap;
 
 MeasuredColorValue::MeasuredColorValue() = default;
 
@@ -90,6 +94,53 @@ bool MeasuredColorValue::setColorValue(ColorValue* value)
         return false;
     value->setParentPatch(m_parentPatch);
     return m_color.setColorValue(value);
+}
+
+const QMap<std::string, QuvColorSpace>& MeasuredColorValue::getColorSpaceMap()
+{
+    if (_colorSpaceMap.isEmpty())
+        _colorSpaceMap = {{"XYZ", kQuvColorSpace_XYZ},
+                          {"Lab", kQuvColorSpace_Lab},
+                          {"Spectral", kQuvColorSpace_Spectral},
+                          {"yxY", kQuvColorSpace_Yxy}};
+    return _colorSpaceMap;
+}
+
+bool MeasuredColorValue::setColorValue(const QuorvaneDevice::MeasurementRep& representation)
+{
+    const std::string name = representation.colorspace();
+    const QuvColorSpace space = getColorSpaceMap().value(name, kQuvColorSpace_None);
+    if (space == kQuvColorSpace_None && name == "LUX") {
+        const std::vector<double> values = representation.values();
+        if (values.empty()) {
+            logMessage(QStringLiteral("Unable to create color value from QuorvaneDevice::Measurement"));
+            return false;
+        }
+        m_lux = values.front();
+        return true;
+    }
+    std::unique_ptr<ColorValue> value(ColorValue::colorValueFactory(space));
+    if (!value) {
+        logMessage(QStringLiteral("Unable to create color value from colorspace [%1]").arg(space));
+        return false;
+    }
+    // A fresh value starts empty, so that its coordinates tell whether the representation gave any.
+    value->m_coordinates.clear();
+    *value = representation;
+    if (!value->hasCoordinates()) {
+        logMessage(QStringLiteral("Unable to create color value from QuorvaneDevice::Measurement"));
+        return false;
+    }
+    return setColorValue(value.release());
+}
+
+bool MeasuredColorValue::addColorValues(const QuorvaneDevice::Measurement& measurement)
+{
+    for (const std::string& name : measurement.availableColorspaceRepresentations()) {
+        if (!setColorValue(measurement.representationForColorspace(name)))
+            return false;
+    }
+    return true;
 }
 
 bool MeasuredColorValue::colorValueByIndex(int index, ColorValue*& out) const

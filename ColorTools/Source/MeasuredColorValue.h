@@ -10,6 +10,11 @@
 
 class LightingInfo;
 
+namespace QuorvaneDevice {
+class Measurement;
+class MeasurementRep;
+}
+
 namespace Quvx {
 
 class LabColorValue;
@@ -51,6 +56,16 @@ public:
     // Takes ownership; the value replaces (and deletes) the value of its
     // colour space or is appended, pointing at the patch.
     bool setColorValue(ColorValue* value);
+
+    // Instrument colour-space names ("XYZ", "Lab", "Spectral", "yxY") to
+    // engine colour spaces.
+    static const QMap<std::string, QuvColorSpace>& getColorSpaceMap();
+    // Stores one representation of an instrument measurement as a colour
+    // value, or its illuminance ("LUX").
+    bool setColorValue(const QuorvaneDevice::MeasurementRep& representation);
+    // Stores the measurement's representation of each of its colour spaces;
+    // false at the first that cannot be stored. The condition is the caller's.
+    bool addColorValues(const QuorvaneDevice::Measurement& measurement);
     bool colorValueByIndex(int index, ColorValue*& out) const;
     int colorValueCount(QuvColorSpace colorSpace);
 
@@ -78,6 +93,8 @@ private:
     bool spectralOrStoredDefaultLab(LabColorValue& lab) const;
     bool storedDefaultLab(LabColorValue& lab) const;
     bool firstValue(QuvColorSpace colorSpace, ColorValue*& out) const { return m_color.colorValue(colorSpace, out); }
+
+    static QMap<std::string, QuvColorSpace> _colorSpaceMap;
 
     eIlluminationMode m_condition = ILLUMINATION_NONE;
     Color m_color;

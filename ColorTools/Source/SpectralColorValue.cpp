@@ -2,6 +2,7 @@
 
 #include "CalibrationStandardNames.h"
 #include "ColorToolsLog.h"
+#include "MeasurementRep.h"
 #include "ProfilesDirectory.h"
 
 #include <QuorvaneStandard.h>
@@ -77,6 +78,19 @@ SpectralColorValue& SpectralColorValue::operator=(_QuvColor* color)
 {
     if (assignFromEngineColor(color))
         init(color);
+    return *this;
+}
+
+SpectralColorValue& SpectralColorValue::operator=(const QuorvaneDevice::MeasurementRep& representation)
+{
+    // The range comes first: the values are checked against the instrument's range.
+    const QuorvaneDevice::SpectralRange measured = representation.spectralRange();
+    const int count = static_cast<int>(std::trunc((measured.end - measured.start) / 10.0 + 1.0));
+    const SpectralRange previous = m_range;
+    m_range = SpectralRange(count, measured.start, 10.0);
+    const std::vector<double> values = representation.values();
+    if (!ColorValue::setCoordinates(QVector<double>(values.begin(), values.end())))
+        m_range = previous;
     return *this;
 }
 

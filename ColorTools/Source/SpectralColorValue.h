@@ -31,6 +31,9 @@ public:
     // another space is refused and the value stays as it was.
     SpectralColorValue& operator=(_QuvColor* color);
     void init(_QuvColor* color);
+    // The representation's values with its range (10 nm steps); calibration
+    // standard and display method stay. Refused values change nothing.
+    SpectralColorValue& operator=(const QuorvaneDevice::MeasurementRep& representation) override;
 
     const SpectralRange& range() const { return m_range; }
     eDeviceCalibrationStandard calibrationStandard() const { return m_calibrationStandard; }

@@ -3,6 +3,7 @@
 #include "ColorToolsLog.h"
 #include "EngineHandles.h"
 #include "LabColorValue.h"
+#include "MeasurementRep.h"
 #include "ProfilesDirectory.h"
 #include "XYZColorValue.h"
 
@@ -46,6 +47,13 @@ YxyColorValue& YxyColorValue::operator=(const YxyColorValue& other)
 YxyColorValue& YxyColorValue::operator=(_QuvColor* color)
 {
     assignFromEngineColor(color);
+    return *this;
+}
+
+YxyColorValue& YxyColorValue::operator=(const QuorvaneDevice::MeasurementRep& representation)
+{
+    const std::vector<double> values = representation.values();
+    setCoordinates(QVector<double>(values.rbegin(), values.rend()));
     return *this;
 }
 

@@ -23,6 +23,8 @@ public:
     YxyColorValue& operator=(_QuvColor* color);
     bool init(_QuvColor* color);
     void copy(const YxyColorValue&) {}
+    // The instrument gives y, x, Y: the values are taken in reverse order.
+    YxyColorValue& operator=(const QuorvaneDevice::MeasurementRep& representation) override;
 
     double Y() const { return coordinate(0); }
     double x() const { return coordinate(1); }

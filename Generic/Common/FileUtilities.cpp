@@ -3,6 +3,10 @@
 #include "Customization.h"
 
 #include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QUrl>
 #include <QFile>
 #include <QStandardPaths>
 #include <QtDebug>
@@ -92,4 +96,46 @@ bool FileUtilities::isFolderWritable(const QString& folder) const
     probe.close();
     probe.remove();
     return true;
+}
+
+QString FileUtilities::illegalCharactersText()
+{
+    return QStringLiteral("<>:|\"/\\?*");
+}
+
+namespace {
+const QRegularExpression& illegalCharacters()
+{
+    static const QRegularExpression illegal(QStringLiteral("[<>:\"/\\\\|?*]"));
+    return illegal;
+}
+}
+
+bool FileUtilities::containsIllegalCharacters(const QString& name)
+{
+    return name.contains(illegalCharacters());
+}
+
+QString FileUtilities::removeIllegalCharacters(const QString& text) const
+{
+    QString cleaned = text;
+    return cleaned.remove(illegalCharacters());
+}
+
+QString FileUtilities::sanitizeFileName(const QString& name) const
+{
+    const QRegularExpression replaced(QStringLiteral("[<>:\"/|?*]"));
+    QString cleaned = name;
+    return cleaned.replace(replaced, QStringLiteral("_"));
+}
+
+QString FileUtilities::droppedFilePath(const QDropEvent* event) const
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty())
+        return QString();
+    QString text = urls.first().toString();
+    if (text.startsWith(QLatin1String("file:///"), Qt::CaseInsensitive))
+        text.remove(0, 7);
+    return text;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QDropEvent;
+
 // The fixed folders the program builds on: the shared data folder, the maker
 // and product folders below it, the log folder and the user's Pictures folder.
 // Every path is computed afresh on each call; folder paths end with "/".
@@ -25,6 +27,16 @@ public:
     QString picturesFolder() const;
     // True when a file could be created in the folder.
     bool isFolderWritable(const QString& folder) const;
+
+    // The nine characters a file name may not hold, as shown in messages.
+    static QString illegalCharactersText();
+    static bool containsIllegalCharacters(const QString& name);
+    // The text without any of the nine illegal characters.
+    QString removeIllegalCharacters(const QString& text) const;
+    // The name with each illegal character but the backslash replaced by "_".
+    QString sanitizeFileName(const QString& name) const;
+    // Local path of the first URL a drop carries, or empty.
+    QString droppedFilePath(const QDropEvent* event) const;
 
 private:
     FileUtilities() = default;

@@ -1,8 +1,18 @@
 #pragma once
 
+#include <QFileInfo>
+#include <QList>
+#include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+// The user's (~/.local/share/icc/) or the machine's (/usr/share/color/icc/)
+// ICC profile folder, ending with "/". The user's folder is made when missing.
+QString colorSyncProfilesFolder(bool userDomain);
+// The name, with ".icc" appended unless it ends in ".icc" or ".icm" (any case).
+QString withIccSuffix(const QString& fileName);
 
 // The workspace: one folder per kind of document below the product folder,
 // the printer-side kinds once per chart colour space (0 RGB, 1 CMYK, 2 to 5
@@ -79,4 +89,38 @@ public:
     // Sample images shipped with the program, or empty.
     static QString previewImagesFolder();
     static QStringList previewImageNames();
+
+    // Offers to copy a document from outside into a workspace folder; the
+    // destination folder becomes the destination path. True when copied.
+    static bool copyFileToAssets(QString& destinationFolder, const QString& sourcePath);
+    // True when the name holds none of the nine illegal characters; the
+    // message is filled in every case.
+    static bool isValidFileName(const QString& name, QString* message);
+
+    static QString iccProfileFolder(bool userDomain);
+    static QString userIccProfileFolder();
+    static QString systemIccProfileFolder();
+    static QString iccProfileSuffix();
+    // Canonical path with native separators; empty for a missing file.
+    static QString nativeCanonicalPath(const QFileInfo& info);
+    // The profile kind (facade flag) a workflow type and chart colour space work with.
+    static int profileFilterMask(int workflowType, int colorSpace);
+    // Adds the folder's profiles of the kinds asked, under their lower-case
+    // base names, optionally only this product's own and recursively;
+    // returns the map's size.
+    static int profilesInFolder(const QString& folder, const QList<int>& masks,
+                                QMap<QString, QFileInfo>* profiles, bool ownOnly, bool recursive);
+    static int profilesInFolder(const QString& folder, int mask, QMap<QString, QFileInfo>* profiles,
+                                bool ownOnly, bool recursive);
+    static QString applicationDirPath();
+    // Hands the program's version to ApplicationVersion.
+    static bool loadBundleVersion();
+
+private:
+    static int collectProfiles(const QString& folder, const QList<int>& masks,
+                               QMap<QString, QFileInfo>* profiles, bool ownOnly, bool recursive,
+                               QSet<QString>& visited);
+    static bool acceptsProfile(const QString& path, int kind, const QList<int>& masks, bool ownOnly);
+    static bool askQuestion(const QString& text);
+    static bool replaceWithCopy(const QString& source, const QString& destination);
 };

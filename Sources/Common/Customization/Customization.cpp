@@ -1,5 +1,6 @@
 #include "Customization.h"
 
+#include "DisplayWorkflow.h"
 #include "MarendoCustomization.h"
 
 Customization* Customization::getInstance()
@@ -46,6 +47,47 @@ bool Customization::allowsBlackPointFromPrinterProfile() const
 }
 
 bool Customization::drawsPatchOverlay() const
+{
+    return false;
+}
+
+WorkFlow* Customization::createWorkflow(eWorkflowType type)
+{
+    switch (type) {
+    case eWorkflowType::DisplayProfile:
+    case eWorkflowType::ProjectorProfile:
+    case eWorkflowType::DisplayProfileEasy:
+    case eWorkflowType::ProjectorProfileEasy:
+    case eWorkflowType::DisplayQA:
+    case eWorkflowType::DisplayUniformity:
+    case eWorkflowType::ProjectorQA:
+        return new DisplayWorkflow(type);
+    default:
+        return new WorkFlow(type);
+    }
+}
+
+QString Customization::workflowButtonResourcePrefix() const
+{
+    return resourcePrefix();
+}
+
+bool Customization::isPrinterMakerEdition() const
+{
+    return false;
+}
+
+bool Customization::showsProjectorSection() const
+{
+    return true;
+}
+
+bool Customization::useAlternateStyle() const
+{
+    return false;
+}
+
+bool Customization::loadsCalibrationFile(QString&) const
 {
     return false;
 }

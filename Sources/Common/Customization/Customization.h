@@ -1,7 +1,11 @@
 #pragma once
 
+#include "WorkflowTypes.h"
+
 #include <QObject>
 #include <QString>
+
+class WorkFlow;
 
 // The edition object: names, pictures, texts and limits of one edition of the
 // program. One instance per process, made on first use and never freed.
@@ -32,6 +36,25 @@ public:
     // Whether measured patches are drawn over the screen; the 160 and
     // 250 cd/m2 luminance targets are left out when true.
     virtual bool drawsPatchOverlay() const;
+    // A new workflow object of the type, owned by the caller; never null.
+    virtual WorkFlow* createWorkflow(eWorkflowType type);
+    // Folder of the step-button pictures; callers append a file name.
+    virtual QString workflowButtonResourcePrefix() const;
+    // Whether this is the printer maker's edition.
+    virtual bool isPrinterMakerEdition() const;
+    // Whether the edition offers projector workflows.
+    virtual bool showsProjectorSection() const;
+    // Whether the edition uses its alternate look.
+    virtual bool useAlternateStyle() const;
+    // Whether the colorimeter is to load a calibration file; fills its path when so.
+    virtual bool loadsCalibrationFile(QString& path) const;
+
+    // The instrument kinds the edition offers.
+    bool isLumo3Supported() const { return true; }
+    bool isVexaSupported() const { return true; }
+    bool isGantrelSupported() const { return true; }
+    bool isOstrelSupported() const { return true; }
+    bool isNuboSupported() const { return false; }
 
 protected:
     Customization(const QString& organizationName, const QString& applicationName);

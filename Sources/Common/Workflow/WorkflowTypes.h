@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMetaType>
+
 // The kinds of workflow the program runs. Documents store them as numbers,
 // so the values never change.
 enum class eWorkflowType : int {
@@ -85,3 +87,10 @@ enum class eWorkflowStep : int {
     DefineChart = 57,
     PatchSetEditor = 58,
 };
+
+// The chart colour space that travels with the workflow type: -1 none chosen,
+// 0 RGB, 1 CMYK, 2 to 5 CMYK with one to four extra inks.
+using TestChartColorSpace = int;
+
+Q_DECLARE_METATYPE(eWorkflowType)
+Q_DECLARE_METATYPE(eWorkflowStep)

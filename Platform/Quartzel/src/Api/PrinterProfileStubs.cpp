@@ -6,30 +6,6 @@
 
 using Quartzel::notImplemented;
 
-void QuvBlackGenerationGetPresetBlackCurve(int, double**, double**, int*, double, double, KZRStatus* status) noexcept
-{
-    notImplemented(status);
-}
-
-KZRStatus QuvBlackGenerationGetCurveInterpolation(const double*, const double*, int, const double*, double*, int) noexcept
-{
-    return KZR_NOT_IMPLEMENTED;
-}
-
-QuvDeviceProfileRef QuvCxf3CreateProfileAdv(QuvStreamHandle, const QuvColorRef*, const QuvColorRef*, QuvUniStringRef, int, QuvProfilePrinterParamsRef, QuvNameValueMapRef, QuvProgressControlRef, KZRStatus* status) noexcept
-{
-    return notImplemented<QuvDeviceProfileRef>(status);
-}
-
-QuvDeviceProfileRef QuvProfileCreateOptimizedAdv(QuvUniStringRef, const QuvColorRef*, const QuvColorRef*, QuvUniStringRef, int, QuvProfilePrinterParamsRef, QuvProgressControlRef, QuvNameValueMapRef, QuvCxf3ProcessFileParamsRef, KZRStatus* status) noexcept
-{
-    return notImplemented<QuvDeviceProfileRef>(status);
-}
-
-void QuvDeviceProfileRelease(QuvDeviceProfileRef) noexcept
-{
-}
-
 QuvColorRef* QuvOptimizedTargetCreateFromProfile(QuvUniStringRef, int, KZRStatus* status) noexcept
 {
     return notImplemented<QuvColorRef*>(status);
@@ -41,16 +17,6 @@ QuvColorRef* QuvOptimizedTargetCreate(int, const QuvColorRef*, int, const QuvCol
 }
 
 QuvColorRef* QuvColorCorrectionValuesLabCreate(int*, KZRStatus* status) noexcept
-{
-    return notImplemented<QuvColorRef*>(status);
-}
-
-QuvColorRef* QuvOpticalBrightenerValuesCreate(const QuvColorRef*, const QuvColorRef*, int, const QuvColorRef*, int, const QuvColorRef*, int*, QuvColorRef**, KZRStatus* status) noexcept
-{
-    return notImplemented<QuvColorRef*>(status);
-}
-
-QuvColorRef* QuvOpticalBrightenerSpectralValuesCreate(const QuvColorRef*, const QuvColorRef*, int, int, const QuvColorRef*, int*, const int*, int, KZRStatus* status) noexcept
 {
     return notImplemented<QuvColorRef*>(status);
 }

@@ -6,11 +6,6 @@
 
 using Quartzel::notImplemented;
 
-void QuvProfileGetColorDataFromAtoB(QuvUniStringRef, QuvColorRef**, QuvColorRef**, int*, KZRStatus* status) noexcept
-{
-    notImplemented(status);
-}
-
 void QuvProfileExtractLutData(QuvUniStringRef, uint16_t*, int*, KZRStatus* status) noexcept
 {
     notImplemented(status);

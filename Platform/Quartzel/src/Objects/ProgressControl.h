@@ -17,6 +17,7 @@ struct _QuvProgressControl final : Quartzel::RefCounted {
 
     // Steps done so far, 0 to the maximum given at creation.
     void setProgress(int steps) noexcept { steps_.store(std::clamp(steps, 0, maximum_), std::memory_order_release); }
+    void setPercent(int percent) noexcept { setProgress(static_cast<int>(static_cast<long long>(percent) * maximum_ / 100)); }
     int percent() const noexcept
     {
         return static_cast<int>(100LL * steps_.load(std::memory_order_acquire) / maximum_);

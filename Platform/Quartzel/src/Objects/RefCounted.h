@@ -30,6 +30,7 @@ enum class ObjectKind : std::uint32_t {
     ProgressControl,
     DisplayInfo,
     Cxf3ProcessFileParams,
+    DeviceProfile,
 };
 
 // Base of every engine object behind a handle: an atomic reference count that

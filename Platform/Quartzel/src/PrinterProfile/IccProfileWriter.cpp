@@ -259,14 +259,14 @@ bool IccProfileWriter::writeColorants(cmsHPROFILE profile, const PrinterFacts& f
     return ok;
 }
 
-// The private tag holds the text as 'data' type, flagged binary (UTF-8).
-bool IccProfileWriter::writeEmbeddedData(cmsHPROFILE profile) const
+bool IccProfileWriter::writeExtraTags(cmsHPROFILE profile) const
 {
-    if (m_parameters.embeddedData.empty())
-        return true;
-    std::vector<unsigned char> bytes = {'d', 'a', 't', 'a', 0, 0, 0, 0, 0, 0, 0, 1};
-    bytes.insert(bytes.end(), m_parameters.embeddedData.begin(), m_parameters.embeddedData.end());
-    return cmsWriteRawTag(profile, cmsTagSignature(embeddedDataTagSignature), bytes.data(), cmsUInt32Number(bytes.size()));
+    for (const RawTag& tag : m_parameters.extraTags) {
+        if (tag.data.empty()
+            || !cmsWriteRawTag(profile, cmsTagSignature(tag.signature), tag.data.data(), cmsUInt32Number(tag.data.size())))
+            return false;
+    }
+    return true;
 }
 
 std::vector<unsigned char> IccProfileWriter::serialise(const ProfileTables& tables, const PrinterFacts& facts) const
@@ -285,7 +285,7 @@ std::vector<unsigned char> IccProfileWriter::serialise(const ProfileTables& tabl
         && writeTexts(handle)
         && writeTables(handle, tables, channelCount(facts.space))
         && writeColorants(handle, facts)
-        && writeEmbeddedData(handle);
+        && writeExtraTags(handle);
     if (ok && m_parameters.profileVersion >= 4)
         ok = cmsMD5computeID(handle);
     cmsUInt32Number size = 0;

@@ -33,7 +33,7 @@ private:
     bool writeTables(cmsHPROFILE profile, const ProfileTables& tables, int channels) const;
     bool writeTexts(cmsHPROFILE profile) const;
     bool writeColorants(cmsHPROFILE profile, const PrinterFacts& facts) const;
-    bool writeEmbeddedData(cmsHPROFILE profile) const;
+    bool writeExtraTags(cmsHPROFILE profile) const;
     cmsPipeline* deviceToPcs(const ProfileTables& tables, const std::vector<Vec3>& nodes) const;
     cmsPipeline* pcsToDevice(int points, const std::vector<double>& values, int outputs) const;
     std::vector<uint16_t> curveEntries(const std::vector<uint16_t>& table) const;

@@ -26,9 +26,13 @@ enum Status : int {
     StatusWhiteDarkerThanBlack = 131,
 };
 
-// Signature of the private tag that carries the embedded text (the job's CxF3
-// document), stored as 'data' type flagged binary.
-constexpr uint32_t embeddedDataTagSignature = 0x51435846; // 'QCXF'
+// A tag the caller adds to the profile as it stands: its signature and its
+// whole data (type signature first). The engine passes the job's CxF3
+// document this way, encoded by the CxF3 module that also reads it back.
+struct RawTag {
+    uint32_t signature = 0;
+    std::vector<uint8_t> data;
+};
 
 // Device colour space of the printer; the number of channels follows from it.
 enum class DeviceSpace { Rgb, Cmyk, CmykPlus1, CmykPlus2, CmykPlus3, CmykPlus4 };
@@ -99,7 +103,7 @@ struct BuildParameters {
     std::string description;
     std::string copyright;
     std::vector<std::pair<std::string, std::string>> metadata; // 'meta' entries
-    std::string embeddedData; // text for the private tag (CxF3 document), may be empty
+    std::vector<RawTag> extraTags; // written unchanged after the profile's own tags
     unsigned threads = 0;     // 0 = one per core
 };
 

@@ -95,6 +95,14 @@ double maxOf(const std::vector<double>& values)
     return largest;
 }
 
+// A caller's tag, written byte for byte.
+constexpr uint32_t privateTagSignature = 0x74737431; // 'tst1'
+std::vector<uint8_t> privateTagData()
+{
+    static const char text[] = "utf8\0\0\0\0<cc:CxF xmlns:cc=\"x\">Grün</cc:CxF>";
+    return std::vector<uint8_t>(text, text + sizeof text); // with the closing NUL
+}
+
 std::vector<uint8_t> rawTag(cmsHPROFILE profile, cmsTagSignature tag)
 {
     const cmsUInt32Number size = cmsReadRawTag(profile, tag, nullptr, 0);
@@ -162,7 +170,7 @@ private slots:
         parameters.description = "Synthetic press – test";
         parameters.copyright = "Public domain";
         parameters.metadata = {{"CreatorApp", "Palimor"}, {"CreatorType", "Printer"}};
-        parameters.embeddedData = "<?xml version=\"1.0\"?><cc:CxF xmlns:cc=\"x\">Grün</cc:CxF>";
+        parameters.extraTags = {{privateTagSignature, privateTagData()}};
         QCOMPARE(build(cmykChart(), parameters, m_cmykProfile, nullptr, &m_cmykReport), int(StatusSuccess));
     }
 
@@ -225,11 +233,7 @@ private slots:
         cmsNamedColorInfo(colorants, 0, name, nullptr, nullptr, nullptr, nullptr);
         QCOMPARE(QString(name), QStringLiteral("Cyan"));
 
-        const std::vector<uint8_t> data = rawTag(profile, cmsTagSignature(embeddedDataTagSignature));
-        QVERIFY(data.size() > 12);
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(data.data()), 4), QByteArray("data"));
-        const QByteArray payload(reinterpret_cast<const char*>(data.data()) + 12, int(data.size()) - 12);
-        QCOMPARE(QString::fromUtf8(payload), QStringLiteral("<?xml version=\"1.0\"?><cc:CxF xmlns:cc=\"x\">Grün</cc:CxF>"));
+        QVERIFY(rawTag(profile, cmsTagSignature(privateTagSignature)) == privateTagData());
     }
 
     // The gamut tag tells in from out; the perceptual tables put the

@@ -1,0 +1,405 @@
+// Printer profiles built and optimised through the C interface, with the
+// built-in CMYK profile standing in for a printer whose colours are known.
+
+#include "PrinterTestSupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <random>
+#include <thread>
+
+using namespace EngineTest;
+using namespace PrinterTest;
+
+namespace {
+
+struct Params {
+    QuvProfilePrinterParamsRef handle = QuvProfilePrinterParamsCreate(nullptr);
+    ~Params() { QuvProfilePrinterParamsRelease(handle); }
+};
+
+struct Stream {
+    QuvStreamHandle handle = QuvCxf3OpenStream(nullptr);
+    ~Stream() { QuvCxf3CloseStream(handle, nullptr); }
+};
+
+struct Progress {
+    QuvProgressControlRef handle = QuvProgressControlObjectCreate(100, nullptr);
+    ~Progress() { QuvProgressControlObjectRelease(handle); }
+};
+
+struct Map {
+    QuvNameValueMapRef handle = QuvNameValueMapCreate(nullptr);
+    ~Map() { QuvNameValueMapRelease(handle); }
+};
+
+// A chart printed on the "true" printer: device colours and their L*a*b*.
+struct Chart {
+    std::vector<Color> targets;
+    std::vector<Color> measured;
+    std::vector<QuvColorRef> targetHandles;
+    std::vector<QuvColorRef> measuredHandles;
+
+    void add(std::vector<double> cmyk, const cmsCIELab& lab)
+    {
+        targets.push_back(color(std::move(cmyk), kQuvColorSpace_CMYK));
+        measured.push_back(labColor(lab));
+        targetHandles.push_back(targets.back().get());
+        measuredHandles.push_back(measured.back().get());
+    }
+    int count() const { return int(targets.size()); }
+};
+
+Chart gridChart(const LcmsLab& printer, int levels, double lightnessShift = 0)
+{
+    Chart chart;
+    for (int c = 0; c < levels; ++c)
+        for (int m = 0; m < levels; ++m)
+            for (int y = 0; y < levels; ++y)
+                for (int k = 0; k < levels; ++k) {
+                    const double step = 100.0 / (levels - 1);
+                    std::vector<double> cmyk = {c * step, m * step, y * step, k * step};
+                    cmsCIELab lab = printer.lab(cmyk.data());
+                    lab.L = std::max(0.0, lab.L + lightnessShift);
+                    chart.add(cmyk, lab);
+                }
+    return chart;
+}
+
+void setCmykParameters(QuvProfilePrinterParamsRef params, bool embed)
+{
+    KZRStatus status = 0;
+    QuvProfilePrinterParamsSetColorSpace(params, kQuvColorSpace_CMYK, &status);
+    QVERIFY(status == 0);
+    QuvInkLimitRef limit = QuvInkLimitCreate(kQuvColorSpace_CMYK, 300, &status);
+    QuvProfilePrinterParamsSetInkLimit(params, limit, &status);
+    QuvInkLimitRelease(limit);
+    QVERIFY(status == 0);
+    QuvProfilePrinterParamsSetTableSizeAToBWithEnum(params, 2, kQuvColorSpace_CMYK, &status);
+    QuvProfilePrinterParamsSetTableSizeBToAWithEnum(params, 2, &status);
+    QuvProfilePrinterParamsSetEnableCxfData(params, embed, &status);
+    QVERIFY(status == 0);
+}
+
+// Mean and largest colour difference between a profile's A2B and the true
+// printer over random device colours.
+std::pair<double, double> recoveryErrors(const QString& profile, const LcmsLab& truth)
+{
+    LcmsLab built(profile, TYPE_CMYK_DBL);
+    if (!built.isValid())
+        return {1e9, 1e9};
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> percent(0, 100);
+    double sum = 0, largest = 0;
+    const int samples = 400;
+    for (int i = 0; i < samples; ++i) {
+        const double cmyk[4] = {percent(random), percent(random), percent(random), percent(random)};
+        const cmsCIELab made = built.lab(cmyk);
+        const cmsCIELab wanted = truth.lab(cmyk);
+        const double error = cmsCIE2000DeltaE(&made, &wanted, 1, 1, 1);
+        sum += error;
+        largest = std::max(largest, error);
+    }
+    return {sum / samples, largest};
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}
+
+class tst_QuartzelPrinterBuild : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<LcmsLab> m_printer;
+    QString m_built;
+    QString m_document;
+    KZRStatus m_buildStatus = -1;
+    int m_finalProgress = -1;
+
+    QString pathOf(const QString& name) const { return m_folder.filePath(name); }
+
+    // Builds the chart through QuvCxf3CreateProfileAdv; the stream carries
+    // the chart as its document.
+    QuvDeviceProfileRef build(const Chart& chart, const QString& path, QuvProgressControlRef progress,
+        KZRStatus* status, bool embed = true)
+    {
+        Params params;
+        setCmykParameters(params.handle, embed);
+        Stream stream;
+        QuvCxf3AddData(stream.handle, chart.count(), chart.measuredHandles.data(), chart.targetHandles.data(),
+            params.handle, nullptr, nullptr, nullptr);
+        Map meta;
+        QuvNameValueMapAddValue(meta.handle, text("CreatorApp").get(), text("Palimor").get(), nullptr);
+        return QuvCxf3CreateProfileAdv(stream.handle, chart.targetHandles.data(), chart.measuredHandles.data(),
+            text(path).get(), chart.count(), params.handle, meta.handle, progress, status);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_folder.isValid());
+        m_printer = std::make_unique<LcmsLab>(builtinProfile("CMYK-Profile.icc"), TYPE_CMYK_DBL);
+        QVERIFY(m_printer->isValid());
+        const Chart chart = gridChart(*m_printer, 5);
+        m_built = pathOf("built.icc");
+        Progress progress;
+        QuvDeviceProfileRef profile = build(chart, m_built, progress.handle, &m_buildStatus);
+        m_finalProgress = QuvProgressControlGetCurrentValue(progress.handle, nullptr);
+        QVERIFY(profile);
+        QuvDeviceProfileRelease(profile);
+        Stream stream;
+        Params params;
+        QuvCxf3AddData(stream.handle, chart.count(), chart.measuredHandles.data(), chart.targetHandles.data(),
+            params.handle, nullptr, nullptr, nullptr);
+        char* textOut = nullptr;
+        int length = 0;
+        QuvCxf3WriteStream(stream.handle, &textOut, &length, nullptr);
+        m_document = QString::fromUtf8(textOut, length);
+        QuvUniCStringRelease(textOut);
+    }
+
+    // The profile follows the printer, carries the job's document and the
+    // meta data, and the progress ends at 100.
+    void buildsAProfileOfThePrinter()
+    {
+        QVERIFY(m_buildStatus == 0 || m_buildStatus == KZR_TARGET_INVALID_DATA);
+        QCOMPARE(m_finalProgress, 100);
+        const auto [mean, largest] = recoveryErrors(m_built, *m_printer);
+        qInfo("recovery: mean %.3f, max %.3f", mean, largest);
+        QVERIFY(mean <= 1.0);
+        QVERIFY(largest <= 5.0);
+
+        KZRStatus status = -1;
+        QuvUniStringRef embedded = QuvProfileGetCxfDataBuffer(text(m_built).get(), &status);
+        QCOMPARE(status, 0);
+        QVERIFY(embedded);
+        const QString document = toQString(embedded);
+        QuvUniStringRelease(embedded);
+        QCOMPARE(document.count("<cc:Object "), m_document.count("<cc:Object "));
+        QVERIFY(document.contains("Target"));
+
+        Profile opened = openProfile(m_built);
+        QVERIFY(opened);
+        QuvNameValueMapRef meta = QuvProfileGetMetaDataMap(opened.get(), &status);
+        QCOMPARE(status, 0);
+        QuvUniStringRef creator = QuvNameValueMapGetValue(meta, text("CreatorApp").get(), &status);
+        QCOMPARE(toQString(creator), QStringLiteral("Palimor"));
+        QuvUniStringRelease(creator);
+    }
+
+    void embedsNothingWhenNotAsked()
+    {
+        const Chart chart = gridChart(*m_printer, 4);
+        const QString path = pathOf("plain.icc");
+        KZRStatus status = -1;
+        QuvDeviceProfileRef profile = build(chart, path, nullptr, &status, false);
+        QVERIFY(profile);
+        QuvDeviceProfileRelease(profile);
+        QVERIFY(QuvProfileGetCxfDataBuffer(text(path).get(), &status) == nullptr);
+        QCOMPARE(status, 0);
+    }
+
+    // A stop asked before or during the build ends it with 53 and leaves an
+    // existing file as it was.
+    void cancelLeavesTheFileAlone()
+    {
+        const Chart chart = gridChart(*m_printer, 5);
+        const QString path = pathOf("cancelled.icc");
+        QVERIFY(QFile::copy(m_built, path));
+        const QByteArray before = fileBytes(path);
+
+        Progress early;
+        QuvProgressControlStopProcess(early.handle, nullptr);
+        KZRStatus status = -1;
+        QVERIFY(!build(chart, path, early.handle, &status));
+        QCOMPARE(status, 53);
+
+        Progress late;
+        std::atomic<bool> done{false};
+        std::thread stopper([&] {
+            while (!done && QuvProgressControlGetCurrentValue(late.handle, nullptr) < 5)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            QuvProgressControlStopProcess(late.handle, nullptr);
+        });
+        QuvDeviceProfileRef profile = build(chart, path, late.handle, &status);
+        done = true;
+        stopper.join();
+        QVERIFY(!profile);
+        QCOMPARE(status, 53);
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    void refusesBadInput()
+    {
+        const Chart chart = gridChart(*m_printer, 3);
+        Params params;
+        setCmykParameters(params.handle, false);
+        const auto path = text(pathOf("bad.icc"));
+        KZRStatus status = -1;
+        QVERIFY(!QuvCxf3CreateProfileAdv(0, chart.targetHandles.data(), chart.measuredHandles.data(), path.get(), 0,
+            params.handle, nullptr, nullptr, &status));
+        QCOMPARE(status, KZR_BAD_PARAMETER);
+
+        QVERIFY(!QuvCxf3CreateProfileAdv(0, chart.targetHandles.data(), chart.measuredHandles.data(), path.get(),
+            chart.count(), nullptr, nullptr, nullptr, &status));
+        QCOMPARE(status, KZR_INVALID_HANDLE);
+
+        // RGB targets for CMYK parameters.
+        Color rgb = color({10, 20, 30}, kQuvColorSpace_RGB);
+        std::vector<QuvColorRef> targets = chart.targetHandles;
+        targets[3] = rgb.get();
+        QVERIFY(!QuvCxf3CreateProfileAdv(0, targets.data(), chart.measuredHandles.data(), path.get(), chart.count(),
+            params.handle, nullptr, nullptr, &status));
+        QCOMPARE(status, KZR_COLORSPACE_MISMATCH);
+
+        // Five patches are no chart.
+        QVERIFY(!QuvCxf3CreateProfileAdv(0, chart.targetHandles.data(), chart.measuredHandles.data(), path.get(), 5,
+            params.handle, nullptr, nullptr, &status));
+        QCOMPARE(status, KZR_BAD_PARAMETER);
+        QVERIFY(!QFile::exists(pathOf("bad.icc")));
+    }
+
+    // New measurements of a printer that now prints darker pull the
+    // optimised profile towards them; the reference's chart fills the rest.
+    void optimisationFollowsNewMeasurements()
+    {
+        const Chart darker = gridChart(*m_printer, 3, -4.0);
+        const QString output = pathOf("optimised.icc");
+        Params params;
+        KZRStatus status = -1;
+        QuvProfilePrinterParamsSetEnableCxfData(params.handle, true, &status);
+        Progress progress;
+        QuvDeviceProfileRef profile = QuvProfileCreateOptimizedAdv(text(m_built).get(), darker.targetHandles.data(),
+            darker.measuredHandles.data(), text(output).get(), darker.count(), params.handle, progress.handle,
+            nullptr, nullptr, &status);
+        QVERIFY2(status == 0 || status == KZR_TARGET_INVALID_DATA, qPrintable(QString::number(status)));
+        QVERIFY(profile);
+        QuvDeviceProfileRelease(profile);
+
+        LcmsLab optimised(output, TYPE_CMYK_DBL);
+        QVERIFY(optimised.isValid());
+        double before = 0, after = 0;
+        for (int i = 0; i < darker.count(); ++i) {
+            const std::vector<double> cmyk = coordinates(darker.targetHandles[size_t(i)]);
+            const std::vector<double> wanted = coordinates(darker.measuredHandles[size_t(i)]);
+            const cmsCIELab goal = {wanted[0], wanted[1], wanted[2]};
+            before += deltaE(m_printer->lab(cmyk.data()), goal);
+            after += deltaE(optimised.lab(cmyk.data()), goal);
+        }
+        qInfo("distance to the new measurements: reference %.2f, optimised %.2f", before / darker.count(),
+            after / darker.count());
+        QVERIFY(after < 0.5 * before);
+
+        QuvUniStringRef embedded = QuvProfileGetCxfDataBuffer(text(output).get(), &status);
+        QVERIFY(embedded);
+        QVERIFY(toQString(embedded).count("<cc:Object ") >= 625);
+        QuvUniStringRelease(embedded);
+    }
+
+    // A reference without embedded data is rebuilt from its A2B table.
+    void optimisesAProfileWithoutEmbeddedData()
+    {
+        const Chart same = gridChart(*m_printer, 3);
+        const QString output = pathOf("from-a2b.icc");
+        Params params;
+        KZRStatus status = -1;
+        QuvDeviceProfileRef profile = QuvProfileCreateOptimizedAdv(text(builtinProfile("CMYK-Profile.icc")).get(),
+            same.targetHandles.data(), same.measuredHandles.data(), text(output).get(), same.count(), params.handle,
+            nullptr, nullptr, nullptr, &status);
+        QVERIFY(profile);
+        QuvDeviceProfileRelease(profile);
+        const auto [mean, largest] = recoveryErrors(output, *m_printer);
+        qInfo("rebuilt from the A2B table: mean %.3f, max %.3f", mean, largest);
+        QVERIFY(mean <= 1.0);
+
+        QVERIFY(!QuvProfileCreateOptimizedAdv(text(pathOf("missing.icc")).get(), same.targetHandles.data(),
+            same.measuredHandles.data(), text(output).get(), same.count(), params.handle, nullptr, nullptr, nullptr,
+            &status));
+        QCOMPARE(status, KZR_FILE_OPEN_ERROR);
+    }
+
+    void samplesTheAToBTable()
+    {
+        QuvColorRef* targets = nullptr;
+        QuvColorRef* measured = nullptr;
+        int count = 0;
+        KZRStatus status = -1;
+        QuvProfileGetColorDataFromAtoB(text(builtinProfile("CMYK-Profile.icc")).get(), &targets, &measured, &count,
+            &status);
+        QCOMPARE(status, 0);
+        QCOMPARE(count, 6 * 6 * 6 * 6);
+        double largest = 0;
+        for (int i = 0; i < count; i += 37) {
+            const std::vector<double> cmyk = coordinates(targets[i]);
+            const std::vector<double> lab = coordinates(measured[i]);
+            QCOMPARE(int(cmyk.size()), 4);
+            largest = std::max(largest, deltaE(m_printer->lab(cmyk.data()), {lab[0], lab[1], lab[2]}));
+        }
+        QVERIFY(largest < 0.01);
+        QuvReleaseChart(targets, count);
+        QuvReleaseChart(measured, count);
+
+        QuvProfileGetColorDataFromAtoB(text(builtinProfile("sRGB-Profile.icc")).get(), &targets, &measured, &count,
+            &status);
+        QCOMPARE(status, KZR_ICC_MISS_TAG);
+        QuvProfileGetColorDataFromAtoB(text(pathOf("missing.icc")).get(), &targets, &measured, &count, &status);
+        QCOMPARE(status, KZR_FILE_OPEN_ERROR);
+    }
+
+    // The preset curves start at paper with no black, rise from the black
+    // start and end at the maximum black; they stay the engine's.
+    void presetBlackCurves()
+    {
+        double* black = nullptr;
+        double* position = nullptr;
+        int count = 0;
+        KZRStatus status = -1;
+        for (int strength = 0; strength <= 8; ++strength) {
+            QuvBlackGenerationGetPresetBlackCurve(strength, &black, &position, &count, 20, 90, &status);
+            QCOMPARE(status, 0);
+            QVERIFY(count >= 3);
+            QCOMPARE(black[0], 0.0);
+            QCOMPARE(black[count - 1], 90.0);
+            QCOMPARE(position[count - 1], 100.0);
+            for (int i = 1; i < count; ++i) {
+                QVERIFY(black[i] >= black[i - 1]);
+                QVERIFY(position[i] >= position[i - 1]);
+                if (position[i] <= 20)
+                    QCOMPARE(black[i], 0.0);
+            }
+        }
+        QuvBlackGenerationGetPresetBlackCurve(9, &black, &position, &count, 20, 90, &status);
+        QCOMPARE(status, KZR_BAD_PARAMETER);
+        QuvBlackGenerationGetPresetBlackCurve(-1, &black, &position, &count, 20, 90, &status);
+        QCOMPARE(status, KZR_BAD_PARAMETER);
+    }
+
+    // K at L positions: through the points, flat outside them.
+    void curveInterpolation()
+    {
+        const double k[] = {0, 0, 50, 100};
+        const double l[] = {0, 30, 70, 100};
+        const double at[] = {-10, 0, 30, 70, 100, 110, 50};
+        double out[7] = {};
+        QCOMPARE(QuvBlackGenerationGetCurveInterpolation(k, l, 4, at, out, 7), KZRStatus(0));
+        QCOMPARE(out[0], 0.0);
+        QCOMPARE(out[2], 0.0);
+        QCOMPARE(out[3], 50.0);
+        QCOMPARE(out[4], 100.0);
+        QCOMPARE(out[5], 100.0);
+        QVERIFY(out[6] > 0 && out[6] < 50);
+        QCOMPARE(QuvBlackGenerationGetCurveInterpolation(nullptr, l, 4, at, out, 7), KZRStatus(KZR_BAD_PARAMETER));
+    }
+};
+
+PALIMOR_TEST_GUILESS_MAIN(tst_QuartzelPrinterBuild)
+#include "tst_QuartzelPrinterBuild.moc"

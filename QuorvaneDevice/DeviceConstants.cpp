@@ -1,0 +1,115 @@
+#include "DeviceConstants.h"
+
+#include "FrameworkText.h"
+
+namespace QuorvaneDevice {
+
+// The framework is a shared library: its constants exist before these copies are made.
+const std::string kQuvDeviceIdentifierVexa = textOf(::kQuvDeviceIdentifierVexa);
+const std::string kQuvDeviceIdentifierGantrel = textOf(::kQuvDeviceIdentifierGantrel);
+const std::string kQuvDeviceIdentifierOstrel = textOf(::kQuvDeviceIdentifierOstrel);
+const std::string kQuvDeviceIdentifierLumo = textOf(::kQuvDeviceIdentifierLumo);
+const std::string kQuvDeviceIdentifierNubo = textOf(::kQuvDeviceIdentifierNubo);
+const std::string kQuvDeviceCommandBeginCalibrate = textOf(::kQuvDeviceCommandBeginCalibrate);
+const std::string kQuvDeviceCommandCalibrate = textOf(::kQuvDeviceCommandCalibrate);
+const std::string kQuvDeviceVexaCommandCalibrateBlack = textOf(::kQuvDeviceVexaCommandCalibrateBlack);
+const std::string kQuvDeviceCommandClearCalibration = textOf(::kQuvDeviceCommandClearCalibration);
+const std::string kQuvDeviceCommandBeginMeasure = textOf(::kQuvDeviceCommandBeginMeasure);
+const std::string kQuvDeviceCommandMeasure = textOf(::kQuvDeviceCommandMeasure);
+const std::string kQuvDeviceCommandSetMode = textOf(::kQuvDeviceCommandSetMode);
+const std::string kQuvDeviceCommandCancelMeasure = textOf(::kQuvDeviceCommandCancelMeasure);
+const std::string kQuvDeviceOstrelCommandPrescan = textOf(::kQuvDeviceOstrelCommandPrescan);
+const std::string kQuvDeviceCommandSetAttribute = textOf(::kQuvDeviceCommandSetAttribute);
+const std::string kQuvDeviceCommandSetAttributes = textOf(::kQuvDeviceCommandSetAttributes);
+const std::string kQuvDeviceLumo3CommandGetCalibrations = textOf(::kQuvDeviceLumo3CommandGetCalibrations);
+const std::string kQuvDeviceLumo3CommandSetLed = textOf(::kQuvDeviceLumo3CommandSetLed);
+const std::string kQuvDeviceGantrelCommandSetDevicePosition = textOf(::kQuvDeviceGantrelCommandSetDevicePosition);
+const std::string kQuvDeviceCommandArgSource = textOf(::kQuvDeviceCommandArgSource);
+const std::string kQuvDeviceCommandArgHardware = textOf(::kQuvDeviceCommandArgHardware);
+const std::string kQuvDeviceGantrelCmdArgChartTopLeftX = textOf(::kQuvDeviceGantrelCmdArgChartTopLeftX);
+const std::string kQuvDeviceGantrelCmdArgChartTopLeftY = textOf(::kQuvDeviceGantrelCmdArgChartTopLeftY);
+const std::string kQuvDeviceGantrelCmdArgChartBotLeftX = textOf(::kQuvDeviceGantrelCmdArgChartBotLeftX);
+const std::string kQuvDeviceGantrelCmdArgChartBotLeftY = textOf(::kQuvDeviceGantrelCmdArgChartBotLeftY);
+const std::string kQuvDeviceGantrelCmdArgChartBotRightX = textOf(::kQuvDeviceGantrelCmdArgChartBotRightX);
+const std::string kQuvDeviceGantrelCmdArgChartBotRightY = textOf(::kQuvDeviceGantrelCmdArgChartBotRightY);
+const std::string kQuvDeviceGantrelCmdArgChartNumberOfRows = textOf(::kQuvDeviceGantrelCmdArgChartNumberOfRows);
+const std::string kQuvDeviceGantrelCmdArgChartNumberOfColumns = textOf(::kQuvDeviceGantrelCmdArgChartNumberOfColumns);
+const std::string kQuvDeviceGantrelCmdArgChartNumberOfColumnsInLastRow = textOf(::kQuvDeviceGantrelCmdArgChartNumberOfColumnsInLastRow);
+const std::string kQuvDeviceGantrelCmdArgChartRowToScan = textOf(::kQuvDeviceGantrelCmdArgChartRowToScan);
+const std::string kQuvDeviceGantrelCmdArgChartNumberOfMeasurementsPerSpot = textOf(::kQuvDeviceGantrelCmdArgChartNumberOfMeasurementsPerSpot);
+const std::string kQuvDeviceModeSpotEmission = textOf(::kQuvDeviceModeSpotEmission);
+const std::string kQuvDeviceModeSpotReflectance = textOf(::kQuvDeviceModeSpotReflectance);
+const std::string kQuvDeviceModeSpotAmbientLight = textOf(::kQuvDeviceModeSpotAmbientLight);
+const std::string kQuvDeviceModeScanningReflectance = textOf(::kQuvDeviceModeScanningReflectance);
+const std::string kQuvDeviceModeScanningReflectanceDual = textOf(::kQuvDeviceModeScanningReflectanceDual);
+const std::string kQuvDeviceModeSpotReflectanceDual = textOf(::kQuvDeviceModeSpotReflectanceDual);
+const std::string kQuvDeviceAttributeLowResolutionScan = textOf(::kQuvDeviceAttributeLowResolutionScan);
+const std::string kQuvDeviceAttributeIlluminationMode = textOf(::kQuvDeviceAttributeIlluminationMode);
+const std::string kQuvDeviceAttributeCalibratesOnButtonPress = textOf(::kQuvDeviceAttributeCalibratesOnButtonPress);
+const std::string kQuvDeviceAttributeAvailableIlluminations = textOf(::kQuvDeviceAttributeAvailableIlluminations);
+const std::string kQuvDeviceAttributeIllumination = textOf(::kQuvDeviceAttributeIllumination);
+const std::string kQuvDeviceLastLaunchErrorCode = textOf(::kQuvDeviceLastLaunchErrorCode);
+const std::string kQuvDeviceHardwareRevision = textOf(::kQuvDeviceHardwareRevision);
+const std::string kQuvDeviceTrue = textOf(::kQuvDeviceTrue);
+const std::string kQuvDeviceFalse = textOf(::kQuvDeviceFalse);
+const std::string kQuvDeviceIlluminationM0 = textOf(::kQuvDeviceIlluminationM0);
+const std::string kQuvDeviceIlluminationM1 = textOf(::kQuvDeviceIlluminationM1);
+const std::string kQuvDeviceIlluminationM2 = textOf(::kQuvDeviceIlluminationM2);
+const std::string kQuvDeviceVexaAttributeOnMeasurementSuccessNoLedIndication = textOf(::kQuvDeviceVexaAttributeOnMeasurementSuccessNoLedIndication);
+const std::string kQuvDeviceVexaAttributeScanningDirection = textOf(::kQuvDeviceVexaAttributeScanningDirection);
+const std::string kQuvDeviceVexaAttributeRecognition = textOf(::kQuvDeviceVexaAttributeRecognition);
+const std::string kQuvDeviceVexaAttributeNumberOfPatchesPerLine = textOf(::kQuvDeviceVexaAttributeNumberOfPatchesPerLine);
+const std::string kQuvDeviceVexaAttributeAdaptiveMeasurements = textOf(::kQuvDeviceVexaAttributeAdaptiveMeasurements);
+const std::string kQuvDeviceVexaAttributeLastScanningDirection = textOf(::kQuvDeviceVexaAttributeLastScanningDirection);
+const std::string kQuvDeviceVexaAttributePrecisionCalibration = textOf(::kQuvDeviceVexaAttributePrecisionCalibration);
+const std::string kQuvDeviceVexaAttributeIndicatorLed = textOf(::kQuvDeviceVexaAttributeIndicatorLed);
+const std::string kQuvDeviceVexaScanningDirectionForward = textOf(::kQuvDeviceVexaScanningDirectionForward);
+const std::string kQuvDeviceVexaScanningDirectionBackward = textOf(::kQuvDeviceVexaScanningDirectionBackward);
+const std::string kQuvDeviceVexaRecognitionPosition = textOf(::kQuvDeviceVexaRecognitionPosition);
+const std::string kQuvDeviceVexaRecognitionBasic = textOf(::kQuvDeviceVexaRecognitionBasic);
+const std::string kQuvDeviceVexaLastScanningDirectionRightToLeft = textOf(::kQuvDeviceVexaLastScanningDirectionRightToLeft);
+const std::string kQuvDeviceVexaLastScanningDirectionLeftToRight = textOf(::kQuvDeviceVexaLastScanningDirectionLeftToRight);
+const std::string kQuvDeviceVexaLastScanningDirectionUndefined = textOf(::kQuvDeviceVexaLastScanningDirectionUndefined);
+const std::string kQuvDeviceVexaIndicatorLedMeasureFailed = textOf(::kQuvDeviceVexaIndicatorLedMeasureFailed);
+const std::string kQuvDeviceVexaIndicatorLedMeasureWrongRow = textOf(::kQuvDeviceVexaIndicatorLedMeasureWrongRow);
+const std::string kQuvDeviceVexaIndicatorLedWaitForScanLeft = textOf(::kQuvDeviceVexaIndicatorLedWaitForScanLeft);
+const std::string kQuvDeviceVexaIndicatorLedWaitForScanRight = textOf(::kQuvDeviceVexaIndicatorLedWaitForScanRight);
+const std::string kQuvDeviceVexaIndicatorLedWaitForScan = textOf(::kQuvDeviceVexaIndicatorLedWaitForScan);
+const std::string kQuvDeviceVexaIndicatorLedOff = textOf(::kQuvDeviceVexaIndicatorLedOff);
+const std::string kQuvDeviceVexaIndicatorLedMeasureSucceeded = textOf(::kQuvDeviceVexaIndicatorLedMeasureSucceeded);
+const std::string kQuvDeviceVexaFeatureHasUVCutFilter = textOf(::kQuvDeviceVexaFeatureHasUVCutFilter);
+const std::string kQuvDeviceVexaFeatureHasZebraRulerSensor = textOf(::kQuvDeviceVexaFeatureHasZebraRulerSensor);
+const std::string kQuvDeviceVexaFeatureHasIndicatorLed = textOf(::kQuvDeviceVexaFeatureHasIndicatorLed);
+const std::string kQuvDeviceVexaFeatureHasAmbientLight = textOf(::kQuvDeviceVexaFeatureHasAmbientLight);
+const std::string kQuvDeviceVexaFeatureHasLowResolution = textOf(::kQuvDeviceVexaFeatureHasLowResolution);
+const std::string kQuvDeviceVexaFeatureHasUVLed = textOf(::kQuvDeviceVexaFeatureHasUVLed);
+const std::string kQuvDeviceVexaFeatureHasWavelengthLed = textOf(::kQuvDeviceVexaFeatureHasWavelengthLed);
+const std::string kQuvDeviceGantrelAttributeEnableElectrostaticFoil = textOf(::kQuvDeviceGantrelAttributeEnableElectrostaticFoil);
+const std::string kQuvDeviceGantrelAttributeEnableElectrostaticFoilButton = textOf(::kQuvDeviceGantrelAttributeEnableElectrostaticFoilButton);
+const std::string kQuvDeviceLumo3AttributeScreenMeasureMode = textOf(::kQuvDeviceLumo3AttributeScreenMeasureMode);
+const std::string kQuvDeviceLumo3ScreenMeasureModeCRT = textOf(::kQuvDeviceLumo3ScreenMeasureModeCRT);
+const std::string kQuvDeviceLumo3ScreenMeasureModeLCD = textOf(::kQuvDeviceLumo3ScreenMeasureModeLCD);
+const std::string kQuvDeviceLumo3ScreenMeasureModeBurst = textOf(::kQuvDeviceLumo3ScreenMeasureModeBurst);
+const std::string kQuvDeviceLumo3AIOModeSupported = textOf(::kQuvDeviceLumo3AIOModeSupported);
+const std::string kQuvDeviceOstrelAttributeIsChartInDevice = textOf(::kQuvDeviceOstrelAttributeIsChartInDevice);
+const std::string kQuvDeviceOstrelAttributeChartType = textOf(::kQuvDeviceOstrelAttributeChartType);
+const std::string kQuvDeviceOstrelAttributeChartWidth = textOf(::kQuvDeviceOstrelAttributeChartWidth);
+const std::string kQuvDeviceOstrelAttributeChartNumberOfRows = textOf(::kQuvDeviceOstrelAttributeChartNumberOfRows);
+const std::string kQuvDeviceOstrelAttributeChartNumberOfColumns = textOf(::kQuvDeviceOstrelAttributeChartNumberOfColumns);
+const std::string kQuvDeviceOstrelAttributeChartPatchWidth = textOf(::kQuvDeviceOstrelAttributeChartPatchWidth);
+const std::string kQuvDeviceOstrelAttributeChartPatchHeight = textOf(::kQuvDeviceOstrelAttributeChartPatchHeight);
+const std::string kQuvDeviceOstrelAttributeChartLargeBarWidth = textOf(::kQuvDeviceOstrelAttributeChartLargeBarWidth);
+const std::string kQuvDeviceOstrelAttributeChartDistanceToLargeBar = textOf(::kQuvDeviceOstrelAttributeChartDistanceToLargeBar);
+const std::string kQuvDeviceOstrelAttributeChartLargeBarHeight = textOf(::kQuvDeviceOstrelAttributeChartLargeBarHeight);
+const std::string kQuvDeviceOstrelAttributeChartMarkerDistance = textOf(::kQuvDeviceOstrelAttributeChartMarkerDistance);
+const std::string kQuvDeviceOstrelAttributeChartDistanceToFirstField = textOf(::kQuvDeviceOstrelAttributeChartDistanceToFirstField);
+const std::string kQuvDeviceOstrelAttributeChartDistanceToFirstLineY = textOf(::kQuvDeviceOstrelAttributeChartDistanceToFirstLineY);
+const std::string kQuvDeviceOstrelAttributeBarCodeText = textOf(::kQuvDeviceOstrelAttributeBarCodeText);
+const std::string kQuvDeviceOstrelAttributeIsXl = textOf(::kQuvDeviceOstrelAttributeIsXl);
+const std::string kQuvDeviceOstrelChartTypeBarcodeChartInfo = textOf(::kQuvDeviceOstrelChartTypeBarcodeChartInfo);
+const std::string kQuvDeviceOstrelChartTypeNative = textOf(::kQuvDeviceOstrelChartTypeNative);
+
+}
+
+const std::string& vexaModelIdentifier = QuorvaneDevice::kQuvDeviceIdentifierVexa;
+const std::string lumo3ModelIdentifier = "Lumo3";

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "Command.h"
+#include "CommandResponse.h"
+#include "Device.h"
+#include "DeviceControllerStep.h"
+#include "ICommandResponseObserver.h"
+#include "IDeviceControllerListener.h"
+#include "IDeviceObserver.h"
+#include "Receipt.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace QuorvaneDevice {
+
+// The controller of one kind of instrument, by device identifier: adopts a
+// device of that name, sends it commands, dispatches the responses to hooks
+// and runs the step machine whose rules each instrument family supplies.
+// Made once by the registry and never destroyed.
+class DeviceController : public IDeviceObserver, public ICommandResponseObserver
+{
+public:
+    explicit DeviceController(const std::string& identifier);
+
+    // The registry: the one controller of the identifier, or null.
+    static DeviceController* controllerForDevice(const std::string& deviceIdentifier);
+
+    void deviceChanged(const Device& device, unsigned int kind) override;
+    virtual void measure();
+    virtual void enable();
+    virtual bool isEnabled();
+    virtual void disable();
+    virtual void calibrate();
+    virtual void calibrateBlack();
+    virtual int calibrationStatus();
+    virtual bool isBlackCalibrated();
+    virtual int sensorPosition();
+    virtual std::string currentMode();
+    virtual void setMode(const std::string& mode);
+    virtual bool hasMode(const std::string& mode);
+    virtual std::vector<std::string> modes();
+    virtual int illuminationMode();
+    virtual void setRecognition(const std::string& value);
+    virtual int lastLaunchErrorCode();
+    virtual std::string serialNumber();
+    virtual ~DeviceController();
+
+    std::string deviceIdentifier() const { return m_identifier; }
+    DeviceControllerStep currentStep() const { return m_step; }
+    bool isConnected() const { return m_connected; }
+    void update();
+    void addListener(IDeviceControllerListener* listener);
+    void removeListener(IDeviceControllerListener* listener);
+
+protected:
+    virtual void onBeginCalibrate(const Command& command);
+    virtual void onCalibrateFinished(const Command& command, int errorCode) = 0;
+    virtual void onBeginMeasure(const Command& command);
+    virtual void onMeasureFinished(const Command& command, const std::vector<Measurement>& measurements,
+                                   int errorCode) = 0;
+    virtual void onSetModeFinished(const Command& command, int errorCode);
+    virtual void onCommandFinished(const Command& command, int errorCode);
+    virtual void onCancelMeasureFinished(const Command& command);
+    virtual void onPrescanFinished(const Command& command, int errorCode);
+    virtual void onDeviceConnected() = 0;
+    virtual void notifyConnected(IDeviceControllerListener* listener) = 0;
+    virtual void onDeviceDisconnected() = 0;
+    virtual void notifyDisconnected(IDeviceControllerListener* listener) = 0;
+    virtual void onCalibrationStatusChanged(int status);
+    virtual void onModeChanged(const std::string& mode);
+    virtual void onModesChanged(const std::vector<std::string>& modes);
+    virtual void onSoftwareMeasureAvailableChanged(bool available);
+    virtual void onAttributesChanged(const std::map<std::string, std::string>& changedAttributes);
+
+public:
+    void commandResponseReceived(const CommandResponse& response) override;
+
+protected:
+    virtual void enterStep() = 0;
+    virtual DeviceControllerStep nextStep() = 0;
+    virtual void notifyStep() = 0;
+    virtual bool handleCommandResponse(const CommandResponse& response);
+
+    void setStep(DeviceControllerStep step, bool notify);
+    Device* device() const;
+    void sendCommand(const Command& command);
+    void notifyError(int errorCode);
+    // The error told to every listener, then step 6 announced.
+    void reportError(int errorCode);
+    // stepChanged with the current step to every listener of a copy of the list.
+    void announceStep();
+    void notifyUpdated();
+    bool hasFeature(const std::string& key);
+    // An attribute write straight to the device: not awaited, no receipt kept.
+    void writeAttribute(const std::string& key, const std::string& value);
+    const std::vector<IDeviceControllerListener*>& listeners() const { return m_listeners; }
+    // Tells every listener of a copy of the list.
+    template <typename Call> void notifyListeners(Call call)
+    {
+        const std::vector<IDeviceControllerListener*> copy = m_listeners;
+        for (IDeviceControllerListener* listener : copy)
+            call(listener);
+    }
+
+private:
+    void updateConnected();
+    void handleDeviceChanges(const Device& device, QuvDeviceChangeFlags changes);
+    std::map<std::string, std::string> changedAttributes(const Device& device) const;
+    void attachReadyDeviceOrForget();
+    bool attachDevice(const std::string& path);
+    void dispatchResponse(const CommandResponse& response, const Command& command, int errorCode);
+
+    DeviceControllerStep m_step = NoDevice;
+    bool m_connected = false;
+    std::vector<IDeviceControllerListener*> m_listeners;
+    std::string m_devicePath;
+    std::string m_identifier;
+    std::map<std::string, std::string> m_attributes;
+    bool m_commandPending = false;
+    Receipt m_lastReceipt;
+};
+
+}

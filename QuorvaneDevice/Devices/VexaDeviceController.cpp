@@ -1,0 +1,281 @@
+#include "VexaDeviceController.h"
+
+#include "DeviceConstants.h"
+#include "DeviceException.h"
+#include "VexaDeviceControllerListener.h"
+
+namespace QuorvaneDevice {
+
+namespace {
+
+bool isSpotMode(const std::string& mode)
+{
+    return mode == kQuvDeviceModeSpotEmission || mode == kQuvDeviceModeSpotReflectance
+        || mode == kQuvDeviceModeSpotReflectanceDual || mode == kQuvDeviceModeSpotAmbientLight;
+}
+
+}
+
+VexaDeviceController::VexaDeviceController()
+    : DeviceController(kQuvDeviceIdentifierVexa)
+    , m_requestedMode(kQuvDeviceModeSpotReflectance)
+{
+}
+
+void VexaDeviceController::setMeasurementMode(const std::string& mode)
+{
+    m_requestedMode = mode;
+    setStep(SetMode, false);
+    if (isConnected())
+        setMode(mode);
+}
+
+void VexaDeviceController::resetCalibration(bool clearDevice)
+{
+    setStep(ResetCalibration, false);
+    if (clearDevice)
+        sendCommand(Command(kQuvDeviceCommandClearCalibration));
+    else
+        update();
+}
+
+void VexaDeviceController::restartSteps()
+{
+    if (lastLaunchErrorCode() != 0)
+        return;
+    setStep(isConnected() ? Ready : NoDevice, true);
+}
+
+void VexaDeviceController::setLowResolutionScan(bool on)
+{
+    if (isConnected())
+        writeAttribute(kQuvDeviceAttributeLowResolutionScan, on ? kQuvDeviceTrue : kQuvDeviceFalse);
+}
+
+bool VexaDeviceController::lowResolutionScan()
+{
+    Device* current = device();
+    return current && current->stringAttributeForKey(kQuvDeviceAttributeLowResolutionScan) == kQuvDeviceTrue;
+}
+
+DeviceControllerStep VexaDeviceController::stepForMode(const Device& device)
+{
+    return isSpotMode(device.mode()) ? MeasureSpot : MeasureScan;
+}
+
+bool VexaDeviceController::isBlackCalibrationMode() const
+{
+    return m_requestedMode == kQuvDeviceModeSpotEmission || m_requestedMode == kQuvDeviceModeSpotAmbientLight;
+}
+
+bool VexaDeviceController::needsCalibration()
+{
+    if (isBlackCalibrationMode())
+        return !isBlackCalibrated();
+    Device* current = device();
+    return !current || current->calibrationStatus() != QuvCalibrationStatusCalibrated;
+}
+
+int VexaDeviceController::calibrationStatus()
+{
+    if (!device())
+        return 0;
+    if (isBlackCalibrationMode())
+        return isBlackCalibrated() ? 1 : 0;
+    return DeviceController::calibrationStatus();
+}
+
+int VexaDeviceController::illuminationMode()
+{
+    Device* current = device();
+    if (!current)
+        return -1;
+    switch (current->intAttributeForKey(kQuvDeviceAttributeIlluminationMode)) {
+    case 1:
+        return 0;
+    case 0:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+bool VexaDeviceController::isNewHardwareRevision()
+{
+    Device* current = device();
+    return current && isNewHardwareRevision(*current);
+}
+
+bool VexaDeviceController::isNewHardwareRevision(const Device& device)
+{
+    const std::string revision = device.stringAttributeForKey(kQuvDeviceHardwareRevision);
+    return !revision.empty() && revision[0] >= 'E' && revision[0] <= 'Z';
+}
+
+void VexaDeviceController::setBasicRecognition()
+{
+    setRecognition(kQuvDeviceVexaRecognitionBasic);
+}
+
+bool VexaDeviceController::hasUVCutFilter() { return hasFeature(kQuvDeviceVexaFeatureHasUVCutFilter); }
+bool VexaDeviceController::hasZebraRulerSensor() { return hasFeature(kQuvDeviceVexaFeatureHasZebraRulerSensor); }
+bool VexaDeviceController::hasIndicatorLed() { return hasFeature(kQuvDeviceVexaFeatureHasIndicatorLed); }
+bool VexaDeviceController::hasAmbientLight() { return hasFeature(kQuvDeviceVexaFeatureHasAmbientLight); }
+bool VexaDeviceController::hasLowResolution() { return hasFeature(kQuvDeviceVexaFeatureHasLowResolution); }
+bool VexaDeviceController::hasUVLed() { return hasFeature(kQuvDeviceVexaFeatureHasUVLed); }
+bool VexaDeviceController::hasWavelengthLed() { return hasFeature(kQuvDeviceVexaFeatureHasWavelengthLed); }
+bool VexaDeviceController::hasUVIllumination() { return hasUVLed(); }
+
+void VexaDeviceController::enableCalibrateOnButtonPress()
+{
+    Device* current = device();
+    if (current && current->stringAttributeForKey(kQuvDeviceAttributeCalibratesOnButtonPress) == kQuvDeviceFalse)
+        writeAttribute(kQuvDeviceAttributeCalibratesOnButtonPress, kQuvDeviceTrue);
+}
+
+void VexaDeviceController::applyOlderHardwareSetting()
+{
+    if (device() && !isNewHardwareRevision() && !hasLowResolution())
+        writeAttribute("A30930D", kQuvDeviceTrue);
+}
+
+DeviceControllerStep VexaDeviceController::nextStep()
+{
+    Device* current = device();
+    if (!current)
+        return NoDevice;
+    switch (currentStep()) {
+    case Ready:
+        return ResetCalibration;
+    case Calibrate:
+    case SetMode:
+        return needsCalibration() ? Calibrate : stepForMode(*current);
+    case MeasureSpot:
+    case MeasureScan:
+    case Error:
+        return Ready;
+    case ResetCalibration:
+        return SetMode;
+    default:
+        THROW_DEVICE_EXCEPTION("nextStep undefined");
+    }
+}
+
+void VexaDeviceController::enterStep() {}
+
+void VexaDeviceController::notifyStep()
+{
+    announceStep();
+}
+
+void VexaDeviceController::onDeviceConnected()
+{
+    if (currentStep() != NoDevice && currentStep() != Error) {
+        setStep(currentStep(), true);
+        return;
+    }
+    setStep(Ready, true);
+    enableCalibrateOnButtonPress();
+    applyOlderHardwareSetting();
+}
+
+void VexaDeviceController::notifyConnected(IDeviceControllerListener* listener)
+{
+    if (currentStep() != NoDevice && currentStep() != Error) {
+        listener->stepChanged(this, currentStep());
+        return;
+    }
+    setStep(Ready, false);
+    listener->stepChanged(this, Ready);
+    enableCalibrateOnButtonPress();
+    applyOlderHardwareSetting();
+}
+
+void VexaDeviceController::onDeviceDisconnected()
+{
+    setStep(NoDevice, true);
+}
+
+void VexaDeviceController::notifyDisconnected(IDeviceControllerListener* listener)
+{
+    setStep(NoDevice, false);
+    listener->stepChanged(this, NoDevice);
+}
+
+bool VexaDeviceController::isFromButton(const Command& command)
+{
+    return command.argumentForKey(kQuvDeviceCommandArgSource) == kQuvDeviceCommandArgHardware;
+}
+
+void VexaDeviceController::onBeginCalibrate(const Command&)
+{
+    notifyListeners([this](IDeviceControllerListener* listener) { listener->calibrationStarted(this); });
+}
+
+void VexaDeviceController::onCalibrateFinished(const Command& command, int errorCode)
+{
+    if (errorCode != 0)
+        reportError(errorCode);
+    const bool fromButton = isFromButton(command);
+    notifyListeners([&](IDeviceControllerListener* listener) {
+        listener->calibrationFinished(this, fromButton, errorCode);
+    });
+}
+
+void VexaDeviceController::onBeginMeasure(const Command& command)
+{
+    const bool fromButton = isFromButton(command);
+    notifyListeners([&](IDeviceControllerListener* listener) {
+        if (auto* handHeld = dynamic_cast<VexaDeviceControllerListener*>(listener))
+            handHeld->measureStarted(this, fromButton);
+    });
+}
+
+void VexaDeviceController::onMeasureFinished(const Command&, const std::vector<Measurement>& measurements,
+                                             int errorCode)
+{
+    if (errorCode != 0 || measurements.empty()) {
+        reportError(errorCode);
+        return;
+    }
+    deliverMeasurements(measurements);
+}
+
+void VexaDeviceController::deliverMeasurements(const std::vector<Measurement>& measurements)
+{
+    if (currentStep() != MeasureSpot && currentStep() != MeasureScan)
+        return;
+    notifyListeners([&](IDeviceControllerListener* listener) { listener->measurementsReceived(this, measurements); });
+}
+
+void VexaDeviceController::onSetModeFinished(const Command&, int errorCode)
+{
+    if (errorCode != 0) {
+        reportError(errorCode);
+        return;
+    }
+    notifyListeners([this](IDeviceControllerListener* listener) {
+        if (Device* current = device())
+            listener->modeChanged(this, current->mode());
+    });
+    update();
+}
+
+void VexaDeviceController::onCommandFinished(const Command& command, int errorCode)
+{
+    if (errorCode != 0) {
+        reportError(errorCode);
+        return;
+    }
+    if (command.name() == kQuvDeviceCommandClearCalibration)
+        update();
+}
+
+void VexaDeviceController::onCalibrationStatusChanged(int status)
+{
+    if (status == 0)
+        setStep(Calibrate, true);
+    notifyListeners([&](IDeviceControllerListener* listener) { listener->calibrationStatusChanged(this, status); });
+}
+
+}

@@ -1,0 +1,500 @@
+#include "WorkflowViewForm.h"
+
+#include "WorkflowButton.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QSpacerItem>
+
+namespace {
+
+const char* const SourceText = "palimorSourceText";
+
+struct Builder
+{
+    QButtonGroup* group = nullptr;
+
+    // A round step button, 90 x 90 with a 75 x 75 picture.
+    WorkflowButton* button(QWidget* row, const char* name, const char* picture, bool keepsFocus = false,
+                           bool grouped = true, bool useCheckFalse = false)
+    {
+        auto* b = new WorkflowButton(row);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setMinimumSize(90, 90);
+        b->setMaximumSize(90, 90);
+        if (!keepsFocus)
+            b->setFocusPolicy(Qt::NoFocus);
+        QIcon icon;
+        icon.addFile(QString::fromLatin1(picture), QSize(), QIcon::Normal, QIcon::Off);
+        b->setIcon(icon);
+        b->setIconSize(QSize(75, 75));
+        b->setCheckable(true);
+        if (useCheckFalse)
+            b->setProperty("useCheck", false);
+        if (grouped && group)
+            group->addButton(b);
+        return b;
+    }
+
+    QLabel* label(QWidget* row, const char* name, const char* caption, bool naturalHeight = false)
+    {
+        auto* l = new QLabel(row);
+        l->setObjectName(QString::fromLatin1(name));
+        QFont font;
+        font.setPointSize(10);
+        font.setBold(true);
+        l->setFont(font);
+        l->setStyleSheet(QStringLiteral("workflowlabel"));
+        l->setAlignment(Qt::AlignCenter);
+        if (!naturalHeight) {
+            l->setMinimumHeight(20);
+            l->setMaximumHeight(20);
+        }
+        l->setProperty(SourceText, QString::fromUtf8(caption));
+        return l;
+    }
+
+    QLabel* arrow(QWidget* row, const char* name)
+    {
+        auto* a = new QLabel(row);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setPixmap(QPixmap(QStringLiteral(":/workflownexticon.png")));
+        a->setAlignment(Qt::AlignCenter);
+        return a;
+    }
+
+    QLabel* linkLabel(QWidget* panel, const char* name, const char* caption)
+    {
+        auto* l = new QLabel(panel);
+        l->setObjectName(QString::fromLatin1(name));
+        QFont font;
+        font.setPointSize(11);
+        l->setFont(font);
+        l->setStyleSheet(QStringLiteral("link_label"));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setWordWrap(true);
+        l->setMinimumSize(90, 0);
+        l->setMaximumSize(100, QWIDGETSIZE_MAX);
+        QPalette palette;
+        for (auto group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setBrush(group, QPalette::WindowText, QColor(255, 255, 255));
+            palette.setBrush(group, QPalette::Text, QColor(255, 255, 255));
+        }
+        palette.setBrush(QPalette::Disabled, QPalette::WindowText, QColor(69, 69, 69));
+        palette.setBrush(QPalette::Disabled, QPalette::Text, QColor(69, 69, 69));
+        l->setPalette(palette);
+        l->setProperty(SourceText, QString::fromUtf8(caption));
+        return l;
+    }
+
+    QPushButton* linkButton(QWidget* panel, const char* name)
+    {
+        auto* b = new QPushButton(panel);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setMaximumSize(25, QWIDGETSIZE_MAX);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setStyleSheet(QStringLiteral("link_button"));
+        b->setIcon(QIcon(QStringLiteral(":/miroskin/LinkButton.png")));
+        b->setFlat(true);
+        return b;
+    }
+
+    // A row widget 124 high with its own horizontal box.
+    QWidget* row(QFrame* frame, QVBoxLayout* column, const char* name, QHBoxLayout*& box)
+    {
+        auto* r = new QWidget(frame);
+        r->setObjectName(QString::fromLatin1(name));
+        r->setMinimumSize(0, 124);
+        r->setMaximumSize(QWIDGETSIZE_MAX, 124);
+        box = new QHBoxLayout(r);
+        box->setSpacing(0);
+        box->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(r);
+        return r;
+    }
+
+    static QGridLayout* grid(QHBoxLayout* box, const char* name)
+    {
+        auto* g = new QGridLayout();
+        g->setObjectName(QString::fromLatin1(name));
+        g->setSpacing(0);
+        box->addSpacerItem(new QSpacerItem(10, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
+        box->addLayout(g);
+        box->addSpacerItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+        return g;
+    }
+
+    static QVBoxLayout* stepBox(QHBoxLayout* box, QWidget* button, QWidget* label)
+    {
+        auto* v = new QVBoxLayout();
+        v->setSpacing(0);
+        v->addWidget(button);
+        v->addWidget(label);
+        box->addLayout(v);
+        return v;
+    }
+};
+
+Builder builder;
+
+}
+
+void Ui_WorkflowViewForm::setupUi(QFrame* frame)
+{
+    if (frame->objectName().isEmpty())
+        frame->setObjectName(QStringLiteral("WorkflowViewForm"));
+    frame->resize(1555, 2161);
+    frame->setMinimumSize(885, 170);
+    QPalette palette;
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setBrush(group, QPalette::Light, QColor(255, 255, 255, 0));
+    frame->setPalette(palette);
+    frame->setStyleSheet(QString());
+    builder = Builder();
+    setupTitle(frame);
+    setupPrinterRow(frame);
+    setupDisplayRow(frame);
+    setupToolRows(frame);
+    setupMeasureRows(frame);
+    setupScannerAndEditorRows(frame);
+    verticalLayout->addSpacerItem(new QSpacerItem(20, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    horizontalLayout_7->addSpacerItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    retranslateUi(frame);
+    QMetaObject::connectSlotsByName(frame);
+}
+
+void Ui_WorkflowViewForm::setupTitle(QFrame* frame)
+{
+    horizontalLayout_7 = new QHBoxLayout(frame);
+    horizontalLayout_7->setSpacing(0);
+    horizontalLayout_7->setContentsMargins(6, 6, 6, 6);
+    verticalLayout = new QVBoxLayout();
+    verticalLayout->setSpacing(0);
+    verticalLayout->setContentsMargins(-1, -1, -1, 0);
+    horizontalLayout_7->addLayout(verticalLayout);
+    horizontalLayout_2 = new QHBoxLayout();
+    horizontalLayout_2->setSpacing(0);
+    _iconLabel = new QLabel(frame);
+    _iconLabel->setObjectName(QStringLiteral("_iconLabel"));
+    _iconLabel->setMinimumSize(22, 22);
+    _iconLabel->setMaximumSize(22, 22);
+    _iconLabel->setPixmap(QPixmap(QStringLiteral(":/miroskin/workflowbuttons/PhotoButtonPrinterHover.png")));
+    _titleLabel = new QLabel(frame);
+    _titleLabel->setObjectName(QStringLiteral("_titleLabel"));
+    _titleLabel->setProperty(SourceText, QStringLiteral("Create Profile"));
+    horizontalLayout_2->addWidget(_iconLabel);
+    horizontalLayout_2->addWidget(_titleLabel);
+    horizontalLayout_2->addSpacerItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    verticalLayout->addLayout(horizontalLayout_2);
+}
+
+void Ui_WorkflowViewForm::setupPrinterRow(QFrame* frame)
+{
+    QHBoxLayout* box = nullptr;
+    QWidget* r = _printerWorkflowWidget = builder.row(frame, verticalLayout, "_printerWorkflowWidget", box);
+    gridLayout = Builder::grid(box, "gridLayout");
+    auto place = [this](QWidget* top, QWidget* bottom, int column) {
+        gridLayout->addWidget(top, 0, column);
+        if (bottom)
+            gridLayout->addWidget(bottom, 2, column);
+    };
+    _easyModePrinterSelectButton = builder.button(r, "_easyModePrinterSelectButton", ":/PrinterIconSmall.png");
+    _easyModePrinterSelectLabel = builder.label(r, "_easyModePrinterSelectLabel", "Printer");
+    place(_easyModePrinterSelectButton, _easyModePrinterSelectLabel, 0);
+    place(_label_19 = builder.arrow(r, "_label_19"), nullptr, 1);
+    _patchSetButton = builder.button(r, "_patchSetButton", ":/miroskin/workflowbuttons/IconPatchSet.png");
+    place(_patchSetButton, _patchSetLabel = builder.label(r, "_patchSetLabel", "Patch set"), 2);
+    place(_label_4 = builder.arrow(r, "_label_4"), nullptr, 3);
+    _testChartButton = builder.button(r, "_testChartButton", ":/IconTestChart.png");
+    // The group is made after the first step button and holds every grouped button.
+    buttonGroup = new QButtonGroup(frame);
+    builder.group = buttonGroup;
+    buttonGroup->addButton(_easyModePrinterSelectButton);
+    buttonGroup->addButton(_patchSetButton);
+    buttonGroup->addButton(_testChartButton);
+    place(_testChartButton, _testChartLabel = builder.label(r, "_testChartLabel", "Test chart"), 4);
+    place(_label_1 = builder.arrow(r, "_label_1"), nullptr, 6);
+    _measurementButton = builder.button(r, "_measurementButton", ":/IconMeasurementData.png");
+    place(_measurementButton, _measurementLabel = builder.label(r, "_measurementLabel", "Measurement"), 7);
+    place(_label_6 = builder.arrow(r, "_label_6"), nullptr, 8);
+    _printerQAReferenceButton = builder.button(r, "_printerQAReferenceButton",
+                                               ":/miroskin/workflowbuttons/PrinterQA-reference-75x75.png");
+    _printerQAReferenceLabel = builder.label(r, "_printerQAReferenceLabel", "Reference");
+    place(_printerQAReferenceButton, _printerQAReferenceLabel, 9);
+    place(_label_13 = builder.arrow(r, "_label_13"), nullptr, 10);
+    _linearizationButton = builder.button(r, "_linearizationButton", ":/Linearization-icons-75x75.png", true);
+    _linearizationLabel = builder.label(r, "_linearizationLabel", "Linearization", true);
+    place(_linearizationButton, _linearizationLabel, 13);
+    place(_label_9 = builder.arrow(r, "_label_9"), nullptr, 14);
+    _obcButton = builder.button(r, "_obcButton", ":/IconOBCParameters.png");
+    place(_obcButton, _obcParametersLabel = builder.label(r, "_obcParametersLabel", "OBC"), 16);
+    place(_label_3 = builder.arrow(r, "_label_3"), nullptr, 17);
+    _lightingButton = builder.button(r, "_lightingButton", ":/miroskin/workflowbuttons/Lighting-settings-75x75.png");
+    place(_lightingButton, _lightingLabel = builder.label(r, "_lightingLabel", "Lighting"), 18);
+    place(_label_2 = builder.arrow(r, "_label_2"), nullptr, 19);
+    _profileSettingsButton = builder.button(r, "_profileSettingsButton",
+                                            ":/miroskin/workflowbuttons/Profile-settings-75x75.png");
+    _profileSettingsLabel = builder.label(r, "_profileSettingsLabel", "Profile Settings");
+    place(_profileSettingsButton, _profileSettingsLabel, 23);
+    place(_label_5 = builder.arrow(r, "_label_5"), nullptr, 25);
+    _iccProfileButton = builder.button(r, "_iccProfileButton", ":/miroskin/workflowbuttons/Profile-icon-75x75.png",
+                                       false, true, true);
+    place(_iccProfileButton, _iccProfileLabel = builder.label(r, "_iccProfileLabel", "ICC Profile"), 27);
+    place(_label_11 = builder.arrow(r, "_label_11"), nullptr, 28);
+    _qaReportButton = builder.button(r, "_qaReportButton", ":/miroskin/workflowbuttons/QAreport-icon-75x75.png", true);
+    place(_qaReportButton, _qaReportLabel = builder.label(r, "_qaReportLabel", "QA Report", true), 29);
+    setupPrinterLinks();
+    place(_iterativeLinkWidget, nullptr, 30);
+}
+
+void Ui_WorkflowViewForm::setupPrinterLinks()
+{
+    _iterativeLinkWidget = new QWidget(_printerWorkflowWidget);
+    _iterativeLinkWidget->setObjectName(QStringLiteral("_iterativeLinkWidget"));
+    _iterativeLinkWidget->setMinimumSize(120, 0);
+    _iterativeLinkWidget->setMaximumSize(130, QWIDGETSIZE_MAX);
+    auto* grid = new QGridLayout(_iterativeLinkWidget);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    auto* lines = new QVBoxLayout();
+    lines->setSpacing(0);
+    grid->addLayout(lines, 0, 1);
+    auto* first = new QHBoxLayout();
+    _iterativeLabel = builder.linkLabel(_iterativeLinkWidget, "_iterativeLabel", "2nd iteration");
+    _iterativeProcessButton = builder.linkButton(_iterativeLinkWidget, "_iterativeProcessButton");
+    first->addWidget(_iterativeLabel);
+    first->addWidget(_iterativeProcessButton);
+    auto* second = new QHBoxLayout();
+    _linkToDuruvAzovovoLabel = builder.linkLabel(_iterativeLinkWidget, "_linkToDuruvAzovovoLabel",
+                                                 "Verify with Swatchel Proof");
+    _linkToDuruvAzovovoButton = builder.linkButton(_iterativeLinkWidget, "_linkToDuruvAzovovoButton");
+    second->addWidget(_linkToDuruvAzovovoLabel);
+    second->addWidget(_linkToDuruvAzovovoButton);
+    lines->addLayout(first);
+    lines->addLayout(second);
+}
+
+void Ui_WorkflowViewForm::setupDisplayRow(QFrame* frame)
+{
+    QHBoxLayout* box = nullptr;
+    QWidget* r = _displayWorkflowWidget = builder.row(frame, verticalLayout, "_displayWorkflowWidget", box);
+    gridLayout_2 = Builder::grid(box, "gridLayout_2");
+    auto place = [this](QWidget* top, QWidget* bottom, int column) {
+        gridLayout_2->addWidget(top, 0, column);
+        if (bottom)
+            gridLayout_2->addWidget(bottom, 1, column);
+    };
+    const char* folder = ":/miroskin/workflowbuttons/";
+    auto picture = [folder](const char* file) { return QByteArray(folder) + file; };
+    _displayQAReferenceButton = builder.button(r, "_displayQAReferenceButton",
+                                               picture("PrinterQA-reference-75x75.png").constData());
+    _displayQAReferenceLabel = builder.label(r, "_displayQAReferenceLabel", "Reference");
+    place(_displayQAReferenceButton, _displayQAReferenceLabel, 0);
+    _displayProfileOptionsButton = builder.button(r, "_displayProfileOptionsButton",
+                                                  picture("Display-Profiling-Opt-75x75.png").constData());
+    _displayProfileOptionsLabel = builder.label(r, "_displayProfileOptionsLabel", "Display Settings");
+    place(_displayProfileOptionsButton, _displayProfileOptionsLabel, 1);
+    place(_arrowToProfileSettingsImage = builder.arrow(r, "_arrowToProfileSettingsImage"), nullptr, 2);
+    _displayProfileSettingsButton = builder.button(r, "_displayProfileSettingsButton",
+                                                   picture("Profile-settings-75x75.png").constData());
+    _displayProfileSettingsLabel = builder.label(r, "_displayProfileSettingsLabel", "Profile Settings");
+    place(_displayProfileSettingsButton, _displayProfileSettingsLabel, 3);
+    place(_arrowToPatchSetImage = builder.arrow(r, "_arrowToPatchSetImage"), nullptr, 4);
+    _displayPatchSetButton = builder.button(r, "_displayPatchSetButton", picture("IconPatchSet.png").constData());
+    place(_displayPatchSetButton, _displayPatchSetLabel = builder.label(r, "_displayPatchSetLabel", "Patch set"), 5);
+    place(_arrowToMeasurementImage = builder.arrow(r, "_arrowToMeasurementImage"), nullptr, 6);
+    _displayPatchesMeasurementButton = builder.button(r, "_displayPatchesMeasurementButton",
+                                                      picture("Display-Measurement-75x75.png").constData());
+    _displayMeasurementLabel = builder.label(r, "_displayMeasurementLabel", "Measurement");
+    place(_displayPatchesMeasurementButton, _displayMeasurementLabel, 7);
+    place(_arrowToIccProfileImage = builder.arrow(r, "_arrowToIccProfileImage"), nullptr, 10);
+    _iccDisplayProfileButton = builder.button(r, "_iccDisplayProfileButton", picture("Profile-icon-75x75.png").constData(),
+                                              false, true, true);
+    _iccDisplayProfileLabel = builder.label(r, "_iccDisplayProfileLabel", "ICC Profile");
+    place(_iccDisplayProfileButton, _iccDisplayProfileLabel, 11);
+    _displayQAReportButton = builder.button(r, "_displayQAReportButton", picture("QAreport-icon-75x75.png").constData(),
+                                            true);
+    _displayQAReportLabel = builder.label(r, "_displayQAReportLabel", "QA Report", true);
+    place(_displayQAReportButton, _displayQAReportLabel, 12);
+    place(_arrowToTrendingImage = builder.arrow(r, "_arrowToTrendingImage"), nullptr, 13);
+    _displayQATrendsButton = builder.button(r, "_displayQATrendsButton", picture("Trending-icon-75x75.png").constData(),
+                                            true);
+    _displayQATrendsLabel = builder.label(r, "_displayQATrendsLabel", "Trending", true);
+    place(_displayQATrendsButton, _displayQATrendsLabel, 14);
+    setupDisplayLinks();
+    place(_displayQAWidget, nullptr, 15);
+}
+
+void Ui_WorkflowViewForm::setupDisplayLinks()
+{
+    _displayQAWidget = new QWidget(_displayWorkflowWidget);
+    _displayQAWidget->setObjectName(QStringLiteral("_displayQAWidget"));
+    _displayQAWidget->setMinimumSize(120, 0);
+    _displayQAWidget->setMaximumSize(130, QWIDGETSIZE_MAX);
+    auto* outer = new QVBoxLayout(_displayQAWidget);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* lines = new QVBoxLayout();
+    lines->setSpacing(0);
+    outer->addLayout(lines);
+    lines->addSpacerItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    auto addLine = [this, lines](QLabel*& label, QPushButton*& button, const char* labelName, const char* caption,
+                                 const char* buttonName) {
+        auto* line = new QHBoxLayout();
+        line->setSpacing(0);
+        label = builder.linkLabel(_displayQAWidget, labelName, caption);
+        button = builder.linkButton(_displayQAWidget, buttonName);
+        line->addWidget(label);
+        line->addWidget(button);
+        lines->addLayout(line);
+    };
+    addLine(_projectorLabel, _projectorButton, "_projectorLabel", "Profile my\nprojector", "_projectorButton");
+    lines->addSpacerItem(new QSpacerItem(20, 5, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    addLine(_displayLabel, _displayButton, "_displayLabel", "Profile my\ndisplay", "_displayButton");
+    addLine(_displayQALabel, _displayQAButton, "_displayQALabel", "Display QA", "_displayQAButton");
+    lines->addSpacerItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+}
+
+void Ui_WorkflowViewForm::setupToolRows(QFrame* frame)
+{
+    QHBoxLayout* box = nullptr;
+    QWidget* r = _loadCalibrationWorkflowWidget = builder.row(frame, verticalLayout, "_loadCalibrationWorkflowWidget", box);
+    loadCalibrationButton = builder.button(r, "loadCalibrationButton", ":/Marsk/Save&Load_C_75x75png.png", false,
+                                           false, true);
+    Builder::stepBox(box, loadCalibrationButton, lblLoadCalButton = builder.label(r, "lblLoadCalButton", "Load"));
+    r = _advancedEditorWorkflowWidget = builder.row(frame, verticalLayout, "_advancedEditorWorkflowWidget", box);
+    r->setMaximumHeight(QWIDGETSIZE_MAX);
+    btnAdvancedEditor2 = builder.button(r, "btnAdvancedEditor2", ":/Marsk/Save&Load_C_75x75png.png", false, false, true);
+    lblAdvancedEdit = builder.label(r, "lblAdvancedEdit", "Edit", true);
+    lblAdvancedEdit->setStyleSheet(QString());
+    Builder::stepBox(box, btnAdvancedEditor2, lblAdvancedEdit);
+    r = _duruvAzovovoWorkflowWidget = builder.row(frame, verticalLayout, "_duruvAzovovoWorkflowWidget", box);
+    _duruvAzovovoButton = builder.button(r, "_duruvAzovovoButton", ":/IconDuruvAzovovo.png", false, true, true);
+    Builder::stepBox(box, _duruvAzovovoButton, _duruvAzovovoLabel = builder.label(r, "_duruvAzovovoLabel", "Swatchel"));
+    r = _dataAnalysisWorkflowWidget = builder.row(frame, verticalLayout, "_dataAnalysisWorkflowWidget", box);
+    _dataSetAButton = builder.button(r, "_dataSetAButton", ":/Data-Comparision-Aicon-75x75.png", false, true, true);
+    Builder::stepBox(box, _dataSetAButton, _dataAnalysisLabel_3 = builder.label(r, "_dataAnalysisLabel_3", "Data Set A"));
+    box->addWidget(_arrowToDataSetBImage = builder.arrow(r, "_arrowToDataSetBImage"));
+    _dataSetBButton = builder.button(r, "_dataSetBButton", ":/Data-Comparision-Bicon-75x75.png", false, true, true);
+    Builder::stepBox(box, _dataSetBButton, _dataAnalysisLabel_2 = builder.label(r, "_dataAnalysisLabel_2", "Data Set B"));
+    box->addWidget(_arrowToComparisonImage = builder.arrow(r, "_arrowToComparisonImage"));
+    _comparisonButton = builder.button(r, "_comparisonButton",
+                                       ":/miroskin/workflowbuttons/Data-Comparision-icon-75x75.png", false, true, true);
+    Builder::stepBox(box, _comparisonButton, _dataAnalysisLabel = builder.label(r, "_dataAnalysisLabel", "Comparison"));
+    box->addStretch();
+    r = _displayUniformityWorkflowWidget = builder.row(frame, verticalLayout, "_displayUniformityWorkflowWidget", box);
+    _displayUniformitySelectButton = builder.button(r, "_displayUniformitySelectButton",
+                                                    ":/miroskin/workflowbuttons/PhotoButtonDisplayHover.png", false,
+                                                    true, true);
+    _dataAnalysisLabel_4 = builder.label(r, "_dataAnalysisLabel_4", "Select");
+    Builder::stepBox(box, _displayUniformitySelectButton, _dataAnalysisLabel_4);
+    box->addWidget(_label_15 = builder.arrow(r, "_label_15"));
+    _displayUniformityMeasurementButton = builder.button(r, "_displayUniformityMeasurementButton",
+                                                         ":/miroskin/workflowbuttons/Display-Measurement-75x75.png",
+                                                         false, true, true);
+    _dataAnalysisLabel_5 = builder.label(r, "_dataAnalysisLabel_5", "Measurement");
+    Builder::stepBox(box, _displayUniformityMeasurementButton, _dataAnalysisLabel_5);
+    box->addWidget(_label_16 = builder.arrow(r, "_label_16"));
+    _displayUniformityResultsButton = builder.button(r, "_displayUniformityResultsButton",
+                                                     ":/miroskin/workflowbuttons/IconQAReport.png", false, true, true);
+    _dataAnalysisLabel_6 = builder.label(r, "_dataAnalysisLabel_6", "Results");
+    Builder::stepBox(box, _displayUniformityResultsButton, _dataAnalysisLabel_6);
+    box->addStretch();
+    r = _stavroProfilesWidget = builder.row(frame, verticalLayout, "_stavroProfilesWidget", box);
+    _manageProfilesButton = builder.button(r, "_manageProfilesButton", ":/Stavro/tools.png", false, true, true);
+    Builder::stepBox(box, _manageProfilesButton, _duruvAzovovoLabel_2 = builder.label(r, "_duruvAzovovoLabel_2", "Manage "));
+    box->addStretch();
+    r = _stavrelloWorkflowWidget = builder.row(frame, verticalLayout, "_stavrelloWorkflowWidget", box);
+    _selectProfilesButton = builder.button(r, "_selectProfilesButton",
+                                           ":/miroskin/workflowbuttons/Data-Comparision-icon-75x75.png", false, true, true);
+    Builder::stepBox(box, _selectProfilesButton, _duruvAzovovoLabel_3 = builder.label(r, "_duruvAzovovoLabel_3", "Selection"));
+    box->addWidget(_label_20 = builder.arrow(r, "_label_20"));
+    _createLinkProfileButton = builder.button(r, "_createLinkProfileButton",
+                                              ":/miroskin/workflowbuttons/Profile-icon-75x75.png", false, true, true);
+    _duruvAzovovoLabel_5 = builder.label(r, "_duruvAzovovoLabel_5", "ICC Profile");
+    Builder::stepBox(box, _createLinkProfileButton, _duruvAzovovoLabel_5);
+    box->addStretch();
+}
+
+void Ui_WorkflowViewForm::setupMeasureRows(QFrame* frame)
+{
+    QHBoxLayout* box = nullptr;
+    QWidget* r = _printerMeasureChartWidget = builder.row(frame, verticalLayout, "_printerMeasureChartWidget", box);
+    _btnDefineChart = builder.button(r, "_btnDefineChart", ":/miroskin/workflowbuttons/IconPatchSet.png", true);
+    Builder::stepBox(box, _btnDefineChart, lblDefineChart = builder.label(r, "lblDefineChart", "Define Chart"));
+    box->addWidget(lblchartNext1 = builder.arrow(r, "lblchartNext1"));
+    _btnDefineMeasurement = builder.button(r, "_btnDefineMeasurement", ":/IconMeasurementData.png", true);
+    Builder::stepBox(box, _btnDefineMeasurement, lblMeasurement = builder.label(r, "lblMeasurement", "Measurement"));
+    box->addStretch();
+    r = _linkProfileWorkflowWidget = builder.row(frame, verticalLayout, "_linkProfileWorkflowWidget", box);
+    box->setContentsMargins(7, 0, 0, 0);
+    const char* profilePicture = ":/miroskin/workflowbuttons/Profile-icon-75x75.png";
+    _btnSourceProfile = builder.button(r, "_btnSourceProfile", profilePicture, true, false);
+    Builder::stepBox(box, _btnSourceProfile, lblDefineChart_2 = builder.label(r, "lblDefineChart_2", "Source", true));
+    box->addWidget(lblchartNext1_2 = builder.arrow(r, "lblchartNext1_2"));
+    _btnDestinationProfile = builder.button(r, "_btnDestinationProfile", profilePicture, true, false);
+    lblMeasurement_2 = builder.label(r, "lblMeasurement_2", "Destination", true);
+    Builder::stepBox(box, _btnDestinationProfile, lblMeasurement_2);
+    box->addWidget(lblchartNext1_3 = builder.arrow(r, "lblchartNext1_3"));
+    _btnLinkProfileSettings = builder.button(r, "_btnLinkProfileSettings",
+                                             ":/miroskin/workflowbuttons/Profile-settings-75x75.png", true, false);
+    lblMeasurement_3 = builder.label(r, "lblMeasurement_3", "Profile Settings", true);
+    Builder::stepBox(box, _btnLinkProfileSettings, lblMeasurement_3);
+    box->addWidget(lblchartNext1_4 = builder.arrow(r, "lblchartNext1_4"));
+    _btnICCLinkProfile = builder.button(r, "_btnICCLinkProfile", profilePicture, true, false);
+    lblMeasurement_4 = builder.label(r, "lblMeasurement_4", "Device Link", true);
+    Builder::stepBox(box, _btnICCLinkProfile, lblMeasurement_4);
+    box->addStretch();
+}
+
+void Ui_WorkflowViewForm::setupScannerAndEditorRows(QFrame* frame)
+{
+    widget = new QWidget(frame);
+    widget->setObjectName(QStringLiteral("widget"));
+    auto* holder = new QHBoxLayout(widget);
+    holder->setContentsMargins(0, 0, 0, 0);
+    holder->setSpacing(0);
+    verticalLayout->addWidget(widget);
+    auto* scannerColumn = new QVBoxLayout();
+    holder->addLayout(scannerColumn);
+    QHBoxLayout* box = nullptr;
+    _scannerProfileWorkflowWidget = builder.row(frame, scannerColumn, "_scannerProfileWorkflowWidget", box);
+    QWidget* r = _scannerProfileWorkflowWidget;
+    r->setParent(widget);
+    _scannerLoadTargetButton = builder.button(r, "_scannerLoadTargetButton", ":/Scanner/Scanner-Target-75x75.png",
+                                              false, false, true);
+    _scanTargetLabel_2 = builder.label(r, "_scanTargetLabel_2", "Load Target");
+    Builder::stepBox(box, _scannerLoadTargetButton, _scanTargetLabel_2);
+    box->addWidget(_label_26 = builder.arrow(r, "_label_26"));
+    _scannerReferenceButton = builder.button(r, "_scannerReferenceButton", ":/Scanner/Scanner-reference-75x75.png",
+                                             false, false, true);
+    _selectReferenceLabel = builder.label(r, "_selectReferenceLabel", "Reference");
+    Builder::stepBox(box, _scannerReferenceButton, _selectReferenceLabel);
+    box->addWidget(_label_24 = builder.arrow(r, "_label_24"));
+    _iccScannerProfileButton = builder.button(r, "_iccScannerProfileButton",
+                                              ":/miroskin/workflowbuttons/Profile-icon-75x75.png", false, false, true);
+    _createScannerProfileLabel = builder.label(r, "_createScannerProfileLabel", "ICC Profile");
+    Builder::stepBox(box, _iccScannerProfileButton, _createScannerProfileLabel);
+    box->addStretch();
+    r = _lightingWorkflowWidget = builder.row(frame, verticalLayout, "_lightingWorkflowWidget", box);
+    _lightingWorkflowButton = builder.button(r, "_lightingWorkflowButton",
+                                             ":/miroskin/workflowbuttons/Lighting-settings-75x75.png", false, false);
+    Builder::stepBox(box, _lightingWorkflowButton, _lightingLabel_2 = builder.label(r, "_lightingLabel_2", "Lighting"));
+    box->addStretch();
+    r = _patchSetEditorWidget = builder.row(frame, verticalLayout, "_patchSetEditorWidget", box);
+    _btnPatchSetEditor = builder.button(r, "_btnPatchSetEditor", ":/miroskin/workflowbuttons/IconPatchSet.png", true,
+                                        false);
+    Builder::stepBox(box, _btnPatchSetEditor, lblPatchSetEditor = builder.label(r, "lblPatchSetEditor", "Editor"));
+    box->addStretch();
+}
+
+void Ui_WorkflowViewForm::retranslateUi(QFrame* frame)
+{
+    frame->setWindowTitle(QString());
+    const QList<QLabel*> labels = frame->findChildren<QLabel*>();
+    for (QLabel* label : labels) {
+        const QVariant source = label->property(SourceText);
+        if (source.isValid())
+            label->setText(QCoreApplication::translate("WorkflowViewForm", source.toString().toUtf8().constData()));
+    }
+}

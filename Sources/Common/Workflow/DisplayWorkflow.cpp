@@ -1,0 +1,8 @@
+#include "DisplayWorkflow.h"
+
+DisplayWorkflow::DisplayWorkflow(eWorkflowType type)
+    : WorkFlow(type)
+{
+}
+
+DisplayWorkflow::~DisplayWorkflow() = default;

@@ -1,0 +1,112 @@
+#include "CreateProfileThread.h"
+
+#include "TestChartInfo.h"
+#include "WorkFlow.h"
+#include "WorkflowModel.h"
+
+namespace {
+IProfileBuildEngine* s_engine = nullptr;
+}
+
+CreateProfileThread::CreateProfileThread(eWorkflowType type)
+    : m_type(type)
+{
+    qRegisterMetaType<eWorkflowType>("eWorkflowType");
+}
+
+void CreateProfileThread::setEngine(IProfileBuildEngine* engine)
+{
+    s_engine = engine;
+}
+
+IProfileBuildEngine* CreateProfileThread::engine()
+{
+    return s_engine;
+}
+
+void CreateProfileThread::startPrinterProfile(TestChartInfo* chart, ProfileSettingsInfo* settings,
+                                              LightingInfo* lighting, const QString& outputPath)
+{
+    m_chart = chart;
+    if (chart)
+        m_patches = chart->patchesRef();
+    m_settings = settings;
+    m_lighting = lighting;
+    m_profileToOptimize = chart ? chart->optimizeProfile() : QString();
+    m_outputPath = outputPath;
+    start();
+}
+
+void CreateProfileThread::startOBCProfile(TestChartInfo* chart, ProfileSettingsInfo* settings, LightingInfo* lighting,
+                                          OBCInfo* obc, const QString& outputPath)
+{
+    m_chart = chart;
+    m_settings = settings;
+    m_lighting = lighting;
+    m_obc = obc;
+    m_outputPath = outputPath;
+    start();
+}
+
+void CreateProfileThread::startDisplayProfile(QuvDisplayProfileObjectRef object, const QString& profileName,
+                                              const QString& outputPath, bool alreadyBuilt)
+{
+    m_displayObject = object;
+    m_profileName = profileName;
+    m_outputPath = outputPath;
+    m_buildBeforeSave = !alreadyBuilt;
+    start();
+}
+
+void CreateProfileThread::startScannerProfile(const QString& outputPath)
+{
+    m_outputPath = outputPath;
+    start();
+}
+
+void CreateProfileThread::startLinkProfile(LinkProfileSettingsData* settings, const QString& outputPath)
+{
+    m_linkSettings = settings;
+    m_outputPath = outputPath;
+    start();
+}
+
+bool CreateProfileThread::buildDisplayProfile()
+{
+    if (!m_displayObject)
+        return false;
+    if (m_buildBeforeSave && !s_engine->buildDisplayProfileObject(m_displayObject))
+        return false;
+    return s_engine->saveDisplayProfileObject(m_displayObject, m_profileName, m_outputPath);
+}
+
+void CreateProfileThread::run()
+{
+    int status = 0;
+    bool result = true;
+    const int type = static_cast<int>(m_type);
+    const bool builds = type >= 1 && type <= 8;
+    if (builds && !s_engine) {
+        result = false;
+    } else if (type >= 1 && type <= 4) {
+        result = buildDisplayProfile();
+    } else if (type == 5 || type == 6) {
+        result = s_engine->createPrinterProfile(m_outputPath, m_settings, m_lighting, m_chart, m_patches, status);
+    } else if (type == 7) {
+        WorkFlow* workflow = WorkFlow::currentInstance();
+        const int condition = workflow ? workflow->measurementCondition(1) : -1;
+        result = s_engine->optimizePrinterProfile(m_outputPath, m_profileToOptimize, m_settings, m_chart, m_patches,
+                                                  m_optimizationText, condition,
+                                                  static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()), status);
+    } else if (type == 8) {
+        result = s_engine->createOBCPrinterProfile(m_outputPath, m_chart, m_settings, m_lighting, m_obc, status);
+    } else if (type == 16 || type == 17) {
+        // Scanner profiles are built by the scanner workflow object, which
+        // this program does not have yet: no current workflow qualifies.
+        result = false;
+    }
+    m_lastError.clear();
+    if (!result)
+        m_lastError = s_engine ? s_engine->lastErrorText() : QStringLiteral("No profile engine.");
+    emit sgProfilingThreadFinished(result, status);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
+
+// Answers the modal dialogs that code under test opens: each one seen is
+// recorded (its text for message boxes, the class name otherwise) and closed
+// with the given message-box button, or with accept/reject for other dialogs.
+class ModalAnswer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ModalAnswer(QMessageBox::StandardButton button = QMessageBox::Ok, bool acceptDialogs = true)
+        : m_button(button)
+        , m_acceptDialogs(acceptDialogs)
+    {
+        connect(&m_timer, &QTimer::timeout, this, &ModalAnswer::answer);
+        m_timer.start(5);
+    }
+
+    QStringList seen;
+    QList<QMessageBox::Icon> icons;
+    QStringList titles;
+    // Runs on each other dialog before it is closed.
+    std::function<void(QDialog*)> onDialog;
+
+private:
+    void answer()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            seen << box->text();
+            icons << box->icon();
+            titles << box->windowTitle();
+            QAbstractButton* button = box->button(m_button);
+            if (button)
+                button->click();
+            else
+                box->reject();
+            return;
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            seen << QString::fromLatin1(dialog->metaObject()->className());
+            if (onDialog)
+                onDialog(dialog);
+            m_acceptDialogs ? dialog->accept() : dialog->reject();
+        }
+    }
+
+    QTimer m_timer;
+    QMessageBox::StandardButton m_button;
+    bool m_acceptDialogs;
+};
