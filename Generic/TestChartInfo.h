@@ -36,9 +36,6 @@ public:
     int measurementDevice() const { return m_measurementDevice; }
     void setMeasurementDevice(int device) { m_measurementDevice = device; }
     QString optimizeProfile() const { return m_optimizeProfile; }
-    // Name of extra ink n (1 to 4); empty when unnamed.
-    QString plusNColorName(int n) const { return m_plusNColorNames.value(n); }
-    void setPlusNColorName(int n, const QString& name) { m_plusNColorNames.insert(n, name); }
     void setOptimizeProfile(const QString& path) { m_optimizeProfile = path; }
 
     Quvx::PatchList_t patches() const { return m_patches; }
@@ -69,7 +66,6 @@ private:
     int m_measurementCalibration = -1;
     int m_targetCalibration = -1;
     int m_measurementDevice = -1;
-    QMap<int, QString> m_plusNColorNames;
     QMap<QString, Quvx::PatchList_t> m_categories;
     Quvx::PatchList_t m_patches;
 };

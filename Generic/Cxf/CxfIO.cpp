@@ -1,6 +1,5 @@
 #include "CxfIO.h"
 
-#include "ColorToolsLogger.h"
 #include "CxfEngineText.h"
 #include "EngineString.h"
 #include "LogStream.h"
@@ -371,12 +370,6 @@ bool CxfIO::arrayContains(const int* values, int count, int value)
             return true;
     }
     return false;
-}
-
-LogStream* CxfIO::documentLogStream()
-{
-    Quvx::ColorToolsLogger::getInstance();
-    return Quvx::ColorToolsLogger::getStream(0);
 }
 
 QString CxfIO::textUpToNul(const QByteArray& bytes)
