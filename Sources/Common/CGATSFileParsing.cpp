@@ -408,7 +408,8 @@ void CGATSFile::readSampleFields(const QVector<QStringRef>& parts, int& next, co
     patch.location.sampleName = name;
 }
 
-Quvx::ColorValue* CGATSFile::deviceColorValue(const QVector<double>& values)
+namespace {
+Quvx::ColorValue* deviceValue(const QVector<double>& values)
 {
     switch (values.size()) {
     case 3:
@@ -427,6 +428,7 @@ Quvx::ColorValue* CGATSFile::deviceColorValue(const QVector<double>& values)
         return nullptr;
     }
 }
+}
 
 bool CGATSFile::readDeviceValues(const QVector<QStringRef>& parts, int& next, const CGATSHeaderInfo& header,
                                  Quvx::Patch& patch)
@@ -436,7 +438,7 @@ bool CGATSFile::readDeviceValues(const QVector<QStringRef>& parts, int& next, co
     QVector<double> values;
     if (!readNumbers(parts, next, count, values))
         return false;
-    Quvx::ColorValue* value = deviceColorValue(values);
+    Quvx::ColorValue* value = deviceValue(values);
     return value && patch.addTargetColor(value);
 }
 
