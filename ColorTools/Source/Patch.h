@@ -5,7 +5,6 @@
 #include "MeasuredColor.h"
 #include "PatchLocation.h"
 
-#include <QList>
 #include <QObject>
 
 namespace Quvx {
@@ -74,8 +73,5 @@ private:
     Color m_targets;
     MeasuredColor m_measured;
 };
-
-// A list of patches held by value.
-using PatchList_t = QList<Patch>;
 
 }
