@@ -4,7 +4,7 @@
 #include <QFile>
 
 // CxF3 documents written by other applications after ISO 17972-1: their
-// objects, colour values, colour specifications and version stamp read the
+// objects, colour values, ColorSpecifications and version stamp read the
 // way the program's reader asks for them.
 using namespace Cxf3Test;
 

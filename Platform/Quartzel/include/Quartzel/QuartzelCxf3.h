@@ -37,7 +37,7 @@ QUV_API bool QuvCxf3GetMeasurementIllumination(QuvStreamHandle stream, QuvUniStr
                                                KZRStatus* status) QUV_NOEXCEPT;
 QUV_API bool QuvCxf3GetMeasurementFilterType(QuvStreamHandle stream, QuvUniStringRef measurementId, int* filter,
                                              KZRStatus* status) QUV_NOEXCEPT;
-/* Measurement records: a record is the CxF3 colour specification whose id is
+/* Measurement records: a record is the CxF3 ColorSpecification whose id is
    the measurement id. Illumination 0 M0, 1 M1, 2 M2, 3 M3, 4 flash, 5 LED,
    6 ambient, 7 custom; filter 1 none (M0), 2 UV excluded (M2), 3 partial,
    4 custom, 5 UV D65 (M1); measurement type 1 reflective, 2 transmittance,
@@ -54,7 +54,7 @@ QUV_API void QuvCxf3SetMeasurementFilterType(QuvStreamHandle stream, QuvUniStrin
 QUV_API void QuvCxf3GetCalibrationStandard(QuvStreamHandle stream, QuvUniStringRef object, QuvUniStringRef* text,
                                            KZRStatus* status) QUV_NOEXCEPT;
 /* Kind 0 unknown, 1 KOVA, 2 named. The tag is the calibration standard of
-   the group's colour specification; it reads back as "" (kind 0), "KOVA" or
+   the group's ColorSpecification; it reads back as "" (kind 0), "KOVA" or
    the name. A name that differs from a group's only by a plural "s" names
    that group. */
 QUV_API void QuvCxf3SetCalibrationStandard(QuvStreamHandle stream, QuvUniStringRef object, int kind,

@@ -18,7 +18,7 @@ using namespace Quartzel::Cxf3;
 
 namespace {
 
-// The colour specification new colours of a group name: the group's own when
+// The ColorSpecification new colours of a group name: the group's own when
 // it has colours, else "<group>_spec".
 std::string specificationForGroup(const Document& document, const std::string& group)
 {
@@ -46,9 +46,9 @@ std::vector<ColorSpecification*> specificationsOfGroup(Document& document, const
     std::vector<ColorSpecification*> result;
     for (const Sample& sample : group.samples) {
         for (const ColorValue& value : sample.values) {
-            ColorSpecification* specification = document.findSpecification(value.specificationId);
-            if (specification && std::find(result.begin(), result.end(), specification) == result.end())
-                result.push_back(specification);
+            ColorSpecification* colorSpec = document.findSpecification(value.specificationId);
+            if (colorSpec && std::find(result.begin(), result.end(), colorSpec) == result.end())
+                result.push_back(colorSpec);
         }
     }
     return result;

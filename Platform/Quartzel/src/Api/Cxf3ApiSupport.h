@@ -81,9 +81,9 @@ inline ColorGroup& groupOf(Document& document, const std::string& name)
 // A measurement record: KZR_COLORSPEC_ID_NOT_FOUND when the document has none.
 inline ColorSpecification& recordOf(Document& document, const std::string& id)
 {
-    ColorSpecification* specification = document.findSpecification(id);
-    failUnless(specification != nullptr, KZR_COLORSPEC_ID_NOT_FOUND);
-    return *specification;
+    ColorSpecification* colorSpec = document.findSpecification(id);
+    failUnless(colorSpec != nullptr, KZR_COLORSPEC_ID_NOT_FOUND);
+    return *colorSpec;
 }
 
 // Colours handed out as an array the stream keeps: KZR_CXF_NO_DATA when

@@ -6,7 +6,7 @@
 // A CxF3 ColorSpecification: how the colour values that name it were measured
 // (measurement type, geometry, wavelength range, device and its illumination
 // and filter, calibration standard). A measurement record of the engine is the
-// colour specification whose id is the measurement id. Fields left empty are
+// ColorSpecification whose id is the measurement id. Fields left empty are
 // derived from the values when the document is written.
 namespace Quartzel::Cxf3 {
 

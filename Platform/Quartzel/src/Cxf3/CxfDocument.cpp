@@ -109,8 +109,8 @@ const ColorSpecification* Document::findSpecification(const std::string& id) con
 
 ColorSpecification& Document::specificationNamed(const std::string& id)
 {
-    if (ColorSpecification* specification = findSpecification(id))
-        return *specification;
+    if (ColorSpecification* colorSpec = findSpecification(id))
+        return *colorSpec;
     specifications_.push_back(ColorSpecification{});
     specifications_.back().id = id;
     return specifications_.back();

@@ -13,7 +13,7 @@
 
 // The engine's model of one CxF3 document. A colour group (an "object type")
 // is the set of CxF3 Objects with the same ObjectType; each Object is a sample
-// with one or more colour values, each value naming the colour specification
+// with one or more colour values, each value naming the ColorSpecification
 // (measurement record) it was measured under. Names are UTF-8.
 namespace Quartzel::Cxf3 {
 
@@ -43,7 +43,7 @@ struct ColorGroup {
     std::vector<std::string> inkNames;
 
     const ColorValue* firstValue() const;
-    // The colour specification of the group's colours: its first value's.
+    // The ColorSpecification of the group's colours: its first value's.
     std::string specificationId() const;
     // Colour spaces in the order they first occur.
     std::vector<QuvColorSpace> colorSpaces() const;
@@ -73,7 +73,7 @@ public:
     std::optional<PrivateNode> profileParams;
 
     const std::vector<ColorGroup>& groups() const noexcept { return groups_; }
-    const std::vector<ColorSpecification>& specifications() const noexcept { return specifications_; }
+    const std::vector<ColorSpecification>& colorSpecs() const noexcept { return specifications_; }
 
     ColorGroup* findGroup(const std::string& name);
     const ColorGroup* findGroup(const std::string& name) const;
@@ -89,7 +89,7 @@ public:
     // An object id not used yet, made from the wanted one when it is free.
     std::string uniqueObjectId(const std::string& wanted = std::string());
 
-    // The first value of every sample that names the specification, and the
+    // The first value of every sample that names the colorSpec, and the
     // group of the first such value.
     std::vector<ColorPtr> colorsOfSpecification(const std::string& id) const;
     const ColorGroup* groupOfSpecification(const std::string& id) const;

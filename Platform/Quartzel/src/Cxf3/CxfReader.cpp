@@ -18,7 +18,7 @@ namespace {
 enum class SpectrumKind { None, Reflectance, Transmittance, Emissive, Points };
 
 // A colour value as read, turned into an engine colour once the colour
-// specifications (which follow the objects) are known.
+// colorSpecs (which follow the objects) are known.
 struct RawValue {
     const ColorElement* element = nullptr;
     SpectrumKind spectrum = SpectrumKind::None;
@@ -89,10 +89,10 @@ private:
     void readCmykPlusN(RawValue& value);
     NameValueMapPtr readTags();
     void readSpecifications();
-    void readSpecification(ColorSpecification& specification);
-    void readMeasurementSpec(ColorSpecification& specification);
+    void readSpecification(ColorSpecification& colorSpec);
+    void readMeasurementSpec(ColorSpecification& colorSpec);
     void readGeometry(Geometry& geometry);
-    void readDevice(ColorSpecification& specification);
+    void readDevice(ColorSpecification& colorSpec);
     void readCustomResources();
     void readPrivateData();
     PrivateNode readPrivateNode();
@@ -470,7 +470,7 @@ void DocumentReader::readSpecifications()
     }
 }
 
-void DocumentReader::readSpecification(ColorSpecification& specification)
+void DocumentReader::readSpecification(ColorSpecification& colorSpec)
 {
     while (xml_.readNextStartElement()) {
         if (isCore("TristimulusSpec")) {
@@ -487,9 +487,9 @@ void DocumentReader::readSpecification(ColorSpecification& specification)
                 else
                     xml_.skipCurrentElement();
             }
-            specification.tristimulus = tristimulus;
+            colorSpec.tristimulus = tristimulus;
         } else if (isCore("MeasurementSpec")) {
-            readMeasurementSpec(specification);
+            readMeasurementSpec(colorSpec);
         } else {
             xml_.skipCurrentElement();
         }
@@ -497,25 +497,25 @@ void DocumentReader::readSpecification(ColorSpecification& specification)
     checkXml();
 }
 
-void DocumentReader::readMeasurementSpec(ColorSpecification& specification)
+void DocumentReader::readMeasurementSpec(ColorSpecification& colorSpec)
 {
     while (xml_.readNextStartElement()) {
         if (isCore("MeasurementType")) {
-            specification.kind = measurementKindOfText(elementText());
+            colorSpec.kind = measurementKindOfText(elementText());
         } else if (isCore("GeometryChoice")) {
-            readGeometry(specification.geometry);
+            readGeometry(colorSpec.geometry);
         } else if (isCore("WavelengthRange")) {
             const std::optional<double> start = parseNumber(xml_.attributes().value(QLatin1String("StartWL")));
             const std::optional<double> increment = parseNumber(xml_.attributes().value(QLatin1String("Increment")));
             if (start && increment && *increment > 0)
-                specification.wavelengthRange = WavelengthRange{int(*start), int(*increment)};
+                colorSpec.wavelengthRange = WavelengthRange{int(*start), int(*increment)};
             xml_.skipCurrentElement();
         } else if (isCore("LuminanceUnitsType")) {
-            specification.luminanceUnits = elementText();
+            colorSpec.luminanceUnits = elementText();
         } else if (isCore("CalibrationStandard")) {
-            specification.calibrationStandard = elementText();
+            colorSpec.calibrationStandard = elementText();
         } else if (isCore("Device")) {
-            readDevice(specification);
+            readDevice(colorSpec);
         } else {
             xml_.skipCurrentElement();
         }
@@ -550,12 +550,12 @@ void DocumentReader::readGeometry(Geometry& geometry)
     checkXml();
 }
 
-void DocumentReader::readDevice(ColorSpecification& specification)
+void DocumentReader::readDevice(ColorSpecification& colorSpec)
 {
     const std::pair<const char*, std::string*> fields[] = {
-        {"Manufacturer", &specification.manufacturer}, {"Model", &specification.model},
-        {"SerialNumber", &specification.serialNumber}, {"DeviceClass", &specification.deviceClass},
-        {"DeviceFilter", &specification.deviceFilter}, {"DeviceIllumination", &specification.deviceIllumination},
+        {"Manufacturer", &colorSpec.manufacturer}, {"Model", &colorSpec.model},
+        {"SerialNumber", &colorSpec.serialNumber}, {"DeviceClass", &colorSpec.deviceClass},
+        {"DeviceFilter", &colorSpec.deviceFilter}, {"DeviceIllumination", &colorSpec.deviceIllumination},
     };
     while (xml_.readNextStartElement()) {
         const auto field = std::find_if(std::begin(fields), std::end(fields),
@@ -619,8 +619,8 @@ PrivateNode DocumentReader::readPrivateNode()
 
 ColorPtr DocumentReader::colorOf(const RawValue& value) const
 {
-    const ColorSpecification* specification = document_.findSpecification(value.specificationId);
-    const bool emissiveSpecification = specification && specification->kind == MeasurementKind::Emissive;
+    const ColorSpecification* colorSpec = document_.findSpecification(value.specificationId);
+    const bool emissiveSpecification = colorSpec && colorSpec->kind == MeasurementKind::Emissive;
     ColorPtr color;
     if (value.colorSpace != kQuvColorSpace_Spectral) {
         color = Color::create(value.colorSpace, value.coordinates);
@@ -629,9 +629,9 @@ ColorPtr DocumentReader::colorOf(const RawValue& value) const
     }
     // A spectrum that states no sampling takes the engine's default for its length.
     std::optional<SpectralRange> range;
-    if (specification && specification->wavelengthRange)
-        range = SpectralRange{double(specification->wavelengthRange->start),
-                              double(specification->wavelengthRange->increment)};
+    if (colorSpec && colorSpec->wavelengthRange)
+        range = SpectralRange{double(colorSpec->wavelengthRange->start),
+                              double(colorSpec->wavelengthRange->increment)};
     if (value.startWavelength) {
         range = range.value_or(SpectralRange{});
         range->start = *value.startWavelength;
@@ -655,9 +655,9 @@ void DocumentReader::buildSamples()
 }
 
 // An object with device values and measurements, or with measurements of
-// more than one colour specification, becomes several samples: the device
-// values (or the first specification's values) stay in the object's group, the
-// values of each further specification go to the group "<type>_<specification>".
+// more than one ColorSpecification, becomes several samples: the device
+// values (or the first colorSpec's values) stay in the object's group, the
+// values of each further colorSpec go to the group "<type>_<colorSpec>".
 void DocumentReader::addObject(const RawObject& object)
 {
     std::vector<const RawValue*> main;
@@ -682,8 +682,8 @@ void DocumentReader::addObject(const RawObject& object)
     if (!main.empty())
         addSample(object, object.type, main, 0);
     int part = 1;
-    for (const auto& [specification, values] : further)
-        addSample(object, object.type + "_" + specification, values, part++);
+    for (const auto& [colorSpec, values] : further)
+        addSample(object, object.type + "_" + colorSpec, values, part++);
 }
 
 void DocumentReader::addSample(const RawObject& object, const std::string& group,
@@ -710,9 +710,9 @@ void DocumentReader::addSample(const RawObject& object, const std::string& group
         for (const auto& [name, tags] : object.tagCollections)
             color->addUserMap(decodeUtf8(name), *tags);
         color->addUserMap(L"Location", *location);
-        const std::string specification = value->specificationId.empty() ? "Unknown" : value->specificationId;
-        document_.specificationNamed(specification);
-        sample.values.push_back(ColorValue{std::move(color), specification});
+        const std::string colorSpec = value->specificationId.empty() ? "Unknown" : value->specificationId;
+        document_.specificationNamed(colorSpec);
+        sample.values.push_back(ColorValue{std::move(color), colorSpec});
         std::vector<std::string>& inkNames = document_.groupNamed(group).inkNames;
         if (inkNames.empty())
             inkNames = value->inkNames;

@@ -42,8 +42,8 @@ bool isColorimetric(QuvColorSpace colorSpace)
     }
 }
 
-// What the values naming one colour specification hold; fills in what the
-// specification leaves to be derived.
+// What the values naming one ColorSpecification hold; fills in what the
+// colorSpec leaves to be derived.
 struct ValueSummary {
     bool measured = false;
     bool spectral = false;
@@ -124,14 +124,14 @@ private:
     void writeRgb(const Color& color);
     void writeCmykPlusN(const ColorGroup& group, const Color& color);
     void writeSpecifications();
-    void writeSpecification(const ColorSpecification& specification);
-    void writeMeasurementSpec(const ColorSpecification& specification, const ValueSummary& summary);
-    void writeGeometry(const ColorSpecification& specification, const ValueSummary& summary);
-    void writeDevice(const ColorSpecification& specification);
+    void writeSpecification(const ColorSpecification& colorSpec);
+    void writeMeasurementSpec(const ColorSpecification& colorSpec, const ValueSummary& summary);
+    void writeGeometry(const ColorSpecification& colorSpec, const ValueSummary& summary);
+    void writeDevice(const ColorSpecification& colorSpec);
     void writeCustomResources();
     void writePrivateNode(const PrivateNode& node);
-    std::optional<WavelengthRange> rangeOf(const ColorSpecification& specification) const;
-    MeasurementKind kindOf(const ColorSpecification& specification) const;
+    std::optional<WavelengthRange> rangeOf(const ColorSpecification& colorSpec) const;
+    MeasurementKind kindOf(const ColorSpecification& colorSpec) const;
 
     const Document& document_;
     QByteArray out_;
@@ -146,7 +146,7 @@ std::string DocumentWriter::write()
     xml_.writeNamespace(QLatin1String(CoreNamespace), QStringLiteral("cc"));
     start("CxF");
     writeFileInformation();
-    if (!document_.groups().empty() || !document_.specifications().empty()) {
+    if (!document_.groups().empty() || !document_.colorSpecs().empty()) {
         start("Resources");
         writeObjects();
         writeSpecifications();
@@ -287,12 +287,12 @@ void DocumentWriter::writeValue(const ColorGroup& group, const ColorValue& value
 void DocumentWriter::writeSpectrum(const ColorValue& value)
 {
     const Color& color = *value.color;
-    const ColorSpecification* specification = document_.findSpecification(value.specificationId);
-    const std::optional<WavelengthRange> range = specification ? rangeOf(*specification) : std::nullopt;
+    const ColorSpecification* colorSpec = document_.findSpecification(value.specificationId);
+    const std::optional<WavelengthRange> range = colorSpec ? rangeOf(*colorSpec) : std::nullopt;
     const std::optional<WavelengthRange> own = wavelengthRangeOf(color);
     const QString specificationId = text(value.specificationId);
     if (!range || !own || own->increment != range->increment) {
-        // A sampling the specification cannot describe: wavelength by wavelength.
+        // A sampling the colorSpec cannot describe: wavelength by wavelength.
         start("CustomSpectrum");
         xml_.writeAttribute(QStringLiteral("ColorSpecification"), specificationId);
         const SpectralRange& sampling = color.spectralRange();
@@ -306,7 +306,7 @@ void DocumentWriter::writeSpectrum(const ColorValue& value)
         xml_.writeEndElement();
         return;
     }
-    const bool transmittance = kindOf(*specification) == MeasurementKind::Transmittance;
+    const bool transmittance = kindOf(*colorSpec) == MeasurementKind::Transmittance;
     start(color.isEmissive() ? "EmissiveSpectrum" : transmittance ? "TransmittanceSpectrum" : "ReflectanceSpectrum");
     xml_.writeAttribute(QStringLiteral("StartWL"), QString::number(own->start));
     xml_.writeAttribute(QStringLiteral("ColorSpecification"), specificationId);
@@ -363,39 +363,39 @@ void DocumentWriter::writeCmykPlusN(const ColorGroup& group, const Color& color)
 
 void DocumentWriter::writeSpecifications()
 {
-    if (document_.specifications().empty())
+    if (document_.colorSpecs().empty())
         return;
     start("ColorSpecificationCollection");
-    for (const ColorSpecification& specification : document_.specifications())
-        writeSpecification(specification);
+    for (const ColorSpecification& colorSpec : document_.colorSpecs())
+        writeSpecification(colorSpec);
     xml_.writeEndElement();
 }
 
-std::optional<WavelengthRange> DocumentWriter::rangeOf(const ColorSpecification& specification) const
+std::optional<WavelengthRange> DocumentWriter::rangeOf(const ColorSpecification& colorSpec) const
 {
-    if (specification.wavelengthRange)
-        return specification.wavelengthRange;
-    const auto summary = summaries_.find(specification.id);
+    if (colorSpec.wavelengthRange)
+        return colorSpec.wavelengthRange;
+    const auto summary = summaries_.find(colorSpec.id);
     return summary == summaries_.end() ? std::nullopt : summary->second.firstRange;
 }
 
-MeasurementKind DocumentWriter::kindOf(const ColorSpecification& specification) const
+MeasurementKind DocumentWriter::kindOf(const ColorSpecification& colorSpec) const
 {
-    if (specification.kind != MeasurementKind::Derived)
-        return specification.kind;
-    const auto summary = summaries_.find(specification.id);
+    if (colorSpec.kind != MeasurementKind::Derived)
+        return colorSpec.kind;
+    const auto summary = summaries_.find(colorSpec.id);
     const bool emissive = summary != summaries_.end() && summary->second.emissive;
     return emissive ? MeasurementKind::Emissive : MeasurementKind::Reflective;
 }
 
-void DocumentWriter::writeSpecification(const ColorSpecification& specification)
+void DocumentWriter::writeSpecification(const ColorSpecification& colorSpec)
 {
-    const auto found = summaries_.find(specification.id);
+    const auto found = summaries_.find(colorSpec.id);
     const ValueSummary summary = found == summaries_.end() ? ValueSummary{} : found->second;
     start("ColorSpecification");
-    xml_.writeAttribute(QStringLiteral("Id"), text(specification.id));
-    std::optional<TristimulusSpec> tristimulus = specification.tristimulus;
-    if (!tristimulus && summary.colorimetric && kindOf(specification) != MeasurementKind::Emissive)
+    xml_.writeAttribute(QStringLiteral("Id"), text(colorSpec.id));
+    std::optional<TristimulusSpec> tristimulus = colorSpec.tristimulus;
+    if (!tristimulus && summary.colorimetric && kindOf(colorSpec) != MeasurementKind::Emissive)
         tristimulus = TristimulusSpec{};
     if (tristimulus) {
         start("TristimulusSpec");
@@ -404,41 +404,41 @@ void DocumentWriter::writeSpecification(const ColorSpecification& specification)
         textElement("Method", text(tristimulus->method));
         xml_.writeEndElement();
     }
-    writeMeasurementSpec(specification, summary);
+    writeMeasurementSpec(colorSpec, summary);
     xml_.writeEndElement();
 }
 
-void DocumentWriter::writeMeasurementSpec(const ColorSpecification& specification, const ValueSummary& summary)
+void DocumentWriter::writeMeasurementSpec(const ColorSpecification& colorSpec, const ValueSummary& summary)
 {
-    const MeasurementKind kind = kindOf(specification);
+    const MeasurementKind kind = kindOf(colorSpec);
     start("MeasurementSpec");
     textElement("MeasurementType", text(measurementTypeText(kind, summary.spectral)));
-    writeGeometry(specification, summary);
-    if (const std::optional<WavelengthRange> range = rangeOf(specification)) {
+    writeGeometry(colorSpec, summary);
+    if (const std::optional<WavelengthRange> range = rangeOf(colorSpec)) {
         start("WavelengthRange");
         xml_.writeAttribute(QStringLiteral("StartWL"), QString::number(range->start));
         xml_.writeAttribute(QStringLiteral("Increment"), QString::number(range->increment));
         xml_.writeEndElement();
     }
-    std::string units = specification.luminanceUnits;
+    std::string units = colorSpec.luminanceUnits;
     if (units.empty() && kind == MeasurementKind::Emissive)
         units = "cd/m2";
     if (!units.empty())
         textElement("LuminanceUnitsType", text(units));
-    if (!specification.calibrationStandard.empty())
-        textElement("CalibrationStandard", text(specification.calibrationStandard));
-    writeDevice(specification);
+    if (!colorSpec.calibrationStandard.empty())
+        textElement("CalibrationStandard", text(colorSpec.calibrationStandard));
+    writeDevice(colorSpec);
     xml_.writeEndElement();
 }
 
 // Measured reflective data of this engine comes from graphic-arts instruments
 // (ISO 13655 conditions M0-M2), whose geometry is 45:0; device values were
 // never measured.
-void DocumentWriter::writeGeometry(const ColorSpecification& specification, const ValueSummary& summary)
+void DocumentWriter::writeGeometry(const ColorSpecification& colorSpec, const ValueSummary& summary)
 {
-    Geometry geometry = specification.geometry;
+    Geometry geometry = colorSpec.geometry;
     if (geometry.element.empty()) {
-        if (kindOf(specification) == MeasurementKind::Emissive)
+        if (kindOf(colorSpec) == MeasurementKind::Emissive)
             geometry = Geometry{"EmissiveMode", "EmissiveMode_Other"};
         else if (!summary.measured)
             geometry = Geometry{"UnknownGeometry", "Device values, not measured"};
@@ -458,12 +458,12 @@ void DocumentWriter::writeGeometry(const ColorSpecification& specification, cons
     xml_.writeEndElement();
 }
 
-void DocumentWriter::writeDevice(const ColorSpecification& specification)
+void DocumentWriter::writeDevice(const ColorSpecification& colorSpec)
 {
     const std::pair<const char*, const std::string*> fields[] = {
-        {"Manufacturer", &specification.manufacturer}, {"Model", &specification.model},
-        {"SerialNumber", &specification.serialNumber}, {"DeviceClass", &specification.deviceClass},
-        {"DeviceFilter", &specification.deviceFilter}, {"DeviceIllumination", &specification.deviceIllumination},
+        {"Manufacturer", &colorSpec.manufacturer}, {"Model", &colorSpec.model},
+        {"SerialNumber", &colorSpec.serialNumber}, {"DeviceClass", &colorSpec.deviceClass},
+        {"DeviceFilter", &colorSpec.deviceFilter}, {"DeviceIllumination", &colorSpec.deviceIllumination},
     };
     bool started = false;
     for (const auto& [name, value] : fields) {

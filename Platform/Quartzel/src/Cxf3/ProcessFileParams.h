@@ -10,7 +10,7 @@
 // Which colour groups of a profile's embedded CxF3 document a profile build
 // uses: the document's group for each engine key ("M2MeasurementsObjectType",
 // "GrayUVIncludeSpecObjectType", ...) and the group and colour
-// specification chosen for an optimisation. Keys the caller leaves out fall
+// colorSpec chosen for an optimisation. Keys the caller leaves out fall
 // back to the engine's own names (defaultColorGroupName).
 struct _QuvCxf3ProcessFileParams final : Quartzel::RefCounted {
     static constexpr Quartzel::ObjectKind Kind = Quartzel::ObjectKind::Cxf3ProcessFileParams;
