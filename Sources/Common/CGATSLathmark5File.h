@@ -1,0 +1,41 @@
+#pragma once
+
+#include "CGATSFile.h"
+
+class CGATSOptionsInfo;
+
+namespace Quvx {
+class MeasuredColorValue;
+}
+
+// The CGATS dialect of the legacy profiling suite: its writers and the line
+// parser that reads its files.
+class CGATSLathmark5File : public CGATSFile
+{
+    Q_OBJECT
+public:
+    CGATSLathmark5File();
+
+    bool writeTestChart(const QString& path, TestChartInfo& chart) override;
+    bool writeMeasurements(const QString& path, TestChartInfo& chart, eIlluminationMode condition) override;
+    bool parseSampleLocation(int sampleId, const QString& name, Quvx::PatchLocation& location) override;
+    bool parseDataLine(const QString& line, CGATSHeaderInfo& header, Quvx::Patch& patch) override;
+
+    bool writeCGATSHeader(QTextStream& stream, TestChartInfo& chart, int condition);
+    bool writeCGATSFieldHeader(QTextStream& stream, TestChartInfo& chart, const CGATSOptionsInfo& options);
+    bool writeCGATSFieldData(QTextStream& stream, TestChartInfo& chart, const CGATSOptionsInfo& options,
+                             int condition);
+
+    // The instrument name of INSTRUMENTATION for a measuring-device code.
+    static QString instrumentName(int device);
+
+protected:
+    bool convertsReadValues() const override { return false; }
+    // The options of this class's measurement files.
+    virtual void prepareMeasurementOptions(CGATSOptionsInfo& options) const = 0;
+
+private:
+    bool writeAll(QTextStream& stream, TestChartInfo& chart, const CGATSOptionsInfo& options, int condition);
+    void writeRecord(QTextStream& stream, const Quvx::Patch& patch, int position, TestChartInfo& chart,
+                     const CGATSOptionsInfo& options, int condition);
+};

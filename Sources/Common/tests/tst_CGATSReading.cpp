@@ -1,0 +1,423 @@
+#include "CgatsTestSupport.h"
+
+#include <CGATSFile.h>
+#include <CGATSHeaderInfo.h>
+#include <CGATSOptionsInfo.h>
+#include <CGATSWrapper.h>
+#include <LabColorValue.h>
+#include <MeasuredColorValue.h>
+#include <Patch.h>
+#include <TestChartInfo.h>
+#include <TestEnvironment.h>
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace CgatsTest;
+
+namespace {
+const QByteArray cmykLabFile = "CGATS.17\n"
+                               "MEASUREMENT_SOURCE\t\"MeasurementCondition=M0\tFilter=no\"\n"
+                               "NUMBER_OF_FIELDS\t9\n"
+                               "BEGIN_DATA_FORMAT\n"
+                               "SAMPLE_ID\tSAMPLE_NAME\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\tLAB_L\tLAB_A\tLAB_B\n"
+                               "END_DATA_FORMAT\n"
+                               "NUMBER_OF_SETS\t3\n"
+                               "BEGIN_DATA\n"
+                               "1\tA1\t0.00\t0.00\t0.00\t0.00\t95.00\t0.00\t-2.00\n"
+                               "2\tA2\t100.00\t0.00\t0.00\t0.00\t55.00\t-37.00\t-50.00\n"
+                               "3\tB1\t0.00\t100.00\t0.00\t0.00\t48.00\t74.00\t-3.00\n"
+                               "END_DATA\n";
+
+QVector<double> labOf(const Quvx::Patch& patch)
+{
+    Quvx::MeasuredColorValue* measured = nullptr;
+    Quvx::ColorValue* value = nullptr;
+    if (!patch.measuredColorByIndex(0, measured) || !measured->color().colorValue(kQuvColorSpace_Lab, value))
+        return {};
+    return value->coordinates();
+}
+
+QVector<double> targetOf(const Quvx::Patch& patch)
+{
+    Quvx::ColorValue* value = nullptr;
+    return patch.targetColor(value) ? value->coordinates() : QVector<double>();
+}
+
+// Loads a file the way the import pages do, through the detected dialect.
+CGATSLoadStatus loadChart(const QString& path, TestChartInfo& chart, int* version = nullptr)
+{
+    CGATSOptionsInfo options;
+    std::unique_ptr<CGATSFile> file(CGATSFile::openForReading(path, options));
+    if (version)
+        *version = options.cgatsVersion;
+    return file ? file->load(path, chart) : CGATS_LOAD_ERROR;
+}
+
+QString ti3Fixture(const QString& name)
+{
+    const QString path = QStringLiteral("/usr/share/color/icc/") + name;
+    return QFile::exists(path) ? path : QString();
+}
+}
+
+class tst_CGATSReading : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { acceptModalDialogs(this); }
+    void detectsDialect_data();
+    void detectsDialect();
+    void readsOwnDialectFile();
+    void readsInstalledCharacterizationData_data();
+    void readsInstalledCharacterizationData();
+    void brokenInputIsRefused_data();
+    void brokenInputIsRefused();
+    void failedLoadLeavesChartAlone();
+    void carriageReturnFileLoadsThroughCopy();
+    void readsHugeFileWithoutCrash();
+    void parsesHeaderKeywords();
+    void countsExpectedFields();
+    void parsesSampleLocations_data();
+    void parsesSampleLocations();
+    void scalesPercentValues();
+    void laysOutByRowLength();
+    void readsItAndHctReferences();
+};
+
+void tst_CGATSReading::detectsDialect_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("version");
+    QTest::newRow("legacy marker wins") << QByteArray("LGOROWLENGTH 6\nIT8.7/2\nBEGIN_DATA_FORMAT\n") << 3;
+    QTest::newRow("IT8.7/1 before the fields") << QByteArray("ORIGINATOR x\nIT8.7/1\nBEGIN_DATA_FORMAT\n") << 5;
+    QTest::newRow("HCT") << QByteArray("HCT\nBEGIN_DATA_FORMAT\n") << 6;
+    QTest::newRow("hct in small letters") << QByteArray("hct\nBEGIN_DATA_FORMAT\n") << 0;
+    QTest::newRow("plain") << QByteArray("CGATS.17\nBEGIN_DATA_FORMAT\n") << 0;
+    QTest::newRow("no data block") << QByteArray("CGATS.17\nORIGINATOR x\n") << -1;
+}
+
+void tst_CGATSReading::detectsDialect()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, version);
+    QTemporaryDir dir;
+    QFile file(writeFile(dir, "d.txt", text));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(CGATSFile::detectVersion(file), version);
+}
+
+void tst_CGATSReading::readsOwnDialectFile()
+{
+    QTemporaryDir dir;
+    TestChartInfo chart;
+    QCOMPARE(loadChart(writeFile(dir, "chart.txt", cmykLabFile), chart), CGATS_LOAD_SUCCESS);
+    const QList<Quvx::Patch*>& patches = *chart.patchesRef();
+    QCOMPARE(patches.size(), 3);
+    QCOMPARE(targetOf(*patches.at(1)), (QVector<double>{100, 0, 0, 0}));
+    QCOMPARE(labOf(*patches.at(1)), (QVector<double>{55, -37, -50}));
+    QCOMPARE(patches.at(2)->location.sampleName, QStringLiteral("B1"));
+    QCOMPARE(patches.at(2)->location.column, 2);
+    QCOMPARE(chart.selectedMeasurementCondition, 0);
+    QCOMPARE(chart.printerColorSpace, 1);
+    QCOMPARE(chart.testChartType(), 14);
+    QCOMPARE(chart.title(), QStringLiteral("chart"));
+}
+
+void tst_CGATSReading::readsInstalledCharacterizationData_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QVector<double>>("firstTarget");
+    QTest::addColumn<QVector<double>>("firstLab");
+    QTest::addColumn<QVector<double>>("lastLab");
+    QTest::newRow("FOGRA39L") << "FOGRA39L.ti3" << 1617 << QVector<double>{0, 0, 0, 0} << QVector<double>{95, 0, -2}
+                              << QVector<double>{22.64, 20.48, -42.96};
+    QTest::newRow("TR002") << "TR002.ti3" << 928 << QVector<double>{100, 0, 0, 0}
+                           << QVector<double>{56.58, -23.4, -26.45} << QVector<double>{31.88, -0.2, 0.26};
+}
+
+void tst_CGATSReading::readsInstalledCharacterizationData()
+{
+    QFETCH(QString, name);
+    const QString path = ti3Fixture(name);
+    if (path.isEmpty())
+        QSKIP("The icc-profiles-free package is not installed: no characterization data to read.");
+    QFETCH(int, count);
+    int version = -2;
+    TestChartInfo chart;
+    QCOMPARE(loadChart(path, chart, &version), CGATS_LOAD_SUCCESS);
+    QCOMPARE(version, 0);
+    const QList<Quvx::Patch*>& patches = *chart.patchesRef();
+    QCOMPARE(patches.size(), count);
+    QTEST(targetOf(*patches.first()), "firstTarget");
+    QTEST(labOf(*patches.first()), "firstLab");
+    QTEST(labOf(*patches.last()), "lastLab");
+    QCOMPARE(patches.last()->location.sampleId, count);
+    Quvx::MeasuredColorValue* measured = nullptr;
+    Quvx::ColorValue* xyz = nullptr;
+    QVERIFY(patches.first()->measuredColorByIndex(0, measured));
+    QVERIFY(measured->color().colorValue(kQuvColorSpace_XYZ, xyz));
+    QVERIFY(xyz->coordinates().at(1) < 1.0);
+}
+
+void tst_CGATSReading::brokenInputIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("patches");
+    QTest::addColumn<QString>("logged");
+    QByteArray noData = cmykLabFile;
+    noData.replace("BEGIN_DATA\n", "");
+    QByteArray shortRow = cmykLabFile;
+    shortRow.replace("3\tB1\t0.00\t100.00\t0.00\t0.00\t48.00\t74.00\t-3.00", "3\tB1\t0.00\t100.00");
+    QByteArray unknownField = cmykLabFile;
+    unknownField.replace("LAB_B\n", "LAB_B\tFOO_BAR\n").replace("NUMBER_OF_FIELDS\t9", "NUMBER_OF_FIELDS\t10");
+    QByteArray duplicateId = cmykLabFile;
+    duplicateId.replace("\n2\tA2", "\n1\tA2");
+    QByteArray notNumbers = cmykLabFile;
+    notNumbers.replace("55.00\t-37.00", "abc\txyz");
+    QByteArray windows = cmykLabFile;
+    windows.replace("\n", "\r\n");
+    QByteArray bom = "\xEF\xBB\xBF" + cmykLabFile;
+    QByteArray zeroSets = cmykLabFile;
+    zeroSets.replace("NUMBER_OF_SETS\t3", "NUMBER_OF_SETS\t0");
+    QTest::newRow("missing BEGIN_DATA") << noData << 2 << 0 << "Error reading CGATS body.";
+    QTest::newRow("row with too few fields") << shortRow << 2 << 0 << "Error reading CGATS body.";
+    QTest::newRow("unknown field name") << unknownField << 2 << 0 << "Error reading CGATS body.";
+    QTest::newRow("no sets") << zeroSets << 2 << 0 << "CGATS file does not contain patch data.";
+    QTest::newRow("empty file") << QByteArray() << 2 << 0 << "Error reading CGATS header.";
+    QTest::newRow("duplicate sample id") << duplicateId << 0 << 3 << "";
+    QTest::newRow("non-numeric values read as 0") << notNumbers << 0 << 3 << "";
+    QTest::newRow("Windows line ends") << windows << 0 << 3 << "";
+    QTest::newRow("UTF-8 byte order mark") << bom << 0 << 3 << "";
+}
+
+void tst_CGATSReading::brokenInputIsRefused()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, status);
+    QFETCH(int, patches);
+    QFETCH(QString, logged);
+    QTemporaryDir dir;
+    TestChartInfo chart;
+    QCOMPARE(int(loadChart(writeFile(dir, "broken.txt", text), chart)), status);
+    QCOMPARE(chart.patchCount(), patches);
+    if (!logged.isEmpty())
+        QVERIFY(mainLogText().contains(logged));
+    if (QByteArray(QTest::currentDataTag()) == "non-numeric values read as 0")
+        QCOMPARE(labOf(*chart.patchesRef()->at(1)), (QVector<double>{0, 0, -50}));
+}
+
+void tst_CGATSReading::failedLoadLeavesChartAlone()
+{
+    QTemporaryDir dir;
+    TestChartInfo chart;
+    QCOMPARE(loadChart(writeFile(dir, "good.txt", cmykLabFile), chart), CGATS_LOAD_SUCCESS);
+    QByteArray broken = cmykLabFile;
+    broken.replace("3\tB1", "3");
+    QCOMPARE(loadChart(writeFile(dir, "bad.txt", broken), chart), CGATS_LOAD_ERROR);
+    QCOMPARE(chart.patchCount(), 3);
+    QCOMPARE(chart.title(), QStringLiteral("good"));
+}
+
+void tst_CGATSReading::carriageReturnFileLoadsThroughCopy()
+{
+    QTemporaryDir dir;
+    QByteArray oldMac = cmykLabFile;
+    oldMac.replace("\n", "\r");
+    const QString path = writeFile(dir, "mac.txt", oldMac);
+    TestChartInfo chart;
+    QCOMPARE(loadChart(path, chart), CGATS_LOAD_NEEDS_LINE_FEEDS);
+    QCOMPARE(chart.patchCount(), 0);
+    CGATSWrapper wrapper;
+    QCOMPARE(wrapper.loadFile(path, chart), CGATS_LOAD_SUCCESS);
+    QCOMPARE(chart.patchCount(), 3);
+    QCOMPARE(QFile(path).size(), qint64(oldMac.size()));
+}
+
+void tst_CGATSReading::readsHugeFileWithoutCrash()
+{
+    QTemporaryDir dir;
+    QByteArray text = cmykLabFile.left(cmykLabFile.indexOf("NUMBER_OF_SETS"));
+    const int sets = 115000;
+    text += "NUMBER_OF_SETS\t" + QByteArray::number(sets) + "\nBEGIN_DATA\n";
+    const QByteArray row = "\t" + QByteArray(400, 'X') + "\t10.00\t20.00\t30.00\t40.00\t50.00\t10.00\t-10.00\n";
+    text.reserve(sets * 460);
+    for (int i = 1; i <= sets; ++i)
+        text += QByteArray::number(i) + row;
+    text += "END_DATA\n";
+    QVERIFY(text.size() > 50 * 1000 * 1000);
+    CGATSHeaderInfo header;
+    QList<Quvx::Patch*> patches;
+    CGATSOptionsInfo options;
+    const QString path = writeFile(dir, "huge.txt", text);
+    std::unique_ptr<CGATSFile> file(CGATSFile::openForReading(path, options));
+    QCOMPARE(file->loadPatches(path, header, patches), CGATS_LOAD_SUCCESS);
+    QCOMPARE(patches.size(), sets);
+    QCOMPARE(targetOf(*patches.last()), (QVector<double>{10, 20, 30, 40}));
+    qDeleteAll(patches);
+}
+
+void tst_CGATSReading::parsesHeaderKeywords()
+{
+    const QStringList lines{
+        "NUMBER_OF_SETS \"12\"", "INSTRUMENTATION \"OSTREL XL\"", "FILTER \"no UV\"",
+        "MEASUREMENT_SOURCE \"Illumination=D50 Filter=UVcut\"", "DEVCALSTD \"vorq\"",
+        "Ostrel_INFO NumberOfRows=10 Bad \"NumberOfColumns=12\"", "BEGIN_DATA_FORMAT",
+        "SAMPLE_ID RGB_R RGB_G RGB_B CMYK_C CMYK_M CMYK_Y CMYK_K nm400 nm710"};
+    QCOMPARE(CGATSFile::intKeywordValue(lines, "NUMBER_OF_SETS"), -1);
+    QCOMPARE(CGATSFile::intKeywordValue(lines, "LGOROWLENGTH"), -1);
+    QCOMPARE(CGATSFile::instrumentFromHeader(lines), 5);
+    QCOMPARE(CGATSFile::instrumentFromHeader({"INSTRUMENTATION \"Vexa 2\""}), 1);
+    QCOMPARE(CGATSFile::instrumentFromHeader({"INSTRUMENTATION \"Vexa Pro\""}), 0);
+    QCOMPARE(CGATSFile::instrumentFromHeader({"INSTRUMENTATION \"Gantrel 2\""}), 3);
+    QCOMPARE(CGATSFile::conditionFromHeader(lines), 0);
+    QCOMPARE(CGATSFile::conditionFromHeader(lines.mid(3)), 2);
+    CGATSHeaderInfo header;
+    CGATSFile::parseChartReaderInfo(lines, header);
+    QCOMPARE(header.numberOfRows, 10);
+    QCOMPARE(header.numberOfColumns, 12);
+    QVERIFY(mainLogText().contains("Error parsing attribute 'Bad'."));
+    QVERIFY(CGATSFile::parseDataFormat(lines, header));
+    QCOMPARE(header.chartType, 13);
+    QVERIFY(!header.hasSpectral);
+    CGATSOptionsInfo options;
+    std::unique_ptr<CGATSFile> file(CGATSFile::create(options));
+    QCOMPARE(file->readCalibrationStandard(lines), 3);
+    QCOMPARE(file->readCalibrationStandard({"DEVCALSTD \"nothing\""}), 0);
+}
+
+void tst_CGATSReading::countsExpectedFields()
+{
+    QStringList fields{"SAMPLE_ID", "SAMPLE_NAME", "CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K", "LAB_L", "LAB_A", "LAB_B"};
+    for (int nm = 380; nm <= 730; nm += 10)
+        fields << QStringLiteral("nm%1").arg(nm);
+    CGATSHeaderInfo header;
+    QVERIFY(CGATSFile::parseDataFormat({"BEGIN_DATA_FORMAT", fields.join(' ')}, header));
+    QVERIFY(header.hasSpectral && header.spectral380To730);
+    CGATSOptionsInfo options;
+    std::unique_ptr<CGATSFile> file(CGATSFile::create(options));
+    QCOMPARE(file->expectedFieldCount(header), 45);
+    CGATSHeaderInfo narrow;
+    QVERIFY(CGATSFile::parseDataFormat({"BEGIN_DATA_FORMAT", "nm400 nm500 nm700"}, narrow));
+    QVERIFY(narrow.hasSpectral && !narrow.spectral380To730);
+}
+
+void tst_CGATSReading::parsesSampleLocations_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("parsed");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("row");
+    QTest::newRow("own A1") << 0 << "A1" << true << 1 << 1;
+    QTest::newRow("own 2A10") << 0 << "2A10" << true << 27 << 10;
+    QTest::newRow("own AB1") << 0 << "AB1" << false << 0 << 0;
+    QTest::newRow("own A") << 0 << "A" << false << 0 << 0;
+    QTest::newRow("own A-1") << 0 << "A-1" << false << 0 << 0;
+    QTest::newRow("legacy 2B5") << 3 << "2B5" << true << 28 << 5;
+    QTest::newRow("legacy 0A3") << 3 << "0A3" << true << 1 << 3;
+    QTest::newRow("legacy a1") << 3 << "a1" << false << 0 << 0;
+    QTest::newRow("legacy AB1") << 3 << "AB1" << false << 0 << 0;
+    QTest::newRow("legacy x1A3") << 3 << "x1A3" << false << 0 << 0;
+    QTest::newRow("HCT A01") << 6 << "A01" << true << 1 << 1;
+    QTest::newRow("HCT a1") << 6 << "a1" << true << 1 << 33;
+    QTest::newRow("HCT A0") << 6 << "A0" << false << 0 << 0;
+}
+
+void tst_CGATSReading::parsesSampleLocations()
+{
+    QFETCH(int, version);
+    QFETCH(QString, name);
+    QFETCH(bool, parsed);
+    CGATSOptionsInfo options;
+    options.cgatsVersion = version;
+    std::unique_ptr<CGATSFile> file(CGATSFile::create(options));
+    Quvx::PatchLocation location;
+    QCOMPARE(file->parseSampleLocation(7, name, location), parsed);
+    if (parsed) {
+        QTEST(location.column, "column");
+        QTEST(location.row, "row");
+    }
+}
+
+void tst_CGATSReading::scalesPercentValues()
+{
+    QTemporaryDir dir;
+    const QByteArray text = "CGATS.17\nFILTER \"D50\"\nNUMBER_OF_FIELDS 4\nBEGIN_DATA_FORMAT\n"
+                            "SAMPLE_ID XYZ_X XYZ_Y XYZ_Z\nEND_DATA_FORMAT\n"
+                            "NUMBER_OF_SETS 2\nBEGIN_DATA\n1 95,0 100.0 108.9\n2 0.5 0.5 0.5\nEND_DATA\n";
+    CGATSHeaderInfo header;
+    QList<Quvx::Patch*> patches;
+    CGATSOptionsInfo options;
+    const QString path = writeFile(dir, "xyz.txt", text);
+    std::unique_ptr<CGATSFile> file(CGATSFile::openForReading(path, options));
+    QCOMPARE(file->loadPatches(path, header, patches), CGATS_LOAD_SUCCESS);
+    QCOMPARE(header.measurementCondition, 1);
+    Quvx::MeasuredColorValue* measured = nullptr;
+    Quvx::ColorValue* xyz = nullptr;
+    QVERIFY(patches.at(0)->measuredColorByIndex(0, measured) && measured->color().colorValue(kQuvColorSpace_XYZ, xyz));
+    QVERIFY(qFuzzyCompare(xyz->coordinates().at(0), 0.95) && qFuzzyCompare(xyz->coordinates().at(2), 1.089));
+    QVERIFY(patches.at(1)->measuredColorByIndex(0, measured) && measured->color().colorValue(kQuvColorSpace_XYZ, xyz));
+    QVERIFY(qFuzzyCompare(xyz->coordinates().at(1), 0.005));
+    QVERIFY(measured->color().colorValue(kQuvColorSpace_Lab, xyz));
+    qDeleteAll(patches);
+}
+
+void tst_CGATSReading::laysOutByRowLength()
+{
+    QTemporaryDir dir;
+    QByteArray text = "LGOROWLENGTH\t6\nMEASUREMENT_SOURCE \"Filter=no\"\nNUMBER_OF_FIELDS\t5\nBEGIN_DATA_FORMAT\n"
+                      "SampleID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\nEND_DATA_FORMAT\nNUMBER_OF_SETS\t24\nBEGIN_DATA\n";
+    for (int i = 24; i >= 1; --i)
+        text += QByteArray::number(i) + "\t" + QByteArray::number(i) + "\t0\t0\t0\n";
+    text += "END_DATA\n";
+    TestChartInfo chart;
+    int version = -2;
+    QCOMPARE(loadChart(writeFile(dir, "rows.txt", text), chart, &version), CGATS_LOAD_SUCCESS);
+    QCOMPARE(version, 3);
+    const QList<Quvx::Patch*>& patches = *chart.patchesRef();
+    QCOMPARE(patches.first()->location.sampleId, 1);
+    QCOMPARE(patches.at(4)->location.row, 1);
+    QCOMPARE(patches.at(4)->location.column, 2);
+    QCOMPARE(chart.numberOfRows(), 6);
+    QCOMPARE(chart.numberOfColumns(), 4);
+}
+
+void tst_CGATSReading::readsItAndHctReferences()
+{
+    QTemporaryDir dir;
+    const QByteArray it8 = "IT8.7/2\nORIGINATOR \"x\"\nDESCRIPTOR \"Target, Q60R2 reflective\"\n"
+                           "PROD_DATE \"2004:03\"\nNUMBER_OF_FIELDS 8\nBEGIN_DATA_FORMAT\n"
+                           "SAMPLE_ID SAMPLE_NAME XYZ_X XYZ_Y XYZ_Z LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n"
+                           "NUMBER_OF_SETS 2\nBEGIN_DATA\n#ID\n1 A01 1 2 3 50.5 10 -10\n2 A02 1 2 3 60 -5 5\nEND_DATA\n";
+    CGATSOptionsInfo options;
+    const QString it8Path = writeFile(dir, "q60.txt", it8);
+    std::unique_ptr<CGATSFile> reader(CGATSFile::openForReading(it8Path, options));
+    QList<Quvx::Patch*> patches;
+    QCOMPARE(reader->loadReference(it8Path, patches), CGATS_LOAD_SUCCESS);
+    QCOMPARE(reader->fileKind(), 6);
+    QCOMPARE(reader->referenceDate(), QStringLiteral("2004:03"));
+    QCOMPARE(patches.size(), 2);
+    QCOMPARE(labOf(*patches.first()), (QVector<double>{50.5, 10, -10}));
+    qDeleteAll(patches);
+    patches.clear();
+    const QByteArray hct = "HCT\nMEDIA_TYPE REFLECTION\nMEDIA_SIZE 4x5\nDAY 15\nMONTH 3\nYEAR 2004\nPATCHES_ACTIVE 1\n"
+                           "BEGIN_DATA_FORMAT\nSAMPLE_ID SAMPLE_NAME XYZ_X XYZ_Y XYZ_Z LAB_L LAB_A LAB_B\n"
+                           "END_DATA_FORMAT\nBEGIN_DATA\nB03 n 1 2 3 70 1 2\nEND_DATA\n";
+    const QString hctPath = writeFile(dir, "hct.txt", hct);
+    reader.reset(CGATSFile::openForReading(hctPath, options));
+    QCOMPARE(options.cgatsVersion, 6);
+    QCOMPARE(reader->loadReference(hctPath, patches), CGATS_LOAD_SUCCESS);
+    QCOMPARE(reader->fileKind(), 15);
+    QCOMPARE(reader->referenceDate(), QStringLiteral("3/15/2004"));
+    QCOMPARE(patches.first()->location.row, 2);
+    QCOMPARE(patches.first()->location.column, 3);
+    QCOMPARE(labOf(*patches.first()), (QVector<double>{70, 1, 2}));
+    qDeleteAll(patches);
+}
+
+PALIMOR_TEST_MAIN(tst_CGATSReading)
+#include "tst_CGATSReading.moc"
