@@ -75,6 +75,7 @@ private:
     MeasuredColor m_measured;
 };
 
+// A list of patches held by value.
 using PatchList_t = QList<Patch>;
 
 }

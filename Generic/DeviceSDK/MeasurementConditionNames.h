@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QString>
 
@@ -22,6 +23,8 @@ public:
     const QList<int>& conditions() const;
     // Condition to the colour engine's measurement illumination (0, 1, 2).
     const QMap<int, int>& engineIlluminations();
+    // The same table, under the name the CxF3 documents use.
+    const QMap<int, int>& illuminationTable() { return engineIlluminations(); }
 
 private:
     MeasurementConditionNames() = default;

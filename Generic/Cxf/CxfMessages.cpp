@@ -1,0 +1,76 @@
+#include "CxfMessages.h"
+
+#include "Customization.h"
+
+#include <QApplication>
+
+namespace {
+
+CxfMessages::Handler& handler()
+{
+    static CxfMessages::Handler current;
+    return current;
+}
+
+CxfMessages::QuestionHandler& questionHandler()
+{
+    static CxfMessages::QuestionHandler current;
+    return current;
+}
+
+bool hasWidgets()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+QString title()
+{
+    return Customization::getInstance()->applicationName();
+}
+
+}
+
+void CxfMessages::setHandler(Handler given)
+{
+    handler() = std::move(given);
+}
+
+void CxfMessages::setQuestionHandler(QuestionHandler given)
+{
+    questionHandler() = std::move(given);
+}
+
+void CxfMessages::critical(const QString& text)
+{
+    show(Critical, text);
+}
+
+void CxfMessages::warning(const QString& text)
+{
+    show(Warning, text);
+}
+
+void CxfMessages::show(Kind kind, const QString& text)
+{
+    if (handler()) {
+        handler()(kind, text);
+        return;
+    }
+    if (!hasWidgets())
+        return;
+    QMessageBox box(kind == Critical ? QMessageBox::Critical : QMessageBox::Warning, title(), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+QMessageBox::StandardButton CxfMessages::question(const QString& text, QMessageBox::StandardButtons buttons,
+                                                  QMessageBox::StandardButton preselected)
+{
+    if (questionHandler())
+        return questionHandler()(text);
+    if (!hasWidgets())
+        return preselected;
+    QMessageBox box(QMessageBox::Question, title(), text, buttons, QApplication::activeWindow());
+    box.setDefaultButton(preselected);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}

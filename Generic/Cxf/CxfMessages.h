@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+// The message boxes of the CxF3 documents and the CxF3 wrapper: modal,
+// over the active window, titled with the application name. Handlers set
+// here receive them instead (a workflow that shows its own boxes, or a test).
+class CxfMessages
+{
+public:
+    enum Kind { Critical, Warning };
+    using Handler = std::function<void(Kind, const QString&)>;
+    using QuestionHandler = std::function<QMessageBox::StandardButton(const QString&)>;
+
+    static void setHandler(Handler handler);
+    static void setQuestionHandler(QuestionHandler handler);
+    // One OK button.
+    static void critical(const QString& text);
+    static void warning(const QString& text);
+    // The button the user pressed; the preselected one without a widget application.
+    static QMessageBox::StandardButton question(const QString& text, QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton preselected);
+
+private:
+    static void show(Kind kind, const QString& text);
+};

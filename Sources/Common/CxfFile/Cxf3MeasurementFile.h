@@ -1,0 +1,107 @@
+#pragma once
+
+#include "Cxf3PatchSetFile.h"
+#include "IlluminationModeList.h"
+
+#include <QStringList>
+
+class TestChartInfo;
+
+// Inserts every pair of from into into (from's value wins) and answers into.
+QMap<QString, QString>& insertAttributes(QMap<QString, QString>& into, const QMap<QString, QString>& from);
+
+// A measurement document of version 1.0: a chart's targets, the measured
+// colours of each measurement condition, the instrument's calibration
+// standard and the chart's settings. Version 1.0 documents are read only.
+class Cxf3MeasurementFile : public Cxf3PatchSetFile1_1
+{
+public:
+    static const QString MeasurementType;
+    static const QString UndefinedMeasurementGroup;
+
+    explicit Cxf3MeasurementFile(LogStream* log);
+    ~Cxf3MeasurementFile() override;
+
+    // A document to write: full (1.1 or 1.0) or measurement-only (1.1 only;
+    // throws Exception for 1.0). Null for other version codes.
+    static Cxf3MeasurementFile* create(const QString& path, bool full, int version);
+    // A document of the file's version, named after the file; not parsed yet.
+    static Cxf3MeasurementFile* open(const QString& path, int& version);
+    // The CxF3 document embedded in a profile, parsed on the first read.
+    static Cxf3MeasurementFile* openFromProfile(const QString& profilePath, int& version);
+
+    virtual bool load(TestChartInfo& chart, int workflowType);
+    virtual bool readPatches(Quvx::PatchList_t& patches, QMap<QString, QString>& attributes);
+    virtual bool saveMeasurementsAndFile(TestChartInfo& chart, const QMap<QString, QString>& attributes);
+    virtual bool colorGroupName(int condition, const QString& objectType, EngineString& out);
+    virtual Quvx::PatchList_t& patches() { return m_patches; }
+    virtual int patchCount() { return m_patches.size(); }
+    virtual bool calibrationStandard(int& standard);
+    virtual QString name() { return m_name; }
+    virtual void setName(const QString& name) { m_name = name; }
+    virtual QuvProfilePrinterParamsRef profileParams() { return m_profileParams; }
+    virtual void setProfileParams();
+    virtual bool measurementCondition(int& condition);
+    virtual bool flagQuery() { return false; }
+    virtual bool loadsMeasurements() { return m_readsMeasurements; }
+    virtual void setLoadsMeasurements(bool reads) { m_readsMeasurements = reads; }
+    virtual bool addMeasuredColors(const QString& objectType, Quvx::PatchList_t& patches,
+                                   QuvProfileDisplayParamsRef displayParams);
+    virtual bool getMeasuredColors(const QString& objectType, QuvColorSpace colorSpace, int condition,
+                                   Quvx::PatchList_t& patches);
+    virtual bool addMeasurementCondition();
+
+    // The group name followed by "_spec".
+    static bool measurementIdOf(const QString& group, QString& id);
+    bool addUndefinedMeasurement();
+
+protected:
+    // Per patch, in order, the engine colour of its measured value of the
+    // condition in the first print measurement colour space it holds.
+    static bool measuredHandles(Quvx::PatchList_t& patches, int condition, QVector<_QuvColor*>& out);
+
+    int m_calibrationStandard = -1;
+    QuvProfilePrinterParamsRef m_profileParams = nullptr;
+    QuvUniStringRef m_objectType = nullptr;
+
+private:
+    QString m_name;
+    bool m_readsMeasurements = true;
+};
+
+// The version 1.1 measurement document, written through its own stream.
+class Cxf3MeasurementFile1_1 : public Cxf3MeasurementFile
+{
+public:
+    explicit Cxf3MeasurementFile1_1(LogStream* log);
+
+    bool loadTestChartAttributes(TestChartInfo& chart) override;
+    bool load(TestChartInfo& chart, int workflowType) override;
+    bool readPatches(Quvx::PatchList_t& patches, QMap<QString, QString>& attributes) override;
+    bool saveMeasurementsAndFile(TestChartInfo& chart, const QMap<QString, QString>& attributes) override;
+    bool colorGroupName(int condition, const QString& objectType, EngineString& out) override;
+    bool measurementCondition(int& condition) override;
+
+    virtual bool hasMeasurements();
+    virtual void storeSetting(int value) { m_settings[0] = value; }
+    virtual void storeSettingPair(int first, int second);
+    virtual void storeSecondSetting(int value) { m_settings[3] = value; }
+    virtual bool loadMeasurements(TestChartInfo& chart, int workflowType);
+    virtual bool findMeasurements(Quvx::PatchList_t& patches, Quvx::IlluminationModeList& conditions, QStringList& ids);
+    virtual bool save(int condition, EngineString objectType, Quvx::PatchList_t& patches, TestChartInfo& chart);
+    virtual bool getCalibrationStandardOnly(const QString& id, TestChartInfo& chart);
+    virtual bool loadCalibration(const QString& id, int condition, TestChartInfo& chart, int workflowType);
+    virtual bool saveMeasurements(TestChartInfo& chart, const QMap<QString, QString>& attributes);
+    virtual bool saveMeasurementValues(TestChartInfo& chart);
+    virtual bool importCalibration(const QString& id, int condition, TestChartInfo& chart, int workflowType);
+
+    // Reads one condition's group into the patches; id is the group's measurement id.
+    bool readConditionMeasurements(int condition, const QString& objectType, Quvx::PatchList_t& patches, QString& id);
+
+protected:
+    // The group a measurement id belongs to; false when the engine has none.
+    bool groupOfMeasurement(const QString& id, QString& group);
+
+private:
+    int m_settings[4] = {};
+};
