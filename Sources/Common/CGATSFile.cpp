@@ -138,22 +138,25 @@ QByteArray withLineFeeds(const QByteArray& bytes)
 }
 }
 
+// The source is read whole before the copy is made; a source that already
+// lies where the copy would go gets a copy of another name, so it is never emptied.
 QString CGATSFile::normalizeLineEndings(const QString& path)
 {
-    const QString target = QDir::tempPath() + QDir::separator() + QFileInfo(path).fileName();
+    QString target = QDir::tempPath() + QDir::separator() + QFileInfo(path).fileName();
+    if (QFileInfo(target).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
+        target = QDir::tempPath() + QDir::separator() + QStringLiteral("lf_") + QFileInfo(path).fileName();
     QFile source(path);
     if (!source.open(QIODevice::ReadOnly)) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Unable to open file: %1").arg(path));
         return QString();
     }
+    const QByteArray bytes = source.readAll();
+    source.close();
     QFile copy(target);
     if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        source.close();
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Unable to write to file: %1").arg(target));
         return QString();
     }
-    const QByteArray bytes = source.readAll();
-    source.close();
     const QByteArray converted = withLineFeeds(bytes);
     if (copy.write(converted) != converted.size()) {
         copy.close();

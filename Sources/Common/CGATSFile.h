@@ -19,6 +19,7 @@ class QTextStream;
 class TestChartInfo;
 
 namespace Quvx {
+class ColorValue;
 class MeasuredColorValue;
 class Patch;
 class PatchLocation;
@@ -66,6 +67,9 @@ public:
     virtual int expectedFieldCount(const CGATSHeaderInfo& header) const;
     virtual bool parseSampleLocation(int sampleId, const QString& name, Quvx::PatchLocation& location) = 0;
     virtual bool parseDataLine(const QString& line, CGATSHeaderInfo& header, Quvx::Patch& patch) = 0;
+
+    // The device value of 3 (RGB), 4 (CMYK) or 5 to 8 numbers; null for any other count.
+    static Quvx::ColorValue* deviceColorValue(const QVector<double>& values);
 
     // Keyword lines of the header.
     static int intKeywordValue(const QStringList& lines, const QString& keyword);

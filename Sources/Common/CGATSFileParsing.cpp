@@ -408,8 +408,7 @@ void CGATSFile::readSampleFields(const QVector<QStringRef>& parts, int& next, co
     patch.location.sampleName = name;
 }
 
-namespace {
-Quvx::ColorValue* deviceValue(const QVector<double>& values)
+Quvx::ColorValue* CGATSFile::deviceColorValue(const QVector<double>& values)
 {
     switch (values.size()) {
     case 3:
@@ -428,7 +427,6 @@ Quvx::ColorValue* deviceValue(const QVector<double>& values)
         return nullptr;
     }
 }
-}
 
 bool CGATSFile::readDeviceValues(const QVector<QStringRef>& parts, int& next, const CGATSHeaderInfo& header,
                                  Quvx::Patch& patch)
@@ -438,7 +436,7 @@ bool CGATSFile::readDeviceValues(const QVector<QStringRef>& parts, int& next, co
     QVector<double> values;
     if (!readNumbers(parts, next, count, values))
         return false;
-    Quvx::ColorValue* value = deviceValue(values);
+    Quvx::ColorValue* value = deviceColorValue(values);
     return value && patch.addTargetColor(value);
 }
 

@@ -128,63 +128,51 @@ bool CGATSLathmark5File::writeCGATSHeader(QTextStream& stream, TestChartInfo& ch
 bool CGATSLathmark5File::writeCGATSFieldHeader(QTextStream& stream, TestChartInfo& chart,
                                                const CGATSOptionsInfo& options)
 {
-    try {
-        if (chart.patchCount() == 0)
-            FAIL_STEP("Error: getTestChartPatches() <= 0 in writeCGATSFieldHeader()");
-        QStringList names;
-        if (options.writeSampleID)
-            names << QStringLiteral("SampleID");
-        if (options.writeSampleName)
-            names << QStringLiteral("SAMPLE_NAME");
-        if (options.writeInkColorValues) {
-            Quvx::ColorValue* target = nullptr;
-            const QStringList device = chart.patchesRef()->first()->targetColor(target)
-                ? deviceFieldNames(target->coordinates().size())
-                : QStringList();
-            if (device.isEmpty())
-                return false;
-            names << device;
-        }
-        if (options.writeLab)
-            names << QStringLiteral("LAB_L") << QStringLiteral("LAB_A") << QStringLiteral("LAB_B");
-        if (options.writeSpectrum) {
-            for (int nm = 380; nm <= 730; nm += 10)
-                names << QStringLiteral("nm%1").arg(nm);
-        }
-        writeFieldList(stream, names);
-        return true;
-    } catch (Exception* e) {
-        Logger::mainLog()->info(e->text());
-        delete e;
-    } catch (...) {
-        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Unknown error in CGATSLathmark5File::writeCGATSFieldHeader("));
-    }
-    return false;
+    return runWritingStep(
+        [&] {
+            if (chart.patchCount() == 0)
+                FAIL_STEP("Error: getTestChartPatches() <= 0 in writeCGATSFieldHeader()");
+            QStringList names;
+            if (options.writeSampleID)
+                names << QStringLiteral("SampleID");
+            if (options.writeSampleName)
+                names << QStringLiteral("SAMPLE_NAME");
+            if (options.writeInkColorValues) {
+                Quvx::ColorValue* target = nullptr;
+                const QStringList device = chart.patchesRef()->first()->targetColor(target)
+                    ? deviceFieldNames(target->coordinates().size())
+                    : QStringList();
+                if (device.isEmpty())
+                    throw false;
+                names << device;
+            }
+            if (options.writeLab)
+                names << QStringLiteral("LAB_L") << QStringLiteral("LAB_A") << QStringLiteral("LAB_B");
+            if (options.writeSpectrum) {
+                for (int nm = 380; nm <= 730; nm += 10)
+                    names << QStringLiteral("nm%1").arg(nm);
+            }
+            writeFieldList(stream, names);
+        },
+        LOG_LOCATION, QStringLiteral("Unknown error in CGATSLathmark5File::writeCGATSFieldHeader("));
 }
 
 bool CGATSLathmark5File::writeCGATSFieldData(QTextStream& stream, TestChartInfo& chart,
                                              const CGATSOptionsInfo& options, int condition)
 {
-    try {
-        const QList<Quvx::Patch*>& patches = *chart.patchesRef();
-        if (patches.isEmpty())
-            FAIL_STEP("Error: getTestChartPatches() <= 0 in writeCGATSFieldData()");
-        stream << "NUMBER_OF_SETS\t" << patches.size() << "\nBEGIN_DATA";
-        for (int k = 0; k < patches.size(); ++k) {
-            stream << '\n';
-            writeRecord(stream, *patches.at(k), k + 1, chart, options, condition);
-        }
-        stream << "\nEND_DATA\n";
-        return true;
-    } catch (Exception* e) {
-        Logger::mainLog()->info(e->text());
-        delete e;
-    } catch (bool) {
-        // A patch without a target colour ends the data without a text.
-    } catch (...) {
-        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Unknown error in writeCGATSFieldData("));
-    }
-    return false;
+    return runWritingStep(
+        [&] {
+            const QList<Quvx::Patch*>& patches = *chart.patchesRef();
+            if (patches.isEmpty())
+                FAIL_STEP("Error: getTestChartPatches() <= 0 in writeCGATSFieldData()");
+            stream << "NUMBER_OF_SETS\t" << patches.size() << "\nBEGIN_DATA";
+            for (int k = 0; k < patches.size(); ++k) {
+                stream << '\n';
+                writeRecord(stream, *patches.at(k), k + 1, chart, options, condition);
+            }
+            stream << "\nEND_DATA\n";
+        },
+        LOG_LOCATION, QStringLiteral("Unknown error in writeCGATSFieldData("));
 }
 
 void CGATSLathmark5File::writeRecord(QTextStream& stream, const Quvx::Patch& patch, int position,

@@ -204,23 +204,18 @@ QStringList CGATSPalimorFile::fieldNames(const Quvx::Patch& first, const CGATSOp
 bool CGATSPalimorFile::writeCGATSFieldHeader(QTextStream& stream, TestChartInfo& chart,
                                              const CGATSOptionsInfo& options)
 {
-    try {
-        const QList<Quvx::Patch*>& patches = *chart.patchesRef();
-        if (patches.isEmpty())
-            FAIL_STEP("Error: getTestChartPatches() <= 0 in writeCGATSFieldHeader()");
-        bool ok = false;
-        const QStringList names = fieldNames(*patches.first(), options, ok);
-        if (!ok)
-            return false;
-        writeFieldList(stream, names);
-        return true;
-    } catch (Exception* e) {
-        Logger::mainLog()->info(e->text());
-        delete e;
-    } catch (...) {
-        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Unknown error in CGATSPalimorFile::writeCGATSFieldHeader()"));
-    }
-    return false;
+    return runWritingStep(
+        [&] {
+            const QList<Quvx::Patch*>& patches = *chart.patchesRef();
+            if (patches.isEmpty())
+                FAIL_STEP("Error: getTestChartPatches() <= 0 in writeCGATSFieldHeader()");
+            bool ok = false;
+            const QStringList names = fieldNames(*patches.first(), options, ok);
+            if (!ok)
+                throw false;
+            writeFieldList(stream, names);
+        },
+        LOG_LOCATION, QStringLiteral("Unknown error in CGATSPalimorFile::writeCGATSFieldHeader()"));
 }
 
 namespace {
@@ -291,31 +286,24 @@ int densityStatusIndex()
 bool CGATSPalimorFile::writeCGATSFieldData(QTextStream& stream, TestChartInfo& chart,
                                            const CGATSOptionsInfo& options, int condition)
 {
-    try {
-        const QList<Quvx::Patch*>& patches = *chart.patchesRef();
-        if (patches.isEmpty())
-            FAIL_STEP("Error: getTestChartPatches() <= 0 in writeCGATSFieldData()");
-        const Quvx::Patch* paper = options.writeDensity ? findWhitePatch(patches) : nullptr;
-        const QList<Quvx::Patch*> records = recordOrder(patches);
-        stream << "NUMBER_OF_SETS\t" << records.size() << "\nBEGIN_DATA";
-        int running = 1;
-        for (const Quvx::Patch* patch : records) {
-            const int id = patch->location.sampleId > 0 ? patch->location.sampleId : running;
-            stream << '\n';
-            writeRecord(stream, *patch, id, chart, options, condition, paper);
-            running = id + 1;
-        }
-        stream << "\nEND_DATA\n";
-        return true;
-    } catch (Exception* e) {
-        Logger::mainLog()->info(e->text());
-        delete e;
-    } catch (bool) {
-        // A patch without a target colour ends the data without a text.
-    } catch (...) {
-        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Unknown error in writeCGATSFieldData("));
-    }
-    return false;
+    return runWritingStep(
+        [&] {
+            const QList<Quvx::Patch*>& patches = *chart.patchesRef();
+            if (patches.isEmpty())
+                FAIL_STEP("Error: getTestChartPatches() <= 0 in writeCGATSFieldData()");
+            const Quvx::Patch* paper = options.writeDensity ? findWhitePatch(patches) : nullptr;
+            const QList<Quvx::Patch*> records = recordOrder(patches);
+            stream << "NUMBER_OF_SETS\t" << records.size() << "\nBEGIN_DATA";
+            int running = 1;
+            for (const Quvx::Patch* patch : records) {
+                const int id = patch->location.sampleId > 0 ? patch->location.sampleId : running;
+                stream << '\n';
+                writeRecord(stream, *patch, id, chart, options, condition, paper);
+                running = id + 1;
+            }
+            stream << "\nEND_DATA\n";
+        },
+        LOG_LOCATION, QStringLiteral("Unknown error in writeCGATSFieldData("));
 }
 
 void CGATSPalimorFile::writeRecord(QTextStream& stream, const Quvx::Patch& patch, int sampleId, TestChartInfo& chart,

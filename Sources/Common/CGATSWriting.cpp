@@ -2,6 +2,8 @@
 
 #include "CGATSFile.h"
 
+#include <Exception.h>
+#include <Logger.h>
 #include <Patch.h>
 
 #include <QMap>
@@ -87,6 +89,22 @@ QString deviceModelName(int device)
 void writeQuoted(QTextStream& stream, const char* keyword, const QString& value)
 {
     stream << keyword << "\t\"" << value << "\"\n";
+}
+
+bool runWritingStep(const std::function<void()>& step, const QString& location, const QString& unknownError)
+{
+    try {
+        step();
+        return true;
+    } catch (Exception* e) {
+        Logger::mainLog()->info(e->text());
+        delete e;
+    } catch (bool) {
+        // A patch without a target colour ends the step without a text.
+    } catch (...) {
+        Logger::mainLog()->error(location, unknownError);
+    }
+    return false;
 }
 
 }

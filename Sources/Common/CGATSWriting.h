@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QTextStream;
 
 namespace Quvx {
@@ -30,6 +32,10 @@ QString measurementFileName(const QString& path, int condition);
 void writeFieldList(QTextStream& stream, const QStringList& names);
 // The model name of a measuring-device code, empty when the code has none.
 QString deviceModelName(int device);
+// Runs one writing step: an Exception thrown by pointer is logged as an
+// information line, a thrown bool ends the step without a text, anything else
+// is logged as the error text. True when the step ran through.
+bool runWritingStep(const std::function<void()>& step, const QString& location, const QString& unknownError);
 // A header line: keyword, tab, the value in double quotes.
 void writeQuoted(QTextStream& stream, const char* keyword, const QString& value);
 

@@ -64,15 +64,37 @@ void BM_LittleCmsIT8Read(benchmark::State& state)
 }
 BENCHMARK(BM_LittleCmsIT8Read)->Unit(benchmark::kMillisecond);
 
-// Prints each run and keeps its time per iteration for the ratio.
+// The same, then every value as a number, as a caller of the table needs them.
+void BM_LittleCmsIT8ReadValues(benchmark::State& state)
+{
+    const QByteArray path = QFile::encodeName(g_path);
+    for (auto _ : state) {
+        cmsHANDLE it8 = cmsIT8LoadFromFile(nullptr, path.constData());
+        if (!it8)
+            state.SkipWithError("read failed");
+        double sum = 0.0;
+        for (int row = 0; row < patchCount; ++row) {
+            for (int column = 2; column < 12; ++column)
+                sum += cmsIT8GetDataRowColDbl(it8, row, column);
+        }
+        benchmark::DoNotOptimize(sum);
+        cmsIT8Free(it8);
+    }
+}
+BENCHMARK(BM_LittleCmsIT8ReadValues)->Unit(benchmark::kMillisecond);
+
+// Prints each run and keeps its CPU time per iteration (the median when
+// repeated) for the ratio; CPU time, because the build machines are loaded.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            times[QString::fromStdString(run.benchmark_name())] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.aggregate_name.empty() || run.aggregate_name == "median")
+                times[QString::fromStdString(run.run_name.function_name)] = run.GetAdjustedCPUTime();
+        }
     }
     QMap<QString, double> times;
 };
@@ -95,7 +117,10 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double ours = reporter.times.value(QStringLiteral("BM_PalimorCgatsRead"));
     const double lcms = reporter.times.value(QStringLiteral("BM_LittleCmsIT8Read"));
+    const double lcmsValues = reporter.times.value(QStringLiteral("BM_LittleCmsIT8ReadValues"));
     if (ours > 0 && lcms > 0)
-        std::printf("Palimor %.2f ms, LittleCMS %.2f ms, LittleCMS / Palimor = %.2f\n", ours, lcms, lcms / ours);
+        std::printf("CPU time: Palimor %.2f ms, LittleCMS %.2f ms, LittleCMS / Palimor = %.2f\n", ours, lcms, lcms / ours);
+    if (ours > 0 && lcmsValues > 0)
+        std::printf("LittleCMS with every value read %.2f ms, ratio %.2f\n", lcmsValues, lcmsValues / ours);
     return 0;
 }
