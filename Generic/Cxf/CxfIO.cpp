@@ -1,5 +1,6 @@
 #include "CxfIO.h"
 
+#include "ColorToolsLogger.h"
 #include "CxfEngineText.h"
 #include "EngineString.h"
 #include "LogStream.h"
@@ -370,6 +371,12 @@ bool CxfIO::arrayContains(const int* values, int count, int value)
             return true;
     }
     return false;
+}
+
+LogStream* CxfIO::documentLogStream()
+{
+    Quvx::ColorToolsLogger::getInstance();
+    return Quvx::ColorToolsLogger::getStream(0);
 }
 
 QString CxfIO::textUpToNul(const QByteArray& bytes)

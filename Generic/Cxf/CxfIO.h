@@ -54,6 +54,10 @@ public:
     static QList<double> makeDoubleList(const double* values, int count);
     static bool arrayContains(const int* values, int count, int value);
 
+    // Colour-tools stream 0, where the documents made by the factories log;
+    // the stream registry is made when it does not exist yet.
+    static LogStream* documentLogStream();
+
     QString filePath() const { return m_filePath; }
     void setFilePath(const QString& path) { m_filePath = path; }
     QString documentText() const { return m_documentText; }

@@ -10,6 +10,12 @@
 #include "MeasuredColorValue.h"
 #include "Patch.h"
 
+#include <QMap>
+#include <QVector>
+
+class EngineString;
+class TestChartInfo;
+
 // The stateless CxF3 serialiser of the printing and display records: every
 // operation works on its arguments only. One shared instance.
 class CxfWrapper
@@ -50,8 +56,38 @@ public:
     bool serializeAmbientMeasurementToCxf(const Quvx::MeasuredColorValue& measured, QString& text);
     bool deSerializeAttributesFromCxf(const QString& text, Quvx::MeasuredColorValue& measured, double& luminance);
 
+    // A test chart as a patch-set (1), test-chart (2) or measurement (3) document; empty on failure.
+    QString serializeTestChartInfoToCxf(TestChartInfo& chart, int contentKind);
+    bool deSerializeTestChartInfoFromCxf(EngineString& text, TestChartInfo* chart, int workflowType, int workflowStep);
+    bool setNColorNames(QuvProfilePrinterParamsRef params, const TestChartInfo& chart);
+    bool writeUVinclUVexclMeasurementsToCxf(QuvStreamHandle stream, Quvx::PatchList_t& patches,
+                                            QuvNameValueMapRef attributes, QuvProfilePrinterParamsRef params,
+                                            QuvUniStringRef* error);
+    bool writeMeasurementsToCxf(QuvStreamHandle stream, Quvx::PatchList_t& patches, QuvNameValueMapRef attributes,
+                                QuvProfilePrinterParamsRef params, QuvUniStringRef* error);
+
+    bool readCxfFile(const QString& path, QString& text);
+    // A parsed stream the caller closes; 0 on failure.
+    QuvStreamHandle openCxf3File(const QString& path);
+    QuvStreamHandle openCxf3Stream(const QString& text);
+    void closeStream(QuvStreamHandle stream);
+    bool getColors(QuvStreamHandle stream, QVector<QuvColorRef>& colors);
+    // Targets, measurements per condition and attributes of a stream, with
+    // the calibration check; standard ends as the standard the data has.
+    bool deSerializeMeasurementsFromCxf(QuvStreamHandle stream, Quvx::PatchList_t& patches,
+                                        QMap<QString, QString>& attributes, eDeviceCalibrationStandard& standard,
+                                        bool anchor, int target, int workflowType);
+    // Targets and M2 measurements of a text onto existing patches.
+    bool deSerializeMeasurementsFromCxf(const QString& text, Quvx::PatchList_t& patches,
+                                        QMap<QString, QString>& attributes);
+    QString customAttributeFromCxf(const QString& text, const QString& name);
+
 private:
     CxfWrapper() = default;
+    bool readStreamMeasurements(QuvStreamHandle stream, Quvx::PatchList_t& patches, eDeviceCalibrationStandard& standard,
+                                bool anchor, int target, int workflowType);
+    QString writeChartStream(QuvStreamHandle stream, TestChartInfo& chart, int contentKind,
+                             QuvProfilePrinterParamsRef params, QuvNameValueMapRef attributes);
     static QString importNoun(bool anchor, int workflowType);
     static void convertEachToKova(QuvColorRef* colors, int count, int sourceCode);
     static bool readAmbientStream(QuvStreamHandle stream, const QString& text, Quvx::MeasuredColorValue& measured,
@@ -61,3 +97,7 @@ private:
 // The first standard, in ascending order from 0, whose short name occurs in
 // the text regardless of case; 0 when none does.
 eDeviceCalibrationStandard calibrationStandardFromName(const QString& text);
+
+// Per patch in order, the engine colour of its first value measured under
+// the condition; false at the first patch without one.
+bool measuredValuesOfCondition(const Quvx::PatchList_t& patches, eIlluminationMode condition, QVector<QuvColorRef>& out);

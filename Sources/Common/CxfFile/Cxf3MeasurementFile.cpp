@@ -2,6 +2,10 @@
 
 #include "ColorToolsLogger.h"
 #include "ColorValue.h"
+#include "CxfWrapper.h"
+#include "TestChartInfo.h"
+#include "WorkflowModel.h"
+#include "WorkflowSettings.h"
 #include "Cxf3MeasurementOnlyFile1_1.h"
 #include "Exception.h"
 #include "LabColorValue.h"
@@ -9,7 +13,16 @@
 #include "Logger.h"
 #include "PatchVec.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+constexpr int MeasurementStep = 8;
+constexpr int MeasurementContent = 3;
+
+}
 
 const QString Cxf3MeasurementFile::MeasurementType = QStringLiteral("Measurement");
 const QString Cxf3MeasurementFile::UndefinedMeasurementGroup = QStringLiteral("MeasurementNotYetDefined");
@@ -39,7 +52,7 @@ Cxf3MeasurementFile::~Cxf3MeasurementFile()
 Cxf3MeasurementFile* Cxf3MeasurementFile::create(const QString& path, bool full, int version)
 {
     Cxf3MeasurementFile* document = nullptr;
-    LogStream* log = Quvx::ColorToolsLogger::getStream(0);
+    LogStream* log = documentLogStream();
     if (version == CxfVersion1_1) {
         document = full ? new Cxf3MeasurementFile1_1(log) : new Cxf3MeasurementOnlyFile1_1(log);
     } else if (version == CxfVersion1_0) {
@@ -57,9 +70,9 @@ Cxf3MeasurementFile* Cxf3MeasurementFile::open(const QString& path, int& version
     version = Cxf3PatchSetFile::fileVersion(path);
     Cxf3MeasurementFile* document = nullptr;
     if (version == CxfVersion1_1)
-        document = new Cxf3MeasurementFile1_1(Quvx::ColorToolsLogger::getStream(0));
+        document = new Cxf3MeasurementFile1_1(documentLogStream());
     else if (version == CxfVersion1_0)
-        document = new Cxf3MeasurementFile(Quvx::ColorToolsLogger::getStream(0));
+        document = new Cxf3MeasurementFile(documentLogStream());
     if (document) {
         document->setName(QFileInfo(path).completeBaseName());
         document->setFilePath(path);
@@ -69,7 +82,7 @@ Cxf3MeasurementFile* Cxf3MeasurementFile::open(const QString& path, int& version
 
 Cxf3MeasurementFile* Cxf3MeasurementFile::openFromProfile(const QString& profilePath, int& version)
 {
-    LogStream* log = Quvx::ColorToolsLogger::getStream(0);
+    LogStream* log = documentLogStream();
     EngineString path(profilePath);
     KZRStatus status = KZR_SUCCESS;
     const QuvStreamHandle stream = QuvCxf3ProfileOpenStream(path.uniString(), &status);
@@ -108,27 +121,53 @@ Cxf3MeasurementFile* Cxf3MeasurementFile::openFromProfile(const QString& profile
 
 bool Cxf3MeasurementFile::load(TestChartInfo& chart, int workflowType)
 {
-    Q_UNUSED(chart)
-    Q_UNUSED(workflowType)
-    // Version 1.0 documents are read through the CxF3 serialiser's reader.
-    logStream()->message(QStringLiteral("[NYI]: Cxf3MeasurementFile::load()."));
-    return false;
+    if (!parse())
+        return false;
+    auto standard = static_cast<eDeviceCalibrationStandard>(m_calibrationStandard);
+    if (!CxfWrapper::getInstance()->deSerializeMeasurementsFromCxf(streamHandle(), m_patches, attributes(), standard,
+                                                                   false, -1, 0)) {
+        logStream()->error(LOG_LOCATION, QStringLiteral("deSerializeMeasurementsFromCxf() failed."));
+        return false;
+    }
+    m_calibrationStandard = standard;
+    const QMap<QString, QString> copy = attributeMap();
+    chart.fromAttributeMap(copy, workflowType, MeasurementStep);
+    chart.setMeasurementCalibration(m_calibrationStandard, workflowType);
+    chart.setSelectedMeasurementCondition(ILLUMINATION_M2);
+    chart.setCorePatches(m_patches);
+    chart.setTitle(m_name);
+    return true;
 }
 
 bool Cxf3MeasurementFile::readPatches(Quvx::PatchList_t& patches, QMap<QString, QString>& attributes)
 {
-    Q_UNUSED(patches)
-    Q_UNUSED(attributes)
-    logStream()->message(QStringLiteral("[NYI]: Cxf3MeasurementFile::readPatches()."));
-    return false;
+    if (!parse())
+        return false;
+    if (!CxfWrapper::getInstance()->deSerializeMeasurementsFromCxf(writeToString(), patches, attributes)) {
+        logStream()->error(LOG_LOCATION, QStringLiteral("Failed to deSerialize and update from file: %1").arg(filePath()));
+        return false;
+    }
+    return true;
 }
 
-bool Cxf3MeasurementFile::saveMeasurementsAndFile(TestChartInfo& chart, const QMap<QString, QString>& attributes)
+bool Cxf3MeasurementFile::writeTestChart(TestChartInfo& chart)
 {
-    Q_UNUSED(chart)
-    Q_UNUSED(attributes)
-    logStream()->message(QStringLiteral("[NYI]: Cxf3MeasurementFile::saveMeasurementsAndFile()."));
-    return false;
+    if (!chart.hasMeasurements()) {
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("No measurement patches available: %1").arg(filePath()));
+        return false;
+    }
+    QFile file(filePath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) {
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Could not save file, error opening file: %1").arg(filePath()));
+        return false;
+    }
+    QTextStream out(&file);
+    out.setCodec("UTF-8");
+    out << CxfWrapper::getInstance()->serializeTestChartInfoToCxf(chart, MeasurementContent);
+    out.flush();
+    file.close();
+    WorkflowSettings::instance()->setLastTestChart(WorkflowModel::getWorkflowType(), filePath());
+    return true;
 }
 
 bool Cxf3MeasurementFile::colorGroupName(int condition, const QString& objectType, EngineString& out)

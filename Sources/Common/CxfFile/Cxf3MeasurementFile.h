@@ -32,7 +32,7 @@ public:
 
     virtual bool load(TestChartInfo& chart, int workflowType);
     virtual bool readPatches(Quvx::PatchList_t& patches, QMap<QString, QString>& attributes);
-    virtual bool saveMeasurementsAndFile(TestChartInfo& chart, const QMap<QString, QString>& attributes);
+    virtual bool saveTestChart(TestChartInfo& chart) { return writeTestChart(chart); }
     virtual bool colorGroupName(int condition, const QString& objectType, EngineString& out);
     virtual Quvx::PatchList_t& patches() { return m_patches; }
     virtual int patchCount() { return m_patches.size(); }
@@ -50,6 +50,8 @@ public:
     virtual bool getMeasuredColors(const QString& objectType, QuvColorSpace colorSpace, int condition,
                                    Quvx::PatchList_t& patches);
     virtual bool addMeasurementCondition();
+    // The version 1.0 way of saving a chart: the serialiser's measurement document.
+    virtual bool writeTestChart(TestChartInfo& chart);
 
     // The group name followed by "_spec".
     static bool measurementIdOf(const QString& group, QString& id);
@@ -78,7 +80,7 @@ public:
     bool loadTestChartAttributes(TestChartInfo& chart) override;
     bool load(TestChartInfo& chart, int workflowType) override;
     bool readPatches(Quvx::PatchList_t& patches, QMap<QString, QString>& attributes) override;
-    bool saveMeasurementsAndFile(TestChartInfo& chart, const QMap<QString, QString>& attributes) override;
+    virtual bool saveMeasurementsAndFile(TestChartInfo& chart, const QMap<QString, QString>& attributes);
     bool colorGroupName(int condition, const QString& objectType, EngineString& out) override;
     bool measurementCondition(int& condition) override;
 

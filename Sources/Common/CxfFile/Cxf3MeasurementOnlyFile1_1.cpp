@@ -14,7 +14,7 @@ Cxf3MeasurementOnlyFile1_1* Cxf3MeasurementOnlyFile1_1::create(const QString& pa
 {
     if (version != CxfVersion1_1)
         return nullptr;
-    auto* document = new Cxf3MeasurementOnlyFile1_1(Quvx::ColorToolsLogger::getStream(0));
+    auto* document = new Cxf3MeasurementOnlyFile1_1(documentLogStream());
     document->setFilePath(path);
     return document;
 }
@@ -24,7 +24,7 @@ Cxf3MeasurementOnlyFile1_1* Cxf3MeasurementOnlyFile1_1::open(const QString& path
     version = fileVersion(path);
     if (version != CxfVersion1_1)
         return nullptr;
-    auto* document = new Cxf3MeasurementOnlyFile1_1(Quvx::ColorToolsLogger::getStream(0));
+    auto* document = new Cxf3MeasurementOnlyFile1_1(documentLogStream());
     document->setName(QFileInfo(path).completeBaseName());
     document->setFilePath(path);
     return document;

@@ -98,9 +98,9 @@ Cxf3PatchSetFile* Cxf3PatchSetFile::open(const QString& path, int& version)
     version = fileVersion(path);
     Cxf3PatchSetFile* document = nullptr;
     if (version == CxfVersion1_1)
-        document = new Cxf3PatchSetFile1_1(Quvx::ColorToolsLogger::getStream(0));
+        document = new Cxf3PatchSetFile1_1(documentLogStream());
     else if (version == CxfVersion1_0)
-        document = new Cxf3PatchSetFile(Quvx::ColorToolsLogger::getStream(0));
+        document = new Cxf3PatchSetFile(documentLogStream());
     if (document)
         document->setFilePath(path);
     return document;

@@ -44,7 +44,8 @@ QVector<double> measuredValues(const Quvx::Patch& patch, eIlluminationMode condi
 std::unique_ptr<Cxf3MeasurementFile> writeDocument(const QString& path, TestChartInfo& chart)
 {
     std::unique_ptr<Cxf3MeasurementFile> document(Cxf3MeasurementFile::create(path, true, CxfVersion1_1));
-    if (!document->saveMeasurementsAndFile(chart, {{QStringLiteral("Auftrag"), QStringLiteral("Nr. 42 – blau")}}))
+    auto* writer = dynamic_cast<Cxf3MeasurementFile1_1*>(document.get());
+    if (!writer || !writer->saveMeasurementsAndFile(chart, {{QStringLiteral("Auftrag"), QStringLiteral("Nr. 42 – blau")}}))
         return nullptr;
     return document;
 }
