@@ -45,14 +45,14 @@ bool measuredValuesOfCondition(const Quvx::PatchList_t& patches, eIlluminationMo
 
 bool CxfWrapper::setNColorNames(QuvProfilePrinterParamsRef params, const TestChartInfo& chart)
 {
-    const int space = chart.printerType();
+    const int space = chart.colorSpace;
     if (space < 0 || space > 5) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Unsupported colorspace: %1").arg(space));
         return false;
     }
     QVector<QuvUniStringRef> names;
     for (int ink = 1; ink <= space - 1; ++ink)
-        names << QuvUniStringCreateFromUtf8(chart.plusNColorName(ink).toUtf8().constData());
+        names << QuvUniStringCreateFromUtf8(chart.plusNColor(ink).name().toUtf8().constData());
     if (names.isEmpty())
         return true;
     KZRStatus status = KZR_SUCCESS;
@@ -167,7 +167,7 @@ QString CxfWrapper::writeChartStream(QuvStreamHandle stream, TestChartInfo& char
 {
     Quvx::PatchList_t patches = chart.patches();
     QVector<_QuvColor*> targets;
-    const auto space = static_cast<QuvColorSpace>(engineColorSpaceFromPrinterType(chart.printerType()));
+    const auto space = static_cast<QuvColorSpace>(engineColorSpaceFromPrinterType(chart.colorSpace));
     if (!Quvx::PatchVec(patches).quvTargets(space, targets))
         throw Exception(QStringLiteral("CxfWrapper::serializeTestChartInfoToCxf(): Error converting Patch Info targets to "
                                        "QuvColor Array"));
@@ -189,7 +189,7 @@ QString CxfWrapper::writeChartStream(QuvStreamHandle stream, TestChartInfo& char
             QuvUniStringRelease(error);
         if (!added)
             throw Exception(errorText);
-        if (!setCalibrationStandard(stream, QStringLiteral("UVMeasurement"), chart.measurementCalibration()))
+        if (!setCalibrationStandard(stream, QStringLiteral("UVMeasurement"), chart.measurementCalibration))
             throw Exception(QStringLiteral("Error in setCalibrationStandard(%1).").arg(QStringLiteral("UVMeasurement")));
         written = true;
     } else if (contentKind == MeasurementContent && firstPatchMeasures(patches, ILLUMINATION_M2)) {
@@ -198,7 +198,7 @@ QString CxfWrapper::writeChartStream(QuvStreamHandle stream, TestChartInfo& char
             QuvUniStringRelease(error);
         if (!added)
             throw Exception(QStringLiteral("Error in writeMeasurementsToCxf()."));
-        if (!setCalibrationStandard(stream, QStringLiteral("Measurement"), chart.measurementCalibration()))
+        if (!setCalibrationStandard(stream, QStringLiteral("Measurement"), chart.measurementCalibration))
             throw Exception(QStringLiteral("Error in setCalibrationStandard(Measurements)."));
         written = true;
     }
@@ -251,14 +251,14 @@ bool CxfWrapper::deSerializeTestChartInfoFromCxf(EngineString& text, TestChartIn
         if (status != KZR_SUCCESS || !colors || count == 0)
             throw Exception(QStringLiteral("%1 -> Error unmarshalling Patch Set info from Cxf. Error: %2")
                                 .arg(LOG_LOCATION, errorText));
-        chart->fromAttributeMap(attributes.toQMap(), workflowType, workflowStep);
+        chart->fromAttributeMap(attributes.toQMap(), static_cast<eWorkflowType>(workflowType), static_cast<eWorkflowStep>(workflowStep));
         Quvx::PatchList_t patches;
         if (!Quvx::PatchVec(patches).quvAddTargets(colors, static_cast<unsigned long>(count)))
             throw Exception(QStringLiteral("%1 -> Error setting targets to patches").arg(LOG_LOCATION));
         chart->setPatches(patches, QStringLiteral("All"));
         QString standard;
         if (readCalibrationText(stream, QStringLiteral("Measurements"), standard) == KZR_SUCCESS)
-            chart->setMeasurementCalibration(calibrationStandardFromName(standard), workflowType);
+            chart->setMeasurementCalibration(static_cast<eDeviceCalibrationStandard>(calibrationStandardFromName(standard)), static_cast<eWorkflowType>(workflowType));
         read = true;
     } catch (const Exception& error) {
         Logger::mainLog()->info(error.text());

@@ -289,8 +289,9 @@ CGATSLoadStatus CGATSFile::load(const QString& path, TestChartInfo& chart, CGATS
             return CGATS_LOAD_CANCELLED;
         }
         header.calibrationStandard = target == -1 ? fileStandard : target;
-        chart.setMeasurementCalibration(header.calibrationStandard, WorkflowModel::getWorkflowType());
-        chart.setTargetCalibration(header.calibrationStandard);
+        const auto standard = static_cast<eDeviceCalibrationStandard>(header.calibrationStandard);
+        chart.setMeasurementCalibration(standard, static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()));
+        chart.setTargetCalibration(standard);
     }
     storeInChart(path, header, chart, patches);
     return CGATS_LOAD_SUCCESS;
@@ -300,7 +301,7 @@ CGATSLoadStatus CGATSFile::layoutPatches(const CGATSHeaderInfo& header, TestChar
                                          QList<Quvx::Patch*>& patches)
 {
     chart.setTestChartType(header.chartType);
-    chart.printerColorSpace = header.printerColorSpace;
+    chart.colorSpace = header.printerColorSpace;
     CGATSLoadStatus status = CGATS_LOAD_SUCCESS;
     if (header.numberOfStrips <= 0 && header.rowLength > 0 && WorkflowModel::getWorkflowType() != int(eWorkflowType::PrinterQA)) {
         sortBySampleId(patches);
@@ -319,14 +320,20 @@ void CGATSFile::storeInChart(const QString& path, CGATSHeaderInfo& header, TestC
                              QList<Quvx::Patch*>& patches)
 {
     chart.clearPatches();
-    chart.setCorePatches(patches);
+    Quvx::PatchList_t parsed;
+    parsed.reserve(patches.size());
+    for (const Quvx::Patch* patch : qAsConst(patches))
+        parsed.append(*patch);
+    qDeleteAll(patches);
+    patches.clear();
+    chart.setCorePatches(parsed);
     for (int n = 1; n <= header.plusColors.size(); ++n) {
-        PlusNColor ink = PlusNColor::fromText(header.plusColors.at(n - 1));
+        PlusNColor ink = PlusNColorInfo::colorFromString(header.plusColors.at(n - 1));
         ink.setChannel(n);
         chart.setPlusNColor(n, ink);
     }
     chart.setTitle(QFileInfo(path).completeBaseName());
-    chart.selectedMeasurementCondition = header.measurementCondition;
+    chart.setSelectedMeasurementCondition(header.measurementCondition);
     chart.setMeasurementDeviceSerialNumber(header.serialNumber);
 }
 

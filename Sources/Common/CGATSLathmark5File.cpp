@@ -80,7 +80,7 @@ bool CGATSLathmark5File::writeTestChart(const QString& path, TestChartInfo& char
     CGATSOptionsInfo options;
     options.cgatsVersion = 3;
     if (chart.patchCount() > 0)
-        options.writeSampleName = options.writeSampleNameLocationCode = isLocated(*chart.patchesRef()->first());
+        options.writeSampleName = options.writeSampleNameLocationCode = isLocated(chart.patchesRef().first());
     options.writeSpectrum = false;
     QTextStream stream(&file);
     const bool written = writeAll(stream, chart, options, -1);
@@ -120,7 +120,7 @@ bool CGATSLathmark5File::writeCGATSHeader(QTextStream& stream, TestChartInfo& ch
     writeQuoted(stream, "KEYWORD", QStringLiteral("SampleID"));
     if (chart.patchCount() == 0)
         return false;
-    if (isLocated(*chart.patchesRef()->first()))
+    if (isLocated(chart.patchesRef().first()))
         writeQuoted(stream, "KEYWORD", QStringLiteral("SAMPLE_NAME"));
     return true;
 }
@@ -139,7 +139,7 @@ bool CGATSLathmark5File::writeCGATSFieldHeader(QTextStream& stream, TestChartInf
                 names << QStringLiteral("SAMPLE_NAME");
             if (options.writeInkColorValues) {
                 Quvx::ColorValue* target = nullptr;
-                const QStringList device = chart.patchesRef()->first()->targetColor(target)
+                const QStringList device = chart.patchesRef().first().targetColor(target)
                     ? deviceFieldNames(target->coordinates().size())
                     : QStringList();
                 if (device.isEmpty())
@@ -162,13 +162,13 @@ bool CGATSLathmark5File::writeCGATSFieldData(QTextStream& stream, TestChartInfo&
 {
     return runWritingStep(
         [&] {
-            const QList<Quvx::Patch*>& patches = *chart.patchesRef();
+            const Quvx::PatchList_t& patches = chart.patchesRef();
             if (patches.isEmpty())
                 FAIL_STEP("Error: getTestChartPatches() <= 0 in writeCGATSFieldData()");
             stream << "NUMBER_OF_SETS\t" << patches.size() << "\nBEGIN_DATA";
             for (int k = 0; k < patches.size(); ++k) {
                 stream << '\n';
-                writeRecord(stream, *patches.at(k), k + 1, chart, options, condition);
+                writeRecord(stream, patches.at(k), k + 1, chart, options, condition);
             }
             stream << "\nEND_DATA\n";
         },

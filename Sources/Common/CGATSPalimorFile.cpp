@@ -120,9 +120,9 @@ bool CGATSPalimorFile::writeCGATSHeader(QTextStream& stream, const QString& desc
     if (deviceWritesFilter(chart.measurementDevice()))
         writeQuoted(stream, "FILTER", known ? filters.at(condition) : QString());
     writeDensityHeader(stream);
-    if (!writeCalibrationStandard(stream, chart.measurementCalibration()))
+    if (!writeCalibrationStandard(stream, chart.measurementCalibration))
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Unsupported calibration %1 not written to CGATS output file.")
-                                                   .arg(chart.measurementCalibration()));
+                                                   .arg(chart.measurementCalibration));
     stream << "CREATED\t\t\"" << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) << "\"\n";
     writeExtraInks(stream, chart);
     return true;
@@ -150,11 +150,11 @@ void CGATSPalimorFile::writeDensityHeader(QTextStream& stream)
 
 void CGATSPalimorFile::writeExtraInks(QTextStream& stream, TestChartInfo& chart)
 {
-    const int space = chart.printerColorSpace;
+    const int space = chart.colorSpace;
     if (space < 2 || space > 5)
         return;
     for (int n = 1; n <= space - 1; ++n)
-        stream << "PLUS_" << n << "_COLOR\t" << latin1Only(TestChartInfo::plusNColorText(chart.plusNColor(n))) << "\n";
+        stream << "PLUS_" << n << "_COLOR\t" << latin1Only(TestChartInfo::plusNColorToString(chart.plusNColor(n))) << "\n";
     stream << "\n";
 }
 
@@ -206,11 +206,11 @@ bool CGATSPalimorFile::writeCGATSFieldHeader(QTextStream& stream, TestChartInfo&
 {
     return runWritingStep(
         [&] {
-            const QList<Quvx::Patch*>& patches = *chart.patchesRef();
+            const Quvx::PatchList_t& patches = chart.patchesRef();
             if (patches.isEmpty())
                 FAIL_STEP("Error: getTestChartPatches() <= 0 in writeCGATSFieldHeader()");
             bool ok = false;
-            const QStringList names = fieldNames(*patches.first(), options, ok);
+            const QStringList names = fieldNames(patches.first(), options, ok);
             if (!ok)
                 throw false;
             writeFieldList(stream, names);
@@ -221,9 +221,13 @@ bool CGATSPalimorFile::writeCGATSFieldHeader(QTextStream& stream, TestChartInfo&
 namespace {
 // The record order of the control wedges is the patch order: the printer-QA
 // wedge settings are not part of this build yet.
-QList<Quvx::Patch*> recordOrder(const QList<Quvx::Patch*>& patches)
+QList<const Quvx::Patch*> recordOrder(const Quvx::PatchList_t& patches)
 {
-    return patches;
+    QList<const Quvx::Patch*> order;
+    order.reserve(patches.size());
+    for (const Quvx::Patch& patch : patches)
+        order.append(&patch);
+    return order;
 }
 
 bool isPaperWhiteTarget(const Quvx::Patch& patch)
@@ -240,15 +244,16 @@ bool isPaperWhiteTarget(const Quvx::Patch& patch)
 }
 
 // The paper white of a chart: the first unprinted patch, else the lightest measured one.
-const Quvx::Patch* findWhitePatch(const QList<Quvx::Patch*>& patches)
+const Quvx::Patch* findWhitePatch(const Quvx::PatchList_t& patches)
 {
-    for (const Quvx::Patch* patch : patches) {
-        if (isPaperWhiteTarget(*patch))
-            return patch;
+    for (const Quvx::Patch& patch : patches) {
+        if (isPaperWhiteTarget(patch))
+            return &patch;
     }
     const Quvx::Patch* lightest = nullptr;
     double lightestL = -1.0;
-    for (const Quvx::Patch* patch : patches) {
+    for (const Quvx::Patch& entry : patches) {
+        const Quvx::Patch* patch = &entry;
         Quvx::MeasuredColorValue* measured = nullptr;
         Quvx::LabColorValue lab;
         if (patch->measuredColors().isEmpty() || !patch->measuredColorByIndex(0, measured)
@@ -288,11 +293,11 @@ bool CGATSPalimorFile::writeCGATSFieldData(QTextStream& stream, TestChartInfo& c
 {
     return runWritingStep(
         [&] {
-            const QList<Quvx::Patch*>& patches = *chart.patchesRef();
+            const Quvx::PatchList_t& patches = chart.patchesRef();
             if (patches.isEmpty())
                 FAIL_STEP("Error: getTestChartPatches() <= 0 in writeCGATSFieldData()");
             const Quvx::Patch* paper = options.writeDensity ? findWhitePatch(patches) : nullptr;
-            const QList<Quvx::Patch*> records = recordOrder(patches);
+            const QList<const Quvx::Patch*> records = recordOrder(patches);
             stream << "NUMBER_OF_SETS\t" << records.size() << "\nBEGIN_DATA";
             int running = 1;
             for (const Quvx::Patch* patch : records) {

@@ -82,7 +82,7 @@ void TabDelimitedFileDialog::on__inkColorSpaceComboBox_activated(int index)
 bool TabDelimitedFileDialog::hasDeviceData() const
 {
     Quvx::ColorValue* target = nullptr;
-    return m_chart->patchCount() > 0 && m_chart->patchesRef()->first()->targetColor(target)
+    return m_chart->patchCount() > 0 && m_chart->patchesRef().first().targetColor(target)
         && target->coordinates().size() == info.inkColorSpaceIndex + 3;
 }
 
@@ -90,7 +90,7 @@ bool TabDelimitedFileDialog::hasLabData() const
 {
     if (m_chart->patchCount() == 0)
         return false;
-    const Quvx::Patch& first = *m_chart->patchesRef()->first();
+    const Quvx::Patch& first = m_chart->patchesRef().first();
     Quvx::ColorValue* value = nullptr;
     if (firstValue(first, kQuvColorSpace_Lab, value) && value->coordinates().size() == 3)
         return true;
@@ -103,7 +103,7 @@ bool TabDelimitedFileDialog::hasLabData() const
 bool TabDelimitedFileDialog::hasSpectralData() const
 {
     Quvx::ColorValue* value = nullptr;
-    return m_chart->patchCount() > 0 && firstValue(*m_chart->patchesRef()->first(), kQuvColorSpace_Spectral, value)
+    return m_chart->patchCount() > 0 && firstValue(m_chart->patchesRef().first(), kQuvColorSpace_Spectral, value)
         && value->coordinates().size() == 36;
 }
 
@@ -145,8 +145,8 @@ bool TabDelimitedFileDialog::writeTabDelimitedData(QTextStream& stream)
         [&] {
             if (m_chart->patchCount() == 0)
                 FAIL_WRITE("Error: getTestChartPatches() <= 0 in writeTabDelimitedData()");
-            for (const Quvx::Patch* patch : qAsConst(*m_chart->patchesRef()))
-                writePatchLine(stream, *patch);
+            for (const Quvx::Patch& patch : qAsConst(m_chart->patchesRef()))
+                writePatchLine(stream, patch);
         },
         LOG_LOCATION, QStringLiteral("Unknown error in writeTabDelimitedData("));
 }
@@ -164,7 +164,7 @@ void TabDelimitedFileDialog::writePatchLine(QTextStream& stream, const Quvx::Pat
             put(value, 8, 2);
     }
     Quvx::MeasuredColorValue* measured = nullptr;
-    patch.measuredColor(eIlluminationMode(m_chart->selectedMeasurementCondition), measured);
+    patch.measuredColor(eIlluminationMode(m_chart->selectedMeasurementCondition()), measured);
     if (info.writeLab) {
         Quvx::ColorValue* value = nullptr;
         Quvx::LabColorValue lab;
@@ -221,7 +221,7 @@ int TabDelimitedFileDialog::loadLines(const QString& fileName, TestChartInfo* ch
     QTextStream stream(&file);
     QString line = stream.readLine();
     const int fieldCount = fieldsOf(line).size();
-    const int space = chart->printerColorSpace;
+    const int space = chart->colorSpace;
     info.inkColorSpaceIndex = space;
     const QVector<int> layouts{space + 3, space + 6, space + 39, space + 42};
     const int layout = layouts.indexOf(fieldCount);
@@ -234,10 +234,9 @@ int TabDelimitedFileDialog::loadLines(const QString& fileName, TestChartInfo* ch
         SelectMeasurementConditionDialog dialog;
         dialog.setParent(nullptr);
         dialog.exec();
-        chart->selectedMeasurementCondition = dialog.selectedCondition;
+        chart->setSelectedMeasurementCondition(dialog.selectedCondition);
     }
-    qDeleteAll(*chart->patchesRef());
-    chart->patchesRef()->clear();
+    chart->patchesRef().clear();
     while (!line.isNull()) {
         const QVector<QStringRef> fields = fieldsOf(line);
         if (fields.size() != fieldCount || !parseLine(fields, chart))
@@ -247,7 +246,7 @@ int TabDelimitedFileDialog::loadLines(const QString& fileName, TestChartInfo* ch
     const int n = chart->patchCount();
     const int columns = qMax(1, qCeil(qSqrt(double(n))));
     for (int k = 0; k < n; ++k) {
-        Quvx::PatchLocation& location = chart->patchesRef()->at(k)->location;
+        Quvx::PatchLocation& location = chart->patchesRef()[k].location;
         location.page = 1;
         location.row = k / columns;
         location.column = k % columns;
@@ -267,7 +266,7 @@ bool TabDelimitedFileDialog::parseLine(const QVector<QStringRef>& fields, TestCh
         return false;
     Quvx::Patch patch;
     patch.addTargetColor(target);
-    const auto condition = eIlluminationMode(chart->selectedMeasurementCondition);
+    const auto condition = eIlluminationMode(chart->selectedMeasurementCondition());
     auto* measured = new Quvx::MeasuredColorValue(condition, &patch);
     if (info.writeLab) {
         const QVector<double> lab = numbers(fields, next, 3);
@@ -279,6 +278,6 @@ bool TabDelimitedFileDialog::parseLine(const QVector<QStringRef>& fields, TestCh
         delete measured;
     else
         patch.addMeasuredColor(measured);
-    chart->patchesRef()->append(new Quvx::Patch(patch));
+    chart->patchesRef().append(patch);
     return true;
 }

@@ -131,8 +131,8 @@ bool Cxf3MeasurementFile::load(TestChartInfo& chart, int workflowType)
     }
     m_calibrationStandard = standard;
     const QMap<QString, QString> copy = attributeMap();
-    chart.fromAttributeMap(copy, workflowType, MeasurementStep);
-    chart.setMeasurementCalibration(m_calibrationStandard, workflowType);
+    chart.fromAttributeMap(copy, static_cast<eWorkflowType>(workflowType), static_cast<eWorkflowStep>(MeasurementStep));
+    chart.setMeasurementCalibration(static_cast<eDeviceCalibrationStandard>(m_calibrationStandard), static_cast<eWorkflowType>(workflowType));
     chart.setSelectedMeasurementCondition(ILLUMINATION_M2);
     chart.setCorePatches(m_patches);
     chart.setTitle(m_name);

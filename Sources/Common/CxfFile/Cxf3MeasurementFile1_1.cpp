@@ -51,7 +51,7 @@ bool Cxf3MeasurementFile1_1::loadTestChartAttributes(TestChartInfo& chart)
     if (!getCustomAttributes(attributes()))
         return false;
     const QMap<QString, QString> copy = attributeMap();
-    chart.fromAttributeMap(copy, WorkflowModel::getWorkflowType(), MeasurementStep);
+    chart.fromAttributeMap(copy, static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()), static_cast<eWorkflowStep>(MeasurementStep));
     return true;
 }
 
@@ -116,14 +116,14 @@ bool Cxf3MeasurementFile1_1::save(int condition, EngineString objectType, Quvx::
     QuvCxf3SetMeasurementIllumination(streamHandle(), id.uniString(), condition, &status);
     QuvCxf3SetMeasurementType(streamHandle(), id.uniString(), 1, deviceClassOf(chart.measurementDevice()), &status);
     QuvCxf3SetMeasurementFilterType(streamHandle(), id.uniString(), filterTypeOf(condition), &status);
-    if (!CxfWrapper::getInstance()->setCalibrationStandard(streamHandle(), group, chart.measurementCalibration()))
+    if (!CxfWrapper::getInstance()->setCalibrationStandard(streamHandle(), group, chart.measurementCalibration))
         throw Exception(QStringLiteral("Error in setCalibrationStandard(%1).").arg(group.text()));
     return true;
 }
 
 bool Cxf3MeasurementFile1_1::saveMeasurementValues(TestChartInfo& chart)
 {
-    Quvx::PatchList_t& patches = *chart.patchesRef();
+    Quvx::PatchList_t& patches = chart.patchesRef();
     Quvx::MeasuredColorValue* first = nullptr;
     if (patches.isEmpty() || !patches.first().measuredColorByIndex(0, first)) {
         logStream()->error(LOG_LOCATION, QStringLiteral("No measurements to save."));
@@ -148,7 +148,7 @@ bool Cxf3MeasurementFile1_1::saveMeasurementValues(TestChartInfo& chart)
         logStream()->error(LOG_LOCATION, QStringLiteral("Error getting color group ID."));
         return false;
     }
-    if (!CxfWrapper::getInstance()->setCalibrationStandard(streamHandle(), group, chart.measurementCalibration())) {
+    if (!CxfWrapper::getInstance()->setCalibrationStandard(streamHandle(), group, chart.measurementCalibration)) {
         logStream()->error(LOG_LOCATION,
                            QStringLiteral("Error adding calibration to %1 in measurement file.").arg(group.text()));
         return false;
@@ -176,8 +176,8 @@ bool Cxf3MeasurementFile1_1::saveMeasurements(TestChartInfo& chart, const QMap<Q
     if (chart.patchCount() == 0)
         return addUndefinedTarget();
     const int workflowType = WorkflowModel::getWorkflowType();
-    const auto space = static_cast<QuvColorSpace>(engineColorSpaceFromPrinterType(chart.printerType()));
-    if (!addTargets(EngineString(TargetGroup), space, *chart.patchesRef()) && workflowType != MeasureChartWorkflow)
+    const auto space = static_cast<QuvColorSpace>(engineColorSpaceFromPrinterType(chart.colorSpace));
+    if (!addTargets(EngineString(TargetGroup), space, chart.patchesRef()) && workflowType != MeasureChartWorkflow)
         return false;
     if (m_profileParams && workflowType != MeasureChartWorkflow) {
         EngineString target(TargetGroup);
@@ -264,7 +264,7 @@ bool Cxf3MeasurementFile1_1::getCalibrationStandardOnly(const QString& id, TestC
                                                                       "file.\nError: %1")
                                 .arg(static_cast<int>(status)));
         }
-        chart.setMeasurementCalibration(calibrationStandardFromName(read), WorkflowModel::getWorkflowType());
+        chart.setMeasurementCalibration(static_cast<eDeviceCalibrationStandard>(calibrationStandardFromName(read)), static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()));
         return true;
     } catch (const Exception& error) {
         logStream()->error(LOG_LOCATION, error.text());
@@ -282,13 +282,13 @@ bool Cxf3MeasurementFile1_1::importCalibration(const QString& id, int condition,
     QString group;
     if (!groupOfMeasurement(id, group))
         return false;
-    int target = chart.targetCalibration();
-    auto declared = static_cast<eDeviceCalibrationStandard>(chart.measurementCalibration());
+    int target = chart.targetCalibration;
+    auto declared = static_cast<eDeviceCalibrationStandard>(chart.measurementCalibration);
     if (!CxfWrapper::getInstance()->importCalibrationStandard(streamHandle(), group, target, declared, false,
                                                               workflowType))
         return false;
-    chart.setMeasurementCalibration(declared, WorkflowModel::getWorkflowType());
-    chart.setTargetCalibration(target);
+    chart.setMeasurementCalibration(static_cast<eDeviceCalibrationStandard>(declared), static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()));
+    chart.setTargetCalibration(static_cast<eDeviceCalibrationStandard>(target));
     return true;
 }
 
@@ -303,7 +303,7 @@ bool Cxf3MeasurementFile1_1::loadCalibration(const QString& id, int condition, T
         if (!importCalibration(id, condition, chart, workflowType))
             return false;
     }
-    m_calibrationStandard = chart.measurementCalibration();
+    m_calibrationStandard = chart.measurementCalibration;
     return true;
 }
 
@@ -322,8 +322,8 @@ bool Cxf3MeasurementFile1_1::loadMeasurements(TestChartInfo& chart, int workflow
         if (!loadCalibration(ids.at(i), conditions.at(i), chart, workflowType))
             return false;
     }
-    const int from = chart.measurementCalibration();
-    const int to = chart.targetCalibration();
+    const int from = chart.measurementCalibration;
+    const int to = chart.targetCalibration;
     if (!CxfWrapper::getInstance()->declareAndConvertCalibration(m_patches, from, to)) {
         logStream()->error(LOG_LOCATION,
                            QStringLiteral("tciLocal.getAnchorCalibration()(): convertCalibration from %1 to %2 failed.")
@@ -331,7 +331,7 @@ bool Cxf3MeasurementFile1_1::loadMeasurements(TestChartInfo& chart, int workflow
                                .arg(to));
         return false;
     }
-    chart.setMeasurementCalibration(to, workflowType);
+    chart.setMeasurementCalibration(static_cast<eDeviceCalibrationStandard>(to), static_cast<eWorkflowType>(workflowType));
     chart.setPatches(m_patches, QStringLiteral("All"));
     return true;
 }

@@ -40,7 +40,7 @@ bool Cxf3MeasurementOnlyFile1_1::loadMeasurements(TestChartInfo& chart, int work
 bool Cxf3MeasurementOnlyFile1_1::saveMeasurementValues(TestChartInfo& chart)
 {
     Quvx::MeasuredColorValue* first = nullptr;
-    const bool measured = chart.patchCount() > 0 && chart.patchesRef()->first().measuredColorByIndex(0, first);
+    const bool measured = chart.patchCount() > 0 && chart.patchesRef().first().measuredColorByIndex(0, first);
     if (!measured && isWorkflowDocument())
         return addUndefinedMeasurement();
     return Cxf3MeasurementFile1_1::saveMeasurementValues(chart);

@@ -169,7 +169,7 @@ bool Cxf3PatchSetFile::loadTestChartAttributes(TestChartInfo& chart)
     if (!getCustomAttributes(m_attributes))
         return false;
     const QMap<QString, QString> copy = m_attributes;
-    chart.fromAttributeMap(copy, WorkflowModel::getWorkflowType(), PatchSetStep);
+    chart.fromAttributeMap(copy, static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()), static_cast<eWorkflowStep>(PatchSetStep));
     return true;
 }
 

@@ -113,14 +113,14 @@ void tst_CGATSReading::readsOwnDialectFile()
     QTemporaryDir dir;
     TestChartInfo chart;
     QCOMPARE(loadChart(writeFile(dir, "chart.txt", cmykLabFile), chart), CGATS_LOAD_SUCCESS);
-    const QList<Quvx::Patch*>& patches = *chart.patchesRef();
+    const Quvx::PatchList_t& patches = chart.patchesRef();
     QCOMPARE(patches.size(), 3);
-    QCOMPARE(targetOf(*patches.at(1)), (QVector<double>{100, 0, 0, 0}));
-    QCOMPARE(labOf(*patches.at(1)), (QVector<double>{55, -37, -50}));
-    QCOMPARE(patches.at(2)->location.sampleName, QStringLiteral("B1"));
-    QCOMPARE(patches.at(2)->location.column, 2);
-    QCOMPARE(chart.selectedMeasurementCondition, 0);
-    QCOMPARE(chart.printerColorSpace, 1);
+    QCOMPARE(targetOf(patches.at(1)), (QVector<double>{100, 0, 0, 0}));
+    QCOMPARE(labOf(patches.at(1)), (QVector<double>{55, -37, -50}));
+    QCOMPARE(patches.at(2).location.sampleName, QStringLiteral("B1"));
+    QCOMPARE(patches.at(2).location.column, 2);
+    QCOMPARE(chart.selectedMeasurementCondition(), 0);
+    QCOMPARE(chart.colorSpace, 1);
     QCOMPARE(chart.testChartType(), 14);
     QCOMPARE(chart.title(), QStringLiteral("chart"));
 }
@@ -149,15 +149,15 @@ void tst_CGATSReading::readsInstalledCharacterizationData()
     TestChartInfo chart;
     QCOMPARE(loadChart(path, chart, &version), CGATS_LOAD_SUCCESS);
     QCOMPARE(version, 0);
-    const QList<Quvx::Patch*>& patches = *chart.patchesRef();
+    const Quvx::PatchList_t& patches = chart.patchesRef();
     QCOMPARE(patches.size(), count);
-    QTEST(targetOf(*patches.first()), "firstTarget");
-    QTEST(labOf(*patches.first()), "firstLab");
-    QTEST(labOf(*patches.last()), "lastLab");
-    QCOMPARE(patches.last()->location.sampleId, count);
+    QTEST(targetOf(patches.first()), "firstTarget");
+    QTEST(labOf(patches.first()), "firstLab");
+    QTEST(labOf(patches.last()), "lastLab");
+    QCOMPARE(patches.last().location.sampleId, count);
     Quvx::MeasuredColorValue* measured = nullptr;
     Quvx::ColorValue* xyz = nullptr;
-    QVERIFY(patches.first()->measuredColorByIndex(0, measured));
+    QVERIFY(patches.first().measuredColorByIndex(0, measured));
     QVERIFY(measured->color().colorValue(kQuvColorSpace_XYZ, xyz));
     QVERIFY(xyz->coordinates().at(1) < 1.0);
 }
@@ -207,7 +207,7 @@ void tst_CGATSReading::brokenInputIsRefused()
     if (!logged.isEmpty())
         QVERIFY(mainLogText().contains(logged));
     if (QByteArray(QTest::currentDataTag()) == "non-numeric values read as 0")
-        QCOMPARE(labOf(*chart.patchesRef()->at(1)), (QVector<double>{0, 0, -50}));
+        QCOMPARE(labOf(chart.patchesRef()[1]), (QVector<double>{0, 0, -50}));
 }
 
 void tst_CGATSReading::failedLoadLeavesChartAlone()
@@ -378,10 +378,10 @@ void tst_CGATSReading::laysOutByRowLength()
     int version = -2;
     QCOMPARE(loadChart(writeFile(dir, "rows.txt", text), chart, &version), CGATS_LOAD_SUCCESS);
     QCOMPARE(version, 3);
-    const QList<Quvx::Patch*>& patches = *chart.patchesRef();
-    QCOMPARE(patches.first()->location.sampleId, 1);
-    QCOMPARE(patches.at(4)->location.row, 1);
-    QCOMPARE(patches.at(4)->location.column, 2);
+    const Quvx::PatchList_t& patches = chart.patchesRef();
+    QCOMPARE(patches.first().location.sampleId, 1);
+    QCOMPARE(patches.at(4).location.row, 1);
+    QCOMPARE(patches.at(4).location.column, 2);
     QCOMPARE(chart.numberOfRows(), 6);
     QCOMPARE(chart.numberOfColumns(), 4);
 }

@@ -33,23 +33,24 @@ QVector<double> spectrumFor(int k)
 // A CMYK chart of n patches, each measured under M0 with a spectrum and an L*a*b* value.
 void fillChart(TestChartInfo& chart, int n, bool located)
 {
-    QList<Quvx::Patch*> patches;
+    Quvx::PatchList_t patches;
     for (int k = 0; k < n; ++k) {
-        auto* patch = new Quvx::Patch();
-        patch->addTargetColor(new Quvx::CmykColorValue(QVector<double>{10.0 * k, 5.5, 0.25, 100.0}));
-        auto* measured = new Quvx::MeasuredColorValue(ILLUMINATION_M0, patch);
+        Quvx::Patch patch;
+        patch.addTargetColor(new Quvx::CmykColorValue(QVector<double>{10.0 * k, 5.5, 0.25, 100.0}));
+        auto* measured = new Quvx::MeasuredColorValue(ILLUMINATION_M0, &patch);
         measured->addColorValue(new Quvx::SpectralColorValue(spectrumFor(k), KOVA));
         measured->addColorValue(new Quvx::LabColorValue(50.0 + k, -3.25, 7.5));
-        patch->addMeasuredColor(measured);
+        patch.addMeasuredColor(measured);
         if (located) {
-            patch->location.page = 1;
-            patch->location.row = k % 2;
-            patch->location.column = k / 2;
+            patch.location.page = 1;
+            patch.location.row = k % 2;
+            patch.location.column = k / 2;
         }
         patches.append(patch);
     }
     chart.setCorePatches(patches);
-    chart.printerColorSpace = 1;
+    chart.colorSpace = 1;
+    chart.setMeasurementCalibration(KOVA, eWorkflowType::PrinterProfilePro);
     chart.setNumberOfRows(2);
     chart.setNumberOfColumns((n + 1) / 2);
     chart.setMeasurementDevice(1);
@@ -149,7 +150,7 @@ void tst_CGATSWriting::measurementsReadBackInEveryDialect()
     QCOMPARE(header.measurementCondition, 0);
     QCOMPARE(patches.size(), 6);
     for (int k = 0; k < patches.size(); ++k) {
-        const Quvx::Patch& original = *chart.patchesRef()->at(k);
+        const Quvx::Patch& original = chart.patchesRef()[k];
         const Quvx::Patch& read = *patches.at(k);
         Quvx::ColorValue* target = nullptr;
         QVERIFY(read.targetColor(target));
@@ -198,9 +199,9 @@ void tst_CGATSWriting::testChartsReadBack()
     QCOMPARE(loaded.patchCount(), 5);
     for (int k = 0; k < 5; ++k) {
         Quvx::ColorValue* target = nullptr;
-        QVERIFY(loaded.patchesRef()->at(k)->targetColor(target));
+        QVERIFY(loaded.patchesRef()[k].targetColor(target));
         QCOMPARE(target->coordinates(), (QVector<double>{10.0 * k, 5.5, 0.25, 100.0}));
-        QVERIFY(loaded.patchesRef()->at(k)->measuredColors().isEmpty());
+        QVERIFY(loaded.patchesRef()[k].measuredColors().isEmpty());
     }
 }
 
@@ -256,7 +257,7 @@ void tst_CGATSWriting::failedWriteKeepsWrittenLines()
     QTemporaryDir dir;
     TestChartInfo chart;
     fillChart(chart, 3, false);
-    chart.patchesRef()->at(1)->clearMeasurements();
+    chart.patchesRef()[1].clearMeasurements();
     CGATSOptionsInfo options;
     options.cgatsVersion = 0;
     std::unique_ptr<CGATSFile> writer(CGATSFile::create(options));

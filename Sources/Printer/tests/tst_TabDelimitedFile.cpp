@@ -18,20 +18,20 @@ namespace {
 // A CMYK chart measured under M0: spectrum, and L*a*b* when asked.
 void fillChart(TestChartInfo& chart, int n, bool withLab)
 {
-    QList<Quvx::Patch*> patches;
+    Quvx::PatchList_t patches;
     for (int k = 0; k < n; ++k) {
-        auto* patch = new Quvx::Patch();
-        patch->addTargetColor(new Quvx::CmykColorValue(QVector<double>{50.0, 10.0 * k, 0.0, 0.25}));
-        auto* measured = new Quvx::MeasuredColorValue(ILLUMINATION_M0, patch);
+        Quvx::Patch patch;
+        patch.addTargetColor(new Quvx::CmykColorValue(QVector<double>{50.0, 10.0 * k, 0.0, 0.25}));
+        auto* measured = new Quvx::MeasuredColorValue(ILLUMINATION_M0, &patch);
         measured->addColorValue(new Quvx::SpectralColorValue(QVector<double>(36, 0.25 + 0.01 * k), KOVA));
         if (withLab)
             measured->addColorValue(new Quvx::LabColorValue(60.0 + k, 1.5, -2.5));
-        patch->addMeasuredColor(measured);
+        patch.addMeasuredColor(measured);
         patches.append(patch);
     }
     chart.setCorePatches(patches);
-    chart.printerColorSpace = 1;
-    chart.selectedMeasurementCondition = 0;
+    chart.colorSpace = 1;
+    chart.setSelectedMeasurementCondition(0);
 }
 
 QString readText(const QString& path)
@@ -97,12 +97,12 @@ void tst_TabDelimitedFile::exportsAndImportsAllBlocks()
     QCOMPARE(text.count('\n'), 3);
     QCOMPARE(text.section('\n', 0, 0).count('\t'), 43);
     TestChartInfo loaded;
-    loaded.printerColorSpace = 1;
+    loaded.colorSpace = 1;
     TabDelimitedFileDialog load(&loaded, TabDelimitedInfo(), nullptr);
     QCOMPARE(load.loadFile(dir.filePath("t.txt"), &loaded, true), 0);
     QCOMPARE(loaded.patchCount(), 3);
-    QCOMPARE(loaded.selectedMeasurementCondition, 0);
-    const Quvx::Patch& last = *loaded.patchesRef()->last();
+    QCOMPARE(loaded.selectedMeasurementCondition(), 0);
+    const Quvx::Patch& last = loaded.patchesRef().last();
     Quvx::ColorValue* value = nullptr;
     QVERIFY(last.targetColor(value));
     QCOMPARE(value->coordinates(), (QVector<double>{50, 20, 0, 0.25}));
@@ -120,8 +120,8 @@ void tst_TabDelimitedFile::exportWithoutChoiceShowsNoDialog()
     QTemporaryDir dir;
     TestChartInfo chart;
     fillChart(chart, 2, false);
-    chart.patchesRef()->at(0)->clearMeasurements();
-    chart.patchesRef()->at(1)->clearMeasurements();
+    chart.patchesRef()[0].clearMeasurements();
+    chart.patchesRef()[1].clearMeasurements();
     TabDelimitedFileDialog save(&chart, cmykInfo(), nullptr);
     m_dialogsShown = 0;
     QVERIFY(save.saveFile(dir.filePath("d.txt")));
@@ -140,7 +140,7 @@ void tst_TabDelimitedFile::exportStopsWithoutMeasurementOfCondition()
     QTemporaryDir dir;
     TestChartInfo chart;
     fillChart(chart, 2, true);
-    chart.selectedMeasurementCondition = 2;
+    chart.setSelectedMeasurementCondition(2);
     TabDelimitedFileDialog save(&chart, cmykInfo(), nullptr);
     QVERIFY(!save.saveFile(dir.filePath("m2.txt")));
     QVERIFY(mainLogText().contains("writeTabDelimitedData() : did not find spectrals or labs."));
@@ -166,15 +166,15 @@ void tst_TabDelimitedFile::importLaysPatchesOut()
         file.write("10 20\t30 x\n");
     file.close();
     TestChartInfo chart;
-    chart.printerColorSpace = 1;
+    chart.colorSpace = 1;
     TabDelimitedFileDialog load(&chart, TabDelimitedInfo(), nullptr);
     QCOMPARE(load.loadFile(file.fileName(), &chart, false), 0);
     QCOMPARE(chart.patchCount(), lines);
     QTEST(chart.numberOfColumns(), "columns");
     QTEST(chart.numberOfRows(), "rows");
-    QCOMPARE(chart.patchesRef()->at(lines - 1)->location.row, (lines - 1) / chart.numberOfColumns());
+    QCOMPARE(chart.patchesRef()[lines - 1].location.row, (lines - 1) / chart.numberOfColumns());
     Quvx::ColorValue* target = nullptr;
-    QVERIFY(chart.patchesRef()->first()->targetColor(target));
+    QVERIFY(chart.patchesRef().first().targetColor(target));
     QCOMPARE(target->coordinates(), (QVector<double>{10, 20, 30, 0}));
 }
 
@@ -186,12 +186,12 @@ void tst_TabDelimitedFile::importRefusesOtherFieldCounts()
     file.write("1 2 3 4\n1 2 3 4\n1 2 3\n");
     file.close();
     TestChartInfo rgb;
-    rgb.printerColorSpace = 0;
+    rgb.colorSpace = 0;
     TabDelimitedFileDialog rgbLoad(&rgb, TabDelimitedInfo(), nullptr);
     QCOMPARE(rgbLoad.loadFile(file.fileName(), &rgb, false), 2);
     QCOMPARE(rgb.patchCount(), 0);
     TestChartInfo cmyk;
-    cmyk.printerColorSpace = 1;
+    cmyk.colorSpace = 1;
     TabDelimitedFileDialog cmykLoad(&cmyk, TabDelimitedInfo(), nullptr);
     QCOMPARE(cmykLoad.loadFile(file.fileName(), &cmyk, false), 2);
     QCOMPARE(cmyk.patchCount(), 2);
@@ -207,7 +207,7 @@ void tst_TabDelimitedFile::importReadsCarriageReturnFiles()
     file.write("1 2 3 4\r5 6 7 8\r");
     file.close();
     TestChartInfo chart;
-    chart.printerColorSpace = 1;
+    chart.colorSpace = 1;
     TabDelimitedFileDialog load(&chart, TabDelimitedInfo(), nullptr);
     QCOMPARE(load.loadFile(file.fileName(), &chart, false), 0);
     QCOMPARE(chart.patchCount(), 2);

@@ -21,14 +21,14 @@ TestChartInfo measuredChart(int count)
 {
     TestChartInfo chart;
     chart.setTitle(QStringLiteral("Messkarte Ø"));
-    chart.setPrinterType(1);
+    chart.colorSpace = 1;
     chart.setSelectedMeasurementCondition(ILLUMINATION_M2);
     chart.setMeasurementDevice(3);
     Quvx::PatchList_t patches = cmykPatches(count);
     measureSpectral(patches, ILLUMINATION_M0, 1);
     measureSpectral(patches, ILLUMINATION_M2, 5);
     chart.setPatches(patches, QStringLiteral("All"));
-    chart.setMeasurementCalibration(KOVA, 6);
+    chart.setMeasurementCalibration(KOVA, static_cast<eWorkflowType>(6));
     return chart;
 }
 
@@ -82,9 +82,9 @@ private slots:
         QVERIFY(document->load(read, 6));
         QCOMPARE(read.patchCount(), 6);
         QCOMPARE(read.title(), QStringLiteral("Messung Ü"));
-        QCOMPARE(read.printerType(), 1);
+        QCOMPARE(read.colorSpace, 1);
         QCOMPARE(read.selectedMeasurementCondition(), static_cast<int>(ILLUMINATION_M2));
-        QCOMPARE(read.measurementCalibration(), static_cast<int>(KOVA));
+        QCOMPARE(read.measurementCalibration, static_cast<int>(KOVA));
         for (int i = 0; i < 6; ++i) {
             QCOMPARE(measuredValues(read.patches()[i], ILLUMINATION_M0, kQuvColorSpace_Spectral), spectrum(1 + i));
             QCOMPARE(measuredValues(read.patches()[i], ILLUMINATION_M2, kQuvColorSpace_Spectral), spectrum(5 + i));
@@ -127,11 +127,11 @@ private slots:
     {
         const QString path = m_dir.filePath(QStringLiteral("lab.mxf"));
         TestChartInfo chart;
-        chart.setPrinterType(1);
+        chart.colorSpace = 1;
         Quvx::PatchList_t patches = cmykPatches(4);
         measureLab(patches, ILLUMINATION_M1);
         chart.setPatches(patches, QStringLiteral("All"));
-        chart.setMeasurementCalibration(KOVA, 6);
+        chart.setMeasurementCalibration(KOVA, static_cast<eWorkflowType>(6));
         QVERIFY(writeDocument(path, chart));
         int version = 0;
         std::unique_ptr<Cxf3MeasurementFile> document(Cxf3MeasurementFile::open(path, version));
@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(measuredValues(read.patches()[3], ILLUMINATION_M1, kQuvColorSpace_Lab), (QVector<double>{53, -17.25, 30.5}));
         int condition = -7;
         QVERIFY(document->measurementCondition(condition));
-        QCOMPARE(condition, -1);
+        QCOMPARE(condition, 1); // the chart selected the condition it was measured under
     }
 
     void factoriesByVersion()
@@ -181,7 +181,7 @@ private slots:
     {
         LogCapture log;
         TestChartInfo chart;
-        chart.setPrinterType(1);
+        chart.colorSpace = 1;
         Quvx::PatchList_t patches = cmykPatches(2);
         measureLab(patches, ILLUMINATION_AMBIENT);
         chart.setPatches(patches, QStringLiteral("All"));

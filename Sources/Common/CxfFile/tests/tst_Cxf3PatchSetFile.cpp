@@ -19,7 +19,7 @@ QString writePatchSet(const QString& path, Quvx::PatchList_t patches)
     Cxf3PatchSetFile1_1 document(stream0());
     TestChartInfo chart;
     chart.setTitle(QStringLiteral("Prüfkarte 色"));
-    chart.setPrinterType(1);
+    chart.colorSpace = 1;
     QMap<QString, QString> attributes = chart.toAttributeMap();
     attributes.insert(QStringLiteral("Kunde"), QStringLiteral("Müller & Söhne <GmbH>"));
     if (!document.addCustomAttributes(attributes))
@@ -103,7 +103,7 @@ private slots:
         QVERIFY(document->loadTestChart(chart));
         QCOMPARE(chart.patchCount(), 10);
         QCOMPARE(chart.title(), QStringLiteral("Prüfkarte 色"));
-        QCOMPARE(chart.printerType(), 1);
+        QCOMPARE(chart.colorSpace, 1);
         const Quvx::PatchList_t read = chart.patches();
         Quvx::ColorValue* target = nullptr;
         QVERIFY(read[3].targetColor(kQuvColorSpace_CMYK, target));

@@ -17,14 +17,14 @@ TestChartInfo chartWith(int count, bool m0, bool m2)
 {
     TestChartInfo chart;
     chart.setTitle(QStringLiteral("Alte Karte – ß"));
-    chart.setPrinterType(1);
+    chart.colorSpace = 1;
     Quvx::PatchList_t patches = cmykPatches(count);
     if (m0)
         measureSpectral(patches, ILLUMINATION_M0, 2);
     if (m2)
         measureSpectral(patches, ILLUMINATION_M2, 7);
     chart.setPatches(patches, QStringLiteral("All"));
-    chart.setMeasurementCalibration(KOVA, 6);
+    chart.setMeasurementCalibration(KOVA, static_cast<eWorkflowType>(6));
     return chart;
 }
 
@@ -72,7 +72,7 @@ private slots:
         QVERIFY(document->load(read, 6));
         QCOMPARE(read.patchCount(), 5);
         QCOMPARE(read.title(), QStringLiteral("alt ü"));
-        QCOMPARE(read.printerType(), 1);
+        QCOMPARE(read.colorSpace, 1);
         QCOMPARE(read.selectedMeasurementCondition(), static_cast<int>(ILLUMINATION_M2));
         const Quvx::PatchList_t patches = read.patches();
         for (int i = 0; i < 5; ++i) {
@@ -124,14 +124,14 @@ private slots:
         TestChartInfo chart;
         QVERIFY(CxfWrapper::getInstance()->serializeTestChartInfoToCxf(chart, 3).isEmpty());
         QVERIFY(mainLogText().contains(QStringLiteral(" -> no target patches available")));
-        chart.setPrinterType(-1);
+        chart.colorSpace = -1;
         KZRStatus status = KZR_SUCCESS;
         QuvProfilePrinterParamsRef params = QuvProfilePrinterParamsCreate(&status);
         QVERIFY(!CxfWrapper::getInstance()->setNColorNames(params, chart));
         QVERIFY(mainLogText().contains(QStringLiteral("Unsupported colorspace: -1")));
-        chart.setPrinterType(3);
-        chart.setPlusNColorName(1, QStringLiteral("Orange"));
-        chart.setPlusNColorName(2, QStringLiteral("Grün"));
+        chart.colorSpace = 3;
+        chart.setPlusNColor(1, PlusNColor(1, QStringLiteral("Orange"), 68.02, 43.06, 68.15));
+        chart.setPlusNColor(2, PlusNColor(2, QStringLiteral("Grün"), 80.0, -60.0, 50.0));
         QVERIFY(CxfWrapper::getInstance()->setNColorNames(params, chart));
         QuvProfilePrinterParamsRelease(params);
     }
