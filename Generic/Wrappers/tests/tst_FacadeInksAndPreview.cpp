@@ -16,6 +16,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -245,6 +246,18 @@ private slots:
         image.fill(Qt::gray);
         QVERIFY(image.save(untagged));
         QVERIFY(!m_facade->preparePrintPreview(untagged));
+
+        // Without the CMYK preview profile no transform can be made.
+        const QString tagged = m_folder.filePath("tagged-small.png");
+        QVERIFY(writeTaggedPicture(tagged, 30, 20));
+        const QString cmykPreview = m_profiles->cmykPreviewProfilePath();
+        QVERIFY(QFile::rename(cmykPreview, cmykPreview + ".away"));
+        const bool prepared = m_facade->preparePrintPreview(tagged);
+        QVERIFY(QFile::rename(cmykPreview + ".away", cmykPreview));
+        QVERIFY(!prepared);
+        QVERIFY(mainLogText().contains(QRegularExpression(
+            "Error <\\d+> in QuvGetPrintPreviewTransformPerceptualCMYK\\(\\)")));
+        QVERIFY(m_facade->preparePrintPreview(tagged));
 
         const QString missing = m_folder.filePath("missing.png");
         QVERIFY(!m_facade->preparePrintPreview(missing));
