@@ -68,11 +68,6 @@ void fillColorSpaceNames()
                        {17, QuartzelSDKWrapper::tr("LCH")},     {29, QuartzelSDKWrapper::tr("-Unknown-")}};
 }
 
-QString beforeProfilePath()
-{
-    return QDir::tempPath() + QDir::separator() + QStringLiteral("beforeProfile") + QStringLiteral(".icc");
-}
-
 }
 
 QuartzelSDKWrapper* QuartzelSDKWrapper::instance()
@@ -89,8 +84,15 @@ QuartzelSDKWrapper::QuartzelSDKWrapper()
 
 QuartzelSDKWrapper::~QuartzelSDKWrapper()
 {
-    QFile::remove(beforeProfilePath());
+    QFile::remove(beforeProfileCachePath());
     delete m_deviceMatrixSelector;
+    releasePrintPreview();
+    QuvQuartzelImageRelease(m_previewImage);
+}
+
+QString QuartzelSDKWrapper::beforeProfileCachePath()
+{
+    return QDir::tempPath() + QDir::separator() + QStringLiteral("beforeProfile") + QStringLiteral(".icc");
 }
 
 QString QuartzelSDKWrapper::colorSpaceName(int colorSpace)

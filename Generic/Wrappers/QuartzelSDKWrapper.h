@@ -111,11 +111,33 @@ public:
     QPixmap transformImageToProfile(const QString& picturePath, const QString& outputPath, const QString& profilePath);
     bool extractProfileFromImage(const QString& picturePath, const QString& profilePath);
     static QString iccExtension();
+    // Keeps a copy of the display's current profile as the "before" profile
+    // of the display profile preview (display log when there is none).
+    void cacheBeforeProfile(int displayIndex);
+    // The temporary file of that copy.
+    static QString beforeProfileCachePath();
+
+    // --- Print preview (QuartzelSDKWrapperPrintPreview.cpp)
+    // Loads the picture (the longer side at most 1000 pixels) and makes the two
+    // preview transforms; false, with no transform, for a picture without an
+    // embedded profile or one that cannot be read.
+    bool preparePrintPreview(const QString& picturePath);
+    // Releases the two transforms; the picture stays until the next preparation.
+    void releasePrintPreview();
 
     // --- Picture colours and engine colours (QuartzelSDKWrapperImageColors.cpp)
     bool extractColorsFromImage(QList<Quvx::Patch>& patches, const QString& picturePath, int count);
     void releaseColorList(const QList<QuvColorRef>& colors);
     QList<double> colorCoordinates(QuvColorRef color);
+
+    // --- Extra-ink profiles and spot colours (QuartzelSDKWrapperInkProfiles.cpp)
+    // Rewrites the built-in CMYK+N profile of the ink count from the L*a*b*
+    // targets of paper, C, M, Y, K and one to four extra inks (6 to 9 patches).
+    bool createCmykPlusNProfile(QList<Quvx::Patch> inks, QString& errorText);
+    // Correction patches around spot colours (device targets in the profile's
+    // colour space); corrections is replaced only on success.
+    bool generateSpotColorCorrection(const QString& profilePath, int patchCountIndex, const QList<Quvx::Patch>& spots,
+                                     QList<Quvx::Patch>& corrections);
     // --- Colour conversions and spectral quantities (QuartzelSDKWrapperConversions.cpp)
     // L*a*b* (D50) as a screen colour through the sRGB profile; invalid on failure.
     QColor labToDisplayColor(double L, double a, double b);
@@ -150,6 +172,10 @@ private:
     // The text, or "Display <n>" with the next number when it is empty.
     QString displayText(QuvUniStringRef text);
     bool takeEstimatedLab(QuvColorRef result, Quvx::ColorValue& lab);
+    void fitPreviewImage();
+    bool createPreviewTransforms();
+    QList<QuvColorRef> spotLabs(const QString& profilePath, QuvColorSpace colorSpace, const QList<Quvx::Patch>& spots);
+    QList<QuvColorRef> spotClusters(const QString& profilePath, int option, const QList<QuvColorRef>& labs);
 
     DeviceMatrixSelector* m_deviceMatrixSelector = nullptr;
     // Progress controls of the profile builds and the last value read.
@@ -159,6 +185,8 @@ private:
     // The print-preview transforms, used and released together.
     QuvPrintPreviewTransformRef m_cmykPreviewTransform = nullptr;
     QuvPrintPreviewTransformRef m_labPreviewTransform = nullptr;
+    // The picture of the print preview, kept until the next preparation.
+    QuvQuartzelImageRef m_previewImage = nullptr;
     // Numbers the displays that come without a name.
     int m_displayNameCounter = 0;
     bool m_profileErrorDialogsEnabled = true;

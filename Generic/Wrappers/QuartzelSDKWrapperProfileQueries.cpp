@@ -4,8 +4,10 @@
 #include "Exception.h"
 #include "LabColorValue.h"
 #include "Logger.h"
+#include "ProfilesDirectory.h"
 #include "XYZColorValue.h"
 
+#include <QFile>
 #include <QPixmap>
 
 namespace {
@@ -178,6 +180,22 @@ bool QuartzelSDKWrapper::extractProfileFromImage(const QString& picturePath, con
     KZRStatus status = KZR_SUCCESS;
     QuvPixelMapExtractProfileFromImage(picture.uniString(), profile.uniString(), &status);
     return status == KZR_SUCCESS;
+}
+
+void QuartzelSDKWrapper::cacheBeforeProfile(int displayIndex)
+{
+    const QString cache = beforeProfileCachePath();
+    QFile::remove(cache);
+    const QString current = ProfilesDirectory::getInstance()->defaultDisplayProfilePath(displayIndex);
+    if (current.isEmpty() || !QFile::exists(current)) {
+        displayLog()->info(QStringLiteral("No before profile to cache."));
+        return;
+    }
+    // Copied under another name first, so that no half copy is ever the cache.
+    const QString partial = cache + QStringLiteral(".part");
+    QFile::remove(partial);
+    if (!QFile::copy(current, partial) || !QFile::rename(partial, cache))
+        QFile::remove(partial);
 }
 
 QString QuartzelSDKWrapper::iccExtension()

@@ -1,3 +1,4 @@
+#include "AppLayout.h"
 #include "EngineString.h"
 #include "LabColorValue.h"
 #include "Patch.h"
@@ -19,6 +20,8 @@ class TestFacadeConversions : public QObject
 private slots:
     void initTestCase()
     {
+        // The profiles folder is filled from the staged built-in profiles.
+        AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
         facade = QuartzelSDKWrapper::instance();
         if (!QFile::exists(ProfilesDirectory::getInstance()->srgbProfilePath()))
             QSKIP("the built-in profiles are not staged");

@@ -3,21 +3,14 @@
 #include "Logger.h"
 #include "QuartzelSDKWrapper.h"
 #include "TestEnvironment.h"
+#include "FacadeTestLogs.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 
-namespace {
-
-QString displayLogText()
-{
-    QFile file(FileUtilities::instance()->logFolder() + Logger::applicationLogName("DisplayLogger.txt"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-}
+using namespace FacadeTestLogs;
 
 // The display list of the facade on an X server with RandR (Xvfb).
 class TestFacadeDisplaysX11 : public QObject

@@ -9,6 +9,7 @@
 #include "Patch.h"
 #include "QuartzelSDKWrapper.h"
 #include "TestEnvironment.h"
+#include "FacadeTestLogs.h"
 
 #include <lcms2.h>
 
@@ -18,19 +19,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace FacadeTestLogs;
+
 namespace {
-
-QString mainLogText()
-{
-    QFile file(FileUtilities::instance()->logFolder() + Logger::applicationLogName("Logger.txt"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-QString displayLogText()
-{
-    QFile file(FileUtilities::instance()->logFolder() + Logger::applicationLogName("DisplayLogger.txt"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 QString builtinProfile(const QString& name)
 {

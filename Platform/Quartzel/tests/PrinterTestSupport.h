@@ -97,6 +97,21 @@ inline ColorList labColors(const std::vector<cmsCIELab>& labs)
     return colors;
 }
 
+// One entry of a colour's "Location" map; "<no location>" without the map.
+inline QString locationValue(QuvColorRef color, const char* key)
+{
+    using EngineTest::text;
+    KZRStatus status = -1;
+    QuvNameValueMapRef map = QuvColorGetUserMap(color, text("Location").get(), &status);
+    if (status != KZR_SUCCESS)
+        return QStringLiteral("<no location>");
+    QuvUniStringRef value = QuvNameValueMapGetValue(map, text(key).get(), &status);
+    const QString result = EngineTest::toQString(value);
+    QuvUniStringRelease(value);
+    QuvNameValueMapRelease(map);
+    return result;
+}
+
 // The colour at the same lightness with its chroma scaled about the axis.
 inline cmsCIELab scaledChroma(const cmsCIELab& lab, double factor)
 {

@@ -36,19 +36,6 @@ std::unique_ptr<Clusters> makeClusters(const QString& device, const QString& lab
     return clusters;
 }
 
-QString locationValue(QuvColorRef color, const char* key)
-{
-    KZRStatus status = -1;
-    QuvNameValueMapRef map = QuvColorGetUserMap(color, text("Location").get(), &status);
-    if (status != KZR_SUCCESS)
-        return QStringLiteral("<no location>");
-    QuvUniStringRef value = QuvNameValueMapGetValue(map, text(key).get(), &status);
-    const QString result = toQString(value);
-    QuvUniStringRelease(value);
-    QuvNameValueMapRelease(map);
-    return result;
-}
-
 }
 
 class TestQuartzelSpotColors : public QObject

@@ -18,6 +18,9 @@ public:
     QString cmykProfilePath() const { return m_cmykProfilePath; }
     QString labProfilePath() const { return m_labProfilePath; }
     QString xyzProfilePath() const { return m_xyzProfilePath; }
+    // Profiles of the print preview: "labpreview.icc" and "cmykPreview.icc".
+    QString labPreviewProfilePath() const { return m_profilesFolder + QStringLiteral("labpreview.icc"); }
+    QString cmykPreviewProfilePath() const { return m_profilesFolder + QStringLiteral("cmykPreview.icc"); }
 
     // The profile the colour engine reports for a monitor; empty, with the
     // failure in the display log, when it reports none.

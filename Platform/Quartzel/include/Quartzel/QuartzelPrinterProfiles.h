@@ -123,6 +123,9 @@ QUV_API void QuvDeviceProfileRelease(QuvDeviceProfileRef profile) QUV_NOEXCEPT;
    colours of paper, C, M, Y, K and 1-4 extra inks (count 6-9), made with the
    engine's ink-mixing model; the file is replaced only once written. */
 QUV_API void QuvProfileCmykPlusNCreate(const QuvColorRef* labs, int count, QuvUniStringRef path, KZRStatus* status) QUV_NOEXCEPT;
+/* Device colours (with their "Location") of a chart that refines the printer
+   profile at the path: paper, solids, grey axis, then colours spread evenly
+   over the profile's gamut; 1-5000 patches. Given back with QuvReleaseChart. */
 QUV_API QuvColorRef* QuvOptimizedTargetCreateFromProfile(QuvUniStringRef path, int patchCount, KZRStatus* status) QUV_NOEXCEPT;
 QUV_API QuvColorRef* QuvOptimizedTargetCreate(int chartType, const QuvColorRef* corrections, int correctionCount,
                                               const QuvColorRef* targets, const QuvColorRef* measured, int count,

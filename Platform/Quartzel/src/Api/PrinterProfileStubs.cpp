@@ -6,11 +6,6 @@
 
 using Quartzel::notImplemented;
 
-QuvColorRef* QuvOptimizedTargetCreateFromProfile(QuvUniStringRef, int, KZRStatus* status) noexcept
-{
-    return notImplemented<QuvColorRef*>(status);
-}
-
 QuvColorRef* QuvOptimizedTargetCreate(int, const QuvColorRef*, int, const QuvColorRef*, const QuvColorRef*, int, int*, QuvBlackGenerationRef, KZRStatus* status) noexcept
 {
     return notImplemented<QuvColorRef*>(status);
