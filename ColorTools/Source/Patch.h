@@ -5,6 +5,7 @@
 #include "MeasuredColor.h"
 #include "PatchLocation.h"
 
+#include <QList>
 #include <QObject>
 
 namespace Quvx {
@@ -73,5 +74,7 @@ private:
     Color m_targets;
     MeasuredColor m_measured;
 };
+
+using PatchList_t = QList<Patch>;
 
 }

@@ -202,7 +202,7 @@ void WorkFlow::setUseLegacyCharts(bool legacy)
             QStringLiteral("%1: Internal error - MeasurementModel not defined in Workflow.").arg(LOG_LOCATION));
         return;
     }
-    model->testChartInfo()->setUseLegacyTestChart(legacy);
+    model->testChartInfo()->useLegacyTestChart = legacy;
 }
 
 void WorkFlow::setMeasurementCondition(int dataSet, eIlluminationMode condition)
@@ -261,7 +261,7 @@ bool WorkFlow::canImport(TestChartInfo& chart)
 
 bool WorkFlow::checkImportColorSpace(TestChartInfo& chart)
 {
-    if (printerTypeNames().contains(chart.colorSpace()))
+    if (printerTypeNames().contains(chart.colorSpace))
         return true;
     showCriticalMessage(tr("Cannot import this file.\n\nColorspace setting not found or not supported."));
     return false;
@@ -411,7 +411,7 @@ void WorkFlow::onUnblockMconditionDialog()
 bool WorkFlow::checkChartColorSpace(TestChartInfo& chart)
 {
     const int current = WorkflowModel::getColorSpace();
-    int chartSpace = chart.colorSpace();
+    int chartSpace = chart.colorSpace;
     if (chartSpace == -1) {
         QList<Quvx::Patch> list = chart.patchesRef();
         Quvx::PatchVec patches(list);
@@ -423,7 +423,7 @@ bool WorkFlow::checkChartColorSpace(TestChartInfo& chart)
                                      .arg(colorSpaceName(current));
         if (!showQuestionMessage(question))
             throw Exception(QStringLiteral("Command canceled."));
-        chart.setColorSpace(current);
+        chart.colorSpace = current;
         chartSpace = current;
     }
     if (chartSpace == current)

@@ -297,7 +297,7 @@ void WorkflowModel::loadPrinterDocument(const QString& filePath)
         && m_printerDocuments->loadWorkflow(filePath, *m_printerQAInfo, attributes);
     TestChartInfo* chart = printerTestChartInfo();
     if (loaded && chart)
-        s_colorSpace = chart->colorSpace();
+        s_colorSpace = chart->colorSpace;
     emit sgUpdatePageNumInfo(QString::number(chart ? chart->pageCount() : 1));
     if (loaded)
         applyLoadedState(attributes, true);
@@ -349,7 +349,7 @@ void WorkflowModel::applyPrinterQAWorkflow()
 {
     TestChartInfo* chart = printerTestChartInfo();
     if (chart && m_printerQAInfo) {
-        chart->setColorSpace(1);
+        chart->colorSpace = 1;
         chart->setPatches(m_printerQAInfo->wedgePatches, CoreCategory);
         chart->setNumberOfRows(controlWedgeRows(m_printerQAInfo->controlWedgeType));
         chart->setNumberOfColumns(controlWedgeColumns(m_printerQAInfo->controlWedgeType));

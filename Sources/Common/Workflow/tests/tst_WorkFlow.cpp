@@ -123,7 +123,7 @@ private slots:
         MeasurementModel model(&chart);
         WorkFlow::setSharedMeasurementModel(&model);
         workflow->setUseLegacyCharts(true);
-        QVERIFY(chart.useLegacyTestChart());
+        QVERIFY(chart.useLegacyTestChart);
         WorkFlow::setSharedMeasurementModel(nullptr);
     }
 
@@ -249,7 +249,7 @@ private slots:
     {
         WorkFlow* workflow = WorkFlow::createInstance(eWorkflowType::PrinterProfilePro);
         TestChartInfo chart;
-        chart.setColorSpace(7);
+        chart.colorSpace = 7;
         {
             ModalAnswer answer;
             QVERIFY(!workflow->canImport(chart));
@@ -257,7 +257,7 @@ private slots:
             QCOMPARE(answer.icons.first(), QMessageBox::Critical);
             QCOMPARE(answer.titles.first(), QStringLiteral("Tintora"));
         }
-        chart.setColorSpace(1);
+        chart.colorSpace = 1;
         {
             ModalAnswer answer;
             QVERIFY(workflow->canImport(chart));
@@ -265,10 +265,11 @@ private slots:
             QVERIFY(answer.seen.first().startsWith(QStringLiteral("This file does not contain patch size")));
             QCOMPARE(answer.icons.first(), QMessageBox::Warning);
         }
-        chart.setPatchSize(6.0, 6.0);
+        chart.setPatchWidthValue(6.0);
+        chart.setPatchHeightValue(6.0);
         WorkFlow* editor = WorkFlow::createInstance(eWorkflowType::PatchSetEditor);
         TestChartInfo sizeless;
-        sizeless.setColorSpace(0);
+        sizeless.colorSpace = 0;
         {
             ModalAnswer answer;
             QVERIFY(editor->canImport(sizeless));
@@ -283,10 +284,10 @@ private slots:
         WorkFlow* workflow = WorkFlow::createInstance(eWorkflowType::PrinterProfilePro);
         WorkflowModel::setWorkflowType(eWorkflowType::PrinterProfilePro, 1);
         TestChartInfo chart;
-        chart.setColorSpace(1);
+        chart.colorSpace = 1;
         QVERIFY(workflow->checkChartColorSpace(chart));
 
-        chart.setColorSpace(0);
+        chart.colorSpace = 0;
         {
             ModalAnswer answer;
             QVERIFY_EXCEPTION_THROWN(workflow->checkChartColorSpace(chart), Exception);
@@ -303,13 +304,13 @@ private slots:
             } catch (const Exception& e) {
                 QCOMPARE(e.text(), QStringLiteral("Command canceled."));
             }
-            QCOMPARE(unknown.colorSpace(), -1);
+            QCOMPARE(unknown.colorSpace, -1);
             QVERIFY(answer.seen.first().contains(QStringLiteral("Does it contain measurements of CMYK patches?")));
         }
         {
             ModalAnswer answer(QMessageBox::Yes);
             QVERIFY(workflow->checkChartColorSpace(unknown));
-            QCOMPARE(unknown.colorSpace(), 1);
+            QCOMPARE(unknown.colorSpace, 1);
         }
     }
 

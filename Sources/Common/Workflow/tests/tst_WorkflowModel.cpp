@@ -55,7 +55,7 @@ public:
         if (!stored.contains(path))
             return false;
         attributes = stored.value(path);
-        chart.setColorSpace(chartColorSpace);
+        chart.colorSpace = chartColorSpace;
         return true;
     }
     TestChartInfo* testChartInfo() override { return &chart; }
@@ -89,7 +89,7 @@ private slots:
         m_display = MemoryDisplayDocuments();
         m_printer.stored.clear();
         m_printer.savedKind.clear();
-        m_printer.chart.setColorSpace(-1);
+        m_printer.chart.colorSpace = -1;
         m_printer.chartColorSpace = 1;
         m_model.reset(new WorkflowModel(&m_qa, &m_display, &m_printer));
     }
@@ -308,7 +308,7 @@ private slots:
         m_model->onWorkflowDropped(QStringLiteral("/qa.pwxf"));
         QCOMPARE(loaded.first().first().toBool(), true);
         QCOMPARE(WorkflowModel::getColorSpace(), 1);
-        QCOMPARE(m_printer.chart.colorSpace(), 1);
+        QCOMPARE(m_printer.chart.colorSpace, 1);
         QTEST(m_printer.chart.numberOfRows(), "rows");
         QTEST(m_printer.chart.numberOfColumns(), "columns");
         QCOMPARE(stepsOf(green), QList<int>{7});
