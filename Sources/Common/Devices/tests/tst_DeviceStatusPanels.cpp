@@ -6,6 +6,9 @@
 #include "DeviceTestSupport.h"
 #include "GantrelDeviceStatusControl.h"
 #include "Lumo3DeviceStatusControl.h"
+#include "MeasurementModel.h"
+#include "OstrelDeviceStatusControl.h"
+#include "TestChartInfo.h"
 #include "TestEnvironment.h"
 #include "Vexa2DeviceStatusControl.h"
 #include "VexaDeviceStatusControl.h"
@@ -55,8 +58,23 @@ ScriptedController& scripted()
     return *controller;
 }
 
+// The chart record of the chart-reader panel's measurement model.
+TestChartInfo& chart()
+{
+    static TestChartInfo record;
+    return record;
+}
+
+MeasurementModel& measurementModel()
+{
+    static MeasurementModel model(&chart());
+    return model;
+}
+
 std::unique_ptr<DeviceStatusControlBase> makePanel(const QString& kind)
 {
+    if (kind == "chart reader")
+        return std::make_unique<OstrelDeviceStatusControl>(&measurementModel());
     if (kind == "colorimeter")
         return std::make_unique<Lumo3DeviceStatusControl>();
     if (kind == "table")
@@ -156,6 +174,7 @@ private slots:
         QTest::addColumn<bool>("pageShown");
         QTest::newRow("colorimeter") << "colorimeter" << "Lumo not found" << false;
         QTest::newRow("scanning table") << "table" << "Gantrel not found" << true;
+        QTest::newRow("chart reader") << "chart reader" << "Ostrel not found" << true;
         QTest::newRow("hand-held") << "hand-held" << "Vexa not found" << false;
         QTest::newRow("second-generation hand-held") << "hand-held 2" << "Vexa 2 not found" << false;
     }
@@ -232,6 +251,10 @@ private slots:
             {"hand-held", QuorvaneDevice::kQuvDeviceModeSpotReflectanceDual, "DSD-Vexa-Spot", "DSD-Mode-M012"},
             {"hand-held", QuorvaneDevice::kQuvDeviceModeScanningReflectanceDual, "DSD-Dual-Scan", "DSD-Mode-M012"},
             {"hand-held 2", QuorvaneDevice::kQuvDeviceModeScanningReflectanceDual, "DSD-Dual-Scan", "DSD-Mode-M012"},
+            {"chart reader", QuorvaneDevice::kQuvDeviceModeSpotEmission, "", kept},
+            {"chart reader", QuorvaneDevice::kQuvDeviceModeSpotReflectance, "DSD-Single-Scan", kept},
+            {"chart reader", QuorvaneDevice::kQuvDeviceModeScanningReflectance, "DSD-Dual-Scan", kept},
+            {"chart reader", QuorvaneDevice::kQuvDeviceModeScanningReflectanceDual, "", kept},
         };
         for (const auto& row : rows)
             QTest::addRow("%s, %s", row.kind, row.mode.c_str()) << row.kind << modeName(row.mode) << row.scanMode << row.condition;
@@ -251,7 +274,11 @@ private slots:
         panel->setScanModePixmap(DeviceStatusControlBase::devicePicture("DSD-KOVA"));
         scripted().mode = mode.toStdString();
         scripted().illumination = 2;
-        panel->modeChanged(&scripted());
+        // The chart reader's panel shows the mode only when the reader is found.
+        if (kind == "chart reader")
+            panel->showDeviceFound(&scripted());
+        else
+            panel->modeChanged(&scripted());
         QCOMPARE(pictureOf(panel.get(), "lblScanMode"), picture(scanMode));
         QCOMPARE(pictureOf(panel.get(), "lblUVCut"), condition == "kept" ? before.toImage() : picture(condition));
         QVERIFY(pictureOf(panel.get(), "lblNoFilter").isNull());
@@ -326,6 +353,74 @@ private slots:
         panel->showDeviceNotFound();
         QVERIFY(pictureOf(panel.get(), "lblKOVA").isNull());
         QCOMPARE(pictureOf(panel.get(), "lblDevice"), picture("DSD-nodevice"));
+    }
+
+    void chartReaderModels_data()
+    {
+        QTest::addColumn<int>("device");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("Ostrel") << 5 << "Ostrel not found" << "DSD-Ostrel";
+        QTest::newRow("Ostrel XL") << 6 << "Ostrel XL not found" << "DSD-OstrelXL";
+        QTest::newRow("Ostrel 2") << 7 << "Ostrel 2 not found" << "DSD-Ostrel";
+        QTest::newRow("Ostrel 2 XL") << 8 << "Ostrel 2 XL not found" << "DSD-OstrelXL";
+        QTest::newRow("a hand-held on the chart") << 0 << "Ostrel not found" << "DSD-Ostrel";
+    }
+    void chartReaderModels()
+    {
+        QFETCH(int, device);
+        QFETCH(QString, title);
+        QFETCH(QString, picture);
+        chart().setMeasurementDevice(device);
+        OstrelDeviceStatusControl panel(&measurementModel());
+        QCOMPARE(label(&panel, "lblTitle")->text(), title);
+        scripted().mode = QuorvaneDevice::kQuvDeviceModeScanningReflectance;
+        scripted().status = -1;
+        panel.showDeviceFound(&scripted());
+        QCOMPARE(pictureOf(&panel, "lblDevice"), ::picture(picture));
+        QCOMPARE(label(&panel, "lblTitle")->text(), QString("Device not calibrated"));
+        // The model is read anew each time.
+        chart().setMeasurementDevice(device == 8 ? 5 : 8);
+        panel.showDeviceNotFound();
+        QCOMPARE(label(&panel, "lblTitle")->text(), QString(device == 8 ? "Ostrel not found" : "Ostrel 2 XL not found"));
+    }
+
+    void chartReaderExtras()
+    {
+        OstrelDeviceStatusControl panel(&measurementModel());
+        scripted().mode = QuorvaneDevice::kQuvDeviceModeSpotReflectance;
+        scripted().status = 1;
+        panel.showDeviceFound(&scripted());
+        const QList<QVariant> found = snapshot(&panel);
+        // Mode and calibration events leave the chart reader's panel alone.
+        scripted().mode = QuorvaneDevice::kQuvDeviceModeScanningReflectance;
+        scripted().status = 0;
+        panel.modeChanged(&scripted());
+        panel.calibrationStarted();
+        panel.calibrationFinished(&scripted(), 5);
+        panel.calibrationStatusChanged(&scripted());
+        panel.deviceError(&scripted(), 0);
+        QCOMPARE(snapshot(&panel), found);
+
+        panel.deviceError(&scripted(), 43);
+        QCOMPARE(label(&panel, "lblStatusMessage")->text(), deviceErrorText(43));
+        QCOMPARE(pictureOf(&panel, "lblWarning"), picture("DSD-Error"));
+        panel.measurementStarted();
+        QCOMPARE(label(&panel, "lblStatusMessage")->text(), QString("...measuring"));
+        panel.showMessage(&scripted(), "Insert the chart");
+        QCOMPARE(label(&panel, "lblStatusMessage")->text(), QString("Insert the chart"));
+
+        panel.showConditionImage(2);
+        QCOMPARE(pictureOf(&panel, "lblUVCut"), picture("DSD-Mode-M0M2"));
+        panel.showConditionImage(1);
+        QCOMPARE(pictureOf(&panel, "lblUVCut"), picture("DSD-Mode-UVcut"));
+        panel.showOBCImage();
+        QCOMPARE(pictureOf(&panel, "lblUVCut"), picture("DSD-Mode-OBC"));
+        QVERIFY(pictureOf(&panel, "lblNoFilter").isNull());
+        panel.showBarcode(true);
+        QCOMPARE(pictureOf(&panel, "lblBarCode"), picture("DSD-Ostrel-Barcode"));
+        panel.showBarcode(false);
+        QVERIFY(pictureOf(&panel, "lblBarCode").isNull());
     }
 
     void measuringMessage()
