@@ -2,7 +2,9 @@
 #include "DeviceConstants.h"
 #include "DeviceController.h"
 #include "Logger.h"
+#include "GantrelDeviceController.h"
 #include "Lumo3DeviceController.h"
+#include "NuboDeviceController.h"
 #include "OstrelDeviceController.h"
 #include "VexaGen2DeviceController.h"
 
@@ -53,6 +55,10 @@ std::unique_ptr<DeviceController> makeController(const std::string& identifier)
         return std::make_unique<OstrelDeviceController>();
     if (identifier == lumo3ModelIdentifier)
         return std::make_unique<MultiLumo3DeviceController>();
+    if (identifier == kQuvDeviceIdentifierGantrel)
+        return std::make_unique<GantrelDeviceController>();
+    if (identifier == kQuvDeviceIdentifierNubo)
+        return std::make_unique<NuboDeviceController>();
     return nullptr;
 }
 

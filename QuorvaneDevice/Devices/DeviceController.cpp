@@ -378,6 +378,121 @@ bool DeviceController::hasFeature(const std::string& key)
     return found != features.end() && found->second;
 }
 
+int DeviceController::conditionOfIllumination()
+{
+    Device* current = device();
+    if (!current)
+        return -1;
+    switch (current->intAttributeForKey(kQuvDeviceAttributeIlluminationMode)) {
+    case 1:
+        return 0;
+    case 0:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+bool DeviceController::isNewHardwareRevisionOf(const Device& device)
+{
+    const std::string revision = device.stringAttributeForKey(kQuvDeviceHardwareRevision);
+    return !revision.empty() && revision[0] >= 'E' && revision[0] <= 'Z';
+}
+
+bool DeviceController::isFromButton(const Command& command)
+{
+    return command.argumentForKey(kQuvDeviceCommandArgSource) == kQuvDeviceCommandArgHardware;
+}
+
+bool DeviceController::resumeOrStartConnection()
+{
+    if (m_step != NoDevice && m_step != Error) {
+        setStep(m_step, true);
+        return false;
+    }
+    setStep(Ready, true);
+    return true;
+}
+
+bool DeviceController::resumeOrStartConnectionFor(IDeviceControllerListener* listener)
+{
+    if (m_step != NoDevice && m_step != Error) {
+        listener->stepChanged(this, m_step);
+        return false;
+    }
+    setStep(Ready, false);
+    listener->stepChanged(this, Ready);
+    return true;
+}
+
+void DeviceController::announceCalibrationStarted()
+{
+    notifyListeners([this](IDeviceControllerListener* listener) { listener->calibrationStarted(this); });
+}
+
+void DeviceController::finishCalibration(const Command& command, int errorCode)
+{
+    if (errorCode != 0)
+        reportError(errorCode);
+    const bool fromButton = isFromButton(command);
+    notifyListeners([&](IDeviceControllerListener* listener) {
+        listener->calibrationFinished(this, fromButton, errorCode);
+    });
+}
+
+void DeviceController::finishModeChange(int errorCode)
+{
+    if (errorCode != 0) {
+        reportError(errorCode);
+        return;
+    }
+    notifyListeners([this](IDeviceControllerListener* listener) {
+        if (Device* current = device())
+            listener->modeChanged(this, current->mode());
+    });
+    update();
+}
+
+void DeviceController::announceCalibrationStatus(int status)
+{
+    if (status == 0)
+        setStep(Calibrate, true);
+    notifyListeners([&](IDeviceControllerListener* listener) { listener->calibrationStatusChanged(this, status); });
+}
+
+int DeviceController::calibrationStatusInMode(bool blackCalibrationMode)
+{
+    if (!device())
+        return 0;
+    if (blackCalibrationMode)
+        return isBlackCalibrated() ? 1 : 0;
+    return DeviceController::calibrationStatus();
+}
+
+bool DeviceController::needsCalibrationInMode(bool blackCalibrationMode)
+{
+    if (blackCalibrationMode)
+        return !isBlackCalibrated();
+    Device* current = device();
+    return !current || current->calibrationStatus() != QuvCalibrationStatusCalibrated;
+}
+
+void DeviceController::deliverMeasurements(const std::vector<Measurement>& measurements)
+{
+    if (m_step != MeasureSpot && m_step != MeasureScan)
+        return;
+    notifyListeners([&](IDeviceControllerListener* listener) { listener->measurementsReceived(this, measurements); });
+}
+
+void DeviceController::resetCalibrationSteps(bool clearDevice)
+{
+    setStep(ResetCalibration, false);
+    if (clearDevice)
+        sendCommand(Command(kQuvDeviceCommandClearCalibration));
+    else
+        update();
+}
+
 void DeviceController::addListener(IDeviceControllerListener* listener)
 {
     if (!listener || std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())

@@ -93,6 +93,33 @@ protected:
     void announceStep();
     void notifyUpdated();
     bool hasFeature(const std::string& key);
+    // The measurement condition of the device's illumination attribute:
+    // 1 gives M0 (0), 0 gives M2 (2), anything else and no device -1.
+    int conditionOfIllumination();
+    // Hardware revisions E to Z are the newer hardware.
+    static bool isNewHardwareRevisionOf(const Device& device);
+    // Whether the instrument itself (its button) started the command.
+    static bool isFromButton(const Command& command);
+
+    // Steps shared by the instruments that calibrate on a tile or in the dark
+    // (hand-held and all-in-one).
+    // A step in progress is told again; otherwise Ready is set and true returned.
+    bool resumeOrStartConnection();
+    bool resumeOrStartConnectionFor(IDeviceControllerListener* listener);
+    void announceCalibrationStarted();
+    // An error is reported (step 6), then every listener hears the calibration end.
+    void finishCalibration(const Command& command, int errorCode);
+    // An error is reported (step 6); otherwise the new mode is told and the steps move on.
+    void finishModeChange(int errorCode);
+    // Status 0 asks for a calibration (step 2); every listener hears the status.
+    void announceCalibrationStatus(int status);
+    // Black calibration in the emission and ambient modes, the tile otherwise.
+    int calibrationStatusInMode(bool blackCalibrationMode);
+    bool needsCalibrationInMode(bool blackCalibrationMode);
+    // Measurements reach the listeners only in the measuring steps 3 and 4.
+    void deliverMeasurements(const std::vector<Measurement>& measurements);
+    // Step 201; then either the steps move on or the device forgets its calibration.
+    void resetCalibrationSteps(bool clearDevice);
     // An attribute write straight to the device: not awaited, no receipt kept.
     void writeAttribute(const std::string& key, const std::string& value);
     const std::vector<IDeviceControllerListener*>& listeners() const { return m_listeners; }

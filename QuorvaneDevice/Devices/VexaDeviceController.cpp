@@ -32,11 +32,7 @@ void VexaDeviceController::setMeasurementMode(const std::string& mode)
 
 void VexaDeviceController::resetCalibration(bool clearDevice)
 {
-    setStep(ResetCalibration, false);
-    if (clearDevice)
-        sendCommand(Command(kQuvDeviceCommandClearCalibration));
-    else
-        update();
+    resetCalibrationSteps(clearDevice);
 }
 
 void VexaDeviceController::restartSteps()
@@ -70,34 +66,17 @@ bool VexaDeviceController::isBlackCalibrationMode() const
 
 bool VexaDeviceController::needsCalibration()
 {
-    if (isBlackCalibrationMode())
-        return !isBlackCalibrated();
-    Device* current = device();
-    return !current || current->calibrationStatus() != QuvCalibrationStatusCalibrated;
+    return needsCalibrationInMode(isBlackCalibrationMode());
 }
 
 int VexaDeviceController::calibrationStatus()
 {
-    if (!device())
-        return 0;
-    if (isBlackCalibrationMode())
-        return isBlackCalibrated() ? 1 : 0;
-    return DeviceController::calibrationStatus();
+    return calibrationStatusInMode(isBlackCalibrationMode());
 }
 
 int VexaDeviceController::illuminationMode()
 {
-    Device* current = device();
-    if (!current)
-        return -1;
-    switch (current->intAttributeForKey(kQuvDeviceAttributeIlluminationMode)) {
-    case 1:
-        return 0;
-    case 0:
-        return 2;
-    default:
-        return -1;
-    }
+    return conditionOfIllumination();
 }
 
 bool VexaDeviceController::isNewHardwareRevision()
@@ -108,8 +87,7 @@ bool VexaDeviceController::isNewHardwareRevision()
 
 bool VexaDeviceController::isNewHardwareRevision(const Device& device)
 {
-    const std::string revision = device.stringAttributeForKey(kQuvDeviceHardwareRevision);
-    return !revision.empty() && revision[0] >= 'E' && revision[0] <= 'Z';
+    return isNewHardwareRevisionOf(device);
 }
 
 void VexaDeviceController::setBasicRecognition()
@@ -170,23 +148,16 @@ void VexaDeviceController::notifyStep()
 
 void VexaDeviceController::onDeviceConnected()
 {
-    if (currentStep() != NoDevice && currentStep() != Error) {
-        setStep(currentStep(), true);
+    if (!resumeOrStartConnection())
         return;
-    }
-    setStep(Ready, true);
     enableCalibrateOnButtonPress();
     applyOlderHardwareSetting();
 }
 
 void VexaDeviceController::notifyConnected(IDeviceControllerListener* listener)
 {
-    if (currentStep() != NoDevice && currentStep() != Error) {
-        listener->stepChanged(this, currentStep());
+    if (!resumeOrStartConnectionFor(listener))
         return;
-    }
-    setStep(Ready, false);
-    listener->stepChanged(this, Ready);
     enableCalibrateOnButtonPress();
     applyOlderHardwareSetting();
 }
@@ -202,24 +173,14 @@ void VexaDeviceController::notifyDisconnected(IDeviceControllerListener* listene
     listener->stepChanged(this, NoDevice);
 }
 
-bool VexaDeviceController::isFromButton(const Command& command)
-{
-    return command.argumentForKey(kQuvDeviceCommandArgSource) == kQuvDeviceCommandArgHardware;
-}
-
 void VexaDeviceController::onBeginCalibrate(const Command&)
 {
-    notifyListeners([this](IDeviceControllerListener* listener) { listener->calibrationStarted(this); });
+    announceCalibrationStarted();
 }
 
 void VexaDeviceController::onCalibrateFinished(const Command& command, int errorCode)
 {
-    if (errorCode != 0)
-        reportError(errorCode);
-    const bool fromButton = isFromButton(command);
-    notifyListeners([&](IDeviceControllerListener* listener) {
-        listener->calibrationFinished(this, fromButton, errorCode);
-    });
+    finishCalibration(command, errorCode);
 }
 
 void VexaDeviceController::onBeginMeasure(const Command& command)
@@ -241,24 +202,9 @@ void VexaDeviceController::onMeasureFinished(const Command&, const std::vector<M
     deliverMeasurements(measurements);
 }
 
-void VexaDeviceController::deliverMeasurements(const std::vector<Measurement>& measurements)
-{
-    if (currentStep() != MeasureSpot && currentStep() != MeasureScan)
-        return;
-    notifyListeners([&](IDeviceControllerListener* listener) { listener->measurementsReceived(this, measurements); });
-}
-
 void VexaDeviceController::onSetModeFinished(const Command&, int errorCode)
 {
-    if (errorCode != 0) {
-        reportError(errorCode);
-        return;
-    }
-    notifyListeners([this](IDeviceControllerListener* listener) {
-        if (Device* current = device())
-            listener->modeChanged(this, current->mode());
-    });
-    update();
+    finishModeChange(errorCode);
 }
 
 void VexaDeviceController::onCommandFinished(const Command& command, int errorCode)
@@ -273,9 +219,7 @@ void VexaDeviceController::onCommandFinished(const Command& command, int errorCo
 
 void VexaDeviceController::onCalibrationStatusChanged(int status)
 {
-    if (status == 0)
-        setStep(Calibrate, true);
-    notifyListeners([&](IDeviceControllerListener* listener) { listener->calibrationStatusChanged(this, status); });
+    announceCalibrationStatus(status);
 }
 
 }

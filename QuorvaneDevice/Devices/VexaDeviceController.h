@@ -54,10 +54,6 @@ protected:
     DeviceControllerStep nextStep() override;
     void notifyStep() override;
 
-    void deliverMeasurements(const std::vector<Measurement>& measurements);
-    // Whether the instrument itself (its button) started the command.
-    static bool isFromButton(const Command& command);
-
 private:
     bool needsCalibration();
     bool isBlackCalibrationMode() const;

@@ -5,11 +5,10 @@
 #include "OstrelDeviceController.h"
 #include "OstrelDeviceControllerListener.h"
 #include "TestEnvironment.h"
+#include "WhitePage.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <tiffio.h>
 
 #include <vector>
 
@@ -17,35 +16,12 @@ using namespace QuorvaneDevice;
 using DeviceTest::addRule;
 using DeviceTest::waitFor;
 using DeviceTest::world;
+using DeviceTest::writeWhitePage;
 
 namespace {
 
 const int rows = 3;
 const int columns = 4;
-
-// A white page of 80 × 60 mm: the chart reader measures it by the geometry it is sent.
-bool writeWhitePage(const QString& path)
-{
-    const int width = 472;
-    const int height = 354;
-    TIFF* tiff = TIFFOpen(QFile::encodeName(path).constData(), "w");
-    if (!tiff)
-        return false;
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, 150.0f);
-    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, 150.0f);
-    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-    std::vector<uint8_t> line(size_t(width * 3), 255);
-    for (int y = 0; y < height; ++y)
-        TIFFWriteScanline(tiff, line.data(), uint32_t(y), 0);
-    TIFFClose(tiff);
-    return true;
-}
 
 OstrelChartAttributes nativeChart(bool dualScan)
 {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "DeviceStatusControlBase.h"
+
+#include <string>
+
+// The status panel of the colorimeter.
+class Lumo3DeviceStatusControl : public DeviceStatusControlBase
+{
+    Q_OBJECT
+public:
+    explicit Lumo3DeviceStatusControl(QWidget* parent = nullptr);
+
+    void showDeviceNotFound() override;
+    void showDeviceFound(QuorvaneDevice::DeviceController* controller) override;
+    void modeChanged(QuorvaneDevice::DeviceController* controller) override;
+    void deviceError(QuorvaneDevice::DeviceController* controller, int errorCode) override;
+    void calibrationStarted() override;
+    void calibrationFinished(QuorvaneDevice::DeviceController* controller, int errorCode) override;
+    void calibrationStatusChanged(QuorvaneDevice::DeviceController* controller) override;
+
+private:
+    void showMode(const std::string& mode);
+
+    const QPixmap m_devicePixmap;
+};
