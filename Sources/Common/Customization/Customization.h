@@ -63,10 +63,52 @@ public:
     // when the edition has none.
     virtual DeviceMatrixSelector* createDeviceMatrixSelector() const;
 
+    // Sections of the workflow menu and of the asset browser's selector.
+    virtual bool showsDisplaySection() const;
+    virtual bool showsMeasurementAssets() const;
+    virtual bool showsPatchSetAssets() const;
+    virtual bool showsProfileAssets() const;
+    virtual bool showsTestChartAssets() const;
+    // Whether the main window offers its "Load Calibration" entry.
+    virtual bool showsLoadCalibrationButton() const;
+    // Whether the display selector offers the technology choice for the type.
+    virtual bool showsDisplayChoice(eWorkflowType type) const;
+
+    // The display maker's identifier under which monitors are scanned.
+    virtual QString displayModelName() const;
+    // Whether the preset lists offer "Calibration 3".
+    virtual bool hasThirdCalibrationPreset() const;
+    // Maximum of the automatic display control page's progress bar.
+    virtual int calibrationProgressSteps() const;
+    // Upper limit of the luminance slider, in cd/m2.
+    virtual int luminanceLimit() const;
+    virtual bool supportsUniformityCorrection() const;
+    virtual bool supportsUniformityCorrectionStep() const;
+    // The text shown for a display-connection result code.
+    virtual QString connectionResultText(int code) const;
+    // The translated copyright line of the edition.
+    QString copyrightText() const;
+    // "first-last", or the one year when both are equal.
+    static QString copyrightYears(int firstYear, int lastYear);
+
+    // Choices the display pages keep in the edition object for the run.
+    bool isHardwareCalibrationChosen() const { return m_hardwareCalibrationChosen; }
+    void setHardwareCalibrationChosen(bool chosen) { m_hardwareCalibrationChosen = chosen; }
+    bool isUniformityGridChosen() const { return m_uniformityGridChosen; }
+    void setUniformityGridChosen(bool chosen) { m_uniformityGridChosen = chosen; }
+    void setPresetChanged(bool chosen) { m_uniformityGridChosen = chosen; }
+
+signals:
+    // Asks the main window to show or hide the advanced editor's entry.
+    void sgShowAdvancedEditorWorkflow(bool& show);
+
 protected:
     Customization(const QString& organizationName, const QString& applicationName);
+    virtual int firstCopyrightYear() const;
 
 private:
     QString m_organizationName;
     QString m_applicationName;
+    bool m_hardwareCalibrationChosen = false;
+    bool m_uniformityGridChosen = false;
 };

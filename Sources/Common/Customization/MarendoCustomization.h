@@ -10,4 +10,12 @@ public:
     MarendoCustomization();
 
     QString resourcePrefix() const override;
+    bool showsMeasurementAssets() const override;
+    bool showsPatchSetAssets() const override;
+    bool showsProfileAssets() const override;
+    bool showsTestChartAssets() const override;
+    QString displayModelName() const override;
+    bool hasThirdCalibrationPreset() const override;
+    int calibrationProgressSteps() const override;
+    bool supportsUniformityCorrectionStep() const override;
 };

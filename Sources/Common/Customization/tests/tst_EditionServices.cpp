@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 namespace {
 
@@ -56,6 +57,81 @@ private slots:
         QCOMPARE(edition->applicationName(), QString("Tintora"));
         QVERIFY(edition->allowsBlackPointFromPrinterProfile());
         QVERIFY(!edition->drawsPatchOverlay());
+    }
+
+    void displayMakerEdition()
+    {
+        const Customization* edition = Customization::getInstance();
+        QVERIFY(edition->showsDisplaySection());
+        QVERIFY(edition->showsProjectorSection());
+        QVERIFY(!edition->showsMeasurementAssets());
+        QVERIFY(!edition->showsPatchSetAssets());
+        QVERIFY(!edition->showsProfileAssets());
+        QVERIFY(!edition->showsTestChartAssets());
+        QVERIFY(!edition->showsLoadCalibrationButton());
+        QCOMPARE(edition->displayModelName(), QString("KQT"));
+        QVERIFY(edition->hasThirdCalibrationPreset());
+        QCOMPARE(edition->calibrationProgressSteps(), 12);
+        QCOMPARE(edition->luminanceLimit(), 4000);
+        QVERIFY(!edition->supportsUniformityCorrection());
+        QVERIFY(edition->supportsUniformityCorrectionStep());
+    }
+
+    void displayChoiceByType()
+    {
+        const Customization* edition = Customization::getInstance();
+        for (int type = 0; type <= 28; ++type) {
+            const bool projector = type == 2 || type == 4 || type == 12;
+            QCOMPARE(edition->showsDisplayChoice(static_cast<eWorkflowType>(type)), !projector);
+        }
+    }
+
+    void connectionTexts()
+    {
+        const Customization* edition = Customization::getInstance();
+        QSet<QString> texts;
+        for (int code = 0; code <= 3; ++code)
+            texts << edition->connectionResultText(code);
+        QCOMPARE(texts.size(), 4);
+        QVERIFY(!texts.contains("Connection error."));
+        QVERIFY(edition->connectionResultText(1).startsWith("No matching displays found."));
+        QCOMPARE(edition->connectionResultText(4), QString("Connection error."));
+        QCOMPARE(edition->connectionResultText(-1), QString("Connection error."));
+    }
+
+    void copyrightYears_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QString>("years");
+        QTest::newRow("one year") << 2026 << 2026 << "2026";
+        QTest::newRow("range") << 2024 << 2027 << "2024-2027";
+        QTest::newRow("clock behind") << 2026 << 2025 << "2026";
+    }
+
+    void copyrightYears()
+    {
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(QString, years);
+        QCOMPARE(Customization::copyrightYears(first, last), years);
+        QVERIFY(Customization::getInstance()->copyrightText().contains("Marendo"));
+    }
+
+    // The display pages' choices live in the edition object for the run;
+    // both setters of the uniformity grid keep one flag.
+    void choicesKeptForTheRun()
+    {
+        Customization* edition = Customization::getInstance();
+        QVERIFY(!edition->isHardwareCalibrationChosen());
+        QVERIFY(!edition->isUniformityGridChosen());
+        edition->setHardwareCalibrationChosen(true);
+        edition->setUniformityGridChosen(true);
+        QVERIFY(edition->isHardwareCalibrationChosen());
+        QVERIFY(edition->isUniformityGridChosen());
+        edition->setPresetChanged(false);
+        QVERIFY(!edition->isUniformityGridChosen());
+        edition->setHardwareCalibrationChosen(false);
     }
 
     void profilePaths()
