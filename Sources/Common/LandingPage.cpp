@@ -19,6 +19,8 @@ LandingPage::LandingPage(QWidget* parent)
 {
     setObjectName(QStringLiteral("LandingPage"));
     setStyleSheet(QStringLiteral("setuppage"));
+    // A plain widget subclass paints the sheet's background only when asked to.
+    setAttribute(Qt::WA_StyledBackground, true);
     auto* layout = new QVBoxLayout(this);
 
     auto* title = new QLabel(Customization::getInstance()->applicationName(), this);

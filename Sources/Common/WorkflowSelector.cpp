@@ -33,6 +33,8 @@ WorkflowSelector::WorkflowSelector(QWidget* parent)
 {
     setObjectName(QStringLiteral("WorkflowSelector"));
     setStyleSheet(QStringLiteral("setuppage"));
+    // A plain widget subclass paints the sheet's background only when asked to.
+    setAttribute(Qt::WA_StyledBackground, true);
     auto* layout = new QVBoxLayout(this);
     const Customization* edition = Customization::getInstance();
     const QList<Section> sections{

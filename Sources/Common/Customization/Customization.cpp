@@ -1,6 +1,7 @@
 #include "Customization.h"
 
 #include "DeviceMatrixSelector.h"
+#include "DisplaySelector.h"
 #include "DisplayWorkflow.h"
 #include "MarendoCustomization.h"
 
@@ -205,4 +206,39 @@ QString Customization::copyrightText() const
 {
     const int buildYear = QLocale::c().toDate(QStringLiteral(__DATE__).simplified(), QStringLiteral("MMM d yyyy")).year();
     return tr("Copyright %1 %2. All rights reserved.").arg(copyrightYears(firstCopyrightYear(), buildYear), m_organizationName);
+}
+
+bool Customization::isSupportedDisplayModel(const QString&) const
+{
+    return false;
+}
+
+bool Customization::isHardwareCalibrationDisplay() const
+{
+    return false;
+}
+
+bool Customization::isDisplaySupported(const DisplayInfo&) const
+{
+    return true;
+}
+
+bool Customization::findSupportedDisplays(QList<DisplayInfo*>& displays) const
+{
+    for (const DisplayInfo& display : DisplaySelector::getInstance()->displays()) {
+        if (isDisplaySupported(display))
+            displays << new DisplayInfo(display);
+    }
+    return !displays.isEmpty();
+}
+
+bool Customization::supportsModelFeature(int) const
+{
+    return false;
+}
+
+bool Customization::uniformityGridNames(QMap<int, QString>& names) const
+{
+    names.insert(0, tr("3x3 Grid"));
+    return true;
 }

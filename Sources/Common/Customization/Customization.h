@@ -2,8 +2,12 @@
 
 #include "WorkflowTypes.h"
 
+#include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
+
+struct DisplayInfo;
 
 class WorkFlow;
 class DeviceMatrixSelector;
@@ -90,6 +94,20 @@ public:
     QString copyrightText() const;
     // "first-last", or the one year when both are equal.
     static QString copyrightYears(int firstYear, int lastYear);
+
+    // Whether the upper-cased display name (empty: the display in use)
+    // holds one of the edition's monitor models.
+    virtual bool isSupportedDisplayModel(const QString& name = QString()) const;
+    // Whether the display in use is calibrated in the monitor itself.
+    virtual bool isHardwareCalibrationDisplay() const;
+    virtual bool isDisplaySupported(const DisplayInfo& display) const;
+    // Copies of the displays the workflows may use, freed by the caller;
+    // false when there are none.
+    bool findSupportedDisplays(QList<DisplayInfo*>& displays) const;
+    // Whether the RGB primaries preset of that id is offered.
+    virtual bool supportsModelFeature(int rgbPresetId) const;
+    // The uniformity grid choices by grid index; true.
+    virtual bool uniformityGridNames(QMap<int, QString>& names) const;
 
     // Choices the display pages keep in the edition object for the run.
     bool isHardwareCalibrationChosen() const { return m_hardwareCalibrationChosen; }

@@ -18,4 +18,9 @@ public:
     bool hasThirdCalibrationPreset() const override;
     int calibrationProgressSteps() const override;
     bool supportsUniformityCorrectionStep() const override;
+    bool isSupportedDisplayModel(const QString& name = QString()) const override;
+    bool isHardwareCalibrationDisplay() const override;
+    bool isDisplaySupported(const DisplayInfo& display) const override;
+    bool supportsModelFeature(int rgbPresetId) const override;
+    bool uniformityGridNames(QMap<int, QString>& names) const override;
 };

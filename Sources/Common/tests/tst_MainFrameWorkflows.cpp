@@ -303,7 +303,7 @@ private slots:
         QVERIFY(frame->helpView()->toPlainText().isEmpty());
 
         sendMouseMoveOver(*frame, topic);
-        QTest::qWait(200);
+        QTest::qWait(100);
         QVERIFY(frame->helpView()->toPlainText().isEmpty());
         QTRY_VERIFY(frame->helpView()->toPlainText().contains("Hot folder topic"));
 

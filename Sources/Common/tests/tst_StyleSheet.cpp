@@ -1,4 +1,6 @@
+#include "LandingPage.h"
 #include "StartUp.h"
+#include "WorkflowSelector.h"
 #include "TestEnvironment.h"
 
 #include <QFile>
@@ -78,6 +80,25 @@ private slots:
         page.grab();
         qInstallMessageHandler(previous);
         QVERIFY2(styleWarnings.isEmpty(), qPrintable(styleWarnings.join('\n')));
+    }
+
+    // The pages that carry "setuppage" themselves paint its dark background,
+    // and the skin buttons on them keep their dark text.
+    void setupPagesPaintTheirBackground()
+    {
+        QVERIFY(StartUp::applyStyleSheet(*qApp, ":/stylesheet.qss"));
+        LandingPage landing;
+        WorkflowSelector selector;
+        for (QWidget* page : {static_cast<QWidget*>(&landing), static_cast<QWidget*>(&selector)}) {
+            page->resize(400, 300);
+            page->show();
+            QVERIFY(QTest::qWaitForWindowExposed(page));
+            const QImage image = page->grab().toImage();
+            QCOMPARE(QColor(image.pixel(image.width() - 3, image.height() - 3)), QColor(80, 80, 80));
+        }
+        QPushButton* entry = landing.displayButton();
+        entry->ensurePolished();
+        QCOMPARE(entry->palette().color(QPalette::ButtonText), QColor(Qt::black));
     }
 
     void tokenLooks_data()

@@ -2,6 +2,8 @@
 #include "ApplicationVersion.h"
 #include "CalibrationStandardNames.h"
 #include "Customization.h"
+#include "DeviceProfileRecordManager.h"
+#include "DisplaySelector.h"
 #include "FileUtilities.h"
 #include "ProfilesDirectory.h"
 #include "TestEnvironment.h"
@@ -11,6 +13,13 @@
 #include <QSet>
 
 namespace {
+
+DisplayInfo display(const QString& name)
+{
+    DisplayInfo info;
+    info.name = name;
+    return info;
+}
 
 void writeFile(const QString& path, const QByteArray& content)
 {
@@ -132,6 +141,78 @@ private slots:
         edition->setPresetChanged(false);
         QVERIFY(!edition->isUniformityGridChosen());
         edition->setHardwareCalibrationChosen(false);
+    }
+
+    // The selector keeps its own copy, records which displays are connected
+    // and stores a chosen correction set only for a display of the list.
+    void displaySelector()
+    {
+        DisplaySelector* selector = DisplaySelector::getInstance();
+        QCOMPARE(selector->currentIndex, -1);
+        QVERIFY(selector->displays().isEmpty());
+        QVERIFY(selector->currentCalibrationMatrix().isEmpty());
+        DisplayInfoList list{display("Studio 27"), display("Marendo TG1640_4K")};
+        selector->setDisplays(list);
+        list.clear();
+        QCOMPARE(selector->displays().size(), 2);
+        QVERIFY(DeviceProfileRecordManager::instance()->recordedDisplayNames().contains("Studio 27"));
+
+        for (int position : {-1, 2})
+            selector->setCalibrationMatrix(position, "Generic Type 4");
+        selector->setCalibrationMatrix(1, QString());
+        QVERIFY(selector->calibrationMatrix(1).isEmpty());
+        selector->setCalibrationMatrix(1, "Generic Type 4");
+        QCOMPARE(selector->calibrationMatrix(1), QString("Generic Type 4"));
+        QVERIFY(selector->calibrationMatrix(0).isEmpty());
+        QVERIFY(selector->calibrationMatrix(2).isEmpty());
+        QCOMPARE(DeviceProfileRecordManager::instance()->deviceRecord(0, "Marendo TG1640_4K").calibrationMatrix,
+                 QString("Generic Type 4"));
+        selector->currentIndex = 1;
+        QCOMPARE(selector->currentCalibrationMatrix(), QString("Generic Type 4"));
+        selector->currentIndex = -1;
+    }
+
+    void supportedDisplayModels_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("supported");
+        QTest::addColumn<bool>("wideGamut");
+        QTest::addColumn<bool>("fineGrid");
+        QTest::newRow("other maker") << "Studio 27" << false << false << true;
+        QTest::newRow("lower case model") << "marendo tg1640" << true << false << true;
+        QTest::newRow("4K with hyphen") << "Marendo TG1640-4K" << true << false << true;
+        QTest::newRow("wide gamut") << "Marendo TG1910" << true << true << true;
+        QTest::newRow("coarse grid") << "Marendo TG1530" << true << false << false;
+        QTest::newRow("no display") << "" << false << false << true;
+    }
+
+    // The edition's answers for the display in use.
+    void supportedDisplayModels()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, supported);
+        QFETCH(bool, wideGamut);
+        QFETCH(bool, fineGrid);
+        DisplaySelector* selector = DisplaySelector::getInstance();
+        selector->setDisplays(name.isEmpty() ? DisplayInfoList{} : DisplayInfoList{display(name)});
+        selector->currentIndex = name.isEmpty() ? -1 : 0;
+        const Customization* edition = Customization::getInstance();
+        QCOMPARE(edition->isSupportedDisplayModel(), supported);
+        QCOMPARE(edition->isHardwareCalibrationDisplay(), supported);
+        for (int preset : {0, 4})
+            QCOMPARE(edition->supportsModelFeature(preset), wideGamut);
+        QVERIFY(!edition->supportsModelFeature(9));
+        QVERIFY(edition->supportsModelFeature(1));
+        QMap<int, QString> grids;
+        QVERIFY(edition->uniformityGridNames(grids));
+        QCOMPARE(grids.value(0), QString("3x3 Grid"));
+        QCOMPARE(grids.contains(1), fineGrid);
+
+        QList<DisplayInfo*> found;
+        QCOMPARE(edition->findSupportedDisplays(found), supported);
+        QCOMPARE(found.size(), supported ? 1 : 0);
+        qDeleteAll(found);
+        selector->currentIndex = -1;
     }
 
     void profilePaths()
