@@ -1,20 +1,47 @@
 #include "MainFrame.h"
 
+#include "AppLayout.h"
 #include "ColorToolsLogger.h"
+#include "Customization.h"
+#include "LandingPage.h"
 #include "LogMessageObserver.h"
 #include "LogStream.h"
 #include "Logger.h"
 #include "PalimorSettings.h"
+#include "SlidingStackedWidget.h"
+#include "Utilities.h"
+#include "WorkFlow.h"
+#include "WorkflowButton.h"
+#include "WorkflowModel.h"
+#include "WorkflowSelector.h"
+#include "WorkflowSettings.h"
+#include "WorkflowView.h"
+#include "WorkspaceUtilities.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTextBrowser>
+#include <QVBoxLayout>
 
 namespace {
 
 const QString GeometryKey = QStringLiteral("geometry");
 const QString StateKey = QStringLiteral("state");
+// The pointer rests this long on a widget before its help topic shows.
+constexpr int HelpDelayMs = 500;
+
+eWorkflowType s_workflowType = eWorkflowType::Unknown;
+bool s_helpPanelOpen = false;
 
 QStringList droppedFiles(const QMimeData* data)
 {
@@ -29,19 +56,185 @@ QStringList droppedFiles(const QMimeData* data)
     return files;
 }
 
+QPushButton* navigatorButton(const QString& objectName, const QString& text, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setStyleSheet(QStringLiteral("mac_btn_single"));
+    return button;
+}
+
 }
 
 MainFrame::MainFrame(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MainFrame"));
-    setCentralWidget(new QWidget(this));
     // Other parts find the main window by its menu bar.
     menuBar();
     setAcceptDrops(true);
+    setMouseTracking(true);
     resize(1280, 800);
     attachLogObservers();
+    createWorkflowState();
+    buildPages();
+    connectWorkflowBar();
+    connectLandingPage();
+    m_helpTimer.setSingleShot(true);
+    m_helpTimer.setInterval(HelpDelayMs);
+    connect(&m_helpTimer, &QTimer::timeout, this, &MainFrame::updateHelp);
     restoreWindowLayout();
+}
+
+MainFrame::~MainFrame() = default;
+
+eWorkflowType MainFrame::workflowType()
+{
+    return s_workflowType;
+}
+
+bool MainFrame::isHelpPanelOpen()
+{
+    return s_helpPanelOpen;
+}
+
+// The printer-side models make a type 6 workflow and the display models a
+// type 2 one; the program therefore starts with a projector workflow current.
+void MainFrame::createWorkflowState()
+{
+    WorkFlow::createInstance(eWorkflowType::PrinterProfilePro);
+    WorkFlow::createInstance(eWorkflowType::ProjectorProfile);
+    m_workflowModel = new WorkflowModel(nullptr, nullptr, nullptr, this);
+}
+
+void MainFrame::buildPages()
+{
+    auto* central = new QWidget(this);
+    central->setMouseTracking(true);
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(buildSidePanel());
+
+    m_mainPages = new QStackedWidget(central);
+    m_mainPages->setObjectName(QStringLiteral("_mainPages"));
+    m_landingPage = new LandingPage(m_mainPages);
+    m_selector = new WorkflowSelector(m_mainPages);
+    m_mainPages->addWidget(m_landingPage);
+    m_mainPages->addWidget(m_selector);
+    m_mainPages->addWidget(buildWorkflowPage());
+    m_mainPages->setCurrentWidget(m_landingPage);
+    layout->addWidget(m_mainPages, 1);
+    // Small screens scroll rather than cut the pages off.
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("_centralScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(central);
+    setCentralWidget(scroller);
+}
+
+QWidget* MainFrame::buildSidePanel()
+{
+    auto* panel = new QWidget(this);
+    auto* layout = new QVBoxLayout(panel);
+    auto* buttons = new QHBoxLayout;
+    m_assetButton = navigatorButton(QStringLiteral("_assetButton"), tr("Assets"), panel);
+    m_helpButton = navigatorButton(QStringLiteral("_helpButton"), tr("Help"), panel);
+    buttons->addWidget(m_assetButton);
+    buttons->addWidget(m_helpButton);
+    layout->addLayout(buttons);
+
+    m_sidePanel = new SlidingStackedWidget(panel);
+    m_sidePanel->setObjectName(QStringLiteral("_sidePanel"));
+    // The asset browser is placed here when it is built.
+    m_assetArea = new QWidget(m_sidePanel);
+    m_assetArea->setObjectName(QStringLiteral("_assetArea"));
+    new QVBoxLayout(m_assetArea);
+    m_helpView = new QTextBrowser(m_sidePanel);
+    m_helpView->setObjectName(QStringLiteral("_helpView"));
+    m_sidePanel->addWidget(m_assetArea);
+    m_sidePanel->addWidget(m_helpView);
+    layout->addWidget(m_sidePanel, 1);
+    panel->setMaximumWidth(320);
+    connect(m_helpButton, &QPushButton::clicked, this, &MainFrame::onHelpButtonClicked);
+    connect(m_assetButton, &QPushButton::clicked, this, &MainFrame::onAssetButtonClicked);
+    return panel;
+}
+
+QWidget* MainFrame::buildWorkflowPage()
+{
+    m_workflowPage = new QWidget(m_mainPages);
+    m_workflowPage->setObjectName(QStringLiteral("_workflowPage"));
+    auto* layout = new QVBoxLayout(m_workflowPage);
+    m_workflowView = new WorkflowView(m_workflowPage);
+    m_workflowView->setWorkflowModel(m_workflowModel);
+    layout->addWidget(m_workflowView);
+    layout->addWidget(buildNavigator());
+    m_stepArea = new SlidingStackedWidget(m_workflowPage);
+    m_stepArea->setObjectName(QStringLiteral("_stepArea"));
+    m_emptyStepPage = new QWidget(m_stepArea);
+    m_emptyStepPage->setObjectName(QStringLiteral("_emptyStepPage"));
+    m_stepArea->addWidget(m_emptyStepPage);
+    layout->addWidget(m_stepArea, 1);
+    connect(m_stepArea, &SlidingStackedWidget::animationFinished, this, &MainFrame::onStepSlideFinished);
+    return m_workflowPage;
+}
+
+QWidget* MainFrame::buildNavigator()
+{
+    auto* navigator = new QWidget(m_workflowPage);
+    navigator->setObjectName(QStringLiteral("_navigator"));
+    auto* layout = new QHBoxLayout(navigator);
+    m_backButton = navigatorButton(QStringLiteral("_backButton"), tr("Previous"), navigator);
+    m_stepHeading = new QLabel(navigator);
+    m_stepHeading->setObjectName(QStringLiteral("_stepHeading"));
+    m_stepHeading->setStyleSheet(QStringLiteral("headline"));
+    m_importButton = navigatorButton(QStringLiteral("_importButton"), tr("Load"), navigator);
+    m_saveButton = navigatorButton(QStringLiteral("_saveButton"), tr("Save"), navigator);
+    m_saveButton->setToolTip(tr("Save data from this page."));
+    m_saveButton->setEnabled(false);
+    m_loadWorkflowButton = navigatorButton(QStringLiteral("_loadWorkflowButton"), tr("Load Workflow"), navigator);
+    m_saveWorkflowButton = navigatorButton(QStringLiteral("_saveWorkflowButton"), tr("Save Workflow"), navigator);
+    m_nextButton = navigatorButton(QStringLiteral("_nextButton"), tr("Next"), navigator);
+    layout->addWidget(m_backButton);
+    layout->addWidget(m_stepHeading, 1);
+    for (QPushButton* button : {m_importButton, m_saveButton, m_loadWorkflowButton, m_saveWorkflowButton, m_nextButton})
+        layout->addWidget(button);
+
+    connect(m_backButton, &QPushButton::clicked, this, &MainFrame::on__backButton_clicked);
+    connect(m_nextButton, &QPushButton::clicked, this, &MainFrame::on__nextButton_clicked);
+    connect(m_importButton, &QPushButton::clicked, this, [this] { emit sgImportButtonPressed(m_workflowModel->getWorkflowStep()); });
+    connect(m_saveButton, &QPushButton::clicked, this, [this] { emit sgSaveButtonPressed(m_workflowModel->getWorkflowStep()); });
+    connect(m_loadWorkflowButton, &QPushButton::clicked, this, &MainFrame::onLoadWorkflowClicked);
+    connect(m_saveWorkflowButton, &QPushButton::clicked, this, &MainFrame::onSaveWorkflowClicked);
+    return navigator;
+}
+
+void MainFrame::connectWorkflowBar()
+{
+    connect(m_workflowView, &WorkflowView::sgWorkflowButtonPressed, this, &MainFrame::onWorkflowButtonPressed);
+    connect(m_workflowView, &WorkflowView::sgNextWorkflowStep, this, &MainFrame::on__nextButton_clicked);
+    connect(m_workflowView, &WorkflowView::sgPeviousWorkflowStep, this, &MainFrame::on__backButton_clicked);
+    connect(m_workflowView, &WorkflowView::sgHomeButtonClicked, this, &MainFrame::onHomeButtonClicked);
+    connect(m_workflowModel, &WorkflowModel::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
+    connect(m_workflowModel, &WorkflowModel::sgAnimateUpdate, m_workflowView, &WorkflowView::onAnimateUpdate);
+    connect(m_workflowModel, &WorkflowModel::sgRebuildAssetView, this, &MainFrame::sgRebuildAssetView);
+    // A loaded document has already made its workflow current.
+    connect(m_workflowModel, &WorkflowModel::sgWorkFlowTypeChanged, this, [this](eWorkflowType type) {
+        s_workflowType = type;
+        m_mainPages->setCurrentWidget(m_workflowPage);
+    });
+}
+
+void MainFrame::connectLandingPage()
+{
+    connect(m_landingPage, &LandingPage::sgDisplayButtonClicked, this,
+            [this] { onWorkFlowTypeChanged(eWorkflowType::DisplayProfileEasy, -1); });
+    connect(m_landingPage, &LandingPage::sgPrinterButtonClicked, this, &MainFrame::onEasyModePrinterProfilingButtonClicked);
+    connect(m_landingPage, &LandingPage::sgSelectorButtonClicked, this, [this] { m_mainPages->setCurrentWidget(m_selector); });
+    connect(m_selector, &WorkflowSelector::sgWorkflowChosen, this, [this](eWorkflowType type) { onWorkFlowTypeChanged(type, -1); });
+    connect(m_selector->advancedEditorButton(), &QPushButton::clicked, this, &MainFrame::on_btnAdvancedEditor_clicked);
+    connect(Customization::getInstance(), &Customization::sgShowAdvancedEditorWorkflow, this, &MainFrame::onShowAdvancedEditor);
 }
 
 // Each colour-tools stream writes into its own log file for the whole run.
@@ -61,6 +254,257 @@ void MainFrame::attachLogObservers()
         // The streams outlive the window, so their observers live until the process ends.
         Quvx::ColorToolsLogger::getStream(id)->attach(new LogMessageObserver(writer));
     }
+}
+
+void MainFrame::onWorkFlowTypeChanged(eWorkflowType type, TestChartColorSpace colorSpace)
+{
+    // The bar lists only the step buttons that are shown.
+    m_mainPages->setCurrentWidget(m_workflowPage);
+    WorkFlow::createInstance(type);
+    WorkflowModel::setWorkflowType(type, colorSpace);
+    m_workflowModel->updateView();
+    s_workflowType = type;
+    emit sgRebuildAssetView(type);
+    m_workflowView->setEasyMode(WorkflowSettings::instance()->useEasyMode());
+    m_workflowView->selectFirstStep(false);
+    showFirstStep();
+}
+
+void MainFrame::showFirstStep()
+{
+    const QList<WorkflowButton*>& steps = m_workflowView->stepList();
+    if (steps.isEmpty()) {
+        showStepPage(eWorkflowStep::Unknown);
+        updateNavigatorButtons();
+        return;
+    }
+    onWorkflowButtonPressed(steps.first()->step());
+}
+
+void MainFrame::onWorkflowButtonPressed(eWorkflowStep step)
+{
+    showStepPage(step);
+    m_workflowModel->setWorkflowStep(step);
+    m_workflowView->selectStep(step);
+    updateNavigatorButtons();
+}
+
+void MainFrame::showStepPage(eWorkflowStep step)
+{
+    if (s_workflowType == eWorkflowType::LoadCalibration) {
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("LoadCalibrationView is not defined for this configuration."));
+        return;
+    }
+    m_stepHeading->setText(stepTitle(step));
+    m_importButton->setVisible(step != eWorkflowStep::DefineChart || (WorkFlow::currentInstance()
+                                                                      && WorkFlow::currentInstance()->hasImportButton(eWorkflowStep::DefineChart)));
+    QWidget* page = m_stepPages.value(static_cast<int>(step), m_emptyStepPage);
+    m_wantedStepIndex = m_stepArea->indexOf(page);
+    if (m_stepArea->currentIndex() != m_wantedStepIndex)
+        m_stepArea->slideInIdx(m_wantedStepIndex);
+}
+
+// A slide asked for while another ran was dropped: catch up with the step.
+void MainFrame::onStepSlideFinished()
+{
+    if (m_stepArea->currentIndex() != m_wantedStepIndex)
+        m_stepArea->slideInIdx(m_wantedStepIndex);
+}
+
+QString MainFrame::stepTitle(eWorkflowStep step) const
+{
+    switch (step) {
+    case eWorkflowStep::scannerloadtargetform:
+        return tr("Load Target");
+    case eWorkflowStep::EasyModePrinterSelect:
+        return Customization::getInstance()->useAlternateStyle() ? QString() : tr("Printer");
+    case eWorkflowStep::Swatchel:
+        return tr("Swatchel Proof");
+    default:
+        return WorkflowModel::workflowStepName(step);
+    }
+}
+
+void MainFrame::setStepPage(eWorkflowStep step, QWidget* page)
+{
+    if (!page)
+        return;
+    m_stepArea->addWidget(page);
+    m_stepPages.insert(static_cast<int>(step), page);
+}
+
+QWidget* MainFrame::stepPage(eWorkflowStep step) const
+{
+    return m_stepPages.value(static_cast<int>(step), nullptr);
+}
+
+void MainFrame::on__nextButton_clicked()
+{
+    m_workflowView->goToNextStep();
+    updateNavigatorButtons();
+}
+
+void MainFrame::on__backButton_clicked()
+{
+    m_workflowView->goToPreviousStep();
+    updateNavigatorButtons();
+}
+
+void MainFrame::updateNavigatorButtons()
+{
+    const bool easyPrinterSelect = m_workflowModel->getWorkflowStep() == eWorkflowStep::EasyModePrinterSelect
+        && !Customization::getInstance()->useAlternateStyle();
+    m_nextButton->setText(m_workflowView->canGoNext() || easyPrinterSelect ? tr("Next") : tr("Home"));
+    m_backButton->setText(m_workflowView->canGoBack() && !easyPrinterSelect ? tr("Previous") : tr("Home"));
+}
+
+void MainFrame::onHomeButtonClicked()
+{
+    m_workflowView->setEasyMode(false);
+    m_mainPages->setCurrentWidget(m_landingPage);
+}
+
+void MainFrame::onEnableWorkflowButton(eWorkflowButton button, bool enable)
+{
+    switch (button) {
+    case eWorkflowButton::LoadWorkflow:
+        m_loadWorkflowButton->setEnabled(enable);
+        break;
+    case eWorkflowButton::SaveWorkflow:
+        m_saveWorkflowButton->setEnabled(enable);
+        break;
+    default:
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("MainFrame::onEnableWorkflowButton(): Unknown button code."));
+    }
+}
+
+void MainFrame::onEnableGoNextButton(bool)
+{
+}
+
+void MainFrame::onEasyModePrinterProfilingButtonClicked()
+{
+    onWorkFlowTypeChanged(eWorkflowType::PrinterProfileEasy, -1);
+}
+
+void MainFrame::onLockUI(bool lock)
+{
+    for (QWidget* widget : {static_cast<QWidget*>(m_workflowView), m_stepHeading->parentWidget(), m_sidePanel->parentWidget()})
+        widget->setEnabled(!lock);
+}
+
+void MainFrame::onSetAssetViewWidth(int width)
+{
+    m_sidePanel->parentWidget()->setMaximumWidth(width);
+}
+
+void MainFrame::onShowAdvancedEditor(bool& show)
+{
+    m_selector->advancedEditorButton()->setVisible(show);
+}
+
+void MainFrame::on_btnAdvancedEditor_clicked()
+{
+    onWorkFlowTypeChanged(eWorkflowType::AdvancedEditor, -1);
+}
+
+MainFrame::DocumentPlace MainFrame::workflowDocumentPlace(eWorkflowType type, int colorSpace)
+{
+    switch (type) {
+    case eWorkflowType::DisplayProfile:
+        return {QStringLiteral(".dwxf"), WorkspaceUtilities::displayWorkflowsFolder()};
+    case eWorkflowType::ProjectorProfile:
+        return {QStringLiteral(".pjxf"), WorkspaceUtilities::projectorWorkflowsFolder()};
+    case eWorkflowType::PrinterQA:
+        return {QStringLiteral(".pwxf"), WorkspaceUtilities::printerQAWorkflowsFolder(colorSpace)};
+    case eWorkflowType::MeasureChart:
+        return {QStringLiteral(".cwxf"), WorkspaceUtilities::measureChartWorkflowsFolder(colorSpace)};
+    case eWorkflowType::MeasureReferenceChart:
+        return {QStringLiteral(".rwxf"), WorkspaceUtilities::measureReferenceWorkflowsFolder(colorSpace)};
+    case eWorkflowType::DeviceLinkProfile:
+        return {QStringLiteral(".lwxf"), WorkspaceUtilities::deviceLinkProfilingWorkflowsFolder()};
+    default:
+        return {QStringLiteral(".pwxf"), WorkspaceUtilities::printerProfileWorkflowsFolder(static_cast<int>(type), colorSpace)};
+    }
+}
+
+void MainFrame::onLoadWorkflowClicked()
+{
+    const DocumentPlace place = workflowDocumentPlace(s_workflowType, WorkflowModel::getColorSpace());
+    const QString path = QFileDialog::getOpenFileName(this, tr("Load Workflow"), place.folder,
+                                                      tr("Workflow (*%1)").arg(place.extension));
+    if (!path.isEmpty())
+        m_workflowModel->onLoadWorkFlow(path);
+}
+
+void MainFrame::onSaveWorkflowClicked()
+{
+    const DocumentPlace place = workflowDocumentPlace(s_workflowType, WorkflowModel::getColorSpace());
+    QString path = QFileDialog::getSaveFileName(this, tr("Save Workflow"), place.folder,
+                                                tr("Workflow (*%1)").arg(place.extension));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(place.extension))
+        path += place.extension;
+    m_workflowModel->onSaveWorkFlow(path);
+}
+
+void MainFrame::onHelpButtonClicked()
+{
+    s_helpPanelOpen = !s_helpPanelOpen;
+    m_sidePanel->slideInIdx(m_sidePanel->indexOf(s_helpPanelOpen ? static_cast<QWidget*>(m_helpView) : m_assetArea));
+}
+
+void MainFrame::onAssetButtonClicked()
+{
+    s_helpPanelOpen = false;
+    m_sidePanel->slideInIdx(m_sidePanel->indexOf(m_assetArea));
+}
+
+void MainFrame::mouseMoveEvent(QMouseEvent* event)
+{
+    trackHelpWidget(childAt(event->pos()));
+    QMainWindow::mouseMoveEvent(event);
+}
+
+// The help timer restarts when the pointer reaches another widget with a
+// topic and stops over widgets without one.
+void MainFrame::trackHelpWidget(QWidget* widget)
+{
+    const bool sameWidget = widget == m_lastHoveredWidget;
+    m_lastHoveredWidget = widget;
+    if (!widget || widget->whatsThis().isEmpty()) {
+        m_helpTimer.stop();
+        return;
+    }
+    if (sameWidget)
+        return;
+    m_helpWidget = widget;
+    m_helpTimer.start();
+}
+
+QString MainFrame::helpFile(const QString& folder, const QString& language, const QString& key)
+{
+    for (const QString& lang : {language, QStringLiteral("en")}) {
+        const QString path = QDir(folder).filePath(lang + QLatin1Char('/') + key + QStringLiteral(".html"));
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return QString();
+}
+
+void MainFrame::updateHelp()
+{
+    if (!m_helpWidget)
+        return;
+    const QString key = m_helpWidget->whatsThis();
+    const QString language = Utilities::getInstance()->translationLanguage(QLocale().name());
+    const QString path = helpFile(AppLayout::resourcesDir(QStringLiteral("Help")), language, key);
+    if (path.isEmpty()) {
+        m_helpView->setPlainText(tr("No help topic \"%1\".").arg(key));
+        return;
+    }
+    m_helpView->setSource(QUrl::fromLocalFile(path));
 }
 
 // A stored layout that cannot be read leaves the window as built.

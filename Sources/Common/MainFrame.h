@@ -1,26 +1,153 @@
 #pragma once
 
-#include <QMainWindow>
+#include "WorkflowTypes.h"
 
-// The program's main window.
+#include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+#include <QTimer>
+
+class LandingPage;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTextBrowser;
+class SlidingStackedWidget;
+class WorkflowModel;
+class WorkflowSelector;
+class WorkflowView;
+
+// The main window's navigator buttons that pages enable and disable.
+enum class eWorkflowButton : int {
+    LoadWorkflow = 1,
+    SaveWorkflow = 2,
+};
+Q_DECLARE_METATYPE(eWorkflowButton)
+
+// The program's main window: the landing page, the workflow selector and the
+// workflow page (workflow bar, navigator and the page of the current step),
+// beside a side panel with the asset browser's place and the help view.
 class MainFrame : public QMainWindow
 {
     Q_OBJECT
 public:
     explicit MainFrame(QWidget* parent = nullptr);
+    ~MainFrame() override;
+
+    // The workflow type chosen last; Unknown before the first choice.
+    static eWorkflowType workflowType();
+
+    // The page shown for a step; the main window keeps it from then on.
+    // Steps without a page show an empty step area.
+    void setStepPage(eWorkflowStep step, QWidget* page);
+    QWidget* stepPage(eWorkflowStep step) const;
+
+    // Extension and folder of the workflow documents of a type.
+    struct DocumentPlace
+    {
+        QString extension;
+        QString folder;
+    };
+    static DocumentPlace workflowDocumentPlace(eWorkflowType type, int colorSpace);
+    // The help file of a topic: "<folder>/<language>/<key>.html", or the
+    // English one when the language has none; empty when neither exists.
+    static QString helpFile(const QString& folder, const QString& language, const QString& key);
+
+    WorkflowModel* workflowModel() const { return m_workflowModel; }
+    WorkflowView* workflowView() const { return m_workflowView; }
+    LandingPage* landingPage() const { return m_landingPage; }
+    WorkflowSelector* workflowSelector() const { return m_selector; }
+    QStackedWidget* mainPages() const { return m_mainPages; }
+    QWidget* workflowPage() const { return m_workflowPage; }
+    SlidingStackedWidget* stepArea() const { return m_stepArea; }
+    QLabel* stepHeading() const { return m_stepHeading; }
+    QTextBrowser* helpView() const { return m_helpView; }
+    QPushButton* nextButton() const { return m_nextButton; }
+    QPushButton* backButton() const { return m_backButton; }
+    QPushButton* loadWorkflowButton() const { return m_loadWorkflowButton; }
+    QPushButton* saveWorkflowButton() const { return m_saveWorkflowButton; }
+    QPushButton* importButton() const { return m_importButton; }
+    QPushButton* saveButton() const { return m_saveButton; }
+    static bool isHelpPanelOpen();
+
+signals:
+    void sgImportButtonPressed(eWorkflowStep step);
+    void sgSaveButtonPressed(eWorkflowStep step);
+    void sgRebuildAssetView(eWorkflowType type);
+
+public slots:
+    void onWorkFlowTypeChanged(eWorkflowType type, TestChartColorSpace colorSpace);
+    void onWorkflowButtonPressed(eWorkflowStep step);
+    void on__nextButton_clicked();
+    void on__backButton_clicked();
+    void onHomeButtonClicked();
+    void onEnableWorkflowButton(eWorkflowButton button, bool enable);
+    void onEnableGoNextButton(bool showButton);
+    void onEasyModePrinterProfilingButtonClicked();
+    void onLockUI(bool lock);
+    void onSetAssetViewWidth(int width);
+    void onShowAdvancedEditor(bool& show);
+    void on_btnAdvancedEditor_clicked();
+    void onHelpButtonClicked();
+    void onAssetButtonClicked();
+    void updateHelp();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
     // Every file dropped on the window comes here, one call per file, with
     // its local path; the workflow pages take files by extension.
     virtual void dispatchDroppedFile(const QString& path);
 
+private slots:
+    void onLoadWorkflowClicked();
+    void onSaveWorkflowClicked();
+    void onStepSlideFinished();
+
 private:
     void attachLogObservers();
     void restoreWindowLayout();
     void storeWindowLayout();
+    void buildPages();
+    QWidget* buildWorkflowPage();
+    QWidget* buildNavigator();
+    QWidget* buildSidePanel();
+    void createWorkflowState();
+    void connectWorkflowBar();
+    void connectLandingPage();
+    void showFirstStep();
+    void showStepPage(eWorkflowStep step);
+    void updateNavigatorButtons();
+    void trackHelpWidget(QWidget* widget);
+    QString stepTitle(eWorkflowStep step) const;
+
+    WorkflowModel* m_workflowModel = nullptr;
+    WorkflowView* m_workflowView = nullptr;
+    LandingPage* m_landingPage = nullptr;
+    WorkflowSelector* m_selector = nullptr;
+    QStackedWidget* m_mainPages = nullptr;
+    QWidget* m_workflowPage = nullptr;
+    SlidingStackedWidget* m_stepArea = nullptr;
+    QWidget* m_emptyStepPage = nullptr;
+    QMap<int, QWidget*> m_stepPages;
+    int m_wantedStepIndex = 0;
+    QLabel* m_stepHeading = nullptr;
+    SlidingStackedWidget* m_sidePanel = nullptr;
+    QWidget* m_assetArea = nullptr;
+    QTextBrowser* m_helpView = nullptr;
+    QPushButton* m_nextButton = nullptr;
+    QPushButton* m_backButton = nullptr;
+    QPushButton* m_importButton = nullptr;
+    QPushButton* m_saveButton = nullptr;
+    QPushButton* m_loadWorkflowButton = nullptr;
+    QPushButton* m_saveWorkflowButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
+    QPushButton* m_assetButton = nullptr;
+    QTimer m_helpTimer;
+    QPointer<QWidget> m_helpWidget;
+    QPointer<QWidget> m_lastHoveredWidget;
 };

@@ -18,12 +18,18 @@
 #include "WorkspaceUtilities.h"
 
 #include <QFile>
+#include <QPointer>
+#include <QSocketNotifier>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QSplashScreen>
 #include <QTextStream>
 #include <QTranslator>
 #include <QtDebug>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 
 // Resources of a static library must be registered from the global namespace.
 static void registerResources()
@@ -100,6 +106,38 @@ QString updateFeed()
 
 int runProgram(PowerAwareApplication& app);
 
+// The signal handler only writes one byte; the loop does the rest.
+int s_signalSockets[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(s_signalSockets[0], &byte, 1);
+}
+
+}
+
+void closeOnTerminationSignals(QWidget* window)
+{
+    if (s_signalSockets[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, s_signalSockets) != 0) {
+        Logger::mainLog()->info(QStringLiteral("Termination signals are not handled: no socket pair."));
+        return;
+    }
+    auto* notifier = new QSocketNotifier(s_signalSockets[1], QSocketNotifier::Read, window);
+    QPointer<QWidget> target(window);
+    QObject::connect(notifier, &QSocketNotifier::activated, window, [target] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t read = ::read(s_signalSockets[1], &byte, 1);
+        if (target)
+            target->close();
+        QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signalNumber, &action, nullptr);
 }
 
 void applyEditionNames()
@@ -183,6 +221,7 @@ int runProgram(PowerAwareApplication& app)
     MainFrame mainFrame;
     mainFrame.setWindowTitle(Customization::getInstance()->applicationName());
     app.setActivationWindow(&mainFrame);
+    closeOnTerminationSignals(&mainFrame);
     mainFrame.show();
     if (splash)
         splash->finish(&mainFrame);

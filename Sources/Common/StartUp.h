@@ -6,6 +6,7 @@
 #include <memory>
 
 class QApplication;
+class QWidget;
 class QCoreApplication;
 class QSplashScreen;
 class UpdateChecker;
@@ -37,6 +38,10 @@ bool applyStyleSheet(QApplication& app, const QString& path);
 // from folder (Qt's also from Qt's own folder). Files that cannot be loaded
 // are logged and skipped. Returns how many were installed.
 int installTranslators(QCoreApplication& app, const QString& folder, const QString& language);
+
+// Makes SIGTERM, SIGINT and SIGHUP (the session ending) close the window
+// the way the user does, so that the loop ends and the layout is stored.
+void closeOnTerminationSignals(QWidget* window);
 
 // Starts the update check when the user wants one at start-up: the feed is
 // the user's "UpdateServer", else the edition's. Null when no check runs.

@@ -1,8 +1,12 @@
 #include "Customization.h"
 
 #include "DeviceMatrixSelector.h"
+#include "DisplaySelector.h"
 #include "DisplayWorkflow.h"
 #include "MarendoCustomization.h"
+
+#include <QDate>
+#include <QLocale>
 
 Customization* Customization::getInstance()
 {
@@ -101,4 +105,140 @@ bool Customization::supportsTrayApplication() const
 DeviceMatrixSelector* Customization::createDeviceMatrixSelector() const
 {
     return new DeviceMatrixSelector();
+}
+
+bool Customization::showsDisplaySection() const
+{
+    return true;
+}
+
+bool Customization::showsMeasurementAssets() const
+{
+    return true;
+}
+
+bool Customization::showsPatchSetAssets() const
+{
+    return true;
+}
+
+bool Customization::showsProfileAssets() const
+{
+    return true;
+}
+
+bool Customization::showsTestChartAssets() const
+{
+    return true;
+}
+
+bool Customization::showsLoadCalibrationButton() const
+{
+    return false;
+}
+
+bool Customization::showsDisplayChoice(eWorkflowType type) const
+{
+    return type != eWorkflowType::ProjectorProfile && type != eWorkflowType::ProjectorProfileEasy
+        && type != eWorkflowType::ProjectorQA;
+}
+
+QString Customization::displayModelName() const
+{
+    return QString();
+}
+
+bool Customization::hasThirdCalibrationPreset() const
+{
+    return false;
+}
+
+int Customization::calibrationProgressSteps() const
+{
+    return 0;
+}
+
+int Customization::luminanceLimit() const
+{
+    return 4000;
+}
+
+bool Customization::supportsUniformityCorrection() const
+{
+    return false;
+}
+
+bool Customization::supportsUniformityCorrectionStep() const
+{
+    return false;
+}
+
+QString Customization::connectionResultText(int code) const
+{
+    switch (code) {
+    case 0:
+        return tr("The display is connected.");
+    case 1:
+        return tr("No matching displays found.") + QLatin1Char(' ')
+            + tr("Check that the display's USB cable is connected to this computer.");
+    case 2:
+        return tr("More than one matching display was found. Connect only the display to calibrate.");
+    case 3:
+        return tr("The display could not be selected.");
+    default:
+        return tr("Connection error.");
+    }
+}
+
+int Customization::firstCopyrightYear() const
+{
+    return 2026;
+}
+
+QString Customization::copyrightYears(int firstYear, int lastYear)
+{
+    if (lastYear <= firstYear)
+        return QString::number(firstYear);
+    return QStringLiteral("%1-%2").arg(firstYear).arg(lastYear);
+}
+
+QString Customization::copyrightText() const
+{
+    const int buildYear = QLocale::c().toDate(QStringLiteral(__DATE__).simplified(), QStringLiteral("MMM d yyyy")).year();
+    return tr("Copyright %1 %2. All rights reserved.").arg(copyrightYears(firstCopyrightYear(), buildYear), m_organizationName);
+}
+
+bool Customization::isSupportedDisplayModel(const QString&) const
+{
+    return false;
+}
+
+bool Customization::isHardwareCalibrationDisplay() const
+{
+    return false;
+}
+
+bool Customization::isDisplaySupported(const DisplayInfo&) const
+{
+    return true;
+}
+
+bool Customization::findSupportedDisplays(QList<DisplayInfo*>& displays) const
+{
+    for (const DisplayInfo& display : DisplaySelector::getInstance()->displays()) {
+        if (isDisplaySupported(display))
+            displays << new DisplayInfo(display);
+    }
+    return !displays.isEmpty();
+}
+
+bool Customization::supportsModelFeature(int) const
+{
+    return false;
+}
+
+bool Customization::uniformityGridNames(QMap<int, QString>& names) const
+{
+    names.insert(0, tr("3x3 Grid"));
+    return true;
 }

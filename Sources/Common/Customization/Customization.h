@@ -2,8 +2,12 @@
 
 #include "WorkflowTypes.h"
 
+#include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
+
+struct DisplayInfo;
 
 class WorkFlow;
 class DeviceMatrixSelector;
@@ -63,10 +67,66 @@ public:
     // when the edition has none.
     virtual DeviceMatrixSelector* createDeviceMatrixSelector() const;
 
+    // Sections of the workflow menu and of the asset browser's selector.
+    virtual bool showsDisplaySection() const;
+    virtual bool showsMeasurementAssets() const;
+    virtual bool showsPatchSetAssets() const;
+    virtual bool showsProfileAssets() const;
+    virtual bool showsTestChartAssets() const;
+    // Whether the main window offers its "Load Calibration" entry.
+    virtual bool showsLoadCalibrationButton() const;
+    // Whether the display selector offers the technology choice for the type.
+    virtual bool showsDisplayChoice(eWorkflowType type) const;
+
+    // The display maker's identifier under which monitors are scanned.
+    virtual QString displayModelName() const;
+    // Whether the preset lists offer "Calibration 3".
+    virtual bool hasThirdCalibrationPreset() const;
+    // Maximum of the automatic display control page's progress bar.
+    virtual int calibrationProgressSteps() const;
+    // Upper limit of the luminance slider, in cd/m2.
+    virtual int luminanceLimit() const;
+    virtual bool supportsUniformityCorrection() const;
+    virtual bool supportsUniformityCorrectionStep() const;
+    // The text shown for a display-connection result code.
+    virtual QString connectionResultText(int code) const;
+    // The translated copyright line of the edition.
+    QString copyrightText() const;
+    // "first-last", or the one year when both are equal.
+    static QString copyrightYears(int firstYear, int lastYear);
+
+    // Whether the upper-cased display name (empty: the display in use)
+    // holds one of the edition's monitor models.
+    virtual bool isSupportedDisplayModel(const QString& name = QString()) const;
+    // Whether the display in use is calibrated in the monitor itself.
+    virtual bool isHardwareCalibrationDisplay() const;
+    virtual bool isDisplaySupported(const DisplayInfo& display) const;
+    // Copies of the displays the workflows may use, freed by the caller;
+    // false when there are none.
+    bool findSupportedDisplays(QList<DisplayInfo*>& displays) const;
+    // Whether the RGB primaries preset of that id is offered.
+    virtual bool supportsModelFeature(int rgbPresetId) const;
+    // The uniformity grid choices by grid index; true.
+    virtual bool uniformityGridNames(QMap<int, QString>& names) const;
+
+    // Choices the display pages keep in the edition object for the run.
+    bool isHardwareCalibrationChosen() const { return m_hardwareCalibrationChosen; }
+    void setHardwareCalibrationChosen(bool chosen) { m_hardwareCalibrationChosen = chosen; }
+    bool isUniformityGridChosen() const { return m_uniformityGridChosen; }
+    void setUniformityGridChosen(bool chosen) { m_uniformityGridChosen = chosen; }
+    void setPresetChanged(bool chosen) { m_uniformityGridChosen = chosen; }
+
+signals:
+    // Asks the main window to show or hide the advanced editor's entry.
+    void sgShowAdvancedEditorWorkflow(bool& show);
+
 protected:
     Customization(const QString& organizationName, const QString& applicationName);
+    virtual int firstCopyrightYear() const;
 
 private:
     QString m_organizationName;
     QString m_applicationName;
+    bool m_hardwareCalibrationChosen = false;
+    bool m_uniformityGridChosen = false;
 };

@@ -223,6 +223,24 @@ private slots:
         QVERIFY(QFileInfo::exists(product + "QuvzylG2WorkflowSettings.ini"));
     }
 
+    // Ending the session closes the window as the user does: the layout is
+    // stored and the program ends with status 0.
+    void terminationQuitsCleanly()
+    {
+        PalimorSettings::instance()->remove("geometry");
+        PalimorSettings::instance()->sync();
+        QProcess program;
+        startProgram(program);
+        QVERIFY(program.waitForStarted(5000));
+        QVERIFY(!program.waitForFinished(2500));
+        program.terminate();
+        QVERIFY(program.waitForFinished(5000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        PalimorSettings::instance()->sync();
+        QVERIFY(!PalimorSettings::instance()->value("geometry").toByteArray().isEmpty());
+    }
+
     // A killed instance leaves its lock; the next start takes over and later starts end at once.
     void startAfterKilledInstance()
     {

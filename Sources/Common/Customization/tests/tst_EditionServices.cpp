@@ -2,14 +2,24 @@
 #include "ApplicationVersion.h"
 #include "CalibrationStandardNames.h"
 #include "Customization.h"
+#include "DeviceProfileRecordManager.h"
+#include "DisplaySelector.h"
 #include "FileUtilities.h"
 #include "ProfilesDirectory.h"
 #include "TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 namespace {
+
+DisplayInfo display(const QString& name)
+{
+    DisplayInfo info;
+    info.name = name;
+    return info;
+}
 
 void writeFile(const QString& path, const QByteArray& content)
 {
@@ -56,6 +66,153 @@ private slots:
         QCOMPARE(edition->applicationName(), QString("Tintora"));
         QVERIFY(edition->allowsBlackPointFromPrinterProfile());
         QVERIFY(!edition->drawsPatchOverlay());
+    }
+
+    void displayMakerEdition()
+    {
+        const Customization* edition = Customization::getInstance();
+        QVERIFY(edition->showsDisplaySection());
+        QVERIFY(edition->showsProjectorSection());
+        QVERIFY(!edition->showsMeasurementAssets());
+        QVERIFY(!edition->showsPatchSetAssets());
+        QVERIFY(!edition->showsProfileAssets());
+        QVERIFY(!edition->showsTestChartAssets());
+        QVERIFY(!edition->showsLoadCalibrationButton());
+        QCOMPARE(edition->displayModelName(), QString("KQT"));
+        QVERIFY(edition->hasThirdCalibrationPreset());
+        QCOMPARE(edition->calibrationProgressSteps(), 12);
+        QCOMPARE(edition->luminanceLimit(), 4000);
+        QVERIFY(!edition->supportsUniformityCorrection());
+        QVERIFY(edition->supportsUniformityCorrectionStep());
+    }
+
+    void displayChoiceByType()
+    {
+        const Customization* edition = Customization::getInstance();
+        for (int type = 0; type <= 28; ++type) {
+            const bool projector = type == 2 || type == 4 || type == 12;
+            QCOMPARE(edition->showsDisplayChoice(static_cast<eWorkflowType>(type)), !projector);
+        }
+    }
+
+    void connectionTexts()
+    {
+        const Customization* edition = Customization::getInstance();
+        QSet<QString> texts;
+        for (int code = 0; code <= 3; ++code)
+            texts << edition->connectionResultText(code);
+        QCOMPARE(texts.size(), 4);
+        QVERIFY(!texts.contains("Connection error."));
+        QVERIFY(edition->connectionResultText(1).startsWith("No matching displays found."));
+        QCOMPARE(edition->connectionResultText(4), QString("Connection error."));
+        QCOMPARE(edition->connectionResultText(-1), QString("Connection error."));
+    }
+
+    void copyrightYears_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QString>("years");
+        QTest::newRow("one year") << 2026 << 2026 << "2026";
+        QTest::newRow("range") << 2024 << 2027 << "2024-2027";
+        QTest::newRow("clock behind") << 2026 << 2025 << "2026";
+    }
+
+    void copyrightYears()
+    {
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(QString, years);
+        QCOMPARE(Customization::copyrightYears(first, last), years);
+        QVERIFY(Customization::getInstance()->copyrightText().contains("Marendo"));
+    }
+
+    // The display pages' choices live in the edition object for the run;
+    // both setters of the uniformity grid keep one flag.
+    void choicesKeptForTheRun()
+    {
+        Customization* edition = Customization::getInstance();
+        QVERIFY(!edition->isHardwareCalibrationChosen());
+        QVERIFY(!edition->isUniformityGridChosen());
+        edition->setHardwareCalibrationChosen(true);
+        edition->setUniformityGridChosen(true);
+        QVERIFY(edition->isHardwareCalibrationChosen());
+        QVERIFY(edition->isUniformityGridChosen());
+        edition->setPresetChanged(false);
+        QVERIFY(!edition->isUniformityGridChosen());
+        edition->setHardwareCalibrationChosen(false);
+    }
+
+    // The selector keeps its own copy, records which displays are connected
+    // and stores a chosen correction set only for a display of the list.
+    void displaySelector()
+    {
+        DisplaySelector* selector = DisplaySelector::getInstance();
+        QCOMPARE(selector->currentIndex, -1);
+        QVERIFY(selector->displays().isEmpty());
+        QVERIFY(selector->currentCalibrationMatrix().isEmpty());
+        DisplayInfoList list{display("Studio 27"), display("Marendo TG1640_4K")};
+        selector->setDisplays(list);
+        list.clear();
+        QCOMPARE(selector->displays().size(), 2);
+        QVERIFY(DeviceProfileRecordManager::instance()->recordedDisplayNames().contains("Studio 27"));
+
+        for (int position : {-1, 2})
+            selector->setCalibrationMatrix(position, "Generic Type 4");
+        selector->setCalibrationMatrix(1, QString());
+        QVERIFY(selector->calibrationMatrix(1).isEmpty());
+        selector->setCalibrationMatrix(1, "Generic Type 4");
+        QCOMPARE(selector->calibrationMatrix(1), QString("Generic Type 4"));
+        QVERIFY(selector->calibrationMatrix(0).isEmpty());
+        QVERIFY(selector->calibrationMatrix(2).isEmpty());
+        QCOMPARE(DeviceProfileRecordManager::instance()->deviceRecord(0, "Marendo TG1640_4K").calibrationMatrix,
+                 QString("Generic Type 4"));
+        selector->currentIndex = 1;
+        QCOMPARE(selector->currentCalibrationMatrix(), QString("Generic Type 4"));
+        selector->currentIndex = -1;
+    }
+
+    void supportedDisplayModels_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("supported");
+        QTest::addColumn<bool>("wideGamut");
+        QTest::addColumn<bool>("fineGrid");
+        QTest::newRow("other maker") << "Studio 27" << false << false << true;
+        QTest::newRow("lower case model") << "marendo tg1640" << true << false << true;
+        QTest::newRow("4K with hyphen") << "Marendo TG1640-4K" << true << false << true;
+        QTest::newRow("wide gamut") << "Marendo TG1910" << true << true << true;
+        QTest::newRow("coarse grid") << "Marendo TG1530" << true << false << false;
+        QTest::newRow("no display") << "" << false << false << true;
+    }
+
+    // The edition's answers for the display in use.
+    void supportedDisplayModels()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, supported);
+        QFETCH(bool, wideGamut);
+        QFETCH(bool, fineGrid);
+        DisplaySelector* selector = DisplaySelector::getInstance();
+        selector->setDisplays(name.isEmpty() ? DisplayInfoList{} : DisplayInfoList{display(name)});
+        selector->currentIndex = name.isEmpty() ? -1 : 0;
+        const Customization* edition = Customization::getInstance();
+        QCOMPARE(edition->isSupportedDisplayModel(), supported);
+        QCOMPARE(edition->isHardwareCalibrationDisplay(), supported);
+        for (int preset : {0, 4})
+            QCOMPARE(edition->supportsModelFeature(preset), wideGamut);
+        QVERIFY(!edition->supportsModelFeature(9));
+        QVERIFY(edition->supportsModelFeature(1));
+        QMap<int, QString> grids;
+        QVERIFY(edition->uniformityGridNames(grids));
+        QCOMPARE(grids.value(0), QString("3x3 Grid"));
+        QCOMPARE(grids.contains(1), fineGrid);
+
+        QList<DisplayInfo*> found;
+        QCOMPARE(edition->findSupportedDisplays(found), supported);
+        QCOMPARE(found.size(), supported ? 1 : 0);
+        qDeleteAll(found);
+        selector->currentIndex = -1;
     }
 
     void profilePaths()

@@ -1,0 +1,351 @@
+#include "AppLayout.h"
+#include "Customization.h"
+#include "FileUtilities.h"
+#include "LandingPage.h"
+#include "MainFrame.h"
+#include "SlidingStackedWidget.h"
+#include "StartUp.h"
+#include "TestEnvironment.h"
+#include "WorkFlow.h"
+#include "WorkflowButton.h"
+#include "WorkflowModel.h"
+#include "WorkflowSelector.h"
+#include "WorkflowSettings.h"
+#include "WorkflowView.h"
+#include "WorkspaceUtilities.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTextBrowser>
+
+Q_DECLARE_METATYPE(MainFrame::DocumentPlace)
+
+namespace {
+
+QByteArray mainLogText()
+{
+    QFile log(FileUtilities::instance()->logFolder() + "TintoraLogger.txt");
+    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+// Steps of the bar's visible buttons, left to right.
+QList<eWorkflowStep> barSteps(const MainFrame& frame)
+{
+    QList<eWorkflowStep> steps;
+    for (const WorkflowButton* button : frame.workflowView()->stepList())
+        steps << button->step();
+    return steps;
+}
+
+void sendMouseMoveOver(MainFrame& frame, QWidget* widget)
+{
+    const QPoint global = widget->mapToGlobal(widget->rect().center());
+    QMouseEvent move(QEvent::MouseMove, frame.mapFromGlobal(global), global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&frame, &move);
+}
+
+}
+
+class TestMainFrameWorkflows : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        StartUp::applyEditionNames();
+        QApplication::setQuitOnLastWindowClosed(false);
+        // Plain step order: the easy-mode overlays are tested with the bar.
+        WorkflowSettings::instance()->setUseEasyMode(false);
+        frame.reset(new MainFrame);
+        frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+    }
+
+    void cleanupTestCase() { frame.reset(); }
+
+    void startsAtTheLandingPage()
+    {
+        QCOMPARE(frame->mainPages()->currentWidget(), frame->landingPage());
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::Unknown);
+        // The printer models' workflow, then the display models' one.
+        QVERIFY(WorkFlow::currentInstance());
+        QCOMPARE(WorkFlow::workflowType(), eWorkflowType::ProjectorProfile);
+    }
+
+    void selectorStartsWorkflow_data()
+    {
+        QTest::addColumn<eWorkflowType>("type");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("heading"); // empty: the step's name
+        QTest::newRow("display") << eWorkflowType::DisplayProfile << "_displayWorkflowWidget" << "";
+        QTest::newRow("display uniformity") << eWorkflowType::DisplayUniformity << "_displayUniformityWorkflowWidget" << "";
+        QTest::newRow("printer") << eWorkflowType::PrinterProfilePro << "_printerWorkflowWidget" << "";
+        QTest::newRow("scanner") << eWorkflowType::ScannerProfile << "_scannerProfileWorkflowWidget" << "Load Target";
+        QTest::newRow("data analysis") << eWorkflowType::DataAnalysis << "_dataAnalysisWorkflowWidget" << "";
+        QTest::newRow("device link") << eWorkflowType::DeviceLinkProfile << "_linkProfileWorkflowWidget" << "";
+    }
+
+    // Landing page -> selector -> entry: the workflow page shows the type's
+    // bar row with its first step checked and current.
+    void selectorStartsWorkflow()
+    {
+        QFETCH(eWorkflowType, type);
+        QFETCH(QString, row);
+        QFETCH(QString, heading);
+        frame->onHomeButtonClicked();
+        frame->landingPage()->selectorButton()->click();
+        QCOMPARE(frame->mainPages()->currentWidget(), frame->workflowSelector());
+        QPushButton* entry = frame->workflowSelector()->entryButton(type);
+        QVERIFY(entry);
+        entry->click();
+
+        QCOMPARE(frame->mainPages()->currentWidget(), frame->workflowPage());
+        QCOMPARE(MainFrame::workflowType(), type);
+        QCOMPARE(WorkflowModel::getWorkflowType(), int(type));
+        QCOMPARE(WorkFlow::workflowType(), type);
+        auto* rowWidget = frame->workflowView()->findChild<QWidget*>(row);
+        QVERIFY(rowWidget && rowWidget->isVisible());
+        const QList<eWorkflowStep> steps = barSteps(*frame);
+        QVERIFY(!steps.isEmpty());
+        QCOMPARE(frame->workflowModel()->getWorkflowStep(), steps.first());
+        QCOMPARE(frame->workflowView()->currentStepIndex(), 0);
+        QVERIFY(frame->workflowView()->stepList().first()->isChecked());
+        QCOMPARE(frame->stepHeading()->text(), heading.isEmpty() ? WorkflowModel::workflowStepName(steps.first()) : heading);
+        QCOMPARE(frame->backButton()->text(), QString("Home"));
+    }
+
+    void switchingReplacesTheWorkflow()
+    {
+        frame->onWorkFlowTypeChanged(eWorkflowType::DisplayProfile, -1);
+        QPointer<WorkFlow> display = WorkFlow::currentInstance();
+        const QList<eWorkflowStep> displaySteps = barSteps(*frame);
+        frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
+        QVERIFY(display.isNull());
+        QCOMPARE(WorkflowModel::getColorSpace(), 1);
+        QVERIFY(!frame->workflowView()->_displayWorkflowWidget->isVisible());
+        QVERIFY(frame->workflowView()->_printerWorkflowWidget->isVisible());
+        QVERIFY(barSteps(*frame) != displaySteps);
+        QCOMPARE(frame->workflowModel()->getWorkflowStep(), barSteps(*frame).first());
+    }
+
+    void landingButtonsStartTheirWorkflows_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<eWorkflowType>("type");
+        QTest::newRow("display") << "_displayButton" << eWorkflowType::DisplayProfileEasy;
+        QTest::newRow("basic printer") << "_printerButton" << eWorkflowType::PrinterProfileEasy;
+    }
+
+    void landingButtonsStartTheirWorkflows()
+    {
+        QFETCH(QString, button);
+        QFETCH(eWorkflowType, type);
+        frame->onHomeButtonClicked();
+        frame->landingPage()->findChild<QPushButton*>(button)->click();
+        QCOMPARE(MainFrame::workflowType(), type);
+        QCOMPARE(frame->mainPages()->currentWidget(), frame->workflowPage());
+    }
+
+    // Next and Back walk the bar's steps, show each step's page and turn
+    // into Home at the ends; Home goes back to the landing page.
+    void navigatorWalksTheSteps()
+    {
+        frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
+        const QList<eWorkflowStep> steps = barSteps(*frame);
+        QVERIFY(steps.size() >= 3);
+        auto* secondPage = new QLabel("second step");
+        frame->setStepPage(steps.at(1), secondPage);
+
+        frame->nextButton()->click();
+        QCOMPARE(frame->workflowModel()->getWorkflowStep(), steps.at(1));
+        QTRY_COMPARE(frame->stepArea()->currentWidget(), static_cast<QWidget*>(secondPage));
+        QCOMPARE(frame->backButton()->text(), QString("Previous"));
+
+        frame->backButton()->click();
+        QCOMPARE(frame->workflowModel()->getWorkflowStep(), steps.first());
+        QTRY_COMPARE(frame->stepArea()->currentWidget()->objectName(), QString("_emptyStepPage"));
+        QCOMPARE(frame->backButton()->text(), QString("Home"));
+
+        for (int i = 1; i < steps.size(); ++i)
+            frame->nextButton()->click();
+        QCOMPARE(frame->workflowModel()->getWorkflowStep(), steps.last());
+        QCOMPARE(frame->nextButton()->text(), QString("Home"));
+        frame->nextButton()->click();
+        QCOMPARE(frame->mainPages()->currentWidget(), frame->landingPage());
+    }
+
+    // Two steps in quick succession: the second slide is not lost.
+    void stepPageFollowsQuickPresses()
+    {
+        frame->onWorkFlowTypeChanged(eWorkflowType::DisplayProfile, -1);
+        const QList<eWorkflowStep> steps = barSteps(*frame);
+        QVERIFY(steps.size() >= 3);
+        auto* second = new QLabel("second");
+        auto* third = new QLabel("third");
+        frame->setStepPage(steps.at(1), second);
+        frame->setStepPage(steps.at(2), third);
+        frame->onWorkflowButtonPressed(steps.at(1));
+        frame->onWorkflowButtonPressed(steps.at(2));
+        QTRY_COMPARE(frame->stepArea()->currentWidget(), static_cast<QWidget*>(third));
+        QCOMPARE(frame->stepPage(steps.at(2)), static_cast<QWidget*>(third));
+    }
+
+    void enableWorkflowButton()
+    {
+        frame->onEnableWorkflowButton(eWorkflowButton::LoadWorkflow, false);
+        QVERIFY(!frame->loadWorkflowButton()->isEnabled());
+        QVERIFY(frame->saveWorkflowButton()->isEnabled());
+        frame->onEnableWorkflowButton(eWorkflowButton::SaveWorkflow, false);
+        QVERIFY(!frame->saveWorkflowButton()->isEnabled());
+        frame->onEnableWorkflowButton(eWorkflowButton::LoadWorkflow, true);
+        QVERIFY(frame->loadWorkflowButton()->isEnabled());
+        frame->onEnableWorkflowButton(static_cast<eWorkflowButton>(7), true);
+        QVERIFY(mainLogText().contains("MainFrame::onEnableWorkflowButton(): Unknown button code."));
+        frame->onEnableWorkflowButton(eWorkflowButton::SaveWorkflow, true);
+    }
+
+    void loadCalibrationHasNoPage()
+    {
+        frame->onWorkFlowTypeChanged(eWorkflowType::DisplayProfile, -1);
+        QWidget* before = frame->stepArea()->currentWidget();
+        frame->onWorkFlowTypeChanged(eWorkflowType::LoadCalibration, -1);
+        QVERIFY(mainLogText().contains("LoadCalibrationView is not defined for this configuration."));
+        QCOMPARE(frame->stepArea()->currentWidget(), before);
+    }
+
+    void selectorEntriesByEdition()
+    {
+        WorkflowSelector* selector = frame->workflowSelector();
+        QVERIFY(!selector->loadCalibrationWidget()->isVisibleTo(selector));
+        QVERIFY(!selector->advancedEditorButton()->isVisibleTo(selector));
+        bool show = true;
+        emit Customization::getInstance()->sgShowAdvancedEditorWorkflow(show);
+        QVERIFY(selector->advancedEditorButton()->isVisibleTo(selector->sectionBody("DisplayProfilingMenu")));
+        selector->advancedEditorButton()->click();
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::AdvancedEditor);
+        show = false;
+        emit Customization::getInstance()->sgShowAdvancedEditorWorkflow(show);
+        QVERIFY(!selector->advancedEditorButton()->isVisibleTo(selector));
+    }
+
+    void workflowDocumentPlace_data()
+    {
+        QTest::addColumn<eWorkflowType>("type");
+        QTest::addColumn<int>("colorSpace");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("display") << eWorkflowType::DisplayProfile << -1 << ".dwxf" << WorkspaceUtilities::displayWorkflowsFolder();
+        QTest::newRow("projector") << eWorkflowType::ProjectorProfile << -1 << ".pjxf" << WorkspaceUtilities::projectorWorkflowsFolder();
+        QTest::newRow("printer QA") << eWorkflowType::PrinterQA << 1 << ".pwxf" << WorkspaceUtilities::printerQAWorkflowsFolder(1);
+        QTest::newRow("measure chart") << eWorkflowType::MeasureChart << 0 << ".cwxf" << WorkspaceUtilities::measureChartWorkflowsFolder(0);
+        QTest::newRow("measure reference") << eWorkflowType::MeasureReferenceChart << 1 << ".rwxf"
+                                           << WorkspaceUtilities::measureReferenceWorkflowsFolder(1);
+        QTest::newRow("device link") << eWorkflowType::DeviceLinkProfile << -1 << ".lwxf"
+                                     << WorkspaceUtilities::deviceLinkProfilingWorkflowsFolder();
+        QTest::newRow("optimization") << eWorkflowType::PrinterProfileOptimization << 1 << ".pwxf"
+                                      << WorkspaceUtilities::printerProfileWorkflowsFolder(7, 1);
+    }
+
+    void workflowDocumentPlace()
+    {
+        QFETCH(eWorkflowType, type);
+        QFETCH(int, colorSpace);
+        QFETCH(QString, extension);
+        QFETCH(QString, folder);
+        const MainFrame::DocumentPlace place = MainFrame::workflowDocumentPlace(type, colorSpace);
+        QCOMPARE(place.extension, extension);
+        QCOMPARE(place.folder, folder);
+        QVERIFY(!place.folder.isEmpty());
+    }
+
+    void helpFileByLanguage()
+    {
+        const QString folder = PalimorTest::homeDir() + "/help";
+        writeFile(folder + "/en/profilename.html", "en");
+        writeFile(folder + "/de/profilename.html", "de");
+        writeFile(folder + "/en/userlevel.html", "en");
+        QCOMPARE(MainFrame::helpFile(folder, "de", "profilename"), folder + "/de/profilename.html");
+        QCOMPARE(MainFrame::helpFile(folder, "de", "userlevel"), folder + "/en/userlevel.html");
+        QVERIFY(MainFrame::helpFile(folder, "de", "hotfolder").isEmpty());
+    }
+
+    // The pointer resting on a widget with a topic shows it after the delay;
+    // a widget without one stops the timer.
+    void hoverHelp()
+    {
+        const QString root = PalimorTest::homeDir() + "/install";
+        AppLayout::setApplicationDirOverride(root + "/bin");
+        writeFile(AppLayout::resourcesDir("Help") + "/en/hotfolder.html", "<p>Hot folder topic</p>");
+        frame->onWorkFlowTypeChanged(eWorkflowType::DisplayProfile, -1);
+        QLabel* topic = frame->stepHeading();
+        topic->setWhatsThis("hotfolder");
+        frame->helpView()->clear();
+
+        sendMouseMoveOver(*frame, frame->nextButton());
+        QTest::qWait(700);
+        QVERIFY(frame->helpView()->toPlainText().isEmpty());
+
+        sendMouseMoveOver(*frame, topic);
+        sendMouseMoveOver(*frame, frame->nextButton());
+        QTest::qWait(700);
+        QVERIFY(frame->helpView()->toPlainText().isEmpty());
+
+        sendMouseMoveOver(*frame, topic);
+        QTest::qWait(100);
+        QVERIFY(frame->helpView()->toPlainText().isEmpty());
+        QTRY_VERIFY(frame->helpView()->toPlainText().contains("Hot folder topic"));
+
+        topic->setWhatsThis("nosuchtopic");
+        frame->helpView()->clear();
+        sendMouseMoveOver(*frame, frame->nextButton());
+        sendMouseMoveOver(*frame, topic);
+        QTRY_VERIFY(frame->helpView()->toPlainText().contains("nosuchtopic"));
+        topic->setWhatsThis(QString());
+    }
+
+    void helpToggle()
+    {
+        QVERIFY(!MainFrame::isHelpPanelOpen());
+        frame->findChild<QPushButton*>("_helpButton")->click();
+        QVERIFY(MainFrame::isHelpPanelOpen());
+        QTRY_COMPARE(frame->findChild<SlidingStackedWidget*>("_sidePanel")->currentWidget(),
+                     static_cast<QWidget*>(frame->helpView()));
+        frame->findChild<QPushButton*>("_assetButton")->click();
+        QVERIFY(!MainFrame::isHelpPanelOpen());
+        QTRY_COMPARE(frame->findChild<SlidingStackedWidget*>("_sidePanel")->currentWidget()->objectName(),
+                     QString("_assetArea"));
+    }
+
+    void importAndSaveSendTheStep()
+    {
+        frame->onWorkFlowTypeChanged(eWorkflowType::DisplayProfile, -1);
+        const eWorkflowStep step = barSteps(*frame).first();
+        QSignalSpy imports(frame.get(), &MainFrame::sgImportButtonPressed);
+        QSignalSpy saves(frame.get(), &MainFrame::sgSaveButtonPressed);
+        frame->importButton()->click();
+        frame->saveButton()->setEnabled(true);
+        frame->saveButton()->click();
+        QCOMPARE(imports.size(), 1);
+        QCOMPARE(imports.first().first().value<eWorkflowStep>(), step);
+        QCOMPARE(saves.size(), 1);
+        QCOMPARE(saves.first().first().value<eWorkflowStep>(), step);
+    }
+
+private:
+    std::unique_ptr<MainFrame> frame;
+};
+
+PALIMOR_TEST_MAIN(TestMainFrameWorkflows)
+#include "tst_MainFrameWorkflows.moc"

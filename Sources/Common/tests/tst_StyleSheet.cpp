@@ -1,0 +1,148 @@
+#include "LandingPage.h"
+#include "StartUp.h"
+#include "WorkflowSelector.h"
+#include "TestEnvironment.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+static void registerResources()
+{
+    Q_INIT_RESOURCE(palimor);
+}
+
+namespace {
+
+QStringList styleWarnings;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg && (text.contains("stylesheet", Qt::CaseInsensitive) || text.contains("parse")))
+        styleWarnings << text;
+}
+
+QString sheetText()
+{
+    QFile file(":/stylesheet.qss");
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+}
+
+class TestStyleSheet : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        registerResources();
+        QVERIFY(!sheetText().isEmpty());
+    }
+
+    // Every picture the rules name is in the resource tree.
+    void picturesExist()
+    {
+        const QRegularExpression url(QStringLiteral("url\\((:[^)]+)\\)"));
+        auto matches = url.globalMatch(sheetText());
+        int count = 0;
+        while (matches.hasNext()) {
+            const QString path = matches.next().captured(1);
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+            ++count;
+        }
+        QVERIFY(count > 10);
+    }
+
+    // Widgets with every token are polished without a parse complaint.
+    void sheetParses()
+    {
+        QVERIFY(StartUp::applyStyleSheet(*qApp, ":/stylesheet.qss"));
+        QWidget page;
+        page.setStyleSheet("setuppage");
+        auto* layout = new QVBoxLayout(&page);
+        const QStringList tokens = {"headline", "imageline", "darkline", "expandablebutton", "noneexpandablebutton",
+                                    "datalabel", "btn_plus", "btn_minus", "btn_workflow", "minititlebar", "miniframe",
+                                    "minibutton_left", "minibutton_center", "minibutton_right", "minibutton_single",
+                                    "gray_text", "black_text", "mac_btn_single", "workflowlabel", "link_label",
+                                    "link_button", "inkbutton", "big_text", "warning_bold"};
+        for (const QString& token : tokens) {
+            auto* button = new QPushButton(token, &page);
+            button->setStyleSheet(token);
+            layout->addWidget(button);
+        }
+        styleWarnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.grab();
+        qInstallMessageHandler(previous);
+        QVERIFY2(styleWarnings.isEmpty(), qPrintable(styleWarnings.join('\n')));
+    }
+
+    // The pages that carry "setuppage" themselves paint its dark background,
+    // and the skin buttons on them keep their dark text.
+    void setupPagesPaintTheirBackground()
+    {
+        QVERIFY(StartUp::applyStyleSheet(*qApp, ":/stylesheet.qss"));
+        LandingPage landing;
+        WorkflowSelector selector;
+        for (QWidget* page : {static_cast<QWidget*>(&landing), static_cast<QWidget*>(&selector)}) {
+            page->resize(400, 300);
+            page->show();
+            QVERIFY(QTest::qWaitForWindowExposed(page));
+            const QImage image = page->grab().toImage();
+            QCOMPARE(QColor(image.pixel(image.width() - 3, image.height() - 3)), QColor(80, 80, 80));
+        }
+        QPushButton* entry = landing.displayButton();
+        entry->ensurePolished();
+        QCOMPARE(entry->palette().color(QPalette::ButtonText), QColor(Qt::black));
+    }
+
+    void tokenLooks_data()
+    {
+        QTest::addColumn<bool>("insidePage");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("page text") << true << "" << 11 << false << QColor(Qt::white);
+        QTest::newRow("headline") << true << "headline" << 14 << true << QColor(Qt::white);
+        QTest::newRow("data label") << true << "datalabel" << 11 << true << QColor(Qt::white);
+        QTest::newRow("workflow label") << false << "workflowlabel" << 12 << true << QColor(Qt::black);
+        QTest::newRow("link label") << false << "link_label" << 11 << false << QColor(Qt::white);
+    }
+
+    // The sheet's font and colour win over what a form sets on the widget.
+    void tokenLooks()
+    {
+        QFETCH(bool, insidePage);
+        QFETCH(QString, token);
+        QFETCH(int, pixelSize);
+        QFETCH(bool, bold);
+        QFETCH(QColor, colour);
+        QVERIFY(StartUp::applyStyleSheet(*qApp, ":/stylesheet.qss"));
+        QWidget holder;
+        if (insidePage)
+            holder.setStyleSheet("setuppage");
+        auto* label = new QLabel("text", &holder);
+        label->setStyleSheet(token);
+        QFont formFont = label->font();
+        formFont.setPixelSize(30);
+        label->setFont(formFont);
+        QPalette formPalette = label->palette();
+        formPalette.setColor(QPalette::WindowText, Qt::red);
+        label->setPalette(formPalette);
+        holder.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&holder));
+        label->ensurePolished();
+        QCOMPARE(label->font().pixelSize(), pixelSize);
+        QCOMPARE(label->font().bold(), bold);
+        QCOMPARE(label->palette().color(QPalette::WindowText), colour);
+    }
+};
+
+PALIMOR_TEST_MAIN(TestStyleSheet)
+#include "tst_StyleSheet.moc"
