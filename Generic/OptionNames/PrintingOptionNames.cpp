@@ -55,6 +55,14 @@ OptionNameTable tableTypeNames()
     });
 }
 
+OptionNameTable renderingStyleNames()
+{
+    static OptionNameTable cache;
+    return OptionTable::firstUse(cache, [](OptionNameTable& table) {
+        table = {{0, QObject::tr("Custom")}, {1, QObject::tr("Colorful")}, {2, QObject::tr("Saturation")}};
+    });
+}
+
 int channelCountOfChartColorSpace(int colorSpace)
 {
     return colorSpace >= 0 && colorSpace <= 5 ? colorSpace + 3 : 0;

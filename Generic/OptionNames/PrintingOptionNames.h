@@ -13,6 +13,8 @@ OptionNameTable printerTypeNames();
 OptionNameTable aToBTableSizeNames();
 OptionNameTable bToATableSizeNames();
 OptionNameTable tableTypeNames();
+// Perceptual presets of a printer profile.
+OptionNameTable renderingStyleNames();
 
 // Device channels of a chart colour space; 0 for any other value.
 int channelCountOfChartColorSpace(int colorSpace);

@@ -28,6 +28,7 @@ private slots:
         QCOMPARE(bToATableSizeNames(), aToBTableSizeNames());
         QCOMPARE(OptionTable::name(aToBTableSizeNames(), 3), QString());
         QCOMPARE(tableTypeNames().value(2), QString("Optimize Size"));
+        QCOMPARE(renderingStyleNames().values(), (QStringList{"Custom", "Colorful", "Saturation"}));
     }
 
     void mappers()
