@@ -1,6 +1,5 @@
 #include "WorkflowModel.h"
 
-#include "ControlWedgeNames.h"
 #include "IDisplayWorkflowDocuments.h"
 #include "IPrinterWorkflowDocuments.h"
 #include "OverrideCursor.h"
@@ -93,8 +92,6 @@ const QMap<int, QString> workflowStepNames = {
 
 const QString KeyWorkflowType = QStringLiteral("WorkflowType");
 const QString KeyWorkflowStep = QStringLiteral("WorkflowStep");
-const QString KeyControlWedgeType = QStringLiteral("ControlWedgeType");
-const QString KeyReferenceFileName = QStringLiteral("ReferenceFileName");
 const QString CoreCategory = QStringLiteral("Core");
 
 // Control-wedge layouts 1 to 15: rows and columns.
@@ -196,9 +193,8 @@ WorkflowModel::AttributeMap WorkflowModel::buildAttributeMap() const
     AttributeMap attributes;
     attributes.insert(KeyWorkflowType, workflowTypeName(s_workflowType));
     attributes.insert(KeyWorkflowStep, workflowStepName(m_step));
-    const int wedgeType = m_printerQAInfo ? m_printerQAInfo->controlWedgeType : 0;
-    attributes.insert(KeyControlWedgeType, controlWedgeNames().value(wedgeType));
-    attributes.insert(KeyReferenceFileName, m_printerQAInfo ? m_printerQAInfo->referenceFileName : QString());
+    if (m_printerQAInfo)
+        attributes.insert(m_printerQAInfo->toAttributeMap());
     return attributes;
 }
 
@@ -350,7 +346,7 @@ void WorkflowModel::applyPrinterQAWorkflow()
     TestChartInfo* chart = printerTestChartInfo();
     if (chart && m_printerQAInfo) {
         chart->colorSpace = 1;
-        chart->setPatches(m_printerQAInfo->wedgePatches, CoreCategory);
+        chart->setPatches(m_printerQAInfo->controlWedgePatches, CoreCategory);
         chart->setNumberOfRows(controlWedgeRows(m_printerQAInfo->controlWedgeType));
         chart->setNumberOfColumns(controlWedgeColumns(m_printerQAInfo->controlWedgeType));
         emit sgPrinterQAInfoChanged();
@@ -366,12 +362,8 @@ void WorkflowModel::updateFromAttributeMap(QMap<QString, QString> attributes)
             s_workflowType = workflowTypeFromName(it.value());
         } else if (it.key() == KeyWorkflowStep) {
             m_step = workflowStepFromName(it.value());
-        } else if (it.key() == KeyControlWedgeType) {
-            if (m_printerQAInfo)
-                m_printerQAInfo->controlWedgeType = controlWedgeNames().key(it.value(), 0);
-        } else if (it.key() == KeyReferenceFileName) {
-            if (m_printerQAInfo)
-                m_printerQAInfo->referenceFileName = it.value();
         }
     }
+    if (m_printerQAInfo)
+        m_printerQAInfo->fromAttributeMap(attributes);
 }

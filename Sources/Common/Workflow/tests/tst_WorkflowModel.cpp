@@ -85,7 +85,7 @@ class tst_WorkflowModel : public QObject
 private slots:
     void init()
     {
-        m_qa = PrinterQAInfo();
+        m_qa.reset();
         m_display = MemoryDisplayDocuments();
         m_printer.stored.clear();
         m_printer.savedKind.clear();
