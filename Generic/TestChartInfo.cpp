@@ -184,11 +184,6 @@ void TestChartInfo::setInkLimit(int limit)
         emit sgInkLimitUpdated(m_inkLimit);
 }
 
-void TestChartInfo::setColorCorrectionPatchCount(int count)
-{
-    m_colorCorrectionPatchCount = count;
-}
-
 double TestChartInfo::toUnit(double millimetres) const
 {
     return m_dimensionUnit == kMillimetres ? millimetres : Utilities::mmToInch(millimetres);

@@ -153,6 +153,18 @@ public:
     Quvx::PatchCollection& patchCollection() { return m_patchCollection; }
     Quvx::PatchCollection& spotColorSources() { return m_spotColorSources; }
 
+    // Spot colours: the chosen sources, from which the "Spot" category is
+    // made (the sources themselves, or correction patches around each).
+    void setSpotColors(const Quvx::PatchList_t& patches);
+    void addSpotColors(const Quvx::PatchList_t& patches);
+    // Targets converted through the profile to optimise; false leaves all as it was.
+    bool addSpotColorsFromEngineColors(const QVector<_QuvColor*>& colors);
+    void convertSpotColorsWithProfile();
+    void clearSpotColors();
+    Quvx::PatchList_t& spotColorsRef();
+    void regenerateSpotPatches();
+    void generateSpotCorrectionPatches();
+
     // Layout of the flat list; pages count from 1.
     int pageCount() const;
     int columnsOnPage(int page) const;

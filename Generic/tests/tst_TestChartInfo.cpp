@@ -1,4 +1,8 @@
+#include "AppLayout.h"
+#include "CmykColorValue.h"
 #include "Customization.h"
+#include "MainLogText.h"
+#include "ProfilesDirectory.h"
 #include "LabColorValue.h"
 #include "TestChartInfo.h"
 #include "TestEnvironment.h"
@@ -25,6 +29,18 @@ PatchList_t numbered(int count)
 void measure(Patch& patch, eIlluminationMode condition)
 {
     patch.addMeasuredColor(condition, new Quvx::LabColorValue(50.0, 0.0, 0.0));
+}
+
+PatchList_t cmykSpots(int count)
+{
+    PatchList_t list;
+    for (int i = 0; i < count; ++i) {
+        Patch patch;
+        patch.index = 100 + i;
+        patch.addTargetColor(Quvx::CmykColorValue(QVector<double>{10.0 * i, 60, 20, 5}));
+        list.append(patch);
+    }
+    return list;
 }
 
 const eWorkflowType kProfile = static_cast<eWorkflowType>(6);
@@ -264,9 +280,10 @@ private slots:
         chart.printerType = 3;
         chart.paperType = 14;
         chart.printerName = "Press 1";
+        // Changing the correction choice reselects the condition: set it first.
+        chart.setColorCorrectionPatchCount(2);
         chart.setSelectedMeasurementCondition(2);
         chart.setTestChartType(9);
-        chart.setColorCorrectionPatchCount(2);
 
         const QMap<QString, QString> map = chart.toAttributeMap();
         QCOMPARE(map.value("ColorSpace"), QStringLiteral("CMYK"));
@@ -427,6 +444,58 @@ private slots:
         read.fromAttributeMap(map, kProfile, kPatchSet);
         QCOMPARE(read.plusNColor(3).name(), QStringLiteral("Violet"));
         QCOMPARE(read.plusNColor(3).inkCurve, 1);
+    }
+
+    void spotSourcesBecomeTheSpotCategory()
+    {
+        TestChartInfo chart;
+        chart.setCorePatches(numbered(4));
+        chart.setSpotColors(cmykSpots(3));
+        QCOMPARE(chart.spotPatchCount(), 3);
+        QCOMPARE(chart.patchCount(), 7);
+        QCOMPARE(chart.patchesRef().last().index, 102);
+
+        // Without a profile no correction patches come: the category stays as it was.
+        chart.setColorCorrectionPatchCount(2);
+        QCOMPARE(chart.spotPatchCount(), 3);
+        QCOMPARE(chart.colorCorrectionPatchCount(), 2);
+
+        chart.reset();
+        QCOMPARE(chart.spotPatchCount(), 0);
+        QCOMPARE(chart.spotColorsRef().size(), 3);
+        chart.setColorCorrectionPatchCount(0);
+        QCOMPARE(chart.spotPatchCount(), 3);
+
+        chart.clearSpotColors();
+        QCOMPARE(chart.spotPatchCount(), 0);
+        QVERIFY(chart.spotColorsRef().isEmpty());
+        QCOMPARE(chart.patchCount(), 0);
+    }
+
+    void failedFirstCorrectionIsLogged()
+    {
+        TestChartInfo chart;
+        chart.setColorCorrectionPatchCount(2);
+        chart.setSpotColors(cmykSpots(2));
+        QCOMPARE(chart.spotPatchCount(), 0);
+        QVERIFY(mainLogText().contains(QStringLiteral("Spot color correction patch generation failed.")));
+    }
+
+    void correctionPatchesSurroundTheSpots()
+    {
+        AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
+        const QString cmyk = ProfilesDirectory::getInstance()->cmykProfilePath();
+        if (!QFile::exists(cmyk))
+            QSKIP("the built-in profiles are not staged");
+        TestChartInfo chart;
+        chart.setOptimizeProfile(cmyk);
+        chart.setSpotColors(cmykSpots(3));
+        chart.setColorCorrectionPatchCount(1);
+        QCOMPARE(chart.spotPatchCount(), 15);
+        QCOMPARE(chart.spotColorsRef().size(), 3);
+        QCOMPARE(chart.patchCount(), 15);
+        chart.setColorCorrectionPatchCount(-1);
+        QCOMPARE(chart.spotPatchCount(), 3);
     }
 };
 
