@@ -1,0 +1,22 @@
+#include "AmbientMeasurementFile.h"
+
+#include "CxfWrapper.h"
+
+#include <QSaveFile>
+#include <QTextStream>
+
+bool saveAmbientMeasurementAsCxf(const Quvx::MeasuredColorValue& value, const QString& path)
+{
+    static CxfWrapper* wrapper = CxfWrapper::getInstance();
+    QString text;
+    if (!wrapper->serializeAmbientMeasurementToCxf(value, text))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    QTextStream out(&file);
+    out.setCodec("UTF-8");
+    out << text;
+    out.flush();
+    return out.status() == QTextStream::Ok && file.commit();
+}
