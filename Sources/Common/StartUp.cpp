@@ -4,12 +4,15 @@
 #include "AppcastItem.h"
 #include "ColorToolsLogger.h"
 #include "CrossLibraryLinker.h"
+#include "CxfWrapper.h"
 #include "Customization.h"
+#include "DeviceSDKWrapper.h"
 #include "Exception.h"
 #include "Logger.h"
 #include "MainFrame.h"
 #include "PalimorSettings.h"
 #include "PowerAwareApplication.h"
+#include "QuartzelSDKWrapper.h"
 #include "QOcProxyStyle.h"
 #include "StringsFactory.h"
 #include "UpdateChecker.h"
@@ -108,6 +111,8 @@ int runProgram(PowerAwareApplication& app);
 
 // The signal handler only writes one byte; the loop does the rest.
 int s_signalSockets[2] = {-1, -1};
+// Set once a termination signal was taken, also in an event pass before exec().
+bool s_terminationRequested = false;
 
 void onTerminationSignal(int)
 {
@@ -128,6 +133,7 @@ void closeOnTerminationSignals(QWidget* window)
     QObject::connect(notifier, &QSocketNotifier::activated, window, [target] {
         char byte = 0;
         [[maybe_unused]] const ssize_t read = ::read(s_signalSockets[1], &byte, 1);
+        s_terminationRequested = true;
         if (target)
             target->close();
         QCoreApplication::quit();
@@ -215,6 +221,10 @@ int runProgram(PowerAwareApplication& app)
     showSplashMessage(splash.get(), QObject::tr("Starting application..."));
     StringsFactory::getInstance()->init();
     WorkflowSettings::instance();
+    CxfWrapper::getInstance();
+    QuartzelSDKWrapper::instance();
+    auto deviceSdk = std::make_unique<DeviceSDKWrapper>();
+    deviceSdk->registerSource();
     const std::unique_ptr<UpdateChecker> updateChecker = startUpdateCheck(splash.get());
 
     showSplashMessage(splash.get(), QObject::tr("Loading user interface..."));
@@ -226,7 +236,11 @@ int runProgram(PowerAwareApplication& app)
     if (splash)
         splash->finish(&mainFrame);
 
-    app.exec();
+    // quit() does nothing before the loop runs, so a signal taken during
+    // start-up must keep the loop from starting at all.
+    if (!s_terminationRequested)
+        app.exec();
+    deviceSdk.reset();
     delete WorkflowSettings::instance();
     delete StringsFactory::getInstance();
     return ExitNormal;
