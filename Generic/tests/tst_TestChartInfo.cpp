@@ -1,7 +1,7 @@
 #include "AppLayout.h"
 #include "CmykColorValue.h"
 #include "Customization.h"
-#include "MainLogText.h"
+#include "LogText.h"
 #include "ProfilesDirectory.h"
 #include "LabColorValue.h"
 #include "TestChartInfo.h"
@@ -9,6 +9,8 @@
 
 #include <QSettings>
 #include <QSignalSpy>
+
+using PalimorTest::mainLogText;
 
 using Quvx::Patch;
 using Quvx::PatchList_t;

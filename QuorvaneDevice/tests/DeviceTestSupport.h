@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LogText.h"
 #include "DeviceController.h"
 #include "Lumo3DeviceControllerListener.h"
 #include "VexaDeviceControllerListener.h"
@@ -26,11 +27,7 @@ inline quvsim::World& world()
     return quvsim::World::instance();
 }
 
-inline QString mainLogText()
-{
-    QFile file(FileUtilities::instance()->logFolder() + "TintoraLogger.txt");
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
+using PalimorTest::mainLogText;
 
 // A fault rule of the simulator, given as JSON.
 inline bool addRule(const char* rule)

@@ -3,14 +3,15 @@
 #include "Logger.h"
 #include "QuartzelSDKWrapper.h"
 #include "TestEnvironment.h"
-#include "FacadeTestLogs.h"
+#include "LogText.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 
-using namespace FacadeTestLogs;
+using PalimorTest::displayLogText;
+using PalimorTest::mainLogText;
 
 // The display list of the facade on an X server with RandR (Xvfb).
 class TestFacadeDisplaysX11 : public QObject

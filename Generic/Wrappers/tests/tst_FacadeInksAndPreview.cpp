@@ -12,7 +12,7 @@
 #include "QuartzelSDKWrapper.h"
 #include "RgbColorValue.h"
 #include "TestEnvironment.h"
-#include "FacadeTestLogs.h"
+#include "LogText.h"
 
 #include <QFile>
 #include <QImage>
@@ -24,7 +24,8 @@
 
 Q_DECLARE_METATYPE(QList<Quvx::Patch>)
 
-using namespace FacadeTestLogs;
+using PalimorTest::displayLogText;
+using PalimorTest::mainLogText;
 
 namespace {
 

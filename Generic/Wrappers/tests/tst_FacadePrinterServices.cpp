@@ -9,7 +9,7 @@
 #include "Patch.h"
 #include "QuartzelSDKWrapper.h"
 #include "TestEnvironment.h"
-#include "FacadeTestLogs.h"
+#include "LogText.h"
 
 #include <lcms2.h>
 
@@ -19,7 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace FacadeTestLogs;
+using PalimorTest::displayLogText;
+using PalimorTest::mainLogText;
 
 namespace {
 

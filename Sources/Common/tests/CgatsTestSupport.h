@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LogText.h"
 #include <FileUtilities.h>
 #include <Logger.h>
 
@@ -33,12 +34,6 @@ inline void acceptModalDialogs(QObject* owner)
     timer->start(10);
 }
 
-// The text of the main log so far.
-inline QString mainLogText()
-{
-    QFile file(FileUtilities::instance()->logFolder() + Logger::applicationLogName(QStringLiteral("Logger.txt")));
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll());
-}
+using PalimorTest::mainLogText;
 
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CxfColorSpecification.h"
+#include "CxfColorConditions.h"
 #include "CxfPrivateData.h"
 #include "Objects/Color.h"
 #include "Objects/NameValueMap.h"

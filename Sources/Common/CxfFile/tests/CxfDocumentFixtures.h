@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LogText.h"
 #include "CmykColorValue.h"
 #include "CxfTestSupport.h"
 #include "EngineString.h"
@@ -45,13 +46,7 @@ inline void measureSpectral(Quvx::PatchList_t& patches, eIlluminationMode condit
         patches[i].addMeasuredColor(condition, new Quvx::SpectralColorValue(spectrum(seed + i), KOVA));
 }
 
-// The main log file's text so far.
-inline QString mainLogText()
-{
-    QFile file(FileUtilities::instance()->logFolder() + QStringLiteral("TintoraLogger.txt"));
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll());
-}
+using PalimorTest::mainLogText;
 
 // A measured group with its record, written straight into a stream.
 inline bool addMeasurementGroup(QuvStreamHandle stream, const QString& group, EngineColors& colors, int illumination,

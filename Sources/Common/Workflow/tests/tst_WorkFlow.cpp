@@ -1,6 +1,6 @@
 #include "DisplayWorkflow.h"
 #include "Exception.h"
-#include "MainLogText.h"
+#include "LogText.h"
 #include "MeasurementModel.h"
 #include "ModalAnswer.h"
 #include "TestChartInfo.h"
@@ -10,6 +10,8 @@
 
 #include <QPointer>
 #include <QSignalSpy>
+
+using PalimorTest::mainLogText;
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "IProfileStep.h"
-#include "MainLogText.h"
+#include "LogText.h"
 #include "ModalAnswer.h"
 #include "StringsFactory.h"
 #include "TestEnvironment.h"
@@ -9,6 +9,8 @@
 #include "WorkflowView.h"
 
 #include <QSignalSpy>
+
+using PalimorTest::mainLogText;
 
 namespace {
 

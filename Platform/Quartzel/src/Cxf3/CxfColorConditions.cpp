@@ -1,4 +1,4 @@
-#include "CxfColorSpecification.h"
+#include "CxfColorConditions.h"
 
 #include <array>
 

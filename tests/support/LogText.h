@@ -6,8 +6,9 @@
 #include <QFile>
 #include <QString>
 
-// What the facade wrote into the test's main and display logs so far.
-namespace FacadeTestLogs {
+// What the program wrote into its logs so far (main log "Logger.txt", display
+// log "DisplayLogger.txt", each behind the application's name).
+namespace PalimorTest {
 
 inline QString logText(const QString& suffix)
 {
