@@ -475,17 +475,21 @@ private slots:
 
         struct Case {
             const char* model;
+            bool newRevision;
             const char* picture;
             const char* calibrationError;
         };
         const Case cases[] = {
-            {"VexaGen2", "DSD-Vexa2",
+            {"VexaGen2", true, "DSD-Vexa2",
              "...error during calibration. Make sure the white tile protector is in the open position and white tile is clean."},
-            {"Vexa", "DSD-Vexa", "...error during calibration."},
+            {"Vexa", false, "DSD-Vexa", "...error during calibration."},
         };
         for (const Case& each : cases) {
             quvsim::Instrument* instrument = world().plug(each.model);
-            QVERIFY(waitFor([&] { return controller->isConnected(); }));
+            // Connected, and the plugged instrument's attributes have arrived.
+            QVERIFY(waitFor([&] {
+                return controller->isConnected() && controller->isNewHardwareRevision() == each.newRevision;
+            }));
             handHeld.showDeviceFound(controller);
             QCOMPARE(pictureOf(&handHeld, "lblDevice"), picture(each.picture));
             handHeld.calibrationFinished(controller, 5);
