@@ -465,6 +465,8 @@ private slots:
         auto* controller = dynamic_cast<VexaGen2DeviceController*>(
             DeviceController::controllerForDevice(QuorvaneDevice::kQuvDeviceIdentifierVexa));
         QVERIFY(controller);
+        // The simulator's default instruments must not stand in for the plugged ones.
+        QVERIFY(DeviceTest::unplugEverything(controller));
         VexaDeviceStatusControl handHeld;
         Vexa2DeviceStatusControl secondGeneration;
         scripted().mode = QuorvaneDevice::kQuvDeviceModeSpotEmission;
