@@ -35,6 +35,8 @@ public:
     QList<BlackCoordinate> blackCoordinates() const { return m_blackCoordinates; }
     void setBlackCoordinates(const QList<BlackCoordinate>& points);
     int blackType() const { return m_blackType; }
+    // 0, 1 or 2; stored without check.
+    void setBlackType(int type) { m_blackType = type; }
     int blackStart() const { return m_blackStart; }
     void setBlackStart(int start) { m_blackStart = start; }
     int blackWidth() const { return m_blackWidth; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DisplayInfo.h"
+#include "WorkflowTypes.h"
 
 #include <Quartzel.h>
 
@@ -16,6 +17,12 @@
 class BlackCoordinate;
 class DeviceMatrixSelector;
 class EngineString;
+class OBCInfo;
+class PlusNColorInfo;
+class ProfileSettingsInfo;
+class TestChartInfo;
+class ViewingIlluminant;
+class QImage;
 class QPixmap;
 
 namespace Quvx {
@@ -124,6 +131,9 @@ public:
     bool preparePrintPreview(const QString& picturePath);
     // Releases the two transforms; the picture stays until the next preparation.
     void releasePrintPreview();
+    // The picture as the settings would print it (channel 0) or one ink
+    // separation (1 to 4) into the image, scaled to the picture's size.
+    void updateProfileSettingsPreview(const ProfileSettingsInfo& settings, QImage& image, int channel);
 
     // --- Picture colours and engine colours (QuartzelSDKWrapperImageColors.cpp)
     bool extractColorsFromImage(QList<Quvx::Patch>& patches, const QString& picturePath, int count);
@@ -163,6 +173,68 @@ public:
     // Releases the colours of an array made with new[], then the array.
     void releaseColorArray(QuvColorRef* colors, int count);
 
+    // --- Printer-profile parameters from settings (QuartzelSDKWrapperPrinterParams.cpp)
+    // Writes every setting into the parameters; on false they have been released.
+    bool printerProfileParamsFromSettings(QuvProfilePrinterParamsRef params, const ProfileSettingsInfo& settings);
+    QuvBlackGenerationRef createBlackGen(const ProfileSettingsInfo& settings, KZRStatus& status);
+    // The number of extra inks set (1-4), -1 for none or a failed step.
+    int setPrinterParamsExtraInkGeneration(QuvColorSpace colorSpace, QuvProfilePrinterParamsRef params,
+                                           const ProfileSettingsInfo& settings);
+    QuvViewingEnvironmentRef createViewingEnvRef(const ViewingIlluminant& illuminant, KZRStatus& status);
+    // Never releases the parameters.
+    bool setPrinterParamsViewIlluminant(QuvProfilePrinterParamsRef params, const ViewingIlluminant& illuminant);
+    // New parameters the caller releases, or null.
+    QuvProfilePrinterParamsRef createPrinterProfileParams(const ProfileSettingsInfo& settings);
+    QuvProfilePrinterParamsRef createPrinterProfileParams(const ProfileSettingsInfo& settings,
+                                                          const ViewingIlluminant& illuminant);
+    QuvProfilePrinterParamsRef createPrinterProfileParams(const ProfileSettingsInfo& settings,
+                                                          const ViewingIlluminant& illuminant,
+                                                          const TestChartInfo& chart);
+    // Plus the chart's attributes with the extra ones over them, CxF3
+    // embedding and the chart's extra-ink names.
+    QuvProfilePrinterParamsRef createPrinterProfileParams(const ProfileSettingsInfo& settings,
+                                                          const ViewingIlluminant& illuminant,
+                                                          const TestChartInfo& chart,
+                                                          const QMap<QString, QString>& attributes);
+    QuvProfilePrinterParamsRef createViewIlluminantParams(const ViewingIlluminant& illuminant);
+    QuvProfilePrinterParamsRef createDefaultPrinterProfileParams(int colorSpaceIndex, const PlusNColorInfo* inks);
+    void addCStringNameValue(QuvNameValueMapRef map, const char* name, const QString& value, KZRStatus& status);
+
+    // --- OBC parameters and corrected measurements (QuartzelSDKWrapperOBC.cpp)
+    // Printer parameters with OBC parameters from the grey patches and the
+    // chart's M0 and M2 spectra; without both conditions on the chart, none.
+    QuvProfilePrinterParamsRef createPrinterProfileParams(const ProfileSettingsInfo& settings,
+                                                          const ViewingIlluminant& illuminant,
+                                                          const TestChartInfo& chart, const OBCInfo& obcInfo);
+    QuvProfilePrinterParamsRef createPrinterProfileParams(const ProfileSettingsInfo& settings,
+                                                          const ViewingIlluminant& illuminant,
+                                                          const TestChartInfo& chart, const OBCInfo& obcInfo,
+                                                          const QMap<QString, QString>& attributes);
+    // Copies of the measured patches whose only measurements are the
+    // corrected M2 values; corrected is written only on success.
+    bool getOBCCorrectedMeasurements(QList<Quvx::Patch>& measured, QList<Quvx::Patch>& grays,
+                                     const int* grayStandardIndices, int indexCount,
+                                     QList<Quvx::Patch>& corrected);
+    // The grey patches and OBC attributes embedded in an OBC printer profile.
+    bool loadOBCInfoFromProfile(const QString& profilePath, OBCInfo& info);
+    // Colour-group names of the profile's version 1.1 document; null for others.
+    QuvCxf3ProcessFileParamsRef createCxf3ProcessFileParams(const QString& profilePath);
+
+    // --- Printer-profile parameters read back (QuartzelSDKWrapperPrinterParamsReading.cpp)
+    // The settings change only when every value could be read.
+    bool populatePrinterProfileSettingsWithInkParams(QuvProfilePrinterParamsRef params, ProfileSettingsInfo& settings,
+                                                     bool withWhitePoint);
+    // The parameters' view illuminant replaces the given one; none leaves it.
+    bool populatePrinterProfileSettingsWithProfileParams(QuvProfilePrinterParamsRef params,
+                                                         ViewingIlluminant& illuminant);
+    // The extra-ink curve preset 0-4 of the points, or -1.
+    static int inkCurveFromPoints(const double* amounts, const double* positions, int count);
+
+    // --- Profile check before workflows (QuartzelSDKWrapperWorkflowCheck.cpp)
+    // Whether a page may go on with the profile in the workflow; a refusal
+    // is explained to the user in a warning box.
+    bool checkProfileForWorkflow(const QString& profilePath, int chartColorSpace, eWorkflowType workflowType);
+
 public slots:
     void onEnableProfileErrorDialogs();
 
@@ -172,7 +244,11 @@ private:
     // The text, or "Display <n>" with the next number when it is empty.
     QString displayText(QuvUniStringRef text);
     bool takeEstimatedLab(QuvColorRef result, Quvx::ColorValue& lab);
+    // Appends the entries to the parameters' custom attributes (or sets them
+    // when there are none yet).
+    KZRStatus mergeCustomAttributes(QuvProfilePrinterParamsRef params, const QMap<QString, QString>& attributes);
     void fitPreviewImage();
+    void fillPreviewImage(QuvQuartzelImageRef result, QImage& image, int channel, bool rgbPicture);
     bool createPreviewTransforms();
     QList<QuvColorRef> spotLabs(const QString& profilePath, QuvColorSpace colorSpace, const QList<Quvx::Patch>& spots);
     QList<QuvColorRef> spotClusters(const QString& profilePath, int option, const QList<QuvColorRef>& labs);

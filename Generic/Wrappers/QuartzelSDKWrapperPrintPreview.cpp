@@ -1,8 +1,16 @@
 #include "QuartzelSDKWrapper.h"
 
+#include "BlackCoordinate.h"
 #include "EngineString.h"
 #include "Logger.h"
+#include "PrinterParamsTables.h"
+#include "ProfileSettingsInfo.h"
 #include "ProfilesDirectory.h"
+#include "QuartzelUtilities.h"
+
+#include <QDir>
+#include <QImage>
+#include <QVector>
 
 namespace {
 
@@ -76,4 +84,102 @@ void QuartzelSDKWrapper::releasePrintPreview()
     QuvPrintPreviewTransformRelease(m_labPreviewTransform);
     m_cmykPreviewTransform = nullptr;
     m_labPreviewTransform = nullptr;
+}
+
+namespace {
+
+// The engine's black-generation type of a settings black type.
+int engineBlackType(int blackType)
+{
+    switch (blackType) {
+    case 0: return 2;
+    case 1: return 1;
+    case 2: return 0;
+    default: return 3;
+    }
+}
+
+void fillFromRgb(QImage& image, const uint8_t* data, int width, int height, int samplesPerPixel)
+{
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* pixel = data + size_t(row) * size_t(width) * size_t(samplesPerPixel);
+        for (int column = 0; column < width; ++column, pixel += samplesPerPixel)
+            image.setPixel(column, row, qRgb(pixel[0], pixel[1], pixel[2]));
+    }
+}
+
+// White with the ink's coverage as opacity.
+void fillFromSeparation(QImage& image, const uint8_t* data, int width, int height, int samplesPerPixel, int ink)
+{
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* pixel = data + size_t(row) * size_t(width) * size_t(samplesPerPixel);
+        for (int column = 0; column < width; ++column, pixel += samplesPerPixel)
+            image.setPixel(column, row, qRgba(255, 255, 255, 255 - pixel[ink]));
+    }
+}
+
+}
+
+void QuartzelSDKWrapper::updateProfileSettingsPreview(const ProfileSettingsInfo& settings, QImage& image, int channel)
+{
+    if (!m_cmykPreviewTransform || !m_labPreviewTransform || channel > 4 || channel < 0 || !m_previewImage) {
+        Logger::mainLog()->error(LOG_LOCATION,
+                                 QStringLiteral("Invalid parameter for QuartzelSDKWrapper::updateProfileSettingsPreview()"));
+        return;
+    }
+    const QList<BlackCoordinate> points = settings.blackCoordinates();
+    QVector<double> k(points.size());
+    QVector<double> l(points.size());
+    const int pointCount = QuartzelUtilities::blackCurvePointArrays(points, k.data(), l.data());
+    KZRStatus status = KZR_SUCCESS;
+    const int width = QuvQuartzelImageGetWidth(m_previewImage, &status);
+    const int height = QuvQuartzelImageGetHeight(m_previewImage, &status);
+    const int samplesPerPixel = QuvQuartzelImageGetSamplesPerPixel(m_previewImage, &status);
+    image = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const bool rgbPicture = samplesPerPixel < 4;
+    QuvPrintPreviewTransformRef transform = channel == 0 && rgbPicture ? m_labPreviewTransform : m_cmykPreviewTransform;
+    QuvQuartzelImageRef result = QuvQuartzelImageCreateAndSetup(
+        width, height, samplesPerPixel, QuvQuartzelImageGetColorSpace(m_previewImage, &status), 0, &status);
+    if (!result || status != KZR_SUCCESS) {
+        QuvQuartzelImageRelease(result);
+        Logger::mainLog()->error(
+            LOG_LOCATION, QStringLiteral("Error creating CImg in QuartzelSDKWrapper::updateProfileSettingsPreview(()"));
+        return;
+    }
+    QuvApplyPrintPreviewWithQuartzelImage(transform, m_previewImage, result, engineBlackType(settings.blackType()),
+                                          PrinterParamsTables::strengthCode(settings.blackCurveType()), 4, pointCount,
+                                          k.constData(), l.constData(), &status, int(settings.inkLimit()),
+                                          settings.saturation(), settings.contrast(), settings.neutralizeGray(),
+                                          double(settings.blackWidth()));
+    if (status != KZR_SUCCESS)
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Error <%1> in QuvApplyPrintPreviewCImg()").arg(status));
+    else
+        fillPreviewImage(result, image, channel, rgbPicture);
+    // The result is ours; the program keeps only the target image.
+    QuvQuartzelImageRelease(result);
+}
+
+void QuartzelSDKWrapper::fillPreviewImage(QuvQuartzelImageRef result, QImage& image, int channel, bool rgbPicture)
+{
+    KZRStatus status = KZR_SUCCESS;
+    if (channel == 0 && !rgbPicture) {
+        // QDir::tempPath() ends without a separator.
+        const QString tiffPath = QDir::tempPath() + QDir::separator() + QStringLiteral("cmykImage.tif");
+        EngineString path(tiffPath);
+        QuvQuartzelImageSaveAsTiff(result, path.uniString(), &status);
+        image.load(tiffPath);
+        return;
+    }
+    const int width = QuvQuartzelImageGetWidth(result, &status);
+    const int height = QuvQuartzelImageGetHeight(result, &status);
+    const int samplesPerPixel = QuvQuartzelImageGetSamplesPerPixel(result, &status);
+    const uint8_t* data = QuvQuartzelImageGetData(result, &status);
+    if (!data || image.width() < width || image.height() < height)
+        return;
+    if (image.format() != QImage::Format_ARGB32)
+        image = image.convertToFormat(QImage::Format_ARGB32);
+    if (channel == 0)
+        fillFromRgb(image, data, width, height, samplesPerPixel);
+    else
+        fillFromSeparation(image, data, width, height, samplesPerPixel, channel - 1);
 }

@@ -68,7 +68,27 @@ QString deviceLinkProfile(const QString& folder)
 
 QString profileWithMetaData(const QString& folder, const QString& fileName, const QList<QPair<QString, QString>>& pairs)
 {
-    cmsHPROFILE profile = srgbLike();
+    return taggedProfile(folder + QLatin1Char('/') + fileName, 0, pairs, QByteArray());
+}
+
+namespace {
+
+cmsColorSpaceSignature printerColorSpace(int channels)
+{
+    switch (channels) {
+    case 4: return cmsSigCmykData;
+    case 5: return cmsSig5colorData;
+    case 6: return cmsSig6colorData;
+    case 7: return cmsSig7colorData;
+    case 8: return cmsSig8colorData;
+    default: return cmsSigRgbData;
+    }
+}
+
+void writeMetaData(cmsHPROFILE profile, const QList<QPair<QString, QString>>& pairs)
+{
+    if (pairs.isEmpty())
+        return;
     cmsHANDLE dictionary = cmsDictAlloc(nullptr);
     for (const auto& pair : pairs) {
         const std::wstring name = pair.first.toStdWString();
@@ -77,7 +97,32 @@ QString profileWithMetaData(const QString& folder, const QString& fileName, cons
     }
     cmsWriteTag(profile, cmsSigMetaTag, dictionary);
     cmsDictFree(dictionary);
-    return save(profile, folder + QLatin1Char('/') + fileName);
+}
+
+// The engine's private tag 'QCx3' of type 'utf8': signature, four reserved
+// bytes, the text and a closing NUL.
+void writeCxfText(cmsHPROFILE profile, const QByteArray& text)
+{
+    if (text.isEmpty())
+        return;
+    QByteArray data("utf8");
+    data.append(4, '\0').append(text).append('\0');
+    cmsWriteRawTag(profile, static_cast<cmsTagSignature>(0x51437833), data.constData(), cmsUInt32Number(data.size()));
+}
+
+}
+
+QString taggedProfile(const QString& path, int channels, const QList<QPair<QString, QString>>& pairs,
+                      const QByteArray& cxfText)
+{
+    cmsHPROFILE profile = srgbLike();
+    if (channels >= 3) {
+        cmsSetDeviceClass(profile, cmsSigOutputClass);
+        cmsSetColorSpace(profile, printerColorSpace(channels));
+    }
+    writeMetaData(profile, pairs);
+    writeCxfText(profile, cxfText);
+    return save(profile, path);
 }
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -16,5 +17,10 @@ QString inputProfile(const QString& folder);
 QString deviceLinkProfile(const QString& folder);
 // A display profile whose 'meta' dictionary holds the pairs.
 QString profileWithMetaData(const QString& folder, const QString& fileName, const QList<QPair<QString, QString>>& pairs);
+// A display profile (channels 0) or a printer profile of 3 (RGB) to 8
+// channels with the pairs in its 'meta' dictionary and, unless the text is
+// empty, a CxF3 document in the engine's private tag.
+QString taggedProfile(const QString& path, int channels, const QList<QPair<QString, QString>>& pairs,
+                      const QByteArray& cxfText);
 
 }

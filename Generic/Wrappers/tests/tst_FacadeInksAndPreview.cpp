@@ -1,5 +1,5 @@
 // The facade's extra-ink profiles, spot-colour corrections, print-preview
-// preparation and the cached "before" display profile.
+// preparation and updates, and the cached "before" display profile.
 
 #include "CmykColorValue.h"
 #include "AppLayout.h"
@@ -8,12 +8,14 @@
 #include "LabColorValue.h"
 #include "Logger.h"
 #include "Patch.h"
+#include "ProfileSettingsInfo.h"
 #include "ProfilesDirectory.h"
 #include "QuartzelSDKWrapper.h"
 #include "RgbColorValue.h"
 #include "TestEnvironment.h"
 #include "LogText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -21,6 +23,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 
 Q_DECLARE_METATYPE(QList<Quvx::Patch>)
 
@@ -80,6 +83,39 @@ bool writeTaggedPicture(const QString& path, int width, int height)
     KZRStatus status = KZR_SUCCESS;
     QuvImageEmbedProfile(picture.uniString(), profile.uniString(), output.uniString(), &status);
     return status == KZR_SUCCESS;
+}
+
+
+// A blank CMYK TIFF with the built-in CMYK profile embedded.
+bool writeTaggedCmykPicture(const QString& path, int width, int height)
+{
+    KZRStatus status = KZR_SUCCESS;
+    QuvQuartzelImageRef image = QuvQuartzelImageCreateAndSetup(width, height, 4, kQuvColorSpace_CMYK, 0, &status);
+    const QString plain = path + ".plain.tif";
+    EngineString plainPath(plain), profile(ProfilesDirectory::getInstance()->cmykProfilePath()), output(path);
+    QuvQuartzelImageSaveAsTiff(image, plainPath.uniString(), &status);
+    QuvQuartzelImageRelease(image);
+    if (status == KZR_SUCCESS)
+        QuvImageEmbedProfile(plainPath.uniString(), profile.uniString(), output.uniString(), &status);
+    return status == KZR_SUCCESS;
+}
+
+bool allPixels(const QImage& image, const std::function<bool(QRgb)>& test)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!test(image.pixel(x, y)))
+                return false;
+        }
+    }
+    return true;
+}
+
+QImage filledImage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(qRgb(0, 0, 255));
+    return image;
 }
 
 }
@@ -264,6 +300,94 @@ private slots:
         QVERIFY(!m_facade->preparePrintPreview(missing));
         QVERIFY(mainLogText().contains(
             QString("****************** Error loading image '%1' (missing from Palimor directory?).").arg(missing)));
+    }
+
+    void previewUpdatesNeedPreparation_data()
+    {
+        QTest::addColumn<bool>("prepared");
+        QTest::addColumn<int>("channel");
+        QTest::newRow("not prepared") << false << 0;
+        QTest::newRow("channel 5") << true << 5;
+        QTest::newRow("channel -1") << true << -1;
+    }
+    void previewUpdatesNeedPreparation()
+    {
+        QFETCH(bool, prepared);
+        QFETCH(int, channel);
+        const QString picture = m_folder.filePath("tagged-refusal.png");
+        QVERIFY(writeTaggedPicture(picture, 60, 30));
+        QCOMPARE(m_facade->preparePrintPreview(picture), true);
+        if (!prepared)
+            m_facade->releasePrintPreview();
+        const QString before = mainLogText();
+        QImage image = filledImage(7, 5);
+        const QImage untouched = image;
+        ProfileSettingsInfo settings;
+        m_facade->updateProfileSettingsPreview(settings, image, channel);
+        QCOMPARE(image, untouched);
+        QVERIFY(mainLogText().mid(before.size())
+                    .contains("Invalid parameter for QuartzelSDKWrapper::updateProfileSettingsPreview()"));
+    }
+
+    // An RGB picture: the composite through the L*a*b* transform, the
+    // separations as white with the ink as opacity; the picture's size wins.
+    void previewOfAnRgbPicture()
+    {
+        const QString picture = m_folder.filePath("tagged-preview.png");
+        QVERIFY(writeTaggedPicture(picture, 3000, 1500));
+        QVERIFY(m_facade->preparePrintPreview(picture));
+        ProfileSettingsInfo settings;
+        settings.setColorSpace(1);
+        QImage composite = filledImage(40, 30);
+        m_facade->updateProfileSettingsPreview(settings, composite, 0);
+        QCOMPARE(composite.size(), QSize(1000, 500));
+        // The orange of the picture, printed: opaque, red above blue, no trace of the blue fill.
+        QVERIFY(allPixels(composite, [](QRgb p) { return qAlpha(p) == 255 && qRed(p) > qBlue(p) + 40; }));
+        QList<int> opacities;
+        for (int channel = 1; channel <= 4; ++channel) {
+            QImage separation = filledImage(40, 30);
+            m_facade->updateProfileSettingsPreview(settings, separation, channel);
+            QCOMPARE(separation.size(), QSize(1000, 500));
+            const QRgb first = separation.pixel(0, 0);
+            QVERIFY(allPixels(separation, [first](QRgb p) {
+                return p == first && qRed(p) == 255 && qGreen(p) == 255 && qBlue(p) == 255;
+            }));
+            opacities << qAlpha(first);
+        }
+        // Orange takes far more yellow than cyan.
+        QVERIFY2(opacities[0] != opacities[2], qPrintable(QString::number(opacities[0])));
+    }
+
+    void previewOfACmykPictureGoesThroughTiff()
+    {
+        const QString picture = m_folder.filePath("tagged-cmyk.tif");
+        QVERIFY(writeTaggedCmykPicture(picture, 50, 40));
+        QVERIFY(m_facade->preparePrintPreview(picture));
+        ProfileSettingsInfo settings;
+        settings.setColorSpace(1);
+        const QString tiff = QDir::tempPath() + "/cmykImage.tif";
+        QFile::remove(tiff);
+        QImage composite = filledImage(10, 10);
+        m_facade->updateProfileSettingsPreview(settings, composite, 0);
+        QVERIFY(QFile::exists(tiff));
+        QCOMPARE(composite.size(), QSize(50, 40));
+        // Blank paper prints as a light colour, not the blue fill.
+        QVERIFY(allPixels(composite, [](QRgb p) { return qRed(p) > 200 && qGreen(p) > 200; }));
+    }
+
+    void previewFailureKeepsTheScaledImage()
+    {
+        const QString picture = m_folder.filePath("tagged-failure.png");
+        QVERIFY(writeTaggedPicture(picture, 80, 20));
+        QVERIFY(m_facade->preparePrintPreview(picture));
+        ProfileSettingsInfo settings;
+        settings.setColorSpace(1);
+        settings.setBlackType(3);
+        QImage image = filledImage(8, 4);
+        m_facade->updateProfileSettingsPreview(settings, image, 0);
+        QCOMPARE(image.size(), QSize(80, 20));
+        QCOMPARE(image.pixel(40, 10), qRgb(0, 0, 255));
+        QVERIFY(mainLogText().contains(QRegularExpression("Error <\\d+> in QuvApplyPrintPreviewCImg\\(\\)")));
     }
 
     void noBeforeProfileLeavesNoCache()
