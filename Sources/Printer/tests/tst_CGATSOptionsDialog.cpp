@@ -1,5 +1,6 @@
 #include <AppLayout.h>
 #include <CGATSOptionsDialog.h>
+#include <CGATSWrapper.h>
 #include <CmykColorValue.h>
 #include <FileUtilities.h>
 #include <LabColorValue.h>
@@ -82,6 +83,7 @@ private slots:
     void generatesTargetColorsThroughProfile();
     void generationStopsAtUnmeasuredPatch();
     void generationRefusesNonProfile();
+    void customSaveAsksForOptions();
 };
 
 void tst_CGATSOptionsDialog::chartWithoutPatchesShowsRecord()
@@ -310,6 +312,36 @@ void tst_CGATSOptionsDialog::generationRefusesNonProfile()
     Quvx::ColorValue* target = nullptr;
     QVERIFY(!chart.patchesRef().first().targetColor(target));
     QCOMPARE(chart.colorSpace, -1);
+}
+
+// Cancel writes nothing and counts as done; OK writes with the dialog's choices.
+void tst_CGATSOptionsDialog::customSaveAsksForOptions()
+{
+    TestChartInfo chart;
+    fillChart(chart, 2, Spectrum, {ILLUMINATION_M0});
+    QTemporaryDir dir;
+    const QString path = dir.filePath("custom.txt");
+    bool accept = false;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&accept] {
+        auto* dialog = qobject_cast<CGATSOptionsDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        dialog->_commaRadioButton->click();
+        accept ? dialog->accept() : dialog->reject();
+    });
+    answer.start(10);
+    CGATSWrapper wrapper;
+    QVERIFY(wrapper.saveFile(path, chart, QStringLiteral("Custom CGATS(*.txt)")));
+    QVERIFY(!QFile::exists(path));
+
+    accept = true;
+    QVERIFY(wrapper.saveFile(path, chart, QStringLiteral("Custom CGATS(*.txt)")));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    const QByteArray data = text.mid(text.indexOf("BEGIN_DATA\n"));
+    QVERIFY2(data.contains("\t10,00\t") && !data.contains('.'), data.constData());
 }
 
 PALIMOR_TEST_MAIN(tst_CGATSOptionsDialog)
