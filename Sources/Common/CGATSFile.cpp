@@ -13,6 +13,7 @@
 #include "SelectMeasurementConditionDialog.h"
 
 #include <CalibrationStandardNames.h>
+#include <CxfWrapper.h>
 #include <Logger.h>
 #include <MeasuredColorValue.h>
 #include <OverrideCursor.h>
@@ -349,15 +350,37 @@ CGATSLoadStatus CGATSFile::loadPatches(const QString& path, CGATSHeaderInfo& hea
     return status == CGATS_LOAD_SUCCESS ? CGATS_LOAD_SUCCESS : status;
 }
 
-// The declaration of the file's standard (subsystem 4's prompt) is not wired
-// yet: the measurements keep the standard their file names.
+// The user declares the file's standard and picks the one to convert to;
+// spectra are then converted, other data keeps the declared standard.
 bool CGATSFile::convertMeasurementCalibration(int& fileStandard, int& targetStandard, QList<Quvx::Patch*>& patches)
 {
     if (fileStandard == targetStandard)
         return true;
     if (patches.isEmpty())
         return false;
-    targetStandard = -1;
+    Quvx::MeasuredColorValue* measured = nullptr;
+    const bool spectral = firstMeasuredValueWith(*patches.first(), {kQuvColorSpace_Spectral}, measured);
+    if (!CxfWrapper::getInstance()->promptCalibrationStandard(targetStandard, fileStandard, spectral, false,
+                                                              WorkflowModel::getWorkflowType()))
+        return false;
+    if (targetStandard == -1 || !spectral)
+        return true;
+    return convertSpectra(patches, fileStandard, targetStandard);
+}
+
+bool CGATSFile::convertSpectra(QList<Quvx::Patch*>& patches, int fileStandard, int targetStandard)
+{
+    for (Quvx::Patch* patch : qAsConst(patches)) {
+        for (Quvx::MeasuredColorValue* measured : patch->measuredColors()) {
+            Quvx::ColorValue* value = nullptr;
+            Quvx::SpectralColorValue* spectrum = nullptr;
+            if (!measured || !measured->color().colorValue(kQuvColorSpace_Spectral, value) || !value->toSpectral(spectrum))
+                return false;
+            spectrum->setCalibrationStandard(static_cast<eDeviceCalibrationStandard>(fileStandard));
+            if (!spectrum->convertCalibration(static_cast<eDeviceCalibrationStandard>(targetStandard)))
+                return false;
+        }
+    }
     return true;
 }
 

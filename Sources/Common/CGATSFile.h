@@ -93,6 +93,7 @@ public:
 
     // The calibration conversion of loaded measurements; false when the user cancels.
     bool convertMeasurementCalibration(int& fileStandard, int& targetStandard, QList<Quvx::Patch*>& patches);
+    static bool convertSpectra(QList<Quvx::Patch*>& patches, int fileStandard, int targetStandard);
 
     int pageCount = 0;
     int rowCount = 0;

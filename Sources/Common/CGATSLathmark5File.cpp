@@ -4,6 +4,7 @@
 #include "CGATSOptionsInfo.h"
 #include "CGATSWriting.h"
 
+#include <DeviceModelNames.h>
 #include <Exception.h>
 #include <LabColorValue.h>
 #include <LchColorValue.h>
@@ -42,7 +43,7 @@ QString CGATSLathmark5File::instrumentName(int device)
     case 0:
         return QStringLiteral("pellax");
     case 1:
-        return deviceModelName(1);
+        return deviceModelNamesForKind(0).value(1);
     case 2:
         return QStringLiteral("Pellax Gantrel");
     case 5:

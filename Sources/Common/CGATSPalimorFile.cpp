@@ -4,6 +4,7 @@
 #include "CGATSWriting.h"
 
 #include <DensityColorValue.h>
+#include <DeviceModelNames.h>
 #include <Exception.h>
 #include <LabColorValue.h>
 #include <LchColorValue.h>
@@ -111,7 +112,7 @@ bool CGATSPalimorFile::writeCGATSHeader(QTextStream& stream, const QString& desc
     stream << "CGATS.17\n\n";
     writeQuoted(stream, "ORIGINATOR", QStringLiteral("Palimor - Quorvane, Inc."));
     writeQuoted(stream, "INSTRUMENTATION",
-                deviceModelName(chart.measurementDevice()) + QStringLiteral(" ; Serial number ")
+                deviceModelNames().value(chart.measurementDevice()) + QStringLiteral(" ; Serial number ")
                     + QString::number(chart.measurementDeviceSerialNumber()));
     writeQuoted(stream, "DESCRIPTOR", descriptor);
     if (condition != -1)

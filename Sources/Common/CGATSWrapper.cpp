@@ -1,11 +1,13 @@
 #include "CGATSWrapper.h"
 
 #include "CGATSFile.h"
+#include "CGATSOptionsDialog.h"
 #include "CGATSOptionsInfo.h"
 
 #include <Customization.h>
 #include <Logger.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QSettings>
 #include <QTextStream>
@@ -39,18 +41,28 @@ CGATSFile* CGATSWrapper::createFile(CGATSOptionsInfo& options)
     return CGATSFile::create(options);
 }
 
-// The custom filter writes the custom dialect with its default options; the
-// options dialog is not part of this build yet.
 bool CGATSWrapper::saveFile(const QString& path, TestChartInfo& chart, const QString& filter)
 {
     replaceFile(nullptr);
     CGATSOptionsInfo options;
     if (filter.contains(QLatin1String("Lathmark5 CGATS"), Qt::CaseInsensitive))
         options.cgatsVersion = 3;
-    else if (filter.contains(QLatin1String("Custom"), Qt::CaseInsensitive))
-        options.cgatsVersion = 2;
+    else if (filter.contains(QLatin1String("Custom"), Qt::CaseInsensitive) && !askCustomOptions(chart, options))
+        return true;
     replaceFile(createFile(options));
     return m_file && m_file->writeTestChart(path, chart);
+}
+
+// The user's options for the custom dialect; false when cancelled.
+bool CGATSWrapper::askCustomOptions(TestChartInfo& chart, CGATSOptionsInfo& options)
+{
+    options.cgatsVersion = 2;
+    QApplication::restoreOverrideCursor();
+    CGATSOptionsDialog dialog(&chart, options, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    options = dialog.options;
+    return true;
 }
 
 CGATSLoadStatus CGATSWrapper::loadFile(const QString& path, TestChartInfo& chart)

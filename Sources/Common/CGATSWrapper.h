@@ -30,6 +30,7 @@ public:
 
 private:
     void replaceFile(CGATSFile* file);
+    static bool askCustomOptions(TestChartInfo& chart, CGATSOptionsInfo& options);
 
     CGATSFile* m_file = nullptr;
 };

@@ -70,22 +70,6 @@ void writeFieldList(QTextStream& stream, const QStringList& names)
     stream << "\nEND_DATA_FORMAT\n\n";
 }
 
-QString deviceModelName(int device)
-{
-    static const QMap<int, QString> names{{-1, QStringLiteral("unknown")},
-                                          {0, QStringLiteral("Vexa")},
-                                          {1, QStringLiteral("Vexa 2")},
-                                          {2, QStringLiteral("Gantrel")},
-                                          {3, QStringLiteral("Gantrel 2")},
-                                          {4, QStringLiteral("Gantrel (Compatibility Mode)")},
-                                          {5, QStringLiteral("Ostrel")},
-                                          {6, QStringLiteral("Ostrel XL")},
-                                          {7, QStringLiteral("Ostrel 2")},
-                                          {8, QStringLiteral("Ostrel 2 XL")},
-                                          {9, QStringLiteral("Lumo")}};
-    return names.value(device);
-}
-
 void writeQuoted(QTextStream& stream, const char* keyword, const QString& value)
 {
     stream << keyword << "\t\"" << value << "\"\n";

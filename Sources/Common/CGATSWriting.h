@@ -31,7 +31,6 @@ QString measurementFileName(const QString& path, int condition);
 // The field list section: count, BEGIN_DATA_FORMAT, names, END_DATA_FORMAT.
 void writeFieldList(QTextStream& stream, const QStringList& names);
 // The model name of a measuring-device code, empty when the code has none.
-QString deviceModelName(int device);
 // Runs one writing step: an Exception thrown by pointer is logged as an
 // information line, a thrown bool ends the step without a text, anything else
 // is logged as the error text. True when the step ran through.
