@@ -1,5 +1,5 @@
 #include "CxfTestSupport.h"
-#include "FacadeTestLogs.h"
+#include "LogText.h"
 #include "IccFixtures.h"
 #include "LabColorValue.h"
 #include "OBCInfo.h"
@@ -18,7 +18,7 @@ using namespace Quvx;
 
 namespace {
 
-using FacadeTestLogs::mainLogText;
+using PalimorTest::mainLogText;
 
 // A 36-band reflectance (380-730 nm) with extra blue glow at 420-470 nm.
 SpectralColorValue* spectrum(double level, double glow)

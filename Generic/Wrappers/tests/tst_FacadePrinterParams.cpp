@@ -1,6 +1,6 @@
 #include "BlackCoordinate.h"
 #include "EngineString.h"
-#include "FacadeTestLogs.h"
+#include "LogText.h"
 #include "PlusNColor.h"
 #include "ProfileSettingsInfo.h"
 #include "QuartzelSDKWrapper.h"
@@ -13,7 +13,7 @@
 
 namespace {
 
-using FacadeTestLogs::mainLogText;
+using PalimorTest::mainLogText;
 
 // The parameters of a test, released with it.
 struct Params
