@@ -1,8 +1,10 @@
+#include "Cxf3PatchSetFile.h"
 #include "CxfTestSupport.h"
 #include "LogText.h"
 #include "IccFixtures.h"
 #include "LabColorValue.h"
 #include "OBCInfo.h"
+#include "PatchVec.h"
 #include "ProfileSettingsInfo.h"
 #include "QuartzelSDKWrapper.h"
 #include "RgbColorValue.h"
@@ -209,6 +211,75 @@ private slots:
         QVERIFY(!facade_->createPrinterProfileParams(settings_, light_, chart, obc));
         QVERIFY(mainLogText().contains(
             QStringLiteral("QuartzelSDKWrapper::createPrinterProfileParams(): gray M2 lookup failed.")));
+    }
+
+private:
+    // A printer profile carrying a job document with the chart's targets and
+    // the parameters (with OBC parameters when asked), as the OBC build embeds it.
+    QString profileWithJob(const QString& path, bool withObc, bool stamped)
+    {
+        TestChartInfo chart;
+        chart.colorSpace = 1;
+        chart.setTitle(QStringLiteral("OBC chart"));
+        chart.setPatches(measuredPatches(4, true, true), QStringLiteral("All"));
+        OBCInfo obc;
+        obc.setPatches(grayPatches());
+        obc.setN8Index(2);
+        Params params{withObc ? facade_->createPrinterProfileParams(settings_, light_, chart, obc)
+                              : facade_->createPrinterProfileParams(settings_)};
+        QList<Patch> patches = chart.patches();
+        QVector<_QuvColor*> targets;
+        if (!params.ref || !PatchVec(patches).quvTargets(targets))
+            return QString();
+        Cxf3PatchSetFile1_1 document(CxfTest::stream0());
+        if (stamped)
+            document.addCurrentVersionInfo();
+        if (!document.addColors(targets.data(), targets.size(), Cxf3PatchSetFile::TargetGroup, params.ref)
+            || !document.addProfileParams(params.ref))
+            return QString();
+        return IccFixtures::taggedProfile(path, 4, {{"CreatorApp", "Palimor"}, {"CreatorType", "OBCPrinter"}},
+                                          document.writeToString().toUtf8());
+    }
+
+private slots:
+    void obcInfoFromAProfile()
+    {
+        QTemporaryDir folder;
+        const QString path = profileWithJob(folder.filePath(QStringLiteral("obc.icc")), true, true);
+        QVERIFY(!path.isEmpty());
+        OBCInfo info;
+        QVERIFY2(facade_->loadOBCInfoFromProfile(path, info), qPrintable(mainLogText().right(600)));
+        const QList<Patch> grays = info.patches();
+        QCOMPARE(grays.size(), 3);
+        for (const Patch& gray : grays) {
+            MeasuredColorValue* m0 = nullptr;
+            MeasuredColorValue* m2 = nullptr;
+            QVERIFY(gray.measuredColor(ILLUMINATION_M0, m0) && gray.measuredColor(ILLUMINATION_M2, m2));
+            ColorValue* glowing = nullptr;
+            ColorValue* plain = nullptr;
+            QVERIFY(m0->color().colorValue(glowing) && m2->color().colorValue(plain));
+            // Targets, M0, M2 as read; the glow belongs to M0.
+            QVERIFY(glowing->coordinates().at(5) > plain->coordinates().at(5));
+        }
+        QuvCxf3ProcessFileParamsRef groups = facade_->createCxf3ProcessFileParams(path);
+        QVERIFY(groups);
+        QuvCxf3ProcessFileParamsRelease(groups);
+    }
+
+    void profilesWithoutObcParameters()
+    {
+        QTemporaryDir folder;
+        const QString path = profileWithJob(folder.filePath(QStringLiteral("printer.icc")), false, false);
+        QVERIFY(!path.isEmpty());
+        OBCInfo info;
+        info.setTitle(QStringLiteral("kept"));
+        QVERIFY(!facade_->loadOBCInfoFromProfile(path, info));
+        QVERIFY(mainLogText().contains(QStringLiteral("Failed to get OBC Params Reference (must not be an OBC profile; "
+                                                      "Error Code: ")));
+        QCOMPARE(info.title(), QStringLiteral("kept"));
+        QVERIFY(!info.containsPatches());
+        // A document without the version stamp of version 1.1.
+        QVERIFY(!facade_->createCxf3ProcessFileParams(path));
     }
 
     void profilesWithoutObcData()
