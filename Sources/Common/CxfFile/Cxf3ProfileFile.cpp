@@ -136,40 +136,15 @@ bool Cxf3ExternalProfileFile::load(TestChartInfo& chart, int)
 
 bool Cxf3ProfileFile::loadFromAToB(TestChartInfo& chart, int condition)
 {
-    Logger* log = Logger::mainLog();
-    EngineString path(m_profilePath);
-    QuvColorRef* targets = nullptr;
-    QuvColorRef* measured = nullptr;
-    int count = 0;
-    KZRStatus status = KZR_SUCCESS;
-    QuvProfileGetColorDataFromAtoB(path.uniString(), &targets, &measured, &count, &status);
-    const auto releaseArrays = [&] {
-        QuvReleaseChart(targets, count);
-        QuvReleaseChart(measured, count);
+    const auto chosen = [&condition] {
+        if (condition == -1)
+            condition = CxfMessages::measurementCondition();
+        condition = qBound(int(ILLUMINATION_M0), condition, int(ILLUMINATION_M2));
+        return condition;
     };
-    if (status != KZR_SUCCESS || !targets || !measured || count <= 0) {
-        log->error(LOG_LOCATION, QStringLiteral("Failed to read data from A2B tag for profile %1. Error code: %2")
-                                     .arg(m_profilePath)
-                                     .arg(static_cast<int>(status)));
-        releaseArrays();
-        return false;
-    }
     Quvx::PatchList_t patches;
-    Quvx::PatchVec vec(patches);
-    if (!vec.quvAddTargets(targets, static_cast<unsigned long>(count))) {
-        log->error(LOG_LOCATION, QStringLiteral("Failed to add targets"));
-        releaseArrays();
+    if (!appendAToBPatches(m_profilePath, patches, chosen))
         return false;
-    }
-    if (condition == -1)
-        condition = CxfMessages::measurementCondition();
-    condition = qBound(int(ILLUMINATION_M0), condition, int(ILLUMINATION_M2));
-    if (!vec.quvSetMeasurements(static_cast<eIlluminationMode>(condition), measured, static_cast<unsigned long>(count))) {
-        log->error(LOG_LOCATION, QStringLiteral("Failed to add measurements"));
-        releaseArrays();
-        return false;
-    }
-    releaseArrays();
     chart.setSelectedMeasurementCondition(condition);
     chart.setPatches(patches, QStringLiteral("Core"));
     QGuiApplication::restoreOverrideCursor();

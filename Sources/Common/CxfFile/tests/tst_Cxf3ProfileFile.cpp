@@ -10,6 +10,7 @@
 #include "TestEnvironment.h"
 #include "WorkflowModel.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -199,6 +200,12 @@ private slots:
             QVERIFY(original->color().colorValue(kQuvColorSpace_Lab, expected));
             QCOMPARE(value->coordinates(), expected->coordinates());
         }
+        // The embedded job read as a measurement file.
+        Quvx::PatchList_t embedded;
+        QVERIFY(read->readEmbeddedCxf(path, embedded, kQuvColorSpace_CMYK, ILLUMINATION_M1));
+        QCOMPARE(embedded.size(), chart.patchCount());
+        Quvx::MeasuredColorValue* m1 = nullptr;
+        QVERIFY(embedded[9].measuredColor(ILLUMINATION_M1, m1));
         for (const auto& pair : settings.toCustomAttributes().toStdMap()) {
             QString value;
             QVERIFY2(read->customAttribute(pair.first, value), qPrintable(pair.first));
@@ -336,6 +343,37 @@ private slots:
         QVERIFY(mainLogText().contains(
             QStringLiteral("Failed to read data from A2B tag for profile %1. Error code: ").arg(path)));
         QCOMPARE(chart.patchCount(), 0);
+    }
+
+    void profileWithoutJobHasNoEmbeddedData()
+    {
+        const QString path = IccFixtures::rgbPrinterProfile(m_dir.path());
+        const QString temporary = QDir::tempPath() + QStringLiteral("/tmp.cxf");
+        QFile::remove(temporary);
+        int version = 0;
+        std::unique_ptr<Cxf3ProfileFile> job(Cxf3ProfileFile::openFromProfile(path, version));
+        Quvx::PatchList_t patches;
+        QVERIFY(!job->readEmbeddedCxf(path, patches, kQuvColorSpace_RGB, ILLUMINATION_M2));
+        QVERIFY(patches.isEmpty());
+        QVERIFY(!QFile::exists(temporary));
+    }
+
+    // The AToB sample is appended after the patches already in the list.
+    void aToBColorsAppendMeasuredPatches()
+    {
+        const QString path = PalimorTest::stageDir() + QStringLiteral("/Resources/Profiles/CMYK-Profile.icc");
+        std::unique_ptr<Cxf3ProfileFile> job(Cxf3ProfileFile::create(QString(), 3));
+        Quvx::PatchList_t patches = cmykPatches(2);
+        QVERIFY(job->readAToBColors(path, patches, ILLUMINATION_M1));
+        QVERIFY(patches.size() > 2);
+        Quvx::MeasuredColorValue* measured = nullptr;
+        QVERIFY(!patches[1].measuredColor(ILLUMINATION_M1, measured));
+        QVERIFY(patches.last().measuredColor(ILLUMINATION_M1, measured));
+        const int size = patches.size();
+        QVERIFY(!job->readAToBColors(m_dir.filePath(QStringLiteral("fehlt.icc")), patches, ILLUMINATION_M1));
+        QCOMPARE(patches.size(), size);
+        QVERIFY(mainLogText().contains(QStringLiteral("Failed to read data from A2B tag for profile %1")
+                                           .arg(m_dir.filePath(QStringLiteral("fehlt.icc")))));
     }
 
 private:
