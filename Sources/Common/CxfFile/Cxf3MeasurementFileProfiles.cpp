@@ -1,6 +1,7 @@
 #include "Cxf3MeasurementFile.h"
 
 #include "CxfFile.h"
+#include "CxfWrapper.h"
 #include "LogStream.h"
 #include "Logger.h"
 #include "PatchVec.h"
@@ -53,13 +54,8 @@ bool Cxf3MeasurementFile::readAToBColors(const QString& profilePath, Quvx::Patch
 bool Cxf3MeasurementFile::readEmbeddedCxf(const QString& profilePath, Quvx::PatchList_t& patches,
                                           QuvColorSpace colorSpace, int condition)
 {
-    EngineString path(profilePath);
-    KZRStatus status = KZR_SUCCESS;
-    QuvUniStringRef data = QuvProfileGetCxfDataBuffer(path.uniString(), &status);
-    const QString text = EngineString(data).text();
-    if (data)
-        QuvUniStringRelease(data);
-    if (status != KZR_SUCCESS || text.isEmpty())
+    const QString text = CxfWrapper::getInstance()->getCxfFromProfile(profilePath);
+    if (text.isEmpty())
         return false;
     const QString temporary = QDir::tempPath() + QDir::separator() + QStringLiteral("tmp.cxf");
     QFile file(temporary);

@@ -2,6 +2,7 @@
 
 #include "ColorValue.h"
 #include "CxfMessages.h"
+#include "CxfWrapper.h"
 #include "Exception.h"
 #include "LightingInfo.h"
 #include "LogStream.h"
@@ -52,13 +53,7 @@ Cxf3ProfileFile* Cxf3ProfileFile::create(const QString& path, int version)
 Cxf3ProfileFile* Cxf3ProfileFile::openFromProfile(const QString& profilePath, int& version)
 {
     LogStream* log = documentLogStream();
-    EngineString path(profilePath);
-    KZRStatus status = KZR_SUCCESS;
-    QuvUniStringRef data = QuvProfileGetCxfDataBuffer(path.uniString(), &status);
-    const QString text = EngineString(data).text();
-    if (data)
-        QuvUniStringRelease(data);
-
+    const QString text = CxfWrapper::getInstance()->getCxfFromProfile(profilePath);
     Cxf3ProfileFile* document = nullptr;
     version = text.isEmpty() ? int(CxfVersionProfileWithoutData) : textVersion(text);
     switch (version) {
