@@ -72,6 +72,19 @@ bool PatchVec::quvMeasurements(eIlluminationMode condition, QuvColorSpace colorS
     return true;
 }
 
+bool PatchVec::quvMeasurements(eIlluminationMode condition, const QVector<QuvColorSpace>& colorSpaces,
+                               QVector<_QuvColor*>& out)
+{
+    for (Patch& patch : m_patches) {
+        MeasuredColorValue* measured = nullptr;
+        ColorValue* value = nullptr;
+        if (!patch.measuredColor(condition, measured) || !measured->color().findColorValue(colorSpaces, value))
+            return false;
+        out.append(*value);
+    }
+    return true;
+}
+
 QVector<ColorValue*> PatchVec::valuesOf(_QuvColor* const* colors, unsigned long count)
 {
     QVector<ColorValue*> values;

@@ -28,6 +28,11 @@ public:
     bool quvTargets(QVector<_QuvColor*>& out);
     bool quvTargets(QuvColorSpace colorSpace, QVector<_QuvColor*>& out);
     bool quvMeasurements(eIlluminationMode condition, QuvColorSpace colorSpace, QVector<_QuvColor*>& out);
+    // Per patch, the first value of its measurement of the condition whose
+    // colour space is listed. False, without a log line, at the first patch
+    // without one; the handles appended so far stay in out.
+    bool quvMeasurements(eIlluminationMode condition, const QVector<QuvColorSpace>& colorSpaces,
+                         QVector<_QuvColor*>& out);
 
     // Engine colours in: read, never kept.
     bool quvSetTargets(_QuvColor* const* colors, unsigned long count);

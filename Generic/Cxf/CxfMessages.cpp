@@ -1,6 +1,7 @@
 #include "CxfMessages.h"
 
 #include "Customization.h"
+#include "SelectMeasurementConditionDialog.h"
 
 #include <QApplication>
 
@@ -15,6 +16,12 @@ CxfMessages::Handler& handler()
 CxfMessages::QuestionHandler& questionHandler()
 {
     static CxfMessages::QuestionHandler current;
+    return current;
+}
+
+CxfMessages::ConditionHandler& conditionHandler()
+{
+    static CxfMessages::ConditionHandler current;
     return current;
 }
 
@@ -38,6 +45,11 @@ void CxfMessages::setHandler(Handler given)
 void CxfMessages::setQuestionHandler(QuestionHandler given)
 {
     questionHandler() = std::move(given);
+}
+
+void CxfMessages::setConditionHandler(ConditionHandler given)
+{
+    conditionHandler() = std::move(given);
 }
 
 void CxfMessages::critical(const QString& text)
@@ -73,4 +85,15 @@ QMessageBox::StandardButton CxfMessages::question(const QString& text, QMessageB
     QMessageBox box(QMessageBox::Question, title(), text, buttons, QApplication::activeWindow());
     box.setDefaultButton(preselected);
     return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+int CxfMessages::measurementCondition()
+{
+    if (conditionHandler())
+        return conditionHandler()();
+    if (!hasWidgets())
+        return 0;
+    SelectMeasurementConditionDialog dialog;
+    dialog.exec();
+    return dialog.selectedCondition;
 }

@@ -14,15 +14,21 @@ public:
     enum Kind { Critical, Warning };
     using Handler = std::function<void(Kind, const QString&)>;
     using QuestionHandler = std::function<QMessageBox::StandardButton(const QString&)>;
+    using ConditionHandler = std::function<int()>;
 
     static void setHandler(Handler handler);
     static void setQuestionHandler(QuestionHandler handler);
+    static void setConditionHandler(ConditionHandler handler);
     // One OK button.
     static void critical(const QString& text);
     static void warning(const QString& text);
     // The button the user pressed; the preselected one without a widget application.
     static QMessageBox::StandardButton question(const QString& text, QMessageBox::StandardButtons buttons,
                                                 QMessageBox::StandardButton preselected);
+
+    // The measurement condition the user picks in the condition dialog
+    // (0 M0, 1 M1, 2 M2); 0 without a widget application.
+    static int measurementCondition();
 
 private:
     static void show(Kind kind, const QString& text);

@@ -14,6 +14,8 @@
 #include <QVector>
 
 class EngineString;
+class PlusNColorInfo;
+class PrinterQAInfo;
 class TestChartInfo;
 
 // The stateless CxF3 serialiser of the printing and display records: every
@@ -81,6 +83,33 @@ public:
     bool deSerializeMeasurementsFromCxf(const QString& text, Quvx::PatchList_t& patches,
                                         QMap<QString, QString>& attributes);
     QString customAttributeFromCxf(const QString& text, const QString& name);
+
+    // The spectral or L*a*b* colours of every group of a CxF3 file as
+    // patches with device targets of the profile, appended to patches;
+    // true when the list is not empty afterwards.
+    bool readMeasurementsFromFile(const QString& profilePath, const QString& cxfPath, Quvx::PatchList_t& patches);
+    // One patch per colour with its value, L*a*b* and device targets; a
+    // colour that cannot be converted is logged and left out. Always true.
+    bool colorsToDeviceFromQuvColorRef(const QVector<QuvColorRef>& colors, const QString& profilePath,
+                                       Quvx::PatchList_t& patches);
+    bool colorsToDeviceFromQuvColorRef(const QuvColorRef* colors, int count, const QString& profilePath,
+                                       Quvx::PatchList_t& patches);
+    // The integer under key in the colour's user map; false and 0 when absent.
+    bool colorUserMapInt(QuvColorRef color, const QString& mapName, const QString& key, int& value);
+    static bool containsColorSpace(const int* colorSpaces, int count, int colorSpace);
+
+    // The chart's and the gray patches' targets, M0 and M2 values with the
+    // attributes; empty on failure.
+    QString serializeOBCDataToCxf(TestChartInfo& chart, PlusNColorInfo* inks, Quvx::PatchList_t grayPatches,
+                                  QMap<QString, QString> attributes);
+    // Appends the patches read to both lists; standard becomes the document's.
+    bool deSerializeOBCDataFromCxf(const QString& text, Quvx::PatchList_t& measuredPatches,
+                                   Quvx::PatchList_t& grayPatches, QMap<QString, QString>& attributes,
+                                   eDeviceCalibrationStandard& standard, bool anchor, int workflowType);
+    // The control-wedge and reference patches with their M2 values.
+    QString serializePrinterQAWorkflowToCxf(const PrinterQAInfo& info, const QMap<QString, QString>& attributes);
+    bool deSerializePrinterQAWorkflowFromCxf(const QString& text, PrinterQAInfo& info,
+                                             QMap<QString, QString>& attributes);
 
 private:
     CxfWrapper() = default;

@@ -122,6 +122,37 @@ private slots:
         QVERIFY(log.has("PatchVec::quvMeasurements(): colorValue() failed."));
     }
 
+    // Per patch the first value in one of the listed spaces, in the list's
+    // order of preference only as far as the patch holds them; stops silently
+    // at the first patch without one.
+    void measurementsInListedSpaces()
+    {
+        LogCapture log;
+        QList<Patch> patches = labPatches(3);
+        patches[0].addMeasuredColor(ILLUMINATION_M2, new XYZColorValue(20, 21, 22));
+        patches[1].addMeasuredColor(ILLUMINATION_M2, new LabColorValue(41.0, 2.0, 3.0));
+        patches[2].addMeasuredColor(ILLUMINATION_M2, new XYZColorValue(30, 31, 32));
+        patches[2].setMeasuredColor(ILLUMINATION_M2, new LabColorValue(42.0, 1.0, 1.0));
+        const QVector<QuvColorSpace> spaces{kQuvColorSpace_Spectral, kQuvColorSpace_Lab};
+        QVector<QuvColorRef> out;
+        QVERIFY(!PatchVec(patches).quvMeasurements(ILLUMINATION_M2, spaces, out));
+        QVERIFY(out.isEmpty());
+        patches[0].setMeasuredColor(ILLUMINATION_M2, new LabColorValue(40.0, 0.0, 0.0));
+        QVERIFY(PatchVec(patches).quvMeasurements(ILLUMINATION_M2, spaces, out));
+        QCOMPARE(out.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            double lab[3] = {};
+            QuvColorGetCoordinates(out[i], lab, nullptr);
+            QCOMPARE(lab[0], 40.0 + i);
+        }
+        out.clear();
+        QVERIFY(!PatchVec(patches).quvMeasurements(ILLUMINATION_M0, spaces, out));
+        QVERIFY(log.lines().isEmpty());
+        QList<Patch> none;
+        QVERIFY(PatchVec(none).quvMeasurements(ILLUMINATION_M2, spaces, out));
+        QVERIFY(out.isEmpty());
+    }
+
     // Every measured colour of every grey patch, in order, whatever its
     // condition; a patch without measurements adds nothing.
     void combinedGrayMeasurements()

@@ -273,14 +273,6 @@ bool Cxf3MeasurementFile::addUndefinedMeasurement()
 
 bool Cxf3MeasurementFile::measuredHandles(Quvx::PatchList_t& patches, int condition, QVector<_QuvColor*>& out)
 {
-    const QVector<QuvColorSpace>& spaces = Quvx::ColorValue::printMeasurementColorSpaces();
-    for (Quvx::Patch& patch : patches) {
-        Quvx::MeasuredColorValue* measured = nullptr;
-        Quvx::ColorValue* value = nullptr;
-        if (!patch.measuredColor(static_cast<eIlluminationMode>(condition), measured) ||
-            !measured->color().findColorValue(spaces, value))
-            return false;
-        out.append(value->quvUpdate());
-    }
-    return true;
+    return Quvx::PatchVec(patches).quvMeasurements(static_cast<eIlluminationMode>(condition),
+                                                   Quvx::ColorValue::printMeasurementColorSpaces(), out);
 }

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class TestChartInfo;
 
 // Inserts every pair of from into into (from's value wins) and answers into.
@@ -53,11 +55,24 @@ public:
     // The version 1.0 way of saving a chart: the serialiser's measurement document.
     virtual bool writeTestChart(TestChartInfo& chart);
 
+    // The profile's CxF3 data (read through a temporary file): the first
+    // device group's targets in colorSpace and the first L*a*b* or spectral
+    // group's colours as measurements of condition, added to patches.
+    virtual bool readEmbeddedCxf(const QString& profilePath, Quvx::PatchList_t& patches, QuvColorSpace colorSpace,
+                                 int condition);
+    // The colours sampled from the profile's AToB table appended as patches
+    // measured under condition.
+    virtual bool readAToBColors(const QString& profilePath, Quvx::PatchList_t& patches, int condition);
+
     // The group name followed by "_spec".
     static bool measurementIdOf(const QString& group, QString& id);
     bool addUndefinedMeasurement();
 
 protected:
+    // The AToB sample appended to patches (nothing on failure), measured
+    // under the condition given once the targets are read; main log.
+    static bool appendAToBPatches(const QString& profilePath, Quvx::PatchList_t& patches,
+                                  const std::function<int()>& condition);
     // Per patch, in order, the engine colour of its measured value of the
     // condition in the first print measurement colour space it holds.
     static bool measuredHandles(Quvx::PatchList_t& patches, int condition, QVector<_QuvColor*>& out);

@@ -59,6 +59,17 @@ public:
     // Stamps the stream with "Palimor" "1.1.0"; throws Exception when refused.
     void addCurrentVersionInfo();
 
+    // The older chart format: a whole chart as one colour group per patch
+    // category ("CorePatch", "BaseSpotPatch", "SpotPatch", "ImagePatch"),
+    // with its printer parameters, spot-colour names and attributes.
+    bool saveTestChartGroups(TestChartInfo& chart);
+    bool addPatchGroup(QuvUniStringRef group, Quvx::PatchList_t& patches, QuvProfilePrinterParamsRef params);
+    // Reads the groups holding the workflow's chart colour space back into
+    // the chart; step selects the attributes read.
+    bool loadTestChartGroups(TestChartInfo& chart, int step);
+    // The group's colours in the colour space as location-less target patches.
+    bool readGroupTargets(const QString& group, QuvColorSpace colorSpace, Quvx::PatchList_t& patches);
+
     Quvx::PatchList_t& patchList() { return m_patches; }
     const QMap<QString, QString>& attributeMap() const { return m_attributes; }
     bool isWorkflowDocument() const { return m_workflowDocument; }

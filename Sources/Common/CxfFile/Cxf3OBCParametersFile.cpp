@@ -1,0 +1,156 @@
+#include "Cxf3OBCParametersFile.h"
+
+#include "ColorValue.h"
+#include "CxfWrapper.h"
+#include "LogStream.h"
+#include "Logger.h"
+#include "OBCInfo.h"
+#include "PatchVec.h"
+#include "PrintingOptionNames.h"
+#include "TestChartInfo.h"
+
+#include <QFileInfo>
+
+const QString Cxf3OBCParametersFile::GrayTargetGroup = QStringLiteral("GrayTarget");
+const QString Cxf3OBCParametersFile::GrayGroup = QStringLiteral("Gray");
+
+namespace {
+
+constexpr int OBCWorkflow = 8;
+
+Cxf3OBCParametersFile* parametersFileOf(int version)
+{
+    if (version == CxfVersion1_1)
+        return new Cxf3OBCParametersFile1_1(CxfIO::documentLogStream());
+    if (version == CxfVersion1_0)
+        return new Cxf3OBCParametersFile(CxfIO::documentLogStream());
+    return nullptr;
+}
+
+}
+
+Cxf3OBCParametersFile::Cxf3OBCParametersFile(LogStream* log)
+    : Cxf3MeasurementFile1_1(log)
+{
+}
+
+Cxf3OBCParametersFile1_1::Cxf3OBCParametersFile1_1(LogStream* log)
+    : Cxf3OBCParametersFile(log)
+{
+}
+
+Cxf3OBCParametersFile* Cxf3OBCParametersFile::create(const QString& path, int version)
+{
+    Cxf3OBCParametersFile* document = parametersFileOf(version);
+    if (document)
+        document->setFilePath(path);
+    return document;
+}
+
+Cxf3OBCParametersFile* Cxf3OBCParametersFile::open(const QString& path, int& version)
+{
+    version = Cxf3PatchSetFile::fileVersion(path);
+    Cxf3OBCParametersFile* document = parametersFileOf(version);
+    if (document) {
+        document->setName(QFileInfo(path).completeBaseName());
+        document->setFilePath(path);
+    }
+    return document;
+}
+
+Cxf3OBCParametersFile* Cxf3OBCParametersFile::openFromProfile(const QString& profilePath, int& version)
+{
+    const QString text = CxfWrapper::getInstance()->getCxfFromProfile(profilePath);
+    if (text.isEmpty())
+        return nullptr;
+    version = textVersion(text);
+    Cxf3OBCParametersFile* document = parametersFileOf(version);
+    if (document) {
+        document->setName(QFileInfo(profilePath).completeBaseName());
+        document->setDocumentText(text);
+    }
+    return document;
+}
+
+bool Cxf3OBCParametersFile::deserializeOBCData(const QString& text)
+{
+    auto standard = static_cast<eDeviceCalibrationStandard>(m_calibrationStandard);
+    if (!CxfWrapper::getInstance()->deSerializeOBCDataFromCxf(text, m_patches, m_grayPatches, attributes(), standard,
+                                                              false, OBCWorkflow)) {
+        logStream()->error(LOG_LOCATION, QStringLiteral("deSerializeOBCDataFromCxf() failed."));
+        return false;
+    }
+    m_calibrationStandard = standard;
+    return true;
+}
+
+bool Cxf3OBCParametersFile1_1::saveOBCMeasurements(TestChartInfo& chart, OBCInfo& obc)
+{
+    if (!saveMeasurements(chart, QMap<QString, QString>()))
+        return false;
+    Quvx::PatchList_t& grays = obc.patchesRef();
+    if (grays.isEmpty())
+        return true;
+    Logger* log = Logger::mainLog();
+    const auto space = static_cast<QuvColorSpace>(engineColorSpaceFromPrinterType(chart.colorSpace));
+    if (!addTargets(EngineString(GrayTargetGroup), space, grays)) {
+        log->error(LOG_LOCATION, QStringLiteral("Cxf3OBCParametersFile1_1::saveOBCMeasurements(): Error saving targets"));
+        return false;
+    }
+    if (!addCustomAttributes(obc.toAttributeMap())) {
+        log->error(LOG_LOCATION,
+                   QStringLiteral("Cxf3OBCParametersFile1_1::saveOBCMeasurements(): Error saving custom attributes."));
+        return false;
+    }
+    const QVector<QuvColorSpace>& spaces = Quvx::ColorValue::printMeasurementColorSpaces();
+    int index = 0;
+    Quvx::MeasuredColorValue* measured = nullptr;
+    while (grays.first().measuredColorByIndex(index++, measured)) {
+        Quvx::ColorValue* value = nullptr;
+        if (!measured->color().findColorValue(spaces, value))
+            continue;
+        const int condition = measured->measurementCondition();
+        if (!save(condition, EngineString(GrayGroup), grays, chart)) {
+            log->error(LOG_LOCATION, QStringLiteral("Cxf3OBCParametersFile1_1::saveOBCMeasurements(): Error saving "
+                                                    "measurements (condition=%1).")
+                                         .arg(condition));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Cxf3OBCParametersFile1_1::saveOBCFile(TestChartInfo& chart, OBCInfo& obc)
+{
+    return saveOBCMeasurements(chart, obc) && saveFile();
+}
+
+bool Cxf3OBCParametersFile1_1::loadGrayTargets(OBCInfo& obc)
+{
+    QuvColorRef* colors = nullptr;
+    int count = 0;
+    KZRStatus status = KZR_SUCCESS;
+    EngineString group(GrayTargetGroup);
+    QuvCxf3GetColors(streamHandle(), group.uniString(), &colors, &count, &status);
+    if (status != KZR_SUCCESS)
+        return false;
+    if (!Quvx::PatchVec(m_grayPatches).quvAddTargets(colors, static_cast<unsigned long>(count)))
+        return false;
+    obc.setPatches(m_grayPatches);
+    return true;
+}
+
+bool Cxf3OBCParametersFile1_1::loadOBCAttributes(OBCInfo& obc)
+{
+    const QMap<QString, QString> copy = attributeMap();
+    return obc.fromAttributeMap(copy);
+}
+
+bool Cxf3OBCParametersFile1_1::loadGrayMeasurements(OBCInfo& obc)
+{
+    QString id;
+    readConditionMeasurements(ILLUMINATION_M0, GrayGroup, m_grayPatches, id);
+    readConditionMeasurements(ILLUMINATION_M2, GrayGroup, m_grayPatches, id);
+    obc.setPatches(m_grayPatches);
+    return true;
+}

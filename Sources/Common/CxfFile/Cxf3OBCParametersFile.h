@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Cxf3MeasurementFile.h"
+
+class OBCInfo;
+
+// An OBC parameters document of version 1.0: the chart measured under M0
+// and M2, the gray patches of the OBC gray chart and the OBC attributes.
+class Cxf3OBCParametersFile : public Cxf3MeasurementFile1_1
+{
+public:
+    static const QString GrayTargetGroup;
+    static const QString GrayGroup;
+
+    explicit Cxf3OBCParametersFile(LogStream* log);
+
+    // Version 3 gives 1.1, 2 gives 1.0, others null.
+    static Cxf3OBCParametersFile* create(const QString& path, int version);
+    // A document of the file's version named after the file; not parsed yet.
+    static Cxf3OBCParametersFile* open(const QString& path, int& version);
+    // The OBC document embedded in a profile; null when it holds none.
+    static Cxf3OBCParametersFile* openFromProfile(const QString& profilePath, int& version);
+
+    // Chart patches, gray patches, attributes and calibration standard of a
+    // version 1.0 text into the document.
+    virtual bool deserializeOBCData(const QString& text);
+
+    Quvx::PatchList_t& grayPatches() { return m_grayPatches; }
+
+protected:
+    Quvx::PatchList_t m_grayPatches;
+};
+
+// The version 1.1 OBC parameters document, which can also be written.
+class Cxf3OBCParametersFile1_1 : public Cxf3OBCParametersFile
+{
+public:
+    explicit Cxf3OBCParametersFile1_1(LogStream* log);
+
+    // The chart's measurements, the gray targets, the OBC attributes and the
+    // gray measurements of each condition into the document.
+    virtual bool saveOBCMeasurements(TestChartInfo& chart, OBCInfo& obc);
+    // saveOBCMeasurements, then the file.
+    virtual bool saveOBCFile(TestChartInfo& chart, OBCInfo& obc);
+    virtual bool loadGrayTargets(OBCInfo& obc);
+    virtual bool loadOBCAttributes(OBCInfo& obc);
+    // The M0 and M2 gray measurements into the gray patches, handed to obc.
+    bool loadGrayMeasurements(OBCInfo& obc);
+};

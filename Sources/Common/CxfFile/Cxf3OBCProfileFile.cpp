@@ -1,0 +1,155 @@
+#include "Cxf3OBCProfileFile.h"
+
+#include "Exception.h"
+#include "LightingInfo.h"
+#include "LogStream.h"
+#include "Logger.h"
+#include "OBCInfo.h"
+#include "PatchVec.h"
+#include "PrinterParamsSteps.h"
+#include "ProfileJobBuild.h"
+#include "ProfileSettingsInfo.h"
+#include "QuartzelSDKWrapper.h"
+#include "SpectralColorValue.h"
+#include "TestChartInfo.h"
+
+#include <QFileInfo>
+
+namespace {
+
+Cxf3OBCProfileFile* profileFileOf(int version)
+{
+    if (version == CxfVersion1_1)
+        return new Cxf3OBCProfileFile1_1(CxfIO::documentLogStream());
+    if (version == CxfVersion1_0)
+        return new Cxf3OBCProfileFile(CxfIO::documentLogStream());
+    return nullptr;
+}
+
+Quvx::SpectralColorValue* m2Spectrum(const Quvx::Patch& patch)
+{
+    Quvx::MeasuredColorValue* measured = nullptr;
+    Quvx::ColorValue* value = nullptr;
+    if (!patch.measuredColor(ILLUMINATION_M2, measured) ||
+        !measured->color().colorValue(kQuvColorSpace_Spectral, value))
+        return nullptr;
+    return static_cast<Quvx::SpectralColorValue*>(value);
+}
+
+}
+
+Cxf3OBCProfileFile::Cxf3OBCProfileFile(LogStream* log)
+    : Cxf3OBCParametersFile1_1(log)
+{
+}
+
+Cxf3OBCProfileFile1_1::Cxf3OBCProfileFile1_1(LogStream* log)
+    : Cxf3OBCProfileFile(log)
+{
+}
+
+Cxf3OBCProfileFile* Cxf3OBCProfileFile::create(const QString& path, int version)
+{
+    Cxf3OBCProfileFile* document = profileFileOf(version);
+    if (document)
+        document->setFilePath(path);
+    return document;
+}
+
+Cxf3OBCProfileFile* Cxf3OBCProfileFile::open(const QString& path, int& version)
+{
+    version = Cxf3PatchSetFile::fileVersion(path);
+    Cxf3OBCProfileFile* document = profileFileOf(version);
+    if (document) {
+        document->setName(QFileInfo(path).completeBaseName());
+        document->setFilePath(path);
+    }
+    return document;
+}
+
+bool Cxf3OBCProfileFile::saveProfile(TestChartInfo&, ProfileSettingsInfo&, LightingInfo&, OBCInfo&,
+                                     QuvProgressControlRef, KZRStatus&)
+{
+    logStream()->error(LOG_LOCATION,
+                       QStringLiteral("Cxf3OBCProfileFile::saveProfile(%1): creating v1.0 profiles is not supported.")
+                           .arg(filePath()));
+    return false;
+}
+
+bool Cxf3OBCProfileFile1_1::saveProfile(TestChartInfo& chart, ProfileSettingsInfo& settings, LightingInfo& lighting,
+                                        OBCInfo& obc, QuvProgressControlRef progress, KZRStatus& status)
+{
+    Quvx::PatchList_t& patches = chart.patchesRef();
+
+    KZRStatus mapStatus = KZR_SUCCESS;
+    NameValueMapHandle map(QuvNameValueMapCreate(&mapStatus));
+    if (mapStatus == KZR_SUCCESS)
+        QuartzelSDKWrapper::instance()->attachOBCPrinterMetadata(map.get(), mapStatus);
+    if (mapStatus != KZR_SUCCESS || !map) {
+        logStream()->error(LOG_LOCATION,
+                           QStringLiteral("Cxf3OBCParametersFile1_1::saveProfile(): QuvNameValueMapCreate() failed."));
+        return false;
+    }
+    const PrinterParamsSteps steps = PrinterParamsSteps::installed();
+    Quvx::PatchList_t corrected;
+    if (!steps.obcCorrection || !steps.obcCorrection(patches, obc.patches(), obc.grayStandardIndices(), corrected)) {
+        logStream()->error(LOG_LOCATION, QStringLiteral("Cxf3OBCParametersFile1_1::saveProfile(): "
+                                                        "getOBCCorrectedMeasurements() failed."));
+        return false;
+    }
+    if (!takeCorrectedSpectra(patches, corrected))
+        return false;
+    QVector<_QuvColor*> targets;
+    QVector<_QuvColor*> measured;
+    Quvx::PatchVec correctedVec(corrected);
+    if (!correctedVec.quvTargets(targets) || !correctedVec.quvMeasurements(ILLUMINATION_M2, kQuvColorSpace_Spectral, measured))
+        return false;
+    if (!saveProfileData(chart, obc, settings, QMap<QString, QString>(), lighting))
+        return false;
+
+    return buildProfileFromJob(logStream(), streamHandle(), targets, measured, filePath(), profileParams(), map.get(),
+                               progress, status, QStringLiteral("Error creating profile in QuvCxf3CreateProfileAdv(). Error %11"));
+}
+
+bool Cxf3OBCProfileFile1_1::takeCorrectedSpectra(Quvx::PatchList_t& chart, Quvx::PatchList_t& corrected)
+{
+    for (int i = 0; i < chart.size(); ++i) {
+        Quvx::SpectralColorValue* original = m2Spectrum(chart[i]);
+        Quvx::SpectralColorValue* replacement = i < corrected.size() ? m2Spectrum(corrected[i]) : nullptr;
+        if (!original || !replacement) {
+            logStream()->error(LOG_LOCATION, QStringLiteral("Cxf3OBCProfileFile1_1::saveProfile(): M2 lookup failed."));
+            return false;
+        }
+        *original = *replacement;
+    }
+    return true;
+}
+
+bool Cxf3OBCProfileFile1_1::saveProfileData(TestChartInfo& chart, OBCInfo& obc, ProfileSettingsInfo& settings,
+                                            const QMap<QString, QString>& attributes, LightingInfo& lighting)
+{
+    const auto failed = [this](const QString& text) {
+        logStream()->error(LOG_LOCATION, text);
+        return false;
+    };
+    if (!saveOBCMeasurements(chart, obc))
+        return failed(QStringLiteral("Error saving Measurements"));
+    if (!addCustomAttributes(settings.toCustomAttributes()))
+        return failed(QStringLiteral("Error adding profile settings attributes"));
+    if (!addCustomAttributes(attributes))
+        return failed(QStringLiteral("Error saving custom workflow attributes"));
+    const PrinterParamsSteps steps = PrinterParamsSteps::installed();
+    if (!steps.viewIlluminant || !steps.viewIlluminant(m_profileParams, lighting))
+        return failed(QStringLiteral("Error saving Lighting params"));
+    if (!steps.fillFromSettings(m_profileParams, settings))
+        return failed(QStringLiteral("Error saving profile settings params"));
+    setProfileParams();
+    return true;
+}
+
+bool Cxf3OBCProfileFile1_1::saveOBCWorkflow(TestChartInfo& chart, OBCInfo& obc, ProfileSettingsInfo& settings,
+                                            LightingInfo& lighting, const QMap<QString, QString>& attributes)
+{
+    setWorkflowDocument();
+    return saveProfileData(chart, obc, settings, attributes, lighting) && saveFile();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Cxf3OBCParametersFile.h"
+
+class LightingInfo;
+class ProfileSettingsInfo;
+
+// The OBC printer-profile job and OBC workflow of version 1.0: read only,
+// it builds no profiles.
+class Cxf3OBCProfileFile : public Cxf3OBCParametersFile1_1
+{
+public:
+    explicit Cxf3OBCProfileFile(LogStream* log);
+
+    // Version 3 gives 1.1, 2 gives 1.0, others null.
+    static Cxf3OBCProfileFile* create(const QString& path, int version);
+    // A document of the file's version named after the file; not parsed yet.
+    static Cxf3OBCProfileFile* open(const QString& path, int& version);
+
+    virtual bool saveProfile(TestChartInfo& chart, ProfileSettingsInfo& settings, LightingInfo& lighting,
+                             OBCInfo& obc, QuvProgressControlRef progress, KZRStatus& status);
+};
+
+// The version 1.1 OBC job, which builds the OBC printer profile from the
+// chart with OBC-corrected M2 spectra.
+class Cxf3OBCProfileFile1_1 : public Cxf3OBCProfileFile
+{
+public:
+    explicit Cxf3OBCProfileFile1_1(LogStream* log);
+
+    bool saveProfile(TestChartInfo& chart, ProfileSettingsInfo& settings, LightingInfo& lighting, OBCInfo& obc,
+                     QuvProgressControlRef progress, KZRStatus& status) override;
+    // The OBC workflow as a document file; true when the file is written.
+    virtual bool saveOBCWorkflow(TestChartInfo& chart, OBCInfo& obc, ProfileSettingsInfo& settings,
+                                 LightingInfo& lighting, const QMap<QString, QString>& attributes);
+
+    // The chart's OBC measurements, the settings' and the given attributes and
+    // the printer parameters (lighting first, then settings) into the document.
+    bool saveProfileData(TestChartInfo& chart, OBCInfo& obc, ProfileSettingsInfo& settings,
+                         const QMap<QString, QString>& attributes, LightingInfo& lighting);
+
+private:
+    // The chart's M2 spectra become the corrected ones; false when a patch lacks one.
+    bool takeCorrectedSpectra(Quvx::PatchList_t& chart, Quvx::PatchList_t& corrected);
+};
