@@ -1,7 +1,11 @@
 #include "PrinterParamsSteps.h"
 
+#include "LightingInfo.h"
+#include "QuartzelSDKWrapper.h"
+
 #include <QMutex>
 #include <QMutexLocker>
+#include <QVector>
 
 namespace {
 
@@ -13,10 +17,29 @@ QMutex& stepsLock()
 
 PrinterParamsSteps& registered()
 {
-    static PrinterParamsSteps steps;
+    static PrinterParamsSteps steps = PrinterParamsSteps::facadeSteps();
     return steps;
 }
 
+}
+
+PrinterParamsSteps PrinterParamsSteps::facadeSteps()
+{
+    PrinterParamsSteps steps;
+    steps.fromSettings = [](QuvProfilePrinterParamsRef params, ProfileSettingsInfo& settings) {
+        return QuartzelSDKWrapper::instance()->printerProfileParamsFromSettings(params, settings);
+    };
+    steps.viewIlluminant = [](QuvProfilePrinterParamsRef params, LightingInfo& lighting) {
+        return QuartzelSDKWrapper::instance()->setPrinterParamsViewIlluminant(params, lighting.illuminant());
+    };
+    steps.obcCorrection = [](Quvx::PatchList_t& chart, const Quvx::PatchList_t& grays, const QList<int>& grayStandards,
+                             Quvx::PatchList_t& corrected) {
+        Quvx::PatchList_t grayPatches = grays;
+        const QVector<int> indices = grayStandards.toVector();
+        return QuartzelSDKWrapper::instance()->getOBCCorrectedMeasurements(chart, grayPatches, indices.constData(),
+                                                                           indices.size(), corrected);
+    };
+    return steps;
 }
 
 void PrinterParamsSteps::install(const PrinterParamsSteps& steps)

@@ -14,8 +14,9 @@ class ProfileSettingsInfo;
 // The engine facade's printer-parameter operations that the profile job
 // documents call: filling the parameters from the profile settings (which
 // releases the parameters when it fails), setting the viewing illuminant,
-// and the OBC correction of a chart's M2 measurements. The facade registers
-// them once; a job whose step is not registered fails at that step.
+// and the OBC correction of a chart's M2 measurements. They are the facade's
+// own operations unless others are installed; a job whose step is empty
+// fails at that step.
 struct PrinterParamsSteps {
     using FromSettings = std::function<bool(QuvProfilePrinterParamsRef, ProfileSettingsInfo&)>;
     using ViewIlluminant = std::function<bool(QuvProfilePrinterParamsRef, LightingInfo&)>;
@@ -30,6 +31,8 @@ struct PrinterParamsSteps {
     // step), when the step fails; false, params kept, when none is registered.
     bool fillFromSettings(QuvProfilePrinterParamsRef& params, ProfileSettingsInfo& settings) const;
 
+    // The engine facade's operations.
+    static PrinterParamsSteps facadeSteps();
     static void install(const PrinterParamsSteps& steps);
     static PrinterParamsSteps installed();
 };

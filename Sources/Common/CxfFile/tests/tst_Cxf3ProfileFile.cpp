@@ -153,6 +153,28 @@ private slots:
         QVERIFY(!QFile::exists(path));
     }
 
+    // Without installed steps the job fills its parameters through the engine facade.
+    void buildThroughTheFacade()
+    {
+        PrinterParamsSteps::install(PrinterParamsSteps::facadeSteps());
+        const QString path = m_dir.filePath(QStringLiteral("facade.icc"));
+        TestChartInfo chart = gridChart(4, ILLUMINATION_M2);
+        ProfileSettingsInfo settings;
+        settings.setColorSpace(1);
+        LightingInfo lighting;
+        Progress progress;
+        KZRStatus status = -1;
+        std::unique_ptr<Cxf3ProfileFile> job(Cxf3ProfileFile::create(path, 3));
+        QVERIFY(job->saveProfile(chart, settings, lighting, progress.handle, status));
+        QVERIFY2(status == 0 || status == 79, qPrintable(QString::number(status)));
+        int version = 0;
+        std::unique_ptr<Cxf3ProfileFile> read(Cxf3ProfileFile::openFromProfile(path, version));
+        QVERIFY(read);
+        QuvColorSpace space = kQuvColorSpace_None;
+        QVERIFY(read->profileColorSpace(space));
+        QCOMPARE(space, kQuvColorSpace_CMYK);
+    }
+
     // The built profile carries the job, which reads back as the chart.
     void buildEmbedsTheJob()
     {
