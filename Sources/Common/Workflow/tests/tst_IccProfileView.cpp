@@ -406,11 +406,16 @@ private slots:
         m_page->show();
         m_page->hide();
         m_page->show();
+        // Window activation may move the focus by itself; count from here.
+        QTest::qWait(50);
+        const int before = m_page->focusChanges;
         emit qApp->focusChanged(nullptr, nullptr);
-        QCOMPARE(m_page->focusChanges, 1);
+        QCOMPARE(m_page->focusChanges - before, 1);
         m_page->hide();
+        QTest::qWait(50);
+        const int hidden = m_page->focusChanges;
         emit qApp->focusChanged(nullptr, nullptr);
-        QCOMPARE(m_page->focusChanges, 1);
+        QCOMPARE(m_page->focusChanges, hidden);
     }
 
     void baseSlotsLogAndCxfWarningFollowsTheBox()
