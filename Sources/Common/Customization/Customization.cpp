@@ -4,6 +4,8 @@
 #include "DisplaySelector.h"
 #include "DisplayWorkflow.h"
 #include "MarendoCustomization.h"
+#include "MeasurePrintChartWorkflow.h"
+#include "MeasureReferenceChartWorkflow.h"
 
 #include <QDate>
 #include <QLocale>
@@ -67,6 +69,10 @@ WorkFlow* Customization::createWorkflow(eWorkflowType type)
     case eWorkflowType::DisplayUniformity:
     case eWorkflowType::ProjectorQA:
         return new DisplayWorkflow(type);
+    case eWorkflowType::MeasureChart:
+        return new MeasurePrintChartWorkflow(type);
+    case eWorkflowType::MeasureReferenceChart:
+        return new MeasureReferenceChartWorkflow(type);
     default:
         return new WorkFlow(type);
     }

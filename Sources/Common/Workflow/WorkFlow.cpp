@@ -5,6 +5,7 @@
 #include "Exception.h"
 #include "Logger.h"
 #include "MeasurementConditionNames.h"
+#include "MeasurePrintChartWorkflow.h"
 #include "MeasurementModel.h"
 #include "OverrideCursor.h"
 #include "PatchVec.h"
@@ -94,6 +95,11 @@ WorkFlow* WorkFlow::createInstance(eWorkflowType type)
     created->onCreated();
     created->activate();
     return created;
+}
+
+MeasurePrintChartWorkflow* WorkFlow::getMeasurePrintChartWorkflow()
+{
+    return qobject_cast<MeasurePrintChartWorkflow*>(s_current);
 }
 
 WorkFlow* WorkFlow::getInstance()

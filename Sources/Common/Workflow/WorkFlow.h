@@ -13,6 +13,7 @@ Q_DECLARE_METATYPE(eIlluminationMode)
 
 class DisplayWorkflow;
 class IccProfileModel;
+class MeasurePrintChartWorkflow;
 class MeasurementModel;
 class QGraphicsScene;
 class QGraphicsView;
@@ -45,6 +46,8 @@ public:
     // The current workflow as display workflow; null (and a main-log error
     // line) otherwise.
     static DisplayWorkflow* getDisplayWorkflow();
+    // The current workflow as chart-measuring workflow; null otherwise.
+    static MeasurePrintChartWorkflow* getMeasurePrintChartWorkflow();
 
     // Models the main window makes once and the workflow objects hand out.
     static void setSharedMeasurementModel(MeasurementModel* model);

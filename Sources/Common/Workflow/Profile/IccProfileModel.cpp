@@ -2,6 +2,7 @@
 
 #include "CreateProfileThread.h"
 #include "Exception.h"
+#include "GamutBoundary.h"
 #include "IDisplayCalibrationState.h"
 #include "LabColorValue.h"
 #include "Logger.h"
@@ -299,51 +300,7 @@ void IccProfileModel::profileGamutBoundary(float*& vertices, int*& faces, int& v
     faceCount = -1;
     if (measuredPatchCount() <= 0 || m_profilePath.isEmpty() || !hasMeasuredData())
         return;
-    QuvUniStringRef path = QuvUniStringCreateFromUtf8(m_profilePath.toUtf8().constData());
-    KZRStatus status = 0;
-    QuvGamutBoundaryRef boundary = QuvExtractGamutBoundary3DFromProfile(path, 3, 1, &status);
-    QuvUniStringRelease(path);
-    if (!boundary || status != 0) {
-        if (boundary)
-            QuvGamutBoundary3DRelease(boundary);
-        throw Exception(QStringLiteral("%1 ---> Error generating gamut boundary in function "
-                                       "QuvCreateGamutBoundaryFromTarget() with Error status %2")
-                            .arg(LOG_LOCATION)
-                            .arg(status));
-    }
-    const int vertexTotal = QuvGetNumberOfGamutBoundaryVertices(boundary);
-    std::unique_ptr<float[]> vertexData(new float[std::max(1, vertexTotal) * 3]);
-    for (int i = 0; i < vertexTotal; ++i) {
-        QuvColorRef vertex = nullptr;
-        if (!QuvGetGamutBoundaryVertex(boundary, i, &vertex) || !vertex) {
-            QuvGamutBoundary3DRelease(boundary);
-            throw Exception(QStringLiteral("%1 ---> Error generating gamut boundary in function "
-                                           "QuvGetGamutBoundaryVertex()")
-                                .arg(LOG_LOCATION));
-        }
-        double lab[3] = {0.0, 0.0, 0.0};
-        KZRStatus colorStatus = 0;
-        QuvColorGetCoordinates(vertex, lab, &colorStatus);
-        vertexData[i * 3] = static_cast<float>(lab[1]);
-        vertexData[i * 3 + 1] = static_cast<float>(lab[2]);
-        vertexData[i * 3 + 2] = static_cast<float>(lab[0]);
-        QuvColorRelease(vertex);
-    }
-    const int faceTotal = QuvGetNumberOfGamutBoundaryFaces(boundary);
-    std::unique_ptr<int[]> faceData(new int[std::max(1, faceTotal) * 3]);
-    for (int i = 0; i < faceTotal; ++i) {
-        if (!QuvGetGamutBoundaryFaceIDs(boundary, i, &faceData[i * 3])) {
-            QuvGamutBoundary3DRelease(boundary);
-            throw Exception(QStringLiteral("%1 ---> Error generating gamut boundary in function "
-                                           "QuvGetGamutBoundaryFaceIDs()")
-                                .arg(LOG_LOCATION));
-        }
-    }
-    QuvGamutBoundary3DRelease(boundary);
-    vertices = vertexData.release();
-    faces = faceData.release();
-    vertexCount = vertexTotal;
-    faceCount = faceTotal;
+    GamutBoundary::extractFromProfile(m_profilePath, vertices, faces, vertexCount, faceCount);
 }
 
 void IccProfileModel::measuredGamutPoints(float*& points, int& pointCount)

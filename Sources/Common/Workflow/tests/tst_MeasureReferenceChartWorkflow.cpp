@@ -1,0 +1,205 @@
+#include "ColorSample.h"
+#include "MeasureReferenceChartWorkflow.h"
+#include "ModalAnswer.h"
+#include "NoTestChartMeasurementModel.h"
+#include "TestEnvironment.h"
+#include "WorkflowModel.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+MeasureReferenceChartWorkflow* newReferenceWorkflow()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::MeasureReferenceChart, 1);
+    WorkFlow::createInstance(eWorkflowType::MeasureReferenceChart);
+    return qobject_cast<MeasureReferenceChartWorkflow*>(WorkFlow::getMeasurePrintChartWorkflow());
+}
+
+Quvx::Patch patchAt(int page, int row, int column)
+{
+    Quvx::Patch patch;
+    patch.location.page = page;
+    patch.location.row = row;
+    patch.location.column = column;
+    return patch;
+}
+
+}
+
+// The reference-chart workflow: its empty start, the page-by-page preview,
+// the layout of imported locations, device choices and the import roads'
+// refusals.
+class tst_MeasureReferenceChartWorkflow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void newWorkflowIsEmpty()
+    {
+        MeasureReferenceChartWorkflow* workflow = newReferenceWorkflow();
+        QVERIFY(workflow);
+        QCOMPARE(workflow->numberOfRows(), 0);
+        QCOMPARE(workflow->numberOfColumns(), 0);
+        QCOMPARE(workflow->chart().patchesRef().size(), 0);
+        QCOMPARE(workflow->pageCount(), 1);
+        QVERIFY(!workflow->isChromabinReference());
+        QCOMPARE(workflow->helpTopic(), QStringLiteral("DefineReference"));
+        auto* model = qobject_cast<NoTestChartMeasurementModel*>(workflow->measurementModel());
+        QVERIFY(model && model->isReferenceChart());
+        Quvx::ColorValue* target = nullptr;
+        QVERIFY(!workflow->swatchPatch().targetColorByIndex(0, target));
+        for (int step : {8, 57})
+            QVERIFY(workflow->hasImportButton(static_cast<eWorkflowStep>(step)));
+        for (int step : {7, 9, 53, 58})
+            QVERIFY(!workflow->hasImportButton(static_cast<eWorkflowStep>(step)));
+
+        QGraphicsScene scene;
+        QGraphicsView view(&scene);
+        QRectF rect(3, 4, 50, 50);
+        workflow->drawChartPreview(scene, &view, rect);
+        QCOMPARE(rect, QRectF(3, 4, 0, 0));
+        QVERIFY(scene.items().isEmpty());
+    }
+
+    void previewPageByPage_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<QPointF>("position");
+        QTest::newRow("stacked") << 4 << 6 << QSizeF(60, 90) << QPointF(30, 60);
+        QTest::newRow("side by side") << 6 << 4 << QSizeF(90, 60) << QPointF(80, 10);
+        QTest::newRow("square") << 5 << 5 << QSizeF(110, 50) << QPointF(90, 10);
+    }
+
+    void previewPageByPage()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        QFETCH(QSizeF, size);
+        QFETCH(QPointF, position);
+        MeasureReferenceChartWorkflow* workflow = newReferenceWorkflow();
+        workflow->setNumberOfRows(rows);
+        workflow->setNumberOfColumns(columns);
+        Quvx::PatchList_t& patches = workflow->chart().patchesRef();
+        for (int i = 0; i < 2 * rows * columns - 2; ++i)
+            patches.append(patchAt(1, 0, 0));
+        patches.append(patchAt(2, 1, 3));
+        patches.append(patchAt(1, -1, 2));
+        QGraphicsScene scene;
+        QGraphicsView view(&scene);
+        QRectF rect;
+        workflow->drawChartPreview(scene, &view, rect);
+        QCOMPARE(rect.size(), size);
+        QCOMPARE(scene.sceneRect(), rect);
+        QCOMPARE(scene.items().size(), 2 * rows * columns - 1);
+        QVERIFY(!scene.items(QRectF(position, QSizeF(1, 1))).isEmpty());
+    }
+
+    void layoutOfImportedLocations_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("121 patches") << 121 << 2;
+        QTest::newRow("120 patches") << 120 << 1;
+    }
+
+    void layoutOfImportedLocations()
+    {
+        QFETCH(int, count);
+        QFETCH(int, pages);
+        MeasureReferenceChartWorkflow* workflow = newReferenceWorkflow();
+        workflow->setNumberOfRows(10);
+        workflow->setNumberOfColumns(12);
+        for (int i = 0; i < count; ++i)
+            workflow->chart().patchesRef().append(patchAt(1, i % 10 + 1, (i / 10) % 12 + 1));
+        QVERIFY(workflow->applyPatchLayout());
+        QCOMPARE(workflow->chart().numberOfPages(), pages);
+        QCOMPARE(workflow->chart().patchesRef().first().location.row, 0);
+        QCOMPARE(workflow->chart().patchesRef().first().location.column, 0);
+    }
+
+    void noLayoutWithoutLocations()
+    {
+        MeasureReferenceChartWorkflow* workflow = newReferenceWorkflow();
+        workflow->chart().patchesRef().append(Quvx::Patch());
+        QVERIFY(!workflow->applyPatchLayout());
+        QCOMPARE(workflow->chart().patchesRef().first().location.row, -1);
+    }
+
+    void deviceChoicesFollowTheDevice_data()
+    {
+        QTest::addColumn<int>("device");
+        QTest::addColumn<QList<MeasurementDevice>>("choices");
+        const QList<MeasurementDevice> readers = {5, 6, 7, 8};
+        const QList<MeasurementDevice> handheld = handheldModelNames().keys();
+        QTest::newRow("chart reader") << 6 << readers;
+        QTest::newRow("hand-held") << 0 << handheld;
+        QTest::newRow("none") << -1 << handheld;
+    }
+
+    void deviceChoicesFollowTheDevice()
+    {
+        QFETCH(int, device);
+        QFETCH(QList<MeasurementDevice>, choices);
+        MeasureReferenceChartWorkflow* workflow = newReferenceWorkflow();
+        workflow->chart().setMeasurementDevice(device);
+        QSignalSpy spy(workflow, &MeasurePrintChartWorkflow::sgSetDeviceChoices);
+        workflow->updateDeviceChoices();
+        QCOMPARE(spy.at(0).at(0).value<MeasurementDeviceMap_t>().keys(), choices);
+    }
+
+    void refusedFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("csv") << "chart.csv" << "Unrecognized file extension:\n\n%1";
+        QTest::newRow("upper-case TXT") << "missing.TXT" << "Error opening CGATS file: \n\n%1.";
+    }
+
+    void refusedFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        MeasureReferenceChartWorkflow* workflow = newReferenceWorkflow();
+        QTemporaryDir folder;
+        const QString path = folder.filePath(name);
+        ModalAnswer modal;
+        QCOMPARE(workflow->importReferenceFile(path), 2);
+        // The file layer may tell of the missing file first.
+        QVERIFY(!modal.seen.isEmpty());
+        QCOMPARE(modal.seen.last(), message.arg(path));
+        QVERIFY(!workflow->isChromabinReference());
+    }
+
+    void unreadableReferenceMeasurement()
+    {
+        MeasureReferenceChartWorkflow* workflow = newReferenceWorkflow();
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("reference.RMXF"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("no measurements here");
+        file.close();
+        ModalAnswer modal;
+        QCOMPARE(workflow->importReferenceFile(path), 2);
+        QCOMPARE(workflow->chart().patchesRef().size(), 0);
+        QVERIFY(!workflow->isChromabinReference());
+    }
+
+    void unreadableTabDelimitedFile()
+    {
+        MeasureReferenceChartWorkflow* workflow = newReferenceWorkflow();
+        QTemporaryDir folder;
+        ModalAnswer modal;
+        QCOMPARE(workflow->importTabDelimited(folder.filePath(QStringLiteral("missing.txt"))), 2);
+        QCOMPARE(modal.seen, QStringList{QStringLiteral("Unable to load Tab Delimited Text measurement")});
+    }
+};
+
+PALIMOR_TEST_MAIN(tst_MeasureReferenceChartWorkflow)
+#include "tst_MeasureReferenceChartWorkflow.moc"
