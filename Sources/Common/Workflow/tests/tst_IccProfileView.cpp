@@ -3,7 +3,7 @@
 #include "GamutWindow.h"
 #include "IccProfileModel.h"
 #include "IccProfileView.h"
-#include "MainLogText.h"
+#include "LogText.h"
 #include "ModalAnswer.h"
 #include "QuvShrinkWidget.h"
 #include "TestEnvironment.h"
@@ -22,6 +22,8 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+using PalimorTest::mainLogText;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ColorSample.h"
 #include "Exception.h"
-#include "MainLogText.h"
+#include "LogText.h"
 #include "MeasurePrintChartWorkflow.h"
 #include "ModalAnswer.h"
 #include "NoTestChartMeasurementModel.h"
@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+using PalimorTest::mainLogText;
 
 namespace {
 
