@@ -162,10 +162,13 @@ private slots:
         ProfileSettingsInfo settings;
         settings.setColorSpace(1);
         LightingInfo lighting;
+        lighting.setIlluminant(ViewingIlluminant(kQuvIlluminant_D50));
         Progress progress;
         KZRStatus status = -1;
         std::unique_ptr<Cxf3ProfileFile> job(Cxf3ProfileFile::create(path, 3));
-        QVERIFY(job->saveProfile(chart, settings, lighting, progress.handle, status));
+        LogCapture log;
+        QVERIFY2(job->saveProfile(chart, settings, lighting, progress.handle, status),
+                 qPrintable(log.texts().join(QLatin1Char('\n'))));
         QVERIFY2(status == 0 || status == 79, qPrintable(QString::number(status)));
         int version = 0;
         std::unique_ptr<Cxf3ProfileFile> read(Cxf3ProfileFile::openFromProfile(path, version));
