@@ -17,6 +17,7 @@
 class BlackCoordinate;
 class DeviceMatrixSelector;
 class EngineString;
+class LightingInfo;
 class OBCInfo;
 class PlusNColorInfo;
 class ProfileSettingsInfo;
@@ -27,6 +28,7 @@ class QPixmap;
 
 namespace Quvx {
 class ColorValue;
+class Patch;
 class LabColorValue;
 class Patch;
 }
@@ -94,6 +96,16 @@ public:
     bool deltaECMC(double l, double c, const QVector<double>& lab1, const QVector<double>& lab2, double& result);
     bool deltaE2000(double kL, double kC, double kH, const QVector<double>& lab1, const QVector<double>& lab2,
                     double& result);
+
+    // --- Printer profile building (QuartzelSDKWrapperPrinterBuild.cpp)
+    // Builds the profile at path from the chart's job; status is the engine
+    // status of the failing step, 0 on success (79 counts as success too).
+    bool createPrinterProfile(const QString& path, ProfileSettingsInfo& settings, LightingInfo& lighting,
+                              TestChartInfo& chart, const QList<Quvx::Patch>& measured, int& status);
+    // Writes the inputs of a build to "creating_profile_log.txt" in the
+    // current folder (a diagnostic nothing calls).
+    void writeProfileCreationLog(const QString& profileName, const ProfileSettingsInfo& settings, int targetCount,
+                                 QList<Quvx::Patch>& patches);
 
     // --- Progress and cancel of profile builds (QuartzelSDKWrapperBuildProgress.cpp)
     bool cancelProfileBuild();
