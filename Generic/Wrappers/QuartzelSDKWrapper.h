@@ -5,6 +5,8 @@
 
 #include <Quartzel.h>
 
+#include <functional>
+
 #include <QColor>
 #include <QDateTime>
 #include <QList>
@@ -102,6 +104,9 @@ public:
     // status of the failing step, 0 on success (79 counts as success too).
     bool createPrinterProfile(const QString& path, ProfileSettingsInfo& settings, LightingInfo& lighting,
                               TestChartInfo& chart, const QList<Quvx::Patch>& measured, int& status);
+    // The same with optical-brightener compensation from the OBC grey chart.
+    bool createOBCPrinterProfile(const QString& path, TestChartInfo& chart, ProfileSettingsInfo& settings,
+                                 LightingInfo& lighting, OBCInfo& obc, int& status);
     // Writes the inputs of a build to "creating_profile_log.txt" in the
     // current folder (a diagnostic nothing calls).
     void writeProfileCreationLog(const QString& profileName, const ProfileSettingsInfo& settings, int targetCount,
@@ -267,6 +272,9 @@ private:
 
     DeviceMatrixSelector* m_deviceMatrixSelector = nullptr;
     // Progress controls of the profile builds and the last value read.
+    bool runPrinterBuild(const QString& path, ProfileSettingsInfo& settings, int& status, const char* unknownErrorText,
+                         const std::function<bool(QuvProgressControlRef, KZRStatus&)>& build);
+
     QuvProgressControlRef m_progressControl = nullptr;
     QuvProgressControlRef m_optimizeProgressControl = nullptr;
     int m_lastProgress = 0;

@@ -1,6 +1,7 @@
 #include "QuartzelSDKWrapper.h"
 
 #include "BlackCoordinate.h"
+#include "Cxf3OBCProfileFile.h"
 #include "Cxf3ProfileFile.h"
 #include "CxfWrapper.h"
 #include "Exception.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 #include <memory>
 
@@ -45,6 +47,33 @@ bool QuartzelSDKWrapper::createPrinterProfile(const QString& path, ProfileSettin
         status = KZR_BAD_PARAMETER;
         return false;
     }
+    const bool built = runPrinterBuild(path, settings, status, "Unknown Error createPrinterProfile",
+                                       [&](QuvProgressControlRef control, KZRStatus& buildStatus) {
+                                           std::unique_ptr<Cxf3ProfileFile> job(Cxf3ProfileFile::create(path, 3));
+                                           return job && job->saveProfile(chart, settings, lighting, control, buildStatus);
+                                       });
+    log->info(QStringLiteral("Done with createPrinterProfile()"));
+    return built;
+}
+
+bool QuartzelSDKWrapper::createOBCPrinterProfile(const QString& path, TestChartInfo& chart,
+                                                 ProfileSettingsInfo& settings, LightingInfo& lighting, OBCInfo& obc,
+                                                 int& status)
+{
+    return runPrinterBuild(path, settings, status, "Unknown Error createOBCPrinterProfile",
+                           [&](QuvProgressControlRef control, KZRStatus& buildStatus) {
+                               std::unique_ptr<Cxf3OBCProfileFile> job(Cxf3OBCProfileFile::create(path, 3));
+                               return job && job->saveProfile(chart, settings, lighting, obc, control, buildStatus);
+                           });
+}
+
+// A build on a fresh progress control: a control left by a failed build is
+// stopped and released first, the profile's white point is rewritten after
+// a successful build unless the workflow is basic printer profiling.
+bool QuartzelSDKWrapper::runPrinterBuild(const QString& path, ProfileSettingsInfo& settings, int& status,
+                                         const char* unknownErrorText,
+                                         const std::function<bool(QuvProgressControlRef, KZRStatus&)>& build)
+{
     bool built = false;
     try {
         dropLeftoverControl(m_progressControl);
@@ -57,23 +86,19 @@ bool QuartzelSDKWrapper::createPrinterProfile(const QString& path, ProfileSettin
                                 .arg(static_cast<int>(created)));
         }
         KZRStatus buildStatus = KZR_SUCCESS;
-        {
-            std::unique_ptr<Cxf3ProfileFile> job(Cxf3ProfileFile::create(path, 3));
-            built = job && job->saveProfile(chart, settings, lighting, m_progressControl, buildStatus);
-        }
+        built = build(m_progressControl, buildStatus);
         status = buildStatus;
         if (built && WorkflowModel::getWorkflowType() != basicPrinterProfiling && settings.profileWhitePointType != 0)
             setProfileWhitePoint(path, settings.profileWhitePoint);
         QuvProgressControlObjectRelease(m_progressControl);
         m_progressControl = nullptr;
     } catch (const Exception& error) {
-        log->info(error.text());
+        Logger::mainLog()->info(error.text());
         built = false;
     } catch (...) {
-        log->error(LOG_LOCATION, QStringLiteral("Unknown Error createPrinterProfile"));
+        Logger::mainLog()->error(LOG_LOCATION, QString::fromLatin1(unknownErrorText));
         built = false;
     }
-    log->info(QStringLiteral("Done with createPrinterProfile()"));
     return built;
 }
 

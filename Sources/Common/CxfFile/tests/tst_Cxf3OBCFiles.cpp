@@ -5,6 +5,7 @@
 #include "LightingInfo.h"
 #include "OBCInfo.h"
 #include "PrinterJobFixtures.h"
+#include "QuartzelSDKWrapper.h"
 #include "ProfileSettingsInfo.h"
 #include "TestChartInfo.h"
 #include "TestEnvironment.h"
@@ -222,6 +223,36 @@ private slots:
         LogCapture log;
         QVERIFY(!document->deserializeOBCData(QStringLiteral("kein CxF")));
         QVERIFY(log.has(QStringLiteral("deSerializeOBCDataFromCxf() failed.")));
+    }
+
+    // The facade's OBC build: the facade's own parameter steps, a fresh
+    // progress control released afterwards, the OBC data in the profile.
+    void facadeBuildsAnOBCProfile()
+    {
+        PrinterParamsSteps::install(PrinterParamsSteps::facadeSteps());
+        const QString path = m_dir.filePath(QStringLiteral("facade OBC.icc"));
+        TestChartInfo chart = pressChart(4);
+        OBCInfo obc;
+        fillGrays(obc);
+        ProfileSettingsInfo settings;
+        settings.setColorSpace(1);
+        LightingInfo lighting;
+        lighting.setIlluminant(ViewingIlluminant(kQuvIlluminant_D50));
+        QuartzelSDKWrapper* facade = QuartzelSDKWrapper::instance();
+        int status = -1;
+        LogCapture log;
+        QVERIFY2(facade->createOBCPrinterProfile(path, chart, settings, lighting, obc, status),
+                 qPrintable(log.texts().join(QLatin1Char('\n'))));
+        QVERIFY2(status == 0 || status == 79, qPrintable(QString::number(status)));
+        QCOMPARE(facade->profileBuildProgress(), -1);
+        int version = 0;
+        std::unique_ptr<Cxf3OBCParametersFile> embedded(Cxf3OBCParametersFile::openFromProfile(path, version));
+        QVERIFY(embedded);
+        QCOMPARE(version, 3);
+        QVERIFY(embedded->parse());
+        OBCInfo read;
+        QVERIFY(dynamic_cast<Cxf3OBCParametersFile1_1*>(embedded.get())->loadGrayTargets(read));
+        QCOMPARE(read.patches().size(), 4);
     }
 
     // The build hands the corrected M2 spectra to the engine and leaves
