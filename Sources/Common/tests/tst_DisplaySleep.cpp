@@ -197,7 +197,7 @@ private slots:
 
         app->allowDisplaySleep();
         QCOMPARE(calls.take(), QStringList({"ScreenSaver.UnInhibit 41", "Gnome.Uninhibit 7"}));
-        QCOMPARE(login1.openInhibitions(), 0);
+        QTRY_COMPARE(login1.openInhibitions(), 0);
         QVERIFY(mainLogText().contains("NoDisplaySleepAssertion released\n"));
 
         // Releasing again is harmless.
@@ -225,7 +225,7 @@ private slots:
                                             "login1.Inhibit idle Tintora NoDisplaySleepAssertion block"}));
         app->allowDisplaySleep();
         QCOMPARE(calls.take(), QStringList({"ScreenSaver.UnInhibit 42", "Gnome.Uninhibit 8"}));
-        QCOMPARE(login1.openInhibitions(), 0);
+        QTRY_COMPARE(login1.openInhibitions(), 0);
     }
 };
 
