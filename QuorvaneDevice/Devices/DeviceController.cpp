@@ -292,6 +292,17 @@ std::string DeviceController::serialNumber()
 void DeviceController::onBeginCalibrate(const Command&) {}
 void DeviceController::onBeginMeasure(const Command&) {}
 void DeviceController::onSetModeFinished(const Command&, int) {}
+
+void DeviceController::onDeviceDisconnected()
+{
+    setStep(NoDevice, true);
+}
+
+void DeviceController::notifyDisconnected(IDeviceControllerListener* listener)
+{
+    setStep(NoDevice, false);
+    listener->stepChanged(this, NoDevice);
+}
 void DeviceController::onCommandFinished(const Command&, int) {}
 void DeviceController::onCancelMeasureFinished(const Command&) {}
 void DeviceController::onPrescanFinished(const Command&, int) {}
@@ -440,17 +451,23 @@ void DeviceController::finishCalibration(const Command& command, int errorCode)
     });
 }
 
-void DeviceController::finishModeChange(int errorCode)
+bool DeviceController::announceModeChange(int errorCode)
 {
     if (errorCode != 0) {
         reportError(errorCode);
-        return;
+        return false;
     }
     notifyListeners([this](IDeviceControllerListener* listener) {
         if (Device* current = device())
             listener->modeChanged(this, current->mode());
     });
-    update();
+    return true;
+}
+
+void DeviceController::finishModeChange(int errorCode)
+{
+    if (announceModeChange(errorCode))
+        update();
 }
 
 void DeviceController::announceCalibrationStatus(int status)

@@ -66,8 +66,9 @@ protected:
     virtual void onPrescanFinished(const Command& command, int errorCode);
     virtual void onDeviceConnected() = 0;
     virtual void notifyConnected(IDeviceControllerListener* listener) = 0;
-    virtual void onDeviceDisconnected() = 0;
-    virtual void notifyDisconnected(IDeviceControllerListener* listener) = 0;
+    // No device: step 0, told to every listener, or to the one given.
+    virtual void onDeviceDisconnected();
+    virtual void notifyDisconnected(IDeviceControllerListener* listener);
     virtual void onCalibrationStatusChanged(int status);
     virtual void onModeChanged(const std::string& mode);
     virtual void onModesChanged(const std::vector<std::string>& modes);
@@ -109,6 +110,8 @@ protected:
     void announceCalibrationStarted();
     // An error is reported (step 6), then every listener hears the calibration end.
     void finishCalibration(const Command& command, int errorCode);
+    // An error is reported (step 6) and false returned; otherwise every listener hears the mode.
+    bool announceModeChange(int errorCode);
     // An error is reported (step 6); otherwise the new mode is told and the steps move on.
     void finishModeChange(int errorCode);
     // Status 0 asks for a calibration (step 2); every listener hears the status.

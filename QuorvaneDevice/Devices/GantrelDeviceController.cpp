@@ -281,17 +281,6 @@ void GantrelDeviceController::notifyConnected(IDeviceControllerListener* listene
     requestFirmwareVersion();
 }
 
-void GantrelDeviceController::onDeviceDisconnected()
-{
-    setStep(NoDevice, true);
-}
-
-void GantrelDeviceController::notifyDisconnected(IDeviceControllerListener* listener)
-{
-    setStep(NoDevice, false);
-    listener->stepChanged(this, NoDevice);
-}
-
 void GantrelDeviceController::onAttributesChanged(const std::map<std::string, std::string>& changedAttributes)
 {
     notifyListeners([&](IDeviceControllerListener* listener) { listener->attributesChanged(this, changedAttributes); });
@@ -313,14 +302,7 @@ void GantrelDeviceController::onCalibrateFinished(const Command&, int errorCode)
 
 void GantrelDeviceController::onSetModeFinished(const Command&, int errorCode)
 {
-    if (errorCode != 0) {
-        reportError(errorCode);
-        return;
-    }
-    notifyListeners([this](IDeviceControllerListener* listener) {
-        if (Device* current = device())
-            listener->modeChanged(this, current->mode());
-    });
+    announceModeChange(errorCode);
 }
 
 void GantrelDeviceController::onMeasureFinished(const Command&, const std::vector<Measurement>& measurements,

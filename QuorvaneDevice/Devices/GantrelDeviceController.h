@@ -45,8 +45,6 @@ protected:
     void onCancelMeasureFinished(const Command& command) override;
     void onDeviceConnected() override;
     void notifyConnected(IDeviceControllerListener* listener) override;
-    void onDeviceDisconnected() override;
-    void notifyDisconnected(IDeviceControllerListener* listener) override;
     void onAttributesChanged(const std::map<std::string, std::string>& changedAttributes) override;
     void enterStep() override;
     DeviceControllerStep nextStep() override;

@@ -213,17 +213,11 @@ void Lumo3DeviceController::notifyConnected(IDeviceControllerListener* listener)
 
 void Lumo3DeviceController::onDeviceDisconnected()
 {
-    setStep(NoDevice, true);
+    DeviceController::onDeviceDisconnected();
     notifyListeners([](IDeviceControllerListener* listener) {
         if (auto* colorimeter = dynamic_cast<Lumo3DeviceControllerListener*>(listener))
             colorimeter->deviceDisconnected();
     });
-}
-
-void Lumo3DeviceController::notifyDisconnected(IDeviceControllerListener* listener)
-{
-    setStep(NoDevice, false);
-    listener->stepChanged(this, NoDevice);
 }
 
 void Lumo3DeviceController::onModeChanged(const std::string& mode)

@@ -43,7 +43,6 @@ protected:
     void onDeviceConnected() override;
     void notifyConnected(IDeviceControllerListener* listener) override;
     void onDeviceDisconnected() override;
-    void notifyDisconnected(IDeviceControllerListener* listener) override;
     void onModeChanged(const std::string& mode) override;
     void enterStep() override;
     DeviceControllerStep nextStep() override;

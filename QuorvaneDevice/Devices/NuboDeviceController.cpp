@@ -20,8 +20,7 @@ bool isSpotMode(const std::string& mode)
 }
 
 NuboDeviceController::NuboDeviceController()
-    : DeviceController(kQuvDeviceIdentifierNubo)
-    , m_requestedMode(kQuvDeviceModeScanningReflectance)
+    : TileCalibratingController(kQuvDeviceIdentifierNubo, kQuvDeviceModeScanningReflectance)
 {
 }
 
@@ -32,19 +31,6 @@ void NuboDeviceController::enableAutoCalibrate()
         writeAttribute(autoCalibrateAttribute, "true");
 }
 
-void NuboDeviceController::setMeasurementMode(const std::string& mode)
-{
-    m_requestedMode = mode;
-    setStep(SetMode, false);
-    if (isConnected())
-        setMode(mode);
-}
-
-void NuboDeviceController::resetCalibration(bool clearDevice)
-{
-    resetCalibrationSteps(clearDevice);
-}
-
 void NuboDeviceController::restartSteps()
 {
     setStep(isConnected() ? Ready : NoDevice, true);
@@ -53,21 +39,6 @@ void NuboDeviceController::restartSteps()
 DeviceControllerStep NuboDeviceController::stepForMode(const Device& device)
 {
     return isSpotMode(device.mode()) ? MeasureSpot : MeasureScan;
-}
-
-bool NuboDeviceController::isBlackCalibrationMode() const
-{
-    return m_requestedMode == kQuvDeviceModeSpotEmission || m_requestedMode == kQuvDeviceModeSpotAmbientLight;
-}
-
-bool NuboDeviceController::needsCalibration()
-{
-    return needsCalibrationInMode(isBlackCalibrationMode());
-}
-
-int NuboDeviceController::calibrationStatus()
-{
-    return calibrationStatusInMode(isBlackCalibrationMode());
 }
 
 DeviceControllerStep NuboDeviceController::nextStep()
@@ -112,27 +83,6 @@ void NuboDeviceController::notifyConnected(IDeviceControllerListener* listener)
         enableAutoCalibrate();
 }
 
-void NuboDeviceController::onDeviceDisconnected()
-{
-    setStep(NoDevice, true);
-}
-
-void NuboDeviceController::notifyDisconnected(IDeviceControllerListener* listener)
-{
-    setStep(NoDevice, false);
-    listener->stepChanged(this, NoDevice);
-}
-
-void NuboDeviceController::onBeginCalibrate(const Command&)
-{
-    announceCalibrationStarted();
-}
-
-void NuboDeviceController::onCalibrateFinished(const Command& command, int errorCode)
-{
-    finishCalibration(command, errorCode);
-}
-
 void NuboDeviceController::onBeginMeasure(const Command& command)
 {
     const bool fromButton = isFromButton(command);
@@ -140,21 +90,6 @@ void NuboDeviceController::onBeginMeasure(const Command& command)
         if (auto* allInOne = dynamic_cast<NuboDeviceControllerListener*>(listener))
             allInOne->measureStarted(this, fromButton);
     });
-}
-
-void NuboDeviceController::onMeasureFinished(const Command&, const std::vector<Measurement>& measurements,
-                                             int errorCode)
-{
-    if (errorCode != 0 || measurements.empty()) {
-        reportError(errorCode);
-        return;
-    }
-    deliverMeasurements(measurements);
-}
-
-void NuboDeviceController::onSetModeFinished(const Command&, int errorCode)
-{
-    finishModeChange(errorCode);
 }
 
 void NuboDeviceController::onCalibrationStatusChanged(int status)

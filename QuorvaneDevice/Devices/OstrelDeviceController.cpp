@@ -212,14 +212,7 @@ void OstrelDeviceController::countRow(int row)
 
 void OstrelDeviceController::onSetModeFinished(const Command&, int errorCode)
 {
-    if (errorCode != 0) {
-        reportError(errorCode);
-        return;
-    }
-    notifyListeners([this](IDeviceControllerListener* listener) {
-        if (Device* current = device())
-            listener->modeChanged(this, current->mode());
-    });
+    announceModeChange(errorCode);
 }
 
 void OstrelDeviceController::onCommandFinished(const Command& command, int errorCode)
@@ -285,17 +278,6 @@ void OstrelDeviceController::notifyConnected(IDeviceControllerListener* listener
 {
     setStep(Ready, false);
     listener->stepChanged(this, Ready);
-}
-
-void OstrelDeviceController::onDeviceDisconnected()
-{
-    setStep(NoDevice, true);
-}
-
-void OstrelDeviceController::notifyDisconnected(IDeviceControllerListener* listener)
-{
-    setStep(NoDevice, false);
-    listener->stepChanged(this, NoDevice);
 }
 
 }

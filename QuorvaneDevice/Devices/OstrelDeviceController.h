@@ -37,8 +37,6 @@ protected:
     void onPrescanFinished(const Command& command, int errorCode) override;
     void onDeviceConnected() override;
     void notifyConnected(IDeviceControllerListener* listener) override;
-    void onDeviceDisconnected() override;
-    void notifyDisconnected(IDeviceControllerListener* listener) override;
     void onAttributesChanged(const std::map<std::string, std::string>& changedAttributes) override;
     void enterStep() override;
     DeviceControllerStep nextStep() override;

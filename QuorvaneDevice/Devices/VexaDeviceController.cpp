@@ -17,22 +17,8 @@ bool isSpotMode(const std::string& mode)
 }
 
 VexaDeviceController::VexaDeviceController()
-    : DeviceController(kQuvDeviceIdentifierVexa)
-    , m_requestedMode(kQuvDeviceModeSpotReflectance)
+    : TileCalibratingController(kQuvDeviceIdentifierVexa, kQuvDeviceModeSpotReflectance)
 {
-}
-
-void VexaDeviceController::setMeasurementMode(const std::string& mode)
-{
-    m_requestedMode = mode;
-    setStep(SetMode, false);
-    if (isConnected())
-        setMode(mode);
-}
-
-void VexaDeviceController::resetCalibration(bool clearDevice)
-{
-    resetCalibrationSteps(clearDevice);
 }
 
 void VexaDeviceController::restartSteps()
@@ -57,21 +43,6 @@ bool VexaDeviceController::lowResolutionScan()
 DeviceControllerStep VexaDeviceController::stepForMode(const Device& device)
 {
     return isSpotMode(device.mode()) ? MeasureSpot : MeasureScan;
-}
-
-bool VexaDeviceController::isBlackCalibrationMode() const
-{
-    return m_requestedMode == kQuvDeviceModeSpotEmission || m_requestedMode == kQuvDeviceModeSpotAmbientLight;
-}
-
-bool VexaDeviceController::needsCalibration()
-{
-    return needsCalibrationInMode(isBlackCalibrationMode());
-}
-
-int VexaDeviceController::calibrationStatus()
-{
-    return calibrationStatusInMode(isBlackCalibrationMode());
 }
 
 int VexaDeviceController::illuminationMode()
@@ -162,27 +133,6 @@ void VexaDeviceController::notifyConnected(IDeviceControllerListener* listener)
     applyOlderHardwareSetting();
 }
 
-void VexaDeviceController::onDeviceDisconnected()
-{
-    setStep(NoDevice, true);
-}
-
-void VexaDeviceController::notifyDisconnected(IDeviceControllerListener* listener)
-{
-    setStep(NoDevice, false);
-    listener->stepChanged(this, NoDevice);
-}
-
-void VexaDeviceController::onBeginCalibrate(const Command&)
-{
-    announceCalibrationStarted();
-}
-
-void VexaDeviceController::onCalibrateFinished(const Command& command, int errorCode)
-{
-    finishCalibration(command, errorCode);
-}
-
 void VexaDeviceController::onBeginMeasure(const Command& command)
 {
     const bool fromButton = isFromButton(command);
@@ -190,21 +140,6 @@ void VexaDeviceController::onBeginMeasure(const Command& command)
         if (auto* handHeld = dynamic_cast<VexaDeviceControllerListener*>(listener))
             handHeld->measureStarted(this, fromButton);
     });
-}
-
-void VexaDeviceController::onMeasureFinished(const Command&, const std::vector<Measurement>& measurements,
-                                             int errorCode)
-{
-    if (errorCode != 0 || measurements.empty()) {
-        reportError(errorCode);
-        return;
-    }
-    deliverMeasurements(measurements);
-}
-
-void VexaDeviceController::onSetModeFinished(const Command&, int errorCode)
-{
-    finishModeChange(errorCode);
 }
 
 void VexaDeviceController::onCommandFinished(const Command& command, int errorCode)
