@@ -67,12 +67,24 @@ int Scheduler::runDueTasks()
     m_running = true;
     int count = 0;
     const qint64 wallNow = m_clock.elapsed();
+    // Tasks scheduled while this pass runs are run in it too, up to a bound: a
+    // task that schedules itself again with no delay must not keep the event
+    // loop out.
+    const int chainLimit = 10000;
+    int chained = 0;
+    quint64 passEnd;
+    {
+        QMutexLocker locker(&m_mutex);
+        passEnd = m_nextSequence;
+    }
     for (;;) {
         Task task;
         Key key;
         {
             QMutexLocker locker(&m_mutex);
             if (m_tasks.empty() || m_tasks.begin()->first.first > wallNow)
+                break;
+            if (m_tasks.begin()->first.second >= passEnd && ++chained > chainLimit)
                 break;
             auto first = m_tasks.begin();
             key = first->first;

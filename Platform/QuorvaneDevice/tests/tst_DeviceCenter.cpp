@@ -11,6 +11,7 @@
 
 #include <QTemporaryFile>
 #include <QThread>
+#include <QTimer>
 
 #include <stdexcept>
 #include <thread>
@@ -95,6 +96,7 @@ private slots:
     void deliveryIsReentrant();
     void unregisteringInsideACallbackStopsDelivery();
     void runLoopTurnDeliversOnlyWhatWasQueued();
+    void selfReschedulingTaskLeavesTheLoopFree();
     void callbacksArriveOnTheGuiThreadFromTheEventLoop();
     void receiptsMatchCommandsToResponses();
     void unsolicitedResponsesHaveFreshReceipts();
@@ -258,6 +260,30 @@ void tst_DeviceCenter::runLoopTurnDeliversOnlyWhatWasQueued()
     QCOMPARE(probe.events.size(), 2);
     QCOMPARE(QuvDeviceCenterRunLoopOnce(DeviceProbe::center()), 1);
     QCOMPARE(probe.events.size(), 3);
+}
+
+// A task that schedules itself again with no delay (an instrument polling with
+// time scaled to zero) does not keep the event loop out.
+void tst_DeviceCenter::selfReschedulingTaskLeavesTheLoopFree()
+{
+    int runs = 0;
+    bool stop = false;
+    std::function<void()> poll = [&] {
+        ++runs;
+        if (!stop)
+            host->scheduleTask(0, poll);
+    };
+    host->scheduleTask(0, poll);
+    bool timerFired = false;
+    QTimer::singleShot(0, [&] { timerFired = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(timerFired && runs >= 2, 5000);
+
+    // The last run schedules nothing more.
+    stop = true;
+    QuvDeviceCenterRunLoopOnce(DeviceProbe::center());
+    const int finished = runs;
+    QuvDeviceCenterRunLoopOnce(DeviceProbe::center());
+    QCOMPARE(runs, finished);
 }
 
 void tst_DeviceCenter::callbacksArriveOnTheGuiThreadFromTheEventLoop()
