@@ -107,6 +107,13 @@ public:
     // The same with optical-brightener compensation from the OBC grey chart.
     bool createOBCPrinterProfile(const QString& path, TestChartInfo& chart, ProfileSettingsInfo& settings,
                                  LightingInfo& lighting, OBCInfo& obc, int& status);
+    // Rewrites the reference printer profile for new measurements into the
+    // output path (QuartzelSDKWrapperPrinterOptimize.cpp). True also for a
+    // run the user cancelled (status 53); userError gets a text for the
+    // user when the measurements do not fit the profile.
+    bool optimizePrinterProfile(const QString& outputPath, const QString& referencePath,
+                                ProfileSettingsInfo& settings, TestChartInfo& chart, QList<Quvx::Patch> patches,
+                                QString& userError, int profileCondition, int workflowType, int& status);
     // Writes the inputs of a build to "creating_profile_log.txt" in the
     // current folder (a diagnostic nothing calls).
     void writeProfileCreationLog(const QString& profileName, const ProfileSettingsInfo& settings, int targetCount,
@@ -274,6 +281,9 @@ private:
     // Progress controls of the profile builds and the last value read.
     bool runPrinterBuild(const QString& path, ProfileSettingsInfo& settings, int& status, const char* unknownErrorText,
                          const std::function<bool(QuvProgressControlRef, KZRStatus&)>& build);
+
+    KZRStatus renewProgressControl(QuvProgressControlRef& control);
+    void rewriteWhitePoint(const QString& path, ProfileSettingsInfo& settings, int workflowType);
 
     QuvProgressControlRef m_progressControl = nullptr;
     QuvProgressControlRef m_optimizeProgressControl = nullptr;

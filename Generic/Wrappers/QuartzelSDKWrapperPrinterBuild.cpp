@@ -21,19 +21,32 @@ namespace {
 
 const int basicPrinterProfiling = 5;
 
-// Stops and releases a control a failed build left behind.
-void dropLeftoverControl(QuvProgressControlRef& control)
-{
-    if (!control)
-        return;
-    KZRStatus status = KZR_SUCCESS;
-    QuvProgressControlStopProcess(control, &status);
-    if (status != KZR_SUCCESS)
-        throw Exception(QStringLiteral("%1 -> Failed calling QuvProgressControlStopProcess()").arg(LOG_LOCATION));
-    QuvProgressControlObjectRelease(control);
-    control = nullptr;
 }
 
+// A control a failed run left behind is stopped and released, then a new
+// one made; answers the status of its creation.
+KZRStatus QuartzelSDKWrapper::renewProgressControl(QuvProgressControlRef& control)
+{
+    if (control) {
+        KZRStatus stopped = KZR_SUCCESS;
+        QuvProgressControlStopProcess(control, &stopped);
+        if (stopped != KZR_SUCCESS)
+            throw Exception(QStringLiteral("%1 -> Failed calling QuvProgressControlStopProcess()").arg(LOG_LOCATION));
+        QuvProgressControlObjectRelease(control);
+        control = nullptr;
+    }
+    KZRStatus created = KZR_SUCCESS;
+    control = QuvProgressControlObjectCreate(100, &created);
+    m_lastProgress = 0;
+    return created;
+}
+
+// The settings' white point replaces the built profile's, except in basic
+// printer profiling and when the settings ask for none.
+void QuartzelSDKWrapper::rewriteWhitePoint(const QString& path, ProfileSettingsInfo& settings, int workflowType)
+{
+    if (workflowType != basicPrinterProfiling && settings.profileWhitePointType != 0)
+        setProfileWhitePoint(path, settings.profileWhitePoint);
 }
 
 bool QuartzelSDKWrapper::createPrinterProfile(const QString& path, ProfileSettingsInfo& settings,
@@ -76,10 +89,7 @@ bool QuartzelSDKWrapper::runPrinterBuild(const QString& path, ProfileSettingsInf
 {
     bool built = false;
     try {
-        dropLeftoverControl(m_progressControl);
-        KZRStatus created = KZR_SUCCESS;
-        m_progressControl = QuvProgressControlObjectCreate(100, &created);
-        m_lastProgress = 0;
+        const KZRStatus created = renewProgressControl(m_progressControl);
         if (!m_progressControl || created != KZR_SUCCESS) {
             throw Exception(QStringLiteral("%1 -> Failed to create progress control. Error Code: %2")
                                 .arg(LOG_LOCATION)
@@ -88,8 +98,8 @@ bool QuartzelSDKWrapper::runPrinterBuild(const QString& path, ProfileSettingsInf
         KZRStatus buildStatus = KZR_SUCCESS;
         built = build(m_progressControl, buildStatus);
         status = buildStatus;
-        if (built && WorkflowModel::getWorkflowType() != basicPrinterProfiling && settings.profileWhitePointType != 0)
-            setProfileWhitePoint(path, settings.profileWhitePoint);
+        if (built)
+            rewriteWhitePoint(path, settings, WorkflowModel::getWorkflowType());
         QuvProgressControlObjectRelease(m_progressControl);
         m_progressControl = nullptr;
     } catch (const Exception& error) {

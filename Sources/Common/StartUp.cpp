@@ -3,11 +3,13 @@
 #include "AppLayout.h"
 #include "AppcastItem.h"
 #include "ColorToolsLogger.h"
+#include "CreateProfileThread.h"
 #include "CrossLibraryLinker.h"
 #include "CxfWrapper.h"
 #include "Customization.h"
 #include "DeviceSDKWrapper.h"
 #include "Exception.h"
+#include "FacadeProfileBuildEngine.h"
 #include "Logger.h"
 #include "MainFrame.h"
 #include "PalimorSettings.h"
@@ -223,6 +225,7 @@ int runProgram(PowerAwareApplication& app)
     WorkflowSettings::instance();
     CxfWrapper::getInstance();
     QuartzelSDKWrapper::instance();
+    CreateProfileThread::setEngine(FacadeProfileBuildEngine::instance());
     auto deviceSdk = std::make_unique<DeviceSDKWrapper>();
     deviceSdk->registerSource();
     const std::unique_ptr<UpdateChecker> updateChecker = startUpdateCheck(splash.get());
@@ -241,6 +244,7 @@ int runProgram(PowerAwareApplication& app)
     if (!s_terminationRequested)
         app.exec();
     deviceSdk.reset();
+    CreateProfileThread::setEngine(nullptr);
     delete WorkflowSettings::instance();
     delete StringsFactory::getInstance();
     return ExitNormal;

@@ -1,8 +1,8 @@
 #include "BlackCoordinate.h"
-#include "CmykColorValue.h"
 #include "LabColorValue.h"
 #include "LightingInfo.h"
 #include "LogText.h"
+#include "PrinterChartFixtures.h"
 #include "ProfileSettingsInfo.h"
 #include "QuartzelSDKWrapper.h"
 #include "TestChartInfo.h"
@@ -13,32 +13,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+using FacadeTest::cmykPatches;
 using PalimorTest::mainLogText;
 
 namespace {
-
-// A CMYK chart of levels^4 patches measured (L*a*b*, M2) on a smooth made-up printer.
-Quvx::PatchList_t cmykPatches(int levels, bool measured = true)
-{
-    Quvx::PatchList_t patches;
-    const double step = 100.0 / (levels - 1);
-    for (int i = 0; i < levels * levels * levels * levels; ++i) {
-        const double c = (i % levels) * step, m = (i / levels % levels) * step;
-        const double y = (i / (levels * levels) % levels) * step, k = (i / (levels * levels * levels)) * step;
-        Quvx::Patch patch;
-        patch.index = i;
-        patch.location.sampleId = i + 1;
-        patch.location.sampleName = QString::number(i + 1);
-        patch.addTargetColor(new Quvx::CmykColorValue(QVector<double>{c, m, y, k}));
-        const double white = (1 - 0.006 * c) * (1 - 0.0055 * m) * (1 - 0.002 * y) * (1 - 0.0085 * k);
-        if (measured) {
-            patch.addMeasuredColor(ILLUMINATION_M2, new Quvx::LabColorValue(8 + 87 * white, (0.6 * m - 0.35 * c) * white,
-                                                                             (0.7 * y - 0.3 * c - 0.2 * m) * white));
-        }
-        patches << patch;
-    }
-    return patches;
-}
 
 TestChartInfo cmykChart()
 {
@@ -136,7 +114,7 @@ private slots:
 
         // One patch without an M2 measurement: the settings, the error, no rows.
         Quvx::PatchList_t mixed = cmykPatches(2);
-        mixed << cmykPatches(2, false).first();
+        mixed << cmykPatches(2, {}).first();
         QuartzelSDKWrapper::instance()->writeProfileCreationLog(QStringLiteral("Probe"), settings, 17, mixed);
         text = fileText(QStringLiteral("creating_profile_log.txt"));
         QVERIFY(text.contains("Number of Patches = 17\nError getting M2 measurements from patches\n"));

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "IProfileBuildEngine.h"
+
+// The program's profile engine: the profile thread's builds run on the
+// colour engine facade. One object lives until the process ends, so a
+// build abandoned at exit never calls into a destroyed engine.
+class FacadeProfileBuildEngine : public IProfileBuildEngine
+{
+public:
+    static FacadeProfileBuildEngine* instance();
+
+    bool createPrinterProfile(const QString& outputPath, ProfileSettingsInfo* settings, LightingInfo* lighting,
+                              TestChartInfo* chart, QList<Quvx::Patch> patches, int& status) override;
+    // The text is where the optimisation starts its message for the user.
+    bool optimizePrinterProfile(const QString& outputPath, const QString& profileToOptimize,
+                                ProfileSettingsInfo* settings, TestChartInfo* chart, QList<Quvx::Patch> patches,
+                                const QString& text, int condition, eWorkflowType type, int& status) override;
+    bool createOBCPrinterProfile(const QString& outputPath, TestChartInfo* chart, ProfileSettingsInfo* settings,
+                                 LightingInfo* lighting, OBCInfo* obc, int& status) override;
+    // The facade builds no display profile objects: false, logged.
+    bool buildDisplayProfileObject(QuvDisplayProfileObjectRef object) override;
+    bool saveDisplayProfileObject(QuvDisplayProfileObjectRef object, const QString& profileName,
+                                  const QString& outputPath) override;
+    void cancelProfileBuild() override;
+    void cancelProfileOptimization() override;
+    // The optimisation's message for the user when it gave one, else the
+    // name of the failed build's engine status; empty after a success.
+    QString lastErrorText() override;
+    QString profileDescription(const QString& path) override;
+
+private:
+    FacadeProfileBuildEngine() = default;
+};
