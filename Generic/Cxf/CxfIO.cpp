@@ -7,6 +7,7 @@
 #include "Logger.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QTextStream>
 #include <QVector>
 
@@ -102,8 +103,14 @@ bool CxfIO::writeFile(const QString& path)
         m_log->error(LOG_LOCATION, QStringLiteral("Could not get cxf stream"));
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) {
+    return writeTextFile(path, text);
+}
+
+bool CxfIO::writeTextFile(const QString& path, const QString& text)
+{
+    // Written beside the file and renamed over it.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         m_log->error(LOG_LOCATION, QStringLiteral("CxF3 file open failed.\nfile: %1").arg(path));
         return false;
     }
@@ -112,7 +119,10 @@ bool CxfIO::writeFile(const QString& path)
     out.setGenerateByteOrderMark(false);
     out << text;
     out.flush();
-    file.close();
+    if (out.status() != QTextStream::Ok || !file.commit()) {
+        m_log->error(LOG_LOCATION, QStringLiteral("CxF3 file write failed.\nfile: %1").arg(path));
+        return false;
+    }
     return true;
 }
 

@@ -66,6 +66,9 @@ public:
 
 protected:
     void setDocumentText(const QString& text) { m_documentText = text; }
+    // The text as the whole new content of the file, UTF-8 without a
+    // byte-order mark; a failed write keeps the old file.
+    bool writeTextFile(const QString& path, const QString& text);
     // Text of the bytes up to the first NUL, read as UTF-8.
     static QString textUpToNul(const QByteArray& bytes);
     // Colour-group names of the stream, or false with the engine status.

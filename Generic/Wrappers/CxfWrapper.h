@@ -14,9 +14,13 @@
 #include <QVector>
 
 class EngineString;
+class LightingInfo;
+class OBCInfo;
 class PlusNColorInfo;
 class PrinterQAInfo;
+class ProfileSettingsInfo;
 class TestChartInfo;
+class ViewingIlluminant;
 
 // The stateless CxF3 serialiser of the printing and display records: every
 // operation works on its arguments only. One shared instance.
@@ -57,6 +61,22 @@ public:
     // One measured ambient colour with its luminance and lux.
     bool serializeAmbientMeasurementToCxf(const Quvx::MeasuredColorValue& measured, QString& text);
     bool deSerializeAttributesFromCxf(const QString& text, Quvx::MeasuredColorValue& measured, double& luminance);
+
+    // Printer settings and viewing illuminants as printer-parameter texts;
+    // empty on failure.
+    QString serializeProfileSettingsToCxf(const ProfileSettingsInfo& settings);
+    bool deSerializeProfileSettingsFromCxf(const QString& text, ProfileSettingsInfo& settings, bool resetWhitePoint);
+    QString serializeViewIlluminantToCxf(const ViewingIlluminant& illuminant);
+    bool deSerializeViewIlluminantFromCxf(const QString& text, ViewingIlluminant& illuminant);
+
+    // A whole printer-profile workflow (chart targets and M2 values, OBC
+    // record, settings, illuminant, attributes); empty on failure.
+    QString serializePrinterWorkflowToCxf(TestChartInfo& chart, const OBCInfo& obc, const ProfileSettingsInfo& settings,
+                                          const LightingInfo& lighting, const QMap<QString, QString>& attributes);
+    // The records keep what the steps before a failure gave them.
+    bool deserializePrinterWorkflowFromCxf(const QString& text, TestChartInfo* chart, OBCInfo* obc,
+                                           ProfileSettingsInfo* settings, LightingInfo* lighting, int workflowType,
+                                           QMap<QString, QString>* attributes);
 
     // A test chart as a patch-set (1), test-chart (2) or measurement (3) document; empty on failure.
     QString serializeTestChartInfoToCxf(TestChartInfo& chart, int contentKind);
@@ -130,3 +150,7 @@ eDeviceCalibrationStandard calibrationStandardFromName(const QString& text);
 // Per patch in order, the engine colour of its first value measured under
 // the condition; false at the first patch without one.
 bool measuredValuesOfCondition(const Quvx::PatchList_t& patches, eIlluminationMode condition, QVector<QuvColorRef>& out);
+
+// The settings (white point included) and the lighting's illuminant from
+// printer parameters; the results of the two reads are not looked at.
+void fillSettingsAndLighting(QuvProfilePrinterParamsRef params, ProfileSettingsInfo& settings, LightingInfo& lighting);

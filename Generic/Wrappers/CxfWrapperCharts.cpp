@@ -8,6 +8,7 @@
 #include "Logger.h"
 #include "PatchVec.h"
 #include "PrintingOptionNames.h"
+#include "QuartzelSDKWrapper.h"
 #include "QuartzelUtilities.h"
 #include "TestChartInfo.h"
 
@@ -129,8 +130,8 @@ QString CxfWrapper::serializeTestChartInfoToCxf(TestChartInfo& chart, int conten
 {
     Logger::mainLog()->info(QStringLiteral("Starting CxfWrapper::serializeTestChartInfoToCxf(TestChartInfo& info)"));
     KZRStatus status = KZR_SUCCESS;
-    // Default parameters; the facade's defaults for the chart take their place once it offers them.
-    QuvProfilePrinterParamsRef params = QuvProfilePrinterParamsCreate(&status);
+    QuvProfilePrinterParamsRef params =
+        QuartzelSDKWrapper::instance()->createDefaultPrinterProfileParams(chart.colorSpace, chart.plusNColorInfo());
     QuvStreamHandle stream = 0;
     QString result;
     try {

@@ -7,6 +7,7 @@
 #include "PatchVec.h"
 #include "PlusNColor.h"
 #include "PrintingOptionNames.h"
+#include "QuartzelSDKWrapper.h"
 #include "QuartzelUtilities.h"
 #include "TestChartInfo.h"
 
@@ -45,18 +46,6 @@ struct PatchArrays {
     }
 };
 
-// Printer parameters of the chart's colour space and extra inks.
-QuvProfilePrinterParamsRef defaultChartParams(const TestChartInfo& chart)
-{
-    KZRStatus status = KZR_SUCCESS;
-    QuvProfilePrinterParamsRef params = QuvProfilePrinterParamsCreate(&status);
-    if (params && chart.colorSpace >= 0 && chart.colorSpace <= 5) {
-        QuvProfilePrinterParamsSetColorSpace(
-            params, static_cast<QuvColorSpace>(engineColorSpaceFromPrinterType(chart.colorSpace)), &status);
-    }
-    return params;
-}
-
 // Appends one patch per target with its M0 and M2 values to patches; the
 // failing step's word or empty. Nothing is appended on failure.
 QString appendPatches(Quvx::PatchList_t& patches, int count, QuvColorRef* targets, QuvColorRef* m0, QuvColorRef* m2)
@@ -83,7 +72,7 @@ void declareAndConvert(Quvx::PatchList_t& patches, eDeviceCalibrationStandard de
 
 }
 
-QString CxfWrapper::serializeOBCDataToCxf(TestChartInfo& chart, PlusNColorInfo*, Quvx::PatchList_t grayPatches,
+QString CxfWrapper::serializeOBCDataToCxf(TestChartInfo& chart, PlusNColorInfo* inks, Quvx::PatchList_t grayPatches,
                                           QMap<QString, QString> attributes)
 {
     Logger* log = Logger::mainLog();
@@ -110,7 +99,8 @@ QString CxfWrapper::serializeOBCDataToCxf(TestChartInfo& chart, PlusNColorInfo*,
                    QStringLiteral("Error converting Gray %1 Patch Info to QuvColor Array").arg(grayFailure));
         return QString();
     }
-    QuvProfilePrinterParamsRef params = defaultChartParams(chart);
+    QuvProfilePrinterParamsRef params =
+        QuartzelSDKWrapper::instance()->createDefaultPrinterProfileParams(chart.colorSpace, inks);
     QString result;
     QuvStreamHandle stream = 0;
     QuvUniStringRef error = nullptr;
@@ -155,7 +145,8 @@ QString CxfWrapper::serializeOBCDataToCxf(TestChartInfo& chart, PlusNColorInfo*,
         QuvUniStringRelease(error);
     if (stream)
         closeStream(stream);
-    QuvProfilePrinterParamsRelease(params);
+    if (params)
+        QuvProfilePrinterParamsRelease(params);
     log->info(QStringLiteral("Finished ") + SerializeSignature);
     return result;
 }

@@ -3,6 +3,7 @@
 #include "TestEnvironment.h"
 #include "XmlElementCreator.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 using namespace CxfTest;
@@ -160,6 +161,26 @@ private slots:
         QVERIFY(log.has(QStringLiteral("CxF3 file open failed.\nfile: %1").arg(folder)));
         document.setFilePath(folder);
         QVERIFY(!document.saveFile());
+    }
+
+    // The file is written beside the target first and renamed over it; when
+    // that fails (here: no room for the longer temporary name) the old
+    // content stays and no temporary file is left.
+    void failedWriteKeepsTheOldFile()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QString(248, QLatin1Char('k')) + QStringLiteral(".pxf"));
+        const QByteArray old("<old document/>");
+        if (!writeBytes(path, old))
+            QSKIP("the file system refuses names of 252 characters");
+        CxfIO document(stream0());
+        EngineColors targets, measured;
+        fillDocument(document, targets, measured);
+        LogCapture log;
+        QVERIFY(!document.writeFile(path));
+        QCOMPARE(fileBytes(path), old);
+        QCOMPARE(log.texts(), QStringList{QStringLiteral("CxF3 file write failed.\nfile: %1").arg(path)});
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
 
     void getColorsChecksGroupAndColorSpace()

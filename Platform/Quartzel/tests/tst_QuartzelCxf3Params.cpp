@@ -320,6 +320,76 @@ private slots:
                  QStringLiteral("KOVA"));
     }
 
+    void obcGroupsWithProcessFileParams_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<bool>("withChartGroups");
+        QTest::newRow("process-file parameters") << true << true;
+        QTest::newRow("greys only") << true << false;
+        QTest::newRow("no process-file parameters") << false << true;
+    }
+
+    // An OBC job keeps its grey chart as colour groups; read with the
+    // process-file parameters that name them, the printer parameters get OBC
+    // parameters from those groups and the document's attributes.
+    void obcGroupsWithProcessFileParams()
+    {
+        QFETCH(bool, named);
+        QFETCH(bool, withChartGroups);
+        Params params(QuvProfilePrinterParamsCreate(nullptr));
+        const std::vector<Color> targets = cmykPlus2(3), grayTargets = cmykPlus2(2);
+        const std::vector<Color> chartM0 = spectra(3, 0.4), chartM2 = spectra(3, 0.3);
+        const std::vector<Color> grayM0 = spectra(2, 0.6), grayM2 = spectra(2, 0.5);
+        Map attributes = makeMap({{"N8Index", "1"}, {"TitleString", "Graukarte Ü"}});
+        const QByteArray document = writtenWith([&](QuvStreamHandle stream) {
+            QCOMPARE(addColors(stream, "Target", targets), KZR_SUCCESS);
+            if (withChartGroups) {
+                QCOMPARE(addMeasuredColors(stream, "M0_Messung", "M0_Messung_spec", chartM0), KZR_SUCCESS);
+                QCOMPARE(addMeasuredColors(stream, "M2_Messung", "M2_Messung_spec", chartM2), KZR_SUCCESS);
+            }
+            QCOMPARE(addColors(stream, "GrauZiel", grayTargets), KZR_SUCCESS);
+            QCOMPARE(addMeasuredColors(stream, "M0_Grau", "M0_Grau_spec", grayM0), KZR_SUCCESS);
+            QCOMPARE(addMeasuredColors(stream, "M2_Grau", "M2_Grau_spec", grayM2), KZR_SUCCESS);
+            QuvCxf3AddCustomAttributes(stream, attributes.get(), nullptr);
+            QuvCxf3AddProfileParams(stream, params, nullptr);
+        });
+        QuvCxf3ProcessFileParamsRef names = QuvCxf3ProcessFileParamsCreate(nullptr);
+        Map groups = makeMap({{"OBCGrayValuesObjectType", "GrauZiel"}, {"GrayUVIncludeObjectType", "M0_Grau"},
+                              {"OBCGrayUVExcludeObjectType", "M2_Grau"}, {"UVMeasurementsObjectType", "M0_Messung"},
+                              {"VisMeasurementsObjectType", "M2_Messung"}});
+        QuvCxf3ProcessFileParamsSetColorGroupNames(names, groups.get(), nullptr);
+        Stream stream;
+        QuvColorRef *measured = nullptr, *targetOut = nullptr;
+        int count = 0;
+        QuvProfileParamsRef read = nullptr;
+        KZRStatus status = -1;
+        QuvDataUnmarshalFromCxf3(stream, text(QString::fromUtf8(document)).get(), &measured, &targetOut, &count, &read,
+                                 nullptr, named ? names : nullptr, &status);
+        QuvCxf3ProcessFileParamsRelease(names);
+        QCOMPARE(status, KZR_SUCCESS);
+        QCOMPARE(count, 3);
+        QuvProfileOBCParamsRef obc = QuvProfilePrinterParamsGetOBCParams(read, &status);
+        QCOMPARE(bool(obc), named);
+        if (!named)
+            return;
+        QuvColorRef *grayTargetOut = nullptr, *grayM0Out = nullptr, *grayM2Out = nullptr;
+        int grayCount = 0;
+        QuvProfileOBCParamsGetGrayPatches(obc, &grayTargetOut, &grayM0Out, &grayM2Out, &grayCount, &status);
+        QCOMPARE(grayCount, 2);
+        QCOMPARE(EngineTest::coordinates(grayM0Out[1]), EngineTest::coordinates(grayM0[1].get()));
+        QCOMPARE(EngineTest::coordinates(grayM2Out[1]), EngineTest::coordinates(grayM2[1].get()));
+        QCOMPARE(EngineTest::coordinates(grayTargetOut[0]), EngineTest::coordinates(grayTargets[0].get()));
+        QuvColorRef *m0Out = nullptr, *m2Out = nullptr;
+        int spectraCount = -1;
+        QuvProfileOBCParamsGetMeasuredUVSpectrals(obc, &m0Out, &m2Out, &spectraCount, &status);
+        QCOMPARE(spectraCount, withChartGroups ? 3 : 0);
+        if (withChartGroups)
+            QCOMPARE(EngineTest::coordinates(m2Out[2]), EngineTest::coordinates(chartM2[2].get()));
+        const auto own = entriesOf(QuvProfilePrinterParamsGetCustomAttributes(read, &status));
+        QVERIFY(own.contains(qMakePair(QStringLiteral("TitleString"), QStringLiteral("Graukarte Ü"))));
+        QVERIFY(own.contains(qMakePair(QStringLiteral("N8Index"), QStringLiteral("1"))));
+    }
+
     void printerWorkflowWithTargetsOnly()
     {
         const std::vector<Color> targets = cmykPlus2(2);

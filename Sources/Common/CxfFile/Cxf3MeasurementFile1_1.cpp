@@ -10,6 +10,7 @@
 #include "MeasurementConditionNames.h"
 #include "PatchVec.h"
 #include "PrintingOptionNames.h"
+#include "QuartzelSDKWrapper.h"
 #include "TestChartInfo.h"
 #include "WorkflowModel.h"
 #include "WorkflowSettings.h"
@@ -160,8 +161,10 @@ bool Cxf3MeasurementFile1_1::saveMeasurements(TestChartInfo& chart, const QMap<Q
 {
     KZRStatus status = KZR_SUCCESS;
     QuvProfilePrinterParamsRelease(m_profileParams);
-    m_profileParams = QuvProfilePrinterParamsCreate(&status);
+    m_profileParams =
+        QuartzelSDKWrapper::instance()->createDefaultPrinterProfileParams(chart.colorSpace, chart.plusNColorInfo());
     if (m_profileParams) {
+        CxfWrapper::getInstance()->setNColorNames(m_profileParams, chart);
         QuvCxf3AddProfileParams(streamHandle(), m_profileParams, &status);
         if (status != KZR_SUCCESS) {
             throw Exception(QStringLiteral("Cxf3MeasurementFile1_1::saveMeasurements(): QuvCxf3AddProfileParams() "

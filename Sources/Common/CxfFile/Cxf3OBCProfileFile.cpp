@@ -1,5 +1,6 @@
 #include "Cxf3OBCProfileFile.h"
 
+#include "CxfWrapper.h"
 #include "Exception.h"
 #include "LightingInfo.h"
 #include "LogStream.h"
@@ -12,6 +13,8 @@
 #include "QuartzelSDKWrapper.h"
 #include "SpectralColorValue.h"
 #include "TestChartInfo.h"
+#include "WorkFlow.h"
+#include "WorkflowModel.h"
 
 #include <QFileInfo>
 
@@ -74,6 +77,42 @@ bool Cxf3OBCProfileFile::saveProfile(TestChartInfo&, ProfileSettingsInfo&, Light
                        QStringLiteral("Cxf3OBCProfileFile::saveProfile(%1): creating v1.0 profiles is not supported.")
                            .arg(filePath()));
     return false;
+}
+
+bool Cxf3OBCProfileFile::loadWorkflow(TestChartInfo& chart, OBCInfo& obc, ProfileSettingsInfo& settings,
+                                      LightingInfo& lighting, QMap<QString, QString>& attributes,
+                                      PrinterQAInfo& qaInfo)
+{
+    setWorkflowDocument();
+    if (!parse())
+        return false;
+    if (documentText().isEmpty()) {
+        logStream()->error(LOG_LOCATION, QStringLiteral("Cxf3OBCParametersFile::loadWorkflow(): No CxF data."));
+        return false;
+    }
+    CxfWrapper* wrapper = CxfWrapper::getInstance();
+    if (wrapper->deserializePrinterWorkflowFromCxf(documentText(), &chart, &obc, &settings, &lighting,
+                                                   WorkflowModel::getWorkflowType(), &attributes)) {
+        chart.setTitle(name());
+        return true;
+    }
+    logStream()->error(LOG_LOCATION, QStringLiteral("Cxf3OBCParametersFile::loadWorkflow(): "
+                                                    "deserializePrinterWorkflowFromCxf() failed."));
+    if (wrapper->deSerializePrinterQAWorkflowFromCxf(documentText(), qaInfo, attributes)) {
+        chart.printerType = 1;
+        return true;
+    }
+    logStream()->error(LOG_LOCATION, QStringLiteral("Cxf3OBCParametersFile::loadWorkflow(): "
+                                                    "deSerializePrinterQAWorkflowFromCxf() failed."));
+    return false;
+}
+
+bool Cxf3OBCProfileFile::saveOBCWorkflow(TestChartInfo& chart, OBCInfo& obc, ProfileSettingsInfo& settings,
+                                         LightingInfo& lighting, const QMap<QString, QString>& attributes)
+{
+    const QString text =
+        CxfWrapper::getInstance()->serializePrinterWorkflowToCxf(chart, obc, settings, lighting, attributes);
+    return !text.isEmpty() && writeTextFile(filePath(), text);
 }
 
 bool Cxf3OBCProfileFile1_1::saveProfile(TestChartInfo& chart, ProfileSettingsInfo& settings, LightingInfo& lighting,
@@ -152,4 +191,45 @@ bool Cxf3OBCProfileFile1_1::saveOBCWorkflow(TestChartInfo& chart, OBCInfo& obc, 
 {
     setWorkflowDocument();
     return saveProfileData(chart, obc, settings, attributes, lighting) && saveFile();
+}
+
+// The chart and OBC record are those of the document's measurements and
+// grays; the loaded data go into them.
+bool Cxf3OBCProfileFile1_1::loadWorkflow(TestChartInfo& chart, OBCInfo& obc, ProfileSettingsInfo& settings,
+                                         LightingInfo& lighting, QMap<QString, QString>& attributes, PrinterQAInfo&)
+{
+    setWorkflowDocument();
+    if (!Cxf3MeasurementFile1_1::load(chart, WorkflowModel::getWorkflowType())) {
+        logStream()->error(LOG_LOCATION, QStringLiteral("Cxf3MeasurementFile1_1::load() failed."));
+        return false;
+    }
+    if (WorkFlow* workflow = WorkFlow::currentInstance())
+        workflow->removeIlluminationModes(0);
+    loadGrayTargets(obc);
+    loadOBCAttributes(obc);
+    if (!loadWorkflowAttributes())
+        return false;
+    loadGrayMeasurements(obc);
+    if (!getCustomAttributes(attributes))
+        return false;
+    if (!loadProfileParams(settings, lighting))
+        return false;
+    settings.fromCustomAttributes(attributes, true);
+    return true;
+}
+
+bool Cxf3OBCProfileFile1_1::loadProfileParams(ProfileSettingsInfo& settings, LightingInfo& lighting)
+{
+    KZRStatus status = KZR_SUCCESS;
+    QuvProfilePrinterParamsRef params = QuvProfilePrinterParamsCreate(&status);
+    if (!params || status != KZR_SUCCESS)
+        return false;
+    QuvCxf3GetDisplayProfileParams(streamHandle(), params, &status);
+    if (status != KZR_SUCCESS) {
+        QuvProfilePrinterParamsRelease(params);
+        return false;
+    }
+    fillSettingsAndLighting(params, settings, lighting);
+    QuvProfilePrinterParamsRelease(params);
+    return true;
 }

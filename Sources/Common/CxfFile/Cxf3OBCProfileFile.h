@@ -3,6 +3,7 @@
 #include "Cxf3OBCParametersFile.h"
 
 class LightingInfo;
+class PrinterQAInfo;
 class ProfileSettingsInfo;
 
 // The OBC printer-profile job and OBC workflow of version 1.0: read only,
@@ -19,6 +20,12 @@ public:
 
     virtual bool saveProfile(TestChartInfo& chart, ProfileSettingsInfo& settings, LightingInfo& lighting,
                              OBCInfo& obc, QuvProgressControlRef progress, KZRStatus& status);
+    // An OBC workflow (or, failing that, a printer-QA workflow) into the records.
+    virtual bool loadWorkflow(TestChartInfo& chart, OBCInfo& obc, ProfileSettingsInfo& settings,
+                              LightingInfo& lighting, QMap<QString, QString>& attributes, PrinterQAInfo& qaInfo);
+    // The OBC workflow as a document file; true when the file is written.
+    virtual bool saveOBCWorkflow(TestChartInfo& chart, OBCInfo& obc, ProfileSettingsInfo& settings,
+                                 LightingInfo& lighting, const QMap<QString, QString>& attributes);
 };
 
 // The version 1.1 OBC job, which builds the OBC printer profile from the
@@ -30,9 +37,10 @@ public:
 
     bool saveProfile(TestChartInfo& chart, ProfileSettingsInfo& settings, LightingInfo& lighting, OBCInfo& obc,
                      QuvProgressControlRef progress, KZRStatus& status) override;
-    // The OBC workflow as a document file; true when the file is written.
-    virtual bool saveOBCWorkflow(TestChartInfo& chart, OBCInfo& obc, ProfileSettingsInfo& settings,
-                                 LightingInfo& lighting, const QMap<QString, QString>& attributes);
+    bool loadWorkflow(TestChartInfo& chart, OBCInfo& obc, ProfileSettingsInfo& settings, LightingInfo& lighting,
+                      QMap<QString, QString>& attributes, PrinterQAInfo& qaInfo) override;
+    bool saveOBCWorkflow(TestChartInfo& chart, OBCInfo& obc, ProfileSettingsInfo& settings, LightingInfo& lighting,
+                         const QMap<QString, QString>& attributes) override;
 
     // The chart's OBC measurements, the settings' and the given attributes and
     // the printer parameters (lighting first, then settings) into the document.
@@ -40,6 +48,8 @@ public:
                          const QMap<QString, QString>& attributes, LightingInfo& lighting);
 
 private:
+    // The document's printer parameters into the settings and the lighting.
+    bool loadProfileParams(ProfileSettingsInfo& settings, LightingInfo& lighting);
     // The chart's M2 spectra become the corrected ones; false when a patch lacks one.
     bool takeCorrectedSpectra(Quvx::PatchList_t& chart, Quvx::PatchList_t& corrected);
 };

@@ -8,6 +8,7 @@
 #include "Logger.h"
 #include "PatchVec.h"
 #include "PrintingOptionNames.h"
+#include "QuartzelSDKWrapper.h"
 #include "QuartzelUtilities.h"
 #include "TestChartInfo.h"
 #include "WorkflowModel.h"
@@ -19,14 +20,10 @@ enum ChartGroup { CoreGroup, BaseSpotGroup, SpotGroup, ImageGroup };
 // Printer parameters of the chart's colour space and extra inks.
 QuvProfilePrinterParamsRef chartParams(const TestChartInfo& chart)
 {
-    KZRStatus status = KZR_SUCCESS;
-    QuvProfilePrinterParamsRef params = QuvProfilePrinterParamsCreate(&status);
+    QuvProfilePrinterParamsRef params =
+        QuartzelSDKWrapper::instance()->createDefaultPrinterProfileParams(chart.colorSpace, chart.plusNColorInfo());
     if (!params)
         return nullptr;
-    if (chart.colorSpace >= 0 && chart.colorSpace <= 5) {
-        const auto space = static_cast<QuvColorSpace>(engineColorSpaceFromPrinterType(chart.colorSpace));
-        QuvProfilePrinterParamsSetColorSpace(params, space, &status);
-    }
     CxfWrapper::getInstance()->setNColorNames(params, chart);
     return params;
 }

@@ -7,6 +7,7 @@
 #include "../Cxf3/CxfProfileParams.h"
 #include "../Cxf3/CxfReader.h"
 #include "../Cxf3/CxfWriter.h"
+#include "../Cxf3/ProcessFileParams.h"
 #include "../Objects/ColorArrays.h"
 #include "../Objects/PrinterProfileParams.h"
 #include "Quartzel/QuartzelCxf3.h"
@@ -21,6 +22,43 @@ ProfileParams* checkedProfileParams(QuvProfileParamsRef params)
     failUnless(params != nullptr, KZR_INVALID_HANDLE);
     failUnless(isProfileParams(*params), KZR_HANDLE_NOT_VALID);
     return params;
+}
+
+// The first colours of the named group's samples; empty without the group.
+std::vector<ColorPtr> groupColors(const Document& document, const Cxf3ProcessFileParams& names, const char* key)
+{
+    const ColorGroup* group = document.findGroup(names.colorGroupName(key));
+    return group ? group->colors() : std::vector<ColorPtr>();
+}
+
+// OBC parameters from an OBC job's grey groups (targets, M0, M2 of equal
+// length), the chart's M0 and M2 groups when both match and the document's
+// attributes; the attributes also go among the printer parameters' own,
+// where readers of OBC profiles look for them. Nothing without the greys.
+void attachGroupOBCParams(const Document& document, const Cxf3ProcessFileParams& names, PrinterProfileParams& params)
+{
+    if (params.obcParams)
+        return;
+    std::vector<ColorPtr> grayTargets = groupColors(document, names, "OBCGrayValuesObjectType");
+    std::vector<ColorPtr> grayM0 = groupColors(document, names, "GrayUVIncludeObjectType");
+    std::vector<ColorPtr> grayM2 = groupColors(document, names, "OBCGrayUVExcludeObjectType");
+    if (grayTargets.empty() || grayM0.size() != grayTargets.size() || grayM2.size() != grayTargets.size())
+        return;
+    ProfileOBCParamsPtr obc = ProfileOBCParams::create();
+    obc->grayTargets.assign(std::move(grayTargets));
+    obc->grayM0.assign(std::move(grayM0));
+    obc->grayM2.assign(std::move(grayM2));
+    std::vector<ColorPtr> chartM0 = groupColors(document, names, "UVMeasurementsObjectType");
+    std::vector<ColorPtr> chartM2 = groupColors(document, names, "VisMeasurementsObjectType");
+    if (!chartM0.empty() && chartM0.size() == chartM2.size()) {
+        obc->measuredM0.assign(std::move(chartM0));
+        obc->measuredM2.assign(std::move(chartM2));
+    }
+    obc->customAttributes = document.attributes->copy();
+    if (!params.customAttributes)
+        params.customAttributes = NameValueMap::create();
+    params.customAttributes->append(*document.attributes);
+    params.obcParams = obc;
 }
 
 void readIntoStream(Stream& stream, QuvUniStringRef text)
@@ -198,10 +236,12 @@ QuvProfileParamsRef QuvUnmarshalProfileParamsFromCxf3(QuvStreamHandle stream, Qu
 }
 
 // A document without parameters gives the engine's default printer
-// parameters, so that a workflow always has some to read.
+// parameters, so that a workflow always has some to read. With process-file
+// parameters (a profile's embedded job), parameters without OBC parameters
+// take them from the grey groups the process-file parameters name.
 void QuvDataUnmarshalFromCxf3(QuvStreamHandle stream, QuvUniStringRef text, QuvColorRef** measured,
                               QuvColorRef** targets, int* count, QuvProfilePrinterParamsRef* params,
-                              QuvUniStringRef* error, void*, KZRStatus* status) noexcept
+                              QuvUniStringRef* error, void* processFileParams, KZRStatus* status) noexcept
 {
     cxfCall(status, error, [&] {
         StreamPtr target = findStream(stream);
@@ -219,6 +259,10 @@ void QuvDataUnmarshalFromCxf3(QuvStreamHandle stream, QuvUniStringRef text, QuvC
             failWithMessage(KZR_TYPE_MISMATCH, "the document's parameters are no printer parameters");
         requiredPointer(measured);
         requiredPointer(params);
+        if (processFileParams) {
+            const Cxf3ProcessFileParams* names = checkedHandle(static_cast<QuvCxf3ProcessFileParamsRef>(processFileParams));
+            attachGroupOBCParams(document, *names, static_cast<PrinterProfileParams&>(*stored));
+        }
         giveColors(*target, std::move(targetList), targets, count);
         *measured = measuredList.empty() ? nullptr : target->keepColors(std::move(measuredList));
         *params = target->keepParams(std::move(stored));

@@ -9,7 +9,10 @@
 #include "Patch.h"
 #include "SpectralColorValue.h"
 
+#include <QRegularExpression>
 #include <QString>
+
+#include <cmath>
 
 namespace CxfTest {
 
@@ -71,6 +74,25 @@ inline void measureLab(Quvx::PatchList_t& patches, eIlluminationMode condition)
 {
     for (int i = 0; i < patches.size(); ++i)
         patches[i].addMeasuredColor(condition, new Quvx::LabColorValue(50.0 + i, -20.25 + i, 33.5 - i));
+}
+
+// The text without its creation dates, which follow the clock.
+inline QString withoutDates(QString text)
+{
+    static const QRegularExpression date(QStringLiteral("<([A-Za-z0-9_]+:)?CreationDate>[^<]*</"));
+    return text.replace(date, QStringLiteral("<CreationDate></"));
+}
+
+// Same length, not empty, and each value within the precision of the text.
+inline bool closeValues(const QVector<double>& a, const QVector<double>& b)
+{
+    if (a.size() != b.size() || a.isEmpty())
+        return false;
+    for (int i = 0; i < a.size(); ++i) {
+        if (std::abs(a[i] - b[i]) > 1e-5)
+            return false;
+    }
+    return true;
 }
 
 }

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace CxfTest {
 
 // Parameter steps that set up a CMYK build with the job embedded straight
@@ -30,6 +32,17 @@ inline PrinterParamsSteps cmykBuildSteps(QStringList& calls)
         return true;
     };
     return steps;
+}
+
+// The log without the lines the records' unset values write (a default
+// settings record's white point, the default extra inks), which every
+// default printer parameters of a job make.
+inline QStringList withoutRecordDefaults(QStringList lines)
+{
+    const QString unset = QStringLiteral("LabColorValue: bad coordinate value(s) = (-999, -999, -999).");
+    lines.erase(std::remove_if(lines.begin(), lines.end(), [&](const QString& line) { return line.endsWith(unset); }),
+                lines.end());
+    return lines;
 }
 
 }

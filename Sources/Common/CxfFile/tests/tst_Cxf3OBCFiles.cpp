@@ -3,8 +3,10 @@
 #include "CxfMessages.h"
 #include "CxfWrapper.h"
 #include "LightingInfo.h"
+#include "LogText.h"
 #include "OBCInfo.h"
 #include "PrinterJobFixtures.h"
+#include "PrinterQAInfo.h"
 #include "QuartzelSDKWrapper.h"
 #include "ProfileSettingsInfo.h"
 #include "TestChartInfo.h"
@@ -83,13 +85,18 @@ void fillGrays(OBCInfo& obc)
                           {QStringLiteral("N35Index"), QStringLiteral("3")}});
 }
 
-QVector<double> m2Values(const Quvx::Patch& patch)
+QVector<double> spectrumOf(const Quvx::Patch& patch, eIlluminationMode condition)
 {
     Quvx::MeasuredColorValue* measured = nullptr;
     Quvx::ColorValue* value = nullptr;
-    if (!patch.measuredColor(ILLUMINATION_M2, measured) || !measured->color().colorValue(kQuvColorSpace_Spectral, value))
+    if (!patch.measuredColor(condition, measured) || !measured->color().colorValue(kQuvColorSpace_Spectral, value))
         return {};
     return value->coordinates();
+}
+
+QVector<double> m2Values(const Quvx::Patch& patch)
+{
+    return spectrumOf(patch, ILLUMINATION_M2);
 }
 
 // Steps for a CMYK build; the OBC correction halves the brightener's lift
@@ -253,6 +260,21 @@ private slots:
         OBCInfo read;
         QVERIFY(dynamic_cast<Cxf3OBCParametersFile1_1*>(embedded.get())->loadGrayTargets(read));
         QCOMPARE(read.patches().size(), 4);
+
+        // The OBC data read back from the profile as the facade reads OBC profiles.
+        OBCInfo loaded;
+        QVERIFY2(facade->loadOBCInfoFromProfile(path, loaded), qPrintable(mainLogText().right(600)));
+        QCOMPARE(loaded.toAttributeMap(), obc.toAttributeMap());
+        const Quvx::PatchList_t grays = loaded.patches();
+        QCOMPARE(grays.size(), obc.patches().size());
+        for (int i = 0; i < grays.size(); ++i) {
+            for (eIlluminationMode condition : {ILLUMINATION_M0, ILLUMINATION_M2}) {
+                QVERIFY(closeValues(spectrumOf(grays[i], condition), spectrumOf(obc.patches()[i], condition)));
+            }
+            Quvx::ColorValue* target = nullptr;
+            QVERIFY(grays[i].targetColor(kQuvColorSpace_CMYK, target));
+            QCOMPARE(target->coordinates().at(3), 20.0 * (i + 1));
+        }
     }
 
     // The build hands the corrected M2 spectra to the engine and leaves
@@ -273,7 +295,7 @@ private slots:
             std::unique_ptr<Cxf3OBCProfileFile> job(Cxf3OBCProfileFile::create(path, 3));
             LogCapture log;
             QVERIFY(job->saveProfile(chart, settings, lighting, obc, nullptr, status));
-            QCOMPARE(log.lines(), QStringList());
+            QCOMPARE(withoutRecordDefaults(log.lines()), QStringList());
         }
         QCOMPARE(status, 0);
         QCOMPARE(calls, (QStringList{QStringLiteral("correction 4 4"), QStringLiteral("lighting"),
@@ -332,8 +354,7 @@ private slots:
         std::unique_ptr<Cxf3OBCProfileFile> job(Cxf3OBCProfileFile::create(path, version));
         LogCapture log;
         QVERIFY(!job->saveProfile(chart, settings, lighting, obc, nullptr, status));
-        QCOMPARE(log.texts().size(), 1);
-        QCOMPARE(log.texts().first(), message.arg(path));
+        QCOMPARE(withoutRecordDefaults(log.texts()), QStringList{message.arg(path)});
         QVERIFY(!QFile::exists(path));
     }
 
@@ -360,6 +381,125 @@ private slots:
         QCOMPARE(attributes.value(QStringLiteral("WorkflowStep")), QStringLiteral("Schritt – 3"));
         QCOMPARE(attributes.value(QStringLiteral("N65Index")), QStringLiteral("1"));
         QVERIFY(attributes.contains(QStringLiteral("TableType")));
+    }
+
+    void obcWorkflowFilesRoundTrip_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("1.1") << 3;
+        QTest::newRow("1.0") << 2;
+    }
+
+    // Saved and loaded again, an OBC workflow gives back the chart, the
+    // greys, the settings, the illuminant and the attributes, and saving
+    // what was loaded writes the same text.
+    void obcWorkflowFilesRoundTrip()
+    {
+        QFETCH(int, version);
+        PrinterParamsSteps::install(PrinterParamsSteps::facadeSteps());
+        const QString path = m_dir.filePath(QStringLiteral("Ablauf %1 ä.pwf").arg(version));
+        TestChartInfo chart = pressChart(2);
+        OBCInfo obc;
+        fillGrays(obc);
+        ProfileSettingsInfo settings;
+        settings.setColorSpace(1);
+        settings.setInkLimit(305);
+        LightingInfo lighting;
+        lighting.setIlluminant(ViewingIlluminant(6500.0));
+        // The OBC choices travel among the workflow's attributes.
+        QMap<QString, QString> attributes = obc.toAttributeMap();
+        attributes.insert(QStringLiteral("WorkflowStep"), QStringLiteral("Schritt – 3"));
+        {
+            std::unique_ptr<Cxf3OBCProfileFile> writer(Cxf3OBCProfileFile::create(path, version));
+            QVERIFY2(writer->saveOBCWorkflow(chart, obc, settings, lighting, attributes),
+                     qPrintable(mainLogText().right(800)));
+        }
+        const QString text = QString::fromUtf8(fileBytes(path));
+
+        int readVersion = 0;
+        std::unique_ptr<Cxf3OBCProfileFile> reader(Cxf3OBCProfileFile::open(path, readVersion));
+        QCOMPARE(readVersion, version);
+        TestChartInfo readChart;
+        OBCInfo readObc;
+        ProfileSettingsInfo readSettings;
+        LightingInfo readLighting;
+        QMap<QString, QString> readAttributes;
+        PrinterQAInfo qa;
+        LogCapture log;
+        QVERIFY2(reader->loadWorkflow(readChart, readObc, readSettings, readLighting, readAttributes, qa),
+                 qPrintable(log.texts().join(QLatin1Char('\n')) + mainLogText().right(800)));
+        QCOMPARE(readChart.patchCount(), chart.patchCount());
+        for (int i = 0; i < chart.patchCount(); ++i)
+            QVERIFY(closeValues(m2Values(readChart.patches()[i]), m2Values(chart.patches()[i])));
+        QCOMPARE(readObc.patches().size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            for (eIlluminationMode condition : {ILLUMINATION_M0, ILLUMINATION_M2})
+                QVERIFY(closeValues(spectrumOf(readObc.patches()[i], condition), spectrumOf(obc.patches()[i], condition)));
+        }
+        QCOMPARE(readObc.toAttributeMap(), obc.toAttributeMap());
+        QCOMPARE(readAttributes.value(QStringLiteral("WorkflowStep")), QStringLiteral("Schritt – 3"));
+        QCOMPARE(readSettings.inkLimit(), 305.0);
+        QCOMPARE(readLighting.illuminant().kind(), int(ViewingIlluminant::DaylightKind));
+
+        const QString againPath = m_dir.filePath(QStringLiteral("wieder %1.pwf").arg(version));
+        std::unique_ptr<Cxf3OBCProfileFile> again(Cxf3OBCProfileFile::create(againPath, version));
+        QVERIFY(again->saveOBCWorkflow(readChart, readObc, readSettings, readLighting, readAttributes));
+        QCOMPARE(withoutDates(QString::fromUtf8(fileBytes(againPath))), withoutDates(text));
+    }
+
+    // A version 1.0 workflow file that holds a printer-QA workflow reads
+    // through the second reader, after one line for the first.
+    void printerQAWorkflowFileLoadsThroughTheSecondReader()
+    {
+        PrinterQAInfo written;
+        written.controlWedgePatches = pressPatches(2).mid(0, 5);
+        const QString text =
+            CxfWrapper::getInstance()->serializePrinterQAWorkflowToCxf(written, {{QStringLiteral("Extra"), QStringLiteral("x")}});
+        QVERIFY(!text.isEmpty());
+        const QString path = m_dir.filePath(QStringLiteral("QA.pwf"));
+        QVERIFY(writeBytes(path, text.toUtf8()));
+        std::unique_ptr<Cxf3OBCProfileFile> reader(Cxf3OBCProfileFile::create(path, 2));
+        TestChartInfo chart;
+        OBCInfo obc;
+        ProfileSettingsInfo settings;
+        LightingInfo lighting;
+        QMap<QString, QString> attributes;
+        PrinterQAInfo qa;
+        LogCapture log;
+        QVERIFY(reader->loadWorkflow(chart, obc, settings, lighting, attributes, qa));
+        QCOMPARE(chart.printerType, 1);
+        QCOMPARE(qa.controlWedgePatches.size(), 5);
+        QCOMPARE(log.texts().filter(QStringLiteral("loadWorkflow")),
+                 QStringList{QStringLiteral(
+                     "Cxf3OBCParametersFile::loadWorkflow(): deserializePrinterWorkflowFromCxf() failed.")});
+        QCOMPARE(attributes.value(QStringLiteral("Extra")), QStringLiteral("x"));
+    }
+
+    // A CxF3 file that holds neither workflow (one ambient colour) loads
+    // into nothing.
+    void obcWorkflowLoadFailures()
+    {
+        Quvx::MeasuredColorValue ambient;
+        ambient.addColorValue(new Quvx::SpectralColorValue(pressSpectrum({0, 0, 0, 0}, 0), KOVA));
+        QString text;
+        QVERIFY(CxfWrapper::getInstance()->serializeAmbientMeasurementToCxf(ambient, text));
+        const QString path = m_dir.filePath(QStringLiteral("Umgebung.pwf"));
+        QVERIFY(writeBytes(path, text.toUtf8()));
+        TestChartInfo chart;
+        OBCInfo obc;
+        ProfileSettingsInfo settings;
+        LightingInfo lighting;
+        QMap<QString, QString> attributes;
+        PrinterQAInfo qa;
+        std::unique_ptr<Cxf3OBCProfileFile> old(Cxf3OBCProfileFile::create(path, 2));
+        LogCapture log;
+        QVERIFY(!old->loadWorkflow(chart, obc, settings, lighting, attributes, qa));
+        QVERIFY(log.has(QStringLiteral("Cxf3OBCParametersFile::loadWorkflow(): deSerializePrinterQAWorkflowFromCxf() "
+                                       "failed.")));
+        std::unique_ptr<Cxf3OBCProfileFile> current(Cxf3OBCProfileFile::create(path, 3));
+        QVERIFY(!current->loadWorkflow(chart, obc, settings, lighting, attributes, qa));
+        QVERIFY(log.has(QStringLiteral("Cxf3MeasurementFile1_1::load() failed.")));
+        QCOMPARE(chart.patchCount(), 0);
     }
 
 private:

@@ -196,7 +196,7 @@ private slots:
             LogCapture log;
             QVERIFY(job->saveProfile(chart, settings, lighting, progress.handle, status));
             QCOMPARE(status, 0);
-            QVERIFY(log.lines().isEmpty());
+            QCOMPARE(withoutRecordDefaults(log.lines()), QStringList());
         }
         QCOMPARE(calls, (QStringList{QStringLiteral("settings"), QStringLiteral("lighting")}));
 
@@ -290,8 +290,9 @@ private slots:
             std::unique_ptr<Cxf3ProfileFile> job(Cxf3ProfileFile::create(path, 3));
             QVERIFY(!job->saveProfile(chart, settings, lighting, nullptr, status));
         }
-        QCOMPARE(log.lines().size(), 1);
-        QVERIFY2(log.texts().first().endsWith(message), qPrintable(log.texts().first()));
+        const QStringList texts = withoutRecordDefaults(log.texts());
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.first().endsWith(message), qPrintable(texts.first()));
         QCOMPARE(made, calls);
         QVERIFY(!QFile::exists(path));
     }
@@ -311,7 +312,8 @@ private slots:
         std::unique_ptr<Cxf3ProfileFile> job(Cxf3ProfileFile::create(path, 3));
         QVERIFY(job->saveProfile(chart, settings, lighting, progress.handle, status));
         QCOMPARE(status, 53);
-        QCOMPARE(log.texts(), QStringList{QStringLiteral("QuvCxf3CreateProfileAdv() canceled by user. 53")});
+        QCOMPARE(withoutRecordDefaults(log.texts()),
+                 QStringList{QStringLiteral("QuvCxf3CreateProfileAdv() canceled by user. 53")});
         QVERIFY(!QFile::exists(path));
     }
 
