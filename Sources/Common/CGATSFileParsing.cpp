@@ -143,9 +143,10 @@ const QVector<QStringRef>& CGATSFile::splitDataLine(const QString& line)
     QVector<QStringRef>& parts = m_parts;
     parts.resize(0);
     const int length = line.size();
+    const QChar* chars = line.constData();
     int start = -1;
     for (int i = 0; i <= length; ++i) {
-        const bool space = i == length || line.at(i).isSpace();
+        const bool space = i == length || chars[i].isSpace();
         if (space && start >= 0) {
             parts.append(QStringRef(&line, start, i - start));
             start = -1;
@@ -441,6 +442,11 @@ bool CGATSFile::readDeviceValues(const QVector<QStringRef>& parts, int& next, co
 {
     const int space = header.printerColorSpace;
     const int count = space >= 0 && space <= 5 ? space + 3 : 0;
+    // CMYK, the common case, straight from the numbers.
+    if (count == 4) {
+        double cmyk[4];
+        return readNumbers(parts, next, count, cmyk) && patch.addTargetColor(new Quvx::CmykColorValue(cmyk, 4));
+    }
     QVector<double> values;
     if (!readNumbers(parts, next, count, values))
         return false;
