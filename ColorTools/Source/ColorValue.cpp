@@ -12,6 +12,7 @@
 #include "XYZColorValue.h"
 #include "YxyColorValue.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Quvx {
@@ -30,7 +31,9 @@ QVector<double> vectorOf(const double* values, unsigned long count)
 {
     if (!values || count == 0)
         return QVector<double>();
-    return QVector<double>(values, values + count);
+    QVector<double> vector(static_cast<int>(count));
+    std::copy(values, values + count, vector.data());
+    return vector;
 }
 
 template <typename Value>

@@ -113,6 +113,7 @@ protected:
     static bool readDeviceValues(const QVector<QStringRef>& parts, int& next, const CGATSHeaderInfo& header,
                                  Quvx::Patch& patch);
     static bool readNumbers(const QVector<QStringRef>& parts, int& next, int count, QVector<double>& values);
+    static bool readNumbers(const QVector<QStringRef>& parts, int& next, int count, double* values);
     // The line frame both dialects share: split, field count, sample and device
     // fields, then the measured values of readMeasuredValues as one measured value.
     bool parseMeasuredLine(const QString& line, CGATSHeaderInfo& header, Quvx::Patch& patch, bool fieldCountRequired);

@@ -2,6 +2,7 @@
 #include "CGATSFile.h"
 
 #include "CGATSHeaderInfo.h"
+#include "CGATSNumbers.h"
 
 #include <AttributePair.h>
 #include <Logger.h>
@@ -142,11 +143,12 @@ const QVector<QStringRef>& CGATSFile::splitDataLine(const QString& line)
     QVector<QStringRef>& parts = m_parts;
     parts.resize(0);
     const int length = line.size();
+    const QChar* chars = line.constData();
     int start = -1;
     for (int i = 0; i <= length; ++i) {
-        const bool space = i == length || line.at(i).isSpace();
+        const bool space = i == length || chars[i].isSpace();
         if (space && start >= 0) {
-            parts.append(line.midRef(start, i - start));
+            parts.append(QStringRef(&line, start, i - start));
             start = -1;
         } else if (!space && start < 0) {
             start = i;
@@ -380,8 +382,15 @@ bool CGATSFile::readNumbers(const QVector<QStringRef>& parts, int& next, int cou
     if (next + count > parts.size())
         return false;
     values.resize(count);
+    return readNumbers(parts, next, count, values.data());
+}
+
+bool CGATSFile::readNumbers(const QVector<QStringRef>& parts, int& next, int count, double* values)
+{
+    if (next + count > parts.size())
+        return false;
     for (int i = 0; i < count; ++i)
-        values[i] = parts.at(next + i).toDouble();
+        values[i] = CGATSNumbers::toDouble(parts.at(next + i));
     next += count;
     return true;
 }
@@ -390,7 +399,7 @@ void CGATSFile::readSampleFields(const QVector<QStringRef>& parts, int& next, co
                                  Quvx::Patch& patch)
 {
     if (header.hasSampleId && next < parts.size())
-        patch.location.sampleId = parts.at(next++).toInt();
+        patch.location.sampleId = CGATSNumbers::toInt(parts.at(next++));
     if (!header.hasSampleName || next >= parts.size()) {
         hasLocations = false;
         return;
@@ -433,6 +442,11 @@ bool CGATSFile::readDeviceValues(const QVector<QStringRef>& parts, int& next, co
 {
     const int space = header.printerColorSpace;
     const int count = space >= 0 && space <= 5 ? space + 3 : 0;
+    // CMYK, the common case, straight from the numbers.
+    if (count == 4) {
+        double cmyk[4];
+        return readNumbers(parts, next, count, cmyk) && patch.addTargetColor(new Quvx::CmykColorValue(cmyk, 4));
+    }
     QVector<double> values;
     if (!readNumbers(parts, next, count, values))
         return false;
@@ -460,10 +474,10 @@ bool CGATSFile::readDataLines(QTextStream& stream, CGATSHeaderInfo& header, QLis
 }
 
 namespace {
-Quvx::LabColorValue* labFromXyz(const QVector<double>& xyz)
+Quvx::LabColorValue* labFromXyz(const double* xyz)
 {
     auto* lab = new Quvx::LabColorValue();
-    Quvx::XYZColorValue(xyz).convertTo(*lab, kQuvIlluminant_D50, kQuvObserver_CIE1931_2deg);
+    Quvx::XYZColorValue(xyz, 3).convertTo(*lab, kQuvIlluminant_D50, kQuvObserver_CIE1931_2deg);
     return lab;
 }
 }
@@ -472,18 +486,18 @@ bool CGATSFile::readMeasuredValues(const QVector<QStringRef>& parts, int& next, 
                                    Quvx::MeasuredColorValue& measured)
 {
     const bool converts = convertsReadValues();
-    QVector<double> v;
+    double xyz[3];
+    double v[5];
     if (header.hasXYZ) {
-        if (!readNumbers(parts, next, 3, v))
+        if (!readNumbers(parts, next, 3, xyz))
             return false;
-        if (xyzInPercent || v[0] > 1.0 || v[1] > 1.0 || v[2] > 1.0) {
+        if (xyzInPercent || xyz[0] > 1.0 || xyz[1] > 1.0 || xyz[2] > 1.0) {
             xyzInPercent = true;
-            for (double& value : v)
+            for (double& value : xyz)
                 value /= 100.0;
         }
-        measured.addColorValue(new Quvx::XYZColorValue(v));
+        measured.addColorValue(new Quvx::XYZColorValue(xyz, 3));
     }
-    const QVector<double> xyz = v;
     if (header.hasXyY) {
         if (!readNumbers(parts, next, 3, v))
             return false;
@@ -495,7 +509,7 @@ bool CGATSFile::readMeasuredValues(const QVector<QStringRef>& parts, int& next, 
         if (!readNumbers(parts, next, header.hasLab && header.hasLch ? 5 : 3, v))
             return false;
         if (header.hasLab)
-            measured.addColorValue(new Quvx::LabColorValue(v[0], v[1], v[2], kQuvIlluminant_D50, kQuvObserver_CIE1931_2deg));
+            measured.addColorValue(new Quvx::LabColorValue(v, 3, kQuvIlluminant_D50, kQuvObserver_CIE1931_2deg));
         if (header.hasLch) {
             const int c = header.hasLab ? 3 : 1;
             auto* lch = new Quvx::LchColorValue(v[0], v[c], v[c + 1], kQuvIlluminant_D50, kQuvObserver_CIE1931_2deg);

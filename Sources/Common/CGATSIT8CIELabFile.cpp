@@ -1,6 +1,7 @@
 #include "CGATSIT8CIELabFile.h"
 
 #include "CGATSHeaderInfo.h"
+#include "CGATSNumbers.h"
 
 #include <LabColorValue.h>
 #include <MeasuredColorValue.h>
@@ -119,7 +120,7 @@ void CGATSIT8CIELabFile::addLab(const QVector<QStringRef>& parts, const CGATSHea
     if (!header.hasLab)
         return;
     const int at = (header.hasSampleId ? 1 : 0) + (header.hasSampleName ? 1 : 0) + (header.hasXYZ ? 3 : 0);
-    const auto number = [&parts](int i) { return i < parts.size() ? parts.at(i).toDouble() : 0.0; };
+    const auto number = [&parts](int i) { return i < parts.size() ? CGATSNumbers::toDouble(parts.at(i)) : 0.0; };
     auto* measured = new Quvx::MeasuredColorValue();
     measured->addColorValue(
         new Quvx::LabColorValue(number(at), number(at + 1), number(at + 2), kQuvIlluminant_D50, kQuvObserver_CIE1931_2deg));
@@ -133,7 +134,7 @@ bool CGATSIT8CIELabFile::parseDataLine(const QString& line, CGATSHeaderInfo& hea
         return false;
     int next = 0;
     if (header.hasSampleId)
-        patch.location.sampleId = parts.at(next++).toInt();
+        patch.location.sampleId = CGATSNumbers::toInt(parts.at(next++));
     hasLocations = false;
     if (header.hasSampleName && next < parts.size())
         patch.location.sampleName = parts.at(next).toString();

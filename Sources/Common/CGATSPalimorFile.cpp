@@ -1,6 +1,7 @@
 #include "CGATSPalimorFile.h"
 
 #include "CGATSHeaderInfo.h"
+#include "CGATSNumbers.h"
 #include "CGATSWriting.h"
 
 #include <DensityColorValue.h>
@@ -462,7 +463,7 @@ bool CGATSPalimorFile::parseSampleLocation(int sampleId, const QString& name, Qu
         --digits;
     if (digits == name.size() || digits == 0)
         return false;
-    const int row = name.midRef(digits).toInt();
+    const int row = CGATSNumbers::toInt(name.midRef(digits));
     rowCount = qMax(rowCount, row);
     const QChar letter = name.at(digits - 1);
     const QStringRef prefix = name.leftRef(digits - 1);

@@ -2,6 +2,7 @@
 
 #include <CGATSFile.h>
 #include <CGATSHeaderInfo.h>
+#include <CGATSNumbers.h>
 #include <CGATSOptionsInfo.h>
 #include <CGATSWrapper.h>
 #include <LabColorValue.h>
@@ -11,6 +12,9 @@
 #include <TestEnvironment.h>
 
 #include <QtTest>
+
+#include <cmath>
+#include <cstring>
 
 #include <memory>
 
@@ -81,6 +85,9 @@ private slots:
     void countsExpectedFields();
     void parsesSampleLocations_data();
     void parsesSampleLocations();
+    void fieldNumbersReadAsQtReadsThem_data();
+    void fieldNumbersReadAsQtReadsThem();
+    void generatedDecimalsReadAsQtReadsThem();
     void scalesPercentValues();
     void laysOutByRowLength();
     void readsItAndHctReferences();
@@ -340,6 +347,51 @@ void tst_CGATSReading::parsesSampleLocations()
     if (parsed) {
         QTEST(location.column, "column");
         QTEST(location.row, "row");
+    }
+}
+
+namespace {
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+}
+
+void tst_CGATSReading::fieldNumbersReadAsQtReadsThem_data()
+{
+    QTest::addColumn<QString>("field");
+    for (const char* field :
+         {"0", "-0", "-0.0", "7", "007", "95.00", "-37.5", ".5", "-.5", "5.", "0.1", "0.3", "99.99", "0.30000000000000004441",
+          "9007199254740991", "9007199254740993", "123456789012345678901234567890", "0.0000000000000000000001",
+          "0.00000000000000000000001", "1e5", "1E+05", "2.5e-3", "1e400", "1e-400", "5e-324", "+5", "+-5", "--5", "-",
+          ".", "", "1.5.", "1e", "12abc", "0x10", "inf", "-inf", "nan", "1 2", "١٢"})
+        QTest::newRow(field) << QString::fromUtf8(field);
+}
+
+// The quick conversions give Qt's result to the bit, for numbers and for junk.
+void tst_CGATSReading::fieldNumbersReadAsQtReadsThem()
+{
+    QFETCH(QString, field);
+    const QStringRef ref(&field);
+    const double expected = ref.toDouble();
+    const double actual = CGATSNumbers::toDouble(ref);
+    QVERIFY2(sameBits(actual, expected) || (qIsNaN(actual) && qIsNaN(expected)),
+             qPrintable(QStringLiteral("%1 read %2, Qt %3").arg(field).arg(actual, 0, 'g', 17).arg(expected, 0, 'g', 17)));
+    QCOMPARE(CGATSNumbers::toInt(ref), ref.toInt());
+}
+
+void tst_CGATSReading::generatedDecimalsReadAsQtReadsThem()
+{
+    QRandomGenerator random(8);
+    for (int i = 0; i < 20000; ++i) {
+        const int decimals = random.bounded(0, 25);
+        const double magnitude = std::pow(10.0, random.bounded(-6, 20));
+        const double number = (random.generateDouble() - 0.5) * magnitude;
+        const QString field = QString::number(number, 'f', decimals);
+        const QStringRef ref(&field);
+        QVERIFY2(sameBits(CGATSNumbers::toDouble(ref), ref.toDouble()), qPrintable(field));
+        const QString integer = QString::number(random.bounded(0, 1000000000));
+        QCOMPARE(CGATSNumbers::toInt(QStringRef(&integer)), integer.toInt());
     }
 }
 
