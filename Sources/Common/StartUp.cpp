@@ -12,11 +12,13 @@
 #include "FacadeProfileBuildEngine.h"
 #include "Logger.h"
 #include "MainFrame.h"
+#include "ModelFactory.h"
 #include "PalimorSettings.h"
 #include "PowerAwareApplication.h"
 #include "QuartzelSDKWrapper.h"
 #include "QOcProxyStyle.h"
 #include "StringsFactory.h"
+#include "TestChartWrapper.h"
 #include "UpdateChecker.h"
 #include "Utilities.h"
 #include "WorkflowSettings.h"
@@ -228,6 +230,9 @@ int runProgram(PowerAwareApplication& app)
     CreateProfileThread::setEngine(FacadeProfileBuildEngine::instance());
     auto deviceSdk = std::make_unique<DeviceSDKWrapper>();
     deviceSdk->registerSource();
+    // The printer-side records and models; destroyed after the main window.
+    const auto chartWrapper = std::make_unique<TestChartWrapper>();
+    const auto modelFactory = std::make_unique<ModelFactory>(chartWrapper.get(), CxfWrapper::getInstance());
     const std::unique_ptr<UpdateChecker> updateChecker = startUpdateCheck(splash.get());
 
     showSplashMessage(splash.get(), QObject::tr("Loading user interface..."));

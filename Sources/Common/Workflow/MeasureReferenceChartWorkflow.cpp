@@ -16,6 +16,7 @@
 #include "WorkflowModel.h"
 #include "WorkflowSettings.h"
 #include "WorkspaceUtilities.h"
+#include "XMLChromabinFile.h"
 
 #include <QApplication>
 #include <QFile>
@@ -133,6 +134,7 @@ bool MeasureReferenceChartWorkflow::takeChartFrom(const QString& path, bool with
         return false;
     chart() = loaded;
     loadCustomAttributes(attributes);
+    measurementModel()->setChartReaderChartInfo(attributes);
     return true;
 }
 
@@ -149,6 +151,17 @@ bool MeasureReferenceChartWorkflow::loadChart(const QString& path)
 bool MeasureReferenceChartWorkflow::importReferenceMeasurement(const QString& path)
 {
     return takeChartFrom(path, true);
+}
+
+bool MeasureReferenceChartWorkflow::importChromabinXml(const QString& path)
+{
+    XMLChromabinFile reader(chart(), Logger::mainLog());
+    if (!reader.load(path)) {
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Error reading Chromabin XML file"));
+        return false;
+    }
+    chart() = reader.testChartInfo();
+    return true;
 }
 
 bool MeasureReferenceChartWorkflow::applyPatchLayout()
@@ -276,20 +289,28 @@ int MeasureReferenceChartWorkflow::importCgats(const QString& path)
     return Refused;
 }
 
+int MeasureReferenceChartWorkflow::finishDocumentImport(bool imported, bool chromabin, const QString& failure)
+{
+    if (!imported) {
+        WorkFlow::showCriticalMessage(failure);
+        return Refused;
+    }
+    m_chromabinReference = chromabin;
+    finishImport();
+    return Imported;
+}
+
 int MeasureReferenceChartWorkflow::importReferenceFile(const QString& path)
 {
     try {
         if (path.endsWith(QStringLiteral(".txt"), Qt::CaseInsensitive))
             return importCgats(path);
-        if (path.endsWith(QStringLiteral(".rmxf"), Qt::CaseInsensitive)) {
-            if (importReferenceMeasurement(path)) {
-                m_chromabinReference = false;
-                finishImport();
-                return Imported;
-            }
-            WorkFlow::showCriticalMessage(tr("Error opening reference measurement file: \n\n%1.").arg(path));
-            return Refused;
-        }
+        if (path.endsWith(QStringLiteral(".rmxf"), Qt::CaseInsensitive))
+            return finishDocumentImport(importReferenceMeasurement(path), false,
+                                        tr("Error opening reference measurement file: \n\n%1.").arg(path));
+        if (path.endsWith(QStringLiteral("xml"), Qt::CaseInsensitive))
+            return finishDocumentImport(importChromabinXml(path), true,
+                                        tr("Error opening Chromabin XML file: \n\n%1.").arg(path));
         WorkFlow::showCriticalMessage(QStringLiteral("Unrecognized file extension:\n\n%1").arg(path));
     } catch (const Exception& error) {
         logCaughtException(LOG_LOCATION, QString::fromUtf8(error.what()));
@@ -315,9 +336,11 @@ void MeasureReferenceChartWorkflow::onImportButtonPressed(eWorkflowStep wstep)
     } else {
         return;
     }
-    const QStringList filters = {tr("Lathmark5 CGATS files (*%1)").arg(QStringLiteral(".txt")),
-                                 tr("Reference Measurement files (*%1)").arg(QStringLiteral(".rmxf")),
-                                 tr("Tab Delimited Text files (TDT) (*.txt)")};
+    QStringList filters = {tr("Lathmark5 CGATS files (*%1)").arg(QStringLiteral(".txt")),
+                           tr("Reference Measurement files (*%1)").arg(QStringLiteral(".rmxf"))};
+    if (wstep == eWorkflowStep::DefineChart && WorkflowModel::getWorkflowType() == int(eWorkflowType::MeasureReferenceChart))
+        filters << tr("Chromabin XML files (*%1)").arg(QStringLiteral(".xml"));
+    filters << tr("Tab Delimited Text files (TDT) (*.txt)");
     const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder,
                                                       filters.join(QStringLiteral(";;")), &selected);
     WorkflowSettings::instance()->setMeasurementFilesFilter(selected);

@@ -25,6 +25,7 @@ public:
 
     virtual bool isChromabinReference();
     virtual bool importReferenceMeasurement(const QString& path);
+    virtual bool importChromabinXml(const QString& path);
 
     int importTabDelimited(const QString& path);
     int importReferenceFile(const QString& path);
@@ -40,6 +41,8 @@ private:
     int importCgats(const QString& path);
     int acceptCgats(class CGATSFile& reader, class CGATSHeaderInfo& header, const QString& prefix);
     void finishImport();
+    // A document import's end: the flag and the finish, or the message.
+    int finishDocumentImport(bool imported, bool chromabin, const QString& failure);
 
     bool m_chromabinReference = false;
 };

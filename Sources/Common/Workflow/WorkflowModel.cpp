@@ -4,6 +4,7 @@
 #include "IPrinterWorkflowDocuments.h"
 #include "OverrideCursor.h"
 #include "PrinterQAInfo.h"
+#include "ReferenceQASettingsModel.h"
 #include "TestChartInfo.h"
 #include "WorkFlow.h"
 #include "WorkspaceUtilities.h"
@@ -350,9 +351,31 @@ void WorkflowModel::applyPrinterQAWorkflow()
         chart->setNumberOfRows(controlWedgeRows(m_printerQAInfo->controlWedgeType));
         chart->setNumberOfColumns(controlWedgeColumns(m_printerQAInfo->controlWedgeType));
         emit sgPrinterQAInfoChanged();
-        emit sgReferenceFileSelected(QFileInfo(m_printerQAInfo->referenceFileName).fileName());
     }
+    if (m_printerQAInfo)
+        selectQAReference(*m_printerQAInfo);
     emit sgWorkflowStepSetGreen(eWorkflowStep::TestChart, true);
+}
+
+void WorkflowModel::selectQAReference(const PrinterQAInfo& qaInfo)
+{
+    TestChartInfo wedgeChart;
+    wedgeChart.colorSpace = 1;
+    wedgeChart.setPatches(qaInfo.controlWedgePatches, CoreCategory);
+    emit sgReferenceFileSelected(QFileInfo(qaInfo.referenceFileName).fileName());
+    TestChartInfo referenceChart;
+    referenceChart.colorSpace = 1;
+    referenceChart.setPatches(qaInfo.referencePatches, CoreCategory);
+
+    Quvx::PatchList_t wedge = wedgeChart.patches();
+    Quvx::PatchList_t reference = referenceChart.patches();
+    QHash<int, int> mapping;
+    if (!ReferenceQASettingsModel::mapWedgeToReference(wedge, reference, mapping))
+        return;
+    wedgeChart.setPatches(wedge, CoreCategory);
+    emit sgQAReferenceFileSelected(wedgeChart);
+    for (eWorkflowStep step : {eWorkflowStep::Measurement, eWorkflowStep::PrinterQAReference, eWorkflowStep::TestChart})
+        emit sgWorkflowStepSetGreen(step, true);
 }
 
 void WorkflowModel::updateFromAttributeMap(QMap<QString, QString> attributes)

@@ -90,6 +90,8 @@ private:
                          std::initializer_list<eWorkflowStep> animated);
     void applyLoadedState(const AttributeMap& attributes, bool typeChangeSent);
     void applyPrinterQAWorkflow();
+    // Checks the wedge against the reference and announces the reference.
+    void selectQAReference(const PrinterQAInfo& qaInfo);
 
     static eWorkflowType s_workflowType;
     static int s_colorSpace;

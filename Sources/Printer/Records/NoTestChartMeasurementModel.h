@@ -14,6 +14,8 @@ public:
     bool isReferenceChart() const { return m_referenceChart; }
     // Updates itself from its chart and tells the pages.
     void refresh();
+    void setChartReaderGeometry(const ChartReaderChartInfo& geometry) { m_chartReaderGeometry = geometry; }
+    void chartReaderGeometry(ChartReaderChartInfo& geometry) const { geometry = m_chartReaderGeometry; }
 
 signals:
     void sgUpdateView();

@@ -1,10 +1,12 @@
 #include "ColorSample.h"
+#include "LogText.h"
 #include "MeasureReferenceChartWorkflow.h"
 #include "ModalAnswer.h"
 #include "NoTestChartMeasurementModel.h"
 #include "TestEnvironment.h"
 #include "WorkflowModel.h"
 
+#include <QFileDialog>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QSignalSpy>
@@ -18,6 +20,27 @@ MeasureReferenceChartWorkflow* newReferenceWorkflow()
     WorkflowModel::setWorkflowType(eWorkflowType::MeasureReferenceChart, 1);
     WorkFlow::createInstance(eWorkflowType::MeasureReferenceChart);
     return qobject_cast<MeasureReferenceChartWorkflow*>(WorkFlow::getMeasurePrintChartWorkflow());
+}
+
+// A Chromabin XML chart of one page with four CMYK patches in two rows.
+QByteArray chromabinChart()
+{
+    QByteArray patches;
+    for (int n = 1; n <= 4; ++n)
+        patches += "<patchSpec colorSpace=\"CMYK\" deviceValues=\"" + QByteArray::number(n * 10) + " 0 0 0\"/>";
+    return "<?xml version=\"1.0\"?>\n<root colorSpace=\"CMYK\" targetName=\"Wedge\">"
+           "<patchSpec intendedInstrument=\"Pellax\"/><pages>"
+           "<targetPage totalPatches=\"4\" Rows=\"2\" Columns=\"2\" Priority=\"Row\" index=\"1\">"
+           + patches + "</targetPage></pages></root>";
+}
+
+QString writeFile(const QTemporaryDir& folder, const QString& name, const QByteArray& content)
+{
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+    return path;
 }
 
 Quvx::Patch patchAt(int page, int row, int column)
@@ -159,6 +182,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("csv") << "chart.csv" << "Unrecognized file extension:\n\n%1";
         QTest::newRow("upper-case TXT") << "missing.TXT" << "Error opening CGATS file: \n\n%1.";
+        QTest::newRow("missing XML") << "chart.XML" << "Error opening Chromabin XML file: \n\n%1.";
     }
 
     void refusedFiles()
@@ -174,6 +198,88 @@ private slots:
         QVERIFY(!modal.seen.isEmpty());
         QCOMPARE(modal.seen.last(), message.arg(path));
         QVERIFY(!workflow->isChromabinReference());
+    }
+
+    void chromabinXmlImport()
+    {
+        MeasureReferenceChartWorkflow* workflow = newReferenceWorkflow();
+        QTemporaryDir folder;
+        ModalAnswer modal;
+        QCOMPARE(workflow->importReferenceFile(writeFile(folder, "chart.xml", chromabinChart())), 0);
+        QVERIFY(modal.seen.isEmpty());
+        QVERIFY(workflow->isChromabinReference());
+        QCOMPARE(workflow->chart().patchesRef().size(), 4);
+        QCOMPARE(workflow->measurementModel()->testChartInfo()->patchesRef().size(), 4);
+
+        // A failed import leaves the flag and the chart.
+        const QString broken = writeFile(folder, "broken.xml", "<root");
+        const int logBefore = PalimorTest::mainLogText().size();
+        QCOMPARE(workflow->importReferenceFile(broken), 2);
+        QVERIFY(PalimorTest::mainLogText().mid(logBefore).contains(QStringLiteral("Error reading Chromabin XML file")));
+        QCOMPARE(modal.seen.last(), QStringLiteral("Error opening Chromabin XML file: \n\n%1.").arg(broken));
+        QVERIFY(workflow->isChromabinReference());
+        QCOMPARE(workflow->chart().patchesRef().size(), 4);
+    }
+
+    void openDialogFilters_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QStringList>("filters");
+        const QString cgats = QStringLiteral("Lathmark5 CGATS files (*.txt)");
+        const QString rmxf = QStringLiteral("Reference Measurement files (*.rmxf)");
+        const QString tdt = QStringLiteral("Tab Delimited Text files (TDT) (*.txt)");
+        QTest::newRow("define chart") << 57 << QStringList{cgats, rmxf, QStringLiteral("Chromabin XML files (*.xml)"), tdt};
+        QTest::newRow("measurement") << 8 << QStringList{cgats, rmxf, tdt};
+    }
+
+    void openDialogFilters()
+    {
+        QFETCH(int, step);
+        MeasureReferenceChartWorkflow* workflow = newReferenceWorkflow();
+        ModalAnswer modal(QMessageBox::Cancel, false);
+        QStringList offered;
+        modal.onDialog = [&offered](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                offered = files->nameFilters();
+        };
+        QSignalSpy green(workflow, &MeasurePrintChartWorkflow::sgWorkflowStepSetGreen);
+        workflow->onImportButtonPressed(static_cast<eWorkflowStep>(step));
+        QTEST(offered, "filters");
+        QCOMPARE(green.size(), 0);
+    }
+
+    void chartReaderGeometryOfTheModel()
+    {
+        MeasureReferenceChartWorkflow* workflow = newReferenceWorkflow();
+        auto* model = qobject_cast<NoTestChartMeasurementModel*>(workflow->measurementModel());
+        QVERIFY(model);
+        model->setChartReaderChartInfo({{"NumberOfRows", "12"}, {"NumberOfColumns", "20"}, {"ChartSizeX", "250.5"},
+                                        {"BarSizeX", "3"}, {"BarSizeY", "4"}, {"DistancePaperEdgeToBar", "5"},
+                                        {"DistBarToFirstLine", "6"}, {"MarkersDistance", "7"}, {"PatchSizeX", "8.25"},
+                                        {"PatchSizeY", "9"}, {"MarkerPatchDistance", "10"}});
+        ChartReaderChartInfo geometry;
+        model->chartReaderGeometry(geometry);
+        QCOMPARE(geometry.numberOfRows, 12);
+        QCOMPARE(geometry.numberOfColumns, 20);
+        const QVector<float> sizes{geometry.chartSizeX, geometry.barSizeX, geometry.barSizeY,
+                                   geometry.distancePaperEdgeToBar, geometry.distBarToFirstLine,
+                                   geometry.markersDistance, geometry.patchSizeX, geometry.patchSizeY,
+                                   geometry.markerPatchDistance};
+        QCOMPARE(sizes, (QVector<float>{250.5f, 3, 4, 5, 6, 7, 8.25f, 9, 10}));
+
+        // Missing or unreadable keys keep their fields.
+        model->setChartReaderChartInfo({{"NumberOfRows", "x"}, {"PatchSizeY", "11"}});
+        model->chartReaderGeometry(geometry);
+        QCOMPARE(geometry.numberOfRows, 12);
+        QCOMPARE(geometry.patchSizeY, 11.0f);
+        QCOMPARE(geometry.chartSizeX, 250.5f);
+
+        ChartReaderChartInfo other;
+        other.numberOfColumns = 3;
+        model->setChartReaderGeometry(other);
+        model->chartReaderGeometry(geometry);
+        QCOMPARE(geometry.numberOfColumns, 3);
+        QCOMPARE(geometry.numberOfRows, 0);
     }
 
     void unreadableReferenceMeasurement()

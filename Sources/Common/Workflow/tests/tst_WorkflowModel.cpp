@@ -1,4 +1,6 @@
+#include "CmykColorValue.h"
 #include "IDisplayWorkflowDocuments.h"
+#include "LabColorValue.h"
 #include "IPrinterWorkflowDocuments.h"
 #include "PrinterQAInfo.h"
 #include "TestChartInfo.h"
@@ -66,6 +68,20 @@ public:
     int chartColorSpace = 1;
     TestChartInfo chart;
 };
+
+// count CMYK patches, distinct targets; measured in M2 when asked.
+QList<Quvx::Patch> cmykPatches(int count, bool measured)
+{
+    QList<Quvx::Patch> patches;
+    for (int n = 0; n < count; ++n) {
+        Quvx::Patch patch;
+        patch.addTargetColor(new Quvx::CmykColorValue(QVector<double>{double(n % 10) * 10, double(n / 10) * 10, 0, 0}));
+        if (measured)
+            patch.addMeasuredColor(ILLUMINATION_M2, new Quvx::LabColorValue(double(n), 0, 0));
+        patches.append(patch);
+    }
+    return patches;
+}
 
 QList<int> stepsOf(const QSignalSpy& spy)
 {
@@ -312,6 +328,52 @@ private slots:
         QTEST(m_printer.chart.numberOfRows(), "rows");
         QTEST(m_printer.chart.numberOfColumns(), "columns");
         QCOMPARE(stepsOf(green), QList<int>{7});
+    }
+
+    void printerQADocumentChecksTheReference_data()
+    {
+        QTest::addColumn<int>("wedgeSize");
+        QTest::addColumn<int>("referenceSize");
+        QTest::addColumn<QList<int>>("green");
+        QTest::newRow("wedge found") << 46 << 60 << QList<int>{8, 9, 7, 7};
+        QTest::newRow("wedge not found") << 50 << 48 << QList<int>{7};
+        QTest::newRow("wedge too small") << 45 << 60 << QList<int>{7};
+    }
+    void printerQADocumentChecksTheReference()
+    {
+        QFETCH(int, wedgeSize);
+        QFETCH(int, referenceSize);
+        WorkflowModel::setWorkflowType(eWorkflowType::PrinterQA, 1);
+        m_qa.controlWedgeType = 6;
+        m_qa.referenceFileName = QStringLiteral("/refs/Proof.rmxf");
+        m_model->onSaveWorkFlow(QStringLiteral("/qa.pwxf"));
+        m_qa.controlWedgePatches = cmykPatches(wedgeSize, false);
+        m_qa.referencePatches = cmykPatches(referenceSize, true);
+        QSignalSpy green(m_model.get(), &WorkflowModel::sgWorkflowStepSetGreen);
+        QSignalSpy referenceName(m_model.get(), &WorkflowModel::sgReferenceFileSelected);
+        int references = 0;
+        int referenceColorSpace = -1;
+        Quvx::PatchList_t referencePatches;
+        connect(m_model.get(), &WorkflowModel::sgQAReferenceFileSelected, this, [&](const TestChartInfo& chart) {
+            ++references;
+            referenceColorSpace = chart.colorSpace;
+            referencePatches = chart.patches();
+        });
+        m_model->onWorkflowDropped(QStringLiteral("/qa.pwxf"));
+        QTEST(stepsOf(green), "green");
+        QCOMPARE(referenceName.size(), 1);
+        QCOMPARE(referenceName.first().first().toString(), QStringLiteral("Proof.rmxf"));
+        const bool found = QTest::currentDataTag() == QByteArray("wedge found");
+        QCOMPARE(references, found ? 1 : 0);
+        if (found) {
+            QCOMPARE(referenceColorSpace, 1);
+            QCOMPARE(referencePatches.size(), wedgeSize);
+            Quvx::MeasuredColorValue* measured = nullptr;
+            QVERIFY(referencePatches.at(12).measuredColor(ILLUMINATION_M2, measured));
+        }
+        // The record's own wedge stays unmeasured.
+        Quvx::MeasuredColorValue* measured = nullptr;
+        QVERIFY(!m_qa.controlWedgePatches.first().measuredColor(ILLUMINATION_M2, measured));
     }
 
     void linearizationDocumentMarksItsStep()

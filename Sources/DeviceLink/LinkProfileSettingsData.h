@@ -1,0 +1,51 @@
+#pragma once
+
+#include "WorkflowTypes.h"
+
+#include <QMap>
+#include <QString>
+
+// The device-link settings record.
+class LinkProfileSettingsData
+{
+public:
+    // Per-colour choices of cyan, magenta, yellow, black, red, green and blue.
+    struct ColorSettings
+    {
+        int solidInkMapping = 0;
+        bool preserve = false;
+        int toneRange = 0;
+        int colorRange = 0;
+    };
+    enum ColorIndex { Cyan, Magenta, Yellow, Black, Red, Green, Blue, ColorCount };
+
+    // The profile part: "WorkflowType" (the name of type 20), "WorkflowStep"
+    // (the name of the current step), "LinkProfileName", "SourceProfileName",
+    // "DestinationProfileName" (the paths), "SourceColorSpace" and
+    // "DestinationColorSpace" (engine codes).
+    void toAttributeMap(QMap<QString, QString>& attributes) const;
+
+    eWorkflowStep currentStep = eWorkflowStep::SelectSourceProfile;
+    QString linkProfileName = QStringLiteral("DeviceLinkProfile");
+    QString sourceProfilePath;
+    QString destinationProfilePath;
+    int sourceColorSpace = 29;
+    int destinationColorSpace = 29;
+    int profileVersion = 1;
+    // Not stored in files.
+    int profileVersionVariant = -1;
+    int colorMapping = 0;
+    int linkType = 0;
+    ColorSettings colors[ColorCount];
+    int blackStart = 30;
+    int blackWidth = 100;
+    int maximumBlack = 100;
+    int blackCurve = 0;
+    int totalInkCoverage = 400;
+    // 0 to 4.
+    int linkTableSize = 2;
+    double sourceSmoothing = 100.0;
+    double destinationSmoothing = 100.0;
+    bool maximumBlackEnabled = false;
+    bool intelligentBlack = true;
+};

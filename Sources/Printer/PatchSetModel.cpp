@@ -1,0 +1,10 @@
+#include "PatchSetModel.h"
+
+PatchSetModel::PatchSetModel(TestChartWrapper* chartWrapper, CxfWrapper* cxfWrapper, TestChartInfo* chart,
+                             QObject* parent)
+    : QObject(parent)
+    , m_chartWrapper(chartWrapper)
+    , m_cxfWrapper(cxfWrapper)
+    , m_chart(chart)
+{
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Patch.h"
+
+#include <QHash>
+#include <QObject>
+
+class PrinterQAInfo;
+class TestChartInfo;
+class TestChartWrapper;
+
+// The printer QA reference step model; it keeps the printer QA choice.
+class ReferenceQASettingsModel : public QObject
+{
+    Q_OBJECT
+public:
+    // The fewest wedge patches a reference can be checked with.
+    static constexpr int MinimumWedgePatchCount = 46;
+
+    ReferenceQASettingsModel(TestChartWrapper* chartWrapper, TestChartInfo* chart, PrinterQAInfo* qaInfo,
+                             QObject* parent = nullptr);
+
+    TestChartWrapper* testChartWrapper() const { return m_chartWrapper; }
+    TestChartInfo* testChartInfo() const { return m_chart; }
+    PrinterQAInfo* printerQAInfo() const { return m_qaInfo; }
+
+    // True when every wedge patch not keyed in the hash has its CMYK target
+    // among the reference's; each such wedge patch then takes copies of the
+    // reference patch's measured values and the hash maps its index to the
+    // reference index. Misses and refusals are logged.
+    static bool mapWedgeToReference(Quvx::PatchList_t& wedge, Quvx::PatchList_t& reference,
+                                    QHash<int, int>& mapping);
+
+private:
+    TestChartWrapper* m_chartWrapper;
+    TestChartInfo* m_chart;
+    PrinterQAInfo* m_qaInfo;
+};
