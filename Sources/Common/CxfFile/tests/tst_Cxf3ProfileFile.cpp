@@ -4,6 +4,7 @@
 #include "IccFixtures.h"
 #include "LabColorValue.h"
 #include "LightingInfo.h"
+#include "PrinterChartFixtures.h"
 #include "PrinterJobFixtures.h"
 #include "ProfileSettingsInfo.h"
 #include "TestChartInfo.h"
@@ -24,21 +25,7 @@ namespace {
 // a smooth, made-up printer.
 TestChartInfo gridChart(int levels, eIlluminationMode condition)
 {
-    Quvx::PatchList_t patches;
-    const double step = 100.0 / (levels - 1);
-    for (int i = 0; i < levels * levels * levels * levels; ++i) {
-        const double c = (i % levels) * step, m = (i / levels % levels) * step;
-        const double y = (i / (levels * levels) % levels) * step, k = (i / (levels * levels * levels)) * step;
-        Quvx::Patch patch;
-        patch.index = i;
-        patch.location.sampleId = i + 1;
-        patch.location.sampleName = QString::number(i + 1);
-        patch.addTargetColor(new Quvx::CmykColorValue(QVector<double>{c, m, y, k}));
-        const double white = (1 - 0.006 * c) * (1 - 0.0055 * m) * (1 - 0.002 * y) * (1 - 0.0085 * k);
-        patch.addMeasuredColor(condition, new Quvx::LabColorValue(8 + 87 * white, (0.6 * m - 0.35 * c) * white,
-                                                                  (0.7 * y - 0.3 * c - 0.2 * m) * white));
-        patches << patch;
-    }
+    const Quvx::PatchList_t patches = FacadeTest::cmykPatches(levels, {{condition, 0}});
     TestChartInfo chart;
     chart.colorSpace = 1;
     chart.setSelectedMeasurementCondition(condition);

@@ -8,7 +8,7 @@
 #include <QPair>
 #include <QVector>
 
-// Charts of a smooth made-up CMYK printer for the facade's printer tests.
+// Charts of a smooth made-up CMYK printer for the printer-profile tests.
 namespace FacadeTest {
 
 // L*a*b* of the printer for CMYK in percent, its L* moved by shift.
