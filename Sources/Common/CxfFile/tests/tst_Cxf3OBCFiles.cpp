@@ -275,6 +275,19 @@ private slots:
             QVERIFY(grays[i].targetColor(kQuvColorSpace_CMYK, target));
             QCOMPARE(target->coordinates().at(3), 20.0 * (i + 1));
         }
+
+        // The built profile can be optimised as an OBC profile with new M0 and M2 measurements.
+        const QString optimised = m_dir.filePath(QStringLiteral("facade OBC optimised.icc"));
+        TestChartInfo remeasured = pressChart(4);
+        QString userError;
+        status = -1;
+        QVERIFY2(facade->optimizePrinterProfile(optimised, path, settings, remeasured, remeasured.patches(), userError,
+                                                ILLUMINATION_M2, 7, status),
+                 qPrintable(mainLogText().right(1000)));
+        QVERIFY2(status == 0 || status == 79, qPrintable(QString::number(status)));
+        QVERIFY(userError.isEmpty());
+        QVERIFY(mainLogText().contains(path + QStringLiteral(" Is an OBC Profile.")));
+        QVERIFY(facade->isOBCProfile(optimised));
     }
 
     // The build hands the corrected M2 spectra to the engine and leaves
