@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IPrinterWorkflowDocuments.h"
+
 #include <QObject>
 #include <QString>
 
@@ -12,7 +14,7 @@ class TestChartInfo;
 
 // The printer workflow document model over the printer-side records of the
 // model factory (none of them owned).
-class CreateProfileWorkflowModel : public QObject
+class CreateProfileWorkflowModel : public QObject, public IPrinterWorkflowDocuments
 {
     Q_OBJECT
 public:
@@ -20,12 +22,19 @@ public:
                                LightingInfo* lighting, MeasurementModel* measurementModel, CxfWrapper* cxfWrapper,
                                QObject* parent = nullptr);
 
+    // A version 1.1 OBC printer-profile job file with "ProfileFilename" added.
+    bool saveWorkflow(const QString& path, QMap<QString, QString>& attributes) override;
+    // Not available: the version 1.1 control-wedge measurement file is missing.
+    bool saveQAWorkflow(const QString& path, PrinterQAInfo& qaInfo, QMap<QString, QString>& attributes) override;
+    // The records change only when the whole document reads.
+    bool loadWorkflow(const QString& path, PrinterQAInfo& qaInfo, QMap<QString, QString>& attributes) override;
+    TestChartInfo* testChartInfo() override { return m_chart; }
+
     // The colour space of the chart.
     int colorSpace() const;
     // The profile file name of the profile settings.
     QString profileFileName() const;
 
-    TestChartInfo* testChartInfo() const { return m_chart; }
     OBCInfo* obcInfo() const { return m_obc; }
     ProfileSettingsInfo* profileSettingsInfo() const { return m_settings; }
     LightingInfo* lightingInfo() const { return m_lighting; }
@@ -37,6 +46,10 @@ signals:
     void sgUpdateView();
 
 private:
+    bool hasRecords() const;
+    // Reads the document into copies of the records; nothing of ours changes.
+    bool documentReads(const QString& path, PrinterQAInfo& qaInfo) const;
+
     TestChartInfo* m_chart;
     OBCInfo* m_obc;
     ProfileSettingsInfo* m_settings;

@@ -1,0 +1,216 @@
+#include "CreateProfileWorkflowModel.h"
+#include "CxfMessages.h"
+#include "CxfWrapper.h"
+#include "LightingInfo.h"
+#include "MeasuredColorValue.h"
+#include "ModalAnswer.h"
+#include "OBCInfo.h"
+#include "PrinterChartFixtures.h"
+#include "PrinterQAInfo.h"
+#include "ProfileSettingsInfo.h"
+#include "TestChartInfo.h"
+#include "TestEnvironment.h"
+#include "ViewingIlluminant.h"
+#include "WorkflowModel.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace {
+
+// The printer-side records as the model factory holds them.
+struct PrinterRecords
+{
+    TestChartInfo chart;
+    OBCInfo obc;
+    ProfileSettingsInfo settings;
+    LightingInfo lighting;
+    PrinterQAInfo qa;
+    CreateProfileWorkflowModel documents{&chart, &obc, &settings, &lighting, nullptr, CxfWrapper::getInstance()};
+    WorkflowModel workflow{&qa, nullptr, &documents};
+
+    void fill(int levels, double inkLimit)
+    {
+        chart.colorSpace = 1;
+        chart.setSelectedMeasurementCondition(ILLUMINATION_M2);
+        chart.setPatches(FacadeTest::cmykPatches(levels), QStringLiteral("All"));
+        settings.setColorSpace(1);
+        settings.setInkLimit(inkLimit);
+        lighting.setIlluminant(ViewingIlluminant(6500.0));
+    }
+};
+
+QString firstMeasuredText(const TestChartInfo& chart)
+{
+    const Quvx::PatchList_t patches = chart.patches();
+    Quvx::MeasuredColorValue* measured = nullptr;
+    Quvx::ColorValue* value = nullptr;
+    if (patches.isEmpty() || !patches.first().measuredColor(ILLUMINATION_M2, measured) || !measured
+        || !measured->colorValueByIndex(0, value) || !value)
+        return QString();
+    return value->toString();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+}
+
+class tst_PrinterWorkflowDocuments : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QStringList m_messages;
+
+    // A printer workflow of type 6 saved at the measurement step.
+    QString savedDocument(const QString& name)
+    {
+        PrinterRecords records;
+        records.fill(2, 290);
+        WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(6), 1);
+        records.workflow.setWorkflowStep(eWorkflowStep::Measurement);
+        const QString path = m_dir.filePath(name);
+        records.workflow.onSaveWorkFlow(path);
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        CxfMessages::setHandler([this](CxfMessages::Kind, const QString& text) { m_messages << text; });
+    }
+
+    void init() { m_messages.clear(); }
+
+    void saveAndLoadRoundTrip_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("easy") << 5;
+        QTest::newRow("pro") << 6;
+        QTest::newRow("optimization") << 7;
+        QTest::newRow("OBC") << 8;
+    }
+
+    // A printer workflow saved through the workflow model comes back into
+    // other records with its type, step, chart and settings.
+    void saveAndLoadRoundTrip()
+    {
+        QFETCH(int, type);
+        const QString path = m_dir.filePath(QStringLiteral("Drucker %1 ä.pwxf").arg(type));
+        {
+            PrinterRecords writer;
+            writer.fill(2, 280 + type);
+            WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(type), 1);
+            writer.workflow.setWorkflowStep(eWorkflowStep::Measurement);
+            QSignalSpy saved(&writer.workflow, &WorkflowModel::sgWorkflowSaved);
+            writer.workflow.onSaveWorkFlow(path);
+            QCOMPARE(saved.count(), 1);
+            QCOMPARE(saved.first().first().toBool(), true);
+        }
+        const int otherType = type == 5 ? 6 : 5;
+        WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(otherType), 2);
+
+        PrinterRecords reader;
+        QSignalSpy loaded(&reader.workflow, &WorkflowModel::sgWorkflowLoaded);
+        QSignalSpy title(&reader.documents, &CreateProfileWorkflowModel::sgUpdateIndependentTitleString);
+        QSignalSpy view(&reader.documents, &CreateProfileWorkflowModel::sgUpdateView);
+        reader.workflow.onLoadWorkFlow(path);
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(loaded.first().first().toBool(), true);
+        QCOMPARE(int(WorkflowModel::getWorkflowType()), type);
+        QCOMPARE(int(WorkflowModel::getColorSpace()), 1);
+        QCOMPARE(reader.workflow.getWorkflowStep(), eWorkflowStep::Measurement);
+        QCOMPARE(title.count(), 1);
+        QCOMPARE(title.first().first().toString(), QStringLiteral("Drucker %1 ä").arg(type));
+        QCOMPARE(view.count(), 1);
+
+        PrinterRecords expected;
+        expected.fill(2, 0);
+        QCOMPARE(reader.chart.patchCount(), expected.chart.patchCount());
+        QVERIFY(!firstMeasuredText(reader.chart).isEmpty());
+        QCOMPARE(reader.settings.inkLimit(), 280.0 + type);
+    }
+
+    void damagedDocumentKeepsTheWorkflow_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("not XML") << QByteArray("no workflow here\n");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("other XML") << QByteArray("<?xml version=\"1.0\"?><root/>\n");
+    }
+
+    // A document that does not read shows one critical message naming it,
+    // leaves type, chart and settings as they were and is reported as not
+    // loaded.
+    void damagedDocumentKeepsTheWorkflow()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = m_dir.filePath(QStringLiteral("kaputt.pwxf"));
+        QVERIFY(writeBytes(path, bytes));
+        PrinterRecords records;
+        records.fill(2, 275);
+        WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(7), 1);
+        const QString measured = firstMeasuredText(records.chart);
+        const int patchCount = records.chart.patchCount();
+
+        QSignalSpy loaded(&records.workflow, &WorkflowModel::sgWorkflowLoaded);
+        QSignalSpy view(&records.documents, &CreateProfileWorkflowModel::sgUpdateView);
+        ModalAnswer answer;
+        records.workflow.onWorkflowDropped(path);
+        QCOMPARE(answer.seen.size() + m_messages.size(), 1);
+        const QString message = answer.seen.isEmpty() ? m_messages.value(0) : answer.seen.first();
+        QVERIFY2(message.endsWith(path), qPrintable(message));
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(loaded.first().first().toBool(), false);
+        QCOMPARE(view.count(), 0);
+        QCOMPARE(int(WorkflowModel::getWorkflowType()), 7);
+        QCOMPARE(records.chart.patchCount(), patchCount);
+        QCOMPARE(firstMeasuredText(records.chart), measured);
+        QCOMPARE(records.settings.inkLimit(), 275.0);
+    }
+
+    // A document cut short does not reach the records either.
+    void truncatedDocumentKeepsTheRecords()
+    {
+        const QString whole = savedDocument(QStringLiteral("ganz.pwxf"));
+        QFile file(whole);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.size() > 100);
+        const QString cut = m_dir.filePath(QStringLiteral("halb.pwxf"));
+        QVERIFY(writeBytes(cut, bytes.left(bytes.size() / 2)));
+
+        PrinterRecords records;
+        records.fill(3, 260);
+        const int patchCount = records.chart.patchCount();
+        QMap<QString, QString> attributes;
+        QVERIFY(!records.documents.loadWorkflow(cut, records.qa, attributes));
+        QCOMPARE(records.chart.patchCount(), patchCount);
+        QCOMPARE(records.settings.inkLimit(), 260.0);
+    }
+
+    // The printer QA document has no writer yet: it reports failure and
+    // writes nothing.
+    void printerQADocumentIsNotWritten()
+    {
+        PrinterRecords records;
+        records.fill(2, 300);
+        WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(13), 1);
+        const QString path = m_dir.filePath(QStringLiteral("qa.pwxf"));
+        QSignalSpy saved(&records.workflow, &WorkflowModel::sgWorkflowSaved);
+        records.workflow.onSaveWorkFlow(path);
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(saved.first().first().toBool(), false);
+        QVERIFY(!QFile::exists(path));
+    }
+};
+
+PALIMOR_TEST_MAIN(tst_PrinterWorkflowDocuments)
+#include "tst_PrinterWorkflowDocuments.moc"
