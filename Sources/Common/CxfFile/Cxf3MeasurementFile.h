@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class MeasurementModel;
 class TestChartInfo;
 
 // Inserts every pair of from into into (from's value wins) and answers into.
@@ -35,6 +36,10 @@ public:
     virtual bool load(TestChartInfo& chart, int workflowType);
     virtual bool readPatches(Quvx::PatchList_t& patches, QMap<QString, QString>& attributes);
     virtual bool saveTestChart(TestChartInfo& chart) { return writeTestChart(chart); }
+    // Measure-chart workflow documents; version 1.0 logs that they are not
+    // available and answers false.
+    virtual bool saveWorkflow(MeasurementModel* model, QMap<QString, QString>& attributes);
+    virtual bool loadWorkflow(MeasurementModel* model, QMap<QString, QString>& attributes);
     virtual bool colorGroupName(int condition, const QString& objectType, EngineString& out);
     virtual Quvx::PatchList_t& patches() { return m_patches; }
     virtual int patchCount() { return m_patches.size(); }
@@ -98,6 +103,10 @@ public:
     virtual bool saveMeasurementsAndFile(TestChartInfo& chart, const QMap<QString, QString>& attributes);
     bool colorGroupName(int condition, const QString& objectType, EngineString& out) override;
     bool measurementCondition(int& condition) override;
+    // The model's chart with its measurements; the model's chart-reader
+    // geometry joins the attributes, which the caller sees merged.
+    bool saveWorkflow(MeasurementModel* model, QMap<QString, QString>& attributes) override;
+    bool loadWorkflow(MeasurementModel* model, QMap<QString, QString>& attributes) override;
 
     virtual bool hasMeasurements();
     virtual void storeSetting(int value) { m_settings[0] = value; }
@@ -116,6 +125,7 @@ public:
     bool readConditionMeasurements(int condition, const QString& objectType, Quvx::PatchList_t& patches, QString& id);
 
 protected:
+    bool writeWorkflow(MeasurementModel* model, QMap<QString, QString>& attributes);
     // The group a measurement id belongs to; false when the engine has none.
     bool groupOfMeasurement(const QString& id, QString& group);
 

@@ -1,6 +1,7 @@
 #include "MeasurePrintChartWorkflow.h"
 
 #include "ColorSample.h"
+#include "Exception.h"
 #include "Cxf3MeasurementOnlyFile1_1.h"
 #include "Logger.h"
 #include "NoTestChartMeasurementModel.h"
@@ -224,6 +225,58 @@ bool MeasurePrintChartWorkflow::loadCustomAttributes(AttributeMap& attributes)
         LOG_LOCATION,
         QStringLiteral("MeasurePrintChartWorkflow: missing attributes { %1 }. Some state will not be restored.").arg(missing));
     return false;
+}
+
+bool MeasurePrintChartWorkflow::guarded(const std::function<bool()>& operation)
+{
+    try {
+        return operation();
+    } catch (const Exception& error) {
+        Logger::mainLog()->error(LOG_LOCATION, error.text());
+    } catch (...) {
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Unexpected exception."));
+    }
+    return false;
+}
+
+bool MeasurePrintChartWorkflow::saveWorkflow(const QString& path, AttributeMap& attributes)
+{
+    AttributeMap copy = attributes;
+    if (!saveCustomAttributes(copy))
+        return false;
+    std::unique_ptr<Cxf3MeasurementOnlyFile1_1> file(Cxf3MeasurementOnlyFile1_1::create(path, CxfVersion1_1));
+    if (!file)
+        return false;
+    return guarded([&] { return file->saveWorkflow(measurementModel(), copy); });
+}
+
+bool MeasurePrintChartWorkflow::readWorkflowDocument(Cxf3MeasurementFile* document, AttributeMap& attributes)
+{
+    const TestChartInfo before = m_chart;
+    AttributeMap read;
+    if (!guarded([&] { return document->loadWorkflow(measurementModel(), read); })) {
+        m_chart = before;
+        return false;
+    }
+    attributes = read;
+    if (m_chart.hasAnyMeasurement())
+        emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, true);
+    return true;
+}
+
+bool MeasurePrintChartWorkflow::loadWorkflow(const QString& path, AttributeMap& attributes)
+{
+    int version = 0;
+    std::unique_ptr<Cxf3MeasurementOnlyFile1_1> file;
+    if (!guarded([&] {
+            file.reset(Cxf3MeasurementOnlyFile1_1::open(path, version));
+            return file != nullptr;
+        }))
+        return false;
+    if (!readWorkflowDocument(file.get(), attributes))
+        return false;
+    updateDeviceChoices();
+    return true;
 }
 
 bool MeasurePrintChartWorkflow::loadChart(const QString& path)

@@ -7,6 +7,9 @@
 
 #include <QDialog>
 
+#include <functional>
+
+class Cxf3MeasurementFile;
 class NoTestChartMeasurementModel;
 class QPushButton;
 
@@ -20,6 +23,10 @@ public:
     explicit MeasurePrintChartWorkflow(eWorkflowType type);
     ~MeasurePrintChartWorkflow() override;
 
+    // Workflow documents (".cwxf"): the model's measurements with the
+    // caller's and the grid's attributes. A failed load keeps the chart.
+    bool saveWorkflow(const QString& path, AttributeMap& attributes) override;
+    bool loadWorkflow(const QString& path, AttributeMap& attributes) override;
     bool saveCustomAttributes(AttributeMap& attributes) override;
     bool loadCustomAttributes(AttributeMap& attributes) override;
     MeasurementModel* measurementModel() override;
@@ -48,6 +55,11 @@ signals:
     void sgUpdateView();
 
 protected:
+    // Runs a document operation; an exception it raises is logged as a failure.
+    static bool guarded(const std::function<bool()>& operation);
+    // Reads a workflow document into the chart; the chart is restored on failure.
+    bool readWorkflowDocument(Cxf3MeasurementFile* document, AttributeMap& attributes);
+
     // Replaces the measurement model (the workflow owns it).
     void setMeasurementModel(NoTestChartMeasurementModel* model);
 

@@ -119,6 +119,30 @@ void MeasureReferenceChartWorkflow::drawChartPreview(QGraphicsScene& scene, QGra
     }
 }
 
+bool MeasureReferenceChartWorkflow::saveWorkflow(const QString& path, AttributeMap& attributes)
+{
+    std::unique_ptr<Cxf3MeasurementFile> file(Cxf3MeasurementFile::create(path, true, CxfVersion1_1));
+    if (!file)
+        return false;
+    return guarded([&] { return file->saveWorkflow(measurementModel(), attributes); });
+}
+
+bool MeasureReferenceChartWorkflow::loadWorkflow(const QString& path, AttributeMap& attributes)
+{
+    int version = 0;
+    std::unique_ptr<Cxf3MeasurementFile> file;
+    if (!guarded([&] {
+            file.reset(Cxf3MeasurementFile::open(path, version));
+            return file != nullptr;
+        }))
+        return false;
+    if (!readWorkflowDocument(file.get(), attributes))
+        return false;
+    measurementModel()->setChartReaderChartInfo(attributes);
+    updateDeviceChoices();
+    return true;
+}
+
 bool MeasureReferenceChartWorkflow::takeChartFrom(const QString& path, bool withMeasurements)
 {
     int version = 0;

@@ -15,6 +15,9 @@ public:
 
     explicit MeasureReferenceChartWorkflow(eWorkflowType type);
 
+    // Workflow documents (".rwxf"): a full measurement document of the chart.
+    bool saveWorkflow(const QString& path, AttributeMap& attributes) override;
+    bool loadWorkflow(const QString& path, AttributeMap& attributes) override;
     bool hasImportButton(eWorkflowStep step) override;
     void drawChartPreview(QGraphicsScene& scene, QGraphicsView* view, QRectF& sceneRect) override;
     QString helpTopic() override;

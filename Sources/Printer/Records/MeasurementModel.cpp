@@ -1,5 +1,7 @@
 #include "MeasurementModel.h"
 
+#include "TestChartInfo.h"
+
 namespace {
 
 void readInt(const QMap<QString, QString>& attributes, const char* key, int& field)
@@ -17,6 +19,9 @@ void readFloat(const QMap<QString, QString>& attributes, const char* key, float&
     if (ok)
         field = value;
 }
+
+constexpr int FirstChartReader = 5;
+constexpr int LastChartReader = 8;
 
 }
 
@@ -46,4 +51,24 @@ void MeasurementModel::setChartReaderChartInfo(const QMap<QString, QString>& att
     readFloat(attributes, "PatchSizeX", geometry.patchSizeX);
     readFloat(attributes, "PatchSizeY", geometry.patchSizeY);
     readFloat(attributes, "MarkerPatchDistance", geometry.markerPatchDistance);
+}
+
+bool MeasurementModel::addChartReaderChartInfo(QMap<QString, QString>& attributes)
+{
+    const int device = m_chart ? m_chart->measurementDevice() : -1;
+    if (device < FirstChartReader || device > LastChartReader)
+        return true;
+    const ChartReaderChartInfo& geometry = m_chartReaderGeometry;
+    attributes.insert(QStringLiteral("NumberOfRows"), QString::number(geometry.numberOfRows));
+    attributes.insert(QStringLiteral("NumberOfColumns"), QString::number(geometry.numberOfColumns));
+    attributes.insert(QStringLiteral("ChartSizeX"), QString::number(geometry.chartSizeX));
+    attributes.insert(QStringLiteral("BarSizeX"), QString::number(geometry.barSizeX));
+    attributes.insert(QStringLiteral("BarSizeY"), QString::number(geometry.barSizeY));
+    attributes.insert(QStringLiteral("DistancePaperEdgeToBar"), QString::number(geometry.distancePaperEdgeToBar));
+    attributes.insert(QStringLiteral("DistBarToFirstLine"), QString::number(geometry.distBarToFirstLine));
+    attributes.insert(QStringLiteral("MarkersDistance"), QString::number(geometry.markersDistance));
+    attributes.insert(QStringLiteral("PatchSizeX"), QString::number(geometry.patchSizeX));
+    attributes.insert(QStringLiteral("PatchSizeY"), QString::number(geometry.patchSizeY));
+    attributes.insert(QStringLiteral("MarkerPatchDistance"), QString::number(geometry.markerPatchDistance));
+    return true;
 }

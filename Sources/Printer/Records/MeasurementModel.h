@@ -29,6 +29,9 @@ public:
     // a missing or unreadable key leaves its field as it was.
     void setChartReaderChartInfo(const QMap<QString, QString>& attributes);
     const ChartReaderChartInfo& chartReaderChartInfo() const { return m_chartReaderGeometry; }
+    // For a chart measured on a chart reader (devices 5 to 8) writes the
+    // eleven geometry keys above into attributes; always true.
+    virtual bool addChartReaderChartInfo(QMap<QString, QString>& attributes);
 
 protected:
     ChartReaderChartInfo m_chartReaderGeometry;

@@ -4,11 +4,13 @@
 #include "CxfFile.h"
 #include "CxfMessages.h"
 #include "Exception.h"
+#include "MeasurementModel.h"
 #include "PatchVec.h"
 #include "TestChartInfo.h"
 #include "TestEnvironment.h"
 #include "WorkflowModel.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -48,6 +50,29 @@ std::unique_ptr<Cxf3MeasurementFile> writeDocument(const QString& path, TestChar
     if (!writer || !writer->saveMeasurementsAndFile(chart, {{QStringLiteral("Auftrag"), QStringLiteral("Nr. 42 – blau")}}))
         return nullptr;
     return document;
+}
+
+QMap<QString, QString> geometryKeys()
+{
+    return {{QStringLiteral("NumberOfRows"), QStringLiteral("12")}, {QStringLiteral("NumberOfColumns"), QStringLiteral("20")},
+            {QStringLiteral("ChartSizeX"), QStringLiteral("250.5")}, {QStringLiteral("BarSizeX"), QStringLiteral("3")},
+            {QStringLiteral("BarSizeY"), QStringLiteral("4")}, {QStringLiteral("DistancePaperEdgeToBar"), QStringLiteral("5")},
+            {QStringLiteral("DistBarToFirstLine"), QStringLiteral("6")}, {QStringLiteral("MarkersDistance"), QStringLiteral("7")},
+            {QStringLiteral("PatchSizeX"), QStringLiteral("8.25")}, {QStringLiteral("PatchSizeY"), QStringLiteral("9")},
+            {QStringLiteral("MarkerPatchDistance"), QStringLiteral("10")}};
+}
+
+bool saveWorkflowDocument(const QString& path, MeasurementModel& model, QMap<QString, QString>& attributes)
+{
+    std::unique_ptr<Cxf3MeasurementFile> document(Cxf3MeasurementFile::create(path, true, CxfVersion1_1));
+    return document && document->saveWorkflow(&model, attributes);
+}
+
+bool loadWorkflowDocument(const QString& path, MeasurementModel& model, QMap<QString, QString>& attributes)
+{
+    int version = 0;
+    std::unique_ptr<Cxf3MeasurementFile> document(Cxf3MeasurementFile::open(path, version));
+    return document && document->loadWorkflow(&model, attributes);
 }
 
 }
@@ -237,6 +262,108 @@ private slots:
         Cxf3MeasurementOnlyFile1_1 unmeasured(stream0());
         QVERIFY(!unmeasured.saveMeasurementValues(chart));
         QVERIFY(log.has(QStringLiteral("No measurements to save.")));
+    }
+
+    void workflowDocumentRoundTrips()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("Ablauf.rwxf"));
+        TestChartInfo chart = measuredChart(4);
+        chart.setTitle(QStringLiteral("Ablauf"));
+        chart.setMeasurementDevice(5);
+        chart.setTestChartType(1); // an unset type would read back as the first one
+        MeasurementModel model(&chart);
+        model.setChartReaderChartInfo(geometryKeys());
+        QMap<QString, QString> attributes{{QStringLiteral("Auftrag"), QStringLiteral("Nr. 7 – grün")},
+                                          {QStringLiteral("NumberOfRows"), QStringLiteral("99")}};
+        QVERIFY(saveWorkflowDocument(path, model, attributes));
+        // The caller sees the chart's keys and the geometry, which win over its own.
+        QCOMPARE(attributes.value(QStringLiteral("Auftrag")), QStringLiteral("Nr. 7 – grün"));
+        const QMap<QString, QString> geometry = geometryKeys();
+        for (auto it = geometry.cbegin(); it != geometry.cend(); ++it)
+            QCOMPARE(attributes.value(it.key()), it.value());
+        const QString text = withoutDates(QString::fromUtf8(fileBytes(path)));
+
+        TestChartInfo read;
+        MeasurementModel readModel(&read);
+        QMap<QString, QString> readAttributes;
+        QVERIFY(loadWorkflowDocument(path, readModel, readAttributes));
+        QCOMPARE(read.patchCount(), 4);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(measuredValues(read.patches()[i], ILLUMINATION_M2, kQuvColorSpace_Spectral), spectrum(5 + i));
+        QCOMPARE(read.measurementDevice(), 5);
+        QCOMPARE(readAttributes, attributes);
+        QCOMPARE(readModel.chartReaderChartInfo().numberOfColumns, 20);
+        QCOMPARE(readModel.chartReaderChartInfo().patchSizeX, 8.25f);
+        QCOMPARE(readModel.chartReaderChartInfo().markerPatchDistance, 10.0f);
+
+        // What was read writes out as the same text.
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("again")));
+        const QString again = m_dir.filePath(QStringLiteral("again/Ablauf.rwxf"));
+        QMap<QString, QString> againAttributes = readAttributes;
+        QVERIFY(saveWorkflowDocument(again, readModel, againAttributes));
+        QCOMPARE(withoutDates(QString::fromUtf8(fileBytes(again))), text);
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    void geometryKeysOnlyForChartReaders_data()
+    {
+        QTest::addColumn<int>("device");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("hand-held") << 0 << false;
+        QTest::newRow("scanning table") << 3 << false;
+        QTest::newRow("first chart reader") << 5 << true;
+        QTest::newRow("last chart reader") << 8 << true;
+        QTest::newRow("after the chart readers") << 9 << false;
+        QTest::newRow("none") << -1 << false;
+    }
+
+    void geometryKeysOnlyForChartReaders()
+    {
+        QFETCH(int, device);
+        QFETCH(bool, written);
+        TestChartInfo chart;
+        chart.setMeasurementDevice(device);
+        MeasurementModel model(&chart);
+        model.setChartReaderChartInfo(geometryKeys());
+        QMap<QString, QString> attributes{{QStringLiteral("Auftrag"), QStringLiteral("1")}};
+        QVERIFY(model.addChartReaderChartInfo(attributes));
+        QCOMPARE(attributes.size(), written ? 12 : 1);
+        if (written)
+            QCOMPARE(attributes.value(QStringLiteral("ChartSizeX")), QStringLiteral("250.5"));
+    }
+
+    void unmeasuredWorkflowDocumentHoldsThePlaceholders()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("leer.rwxf"));
+        TestChartInfo chart;
+        chart.colorSpace = 1;
+        MeasurementModel model(&chart);
+        QMap<QString, QString> attributes;
+        QVERIFY(saveWorkflowDocument(path, model, attributes));
+        const QByteArray bytes = fileBytes(path);
+        QVERIFY(bytes.contains("TargetNotYetDefined"));
+        QVERIFY(bytes.contains("MeasurementNotYetDefined"));
+    }
+
+    void workflowDocumentsOfVersion1_0AreRefused()
+    {
+        LogCapture log;
+        TestChartInfo chart;
+        MeasurementModel model(&chart);
+        QMap<QString, QString> attributes;
+        Cxf3MeasurementFile document(stream0());
+        QVERIFY(!document.saveWorkflow(&model, attributes));
+        QVERIFY(!document.loadWorkflow(&model, attributes));
+        QVERIFY(log.has(QStringLiteral("[NYI]: Cxf3MeasurementFile::saveWorkflow().")));
+        QVERIFY(log.has(QStringLiteral("[NYI]: Cxf3MeasurementFile::loadWorkflow().")));
+    }
+
+    void unwritableWorkflowDocumentFails()
+    {
+        TestChartInfo chart = measuredChart(2);
+        MeasurementModel model(&chart);
+        QMap<QString, QString> attributes;
+        QVERIFY(!saveWorkflowDocument(m_dir.filePath(QStringLiteral("missing/folder/a.rwxf")), model, attributes));
     }
 
     void insertAttributesLetsTheGivenValuesWin()

@@ -1,4 +1,6 @@
 #include "ColorSample.h"
+#include "CxfTestSupport.h"
+#include "LabColorValue.h"
 #include "Exception.h"
 #include "LogText.h"
 #include "MeasurePrintChartWorkflow.h"
@@ -12,6 +14,8 @@
 #include <QGraphicsView>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,11 +23,32 @@ using PalimorTest::mainLogText;
 
 namespace {
 
+using AttributeMap = WorkFlow::AttributeMap;
+
 MeasurePrintChartWorkflow* newChartWorkflow()
 {
     WorkflowModel::setWorkflowType(eWorkflowType::MeasureChart, 1);
     WorkFlow::createInstance(eWorkflowType::MeasureChart);
     return WorkFlow::getMeasurePrintChartWorkflow();
+}
+
+// A grid of two rows and three columns, measured under M0.
+MeasurePrintChartWorkflow* measuredGrid()
+{
+    MeasurePrintChartWorkflow* workflow = newChartWorkflow();
+    workflow->setNumberOfRows(2);
+    workflow->setNumberOfColumns(3);
+    workflow->buildChartPatches();
+    Quvx::PatchList_t& patches = workflow->chart().patchesRef();
+    for (int i = 0; i < patches.size(); ++i)
+        patches[i].addMeasuredColor(ILLUMINATION_M0, new Quvx::LabColorValue(40.0 + i, 10.5 - i, -3.25 * i));
+    return workflow;
+}
+
+QString documentText(const QString& path)
+{
+    static const QRegularExpression date(QStringLiteral("<([A-Za-z0-9_]+:)?CreationDate>[^<]*</"));
+    return QString::fromUtf8(CxfTest::fileBytes(path)).replace(date, QStringLiteral("<CreationDate></"));
 }
 
 }
@@ -225,6 +250,76 @@ private slots:
         dialog.setResult(5);
         dialog.findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
         QCOMPARE(dialog.result(), 0);
+    }
+
+    void workflowDocumentRoundTrips()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("grid.cwxf"));
+        MeasurePrintChartWorkflow* workflow = measuredGrid();
+        AttributeMap given{{QStringLiteral("Auftrag"), QStringLiteral("7")}};
+        QVERIFY(workflow->saveWorkflow(path, given));
+        QCOMPARE(given, (AttributeMap{{QStringLiteral("Auftrag"), QStringLiteral("7")}}));
+        const QString text = documentText(path);
+
+        MeasurePrintChartWorkflow* loaded = newChartWorkflow();
+        QList<eWorkflowStep> green;
+        int deviceChoices = 0;
+        connect(loaded, &MeasurePrintChartWorkflow::sgWorkflowStepSetGreen,
+                [&green](eWorkflowStep step, bool set) { if (set) green << step; });
+        connect(loaded, &MeasurePrintChartWorkflow::sgSetDeviceChoices, [&deviceChoices] { ++deviceChoices; });
+        AttributeMap read;
+        QVERIFY(loaded->loadWorkflow(path, read));
+        QCOMPARE(green, QList<eWorkflowStep>{eWorkflowStep::Measurement});
+        QCOMPARE(deviceChoices, 1);
+        QCOMPARE(read.value(QStringLiteral("Auftrag")), QStringLiteral("7"));
+        QCOMPARE(read.value(QStringLiteral("NumberPatchRows")), QStringLiteral("2"));
+        const Quvx::PatchList_t& patches = loaded->chart().patchesRef();
+        QCOMPARE(patches.size(), 6);
+        Quvx::MeasuredColorValue* measured = nullptr;
+        QVERIFY(patches.last().measuredColor(ILLUMINATION_M0, measured));
+
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("again")));
+        const QString again = folder.filePath(QStringLiteral("again/grid.cwxf"));
+        QVERIFY(loaded->saveWorkflow(again, given));
+        QCOMPARE(documentText(again), text);
+    }
+
+    void damagedWorkflowDocumentKeepsTheWorkflow_data()
+    {
+        QTest::addColumn<int>("kept");
+        QTest::newRow("cut in the measurements") << 60;
+        QTest::newRow("cut in half") << 0;
+        QTest::newRow("empty file") << -1;
+    }
+
+    void damagedWorkflowDocumentKeepsTheWorkflow()
+    {
+        QFETCH(int, kept);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("grid.cwxf"));
+        AttributeMap given;
+        QVERIFY(measuredGrid()->saveWorkflow(path, given));
+        const QByteArray bytes = CxfTest::fileBytes(path);
+        const int cut = kept < 0 ? 0 : kept == 0 ? bytes.size() / 2 : bytes.indexOf("M0_Measurement") + kept;
+        QVERIFY(cut >= 0);
+        QVERIFY(CxfTest::writeBytes(path, bytes.left(cut)));
+
+        MeasurePrintChartWorkflow* workflow = newChartWorkflow();
+        workflow->setNumberOfRows(4);
+        workflow->setNumberOfColumns(5);
+        workflow->buildChartPatches();
+        int green = 0;
+        connect(workflow, &MeasurePrintChartWorkflow::sgWorkflowStepSetGreen, [&green] { ++green; });
+        AttributeMap attributes{{QStringLiteral("Auftrag"), QStringLiteral("alt")}};
+        ModalAnswer modal;
+        QVERIFY(!workflow->loadWorkflow(path, attributes));
+        QCOMPARE(workflow->chart().patchesRef().size(), 20);
+        QCOMPARE(workflow->numberOfRows(), 4);
+        QCOMPARE(attributes, (AttributeMap{{QStringLiteral("Auftrag"), QStringLiteral("alt")}}));
+        QCOMPARE(green, 0);
+        Quvx::MeasuredColorValue* measured = nullptr;
+        QVERIFY(!workflow->chart().patchesRef().first().measuredColorByIndex(0, measured));
     }
 };
 

@@ -1,4 +1,7 @@
 #include "ColorSample.h"
+#include "CmykColorValue.h"
+#include "CxfTestSupport.h"
+#include "LabColorValue.h"
 #include "LogText.h"
 #include "MeasureReferenceChartWorkflow.h"
 #include "ModalAnswer.h"
@@ -10,10 +13,14 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QSignalSpy>
+#include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
+
+using AttributeMap = WorkFlow::AttributeMap;
 
 MeasureReferenceChartWorkflow* newReferenceWorkflow()
 {
@@ -50,6 +57,37 @@ Quvx::Patch patchAt(int page, int row, int column)
     patch.location.row = row;
     patch.location.column = column;
     return patch;
+}
+
+// Four measured CMYK patches in two rows, read on the first chart reader.
+MeasureReferenceChartWorkflow* measuredReference()
+{
+    MeasureReferenceChartWorkflow* workflow = newReferenceWorkflow();
+    Quvx::PatchList_t patches;
+    for (int i = 0; i < 4; ++i) {
+        Quvx::Patch patch = patchAt(1, i / 2 + 1, i % 2 + 1);
+        patch.index = i;
+        patch.addTargetColor(new Quvx::CmykColorValue(QVector<double>{i * 10.0, 0, 50, 5}));
+        patch.addMeasuredColor(ILLUMINATION_M2, new Quvx::LabColorValue(60.0 - i, 2.5 * i, -8.0));
+        patches << patch;
+    }
+    workflow->chart().setPatches(patches, QStringLiteral("All"));
+    workflow->chart().colorSpace = 1; // CMYK
+    workflow->chart().setTestChartType(1); // an unset type would read back as the first one
+    workflow->chart().setMeasurementDevice(5);
+    ChartReaderChartInfo geometry;
+    geometry.numberOfRows = 2;
+    geometry.numberOfColumns = 2;
+    geometry.patchSizeX = 6.5f;
+    geometry.markerPatchDistance = 1.25f;
+    static_cast<NoTestChartMeasurementModel*>(workflow->measurementModel())->setChartReaderGeometry(geometry);
+    return workflow;
+}
+
+QString documentText(const QString& path)
+{
+    static const QRegularExpression date(QStringLiteral("<([A-Za-z0-9_]+:)?CreationDate>[^<]*</"));
+    return QString::fromUtf8(CxfTest::fileBytes(path)).replace(date, QStringLiteral("<CreationDate></"));
 }
 
 }
@@ -304,6 +342,64 @@ private slots:
         ModalAnswer modal;
         QCOMPARE(workflow->importTabDelimited(folder.filePath(QStringLiteral("missing.txt"))), 2);
         QCOMPARE(modal.seen, QStringList{QStringLiteral("Unable to load Tab Delimited Text measurement")});
+    }
+
+    void workflowDocumentRoundTrips()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("reference.rwxf"));
+        AttributeMap given{{QStringLiteral("Auftrag"), QStringLiteral("7")}};
+        QVERIFY(measuredReference()->saveWorkflow(path, given));
+        QCOMPARE(given.value(QStringLiteral("PatchSizeX")), QStringLiteral("6.5"));
+        const QString text = documentText(path);
+
+        MeasureReferenceChartWorkflow* loaded = newReferenceWorkflow();
+        QList<eWorkflowStep> green;
+        connect(loaded, &MeasurePrintChartWorkflow::sgWorkflowStepSetGreen,
+                [&green](eWorkflowStep step, bool set) { if (set) green << step; });
+        MeasurementDeviceMap_t choices;
+        connect(loaded, &MeasurePrintChartWorkflow::sgSetDeviceChoices,
+                [&choices](MeasurementDeviceMap_t offered) { choices = offered; });
+        AttributeMap read;
+        QVERIFY(loaded->loadWorkflow(path, read));
+        QCOMPARE(green, QList<eWorkflowStep>{eWorkflowStep::Measurement});
+        QCOMPARE(choices, chartReaderModelNames());
+        QCOMPARE(read, given);
+        QCOMPARE(loaded->chart().patchesRef().size(), 4);
+        ChartReaderChartInfo geometry;
+        static_cast<NoTestChartMeasurementModel*>(loaded->measurementModel())->chartReaderGeometry(geometry);
+        QCOMPARE(geometry.numberOfColumns, 2);
+        QCOMPARE(geometry.patchSizeX, 6.5f);
+        QCOMPARE(geometry.markerPatchDistance, 1.25f);
+
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("again")));
+        const QString again = folder.filePath(QStringLiteral("again/reference.rwxf"));
+        QVERIFY(loaded->saveWorkflow(again, read));
+        QCOMPARE(documentText(again), text);
+    }
+
+    void damagedWorkflowDocumentKeepsTheWorkflow()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("reference.rwxf"));
+        AttributeMap given;
+        QVERIFY(measuredReference()->saveWorkflow(path, given));
+        const QByteArray bytes = CxfTest::fileBytes(path);
+        QVERIFY(CxfTest::writeBytes(path, bytes.left(bytes.indexOf("M2_Measurement") + 60)));
+
+        MeasureReferenceChartWorkflow* workflow = newReferenceWorkflow();
+        workflow->chart().setPatches({patchAt(1, 1, 1), patchAt(1, 1, 2)}, QStringLiteral("All"));
+        int green = 0;
+        connect(workflow, &MeasurePrintChartWorkflow::sgWorkflowStepSetGreen, [&green] { ++green; });
+        AttributeMap attributes{{QStringLiteral("Auftrag"), QStringLiteral("alt")}};
+        ModalAnswer modal;
+        QVERIFY(!workflow->loadWorkflow(path, attributes));
+        QCOMPARE(workflow->chart().patchesRef().size(), 2);
+        QCOMPARE(attributes, (AttributeMap{{QStringLiteral("Auftrag"), QStringLiteral("alt")}}));
+        QCOMPARE(green, 0);
+        ChartReaderChartInfo geometry;
+        static_cast<NoTestChartMeasurementModel*>(workflow->measurementModel())->chartReaderGeometry(geometry);
+        QCOMPARE(geometry.numberOfRows, 0);
     }
 };
 

@@ -1,0 +1,128 @@
+#include "Cxf3MeasurementFile.h"
+#include "Cxf3MeasurementOnlyFile1_1.h"
+#include "Exception.h"
+#include "LogStream.h"
+#include "MeasurePrintChartWorkflow.h"
+#include "Logger.h"
+#include "MeasurementModel.h"
+#include "PrintingOptionNames.h"
+#include "TestChartInfo.h"
+#include "WorkFlow.h"
+#include "WorkflowModel.h"
+
+namespace {
+
+constexpr int MeasurementStep = 8;
+
+}
+
+bool Cxf3MeasurementFile::saveWorkflow(MeasurementModel*, QMap<QString, QString>&)
+{
+    logStream()->message(QStringLiteral("[NYI]: Cxf3MeasurementFile::saveWorkflow()."));
+    return false;
+}
+
+bool Cxf3MeasurementFile::loadWorkflow(MeasurementModel*, QMap<QString, QString>&)
+{
+    logStream()->message(QStringLiteral("[NYI]: Cxf3MeasurementFile::loadWorkflow()."));
+    return false;
+}
+
+bool Cxf3MeasurementFile1_1::saveWorkflow(MeasurementModel* model, QMap<QString, QString>& attributes)
+{
+    if (!model || !model->testChartInfo())
+        return false;
+    try {
+        return writeWorkflow(model, attributes);
+    } catch (const Exception& error) {
+        logStream()->message(error.text());
+    } catch (...) {
+        logStream()->message(QStringLiteral("Cxf3MeasurementFile1_1::saveMeasurements: Unexpected exception."));
+    }
+    return false;
+}
+
+bool Cxf3MeasurementFile1_1::writeWorkflow(MeasurementModel* model, QMap<QString, QString>& attributes)
+{
+    TestChartInfo& chart = *model->testChartInfo();
+    m_patches = chart.patchesRef();
+    setWorkflowDocument();
+    QMap<QString, QString> chartAttributes = chart.toAttributeMap();
+    model->addChartReaderChartInfo(chartAttributes);
+    insertAttributes(attributes, chartAttributes);
+    if (!addCustomAttributes(attributes))
+        throw Exception(QStringLiteral("%1: Error saving attributes.").arg(LOG_LOCATION));
+    if (hasTargetColors()) {
+        const auto space = static_cast<QuvColorSpace>(engineColorSpaceFromPrinterType(chart.colorSpace));
+        if (!addTargets(EngineString(TargetGroup), space, m_patches))
+            throw Exception(QStringLiteral("%1 : Error saving targets.").arg(LOG_LOCATION));
+    } else {
+        addUndefinedTarget();
+    }
+    if (hasMeasurements()) {
+        if (!saveMeasurementValues(chart))
+            throw Exception(QStringLiteral("%1 : Error saving measurements.").arg(LOG_LOCATION));
+    } else {
+        addUndefinedMeasurement();
+    }
+    return saveFile();
+}
+
+bool Cxf3MeasurementFile1_1::loadWorkflow(MeasurementModel* model, QMap<QString, QString>& attributes)
+{
+    if (!model || !model->testChartInfo())
+        return false;
+    setWorkflowDocument();
+    const int workflowType = WorkflowModel::getWorkflowType();
+    TestChartInfo& chart = *model->testChartInfo();
+    if (!load(chart, workflowType))
+        return false;
+    const QMap<QString, QString> copy = attributeMap();
+    chart.fromAttributeMap(copy, static_cast<eWorkflowType>(workflowType), static_cast<eWorkflowStep>(MeasurementStep));
+    passWorkflowAttributes(copy);
+    model->setChartReaderChartInfo(copy);
+    attributes = copy;
+    return true;
+}
+
+bool Cxf3MeasurementOnlyFile1_1::saveWorkflow(MeasurementModel* model, QMap<QString, QString>& attributes)
+{
+    setWorkflowDocument();
+    if (!addCustomAttributes(attributes))
+        throw Exception(QStringLiteral("Cxf3MeasurementOnlyFile1_1::saveMeasurements(): addCustomAttributes() failed."));
+    return saveWorkflowMeasurements(model);
+}
+
+bool Cxf3MeasurementOnlyFile1_1::saveWorkflowMeasurements(MeasurementModel* model)
+{
+    addCurrentVersionInfo();
+    WorkFlow* workflow = WorkFlow::getInstance();
+    QMap<QString, QString> current;
+    if (!model || !model->testChartInfo() || !workflow || !workflow->saveCustomAttributes(current))
+        return false;
+    if (!addCustomAttributes(current) || !saveMeasurementValues(*model->testChartInfo()))
+        return false;
+    return saveFile();
+}
+
+bool Cxf3MeasurementOnlyFile1_1::loadWorkflow(MeasurementModel* model, QMap<QString, QString>& attributes)
+{
+    if (!model || !model->testChartInfo())
+        return false;
+    setWorkflowDocument();
+    if (!load(*model->testChartInfo(), WorkflowModel::getWorkflowType()))
+        return false;
+    passWorkflowAttributes(attributeMap());
+    attributes = attributeMap();
+    return true;
+}
+
+bool Cxf3MeasurementOnlyFile1_1::loadPatches(TestChartInfo& chart)
+{
+    MeasurePrintChartWorkflow* workflow = WorkFlow::getMeasurePrintChartWorkflow();
+    if (!workflow)
+        return true;
+    workflow->buildChartPatches();
+    chart = workflow->chart();
+    return true;
+}
