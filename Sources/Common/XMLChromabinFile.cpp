@@ -43,6 +43,14 @@ bool readInteger(const QDomElement& element, const char* name, int& value)
     return ok;
 }
 
+// A design value whose element is present: 0 when missing or not a number.
+double readGeometryInput(const QDomElement& element, const char* name)
+{
+    double value = 0.0;
+    readNumber(element, name, value);
+    return value;
+}
+
 QDomElement firstChildNamed(const QDomElement& element, const char* name)
 {
     const QDomElement child = element.firstChild().toElement();
@@ -140,6 +148,7 @@ bool XMLChromabinFile::load(const QString& path)
         logger->error(LOG_LOCATION, QStringLiteral("XML file content error"));
         return false;
     }
+    hasChartReaderGeometry = false;
     const QDomElement root = document.documentElement();
     if (root.tagName() != QLatin1String("root"))
         return false;
@@ -166,20 +175,22 @@ bool XMLChromabinFile::parseHeader(const QDomElement& root)
     chart.setTestChartType(firstChartType + colorSpace);
     WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()), colorSpace);
     chart.setTitle(root.attribute(QStringLiteral("targetName"), QStringLiteral("ChromabinChart")));
+    GeometryInputs inputs;
     for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (child.tagName() != QLatin1String("pages")) {
-            applyHeaderElement(chart, child);
+            applyHeaderElement(chart, child, inputs);
             continue;
         }
         if (!parsePages(chart, child))
             return false;
+        deriveChartReaderGeometry(chart, inputs);
         testChart = chart;
         return true;
     }
     return false;
 }
 
-void XMLChromabinFile::applyHeaderElement(TestChartInfo& chart, const QDomElement& element)
+void XMLChromabinFile::applyHeaderElement(TestChartInfo& chart, const QDomElement& element, GeometryInputs& inputs)
 {
     const QString name = element.tagName();
     if (name == QLatin1String("BrisoletReference")) {
@@ -198,13 +209,16 @@ void XMLChromabinFile::applyHeaderElement(TestChartInfo& chart, const QDomElemen
             chart.setPrintMarginRight(margin);
         const bool portrait = element.attribute(QStringLiteral("Orientation")).contains(QLatin1String("Portrait"), Qt::CaseInsensitive);
         chart.setPaperOrientation(portrait ? 0 : 1);
+        inputs.pageWidth = readGeometryInput(element, "Width");
     } else if (name == QLatin1String("patchSpec")) {
-        applyPatchSpec(chart, element);
+        applyPatchSpec(chart, element, inputs);
     }
 }
 
-void XMLChromabinFile::applyPatchSpec(TestChartInfo& chart, const QDomElement& element)
+void XMLChromabinFile::applyPatchSpec(TestChartInfo& chart, const QDomElement& element, GeometryInputs& inputs)
 {
+    inputs.patchHeight = readGeometryInput(element, "patchHeight");
+    inputs.patchWidth = readGeometryInput(element, "patchWidth");
     double size = 0.0;
     if (readNumber(element, "patchHeight", size) && size >= 6.0)
         chart.setPatchHeightValueCm(size * 0.1);
@@ -227,6 +241,39 @@ void XMLChromabinFile::applyPatchSpec(TestChartInfo& chart, const QDomElement& e
     const QDomElement configuration = firstChildNamed(element, "TargetConfiguration");
     if (configuration.attribute(QStringLiteral("DisplayName")).endsWith(QLatin1String("XL"), Qt::CaseInsensitive))
         setChartReader(6);
+    const QDomElement design = firstChildNamed(configuration, "DesignSettings");
+    if (design.isNull())
+        return;
+    inputs.designLeftMargin = readGeometryInput(design, "LeftMargin");
+    const QDomElement bar = firstChildNamed(design, "AlignmentBar");
+    if (bar.isNull())
+        return;
+    inputs.barSpacing = readGeometryInput(bar, "Spacing");
+    inputs.barThickness = readGeometryInput(bar, "Thickness");
+}
+
+void XMLChromabinFile::deriveChartReaderGeometry(const TestChartInfo& chart, const GeometryInputs& inputs)
+{
+    if (inputs.barThickness < 0.0 || inputs.barSpacing < 0.0 || inputs.designLeftMargin < 0.0 || inputs.pageWidth < 0.0
+        || inputs.patchWidth < 6.0 || inputs.patchHeight < 6.0)
+        return;
+    const float margin = float(inputs.designLeftMargin);
+    const float patchWidth = float(inputs.patchWidth);
+    const float patchHeight = float(inputs.patchHeight);
+    const float thickness = float(inputs.barThickness);
+    ChartReaderChartInfo& geometry = chartReaderGeometry;
+    geometry.numberOfRows = chart.numberOfRows();
+    geometry.numberOfColumns = chart.numberOfColumns();
+    geometry.patchSizeX = patchWidth;
+    geometry.patchSizeY = patchHeight;
+    geometry.barSizeX = float(geometry.numberOfColumns) * patchWidth;
+    geometry.chartSizeX = 2.0f * margin + geometry.barSizeX;
+    geometry.barSizeY = thickness;
+    geometry.distancePaperEdgeToBar = 34.0f;
+    geometry.distBarToFirstLine = patchHeight * 0.5f + (thickness * 0.5f + float(inputs.barSpacing));
+    geometry.markersDistance = geometry.barSizeX + margin;
+    geometry.markerPatchDistance = margin * 0.5f + patchWidth * 0.5f;
+    hasChartReaderGeometry = true;
 }
 
 bool XMLChromabinFile::parsePages(TestChartInfo& chart, const QDomElement& pages)

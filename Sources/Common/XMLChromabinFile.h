@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ChartReaderChartInfo.h>
 #include <Patch.h>
 #include <TestChartInfo.h>
 
@@ -21,9 +22,20 @@ public:
     TestChartInfo testChartInfo() const;
 
 private:
+    // Chart-reader design values of the header; -1 while their element is absent.
+    struct GeometryInputs {
+        double pageWidth = -1.0;
+        double designLeftMargin = -1.0;
+        double barSpacing = -1.0;
+        double barThickness = -1.0;
+        double patchWidth = -1.0;
+        double patchHeight = -1.0;
+    };
+
     bool parseHeader(const QDomElement& root);
-    void applyHeaderElement(TestChartInfo& chart, const QDomElement& element);
-    void applyPatchSpec(TestChartInfo& chart, const QDomElement& element);
+    void applyHeaderElement(TestChartInfo& chart, const QDomElement& element, GeometryInputs& inputs);
+    void applyPatchSpec(TestChartInfo& chart, const QDomElement& element, GeometryInputs& inputs);
+    void deriveChartReaderGeometry(const TestChartInfo& chart, const GeometryInputs& inputs);
     bool parsePages(TestChartInfo& chart, const QDomElement& pages);
     bool parseChartPage(TestChartInfo& chart, Quvx::PatchList_t& patches, const QDomNode& pageNode,
                         const QDomElement& page, int& lines, int& totalPatches);
@@ -32,5 +44,12 @@ private:
 
     Logger* logger;
     TestChartInfo testChart;
+
+public:
+    // Set by a successful load of a file carrying the chart-reader design values.
+    bool hasChartReaderGeometry = false;
+    ChartReaderChartInfo chartReaderGeometry;
+
+private:
     int emptyCellCount = 0;
 };

@@ -80,6 +80,8 @@ private slots:
     void refusesBrokenFiles();
     void readsEmptyPages();
     void failedLoadKeepsStartingChart();
+    void derivesChartReaderGeometry_data();
+    void derivesChartReaderGeometry();
 };
 
 void tst_XMLChromabinFile::putsPatchesInMeasuringOrder_data()
@@ -307,6 +309,71 @@ void tst_XMLChromabinFile::failedLoadKeepsStartingChart()
     XMLChromabinFile missing(start, Logger::mainLog());
     QVERIFY(!missing.load(QStringLiteral("/nonexistent/chart.xml")));
     QVERIFY(mainLogText().contains("XML file does not exist"));
+}
+
+// Header with the chart-reader design values; the parts can be replaced per case.
+QByteArray geometryHeader(const QByteArray& page = "<basePageDescription Width=\"210\"/>",
+                          const QByteArray& size = "patchWidth=\"8\" patchHeight=\"10\"",
+                          const QByteArray& design = "<DesignSettings LeftMargin=\"12\"><AlignmentBar Spacing=\"3\" "
+                                                     "Thickness=\"4\"/></DesignSettings>")
+{
+    return page + "<patchSpec intendedInstrument=\"Ostrel\" " + size + "><TargetConfiguration DisplayName=\"Ostrel\">"
+           + design + "</TargetConfiguration></patchSpec>";
+}
+
+void tst_XMLChromabinFile::derivesChartReaderGeometry_data()
+{
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<bool>("hasGeometry");
+    QTest::newRow("all design values") << geometryHeader() << true;
+    QTest::newRow("page width missing reads as 0") << geometryHeader("<basePageDescription/>") << true;
+    QTest::newRow("page width not a number reads as 0") << geometryHeader("<basePageDescription Width=\"wide\"/>") << true;
+    QTest::newRow("no page description") << geometryHeader(QByteArray()) << false;
+    QTest::newRow("negative page width") << geometryHeader("<basePageDescription Width=\"-1\"/>") << false;
+    QTest::newRow("patch width below 6") << geometryHeader("<basePageDescription Width=\"210\"/>", "patchWidth=\"5.9\" patchHeight=\"10\"") << false;
+    QTest::newRow("patch height missing") << geometryHeader("<basePageDescription Width=\"210\"/>", "patchWidth=\"8\"") << false;
+    QTest::newRow("no alignment bar") << geometryHeader("<basePageDescription Width=\"210\"/>", "patchWidth=\"8\" patchHeight=\"10\"",
+                                                        "<DesignSettings LeftMargin=\"12\"/>")
+                                      << false;
+    QTest::newRow("alignment bar not first child")
+        << geometryHeader("<basePageDescription Width=\"210\"/>", "patchWidth=\"8\" patchHeight=\"10\"",
+                          "<DesignSettings LeftMargin=\"12\"><Other/><AlignmentBar Spacing=\"3\" Thickness=\"4\"/>"
+                          "</DesignSettings>")
+        << false;
+    QTest::newRow("negative thickness")
+        << geometryHeader("<basePageDescription Width=\"210\"/>", "patchWidth=\"8\" patchHeight=\"10\"",
+                          "<DesignSettings LeftMargin=\"12\"><AlignmentBar Spacing=\"3\" Thickness=\"-4\"/>"
+                          "</DesignSettings>")
+        << false;
+}
+
+void tst_XMLChromabinFile::derivesChartReaderGeometry()
+{
+    QFETCH(QByteArray, header);
+    QFETCH(bool, hasGeometry);
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "chart.xml", cmykChart(header, page(6, 2, 3, "Row")));
+    XMLChromabinFile reader(TestChartInfo(), Logger::mainLog());
+    QVERIFY(reader.load(path));
+    QCOMPARE(reader.hasChartReaderGeometry, hasGeometry);
+    const ChartReaderChartInfo& geometry = reader.chartReaderGeometry;
+    if (!hasGeometry) {
+        QCOMPARE(geometry.numberOfColumns, 0);
+        QCOMPARE(geometry.chartSizeX, 0.0f);
+        return;
+    }
+    // Two rows of three 8 x 10 mm patches, 12 mm design margin, bar 4 mm thick, 3 mm away.
+    QCOMPARE(geometry.numberOfRows, 2);
+    QCOMPARE(geometry.numberOfColumns, 3);
+    QCOMPARE(geometry.patchSizeX, 8.0f);
+    QCOMPARE(geometry.patchSizeY, 10.0f);
+    QCOMPARE(geometry.barSizeX, 24.0f);
+    QCOMPARE(geometry.chartSizeX, 48.0f);
+    QCOMPARE(geometry.barSizeY, 4.0f);
+    QCOMPARE(geometry.distancePaperEdgeToBar, 34.0f);
+    QCOMPARE(geometry.distBarToFirstLine, 10.0f);
+    QCOMPARE(geometry.markersDistance, 36.0f);
+    QCOMPARE(geometry.markerPatchDistance, 10.0f);
 }
 
 PALIMOR_TEST_MAIN(tst_XMLChromabinFile)
