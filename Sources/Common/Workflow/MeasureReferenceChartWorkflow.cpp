@@ -185,6 +185,10 @@ bool MeasureReferenceChartWorkflow::importChromabinXml(const QString& path)
         return false;
     }
     chart() = reader.testChartInfo();
+    if (reader.hasChartReaderGeometry) {
+        if (auto* model = qobject_cast<NoTestChartMeasurementModel*>(measurementModel()))
+            model->setChartReaderGeometry(reader.chartReaderGeometry);
+    }
     return true;
 }
 

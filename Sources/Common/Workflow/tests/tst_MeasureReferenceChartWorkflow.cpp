@@ -29,14 +29,14 @@ MeasureReferenceChartWorkflow* newReferenceWorkflow()
     return qobject_cast<MeasureReferenceChartWorkflow*>(WorkFlow::getMeasurePrintChartWorkflow());
 }
 
-// A Chromabin XML chart of one page with four CMYK patches in two rows.
-QByteArray chromabinChart()
+// A Chromabin XML chart of one page with four CMYK patches in two rows;
+// the default header is for a hand-held instrument.
+QByteArray chromabinChart(const QByteArray& header = "<patchSpec intendedInstrument=\"Pellax\"/>")
 {
     QByteArray patches;
     for (int n = 1; n <= 4; ++n)
         patches += "<patchSpec colorSpace=\"CMYK\" deviceValues=\"" + QByteArray::number(n * 10) + " 0 0 0\"/>";
-    return "<?xml version=\"1.0\"?>\n<root colorSpace=\"CMYK\" targetName=\"Wedge\">"
-           "<patchSpec intendedInstrument=\"Pellax\"/><pages>"
+    return "<?xml version=\"1.0\"?>\n<root colorSpace=\"CMYK\" targetName=\"Wedge\">" + header + "<pages>"
            "<targetPage totalPatches=\"4\" Rows=\"2\" Columns=\"2\" Priority=\"Row\" index=\"1\">"
            + patches + "</targetPage></pages></root>";
 }
@@ -257,6 +257,34 @@ private slots:
         QCOMPARE(modal.seen.last(), QStringLiteral("Error opening Chromabin XML file: \n\n%1.").arg(broken));
         QVERIFY(workflow->isChromabinReference());
         QCOMPARE(workflow->chart().patchesRef().size(), 4);
+    }
+
+    void chromabinChartReaderGeometryReachesTheModel()
+    {
+        MeasureReferenceChartWorkflow* workflow = newReferenceWorkflow();
+        auto* model = static_cast<NoTestChartMeasurementModel*>(workflow->measurementModel());
+        ChartReaderChartInfo before;
+        before.patchSizeX = 99.0f;
+        model->setChartReaderGeometry(before);
+        QTemporaryDir folder;
+        ModalAnswer modal;
+
+        // A hand-held chart carries no chart-reader layout: the model keeps its geometry.
+        QCOMPARE(workflow->importReferenceFile(writeFile(folder, "handheld.xml", chromabinChart())), 0);
+        ChartReaderChartInfo geometry;
+        model->chartReaderGeometry(geometry);
+        QCOMPARE(geometry.patchSizeX, 99.0f);
+
+        const QByteArray reader = "<basePageDescription Width=\"210\"/><patchSpec intendedInstrument=\"Ostrel\" "
+                                  "patchWidth=\"8\" patchHeight=\"10\"><TargetConfiguration DisplayName=\"Ostrel\">"
+                                  "<DesignSettings LeftMargin=\"12\"><AlignmentBar Spacing=\"3\" Thickness=\"4\"/>"
+                                  "</DesignSettings></TargetConfiguration></patchSpec>";
+        QCOMPARE(workflow->importReferenceFile(writeFile(folder, "reader.xml", chromabinChart(reader))), 0);
+        model->chartReaderGeometry(geometry);
+        QCOMPARE(geometry.patchSizeX, 8.0f);
+        QCOMPARE(geometry.patchSizeY, 10.0f);
+        QCOMPARE(geometry.numberOfColumns, 2);
+        QCOMPARE(geometry.barSizeY, 4.0f);
     }
 
     void openDialogFilters_data()
