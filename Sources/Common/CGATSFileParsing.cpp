@@ -138,21 +138,32 @@ void setChartReaderField(CGATSHeaderInfo& header, const QString& name, const QSt
 }
 }
 
+namespace {
+// QChar::isSpace, with printable ASCII decided first.
+bool isFieldSeparator(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u > ' ' && u < 0x80)
+        return false;
+    return u == ' ' || c.isSpace();
+}
+}
+
 const QVector<QStringRef>& CGATSFile::splitDataLine(const QString& line)
 {
     QVector<QStringRef>& parts = m_parts;
     parts.resize(0);
     const int length = line.size();
     const QChar* chars = line.constData();
-    int start = -1;
-    for (int i = 0; i <= length; ++i) {
-        const bool space = i == length || chars[i].isSpace();
-        if (space && start >= 0) {
+    int i = 0;
+    while (i < length) {
+        while (i < length && isFieldSeparator(chars[i]))
+            ++i;
+        const int start = i;
+        while (i < length && !isFieldSeparator(chars[i]))
+            ++i;
+        if (i > start)
             parts.append(QStringRef(&line, start, i - start));
-            start = -1;
-        } else if (!space && start < 0) {
-            start = i;
-        }
     }
     return parts;
 }
