@@ -465,14 +465,37 @@ bool CGATSFile::readDeviceValues(const QVector<QStringRef>& parts, int& next, co
     return value && patch.addTargetColor(value);
 }
 
+namespace {
+// The next line of text from position on, as QTextStream::readLine gives it:
+// up to a line feed or the end, without the feed and a carriage return just
+// before it. Past the end the line is empty.
+void takeLine(const QString& text, int& position, QString& line)
+{
+    if (position >= text.size()) {
+        line.clear();
+        return;
+    }
+    int end = text.indexOf(QLatin1Char('\n'), position);
+    if (end < 0)
+        end = text.size();
+    const int next = end + 1;
+    if (end > position && text.at(end - 1) == QLatin1Char('\r'))
+        --end;
+    line.setUnicode(text.constData() + position, end - position);
+    position = next;
+}
+}
+
 bool CGATSFile::readDataLines(QTextStream& stream, CGATSHeaderInfo& header, QList<Quvx::Patch*>& patches)
 {
+    // The data block decoded in one go; each line is copied into one reused string.
+    const QString text = stream.readAll();
+    int position = 0;
     QString line;
     patches.reserve(patches.size() + qBound(0, header.numberOfSets, 1 << 20));
     for (int index = 0; index < header.numberOfSets; ++index) {
         auto* patch = new Quvx::Patch();
-        if (!stream.readLineInto(&line))
-            line.clear();
+        takeLine(text, position, line);
         if (!parseDataLine(line, header, *patch)) {
             delete patch;
             stream.seek(0);
