@@ -138,21 +138,32 @@ void setChartReaderField(CGATSHeaderInfo& header, const QString& name, const QSt
 }
 }
 
+namespace {
+// QChar::isSpace, with printable ASCII decided first.
+bool isFieldSeparator(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u > ' ' && u < 0x80)
+        return false;
+    return u == ' ' || c.isSpace();
+}
+}
+
 const QVector<QStringRef>& CGATSFile::splitDataLine(const QString& line)
 {
     QVector<QStringRef>& parts = m_parts;
     parts.resize(0);
     const int length = line.size();
     const QChar* chars = line.constData();
-    int start = -1;
-    for (int i = 0; i <= length; ++i) {
-        const bool space = i == length || chars[i].isSpace();
-        if (space && start >= 0) {
+    int i = 0;
+    while (i < length) {
+        while (i < length && isFieldSeparator(chars[i]))
+            ++i;
+        const int start = i;
+        while (i < length && !isFieldSeparator(chars[i]))
+            ++i;
+        if (i > start)
             parts.append(QStringRef(&line, start, i - start));
-            start = -1;
-        } else if (!space && start < 0) {
-            start = i;
-        }
     }
     return parts;
 }
@@ -454,14 +465,37 @@ bool CGATSFile::readDeviceValues(const QVector<QStringRef>& parts, int& next, co
     return value && patch.addTargetColor(value);
 }
 
+namespace {
+// The next line of text from position on, as QTextStream::readLine gives it:
+// up to a line feed or the end, without the feed and a carriage return just
+// before it. Past the end the line is empty.
+void takeLine(const QString& text, int& position, QString& line)
+{
+    if (position >= text.size()) {
+        line.clear();
+        return;
+    }
+    int end = text.indexOf(QLatin1Char('\n'), position);
+    if (end < 0)
+        end = text.size();
+    const int next = end + 1;
+    if (end > position && text.at(end - 1) == QLatin1Char('\r'))
+        --end;
+    line.setUnicode(text.constData() + position, end - position);
+    position = next;
+}
+}
+
 bool CGATSFile::readDataLines(QTextStream& stream, CGATSHeaderInfo& header, QList<Quvx::Patch*>& patches)
 {
+    // The data block decoded in one go; each line is copied into one reused string.
+    const QString text = stream.readAll();
+    int position = 0;
     QString line;
     patches.reserve(patches.size() + qBound(0, header.numberOfSets, 1 << 20));
     for (int index = 0; index < header.numberOfSets; ++index) {
         auto* patch = new Quvx::Patch();
-        if (!stream.readLineInto(&line))
-            line.clear();
+        takeLine(text, position, line);
         if (!parseDataLine(line, header, *patch)) {
             delete patch;
             stream.seek(0);

@@ -88,6 +88,8 @@ private slots:
     void fieldNumbersReadAsQtReadsThem_data();
     void fieldNumbersReadAsQtReadsThem();
     void generatedDecimalsReadAsQtReadsThem();
+    void splitsDataLinesAtAnyWhiteSpace_data();
+    void splitsDataLinesAtAnyWhiteSpace();
     void scalesPercentValues();
     void laysOutByRowLength();
     void readsItAndHctReferences();
@@ -393,6 +395,39 @@ void tst_CGATSReading::generatedDecimalsReadAsQtReadsThem()
         const QString integer = QString::number(random.bounded(0, 1000000000));
         QCOMPARE(CGATSNumbers::toInt(QStringRef(&integer)), integer.toInt());
     }
+}
+
+void tst_CGATSReading::splitsDataLinesAtAnyWhiteSpace_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("tabs") << QByteArray("1\tA1\t10\t20\t30\t40\t50\t1\t-2");
+    QTest::newRow("space runs") << QByteArray("1   A1  10 20 30   40 50 1 -2");
+    QTest::newRow("leading and trailing") << QByteArray(" \t 1 A1 10 20 30 40 50 1 -2 \t ");
+    QTest::newRow("mixed") << QByteArray("1 \tA1\t 10\t\t20 30 \t40 50\t 1\t-2");
+    QTest::newRow("vertical tab, form feed") << QByteArray("1\vA1\f10\v\f20 30 40 50 1 -2");
+    QTest::newRow("windows line end") << QByteArray("1 A1 10 20 30 40 50 1 -2\r");
+}
+
+void tst_CGATSReading::splitsDataLinesAtAnyWhiteSpace()
+{
+    QFETCH(QByteArray, line);
+    QTemporaryDir dir;
+    const QByteArray text = "CGATS.17\nFILTER \"no\"\nNUMBER_OF_FIELDS 9\nBEGIN_DATA_FORMAT\n"
+                            "SAMPLE_ID SAMPLE_NAME CMYK_C CMYK_M CMYK_Y CMYK_K LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\n"
+                            "NUMBER_OF_SETS 1\nBEGIN_DATA\n" + line + "\nEND_DATA\n";
+    const QString path = writeFile(dir, "line.txt", text);
+    CGATSOptionsInfo options;
+    std::unique_ptr<CGATSFile> file(CGATSFile::openForReading(path, options));
+    CGATSHeaderInfo header;
+    QList<Quvx::Patch*> patches;
+    QCOMPARE(file->loadPatches(path, header, patches), CGATS_LOAD_SUCCESS);
+    QCOMPARE(patches.size(), 1);
+    const Quvx::Patch& patch = *patches.first();
+    QCOMPARE(patch.location.sampleId, 1);
+    QCOMPARE(patch.location.sampleName, QStringLiteral("A1"));
+    QCOMPARE(targetOf(patch), QVector<double>({10.0, 20.0, 30.0, 40.0}));
+    QCOMPARE(labOf(patch), QVector<double>({50.0, 1.0, -2.0}));
+    qDeleteAll(patches);
 }
 
 void tst_CGATSReading::scalesPercentValues()
