@@ -24,6 +24,13 @@ public:
     // "DestinationProfileName" (the paths), "SourceColorSpace" and
     // "DestinationColorSpace" (engine codes).
     void toAttributeMap(QMap<QString, QString>& attributes) const;
+    // The settings part: "ProfileVersion" to "IntelligentBlack", numbers in
+    // decimal, flags "1" or "0", the smoothing values with six decimals.
+    void settingsToAttributeMap(QMap<QString, QString>& attributes) const;
+    // The readers take back the keys of their part; other keys are ignored
+    // and a field whose key is absent keeps its value.
+    void fromAttributeMap(const QMap<QString, QString>& attributes);
+    void settingsFromAttributeMap(const QMap<QString, QString>& attributes);
 
     eWorkflowStep currentStep = eWorkflowStep::SelectSourceProfile;
     QString linkProfileName = QStringLiteral("DeviceLinkProfile");

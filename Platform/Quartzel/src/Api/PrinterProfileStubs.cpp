@@ -1,4 +1,4 @@
-// Printer, OBC, device-link and scanner profile functions not built yet.
+// Printer, OBC and scanner profile functions not built yet.
 // Each answers KZR_NOT_IMPLEMENTED and a null or zero result until it is built.
 
 #include "ApiCall.h"
@@ -14,47 +14,6 @@ QuvColorRef* QuvOptimizedTargetCreate(int, const QuvColorRef*, int, const QuvCol
 QuvColorRef* QuvColorCorrectionValuesLabCreate(int*, KZRStatus* status) noexcept
 {
     return notImplemented<QuvColorRef*>(status);
-}
-
-QuvLinkProfileRef QuvLinkProfileCreateAdv(QuvLinkProfileParamsRef, QuvUniStringRef, QuvNameValueMapRef, QuvProgressControlRef, KZRStatus* status) noexcept
-{
-    return notImplemented<QuvLinkProfileRef>(status);
-}
-
-void QuvLinkProfileRelease(QuvLinkProfileRef) noexcept
-{
-}
-
-QuvLinkRef QuvLinkOpen(QuvUniStringRef, KZRStatus* status) noexcept
-{
-    return notImplemented<QuvLinkRef>(status);
-}
-
-void QuvLinkClose(QuvLinkRef, KZRStatus* status) noexcept
-{
-    notImplemented(status);
-}
-
-QuvColorSpace QuvGetLinkInputColorSpace(QuvLinkRef, KZRStatus* status) noexcept
-{
-    notImplemented(status);
-    return kQuvColorSpace_None;
-}
-
-QuvColorSpace QuvGetLinkOutputColorSpace(QuvLinkRef, KZRStatus* status) noexcept
-{
-    notImplemented(status);
-    return kQuvColorSpace_None;
-}
-
-bool QuvGetLinkInputCurve(QuvLinkRef, const double**, int*, KZRStatus* status) noexcept
-{
-    return notImplemented<bool>(status);
-}
-
-bool QuvGetLinkRenderedData(QuvLinkRef, const double**, int*, int*, KZRStatus* status) noexcept
-{
-    return notImplemented<bool>(status);
 }
 
 QuvInputProfileRef QuvProfileScannerCreate(int, const QuvColorRef*, const QuvColorRef*, int, int, QuvProfileInputParamsRef, QuvUniStringRef, KZRStatus* status) noexcept

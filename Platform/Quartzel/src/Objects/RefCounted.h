@@ -31,6 +31,8 @@ enum class ObjectKind : std::uint32_t {
     DisplayInfo,
     Cxf3ProcessFileParams,
     DeviceProfile,
+    LinkProfile,
+    Link,
 };
 
 // Base of every engine object behind a handle: an atomic reference count that

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "LinkProfileSettingsData.h"
+#include "TestChartInfo.h"
+#include "WorkFlow.h"
+
+class Logger;
+
+// The device-link workflow (type 20): two printer profiles, a source (index
+// 0) and a destination (index 1), and the link settings record the pages
+// change through it.
+class LinkProfileWorkflow : public WorkFlow
+{
+    Q_OBJECT
+public:
+    explicit LinkProfileWorkflow(eWorkflowType type = eWorkflowType::DeviceLinkProfile);
+    ~LinkProfileWorkflow() override;
+
+    void setCurrentStep(eWorkflowStep step) override;
+    // Writes the workflow document; the attribute map is not used.
+    bool saveWorkflow(const QString& path, AttributeMap& attributes) override;
+    void setMeasurementCondition(int dataSet, eIlluminationMode condition) override;
+    virtual eWorkflowStep currentStep() const;
+
+    // Per profile: 0 source, 1 destination; other indices are ignored.
+    const QString& profilePath(int index) const;
+    void setProfilePath(int index, const QString& path);
+    TestChartInfo* profileChartInfo(int index);
+    void setProfileChartInfo(int index, const TestChartInfo& chart);
+    // False (and code untouched) for other indices; otherwise whether a
+    // colour space is stored (code other than 29).
+    bool profileColorSpace(int index, int& code) const;
+    void setProfileColorSpace(int index, int code);
+    bool isSourceRgb() const { return m_settings.sourceColorSpace == RgbSpace; }
+    bool isDestinationRgb() const { return m_settings.destinationColorSpace == RgbSpace; }
+    bool hasNoSourceColorSpace() const { return m_settings.sourceColorSpace == NoSpace; }
+    bool hasNoDestinationColorSpace() const { return m_settings.destinationColorSpace == NoSpace; }
+    int measurementCalibration(int index) const;
+    void setMeasurementCalibration(int index, int standard);
+    bool profileParametersPresent(int index) const;
+    void setProfileParametersPresent(int index, bool present);
+    double saturation(int index) const;
+    void setSaturation(int index, double value);
+    double contrast(int index) const;
+    void setContrast(int index, double value);
+    static int dataSetOfProfile(int index) { return index == 1 ? 1 : 0; }
+
+    // Link settings.
+    const LinkProfileSettingsData& linkSettings() const { return m_settings; }
+    void setLinkSettings(const LinkProfileSettingsData& settings) { m_settings = settings; }
+    // Per colour, 0 cyan to 6 blue; other indices are ignored and read 0.
+    int solidInkMapping(int color) const;
+    void setSolidInkMapping(int color, int value);
+    bool preserveColor(int color) const;
+    void setPreserveColor(int color, bool value);
+    int toneRange(int color) const;
+    void setToneRange(int color, int value);
+    int colorRange(int color) const;
+    void setColorRange(int color, int value);
+    int linkType() const { return m_settings.linkType; }
+    double smoothing(int index) const;
+    void setSmoothing(int index, double value);
+    // The text of the chosen ICC version entry.
+    void setProfileVersion(const QString& text);
+    int linkGridPoints() const;
+    int maximumTotalInk() const;
+
+    // Attribute maps of the settings documents.
+    void writeProfileAttributes(AttributeMap& attributes) const { m_settings.toAttributeMap(attributes); }
+    void writeSettingsAttributes(AttributeMap& attributes) const { m_settings.settingsToAttributeMap(attributes); }
+    void readProfileAttributes(const AttributeMap& attributes) { m_settings.fromAttributeMap(attributes); }
+    void readSettingsAttributes(const AttributeMap& attributes) { m_settings.settingsFromAttributeMap(attributes); }
+
+private:
+    static constexpr int RgbSpace = 5;
+    static constexpr int NoSpace = 29;
+    struct ProfileSide
+    {
+        TestChartInfo chart;
+        bool parametersPresent = false;
+        double contrast = 0;
+        double saturation = 0;
+    };
+
+    ProfileSide* side(int index);
+    const ProfileSide* side(int index) const;
+    template <class T>
+    T sideValue(int index, T ProfileSide::*field) const;
+    template <class T>
+    void setSideValue(int index, T ProfileSide::*field, T value);
+    template <class T>
+    T colorValue(int color, T LinkProfileSettingsData::ColorSettings::*field) const;
+    template <class T>
+    void setColorValue(int color, T LinkProfileSettingsData::ColorSettings::*field, T value);
+    static Logger* linkLog();
+
+    LinkProfileSettingsData m_settings;
+    ProfileSide m_sides[2];
+};

@@ -1,0 +1,261 @@
+#include "LinkProfileWorkflow.h"
+#include "LogText.h"
+#include "TestEnvironment.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString linkLogText()
+{
+    return PalimorTest::logText(QStringLiteral("LinkLogger.txt"));
+}
+
+// A record with a value other than the default in every field.
+LinkProfileSettingsData changedSettings()
+{
+    LinkProfileSettingsData data;
+    data.currentStep = eWorkflowStep::DeviceLinkProfileSettings;
+    data.linkProfileName = QStringLiteral("Zeitung → Bogen");
+    data.sourceProfilePath = QStringLiteral("/p/source.icc");
+    data.destinationProfilePath = QStringLiteral("/p/destination.icc");
+    data.sourceColorSpace = 9;
+    data.destinationColorSpace = 13;
+    data.profileVersion = 0;
+    data.profileVersionVariant = 2;
+    data.colorMapping = 3;
+    data.linkType = 4;
+    for (int c = 0; c < LinkProfileSettingsData::ColorCount; ++c)
+        data.colors[c] = {c + 1, c % 2 == 0, 10 * c + 5, 90 - c};
+    data.blackStart = 12;
+    data.blackWidth = 55;
+    data.maximumBlack = 85;
+    data.blackCurve = 2;
+    data.totalInkCoverage = 320;
+    data.linkTableSize = 4;
+    data.sourceSmoothing = 12.5;
+    data.destinationSmoothing = 0.25;
+    data.maximumBlackEnabled = true;
+    data.intelligentBlack = false;
+    return data;
+}
+
+void compareSettings(const LinkProfileSettingsData& actual, const LinkProfileSettingsData& expected)
+{
+    QCOMPARE(actual.profileVersion, expected.profileVersion);
+    QCOMPARE(actual.colorMapping, expected.colorMapping);
+    QCOMPARE(actual.linkType, expected.linkType);
+    for (int c = 0; c < LinkProfileSettingsData::ColorCount; ++c) {
+        QCOMPARE(actual.colors[c].solidInkMapping, expected.colors[c].solidInkMapping);
+        QCOMPARE(actual.colors[c].preserve, expected.colors[c].preserve);
+        QCOMPARE(actual.colors[c].toneRange, expected.colors[c].toneRange);
+        QCOMPARE(actual.colors[c].colorRange, expected.colors[c].colorRange);
+    }
+    QCOMPARE(actual.blackStart, expected.blackStart);
+    QCOMPARE(actual.blackWidth, expected.blackWidth);
+    QCOMPARE(actual.maximumBlack, expected.maximumBlack);
+    QCOMPARE(actual.blackCurve, expected.blackCurve);
+    QCOMPARE(actual.totalInkCoverage, expected.totalInkCoverage);
+    QCOMPARE(actual.linkTableSize, expected.linkTableSize);
+    QCOMPARE(actual.sourceSmoothing, expected.sourceSmoothing);
+    QCOMPARE(actual.destinationSmoothing, expected.destinationSmoothing);
+    QCOMPARE(actual.maximumBlackEnabled, expected.maximumBlackEnabled);
+    QCOMPARE(actual.intelligentBlack, expected.intelligentBlack);
+}
+
+}
+
+// The device-link workflow's state: profiles by index, link settings, the
+// grid and ink figures it derives, and the attribute maps of its documents.
+class tst_LinkProfileWorkflow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void gridPointsFollowDestinationAndSize_data()
+    {
+        QTest::addColumn<int>("destination");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("points");
+        QTest::newRow("CMYK+2, large") << 14 << 3 << 8;
+        QTest::newRow("no destination") << 29 << 2 << 0;
+        QTest::newRow("CMYK, default") << 9 << 2 << 17;
+        QTest::newRow("RGB, very large") << 5 << 4 << 45;
+        QTest::newRow("CMYK+4, very small") << 16 << 0 << 2;
+        QTest::newRow("size above range") << 9 << 5 << 0;
+        QTest::newRow("size below range") << 9 << -1 << 0;
+        QTest::newRow("CMY") << 10 << 2 << 0;
+    }
+    void gridPointsFollowDestinationAndSize()
+    {
+        QFETCH(int, destination);
+        QFETCH(int, size);
+        QFETCH(int, points);
+        LinkProfileWorkflow workflow;
+        LinkProfileSettingsData settings;
+        settings.destinationColorSpace = destination;
+        settings.linkTableSize = size;
+        workflow.setLinkSettings(settings);
+        QCOMPARE(workflow.linkGridPoints(), points);
+    }
+
+    void maximumTotalInkIsTheLargerSide_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<int>("destination");
+        QTest::addColumn<int>("ink");
+        QTest::newRow("CMYK+1 to RGB") << 13 << 5 << 500;
+        QTest::newRow("none") << 29 << 29 << 400;
+        QTest::newRow("CMYK+4 to CMYK") << 16 << 9 << 800;
+        QTest::newRow("CMYK to CMYK+3") << 9 << 15 << 700;
+    }
+    void maximumTotalInkIsTheLargerSide()
+    {
+        QFETCH(int, source);
+        QFETCH(int, destination);
+        QFETCH(int, ink);
+        LinkProfileWorkflow workflow;
+        workflow.setProfileColorSpace(0, source);
+        workflow.setProfileColorSpace(1, destination);
+        QCOMPARE(workflow.maximumTotalInk(), ink);
+        QVERIFY(linkLogText().contains(QStringLiteral("input 1 cs = %1").arg(destination)));
+    }
+
+    void profileVersionFromTheChosenText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<int>("variant");
+        QTest::newRow("version 4, MAX") << "Version 4 (IccMAX Compatible)" << 1 << 2;
+        QTest::newRow("version 2") << "Version 2" << 0 << -1;
+        QTest::newRow("version 4") << "Version 4" << 1 << -1;
+        QTest::newRow("version 5") << "Version 5" << 1 << 2;
+        QTest::newRow("neither") << "Latest" << -1 << -1;
+    }
+    void profileVersionFromTheChosenText()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, version);
+        QFETCH(int, variant);
+        LinkProfileWorkflow workflow;
+        workflow.setProfileVersion(text);
+        QCOMPARE(workflow.linkSettings().profileVersion, version);
+        QCOMPARE(workflow.linkSettings().profileVersionVariant, variant);
+    }
+
+    void indicesOutsideTheRangeAreIgnored()
+    {
+        LinkProfileWorkflow workflow;
+        workflow.setProfilePath(0, QStringLiteral("/a.icc"));
+        workflow.setProfilePath(2, QStringLiteral("/b.icc"));
+        QCOMPARE(workflow.profilePath(0), QStringLiteral("/a.icc"));
+        QVERIFY(workflow.profilePath(2).isEmpty());
+        QVERIFY(workflow.profileChartInfo(-1) == nullptr);
+        int code = 77;
+        QVERIFY(!workflow.profileColorSpace(2, code));
+        QCOMPARE(code, 77);
+        QVERIFY(!workflow.profileColorSpace(0, code));
+        QCOMPARE(code, 29);
+        QVERIFY(workflow.hasNoSourceColorSpace());
+        workflow.setPreserveColor(7, true);
+        workflow.setToneRange(-1, 40);
+        QVERIFY(!workflow.preserveColor(7));
+        QCOMPARE(workflow.toneRange(-1), 0);
+        workflow.setSolidInkMapping(6, 2);
+        QCOMPARE(workflow.solidInkMapping(6), 2);
+        QCOMPARE(workflow.smoothing(2), 0.0);
+        QCOMPARE(workflow.smoothing(1), 100.0);
+        QCOMPARE(workflow.measurementCalibration(3), -1);
+        QCOMPARE(LinkProfileWorkflow::dataSetOfProfile(1), 1);
+        QCOMPARE(LinkProfileWorkflow::dataSetOfProfile(5), 0);
+    }
+
+    void measurementConditionGoesToTheChartOfTheDataSet()
+    {
+        LinkProfileWorkflow workflow;
+        workflow.setMeasurementCondition(1, ILLUMINATION_M2);
+        QCOMPARE(workflow.profileChartInfo(1)->selectedMeasurementCondition(), int(ILLUMINATION_M2));
+        QCOMPARE(workflow.measurementCondition(1), int(ILLUMINATION_M2));
+        QVERIFY(linkLogText().contains(QStringLiteral("input 1 meas. cond. = 2")));
+    }
+
+    void attributesRoundTripBothParts()
+    {
+        LinkProfileWorkflow written;
+        written.setLinkSettings(changedSettings());
+        QMap<QString, QString> attributes;
+        written.writeProfileAttributes(attributes);
+        written.writeSettingsAttributes(attributes);
+        QCOMPARE(attributes.size(), 48);
+        QCOMPARE(attributes.value("WorkflowType"), QStringLiteral("DeviceLinkProfile"));
+        QCOMPARE(attributes.value("SourceSmoothing"), QStringLiteral("12.500000"));
+        QCOMPARE(attributes.value("PreserveMagenta"), QStringLiteral("0"));
+
+        LinkProfileWorkflow read;
+        read.readSettingsAttributes(attributes);
+        read.readProfileAttributes(attributes);
+        compareSettings(read.linkSettings(), changedSettings());
+        QCOMPARE(read.currentStep(), eWorkflowStep::DeviceLinkProfileSettings);
+        QCOMPARE(read.linkSettings().linkProfileName, changedSettings().linkProfileName);
+        QCOMPARE(read.profilePath(1), QStringLiteral("/p/destination.icc"));
+        QCOMPARE(read.linkSettings().destinationColorSpace, 13);
+        QCOMPARE(read.linkSettings().profileVersionVariant, -1); // not stored
+    }
+
+    void attributeValuesAreReadLeniently_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("flag as a word") << "PreserveRed" << "true" << "0";
+        QTest::newRow("flag as any number") << "PreserveRed" << "5" << "1";
+        QTest::newRow("smoothing in letters") << "SourceSmoothing" << "abc" << "0.000000";
+        QTest::newRow("number in letters") << "BlackStart" << "x12" << "0";
+        QTest::newRow("unknown key") << "Sourcesmoothing" << "3" << "100.000000";
+    }
+    void attributeValuesAreReadLeniently()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        LinkProfileWorkflow workflow;
+        workflow.readSettingsAttributes({{key, text}});
+        QMap<QString, QString> written;
+        workflow.writeSettingsAttributes(written);
+        const QString field = written.contains(key) ? key : QStringLiteral("SourceSmoothing");
+        QCOMPARE(written.value(field), expected);
+    }
+
+    void stepIsReadByItsExactName()
+    {
+        LinkProfileWorkflow workflow;
+        workflow.readProfileAttributes({{"WorkflowStep", "DeviceLinkProfileSettings"}});
+        QCOMPARE(workflow.currentStep(), eWorkflowStep::DeviceLinkProfileSettings);
+        workflow.readProfileAttributes({{"WorkflowStep", "deviceLinkProfileSettings"}});
+        QCOMPARE(int(workflow.currentStep()), 0);
+        workflow.setCurrentStep(eWorkflowStep::SelectDestinationProfile);
+        workflow.readProfileAttributes({});
+        QCOMPARE(workflow.currentStep(), eWorkflowStep::SelectDestinationProfile);
+    }
+
+    void savedWorkflowDocumentHoldsBothParts()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath("link.lwxf");
+        LinkProfileWorkflow workflow;
+        workflow.setLinkSettings(changedSettings());
+        WorkFlow::AttributeMap unused{{"NotForTheFile", "x"}};
+        QVERIFY(workflow.saveWorkflow(path, unused));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY(text.contains("DeviceLinkProfile"));
+        QVERIFY(text.contains("DeviceLinkProfileSettings"));
+        QVERIFY(text.contains("LinkBlackGenerationType"));
+        QVERIFY(!text.contains("NotForTheFile"));
+    }
+};
+
+PALIMOR_TEST_MAIN(tst_LinkProfileWorkflow)
+#include "tst_LinkProfileWorkflow.moc"
