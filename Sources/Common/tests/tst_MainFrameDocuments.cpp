@@ -6,6 +6,7 @@
 #include "MeasurementModel.h"
 #include "ModelFactory.h"
 #include "PrinterChartFixtures.h"
+#include "PrinterQAInfo.h"
 #include "StartUp.h"
 #include "TestChartWrapper.h"
 #include "TestEnvironment.h"
@@ -94,6 +95,35 @@ private slots:
         QCOMPARE(m_frame->workflowModel()->getWorkflowStep(), eWorkflowStep::Measurement);
         QCOMPARE(m_factory->testChartInfo()->patchCount(), 16);
         QCOMPARE(m_factory->profileSettingsInfo()->inkLimit(), 285.0);
+    }
+
+    // The printer QA document goes through the factory's QA record.
+    void printerQADocumentSavesAndLoads()
+    {
+        fillPrinterRecords(2, 285);
+        PrinterQAInfo* qa = m_factory->printerQAInfo();
+        qa->controlWedgeType = 3;
+        qa->referenceFileName = QStringLiteral("Referenz.cxf");
+        qa->controlWedgePatches = FacadeTest::cmykPatches(2).mid(0, 5);
+        qa->referencePatches = FacadeTest::cmykPatches(2).mid(0, 3);
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterQA, 1);
+        const QString path = m_dir.filePath(QStringLiteral("Prüfung.pwxf"));
+        QSignalSpy saved(m_frame->workflowModel(), &WorkflowModel::sgWorkflowSaved);
+        m_frame->workflowModel()->onSaveWorkFlow(path);
+        QCOMPARE(saved.count(), 1);
+        QVERIFY(saved.first().first().toBool());
+
+        qa->reset();
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
+        QSignalSpy loaded(m_frame->workflowModel(), &WorkflowModel::sgWorkflowLoaded);
+        m_frame->workflowModel()->onLoadWorkFlow(path);
+        QCOMPARE(loaded.count(), 1);
+        QVERIFY(loaded.first().first().toBool());
+        QCOMPARE(WorkflowModel::getWorkflowType(), static_cast<int>(eWorkflowType::PrinterQA));
+        QCOMPARE(qa->referenceFileName, QStringLiteral("Referenz.cxf"));
+        QCOMPARE(qa->controlWedgePatches.size(), 5);
+        QCOMPARE(qa->referencePatches.size(), 3);
+        QCOMPARE(m_factory->testChartInfo()->patchCount(), 5);
     }
 
     // Documents read by the CxF3 classes reach the window's workflow state.
