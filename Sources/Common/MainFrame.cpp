@@ -2,11 +2,14 @@
 
 #include "AppLayout.h"
 #include "ColorToolsLogger.h"
+#include "CreateProfileWorkflowModel.h"
 #include "Customization.h"
+#include "Cxf3PatchSetFile.h"
 #include "LandingPage.h"
 #include "LogMessageObserver.h"
 #include "LogStream.h"
 #include "Logger.h"
+#include "ModelFactory.h"
 #include "PalimorSettings.h"
 #include "SlidingStackedWidget.h"
 #include "Utilities.h"
@@ -66,8 +69,9 @@ QPushButton* navigatorButton(const QString& objectName, const QString& text, QWi
 
 }
 
-MainFrame::MainFrame(QWidget* parent)
+MainFrame::MainFrame(ModelFactory* modelFactory, QWidget* parent)
     : QMainWindow(parent)
+    , m_modelFactory(modelFactory)
 {
     setObjectName(QStringLiteral("MainFrame"));
     // Other parts find the main window by its menu bar.
@@ -86,7 +90,14 @@ MainFrame::MainFrame(QWidget* parent)
     restoreWindowLayout();
 }
 
-MainFrame::~MainFrame() = default;
+MainFrame::~MainFrame()
+{
+    Cxf3PatchSetFile::setWorkflowAttributesHandler(nullptr);
+    if (m_modelFactory) {
+        WorkFlow::setSharedMeasurementModel(nullptr);
+        m_modelFactory->deleteModel(m_profileWorkflowModel);
+    }
+}
 
 eWorkflowType MainFrame::workflowType()
 {
@@ -100,11 +111,27 @@ bool MainFrame::isHelpPanelOpen()
 
 // The printer-side models make a type 6 workflow and the display models a
 // type 2 one; the program therefore starts with a projector workflow current.
+// Documents read by the CxF3 classes hand their attributes to the model.
 void MainFrame::createWorkflowState()
 {
     WorkFlow::createInstance(eWorkflowType::PrinterProfilePro);
+    createPrinterModels();
     WorkFlow::createInstance(eWorkflowType::ProjectorProfile);
-    m_workflowModel = new WorkflowModel(nullptr, nullptr, nullptr, this);
+    PrinterQAInfo* qaInfo = m_modelFactory ? m_modelFactory->printerQAInfo() : nullptr;
+    m_workflowModel = new WorkflowModel(qaInfo, nullptr, m_profileWorkflowModel, this);
+    QPointer<WorkflowModel> model = m_workflowModel;
+    Cxf3PatchSetFile::setWorkflowAttributesHandler([model](const QMap<QString, QString>& attributes) {
+        if (model)
+            model->updateFromAttributeMap(attributes);
+    });
+}
+
+void MainFrame::createPrinterModels()
+{
+    if (!m_modelFactory)
+        return;
+    WorkFlow::setSharedMeasurementModel(m_modelFactory->measurementModel());
+    m_profileWorkflowModel = m_modelFactory->createProfileWorkflowModel();
 }
 
 void MainFrame::buildPages()

@@ -7,7 +7,9 @@
 #include <QPointer>
 #include <QTimer>
 
+class CreateProfileWorkflowModel;
 class LandingPage;
+class ModelFactory;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -31,7 +33,9 @@ class MainFrame : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit MainFrame(QWidget* parent = nullptr);
+    // The printer-side models come from the factory, which must outlive the
+    // window; without one the printer workflow documents do not save or load.
+    explicit MainFrame(ModelFactory* modelFactory = nullptr, QWidget* parent = nullptr);
     ~MainFrame() override;
 
     // The workflow type chosen last; Unknown before the first choice.
@@ -54,6 +58,7 @@ public:
     static QString helpFile(const QString& folder, const QString& language, const QString& key);
 
     WorkflowModel* workflowModel() const { return m_workflowModel; }
+    CreateProfileWorkflowModel* profileWorkflowModel() const { return m_profileWorkflowModel; }
     WorkflowView* workflowView() const { return m_workflowView; }
     LandingPage* landingPage() const { return m_landingPage; }
     WorkflowSelector* workflowSelector() const { return m_selector; }
@@ -117,6 +122,7 @@ private:
     QWidget* buildNavigator();
     QWidget* buildSidePanel();
     void createWorkflowState();
+    void createPrinterModels();
     void connectWorkflowBar();
     void connectLandingPage();
     void showFirstStep();
@@ -125,6 +131,8 @@ private:
     void trackHelpWidget(QWidget* widget);
     QString stepTitle(eWorkflowStep step) const;
 
+    ModelFactory* m_modelFactory;
+    CreateProfileWorkflowModel* m_profileWorkflowModel = nullptr;
     WorkflowModel* m_workflowModel = nullptr;
     WorkflowView* m_workflowView = nullptr;
     LandingPage* m_landingPage = nullptr;

@@ -236,7 +236,7 @@ int runProgram(PowerAwareApplication& app)
     const std::unique_ptr<UpdateChecker> updateChecker = startUpdateCheck(splash.get());
 
     showSplashMessage(splash.get(), QObject::tr("Loading user interface..."));
-    MainFrame mainFrame;
+    MainFrame mainFrame(modelFactory.get());
     mainFrame.setWindowTitle(Customization::getInstance()->applicationName());
     app.setActivationWindow(&mainFrame);
     closeOnTerminationSignals(&mainFrame);

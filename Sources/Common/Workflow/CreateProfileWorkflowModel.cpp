@@ -1,9 +1,11 @@
 #include "CreateProfileWorkflowModel.h"
 
+#include "Cxf3ControlWedgeMeasurementFile.h"
 #include "Cxf3OBCProfileFile.h"
 #include "Exception.h"
 #include "LightingInfo.h"
 #include "Logger.h"
+#include "MeasurementModel.h"
 #include "OBCInfo.h"
 #include "PrinterQAInfo.h"
 #include "ProfileSettingsInfo.h"
@@ -16,15 +18,29 @@ namespace {
 const int JobFileVersion1_1 = 3;
 
 // The version probe has already shown its message when it throws.
-std::unique_ptr<Cxf3OBCProfileFile> openJobFile(const QString& path)
+template<typename Document>
+std::unique_ptr<Document> openDocument(const QString& path)
 {
     int version = 0;
     try {
-        return std::unique_ptr<Cxf3OBCProfileFile>(Cxf3OBCProfileFile::open(path, version));
+        return std::unique_ptr<Document>(Document::open(path, version));
     } catch (const Exception& error) {
         Logger::mainLog()->error(LOG_LOCATION, QString::fromUtf8(error.what()));
     }
     return nullptr;
+}
+
+std::unique_ptr<Cxf3OBCProfileFile> openJobFile(const QString& path)
+{
+    return openDocument<Cxf3OBCProfileFile>(path);
+}
+
+std::unique_ptr<Cxf3ControlWedgeMeasurementFile> openQAFile(const QString& path, TestChartInfo* chart)
+{
+    std::unique_ptr<Cxf3ControlWedgeMeasurementFile> file = openDocument<Cxf3ControlWedgeMeasurementFile>(path);
+    if (file)
+        file->setMeasuredChart(chart);
+    return file;
 }
 
 }
@@ -67,10 +83,24 @@ bool CreateProfileWorkflowModel::saveWorkflow(const QString& path, QMap<QString,
     return file && file->saveOBCWorkflow(*m_chart, *m_obc, *m_settings, *m_lighting, attributes);
 }
 
-bool CreateProfileWorkflowModel::saveQAWorkflow(const QString& path, PrinterQAInfo&, QMap<QString, QString>&)
+TestChartInfo* CreateProfileWorkflowModel::measuredChart() const
 {
-    Logger::mainLog()->error(LOG_LOCATION,
-                             QStringLiteral("Printer QA workflow files cannot be written yet.\nfile: %1").arg(path));
+    return m_measurementModel ? m_measurementModel->testChartInfo() : m_chart;
+}
+
+// A measurement the engine cannot take throws; the file is then not written.
+bool CreateProfileWorkflowModel::saveQAWorkflow(const QString& path, PrinterQAInfo& qaInfo,
+                                                QMap<QString, QString>& attributes)
+{
+    std::unique_ptr<Cxf3ControlWedgeMeasurementFile> file(Cxf3ControlWedgeMeasurementFile::create(path, JobFileVersion1_1));
+    if (!file || !measuredChart())
+        return false;
+    file->setMeasuredChart(measuredChart());
+    try {
+        return file->saveWedgeWorkflow(qaInfo, attributes);
+    } catch (const Exception& error) {
+        Logger::mainLog()->error(LOG_LOCATION, error.text());
+    }
     return false;
 }
 
@@ -90,14 +120,46 @@ bool CreateProfileWorkflowModel::documentReads(const QString& path, PrinterQAInf
     return file->loadWorkflow(chart, obc, settings, lighting, attributes, qa);
 }
 
+bool CreateProfileWorkflowModel::loadJobDocument(const QString& path, PrinterQAInfo& qaInfo,
+                                                 QMap<QString, QString>& attributes)
+{
+    std::unique_ptr<Cxf3OBCProfileFile> file = openJobFile(path);
+    return file && file->loadWorkflow(*m_chart, *m_obc, *m_settings, *m_lighting, attributes, qaInfo);
+}
+
+bool CreateProfileWorkflowModel::qaDocumentReads(const QString& path, PrinterQAInfo& qaInfo) const
+{
+    TestChartInfo chart(*measuredChart());
+    std::unique_ptr<Cxf3ControlWedgeMeasurementFile> file = openQAFile(path, &chart);
+    PrinterQAInfo qa;
+    qa = qaInfo;
+    QMap<QString, QString> attributes;
+    return file && file->loadWedgeWorkflow(qa, attributes);
+}
+
+bool CreateProfileWorkflowModel::loadQADocument(const QString& path, PrinterQAInfo& qaInfo,
+                                                QMap<QString, QString>& attributes)
+{
+    std::unique_ptr<Cxf3ControlWedgeMeasurementFile> file = openQAFile(path, measuredChart());
+    return file && file->loadWedgeWorkflow(qaInfo, attributes);
+}
+
+// A file that is no CxF3 document of a known version fails the first probe;
+// the printer QA reader is then not tried.
 bool CreateProfileWorkflowModel::loadWorkflow(const QString& path, PrinterQAInfo& qaInfo,
                                               QMap<QString, QString>& attributes)
 {
-    if (!hasRecords() || !documentReads(path, qaInfo))
+    if (!hasRecords())
         return false;
     std::unique_ptr<Cxf3OBCProfileFile> file = openJobFile(path);
-    if (!file || !file->loadWorkflow(*m_chart, *m_obc, *m_settings, *m_lighting, attributes, qaInfo))
+    if (!file)
         return false;
+    if (documentReads(path, qaInfo)) {
+        if (!loadJobDocument(path, qaInfo, attributes))
+            return false;
+    } else if (!measuredChart() || !qaDocumentReads(path, qaInfo) || !loadQADocument(path, qaInfo, attributes)) {
+        return false;
+    }
     emit sgUpdateIndependentTitleString(file->name());
     emit sgUpdateView();
     return true;

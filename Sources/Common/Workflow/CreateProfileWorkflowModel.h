@@ -24,9 +24,10 @@ public:
 
     // A version 1.1 OBC printer-profile job file with "ProfileFilename" added.
     bool saveWorkflow(const QString& path, QMap<QString, QString>& attributes) override;
-    // Not available: the version 1.1 control-wedge measurement file is missing.
+    // A version 1.1 control-wedge measurement file with the QA record's lists.
     bool saveQAWorkflow(const QString& path, PrinterQAInfo& qaInfo, QMap<QString, QString>& attributes) override;
-    // The records change only when the whole document reads.
+    // A printer workflow document, or else a printer QA one; the records
+    // change only when the whole document reads.
     bool loadWorkflow(const QString& path, PrinterQAInfo& qaInfo, QMap<QString, QString>& attributes) override;
     TestChartInfo* testChartInfo() override { return m_chart; }
 
@@ -47,8 +48,14 @@ signals:
 
 private:
     bool hasRecords() const;
+    // The chart of the printer measurement the QA documents go with.
+    TestChartInfo* measuredChart() const;
     // Reads the document into copies of the records; nothing of ours changes.
     bool documentReads(const QString& path, PrinterQAInfo& qaInfo) const;
+    bool loadJobDocument(const QString& path, PrinterQAInfo& qaInfo, QMap<QString, QString>& attributes);
+    // The same for a printer QA document: QA record, chart attributes, map.
+    bool qaDocumentReads(const QString& path, PrinterQAInfo& qaInfo) const;
+    bool loadQADocument(const QString& path, PrinterQAInfo& qaInfo, QMap<QString, QString>& attributes);
 
     TestChartInfo* m_chart;
     OBCInfo* m_obc;

@@ -52,6 +52,15 @@ QString firstMeasuredText(const TestChartInfo& chart)
     return value->toString();
 }
 
+// A wedge and a reference measured under M2.
+void fillQARecord(PrinterQAInfo& qa, int wedgeCount, int referenceCount)
+{
+    qa.controlWedgeType = 3;
+    qa.referenceFileName = QStringLiteral("Referenz.cxf");
+    qa.controlWedgePatches = FacadeTest::cmykPatches(2).mid(0, wedgeCount);
+    qa.referencePatches = FacadeTest::cmykPatches(2).mid(0, referenceCount);
+}
+
 bool writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -196,19 +205,77 @@ private slots:
         QCOMPARE(records.settings.inkLimit(), 260.0);
     }
 
-    // The printer QA document has no writer yet: it reports failure and
-    // writes nothing.
-    void printerQADocumentIsNotWritten()
+    // A printer QA document saved through the workflow model comes back
+    // with its QA choice and lists; the wedge becomes the chart's patches.
+    void printerQADocumentRoundTrip()
     {
+        const QString path = m_dir.filePath(QStringLiteral("Prüfung ö.pwxf"));
+        {
+            PrinterRecords writer;
+            writer.fill(2, 300);
+            fillQARecord(writer.qa, 6, 4);
+            WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(13), 1);
+            writer.workflow.setWorkflowStep(eWorkflowStep::PrinterQAReference);
+            QSignalSpy saved(&writer.workflow, &WorkflowModel::sgWorkflowSaved);
+            writer.workflow.onSaveWorkFlow(path);
+            QCOMPARE(saved.count(), 1);
+            QCOMPARE(saved.first().first().toBool(), true);
+        }
+        WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(6), 2);
+
+        PrinterRecords reader;
+        reader.fill(3, 250);
+        QSignalSpy loaded(&reader.workflow, &WorkflowModel::sgWorkflowLoaded);
+        QSignalSpy reference(&reader.workflow, &WorkflowModel::sgReferenceFileSelected);
+        QSignalSpy title(&reader.documents, &CreateProfileWorkflowModel::sgUpdateIndependentTitleString);
+        reader.workflow.onLoadWorkFlow(path);
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(loaded.first().first().toBool(), true);
+        QCOMPARE(int(WorkflowModel::getWorkflowType()), 13);
+        QCOMPARE(int(WorkflowModel::getColorSpace()), 1);
+        QCOMPARE(reader.workflow.getWorkflowStep(), eWorkflowStep::PrinterQAReference);
+        QCOMPARE(title.count(), 1);
+        QCOMPARE(title.first().first().toString(), QStringLiteral("Prüfung ö"));
+        QCOMPARE(reader.qa.controlWedgeType, 3);
+        QCOMPARE(reader.qa.referenceFileName, QStringLiteral("Referenz.cxf"));
+        QCOMPARE(reader.qa.controlWedgePatches.size(), 6);
+        QCOMPARE(reader.qa.referencePatches.size(), 4);
+        QCOMPARE(reference.count(), 1);
+        QCOMPARE(reference.first().first().toString(), QStringLiteral("Referenz.cxf"));
+        QCOMPARE(reader.chart.patchCount(), 6);
+        QVERIFY(!firstMeasuredText(reader.chart).isEmpty());
+        // The profile settings are not part of a QA document.
+        QCOMPARE(reader.settings.inkLimit(), 250.0);
+    }
+
+    // A QA document cut short leaves the QA record and the chart as they were.
+    void truncatedQADocumentKeepsTheRecords()
+    {
+        const QString whole = m_dir.filePath(QStringLiteral("qa ganz.pwxf"));
+        {
+            PrinterRecords writer;
+            writer.fill(2, 300);
+            fillQARecord(writer.qa, 5, 5);
+            WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(13), 1);
+            writer.workflow.onSaveWorkFlow(whole);
+        }
+        QFile file(whole);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const QString cut = m_dir.filePath(QStringLiteral("qa halb.pwxf"));
+        QVERIFY(writeBytes(cut, bytes.left(bytes.indexOf("ReferenceTarget"))));
+
         PrinterRecords records;
-        records.fill(2, 300);
-        WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(13), 1);
-        const QString path = m_dir.filePath(QStringLiteral("qa.pwxf"));
-        QSignalSpy saved(&records.workflow, &WorkflowModel::sgWorkflowSaved);
-        records.workflow.onSaveWorkFlow(path);
-        QCOMPARE(saved.count(), 1);
-        QCOMPARE(saved.first().first().toBool(), false);
-        QVERIFY(!QFile::exists(path));
+        records.fill(2, 260);
+        fillQARecord(records.qa, 2, 1);
+        records.qa.referenceFileName = QStringLiteral("vorher.cxf");
+        const int patchCount = records.chart.patchCount();
+        QMap<QString, QString> attributes;
+        QVERIFY(!records.documents.loadWorkflow(cut, records.qa, attributes));
+        QCOMPARE(records.qa.controlWedgePatches.size(), 2);
+        QCOMPARE(records.qa.referencePatches.size(), 1);
+        QCOMPARE(records.qa.referenceFileName, QStringLiteral("vorher.cxf"));
+        QCOMPARE(records.chart.patchCount(), patchCount);
     }
 };
 

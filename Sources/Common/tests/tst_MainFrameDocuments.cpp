@@ -1,0 +1,142 @@
+#include "CreateProfileWorkflowModel.h"
+#include "Cxf3PatchSetFile.h"
+#include "CxfMessages.h"
+#include "CxfWrapper.h"
+#include "MainFrame.h"
+#include "MeasurementModel.h"
+#include "ModelFactory.h"
+#include "PrinterChartFixtures.h"
+#include "PrinterQAInfo.h"
+#include "StartUp.h"
+#include "TestChartWrapper.h"
+#include "TestEnvironment.h"
+#include "ViewingIlluminant.h"
+#include "WorkFlow.h"
+#include "WorkflowModel.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// The main window's workflow documents over the model factory's records, as
+// the program builds them at start-up.
+class tst_MainFrameDocuments : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    TestChartWrapper m_chartWrapper;
+    std::unique_ptr<ModelFactory> m_factory;
+    std::unique_ptr<MainFrame> m_frame;
+
+    void fillPrinterRecords(int levels, double inkLimit)
+    {
+        TestChartInfo* chart = m_factory->testChartInfo();
+        chart->colorSpace = 1;
+        chart->setSelectedMeasurementCondition(ILLUMINATION_M2);
+        chart->setPatches(FacadeTest::cmykPatches(levels), QStringLiteral("All"));
+        m_factory->profileSettingsInfo()->setColorSpace(1);
+        m_factory->profileSettingsInfo()->setInkLimit(inkLimit);
+        m_factory->lightingInfo()->setIlluminant(ViewingIlluminant(5000.0));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        StartUp::applyEditionNames();
+        QApplication::setQuitOnLastWindowClosed(false);
+        CxfMessages::setHandler([](CxfMessages::Kind, const QString& text) { QFAIL(qPrintable(text)); });
+        m_factory = std::make_unique<ModelFactory>(&m_chartWrapper, CxfWrapper::getInstance());
+        m_frame = std::make_unique<MainFrame>(m_factory.get());
+    }
+
+    void cleanupTestCase()
+    {
+        m_frame.reset();
+        QCOMPARE(WorkFlow::currentInstance()->measurementModel(), static_cast<MeasurementModel*>(nullptr));
+        m_factory.reset();
+    }
+
+    // The workflow state and the workflow objects work on the factory's records.
+    void printerModelsComeFromTheFactory()
+    {
+        CreateProfileWorkflowModel* documents = m_frame->profileWorkflowModel();
+        QVERIFY(documents);
+        QCOMPARE(documents->testChartInfo(), m_factory->testChartInfo());
+        QCOMPARE(documents->profileSettingsInfo(), m_factory->profileSettingsInfo());
+        QCOMPARE(documents->measurementModel(), m_factory->measurementModel());
+        QCOMPARE(m_frame->workflowModel()->printerTestChartInfo(), m_factory->testChartInfo());
+        QCOMPARE(WorkFlow::getInstance()->measurementModel(), m_factory->measurementModel());
+    }
+
+    // A printer workflow saved from the window reads back into the same
+    // records after they were changed.
+    void printerDocumentSavesAndLoads()
+    {
+        fillPrinterRecords(2, 285);
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
+        m_frame->workflowModel()->setWorkflowStep(eWorkflowStep::Measurement);
+        const QString path = m_dir.filePath(QStringLiteral("Fenster ö.pwxf"));
+        QSignalSpy saved(m_frame->workflowModel(), &WorkflowModel::sgWorkflowSaved);
+        m_frame->workflowModel()->onSaveWorkFlow(path);
+        QCOMPARE(saved.count(), 1);
+        QVERIFY(saved.first().first().toBool());
+
+        fillPrinterRecords(3, 240);
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileEasy, 1);
+        QSignalSpy loaded(m_frame->workflowModel(), &WorkflowModel::sgWorkflowLoaded);
+        m_frame->workflowModel()->onLoadWorkFlow(path);
+        QCOMPARE(loaded.count(), 1);
+        QVERIFY(loaded.first().first().toBool());
+        QCOMPARE(WorkflowModel::getWorkflowType(), static_cast<int>(eWorkflowType::PrinterProfilePro));
+        QCOMPARE(m_frame->workflowModel()->getWorkflowStep(), eWorkflowStep::Measurement);
+        QCOMPARE(m_factory->testChartInfo()->patchCount(), 16);
+        QCOMPARE(m_factory->profileSettingsInfo()->inkLimit(), 285.0);
+    }
+
+    // The printer QA document goes through the factory's QA record.
+    void printerQADocumentSavesAndLoads()
+    {
+        fillPrinterRecords(2, 285);
+        PrinterQAInfo* qa = m_factory->printerQAInfo();
+        qa->controlWedgeType = 3;
+        qa->referenceFileName = QStringLiteral("Referenz.cxf");
+        qa->controlWedgePatches = FacadeTest::cmykPatches(2).mid(0, 5);
+        qa->referencePatches = FacadeTest::cmykPatches(2).mid(0, 3);
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterQA, 1);
+        const QString path = m_dir.filePath(QStringLiteral("Prüfung.pwxf"));
+        QSignalSpy saved(m_frame->workflowModel(), &WorkflowModel::sgWorkflowSaved);
+        m_frame->workflowModel()->onSaveWorkFlow(path);
+        QCOMPARE(saved.count(), 1);
+        QVERIFY(saved.first().first().toBool());
+
+        qa->reset();
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
+        QSignalSpy loaded(m_frame->workflowModel(), &WorkflowModel::sgWorkflowLoaded);
+        m_frame->workflowModel()->onLoadWorkFlow(path);
+        QCOMPARE(loaded.count(), 1);
+        QVERIFY(loaded.first().first().toBool());
+        QCOMPARE(WorkflowModel::getWorkflowType(), static_cast<int>(eWorkflowType::PrinterQA));
+        QCOMPARE(qa->referenceFileName, QStringLiteral("Referenz.cxf"));
+        QCOMPARE(qa->controlWedgePatches.size(), 5);
+        QCOMPARE(qa->referencePatches.size(), 3);
+        QCOMPARE(m_factory->testChartInfo()->patchCount(), 5);
+    }
+
+    // Documents read by the CxF3 classes reach the window's workflow state.
+    void documentAttributesReachTheWorkflowState()
+    {
+        m_frame->workflowModel()->setWorkflowStep(eWorkflowStep::PatchSet);
+        Cxf3PatchSetFile1_1 document(CxfIO::documentLogStream());
+        QVERIFY(document.addUndefinedTarget());
+        QVERIFY(document.addCustomAttributes({{QStringLiteral("WorkflowStep"), QStringLiteral("OBC")}}));
+        QVERIFY(document.loadWorkflowAttributes());
+        QCOMPARE(m_frame->workflowModel()->getWorkflowStep(), eWorkflowStep::OBC);
+    }
+};
+
+PALIMOR_TEST_MAIN(tst_MainFrameDocuments)
+#include "tst_MainFrameDocuments.moc"
