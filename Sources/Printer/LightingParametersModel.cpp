@@ -1,5 +1,7 @@
 #include "LightingParametersModel.h"
 
+#include <LightingInfo.h>
+
 namespace {
 
 ViewingIlluminantMap& predefinedIlluminants()
@@ -18,6 +20,8 @@ LightingParametersModel::LightingParametersModel(CxfWrapper* cxfWrapper, TestCha
     , m_lighting(lighting)
 {
     initViewingIlluminants();
+    if (m_lighting)
+        m_lighting->setIlluminant(predefinedIlluminants().value(kQuvIlluminant_D50));
 }
 
 const ViewingIlluminantMap* LightingParametersModel::viewingIlluminants()

@@ -1,3 +1,4 @@
+#include <LightingInfo.h>
 #include <LightingParametersModel.h>
 #include <TestChartInfo.h>
 #include <TestEnvironment.h>
@@ -12,6 +13,7 @@ private slots:
     void predefinedIlluminantsCarryEngineSpectra();
     void spectraFollowCieTables();
     void tableIsBuiltOnce();
+    void recordStartsAtD50();
 };
 
 void tst_LightingParametersModel::predefinedIlluminantsCarryEngineSpectra_data()
@@ -75,6 +77,21 @@ void tst_LightingParametersModel::tableIsBuiltOnce()
     QCOMPARE(table->value(kQuvIlluminant_D50).name(), d50);
     QVERIFY(!table->contains(kQuvIlluminant_D55));
     QVERIFY(!table->contains(kQuvIlluminant_E));
+}
+
+void tst_LightingParametersModel::recordStartsAtD50()
+{
+    TestChartInfo chart;
+    LightingInfo lighting;
+    lighting.setIlluminant(ViewingIlluminant(6500.0));
+    LightingParametersModel model(nullptr, &chart, &lighting);
+    const ViewingIlluminant& illuminant = lighting.illuminant();
+    QCOMPARE(illuminant.name(), QStringLiteral("CIE Illuminant D50"));
+    QCOMPARE(illuminant.kind(), int(ViewingIlluminant::StandardKind));
+    QCOMPARE(illuminant.illuminantType(), int(kQuvIlluminant_D50));
+    QCOMPARE(illuminant.daylightTemperature(), -1.0);
+    QCOMPARE(illuminant.spectrum().coordinates().size(), 36);
+    QCOMPARE(illuminant.spectrum().coordinates().value(18), 100.0);
 }
 
 PALIMOR_TEST_GUILESS_MAIN(tst_LightingParametersModel)
