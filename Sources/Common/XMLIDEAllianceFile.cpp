@@ -23,8 +23,9 @@
 #include <algorithm>
 #include <cmath>
 
+// The text follows the function name as it stands, with its own separator.
 #define FAIL_REPORT(text) \
-    throw new Exception(QStringLiteral("%1 XMLIDEAllianceFile::saveFile() : " text).arg(LOG_LOCATION))
+    throw new Exception(QStringLiteral("%1 XMLIDEAllianceFile::saveFile()" text).arg(LOG_LOCATION))
 
 namespace {
 
@@ -62,7 +63,7 @@ QVector<double> measuredLab(const Quvx::Patch& patch)
         Quvx::ColorValue* lab = nullptr;
         if (measured->color().colorValue(kQuvColorSpace_Lab, lab)) {
             if (lab->coordinates().size() != 3)
-                FAIL_REPORT("coordinates.size() != 3");
+                FAIL_REPORT(" : coordinates.size() != 3");
             return lab->coordinates();
         }
     }
@@ -72,13 +73,13 @@ QVector<double> measuredLab(const Quvx::Patch& patch)
             Quvx::LabColorValue lab;
             if (!static_cast<Quvx::SpectralColorValue*>(spectrum)->convertTo(lab, kQuvIlluminant_D50,
                                                                               kQuvObserver_CIE1931_2deg))
-                FAIL_REPORT("error converting to Lab");
+                FAIL_REPORT(" : error converting to Lab");
             if (lab.coordinates().size() != 3)
-                FAIL_REPORT("coordinates.size() != 3");
+                FAIL_REPORT(" : coordinates.size() != 3");
             return lab.coordinates();
         }
     }
-    FAIL_REPORT("did not find spectrals or labs.");
+    FAIL_REPORT(" : did not find spectrals or labs.");
 }
 
 QVector<double> cmykTarget(const Quvx::Patch& patch)
@@ -87,7 +88,7 @@ QVector<double> cmykTarget(const Quvx::Patch& patch)
     if (!patch.targetColor(target))
         FAIL_REPORT("error calling targetColor()");
     if (target->coordinates().size() != 4)
-        FAIL_REPORT("coordinates.size() != 4");
+        FAIL_REPORT(" : coordinates.size() != 4");
     return target->coordinates();
 }
 
@@ -228,7 +229,7 @@ private:
     {
         Quvx::Patch reference;
         if (!findPatchWithSameTarget(references, &wedgePatch, &reference))
-            FAIL_REPORT("could not find patch");
+            FAIL_REPORT(" : could not find patch");
         const QVector<double> lab = measuredLab(reference);
         referenceLabs += lab;
         const QVector<double> cmyk = cmykTarget(reference);
@@ -268,7 +269,7 @@ private:
 
         double deltaE = 0.0;
         if (!QuartzelSDKWrapper::instance()->deltaE76(referenceLabs.mid(3 * index, 3), lab, deltaE))
-            FAIL_REPORT("error calculating DeltaE");
+            FAIL_REPORT(" : error calculating DeltaE");
         setAttributes(element, {{"DeltaE", general(deltaE)}, {"DotValue", QString()}});
     }
 
