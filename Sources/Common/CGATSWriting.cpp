@@ -75,18 +75,21 @@ void writeQuoted(QTextStream& stream, const char* keyword, const QString& value)
     stream << keyword << "\t\"" << value << "\"\n";
 }
 
-bool runWritingStep(const std::function<void()>& step, const QString& location, const QString& unknownError)
+bool runWritingStep(const std::function<void()>& step, const QString& location, const QString& unknownError,
+                    Logger* log)
 {
+    if (!log)
+        log = Logger::mainLog();
     try {
         step();
         return true;
     } catch (Exception* e) {
-        Logger::mainLog()->info(e->text());
+        log->info(e->text());
         delete e;
     } catch (bool) {
         // A patch without a target colour ends the step without a text.
     } catch (...) {
-        Logger::mainLog()->error(location, unknownError);
+        log->error(location, unknownError);
     }
     return false;
 }

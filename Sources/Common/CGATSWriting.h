@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class Logger;
 class QTextStream;
 
 namespace Quvx {
@@ -30,11 +31,12 @@ QStringList deviceFieldNames(int channelCount);
 QString measurementFileName(const QString& path, int condition);
 // The field list section: count, BEGIN_DATA_FORMAT, names, END_DATA_FORMAT.
 void writeFieldList(QTextStream& stream, const QStringList& names);
-// The model name of a measuring-device code, empty when the code has none.
 // Runs one writing step: an Exception thrown by pointer is logged as an
 // information line, a thrown bool ends the step without a text, anything else
-// is logged as the error text. True when the step ran through.
-bool runWritingStep(const std::function<void()>& step, const QString& location, const QString& unknownError);
+// is logged as the error text; into the main log unless another is given.
+// True when the step ran through.
+bool runWritingStep(const std::function<void()>& step, const QString& location, const QString& unknownError,
+                    Logger* log = nullptr);
 // A header line: keyword, tab, the value in double quotes.
 void writeQuoted(QTextStream& stream, const char* keyword, const QString& value);
 

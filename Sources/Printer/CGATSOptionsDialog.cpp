@@ -2,6 +2,7 @@
 
 #include <CGATSFile.h>
 #include <LabColorValue.h>
+#include <LightingParametersModel.h>
 #include <Logger.h>
 #include <MeasuredColorValue.h>
 #include <OptionNames.h>
@@ -57,6 +58,7 @@ CGATSOptionsDialog::CGATSOptionsDialog(TestChartInfo* chart, const CGATSOptionsI
     selectCondition(condition);
     showRecord();
     fillDensityStandards();
+    fillIlluminants();
 }
 
 void CGATSOptionsDialog::groupRadioButtons()
@@ -178,6 +180,16 @@ void CGATSOptionsDialog::fillDensityStandards()
         _densityStandardsComboBox->addItem(it.value(), it.key());
     }
     _densityStandardsComboBox->setCurrentIndex(selected);
+}
+
+// The record's illuminant changes only when the user picks an entry.
+void CGATSOptionsDialog::fillIlluminants()
+{
+    const ViewingIlluminantMap* illuminants = LightingParametersModel::viewingIlluminants();
+    _cbCieIlluminants->clear();
+    for (auto it = illuminants->cbegin(); it != illuminants->cend(); ++it)
+        _cbCieIlluminants->addItem(it.value().name(), it.key());
+    _cbCieIlluminants->setCurrentIndex(0);
 }
 
 void CGATSOptionsDialog::on__measurementConditionComboBox_currentIndexChanged(const QString& text)

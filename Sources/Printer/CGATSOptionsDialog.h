@@ -58,6 +58,7 @@ private:
     void selectCondition(int condition);
     void showRecord();
     void fillDensityStandards();
+    void fillIlluminants();
 
     TestChartInfo* chart;
     QButtonGroup* scaleGroup;

@@ -4,6 +4,7 @@
 #include <CmykColorValue.h>
 #include <FileUtilities.h>
 #include <LabColorValue.h>
+#include <LightingParametersModel.h>
 #include <Logger.h>
 #include <MeasuredColorValue.h>
 #include <PalimorSettings.h>
@@ -79,6 +80,7 @@ private slots:
     void enablesOptionsByFirstPatchData_data();
     void enablesOptionsByFirstPatchData();
     void controlsChangeRecord();
+    void offersViewingIlluminants();
     void densitySettingOutlastsCancel();
     void generatesTargetColorsThroughProfile();
     void generationStopsAtUnmeasuredPatch();
@@ -240,6 +242,32 @@ void tst_CGATSOptionsDialog::controlsChangeRecord()
     QTimer::singleShot(0, dialog._buttonBox->button(QDialogButtonBox::Ok), &QPushButton::click);
     QCOMPARE(dialog.exec(), int(QDialog::Accepted));
     QCOMPARE(dialog.options.cgatsVersion, 2);
+}
+
+void tst_CGATSOptionsDialog::offersViewingIlluminants()
+{
+    TestChartInfo chart;
+    fillChart(chart, 1, Spectrum, {ILLUMINATION_M0});
+    LightingParametersModel lighting(nullptr, &chart, nullptr);
+    CGATSOptionsInfo record;
+    record.illuminant = kQuvIlluminant_D65;
+    CGATSOptionsDialog dialog(&chart, record, nullptr);
+
+    QList<int> types;
+    for (int i = 0; i < dialog._cbCieIlluminants->count(); ++i)
+        types << dialog._cbCieIlluminants->itemData(i).toInt();
+    QCOMPARE(types, (QList<int>{1, 3, 7, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
+    QCOMPARE(dialog._cbCieIlluminants->itemText(0), QStringLiteral("CIE Illuminant D50"));
+    QCOMPARE(dialog._cbCieIlluminants->itemText(11), QStringLiteral("CIE Illuminant F12"));
+    QCOMPARE(dialog._cbCieIlluminants->currentIndex(), 0);
+    QCOMPARE(dialog.options.illuminant, int(kQuvIlluminant_D65));
+
+    QTest::keyClick(dialog._cbCieIlluminants, Qt::Key_Down);
+    QTest::keyClick(dialog._cbCieIlluminants, Qt::Key_Down);
+    QCOMPARE(dialog._cbCieIlluminants->currentText(), QStringLiteral("CIE Illuminant A"));
+    QCOMPARE(dialog.options.illuminant, int(kQuvIlluminant_A));
+    QTest::keyClick(dialog._cbCieIlluminants, Qt::Key_Home);
+    QCOMPARE(dialog.options.illuminant, int(kQuvIlluminant_D50));
 }
 
 void tst_CGATSOptionsDialog::densitySettingOutlastsCancel()
