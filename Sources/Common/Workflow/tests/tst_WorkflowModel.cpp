@@ -1,6 +1,7 @@
 #include "CmykColorValue.h"
 #include "IDisplayWorkflowDocuments.h"
 #include "LabColorValue.h"
+#include "ModalAnswer.h"
 #include "IPrinterWorkflowDocuments.h"
 #include "PrinterQAInfo.h"
 #include "TestChartInfo.h"
@@ -390,9 +391,10 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("type");
         QTest::addColumn<QList<int>>("animated");
-        QTest::newRow("measure chart") << "/m.cwxf" << 18 << QList<int>{8};
-        QTest::newRow("reference chart") << "/m.rwxf" << 19 << QList<int>{8};
-        QTest::newRow("device link") << "/m.lwxf" << 20 << QList<int>{43, 44, 45};
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("measure chart") << "/m.cwxf" << 18 << QList<int>{8} << true;
+        QTest::newRow("reference chart") << "/m.rwxf" << 19 << QList<int>{8} << true;
+        QTest::newRow("device link") << "/m.lwxf" << 20 << QList<int>{43, 44, 45} << false;
     }
     void ownDocumentsReplaceTheWorkflow()
     {
@@ -401,9 +403,12 @@ private slots:
         WorkflowModel::setWorkflowType(eWorkflowType::Unknown, -1);
         QSignalSpy animate(m_model.get(), &WorkflowModel::sgAnimateUpdate);
         QSignalSpy loaded(m_model.get(), &WorkflowModel::sgWorkflowLoaded);
+        ModalAnswer modal;
         m_model->onWorkflowDropped(path);
         QCOMPARE(static_cast<int>(WorkFlow::workflowType()), type);
         QTEST(stepsOf(animate), "animated");
+        // A missing measurement document is reported to the user.
+        QTEST(!modal.seen.isEmpty(), "warned");
         // The document names no type, so it is not taken as loaded.
         QCOMPARE(loaded.size(), 1);
         QCOMPARE(loaded.first().first().toBool(), false);
