@@ -1,6 +1,9 @@
 #pragma once
 
+#include "WorkflowTypes.h"
+
 #include <QObject>
+#include <QString>
 
 class CreateOBCGreyChartThread;
 class CxfWrapper;
@@ -26,12 +29,22 @@ public:
     // Starts the computation unless one has not ended yet; always true.
     bool generateGrayChart();
     bool isGeneratingGrayChart() const { return m_greyChartThread != nullptr; }
+    bool isGrayChartComputed() const { return m_grayChartComputed; }
+
+    // Tells the steps and views that a loaded document filled the chart and
+    // the OBC record; always true.
+    bool announceLoadedData();
+    // The chart and the OBC record as a version 1.0 OBC text, written whole.
+    bool saveToFile(const QString& path);
 
 public slots:
     void onOBCGreyChartThreadFinished(bool result);
 
 signals:
     void sgOBCGreyChartThreadFinished(bool result);
+    void sgAnimateUpdate(eWorkflowStep step);
+    void sgTestChartInfoUpdated();
+    void sgUpdateView();
 
 private:
     void disposeThread();
@@ -41,4 +54,5 @@ private:
     TestChartInfo* m_chart;
     OBCInfo* m_obc;
     CreateOBCGreyChartThread* m_greyChartThread = nullptr;
+    bool m_grayChartComputed = false;
 };

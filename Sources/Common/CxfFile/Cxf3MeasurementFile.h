@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class DataAnalysisModel;
 class MeasurementModel;
 class TestChartInfo;
 
@@ -34,6 +35,9 @@ public:
     static Cxf3MeasurementFile* openFromProfile(const QString& profilePath, int& version);
 
     virtual bool load(TestChartInfo& chart, int workflowType);
+    // The document's measurements as data set 1 (A) or 2 (B) of the model;
+    // a failed read leaves the model as it was.
+    virtual bool load(DataAnalysisModel* model, int set);
     virtual bool readPatches(Quvx::PatchList_t& patches, QMap<QString, QString>& attributes);
     virtual bool saveTestChart(TestChartInfo& chart) { return writeTestChart(chart); }
     // Measure-chart workflow documents; version 1.0 logs that they are not
@@ -74,6 +78,9 @@ public:
     bool addUndefinedMeasurement();
 
 protected:
+    // The set's patches, name and standard, then its conditions.
+    static void fillDataSet(DataAnalysisModel* model, int set, const Quvx::PatchList_t& patches, const QString& name,
+                            int standard);
     // The AToB sample appended to patches (nothing on failure), measured
     // under the condition given once the targets are read; main log.
     static bool appendAToBPatches(const QString& profilePath, Quvx::PatchList_t& patches,
@@ -99,6 +106,7 @@ public:
 
     bool loadTestChartAttributes(TestChartInfo& chart) override;
     bool load(TestChartInfo& chart, int workflowType) override;
+    bool load(DataAnalysisModel* model, int set) override;
     bool readPatches(Quvx::PatchList_t& patches, QMap<QString, QString>& attributes) override;
     virtual bool saveMeasurementsAndFile(TestChartInfo& chart, const QMap<QString, QString>& attributes);
     bool colorGroupName(int condition, const QString& objectType, EngineString& out) override;

@@ -4,10 +4,14 @@
 #include "CxfWrapper.h"
 #include "LogStream.h"
 #include "Logger.h"
+#include "MeasurementModel.h"
 #include "OBCInfo.h"
+#include "OBCParametersModel.h"
 #include "PatchVec.h"
 #include "PrintingOptionNames.h"
 #include "TestChartInfo.h"
+#include "WorkFlow.h"
+#include "WorkflowModel.h"
 
 #include <QFileInfo>
 
@@ -81,6 +85,92 @@ bool Cxf3OBCParametersFile::deserializeOBCData(const QString& text)
         return false;
     }
     m_calibrationStandard = standard;
+    return true;
+}
+
+bool Cxf3OBCParametersFile::load(OBCParametersModel* model)
+{
+    if (!parse())
+        return false;
+    return loadText(documentText(), model);
+}
+
+bool Cxf3OBCParametersFile::loadFromProfile(OBCParametersModel* model)
+{
+    const QString path = filePath();
+    return loadText(path.isEmpty() ? documentText() : CxfWrapper::getInstance()->getCxfFromProfile(path), model);
+}
+
+bool Cxf3OBCParametersFile::loadText(const QString& text, OBCParametersModel* model)
+{
+    if (text.isEmpty()) {
+        logStream()->error(LOG_LOCATION,
+                           QStringLiteral("Cxf3OBCParametersFile::loadFromProfile(): No CxF measurement data."));
+        return false;
+    }
+    return deserializeOBCData(text) && applyLoadedData(model);
+}
+
+bool Cxf3OBCParametersFile::applyLoadedData(OBCParametersModel* model)
+{
+    TestChartInfo& chart = *model->testChartInfo();
+    const auto type = static_cast<eWorkflowType>(WorkflowModel::getWorkflowType());
+    chart.reset();
+    chart.setPatches(m_patches, QStringLiteral("Core"));
+    chart.setTitle(name());
+    chart.fromAttributeMap(attributeMap(), type, eWorkflowStep::Measurement);
+    chart.setMeasurementCalibration(static_cast<eDeviceCalibrationStandard>(m_calibrationStandard), type);
+    OBCInfo& obc = *model->obcInfo();
+    obc.clear();
+    obc.setPatches(m_grayPatches);
+    obc.fromAttributeMap(attributeMap());
+    const int device = chart.measurementDevice();
+    obc.onGrayChartUpdated(device == 1 || device == 3 ? OBCGrayChartType(1) : OBCGrayChartType(0));
+    return model->announceLoadedData();
+}
+
+// A document that fails half-way gives the chart back as it was; the OBC
+// record only gets the document's data once every part of it was read.
+bool Cxf3OBCParametersFile1_1::load(OBCParametersModel* model)
+{
+    TestChartInfo& chart = *model->testChartInfo();
+    const TestChartInfo before(chart);
+    if (!readOBCDocument(model)) {
+        chart = before;
+        return false;
+    }
+    return applyLoadedData(model);
+}
+
+bool Cxf3OBCParametersFile1_1::readOBCDocument(OBCParametersModel* model)
+{
+    if (!Cxf3MeasurementFile1_1::load(*model->testChartInfo(), WorkflowModel::getWorkflowType())) {
+        logStream()->error(LOG_LOCATION, QStringLiteral("Cxf3MeasurementFile1_1::load() failed."));
+        return false;
+    }
+    if (WorkFlow* workflow = WorkFlow::currentInstance()) {
+        workflow->removeIlluminationModes(0);
+        if (MeasurementModel* measurements = workflow->measurementModel())
+            measurements->applyLoadedMeasurements(this);
+    }
+    Quvx::MeasuredColorValue* measured = nullptr;
+    if (m_patches.isEmpty() || !m_patches.first().measuredColor(ILLUMINATION_M0, measured) ||
+        !m_patches.first().measuredColor(ILLUMINATION_M2, measured)) {
+        logStream()->error(LOG_LOCATION, QStringLiteral("Cxf3OBCParametersFile1_1::load(): Both M0 and M2 "
+                                                        "measurements are required for OBC."));
+        return false;
+    }
+    OBCInfo scratch;
+    if (!loadGrayTargets(scratch) || !loadOBCAttributes(scratch))
+        return false;
+    QString id;
+    const bool m0 = readConditionMeasurements(ILLUMINATION_M0, GrayGroup, m_grayPatches, id);
+    const bool m2 = readConditionMeasurements(ILLUMINATION_M2, GrayGroup, m_grayPatches, id);
+    if (!m0 || !m2) {
+        logStream()->error(LOG_LOCATION, QStringLiteral("Cxf3OBCParametersFile1_1::load(): Both M0 and M2 gray "
+                                                        "measurements are required for OBC."));
+        return false;
+    }
     return true;
 }
 

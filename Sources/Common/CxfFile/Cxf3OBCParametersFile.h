@@ -3,6 +3,7 @@
 #include "Cxf3MeasurementFile.h"
 
 class OBCInfo;
+class OBCParametersModel;
 
 // An OBC parameters document of version 1.0: the chart measured under M0
 // and M2, the gray patches of the OBC gray chart and the OBC attributes.
@@ -25,9 +26,21 @@ public:
     // version 1.0 text into the document.
     virtual bool deserializeOBCData(const QString& text);
 
+    using Cxf3MeasurementFile1_1::load;
+    // The document into the model's chart and OBC record, announced by the model.
+    virtual bool load(OBCParametersModel* model);
+    // As load, the text read from the profile at the file path when there is one.
+    virtual bool loadFromProfile(OBCParametersModel* model);
+    // The document's patches, name, attributes and standard into the model's
+    // chart, its gray patches and attributes into the model's OBC record.
+    virtual bool applyLoadedData(OBCParametersModel* model);
+
     Quvx::PatchList_t& grayPatches() { return m_grayPatches; }
 
 protected:
+    // Deserialises a version 1.0 text and applies it.
+    bool loadText(const QString& text, OBCParametersModel* model);
+
     Quvx::PatchList_t m_grayPatches;
 };
 
@@ -36,6 +49,10 @@ class Cxf3OBCParametersFile1_1 : public Cxf3OBCParametersFile
 {
 public:
     explicit Cxf3OBCParametersFile1_1(LogStream* log);
+
+    using Cxf3OBCParametersFile::load;
+    bool load(OBCParametersModel* model) override;
+    bool loadFromProfile(OBCParametersModel* model) override { return load(model); }
 
     // The chart's measurements, the gray targets, the OBC attributes and the
     // gray measurements of each condition into the document.
@@ -46,4 +63,8 @@ public:
     virtual bool loadOBCAttributes(OBCInfo& obc);
     // The M0 and M2 gray measurements into the gray patches, handed to obc.
     bool loadGrayMeasurements(OBCInfo& obc);
+
+private:
+    // Everything of load but handing the data to the OBC record.
+    bool readOBCDocument(OBCParametersModel* model);
 };

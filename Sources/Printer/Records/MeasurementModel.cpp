@@ -1,6 +1,8 @@
 #include "MeasurementModel.h"
 
+#include "Cxf3MeasurementFile.h"
 #include "TestChartInfo.h"
+#include "WorkFlow.h"
 
 namespace {
 
@@ -71,4 +73,35 @@ bool MeasurementModel::addChartReaderChartInfo(QMap<QString, QString>& attribute
     attributes.insert(QStringLiteral("PatchSizeY"), QString::number(geometry.patchSizeY));
     attributes.insert(QStringLiteral("MarkerPatchDistance"), QString::number(geometry.markerPatchDistance));
     return true;
+}
+
+void MeasurementModel::applyLoadedMeasurements(Cxf3MeasurementFile* document)
+{
+    for (eWorkflowStep step : {eWorkflowStep::PatchSet, eWorkflowStep::TestChart, eWorkflowStep::Measurement})
+        emit sgWorkflowStepSetGreen(step, true);
+    if (document && !m_chart->patchesRef().isEmpty()) {
+        const Quvx::IlluminationModeList conditions = heldConditions(m_chart->patchesRef());
+        int selected = -1;
+        if (!document->measurementCondition(selected) || !conditions.contains(eIlluminationMode(selected)))
+            selected = conditions.isEmpty() ? -1 : conditions.last();
+        m_chart->setSelectedMeasurementCondition(selected);
+        if (WorkFlow* workflow = WorkFlow::currentInstance()) {
+            workflow->setIlluminationModes(0, conditions);
+            workflow->setMeasurementCondition(0, eIlluminationMode(selected));
+        }
+    }
+    emit sgTestChartInfoUpdated();
+}
+
+Quvx::IlluminationModeList MeasurementModel::heldConditions(const Quvx::PatchList_t& patches)
+{
+    Quvx::IlluminationModeList conditions;
+    if (patches.isEmpty())
+        return conditions;
+    for (eIlluminationMode condition : {ILLUMINATION_M0, ILLUMINATION_M1, ILLUMINATION_M2}) {
+        Quvx::MeasuredColorValue* measured = nullptr;
+        if (patches.first().measuredColor(condition, measured))
+            conditions << condition;
+    }
+    return conditions;
 }

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "ChartReaderChartInfo.h"
+#include "IlluminationModeList.h"
+#include "Patch.h"
+#include "WorkflowTypes.h"
 
 #include <QMap>
 #include <QObject>
 #include <QString>
 
+class Cxf3MeasurementFile;
 class TestChartInfo;
 class TestChartWrapper;
 
@@ -32,6 +36,18 @@ public:
     // For a chart measured on a chart reader (devices 5 to 8) writes the
     // eleven geometry keys above into attributes; always true.
     virtual bool addChartReaderChartInfo(QMap<QString, QString>& attributes);
+
+    // After a document was read into the chart: the patch-set, chart and
+    // measurement steps are done; the conditions the chart's first patch
+    // holds become the choices of data set 0, the document's condition the
+    // selected one.
+    void applyLoadedMeasurements(Cxf3MeasurementFile* document);
+    // M0, M1 and M2, in this order, as far as the first patch holds them.
+    static Quvx::IlluminationModeList heldConditions(const Quvx::PatchList_t& patches);
+
+signals:
+    void sgWorkflowStepSetGreen(eWorkflowStep step, bool setGreen);
+    void sgTestChartInfoUpdated();
 
 protected:
     ChartReaderChartInfo m_chartReaderGeometry;

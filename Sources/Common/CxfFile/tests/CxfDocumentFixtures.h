@@ -83,6 +83,16 @@ inline QString withoutDates(QString text)
     return text.replace(date, QStringLiteral("<CreationDate></"));
 }
 
+// The spectral values a patch holds under the condition; empty without.
+inline QVector<double> spectralValues(const Quvx::Patch& patch, eIlluminationMode condition)
+{
+    Quvx::MeasuredColorValue* measured = nullptr;
+    Quvx::ColorValue* value = nullptr;
+    if (!patch.measuredColor(condition, measured) || !measured->color().colorValue(kQuvColorSpace_Spectral, value))
+        return {};
+    return value->coordinates();
+}
+
 // Same length, not empty, and each value within the precision of the text.
 inline bool closeValues(const QVector<double>& a, const QVector<double>& b)
 {

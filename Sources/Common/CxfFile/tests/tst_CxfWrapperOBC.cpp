@@ -31,15 +31,6 @@ TestChartInfo obcChart(int count, eDeviceCalibrationStandard standard)
     return chart;
 }
 
-QVector<double> valuesOf(const Quvx::Patch& patch, eIlluminationMode condition)
-{
-    Quvx::MeasuredColorValue* measured = nullptr;
-    Quvx::ColorValue* value = nullptr;
-    if (!patch.measuredColor(condition, measured) || !measured->color().colorValue(kQuvColorSpace_Spectral, value))
-        return {};
-    return value->coordinates();
-}
-
 QVector<double> targetOf(const Quvx::Patch& patch)
 {
     Quvx::ColorValue* value = nullptr;
@@ -55,7 +46,7 @@ bool samePatches(const Quvx::PatchList_t& read, const Quvx::PatchList_t& written
         if (targetOf(read[i]) != targetOf(written[i]))
             return false;
         for (eIlluminationMode condition : conditions) {
-            if (valuesOf(read[i], condition).isEmpty() || valuesOf(read[i], condition) != valuesOf(written[i], condition))
+            if (spectralValues(read[i], condition).isEmpty() || spectralValues(read[i], condition) != spectralValues(written[i], condition))
                 return false;
         }
     }

@@ -1,0 +1,185 @@
+#include "Cxf3MeasurementFile.h"
+#include "Cxf3PatchSetFile.h"
+#include "CxfDocumentFixtures.h"
+#include "CxfMessages.h"
+#include "DataAnalysisModel.h"
+#include "PrinterQAInfo.h"
+#include "TestChartInfo.h"
+#include "TestEnvironment.h"
+#include "WorkflowModel.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using namespace CxfTest;
+
+namespace {
+
+// A chart of CMYK patches measured under M0 and M2.
+TestChartInfo measuredChart(int count)
+{
+    TestChartInfo chart;
+    chart.colorSpace = 1;
+    Quvx::PatchList_t patches = cmykPatches(count);
+    measureSpectral(patches, ILLUMINATION_M0, 2);
+    measureSpectral(patches, ILLUMINATION_M2, 7);
+    chart.setPatches(patches, QStringLiteral("All"));
+    chart.setMeasurementCalibration(KOVA, static_cast<eWorkflowType>(6));
+    return chart;
+}
+
+bool writeDocument(const QString& path, int version, TestChartInfo& chart)
+{
+    std::unique_ptr<Cxf3MeasurementFile> document(Cxf3MeasurementFile::create(path, true, version));
+    if (version == CxfVersion1_0)
+        return document->writeTestChart(chart);
+    auto* writer = dynamic_cast<Cxf3MeasurementFile1_1*>(document.get());
+    return writer && writer->saveMeasurementsAndFile(chart, {});
+}
+
+// A version 1.1 document of CMYK targets and no measurements.
+bool writeTargetsOnly(const QString& path, int count)
+{
+    Cxf3PatchSetFile1_1 document(stream0());
+    TestChartInfo chart;
+    chart.colorSpace = 1;
+    Quvx::PatchList_t patches = cmykPatches(count);
+    return document.addCustomAttributes(chart.toAttributeMap()) &&
+           document.addTargets(EngineString(Cxf3PatchSetFile::TargetGroup), kQuvColorSpace_CMYK, patches) &&
+           document.writeFile(path);
+}
+
+// A document read as part of a workflow document.
+class WorkflowDocument : public Cxf3MeasurementFile1_1
+{
+public:
+    explicit WorkflowDocument(const QString& path)
+        : Cxf3MeasurementFile1_1(stream0())
+    {
+        setFilePath(path);
+        setWorkflowDocument();
+    }
+};
+
+}
+
+class TestCxf3DataAnalysisLoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        CxfMessages::setHandler([](CxfMessages::Kind, const QString&) {});
+        WorkflowModel::setWorkflowType(eWorkflowType::DataAnalysis, 1);
+    }
+
+    void measurementsReadIntoEitherSet_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<int>("set");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("standard");
+        // Version 1.0 data keep the standard they were stored in (no target
+        // standard outside optimisation and QA), so the set's standard is -1.
+        QTest::newRow("1.1 into A") << int(CxfVersion1_1) << 1 << int(ILLUMINATION_M0) << int(KOVA);
+        QTest::newRow("1.1 into B") << int(CxfVersion1_1) << 2 << int(ILLUMINATION_M0) << int(KOVA);
+        QTest::newRow("1.0 into A") << int(CxfVersion1_0) << 1 << int(ILLUMINATION_M2) << -1;
+        QTest::newRow("1.0 into B") << int(CxfVersion1_0) << 2 << int(ILLUMINATION_M2) << -1;
+    }
+
+    // The set gets the patches, the file path as name and the conditions;
+    // the other set stays empty; set A's standard is the chart's
+    // measurement standard, set B's its target standard.
+    void measurementsReadIntoEitherSet()
+    {
+        QFETCH(int, version);
+        QFETCH(int, set);
+        QFETCH(int, selected);
+        QFETCH(int, standard);
+        const QString path = m_dir.filePath(QStringLiteral("Satz %1 %2 ä.mxf").arg(version).arg(set));
+        TestChartInfo written = measuredChart(6);
+        QVERIFY(writeDocument(path, version, written));
+
+        TestChartInfo modelChart;
+        PrinterQAInfo qa;
+        DataAnalysisModel model(&modelChart, &qa);
+        QSignalSpy updatesA(&model, &DataAnalysisModel::sgUpdateDataSetA);
+        QSignalSpy updatesB(&model, &DataAnalysisModel::sgUpdateDataSetB);
+        int read = 0;
+        std::unique_ptr<Cxf3MeasurementFile> document(Cxf3MeasurementFile::open(path, read));
+        QCOMPARE(read, version);
+        QVERIFY(document->load(&model, set));
+
+        const int other = set == 1 ? 2 : 1;
+        QCOMPARE(model.patches(set).size(), 6);
+        QVERIFY(closeValues(spectralValues(model.patches(set)[4], ILLUMINATION_M2), spectralValues(written.patches()[4], ILLUMINATION_M2)));
+        QCOMPARE(model.dataSetName(set), path);
+        QVERIFY(model.patches(other).isEmpty());
+        QVERIFY(model.dataSetName(other).isEmpty());
+        QCOMPARE(model.measurementConditionChoices(set),
+                 (Quvx::IlluminationModeList() << ILLUMINATION_M0 << ILLUMINATION_M2));
+        QCOMPARE(model.selectedMeasurementCondition(set), selected);
+        QCOMPARE(model.selectedMeasurementCondition(other), -1);
+        QCOMPARE(updatesA.count(), set == 1 ? 1 : 0);
+        QCOMPARE(updatesB.count(), set == 2 ? 1 : 0);
+        if (set == 1)
+            QCOMPARE(int(modelChart.measurementCalibration), standard);
+        else
+            QCOMPARE(int(modelChart.targetCalibration), standard);
+    }
+
+    // Without measurements the model keeps what it had; only a workflow
+    // document counts that as read.
+    void documentWithoutMeasurementsLeavesTheModel()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("ohne.mxf"));
+        QVERIFY(writeTargetsOnly(path, 3));
+        TestChartInfo modelChart;
+        PrinterQAInfo qa;
+        DataAnalysisModel model(&modelChart, &qa);
+        model.patches(1) = cmykPatches(2);
+        model.setDataSetName(1, QStringLiteral("vorher"));
+        QSignalSpy updates(&model, &DataAnalysisModel::sgUpdateDataSetA);
+
+        LogCapture log;
+        Cxf3MeasurementFile1_1 plain(stream0());
+        plain.setFilePath(path);
+        QVERIFY(!plain.load(&model, 1));
+        QVERIFY(log.has(QStringLiteral("Cxf3MeasurementFile1_1::load(): Did not find measurements.")));
+
+        WorkflowDocument workflow(path);
+        QVERIFY(workflow.load(&model, 1));
+
+        QCOMPARE(model.patches(1).size(), 2);
+        QCOMPARE(model.dataSetName(1), QStringLiteral("vorher"));
+        QCOMPARE(model.selectedMeasurementCondition(1), -1);
+        QCOMPARE(updates.count(), 0);
+    }
+
+    void onlySetsOneAndTwoAreRead()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("drei.mxf"));
+        TestChartInfo written = measuredChart(2);
+        QVERIFY(writeDocument(path, CxfVersion1_1, written));
+        TestChartInfo modelChart;
+        PrinterQAInfo qa;
+        DataAnalysisModel model(&modelChart, &qa);
+        for (int set : {0, 3}) {
+            Cxf3MeasurementFile1_1 document(stream0());
+            document.setFilePath(path);
+            QVERIFY(!document.load(&model, set));
+        }
+        QVERIFY(model.patches(1).isEmpty());
+        QVERIFY(model.patches(2).isEmpty());
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+PALIMOR_TEST_GUILESS_MAIN(TestCxf3DataAnalysisLoad)
+#include "tst_Cxf3DataAnalysisLoad.moc"
