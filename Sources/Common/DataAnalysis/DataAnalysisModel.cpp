@@ -1,14 +1,30 @@
 #include "DataAnalysisModel.h"
 
+#include "Cxf3ControlWedgeMeasurementFile.h"
 #include "TestChartInfo.h"
 #include "WorkFlow.h"
 #include "WorkflowModel.h"
+
+DataAnalysisModel* DataAnalysisModel::s_applicationModel = nullptr;
 
 DataAnalysisModel::DataAnalysisModel(TestChartInfo* chart, PrinterQAInfo* printerQAInfo, QObject* parent)
     : QObject(parent)
     , m_chart(chart)
     , m_printerQAInfo(printerQAInfo)
 {
+    s_applicationModel = this;
+    Cxf3ControlWedgeMeasurementFile::setDataSetConditionHandler([](int set, int condition) {
+        if (s_applicationModel)
+            s_applicationModel->setSelectedMeasurementCondition(set, condition);
+    });
+}
+
+DataAnalysisModel::~DataAnalysisModel()
+{
+    if (s_applicationModel != this)
+        return;
+    s_applicationModel = nullptr;
+    Cxf3ControlWedgeMeasurementFile::setDataSetConditionHandler(nullptr);
 }
 
 void DataAnalysisModel::setDataSetName(int set, const QString& name)

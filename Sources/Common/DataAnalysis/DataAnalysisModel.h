@@ -13,11 +13,17 @@ class TestChartInfo;
 // list and a name with its measurement-condition choices and selection, over
 // the printer measurement model's chart and the printer-QA record (neither
 // owned). Set numbers other than 1 and 2 are ignored.
+// The model made last is the application's model while it lives: control-wedge
+// documents read select their data sets' conditions on it.
 class DataAnalysisModel : public QObject
 {
     Q_OBJECT
 public:
     DataAnalysisModel(TestChartInfo* chart, PrinterQAInfo* printerQAInfo, QObject* parent = nullptr);
+    ~DataAnalysisModel() override;
+
+    // Null when there is none.
+    static DataAnalysisModel* applicationModel() { return s_applicationModel; }
 
     TestChartInfo* testChartInfo() const { return m_chart; }
     PrinterQAInfo* printerQAInfo() const { return m_printerQAInfo; }
@@ -54,6 +60,8 @@ private:
 
     DataSet& dataSet(int set) { return set == 1 ? m_setA : m_setB; }
     const DataSet& dataSet(int set) const { return set == 1 ? m_setA : m_setB; }
+
+    static DataAnalysisModel* s_applicationModel;
 
     TestChartInfo* m_chart;
     PrinterQAInfo* m_printerQAInfo;

@@ -1,3 +1,4 @@
+#include "Cxf3ControlWedgeMeasurementFile.h"
 #include "Cxf3MeasurementFile.h"
 #include "Cxf3PatchSetFile.h"
 #include "CxfDocumentFixtures.h"
@@ -49,6 +50,28 @@ bool writeTargetsOnly(const QString& path, int count)
     return document.addCustomAttributes(chart.toAttributeMap()) &&
            document.addTargets(EngineString(Cxf3PatchSetFile::TargetGroup), kQuvColorSpace_CMYK, patches) &&
            document.writeFile(path);
+}
+
+// A printer-QA workflow of a wedge measured under M0 and M2 and a reference
+// measured under M2, read back into qa.
+bool wedgeWorkflowRoundTrip(const QString& path, PrinterQAInfo& qa)
+{
+    PrinterQAInfo saved;
+    saved.controlWedgePatches = cmykPatches(4);
+    measureSpectral(saved.controlWedgePatches, ILLUMINATION_M0, 2);
+    measureSpectral(saved.controlWedgePatches, ILLUMINATION_M2, 7);
+    saved.referencePatches = cmykPatches(4);
+    measureLab(saved.referencePatches, ILLUMINATION_M2);
+    TestChartInfo chart = measuredChart(1);
+    std::unique_ptr<Cxf3ControlWedgeMeasurementFile> writer(Cxf3ControlWedgeMeasurementFile::create(path, CxfVersion1_1));
+    writer->setMeasuredChart(&chart);
+    if (!writer->saveWedgeWorkflow(saved, {}))
+        return false;
+    int version = 0;
+    std::unique_ptr<Cxf3ControlWedgeMeasurementFile> reader(Cxf3ControlWedgeMeasurementFile::open(path, version));
+    QMap<QString, QString> attributes;
+    reader->setMeasuredChart(&chart);
+    return reader->loadWedgeWorkflow(qa, attributes);
 }
 
 // A document read as part of a workflow document.
@@ -158,6 +181,34 @@ private slots:
         QCOMPARE(model.dataSetName(1), QStringLiteral("vorher"));
         QCOMPARE(model.selectedMeasurementCondition(1), -1);
         QCOMPARE(updates.count(), 0);
+    }
+
+    // A control-wedge workflow read selects the wedge's condition for set B
+    // and the reference's for set A on the model made last, while it lives.
+    void wedgeWorkflowSelectsOnTheApplicationModel()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("keil.pwxf"));
+        TestChartInfo modelChart;
+        PrinterQAInfo qa;
+        DataAnalysisModel earlier(&modelChart, &qa);
+        {
+            DataAnalysisModel model(&modelChart, &qa);
+            QCOMPARE(DataAnalysisModel::applicationModel(), &model);
+            QSignalSpy updatesA(&model, &DataAnalysisModel::sgUpdateDataSetA);
+            QSignalSpy updatesB(&model, &DataAnalysisModel::sgUpdateDataSetB);
+            PrinterQAInfo read;
+            QVERIFY(wedgeWorkflowRoundTrip(path, read));
+            QCOMPARE(model.selectedMeasurementCondition(2), int(ILLUMINATION_M0));
+            QCOMPARE(model.selectedMeasurementCondition(1), int(ILLUMINATION_M2));
+            QCOMPARE(updatesA.count(), 1);
+            QCOMPARE(updatesB.count(), 1);
+            QCOMPARE(earlier.selectedMeasurementCondition(2), -1);
+        }
+        QVERIFY(!DataAnalysisModel::applicationModel());
+        PrinterQAInfo read;
+        QVERIFY(wedgeWorkflowRoundTrip(path, read));
+        QCOMPARE(read.controlWedgePatches.size(), 4);
+        QCOMPARE(earlier.selectedMeasurementCondition(2), -1);
     }
 
     void onlySetsOneAndTwoAreRead()
