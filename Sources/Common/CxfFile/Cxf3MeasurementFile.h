@@ -38,6 +38,10 @@ public:
     // The document's measurements as data set 1 (A) or 2 (B) of the model;
     // a failed read leaves the model as it was.
     virtual bool load(DataAnalysisModel* model, int set);
+    // The anchor chart of a profile optimisation: the chart takes the
+    // document's calibration standard, the current workflow's reference set
+    // (data set 1) its condition.
+    virtual bool load(TestChartInfo& chart);
     virtual bool readPatches(Quvx::PatchList_t& patches, QMap<QString, QString>& attributes);
     virtual bool saveTestChart(TestChartInfo& chart) { return writeTestChart(chart); }
     // Measure-chart workflow documents; version 1.0 logs that they are not
@@ -88,6 +92,12 @@ protected:
     // Per patch, in order, the engine colour of its measured value of the
     // condition in the first print measurement colour space it holds.
     static bool measuredHandles(Quvx::PatchList_t& patches, int condition, QVector<_QuvColor*>& out);
+    // The conditions become the current workflow's choices of the reference
+    // set, the first its condition.
+    static void selectReferenceConditions(const Quvx::IlluminationModeList& conditions);
+    // Parses and reads the measurements as anchor data; standard is the one
+    // the data have afterwards.
+    bool readAnchorMeasurements(int& standard);
 
     int m_calibrationStandard = -1;
     QuvProfilePrinterParamsRef m_profileParams = nullptr;
@@ -107,6 +117,7 @@ public:
     bool loadTestChartAttributes(TestChartInfo& chart) override;
     bool load(TestChartInfo& chart, int workflowType) override;
     bool load(DataAnalysisModel* model, int set) override;
+    bool load(TestChartInfo& chart) override;
     bool readPatches(Quvx::PatchList_t& patches, QMap<QString, QString>& attributes) override;
     virtual bool saveMeasurementsAndFile(TestChartInfo& chart, const QMap<QString, QString>& attributes);
     bool colorGroupName(int condition, const QString& objectType, EngineString& out) override;
@@ -134,6 +145,14 @@ public:
 
 protected:
     bool writeWorkflow(MeasurementModel* model, QMap<QString, QString>& attributes);
+    // Reads the document as the reference of chart: targets, attributes, the
+    // first condition's (known) standard, to which the printer measurement
+    // chart is converted; then the chart's title (file name), attributes,
+    // core patches and target standard. Answers the conditions found.
+    bool readReference(TestChartInfo& chart, Quvx::IlluminationModeList& conditions, int& standard);
+    // The printer measurement chart's patches converted to the standard,
+    // which becomes its target standard; true without such a chart.
+    bool convertPrinterMeasurements(int standard);
     // The group a measurement id belongs to; false when the engine has none.
     bool groupOfMeasurement(const QString& id, QString& group);
 

@@ -1,9 +1,9 @@
 #include "Cxf3ControlWedgeMeasurementFile.h"
 #include "Cxf3MeasurementFile.h"
-#include "Cxf3PatchSetFile.h"
 #include "CxfDocumentFixtures.h"
 #include "CxfMessages.h"
 #include "DataAnalysisModel.h"
+#include "MeasurementDocumentFixtures.h"
 #include "PrinterQAInfo.h"
 #include "TestChartInfo.h"
 #include "TestEnvironment.h"
@@ -17,40 +17,6 @@
 using namespace CxfTest;
 
 namespace {
-
-// A chart of CMYK patches measured under M0 and M2.
-TestChartInfo measuredChart(int count)
-{
-    TestChartInfo chart;
-    chart.colorSpace = 1;
-    Quvx::PatchList_t patches = cmykPatches(count);
-    measureSpectral(patches, ILLUMINATION_M0, 2);
-    measureSpectral(patches, ILLUMINATION_M2, 7);
-    chart.setPatches(patches, QStringLiteral("All"));
-    chart.setMeasurementCalibration(KOVA, static_cast<eWorkflowType>(6));
-    return chart;
-}
-
-bool writeDocument(const QString& path, int version, TestChartInfo& chart)
-{
-    std::unique_ptr<Cxf3MeasurementFile> document(Cxf3MeasurementFile::create(path, true, version));
-    if (version == CxfVersion1_0)
-        return document->writeTestChart(chart);
-    auto* writer = dynamic_cast<Cxf3MeasurementFile1_1*>(document.get());
-    return writer && writer->saveMeasurementsAndFile(chart, {});
-}
-
-// A version 1.1 document of CMYK targets and no measurements.
-bool writeTargetsOnly(const QString& path, int count)
-{
-    Cxf3PatchSetFile1_1 document(stream0());
-    TestChartInfo chart;
-    chart.colorSpace = 1;
-    Quvx::PatchList_t patches = cmykPatches(count);
-    return document.addCustomAttributes(chart.toAttributeMap()) &&
-           document.addTargets(EngineString(Cxf3PatchSetFile::TargetGroup), kQuvColorSpace_CMYK, patches) &&
-           document.writeFile(path);
-}
 
 // A printer-QA workflow of a wedge measured under M0 and M2 and a reference
 // measured under M2, read back into qa.
@@ -125,7 +91,7 @@ private slots:
         QFETCH(int, standard);
         const QString path = m_dir.filePath(QStringLiteral("Satz %1 %2 ä.mxf").arg(version).arg(set));
         TestChartInfo written = measuredChart(6);
-        QVERIFY(writeDocument(path, version, written));
+        QVERIFY(writeMeasurementDocument(path, version, written));
 
         TestChartInfo modelChart;
         PrinterQAInfo qa;
@@ -215,7 +181,7 @@ private slots:
     {
         const QString path = m_dir.filePath(QStringLiteral("drei.mxf"));
         TestChartInfo written = measuredChart(2);
-        QVERIFY(writeDocument(path, CxfVersion1_1, written));
+        QVERIFY(writeMeasurementDocument(path, CxfVersion1_1, written));
         TestChartInfo modelChart;
         PrinterQAInfo qa;
         DataAnalysisModel model(&modelChart, &qa);

@@ -1,6 +1,7 @@
 #include "Cxf3OBCParametersFile.h"
 #include "CxfDocumentFixtures.h"
 #include "CxfMessages.h"
+#include "MeasurementDocumentFixtures.h"
 #include "MeasurementModel.h"
 #include "OBCInfo.h"
 #include "OBCParametersModel.h"
@@ -62,23 +63,6 @@ struct OBCModels
     OBCParametersModel model{nullptr, nullptr, &chart, &obc};
 };
 
-// A current workflow whose measurement model is the given one, both gone
-// when the test ends, whether it passed or not.
-struct CurrentWorkflow
-{
-    explicit CurrentWorkflow(MeasurementModel* measurements)
-    {
-        WorkFlow::setSharedMeasurementModel(measurements);
-        workflow.reset(WorkFlow::createInstance(eWorkflowType::PrinterProfileOBC));
-    }
-    ~CurrentWorkflow()
-    {
-        workflow.reset();
-        WorkFlow::setSharedMeasurementModel(nullptr);
-    }
-    std::unique_ptr<WorkFlow> workflow;
-};
-
 }
 
 class TestOBCParametersLoad : public QObject
@@ -130,7 +114,7 @@ private slots:
         }
         OBCModels loaded;
         MeasurementModel measurements(&loaded.chart);
-        CurrentWorkflow current(&measurements);
+        CurrentWorkflow current(&measurements, eWorkflowType::PrinterProfileOBC);
         WorkFlow* workflow = current.workflow.get();
         QVERIFY(workflow);
         QSignalSpy green(&measurements, &MeasurementModel::sgWorkflowStepSetGreen);

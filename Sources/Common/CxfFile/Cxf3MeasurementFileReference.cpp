@@ -1,0 +1,136 @@
+#include "Cxf3MeasurementFile.h"
+
+#include "CxfWrapper.h"
+#include "LogStream.h"
+#include "Logger.h"
+#include "MeasurementModel.h"
+#include "TestChartInfo.h"
+#include "WorkFlow.h"
+#include "WorkflowModel.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr int MeasurementStep = 8;
+constexpr int ReferenceDataSet = 1;
+
+Quvx::IlluminationModeList only(eIlluminationMode condition)
+{
+    Quvx::IlluminationModeList conditions;
+    conditions << condition;
+    return conditions;
+}
+
+eWorkflowType currentWorkflowType()
+{
+    return static_cast<eWorkflowType>(WorkflowModel::getWorkflowType());
+}
+
+// The chart of the printer measurement model; null without one.
+TestChartInfo* printerMeasurementChart()
+{
+    WorkFlow* workflow = WorkFlow::currentInstance();
+    MeasurementModel* model = workflow ? workflow->measurementModel() : nullptr;
+    return model ? model->testChartInfo() : nullptr;
+}
+
+}
+
+void Cxf3MeasurementFile::selectReferenceConditions(const Quvx::IlluminationModeList& conditions)
+{
+    WorkFlow* workflow = WorkFlow::currentInstance();
+    if (!workflow || conditions.isEmpty())
+        return;
+    workflow->removeIlluminationModes(ReferenceDataSet);
+    workflow->setIlluminationModes(ReferenceDataSet, conditions);
+    workflow->setMeasurementCondition(ReferenceDataSet, conditions.first());
+}
+
+bool Cxf3MeasurementFile::readAnchorMeasurements(int& standard)
+{
+    if (!parse())
+        return false;
+    auto read = static_cast<eDeviceCalibrationStandard>(m_calibrationStandard);
+    if (!CxfWrapper::getInstance()->deSerializeMeasurementsFromCxf(streamHandle(), m_patches, attributes(), read, true,
+                                                                   -1, 0)) {
+        logStream()->error(LOG_LOCATION, QStringLiteral("Failed to deSerialize and update from file: %1").arg(filePath()));
+        return false;
+    }
+    standard = read;
+    return true;
+}
+
+bool Cxf3MeasurementFile::load(TestChartInfo& chart)
+{
+    int standard = -1;
+    if (!readAnchorMeasurements(standard))
+        return false;
+    chart.setTargetCalibration(static_cast<eDeviceCalibrationStandard>(standard));
+    chart.setMeasurementCalibration(static_cast<eDeviceCalibrationStandard>(standard), currentWorkflowType());
+    selectReferenceConditions(only(ILLUMINATION_M2));
+    return true;
+}
+
+bool Cxf3MeasurementFile1_1::readReference(TestChartInfo& chart, Quvx::IlluminationModeList& conditions, int& standard)
+{
+    if (!parse() || !loadPatches(chart) || !loadTestChartAttributes(chart))
+        return false;
+    QStringList ids;
+    if (!findMeasurements(m_patches, conditions, ids)) {
+        logStream()->error(LOG_LOCATION, QStringLiteral("Cxf3MeasurementFile1_1::load(): Did not find measurements."));
+        return false;
+    }
+    if (!getCalibrationStandardOnly(ids.first(), chart)) {
+        logStream()->error(LOG_LOCATION,
+                           QStringLiteral("Cxf3MeasurementFile1_1::load(): getCalibrationStandardOnly(%1) failed.")
+                               .arg(ids.first()));
+        return false;
+    }
+    standard = chart.measurementCalibration;
+    chart.setTargetCalibration(static_cast<eDeviceCalibrationStandard>(standard));
+    if (standard == 0 || standard == -1) {
+        logStream()->error(LOG_LOCATION, QStringLiteral("Cxf3MeasurementFile1_1::load(): Reference measurements do not "
+                                                        "have a known calibration."));
+        return false;
+    }
+    if (!convertPrinterMeasurements(standard))
+        return false;
+    chart.setTitle(QFileInfo(filePath()).fileName());
+    const QMap<QString, QString> copy = attributeMap();
+    chart.fromAttributeMap(copy, currentWorkflowType(), static_cast<eWorkflowStep>(MeasurementStep));
+    chart.setPatches(m_patches, QStringLiteral("Core"));
+    chart.setTargetCalibration(static_cast<eDeviceCalibrationStandard>(standard));
+    return true;
+}
+
+bool Cxf3MeasurementFile1_1::convertPrinterMeasurements(int standard)
+{
+    TestChartInfo* measured = printerMeasurementChart();
+    if (!measured)
+        return true;
+    const int from = measured->measurementCalibration;
+    if (!CxfWrapper::getInstance()->declareAndConvertCalibration(measured->patchesRef(), from, standard)) {
+        logStream()->error(LOG_LOCATION, QStringLiteral("Cxf3MeasurementFile1_1::load(): convertCalibration from %1 to "
+                                                        "%2 failed.")
+                                             .arg(from)
+                                             .arg(standard));
+        return false;
+    }
+    measured->setTargetCalibration(static_cast<eDeviceCalibrationStandard>(standard));
+    return true;
+}
+
+bool Cxf3MeasurementFile1_1::load(TestChartInfo& chart)
+{
+    Quvx::IlluminationModeList conditions;
+    int standard = -1;
+    if (!readReference(chart, conditions, standard))
+        return false;
+    if (TestChartInfo* measured = printerMeasurementChart())
+        measured->setMeasurementCalibration(static_cast<eDeviceCalibrationStandard>(standard), currentWorkflowType());
+    const int selected = chart.selectedMeasurementCondition();
+    if (selected >= 0)
+        selectReferenceConditions(only(static_cast<eIlluminationMode>(selected)));
+    return true;
+}
