@@ -1,0 +1,18 @@
+#include "DisplayModelFactory.h"
+
+#include "DisplayUniformityMeasurementModel.h"
+
+DisplayModelFactory::DisplayModelFactory(DisplayProfileOptionsInfo* options, DisplayMeasurementInfo* measurements,
+                                         DisplayQAReferenceInfo* qaReference, DisplayUniformityInfo* uniformity)
+    : QObject(nullptr)
+    , m_options(options)
+    , m_measurements(measurements)
+    , m_qaReference(qaReference)
+    , m_uniformity(uniformity)
+{
+}
+
+DisplayUniformityMeasurementModel* DisplayModelFactory::displayUniformityMeasurementModel()
+{
+    return new DisplayUniformityMeasurementModel(m_uniformity);
+}
