@@ -249,7 +249,7 @@ int runProgram(PowerAwareApplication& app)
     const std::unique_ptr<UpdateChecker> updateChecker = startUpdateCheck(splash.get());
 
     showSplashMessage(splash.get(), QObject::tr("Loading user interface..."));
-    MainFrame mainFrame(modelFactory.get());
+    MainFrame mainFrame(modelFactory.get(), displayModelFactory.get());
     mainFrame.setWindowTitle(Customization::getInstance()->applicationName());
     app.setActivationWindow(&mainFrame);
     closeOnTerminationSignals(&mainFrame);

@@ -1,6 +1,7 @@
 #include "DisplayModelFactory.h"
 
 #include "DisplayUniformityMeasurementModel.h"
+#include "DisplayWorkflowModel.h"
 
 DisplayModelFactory::DisplayModelFactory(DisplayProfileOptionsInfo* options, DisplayMeasurementInfo* measurements,
                                          DisplayQAReferenceInfo* qaReference, DisplayUniformityInfo* uniformity)
@@ -15,4 +16,9 @@ DisplayModelFactory::DisplayModelFactory(DisplayProfileOptionsInfo* options, Dis
 DisplayUniformityMeasurementModel* DisplayModelFactory::displayUniformityMeasurementModel()
 {
     return new DisplayUniformityMeasurementModel(m_uniformity);
+}
+
+DisplayWorkflowModel* DisplayModelFactory::displayWorkflowModel()
+{
+    return new DisplayWorkflowModel(m_options, m_measurements);
 }

@@ -7,6 +7,7 @@ class DisplayProfileOptionsInfo;
 class DisplayQAReferenceInfo;
 class DisplayUniformityInfo;
 class DisplayUniformityMeasurementModel;
+class DisplayWorkflowModel;
 
 // Holds the four display records that every display model shares (none
 // owned) and makes the display models on request.
@@ -24,6 +25,9 @@ public:
 
     // A new model on the uniformity record, owned by the caller.
     DisplayUniformityMeasurementModel* displayUniformityMeasurementModel();
+    // A new workflow document model on the options record and the
+    // measurement store, owned by the caller.
+    DisplayWorkflowModel* displayWorkflowModel();
 
 private:
     DisplayProfileOptionsInfo* m_options;
