@@ -13,6 +13,8 @@
 #include <QMap>
 #include <QVector>
 
+class DisplayMeasurementInfo;
+class DisplayProfileOptionsInfo;
 class EngineString;
 class LightingInfo;
 class OBCInfo;
@@ -57,6 +59,12 @@ public:
     QuvProfileParamsRef profileParamsFromCxf(const QString& text);
     QuvProfileParamsRef profileParamsFromProfile(const QString& profilePath);
     QString profileParamsToCxf(QuvProfileParamsRef params);
+    // The options record's parameters for the workflow type, always with its
+    // gamma, contrast and luminance targets; empty on failure.
+    QString displayProfileOptionsToCxf(DisplayProfileOptionsInfo& options, int workflowType);
+    // The profile and optimisation sets (targets, emissive XYZ values when
+    // complete) with the handle passed through; empty on failure.
+    QString serializeDisplayMeasurementsToCxf(DisplayMeasurementInfo& store, QuvProfileParamsRef params);
 
     // One measured ambient colour with its luminance and lux.
     bool serializeAmbientMeasurementToCxf(const Quvx::MeasuredColorValue& measured, QString& text);

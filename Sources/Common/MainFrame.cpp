@@ -5,6 +5,8 @@
 #include "CreateProfileWorkflowModel.h"
 #include "Customization.h"
 #include "Cxf3PatchSetFile.h"
+#include "DisplayModelFactory.h"
+#include "DisplayWorkflowModel.h"
 #include "LandingPage.h"
 #include "LogMessageObserver.h"
 #include "LogStream.h"
@@ -69,9 +71,10 @@ QPushButton* navigatorButton(const QString& objectName, const QString& text, QWi
 
 }
 
-MainFrame::MainFrame(ModelFactory* modelFactory, QWidget* parent)
+MainFrame::MainFrame(ModelFactory* modelFactory, DisplayModelFactory* displayModelFactory, QWidget* parent)
     : QMainWindow(parent)
     , m_modelFactory(modelFactory)
+    , m_displayModelFactory(displayModelFactory)
 {
     setObjectName(QStringLiteral("MainFrame"));
     // Other parts find the main window by its menu bar.
@@ -118,7 +121,11 @@ void MainFrame::createWorkflowState()
     createPrinterModels();
     WorkFlow::createInstance(eWorkflowType::ProjectorProfile);
     PrinterQAInfo* qaInfo = m_modelFactory ? m_modelFactory->printerQAInfo() : nullptr;
-    m_workflowModel = new WorkflowModel(qaInfo, nullptr, m_profileWorkflowModel, this);
+    if (m_displayModelFactory) {
+        m_displayWorkflowModel = m_displayModelFactory->displayWorkflowModel();
+        m_displayWorkflowModel->setParent(this);
+    }
+    m_workflowModel = new WorkflowModel(qaInfo, m_displayWorkflowModel, m_profileWorkflowModel, this);
     QPointer<WorkflowModel> model = m_workflowModel;
     Cxf3PatchSetFile::setWorkflowAttributesHandler([model](const QMap<QString, QString>& attributes) {
         if (model)

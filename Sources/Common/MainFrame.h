@@ -8,6 +8,8 @@
 #include <QTimer>
 
 class CreateProfileWorkflowModel;
+class DisplayModelFactory;
+class DisplayWorkflowModel;
 class LandingPage;
 class ModelFactory;
 class QLabel;
@@ -33,9 +35,11 @@ class MainFrame : public QMainWindow
 {
     Q_OBJECT
 public:
-    // The printer-side models come from the factory, which must outlive the
-    // window; without one the printer workflow documents do not save or load.
-    explicit MainFrame(ModelFactory* modelFactory = nullptr, QWidget* parent = nullptr);
+    // The printer-side and display models come from the two factories, which
+    // must outlive the window; without one the workflow documents of its side
+    // do not save or load.
+    explicit MainFrame(ModelFactory* modelFactory = nullptr, DisplayModelFactory* displayModelFactory = nullptr,
+                       QWidget* parent = nullptr);
     ~MainFrame() override;
 
     // The workflow type chosen last; Unknown before the first choice.
@@ -59,6 +63,7 @@ public:
 
     WorkflowModel* workflowModel() const { return m_workflowModel; }
     CreateProfileWorkflowModel* profileWorkflowModel() const { return m_profileWorkflowModel; }
+    DisplayWorkflowModel* displayWorkflowModel() const { return m_displayWorkflowModel; }
     WorkflowView* workflowView() const { return m_workflowView; }
     LandingPage* landingPage() const { return m_landingPage; }
     WorkflowSelector* workflowSelector() const { return m_selector; }
@@ -132,7 +137,9 @@ private:
     QString stepTitle(eWorkflowStep step) const;
 
     ModelFactory* m_modelFactory;
+    DisplayModelFactory* m_displayModelFactory;
     CreateProfileWorkflowModel* m_profileWorkflowModel = nullptr;
+    DisplayWorkflowModel* m_displayWorkflowModel = nullptr;
     WorkflowModel* m_workflowModel = nullptr;
     WorkflowView* m_workflowView = nullptr;
     LandingPage* m_landingPage = nullptr;

@@ -8,6 +8,11 @@
 #include "CxfWrapper.h"
 #include "Customization.h"
 #include "DeviceSDKWrapper.h"
+#include "DisplayMeasurementInfo.h"
+#include "DisplayModelFactory.h"
+#include "DisplayProfileOptionsInfo.h"
+#include "DisplayQAReferenceInfo.h"
+#include "DisplayUniformityInfo.h"
 #include "Exception.h"
 #include "FacadeProfileBuildEngine.h"
 #include "Logger.h"
@@ -233,10 +238,18 @@ int runProgram(PowerAwareApplication& app)
     // The printer-side records and models; destroyed after the main window.
     const auto chartWrapper = std::make_unique<TestChartWrapper>();
     const auto modelFactory = std::make_unique<ModelFactory>(chartWrapper.get(), CxfWrapper::getInstance());
+    // The display records: the options record lives for the whole process,
+    // the other three until the factory that hands them out is gone.
+    DisplayProfileOptionsInfo* displayOptions = DisplayProfileOptionsInfo::getInstance();
+    const auto displayMeasurements = std::make_unique<DisplayMeasurementInfo>();
+    const auto displayUniformity = std::make_unique<DisplayUniformityInfo>();
+    const auto displayQAReference = std::make_unique<DisplayQAReferenceInfo>();
+    const auto displayModelFactory = std::make_unique<DisplayModelFactory>(
+        displayOptions, displayMeasurements.get(), displayQAReference.get(), displayUniformity.get());
     const std::unique_ptr<UpdateChecker> updateChecker = startUpdateCheck(splash.get());
 
     showSplashMessage(splash.get(), QObject::tr("Loading user interface..."));
-    MainFrame mainFrame(modelFactory.get());
+    MainFrame mainFrame(modelFactory.get(), displayModelFactory.get());
     mainFrame.setWindowTitle(Customization::getInstance()->applicationName());
     app.setActivationWindow(&mainFrame);
     closeOnTerminationSignals(&mainFrame);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+
+class DisplayMeasurementInfo;
+class DisplayProfileOptionsInfo;
+class DisplayQAReferenceInfo;
+class DisplayUniformityInfo;
+class DisplayUniformityMeasurementModel;
+class DisplayWorkflowModel;
+
+// Holds the four display records that every display model shares (none
+// owned) and makes the display models on request.
+class DisplayModelFactory : public QObject
+{
+    Q_OBJECT
+public:
+    DisplayModelFactory(DisplayProfileOptionsInfo* options, DisplayMeasurementInfo* measurements,
+                        DisplayQAReferenceInfo* qaReference, DisplayUniformityInfo* uniformity);
+
+    DisplayProfileOptionsInfo* optionsRecord() const { return m_options; }
+    DisplayMeasurementInfo* measurementStore() const { return m_measurements; }
+    DisplayQAReferenceInfo* qaReferenceRecord() const { return m_qaReference; }
+    DisplayUniformityInfo* uniformityRecord() const { return m_uniformity; }
+
+    // A new model on the uniformity record, owned by the caller.
+    DisplayUniformityMeasurementModel* displayUniformityMeasurementModel();
+    // A new workflow document model on the options record and the
+    // measurement store, owned by the caller.
+    DisplayWorkflowModel* displayWorkflowModel();
+
+private:
+    DisplayProfileOptionsInfo* m_options;
+    DisplayMeasurementInfo* m_measurements;
+    DisplayQAReferenceInfo* m_qaReference;
+    DisplayUniformityInfo* m_uniformity;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Patch.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+// The display uniformity choices: the display under test, the grid (3 x 3 or
+// 5 x 5) and the reference greys of every grid cell, in row-major order.
+class DisplayUniformityInfo : public QObject
+{
+    Q_OBJECT
+public:
+    DisplayUniformityInfo();
+
+    void reset();
+    // Mode 0: white only in every cell; mode 1: the three reference greys.
+    bool createUniformityPatches(int mode);
+    // Index 1 selects the 5 x 5 grid, anything else 3 x 3.
+    void setGridSizeIndex(int index);
+    bool hasAllMeasurements() const;
+    void setFastMode(bool on);
+    bool fastMode() const;
+
+    QList<QMap<int, Quvx::Patch>> uniformityPatches;
+    int displayIndex = 0;
+    QString profilePath;
+    QString patchesDisplayName;
+    QString displayName;
+    int gridSizeIndex = -1;
+    int gridSize = 3;
+    bool uniformityCorrection = false;
+};
+
+QMap<int, QString> uniformityGridSizeNames();
+// Reference grey index to its name: 0 white, 1 grey, 2 dark grey.
+QMap<int, QString> uniformityPatchColorNames();

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "DisplayInfo.h"
+#include "Patch.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+
+class DisplayUniformityInfo;
+
+// The model of the uniformity measurement step, on the shared uniformity
+// record (not owned).
+class DisplayUniformityMeasurementModel : public QObject
+{
+    Q_OBJECT
+public:
+    explicit DisplayUniformityMeasurementModel(DisplayUniformityInfo* record);
+
+    DisplayUniformityInfo* uniformityInfo() const { return m_record; }
+    // The record's cells, read and filled in place by the uniformity files.
+    QList<QMap<int, Quvx::Patch>>& uniformityPatches();
+    int displayIndex() const;
+    void setDisplay(const DisplayInfo& display);
+    void reset();
+    // True for exactly 9 patches; otherwise logged and false.
+    bool checkMeasurementSet(const Quvx::PatchList_t& patches);
+
+private:
+    DisplayUniformityInfo* m_record;
+};
