@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Patch.h"
+#include "TestChartInfo.h"
 
 #include <QHash>
 #include <QObject>
@@ -21,8 +22,15 @@ public:
                              QObject* parent = nullptr);
 
     TestChartWrapper* testChartWrapper() const { return m_chartWrapper; }
+    // The measured chart the reference is compared with.
     TestChartInfo* testChartInfo() const { return m_chart; }
     PrinterQAInfo* printerQAInfo() const { return m_qaInfo; }
+
+    // The reference read from a measurement document.
+    TestChartInfo& referenceChart() { return m_referenceChart; }
+    // The reference's measurement condition; -1 for none.
+    int selectedReferenceCondition() const { return m_selectedReferenceCondition; }
+    void setSelectedReferenceCondition(int condition) { m_selectedReferenceCondition = condition; }
 
     // True when every wedge patch not keyed in the hash has its CMYK target
     // among the reference's; each such wedge patch then takes copies of the
@@ -35,4 +43,6 @@ private:
     TestChartWrapper* m_chartWrapper;
     TestChartInfo* m_chart;
     PrinterQAInfo* m_qaInfo;
+    TestChartInfo m_referenceChart;
+    int m_selectedReferenceCondition = -1;
 };
