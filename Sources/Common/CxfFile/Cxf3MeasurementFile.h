@@ -51,6 +51,8 @@ public:
     virtual bool applyReferenceData(ReferenceQASettingsModel* model, int standard);
     virtual bool readPatches(Quvx::PatchList_t& patches, QMap<QString, QString>& attributes);
     virtual bool saveTestChart(TestChartInfo& chart) { return writeTestChart(chart); }
+    // The model's chart as a measurement file.
+    virtual bool saveMeasurementFile(MeasurementModel* model, const QMap<QString, QString>& attributes);
     // Measure-chart workflow documents; version 1.0 logs that they are not
     // available and answers false.
     virtual bool saveWorkflow(MeasurementModel* model, QMap<QString, QString>& attributes);
@@ -131,6 +133,9 @@ public:
     bool load(ReferenceQASettingsModel* model) override;
     bool readPatches(Quvx::PatchList_t& patches, QMap<QString, QString>& attributes) override;
     virtual bool saveMeasurementsAndFile(TestChartInfo& chart, const QMap<QString, QString>& attributes);
+    // A copy of the model's chart; a measured Japan Color proof chart leaves
+    // its wedge patches out.
+    bool saveMeasurementFile(MeasurementModel* model, const QMap<QString, QString>& attributes) override;
     bool colorGroupName(int condition, const QString& objectType, EngineString& out) override;
     bool measurementCondition(int& condition) override;
     // The model's chart with its measurements; the model's chart-reader
