@@ -9,6 +9,7 @@
 
 class DataAnalysisModel;
 class MeasurementModel;
+class ReferenceQASettingsModel;
 class TestChartInfo;
 
 // Inserts every pair of from into into (from's value wins) and answers into.
@@ -42,8 +43,16 @@ public:
     // document's calibration standard, the current workflow's reference set
     // (data set 1) its condition.
     virtual bool load(TestChartInfo& chart);
+    // The printer-QA reference: the model's reference chart, the printer
+    // measurements converted to its standard, the reference set's condition;
+    // the application's data-analysis model gets the conditions.
+    virtual bool load(ReferenceQASettingsModel* model);
+    // The read document as the model's reference in the standard given.
+    virtual bool applyReferenceData(ReferenceQASettingsModel* model, int standard);
     virtual bool readPatches(Quvx::PatchList_t& patches, QMap<QString, QString>& attributes);
     virtual bool saveTestChart(TestChartInfo& chart) { return writeTestChart(chart); }
+    // The model's chart as a measurement file.
+    virtual bool saveMeasurementFile(MeasurementModel* model, const QMap<QString, QString>& attributes);
     // Measure-chart workflow documents; version 1.0 logs that they are not
     // available and answers false.
     virtual bool saveWorkflow(MeasurementModel* model, QMap<QString, QString>& attributes);
@@ -98,6 +107,9 @@ protected:
     // Parses and reads the measurements as anchor data; standard is the one
     // the data have afterwards.
     bool readAnchorMeasurements(int& standard);
+    // The file name as title, the attributes, the document's patches as core
+    // patches and the standard as target standard into chart.
+    void applyReferenceChart(TestChartInfo& chart, int standard);
 
     int m_calibrationStandard = -1;
     QuvProfilePrinterParamsRef m_profileParams = nullptr;
@@ -118,8 +130,12 @@ public:
     bool load(TestChartInfo& chart, int workflowType) override;
     bool load(DataAnalysisModel* model, int set) override;
     bool load(TestChartInfo& chart) override;
+    bool load(ReferenceQASettingsModel* model) override;
     bool readPatches(Quvx::PatchList_t& patches, QMap<QString, QString>& attributes) override;
     virtual bool saveMeasurementsAndFile(TestChartInfo& chart, const QMap<QString, QString>& attributes);
+    // A copy of the model's chart; a measured Japan Color proof chart leaves
+    // its wedge patches out.
+    bool saveMeasurementFile(MeasurementModel* model, const QMap<QString, QString>& attributes) override;
     bool colorGroupName(int condition, const QString& objectType, EngineString& out) override;
     bool measurementCondition(int& condition) override;
     // The model's chart with its measurements; the model's chart-reader

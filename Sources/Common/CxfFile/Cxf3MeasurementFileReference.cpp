@@ -1,9 +1,12 @@
 #include "Cxf3MeasurementFile.h"
 
 #include "CxfWrapper.h"
+#include "DataAnalysisModel.h"
 #include "LogStream.h"
 #include "Logger.h"
 #include "MeasurementModel.h"
+#include "PrinterQAInfo.h"
+#include "ReferenceQASettingsModel.h"
 #include "TestChartInfo.h"
 #include "WorkFlow.h"
 #include "WorkflowModel.h"
@@ -14,6 +17,8 @@ namespace {
 
 constexpr int MeasurementStep = 8;
 constexpr int ReferenceDataSet = 1;
+constexpr int DataSetA = 1;
+constexpr int DataSetB = 2;
 
 Quvx::IlluminationModeList only(eIlluminationMode condition)
 {
@@ -61,6 +66,34 @@ bool Cxf3MeasurementFile::readAnchorMeasurements(int& standard)
     return true;
 }
 
+void Cxf3MeasurementFile::applyReferenceChart(TestChartInfo& chart, int standard)
+{
+    chart.setTitle(QFileInfo(filePath()).fileName());
+    const QMap<QString, QString> copy = attributeMap();
+    chart.fromAttributeMap(copy, currentWorkflowType(), static_cast<eWorkflowStep>(MeasurementStep));
+    chart.setPatches(m_patches, QStringLiteral("Core"));
+    chart.setTargetCalibration(static_cast<eDeviceCalibrationStandard>(standard));
+}
+
+bool Cxf3MeasurementFile::load(ReferenceQASettingsModel* model)
+{
+    int standard = -1;
+    return readAnchorMeasurements(standard) && applyReferenceData(model, standard);
+}
+
+bool Cxf3MeasurementFile::applyReferenceData(ReferenceQASettingsModel* model, int standard)
+{
+    applyReferenceChart(model->referenceChart(), standard);
+    TestChartInfo* measured = model->testChartInfo();
+    if (measured)
+        measured->setTargetCalibration(static_cast<eDeviceCalibrationStandard>(standard));
+    if (DataAnalysisModel* analysis = DataAnalysisModel::applicationModel()) {
+        analysis->setSelectedMeasurementCondition(DataSetB, ILLUMINATION_M2);
+        analysis->setSelectedMeasurementCondition(DataSetA, measured ? measured->selectedMeasurementCondition() : -1);
+    }
+    return true;
+}
+
 bool Cxf3MeasurementFile::load(TestChartInfo& chart)
 {
     int standard = -1;
@@ -96,11 +129,7 @@ bool Cxf3MeasurementFile1_1::readReference(TestChartInfo& chart, Quvx::Illuminat
     }
     if (!convertPrinterMeasurements(standard))
         return false;
-    chart.setTitle(QFileInfo(filePath()).fileName());
-    const QMap<QString, QString> copy = attributeMap();
-    chart.fromAttributeMap(copy, currentWorkflowType(), static_cast<eWorkflowStep>(MeasurementStep));
-    chart.setPatches(m_patches, QStringLiteral("Core"));
-    chart.setTargetCalibration(static_cast<eDeviceCalibrationStandard>(standard));
+    applyReferenceChart(chart, standard);
     return true;
 }
 
@@ -132,5 +161,28 @@ bool Cxf3MeasurementFile1_1::load(TestChartInfo& chart)
     const int selected = chart.selectedMeasurementCondition();
     if (selected >= 0)
         selectReferenceConditions(only(static_cast<eIlluminationMode>(selected)));
+    return true;
+}
+
+// Without the application's data-analysis model the reference is read but
+// the answer is false.
+bool Cxf3MeasurementFile1_1::load(ReferenceQASettingsModel* model)
+{
+    Quvx::IlluminationModeList conditions;
+    int standard = -1;
+    if (!readReference(model->referenceChart(), conditions, standard))
+        return false;
+    selectReferenceConditions(conditions);
+    WorkFlow* workflow = WorkFlow::currentInstance();
+    const int condition = workflow ? workflow->measurementCondition(ReferenceDataSet) : -1;
+    model->setSelectedReferenceCondition(condition);
+    DataAnalysisModel* analysis = DataAnalysisModel::applicationModel();
+    if (!analysis)
+        return false;
+    analysis->setSelectedMeasurementCondition(DataSetB, condition);
+    TestChartInfo* measured = printerMeasurementChart();
+    if (measured && analysis->printerQAInfo())
+        analysis->printerQAInfo()->controlWedgePatches = measured->patchesRef();
+    analysis->setMeasurementCalibration(standard);
     return true;
 }

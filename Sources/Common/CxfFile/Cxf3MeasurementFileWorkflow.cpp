@@ -6,6 +6,7 @@
 #include "Logger.h"
 #include "MeasurementModel.h"
 #include "PrintingOptionNames.h"
+#include "ReferenceQASettingsModel.h"
 #include "TestChartInfo.h"
 #include "WorkFlow.h"
 #include "WorkflowModel.h"
@@ -14,6 +15,40 @@ namespace {
 
 constexpr int MeasurementStep = 8;
 
+}
+
+namespace {
+
+bool holdsProofWedge(const TestChartInfo& chart)
+{
+    const ReferenceQASettingsModel* reference = ReferenceQASettingsModel::applicationModel();
+    return reference && reference->controlWedgeType() == ReferenceQASettingsModel::JapanColorProofWedgeType &&
+           chart.patchCount() == ReferenceQASettingsModel::WedgeChartPatchCount;
+}
+
+// Takes the wedge patches out of the copy's core patches, last first.
+void removeWedgePatches(TestChartInfo& copy, const Quvx::PatchList_t& patches)
+{
+    copy.setCorePatches(patches);
+    const QList<int>& positions = ReferenceQASettingsModel::wedgeIndexList();
+    for (auto it = positions.crbegin(); it != positions.crend(); ++it)
+        copy.removePatch(*it - 1, QStringLiteral("Core"));
+    copy.rebuildPatchList();
+}
+
+}
+
+bool Cxf3MeasurementFile::saveMeasurementFile(MeasurementModel* model, const QMap<QString, QString>&)
+{
+    return writeTestChart(*model->testChartInfo());
+}
+
+bool Cxf3MeasurementFile1_1::saveMeasurementFile(MeasurementModel* model, const QMap<QString, QString>& attributes)
+{
+    TestChartInfo copy(*model->testChartInfo());
+    if (holdsProofWedge(copy))
+        removeWedgePatches(copy, model->testChartInfo()->patchesRef());
+    return saveMeasurementsAndFile(copy, attributes);
 }
 
 bool Cxf3MeasurementFile::saveWorkflow(MeasurementModel*, QMap<QString, QString>&)

@@ -129,6 +129,16 @@ bool Cxf3OBCParametersFile::applyLoadedData(OBCParametersModel* model)
     return model->announceLoadedData();
 }
 
+bool Cxf3OBCParametersFile::saveOBCMeasurements(OBCParametersModel* model)
+{
+    return model->saveToFile(filePath());
+}
+
+bool Cxf3OBCParametersFile::saveOBCFile(OBCParametersModel* model)
+{
+    return saveOBCMeasurements(model);
+}
+
 // A document that fails half-way gives the chart back as it was; the OBC
 // record only gets the document's data once every part of it was read.
 bool Cxf3OBCParametersFile1_1::load(OBCParametersModel* model)
@@ -213,6 +223,16 @@ bool Cxf3OBCParametersFile1_1::saveOBCMeasurements(TestChartInfo& chart, OBCInfo
 bool Cxf3OBCParametersFile1_1::saveOBCFile(TestChartInfo& chart, OBCInfo& obc)
 {
     return saveOBCMeasurements(chart, obc) && saveFile();
+}
+
+bool Cxf3OBCParametersFile1_1::saveOBCMeasurements(OBCParametersModel* model)
+{
+    return saveOBCMeasurements(*model->testChartInfo(), *model->obcInfo());
+}
+
+bool Cxf3OBCParametersFile1_1::saveOBCFile(OBCParametersModel* model)
+{
+    return saveOBCMeasurements(model) && saveFile();
 }
 
 bool Cxf3OBCParametersFile1_1::loadGrayTargets(OBCInfo& obc)

@@ -34,6 +34,11 @@ public:
     // The document's patches, name, attributes and standard into the model's
     // chart, its gray patches and attributes into the model's OBC record.
     virtual bool applyLoadedData(OBCParametersModel* model);
+    // The model's own writer at the document's path.
+    virtual bool saveOBCMeasurements(OBCParametersModel* model);
+    // Version 1.0: saveOBCMeasurements alone, since the document's own
+    // stream holds nothing and would replace the file just written.
+    virtual bool saveOBCFile(OBCParametersModel* model);
 
     Quvx::PatchList_t& grayPatches() { return m_grayPatches; }
 
@@ -57,8 +62,11 @@ public:
     // The chart's measurements, the gray targets, the OBC attributes and the
     // gray measurements of each condition into the document.
     virtual bool saveOBCMeasurements(TestChartInfo& chart, OBCInfo& obc);
+    // The model's chart and OBC record into the document.
+    bool saveOBCMeasurements(OBCParametersModel* model) override;
     // saveOBCMeasurements, then the file.
     virtual bool saveOBCFile(TestChartInfo& chart, OBCInfo& obc);
+    bool saveOBCFile(OBCParametersModel* model) override;
     virtual bool loadGrayTargets(OBCInfo& obc);
     virtual bool loadOBCAttributes(OBCInfo& obc);
     // The M0 and M2 gray measurements into the gray patches, handed to obc.

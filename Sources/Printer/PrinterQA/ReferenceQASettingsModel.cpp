@@ -3,6 +3,9 @@
 #include "Logger.h"
 #include "MeasuredColorValue.h"
 #include "PatchVec.h"
+#include "PrinterQAInfo.h"
+
+ReferenceQASettingsModel* ReferenceQASettingsModel::s_applicationModel = nullptr;
 
 ReferenceQASettingsModel::ReferenceQASettingsModel(TestChartWrapper* chartWrapper, TestChartInfo* chart,
                                                    PrinterQAInfo* qaInfo, QObject* parent)
@@ -11,6 +14,24 @@ ReferenceQASettingsModel::ReferenceQASettingsModel(TestChartWrapper* chartWrappe
     , m_chart(chart)
     , m_qaInfo(qaInfo)
 {
+    s_applicationModel = this;
+}
+
+ReferenceQASettingsModel::~ReferenceQASettingsModel()
+{
+    if (s_applicationModel == this)
+        s_applicationModel = nullptr;
+}
+
+const QList<int>& ReferenceQASettingsModel::wedgeIndexList()
+{
+    static const QList<int> positions{1505, 1540, 1575, 1610, 1645};
+    return positions;
+}
+
+int ReferenceQASettingsModel::controlWedgeType() const
+{
+    return m_qaInfo ? m_qaInfo->controlWedgeType : -1;
 }
 
 namespace {

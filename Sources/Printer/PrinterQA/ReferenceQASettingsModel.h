@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Patch.h"
+#include "TestChartInfo.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 
 class PrinterQAInfo;
@@ -10,19 +12,40 @@ class TestChartInfo;
 class TestChartWrapper;
 
 // The printer QA reference step model; it keeps the printer QA choice.
+// The model made last is the application's model while it lives.
 class ReferenceQASettingsModel : public QObject
 {
     Q_OBJECT
 public:
     // The fewest wedge patches a reference can be checked with.
     static constexpr int MinimumWedgePatchCount = 46;
+    // "Japan Color Proof Equip/Operation Coated: Ostrel", whose measured
+    // charts of WedgeChartPatchCount patches hold the wedge patches too.
+    static constexpr int JapanColorProofWedgeType = 15;
+    static constexpr int WedgeChartPatchCount = 1679;
 
     ReferenceQASettingsModel(TestChartWrapper* chartWrapper, TestChartInfo* chart, PrinterQAInfo* qaInfo,
                              QObject* parent = nullptr);
+    ~ReferenceQASettingsModel() override;
+
+    // Null when there is none.
+    static ReferenceQASettingsModel* applicationModel() { return s_applicationModel; }
+    // The 1-based chart positions of the wedge patches, ascending.
+    static const QList<int>& wedgeIndexList();
+
+    // The printer QA record's control-wedge type; -1 without a record.
+    int controlWedgeType() const;
 
     TestChartWrapper* testChartWrapper() const { return m_chartWrapper; }
+    // The measured chart the reference is compared with.
     TestChartInfo* testChartInfo() const { return m_chart; }
     PrinterQAInfo* printerQAInfo() const { return m_qaInfo; }
+
+    // The reference read from a measurement document.
+    TestChartInfo& referenceChart() { return m_referenceChart; }
+    // The reference's measurement condition; -1 for none.
+    int selectedReferenceCondition() const { return m_selectedReferenceCondition; }
+    void setSelectedReferenceCondition(int condition) { m_selectedReferenceCondition = condition; }
 
     // True when every wedge patch not keyed in the hash has its CMYK target
     // among the reference's; each such wedge patch then takes copies of the
@@ -32,7 +55,11 @@ public:
                                     QHash<int, int>& mapping);
 
 private:
+    static ReferenceQASettingsModel* s_applicationModel;
+
     TestChartWrapper* m_chartWrapper;
     TestChartInfo* m_chart;
     PrinterQAInfo* m_qaInfo;
+    TestChartInfo m_referenceChart;
+    int m_selectedReferenceCondition = -1;
 };

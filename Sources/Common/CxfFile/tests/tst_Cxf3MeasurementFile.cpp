@@ -6,6 +6,8 @@
 #include "Exception.h"
 #include "MeasurementModel.h"
 #include "PatchVec.h"
+#include "PrinterQAInfo.h"
+#include "ReferenceQASettingsModel.h"
 #include "TestChartInfo.h"
 #include "TestEnvironment.h"
 #include "WorkflowModel.h"
@@ -66,6 +68,29 @@ bool saveWorkflowDocument(const QString& path, MeasurementModel& model, QMap<QSt
 {
     std::unique_ptr<Cxf3MeasurementFile> document(Cxf3MeasurementFile::create(path, true, CxfVersion1_1));
     return document && document->saveWorkflow(&model, attributes);
+}
+
+// A measured chart of count CMYK patches, each target its own.
+TestChartInfo numberedChart(int count)
+{
+    TestChartInfo chart;
+    chart.colorSpace = 1;
+    Quvx::PatchList_t patches;
+    for (int i = 0; i < count; ++i) {
+        Quvx::Patch patch;
+        patch.addTargetColor(new Quvx::CmykColorValue(QVector<double>{double(i % 100), double(i / 100), 0.0, 0.0}));
+        patch.addMeasuredColor(ILLUMINATION_M2, new Quvx::SpectralColorValue(spectrum(i), KOVA));
+        patches << patch;
+    }
+    chart.setPatches(patches, QStringLiteral("Core"));
+    chart.setMeasurementCalibration(KOVA, static_cast<eWorkflowType>(6));
+    return chart;
+}
+
+QVector<double> cmykTarget(const Quvx::Patch& patch)
+{
+    Quvx::ColorValue* target = nullptr;
+    return patch.targetColor(kQuvColorSpace_CMYK, target) ? target->coordinates() : QVector<double>();
 }
 
 bool loadWorkflowDocument(const QString& path, MeasurementModel& model, QMap<QString, QString>& attributes)
@@ -364,6 +389,49 @@ private slots:
         MeasurementModel model(&chart);
         QMap<QString, QString> attributes;
         QVERIFY(!saveWorkflowDocument(m_dir.filePath(QStringLiteral("missing/folder/a.rwxf")), model, attributes));
+    }
+
+    void measurementFileOfTheModel_data()
+    {
+        QTest::addColumn<int>("wedgeType");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("written");
+        QTest::newRow("proof wedge chart") << 15 << 1679 << 1674;
+        QTest::newRow("proof wedge, other count") << 15 << 1678 << 1678;
+        QTest::newRow("other wedge") << 14 << 1679 << 1679;
+        QTest::newRow("no reference model") << -2 << 1679 << 1679;
+    }
+
+    // The model's chart is written as it is, except a measured Japan Color
+    // proof chart, whose five wedge patches stay out; the chart keeps them.
+    void measurementFileOfTheModel()
+    {
+        QFETCH(int, wedgeType);
+        QFETCH(int, count);
+        QFETCH(int, written);
+        const QString path = m_dir.filePath(QStringLiteral("modell.mxf"));
+        TestChartInfo chart = numberedChart(count);
+        MeasurementModel model(&chart);
+        PrinterQAInfo qa;
+        qa.controlWedgeType = wedgeType;
+        std::unique_ptr<ReferenceQASettingsModel> reference(
+            wedgeType == -2 ? nullptr : new ReferenceQASettingsModel(nullptr, &chart, &qa));
+        {
+            std::unique_ptr<Cxf3MeasurementFile> document(Cxf3MeasurementFile::create(path, true, CxfVersion1_1));
+            QVERIFY(document->saveMeasurementFile(&model, {}));
+        }
+        QCOMPARE(chart.patchCount(), count);
+
+        Cxf3MeasurementFile1_1 document(stream0());
+        document.setFilePath(path);
+        Quvx::PatchList_t read;
+        QMap<QString, QString> attributes;
+        QVERIFY(document.readPatches(read, attributes));
+        QCOMPARE(read.size(), written);
+        QCOMPARE(cmykTarget(read.last()), cmykTarget(chart.patches().last()));
+        const int skipped = count - written;
+        QCOMPARE(cmykTarget(read[1504]), cmykTarget(chart.patches()[1504 + (skipped ? 1 : 0)]));
+        QCOMPARE(cmykTarget(read[1600]), cmykTarget(chart.patches()[1600 + (skipped ? 3 : 0)]));
     }
 
     void insertAttributesLetsTheGivenValuesWin()

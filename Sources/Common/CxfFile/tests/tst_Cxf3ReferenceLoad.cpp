@@ -1,9 +1,12 @@
 #include "Cxf3MeasurementFile.h"
 #include "CxfDocumentFixtures.h"
 #include "CxfMessages.h"
+#include "DataAnalysisModel.h"
 #include "MeasurementDocumentFixtures.h"
 #include "MeasurementModel.h"
 #include "PatchVec.h"
+#include "PrinterQAInfo.h"
+#include "ReferenceQASettingsModel.h"
 #include "TestChartInfo.h"
 #include "TestEnvironment.h"
 #include "WorkFlow.h"
@@ -90,35 +93,113 @@ private slots:
         QCOMPARE(printer.workflow().measurementCondition(1), int(ILLUMINATION_M2));
     }
 
-    void anchorRefusals_data()
+    void refusals_data()
     {
+        QTest::addColumn<bool>("anchor");
         QTest::addColumn<bool>("measured");
         QTest::addColumn<QString>("line");
-        QTest::newRow("no measurements") << false
-                                         << "Cxf3MeasurementFile1_1::load(): Did not find measurements.";
-        QTest::newRow("unknown standard")
-            << true << "Cxf3MeasurementFile1_1::load(): Reference measurements do not have a known calibration.";
+        const QString none = QStringLiteral("Cxf3MeasurementFile1_1::load(): Did not find measurements.");
+        const QString unknown =
+            QStringLiteral("Cxf3MeasurementFile1_1::load(): Reference measurements do not have a known calibration.");
+        QTest::newRow("anchor, no measurements") << true << false << none;
+        QTest::newRow("anchor, unknown standard") << true << true << unknown;
+        QTest::newRow("reference, no measurements") << false << false << none;
+        QTest::newRow("reference, unknown standard") << false << true << unknown;
     }
 
-    // A refused anchor leaves the printer measurements and the workflow alone.
-    void anchorRefusals()
+    // A refused anchor or reference leaves the printer measurements, the
+    // workflow and the data-analysis model alone.
+    void refusals()
     {
+        QFETCH(bool, anchor);
         QFETCH(bool, measured);
         QFETCH(QString, line);
         const QString path = m_dir.filePath(QStringLiteral("abgelehnt.mxf"));
         TestChartInfo written = measuredChart(3, CALIBRATION_STANDARD_UNKNOWN);
         QVERIFY(measured ? writeMeasurementDocument(path, CxfVersion1_1, written) : writeTargetsOnly(path, 3));
         PrinterMeasurements printer;
+        PrinterQAInfo qa;
+        DataAnalysisModel analysis(&printer.chart, &qa);
+        ReferenceQASettingsModel reference(nullptr, &printer.chart, &qa);
 
         LogCapture log;
-        TestChartInfo anchor;
-        QVERIFY(!openDocument(path)->load(anchor));
+        TestChartInfo chart;
+        QVERIFY(anchor ? !openDocument(path)->load(chart) : !openDocument(path)->load(&reference));
         QVERIFY(log.has(line));
+        QCOMPARE(reference.selectedReferenceCondition(), -1);
+        QCOMPARE(analysis.selectedMeasurementCondition(2), -1);
+        QVERIFY(qa.controlWedgePatches.isEmpty());
         QCOMPARE(int(printer.chart.measurementCalibration), int(PELD));
         QCOMPARE(int(printer.chart.targetCalibration), int(PELD));
         QCOMPARE(spectralStandard(printer.chart.patches()[1], ILLUMINATION_M2), int(PELD));
         QVERIFY(printer.workflow().illuminationModes(1).isEmpty());
         QCOMPARE(printer.workflow().measurementCondition(1), -1);
+    }
+
+    void referenceModelTakesTheDocument_data()
+    {
+        QTest::addColumn<bool>("analysed");
+        QTest::newRow("with data-analysis model") << true;
+        QTest::newRow("without: read, but false") << false;
+    }
+
+    // The reference chart gets the document, the printer measurements its
+    // standard, the reference set its conditions; the data-analysis model
+    // takes the first condition for set B and the converted measurements.
+    void referenceModelTakesTheDocument()
+    {
+        QFETCH(bool, analysed);
+        const QString path = m_dir.filePath(QStringLiteral("Referenz ä.mxf"));
+        TestChartInfo written = measuredChart(5, KOVA);
+        written.setTitle(QStringLiteral("Referenzkarte"));
+        QVERIFY(writeMeasurementDocument(path, CxfVersion1_1, written));
+        PrinterMeasurements printer;
+        PrinterQAInfo qa;
+        std::unique_ptr<DataAnalysisModel> analysis(analysed ? new DataAnalysisModel(&printer.chart, &qa) : nullptr);
+        ReferenceQASettingsModel model(nullptr, &printer.chart, &qa);
+
+        QCOMPARE(openDocument(path)->load(&model), analysed);
+
+        TestChartInfo& reference = model.referenceChart();
+        QCOMPARE(reference.title(), QStringLiteral("Referenzkarte"));
+        QCOMPARE(reference.patchCount(), 5);
+        QCOMPARE(int(reference.targetCalibration), int(KOVA));
+        QCOMPARE(int(printer.chart.targetCalibration), int(KOVA));
+        QCOMPARE(spectralStandard(printer.chart.patches()[2], ILLUMINATION_M0), int(KOVA));
+        QCOMPARE(printer.workflow().illuminationModes(1),
+                 Quvx::IlluminationModeList() << ILLUMINATION_M0 << ILLUMINATION_M2);
+        QCOMPARE(printer.workflow().measurementCondition(1), int(ILLUMINATION_M0));
+        QCOMPARE(model.selectedReferenceCondition(), int(ILLUMINATION_M0));
+        if (!analysed)
+            return;
+        QCOMPARE(analysis->selectedMeasurementCondition(2), int(ILLUMINATION_M0));
+        QCOMPARE(qa.controlWedgePatches.size(), 4);
+        QCOMPARE(spectralStandard(qa.controlWedgePatches[3], ILLUMINATION_M2), int(KOVA));
+        QCOMPARE(int(printer.chart.measurementCalibration), int(KOVA));
+    }
+
+    // Version 1.0: the reference chart and the analysis model's conditions
+    // (M2 for B, the measured chart's for A).
+    void referenceOfVersion1_0()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("altreferenz.mxf"));
+        TestChartInfo written = measuredChart(3, KOVA);
+        written.setTitle(QStringLiteral("Altreferenz"));
+        QVERIFY(writeMeasurementDocument(path, CxfVersion1_0, written));
+        PrinterMeasurements printer;
+        printer.chart.setSelectedMeasurementCondition(ILLUMINATION_M0);
+        PrinterQAInfo qa;
+        DataAnalysisModel analysis(&printer.chart, &qa);
+        ReferenceQASettingsModel model(nullptr, &printer.chart, &qa);
+
+        QVERIFY(openDocument(path)->load(&model));
+        QCOMPARE(model.referenceChart().title(), QStringLiteral("Altreferenz"));
+        QCOMPARE(model.referenceChart().patchCount(), 3);
+        QVERIFY(closeValues(spectralValues(model.referenceChart().patches()[1], ILLUMINATION_M2),
+                            spectralValues(written.patches()[1], ILLUMINATION_M2)));
+        QCOMPARE(analysis.selectedMeasurementCondition(2), int(ILLUMINATION_M2));
+        QCOMPARE(analysis.selectedMeasurementCondition(1), int(ILLUMINATION_M0));
+        QCOMPARE(int(model.referenceChart().targetCalibration), int(printer.chart.targetCalibration));
     }
 
     // Version 1.0: only the standard and the workflow's M2; no patches.

@@ -189,6 +189,39 @@ private slots:
         QVERIFY(loaded.model.isGrayChartComputed());
     }
 
+    void documentSavesTheModels_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("1.0") << int(CxfVersion1_0);
+        QTest::newRow("1.1") << int(CxfVersion1_1);
+    }
+
+    // Saving through the document gives a file of its version that loads
+    // back; version 1.0 keeps the model's file rather than overwriting it
+    // with the document's own empty stream.
+    void documentSavesTheModels()
+    {
+        QFETCH(int, version);
+        const QString path = m_dir.filePath(QStringLiteral("gespeichert %1.oxf").arg(version));
+        OBCModels saved;
+        saved.chart = obcChart(4, {ILLUMINATION_M0, ILLUMINATION_M2});
+        fillGrayChart(saved.obc);
+        {
+            std::unique_ptr<Cxf3OBCParametersFile> document(Cxf3OBCParametersFile::create(path, version));
+            QVERIFY(document->saveOBCFile(&saved.model));
+        }
+        OBCModels loaded;
+        int read = 0;
+        std::unique_ptr<Cxf3OBCParametersFile> document(Cxf3OBCParametersFile::open(path, read));
+        QCOMPARE(read, version);
+        QVERIFY(document->load(&loaded.model));
+        QCOMPARE(loaded.chart.patchCount(), 4);
+        QCOMPARE(loaded.obc.patches().size(), 4);
+        QVERIFY(closeValues(spectralValues(loaded.obc.patches()[3], ILLUMINATION_M2),
+                            spectralValues(saved.obc.patches()[3], ILLUMINATION_M2)));
+        QCOMPARE(loaded.obc.n8Index(), 0);
+    }
+
     void modelFileNeedsAWritablePath()
     {
         OBCModels models;
