@@ -5,6 +5,13 @@
 #include <mutex>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#endif
+
 namespace Quvx {
 
 namespace {
@@ -52,6 +59,8 @@ public:
             slab->unused += stride;
             *reinterpret_cast<Slab**>(block + stride - TRAILER_SIZE) = slab;
         }
+        // Under AddressSanitizer a released block stays unreadable until handed out again.
+        ASAN_UNPOISON_MEMORY_REGION(block, stride - TRAILER_SIZE);
         ++slab->used;
         if (!slab->freeBlocks && slab->unused + stride > slab->end)
             unlist(slab);
@@ -65,6 +74,7 @@ public:
         auto* freed = static_cast<FreeBlock*>(block);
         freed->next = slab->freeBlocks;
         slab->freeBlocks = freed;
+        ASAN_POISON_MEMORY_REGION(freed + 1, stride - TRAILER_SIZE - sizeof(FreeBlock));
         if (--slab->used == 0) {
             if (slab->hasRoomListed)
                 unlist(slab);
@@ -100,6 +110,7 @@ private:
             m_spare = slab;
             return;
         }
+        ASAN_UNPOISON_MEMORY_REGION(slab, ObjectPool::SLAB_SIZE);
         slab->~Slab();
         std::free(slab);
         g_heldBytes -= ObjectPool::SLAB_SIZE;
