@@ -17,6 +17,10 @@ public:
     // Construction in place, as containers do, stays available.
     static void* operator new(std::size_t, void* where) noexcept { return where; }
     static void operator delete(void*, void*) noexcept {}
+
+protected:
+    // Never deleted as a PooledObject: its size is not the object's.
+    ~PooledObject() = default;
 };
 
 }
