@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ColorValueTypes.h"
+#include "PooledObject.h"
 
 #include <QColor>
 #include <QMap>
@@ -29,7 +30,7 @@ class YxyColorValue;
 // the value's own data; the engine colour is made from them whenever one is
 // asked for. Failures are logged on colour-tools stream 0 and reported by a
 // false or null answer; the value then stays as it was.
-class ColorValue : public QObject
+class ColorValue : public QObject, public PooledObject
 {
 public:
     // What a coordinate accessor answers for a coordinate the value lacks.

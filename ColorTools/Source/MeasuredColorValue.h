@@ -2,6 +2,7 @@
 
 #include "Color.h"
 #include "ColorChoiceTypes.h"
+#include "PooledObject.h"
 
 #include <QMap>
 #include <QObject>
@@ -24,7 +25,7 @@ class XYZColorValue;
 
 // The colour values measured under one measurement condition, with the lux
 // and colour temperature of the measurement. Owns its values.
-class MeasuredColorValue : public QObject
+class MeasuredColorValue : public QObject, public PooledObject
 {
 public:
     // The "undefined" mark of lux and colour temperature.

@@ -4,6 +4,7 @@
 #include "IlluminationModeList.h"
 #include "MeasuredColor.h"
 #include "PatchLocation.h"
+#include "PooledObject.h"
 
 #include <QList>
 #include <QObject>
@@ -13,7 +14,7 @@ namespace Quvx {
 // One field of a chart: its target colour, its measured colours (one per
 // measurement condition) and its location. Every value it holds points back
 // to it; copies are deep and point to the copy.
-class Patch : public QObject
+class Patch : public QObject, public PooledObject
 {
     Q_OBJECT
 public:
