@@ -308,6 +308,12 @@ void WorkFlow::deactivate()
 {
 }
 
+void WorkFlow::setDataSetLabels(const QString& labelA, const QString& labelB)
+{
+    m_labelA = labelA;
+    m_labelB = labelB;
+}
+
 void WorkFlow::setIlluminationModes(int dataSet, const Quvx::IlluminationModeList& modes)
 {
     m_conditionChoices.insert(dataSet, modes);

@@ -113,6 +113,9 @@ public:
 signals:
     void sgUpdateIllumination(eIlluminationMode selected);
 
+protected:
+    void setDataSetLabels(const QString& labelA, const QString& labelB);
+
 private slots:
     void onUnblockMconditionDialog();
 
