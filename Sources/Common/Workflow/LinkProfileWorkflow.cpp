@@ -67,8 +67,7 @@ void LinkProfileWorkflow::activate()
     setDataSetLabels(tr("Source"), tr("Destination"));
     std::unique_ptr<Cxf3LinkProfileSettingsFile> lastSettings(
         Cxf3LinkProfileSettingsFile::create(lastSettingsPath(), CxfVersion1_1));
-    if (QFileInfo::exists(lastSettingsPath()))
-        lastSettings->loadProfileSettings(*this, false);
+    lastSettings->loadProfileSettings(*this, false);
     emit sgClearLinkProfileResults();
     emit sgUpdateMetaInfoSource(QString());
     emit sgUpdateMetaInfoDestination(QString());
