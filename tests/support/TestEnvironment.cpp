@@ -34,6 +34,8 @@ bool prepareEnvironment()
     setFolder("XDG_STATE_HOME", home + QStringLiteral("/.local/state"));
     setFolder("XDG_CACHE_HOME", home + QStringLiteral("/.cache"));
     setFolder("XDG_RUNTIME_DIR", home + QStringLiteral("/.run"));
+    // Files the program keeps in the temporary folder stay the test's own.
+    setFolder("TMPDIR", home + QStringLiteral("/tmp"));
     QFile::setPermissions(home + QStringLiteral("/.run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     if (qEnvironmentVariableIsSet("PALIMOR_NEEDS_X11")) {

@@ -4,6 +4,7 @@
 #include "DisplaySelector.h"
 #include "DisplayWorkflow.h"
 #include "MarendoCustomization.h"
+#include "LinkProfileWorkflow.h"
 #include "MeasurePrintChartWorkflow.h"
 #include "MeasureReferenceChartWorkflow.h"
 
@@ -73,6 +74,8 @@ WorkFlow* Customization::createWorkflow(eWorkflowType type)
         return new MeasurePrintChartWorkflow(type);
     case eWorkflowType::MeasureReferenceChart:
         return new MeasureReferenceChartWorkflow(type);
+    case eWorkflowType::DeviceLinkProfile:
+        return new LinkProfileWorkflow(type);
     default:
         return new WorkFlow(type);
     }

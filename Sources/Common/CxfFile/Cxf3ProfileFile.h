@@ -25,6 +25,9 @@ public:
                              QuvProgressControlRef progress, KZRStatus& status);
     virtual bool profileColorSpace(QuvColorSpace& colorSpace);
     virtual bool hasCxfData() { return true; }
+    // Whether the job carries this program's printer-profile parameters:
+    // true for its own jobs, false for an outside profile.
+    virtual bool containsProfileParameters() { return hasCxfData(); }
     virtual bool openProfile(const QString& path, const QString& cxfText);
 
     // The chart from the colours the engine samples from the profile's AToB

@@ -1,8 +1,23 @@
 #include "LinkProfileWorkflow.h"
 
+#include "Customization.h"
+#include "Cxf3LinkProfileFile.h"
 #include "Cxf3LinkProfileSettingsFile.h"
+#include "Cxf3ProfileFile.h"
+#include "CxfWrapper.h"
+#include "Exception.h"
 #include "Logger.h"
+#include "OverrideCursor.h"
+#include "PatchVec.h"
+#include "ProfileSettingsInfo.h"
+#include "QuartzelSDKWrapper.h"
+#include "WorkflowModel.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -24,6 +39,15 @@ int inkLimitOfSpace(int code)
     return code == 29 || code <= 9 ? 400 : code * 100 - 800;
 }
 
+// Printer profiles only: RGB 4, CMYK 8, CMYK with one to four extra inks 16 to 128.
+bool isPrinterProfileKind(int kind)
+{
+    return kind >= 4 && kind <= 128;
+}
+
+constexpr int CancelledStatus = 53;
+constexpr int MissingProfileDelay = 1000;
+
 }
 
 LinkProfileWorkflow::LinkProfileWorkflow(eWorkflowType type)
@@ -32,6 +56,38 @@ LinkProfileWorkflow::LinkProfileWorkflow(eWorkflowType type)
 }
 
 LinkProfileWorkflow::~LinkProfileWorkflow() = default;
+
+QString LinkProfileWorkflow::lastSettingsPath()
+{
+    return QDir::tempPath() + QLatin1Char('/') + QStringLiteral("lastSettings.lsxf");
+}
+
+void LinkProfileWorkflow::activate()
+{
+    setDataSetLabels(tr("Source"), tr("Destination"));
+    std::unique_ptr<Cxf3LinkProfileSettingsFile> lastSettings(
+        Cxf3LinkProfileSettingsFile::create(lastSettingsPath(), CxfVersion1_1));
+    lastSettings->loadProfileSettings(*this, false);
+    emit sgClearLinkProfileResults();
+    emit sgUpdateMetaInfoSource(QString());
+    emit sgUpdateMetaInfoDestination(QString());
+    emit sgWorkflowStepSetGreen(eWorkflowStep::SelectSourceProfile, false);
+    emit sgWorkflowStepSetGreen(eWorkflowStep::SelectDestinationProfile, false);
+}
+
+void LinkProfileWorkflow::deactivate()
+{
+    saveLastSettings();
+    WorkFlow::deactivate();
+}
+
+void LinkProfileWorkflow::saveLastSettings()
+{
+    std::unique_ptr<Cxf3LinkProfileSettingsFile> lastSettings(
+        Cxf3LinkProfileSettingsFile::create(lastSettingsPath(), CxfVersion1_1));
+    if (lastSettings->saveProfileSettings(*this, false))
+        lastSettings->saveFile();
+}
 
 Logger* LinkProfileWorkflow::linkLog()
 {
@@ -54,6 +110,185 @@ bool LinkProfileWorkflow::saveWorkflow(const QString& path, AttributeMap& /*attr
     if (!document || !document->saveProfileSettings(*this, true))
         return false;
     return document->saveFile();
+}
+
+bool LinkProfileWorkflow::loadWorkflow(const QString& path, AttributeMap& attributes)
+{
+    std::unique_ptr<Cxf3LinkProfileSettingsFile> document(Cxf3LinkProfileSettingsFile::create(path, CxfVersion1_1));
+    if (!document)
+        return false;
+    const bool read = document->loadProfileSettings(*this, true);
+    const bool loaded = read && loadProfile(0, m_settings.sourceProfilePath)
+        && loadProfile(1, m_settings.destinationProfilePath);
+    setProfileColorSpace(0, m_settings.sourceColorSpace);
+    setProfileColorSpace(1, m_settings.destinationColorSpace);
+    // A document that could not be read names no profiles to look for.
+    const bool profileMissing = !QFileInfo::exists(m_settings.sourceProfilePath)
+        || !QFileInfo::exists(m_settings.destinationProfilePath);
+    if (read && profileMissing)
+        QTimer::singleShot(MissingProfileDelay, this, &LinkProfileWorkflow::onProfileMissing);
+    m_settings.toAttributeMap(attributes);
+    return loaded;
+}
+
+bool LinkProfileWorkflow::loadProfile(int index, const QString& path)
+{
+    if (!side(index) || !isPrinterProfileKind(QuartzelSDKWrapper::instance()->getProfileType(path)))
+        return false;
+    OverrideCursor wait(Qt::WaitCursor);
+    int version = 0;
+    std::unique_ptr<Cxf3ProfileFile> job(Cxf3ProfileFile::openFromProfile(path, version));
+    if (!job) {
+        showCriticalMessage(tr("Unsupported profile type.\n\n%1").arg(path));
+        return false;
+    }
+    TestChartInfo chart;
+    if (!job->load(chart, WorkflowModel::getWorkflowType())) {
+        showCriticalMessage(tr("Error loading data from profile.\n\n%1").arg(path));
+        return false;
+    }
+    QuvColorSpace colorSpace = kQuvColorSpace_None;
+    if (!job->profileColorSpace(colorSpace)) {
+        showCriticalMessage(tr("Error reading colorspace.\n\n%1").arg(path));
+        return false;
+    }
+    Quvx::IlluminationModeList conditions;
+    if (!Quvx::PatchVec(chart.patchesRef()).getMeasurementConditions(conditions) || conditions.isEmpty()) {
+        showCriticalMessage(QStringLiteral("Cannot load this profile. No measurements found."));
+        return false;
+    }
+    setProfilePath(index, path);
+    setProfileColorSpace(index, colorSpace);
+    setProfileChartInfo(index, chart);
+    setMeasurementCalibration(index, static_cast<int>(chart.measurementCalibration));
+    const int dataSet = dataSetOfProfile(index);
+    setIlluminationModes(dataSet, conditions);
+    removeIlluminationModes(dataSet);
+    const bool carriesParameters = readProfileParameters(index, path, job->containsProfileParameters());
+    setMeasurementCondition(dataSet, static_cast<eIlluminationMode>(chosenCondition(chart)));
+    setProfileParametersPresent(index, carriesParameters);
+    emit sgUpdateView();
+    emit sgClearLinkProfileResults();
+    return true;
+}
+
+// Takes saturation and contrast from this program's own printer profiles;
+// answers whether the profile carries its parameters.
+bool LinkProfileWorkflow::readProfileParameters(int index, const QString& path, bool carriesParameters)
+{
+    const QString text = CxfWrapper::getInstance()->getCxfFromProfile(path);
+    if (!carriesParameters || text.isEmpty())
+        return carriesParameters;
+    ProfileSettingsInfo parameters;
+    if (!CxfWrapper::getInstance()->deSerializeProfileSettingsFromCxf(text, parameters, false)) {
+        showCriticalMessage(QStringLiteral("Cannot read printer profile parameters"));
+        return carriesParameters;
+    }
+    setSaturation(index, parameters.saturation());
+    setContrast(index, parameters.contrast());
+    return carriesParameters;
+}
+
+// The last of M0, M1, M2 measured on the first patch, unless the chart's own
+// choice is among them.
+int LinkProfileWorkflow::chosenCondition(TestChartInfo& chart)
+{
+    QList<int> measured;
+    Quvx::Patch first = chart.patchesRef().first();
+    for (int condition : {int(ILLUMINATION_M0), int(ILLUMINATION_M1), int(ILLUMINATION_M2)}) {
+        Quvx::MeasuredColorValue* value = nullptr;
+        if (first.measuredColor(static_cast<eIlluminationMode>(condition), value))
+            measured << condition;
+    }
+    if (measured.contains(chart.selectedMeasurementCondition()))
+        return chart.selectedMeasurementCondition();
+    return measured.isEmpty() ? -1 : measured.last();
+}
+
+bool LinkProfileWorkflow::createProfile(int& status)
+{
+    linkLog()->info(QStringLiteral("START profile creation in createDeviceLinkProfile()"));
+    status = 1;
+    bool result = false;
+    std::unique_ptr<Cxf3LinkProfileFile1_1> job;
+    try {
+        renewProgressControl();
+        job.reset(new Cxf3LinkProfileFile1_1(Cxf3LinkProfileFile::documentLogStream()));
+        KZRStatus engineStatus = status;
+        result = job->createLinkProfile(m_profileModel.tempProfilePath(), measurementCondition(0),
+                                        measurementCondition(1), engineStatus, m_progress);
+        status = engineStatus;
+        releaseProgressControl();
+        if (status == CancelledStatus) {
+            linkLog()->info(QStringLiteral("Device link profile build canceled."));
+            result = false;
+        } else if (status != 0) {
+            throw Exception(QStringLiteral("%1 -> error creating device link profile. Error Code: %2")
+                                .arg(LOG_LOCATION)
+                                .arg(status));
+        }
+    } catch (const std::exception& error) {
+        linkLog()->info(QString::fromStdString(error.what()));
+        result = false;
+    } catch (...) {
+        linkLog()->error(LOG_LOCATION, QStringLiteral("Unknown Error createProfile"));
+        result = false;
+    }
+    job.reset();
+    linkLog()->info(QStringLiteral("Done with LinkProfileWorkflow::createProfile()"));
+    return result;
+}
+
+// Stops and drops the control of an earlier build, then makes a fresh one.
+void LinkProfileWorkflow::renewProgressControl()
+{
+    KZRStatus status = KZR_SUCCESS;
+    if (m_progress) {
+        QuvProgressControlStopProcess(m_progress, &status);
+        if (status != KZR_SUCCESS)
+            throw Exception(QStringLiteral("%1 -> Failed calling QuvProgressControlStopProcess()").arg(LOG_LOCATION));
+        releaseProgressControl();
+    }
+    m_progress = QuvProgressControlObjectCreate(100, &status);
+    m_progressFloor = 0;
+    if (!m_progress || status != KZR_SUCCESS)
+        throw Exception(QStringLiteral("%1 -> Failed to create progress control. Error Code: %2")
+                            .arg(LOG_LOCATION)
+                            .arg(status));
+}
+
+void LinkProfileWorkflow::releaseProgressControl()
+{
+    QuvProgressControlRef control = m_progress;
+    m_progress = nullptr;
+    if (control)
+        QuvProgressControlObjectRelease(control);
+}
+
+void LinkProfileWorkflow::cancelProfileCreation()
+{
+    QuartzelSDKWrapper::cancelProfileBuild(m_progress);
+}
+
+void LinkProfileWorkflow::onProfileTimeout()
+{
+    const int value = QuartzelSDKWrapper::progressOf(m_progress, m_progressFloor);
+    if (value < 0)
+        return;
+    emit sgUpdateProgressValue(value);
+    emit sgUpdateMetaInfo(QStringLiteral("%1%").arg(value));
+}
+
+void LinkProfileWorkflow::onProfileMissing()
+{
+    QString message;
+    if (!QFileInfo::exists(m_settings.sourceProfilePath))
+        message += tr("Source Profile not found: %1\n\n").arg(m_settings.sourceProfilePath);
+    if (!QFileInfo::exists(m_settings.destinationProfilePath))
+        message += tr("Destination Profile not found: %1").arg(m_settings.destinationProfilePath);
+    QApplication::restoreOverrideCursor();
+    QMessageBox::information(QApplication::activeWindow(), Customization::getInstance()->applicationName(), message,
+                             QMessageBox::Ok);
 }
 
 void LinkProfileWorkflow::setMeasurementCondition(int dataSet, eIlluminationMode condition)

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "LinkProfileModel.h"
 #include "LinkProfileSettingsData.h"
+#include "LinkProfileSettingsModel.h"
 #include "TestChartInfo.h"
 #include "WorkFlow.h"
+
+#include <Quartzel.h>
 
 class Logger;
 
@@ -19,8 +23,32 @@ public:
     void setCurrentStep(eWorkflowStep step) override;
     // Writes the workflow document; the attribute map is not used.
     bool saveWorkflow(const QString& path, AttributeMap& attributes) override;
+    // Reads the document and loads both profiles; the profile part of the
+    // settings goes into attributes. Missing profile files are reported a
+    // second later.
+    bool loadWorkflow(const QString& path, AttributeMap& attributes) override;
+    // Labels, last settings and cleared step marks.
+    void activate() override;
+    // Keeps the settings for the next device-link workflow.
+    void deactivate() override;
     void setMeasurementCondition(int dataSet, eIlluminationMode condition) override;
     virtual eWorkflowStep currentStep() const;
+
+    // The file of the last used settings in the temporary folder.
+    static QString lastSettingsPath();
+    void saveLastSettings();
+
+    LinkProfileSettingsModel& settingsModel() { return m_settingsModel; }
+    LinkProfileModel& profileModel() { return m_profileModel; }
+
+    // Reads a printer profile with its embedded chart into a side; other
+    // kinds of profile are refused without a message.
+    bool loadProfile(int index, const QString& path);
+
+    // Builds the link into the profile model's temporary file; runs on the
+    // profile thread. A cancelled build gives false and status 53.
+    bool createProfile(int& status);
+    void cancelProfileCreation();
 
     // Per profile: 0 source, 1 destination; other indices are ignored.
     const QString& profilePath(int index) const;
@@ -71,6 +99,19 @@ public:
     void readProfileAttributes(const AttributeMap& attributes) { m_settings.fromAttributeMap(attributes); }
     void readSettingsAttributes(const AttributeMap& attributes) { m_settings.settingsFromAttributeMap(attributes); }
 
+signals:
+    void sgUpdateProgressValue(int value);
+    void sgUpdateMetaInfo(QString text);
+    void sgUpdateMetaInfoSource(QString text);
+    void sgUpdateMetaInfoDestination(QString text);
+    void sgWorkflowStepSetGreen(eWorkflowStep step, bool setGreen);
+    void sgUpdateView();
+    void sgClearLinkProfileResults();
+
+private slots:
+    void onProfileTimeout();
+    void onProfileMissing();
+
 private:
     static constexpr int RgbSpace = 5;
     static constexpr int NoSpace = 29;
@@ -93,7 +134,15 @@ private:
     template <class T>
     void setColorValue(int color, T LinkProfileSettingsData::ColorSettings::*field, T value);
     static Logger* linkLog();
+    bool readProfileParameters(int index, const QString& path, bool carriesParameters);
+    static int chosenCondition(TestChartInfo& chart);
+    void renewProgressControl();
+    void releaseProgressControl();
 
+    LinkProfileSettingsModel m_settingsModel;
+    LinkProfileModel m_profileModel;
     LinkProfileSettingsData m_settings;
     ProfileSide m_sides[2];
+    QuvProgressControlRef m_progress = nullptr;
+    int m_progressFloor = 0;
 };

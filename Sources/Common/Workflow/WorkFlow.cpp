@@ -3,6 +3,7 @@
 #include "Customization.h"
 #include "DisplayWorkflow.h"
 #include "Exception.h"
+#include "LinkProfileWorkflow.h"
 #include "Logger.h"
 #include "MeasurementConditionNames.h"
 #include "MeasurePrintChartWorkflow.h"
@@ -107,6 +108,14 @@ WorkFlow* WorkFlow::getInstance()
     if (!s_current)
         throw Exception(QStringLiteral("[%1] WorkFlow::getInstance: No WorkFlow object.").arg(LOG_LOCATION));
     return s_current;
+}
+
+LinkProfileWorkflow* WorkFlow::getLinkProfileWorkflow()
+{
+    auto* link = qobject_cast<LinkProfileWorkflow*>(s_current);
+    if (!link)
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("LinkProfileWorkflow error."));
+    return link;
 }
 
 DisplayWorkflow* WorkFlow::getDisplayWorkflow()
@@ -297,6 +306,12 @@ void WorkFlow::activate()
 
 void WorkFlow::deactivate()
 {
+}
+
+void WorkFlow::setDataSetLabels(const QString& labelA, const QString& labelB)
+{
+    m_labelA = labelA;
+    m_labelB = labelB;
 }
 
 void WorkFlow::setIlluminationModes(int dataSet, const Quvx::IlluminationModeList& modes)

@@ -13,6 +13,7 @@ Q_DECLARE_METATYPE(eIlluminationMode)
 
 class DisplayWorkflow;
 class IccProfileModel;
+class LinkProfileWorkflow;
 class MeasurePrintChartWorkflow;
 class MeasurementModel;
 class QGraphicsScene;
@@ -48,6 +49,9 @@ public:
     static DisplayWorkflow* getDisplayWorkflow();
     // The current workflow as chart-measuring workflow; null otherwise.
     static MeasurePrintChartWorkflow* getMeasurePrintChartWorkflow();
+    // The current workflow as device-link workflow; null (and a main-log
+    // error line) otherwise.
+    static LinkProfileWorkflow* getLinkProfileWorkflow();
 
     // Models the main window makes once and the workflow objects hand out.
     static void setSharedMeasurementModel(MeasurementModel* model);
@@ -108,6 +112,9 @@ public:
 
 signals:
     void sgUpdateIllumination(eIlluminationMode selected);
+
+protected:
+    void setDataSetLabels(const QString& labelA, const QString& labelB);
 
 private slots:
     void onUnblockMconditionDialog();

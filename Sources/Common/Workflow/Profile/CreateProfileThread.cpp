@@ -1,5 +1,6 @@
 #include "CreateProfileThread.h"
 
+#include "LinkProfileWorkflow.h"
 #include "TestChartInfo.h"
 #include "WorkFlow.h"
 #include "WorkflowModel.h"
@@ -64,7 +65,7 @@ void CreateProfileThread::startScannerProfile(const QString& outputPath)
     start();
 }
 
-void CreateProfileThread::startLinkProfile(LinkProfileSettingsData* settings, const QString& outputPath)
+void CreateProfileThread::startLinkProfile(const LinkProfileSettingsData* settings, const QString& outputPath)
 {
     m_linkSettings = settings;
     m_outputPath = outputPath;
@@ -100,6 +101,9 @@ void CreateProfileThread::run()
                                                   static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()), status);
     } else if (type == 8) {
         result = s_engine->createOBCPrinterProfile(m_outputPath, m_chart, m_settings, m_lighting, m_obc, status);
+    } else if (type == 20) {
+        LinkProfileWorkflow* link = WorkFlow::getLinkProfileWorkflow();
+        result = link && link->createProfile(status);
     } else if (type == 16 || type == 17) {
         // Scanner profiles are built by the scanner workflow object, which
         // this program does not have yet: no current workflow qualifies.

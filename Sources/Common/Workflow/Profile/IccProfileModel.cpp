@@ -5,6 +5,7 @@
 #include "GamutBoundary.h"
 #include "IDisplayCalibrationState.h"
 #include "LabColorValue.h"
+#include "LinkProfileWorkflow.h"
 #include "Logger.h"
 #include "MeasuredColorValue.h"
 #include "Utilities.h"
@@ -345,10 +346,15 @@ void IccProfileModel::loadProfile(const QString& path)
 
 void IccProfileModel::cancelProfileCreation()
 {
+    const int type = currentType();
+    if (type == static_cast<int>(eWorkflowType::DeviceLinkProfile)) {
+        if (auto* link = qobject_cast<LinkProfileWorkflow*>(WorkFlow::currentInstance()))
+            link->cancelProfileCreation();
+        return;
+    }
     IProfileBuildEngine* engine = CreateProfileThread::engine();
     if (!engine)
         return;
-    const int type = currentType();
     if (type == 5 || type == 6 || type == 8)
         engine->cancelProfileBuild();
     else if (type == 7)

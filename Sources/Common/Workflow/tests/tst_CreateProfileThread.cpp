@@ -1,10 +1,13 @@
 #include "CreateProfileThread.h"
 #include "FakeProfileEngine.h"
+#include "LinkProfileSettingsData.h"
+#include "LogText.h"
 #include "TestChartInfo.h"
 #include "TestEnvironment.h"
 #include "WorkFlow.h"
 #include "WorkflowModel.h"
 
+#include <QFile>
 #include <QSignalSpy>
 
 namespace {
@@ -170,6 +173,20 @@ private slots:
             QTRY_COMPARE(finished.size(), 1);
             QCOMPARE(finished.first().first().toBool(), false);
             thread.wait();
+        }
+        {
+            // A device-link build needs the device-link workflow as the current one.
+            WorkFlow::createInstance(eWorkflowType::PrinterProfilePro);
+            QFile::remove(m_output);
+            LinkProfileSettingsData settings;
+            CreateProfileThread thread(eWorkflowType::DeviceLinkProfile);
+            QSignalSpy finished(&thread, &CreateProfileThread::sgProfilingThreadFinished);
+            thread.startLinkProfile(&settings, m_output);
+            QTRY_COMPARE(finished.size(), 1);
+            QCOMPARE(finished.first().first().toBool(), false);
+            thread.wait();
+            QVERIFY(PalimorTest::mainLogText().contains(QStringLiteral("LinkProfileWorkflow error.")));
+            QVERIFY(!QFile::exists(m_output));
         }
         CreateProfileThread::setEngine(nullptr);
         TestChartInfo chart;
