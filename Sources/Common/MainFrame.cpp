@@ -5,6 +5,7 @@
 #include "CreateProfileWorkflowModel.h"
 #include "Customization.h"
 #include "Cxf3PatchSetFile.h"
+#include "DataAnalysisModel.h"
 #include "DisplayModelFactory.h"
 #include "DisplayWorkflowModel.h"
 #include "LandingPage.h"
@@ -12,7 +13,9 @@
 #include "LogStream.h"
 #include "Logger.h"
 #include "ModelFactory.h"
+#include "MeasurementModel.h"
 #include "PalimorSettings.h"
+#include "ReferenceQASettingsModel.h"
 #include "SlidingStackedWidget.h"
 #include "Utilities.h"
 #include "WorkFlow.h"
@@ -97,6 +100,9 @@ MainFrame::~MainFrame()
 {
     Cxf3PatchSetFile::setWorkflowAttributesHandler(nullptr);
     if (m_modelFactory) {
+        // Both unregister themselves as the application's models.
+        delete m_dataAnalysisModel;
+        m_modelFactory->deleteModel(m_referenceQASettingsModel);
         WorkFlow::setSharedMeasurementModel(nullptr);
         m_modelFactory->deleteModel(m_profileWorkflowModel);
     }
@@ -137,8 +143,12 @@ void MainFrame::createPrinterModels()
 {
     if (!m_modelFactory)
         return;
-    WorkFlow::setSharedMeasurementModel(m_modelFactory->measurementModel());
+    MeasurementModel* measurementModel = m_modelFactory->measurementModel();
+    WorkFlow::setSharedMeasurementModel(measurementModel);
     m_profileWorkflowModel = m_modelFactory->createProfileWorkflowModel();
+    // Made last, each becomes the application's model for the run.
+    m_referenceQASettingsModel = m_modelFactory->createReferenceQASettingsModel();
+    m_dataAnalysisModel = new DataAnalysisModel(measurementModel->testChartInfo(), m_modelFactory->printerQAInfo(), this);
 }
 
 void MainFrame::buildPages()

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 class CreateProfileWorkflowModel;
+class DataAnalysisModel;
 class DisplayModelFactory;
 class DisplayWorkflowModel;
 class LandingPage;
@@ -16,6 +17,7 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTextBrowser;
+class ReferenceQASettingsModel;
 class SlidingStackedWidget;
 class WorkflowModel;
 class WorkflowSelector;
@@ -64,6 +66,10 @@ public:
     WorkflowModel* workflowModel() const { return m_workflowModel; }
     CreateProfileWorkflowModel* profileWorkflowModel() const { return m_profileWorkflowModel; }
     DisplayWorkflowModel* displayWorkflowModel() const { return m_displayWorkflowModel; }
+    // The application's data-analysis and printer-QA reference models, made
+    // with the printer-side models; null without a model factory.
+    DataAnalysisModel* dataAnalysisModel() const { return m_dataAnalysisModel; }
+    ReferenceQASettingsModel* referenceQASettingsModel() const { return m_referenceQASettingsModel; }
     WorkflowView* workflowView() const { return m_workflowView; }
     LandingPage* landingPage() const { return m_landingPage; }
     WorkflowSelector* workflowSelector() const { return m_selector; }
@@ -140,6 +146,8 @@ private:
     DisplayModelFactory* m_displayModelFactory;
     CreateProfileWorkflowModel* m_profileWorkflowModel = nullptr;
     DisplayWorkflowModel* m_displayWorkflowModel = nullptr;
+    DataAnalysisModel* m_dataAnalysisModel = nullptr;
+    ReferenceQASettingsModel* m_referenceQASettingsModel = nullptr;
     WorkflowModel* m_workflowModel = nullptr;
     WorkflowView* m_workflowView = nullptr;
     LandingPage* m_landingPage = nullptr;

@@ -2,11 +2,13 @@
 #include "Cxf3PatchSetFile.h"
 #include "CxfMessages.h"
 #include "CxfWrapper.h"
+#include "DataAnalysisModel.h"
 #include "MainFrame.h"
 #include "MeasurementModel.h"
 #include "ModelFactory.h"
 #include "PrinterChartFixtures.h"
 #include "PrinterQAInfo.h"
+#include "ReferenceQASettingsModel.h"
 #include "StartUp.h"
 #include "TestChartWrapper.h"
 #include "TestEnvironment.h"
@@ -57,6 +59,8 @@ private slots:
     {
         m_frame.reset();
         QCOMPARE(WorkFlow::currentInstance()->measurementModel(), static_cast<MeasurementModel*>(nullptr));
+        QCOMPARE(DataAnalysisModel::applicationModel(), static_cast<DataAnalysisModel*>(nullptr));
+        QCOMPARE(ReferenceQASettingsModel::applicationModel(), static_cast<ReferenceQASettingsModel*>(nullptr));
         m_factory.reset();
     }
 
@@ -70,6 +74,23 @@ private slots:
         QCOMPARE(documents->measurementModel(), m_factory->measurementModel());
         QCOMPARE(m_frame->workflowModel()->printerTestChartInfo(), m_factory->testChartInfo());
         QCOMPARE(WorkFlow::getInstance()->measurementModel(), m_factory->measurementModel());
+    }
+
+    // The window's data-analysis and reference models are the application's,
+    // over the measurement model's chart and the factory's QA record.
+    void applicationModelsComeWithTheWindow()
+    {
+        DataAnalysisModel* analysis = m_frame->dataAnalysisModel();
+        ReferenceQASettingsModel* reference = m_frame->referenceQASettingsModel();
+        QVERIFY(analysis && reference);
+        QCOMPARE(DataAnalysisModel::applicationModel(), analysis);
+        QCOMPARE(ReferenceQASettingsModel::applicationModel(), reference);
+        QCOMPARE(analysis->testChartInfo(), m_factory->measurementModel()->testChartInfo());
+        QCOMPARE(analysis->printerQAInfo(), m_factory->printerQAInfo());
+        QCOMPARE(reference->testChartInfo(), m_factory->testChartInfo());
+        m_factory->printerQAInfo()->controlWedgeType = ReferenceQASettingsModel::JapanColorProofWedgeType;
+        QCOMPARE(reference->controlWedgeType(), ReferenceQASettingsModel::JapanColorProofWedgeType);
+        m_factory->printerQAInfo()->reset();
     }
 
     // A printer workflow saved from the window reads back into the same
@@ -104,7 +125,7 @@ private slots:
         PrinterQAInfo* qa = m_factory->printerQAInfo();
         qa->controlWedgeType = 3;
         qa->referenceFileName = QStringLiteral("Referenz.cxf");
-        qa->controlWedgePatches = FacadeTest::cmykPatches(2).mid(0, 5);
+        qa->controlWedgePatches = FacadeTest::cmykPatches(2, {{ILLUMINATION_M0, 0}}).mid(0, 5);
         qa->referencePatches = FacadeTest::cmykPatches(2).mid(0, 3);
         m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterQA, 1);
         const QString path = m_dir.filePath(QStringLiteral("Prüfung.pwxf"));
@@ -124,6 +145,9 @@ private slots:
         QCOMPARE(qa->controlWedgePatches.size(), 5);
         QCOMPARE(qa->referencePatches.size(), 3);
         QCOMPARE(m_factory->testChartInfo()->patchCount(), 5);
+        // The read chooses the data sets' conditions on the window's model.
+        QCOMPARE(m_frame->dataAnalysisModel()->selectedMeasurementCondition(2), int(ILLUMINATION_M0));
+        QCOMPARE(m_frame->dataAnalysisModel()->selectedMeasurementCondition(1), int(ILLUMINATION_M2));
     }
 
     // Documents read by the CxF3 classes reach the window's workflow state.
