@@ -7,6 +7,7 @@
 #include "PatchVec.h"
 #include "PrinterQAInfo.h"
 #include "PrintingOptionNames.h"
+#include "ReferenceQASettingsModel.h"
 #include "TestChartInfo.h"
 
 #include <QFileInfo>
@@ -72,6 +73,14 @@ Cxf3ControlWedgeMeasurementFile* Cxf3ControlWedgeMeasurementFile::open(const QSt
         document->setFilePath(path);
     }
     return document;
+}
+
+TestChartInfo* Cxf3ControlWedgeMeasurementFile::measuredChart() const
+{
+    if (m_measuredChart)
+        return m_measuredChart;
+    const ReferenceQASettingsModel* reference = ReferenceQASettingsModel::applicationModel();
+    return reference ? reference->testChartInfo() : nullptr;
 }
 
 bool Cxf3ControlWedgeMeasurementFile::saveWedgeWorkflow(PrinterQAInfo&, const QMap<QString, QString>&)

@@ -27,8 +27,10 @@ public:
     // The chart of the printer measurement (not owned): its colour space
     // chooses the targets' colour space, its calibration standard goes on the
     // measurement groups and its attributes are stored and read back.
+    // Without one set here, the application's printer-QA reference model's
+    // measured chart; null when there is neither.
     void setMeasuredChart(TestChartInfo* chart) { m_measuredChart = chart; }
-    TestChartInfo* measuredChart() const { return m_measuredChart; }
+    TestChartInfo* measuredChart() const;
 
     virtual bool saveWedgeWorkflow(PrinterQAInfo& qaInfo, const QMap<QString, QString>& attributes);
     virtual bool loadWedgeWorkflow(PrinterQAInfo& qaInfo, QMap<QString, QString>& attributes);

@@ -4,6 +4,7 @@
 #include "CxfMessages.h"
 #include "Exception.h"
 #include "PrinterQAInfo.h"
+#include "ReferenceQASettingsModel.h"
 #include "TestChartInfo.h"
 #include "TestEnvironment.h"
 #include "WorkflowModel.h"
@@ -308,6 +309,39 @@ private slots:
         QVERIFY(!loaded);
         QCOMPARE(read.controlWedgePatches.size(), 2);
         QCOMPARE(read.referencePatches.size(), 1);
+    }
+
+    // Without a chart of its own the document works on the application's
+    // reference model's measured chart; one set on the document wins.
+    void measuredChartOfTheReferenceModel()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("Modell.pwxf"));
+        PrinterQAInfo qa;
+        fillQARecord(qa, 3, 2);
+        TestChartInfo written = measuredChart();
+        {
+            ReferenceQASettingsModel reference(nullptr, &written, nullptr);
+            std::unique_ptr<Cxf3ControlWedgeMeasurementFile> document(
+                Cxf3ControlWedgeMeasurementFile::create(path, CxfVersion1_1));
+            QCOMPARE(document->measuredChart(), &written);
+            QVERIFY(document->saveWedgeWorkflow(qa, callerAttributes));
+        }
+
+        TestChartInfo modelChart;
+        ReferenceQASettingsModel reference(nullptr, &modelChart, nullptr);
+        TestChartInfo ownChart;
+        PrinterQAInfo read;
+        QMap<QString, QString> attributes;
+        QVERIFY(load(path, read, ownChart, attributes));
+        QCOMPARE(ownChart.measurementDevice(), 3);
+        QCOMPARE(modelChart.measurementDevice(), TestChartInfo().measurementDevice());
+
+        int version = 0;
+        std::unique_ptr<Cxf3ControlWedgeMeasurementFile> document(Cxf3ControlWedgeMeasurementFile::open(path, version));
+        QVERIFY(document->loadWedgeWorkflow(read, attributes));
+        QCOMPARE(modelChart.colorSpace, 1);
+        QCOMPARE(modelChart.measurementDevice(), 3);
+        QCOMPARE(read.controlWedgePatches.size(), 3);
     }
 
     // Without the measured chart nothing is written.
