@@ -11,7 +11,10 @@
 #include "PatchVec.h"
 #include "ProfileSettingsInfo.h"
 #include "QuartzelSDKWrapper.h"
+#include "Utilities.h"
+#include "WorkflowButton.h"
 #include "WorkflowModel.h"
+#include "WorkflowView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,6 +67,7 @@ QString LinkProfileWorkflow::lastSettingsPath()
 
 void LinkProfileWorkflow::activate()
 {
+    connectWorkflowBar();
     setDataSetLabels(tr("Source"), tr("Destination"));
     std::unique_ptr<Cxf3LinkProfileSettingsFile> lastSettings(
         Cxf3LinkProfileSettingsFile::create(lastSettingsPath(), CxfVersion1_1));
@@ -78,7 +82,35 @@ void LinkProfileWorkflow::activate()
 void LinkProfileWorkflow::deactivate()
 {
     saveLastSettings();
+    disconnectWorkflowBar();
     WorkFlow::deactivate();
+}
+
+// The bar belongs to the main window; without the window there is nothing to connect.
+void LinkProfileWorkflow::connectWorkflowBar()
+{
+    disconnectWorkflowBar();
+    QWidget* window = Utilities::getInstance()->mainWindow();
+    WorkflowView* bar = window ? window->findChild<WorkflowView*>() : nullptr;
+    if (!bar)
+        return;
+    m_barConnections = {
+        connect(this, &LinkProfileWorkflow::sgUpdateProgressValue, bar->btnICCLinkProfile(),
+                &WorkflowButton::onUpdateProgressValue),
+        connect(this, &LinkProfileWorkflow::sgUpdateMetaInfoSource, bar->btnSourceProfile(),
+                &WorkflowButton::onUpdateMetaInfo),
+        connect(this, &LinkProfileWorkflow::sgUpdateMetaInfoDestination, bar->btnDestinationProfile(),
+                &WorkflowButton::onUpdateMetaInfo),
+        connect(this, &LinkProfileWorkflow::sgUpdateMetaInfo, bar->btnICCLinkProfile(), &WorkflowButton::onUpdateMetaInfo),
+        connect(this, &LinkProfileWorkflow::sgWorkflowStepSetGreen, bar, &WorkflowView::onWorkflowStepSetGreen),
+    };
+}
+
+void LinkProfileWorkflow::disconnectWorkflowBar()
+{
+    for (const QMetaObject::Connection& connection : qAsConst(m_barConnections))
+        disconnect(connection);
+    m_barConnections.clear();
 }
 
 void LinkProfileWorkflow::saveLastSettings()

@@ -8,6 +8,8 @@
 
 #include <Quartzel.h>
 
+#include <QList>
+
 class Logger;
 
 // The device-link workflow (type 20): two printer profiles, a source (index
@@ -27,9 +29,10 @@ public:
     // settings goes into attributes. Missing profile files are reported a
     // second later.
     bool loadWorkflow(const QString& path, AttributeMap& attributes) override;
-    // Labels, last settings and cleared step marks.
+    // The main window's workflow bar shows the workflow's progress, file
+    // names and step marks; then labels, last settings and cleared step marks.
     void activate() override;
-    // Keeps the settings for the next device-link workflow.
+    // Keeps the settings for the next device-link workflow and lets go of the bar.
     void deactivate() override;
     void setMeasurementCondition(int dataSet, eIlluminationMode condition) override;
     virtual eWorkflowStep currentStep() const;
@@ -138,6 +141,8 @@ private:
     static int chosenCondition(TestChartInfo& chart);
     void renewProgressControl();
     void releaseProgressControl();
+    void connectWorkflowBar();
+    void disconnectWorkflowBar();
 
     LinkProfileSettingsModel m_settingsModel;
     LinkProfileModel m_profileModel;
@@ -145,4 +150,5 @@ private:
     ProfileSide m_sides[2];
     QuvProgressControlRef m_progress = nullptr;
     int m_progressFloor = 0;
+    QList<QMetaObject::Connection> m_barConnections;
 };

@@ -2,6 +2,7 @@
 #include "Customization.h"
 #include "FileUtilities.h"
 #include "LandingPage.h"
+#include "LinkProfileWorkflow.h"
 #include "MainFrame.h"
 #include "SlidingStackedWidget.h"
 #include "StartUp.h"
@@ -138,6 +139,41 @@ private slots:
         QVERIFY(frame->workflowView()->_printerWorkflowWidget->isVisible());
         QVERIFY(barSteps(*frame) != displaySteps);
         QCOMPARE(frame->workflowModel()->getWorkflowStep(), barSteps(*frame).first());
+    }
+
+    // While active, the device-link workflow shows its file names, build
+    // progress and step marks on the bar's link buttons; not after.
+    void deviceLinkWorkflowDrivesTheBar()
+    {
+        frame->onWorkFlowTypeChanged(eWorkflowType::DeviceLinkProfile, -1);
+        auto* workflow = qobject_cast<LinkProfileWorkflow*>(WorkFlow::currentInstance());
+        QVERIFY(workflow);
+        WorkflowButton* source = frame->workflowView()->btnSourceProfile();
+        WorkflowButton* destination = frame->workflowView()->btnDestinationProfile();
+        WorkflowButton* result = frame->workflowView()->btnICCLinkProfile();
+        QVERIFY(!source->isGreen() && !destination->isGreen());
+
+        emit workflow->sgUpdateMetaInfoSource("Quelle.icc");
+        emit workflow->sgUpdateMetaInfoDestination("Ziel.icc");
+        emit workflow->sgUpdateProgressValue(37);
+        emit workflow->sgUpdateMetaInfo("37%");
+        emit workflow->sgWorkflowStepSetGreen(eWorkflowStep::SelectSourceProfile, true);
+        QCOMPARE(source->metaInfo(), QString("Quelle.icc"));
+        QCOMPARE(destination->metaInfo(), QString("Ziel.icc"));
+        QCOMPARE(result->progressValue(), 37);
+        QCOMPARE(result->metaInfo(), QString("37%"));
+        QVERIFY(source->isGreen());
+        QVERIFY(!destination->isGreen());
+
+        workflow->deactivate();
+        emit workflow->sgUpdateMetaInfoSource("Andere.icc");
+        emit workflow->sgUpdateProgressValue(80);
+        emit workflow->sgUpdateMetaInfo("80%");
+        emit workflow->sgWorkflowStepSetGreen(eWorkflowStep::SelectDestinationProfile, true);
+        QCOMPARE(source->metaInfo(), QString("Quelle.icc"));
+        QCOMPARE(result->progressValue(), 37);
+        QCOMPARE(result->metaInfo(), QString("37%"));
+        QVERIFY(!destination->isGreen());
     }
 
     void landingButtonsStartTheirWorkflows_data()
