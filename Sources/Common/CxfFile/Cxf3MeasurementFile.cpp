@@ -206,15 +206,23 @@ bool Cxf3MeasurementFile::addMeasuredColors(const QString& objectType, Quvx::Pat
 {
     if (patches.isEmpty())
         return false;
+    return addMeasuredGroup(objectType, displayParams, [&patches](QVector<_QuvColor*>& colors) {
+        return measuredHandles(patches, ILLUMINATION_M2, colors);
+    });
+}
+
+bool Cxf3MeasurementFile::addMeasuredGroup(const QString& group, QuvProfileDisplayParamsRef displayParams,
+                                           const std::function<bool(QVector<_QuvColor*>&)>& collect)
+{
     QuvUniStringRef message = nullptr;
     bool added = false;
     try {
         QVector<_QuvColor*> colors;
-        if (!measuredHandles(patches, ILLUMINATION_M2, colors))
+        if (!collect(colors))
             return false;
-        EngineString group(objectType);
+        EngineString name(group);
         KZRStatus status = KZR_SUCCESS;
-        QuvCxf3AddColors(streamHandle(), group.uniString(), colors.constData(), colors.size(), displayParams, &message,
+        QuvCxf3AddColors(streamHandle(), name.uniString(), colors.constData(), colors.size(), displayParams, &message,
                          &status);
         if (status != KZR_SUCCESS) {
             throw Exception(QStringLiteral("QuvCxf3AddColors() failed: Error %1 = %2")

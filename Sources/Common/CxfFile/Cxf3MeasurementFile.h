@@ -101,6 +101,10 @@ protected:
     // Per patch, in order, the engine colour of its measured value of the
     // condition in the first print measurement colour space it holds.
     static bool measuredHandles(Quvx::PatchList_t& patches, int condition, QVector<_QuvColor*>& out);
+    // Adds the colours that collect gives as a group; false without a log
+    // when collect answers false, logged when it or the engine throws.
+    bool addMeasuredGroup(const QString& group, QuvProfileDisplayParamsRef displayParams,
+                          const std::function<bool(QVector<_QuvColor*>&)>& collect);
     // The conditions become the current workflow's choices of the reference
     // set, the first its condition.
     static void selectReferenceConditions(const Quvx::IlluminationModeList& conditions);

@@ -27,30 +27,11 @@ bool Cxf3UniformityFile::addMeasuredColors(const QString& group, Quvx::PatchList
 {
     if (patches.isEmpty())
         return false;
-    QuvUniStringRef message = nullptr;
-    bool added = false;
-    try {
-        QVector<_QuvColor*> colors;
+    return addMeasuredGroup(group, displayParams, [&patches](QVector<_QuvColor*>& colors) {
         if (!Quvx::PatchVec(patches).quvMeasurements(ILLUMINATION_EMISSIVE, kQuvColorSpace_XYZ, colors))
             throw Exception(QStringLiteral("Cxf3UniformityFile::addMeasuredColors(): xrMeasurements() failed."));
-        EngineString name(group);
-        KZRStatus status = KZR_SUCCESS;
-        QuvCxf3AddColors(streamHandle(), name.uniString(), colors.constData(), colors.size(), displayParams, &message,
-                         &status);
-        if (status != KZR_SUCCESS) {
-            throw Exception(QStringLiteral("QuvCxf3AddColors() failed: Error %1 = %2")
-                                .arg(static_cast<int>(status))
-                                .arg(EngineString(message).text()));
-        }
-        added = true;
-    } catch (const Exception& error) {
-        logStream()->error(LOG_LOCATION, error.text());
-    } catch (...) {
-        logStream()->error(LOG_LOCATION, QStringLiteral("Unexpected exception."));
-    }
-    if (message)
-        QuvUniStringRelease(message);
-    return added;
+        return true;
+    });
 }
 
 bool Cxf3UniformityFile::addMeasuredColors(Quvx::PatchList_t& patches)
