@@ -9,6 +9,9 @@
 #include "DisplayModelFactory.h"
 #include "DisplayWorkflowModel.h"
 #include "LandingPage.h"
+#include "LinkProfileModel.h"
+#include "LinkProfileSettingsView.h"
+#include "LinkProfileView.h"
 #include "LogMessageObserver.h"
 #include "LogStream.h"
 #include "Logger.h"
@@ -16,6 +19,7 @@
 #include "MeasurementModel.h"
 #include "PalimorSettings.h"
 #include "ReferenceQASettingsModel.h"
+#include "SelectProfilesView.h"
 #include "SlidingStackedWidget.h"
 #include "Utilities.h"
 #include "WorkFlow.h"
@@ -221,7 +225,38 @@ QWidget* MainFrame::buildWorkflowPage()
     m_stepArea->addWidget(m_emptyStepPage);
     layout->addWidget(m_stepArea, 1);
     connect(m_stepArea, &SlidingStackedWidget::animationFinished, this, &MainFrame::onStepSlideFinished);
+    buildDeviceLinkPages();
     return m_workflowPage;
+}
+
+// Made once; each device-link workflow connects itself to them when it
+// becomes current. The step area owns them from here on.
+void MainFrame::buildDeviceLinkPages()
+{
+    m_selectProfilesViews[0] = new SelectProfilesView(true);
+    m_selectProfilesViews[1] = new SelectProfilesView(false);
+    m_linkProfileSettingsView = new LinkProfileSettingsView;
+    auto* resultModel = new LinkProfileModel;
+    resultModel->setParent(this);
+    m_linkProfileView = new LinkProfileView(resultModel);
+    setStepPage(eWorkflowStep::SelectSourceProfile, m_selectProfilesViews[0]);
+    setStepPage(eWorkflowStep::SelectDestinationProfile, m_selectProfilesViews[1]);
+    setStepPage(eWorkflowStep::DeviceLinkProfileSettings, m_linkProfileSettingsView);
+    setStepPage(eWorkflowStep::DeviceLinkProfile, m_linkProfileView);
+    for (SelectProfilesView* page : m_selectProfilesViews) {
+        connect(page, &SelectProfilesView::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
+        connect(page, &SelectProfilesView::sgUpdateMetaInfoSource, m_workflowView->btnSourceProfile(),
+                &WorkflowButton::onUpdateMetaInfo);
+        connect(page, &SelectProfilesView::sgUpdateMetaInfoDestination, m_workflowView->btnDestinationProfile(),
+                &WorkflowButton::onUpdateMetaInfo);
+    }
+    connect(m_linkProfileView, &LinkProfileView::sgWorkflowStepSetGreen, m_workflowView,
+            &WorkflowView::onWorkflowStepSetGreen);
+}
+
+SelectProfilesView* MainFrame::selectProfilesView(int index) const
+{
+    return index == 0 || index == 1 ? m_selectProfilesViews[index] : nullptr;
 }
 
 QWidget* MainFrame::buildNavigator()

@@ -12,12 +12,15 @@ class DataAnalysisModel;
 class DisplayModelFactory;
 class DisplayWorkflowModel;
 class LandingPage;
+class LinkProfileSettingsView;
+class LinkProfileView;
 class ModelFactory;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTextBrowser;
 class ReferenceQASettingsModel;
+class SelectProfilesView;
 class SlidingStackedWidget;
 class WorkflowModel;
 class WorkflowSelector;
@@ -70,6 +73,10 @@ public:
     // with the printer-side models; null without a model factory.
     DataAnalysisModel* dataAnalysisModel() const { return m_dataAnalysisModel; }
     ReferenceQASettingsModel* referenceQASettingsModel() const { return m_referenceQASettingsModel; }
+    // The device-link profile pages: 0 source, 1 destination, null otherwise.
+    SelectProfilesView* selectProfilesView(int index) const;
+    LinkProfileSettingsView* linkProfileSettingsView() const { return m_linkProfileSettingsView; }
+    LinkProfileView* linkProfileView() const { return m_linkProfileView; }
     WorkflowView* workflowView() const { return m_workflowView; }
     LandingPage* landingPage() const { return m_landingPage; }
     WorkflowSelector* workflowSelector() const { return m_selector; }
@@ -132,6 +139,7 @@ private:
     QWidget* buildWorkflowPage();
     QWidget* buildNavigator();
     QWidget* buildSidePanel();
+    void buildDeviceLinkPages();
     void createWorkflowState();
     void createPrinterModels();
     void connectWorkflowBar();
@@ -157,6 +165,9 @@ private:
     SlidingStackedWidget* m_stepArea = nullptr;
     QWidget* m_emptyStepPage = nullptr;
     QMap<int, QWidget*> m_stepPages;
+    SelectProfilesView* m_selectProfilesViews[2] = {nullptr, nullptr};
+    LinkProfileSettingsView* m_linkProfileSettingsView = nullptr;
+    LinkProfileView* m_linkProfileView = nullptr;
     int m_wantedStepIndex = 0;
     QLabel* m_stepHeading = nullptr;
     SlidingStackedWidget* m_sidePanel = nullptr;

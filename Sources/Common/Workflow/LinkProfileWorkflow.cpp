@@ -6,11 +6,14 @@
 #include "Cxf3ProfileFile.h"
 #include "CxfWrapper.h"
 #include "Exception.h"
+#include "LinkProfileSettingsView.h"
+#include "LinkProfileView.h"
 #include "Logger.h"
 #include "OverrideCursor.h"
 #include "PatchVec.h"
 #include "ProfileSettingsInfo.h"
 #include "QuartzelSDKWrapper.h"
+#include "SelectProfilesView.h"
 #include "Utilities.h"
 #include "WorkflowButton.h"
 #include "WorkflowModel.h"
@@ -58,7 +61,10 @@ LinkProfileWorkflow::LinkProfileWorkflow(eWorkflowType type)
 {
 }
 
-LinkProfileWorkflow::~LinkProfileWorkflow() = default;
+LinkProfileWorkflow::~LinkProfileWorkflow()
+{
+    disconnectMainWindow();
+}
 
 QString LinkProfileWorkflow::lastSettingsPath()
 {
@@ -67,7 +73,7 @@ QString LinkProfileWorkflow::lastSettingsPath()
 
 void LinkProfileWorkflow::activate()
 {
-    connectWorkflowBar();
+    connectMainWindow();
     setDataSetLabels(tr("Source"), tr("Destination"));
     std::unique_ptr<Cxf3LinkProfileSettingsFile> lastSettings(
         Cxf3LinkProfileSettingsFile::create(lastSettingsPath(), CxfVersion1_1));
@@ -82,35 +88,74 @@ void LinkProfileWorkflow::activate()
 void LinkProfileWorkflow::deactivate()
 {
     saveLastSettings();
-    disconnectWorkflowBar();
+    disconnectMainWindow();
     WorkFlow::deactivate();
 }
 
-// The bar belongs to the main window; without the window there is nothing to connect.
-void LinkProfileWorkflow::connectWorkflowBar()
+// The bar and the pages belong to the main window; without the window there
+// is nothing to connect.
+void LinkProfileWorkflow::connectMainWindow()
 {
-    disconnectWorkflowBar();
+    disconnectMainWindow();
     QWidget* window = Utilities::getInstance()->mainWindow();
-    WorkflowView* bar = window ? window->findChild<WorkflowView*>() : nullptr;
-    if (!bar)
+    if (!window)
         return;
-    m_barConnections = {
-        connect(this, &LinkProfileWorkflow::sgUpdateProgressValue, bar->btnICCLinkProfile(),
-                &WorkflowButton::onUpdateProgressValue),
-        connect(this, &LinkProfileWorkflow::sgUpdateMetaInfoSource, bar->btnSourceProfile(),
-                &WorkflowButton::onUpdateMetaInfo),
-        connect(this, &LinkProfileWorkflow::sgUpdateMetaInfoDestination, bar->btnDestinationProfile(),
-                &WorkflowButton::onUpdateMetaInfo),
-        connect(this, &LinkProfileWorkflow::sgUpdateMetaInfo, bar->btnICCLinkProfile(), &WorkflowButton::onUpdateMetaInfo),
-        connect(this, &LinkProfileWorkflow::sgWorkflowStepSetGreen, bar, &WorkflowView::onWorkflowStepSetGreen),
-    };
+    connectWorkflowBar(window);
+    connectPages(window);
 }
 
-void LinkProfileWorkflow::disconnectWorkflowBar()
+void LinkProfileWorkflow::connectWorkflowBar(QWidget* window)
 {
-    for (const QMetaObject::Connection& connection : qAsConst(m_barConnections))
+    WorkflowView* bar = window->findChild<WorkflowView*>();
+    if (!bar)
+        return;
+    m_windowConnections << connect(this, &LinkProfileWorkflow::sgUpdateProgressValue, bar->btnICCLinkProfile(),
+                                   &WorkflowButton::onUpdateProgressValue)
+                        << connect(this, &LinkProfileWorkflow::sgUpdateMetaInfoSource, bar->btnSourceProfile(),
+                                   &WorkflowButton::onUpdateMetaInfo)
+                        << connect(this, &LinkProfileWorkflow::sgUpdateMetaInfoDestination,
+                                   bar->btnDestinationProfile(), &WorkflowButton::onUpdateMetaInfo)
+                        << connect(this, &LinkProfileWorkflow::sgUpdateMetaInfo, bar->btnICCLinkProfile(),
+                                   &WorkflowButton::onUpdateMetaInfo)
+                        << connect(this, &LinkProfileWorkflow::sgWorkflowStepSetGreen, bar,
+                                   &WorkflowView::onWorkflowStepSetGreen);
+}
+
+void LinkProfileWorkflow::connectPages(QWidget* window)
+{
+    for (SelectProfilesView* page : window->findChildren<SelectProfilesView*>()) {
+        m_windowConnections << connect(this, &WorkFlow::sgUpdateIllumination, page,
+                                       &SelectProfilesView::onIlluminationChanged)
+                            << connect(this, &LinkProfileWorkflow::sgUpdateView, page, &SelectProfilesView::onUpdateView);
+        page->setDataSetLabelA(tr("Source"));
+        page->setDataSetLabelB(tr("Destination"));
+    }
+    if (auto* settingsPage = window->findChild<LinkProfileSettingsView*>())
+        m_windowConnections << connect(this, &LinkProfileWorkflow::sgUpdateView, settingsPage,
+                                       &LinkProfileSettingsView::onUpdateView);
+    m_resultPage = window->findChild<LinkProfileView*>();
+    if (m_resultPage) {
+        m_windowConnections << connect(this, &LinkProfileWorkflow::sgClearLinkProfileResults, m_resultPage,
+                                       &LinkProfileView::onClearLinkProfileResults);
+        m_resultPageModel = m_resultPage->linkModel();
+        m_resultPage->setModel(&m_profileModel);
+        m_windowConnections << connect(&m_profileModel, &IccProfileModel::sgProfileCreationFinish, m_resultPage,
+                                       &LinkProfileView::onProfileCreationFinish)
+                            << connect(&m_profileModel, &IccProfileModel::sgProfileLoaded, m_resultPage,
+                                       &LinkProfileView::onProfileLoaded);
+    }
+}
+
+void LinkProfileWorkflow::disconnectMainWindow()
+{
+    for (const QMetaObject::Connection& connection : qAsConst(m_windowConnections))
         disconnect(connection);
-    m_barConnections.clear();
+    m_windowConnections.clear();
+    // The page outlives this workflow and its model.
+    if (m_resultPage && m_resultPageModel)
+        m_resultPage->setModel(m_resultPageModel);
+    m_resultPage.clear();
+    m_resultPageModel.clear();
 }
 
 void LinkProfileWorkflow::saveLastSettings()

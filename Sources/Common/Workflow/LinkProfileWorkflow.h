@@ -9,7 +9,9 @@
 #include <Quartzel.h>
 
 #include <QList>
+#include <QPointer>
 
+class LinkProfileView;
 class Logger;
 
 // The device-link workflow (type 20): two printer profiles, a source (index
@@ -30,9 +32,11 @@ public:
     // second later.
     bool loadWorkflow(const QString& path, AttributeMap& attributes) override;
     // The main window's workflow bar shows the workflow's progress, file
-    // names and step marks; then labels, last settings and cleared step marks.
+    // names and step marks and its device-link pages follow the workflow;
+    // then labels, last settings and cleared step marks.
     void activate() override;
-    // Keeps the settings for the next device-link workflow and lets go of the bar.
+    // Keeps the settings for the next device-link workflow and lets go of the
+    // bar and the pages; the result page gets its earlier model back.
     void deactivate() override;
     void setMeasurementCondition(int dataSet, eIlluminationMode condition) override;
     virtual eWorkflowStep currentStep() const;
@@ -141,8 +145,10 @@ private:
     static int chosenCondition(TestChartInfo& chart);
     void renewProgressControl();
     void releaseProgressControl();
-    void connectWorkflowBar();
-    void disconnectWorkflowBar();
+    void connectMainWindow();
+    void connectWorkflowBar(QWidget* window);
+    void connectPages(QWidget* window);
+    void disconnectMainWindow();
 
     LinkProfileSettingsModel m_settingsModel;
     LinkProfileModel m_profileModel;
@@ -150,5 +156,7 @@ private:
     ProfileSide m_sides[2];
     QuvProgressControlRef m_progress = nullptr;
     int m_progressFloor = 0;
-    QList<QMetaObject::Connection> m_barConnections;
+    QList<QMetaObject::Connection> m_windowConnections;
+    QPointer<LinkProfileView> m_resultPage;
+    QPointer<LinkProfileModel> m_resultPageModel;
 };

@@ -2,8 +2,13 @@
 #include "Customization.h"
 #include "FileUtilities.h"
 #include "LandingPage.h"
+#include "LinkProfileFixtures.h"
+#include "LinkProfileSettingsView.h"
+#include "LinkProfileView.h"
 #include "LinkProfileWorkflow.h"
 #include "MainFrame.h"
+#include "ModalAnswer.h"
+#include "SelectProfilesView.h"
 #include "SlidingStackedWidget.h"
 #include "StartUp.h"
 #include "TestEnvironment.h"
@@ -15,7 +20,10 @@
 #include "WorkflowView.h"
 #include "WorkspaceUtilities.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -174,6 +182,88 @@ private slots:
         QCOMPARE(result->progressValue(), 37);
         QCOMPARE(result->metaInfo(), QString("37%"));
         QVERIFY(!destination->isGreen());
+    }
+
+    // The window makes the device-link pages once, as the steps' pages.
+    void deviceLinkPagesAreTheStepPages()
+    {
+        SelectProfilesView* source = frame->selectProfilesView(0);
+        SelectProfilesView* destination = frame->selectProfilesView(1);
+        QVERIFY(source && destination);
+        QCOMPARE(source->side(), 0);
+        QCOMPARE(destination->side(), 1);
+        QVERIFY(!frame->selectProfilesView(2));
+        QVERIFY(!frame->selectProfilesView(-1));
+        QCOMPARE(frame->stepPage(eWorkflowStep::SelectSourceProfile), static_cast<QWidget*>(source));
+        QCOMPARE(frame->stepPage(eWorkflowStep::SelectDestinationProfile), static_cast<QWidget*>(destination));
+        QCOMPARE(frame->stepPage(eWorkflowStep::DeviceLinkProfileSettings),
+                 static_cast<QWidget*>(frame->linkProfileSettingsView()));
+        QCOMPARE(frame->stepPage(eWorkflowStep::DeviceLinkProfile), static_cast<QWidget*>(frame->linkProfileView()));
+        QVERIFY(frame->linkProfileView()->linkModel());
+    }
+
+    // While active, the device-link workflow drives its pages; a profile
+    // dropped on a page reaches the bar. After deactivation the pages are
+    // left alone and the result page has the window's model back.
+    void deviceLinkWorkflowDrivesItsPages()
+    {
+        QTemporaryDir dir;
+        const QString profile = dir.filePath("press.icc");
+        QVERIFY(LinkTest::makePrinterProfile(profile, LinkTest::cmykChart({{ILLUMINATION_M1, 0}}, ILLUMINATION_M1)));
+        LinkProfileView* result = frame->linkProfileView();
+        LinkProfileModel* ownModel = result->linkModel();
+        frame->onWorkFlowTypeChanged(eWorkflowType::DeviceLinkProfile, -1);
+        auto* workflow = qobject_cast<LinkProfileWorkflow*>(WorkFlow::currentInstance());
+        QVERIFY(workflow);
+        SelectProfilesView* source = frame->selectProfilesView(0);
+        SelectProfilesView* destination = frame->selectProfilesView(1);
+        QCOMPARE(result->linkModel(), &workflow->profileModel());
+        for (SelectProfilesView* page : {source, destination}) {
+            QCOMPARE(page->dataSetLabelA(), QString("source"));
+            QCOMPARE(page->dataSetLabelB(), QString("destination"));
+        }
+
+        QSignalSpy sourceMarks(source, &SelectProfilesView::sgWorkflowStepSetGreen);
+        QSignalSpy destinationMarks(destination, &SelectProfilesView::sgWorkflowStepSetGreen);
+        ModalAnswer answer;
+        source->onProfileDropped(profile);
+        QCOMPARE(answer.seen, QStringList());
+        // The load's refresh reaches both profile pages.
+        QCOMPARE(source->profileViewStackedWidget()->currentWidget(), source->optionsPage());
+        QVERIFY(!destinationMarks.isEmpty());
+        QCOMPARE(frame->workflowView()->btnSourceProfile()->metaInfo(), QString("CMYK"));
+        QVERIFY(frame->workflowView()->btnSourceProfile()->isGreen());
+
+        workflow->setProfileVersion("Version 4 (IccMAX Compatible)");
+        emit workflow->sgUpdateView();
+        QCOMPARE(frame->linkProfileSettingsView()->versionList()->currentIndex(), 2);
+
+        const int marksBefore = sourceMarks.count();
+        emit workflow->sgUpdateIllumination(ILLUMINATION_M1);
+        QCOMPARE(sourceMarks.count(), marksBefore + 1);
+
+        result->form().profileViewStackedWidget->setCurrentWidget(result->form().linkResultsPage);
+        emit workflow->sgClearLinkProfileResults();
+        QCOMPARE(result->form().profileViewStackedWidget->currentWidget(), result->form().profileNotGenPage);
+
+        emit workflow->profileModel().sgProfileCreationFinish(false, QString(), 12);
+        QCOMPARE(answer.seen, QStringList{"Error creating profile"});
+
+        workflow->deactivate();
+        QCOMPARE(result->linkModel(), ownModel);
+        const int sourceCount = sourceMarks.count();
+        const int destinationCount = destinationMarks.count();
+        emit workflow->sgUpdateView();
+        emit workflow->sgUpdateIllumination(ILLUMINATION_M1);
+        result->form().profileViewStackedWidget->setCurrentWidget(result->form().linkResultsPage);
+        emit workflow->sgClearLinkProfileResults();
+        emit workflow->profileModel().sgProfileCreationFinish(false, QString(), 12);
+        QCOMPARE(sourceMarks.count(), sourceCount);
+        QCOMPARE(destinationMarks.count(), destinationCount);
+        QCOMPARE(result->form().profileViewStackedWidget->currentWidget(), result->form().linkResultsPage);
+        QCOMPARE(answer.seen.size(), 1);
+        frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
+        QCOMPARE(result->linkModel(), ownModel);
     }
 
     void landingButtonsStartTheirWorkflows_data()
