@@ -11,9 +11,9 @@
 #include <lcms2.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace Quartzel::PrinterProfile {
@@ -72,18 +72,17 @@ private:
         return status;
     }
     bool cancelled() const { return m_monitor && m_monitor->cancelRequested(); }
-    // Workers finish out of order: only rising values are passed on.
+    // Workers finish out of order: only rising values are passed on, and the
+    // check and the report happen under one lock so reports stay in order.
     void progress(double percent)
     {
         const int value = int(percent);
-        int last = m_lastProgress.load();
-        while (value > last) {
-            if (m_lastProgress.compare_exchange_weak(last, value)) {
-                if (m_monitor)
-                    m_monitor->setProgress(value);
-                return;
-            }
-        }
+        std::lock_guard<std::mutex> lock(m_progressMutex);
+        if (value <= m_lastProgress)
+            return;
+        m_lastProgress = value;
+        if (m_monitor)
+            m_monitor->setProgress(value);
     }
     int checkParameters(std::string& message) const;
     std::optional<PrinterModel> fitModel(const PreparedChart& chart);
@@ -95,7 +94,8 @@ private:
     const BuildParameters& m_parameters;
     BuildMonitor* m_monitor;
     BuildReport& m_report;
-    std::atomic<int> m_lastProgress{-1};
+    std::mutex m_progressMutex;
+    int m_lastProgress = -1;
 };
 
 int Build::checkParameters(std::string& message) const
