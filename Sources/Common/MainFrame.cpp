@@ -252,11 +252,27 @@ void MainFrame::buildDeviceLinkPages()
     }
     connect(m_linkProfileView, &LinkProfileView::sgWorkflowStepSetGreen, m_workflowView,
             &WorkflowView::onWorkflowStepSetGreen);
+    connect(m_linkProfileView, &LinkProfileView::sgStartIterativeProfileWithProfileName, this,
+            &MainFrame::onStartIterativeProfileWithProfileName);
+    // The printer workflows share the bar's button: only a device link starts from this page.
+    connect(m_workflowView, &WorkflowView::sgIterativeProcessButtonClicked, this, [this] {
+        if (s_workflowType == eWorkflowType::DeviceLinkProfile)
+            m_linkProfileView->onIterativeProfileClicked();
+    });
 }
 
 SelectProfilesView* MainFrame::selectProfilesView(int index) const
 {
     return index == 0 || index == 1 ? m_selectProfilesViews[index] : nullptr;
+}
+
+void MainFrame::loadChosenFile(const QString& folder, const QString& fileName)
+{
+    const eWorkflowStep step = m_workflowModel->getWorkflowStep();
+    for (SelectProfilesView* page : m_selectProfilesViews) {
+        if (page->step() == step)
+            page->onProfileDropped(QDir(folder).filePath(fileName));
+    }
 }
 
 QWidget* MainFrame::buildNavigator()
@@ -347,6 +363,15 @@ void MainFrame::onWorkFlowTypeChanged(eWorkflowType type, TestChartColorSpace co
     m_workflowView->setEasyMode(WorkflowSettings::instance()->useEasyMode());
     m_workflowView->selectFirstStep(false);
     showFirstStep();
+    const QString helpTopic = workflowHelpTopic(type);
+    if (!helpTopic.isEmpty())
+        showHelpTopic(helpTopic);
+}
+
+void MainFrame::onStartIterativeProfileWithProfileName(QString path, eWorkflowType type)
+{
+    onWorkFlowTypeChanged(type, WorkflowModel::getColorSpace());
+    dispatchDroppedFile(path);
 }
 
 void MainFrame::showFirstStep()
@@ -572,11 +597,19 @@ QString MainFrame::helpFile(const QString& folder, const QString& language, cons
     return QString();
 }
 
+QString MainFrame::workflowHelpTopic(eWorkflowType type)
+{
+    return type == eWorkflowType::LoadCalibration ? QStringLiteral("loadcalibrationpage") : QString();
+}
+
 void MainFrame::updateHelp()
 {
-    if (!m_helpWidget)
-        return;
-    const QString key = m_helpWidget->whatsThis();
+    if (m_helpWidget)
+        showHelpTopic(m_helpWidget->whatsThis());
+}
+
+void MainFrame::showHelpTopic(const QString& key)
+{
     const QString language = Utilities::getInstance()->translationLanguage(QLocale().name());
     const QString path = helpFile(AppLayout::resourcesDir(QStringLiteral("Help")), language, key);
     if (path.isEmpty()) {

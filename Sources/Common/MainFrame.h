@@ -65,6 +65,9 @@ public:
     // The help file of a topic: "<folder>/<language>/<key>.html", or the
     // English one when the language has none; empty when neither exists.
     static QString helpFile(const QString& folder, const QString& language, const QString& key);
+    // The help topic shown when a workflow of the type starts; empty for
+    // types without one.
+    static QString workflowHelpTopic(eWorkflowType type);
 
     WorkflowModel* workflowModel() const { return m_workflowModel; }
     CreateProfileWorkflowModel* profileWorkflowModel() const { return m_profileWorkflowModel; }
@@ -92,6 +95,9 @@ public:
     QPushButton* importButton() const { return m_importButton; }
     QPushButton* saveButton() const { return m_saveButton; }
     static bool isHelpPanelOpen();
+    // A file chosen for loading: on a device-link profile step, that step's
+    // page loads it.
+    void loadChosenFile(const QString& folder, const QString& fileName);
 
 signals:
     void sgImportButtonPressed(eWorkflowStep step);
@@ -100,6 +106,9 @@ signals:
 
 public slots:
     void onWorkFlowTypeChanged(eWorkflowType type, TestChartColorSpace colorSpace);
+    // Starts a workflow of the type in the current chart colour space and
+    // hands it the file as if dropped on the window.
+    void onStartIterativeProfileWithProfileName(QString path, eWorkflowType type);
     void onWorkflowButtonPressed(eWorkflowStep step);
     void on__nextButton_clicked();
     void on__backButton_clicked();
@@ -148,6 +157,7 @@ private:
     void showStepPage(eWorkflowStep step);
     void updateNavigatorButtons();
     void trackHelpWidget(QWidget* widget);
+    void showHelpTopic(const QString& key);
     QString stepTitle(eWorkflowStep step) const;
 
     ModelFactory* m_modelFactory;

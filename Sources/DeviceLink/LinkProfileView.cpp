@@ -49,6 +49,16 @@ bool LinkProfileView::isProgressTimerRunning() const
     return m_progressTimer && m_progressTimer->isActive();
 }
 
+void LinkProfileView::onIterativeProfileClicked()
+{
+    const QString path = m_model->profilePath();
+    if (path.isEmpty()) {
+        WorkFlow::showWarningMessage(tr("No profile to load."));
+        return;
+    }
+    emit sgStartIterativeProfileWithProfileName(path, eWorkflowType::PrinterProfileOptimization);
+}
+
 // A new timer for each build; it reaches the workflow that is current when the build starts.
 void LinkProfileView::onRunProgressTimer(bool run)
 {

@@ -20,6 +20,8 @@ public:
     bool isProgressTimerRunning() const;
 
 public slots:
+    // Starts profile optimization from the link made last.
+    void onIterativeProfileClicked();
     void onRunProgressTimer(bool run) override;
     virtual void onProfileCreationFinish(bool result, const QString& text, int xrStatus);
     void onProfileLoaded() override;
@@ -28,6 +30,7 @@ public slots:
     virtual void onClearLinkProfileResults();
 
 signals:
+    void sgStartIterativeProfileWithProfileName(QString path, eWorkflowType type);
     void sgRebuildAssetView(eWorkflowType type);
     void sgWorkflowStepSetGreen(eWorkflowStep step, bool setGreen);
 

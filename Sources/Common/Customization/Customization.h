@@ -80,6 +80,10 @@ public:
 
     // The display maker's identifier under which monitors are scanned.
     virtual QString displayModelName() const;
+    // The calibration library's name of the display in use: the display
+    // options' manufacturer id followed by the display's name. Defined with
+    // the display records (PalimorDisplayRecords), which link this library.
+    QString calibratorDisplayIdentifier() const;
     // Whether the preset lists offer "Calibration 3".
     virtual bool hasThirdCalibrationPreset() const;
     // Maximum of the automatic display control page's progress bar.

@@ -3,6 +3,7 @@
 #include "FileUtilities.h"
 #include "LandingPage.h"
 #include "LinkProfileFixtures.h"
+#include "LinkProfileModel.h"
 #include "LinkProfileSettingsView.h"
 #include "LinkProfileView.h"
 #include "LinkProfileWorkflow.h"
@@ -58,6 +59,20 @@ QList<eWorkflowStep> barSteps(const MainFrame& frame)
     return steps;
 }
 
+// Records each file that reaches the window's file routing, then routes it.
+class RoutingFrame : public MainFrame
+{
+public:
+    QStringList routed;
+
+protected:
+    void dispatchDroppedFile(const QString& path) override
+    {
+        routed << path;
+        MainFrame::dispatchDroppedFile(path);
+    }
+};
+
 void sendMouseMoveOver(MainFrame& frame, QWidget* widget)
 {
     const QPoint global = widget->mapToGlobal(widget->rect().center());
@@ -77,7 +92,7 @@ private slots:
         QApplication::setQuitOnLastWindowClosed(false);
         // Plain step order: the easy-mode overlays are tested with the bar.
         WorkflowSettings::instance()->setUseEasyMode(false);
-        frame.reset(new MainFrame);
+        frame.reset(new RoutingFrame);
         frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
     }
@@ -266,6 +281,91 @@ private slots:
         QCOMPARE(result->linkModel(), ownModel);
     }
 
+    void chosenFileGoesToTheStepsPage_data()
+    {
+        QTest::addColumn<eWorkflowStep>("step");
+        QTest::addColumn<int>("side"); // -1: neither page
+        QTest::addColumn<bool>("trailingSeparator");
+        QTest::newRow("source") << eWorkflowStep::SelectSourceProfile << 0 << false;
+        QTest::newRow("destination") << eWorkflowStep::SelectDestinationProfile << 1 << true;
+        QTest::newRow("settings step") << eWorkflowStep::DeviceLinkProfileSettings << -1 << false;
+    }
+
+    // Folder and name are joined into one path for the page of the current step.
+    void chosenFileGoesToTheStepsPage()
+    {
+        QFETCH(eWorkflowStep, step);
+        QFETCH(int, side);
+        QFETCH(bool, trailingSeparator);
+        QTemporaryDir dir;
+        QVERIFY(LinkTest::makePrinterProfile(dir.filePath("press.icc"),
+                                             LinkTest::cmykChart({{ILLUMINATION_M1, 0}}, ILLUMINATION_M1)));
+        frame->onWorkFlowTypeChanged(eWorkflowType::DeviceLinkProfile, -1);
+        auto* workflow = qobject_cast<LinkProfileWorkflow*>(WorkFlow::currentInstance());
+        QVERIFY(workflow);
+        frame->onWorkflowButtonPressed(step);
+        ModalAnswer answer;
+        frame->loadChosenFile(dir.path() + (trailingSeparator ? "/" : ""), "press.icc");
+        QCOMPARE(answer.seen, QStringList());
+        for (int index : {0, 1})
+            QCOMPARE(workflow->profilePath(index), index == side ? dir.filePath("press.icc") : QString());
+    }
+
+    void iterativeStartSwitchesAndRoutes_data()
+    {
+        QTest::addColumn<eWorkflowType>("from");
+        QTest::addColumn<int>("colorSpace");
+        QTest::addColumn<eWorkflowType>("type");
+        QTest::newRow("linearization to pro") << eWorkflowType::PrinterProfileLinearization << 1
+                                              << eWorkflowType::PrinterProfilePro;
+        QTest::newRow("link to optimization") << eWorkflowType::DeviceLinkProfile << -1
+                                              << eWorkflowType::PrinterProfileOptimization;
+    }
+
+    // The new workflow keeps the chart colour space; the file goes where dropped files go.
+    void iterativeStartSwitchesAndRoutes()
+    {
+        QFETCH(eWorkflowType, from);
+        QFETCH(int, colorSpace);
+        QFETCH(eWorkflowType, type);
+        frame->onWorkFlowTypeChanged(from, colorSpace);
+        frame->onHomeButtonClicked();
+        frame->routed.clear();
+        frame->onStartIterativeProfileWithProfileName("/results/Last run.rxf", type);
+        QCOMPARE(MainFrame::workflowType(), type);
+        QCOMPARE(WorkFlow::workflowType(), type);
+        QCOMPARE(WorkflowModel::getColorSpace(), colorSpace);
+        QCOMPARE(frame->mainPages()->currentWidget(), frame->workflowPage());
+        QCOMPARE(frame->workflowModel()->getWorkflowStep(), barSteps(*frame).first());
+        QCOMPARE(frame->routed, QStringList{"/results/Last run.rxf"});
+    }
+
+    // The bar's iterative button starts profile optimization from the link
+    // made last, only while the device-link workflow is current.
+    void iterativeButtonStartsFromTheLastLink()
+    {
+        QTemporaryDir dir;
+        const QString link = dir.filePath("press.icc");
+        QVERIFY(LinkTest::makePrinterProfile(link, LinkTest::cmykChart({{ILLUMINATION_M1, 0}}, ILLUMINATION_M1)));
+        frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
+        frame->routed.clear();
+        ModalAnswer answer;
+        emit frame->workflowView()->sgIterativeProcessButtonClicked();
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterProfilePro);
+        QVERIFY(answer.seen.isEmpty());
+
+        frame->onWorkFlowTypeChanged(eWorkflowType::DeviceLinkProfile, -1);
+        emit frame->workflowView()->sgIterativeProcessButtonClicked();
+        QCOMPARE(answer.seen, QStringList{"No profile to load."});
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::DeviceLinkProfile);
+
+        frame->linkProfileView()->linkModel()->loadProfile(link);
+        emit frame->workflowView()->sgIterativeProcessButtonClicked();
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterProfileOptimization);
+        QCOMPARE(frame->routed, QStringList{link});
+        QCOMPARE(answer.seen.size(), 1);
+    }
+
     void landingButtonsStartTheirWorkflows_data()
     {
         QTest::addColumn<QString>("button");
@@ -441,6 +541,21 @@ private slots:
         topic->setWhatsThis(QString());
     }
 
+    // Starting the load-calibration workflow shows its topic; other types
+    // leave the help view as it was.
+    void loadCalibrationHelpTopic()
+    {
+        const QString root = PalimorTest::homeDir() + "/install";
+        AppLayout::setApplicationDirOverride(root + "/bin");
+        writeFile(AppLayout::resourcesDir("Help") + "/en/loadcalibrationpage.html", "<p>Loading a calibration</p>");
+        QCOMPARE(MainFrame::workflowHelpTopic(eWorkflowType::LoadCalibration), QString("loadcalibrationpage"));
+        frame->helpView()->setPlainText("before");
+        frame->onWorkFlowTypeChanged(eWorkflowType::DisplayProfile, -1);
+        QCOMPARE(frame->helpView()->toPlainText(), QString("before"));
+        frame->onWorkFlowTypeChanged(eWorkflowType::LoadCalibration, -1);
+        QVERIFY(frame->helpView()->toPlainText().contains("Loading a calibration"));
+    }
+
     void helpToggle()
     {
         QVERIFY(!MainFrame::isHelpPanelOpen());
@@ -470,7 +585,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<MainFrame> frame;
+    std::unique_ptr<RoutingFrame> frame;
 };
 
 PALIMOR_TEST_MAIN(TestMainFrameWorkflows)

@@ -8,6 +8,7 @@
 #include "WorkflowSettings.h"
 
 #include "Customization.h"
+#include "DisplaySelector.h"
 
 #include <QSettings>
 #include <QtTest>
@@ -250,6 +251,40 @@ private slots:
         QVERIFY(PalimorTest::mainLogText().contains(
             QStringLiteral("Uniformity measurement set: expected 9 measurements, got 25.")));
         QCOMPARE(&model.uniformityPatches(), &record.uniformityPatches);
+    }
+
+    void calibratorDisplayIdentifier_data()
+    {
+        QTest::addColumn<QString>("manufacturerId");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<QString>("identifier");
+        QTest::newRow("second display") << "KQT" << 1 << "KQTMarendo TG1640";
+        QTest::newRow("first display") << "KQT" << 0 << "KQTStudio 27";
+        QTest::newRow("no manufacturer id") << "" << 1 << "Marendo TG1640";
+        QTest::newRow("none chosen") << "KQT" << -1 << "KQT";
+        QTest::newRow("index past the list") << "KQT" << 2 << "KQT";
+    }
+
+    // The shared options record's id, then the name of the display in use.
+    void calibratorDisplayIdentifier()
+    {
+        QFETCH(QString, manufacturerId);
+        QFETCH(int, current);
+        QFETCH(QString, identifier);
+        DisplayInfo first;
+        first.name = QStringLiteral("Studio 27");
+        first.manufacturerId = QStringLiteral("APL");
+        DisplayInfo second;
+        second.name = QStringLiteral("Marendo TG1640");
+        DisplaySelector* selector = DisplaySelector::getInstance();
+        selector->setDisplays({first, second});
+        selector->currentIndex = current;
+        DisplayProfileOptionsInfo* options = DisplayProfileOptionsInfo::getInstance();
+        const QString before = options->displayManufacturerId();
+        options->setDisplayManufacturerId(manufacturerId);
+        QCOMPARE(Customization::getInstance()->calibratorDisplayIdentifier(), identifier);
+        options->setDisplayManufacturerId(before);
+        selector->currentIndex = -1;
     }
 };
 

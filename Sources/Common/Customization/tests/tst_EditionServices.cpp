@@ -1,3 +1,4 @@
+#include "AmbientMonitorIntervalNames.h"
 #include "AppLayout.h"
 #include "ApplicationVersion.h"
 #include "CalibrationStandardNames.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QTranslator>
 
 namespace {
 
@@ -28,6 +30,17 @@ void writeFile(const QString& path, const QByteArray& content)
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
 }
+
+// Gives every text in upper case, to tell translated texts from source texts.
+class UpperCaseTranslator : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char*, const char* sourceText, const char*, int) const override
+    {
+        return QString::fromUtf8(sourceText).toUpper();
+    }
+};
 
 QByteArray readFile(const QString& path)
 {
@@ -297,6 +310,18 @@ private slots:
         QVERIFY(names->addLongName(2, chosen));
         QVERIFY(!names->addLongName(6, chosen));
         QCOMPARE(chosen, (QMap<int, QString>{{2, "PELD - Velmont"}}));
+    }
+
+    // Translated with the translations present at the first call, then kept.
+    void ambientMonitorIntervals()
+    {
+        UpperCaseTranslator translator;
+        QCoreApplication::installTranslator(&translator);
+        const QMap<int, QString> expected{{2, "10 MINUTES"}, {3, "30 MINUTES"}, {4, "60 MINUTES"}};
+        QCOMPARE(ambientMonitorIntervalNames(), expected);
+        QCoreApplication::removeTranslator(&translator);
+        QCOMPARE(ambientMonitorIntervalNames(), expected);
+        QCOMPARE(&ambientMonitorIntervalNames(), &ambientMonitorIntervalNames());
     }
 
     void applicationVersion_data()

@@ -6,6 +6,7 @@
 #include "TestEnvironment.h"
 #include "WorkflowModel.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,6 +123,35 @@ private slots:
         QVERIFY(view.form().compareProfileButton->isHidden());
     }
 
+    void iterativeStartTakesTheLastProfile_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("profile loaded") << true;
+        QTest::newRow("nothing made yet") << false;
+    }
+
+    // The bar's iterative button starts profile optimization from the link
+    // made or loaded last; without one it only warns.
+    void iterativeStartTakesTheLastProfile()
+    {
+        QFETCH(bool, loaded);
+        LinkProfileWorkflow* workflow = newLinkWorkflow();
+        LinkProfileModel& model = workflow->profileModel();
+        LinkProfileView view(&model);
+        if (loaded)
+            model.loadProfile(m_source);
+        QSignalSpy starts(&view, &LinkProfileView::sgStartIterativeProfileWithProfileName);
+        ModalAnswer answer;
+        view.onIterativeProfileClicked();
+        QCOMPARE(answer.seen, loaded ? QStringList() : QStringList{"No profile to load."});
+        QCOMPARE(answer.icons, loaded ? QList<QMessageBox::Icon>() : QList<QMessageBox::Icon>{QMessageBox::Warning});
+        QCOMPARE(starts.count(), loaded ? 1 : 0);
+        if (loaded) {
+            QCOMPARE(starts.first().at(0).toString(), m_source);
+            QCOMPARE(starts.first().at(1).value<eWorkflowType>(), eWorkflowType::PrinterProfileOptimization);
+        }
+    }
+
     void clearingResultsShowsTheEmptyPage()
     {
         LinkProfileWorkflow* workflow = newLinkWorkflow();
@@ -165,6 +195,12 @@ private slots:
         view.form().profileNameLineEdit->clear();
         view.onProfileLoaded();
         QCOMPARE(view.form().profileNameLineEdit->text(), QStringLiteral("Paper link.icc"));
+
+        QSignalSpy starts(&view, &LinkProfileView::sgStartIterativeProfileWithProfileName);
+        view.onIterativeProfileClicked();
+        QCOMPARE(starts.count(), 1);
+        QCOMPARE(QFileInfo(starts.first().at(0).toString()).fileName(), QStringLiteral("Paper link.icc"));
+        QVERIFY(QFileInfo::exists(starts.first().at(0).toString()));
     }
 
 private:
