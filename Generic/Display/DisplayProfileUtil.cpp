@@ -7,7 +7,7 @@
 
 #include <Quartzel.h>
 
-#include <QCoreApplication>
+#include <QObject>
 #include <QFile>
 
 #include <memory>
@@ -17,11 +17,6 @@ namespace {
 
 const QString CreatorAppKey = QStringLiteral("CreatorApp");
 const QString ProductName = QStringLiteral("Palimor");
-
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("QObject", text);
-}
 
 // An engine string of the text, released with the holder.
 struct UniString
@@ -61,25 +56,25 @@ bool DisplayProfileUtil::installAndActivateProfile(const QString& profilePath, i
     if (profilePath.isEmpty())
         return true;
     if (!QFile::exists(profilePath)) {
-        errorText = translated("Error trying to install profile %1. File does not exist.").arg(profilePath);
+        errorText = QObject::tr("Error trying to install profile %1. File does not exist.").arg(profilePath);
         return false;
     }
     const UniString path(profilePath);
     if (!path.ref) {
-        errorText = translated("Failed to create string ref for : %1.").arg(profilePath);
+        errorText = QObject::tr("Failed to create string ref for : %1.").arg(profilePath);
         return false;
     }
     KZRStatus status = KZR_SUCCESS;
     QuvInstallActivateDisplayProfile(path.ref, displayIndex, &status);
     if (status != KZR_SUCCESS) {
-        errorText = translated("Failed to install profile: %1 on display index: %2. Error Code: %3")
+        errorText = QObject::tr("Failed to install profile: %1 on display index: %2. Error Code: %3")
                         .arg(profilePath)
                         .arg(displayIndex)
                         .arg(status);
         return false;
     }
     if (!loadLutsFromProfile(profilePath, displayIndex)) {
-        errorText = translated("Failed to set Luts from profile: %1").arg(profilePath);
+        errorText = QObject::tr("Failed to set Luts from profile: %1").arg(profilePath);
         return false;
     }
     return true;
