@@ -7,6 +7,7 @@
 #include "Cxf3PatchSetFile.h"
 #include "DataAnalysisModel.h"
 #include "DisplayModelFactory.h"
+#include "DisplayProfileOptionsInfo.h"
 #include "DisplayWorkflowModel.h"
 #include "LandingPage.h"
 #include "LinkProfileModel.h"
@@ -18,6 +19,7 @@
 #include "ModelFactory.h"
 #include "MeasurementModel.h"
 #include "PalimorSettings.h"
+#include "QuitDisplayHandler.h"
 #include "ReferenceQASettingsModel.h"
 #include "SelectProfilesView.h"
 #include "SlidingStackedWidget.h"
@@ -134,6 +136,8 @@ void MainFrame::createWorkflowState()
     if (m_displayModelFactory) {
         m_displayWorkflowModel = m_displayModelFactory->displayWorkflowModel();
         m_displayWorkflowModel->setParent(this);
+        auto* quitHandler = new QuitDisplayHandler(DisplayProfileOptionsInfo::getInstance(), this);
+        connect(qApp, &QCoreApplication::aboutToQuit, quitHandler, &QuitDisplayHandler::aboutToQuit);
     }
     m_workflowModel = new WorkflowModel(qaInfo, m_displayWorkflowModel, m_profileWorkflowModel, this);
     QPointer<WorkflowModel> model = m_workflowModel;

@@ -126,3 +126,22 @@ QString taggedProfile(const QString& path, int channels, const QList<QPair<QStri
 }
 
 }
+
+namespace IccFixtures {
+
+QString calibratedDisplayProfile(const QString& path, const QList<QPair<QString, QString>>& pairs,
+                                 const QVector<quint16>& calibration)
+{
+    cmsHPROFILE profile = srgbLike();
+    writeMetaData(profile, pairs);
+    if (calibration.size() == 768) {
+        cmsToneCurve* curves[3];
+        for (int channel = 0; channel < 3; ++channel)
+            curves[channel] = cmsBuildTabulatedToneCurve16(nullptr, 256, calibration.constData() + 256 * channel);
+        cmsWriteTag(profile, cmsSigVcgtTag, curves);
+        cmsFreeToneCurveTriple(curves);
+    }
+    return save(profile, path);
+}
+
+}

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QVector>
 
 // Small ICC profiles written with LittleCMS into a folder, one per kind the
 // program tells apart. Each function answers the file's path, or an empty
@@ -20,6 +21,10 @@ QString profileWithMetaData(const QString& folder, const QString& fileName, cons
 // A display profile (channels 0) or a printer profile of 3 (RGB) to 8
 // channels with the pairs in its 'meta' dictionary and, unless the text is
 // empty, a CxF3 document in the engine's private tag.
+// A display profile with the pairs in its 'meta' dictionary and, when it
+// holds 768 values (red, green, blue), those as its 'vcgt' curves.
+QString calibratedDisplayProfile(const QString& path, const QList<QPair<QString, QString>>& pairs,
+                                 const QVector<quint16>& calibration);
 QString taggedProfile(const QString& path, int channels, const QList<QPair<QString, QString>>& pairs,
                       const QByteArray& cxfText);
 

@@ -21,6 +21,8 @@ public:
     // Profiles of the print preview: "labpreview.icc" and "cmykPreview.icc".
     QString labPreviewProfilePath() const { return m_profilesFolder + QStringLiteral("labpreview.icc"); }
     QString cmykPreviewProfilePath() const { return m_profilesFolder + QStringLiteral("cmykPreview.icc"); }
+    // The display profile whose video LUT is linear.
+    QString linearProfilePath() const { return m_profilesFolder + QStringLiteral("Quorvane_LinearProfile.icc"); }
 
     // The profile the colour engine reports for a monitor; empty, with the
     // failure in the display log, when it reports none.

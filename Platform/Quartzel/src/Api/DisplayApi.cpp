@@ -1,9 +1,10 @@
-// Display list, video LUTs and display-profile installation, on the display
-// services of src/Display.
+// Display list, video LUTs, display-profile installation and the calibration
+// curves of display profiles, on the display services of src/Display.
 
 #include "ApiCall.h"
 #include "../Objects/UniString.h"
 #include "Quartzel/QuartzelDisplays.h"
+#include "Quartzel/QuartzelProfiles.h"
 
 #include "DisplayServices.h"
 #include "VideoLut.h"
@@ -170,6 +171,15 @@ QByteArray readProfileFile(const QString& path)
     QFile file(path);
     failUnless(file.open(QIODevice::ReadOnly), KZR_FILE_OPEN_ERROR);
     return file.readAll();
+}
+
+// The calibration curves of a display profile, as activating it would load them.
+QVector<quint16> profileCalibration(QuvUniStringRef path)
+{
+    const ParsedProfile profile(readProfileFile(QString::fromStdString(checkedHandle(path)->utf8())));
+    failUnless(profile.isReadable(), KZR_NOT_VALID_ICC);
+    failUnless(profile.isDisplayProfile(), KZR_PROFILE_NOT_VALID);
+    return profile.calibrationLut();
 }
 
 // Activating a profile loads its calibration into the display, as the desktop's
@@ -341,5 +351,31 @@ void QuvGet_mmod_TagInfo(int displayIndex, uint32_t* manufacturer, uint32_t* mod
         *model = info.model;
         *serialNumber = info.serialNumber;
         *manufactureDate = info.manufactureDate;
+    });
+}
+
+void QuvProfileExtractLutData(QuvUniStringRef path, uint16_t* values, int* count, KZRStatus* status) noexcept
+{
+    if (count)
+        *count = 0;
+    apiCall(status, [&] {
+        requiredPointer(values);
+        requiredPointer(count);
+        const QVector<quint16> lut = profileCalibration(path);
+        std::copy(lut.constBegin(), lut.constEnd(), values);
+        *count = lut.size();
+    });
+}
+
+void QuvProfileExtractDisplayLutData(QuvUniStringRef path, uint16_t* values, int* count, KZRStatus* status) noexcept
+{
+    if (count)
+        *count = 0;
+    apiCall(status, [&] {
+        requiredPointer(count);
+        const QVector<quint16> lut = profileCalibration(path);
+        if (values)
+            std::copy(lut.constBegin(), lut.constEnd(), values);
+        *count = lut.size();
     });
 }

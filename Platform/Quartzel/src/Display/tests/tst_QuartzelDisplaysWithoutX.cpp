@@ -75,6 +75,86 @@ private slots:
         QCOMPARE(status, KZR_PROFILE_NOT_VALID);
     }
 
+    // The calibration curves read from the file alone, with or without a display.
+    void extractsCalibrationCurves_data()
+    {
+        QTest::addColumn<QVector<quint16>>("calibration");
+        QTest::addColumn<QVector<quint16>>("expected");
+        QVector<quint16> curves(768), linear(768);
+        for (int i = 0; i < 256; ++i) {
+            curves[i] = quint16(i * 200);
+            curves[256 + i] = quint16(1000 + i * 100);
+            curves[512 + i] = quint16(65535 - i * 150);
+            linear[i] = linear[256 + i] = linear[512 + i] = quint16(i * 257);
+        }
+        QTest::newRow("vcgt") << curves << curves;
+        QTest::newRow("no vcgt: linear") << QVector<quint16>() << linear;
+    }
+
+    void extractsCalibrationCurves()
+    {
+        QFETCH(QVector<quint16>, calibration);
+        QFETCH(QVector<quint16>, expected);
+        QTemporaryDir folder;
+        QVERIFY(DisplayFixtures::writeFile(folder.filePath("d.icc"), LcmsProfiles::displayProfile(calibration)));
+        QuvUniStringRef path = QuvUniStringCreate(folder.filePath("d.icc").toUtf8().constData());
+
+        QVector<quint16> lut(768, 7);
+        int count = -1;
+        KZRStatus status = -1;
+        QuvProfileExtractLutData(path, lut.data(), &count, &status);
+        QCOMPARE(status, KZR_SUCCESS);
+        QCOMPARE(count, 768);
+        QCOMPARE(lut, expected);
+
+        count = -1;
+        QuvProfileExtractDisplayLutData(path, nullptr, &count, &status);
+        QCOMPARE(status, KZR_SUCCESS);
+        QCOMPARE(count, 768);
+        lut.fill(7);
+        QuvProfileExtractDisplayLutData(path, lut.data(), &count, &status);
+        QCOMPARE(status, KZR_SUCCESS);
+        QCOMPARE(count, 768);
+        QCOMPARE(lut, expected);
+        QuvUniStringRelease(path);
+    }
+
+    void extractionRefusesWhatHasNoCurves_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("missing") << "none.icc" << QByteArray() << int(KZR_FILE_OPEN_ERROR);
+        QTest::newRow("not ICC") << "text.icc" << QByteArray("no profile at all") << int(KZR_NOT_VALID_ICC);
+        QTest::newRow("not a display profile") << "lab.icc" << LcmsProfiles::labProfile() << int(KZR_PROFILE_NOT_VALID);
+    }
+
+    void extractionRefusesWhatHasNoCurves()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, expected);
+        QTemporaryDir folder;
+        if (!bytes.isEmpty())
+            QVERIFY(DisplayFixtures::writeFile(folder.filePath(file), bytes));
+        QuvUniStringRef path = QuvUniStringCreate(folder.filePath(file).toUtf8().constData());
+        QVector<quint16> lut(768, 7);
+        int count = -1;
+        KZRStatus status = -1;
+        QuvProfileExtractLutData(path, lut.data(), &count, &status);
+        QCOMPARE(int(status), expected);
+        QCOMPARE(count, 0);
+        QCOMPARE(lut, QVector<quint16>(768, 7));
+        count = -1;
+        QuvProfileExtractDisplayLutData(path, nullptr, &count, &status);
+        QCOMPARE(int(status), expected);
+        QCOMPARE(count, 0);
+        QuvUniStringRelease(path);
+
+        QuvProfileExtractLutData(nullptr, lut.data(), &count, &status);
+        QCOMPARE(status, KZR_INVALID_HANDLE);
+    }
+
     void displayRecordsAcceptNull()
     {
         QVERIFY(!QuvDisplayInfoGetDisplayName(nullptr));
