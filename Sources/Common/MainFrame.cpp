@@ -18,6 +18,7 @@
 #include "Logger.h"
 #include "ModelFactory.h"
 #include "MeasurementModel.h"
+#include "OBCParametersModel.h"
 #include "PalimorSettings.h"
 #include "QuitDisplayHandler.h"
 #include "ReferenceQASettingsModel.h"
@@ -109,6 +110,7 @@ MainFrame::~MainFrame()
         // Both unregister themselves as the application's models.
         delete m_dataAnalysisModel;
         m_modelFactory->deleteModel(m_referenceQASettingsModel);
+        m_modelFactory->deleteModel(m_obcParametersModel);
         WorkFlow::setSharedMeasurementModel(nullptr);
         m_modelFactory->deleteModel(m_profileWorkflowModel);
     }
@@ -153,6 +155,7 @@ void MainFrame::createPrinterModels()
         return;
     MeasurementModel* measurementModel = m_modelFactory->measurementModel();
     WorkFlow::setSharedMeasurementModel(measurementModel);
+    m_obcParametersModel = m_modelFactory->createOBCParametersModel();
     m_profileWorkflowModel = m_modelFactory->createProfileWorkflowModel();
     // Made last, each becomes the application's model for the run.
     m_referenceQASettingsModel = m_modelFactory->createReferenceQASettingsModel();
@@ -254,6 +257,11 @@ void MainFrame::buildDeviceLinkPages()
         connect(page, &SelectProfilesView::sgUpdateMetaInfoDestination, m_workflowView->btnDestinationProfile(),
                 &WorkflowButton::onUpdateMetaInfo);
     }
+    // Profiles dropped on the bar's source and destination buttons.
+    connect(m_workflowView->btnSourceProfile(), &WorkflowButton::sgSourceProfileDropped, m_selectProfilesViews[0],
+            &SelectProfilesView::onProfileDropped);
+    connect(m_workflowView->btnDestinationProfile(), &WorkflowButton::sgDestinationProfileDropped,
+            m_selectProfilesViews[1], &SelectProfilesView::onProfileDropped);
     connect(m_linkProfileView, &LinkProfileView::sgWorkflowStepSetGreen, m_workflowView,
             &WorkflowView::onWorkflowStepSetGreen);
     connect(m_linkProfileView, &LinkProfileView::sgStartIterativeProfileWithProfileName, this,

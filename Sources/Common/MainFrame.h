@@ -15,6 +15,7 @@ class LandingPage;
 class LinkProfileSettingsView;
 class LinkProfileView;
 class ModelFactory;
+class OBCParametersModel;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -76,6 +77,9 @@ public:
     // with the printer-side models; null without a model factory.
     DataAnalysisModel* dataAnalysisModel() const { return m_dataAnalysisModel; }
     ReferenceQASettingsModel* referenceQASettingsModel() const { return m_referenceQASettingsModel; }
+    // The OBC step's model for the whole run, over the factory's chart and
+    // OBC records; null without a model factory.
+    OBCParametersModel* obcParametersModel() const { return m_obcParametersModel; }
     // The device-link profile pages: 0 source, 1 destination, null otherwise.
     SelectProfilesView* selectProfilesView(int index) const;
     LinkProfileSettingsView* linkProfileSettingsView() const { return m_linkProfileSettingsView; }
@@ -166,6 +170,7 @@ private:
     DisplayWorkflowModel* m_displayWorkflowModel = nullptr;
     DataAnalysisModel* m_dataAnalysisModel = nullptr;
     ReferenceQASettingsModel* m_referenceQASettingsModel = nullptr;
+    OBCParametersModel* m_obcParametersModel = nullptr;
     WorkflowModel* m_workflowModel = nullptr;
     WorkflowView* m_workflowView = nullptr;
     LandingPage* m_landingPage = nullptr;

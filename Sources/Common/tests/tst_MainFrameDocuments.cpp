@@ -1,11 +1,15 @@
 #include "CreateProfileWorkflowModel.h"
+#include "Cxf3OBCParametersFile.h"
 #include "Cxf3PatchSetFile.h"
 #include "CxfMessages.h"
+#include "CxfDocumentFixtures.h"
 #include "CxfWrapper.h"
 #include "DataAnalysisModel.h"
 #include "MainFrame.h"
 #include "MeasurementModel.h"
 #include "ModelFactory.h"
+#include "OBCInfo.h"
+#include "OBCParametersModel.h"
 #include "PrinterChartFixtures.h"
 #include "PrinterQAInfo.h"
 #include "ReferenceQASettingsModel.h"
@@ -16,6 +20,7 @@
 #include "WorkFlow.h"
 #include "WorkflowModel.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -57,7 +62,10 @@ private slots:
 
     void cleanupTestCase()
     {
+        const QPointer<OBCParametersModel> obcModel = m_frame->obcParametersModel();
+        QVERIFY(obcModel);
         m_frame.reset();
+        QVERIFY(!obcModel);
         QCOMPARE(WorkFlow::currentInstance()->measurementModel(), static_cast<MeasurementModel*>(nullptr));
         QCOMPARE(DataAnalysisModel::applicationModel(), static_cast<DataAnalysisModel*>(nullptr));
         QCOMPARE(ReferenceQASettingsModel::applicationModel(), static_cast<ReferenceQASettingsModel*>(nullptr));
@@ -91,6 +99,70 @@ private slots:
         m_factory->printerQAInfo()->controlWedgeType = ReferenceQASettingsModel::JapanColorProofWedgeType;
         QCOMPARE(reference->controlWedgeType(), ReferenceQASettingsModel::JapanColorProofWedgeType);
         m_factory->printerQAInfo()->reset();
+    }
+
+    // The OBC step's model is made with the window, over the factory's
+    // records, and stays the same whatever workflow becomes current.
+    void obcModelComesFromTheFactory()
+    {
+        OBCParametersModel* model = m_frame->obcParametersModel();
+        QVERIFY(model);
+        QVERIFY(!model->parent());
+        QCOMPARE(model->testChartInfo(), m_factory->testChartInfo());
+        QCOMPARE(model->obcInfo(), m_factory->obcInfo());
+        QCOMPARE(model->cxfWrapper(), CxfWrapper::getInstance());
+        QCOMPARE(model->testChartWrapper(), &m_chartWrapper);
+        QCOMPARE(m_frame->profileWorkflowModel()->obcInfo(), model->obcInfo());
+        for (eWorkflowType type : {eWorkflowType::PrinterProfileOBC, eWorkflowType::PrinterProfilePro}) {
+            m_frame->onWorkFlowTypeChanged(type, 1);
+            QCOMPARE(m_frame->obcParametersModel(), model);
+        }
+    }
+
+    // An OBC document loaded into the window's model fills the factory's
+    // chart and OBC records, and the shared measurement model takes it.
+    void obcDocumentReachesTheWindowsModel()
+    {
+        TestChartInfo chart;
+        chart.colorSpace = 1;
+        chart.setMeasurementDevice(1);
+        Quvx::PatchList_t patches = CxfTest::cmykPatches(5);
+        CxfTest::measureSpectral(patches, ILLUMINATION_M0, 3);
+        CxfTest::measureSpectral(patches, ILLUMINATION_M2, 5);
+        chart.setPatches(patches, QStringLiteral("All"));
+        chart.setMeasurementCalibration(KOVA, eWorkflowType::PrinterProfileOBC);
+        OBCInfo obc;
+        Quvx::PatchList_t grays = CxfTest::cmykPatches(4);
+        CxfTest::measureSpectral(grays, ILLUMINATION_M0, 11);
+        CxfTest::measureSpectral(grays, ILLUMINATION_M2, 17);
+        obc.setPatches(grays);
+        obc.fromAttributeMap({{QStringLiteral("TitleString"), QStringLiteral("Graukarte")},
+                              {QStringLiteral("N8Index"), QStringLiteral("2")}});
+        const QString path = m_dir.filePath(QStringLiteral("Grau Ö.oxf"));
+        {
+            std::unique_ptr<Cxf3OBCParametersFile> document(Cxf3OBCParametersFile::create(path, CxfVersion1_1));
+            QVERIFY(dynamic_cast<Cxf3OBCParametersFile1_1*>(document.get())->saveOBCFile(chart, obc));
+        }
+
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileOBC, 1);
+        const TestChartInfo before(*m_factory->testChartInfo());
+        fillPrinterRecords(2, 285);
+        m_factory->obcInfo()->clear();
+        OBCParametersModel* model = m_frame->obcParametersModel();
+        QSignalSpy view(model, &OBCParametersModel::sgUpdateView);
+        QSignalSpy measured(m_factory->measurementModel(), &MeasurementModel::sgWorkflowStepSetGreen);
+        int version = 0;
+        std::unique_ptr<Cxf3OBCParametersFile> document(Cxf3OBCParametersFile::open(path, version));
+        QVERIFY(document);
+        QVERIFY(document->load(model));
+        QCOMPARE(m_factory->testChartInfo()->patchCount(), 5);
+        QCOMPARE(m_factory->obcInfo()->patches().size(), 4);
+        QCOMPARE(m_factory->obcInfo()->n8Index(), 2);
+        QCOMPARE(view.count(), 1);
+        QVERIFY(model->isGrayChartComputed());
+        QVERIFY(!measured.isEmpty());
+        *m_factory->testChartInfo() = before;
+        m_factory->obcInfo()->clear();
     }
 
     // A printer workflow saved from the window reads back into the same

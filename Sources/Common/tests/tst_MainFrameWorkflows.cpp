@@ -23,6 +23,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QLabel>
@@ -309,6 +312,57 @@ private slots:
         QCOMPARE(answer.seen, QStringList());
         for (int index : {0, 1})
             QCOMPARE(workflow->profilePath(index), index == side ? dir.filePath("press.icc") : QString());
+    }
+
+    void barDropGoesToTheProfilePage_data()
+    {
+        QTest::addColumn<int>("button"); // 0: the bar's source button, 1: its destination button
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<int>("side"); // -1: neither page
+        QTest::newRow("source") << 0 << "press.icc" << 0;
+        QTest::newRow("destination") << 1 << "Paper B.ICM" << 1;
+        QTest::newRow("source, no profile name") << 0 << "press.txt" << -1;
+        QTest::newRow("destination, no profile name") << 1 << "press.sxf" << -1;
+    }
+
+    // A profile dropped on the bar's source or destination step button is
+    // loaded by that side's page into the device-link workflow.
+    void barDropGoesToTheProfilePage()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, fileName);
+        QFETCH(int, side);
+        QTemporaryDir dir;
+        const QString profile = dir.filePath(fileName);
+        QVERIFY(LinkTest::makePrinterProfile(profile, LinkTest::cmykChart({{ILLUMINATION_M1, 0}}, ILLUMINATION_M1)));
+        frame->onWorkFlowTypeChanged(eWorkflowType::DeviceLinkProfile, -1);
+        auto* workflow = qobject_cast<LinkProfileWorkflow*>(WorkFlow::currentInstance());
+        QVERIFY(workflow);
+        WorkflowButton* target = button == 0 ? frame->workflowView()->btnSourceProfile()
+                                             : frame->workflowView()->btnDestinationProfile();
+        QSignalSpy sourceMarks(frame->selectProfilesView(0), &SelectProfilesView::sgWorkflowStepSetGreen);
+        QSignalSpy destinationMarks(frame->selectProfilesView(1), &SelectProfilesView::sgWorkflowStepSetGreen);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(profile)});
+        const QPoint centre = target->rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        ModalAnswer answer;
+        QApplication::sendEvent(target, &drop);
+        QCOMPARE(answer.seen, QStringList());
+        for (int index : {0, 1})
+            QCOMPARE(workflow->profilePath(index), index == side ? profile : QString());
+        // The page that took the profile marks its step done; a refused drop reaches neither page.
+        if (side < 0) {
+            QVERIFY(sourceMarks.isEmpty());
+            QVERIFY(destinationMarks.isEmpty());
+        } else {
+            SelectProfilesView* page = frame->selectProfilesView(side);
+            const QList<QVariant> done{QVariant::fromValue(page->step()), true};
+            QVERIFY((side == 0 ? sourceMarks : destinationMarks).contains(done));
+        }
     }
 
     void iterativeStartSwitchesAndRoutes_data()
