@@ -90,7 +90,6 @@ MainFrame::MainFrame(ModelFactory* modelFactory, DisplayModelFactory* displayMod
     // Other parts find the main window by its menu bar.
     menuBar();
     setAcceptDrops(true);
-    setMouseTracking(true);
     resize(1280, 800);
     attachLogObservers();
     createWorkflowState();
@@ -98,13 +97,18 @@ MainFrame::MainFrame(ModelFactory* modelFactory, DisplayModelFactory* displayMod
     connectWorkflowBar();
     connectLandingPage();
     m_helpTimer.setSingleShot(true);
+    m_helpTimer.setTimerType(Qt::PreciseTimer);
     m_helpTimer.setInterval(HelpDelayMs);
     connect(&m_helpTimer, &QTimer::timeout, this, &MainFrame::updateHelp);
+    // Moves without a pressed button stop at the first widget without mouse
+    // tracking, so the window watches them for the whole application.
+    qApp->installEventFilter(this);
     restoreWindowLayout();
 }
 
 MainFrame::~MainFrame()
 {
+    qApp->removeEventFilter(this);
     Cxf3PatchSetFile::setWorkflowAttributesHandler(nullptr);
     if (m_modelFactory) {
         // Both unregister themselves as the application's models.
@@ -165,7 +169,6 @@ void MainFrame::createPrinterModels()
 void MainFrame::buildPages()
 {
     auto* central = new QWidget(this);
-    central->setMouseTracking(true);
     auto* layout = new QHBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(buildSidePanel());
@@ -577,10 +580,14 @@ void MainFrame::onAssetButtonClicked()
     m_sidePanel->slideInIdx(m_sidePanel->indexOf(m_assetArea));
 }
 
-void MainFrame::mouseMoveEvent(QMouseEvent* event)
+bool MainFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    trackHelpWidget(childAt(event->pos()));
-    QMainWindow::mouseMoveEvent(event);
+    if (event->type() == QEvent::MouseMove && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == this) {
+        const QPoint global = static_cast<QMouseEvent*>(event)->globalPos();
+        trackHelpWidget(childAt(mapFromGlobal(global)));
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // The help timer restarts when the pointer reaches another widget with a

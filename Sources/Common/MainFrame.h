@@ -133,7 +133,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
+    // Watches the mouse moves of every widget in this window for the hover help.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Every file dropped on the window comes here, one call per file, with
     // its local path; the workflow pages take files by extension.

@@ -86,6 +86,11 @@ QString Customization::workflowButtonResourcePrefix() const
     return resourcePrefix();
 }
 
+QString Customization::colorimeterResourcePrefix() const
+{
+    return QStringLiteral(":/deviceimages/Lumo3/");
+}
+
 bool Customization::isPrinterMakerEdition() const
 {
     return false;
@@ -108,7 +113,17 @@ bool Customization::loadsCalibrationFile(QString&) const
 
 bool Customization::supportsTrayApplication() const
 {
-    return false;
+    return true;
+}
+
+bool Customization::showsDisplayIccOptions() const
+{
+    return true;
+}
+
+bool Customization::keepsScreenAwakeWhileMeasuring() const
+{
+    return true;
 }
 
 DeviceMatrixSelector* Customization::createDeviceMatrixSelector() const
@@ -152,6 +167,56 @@ bool Customization::showsDisplayChoice(eWorkflowType type) const
         && type != eWorkflowType::ProjectorQA;
 }
 
+bool Customization::showsCoordinateButtons() const
+{
+    return true;
+}
+
+bool Customization::isColorSpaceTargetType() const
+{
+    return true;
+}
+
+bool Customization::showsColorSpaceSelector() const
+{
+    return true;
+}
+
+bool Customization::showsColorSpacePrimaries() const
+{
+    return true;
+}
+
+bool Customization::showsColorSpaceEmulation() const
+{
+    return true;
+}
+
+bool Customization::showsColorSpaceTitle() const
+{
+    return true;
+}
+
+bool Customization::showsColorSpaceDetails() const
+{
+    return true;
+}
+
+bool Customization::showsReferenceChartChoice() const
+{
+    return false;
+}
+
+bool Customization::showsUniformityOptions() const
+{
+    return true;
+}
+
+bool Customization::showsMeasurementOption() const
+{
+    return false;
+}
+
 QString Customization::displayModelName() const
 {
     return QString();
@@ -172,12 +237,33 @@ int Customization::luminanceLimit() const
     return 4000;
 }
 
+bool Customization::usesCalibrationPresets() const
+{
+    return true;
+}
+
 bool Customization::supportsUniformityCorrection() const
 {
     return false;
 }
 
 bool Customization::supportsUniformityCorrectionStep() const
+{
+    return false;
+}
+
+// A 5x5 grid of patches, each measured after the user moves the instrument.
+int Customization::uniformityMeasurementMinutes() const
+{
+    return 5;
+}
+
+bool Customization::sendsUniformityColor() const
+{
+    return false;
+}
+
+bool Customization::usesUniformityColorSource() const
 {
     return false;
 }
@@ -230,6 +316,27 @@ bool Customization::isHardwareCalibrationDisplay() const
 bool Customization::isDisplaySupported(const DisplayInfo&) const
 {
     return true;
+}
+
+bool Customization::isCurrentDisplayModelSupported() const
+{
+    return isSupportedDisplayModel();
+}
+
+bool Customization::supportsExternalCalibration() const
+{
+    return false;
+}
+
+bool Customization::isDisplaySupportedAt() const
+{
+    const DisplayInfo* display = DisplaySelector::getInstance()->currentDisplay();
+    return display && isDisplaySupported(*display);
+}
+
+bool Customization::forcesHardwareOptions() const
+{
+    return false;
 }
 
 bool Customization::findSupportedDisplays(QList<DisplayInfo*>& displays) const

@@ -45,6 +45,8 @@ public:
     virtual WorkFlow* createWorkflow(eWorkflowType type);
     // Folder of the step-button pictures; callers append a file name.
     virtual QString workflowButtonResourcePrefix() const;
+    // Folder of the colorimeter pictures; callers append a file name.
+    virtual QString colorimeterResourcePrefix() const;
     // Whether this is the printer maker's edition.
     virtual bool isPrinterMakerEdition() const;
     // Whether the edition offers projector workflows.
@@ -63,6 +65,12 @@ public:
     // Whether the edition offers the companion tray program (profile
     // reminder, ambient monitoring).
     virtual bool supportsTrayApplication() const;
+    // Whether the display ICC results offer the profile reminder and the
+    // ambient monitoring choices.
+    virtual bool showsDisplayIccOptions() const;
+    // Whether the display stays awake while a measurement runs; a
+    // measurement only starts when it does.
+    virtual bool keepsScreenAwakeWhileMeasuring() const;
     // A new chooser of display correction sets, owned by the caller; null
     // when the edition has none.
     virtual DeviceMatrixSelector* createDeviceMatrixSelector() const;
@@ -77,6 +85,21 @@ public:
     virtual bool showsLoadCalibrationButton() const;
     // Whether the display selector offers the technology choice for the type.
     virtual bool showsDisplayChoice(eWorkflowType type) const;
+    // Whether the chromaticity diagrams offer the xy / u'v' switch.
+    virtual bool showsCoordinateButtons() const;
+    // Gates of the display target sections (luminance, white point, gamma,
+    // contrast, ambient, flare) and of the contrast rows of the results.
+    virtual bool isColorSpaceTargetType() const;
+    virtual bool showsColorSpaceSelector() const;
+    virtual bool showsColorSpacePrimaries() const;
+    virtual bool showsColorSpaceEmulation() const;
+    virtual bool showsColorSpaceTitle() const;
+    virtual bool showsColorSpaceDetails() const;
+    // Whether the display QA standards offer the reference chart.
+    virtual bool showsReferenceChartChoice() const;
+    virtual bool showsUniformityOptions() const;
+    // Whether the display measurement page shows its error check option.
+    virtual bool showsMeasurementOption() const;
 
     // The display maker's identifier under which monitors are scanned.
     virtual QString displayModelName() const;
@@ -90,8 +113,14 @@ public:
     virtual int calibrationProgressSteps() const;
     // Upper limit of the luminance slider, in cd/m2.
     virtual int luminanceLimit() const;
+    // Whether the calibration presets carry the monitor's calibration times.
+    virtual bool usesCalibrationPresets() const;
     virtual bool supportsUniformityCorrection() const;
     virtual bool supportsUniformityCorrectionStep() const;
+    // Minutes a uniformity measurement takes, as told to the user.
+    virtual int uniformityMeasurementMinutes() const;
+    virtual bool sendsUniformityColor() const;
+    virtual bool usesUniformityColorSource() const;
     // The text shown for a display-connection result code.
     virtual QString connectionResultText(int code) const;
     // The translated copyright line of the edition.
@@ -104,6 +133,14 @@ public:
     virtual bool isSupportedDisplayModel(const QString& name = QString()) const;
     // Whether the display in use is calibrated in the monitor itself.
     virtual bool isHardwareCalibrationDisplay() const;
+    // The three tests that show the hardware options: the display in use is
+    // one of the edition's models; calibration by an external program;
+    // the display in use is supported.
+    virtual bool isCurrentDisplayModelSupported() const;
+    virtual bool supportsExternalCalibration() const;
+    virtual bool isDisplaySupportedAt() const;
+    // Whether the hardware options show whatever the display.
+    virtual bool forcesHardwareOptions() const;
     virtual bool isDisplaySupported(const DisplayInfo& display) const;
     // Copies of the displays the workflows may use, freed by the caller;
     // false when there are none.

@@ -115,3 +115,18 @@ bool MarendoCustomization::uniformityGridNames(QMap<int, QString>& names) const
         names.insert(1, tr("5x5 Grid"));
     return true;
 }
+
+bool MarendoCustomization::supportsTrayApplication() const
+{
+    return false;
+}
+
+bool MarendoCustomization::showsDisplayIccOptions() const
+{
+    return false;
+}
+
+bool MarendoCustomization::showsReferenceChartChoice() const
+{
+    return true;
+}

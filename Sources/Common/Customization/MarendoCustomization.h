@@ -23,4 +23,7 @@ public:
     bool isDisplaySupported(const DisplayInfo& display) const override;
     bool supportsModelFeature(int rgbPresetId) const override;
     bool uniformityGridNames(QMap<int, QString>& names) const override;
+    bool supportsTrayApplication() const override;
+    bool showsDisplayIccOptions() const override;
+    bool showsReferenceChartChoice() const override;
 };

@@ -25,7 +25,10 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QLabel>
@@ -81,6 +84,20 @@ void sendMouseMoveOver(MainFrame& frame, QWidget* widget)
     const QPoint global = widget->mapToGlobal(widget->rect().center());
     QMouseEvent move(QEvent::MouseMove, frame.mapFromGlobal(global), global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&frame, &move);
+}
+
+// A mouse move without a pressed button onto the widget's centre, either as
+// the window system sends it or sent straight to the widget.
+void moveOnto(QWidget* widget, bool systemMove)
+{
+    const QPoint centre = widget->rect().center();
+    if (systemMove) {
+        QTest::mouseMove(widget, centre);
+        return;
+    }
+    QMouseEvent move(QEvent::MouseMove, centre, widget->mapToGlobal(centre), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
 }
 
 }
@@ -593,6 +610,67 @@ private slots:
         sendMouseMoveOver(*frame, topic);
         QTRY_VERIFY(frame->helpView()->toPlainText().contains("nosuchtopic"));
         topic->setWhatsThis(QString());
+    }
+
+    void hoverHelpInsidePages_data()
+    {
+        QTest::addColumn<bool>("systemMove");
+        QTest::newRow("window system move") << true;
+        QTest::newRow("move sent to the widget") << false;
+    }
+
+    // A labelled widget deep inside a step page (stacked pages, scroll
+    // areas, no container tracking the mouse) shows its topic after the
+    // pointer rests 500 ms on it; a widget without a topic stops the timer.
+    void hoverHelpInsidePages()
+    {
+        QFETCH(bool, systemMove);
+        const QString root = PalimorTest::homeDir() + "/install";
+        AppLayout::setApplicationDirOverride(root + "/bin");
+        writeFile(AppLayout::resourcesDir("Help") + "/en/hotfolder.html", "<p>Hot folder topic</p>");
+        frame->onWorkFlowTypeChanged(eWorkflowType::DisplayProfile, -1);
+        QTRY_COMPARE(frame->stepArea()->currentWidget()->objectName(), QString("_emptyStepPage"));
+        QWidget* page = frame->stepArea()->currentWidget();
+        const std::unique_ptr<QStackedWidget> pages(new QStackedWidget(page));
+        pages->setGeometry(page->rect());
+        pages->addWidget(new QWidget);
+        auto* scroller = new QScrollArea;
+        pages->addWidget(scroller);
+        pages->setCurrentWidget(scroller);
+        auto* form = new QWidget;
+        auto* formLayout = new QVBoxLayout(form);
+        auto* topic = new QLabel("Hot folder");
+        topic->setWhatsThis("hotfolder");
+        auto* plain = new QLabel("No topic");
+        formLayout->addWidget(topic);
+        formLayout->addWidget(plain);
+        scroller->setWidget(form);
+        scroller->setWidgetResizable(true);
+        pages->show();
+        QTRY_VERIFY(topic->isVisible() && plain->isVisible());
+        for (QWidget* widget = topic; widget != frame->workflowPage(); widget = widget->parentWidget())
+            QVERIFY2(!widget->hasMouseTracking(), qPrintable(widget->objectName()));
+        QCOMPARE(frame->childAt(frame->mapFromGlobal(topic->mapToGlobal(topic->rect().center()))), topic);
+
+        frame->helpView()->clear();
+        moveOnto(plain, systemMove);
+        QElapsedTimer rest;
+        rest.start();
+        moveOnto(topic, systemMove);
+        QTest::qWait(350);
+        QVERIFY(frame->helpView()->toPlainText().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(frame->helpView()->toPlainText().contains("Hot folder topic"), 1000);
+        QVERIFY(rest.elapsed() >= 500);
+
+        frame->helpView()->clear();
+        moveOnto(plain, systemMove);
+        moveOnto(topic, systemMove);
+        QTest::qWait(100);
+        moveOnto(plain, systemMove);
+        QTest::qWait(700);
+        QVERIFY(frame->helpView()->toPlainText().isEmpty());
+
+        frame->onHomeButtonClicked();
     }
 
     // Starting the load-calibration workflow shows its topic; other types

@@ -67,7 +67,8 @@ private slots:
                                     "datalabel", "btn_plus", "btn_minus", "btn_workflow", "minititlebar", "miniframe",
                                     "minibutton_left", "minibutton_center", "minibutton_right", "minibutton_single",
                                     "gray_text", "black_text", "mac_btn_single", "workflowlabel", "link_label",
-                                    "link_button", "inkbutton", "big_text", "warning_bold"};
+                                    "link_button", "inkbutton", "big_text", "warning_bold", "tinyfont", "info_label",
+                                    "info_label_title", "diagram", "progress_black_text", "boldwhitelabel", "minibutton"};
         for (const QString& token : tokens) {
             auto* button = new QPushButton(token, &page);
             button->setStyleSheet(token);
@@ -141,6 +142,86 @@ private slots:
         QCOMPARE(label->font().pixelSize(), pixelSize);
         QCOMPARE(label->font().bold(), bold);
         QCOMPARE(label->palette().color(QPalette::WindowText), colour);
+    }
+
+    void tokensInsideAndOutsidePages_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("button");
+        QTest::addColumn<bool>("insidePage");
+        QTest::addColumn<int>("pixelSize"); // -1: not checked
+        QTest::addColumn<int>("bold");      // -1: not checked
+        QTest::addColumn<QColor>("colour"); // invalid: not checked
+        QTest::addColumn<QColor>("disabledColour");
+        const QColor none;
+        const QColor white(Qt::white);
+        const QColor black(Qt::black);
+        const QColor gray(128, 128, 128);
+        // The token's own size and colour, or the page's where it has none.
+        const auto rows = [&](const char* token, bool button, int size, int bold, QColor colour, QColor disabled) {
+            QTest::addRow("%s outside", token) << token << button << false << size << bold << colour << disabled;
+            QTest::addRow("%s inside", token) << token << button << true << (size < 0 ? 11 : size) << bold
+                                              << (colour.isValid() ? colour : white) << disabled;
+        };
+        rows("gray_text", false, -1, -1, gray, none);
+        rows("black_text", false, -1, -1, black, none);
+        rows("progress_black_text", false, -1, -1, black, none);
+        rows("big_text", false, 18, 1, none, none);
+        rows("warning_bold", false, -1, 1, QColor(220, 40, 40), none);
+        rows("tinyfont", false, 9, -1, none, none);
+        rows("info_label", false, 11, -1, none, none);
+        rows("info_label_title", false, 12, 1, none, none);
+        rows("boldwhitelabel", false, -1, 1, white, none);
+        rows("diagram", false, -1, -1, black, none);
+        rows("workflowlabel", false, 12, 1, black, none);
+        rows("link_label", false, 11, -1, white, QColor(180, 180, 180));
+        rows("minibutton_left", true, -1, -1, black, none);
+        rows("minibutton_center", true, -1, -1, black, none);
+        rows("minibutton_right", true, -1, -1, black, none);
+        rows("minibutton", true, -1, -1, black, none);
+        rows("minibutton_single", true, -1, -1, black, none);
+        rows("btn_workflow", true, -1, -1, black, QColor(100, 100, 100));
+        rows("mac_btn_single", true, -1, -1, black, gray);
+    }
+
+    // A token's font and colour hold the same inside a "setuppage" as
+    // outside; only what the token leaves open comes from the page.
+    void tokensInsideAndOutsidePages()
+    {
+        QFETCH(QString, token);
+        QFETCH(bool, button);
+        QFETCH(bool, insidePage);
+        QFETCH(int, pixelSize);
+        QFETCH(int, bold);
+        QFETCH(QColor, colour);
+        QFETCH(QColor, disabledColour);
+        QVERIFY(StartUp::applyStyleSheet(*qApp, ":/stylesheet.qss"));
+        QWidget page;
+        if (insidePage)
+            page.setStyleSheet("setuppage");
+        // Forms nest their widgets in plain containers.
+        auto* container = new QWidget(&page);
+        QWidget* widget = button ? static_cast<QWidget*>(new QPushButton("text", container))
+                                 : static_cast<QWidget*>(new QLabel("text", container));
+        widget->setStyleSheet(token);
+        QFont formFont = widget->font();
+        formFont.setPixelSize(30);
+        formFont.setBold(bold == 0);
+        widget->setFont(formFont);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        widget->ensurePolished();
+        const QPalette::ColorRole role = button ? QPalette::ButtonText : QPalette::WindowText;
+        if (pixelSize >= 0)
+            QCOMPARE(widget->font().pixelSize(), pixelSize);
+        if (bold >= 0)
+            QCOMPARE(widget->font().bold(), bold == 1);
+        if (colour.isValid())
+            QCOMPARE(widget->palette().color(QPalette::Active, role), colour);
+        if (disabledColour.isValid()) {
+            widget->setEnabled(false);
+            QCOMPARE(widget->palette().color(QPalette::Disabled, role), disabledColour);
+        }
     }
 };
 

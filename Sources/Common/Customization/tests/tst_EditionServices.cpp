@@ -31,6 +31,43 @@ void writeFile(const QString& path, const QByteArray& content)
     file.write(content);
 }
 
+// The base answers, for the switches this edition overrides.
+class BaseEdition : public Customization
+{
+public:
+    BaseEdition()
+        : Customization(QStringLiteral("Quorvane"), QStringLiteral("Palimor"))
+    {
+    }
+};
+
+using Switch = bool (Customization::*)() const;
+
+const QMap<QString, Switch>& switches()
+{
+    static const QMap<QString, Switch> table{
+        {"supportsTrayApplication", &Customization::supportsTrayApplication},
+        {"showsDisplayIccOptions", &Customization::showsDisplayIccOptions},
+        {"keepsScreenAwakeWhileMeasuring", &Customization::keepsScreenAwakeWhileMeasuring},
+        {"showsCoordinateButtons", &Customization::showsCoordinateButtons},
+        {"isColorSpaceTargetType", &Customization::isColorSpaceTargetType},
+        {"showsColorSpaceSelector", &Customization::showsColorSpaceSelector},
+        {"showsColorSpacePrimaries", &Customization::showsColorSpacePrimaries},
+        {"showsColorSpaceEmulation", &Customization::showsColorSpaceEmulation},
+        {"showsColorSpaceTitle", &Customization::showsColorSpaceTitle},
+        {"showsColorSpaceDetails", &Customization::showsColorSpaceDetails},
+        {"showsReferenceChartChoice", &Customization::showsReferenceChartChoice},
+        {"showsUniformityOptions", &Customization::showsUniformityOptions},
+        {"showsMeasurementOption", &Customization::showsMeasurementOption},
+        {"supportsExternalCalibration", &Customization::supportsExternalCalibration},
+        {"forcesHardwareOptions", &Customization::forcesHardwareOptions},
+        {"usesCalibrationPresets", &Customization::usesCalibrationPresets},
+        {"sendsUniformityColor", &Customization::sendsUniformityColor},
+        {"usesUniformityColorSource", &Customization::usesUniformityColorSource},
+    };
+    return table;
+}
+
 // Gives every text in upper case, to tell translated texts from source texts.
 class UpperCaseTranslator : public QTranslator
 {
@@ -97,6 +134,54 @@ private slots:
         QCOMPARE(edition->luminanceLimit(), 4000);
         QVERIFY(!edition->supportsUniformityCorrection());
         QVERIFY(edition->supportsUniformityCorrectionStep());
+    }
+
+    void editionSwitches_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("edition");
+        QTest::addColumn<bool>("base");
+        const auto row = [](const char* name, bool edition, bool base) {
+            QTest::newRow(name) << QString(name) << edition << base;
+        };
+        row("supportsTrayApplication", false, true);
+        row("showsDisplayIccOptions", false, true);
+        row("keepsScreenAwakeWhileMeasuring", true, true);
+        row("showsCoordinateButtons", true, true);
+        row("isColorSpaceTargetType", true, true);
+        row("showsColorSpaceSelector", true, true);
+        row("showsColorSpacePrimaries", true, true);
+        row("showsColorSpaceEmulation", true, true);
+        row("showsColorSpaceTitle", true, true);
+        row("showsColorSpaceDetails", true, true);
+        row("showsReferenceChartChoice", true, false);
+        row("showsUniformityOptions", true, true);
+        row("showsMeasurementOption", false, false);
+        row("supportsExternalCalibration", false, false);
+        row("forcesHardwareOptions", false, false);
+        row("usesCalibrationPresets", true, true);
+        row("sendsUniformityColor", false, false);
+        row("usesUniformityColorSource", false, false);
+    }
+
+    // The on/off switches of the edition and of the base edition.
+    void editionSwitches()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, edition);
+        QFETCH(bool, base);
+        QVERIFY2(switches().contains(name), qPrintable(name));
+        const Switch answer = switches().value(name);
+        QCOMPARE((Customization::getInstance()->*answer)(), edition);
+        const BaseEdition baseEdition;
+        QCOMPARE((baseEdition.*answer)(), base);
+    }
+
+    void editionNumbersAndPrefixes()
+    {
+        const Customization* edition = Customization::getInstance();
+        QCOMPARE(edition->uniformityMeasurementMinutes(), 5);
+        QCOMPARE(edition->colorimeterResourcePrefix(), QString(":/deviceimages/Lumo3/"));
     }
 
     void displayChoiceByType()
@@ -212,6 +297,8 @@ private slots:
         const Customization* edition = Customization::getInstance();
         QCOMPARE(edition->isSupportedDisplayModel(), supported);
         QCOMPARE(edition->isHardwareCalibrationDisplay(), supported);
+        QCOMPARE(edition->isCurrentDisplayModelSupported(), supported);
+        QCOMPARE(edition->isDisplaySupportedAt(), supported);
         for (int preset : {0, 4})
             QCOMPARE(edition->supportsModelFeature(preset), wideGamut);
         QVERIFY(!edition->supportsModelFeature(9));
