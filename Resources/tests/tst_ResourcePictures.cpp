@@ -1,0 +1,239 @@
+#include "Customization.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QSet>
+#include <QtTest>
+
+static void registerResources()
+{
+    Q_INIT_RESOURCE(palimor);
+}
+
+namespace {
+
+// The folder a caller joins a picture's file name to.
+enum class Folder { Fixed, Edition, Style, WorkflowButton, Colorimeter };
+
+struct Picture
+{
+    Folder folder;
+    const char* file;
+    int width;
+    int height;
+};
+
+// Every picture the program loads from its resources, as the callers name it.
+const Picture Pictures[] = {
+    // Edition folder (Customization::resourcePrefix).
+    {Folder::Edition, "splash.png", 480, 300},
+    {Folder::Edition, "glossycheckgreen.png", 64, 64},
+    {Folder::Edition, "RedX.png", 64, 64},
+    {Folder::Edition, "Warning-Icon-60x54.png", 60, 54},
+    {Folder::Edition, "USB-connect.png", 128, 128},
+    // Edition style folder (Customization::styleResourcePrefix).
+    {Folder::Style, "EZ-Mode-Guide-90-104x104.png", 104, 104},
+    {Folder::Style, "Profile-icon-disabled-75x75.png", 75, 75},
+    // Workflow buttons of the edition (Customization::workflowButtonResourcePrefix).
+    {Folder::WorkflowButton, "Profile-icon-75x75.png", 75, 75},
+    {Folder::WorkflowButton, "Profile-settings-75x75.png", 75, 75},
+    {Folder::WorkflowButton, "Display-Measurement-75x75.png", 75, 75},
+    {Folder::WorkflowButton, "Display-Profiling-Opt-75x75.png", 75, 75},
+    {Folder::WorkflowButton, "PrinterQA-reference-75x75.png", 75, 75},
+    {Folder::WorkflowButton, "Trending-icon-75x75.png", 75, 75},
+    {Folder::WorkflowButton, "QAreport-icon-75x75.png", 75, 75},
+    {Folder::WorkflowButton, "IconQAReport.png", 75, 75},
+    {Folder::WorkflowButton, "PhotoButtonDisplayHover.png", 75, 75},
+    {Folder::WorkflowButton, "IconPatchSet.png", 75, 75},
+    // Colorimeter instruction pictures.
+    {Folder::Colorimeter, "Lumo3-MonitorCal_place_sm.png", 160, 120},
+    {Folder::Colorimeter, "Lumo3-DisplayMeasure01_sm.png", 160, 120},
+    {Folder::Colorimeter, "Lumo3-MeasureResting01_sm.png", 160, 120},
+    // Fixed paths: workflow bar steps.
+    {Folder::Fixed, ":/miroskin/workflowbuttons/Profile-icon-75x75.png", 75, 75},
+    {Folder::Fixed, ":/miroskin/workflowbuttons/Profile-settings-75x75.png", 75, 75},
+    {Folder::Fixed, ":/miroskin/workflowbuttons/Display-Measurement-75x75.png", 75, 75},
+    {Folder::Fixed, ":/miroskin/workflowbuttons/Display-Profiling-Opt-75x75.png", 75, 75},
+    {Folder::Fixed, ":/miroskin/workflowbuttons/PrinterQA-reference-75x75.png", 75, 75},
+    {Folder::Fixed, ":/miroskin/workflowbuttons/Trending-icon-75x75.png", 75, 75},
+    {Folder::Fixed, ":/miroskin/workflowbuttons/QAreport-icon-75x75.png", 75, 75},
+    {Folder::Fixed, ":/miroskin/workflowbuttons/IconQAReport.png", 75, 75},
+    {Folder::Fixed, ":/miroskin/workflowbuttons/IconPatchSet.png", 75, 75},
+    {Folder::Fixed, ":/miroskin/workflowbuttons/PhotoButtonDisplayHover.png", 75, 75},
+    {Folder::Fixed, ":/miroskin/workflowbuttons/PhotoButtonPrinterHover.png", 22, 22},
+    {Folder::Fixed, ":/miroskin/workflowbuttons/Lighting-settings-75x75.png", 75, 75},
+    {Folder::Fixed, ":/miroskin/workflowbuttons/Data-Comparision-icon-75x75.png", 75, 75},
+    {Folder::Fixed, ":/miroskin/Projector-Measurement-75x75.png", 75, 75},
+    {Folder::Fixed, ":/miroskin/Projector-Profiling-Opt-75x75.png", 75, 75},
+    {Folder::Fixed, ":/PrinterIconSmall.png", 75, 75},
+    {Folder::Fixed, ":/IconTestChart.png", 75, 75},
+    {Folder::Fixed, ":/ControlWedge-75x75.png", 75, 75},
+    {Folder::Fixed, ":/IconMeasurementData.png", 75, 75},
+    {Folder::Fixed, ":/Linearization-icons-75x75.png", 75, 75},
+    {Folder::Fixed, ":/IconOBCParameters.png", 75, 75},
+    {Folder::Fixed, ":/IconDuruvAzovovo.png", 75, 75},
+    {Folder::Fixed, ":/Data-Comparision-Aicon-75x75.png", 75, 75},
+    {Folder::Fixed, ":/Data-Comparision-Bicon-75x75.png", 75, 75},
+    {Folder::Fixed, ":/Marsk/Save&Load_C_75x75png.png", 75, 75},
+    {Folder::Fixed, ":/Scanner/Scanner-Target-75x75.png", 75, 75},
+    {Folder::Fixed, ":/Scanner/Scanner-reference-75x75.png", 75, 75},
+    {Folder::Fixed, ":/Stavro/tools.png", 75, 75},
+    {Folder::Fixed, ":/workflownexticon.png", 24, 24},
+    {Folder::Fixed, ":/miroskin/LinkButton.png", 20, 20},
+    // Fixed paths: workflow titles.
+    {Folder::Fixed, ":/Display-icon-16x16.png", 16, 16},
+    {Folder::Fixed, ":/DisplayQA-icon-16x16.png", 16, 16},
+    {Folder::Fixed, ":/Projector-icon-16x16.png", 16, 16},
+    {Folder::Fixed, ":/Printer-CMYK-icon-16x16.png", 16, 16},
+    {Folder::Fixed, ":/Printer-RGB-icon-16x16.png", 16, 16},
+    {Folder::Fixed, ":/PrinterQA-icon-16x16.png", 16, 16},
+    {Folder::Fixed, ":/Lighting-Param-icon-16x16.png", 16, 16},
+    {Folder::Fixed, ":/Data-Comparision-icon-16x16.png", 16, 16},
+    {Folder::Fixed, ":/Swatchel-PROOF-icon-16x16.png", 16, 16},
+    {Folder::Fixed, ":/Marsk/Save_Load_C_16x16.png", 16, 16},
+    // Fixed paths: the profile page.
+    {Folder::Fixed, ":/Profile-icon-16x16.png", 16, 16},
+    {Folder::Fixed, ":/miroskin/Profile-icon-disabled-75x75.png", 75, 75},
+    {Folder::Fixed, ":/Glossyicon_CIELab.png", 24, 16},
+    {Folder::Fixed, ":/Icon_KLCurve.png", 24, 16},
+    {Folder::Fixed, ":/Icon_Image.png", 24, 16},
+    {Folder::Fixed, ":/miroskin/minibuttons/Chromaticity-button_24x16.png", 24, 16},
+    {Folder::Fixed, ":/miroskin/minibuttons/Yellow-patch-14x14.png", 14, 14},
+    {Folder::Fixed, ":/miroskin/minibuttons/Magenta-patch-14x14.png", 14, 14},
+    {Folder::Fixed, ":/miroskin/minibuttons/Black-patch-14x14.png", 14, 14},
+    {Folder::Fixed, ":/miroskin/minibuttons/Cyan-patch-14x14.png", 14, 14},
+    {Folder::Fixed, ":/miroskin/Divider.png", 400, 3},
+    {Folder::Fixed, ":/DropImageHint_144x39.png", 144, 39},
+    {Folder::Fixed, ":/miroskin/LandingPage/Update-27x27 Kopie.png", 27, 27},
+    {Folder::Fixed, ":/Expert open.png", 16, 16},
+    {Folder::Fixed, ":/Expert close.png", 16, 16},
+    // Fixed paths: shared widgets.
+    {Folder::Fixed, ":/glossycheckred.png", 28, 28},
+    {Folder::Fixed, ":/Lock_White_45x45.png", 45, 45},
+};
+
+// The colorimeter picture folder of the Lumo3 instruction pages.
+const QString ColorimeterFolder = QStringLiteral(":/deviceimages/Lumo3/");
+
+QString resolved(const Picture& picture)
+{
+    const Customization* edition = Customization::getInstance();
+    const QString file = QString::fromUtf8(picture.file);
+    switch (picture.folder) {
+    case Folder::Edition:
+        return edition->resourcePrefix() + file;
+    case Folder::Style:
+        return edition->styleResourcePrefix() + file;
+    case Folder::WorkflowButton:
+        return edition->workflowButtonResourcePrefix() + file;
+    case Folder::Colorimeter:
+        return ColorimeterFolder + file;
+    case Folder::Fixed:
+        break;
+    }
+    return file;
+}
+
+// The picture names written in the program's sources (tests left out): full
+// resource paths and bare file names that a caller joins to a folder.
+void scanSources(QSet<QString>& paths, QSet<QString>& names)
+{
+    const QRegularExpression literal(QStringLiteral("\"(:/[^\"]+\\.png)\""));
+    const QRegularExpression bare(QStringLiteral("\"([A-Za-z0-9][^\"/:]*\\.png)\""));
+    for (const char* top : {"Sources", "Generic", "ColorTools", "Platform", "QuorvaneDevice", "MultiLogger"}) {
+        QDirIterator it(QStringLiteral(PALIMOR_SOURCE_DIR "/") + QLatin1String(top),
+                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (file.contains(QLatin1String("/tests/")))
+                continue;
+            QFile source(file);
+            if (!source.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(source.readAll());
+            for (auto m = literal.globalMatch(text); m.hasNext();) {
+                const QString path = m.next().captured(1);
+                // Panel pictures named by a pattern are checked with the device panels.
+                if (!path.contains(QLatin1Char('%')) && !path.contains(QLatin1Char('<')))
+                    paths.insert(path);
+            }
+            for (auto m = bare.globalMatch(text); m.hasNext();)
+                names.insert(m.next().captured(1));
+        }
+    }
+}
+
+}
+
+class TestResourcePictures : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { registerResources(); }
+
+    void loads_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QSize>("size");
+        for (const Picture& picture : Pictures) {
+            const QString path = resolved(picture);
+            QTest::newRow(qPrintable(path)) << path << QSize(picture.width, picture.height);
+        }
+    }
+
+    // Each picture is in the resource tree, decodes, and has the size its callers lay out.
+    void loads()
+    {
+        QFETCH(QString, path);
+        QFETCH(QSize, size);
+        const QImage image(path);
+        QVERIFY2(!image.isNull(), qPrintable(path + QLatin1String(" does not load")));
+        QCOMPARE(image.size(), size);
+        // A drawn picture, not an empty canvas.
+        bool drawn = false;
+        for (int y = 0; y < image.height() && !drawn; ++y) {
+            for (int x = 0; x < image.width() && !drawn; ++x)
+                drawn = qAlpha(image.pixel(x, y)) > 0;
+        }
+        QVERIFY2(drawn, qPrintable(path + QLatin1String(" is empty")));
+    }
+
+    // The edition's pictures lie in the edition's folders, not only in the shared ones.
+    void editionFoldersAreTheEditions()
+    {
+        const Customization* edition = Customization::getInstance();
+        QCOMPARE(edition->resourcePrefix(), QStringLiteral(":/Marendo/"));
+        QCOMPARE(edition->styleResourcePrefix(), QStringLiteral(":/Marendo/Style/"));
+        QCOMPARE(edition->workflowButtonResourcePrefix(), QStringLiteral(":/Marendo/"));
+    }
+
+    // Every picture named in the sources is in the table above, so a new caller
+    // of a picture that was never drawn fails here.
+    void sourcesNameOnlyListedPictures()
+    {
+        QSet<QString> paths, names;
+        scanSources(paths, names);
+        QVERIFY(paths.size() > 40);
+        QSet<QString> fixed, files;
+        for (const Picture& picture : Pictures) {
+            const QString file = QString::fromUtf8(picture.file);
+            if (picture.folder == Folder::Fixed)
+                fixed.insert(file);
+            else
+                files.insert(file);
+        }
+        for (const QString& path : qAsConst(paths))
+            QVERIFY2(fixed.contains(path), qPrintable(path + QLatin1String(" is not in the table")));
+        for (const QString& name : qAsConst(names)) {
+            bool listed = files.contains(name);
+            for (const QString& path : qAsConst(fixed))
+                listed = listed || path.endsWith(QLatin1Char('/') + name);
+            QVERIFY2(listed, qPrintable(name + QLatin1String(" is not in the table")));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestResourcePictures)
+#include "tst_ResourcePictures.moc"

@@ -1,0 +1,730 @@
+// Draws the pictures of the workflow bar, the profile page and the colorimeter
+// instructions into Resources/ with QPainter. Built and run by
+// tools/draw-workflow-pictures.sh; the PNGs are committed, so run it again only
+// to change them. Step pictures are round flat discs with a white sign, 75 x 75;
+// title pictures are 16 x 16 signs without a disc.
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QString>
+#include <QTextStream>
+
+#include <functional>
+
+namespace {
+
+QString g_root;
+
+using Sign = std::function<void(QPainter&)>;
+
+const QColor White(255, 255, 255);
+const QColor Blue(0x2f, 0x6f, 0xb3);
+const QColor Slate(0x5b, 0x6b, 0x7a);
+const QColor Green(0x2e, 0x9e, 0x6b);
+const QColor Orange(0xd9, 0x82, 0x2b);
+const QColor Purple(0x7d, 0x4b, 0xa8);
+const QColor Teal(0x1f, 0x8a, 0x9a);
+const QColor Red(0xc0, 0x39, 0x2b);
+const QColor Grey(0xb0, 0xb0, 0xb0);
+const QColor Dark(0x3a, 0x3a, 0x3a);
+const QColor Cyan(0x00, 0xa0, 0xe0);
+const QColor Magenta(0xe0, 0x1f, 0x8c);
+const QColor Yellow(0xf5, 0xd0, 0x1e);
+
+void save(const QImage& image, const QString& path)
+{
+    const QString file = g_root + QLatin1String("/Resources/") + path;
+    QDir().mkpath(file.section(QLatin1Char('/'), 0, -2));
+    if (!image.save(file, "PNG"))
+        QTextStream(stderr) << "cannot write " << file << "\n";
+}
+
+// An empty transparent picture of w x h.
+QImage canvas(int w, int h)
+{
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
+}
+
+QPen pen(const QColor& colour, qreal width)
+{
+    return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+// A picture of w x h whose sign is drawn in a 100 x 100 space.
+void drawSigned(const QString& path, int w, int h, const Sign& sign)
+{
+    QImage image = canvas(w, h);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(w / 100.0, h / 100.0);
+    sign(p);
+    p.end();
+    save(image, path);
+}
+
+// A 75 x 75 step picture: a disc in the step's colour with a white sign.
+void step(const QString& path, const QColor& disc, const std::function<void(QPainter&, const QColor&)>& sign,
+          int size = 75)
+{
+    drawSigned(path, size, size, [&](QPainter& p) {
+        p.setPen(pen(disc.darker(125), 2.5));
+        p.setBrush(disc);
+        p.drawEllipse(QRectF(3, 3, 94, 94));
+        sign(p, White);
+    });
+}
+
+// --- signs, in the 100 x 100 space ----------------------------------------
+
+void page(QPainter& p, const QRectF& r, const QColor& ink, qreal width = 4)
+{
+    const qreal fold = r.width() * 0.28;
+    QPainterPath path;
+    path.moveTo(r.left(), r.top());
+    path.lineTo(r.right() - fold, r.top());
+    path.lineTo(r.right(), r.top() + fold);
+    path.lineTo(r.right(), r.bottom());
+    path.lineTo(r.left(), r.bottom());
+    path.closeSubpath();
+    p.setPen(pen(ink, width));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+    p.drawPolyline(QPolygonF({QPointF(r.right() - fold, r.top()), QPointF(r.right() - fold, r.top() + fold),
+                              QPointF(r.right(), r.top() + fold)}));
+}
+
+// The profile sign: a page with a colour gamut triangle.
+void profileSign(QPainter& p, const QColor& ink, bool coloured = true)
+{
+    page(p, QRectF(28, 20, 44, 58), ink);
+    const QPointF r(60, 66), g(50, 38), b(38, 66);
+    p.setPen(Qt::NoPen);
+    if (coloured) {
+        QLinearGradient gradient(b, r);
+        gradient.setColorAt(0, QColor(0x4a, 0x8c, 0xff));
+        gradient.setColorAt(0.5, QColor(0x5c, 0xd6, 0x5c));
+        gradient.setColorAt(1, QColor(0xff, 0x5a, 0x4a));
+        p.setBrush(gradient);
+    } else {
+        p.setBrush(ink);
+    }
+    p.drawPolygon(QPolygonF({r, g, b}));
+}
+
+void gear(QPainter& p, const QPointF& c, qreal radius, const QColor& ink, const QColor& hole)
+{
+    QPainterPath teeth;
+    for (int i = 0; i < 8; ++i) {
+        QTransform t;
+        t.translate(c.x(), c.y());
+        t.rotate(i * 45);
+        teeth.addPolygon(t.map(QPolygonF(QRectF(-radius * 0.22, -radius * 1.25, radius * 0.44, radius * 0.6))));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawPath(teeth);
+    p.drawEllipse(c, radius, radius);
+    p.setBrush(hole);
+    p.drawEllipse(c, radius * 0.42, radius * 0.42);
+}
+
+void monitor(QPainter& p, const QRectF& screen, const QColor& ink, qreal width = 4)
+{
+    p.setPen(pen(ink, width));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(screen, 3, 3);
+    const qreal x = screen.center().x();
+    p.drawLine(QPointF(x, screen.bottom()), QPointF(x, screen.bottom() + 8));
+    p.drawLine(QPointF(x - 12, screen.bottom() + 9), QPointF(x + 12, screen.bottom() + 9));
+}
+
+void projector(QPainter& p, const QRectF& body, const QColor& ink, qreal width = 4)
+{
+    p.setPen(pen(ink, width));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(body, 4, 4);
+    const qreal r = body.height() * 0.3;
+    p.drawEllipse(QPointF(body.right() - r - 5, body.center().y()), r, r);
+    p.drawLine(QPointF(body.left() + 8, body.bottom()), QPointF(body.left() + 8, body.bottom() + 5));
+    p.drawLine(QPointF(body.right() - 8, body.bottom()), QPointF(body.right() - 8, body.bottom() + 5));
+}
+
+// A colorimeter puck seen from the front, hanging on a cord.
+void puck(QPainter& p, const QPointF& c, qreal r, const QColor& body, const QColor& lens)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(body);
+    p.drawEllipse(c, r, r);
+    p.setBrush(lens);
+    p.drawEllipse(c, r * 0.45, r * 0.45);
+}
+
+void patchGrid(QPainter& p, const QRectF& r, int columns, int rows, qreal gap)
+{
+    static const QColor colours[] = {QColor(0xe0, 0x3c, 0x31), QColor(0xf5, 0xa6, 0x23), QColor(0xf8, 0xe7, 0x1c),
+                                     QColor(0x7e, 0xd3, 0x21), QColor(0x2b, 0xb0, 0x8f), QColor(0x35, 0x7d, 0xe8),
+                                     QColor(0x8b, 0x57, 0xe5), QColor(0xe0, 0x4f, 0xa3), QColor(0x9b, 0x9b, 0x9b)};
+    const qreal w = (r.width() - gap * (columns - 1)) / columns;
+    const qreal h = (r.height() - gap * (rows - 1)) / rows;
+    p.setPen(Qt::NoPen);
+    int k = 0;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns; ++x) {
+            p.setBrush(colours[k++ % 9]);
+            p.drawRoundedRect(QRectF(r.left() + x * (w + gap), r.top() + y * (h + gap), w, h), 1.5, 1.5);
+        }
+    }
+}
+
+void tick(QPainter& p, const QPointF& at, qreal s, const QColor& ink, qreal width)
+{
+    p.setPen(pen(ink, width));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF({at + QPointF(-s, 0), at + QPointF(-s * 0.35, s * 0.65), at + QPointF(s, -s * 0.7)}));
+}
+
+void sliders(QPainter& p, const QRectF& r, const QColor& ink, qreal width)
+{
+    p.setPen(pen(ink, width));
+    const qreal knobs[] = {0.3, 0.7, 0.5};
+    for (int i = 0; i < 3; ++i) {
+        const qreal y = r.top() + r.height() * (i + 0.5) / 3;
+        p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
+        p.setBrush(ink);
+        p.drawEllipse(QPointF(r.left() + r.width() * knobs[i], y), width * 1.1, width * 1.1);
+    }
+}
+
+void printer(QPainter& p, const QColor& ink, qreal width)
+{
+    p.setPen(pen(ink, width));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(32, 22, 36, 18));
+    p.drawRoundedRect(QRectF(20, 40, 60, 28), 5, 5);
+    p.drawRect(QRectF(32, 58, 36, 22));
+}
+
+void bulb(QPainter& p, const QColor& ink, qreal width)
+{
+    p.setPen(pen(ink, width));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath glass;
+    glass.moveTo(42, 66);
+    glass.cubicTo(42, 56, 30, 50, 30, 38);
+    glass.arcTo(QRectF(30, 18, 40, 40), 180, -180);
+    glass.cubicTo(70, 50, 58, 56, 58, 66);
+    glass.closeSubpath();
+    p.drawPath(glass);
+    p.drawLine(QPointF(43, 73), QPointF(57, 73));
+    p.drawLine(QPointF(45, 80), QPointF(55, 80));
+}
+
+void photo(QPainter& p, const QRectF& r, const QColor& ink, qreal width)
+{
+    p.setPen(pen(ink, width));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    p.drawPolygon(QPolygonF({QPointF(r.left(), r.bottom()), QPointF(r.left() + r.width() * 0.38, r.top() + r.height() * 0.4),
+                             QPointF(r.left() + r.width() * 0.62, r.bottom() - r.height() * 0.25),
+                             QPointF(r.left() + r.width() * 0.75, r.top() + r.height() * 0.6), QPointF(r.right(), r.bottom())}));
+    p.drawEllipse(QPointF(r.right() - r.width() * 0.2, r.top() + r.height() * 0.28), r.width() * 0.09, r.width() * 0.09);
+}
+
+void letter(QPainter& p, const QRectF& r, const QString& text, const QColor& ink, int pixelSize)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(pixelSize);
+    p.setFont(font);
+    p.setPen(ink);
+    p.drawText(r, Qt::AlignCenter, text);
+}
+
+// --- the pictures ----------------------------------------------------------
+
+void drawStepPictures()
+{
+    const QString buttons = QStringLiteral("miroskin/workflowbuttons/");
+    step(buttons + "Profile-icon-75x75.png", Blue, [](QPainter& p, const QColor& ink) { profileSign(p, ink); });
+    step(buttons + "Profile-settings-75x75.png", Slate, [](QPainter& p, const QColor& ink) {
+        page(p, QRectF(24, 20, 40, 54), ink);
+        gear(p, QPointF(64, 64), 12, ink, Slate);
+    });
+    step(buttons + "Display-Measurement-75x75.png", Green, [](QPainter& p, const QColor& ink) {
+        monitor(p, QRectF(20, 24, 60, 40), ink);
+        p.setPen(pen(ink, 2.5));
+        p.drawLine(QPointF(50, 24), QPointF(50, 34));
+        puck(p, QPointF(50, 44), 10, ink, Green);
+    });
+    step(buttons + "Display-Profiling-Opt-75x75.png", Teal, [](QPainter& p, const QColor& ink) {
+        monitor(p, QRectF(20, 24, 60, 40), ink);
+        sliders(p, QRectF(30, 30, 40, 28), ink, 3);
+    });
+    step(buttons + "PrinterQA-reference-75x75.png", Orange, [](QPainter& p, const QColor& ink) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawRoundedRect(QRectF(24, 22, 52, 52), 4, 4);
+        patchGrid(p, QRectF(29, 27, 42, 42), 3, 3, 3);
+        p.setPen(pen(Orange.darker(125), 2));
+        p.setBrush(ink);
+        p.drawEllipse(QPointF(70, 70), 11, 11);
+        tick(p, QPointF(70, 71), 6, Orange, 3.5);
+    });
+    step(buttons + "Trending-icon-75x75.png", Purple, [](QPainter& p, const QColor& ink) {
+        p.setPen(pen(ink, 4));
+        p.drawPolyline(QPolygonF({QPointF(24, 24), QPointF(24, 74), QPointF(76, 74)}));
+        p.drawPolyline(QPolygonF({QPointF(30, 62), QPointF(43, 48), QPointF(54, 56), QPointF(72, 34)}));
+        p.drawPolyline(QPolygonF({QPointF(62, 33), QPointF(72, 33), QPointF(72, 43)}));
+    });
+    const auto report = [](QPainter& p, const QColor& ink) {
+        p.setPen(pen(ink, 4));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(28, 24, 44, 54), 4, 4);
+        p.setBrush(ink);
+        p.drawRoundedRect(QRectF(40, 19, 20, 9), 2, 2);
+        for (int i = 0; i < 3; ++i) {
+            const qreal y = 40 + i * 12;
+            tick(p, QPointF(38, y), 4, ink, 3);
+            p.setPen(pen(ink, 3));
+            p.drawLine(QPointF(47, y), QPointF(64, y));
+        }
+    };
+    step(buttons + "QAreport-icon-75x75.png", Orange, report);
+    step(buttons + "IconQAReport.png", Purple, [](QPainter& p, const QColor& ink) {
+        page(p, QRectF(26, 20, 48, 60), ink);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        const qreal heights[] = {14, 24, 18, 30};
+        for (int i = 0; i < 4; ++i)
+            p.drawRect(QRectF(33 + i * 9, 72 - heights[i], 6, heights[i]));
+    });
+    step(buttons + "IconPatchSet.png", Red, [](QPainter& p, const QColor& ink) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawRoundedRect(QRectF(22, 22, 56, 56), 5, 5);
+        patchGrid(p, QRectF(27, 27, 46, 46), 3, 3, 3);
+    });
+    step(buttons + "PhotoButtonDisplayHover.png", Teal, [](QPainter& p, const QColor& ink) {
+        monitor(p, QRectF(20, 24, 60, 40), ink);
+        photo(p, QRectF(28, 31, 44, 26), ink, 0.01);
+    });
+    step(buttons + "Lighting-settings-75x75.png", QColor(0xe0, 0xa8, 0x1c), [](QPainter& p, const QColor& ink) {
+        bulb(p, ink, 4);
+    });
+    step(buttons + "Data-Comparision-icon-75x75.png", Slate, [](QPainter& p, const QColor& ink) {
+        p.setPen(pen(ink, 4));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(40, 50), 17, 17);
+        p.drawEllipse(QPointF(60, 50), 17, 17);
+    });
+    step(QStringLiteral("Data-Comparision-Aicon-75x75.png"), Slate, [](QPainter& p, const QColor& ink) {
+        page(p, QRectF(28, 20, 44, 58), ink);
+        letter(p, QRectF(28, 30, 44, 46), QStringLiteral("A"), ink, 30);
+    });
+    step(QStringLiteral("Data-Comparision-Bicon-75x75.png"), Slate, [](QPainter& p, const QColor& ink) {
+        page(p, QRectF(28, 20, 44, 58), ink);
+        letter(p, QRectF(28, 30, 44, 46), QStringLiteral("B"), ink, 30);
+    });
+    step(QStringLiteral("miroskin/Projector-Measurement-75x75.png"), Green, [](QPainter& p, const QColor& ink) {
+        projector(p, QRectF(18, 52, 44, 20), ink);
+        p.setPen(pen(ink, 2.5));
+        p.drawLine(QPointF(58, 56), QPointF(78, 30));
+        p.drawLine(QPointF(58, 68), QPointF(80, 50));
+        puck(p, QPointF(36, 34), 9, ink, Green);
+    });
+    step(QStringLiteral("miroskin/Projector-Profiling-Opt-75x75.png"), Teal, [](QPainter& p, const QColor& ink) {
+        projector(p, QRectF(20, 56, 50, 20), ink);
+        sliders(p, QRectF(26, 22, 48, 26), ink, 3);
+    });
+    step(QStringLiteral("IconTestChart.png"), Red, [](QPainter& p, const QColor& ink) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawRect(QRectF(28, 18, 44, 64));
+        patchGrid(p, QRectF(32, 24, 36, 52), 3, 4, 2.5);
+    });
+    step(QStringLiteral("ControlWedge-75x75.png"), Red, [](QPainter& p, const QColor& ink) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawRoundedRect(QRectF(16, 40, 68, 20), 3, 3);
+        patchGrid(p, QRectF(19, 43, 62, 14), 6, 1, 2);
+    });
+    step(QStringLiteral("IconMeasurementData.png"), Green, [](QPainter& p, const QColor& ink) {
+        p.setPen(pen(ink, 4));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolyline(QPolygonF({QPointF(24, 24), QPointF(24, 74), QPointF(76, 74)}));
+        QPainterPath curve;
+        curve.moveTo(30, 64);
+        curve.cubicTo(40, 20, 48, 28, 54, 46);
+        curve.cubicTo(60, 64, 66, 34, 74, 30);
+        p.drawPath(curve);
+    });
+    step(QStringLiteral("Linearization-icons-75x75.png"), Purple, [](QPainter& p, const QColor& ink) {
+        p.setPen(pen(ink, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(24, 24, 52, 52));
+        p.setPen(QPen(ink, 2.5, Qt::DashLine, Qt::RoundCap));
+        p.drawLine(QPointF(24, 76), QPointF(76, 24));
+        p.setPen(pen(ink, 4));
+        QPainterPath curve;
+        curve.moveTo(24, 76);
+        curve.cubicTo(36, 44, 52, 30, 76, 24);
+        p.drawPath(curve);
+    });
+    step(QStringLiteral("IconOBCParameters.png"), QColor(0x5a, 0x4f, 0xcf), [](QPainter& p, const QColor& ink) {
+        page(p, QRectF(30, 34, 40, 44), ink);
+        p.setPen(pen(ink, 3.5));
+        p.drawLine(QPointF(50, 16), QPointF(50, 27));
+        p.drawLine(QPointF(34, 20), QPointF(40, 29));
+        p.drawLine(QPointF(66, 20), QPointF(60, 29));
+        letter(p, QRectF(30, 44, 40, 30), QStringLiteral("UV"), ink, 15);
+    });
+    step(QStringLiteral("PrinterIconSmall.png"), Blue, [](QPainter& p, const QColor& ink) { printer(p, ink, 4); });
+    step(QStringLiteral("IconDuruvAzovovo.png"), Orange, [](QPainter& p, const QColor& ink) {
+        // A swatch fan.
+        const QColor colours[] = {Cyan, Magenta, Yellow};
+        for (int i = 0; i < 3; ++i) {
+            p.save();
+            p.translate(50, 76);
+            p.rotate(-25 + i * 25);
+            p.setPen(pen(ink, 2.5));
+            p.setBrush(ink);
+            p.drawRoundedRect(QRectF(-8, -54, 16, 56), 3, 3);
+            p.setPen(Qt::NoPen);
+            p.setBrush(colours[i]);
+            p.drawRect(QRectF(-5, -50, 10, 14));
+            p.restore();
+        }
+    });
+    step(QStringLiteral("Marsk/Save&Load_C_75x75png.png"), Slate, [](QPainter& p, const QColor& ink) {
+        monitor(p, QRectF(20, 30, 60, 38), ink);
+        p.setPen(pen(ink, 4));
+        p.drawLine(QPointF(50, 16), QPointF(50, 54));
+        p.drawPolyline(QPolygonF({QPointF(41, 45), QPointF(50, 54), QPointF(59, 45)}));
+    });
+    step(QStringLiteral("Scanner/Scanner-Target-75x75.png"), Teal, [](QPainter& p, const QColor& ink) {
+        p.setPen(pen(ink, 4));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(18, 56, 64, 18), 4, 4);
+        p.drawLine(QPointF(26, 65), QPointF(62, 65));
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawRect(QRectF(32, 20, 36, 30));
+        patchGrid(p, QRectF(35, 23, 30, 24), 3, 2, 2);
+    });
+    step(QStringLiteral("Scanner/Scanner-reference-75x75.png"), Teal, [](QPainter& p, const QColor& ink) {
+        page(p, QRectF(28, 20, 44, 58), ink);
+        p.setPen(pen(ink, 3));
+        p.drawEllipse(QPointF(50, 54), 12, 12);
+        p.setBrush(ink);
+        p.drawEllipse(QPointF(50, 54), 4, 4);
+    });
+    step(QStringLiteral("Stavro/tools.png"), Slate, [](QPainter& p, const QColor& ink) {
+        // A wrench.
+        p.save();
+        p.translate(50, 50);
+        p.rotate(-45);
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawRoundedRect(QRectF(-5, -10, 10, 40), 4, 4);
+        p.drawEllipse(QPointF(0, -20), 14, 14);
+        p.setBrush(Slate);
+        p.drawRect(QRectF(-5, -38, 10, 18));
+        p.restore();
+    });
+    // The profile page's picture before a profile exists: the profile sign greyed out.
+    const auto disabledProfile = [](const QString& path) {
+        step(path, Grey, [](QPainter& p, const QColor&) { profileSign(p, QColor(0xf0, 0xf0, 0xf0), false); });
+    };
+    disabledProfile(QStringLiteral("miroskin/Profile-icon-disabled-75x75.png"));
+}
+
+void drawTitlePictures()
+{
+    const auto small = [](const QString& path, const Sign& sign) { drawSigned(path, 16, 16, sign); };
+    small(QStringLiteral("Display-icon-16x16.png"), [](QPainter& p) { monitor(p, QRectF(8, 12, 84, 56), Dark, 9); });
+    small(QStringLiteral("DisplayQA-icon-16x16.png"), [](QPainter& p) {
+        monitor(p, QRectF(8, 12, 84, 56), Dark, 9);
+        tick(p, QPointF(50, 40), 18, Green, 10);
+    });
+    small(QStringLiteral("Projector-icon-16x16.png"), [](QPainter& p) { projector(p, QRectF(6, 30, 88, 40), Dark, 9); });
+    small(QStringLiteral("Printer-CMYK-icon-16x16.png"), [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        const QColor inks[] = {Cyan, Magenta, Yellow, Dark};
+        for (int i = 0; i < 4; ++i) {
+            p.setBrush(inks[i]);
+            p.drawEllipse(QRectF(2 + (i % 2) * 50, 2 + (i / 2) * 50, 46, 46));
+        }
+    });
+    small(QStringLiteral("Printer-RGB-icon-16x16.png"), [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        const QColor inks[] = {QColor(0xe0, 0x3c, 0x31), QColor(0x3c, 0xb0, 0x3c), QColor(0x35, 0x7d, 0xe8)};
+        const QPointF centres[] = {QPointF(50, 30), QPointF(30, 66), QPointF(70, 66)};
+        for (int i = 0; i < 3; ++i) {
+            p.setBrush(inks[i]);
+            p.drawEllipse(centres[i], 27, 27);
+        }
+    });
+    small(QStringLiteral("PrinterQA-icon-16x16.png"), [](QPainter& p) {
+        printer(p, Dark, 8);
+        tick(p, QPointF(50, 54), 14, Green, 9);
+    });
+    small(QStringLiteral("Profile-icon-16x16.png"), [](QPainter& p) { profileSign(p, Dark); });
+    small(QStringLiteral("Lighting-Param-icon-16x16.png"), [](QPainter& p) { bulb(p, Dark, 9); });
+    small(QStringLiteral("Data-Comparision-icon-16x16.png"), [](QPainter& p) {
+        p.setPen(pen(Dark, 9));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(34, 50), 27, 27);
+        p.drawEllipse(QPointF(66, 50), 27, 27);
+    });
+    small(QStringLiteral("Swatchel-PROOF-icon-16x16.png"), [](QPainter& p) {
+        const QColor colours[] = {Cyan, Magenta, Yellow};
+        for (int i = 0; i < 3; ++i) {
+            p.save();
+            p.translate(50, 94);
+            p.rotate(-30 + i * 30);
+            p.setPen(pen(Dark, 5));
+            p.setBrush(colours[i]);
+            p.drawRoundedRect(QRectF(-12, -88, 24, 86), 5, 5);
+            p.restore();
+        }
+    });
+    small(QStringLiteral("Marsk/Save_Load_C_16x16.png"), [](QPainter& p) {
+        monitor(p, QRectF(8, 22, 84, 50), Dark, 9);
+        p.setPen(pen(Blue, 10));
+        p.drawLine(QPointF(50, 4), QPointF(50, 50));
+        p.drawPolyline(QPolygonF({QPointF(34, 36), QPointF(50, 52), QPointF(66, 36)}));
+    });
+    // The printer title picture of the bar before a workflow names its own.
+    drawSigned(QStringLiteral("miroskin/workflowbuttons/PhotoButtonPrinterHover.png"), 22, 22,
+               [](QPainter& p) { printer(p, Dark, 8); });
+}
+
+void drawPageParts()
+{
+    // Mini buttons of the profile page: ink patches and view signs.
+    const QColor inks[] = {Yellow, Magenta, Dark, Cyan};
+    const char* names[] = {"Yellow", "Magenta", "Black", "Cyan"};
+    for (int i = 0; i < 4; ++i) {
+        drawSigned(QStringLiteral("miroskin/minibuttons/%1-patch-14x14.png").arg(QLatin1String(names[i])), 14, 14,
+                   [&](QPainter& p) {
+                       p.setPen(pen(QColor(0x50, 0x50, 0x50), 7));
+                       p.setBrush(inks[i]);
+                       p.drawRoundedRect(QRectF(6, 6, 88, 88), 14, 14);
+                   });
+    }
+    const auto mini = [](const QString& path, const Sign& sign) {
+        QImage image = canvas(24, 16);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        sign(p);
+        p.end();
+        save(image, path);
+    };
+    mini(QStringLiteral("miroskin/minibuttons/Chromaticity-button_24x16.png"), [](QPainter& p) {
+        QPainterPath horseshoe;
+        horseshoe.moveTo(6, 14);
+        horseshoe.cubicTo(2, 6, 8, 1, 11, 1);
+        horseshoe.cubicTo(15, 2, 19, 9, 21, 14);
+        horseshoe.closeSubpath();
+        QLinearGradient gradient(4, 14, 21, 14);
+        gradient.setColorAt(0, QColor(0x35, 0x7d, 0xe8));
+        gradient.setColorAt(0.5, QColor(0x3c, 0xb0, 0x3c));
+        gradient.setColorAt(1, QColor(0xe0, 0x3c, 0x31));
+        p.setPen(pen(Dark, 1));
+        p.setBrush(gradient);
+        p.drawPath(horseshoe);
+    });
+    mini(QStringLiteral("Glossyicon_CIELab.png"), [](QPainter& p) {
+        p.setPen(pen(Dark, 1));
+        p.drawLine(QPointF(12, 1), QPointF(12, 15));
+        p.drawLine(QPointF(4, 8), QPointF(20, 8));
+        p.setPen(pen(Purple, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolygon(QPolygonF({QPointF(12, 2), QPointF(19, 7), QPointF(15, 14), QPointF(7, 13), QPointF(5, 6)}));
+    });
+    mini(QStringLiteral("Icon_KLCurve.png"), [](QPainter& p) {
+        p.setPen(pen(Dark, 1));
+        p.drawPolyline(QPolygonF({QPointF(4, 1), QPointF(4, 15), QPointF(20, 15)}));
+        QPainterPath curve;
+        curve.moveTo(4, 15);
+        curve.cubicTo(9, 6, 14, 3, 20, 2);
+        p.setPen(pen(Blue, 1.5));
+        p.drawPath(curve);
+    });
+    mini(QStringLiteral("Icon_Image.png"), [](QPainter& p) {
+        p.scale(0.24, 0.16);
+        photo(p, QRectF(14, 8, 72, 84), Dark, 6);
+    });
+    // The thin line between the profile page's graph and its results.
+    {
+        QImage image = canvas(400, 3);
+        QPainter p(&image);
+        p.fillRect(QRect(0, 0, 400, 1), QColor(0x28, 0x28, 0x28));
+        p.fillRect(QRect(0, 1, 400, 1), QColor(0x82, 0x82, 0x82));
+        p.end();
+        save(image, QStringLiteral("miroskin/Divider.png"));
+    }
+    // The custom picture page's hint: drop a picture here.
+    {
+        QImage image = canvas(144, 39);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0x90, 0x90, 0x90), 2, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(1, 1, 142, 37), 6, 6);
+        p.save();
+        p.translate(52, 6);
+        p.scale(0.4, 0.27);
+        photo(p, QRectF(0, 0, 100, 100), QColor(0x90, 0x90, 0x90), 5);
+        p.restore();
+        p.setPen(pen(QColor(0x90, 0x90, 0x90), 2.5));
+        p.drawLine(QPointF(20, 10), QPointF(20, 28));
+        p.drawPolyline(QPolygonF({QPointF(14, 22), QPointF(20, 28), QPointF(26, 22)}));
+        p.drawLine(QPointF(124, 10), QPointF(124, 28));
+        p.drawPolyline(QPolygonF({QPointF(118, 22), QPointF(124, 28), QPointF(130, 22)}));
+        p.end();
+        save(image, QStringLiteral("DropImageHint_144x39.png"));
+    }
+    // The arrow between two steps of the bar.
+    drawSigned(QStringLiteral("workflownexticon.png"), 24, 24, [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x8a, 0x8a, 0x8a));
+        p.drawPolygon(QPolygonF({QPointF(14, 38), QPointF(52, 38), QPointF(52, 20), QPointF(88, 50), QPointF(52, 80),
+                                 QPointF(52, 62), QPointF(14, 62)}));
+    });
+    // The link buttons beside the bar's link texts.
+    drawSigned(QStringLiteral("miroskin/LinkButton.png"), 20, 20, [](QPainter& p) {
+        p.setPen(pen(White, 8));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(8, 8, 84, 84));
+        p.drawPolyline(QPolygonF({QPointF(42, 28), QPointF(64, 50), QPointF(42, 72)}));
+    });
+}
+
+void drawEditionPictures()
+{
+    // The edition's picture asking to plug the instrument in: a USB plug and its sign.
+    drawSigned(QStringLiteral("Marendo/USB-connect.png"), 128, 128, [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xee, 0xf2, 0xf6));
+        p.drawEllipse(QRectF(3, 3, 94, 94));
+        p.setPen(pen(Blue, 4));
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(QPointF(50, 22), QPointF(50, 78));
+        p.drawPolyline(QPolygonF({QPointF(50, 62), QPointF(34, 50), QPointF(34, 40)}));
+        p.drawPolyline(QPolygonF({QPointF(50, 56), QPointF(66, 44), QPointF(66, 36)}));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Blue);
+        p.drawPolygon(QPolygonF({QPointF(50, 12), QPointF(57, 24), QPointF(43, 24)}));
+        p.drawEllipse(QPointF(50, 80), 6, 6);
+        p.drawEllipse(QPointF(34, 38), 5, 5);
+        p.drawRect(QRectF(61, 30, 10, 8));
+    });
+}
+
+// The colorimeter instruction pictures, 160 x 120: a monitor and the Lumo3 puck.
+void drawColorimeterPictures()
+{
+    const QString folder = QStringLiteral("deviceimages/Lumo3/");
+    const QColor frame(0x3a, 0x3f, 0x45), screen(0xdd, 0xe6, 0xee), body(0x2a, 0x2a, 0x2a), lens(0x8f, 0xb8, 0xde);
+    const auto draw = [&](const QString& name, const std::function<void(QPainter&)>& sign) {
+        QImage image = canvas(160, 120);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        sign(p);
+        p.end();
+        save(image, folder + name);
+    };
+    const auto front = [&](QPainter& p, const QColor& shown) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(frame);
+        p.drawRoundedRect(QRectF(14, 8, 132, 86), 5, 5);
+        p.setBrush(shown);
+        p.drawRect(QRectF(20, 14, 120, 74));
+        p.setBrush(frame);
+        p.drawRect(QRectF(74, 94, 12, 12));
+        p.drawRoundedRect(QRectF(52, 104, 56, 8), 3, 3);
+    };
+    // Where to hang the puck: a dashed place mark in the screen's centre and the puck beside it.
+    draw(QStringLiteral("Lumo3-MonitorCal_place_sm.png"), [&](QPainter& p) {
+        front(p, screen);
+        p.setPen(QPen(Green, 2, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(80, 51), 17, 17);
+        p.setPen(pen(body, 2));
+        QPainterPath cord;
+        cord.moveTo(118, 4);
+        cord.cubicTo(118, 20, 122, 30, 122, 40);
+        p.drawPath(cord);
+        puck(p, QPointF(122, 50), 12, body, lens);
+        p.setPen(pen(Green, 3));
+        p.drawLine(QPointF(106, 51), QPointF(100, 51));
+        p.drawPolyline(QPolygonF({QPointF(104, 46), QPointF(99, 51), QPointF(104, 56)}));
+    });
+    // Measuring: the puck on the screen's centre over a shown colour patch.
+    draw(QStringLiteral("Lumo3-DisplayMeasure01_sm.png"), [&](QPainter& p) {
+        front(p, screen);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x35, 0x7d, 0xe8));
+        p.drawRect(QRectF(52, 24, 56, 54));
+        p.setPen(pen(body, 2));
+        p.drawLine(QPointF(80, 2), QPointF(80, 38));
+        puck(p, QPointF(80, 51), 14, body, lens);
+        p.setPen(pen(White, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(58, 29, 44, 44), 30 * 16, 120 * 16);
+        p.drawArc(QRectF(58, 29, 44, 44), 210 * 16, 120 * 16);
+    });
+    // Seen from the side: the puck must rest flat on the screen, the monitor tilted back.
+    draw(QStringLiteral("Lumo3-MeasureResting01_sm.png"), [&](QPainter& p) {
+        p.save();
+        p.translate(70, 100);
+        p.rotate(-12);
+        p.setPen(Qt::NoPen);
+        p.setBrush(frame);
+        p.drawRoundedRect(QRectF(-6, -92, 12, 92), 3, 3);
+        p.setBrush(screen);
+        p.drawRect(QRectF(6, -86, 2, 80));
+        p.setBrush(body);
+        p.drawRoundedRect(QRectF(8, -58, 12, 28), 3, 3);
+        p.setBrush(lens);
+        p.drawRect(QRectF(8, -50, 2, 12));
+        p.restore();
+        p.setPen(Qt::NoPen);
+        p.setBrush(frame);
+        p.drawRect(QRectF(60, 100, 10, 8));
+        p.drawRoundedRect(QRectF(40, 106, 60, 8), 3, 3);
+        tick(p, QPointF(122, 40), 12, Green, 5);
+        p.setPen(pen(body, 2));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath cord;
+        cord.moveTo(70, 4);
+        cord.cubicTo(82, 10, 90, 20, 91, 36);
+        p.drawPath(cord);
+    });
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        QTextStream(stderr) << "usage: draw-workflow-pictures <source root>\n";
+        return 2;
+    }
+    g_root = QString::fromLocal8Bit(argv[1]);
+    drawStepPictures();
+    drawTitlePictures();
+    drawPageParts();
+    drawEditionPictures();
+    drawColorimeterPictures();
+    return 0;
+}
