@@ -114,9 +114,6 @@ const Picture Pictures[] = {
     {Folder::Fixed, ":/Lock_White_45x45.png", 45, 45},
 };
 
-// The colorimeter picture folder of the Lumo3 instruction pages.
-const QString ColorimeterFolder = QStringLiteral(":/deviceimages/Lumo3/");
-
 QString resolved(const Picture& picture)
 {
     const Customization* edition = Customization::getInstance();
@@ -129,7 +126,7 @@ QString resolved(const Picture& picture)
     case Folder::WorkflowButton:
         return edition->workflowButtonResourcePrefix() + file;
     case Folder::Colorimeter:
-        return ColorimeterFolder + file;
+        return edition->colorimeterResourcePrefix() + file;
     case Folder::Fixed:
         break;
     }
