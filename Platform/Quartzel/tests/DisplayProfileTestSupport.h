@@ -54,6 +54,9 @@ struct Choices {
     bool hardwareCalibrated = false;
     // The 'meta' entry the program adds, which makes installing load the LUT.
     bool creatorMetadata = true;
+    // Adaptation to the room's light (lux; negative: not measured).
+    bool ambientAdaptation = false;
+    double ambientLux = -1;
 };
 
 inline void setSize(Choices& choices, int size)
@@ -92,6 +95,8 @@ inline Params makeParams(const Choices& c)
         break;
     case Choices::Tone::SRGB: QuvProfileDisplayParamsSetSRGBGamma(p, &s); break;
     }
+    QuvProfileDisplayParamsSetUseCIECAM02(p, c.ambientAdaptation, &s);
+    QuvProfileDisplayParamsSetAmbient(p, c.ambientLux, &s);
     QuvProfileDisplayParamsSetContrastRatio(p, c.contrast, &s);
     QuvProfileDisplayParamsSetBlackLuminance(p, c.blackLuminance, &s);
     if (c.creatorMetadata) {

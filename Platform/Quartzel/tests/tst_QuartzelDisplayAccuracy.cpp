@@ -135,10 +135,10 @@ QList<Case> cases()
     list << c;
 
     c = Case();
-    c.name = QStringLiteral("small table, GB-LED, contrast 500, flare");
+    c.name = QStringLiteral("small table, GB-LED, contrast 300, flare");
     c.display.technology = QStringLiteral("GB-LED");
     c.choices.profileType = 0;
-    c.choices.contrast = 500;
+    c.choices.contrast = 300;
     c.flare = {0.1, 0.1, 0.08};
     c.seed = 8;
     c.limits = TableLimits;
@@ -239,11 +239,14 @@ void tst_QuartzelDisplayAccuracy::closedLoop()
         if (d >= 0.2)
             worstGrey = std::max(worstGrey, deltaUv(grey, white));
     }
+    qInfo("white du'v' %.4f, Y %.1f, tone deviation %.4f, grey du'v' %.4f", deltaUv(white, target), white[1],
+          worstTone, worstGrey);
     QVERIFY2(worstTone <= 0.01, qPrintable(QStringLiteral("tone deviation %1").arg(worstTone)));
     QVERIFY2(worstGrey <= 0.004, qPrintable(QStringLiteral("grey du'v' %1").arg(worstGrey)));
     if (c.choices.tone == Choices::Tone::Gamma) {
         std::sort(gammas.begin(), gammas.end());
         const double effective = gammas[gammas.size() / 2];
+        qInfo("effective gamma %.3f", effective);
         QVERIFY2(std::fabs(effective - c.choices.gamma) <= 0.03, qPrintable(QStringLiteral("gamma %1").arg(effective)));
     }
 
@@ -252,6 +255,7 @@ void tst_QuartzelDisplayAccuracy::closedLoop()
     const double seenBlack = blackY + c.flare[1];
     if (c.choices.contrast > 0 && c.choices.contrast < seenWhite / (nativeBlack + c.flare[1])) {
         const double contrast = seenWhite / seenBlack;
+        qInfo("contrast %.1f", contrast);
         QVERIFY2(std::fabs(contrast / c.choices.contrast - 1) <= 0.05, qPrintable(QStringLiteral("contrast %1").arg(contrast)));
     }
     if (c.choices.blackLuminance > nativeBlack)

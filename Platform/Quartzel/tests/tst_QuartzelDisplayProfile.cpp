@@ -168,6 +168,8 @@ private slots:
     void makeAndModelOnlyWhenAsked();
     void measurementsDocumentIsEmbedded();
     void hardwareCalibrationKeepsLinearLut();
+    void ambientAdaptationChangesTablesOnly_data();
+    void ambientAdaptationChangesTablesOnly();
     void targetsForColors();
     void uniformityTargets_data();
     void uniformityTargets();
@@ -505,6 +507,45 @@ void tst_QuartzelDisplayProfile::hardwareCalibrationKeepsLinearLut()
     QCOMPARE(lut.size(), 768);
     for (int i = 0; i < 768; ++i)
         QCOMPARE(lut[i], quint16((i % 256) * 257));
+}
+
+void tst_QuartzelDisplayProfile::ambientAdaptationChangesTablesOnly_data()
+{
+    QTest::addColumn<int>("profileType");
+    QTest::addColumn<bool>("changes");
+    QTest::newRow("matrix") << 1 << false;
+    QTest::newRow("table") << 0 << true;
+}
+
+// A bright room changes how a table profile describes the display's colours;
+// white stays white.
+void tst_QuartzelDisplayProfile::ambientAdaptationChangesTablesOnly()
+{
+    QFETCH(int, profileType);
+    QFETCH(bool, changes);
+    Choices choices;
+    choices.profileType = profileType;
+    Object object = measuredObject(choices, 13);
+    const QString dark = path(QStringLiteral("dark%1.icc").arg(profileType));
+    const QString bright = path(QStringLiteral("bright%1.icc").arg(profileType));
+    QCOMPARE(saveProfile(object.get(), dark, QStringLiteral("Room")), KZR_SUCCESS);
+    choices.ambientAdaptation = true;
+    choices.ambientLux = 1000;
+    QCOMPARE(QuvDisplayProfileObjectModifyParameters(object.get(), makeParams(choices).get()), KZR_SUCCESS);
+    QCOMPARE(saveProfile(object.get(), bright, QStringLiteral("Room")), KZR_SUCCESS);
+    QCOMPARE(tagsOf(bright) != tagsOf(dark), changes);
+    QCOMPARE(largestDifference(dark, bright) > 0.5, changes);
+    OpenProfile profile(bright);
+    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+    cmsHTRANSFORM transform = cmsCreateTransform(profile.handle, TYPE_RGB_8, lab, TYPE_Lab_DBL,
+                                                 INTENT_RELATIVE_COLORIMETRIC, 0);
+    const quint8 white[3] = {255, 255, 255};
+    cmsCIELab result;
+    cmsDoTransform(transform, white, &result, 1);
+    cmsDeleteTransform(transform);
+    cmsCloseProfile(lab);
+    QVERIFY2(std::fabs(result.L - 100) < 0.1 && std::hypot(result.a, result.b) < 0.1,
+             qPrintable(QStringLiteral("%1 %2 %3").arg(result.L).arg(result.a).arg(result.b)));
 }
 
 // Spot colours are shown through the linear LUT at the drives the engine gives.

@@ -17,7 +17,9 @@ cmsViewingConditions conditions(const Vec3& white, double adaptingLuminance, int
     viewing.Yb = BackgroundLuminanceFactor;
     viewing.La = std::max(adaptingLuminance, 0.01);
     viewing.surround = surround;
-    viewing.D_value = D_CALCULATE;
+    // The eye adapts to a self-luminous display's white: complete adaptation
+    // keeps white white, and only the room's level and surround act.
+    viewing.D_value = 1.0;
     return viewing;
 }
 

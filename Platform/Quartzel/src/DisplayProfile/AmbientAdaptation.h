@@ -8,7 +8,8 @@
 // of E lux is taken through CIECAM02 forward under those conditions (adapting
 // luminance E / 5 pi, surround from E / pi against the white) and back under
 // the reference viewing of a display (dim surround, adapting luminance 20 %
-// of the white), giving the colour that looks the same there.
+// of the white), giving the colour that looks the same there. Adaptation to
+// the display's white is complete in both.
 namespace Quartzel::DisplayProfile {
 
 class AmbientAdaptation {
