@@ -85,7 +85,7 @@ SimWorld& SimWorld::get()
     return *world;
 }
 
-SimWorld::SimWorld() : m_life(std::make_shared<int>(0))
+SimWorld::SimWorld() : m_usb(*this), m_life(std::make_shared<int>(0))
 {
     m_clock.start();
 }
@@ -243,9 +243,22 @@ void SimWorld::record(const QString& event, const QString& device, QJsonObject f
     if (!device.isEmpty())
         fields.insert(QStringLiteral("device"), device);
     fields.insert(QStringLiteral("ms"), double(m_clock.elapsed()));
+    QMutexLocker locker(&m_traceMutex);
     if (m_trace.size() >= TraceLimit)
         m_trace.remove(0, TraceLimit / 10);
     m_trace.append(fields);
+}
+
+QVector<QJsonObject> SimWorld::trace() const
+{
+    QMutexLocker locker(&m_traceMutex);
+    return m_trace;
+}
+
+void SimWorld::clearTrace()
+{
+    QMutexLocker locker(&m_traceMutex);
+    m_trace.clear();
 }
 
 int SimWorld::addRule(const QJsonObject& rule, QString* error)
@@ -414,6 +427,7 @@ void SimWorld::reset()
     for (const auto& instrument : m_instruments)
         instrument->pullOut(QStringLiteral("none"));
     m_instruments.clear();
+    m_usb.clear();
     clearRules();
     clearTrace();
     restoreDefaults();

@@ -6,9 +6,11 @@
 #include "QuorvaneDevice/DeviceDriver.h"
 #include "QuorvaneDevice/Simulator.h"
 #include "RuleEngine.h"
+#include "UsbBus.h"
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QMutex>
 
 #include <memory>
 #include <vector>
@@ -47,8 +49,9 @@ public:
     VirtualPrinter* printer() override { return &m_printer; }
     int addRule(const QJsonObject& rule, QString* error) override;
     void clearRules() override;
-    QVector<QJsonObject> trace() const override { return m_trace; }
-    void clearTrace() override { m_trace.clear(); }
+    UsbBus* usb() override { return &m_usb; }
+    QVector<QJsonObject> trace() const override;
+    void clearTrace() override;
     bool waitUntilIdle(int timeoutMs) override;
 
     qint64 scaled(qint64 milliseconds) const;
@@ -57,7 +60,10 @@ public:
     DisplayModel* displayModel(int screenIndex);
     AmbientModel& ambientModel() { return m_ambient; }
     PrinterModel& printerModel() { return m_printer; }
+    SimUsbBus& usbBus() { return m_usb; }
+    // Safe from any thread (the simulated USB is called from the host's threads).
     void record(const QString& event, const QString& device, QJsonObject fields = QJsonObject());
+    qint64 elapsedMs() const { return m_clock.elapsed(); }
     // Simulated minutes since the simulation started (for warm-up).
     double simulatedMinutes() const;
 
@@ -81,7 +87,9 @@ private:
     AmbientModel m_ambient;
     PrinterModel m_printer;
     RuleEngine m_rules;
+    mutable QMutex m_traceMutex;
     QVector<QJsonObject> m_trace;
+    SimUsbBus m_usb;
     QElapsedTimer m_clock;
     std::shared_ptr<int> m_life;
 };
