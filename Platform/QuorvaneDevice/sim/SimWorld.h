@@ -50,6 +50,11 @@ public:
     int addRule(const QJsonObject& rule, QString* error) override;
     void clearRules() override;
     UsbBus* usb() override { return &m_usb; }
+    Monitor* plugMonitor(const QJsonObject& entry, QString* error) override;
+    bool removeMonitor(Monitor* monitor) override;
+    QList<Monitor*> monitors() const override;
+    Monitor* monitor(const QString& serialNumber) const override;
+    DdcMonitor* ddcMonitor(const QByteArray& edid) const override;
     QVector<QJsonObject> trace() const override;
     void clearTrace() override;
     bool waitUntilIdle(int timeoutMs) override;
@@ -73,6 +78,8 @@ private:
     QString nextSerial(const QString& model);
     bool applyDevices(const QJsonArray& devices, QString* error);
     bool applyEnvironment(const QJsonObject& settings, QString* error);
+    bool applyMonitors(const QJsonArray& monitors, QString* error);
+    Monitor* createMonitor(const QJsonObject& entry, QString* error);
     void applyTimedAction(const QJsonObject& then);
     void restoreDefaults();
 
@@ -90,6 +97,8 @@ private:
     mutable QMutex m_traceMutex;
     QVector<QJsonObject> m_trace;
     SimUsbBus m_usb;
+    std::vector<std::unique_ptr<Monitor>> m_monitors;
+    int m_monitorCounter = 0;
     QElapsedTimer m_clock;
     std::shared_ptr<int> m_life;
 };

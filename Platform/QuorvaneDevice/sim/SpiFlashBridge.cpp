@@ -6,7 +6,7 @@
 
 namespace quvsim {
 
-namespace {
+namespace spibridge {
 constexpr quint8 RegControl = 0x60;
 constexpr quint8 RegCommand = 0x61;
 constexpr quint8 RegAddressHigh = 0x64;
@@ -19,6 +19,8 @@ constexpr quint8 RegPagedIndex = 0xF4;
 constexpr quint8 RegPagedData = 0xF5;
 constexpr int BlockSize = 0x10000;
 }
+
+using namespace spibridge;
 
 SpiFlashBridge::SpiFlashBridge(std::function<void(const QString&, const QJsonObject&)> note)
     : m_note(std::move(note)), m_flash(FlashSize, char(0xFF))

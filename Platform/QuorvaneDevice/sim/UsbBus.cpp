@@ -9,7 +9,7 @@
 
 namespace quvsim {
 
-namespace {
+namespace usbbus {
 
 constexpr quint16 HubVendor = 0x0BDA;
 constexpr int FlashBytes = 512 * 1024;
@@ -82,6 +82,8 @@ UsbDeviceInfo fillerDevice(int position)
 }
 
 }
+
+using namespace usbbus;
 
 I2cSlave::~I2cSlave() = default;
 UsbHubChip::~UsbHubChip() = default;

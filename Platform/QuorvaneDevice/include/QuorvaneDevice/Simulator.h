@@ -13,6 +13,7 @@
 #include <QList>
 #include <QPoint>
 #include <QPointF>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -307,6 +308,81 @@ protected:
     virtual ~UsbBus();
 };
 
+// ---- Simulated monitors -------------------------------------------------------
+// Monitors in front of the virtual displays: the edition's monitors, whose
+// scaler sits at I2C address 0x6E behind the hub chip built into them, and
+// third-party monitors driven over DDC/CI VCP codes. Reads of an unplugged
+// monitor answer empty values (-1, empty lists), never the state it had.
+
+// A scaler colour pipeline: pre-LUT knots at link codes 0, 8, ..., 1016, 1023
+// (0-65535, one curve for R, G, B), the matrix row by row, three post-LUTs of
+// 1024 knots (0-65535).
+struct QUV_DEVICE_EXPORT MonitorPipeline {
+    QVector<double> preLut;
+    QVector<double> matrix;
+    QVector<QVector<double>> postLuts;
+};
+
+class QUV_DEVICE_EXPORT Monitor
+{
+public:
+    virtual ~Monitor();
+    virtual QString model() const = 0;
+    // EDID maker id ("KQT" for the edition's monitors).
+    virtual QString maker() const = 0;
+    virtual QString serialNumber() const = 0;
+    virtual int screen() const = 0;
+    // The monitor's 128-byte EDID (maker, name in 0xFC, serial in 0xFF).
+    virtual QByteArray edid() const = 0;
+    virtual bool isPlugged() const = 0;
+    virtual void unplug() = 0;
+    virtual void replug() = 0;
+    virtual bool isOn() const = 0;
+    virtual void setPower(bool on) = 0;
+    // Noise-free XYZ (cd/m²) of an 8-bit colour at a position of its screen.
+    virtual Tristimulus truthXyz(const QColor& color, const QPointF& relativePosition = QPointF(0.5, 0.5)) const = 0;
+};
+
+class QUV_DEVICE_EXPORT EditionMonitor : public Monitor
+{
+public:
+    virtual UsbHubChip* hubChip() const = 0;
+    // "2.7"; setFirmwareVersion takes "<major>.<minor>", each 0-255.
+    virtual QString firmwareVersion() const = 0;
+    virtual bool setFirmwareVersion(const QString& version) = 0;
+    virtual void factoryReset() = 0;
+    // Preset codes: 1-3 are CAL1-CAL3; -1 for the active one.
+    virtual int activePreset() const = 0;
+    virtual bool osdLocked() const = 0;
+    virtual bool colorStateOpen() const = 0;
+    virtual int brightness(int preset = -1) const = 0;
+    virtual int contrast(int preset = -1) const = 0;
+    virtual MonitorPipeline committedPipeline(int preset = -1) const = 0;
+    virtual MonitorPipeline workingPipeline() const = 0;
+    virtual bool uniformityOn(int preset = -1) const = 0;
+    // Factors 0-1, three per grid point, row by row (empty when none was saved).
+    virtual QVector<double> uniformityTable(int preset = -1) const = 0;
+    // The model's uniformity grid: width = columns, height = rows.
+    virtual QSize uniformityGrid() const = 0;
+    // "d-M-yy-h-m" as the scaler stores it, empty when none.
+    virtual QString calibrationTime(int preset = -1) const = 0;
+    virtual int protocolErrors() const = 0;
+};
+
+// A third-party monitor reached over DDC/CI (VCP 0x10 luminance, 0x12 contrast,
+// 0x14 colour preset, 0x16/0x18/0x1A gains, 0x0C colour temperature).
+class QUV_DEVICE_EXPORT DdcMonitor : public Monitor
+{
+public:
+    enum class Result { Ok, Unsupported, TransientError, PersistentError };
+    // The capability string: exactly the codes the monitor has.
+    virtual QString capabilities() const = 0;
+    virtual Result readVcp(quint8 code, int* current, int* maximum) = 0;
+    virtual Result writeVcp(quint8 code, int value) = 0;
+    // Time a written value needs to show (scaled by the time scale).
+    virtual int settleMs() const = 0;
+};
+
 class QUV_DEVICE_EXPORT World
 {
 public:
@@ -342,6 +418,15 @@ public:
     virtual Ambient* ambient() = 0;
     virtual VirtualPrinter* printer() = 0;
     virtual UsbBus* usb() = 0;
+
+    // Monitors: an entry of the settings file's "monitors" list ("model",
+    // "maker", "serial", "screen", "firmware", "topology", "options").
+    virtual Monitor* plugMonitor(const QJsonObject& entry, QString* error = nullptr) = 0;
+    virtual bool removeMonitor(Monitor* monitor) = 0;
+    virtual QList<Monitor*> monitors() const = 0;
+    virtual Monitor* monitor(const QString& serialNumber) const = 0;
+    // The plugged third-party monitor with this EDID (how a DDC layer opens it).
+    virtual DdcMonitor* ddcMonitor(const QByteArray& edid) const = 0;
 
     // Fault rules (see README); returns the rule's id, or -1 with an error text.
     virtual int addRule(const QJsonObject& rule, QString* error = nullptr) = 0;
