@@ -9,10 +9,14 @@
 #include "QuorvaneDevice/DeviceDriver.h"
 #include "TestEnvironment.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <climits>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 class tst_Wirebridge : public QObject
 {
@@ -46,6 +50,7 @@ private slots:
     void statusRecord_data();
     void statusRecord();
     void initAndTexts();
+    void consoleLineForm();
     void backendChoice();
     void simulatorBackendFromSettings();
     void faults();
@@ -305,6 +310,33 @@ void tst_Wirebridge::initAndTexts()
     QVERIFY(!wirebridge::hub());
     QCOMPARE(Init(), 1);
     QCOMPARE(f->console.last(), QStringLiteral("Init USB2I2C framework success."));
+}
+
+// Without a sink a message is one stderr line: time, program, process id, text.
+void tst_Wirebridge::consoleLineForm()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("stderr.txt"));
+    fflush(stderr);
+    const int saved = dup(2);
+    const int file = ::open(path.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(file, 2);
+    ::close(file);
+    wirebridge::setConsoleSink({});
+    QCOMPARE(Init(), 1);
+    QCOMPARE(ReadI2C(0x6F, nullptr, 0), 0);
+    fflush(stderr);
+    dup2(saved, 2);
+    ::close(saved);
+    wirebridge::setConsoleSink([this](const std::string& text) { f->console << QString::fromStdString(text); });
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLocal8Bit(written.readAll());
+    const QString head = QStringLiteral("\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3} tst_Wirebridge\\[%1\\] ").arg(QCoreApplication::applicationPid());
+    const QRegularExpression form(QStringLiteral("^") + head + QStringLiteral("Init USB2I2C framework success\\.\n") + head
+                                  + QStringLiteral("Read 7306 USB2I2C function \\.\\.\\. \n\n") + head
+                                  + QStringLiteral("     Invalid Handle\\.\n$"));
+    QVERIFY2(form.match(text).hasMatch(), qPrintable(text));
 }
 
 void tst_Wirebridge::backendChoice()
