@@ -142,13 +142,17 @@ void DisplayModel::setWarmUpDrift(double fraction)
     m_warmUpDrift = std::clamp(fraction, 0.0, 0.5);
 }
 
-double DisplayModel::drive(int channel, int value) const
+void DisplayModel::setMonitorOptics(std::shared_ptr<const MonitorOptics> optics)
 {
-    const double signal = m_lut[size_t(channel)][value] / 65535.0;
-    return std::min(1.0, signal * m_contrast * m_gains[size_t(channel)]);
+    std::atomic_store(&m_monitor, std::move(optics));
 }
 
-double DisplayModel::response(int channel, double drive) const
+std::shared_ptr<const MonitorOptics> DisplayModel::monitorOptics() const
+{
+    return std::atomic_load(&m_monitor);
+}
+
+double DisplayModel::panelResponse(int channel, double drive) const
 {
     if (m_response == QLatin1String("sRGB"))
         return drive <= 0.04045 ? drive / 12.92 : std::pow((drive + 0.055) / 1.055, 2.4);
@@ -159,15 +163,29 @@ double DisplayModel::response(int channel, double drive) const
     return power;
 }
 
+double DisplayModel::channelDrive(int channel, int value) const
+{
+    const double signal = m_lut[size_t(channel)][value] / 65535.0;
+    return std::min(1.0, signal * m_contrast * m_gains[size_t(channel)]);
+}
+
 // Each channel's drive leaks towards its neighbours' before the panel
 // responds, so mixtures do not add up as their channels alone would.
-LinearRgb DisplayModel::linearLight(QRgb pixel) const
+LinearRgb DisplayModel::linearLight(QRgb pixel, const QPointF& relativePosition) const
 {
-    const double r = drive(0, qRed(pixel));
-    const double g = drive(1, qGreen(pixel));
-    const double b = drive(2, qBlue(pixel));
+    std::array<double, 3> drive;
+    const std::shared_ptr<const MonitorOptics> monitor = monitorOptics();
+    if (monitor) {
+        // The link carries the LUT output's top ten bits to the monitor's scaler.
+        const std::array<int, 3> codes{{m_lut[0][qRed(pixel)] >> 6, m_lut[1][qGreen(pixel)] >> 6, m_lut[2][qBlue(pixel)] >> 6}};
+        drive = monitor->drive(codes, relativePosition);
+    } else {
+        drive = {{channelDrive(0, qRed(pixel)), channelDrive(1, qGreen(pixel)), channelDrive(2, qBlue(pixel))}};
+    }
     const double x = m_crosstalk;
-    return {response(0, r + x * (g - r)), response(1, g + x * ((r + b) / 2 - g)), response(2, b + x * (g - b))};
+    const double r = drive[0], g = drive[1], b = drive[2];
+    return {panelResponse(0, r + x * (g - r)), panelResponse(1, g + x * ((r + b) / 2 - g)),
+            panelResponse(2, b + x * (g - b))};
 }
 
 void DisplayModel::scaleChannels() const
@@ -194,8 +212,18 @@ Spectrum DisplayModel::radiance(const LinearRgb& light, const QPointF& relativeP
     const std::array<double, 3> channels{{light.red, light.green, light.blue}};
     const double du = relativePosition.x() - 0.5;
     const double dv = relativePosition.y() - 0.5;
-    const double uniformity = 1 - m_uniformityLoss * (du * du + dv * dv) / 0.5;
-    const std::array<double, 3> tint{{1, 1, 1 + 0.25 * m_uniformityLoss * du}};
+    double uniformity = 1 - m_uniformityLoss * (du * du + dv * dv) / 0.5;
+    std::array<double, 3> tint{{1, 1, 1 + 0.25 * m_uniformityLoss * du}};
+    double brightness = m_brightness;
+    const std::shared_ptr<const MonitorOptics> monitor = monitorOptics();
+    if (monitor) {
+        // The monitor's own panel map and backlight take the place of the radial loss and brightness.
+        const std::array<double, 3> panel = monitor->panelUniformity(relativePosition);
+        for (int c = 0; c < 3; ++c)
+            tint[size_t(c)] = panel[size_t(c)] * monitor->backlightTint[size_t(c)];
+        uniformity = 1;
+        brightness = monitor->backlight;
+    }
     const double warmUp = 1 - m_warmUpDrift * std::exp(-m_warmUpMinutes() / 10.0);
 
     Spectrum s = constantSpectrum(0);
@@ -203,7 +231,7 @@ Spectrum DisplayModel::radiance(const LinearRgb& light, const QPointF& relativeP
         const double weight = (channels[size_t(c)] * tint[size_t(c)] + m_leak) * m_channelScale[size_t(c)];
         s = s + m_technology.primaries[size_t(c)] * weight;
     }
-    return s * (m_brightness * uniformity * warmUp);
+    return s * (brightness * uniformity * warmUp);
 }
 
 Tristimulus DisplayModel::emittedXyz(const QColor& color, const QPointF& relativePosition) const
@@ -216,7 +244,7 @@ Tristimulus DisplayModel::emittedXyz(const QColor& color, const QPointF& relativ
 
 QVector<double> DisplayModel::emittedSpectrum(const QColor& color, const QPointF& relativePosition) const
 {
-    return toVector(radiance(linearLight(color.rgb()), relativePosition));
+    return toVector(radiance(linearLight(color.rgb(), relativePosition), relativePosition));
 }
 
 }
