@@ -1,6 +1,7 @@
 #include "CreateProfileThread.h"
 #include "Cxf3DisplayMeasurementFile.h"
 #include "CxfIO.h"
+#include "CxfWrapper.h"
 #include "DisplayMeasurementInfo.h"
 #include "DisplayProfileOptionsInfo.h"
 #include "DisplayProfileTestSupport.h"
@@ -518,6 +519,7 @@ void tst_DisplayProfileWrapper::reopenedProfileGivesItsMeasurementsBack()
     const QString path = m_dir.filePath(QStringLiteral("Office Display.icc"));
     QVERIFY(DisplayProfileWrapper::buildProfile(m_options.displayProfile()));
     QVERIFY(DisplayProfileWrapper::saveProfile(m_options.displayProfile(), path, text));
+    QCOMPARE(CxfWrapper::getInstance()->getCxfFromProfile(path), text);
 
     DisplayProfileOptionsInfo options;
     DisplayMeasurementInfo store;
