@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 class CxfWrapper;
 
@@ -12,6 +13,10 @@ public:
     explicit AssetsModel(CxfWrapper* cxfWrapper, QObject* parent = nullptr);
 
     CxfWrapper* cxfWrapper() const { return m_cxfWrapper; }
+
+    // The display settings files (".dpxf") of the workspace, by file name in
+    // directory order.
+    static QStringList displayProfileOptionsFiles();
 
 private:
     CxfWrapper* m_cxfWrapper;

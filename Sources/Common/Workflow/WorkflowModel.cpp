@@ -273,6 +273,8 @@ void WorkflowModel::onWorkflowDropped(QString filePath)
 void WorkflowModel::loadDisplayDocument(const QString& filePath)
 {
     WorkFlow::createInstance(eWorkflowType::DisplayProfile);
+    // The document is read as display profiling; its attributes restore its own type.
+    s_workflowType = eWorkflowType::DisplayProfile;
     AttributeMap attributes;
     if (!m_displayDocuments || !m_displayDocuments->loadWorkflow(filePath, attributes)) {
         emit sgWorkflowLoaded(false);

@@ -43,6 +43,8 @@ private slots:
         QVERIFY(frame.displayWorkflowModel());
 
         WorkflowModel::setWorkflowType(eWorkflowType::DisplayProfile, 0);
+        // A gamma value of its own goes with the custom tone curve.
+        options.setGammaType(1);
         options.setGammaValue(2.4);
         const QString path = dir.filePath(QStringLiteral("Studio Ü.dwxf"));
         QSignalSpy saved(frame.workflowModel(), &WorkflowModel::sgWorkflowSaved);
