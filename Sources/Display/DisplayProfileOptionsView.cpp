@@ -40,6 +40,7 @@ DisplayProfileOptionsView::DisplayProfileOptionsView(DisplayProfileOptionsModel*
 {
     m_deviceSettings = DeviceSettings::instance();
     m_ui.setupUi(this);
+    setAcceptDrops(true);
     DisplayProfileOptionsInfo* record = m_model->optionsRecord();
     ChromaticityWidget::setWhitePointReader([record] {
         ChromaticityWidget::WhitePointSetting setting;

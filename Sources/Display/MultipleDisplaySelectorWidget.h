@@ -56,6 +56,8 @@ public:
     int currentDisplayIndex() const { return m_currentDisplayIndex; }
     QString selectedDisplayName() const { return m_selectedDisplayName; }
     Ui::MultipleDisplaySelectorForm& form() { return m_ui; }
+    // Later displays of a name that came before get "(2)", "(3)" ... appended.
+    static void makeNamesUnique(DisplayInfoList& displays);
 
     // Colorimeter listener.
     void stepChanged(QuorvaneDevice::DeviceController* controller, QuorvaneDevice::DeviceControllerStep step) override;
@@ -98,7 +100,6 @@ private:
     void moveMainWindowTo(const QString& displayName);
     // The technology box of a display-list position; null beyond the fourth.
     QComboBox* technologyBox(int position) const;
-    static void makeNamesUnique(DisplayInfoList& displays);
 
     Ui::MultipleDisplaySelectorForm m_ui;
     QButtonGroup* m_buttonGroup = nullptr;

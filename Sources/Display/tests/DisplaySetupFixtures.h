@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AmbientMeasurementFile.h"
+#include "Customization.h"
 #include "MeasuredColorValue.h"
 #include "SpectralColorValue.h"
 #include "WorkspaceUtilities.h"
@@ -10,12 +11,20 @@
 #include <lcms2.h>
 
 #include <QDir>
+#include <QSettings>
 #include <QString>
 #include <QVector>
 
 // Fixtures of the display setting step tests: saved ambient measurements,
 // kept measurements and profiles with a known contrast ratio.
 namespace DisplaySetupTest {
+
+// The edition's native settings store (message-box answers, last choices).
+inline QSettings nativeStore()
+{
+    Customization* edition = Customization::getInstance();
+    return QSettings(edition->organizationName(), edition->applicationName());
+}
 
 inline Quvx::MeasuredColorValue emissive(Quvx::ColorValue* value, double lux = -1.0)
 {
