@@ -297,9 +297,11 @@ void MainFrame::buildDisplaySettingPages()
     m_displayPatchSetModel = m_displayModelFactory->displayPatchSetModel();
     m_displayPatchSetModel->setParent(this);
     m_displayProfileOptionsView = new DisplayProfileOptionsView(m_displayProfileOptionsModel);
-    DisplayUniformityMeasurementModel* uniformity = m_displayModelFactory->displayUniformityMeasurementModel();
-    uniformity->setParent(this);
-    m_displayProfileOptionsView->setUniformityModel(uniformity);
+    if (m_displayModelFactory->uniformityRecord()) {
+        DisplayUniformityMeasurementModel* uniformity = m_displayModelFactory->displayUniformityMeasurementModel();
+        uniformity->setParent(this);
+        m_displayProfileOptionsView->setUniformityModel(uniformity);
+    }
     m_displayProfileSettingsView = new DisplayProfileSettingsView(m_displayProfileSettingsModel);
     m_displayPatchSetView = new DisplayPatchSetView(m_displayPatchSetModel, nullptr);
     setStepPage(eWorkflowStep::DisplayProfileOptions, m_displayProfileOptionsView);

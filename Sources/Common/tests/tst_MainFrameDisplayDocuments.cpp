@@ -1,14 +1,26 @@
+#include "AppLayout.h"
 #include "DisplayMeasurementInfo.h"
 #include "DisplayModelFactory.h"
+#include "DisplayPatchSetView.h"
 #include "DisplayProfileOptionsInfo.h"
+#include "DisplayProfileOptionsView.h"
+#include "DisplayProfileSettingsView.h"
+#include "DisplaySelector.h"
 #include "IccFixtures.h"
+#include "LandingPage.h"
 #include "LogText.h"
 #include "MainFrame.h"
+#include "ModalAnswer.h"
 #include "QuitDisplayHandler.h"
+#include "SlidingStackedWidget.h"
 #include "StartUp.h"
 #include "TestEnvironment.h"
 #include "WorkflowModel.h"
+#include "WorkflowSelector.h"
+#include "WorkflowSettings.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -21,8 +33,8 @@ struct DisplayMainFrame
     MainFrame frame{nullptr, &factory};
 };
 
-// The main window's display workflow documents over the display records, as
-// the program builds them at start-up.
+// The main window's display workflow documents and setting steps over the
+// display records, as the program builds them at start-up.
 class tst_MainFrameDisplayDocuments : public QObject
 {
     Q_OBJECT
@@ -31,6 +43,8 @@ private slots:
     void initTestCase()
     {
         StartUp::applyEditionNames();
+        // The colour engine's built-in profiles of the staged application.
+        AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
         QApplication::setQuitOnLastWindowClosed(false);
     }
 
@@ -61,6 +75,49 @@ private slots:
         QCOMPARE(WorkflowModel::getWorkflowType(), static_cast<int>(eWorkflowType::DisplayProfile));
         QCOMPARE(options.gammaValue(), 2.4);
         QCOMPARE(options.name(), QStringLiteral("Studio Ü"));
+    }
+
+    // The display buttons start their workflows on the settings page; Next
+    // walks the setting steps of the workflow's bar to the measurement.
+    void settingStepsWalk()
+    {
+        WorkflowSettings::instance()->setUseEasyMode(false);
+        DisplayInfo monitor;
+        monitor.name = QStringLiteral("TG1640");
+        monitor.displayId = 0;
+        DisplaySelector::getInstance()->setDisplays({monitor});
+        DisplayMainFrame display;
+        MainFrame& frame = display.frame;
+        frame.resize(1200, 900);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        ModalAnswer answer;
+
+        frame.landingPage()->displayButton()->click();
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::DisplayProfileEasy);
+        QCOMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::DisplayProfileOptions);
+        QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayProfileOptionsView()));
+        QCOMPARE(display.options.displayName(), QStringLiteral("TG1640"));
+        frame.nextButton()->click();
+        QCOMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::DisplayMeasurement);
+
+        frame.onHomeButtonClicked();
+        frame.landingPage()->selectorButton()->click();
+        frame.workflowSelector()->entryButton(eWorkflowType::DisplayProfile)->click();
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::DisplayProfile);
+        QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayProfileOptionsView()));
+        frame.nextButton()->click();
+        QCOMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::DisplayProfileSettings);
+        QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayProfileSettingsView()));
+        frame.nextButton()->click();
+        QCOMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::monitorpatchset);
+        QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayPatchSetView()));
+        QCOMPARE(frame.stepHeading()->text(), QStringLiteral("Patch Set"));
+        QCOMPARE(frame.displayPatchSetView()->form()._defaultOptimizationPatchesLabel->text(), QStringLiteral("75"));
+        frame.nextButton()->click();
+        QCOMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::DisplayMeasurement);
+        frame.onHomeButtonClicked();
+        QCOMPARE(answer.seen, QStringList());
     }
 
     // The display set-up makes one quit handler over the shared options record.
