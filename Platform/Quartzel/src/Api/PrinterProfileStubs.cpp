@@ -1,4 +1,4 @@
-// Printer, OBC and scanner profile functions not built yet.
+// Printer and OBC profile functions not built yet.
 // Each answers KZR_NOT_IMPLEMENTED and a null or zero result until it is built.
 
 #include "ApiCall.h"
@@ -14,43 +14,4 @@ QuvColorRef* QuvOptimizedTargetCreate(int, const QuvColorRef*, int, const QuvCol
 QuvColorRef* QuvColorCorrectionValuesLabCreate(int*, KZRStatus* status) noexcept
 {
     return notImplemented<QuvColorRef*>(status);
-}
-
-QuvInputProfileRef QuvProfileScannerCreate(int, const QuvColorRef*, const QuvColorRef*, int, int, QuvProfileInputParamsRef, QuvUniStringRef, KZRStatus* status) noexcept
-{
-    return notImplemented<QuvInputProfileRef>(status);
-}
-
-QuvInputProfileRef QuvProfileScannerGenericCreate(const QuvColorRef*, const QuvColorRef*, int, int, const int*, const int*, QuvProfileInputParamsRef, QuvUniStringRef, KZRStatus* status) noexcept
-{
-    return notImplemented<QuvInputProfileRef>(status);
-}
-
-double QuvInputProfileGetAverageDeltaEAll(QuvInputProfileRef, KZRStatus* status) noexcept
-{
-    return notImplemented<double>(status);
-}
-
-double QuvInputProfileGetAverageDeltaECMC(QuvInputProfileRef, KZRStatus* status) noexcept
-{
-    return notImplemented<double>(status);
-}
-
-double QuvInputProfileGetAverageDeltaEInGamut(QuvInputProfileRef, KZRStatus* status) noexcept
-{
-    return notImplemented<double>(status);
-}
-
-double QuvInputProfileGetAverageDeltaECMCInGamut(QuvInputProfileRef, KZRStatus* status) noexcept
-{
-    return notImplemented<double>(status);
-}
-
-void QuvInputProfileGetPercentInAndOutGamut(QuvInputProfileRef, int*, int*, KZRStatus* status) noexcept
-{
-    notImplemented(status);
-}
-
-void QuvInputProfileRelease(QuvInputProfileRef) noexcept
-{
 }
