@@ -26,10 +26,12 @@ QString ScannerTargetUtilities::cornerTemplatePath(int kind, int corner) const
                                              "kodak-35mm-", "Sorrel-refl-", "Sorrel-trans-", "Sorrel-trans-35mm-",
                                              "LaserSoft-refl-", "LaserSoft-trans-", "LaserSoft-trans-35mm-",
                                              "HCT-refl-", "HCT-trans-", "HCT-35mm-"};
-    static const char* const corners[4] = {"top-left.png", "top-right.png", "bottom-left.png", "bottom-right.png"};
+    // Pictures of the template folder beside the program, not of the resources.
+    static const char* const corners[4] = {"top-left", "top-right", "bottom-left", "bottom-right"};
     if (kind < 0 || kind > 15 || !prefixes[kind] || corner < 0 || corner > 3)
         return QString();
-    return templateFolder() + QDir::separator() + QLatin1String(prefixes[kind]) + QLatin1String(corners[corner]);
+    return templateFolder() + QDir::separator() + QLatin1String(prefixes[kind]) + QLatin1String(corners[corner])
+        + QStringLiteral(".png");
 }
 
 // The resource folder beside the program; empty when the application has none.
