@@ -1,0 +1,35 @@
+#pragma once
+
+#include "LogText.h"
+#include "SyntheticTarget.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+// Small helpers of the scanner tests.
+namespace ScannerTest {
+
+inline QString scannerLogText()
+{
+    return PalimorTest::logText(QStringLiteral("ScannerLogger.txt"));
+}
+
+// Writes a TIFF of w x h of one function of the pixel, 8-bit unless told.
+inline bool writePicture(const QString& path, int width, int height,
+                         const std::function<std::array<uint16_t, 3>(int, int)>& pixel,
+                         SyntheticTarget::TiffVariant variant = SyntheticTarget::TiffVariant())
+{
+    return SyntheticTarget::writeTiff(path, width, height, variant, pixel);
+}
+
+inline std::array<uint16_t, 3> grey16(int level8)
+{
+    const uint16_t v = uint16_t(level8 * 257);
+    return {v, v, v};
+}
+
+}
