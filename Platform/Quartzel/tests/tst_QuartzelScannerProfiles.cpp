@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "InputProfileCheck.h"
 #include "PrinterTestSupport.h"
 #include "SpectralScanner.h"
 #include "TestEnvironment.h"
@@ -74,53 +75,6 @@ Build build(const Target& target, const QString& path, int code = 10, int versio
     return result;
 }
 
-// An input profile only goes one way: scanned RGB to L*a*b*.
-class InputTransform {
-public:
-    explicit InputTransform(const QString& path)
-        : m_scanner(openLcms(path))
-        , m_lab(cmsCreateLab4Profile(nullptr))
-    {
-        if (m_scanner)
-            m_transform = cmsCreateTransform(m_scanner.get(), TYPE_RGB_DBL, m_lab.get(), TYPE_Lab_DBL,
-                                             INTENT_ABSOLUTE_COLORIMETRIC, 0);
-    }
-    ~InputTransform()
-    {
-        if (m_transform)
-            cmsDeleteTransform(m_transform);
-    }
-    bool isValid() const { return m_transform != nullptr; }
-    cmsCIELab lab(const double* device) const
-    {
-        cmsCIELab result{};
-        cmsDoTransform(m_transform, device, &result, 1);
-        return result;
-    }
-
-private:
-    LcmsProfile m_scanner;
-    LcmsProfile m_lab;
-    cmsHTRANSFORM m_transform = nullptr;
-};
-
-cmsCIELab profileLab(const InputTransform& lcms, const SpectralScan::Vec3& rgb)
-{
-    const double device[3] = {rgb[0] / 255.0, rgb[1] / 255.0, rgb[2] / 255.0};
-    return lcms.lab(device);
-}
-
-SpectralScan::Vec3 asVec(const cmsCIELab& lab)
-{
-    return {lab.L, lab.a, lab.b};
-}
-
-double percentile(std::vector<double> values, double share)
-{
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(share * double(values.size())))];
-}
-
 double statistic(double (*get)(QuvProfileInputParamsRef, KZRStatus*), const Params& params)
 {
     return get(params.get(), nullptr);
@@ -181,31 +135,22 @@ void TestQuartzelScannerProfiles::it8TargetProfileFitsAndPredicts()
     QVERIFY(gamma > 2.2 && gamma < 3.0);
 
     // LittleCMS reads the profile as the engine fitted it.
-    const InputTransform lcms(path);
+    const SpectralScan::InputProfileCheck lcms(QFile::encodeName(path).toStdString());
     QVERIFY(lcms.isValid());
     double patchSum = 0;
     for (size_t i = 0; i < target.rgb.size(); ++i)
-        patchSum += SpectralScan::deltaE2000(asVec(profileLab(lcms, target.rgb[i])), target.lab[i]);
+        patchSum += SpectralScan::deltaE2000(lcms.lab(target.rgb[i]), target.lab[i]);
     qInfo("patches through LittleCMS: mean dE00 %.3f", patchSum / 288);
 
     // Colours of the same kind that are not on the target.
-    std::vector<double> errors;
-    for (const SpectralScan::Spectrum& s : SpectralScan::dyeValidationSpectra(900, 7)) {
-        const SpectralScan::Vec3 truth = SpectralScan::labOf(s);
-        if (errors.size() < 500 && SpectralScan::insideGamutOf(truth, target.lab))
-            errors.push_back(SpectralScan::deltaE2000(asVec(profileLab(lcms, scanner.rgb(s))), truth));
-    }
-    QCOMPARE(errors.size(), size_t(500));
-    const double mean = std::accumulate(errors.begin(), errors.end(), 0.0) / double(errors.size());
-    qInfo("500 colours not on the target: mean dE00 %.3f, p95 %.3f", mean, percentile(errors, 0.95));
-    QVERIFY(mean <= 0.45);
-    QVERIFY(percentile(errors, 0.95) <= 1.15);
+    const SpectralScan::Accuracy others =
+        lcms.accuracy(scanner, SpectralScan::dyeValidationSpectra(900, 7), target.lab, 500);
+    QCOMPARE(others.count, size_t(500));
+    qInfo("500 colours not on the target: mean dE00 %.3f, p95 %.3f", others.mean, others.p95);
+    QVERIFY(others.mean <= 0.45);
+    QVERIFY(others.p95 <= 1.15);
 
-    double worstNeutral = 0;
-    for (int step = 0; step <= 40; ++step) {
-        const cmsCIELab lab = profileLab(lcms, scanner.rgb(SpectralScan::neutralSpectrum(0.01 + 0.85 * step / 40.0)));
-        worstNeutral = std::max({worstNeutral, std::fabs(lab.a), std::fabs(lab.b)});
-    }
+    const double worstNeutral = lcms.worstNeutral(scanner);
     qInfo("neutrals: largest |a*| or |b*| %.3f", worstNeutral);
     QVERIFY(worstNeutral <= 1.0);
 }
@@ -243,9 +188,9 @@ void TestQuartzelScannerProfiles::versionsHoldTheSameModel()
     const cmsDICTentry* entry = cmsDictGetEntryList(meta);
     QVERIFY(entry && QString::fromWCharArray(entry->Name) == "CreatorApp" && QString::fromWCharArray(entry->Value) == "Palimor");
 
-    const InputTransform a(reference), b(path);
+    const SpectralScan::InputProfileCheck a(QFile::encodeName(reference).toStdString()), b(QFile::encodeName(path).toStdString());
     for (size_t i = 0; i < target.rgb.size(); i += 7)
-        QVERIFY(deltaE(profileLab(a, target.rgb[i]), profileLab(b, target.rgb[i])) < 0.1);
+        QVERIFY(SpectralScan::deltaE2000(a.lab(target.rgb[i]), b.lab(target.rgb[i])) < 0.1);
 }
 
 void TestQuartzelScannerProfiles::refusals_data()

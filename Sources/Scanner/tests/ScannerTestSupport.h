@@ -1,7 +1,10 @@
 #pragma once
 
+#include "AppLayout.h"
 #include "LogText.h"
+#include "PathHandler.h"
 #include "SyntheticTarget.h"
+#include "TestEnvironment.h"
 
 #include <QColor>
 #include <QImage>
@@ -12,6 +15,13 @@
 
 // Small helpers of the scanner tests.
 namespace ScannerTest {
+
+// The staged program's folders: the recogniser library and the cursor pictures.
+inline void useStagedProgram()
+{
+    AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
+    PathHandler::registerPath("IMAGES", AppLayout::imagesDir());
+}
 
 inline QString scannerLogText()
 {

@@ -111,7 +111,7 @@ private:
 
 void TestTargetImage::initTestCase()
 {
-    AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
+    useStagedProgram();
     ScannerProfileWorkflow::registerWorkflowType();
 }
 

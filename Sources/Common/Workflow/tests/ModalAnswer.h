@@ -25,6 +25,8 @@ public:
     QStringList seen;
     QList<QMessageBox::Icon> icons;
     QStringList titles;
+    // The informative text of each message box seen.
+    QStringList details;
     // Runs on each other dialog before it is closed.
     std::function<void(QDialog*)> onDialog;
 
@@ -38,6 +40,7 @@ private:
             seen << box->text();
             icons << box->icon();
             titles << box->windowTitle();
+            details << box->informativeText();
             QAbstractButton* button = box->button(m_button);
             if (button)
                 button->click();

@@ -68,26 +68,41 @@ void gaussianBlur(std::vector<double>& plane, int w, int h, double sigma)
 }
 
 // Renders the design turned about the picture's centre (3 x 3 samples per
-// pixel), blurs, adds noise and writes an uncompressed 8-bit TIFF.
+// pixel where the design changes inside it), blurs, adds noise and writes an
+// uncompressed 8-bit TIFF.
 bool render(const QString& path, int w, int h, const Design& design, const Settings& settings)
 {
     std::array<std::vector<double>, 3> planes;
     for (auto& plane : planes)
         plane.assign(size_t(w) * size_t(h), 0.0);
     const double cx = w / 2.0, cy = h / 2.0;
+    const auto sample = [&](double x, double y) {
+        const QPointF at = turned(QPointF(x, y), -settings.rotation, cx, cy);
+        return design(at.x(), at.y());
+    };
+    // The design at the pixel corners of the row above and below.
+    std::vector<Colour> upper(size_t(w) + 1), lower(size_t(w) + 1);
+    for (int x = 0; x <= w; ++x)
+        upper[size_t(x)] = sample(x, 0);
     for (int y = 0; y < h; ++y) {
+        for (int x = 0; x <= w; ++x)
+            lower[size_t(x)] = sample(x, y + 1);
         for (int x = 0; x < w; ++x) {
-            Colour sum{0, 0, 0};
-            for (int j = 0; j < 3; ++j)
-                for (int i = 0; i < 3; ++i) {
-                    const QPointF at = turned(QPointF(x + (i + 0.5) / 3, y + (j + 0.5) / 3), -settings.rotation, cx, cy);
-                    const Colour c = design(at.x(), at.y());
-                    for (size_t k = 0; k < 3; ++k)
-                        sum[k] += c[k] / 9;
-                }
+            const Colour& a = upper[size_t(x)];
+            Colour sum = a;
+            if (a != upper[size_t(x) + 1] || a != lower[size_t(x)] || a != lower[size_t(x) + 1]) {
+                sum = {0, 0, 0};
+                for (int j = 0; j < 3; ++j)
+                    for (int i = 0; i < 3; ++i) {
+                        const Colour c = sample(x + (i + 0.5) / 3, y + (j + 0.5) / 3);
+                        for (size_t k = 0; k < 3; ++k)
+                            sum[k] += c[k] / 9;
+                    }
+            }
             for (size_t k = 0; k < 3; ++k)
                 planes[k][size_t(y) * size_t(w) + size_t(x)] = sum[k];
         }
+        upper.swap(lower);
     }
     std::mt19937 random(settings.seed);
     std::normal_distribution<double> noise(0.0, std::max(settings.noise, 1e-9));
