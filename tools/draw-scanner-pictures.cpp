@@ -15,8 +15,8 @@
 namespace {
 
 QString g_root;
-const QColor Ink(230, 230, 230);
-const QColor Shade(70, 70, 70);
+// Dark glyphs on the light mini buttons.
+const QColor Ink(55, 55, 55);
 
 void save(const QImage& image, const QString& path)
 {

@@ -22,7 +22,7 @@ QString measurementDetailsStyleSheet()
         "QTreeWidget#_measurementDetailControl::item:selected {\n"
         "    background-color: rgb(77, 77, 77);\n"
         "}\n"
-        "QWidget {\n"
+        ".QWidget {\n"
         "    background-color: black;\n"
         "}\n"
         "QScrollBar:vertical {\n"

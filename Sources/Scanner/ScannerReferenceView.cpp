@@ -176,8 +176,13 @@ void ScannerReferenceView::on_btnSelectReference_clicked()
         return;
     }
     const int kind = image->targetType();
-    const QString path = QFileDialog::getOpenFileName(this, tr("Select reference file"),
-                                                      WorkspaceUtilities::scannerReferenceFolder(kind),
+    // The kind's folder is made by nobody; until it exists the dialog starts
+    // in the folder of all reference files (a missing folder would be taken
+    // for a file name that cannot be found).
+    QString folder = WorkspaceUtilities::scannerReferenceFolder(kind);
+    if (!QFileInfo(folder).isDir())
+        folder = WorkspaceUtilities::scannerReferenceFolder(-1);
+    const QString path = QFileDialog::getOpenFileName(this, tr("Select reference file"), folder,
                                                       WorkspaceUtilities::scannerReferenceFileFilter(kind));
     if (path.isEmpty())
         return;

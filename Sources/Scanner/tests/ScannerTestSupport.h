@@ -36,6 +36,16 @@ inline bool writePicture(const QString& path, int width, int height,
     return SyntheticTarget::writeTiff(path, width, height, variant, pixel);
 }
 
+// A scan as a careful user makes it: slightly turned, with noise and blur.
+inline SyntheticTarget::Settings carefulScan()
+{
+    SyntheticTarget::Settings settings;
+    settings.rotation = 0.4;
+    settings.noise = 1;
+    settings.blur = 0.7;
+    return settings;
+}
+
 inline std::array<uint16_t, 3> grey16(int level8)
 {
     const uint16_t v = uint16_t(level8 * 257);

@@ -314,10 +314,7 @@ void TestTargetImage::greyRampVerdicts()
 
 void TestTargetImage::it8AutoCropFindsTheCornersAndReadsThePatches()
 {
-    SyntheticTarget::Settings settings;
-    settings.rotation = 0.4;
-    settings.noise = 1;
-    settings.blur = 0.7;
+    const SyntheticTarget::Settings settings = carefulScan();
     const SyntheticTarget::Scan scan = SyntheticTarget::it8Target(m_dir.path(), "it8", 2, settings);
     QVERIFY(!scan.imagePath.isEmpty());
     std::unique_ptr<TargetImage> image = targetOf(scan.imagePath, 2);

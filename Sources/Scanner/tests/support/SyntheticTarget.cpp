@@ -309,7 +309,7 @@ Scan hctTarget(const QString& folder, const QString& name, const Settings& setti
     QTextStream out(&text);
     out << "HCT\nORIGINATOR \"Palimor tests, synthetic target\"\nMEDIA_TYPE REFLECTION\nMEDIA_SIZE 4x5\n"
         << "DAY 1\nMONTH 5\nYEAR 2024\nPATCHES_ACTIVE " << scan.lab.size() << "\nROWS_ALPHA 22\n"
-        << "BEGIN_DATA_FORMAT\nSAMPLE_ID SAMPLE_NAME XYZ_X XYZ_Y XYZ_Z LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\nBEGIN_DATA\n";
+        << "BEGIN_DATA_FORMAT\nSAMPLE_ID XYZ_X XYZ_Y XYZ_Z LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\nBEGIN_DATA\n";
     int index = 0;
     for (int r = 0; r < 22; ++r)
         for (int c = 0; c < 29; ++c)
