@@ -103,6 +103,7 @@ private slots:
     void qualityRules();
     void overexposureWarns();
     void statisticsWithoutProfile();
+    void recogniserMissing();
     void gzipReferences();
     void damagedReferences_data();
     void damagedReferences();
@@ -274,6 +275,24 @@ void TestScannerWorkflow::statisticsWithoutProfile()
     QVERIFY(scannerLogText().contains(QStringLiteral("Failed to create profile. Error = %1").arg(status)));
     QVERIFY(!QFile::exists(m_dir.filePath("none.icc")));
     QVERIFY(!workflow->averageDeltaEAll(value));
+}
+
+// This test runs outside the staged program: the recogniser library is not
+// found, the reference charts are not recognised and the marks are set by hand.
+void TestScannerWorkflow::recogniserMissing()
+{
+    const QString path = m_dir.filePath("chart.tif");
+    QVERIFY(writePicture(path, 300, 200, [](int x, int) { return grey16(x % 200); }));
+    std::unique_ptr<TargetImage> chart(TargetImage::create(path, 0));
+    QList<QPoint> found{QPoint(1, 2)};
+    int status = 0;
+    chart->recognizeCropMarks(found, path, status, 300, 200);
+    QCOMPARE(status, -1);
+    QVERIFY(found.isEmpty());
+    QVERIFY(!chart->autoCrop());
+    QVERIFY(chart->cropPoints.isEmpty());
+    QVERIFY(scannerLogText().contains("Target recognition library not loaded"));
+    QVERIFY(scannerLogText().contains("Autocrop failed on image. Target=" + chart->targetName()));
 }
 
 void TestScannerWorkflow::gzipReferences()

@@ -89,6 +89,7 @@ private slots:
     void rectangleTest_data();
     void rectangleTest();
     void turnedCopiesInTheTemporaryFolder();
+    void failedAutoCropStillCompletes_data();
     void failedAutoCropStillCompletes();
     void kodakLayoutDropsItsEmptyCells();
     void greyRampCornersFromTheBottomCropPoints();
@@ -236,10 +237,21 @@ void TestTargetImage::turnedCopiesInTheTemporaryFolder()
     QCOMPARE(image->pixmap->size(), QSize(60, 40));
 }
 
+void TestTargetImage::failedAutoCropStillCompletes_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("nothing on it") << 900 << 700;
+    QTest::newRow("far too small") << 120 << 80;
+    QTest::newRow("a few pixels") << 5 << 3;
+}
+
 void TestTargetImage::failedAutoCropStillCompletes()
 {
-    const QString path = m_dir.filePath("plain.tif");
-    QVERIFY(writePicture(path, 900, 700, [](int, int) { return grey16(90); }));
+    QFETCH(int, width);
+    QFETCH(int, height);
+    const QString path = m_dir.filePath(QStringLiteral("plain%1.tif").arg(width));
+    QVERIFY(writePicture(path, width, height, [](int, int) { return grey16(90); }));
     std::unique_ptr<TargetImage> image = targetOf(path, 7);
     QSignalSpy completed(image.get(), &TargetImage::sgAutoCropComplete);
     QVERIFY(!image->autoCrop());
