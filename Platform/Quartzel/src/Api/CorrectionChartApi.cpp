@@ -1,0 +1,92 @@
+// The correction colours and the optimised second chart of the all-in-one
+// printer line.
+
+#include "ApiCall.h"
+#include "ColorConversion.h"
+#include "../Charts/CorrectionTargets.h"
+#include "../Objects/BlackGeneration.h"
+#include "../Objects/ColorArrays.h"
+#include "Quartzel/QuartzelPrinterProfiles.h"
+
+using namespace Quartzel;
+using namespace Quartzel::Charts;
+
+namespace CorrectionChartApiDetail {
+
+QuvColorRef* handOutDevice(const std::vector<DeviceValues>& values, QuvColorSpace space, int* count)
+{
+    std::vector<ColorPtr> colors;
+    for (size_t i = 0; i < values.size(); ++i) {
+        ColorPtr color = Color::create(space, values[i]);
+        NameValueMapPtr location = NameValueMap::create();
+        location->set("SampleID", std::to_string(i + 1));
+        location->set("SampleName", std::to_string(i + 1));
+        color->addUserMap(L"Location", *location);
+        colors.push_back(std::move(color));
+    }
+    const int size = int(colors.size());
+    QuvColorRef* array = handOutColors(std::move(colors));
+    *count = size;
+    return array;
+}
+
+InkLab labOf(const Color& color)
+{
+    const ColorPtr lab = convertColorToSpace(color, kQuvColorSpace_Lab);
+    return {lab->coordinates()[0], lab->coordinates()[1], lab->coordinates()[2]};
+}
+
+BlackSettings blackSettingsOf(const BlackGeneration& generation)
+{
+    const auto& bg = generation.settings;
+    BlackSettings settings;
+    settings.useMaximumBlack = bg.useMaximumBlack;
+    settings.intelligentBlack = bg.intelligentBlack;
+    settings.black = bg.black;
+    settings.lightness = bg.lightness;
+    settings.strength = bg.strength;
+    settings.blackWidth = bg.blackWidth;
+    return settings;
+}
+
+}
+
+using namespace CorrectionChartApiDetail;
+
+QuvColorRef* QuvColorCorrectionValuesLabCreate(int* count, KZRStatus* status) noexcept
+{
+    return apiCall(status, [&]() -> QuvColorRef* {
+        requiredPointer(count);
+        *count = 0;
+        std::vector<DeviceValues> values;
+        for (const InkLab& lab : correctionValuesLab())
+            values.push_back({lab[0], lab[1], lab[2]});
+        return handOutDevice(values, kQuvColorSpace_Lab, count);
+    });
+}
+
+QuvColorRef* QuvOptimizedTargetCreate(int chartType, const QuvColorRef* corrections, int correctionCount,
+                                      const QuvColorRef* targets, const QuvColorRef* measured, int patchCount,
+                                      int* resultCount, QuvBlackGenerationRef blackGeneration, KZRStatus* status) noexcept
+{
+    return apiCall(status, [&]() -> QuvColorRef* {
+        requiredPointer(resultCount);
+        *resultCount = 0;
+        failUnless(chartType == ChartCmyk50 || chartType == ChartRgb50, KZR_INVALID_TARGET_TYPE);
+        const QuvColorSpace space = chartType == ChartRgb50 ? kQuvColorSpace_RGB : kQuvColorSpace_CMYK;
+        std::vector<InkLab> wanted;
+        for (Color* color : colorsFromArray(corrections, correctionCount))
+            wanted.push_back(labOf(*color));
+        const std::vector<Color*> devices = colorsFromArray(targets, patchCount);
+        const std::vector<Color*> readings = colorsFromArray(measured, patchCount);
+        std::vector<MeasuredPatch> patches;
+        for (size_t i = 0; i < devices.size(); ++i) {
+            failUnless(devices[i]->colorSpace() == space, KZR_COLORSPACE_MISMATCH);
+            patches.push_back({devices[i]->coordinates(), labOf(*readings[i])});
+        }
+        std::optional<BlackSettings> black;
+        if (blackGeneration)
+            black = blackSettingsOf(*checkedHandle(blackGeneration));
+        return handOutDevice(optimizedChart(chartType, wanted, patches, black), space, resultCount);
+    });
+}
