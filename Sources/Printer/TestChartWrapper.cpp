@@ -631,7 +631,7 @@ QuvColorRef* TestChartWrapper::createExtraInkChart(int engineChartType, QuvInkLi
     for (int slot = 1; slot <= inks; ++slot) {
         const PlusNColor ink = chart.plusNColor(slot);
         const double lab[3] = {ink.lab.L(), ink.lab.a(), ink.lab.b()};
-        QuvColorRef color = QuvColorCreate(lab, 3, kQuvColorSpace_Lab, &status);
+        QuvColorRef color = QuvColorCreate(lab, 3, kQuvColorSpace_Lab, nullptr, &status);
         if (status != KZR_SUCCESS) {
             QuvColorRelease(color);
             for (QuvColorRef made : inkColors)

@@ -153,7 +153,7 @@ void QuvChartGenerationSetNChannelsColorValues(QuvTestChartGeneratorRef generato
                                                const QuvColorRef* labs, int count, KZRStatus* status) noexcept
 {
     change(generator, status, [&](TestChartGenerator& g) {
-        failUnless(count >= 0, KZR_BAD_PARAMETER);
+        failUnless(count == 0 || count == g.channels() - 4, KZR_BAD_PARAMETER);
         std::vector<std::string> inkNames;
         std::vector<InkLab> inkLabs;
         if (count > 0) {
