@@ -81,6 +81,26 @@ int inkCountOfEngineType(int engineChartType)
     return engineChartType >= 13 && engineChartType <= 16 ? engineChartType - 12 : 0;
 }
 
+// The engine colours (released here) as the chart's Core patches, their
+// locations read from the colours; the count, or 0 after a logged failure.
+int storeCorePatches(QuvColorRef* colors, int count, TestChartInfo& chart, const QString& addFailure)
+{
+    Quvx::PatchList_t patches;
+    Quvx::PatchVec vec(patches);
+    const bool added = vec.quvAddTargets(colors, static_cast<unsigned long>(count));
+    releaseColors(colors, count);
+    if (!added) {
+        logError(LOG_LOCATION, addFailure);
+        return 0;
+    }
+    chart.setCorePatches(patches);
+    if (chart.patchesRef().isEmpty()) {
+        logError(LOG_LOCATION, QStringLiteral("Failed to convert QuvColorRefs generated to PatchInfo"));
+        return 0;
+    }
+    return count;
+}
+
 QPixmap pixmapOf(const QuvBitmap* bitmap)
 {
     if (!bitmap || !bitmap->rgba)
@@ -602,20 +622,7 @@ int TestChartWrapper::generatePatchSet(int chartType, int darkLightRatio, int pa
         logError(LOG_LOCATION, QStringLiteral("Error generating target patches: %1").arg(status));
         return 0;
     }
-    Quvx::PatchList_t patches;
-    Quvx::PatchVec vec(patches);
-    const bool added = vec.quvAddTargets(colors, static_cast<unsigned long>(count));
-    releaseColors(colors, count);
-    if (!added) {
-        logError(LOG_LOCATION, QStringLiteral("Error setting target patches."));
-        return 0;
-    }
-    chart.setCorePatches(patches);
-    if (chart.patchesRef().isEmpty()) {
-        logError(LOG_LOCATION, QStringLiteral("Failed to convert QuvColorRefs generated to PatchInfo"));
-        return 0;
-    }
-    return count;
+    return storeCorePatches(colors, count, chart, QStringLiteral("Error setting target patches."));
 }
 
 QuvColorRef* TestChartWrapper::createExtraInkChart(int engineChartType, QuvInkLimitRef inkLimit, int darkLightRatio,
@@ -669,20 +676,8 @@ int TestChartWrapper::getLinearizationPatchSet(int stepsPerChannel, TestChartInf
         logError(LOG_LOCATION, QStringLiteral("Error generating linear test chart patches: %1").arg(status));
         return 0;
     }
-    Quvx::PatchList_t patches;
-    Quvx::PatchVec vec(patches);
-    const bool added = vec.quvAddTargets(colors, static_cast<unsigned long>(count));
-    releaseColors(colors, count);
-    if (!added) {
-        logError(LOG_LOCATION, QStringLiteral("TestChartWrapper::getLinearizationPatchSet(): quvAddTargets() failed."));
-        return 0;
-    }
-    chart.setCorePatches(patches);
-    if (chart.patchesRef().isEmpty()) {
-        logError(LOG_LOCATION, QStringLiteral("Failed to convert QuvColorRefs generated to PatchInfo"));
-        return 0;
-    }
-    return count;
+    return storeCorePatches(colors, count, chart,
+                            QStringLiteral("TestChartWrapper::getLinearizationPatchSet(): quvAddTargets() failed."));
 }
 
 bool TestChartWrapper::measuredEngineColors(const Quvx::PatchList_t& patches, int condition,
@@ -692,7 +687,7 @@ bool TestChartWrapper::measuredEngineColors(const Quvx::PatchList_t& patches, in
         Quvx::MeasuredColorValue* measured = nullptr;
         Quvx::ColorValue* value = nullptr;
         if (!patch.measuredColorByIndex(condition, measured)
-            || !measured->color().findColorValue(colorSpaces.toList(), value))
+            || !measured->color().findColorValue(colorSpaces, value))
             return false;
         out.append(*value);
     }
@@ -808,7 +803,7 @@ bool TestChartWrapper::initOBCChart(OBCInfo& obc)
     QuvUniStringRelease(copyright);
     if (!succeeded(status, LOG_LOCATION, nullptr))
         return false;
-    return setOBCLayout(obc.grayChartType());
+    return setOBCLayout(obc.grayChartType);
 }
 
 bool TestChartWrapper::setOBCLayout(int grayChartType)

@@ -697,7 +697,7 @@ private slots:
         QTest::newRow("unsafe information template") << 13 << int(KZR_BAD_PARAMETER);
         QTest::newRow("custom page too small") << 14 << int(KZR_OUT_OF_RANGE);
         QTest::newRow("null generator") << 15 << int(KZR_INVALID_HANDLE);
-        QTest::newRow("released kind") << 16 << int(KZR_HANDLE_NOT_VALID);
+        QTest::newRow("handle of another kind") << 16 << int(KZR_HANDLE_NOT_VALID);
     }
 
     void refusesBadInput()

@@ -21,6 +21,7 @@ private slots:
     void environmentComesFromTheFile();
     void rulesComeFromTheFile();
     void logLinesGoToTheFrameworkLog();
+    void theRunningSimulatorSetsItsSwitch();
 };
 
 void tst_SimulatorSettings::initTestCase()
@@ -92,3 +93,9 @@ void tst_SimulatorSettings::logLinesGoToTheFrameworkLog()
 
 PALIMOR_TEST_MAIN(tst_SimulatorSettings)
 #include "tst_SimulatorSettings.moc"
+
+void tst_SimulatorSettings::theRunningSimulatorSetsItsSwitch()
+{
+    // The colour engine writes chart manifests and lists the virtual printer only then.
+    QCOMPARE(qgetenv("QUORVANE_DEVICE_SIMULATOR"), QByteArray("1"));
+}

@@ -2,6 +2,7 @@
 
 #include "ApiCall.h"
 #include "ColorConversion.h"
+#include "../Charts/ChartColors.h"
 #include "../Charts/PatchSets.h"
 #include "../Objects/ColorArrays.h"
 #include "../Objects/InkLimit.h"
@@ -30,23 +31,9 @@ int channelsOfSpace(QuvColorSpace space)
     fail(KZR_COLORSPACE_NOTSUPPORTED);
 }
 
-// Engine colours with a "Location" map holding their sample number.
 QuvColorRef* handOutChart(const std::vector<DeviceValues>& values, int channels, int* count)
 {
-    std::vector<ColorPtr> colors;
-    colors.reserve(values.size());
-    for (size_t i = 0; i < values.size(); ++i) {
-        ColorPtr color = Color::create(spaceOfChannels(channels), values[i]);
-        NameValueMapPtr location = NameValueMap::create();
-        location->set("SampleID", std::to_string(i + 1));
-        location->set("SampleName", std::to_string(i + 1));
-        color->addUserMap(L"Location", *location);
-        colors.push_back(std::move(color));
-    }
-    const int size = int(colors.size());
-    QuvColorRef* array = handOutColors(std::move(colors));
-    *count = size;
-    return array;
+    return handOutNumberedColors(values, spaceOfChannels(channels), count);
 }
 
 int inkLimitPercent(QuvInkLimitRef inkLimit, int channels)

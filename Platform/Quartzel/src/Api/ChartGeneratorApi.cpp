@@ -2,6 +2,7 @@
 
 #include "ApiCall.h"
 #include "ColorConversion.h"
+#include "../Charts/ChartColors.h"
 #include "../Charts/TestChartGenerator.h"
 #include "../Objects/ColorArrays.h"
 #include "../Objects/NameValueMap.h"
@@ -10,7 +11,6 @@
 
 #include <mutex>
 #include <set>
-#include <sstream>
 
 using namespace Quartzel;
 using namespace Quartzel::Charts;
@@ -55,16 +55,7 @@ std::string textOf(QuvUniStringRef text)
 
 std::string millimetres(double value)
 {
-    std::ostringstream stream;
-    stream.imbue(std::locale::classic());
-    stream.precision(4);
-    stream << std::fixed << value;
-    std::string text = stream.str();
-    while (text.back() == '0')
-        text.pop_back();
-    if (text.back() == '.')
-        text.pop_back();
-    return text;
+    return decimalText(value, 4);
 }
 
 }

@@ -3,6 +3,7 @@
 
 #include "ApiCall.h"
 #include "ColorConversion.h"
+#include "../Charts/ChartColors.h"
 #include "../Charts/CorrectionTargets.h"
 #include "../Objects/BlackGeneration.h"
 #include "../Objects/ColorArrays.h"
@@ -12,23 +13,6 @@ using namespace Quartzel;
 using namespace Quartzel::Charts;
 
 namespace CorrectionChartApiDetail {
-
-QuvColorRef* handOutDevice(const std::vector<DeviceValues>& values, QuvColorSpace space, int* count)
-{
-    std::vector<ColorPtr> colors;
-    for (size_t i = 0; i < values.size(); ++i) {
-        ColorPtr color = Color::create(space, values[i]);
-        NameValueMapPtr location = NameValueMap::create();
-        location->set("SampleID", std::to_string(i + 1));
-        location->set("SampleName", std::to_string(i + 1));
-        color->addUserMap(L"Location", *location);
-        colors.push_back(std::move(color));
-    }
-    const int size = int(colors.size());
-    QuvColorRef* array = handOutColors(std::move(colors));
-    *count = size;
-    return array;
-}
 
 InkLab labOf(const Color& color)
 {
@@ -61,7 +45,7 @@ QuvColorRef* QuvColorCorrectionValuesLabCreate(int* count, KZRStatus* status) no
         std::vector<DeviceValues> values;
         for (const InkLab& lab : correctionValuesLab())
             values.push_back({lab[0], lab[1], lab[2]});
-        return handOutDevice(values, kQuvColorSpace_Lab, count);
+        return handOutNumberedColors(values, kQuvColorSpace_Lab, count);
     });
 }
 
@@ -87,6 +71,6 @@ QuvColorRef* QuvOptimizedTargetCreate(int chartType, const QuvColorRef* correcti
         std::optional<BlackSettings> black;
         if (blackGeneration)
             black = blackSettingsOf(*checkedHandle(blackGeneration));
-        return handOutDevice(optimizedChart(chartType, wanted, patches, black), space, resultCount);
+        return handOutNumberedColors(optimizedChart(chartType, wanted, patches, black), space, resultCount);
     });
 }

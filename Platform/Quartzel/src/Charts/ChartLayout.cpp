@@ -164,6 +164,11 @@ void countPages(ChartLayout& layout, int patchCount, GridSize capacity)
         layout.rows = ceilDiv(patchCount, capacity.columns);
         break;
     case Numbering::PageColumns:
+        if (layout.layout == LayoutGreyChart || layout.layout == LayoutGreyChartLabelled) {
+            // One column for each grey standard: the greys come standard by standard.
+            layout.rows = ceilDiv(patchCount, capacity.columns);
+            break;
+        }
         layout.rows = std::min(capacity.rows, patchCount);
         layout.columns = ceilDiv(patchCount, layout.rows);
         break;

@@ -1,6 +1,7 @@
 #include "PageWriters.h"
 
 #include "../Objects/Failure.h"
+#include "ChartColors.h"
 
 #include <tiffio.h>
 #include <zlib.h>
@@ -8,7 +9,6 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <sstream>
 
 namespace Quartzel::Charts {
 
@@ -48,16 +48,7 @@ const char* const ProcessInks[4] = {"Cyan", "Magenta", "Yellow", "Black"};
 
 std::string number(double value)
 {
-    std::ostringstream stream;
-    stream.imbue(std::locale::classic());
-    stream.precision(6);
-    stream << std::fixed << value;
-    std::string text = stream.str();
-    while (text.back() == '0')
-        text.pop_back();
-    if (text.back() == '.')
-        text.pop_back();
-    return text;
+    return decimalText(value, 6);
 }
 
 // A PDF name: bytes outside the regular characters written as #xx.
