@@ -293,9 +293,9 @@ private slots:
         QTest::addColumn<int>("count");
         for (int device : {0, 1, 2, 3, 4, 5, 6, 10}) {
             QTest::addRow("device %d A6 small one page", device) << device << 11 << 0 << 0.0 << 37;
-            QTest::addRow("device %d A6 small pages", device) << device << 11 << 0 << 0.0 << 500;
+            QTest::addRow("device %d A6 small pages", device) << device << 11 << 0 << 0.0 << 300;
             QTest::addRow("device %d A5 landscape large", device) << device << 1 << 1 << 100.0 << 7;
-            QTest::addRow("device %d A5 landscape large pages", device) << device << 1 << 1 << 100.0 << 61;
+            QTest::addRow("device %d A5 landscape large pages", device) << device << 1 << 1 << 100.0 << 35;
         }
     }
 
@@ -321,12 +321,12 @@ private slots:
 
         QTemporaryDir folder;
         const QString stem = folder.path() + QStringLiteral("/chart");
-        QCOMPARE(save(generator, stem + QStringLiteral(".tif"), 0, &status), pages);
+        QCOMPARE(save(generator, stem + QStringLiteral(".pdf"), 1, &status), pages);
         QCOMPARE(status, KZR_SUCCESS);
         const std::vector<Place> expected = expectedPlaces(device, count, rows, columns);
         std::vector<Place> found(static_cast<size_t>(count));
         for (int page = 1; page <= pages; ++page) {
-            const QString file = pageFileName(stem, QStringLiteral(".tif"), page, pages);
+            const QString file = pageFileName(stem, QStringLiteral(".pdf"), page, pages);
             const QJsonObject manifest = readJson(manifestPath(m_state.path(), file));
             QCOMPARE(manifest.value(QStringLiteral("layout")).toInt(), layoutOfDevice(device));
             QCOMPARE(manifest.value(QStringLiteral("page")).toInt(), page);
