@@ -23,12 +23,12 @@
 
 #include <memory>
 
-namespace {
+namespace TestChartWrapperDetail {
 
 // What the wrapper reports when the chart generator is missing.
 constexpr int NotInitialized = 47;
 
-void logError(const QString& location, const QString& text)
+void logChartError(const QString& location, const QString& text)
 {
     Logger::mainLog()->error(location, text);
 }
@@ -44,7 +44,7 @@ void showCriticalOnGuiThread(const QString& text)
     QMetaObject::invokeMethod(app, [text] { WorkFlow::showCriticalMessage(text); }, Qt::QueuedConnection);
 }
 
-void releaseColors(QuvColorRef* colors, int count)
+void releaseChartColors(QuvColorRef* colors, int count)
 {
     if (colors)
         QuvReleaseChart(colors, count);
@@ -88,14 +88,14 @@ int storeCorePatches(QuvColorRef* colors, int count, TestChartInfo& chart, const
     Quvx::PatchList_t patches;
     Quvx::PatchVec vec(patches);
     const bool added = vec.quvAddTargets(colors, static_cast<unsigned long>(count));
-    releaseColors(colors, count);
+    releaseChartColors(colors, count);
     if (!added) {
-        logError(LOG_LOCATION, addFailure);
+        logChartError(LOG_LOCATION, addFailure);
         return 0;
     }
     chart.setCorePatches(patches);
     if (chart.patchesRef().isEmpty()) {
-        logError(LOG_LOCATION, QStringLiteral("Failed to convert QuvColorRefs generated to PatchInfo"));
+        logChartError(LOG_LOCATION, QStringLiteral("Failed to convert QuvColorRefs generated to PatchInfo"));
         return 0;
     }
     return count;
@@ -110,15 +110,15 @@ QPixmap pixmapOf(const QuvBitmap* bitmap)
 }
 
 // The engine's status of a call, logged with the message when it failed.
-bool succeeded(KZRStatus status, const QString& location, const char* message)
+bool engineSucceeded(KZRStatus status, const QString& location, const char* message)
 {
     if (status == KZR_SUCCESS)
         return true;
-    logError(location, message ? QString::fromUtf8(message).arg(status) : QString::number(status));
+    logChartError(location, message ? QString::fromUtf8(message).arg(status) : QString::number(status));
     return false;
 }
 
-bool readNumber(QuvNameValueMapRef map, const char* key, float& out)
+bool readChartNumber(QuvNameValueMapRef map, const char* key, float& out)
 {
     KZRStatus status = KZR_SUCCESS;
     QuvUniStringRef name = QuvUniStringCreate(key);
@@ -135,16 +135,18 @@ bool readNumber(QuvNameValueMapRef map, const char* key, float& out)
     return true;
 }
 
-bool readCount(QuvNameValueMapRef map, const char* key, int& out)
+bool readChartCount(QuvNameValueMapRef map, const char* key, int& out)
 {
     float value = 0;
-    if (!readNumber(map, key, value))
+    if (!readChartNumber(map, key, value))
         return false;
     out = int(value);
     return true;
 }
 
 }
+
+using namespace TestChartWrapperDetail;
 
 TestChartWrapper::TestChartWrapper()
 {
@@ -213,14 +215,14 @@ int TestChartWrapper::createGenerator(TestChartInfo& chart)
     QVector<_QuvColor*> targets;
     Quvx::PatchVec vec(patches);
     if (!vec.quvTargets(colorSpace, targets)) {
-        logError(LOG_LOCATION, QStringLiteral("Error getting target colors from patch list with colorspace [%1]").arg(colorSpace));
+        logChartError(LOG_LOCATION, QStringLiteral("Error getting target colors from patch list with colorspace [%1]").arg(colorSpace));
         return 0;
     }
     KZRStatus status = KZR_SUCCESS;
     QuvTestChartGeneratorRef generator = QuvTestChartGeneratorCreate(targets.data(), targets.size(), &status);
     if (status != KZR_SUCCESS) {
         QuvTestChartGeneratorRelease(generator);
-        logError(LOG_LOCATION, QStringLiteral("Error occurred instantiating the test chart generator: %1").arg(status));
+        logChartError(LOG_LOCATION, QStringLiteral("Error occurred instantiating the test chart generator: %1").arg(status));
         return patches.size();
     }
     m_generator = generator;
@@ -234,15 +236,15 @@ bool TestChartWrapper::configureGenerator(TestChartInfo& chart)
     QuvUniStringRef name = toUniString(chart.title());
     QuvTestChartGeneratorSetTestChartName(m_generator, name, &status);
     QuvUniStringRelease(name);
-    if (!succeeded(status, LOG_LOCATION, "Error occurred setting Chart name: %1"))
+    if (!engineSucceeded(status, LOG_LOCATION, "Error occurred setting Chart name: %1"))
         return false;
     QuvTestChartGeneratorSetInfoFormat(m_generator, m_infoFormat, &status);
-    if (!succeeded(status, LOG_LOCATION, "Error occurred setting Chart Info string: %1"))
+    if (!engineSucceeded(status, LOG_LOCATION, "Error occurred setting Chart Info string: %1"))
         return false;
     QuvUniStringRef copyright = toUniString(Customization::getInstance()->copyrightText());
     QuvTestChartGeneratorSetCopyrightString(m_generator, copyright, &status);
     QuvUniStringRelease(copyright);
-    if (!succeeded(status, LOG_LOCATION, nullptr))
+    if (!engineSucceeded(status, LOG_LOCATION, nullptr))
         return false;
 
     int layout = instrumentLayoutForDevice(chart.measurementDevice());
@@ -251,37 +253,37 @@ bool TestChartWrapper::configureGenerator(TestChartInfo& chart)
     if (layout == 4 && chart.useLegacyTestChart)
         layout = 3;
     QuvTestChartGeneratorSetInstrumentLayoutType(m_generator, layout, &status);
-    if (!succeeded(status, LOG_LOCATION, "Error setting the device: %1"))
+    if (!engineSucceeded(status, LOG_LOCATION, "Error setting the device: %1"))
         return false;
     QuvTestChartGeneratorSetPaperOrientation(m_generator, engineOrientationFromPaperOrientation(chart.paperOrientation()),
                                              &status);
-    if (!succeeded(status, LOG_LOCATION, "Error setting the paper orientation: %1"))
+    if (!engineSucceeded(status, LOG_LOCATION, "Error setting the paper orientation: %1"))
         return false;
     if (chart.standardPaperSize()) {
         QuvTestChartGeneratorSetPaperFormat(m_generator, engineFormatFromPaperSize(chart.paperFormat()), &status);
-        if (!succeeded(status, LOG_LOCATION, "Error setting the paper type: %1"))
+        if (!engineSucceeded(status, LOG_LOCATION, "Error setting the paper type: %1"))
             return false;
     } else {
         QuvTestChartGeneratorSetPageDimensions(m_generator, chart.pageWidthCm(), chart.pageHeightCm(), &status);
-        if (!succeeded(status, LOG_LOCATION, "Error setting the paper dimensions: %1"))
+        if (!engineSucceeded(status, LOG_LOCATION, "Error setting the paper dimensions: %1"))
             return false;
     }
     QuvTestChartGeneratorSetPrintMargins(m_generator, chart.printMarginTopCm(), chart.printMarginBottomCm(),
                                          chart.printMarginLeftCm(), chart.printMarginRightCm(), &status);
     QuvTestChartGeneratorSetDSCATightMargins(m_generator, chart.tightMarginsEnabled(), &status);
-    if (!succeeded(status, LOG_LOCATION, nullptr))
+    if (!engineSucceeded(status, LOG_LOCATION, nullptr))
         return false;
     QuvTestChartGeneratorSetDSCABarcode(m_generator, chart.barCodeEnabled(), &status);
-    if (!succeeded(status, LOG_LOCATION, "Error enabling/disabling the DSCA bar code: %1"))
+    if (!engineSucceeded(status, LOG_LOCATION, "Error enabling/disabling the DSCA bar code: %1"))
         return false;
     QuvTestChartGeneratorSetPatchWidthPercent(m_generator, chart.patchWidthPercent(), &status);
-    if (!succeeded(status, LOG_LOCATION, "Error setting patch width percent: %1"))
+    if (!engineSucceeded(status, LOG_LOCATION, "Error setting patch width percent: %1"))
         return false;
     QuvTestChartGeneratorSetPatchHeightPercent(m_generator, chart.patchHeightPercent(), &status);
-    if (!succeeded(status, LOG_LOCATION, "Error setting patch height percent: %1"))
+    if (!engineSucceeded(status, LOG_LOCATION, "Error setting patch height percent: %1"))
         return false;
     QuvChartGeneratorSetHeaderEdgePercent(m_generator, chart.headerEdgeSizePercent(), &status);
-    if (!succeeded(status, LOG_LOCATION, "Error setting header Edge percent: %1"))
+    if (!engineSucceeded(status, LOG_LOCATION, "Error setting header Edge percent: %1"))
         return false;
 
     if (isExtraInkChartType(chart.testChartType())) {
@@ -297,7 +299,7 @@ bool TestChartWrapper::configureGenerator(TestChartInfo& chart)
         QuvChartGenerationSetNChannelsColorValues(m_generator, names.data(), labs.data(), inks, &status);
         for (QuvUniStringRef inkName : names)
             QuvUniStringRelease(inkName);
-        succeeded(status, LOG_LOCATION, "Error setting target N Channels names and values: %1");
+        engineSucceeded(status, LOG_LOCATION, "Error setting target N Channels names and values: %1");
     }
     return true;
 }
@@ -308,7 +310,7 @@ QPixmap TestChartWrapper::renderPage(int page, int width, int height)
     QuvBitmapRef bitmap = QuvTestChartHBITMAPCreate(m_generator, page, width, height, &status);
     if (status != KZR_SUCCESS) {
         QuvTestChartHBITMAPRelease(bitmap);
-        logError(LOG_LOCATION, QStringLiteral("Error creating image from test chart: %1").arg(status));
+        logChartError(LOG_LOCATION, QStringLiteral("Error creating image from test chart: %1").arg(status));
         return QPixmap();
     }
     m_pageBitmap = bitmap;
@@ -351,33 +353,33 @@ bool TestChartWrapper::setInstrumentLayoutType(bool legacy)
         return false;
     KZRStatus status = KZR_SUCCESS;
     QuvTestChartGeneratorSetInstrumentLayoutType(m_generator, 4 - (legacy ? 1 : 0), &status);
-    return succeeded(status, LOG_LOCATION, "Error calling setting QuvTestChartGeneratorSetInstrumentLayoutType(): %1");
+    return engineSucceeded(status, LOG_LOCATION, "Error calling setting QuvTestChartGeneratorSetInstrumentLayoutType(): %1");
 }
 
 bool TestChartWrapper::chartReaderChartInfo(ChartReaderChartInfo& info)
 {
     if (!m_generator) {
-        logError(LOG_LOCATION, QStringLiteral("Test chart not initialized: %1").arg(NotInitialized));
+        logChartError(LOG_LOCATION, QStringLiteral("Test chart not initialized: %1").arg(NotInitialized));
         return false;
     }
     KZRStatus status = KZR_SUCCESS;
     QuvNameValueMapRef map = QuvChartGenerationGetOstrelTestChartInfo(m_generator, &status);
     if (!map || status != KZR_SUCCESS) {
         QuvNameValueMapRelease(map);
-        logError(LOG_LOCATION, QStringLiteral("Unable to get ostrel test chart info : %1").arg(status));
+        logChartError(LOG_LOCATION, QStringLiteral("Unable to get ostrel test chart info : %1").arg(status));
         return false;
     }
-    readCount(map, "NumberOfRows", info.numberOfRows);
-    readCount(map, "NumberOfColumns", info.numberOfColumns);
-    readNumber(map, "ChartSizeX", info.chartSizeX);
-    readNumber(map, "BarSizeX", info.barSizeX);
-    readNumber(map, "BarSizeY", info.barSizeY);
-    readNumber(map, "DistancePaperEdgeToBar", info.distancePaperEdgeToBar);
-    readNumber(map, "DistanceBarToFirstLine", info.distBarToFirstLine);
-    readNumber(map, "MarkerDistance", info.markersDistance);
-    readNumber(map, "PatchSizeX", info.patchSizeX);
-    readNumber(map, "PatchSizeY", info.patchSizeY);
-    readNumber(map, "MarkerPatchDistance", info.markerPatchDistance);
+    readChartCount(map, "NumberOfRows", info.numberOfRows);
+    readChartCount(map, "NumberOfColumns", info.numberOfColumns);
+    readChartNumber(map, "ChartSizeX", info.chartSizeX);
+    readChartNumber(map, "BarSizeX", info.barSizeX);
+    readChartNumber(map, "BarSizeY", info.barSizeY);
+    readChartNumber(map, "DistancePaperEdgeToBar", info.distancePaperEdgeToBar);
+    readChartNumber(map, "DistanceBarToFirstLine", info.distBarToFirstLine);
+    readChartNumber(map, "MarkerDistance", info.markersDistance);
+    readChartNumber(map, "PatchSizeX", info.patchSizeX);
+    readChartNumber(map, "PatchSizeY", info.patchSizeY);
+    readChartNumber(map, "MarkerPatchDistance", info.markerPatchDistance);
     QuvNameValueMapRelease(map);
     return true;
 }
@@ -385,7 +387,7 @@ bool TestChartWrapper::chartReaderChartInfo(ChartReaderChartInfo& info)
 int TestChartWrapper::saveTestChart(const QString& path, int format)
 {
     if (!m_generator) {
-        logError(LOG_LOCATION, QStringLiteral("Test chart not initialized: %1").arg(NotInitialized));
+        logChartError(LOG_LOCATION, QStringLiteral("Test chart not initialized: %1").arg(NotInitialized));
         return 0;
     }
     KZRStatus status = KZR_SUCCESS;
@@ -393,7 +395,7 @@ int TestChartWrapper::saveTestChart(const QString& path, int format)
     const int written = QuvTestChartSaveBitmapFilesAs(m_generator, enginePath, toChartImageFormat(format), &status);
     QuvUniStringRelease(enginePath);
     if (status != KZR_SUCCESS) {
-        logError(LOG_LOCATION, QStringLiteral("Error Saving Test Chart: %1").arg(status));
+        logChartError(LOG_LOCATION, QStringLiteral("Error Saving Test Chart: %1").arg(status));
         return 0;
     }
     return written;
@@ -404,12 +406,12 @@ Result TestChartWrapper::ask(Call call, bool loggedWhenMissing, const char* fail
 {
     if (!m_generator) {
         if (loggedWhenMissing)
-            logError(LOG_LOCATION, QStringLiteral("Test chart not initialized: %1").arg(NotInitialized));
+            logChartError(LOG_LOCATION, QStringLiteral("Test chart not initialized: %1").arg(NotInitialized));
         return failed;
     }
     KZRStatus status = KZR_SUCCESS;
     const Result result = call(m_generator, &status);
-    if (!succeeded(status, LOG_LOCATION, failure))
+    if (!engineSucceeded(status, LOG_LOCATION, failure))
         return failed;
     return result;
 }
@@ -577,7 +579,7 @@ int TestChartWrapper::generatePatchSet(int chartType, int darkLightRatio, int pa
     QuvInkLimitRef inkLimit = QuvInkLimitCreate(colorSpace, chart.inkLimit(), &status);
     if (!inkLimit || status != KZR_SUCCESS) {
         QuvInkLimitRelease(inkLimit);
-        logError(LOG_LOCATION, QStringLiteral("Error creating ink limit while generating target patches: %1").arg(status));
+        logChartError(LOG_LOCATION, QStringLiteral("Error creating ink limit while generating target patches: %1").arg(status));
         return 0;
     }
     const QString measurements = chart.linearMeasurements();
@@ -600,7 +602,7 @@ int TestChartWrapper::generatePatchSet(int chartType, int darkLightRatio, int pa
         QMap<QString, QString> attributes;
         if (!file || !file->readPatches(filePatches, attributes)) {
             QuvInkLimitRelease(inkLimit);
-            logError(LOG_LOCATION, QStringLiteral("TestChartWrapper::generatePatchSet(): CxF load() failed."));
+            logChartError(LOG_LOCATION, QStringLiteral("TestChartWrapper::generatePatchSet(): CxF load() failed."));
             return 0;
         }
         const int steps = attributes.value(QStringLiteral("numLinearSteps")).toInt();
@@ -618,8 +620,8 @@ int TestChartWrapper::generatePatchSet(int chartType, int darkLightRatio, int pa
     }
     QuvInkLimitRelease(inkLimit);
     if (!colors || status != KZR_SUCCESS) {
-        releaseColors(colors, count);
-        logError(LOG_LOCATION, QStringLiteral("Error generating target patches: %1").arg(status));
+        releaseChartColors(colors, count);
+        logChartError(LOG_LOCATION, QStringLiteral("Error generating target patches: %1").arg(status));
         return 0;
     }
     return storeCorePatches(colors, count, chart, QStringLiteral("Error setting target patches."));
@@ -657,9 +659,9 @@ QuvColorRef* TestChartWrapper::createExtraInkChart(int engineChartType, QuvInkLi
     for (QuvColorRef made : inkColors)
         QuvColorRelease(made);
     if (status != KZR_SUCCESS) {
-        releaseColors(colors, count);
+        releaseChartColors(colors, count);
         count = 0;
-        logError(LOG_LOCATION, QStringLiteral("Error in QuvChartCreateAdv-WithLinearization-() : %1").arg(status));
+        logChartError(LOG_LOCATION, QStringLiteral("Error in QuvChartCreateAdv-WithLinearization-() : %1").arg(status));
         return nullptr;
     }
     return colors;
@@ -672,8 +674,8 @@ int TestChartWrapper::getLinearizationPatchSet(int stepsPerChannel, TestChartInf
     QuvColorRef* colors = QuvLinearizationPatchesCreate(engineColorSpaceFromPrinterType(chart.colorSpace),
                                                         stepsPerChannel, &count, &status);
     if (!colors || status != KZR_SUCCESS || count < 1) {
-        releaseColors(colors, count);
-        logError(LOG_LOCATION, QStringLiteral("Error generating linear test chart patches: %1").arg(status));
+        releaseChartColors(colors, count);
+        logChartError(LOG_LOCATION, QStringLiteral("Error generating linear test chart patches: %1").arg(status));
         return 0;
     }
     return storeCorePatches(colors, count, chart,
@@ -704,22 +706,22 @@ bool TestChartWrapper::generateOBCGrayValues(const TestChartInfo& chart, OBCInfo
     }
     QVector<_QuvColor*> targets;
     if (!chartPatches.quvTargets(targets)) {
-        logError(LOG_LOCATION, QStringLiteral("TestChartWrapper::generateOBCGrayValues(): Error extracting targets."));
+        logChartError(LOG_LOCATION, QStringLiteral("TestChartWrapper::generateOBCGrayValues(): Error extracting targets."));
         return false;
     }
     QVector<_QuvColor*> m0;
     if (!chartPatches.quvMeasurements(ILLUMINATION_M0, QVector<QuvColorSpace>{kQuvColorSpace_Spectral}, m0)) {
-        logError(LOG_LOCATION, QStringLiteral("TestChartWrapper::generateOBCGrayValues(): Error extracting M0 spectrals."));
+        logChartError(LOG_LOCATION, QStringLiteral("TestChartWrapper::generateOBCGrayValues(): Error extracting M0 spectrals."));
         return false;
     }
     QVector<_QuvColor*> m2;
     if (!chartPatches.quvMeasurements(ILLUMINATION_M2, QVector<QuvColorSpace>{kQuvColorSpace_Spectral}, m2)) {
-        logError(LOG_LOCATION, QStringLiteral("TestChartWrapper::generateOBCGrayValues(): Error extracting M2 spectrals."));
+        logChartError(LOG_LOCATION, QStringLiteral("TestChartWrapper::generateOBCGrayValues(): Error extracting M2 spectrals."));
         return false;
     }
     QVector<_QuvColor*> standards;
     if (!measuredEngineColors(obc.referenceGrayStandards(), 0, {kQuvColorSpace_Spectral}, standards)) {
-        logError(LOG_LOCATION,
+        logChartError(LOG_LOCATION,
                  QStringLiteral("TestChartWrapper::generateOBCGrayValues(): Error extracting standard gray spectrals."));
         return false;
     }
@@ -733,9 +735,9 @@ bool TestChartWrapper::generateOBCGrayValues(const TestChartInfo& chart, OBCInfo
                                                                 &combined, &status);
     Logger::mainLog()->info(QStringLiteral("Back from calling QuvOpticalBrightenerValuesCreate()"));
     if (status != KZR_SUCCESS || count < 1) {
-        logError(LOG_LOCATION, QStringLiteral("Error %1 calling QuvOpticalBrightenerValuesCreate().").arg(status));
-        releaseColors(grayTargets, count);
-        releaseColors(combined, count);
+        logChartError(LOG_LOCATION, QStringLiteral("Error %1 calling QuvOpticalBrightenerValuesCreate().").arg(status));
+        releaseChartColors(grayTargets, count);
+        releaseChartColors(combined, count);
         return false;
     }
 
@@ -743,8 +745,8 @@ bool TestChartWrapper::generateOBCGrayValues(const TestChartInfo& chart, OBCInfo
     Quvx::PatchVec grayPatches(grays);
     const bool built = grayPatches.quvAddCombinedMeasurements(combined, static_cast<unsigned long>(count))
         && grayPatches.quvSetTargets(grayTargets, static_cast<unsigned long>(count));
-    releaseColors(grayTargets, count);
-    releaseColors(combined, count);
+    releaseChartColors(grayTargets, count);
+    releaseChartColors(combined, count);
     if (!built)
         return false;
     obc.clearPatches();
@@ -756,7 +758,7 @@ QPixmap TestChartWrapper::generateOBCChartImage(OBCInfo& obc, int width, int hei
 {
     Logger::mainLog()->info(QStringLiteral("Starting TestChartWrapper::generateOBCChartImage"));
     if (!initOBCChart(obc)) {
-        logError(LOG_LOCATION, QStringLiteral("Error initializing OBC chart"));
+        logChartError(LOG_LOCATION, QStringLiteral("Error initializing OBC chart"));
         return QPixmap();
     }
     releasePageBitmap();
@@ -772,36 +774,36 @@ bool TestChartWrapper::initOBCChart(OBCInfo& obc)
     Quvx::PatchList_t patches = obc.patches();
     releaseGenerator();
     if (patches.isEmpty()) {
-        logError(LOG_LOCATION, QStringLiteral("No grey patches available"));
+        logChartError(LOG_LOCATION, QStringLiteral("No grey patches available"));
         return false;
     }
     QVector<_QuvColor*> targets;
     Quvx::PatchVec vec(patches);
     if (!vec.quvTargets(targets)) {
-        logError(LOG_LOCATION, QStringLiteral("Error converting Patch Info to QuvColor Array"));
+        logChartError(LOG_LOCATION, QStringLiteral("Error converting Patch Info to QuvColor Array"));
         return false;
     }
     if (targets.isEmpty()) {
-        logError(LOG_LOCATION, QStringLiteral("No grey patches available"));
+        logChartError(LOG_LOCATION, QStringLiteral("No grey patches available"));
         return false;
     }
     KZRStatus status = KZR_SUCCESS;
     QuvTestChartGeneratorRef generator = QuvTestChartGeneratorCreate(targets.data(), targets.size(), &status);
     if (status != KZR_SUCCESS) {
         QuvTestChartGeneratorRelease(generator);
-        logError(LOG_LOCATION, QStringLiteral("Error occurred instantiating the test chart generator: %1").arg(status));
+        logChartError(LOG_LOCATION, QStringLiteral("Error occurred instantiating the test chart generator: %1").arg(status));
         return false;
     }
     m_generator = generator;
     QuvUniStringRef title = toUniString(obc.title());
     QuvTestChartGeneratorSetTestChartName(m_generator, title, &status);
     QuvUniStringRelease(title);
-    if (!succeeded(status, LOG_LOCATION, "Error occurred setting Chart name: %1"))
+    if (!engineSucceeded(status, LOG_LOCATION, "Error occurred setting Chart name: %1"))
         return false;
     QuvUniStringRef copyright = toUniString(QStringLiteral("Grey chart for optical brightener compensation"));
     QuvTestChartGeneratorSetCopyrightString(m_generator, copyright, &status);
     QuvUniStringRelease(copyright);
-    if (!succeeded(status, LOG_LOCATION, nullptr))
+    if (!engineSucceeded(status, LOG_LOCATION, nullptr))
         return false;
     return setOBCLayout(obc.grayChartType);
 }
@@ -812,13 +814,13 @@ bool TestChartWrapper::setOBCLayout(int grayChartType)
         return false;
     KZRStatus status = KZR_SUCCESS;
     QuvTestChartGeneratorSetPaperOrientation(m_generator, 0, &status);
-    if (!succeeded(status, LOG_LOCATION, "Error setting the paper orientation: %1"))
+    if (!engineSucceeded(status, LOG_LOCATION, "Error setting the paper orientation: %1"))
         return false;
     QuvTestChartGeneratorSetPaperFormat(m_generator, 24, &status);
-    if (!succeeded(status, LOG_LOCATION, "Error setting the paper type: %1"))
+    if (!engineSucceeded(status, LOG_LOCATION, "Error setting the paper type: %1"))
         return false;
     QuvTestChartGeneratorSetPrintMargins(m_generator, 0.5, 0.5, 0.5, 0.5, &status);
-    return succeeded(status, LOG_LOCATION, nullptr);
+    return engineSucceeded(status, LOG_LOCATION, nullptr);
 }
 
 bool TestChartWrapper::setOBCInstrumentLayout(int grayChartType)
@@ -827,5 +829,5 @@ bool TestChartWrapper::setOBCInstrumentLayout(int grayChartType)
         return false;
     KZRStatus status = KZR_SUCCESS;
     QuvTestChartGeneratorSetInstrumentLayoutType(m_generator, grayChartType != 0 ? 12 : 11, &status);
-    return succeeded(status, LOG_LOCATION, "Error setting the OBC layout: %1");
+    return engineSucceeded(status, LOG_LOCATION, "Error setting the OBC layout: %1");
 }

@@ -10,7 +10,7 @@
 
 namespace PalimorTest {
 
-namespace {
+namespace PrivateCupsDetail {
 
 QString findTool(const char* name)
 {
@@ -34,6 +34,8 @@ bool portAnswers(quint16 port)
 }
 
 }
+
+using namespace PrivateCupsDetail;
 
 // A loopback listener that keeps what every connection sends.
 struct PrivateCups::Listener {

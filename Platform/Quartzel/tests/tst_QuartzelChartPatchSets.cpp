@@ -284,6 +284,7 @@ private slots:
         QTest::newRow("linear grey") << 7 << int(KZR_COLORSPACE_NOTSUPPORTED);
         QTest::newRow("linear one step") << 8 << int(KZR_BAD_PARAMETER);
         QTest::newRow("no count pointer") << 9 << int(KZR_INVALID_PTR);
+        QTest::newRow("CMYK ink limit over 400 %") << 10 << int(KZR_OUT_OF_RANGE);
     }
 
     void refusesBadRequests()
@@ -312,9 +313,14 @@ private slots:
             chart.colors = QuvLinearizationPatchesCreate(call == 7 ? kQuvColorSpace_Gray : kQuvColorSpace_CMYK, call == 7 ? 5 : 1,
                                                          &chart.count, &chart.status);
             break;
-        default:
+        case 9:
             QCOMPARE(QuvChartCreate(0, inkLimit.handle, nullptr, &chart.status, 0), nullptr);
             break;
+        default: {
+            InkLimit tooMuch(kQuvColorSpace_CMYK, 500);
+            chart.colors = QuvChartCreate(7, tooMuch.handle, &chart.count, &chart.status, 0);
+            break;
+        }
         }
         QCOMPARE(int(chart.status), expected);
         QCOMPARE(chart.colors, nullptr);

@@ -5,7 +5,7 @@
 
 #include <Quartzel.h>
 
-namespace {
+namespace NuboChartDetail {
 
 // What the CMYK and the RGB charts differ in.
 struct NuboChartKind {
@@ -106,6 +106,8 @@ bool generateOptimizedChart(const NuboChartKind& kind, Quvx::PatchList_t& measur
 }
 
 }
+
+using namespace NuboChartDetail;
 
 bool NuboChartGenerator::generateCmykTestChart(Quvx::PatchList_t& patches)
 {

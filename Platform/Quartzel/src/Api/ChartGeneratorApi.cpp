@@ -37,18 +37,18 @@ TestChartGenerator* generatorOf(QuvTestChartGeneratorRef generator)
 }
 
 template <class Result, class Query>
-Result query(QuvTestChartGeneratorRef generator, KZRStatus* status, Result failed, Query&& ask) noexcept
+Result queryGenerator(QuvTestChartGeneratorRef generator, KZRStatus* status, Result failed, Query&& ask) noexcept
 {
     return apiCall(status, failed, [&] { return ask(*generatorOf(generator)); });
 }
 
 template <class Change>
-void change(QuvTestChartGeneratorRef generator, KZRStatus* status, Change&& set) noexcept
+void changeGenerator(QuvTestChartGeneratorRef generator, KZRStatus* status, Change&& set) noexcept
 {
     apiCall(status, [&] { set(*generatorOf(generator)); });
 }
 
-std::string textOf(QuvUniStringRef text)
+std::string utf8Of(QuvUniStringRef text)
 {
     return checkedHandle(text)->utf8();
 }
@@ -75,82 +75,82 @@ void QuvTestChartGeneratorRelease(QuvTestChartGeneratorRef generator) noexcept
 
 void QuvTestChartGeneratorSetTestChartName(QuvTestChartGeneratorRef generator, QuvUniStringRef name, KZRStatus* status) noexcept
 {
-    change(generator, status, [&](TestChartGenerator& g) { g.setName(textOf(name)); });
+    changeGenerator(generator, status, [&](TestChartGenerator& g) { g.setName(utf8Of(name)); });
 }
 
 void QuvTestChartGeneratorSetInfoFormat(QuvTestChartGeneratorRef generator, QuvUniStringRef format, KZRStatus* status) noexcept
 {
-    change(generator, status, [&](TestChartGenerator& g) { g.setInfoFormat(textOf(format)); });
+    changeGenerator(generator, status, [&](TestChartGenerator& g) { g.setInfoFormat(utf8Of(format)); });
 }
 
 void QuvTestChartGeneratorSetCopyrightString(QuvTestChartGeneratorRef generator, QuvUniStringRef text, KZRStatus* status) noexcept
 {
-    change(generator, status, [&](TestChartGenerator& g) { g.setCopyright(textOf(text)); });
+    changeGenerator(generator, status, [&](TestChartGenerator& g) { g.setCopyright(utf8Of(text)); });
 }
 
 void QuvTestChartGeneratorSetInstrumentLayoutType(QuvTestChartGeneratorRef generator, int layout, KZRStatus* status) noexcept
 {
-    change(generator, status, [&](TestChartGenerator& g) { g.setLayout(layout); });
+    changeGenerator(generator, status, [&](TestChartGenerator& g) { g.setLayout(layout); });
 }
 
 void QuvTestChartGeneratorSetPaperOrientation(QuvTestChartGeneratorRef generator, int orientation, KZRStatus* status) noexcept
 {
-    change(generator, status, [&](TestChartGenerator& g) { g.setOrientation(orientation); });
+    changeGenerator(generator, status, [&](TestChartGenerator& g) { g.setOrientation(orientation); });
 }
 
 void QuvTestChartGeneratorSetPaperFormat(QuvTestChartGeneratorRef generator, int paper, KZRStatus* status) noexcept
 {
-    change(generator, status, [&](TestChartGenerator& g) { g.setPaperFormat(paper); });
+    changeGenerator(generator, status, [&](TestChartGenerator& g) { g.setPaperFormat(paper); });
 }
 
 void QuvTestChartGeneratorSetPageDimensions(QuvTestChartGeneratorRef generator, double width, double height,
                                             KZRStatus* status) noexcept
 {
-    change(generator, status, [&](TestChartGenerator& g) { g.setPageDimensions(width, height); });
+    changeGenerator(generator, status, [&](TestChartGenerator& g) { g.setPageDimensions(width, height); });
 }
 
 void QuvTestChartGeneratorSetPrintMargins(QuvTestChartGeneratorRef generator, double top, double bottom, double left,
                                           double right, KZRStatus* status) noexcept
 {
-    change(generator, status, [&](TestChartGenerator& g) { g.setMargins(top, bottom, left, right); });
+    changeGenerator(generator, status, [&](TestChartGenerator& g) { g.setMargins(top, bottom, left, right); });
 }
 
 void QuvTestChartGeneratorSetDSCATightMargins(QuvTestChartGeneratorRef generator, bool tight, KZRStatus* status) noexcept
 {
-    change(generator, status, [&](TestChartGenerator& g) { g.setTightMargins(tight); });
+    changeGenerator(generator, status, [&](TestChartGenerator& g) { g.setTightMargins(tight); });
 }
 
 void QuvTestChartGeneratorSetDSCABarcode(QuvTestChartGeneratorRef generator, bool barcode, KZRStatus* status) noexcept
 {
-    change(generator, status, [&](TestChartGenerator& g) { g.setBarcode(barcode); });
+    changeGenerator(generator, status, [&](TestChartGenerator& g) { g.setBarcode(barcode); });
 }
 
 void QuvTestChartGeneratorSetPatchWidthPercent(QuvTestChartGeneratorRef generator, double percent, KZRStatus* status) noexcept
 {
-    change(generator, status, [&](TestChartGenerator& g) { g.setPatchWidthPercent(percent); });
+    changeGenerator(generator, status, [&](TestChartGenerator& g) { g.setPatchWidthPercent(percent); });
 }
 
 void QuvTestChartGeneratorSetPatchHeightPercent(QuvTestChartGeneratorRef generator, double percent, KZRStatus* status) noexcept
 {
-    change(generator, status, [&](TestChartGenerator& g) { g.setPatchHeightPercent(percent); });
+    changeGenerator(generator, status, [&](TestChartGenerator& g) { g.setPatchHeightPercent(percent); });
 }
 
 void QuvChartGeneratorSetHeaderEdgePercent(QuvTestChartGeneratorRef generator, int percent, KZRStatus* status) noexcept
 {
-    change(generator, status, [&](TestChartGenerator& g) { g.setHeaderEdgePercent(percent); });
+    changeGenerator(generator, status, [&](TestChartGenerator& g) { g.setHeaderEdgePercent(percent); });
 }
 
 void QuvChartGenerationSetNChannelsColorValues(QuvTestChartGeneratorRef generator, const QuvUniStringRef* names,
                                                const QuvColorRef* labs, int count, KZRStatus* status) noexcept
 {
-    change(generator, status, [&](TestChartGenerator& g) {
+    changeGenerator(generator, status, [&](TestChartGenerator& g) {
         failUnless(count == 0 || count == g.channels() - 4, KZR_BAD_PARAMETER);
         std::vector<std::string> inkNames;
         std::vector<InkLab> inkLabs;
         if (count > 0) {
             requiredPointer(names);
             for (int i = 0; i < count; ++i)
-                inkNames.push_back(textOf(names[i]));
+                inkNames.push_back(utf8Of(names[i]));
             for (Color* color : colorsFromArray(labs, count)) {
                 const ColorPtr lab = color->colorSpace() == kQuvColorSpace_Lab
                                          ? ColorPtr::retained(color)
@@ -164,7 +164,7 @@ void QuvChartGenerationSetNChannelsColorValues(QuvTestChartGeneratorRef generato
 
 void QuvChartGeneratorSetGamutWarning(QuvTestChartGeneratorRef generator, const int* marks, int count, KZRStatus* status) noexcept
 {
-    change(generator, status, [&](TestChartGenerator& g) {
+    changeGenerator(generator, status, [&](TestChartGenerator& g) {
         failUnless(count >= 0, KZR_BAD_PARAMETER);
         if (count > 0)
             requiredPointer(marks);
@@ -174,7 +174,7 @@ void QuvChartGeneratorSetGamutWarning(QuvTestChartGeneratorRef generator, const 
 
 QuvNameValueMapRef QuvChartGenerationGetOstrelTestChartInfo(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return query(generator, status, QuvNameValueMapRef(nullptr), [](TestChartGenerator& g) {
+    return queryGenerator(generator, status, QuvNameValueMapRef(nullptr), [](TestChartGenerator& g) {
         const ChartLayout& layout = g.layout();
         failUnless(layout.readerBar, KZR_BAD_PARAMETER);
         const ReaderGeometry& reader = layout.reader;
@@ -197,7 +197,7 @@ QuvNameValueMapRef QuvChartGenerationGetOstrelTestChartInfo(QuvTestChartGenerato
 QuvBitmapRef QuvTestChartHBITMAPCreate(QuvTestChartGeneratorRef generator, int page, int width, int height,
                                        KZRStatus* status) noexcept
 {
-    return query(generator, status, QuvBitmapRef(nullptr), [&](TestChartGenerator& g) {
+    return queryGenerator(generator, status, QuvBitmapRef(nullptr), [&](TestChartGenerator& g) {
         auto held = std::make_unique<HeldBitmap>();
         held->pixels = g.previewRgba(page, width, height);
         held->bitmap = {width, height, width * 4, held->pixels.data()};
@@ -219,108 +219,108 @@ void QuvTestChartHBITMAPRelease(QuvBitmapRef bitmap) noexcept
 int QuvTestChartSaveBitmapFilesAs(QuvTestChartGeneratorRef generator, QuvUniStringRef path, int format,
                                   KZRStatus* status) noexcept
 {
-    return query(generator, status, 0, [&](TestChartGenerator& g) { return g.savePages(textOf(path), format); });
+    return queryGenerator(generator, status, 0, [&](TestChartGenerator& g) { return g.savePages(utf8Of(path), format); });
 }
 
 int QuvTestChartGeneratorGetNumberOfPages(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return query(generator, status, 0, [](TestChartGenerator& g) { return g.layout().pages; });
+    return queryGenerator(generator, status, 0, [](TestChartGenerator& g) { return g.layout().pages; });
 }
 
 int QuvTestChartGeneratorGetNumberOfRows(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return query(generator, status, 0, [](TestChartGenerator& g) { return g.layout().rows; });
+    return queryGenerator(generator, status, 0, [](TestChartGenerator& g) { return g.layout().rows; });
 }
 
 int QuvTestChartGeneratorGetNumberOfColumns(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return query(generator, status, 0, [](TestChartGenerator& g) { return g.layout().columns; });
+    return queryGenerator(generator, status, 0, [](TestChartGenerator& g) { return g.layout().columns; });
 }
 
 int QuvTestChartGeneratorGetMaximumNumberOfRows(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return query(generator, status, 0, [](TestChartGenerator& g) { return g.layout().maximumRows; });
+    return queryGenerator(generator, status, 0, [](TestChartGenerator& g) { return g.layout().maximumRows; });
 }
 
 int QuvTestChartGeneratorGetStripCount(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
     // One strip count per page: the measurement side takes it as the page count.
-    return query(generator, status, 0, [](TestChartGenerator& g) { return g.layout().pages; });
+    return queryGenerator(generator, status, 0, [](TestChartGenerator& g) { return g.layout().pages; });
 }
 
 int QuvTestChartGeneratorGetPaperOrientation(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return query(generator, status, -1, [](TestChartGenerator& g) { return g.settings().orientation; });
+    return queryGenerator(generator, status, -1, [](TestChartGenerator& g) { return g.settings().orientation; });
 }
 
 int QuvTestChartGeneratorGetDimensionUnit(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return query(generator, status, -1, [](TestChartGenerator& g) { return g.dimensionUnit(); });
+    return queryGenerator(generator, status, -1, [](TestChartGenerator& g) { return g.dimensionUnit(); });
 }
 
 int QuvTestChartGeneratorGetHeaderEdgePercent(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return query(generator, status, 0, [](TestChartGenerator& g) { return g.headerEdgePercent(); });
+    return queryGenerator(generator, status, 0, [](TestChartGenerator& g) { return g.headerEdgePercent(); });
 }
 
 double QuvTestChartGeneratorGetHeaderEdgeAbsolute(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return query(generator, status, 0.0, [](TestChartGenerator& g) { return g.layout().headerEdge / 10.0; });
+    return queryGenerator(generator, status, 0.0, [](TestChartGenerator& g) { return g.layout().headerEdge / 10.0; });
 }
 
 double QuvTestChartGeneratorGetMinimumHeaderEdge(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return query(generator, status, 0.0, [](TestChartGenerator& g) { return g.limits().minHeader / 10.0; });
+    return queryGenerator(generator, status, 0.0, [](TestChartGenerator& g) { return g.limits().minHeader / 10.0; });
 }
 
 double QuvTestChartGeneratorGetMaximumHeaderEdge(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return query(generator, status, 0.0, [](TestChartGenerator& g) { return g.limits().maxHeader / 10.0; });
+    return queryGenerator(generator, status, 0.0, [](TestChartGenerator& g) { return g.limits().maxHeader / 10.0; });
 }
 
 double QuvTestChartGeneratorGetPatchWidthPercent(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return query(generator, status, 0.0, [](TestChartGenerator& g) { return g.patchWidthPercent(); });
+    return queryGenerator(generator, status, 0.0, [](TestChartGenerator& g) { return g.patchWidthPercent(); });
 }
 
 double QuvTestChartGeneratorGetPatchHeightPercent(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return query(generator, status, 0.0, [](TestChartGenerator& g) { return g.patchHeightPercent(); });
+    return queryGenerator(generator, status, 0.0, [](TestChartGenerator& g) { return g.patchHeightPercent(); });
 }
 
 double QuvTestChartGeneratorGetPatchWidthAbsolute(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return query(generator, status, 0.0, [](TestChartGenerator& g) { return g.layout().patchWidth / 10.0; });
+    return queryGenerator(generator, status, 0.0, [](TestChartGenerator& g) { return g.layout().patchWidth / 10.0; });
 }
 
 double QuvTestChartGeneratorGetPatchHeightAbsolute(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return query(generator, status, 0.0, [](TestChartGenerator& g) { return g.layout().patchHeight / 10.0; });
+    return queryGenerator(generator, status, 0.0, [](TestChartGenerator& g) { return g.layout().patchHeight / 10.0; });
 }
 
 double QuvTestChartGeneratorGetMinimumPatchWidth(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return query(generator, status, 0.0, [](TestChartGenerator& g) { return g.limits().minWidth / 10.0; });
+    return queryGenerator(generator, status, 0.0, [](TestChartGenerator& g) { return g.limits().minWidth / 10.0; });
 }
 
 double QuvTestChartGeneratorGetMaximumPatchWidth(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return query(generator, status, 0.0, [](TestChartGenerator& g) { return g.limits().maxWidth / 10.0; });
+    return queryGenerator(generator, status, 0.0, [](TestChartGenerator& g) { return g.limits().maxWidth / 10.0; });
 }
 
 double QuvTestChartGeneratorGetMinimumPatchHeight(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return query(generator, status, 0.0, [](TestChartGenerator& g) { return g.limits().minHeight / 10.0; });
+    return queryGenerator(generator, status, 0.0, [](TestChartGenerator& g) { return g.limits().minHeight / 10.0; });
 }
 
 double QuvTestChartGeneratorGetMaximumPatchHeight(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return query(generator, status, 0.0, [](TestChartGenerator& g) { return g.limits().maxHeight / 10.0; });
+    return queryGenerator(generator, status, 0.0, [](TestChartGenerator& g) { return g.limits().maxHeight / 10.0; });
 }
 
 double QuvTestChartGeneratorGetPaperWidth(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return query(generator, status, 0.0, [](TestChartGenerator& g) {
+    return queryGenerator(generator, status, 0.0, [](TestChartGenerator& g) {
         double width = 0, height = 0;
         orientedPaper(g.settings(), width, height);
         return width / 10.0;
@@ -329,7 +329,7 @@ double QuvTestChartGeneratorGetPaperWidth(QuvTestChartGeneratorRef generator, KZ
 
 double QuvTestChartGeneratorGetPaperHeight(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return query(generator, status, 0.0, [](TestChartGenerator& g) {
+    return queryGenerator(generator, status, 0.0, [](TestChartGenerator& g) {
         double width = 0, height = 0;
         orientedPaper(g.settings(), width, height);
         return height / 10.0;
@@ -338,18 +338,18 @@ double QuvTestChartGeneratorGetPaperHeight(QuvTestChartGeneratorRef generator, K
 
 double QuvTestChartGeneratorGetPrintableWidth(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return query(generator, status, 0.0, [](TestChartGenerator& g) { return g.layout().printableWidth() / 10.0; });
+    return queryGenerator(generator, status, 0.0, [](TestChartGenerator& g) { return g.layout().printableWidth() / 10.0; });
 }
 
 double QuvTestChartGeneratorGetPrintableHeight(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return query(generator, status, 0.0, [](TestChartGenerator& g) { return g.layout().printableHeight() / 10.0; });
+    return queryGenerator(generator, status, 0.0, [](TestChartGenerator& g) { return g.layout().printableHeight() / 10.0; });
 }
 
 void QuvTestChartGeneratorGetPrintMargins(QuvTestChartGeneratorRef generator, double* top, double* bottom, double* left,
                                           double* right, KZRStatus* status) noexcept
 {
-    change(generator, status, [&](TestChartGenerator& g) {
+    changeGenerator(generator, status, [&](TestChartGenerator& g) {
         requiredPointer(top);
         requiredPointer(bottom);
         requiredPointer(left);

@@ -14,7 +14,7 @@ using namespace Quartzel::Charts;
 
 namespace CorrectionChartApiDetail {
 
-InkLab labOf(const Color& color)
+InkLab measuredLabOf(const Color& color)
 {
     const ColorPtr lab = convertColorToSpace(color, kQuvColorSpace_Lab);
     return {lab->coordinates()[0], lab->coordinates()[1], lab->coordinates()[2]};
@@ -60,13 +60,13 @@ QuvColorRef* QuvOptimizedTargetCreate(int chartType, const QuvColorRef* correcti
         const QuvColorSpace space = chartType == ChartRgb50 ? kQuvColorSpace_RGB : kQuvColorSpace_CMYK;
         std::vector<InkLab> wanted;
         for (Color* color : colorsFromArray(corrections, correctionCount))
-            wanted.push_back(labOf(*color));
+            wanted.push_back(measuredLabOf(*color));
         const std::vector<Color*> devices = colorsFromArray(targets, patchCount);
         const std::vector<Color*> readings = colorsFromArray(measured, patchCount);
         std::vector<MeasuredPatch> patches;
         for (size_t i = 0; i < devices.size(); ++i) {
             failUnless(devices[i]->colorSpace() == space, KZR_COLORSPACE_MISMATCH);
-            patches.push_back({devices[i]->coordinates(), labOf(*readings[i])});
+            patches.push_back({devices[i]->coordinates(), measuredLabOf(*readings[i])});
         }
         std::optional<BlackSettings> black;
         if (blackGeneration)

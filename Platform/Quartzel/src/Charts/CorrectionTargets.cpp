@@ -13,18 +13,18 @@ namespace Quartzel::Charts {
 
 namespace CorrectionTargetsDetail {
 
-double distance(const cmsCIELab& a, const cmsCIELab& b)
+double labDistance(const cmsCIELab& a, const cmsCIELab& b)
 {
     return std::sqrt((a.L - b.L) * (a.L - b.L) + (a.a - b.a) * (a.a - b.a) + (a.b - b.b) * (a.b - b.b));
 }
 
-cmsCIELab labOf(const InkLab& lab)
+cmsCIELab cmsLabOf(const InkLab& lab)
 {
     return {lab[0], lab[1], lab[2]};
 }
 
 // Ink coverages (0-1) of device values: RGB as the absence of its light.
-std::vector<double> coverages(const DeviceValues& device, bool rgb)
+std::vector<double> coveragesOf(const DeviceValues& device, bool rgb)
 {
     std::vector<double> result;
     for (double value : device)
@@ -32,7 +32,7 @@ std::vector<double> coverages(const DeviceValues& device, bool rgb)
     return result;
 }
 
-DeviceValues deviceOf(const std::vector<double>& coverage, bool rgb)
+DeviceValues deviceFromCoverages(const std::vector<double>& coverage, bool rgb)
 {
     DeviceValues device;
     for (double value : coverage) {
@@ -46,7 +46,7 @@ InkMixingModel fittedModel(const std::vector<MeasuredPatch>& measured, bool rgb)
 {
     std::vector<PrintedPatch> patches;
     for (const MeasuredPatch& patch : measured)
-        patches.push_back({coverages(patch.device, rgb), labOf(patch.lab)});
+        patches.push_back({coveragesOf(patch.device, rgb), cmsLabOf(patch.lab)});
     try {
         return characterizeInks(patches, rgb ? 3 : 4);
     } catch (const Failure&) {
@@ -63,7 +63,7 @@ std::vector<double> separateRgb(const InkMixingModel& model, const cmsCIELab& ta
     std::vector<double> best(3, 0.0);
     double bestError = std::numeric_limits<double>::max();
     auto consider = [&](const std::vector<double>& candidate) {
-        const double error = distance(model.relativeLab(candidate.data()), target);
+        const double error = labDistance(model.relativeLab(candidate.data()), target);
         if (error < bestError) {
             bestError = error;
             best = candidate;
@@ -205,21 +205,21 @@ std::vector<DeviceValues> optimizedChart(int chartType, const std::vector<InkLab
     std::set<DeviceValues> seen;
     std::vector<cmsCIELab> chosenLabs;
     auto add = [&](const std::vector<double>& coverage) {
-        const DeviceValues device = deviceOf(coverage, rgb);
+        const DeviceValues device = deviceFromCoverages(coverage, rgb);
         if (chart.size() >= count || !seen.insert(device).second)
             return;
         chart.push_back(device);
-        const std::vector<double> rounded = coverages(device, rgb);
+        const std::vector<double> rounded = coveragesOf(device, rgb);
         chosenLabs.push_back(model.relativeLab(rounded.data()));
     };
     if (rgb) {
         for (const InkLab& lab : corrections)
-            add(separateRgb(model, labOf(lab)));
+            add(separateRgb(model, cmsLabOf(lab)));
     } else {
         const InkModelDevice device(model);
         const Separator separator(device, black ? separationOf(*black) : SeparationSettings());
         for (const InkLab& lab : corrections) {
-            const Cmyk cmyk = separator.separate(labOf(lab));
+            const Cmyk cmyk = separator.separate(cmsLabOf(lab));
             add({cmyk[0], cmyk[1], cmyk[2], cmyk[3]});
         }
     }
@@ -227,8 +227,8 @@ std::vector<DeviceValues> optimizedChart(int chartType, const std::vector<InkLab
     std::vector<std::vector<double>> measuredCoverages;
     std::vector<double> residuals;
     for (const MeasuredPatch& patch : measured) {
-        measuredCoverages.push_back(coverages(patch.device, rgb));
-        residuals.push_back(distance(model.relativeLab(measuredCoverages.back().data()), labOf(patch.lab)));
+        measuredCoverages.push_back(coveragesOf(patch.device, rgb));
+        residuals.push_back(labDistance(model.relativeLab(measuredCoverages.back().data()), cmsLabOf(patch.lab)));
     }
     struct Candidate {
         std::vector<double> coverage;
@@ -245,7 +245,7 @@ std::vector<DeviceValues> optimizedChart(int chartType, const std::vector<InkLab
         for (size_t i = 0; i < pool.size(); ++i) {
             double nearest = chosenLabs.empty() ? 1000.0 : std::numeric_limits<double>::max();
             for (const cmsCIELab& lab : chosenLabs)
-                nearest = std::min(nearest, distance(lab, pool[i].lab));
+                nearest = std::min(nearest, labDistance(lab, pool[i].lab));
             const double score = nearest * pool[i].weight;
             if (score > bestScore) {
                 bestScore = score;

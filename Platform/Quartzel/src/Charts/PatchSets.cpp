@@ -247,7 +247,7 @@ std::vector<double> linearized(const VariableChartRequest& request, std::vector<
 
 // Rounded device values (RGB 0-255 from ink amounts; percent otherwise)
 // within the ink limit.
-std::vector<int> deviceOf(const VariableChartRequest& request, const std::vector<double>& inks)
+std::vector<int> roundedDevice(const VariableChartRequest& request, const std::vector<double>& inks)
 {
     std::vector<int> device(inks.size());
     for (size_t i = 0; i < inks.size(); ++i) {
@@ -330,13 +330,13 @@ std::vector<DeviceValues> variableChart(const VariableChartRequest& request)
     std::vector<DeviceValues> values;
     std::set<std::vector<int>> seen;
     auto add = [&](const std::vector<double>& inks) {
-        std::vector<int> device = deviceOf(request, linearized(request, inks));
+        std::vector<int> device = roundedDevice(request, linearized(request, inks));
         if (values.size() < wanted && seen.insert(device).second)
             values.emplace_back(device.begin(), device.end());
     };
     // Paper three times: the only repeated patch.
     for (int i = 0; i < 3 && values.size() < wanted; ++i) {
-        std::vector<int> paper = deviceOf(request, std::vector<double>(size_t(request.channels), 0.0));
+        std::vector<int> paper = roundedDevice(request, std::vector<double>(size_t(request.channels), 0.0));
         values.emplace_back(paper.begin(), paper.end());
         seen.insert(paper);
     }
