@@ -33,6 +33,7 @@ enum class ObjectKind : std::uint32_t {
     DeviceProfile,
     LinkProfile,
     Link,
+    DisplayProfileObject,
     TestChartGenerator = 0x51550101,
     PrinterFinder,
 };
