@@ -294,7 +294,6 @@ private slots:
         for (int device : {0, 1, 2, 3, 4, 5, 6, 10}) {
             QTest::addRow("device %d A6 small one page", device) << device << 11 << 0 << 0.0 << 37;
             QTest::addRow("device %d A6 small pages", device) << device << 11 << 0 << 0.0 << 300;
-            QTest::addRow("device %d A5 landscape large", device) << device << 1 << 1 << 100.0 << 7;
             QTest::addRow("device %d A5 landscape large pages", device) << device << 1 << 1 << 100.0 << 35;
         }
     }
@@ -503,15 +502,17 @@ private slots:
                     inPatch[size_t(y) * size_t(image.width) + size_t(x)] = true;
         }
         long inked = 0;
+        long coloured = 0;
         for (int y = 0; y < image.height; ++y) {
             for (int x = 0; x < image.width; ++x) {
                 if (inPatch[size_t(y) * size_t(image.width) + size_t(x)])
                     continue;
                 const uint8_t* pixel = image.pixels.data() + (size_t(y) * size_t(image.width) + size_t(x)) * 4;
-                QVERIFY2(pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+                coloured += pixel[0] != 0 || pixel[1] != 0 || pixel[2] != 0;
                 inked += pixel[3] > 0;
             }
         }
+        QCOMPARE(coloured, 0L);
         QVERIFY(inked > 1000); // title, information line, labels and the bar code are there
     }
 

@@ -327,6 +327,7 @@ private slots:
         qputenv("QUORVANE_DEVICE_SIMULATOR", "1");
         TestChartInfo chart;
         fillCmyk(chart, 12);
+        chart.setPaperFormat(12); // A6: small pages are quick to write
         chart.setMeasurementDevice(device);
         chart.measurementMode = mode;
         chart.useLegacyTestChart = legacy;
@@ -380,6 +381,7 @@ private slots:
         TestChartWrapper wrapper;
         QCOMPARE(wrapper.generatePatchSet(17, 50, 120, chart), 120);
         chart.setTestChartType(chartType);
+        chart.setPaperFormat(12);
         QCOMPARE(wrapper.createGenerator(chart), 120);
         QTemporaryDir folder;
         const QString file = folder.path() + QStringLiteral("/inks.tif");

@@ -196,7 +196,7 @@ std::vector<uint8_t> deflated(const std::vector<uint8_t>& data)
 {
     uLongf size = compressBound(uLong(data.size()));
     std::vector<uint8_t> out(size);
-    failUnless(compress2(out.data(), &size, data.data(), uLong(data.size()), 3) == Z_OK, KZR_MEM_ALLOC_ERROR);
+    failUnless(compress2(out.data(), &size, data.data(), uLong(data.size()), Z_BEST_SPEED) == Z_OK, KZR_MEM_ALLOC_ERROR);
     out.resize(size);
     return out;
 }
