@@ -78,7 +78,7 @@ struct ReaderGeometry {
     double markerDistance = 0, markerPatchDistance = 0, markerWidth = 0;
 };
 
-// Size limits of a layout on a paper (D3: absolute = min + pct x (max - min) / 100).
+// Size limits of a layout on a paper: absolute = min + pct x (max - min) / 100.
 struct SizeLimits {
     double minWidth = 0, maxWidth = 0, minHeight = 0, maxHeight = 0, minHeader = 0, maxHeader = 0;
     double defaultWidth = 0, defaultHeight = 0, defaultHeader = 0;
