@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QItemSelectionModel>
+#include <QScopedValueRollback>
 
 namespace AssetViewIcons {
 
@@ -57,6 +58,7 @@ void AssetView::onRebuildAssetView(eWorkflowType type)
 {
     if (!m_assetsModel)
         return;
+    const QScopedValueRollback<bool> arranging(m_arranging, true);
     m_treeView->setRootIsDecorated(true);
     m_treeView->setSelectionMode(QAbstractItemView::SingleSelection);
     switch (type) {
@@ -273,22 +275,31 @@ void AssetView::collectProfilesOfKinds(const QList<int>& kinds)
     m_assetsModel->setProfileFiles(profileTable(kinds, false));
 }
 
+void AssetView::addIccProfileCategory(QStandardItem* root)
+{
+    auto* profiles = new QuorvaneStandardItem(StringsFactory::getInstance()->iccProfiles, false);
+    fillIccProfiles(profiles);
+    root->appendRow(profiles);
+}
+
+void AssetView::addWorkflowCategory(QStandardItem* root, void (AssetView::*fill)(QStandardItem*))
+{
+    auto* workflows = new QuorvaneStandardItem(StringsFactory::getInstance()->savedWorkflows, false);
+    (this->*fill)(workflows);
+    root->appendRow(workflows);
+}
+
 // --- trees per workflow type ---------------------------------------------------
 
 // The display and projector trees: settings, profile settings, patch sets
 // and measurements of the kind, its ICC profiles and its saved workflows.
 void AssetView::buildScreenTree(const QList<FileCategory>& documents, void (AssetView::*fillWorkflows)(QStandardItem*))
 {
-    const StringsFactory* strings = StringsFactory::getInstance();
     QStandardItem* root = startTree();
     for (const FileCategory& category : documents)
         root->appendRow(fileCategory(category.text, category.files, category.icon));
-    auto* profiles = new QuorvaneStandardItem(strings->iccProfiles, false);
-    fillIccProfiles(profiles);
-    root->appendRow(profiles);
-    auto* workflows = new QuorvaneStandardItem(strings->savedWorkflows, false);
-    (this->*fillWorkflows)(workflows);
-    root->appendRow(workflows);
+    addIccProfileCategory(root);
+    addWorkflowCategory(root, fillWorkflows);
     finishTree(false);
 }
 
@@ -322,7 +333,6 @@ void AssetView::buildProjectorTree()
 
 void AssetView::buildPrinterTree()
 {
-    const StringsFactory* strings = StringsFactory::getInstance();
     const int type = AssetViewIcons::currentType();
     QStandardItem* root = startTree();
     root->appendRow(patchSetCategory());
@@ -338,28 +348,19 @@ void AssetView::buildPrinterTree()
         root->appendRow(fileCategory(tr("Profile Settings"), AssetsModel::getProfileSettings(),
                                      QStringLiteral(":/Profile-settings-icon-16x16.png")));
     }
-    auto* profiles = new QuorvaneStandardItem(strings->iccProfiles, false);
-    fillIccProfiles(profiles);
-    root->appendRow(profiles);
-    auto* workflows = new QuorvaneStandardItem(strings->savedWorkflows, false);
-    fillPrinterWorkflows(workflows);
-    root->appendRow(workflows);
+    addIccProfileCategory(root);
+    addWorkflowCategory(root, &AssetView::fillPrinterWorkflows);
     finishTree(false);
 }
 
 void AssetView::buildOptimizationTree()
 {
-    const StringsFactory* strings = StringsFactory::getInstance();
     QStandardItem* root = startTree();
     root->appendRow(patchSetCategory());
     root->appendRow(testChartCategory());
     root->appendRow(measurementCategory());
-    auto* profiles = new QuorvaneStandardItem(strings->iccProfiles, false);
-    fillIccProfiles(profiles);
-    root->appendRow(profiles);
-    auto* workflows = new QuorvaneStandardItem(strings->savedWorkflows, false);
-    fillPrinterWorkflows(workflows);
-    root->appendRow(workflows);
+    addIccProfileCategory(root);
+    addWorkflowCategory(root, &AssetView::fillPrinterWorkflows);
     finishTree(false);
 }
 
@@ -374,9 +375,7 @@ void AssetView::buildLinearizationTree()
                                  QString::fromLatin1(AssetViewIcons::Measurements)));
     root->appendRow(fileCategory(tr("Linearization Results"), AssetsModel::getLinearizationResults(),
                                  QStringLiteral(":/DragIcons/RXF-Icon-16x16.png")));
-    auto* workflows = new QuorvaneStandardItem(StringsFactory::getInstance()->savedWorkflows, false);
-    fillPrinterWorkflows(workflows);
-    root->appendRow(workflows);
+    addWorkflowCategory(root, &AssetView::fillPrinterWorkflows);
     finishTree(false);
 }
 
@@ -411,18 +410,14 @@ void AssetView::buildPrinterQATree()
     for (const QString& name : reportFiles)
         reports->appendRow(new QuorvaneStandardItem(reportIcon, name, name));
     root->appendRow(reports);
-    auto* workflows = new QuorvaneStandardItem(strings->savedWorkflows, false);
-    fillPrinterWorkflows(workflows);
-    root->appendRow(workflows);
+    addWorkflowCategory(root, &AssetView::fillPrinterWorkflows);
     finishTree(false);
 }
 
 void AssetView::buildSwatchelProofTree()
 {
     QStandardItem* root = startTree();
-    auto* profiles = new QuorvaneStandardItem(StringsFactory::getInstance()->iccProfiles, false);
-    fillIccProfiles(profiles);
-    root->appendRow(profiles);
+    addIccProfileCategory(root);
     finishTree(true);
 }
 
@@ -432,9 +427,7 @@ void AssetView::buildDataAnalysisTree()
     root->appendRow(measurementCategory());
     addMeasureChartCategory(root);
     addMeasureReferenceCategory(root);
-    auto* profiles = new QuorvaneStandardItem(StringsFactory::getInstance()->iccProfiles, false);
-    fillIccProfiles(profiles);
-    root->appendRow(profiles);
+    addIccProfileCategory(root);
     finishTree(false);
 }
 
@@ -460,9 +453,7 @@ void AssetView::buildPatchSetEditorTree()
     root->appendRow(patchSetCategory());
     root->appendRow(testChartCategory());
     root->appendRow(measurementCategory());
-    auto* profiles = new QuorvaneStandardItem(StringsFactory::getInstance()->iccProfiles, false);
-    fillIccProfiles(profiles);
-    root->appendRow(profiles);
+    addIccProfileCategory(root);
     finishTree(true);
 }
 

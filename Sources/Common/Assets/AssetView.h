@@ -95,6 +95,8 @@ private:
     void fillProjectorWorkflows(QStandardItem* category);
     void fillPrinterWorkflows(QStandardItem* category);
     void fillIccProfiles(QStandardItem* category);
+    void addIccProfileCategory(QStandardItem* root);
+    void addWorkflowCategory(QStandardItem* root, void (AssetView::*fill)(QStandardItem*));
     void fillProfilesOfKinds(QStandardItem* category, const QList<int>& kinds);
     void collectProfilesOfKinds(const QList<int>& kinds);
     // The profiles of the kinds in the ICC folders (recursively) and the hot
@@ -106,4 +108,8 @@ private:
     static void addFileItems(QStandardItem* category, const QStringList& files, const QString& icon, bool workflowTip);
     static void addProfileItems(QStandardItem* category, const QMap<QString, QFileInfo>& profiles);
     void storeNodeSetting(const QList<NodeSetting>& table, const QString& currentNode, bool expanded);
+
+    // Set while the panel opens and closes categories itself: only the
+    // user's own expanding and collapsing is remembered.
+    bool m_arranging = false;
 };

@@ -8,6 +8,8 @@
 #include "StringsFactory.h"
 #include "WorkflowModel.h"
 
+#include <QScopedValueRollback>
+
 namespace AssetExpansion {
 
 // Category identifiers that have no page of their own.
@@ -107,6 +109,7 @@ void AssetView::onRefreshAssetView(eWorkflowType type, eWorkflowStep step)
 
 void AssetView::onRefreshAssetView(eWorkflowType type, const QList<eWorkflowStep>& steps)
 {
+    const QScopedValueRollback<bool> arranging(m_arranging, true);
     m_treeView->collapseAll();
     for (eWorkflowStep step : steps) {
         const int row = AssetExpansion::categoryRow(static_cast<int>(step), static_cast<int>(type));
@@ -123,6 +126,8 @@ void AssetView::onAssetSelected(const QModelIndex& index)
 
 void AssetView::onNodeExpanded(const QModelIndex& index)
 {
+    if (m_arranging)
+        return;
     const QString text = index.data(Qt::DisplayRole).toString();
     const bool expanded = m_treeView->isExpanded(index);
     switch (static_cast<eWorkflowType>(WorkflowModel::getWorkflowType())) {

@@ -193,7 +193,14 @@ void EditProfileList::on__btnAddGamut_clicked()
                              tr("4 profiles are allowed to load. Delete profiles before loading."), QMessageBox::Ok);
         return;
     }
-    if (!m_page || !m_page->addLoadedProfile(path, false))
+    bool loaded = false;
+    try {
+        loaded = m_page && m_page->addLoadedProfile(path, false);
+    } catch (const std::exception&) {
+        // A file the engine cannot read as a profile is not loaded.
+        loaded = false;
+    }
+    if (!loaded)
         QMessageBox::warning(QApplication::activeWindow(), tr("Add profile error"), tr("Cannot load this profile."),
                              QMessageBox::Ok);
 }

@@ -4,10 +4,12 @@
 #include "AssetView.h"
 #include "AssetsModel.h"
 #include "FileUtilities.h"
+#include "IccFixtures.h"
 #include "PalimorSettings.h"
 #include "StringsFactory.h"
 #include "ModalAnswer.h"
 #include "WorkflowModel.h"
+#include "WorkspaceUtilities.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -43,11 +45,22 @@ inline void touch(const QString& path, const QByteArray& content = "x")
     file.write(content);
 }
 
+// An ICC profile written by LittleCMS: a display profile for no channels, a
+// printer profile of 3 to 8 channels, with the meta-data pairs.
+inline QString makeProfile(const QString& path, int channels, const QList<QPair<QString, QString>>& pairs = {})
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return IccFixtures::taggedProfile(path, channels, pairs, QByteArray());
+}
+
+inline const QList<QPair<QString, QString>> OwnProfile{{QStringLiteral("CreatorApp"), QStringLiteral("Palimor")}};
+
 // A fresh workspace and settings store, with the interface texts loaded.
 inline void resetWorkspace()
 {
     StringsFactory::getInstance()->init();
     QDir(product()).removeRecursively();
+    QDir(WorkspaceUtilities::userIccProfileFolder()).removeRecursively();
     PalimorSettings::instance()->clear();
 }
 

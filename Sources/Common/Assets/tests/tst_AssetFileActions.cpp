@@ -1,6 +1,5 @@
 #include "AssetTestSupport.h"
 #include "FakeFileManager.h"
-#include "IccFixtures.h"
 #include "PrivateBus.h"
 #include "TestEnvironment.h"
 #include "WorkspaceUtilities.h"
@@ -440,7 +439,7 @@ private slots:
     void profilesAnnounceTheirKind()
     {
         const QString userFolder = WorkspaceUtilities::userIccProfileFolder();
-        IccFixtures::taggedProfile(userFolder + "own.icc", 4, {{"CreatorApp", "Palimor"}}, QByteArray());
+        makeProfile(userFolder + "own.icc", 4, OwnProfile);
         IccFixtures::rgbPrinterProfile(userFolder);
         IccFixtures::deviceLinkProfile(userFolder);
         Panel panel;
