@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "AppLayout.h"
+#include "AssetsModel.h"
 #include "ColorToolsLogger.h"
 #include "CreateProfileWorkflowModel.h"
 #include "Customization.h"
