@@ -115,17 +115,37 @@ void DisplayModel::setWarmUpDrift(double fraction)
     m_warmUpDrift = std::clamp(fraction, 0.0, 0.5);
 }
 
+void DisplayModel::setMonitorOptics(std::shared_ptr<const MonitorOptics> optics)
+{
+    std::atomic_store(&m_monitor, std::move(optics));
+}
+
+std::shared_ptr<const MonitorOptics> DisplayModel::monitorOptics() const
+{
+    return std::atomic_load(&m_monitor);
+}
+
+double DisplayModel::panelResponse(int channel, double drive) const
+{
+    const double gamma = m_gamma > 0 ? m_gamma * m_technology.gammas[size_t(channel)] / 2.2 : m_technology.gammas[size_t(channel)];
+    return std::pow(drive, gamma);
+}
+
 double DisplayModel::channelLight(int channel, int value) const
 {
     const double signal = m_lut[size_t(channel)][value] / 65535.0;
-    const double driven = std::min(1.0, signal * m_contrast * m_gains[size_t(channel)]);
-    const double gamma = m_gamma > 0 ? m_gamma * m_technology.gammas[size_t(channel)] / 2.2 : m_technology.gammas[size_t(channel)];
-    return std::pow(driven, gamma);
+    return panelResponse(channel, std::min(1.0, signal * m_contrast * m_gains[size_t(channel)]));
 }
 
-LinearRgb DisplayModel::linearLight(QRgb pixel) const
+LinearRgb DisplayModel::linearLight(QRgb pixel, const QPointF& relativePosition) const
 {
-    return {channelLight(0, qRed(pixel)), channelLight(1, qGreen(pixel)), channelLight(2, qBlue(pixel))};
+    const std::shared_ptr<const MonitorOptics> monitor = monitorOptics();
+    if (!monitor)
+        return {channelLight(0, qRed(pixel)), channelLight(1, qGreen(pixel)), channelLight(2, qBlue(pixel))};
+    // The link carries the LUT output's top ten bits to the monitor's scaler.
+    const std::array<int, 3> codes{{m_lut[0][qRed(pixel)] >> 6, m_lut[1][qGreen(pixel)] >> 6, m_lut[2][qBlue(pixel)] >> 6}};
+    const std::array<double, 3> drive = monitor->drive(codes, relativePosition);
+    return {panelResponse(0, drive[0]), panelResponse(1, drive[1]), panelResponse(2, drive[2])};
 }
 
 void DisplayModel::scaleChannels() const
@@ -155,8 +175,18 @@ Spectrum DisplayModel::radiance(const LinearRgb& light, const QPointF& relativeP
                                        light.blue + x * light.green}};
     const double du = relativePosition.x() - 0.5;
     const double dv = relativePosition.y() - 0.5;
-    const double uniformity = 1 - m_uniformityLoss * (du * du + dv * dv) / 0.5;
-    const std::array<double, 3> tint{{1, 1, 1 + 0.25 * m_uniformityLoss * du}};
+    double uniformity = 1 - m_uniformityLoss * (du * du + dv * dv) / 0.5;
+    std::array<double, 3> tint{{1, 1, 1 + 0.25 * m_uniformityLoss * du}};
+    double brightness = m_brightness;
+    const std::shared_ptr<const MonitorOptics> monitor = monitorOptics();
+    if (monitor) {
+        // The monitor's own panel map and backlight take the place of the radial loss and brightness.
+        const std::array<double, 3> panel = monitor->panelUniformity(relativePosition);
+        for (int c = 0; c < 3; ++c)
+            tint[size_t(c)] = panel[size_t(c)] * monitor->backlightTint[size_t(c)];
+        uniformity = 1;
+        brightness = monitor->backlight;
+    }
     const double warmUp = 1 - m_warmUpDrift * std::exp(-m_warmUpMinutes() / 10.0);
 
     Spectrum s = constantSpectrum(0);
@@ -164,7 +194,7 @@ Spectrum DisplayModel::radiance(const LinearRgb& light, const QPointF& relativeP
         const double weight = (mixed[size_t(c)] * tint[size_t(c)] + m_leak) * m_channelScale[size_t(c)];
         s = s + m_technology.primaries[size_t(c)] * weight;
     }
-    return s * (m_brightness * uniformity * warmUp);
+    return s * (brightness * uniformity * warmUp);
 }
 
 Tristimulus DisplayModel::emittedXyz(const QColor& color, const QPointF& relativePosition) const
@@ -177,7 +207,7 @@ Tristimulus DisplayModel::emittedXyz(const QColor& color, const QPointF& relativ
 
 QVector<double> DisplayModel::emittedSpectrum(const QColor& color, const QPointF& relativePosition) const
 {
-    return toVector(radiance(linearLight(color.rgb()), relativePosition));
+    return toVector(radiance(linearLight(color.rgb(), relativePosition), relativePosition));
 }
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DisplayTechnology.h"
+#include "MonitorOptics.h"
 #include "QuorvaneDevice/Simulator.h"
 #include "Spectrum.h"
 
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace quvsim {
 
@@ -46,7 +48,13 @@ public:
     Tristimulus emittedXyz(const QColor& color, const QPointF& relativePosition) const override;
     QVector<double> emittedSpectrum(const QColor& color, const QPointF& relativePosition) const override;
 
-    LinearRgb linearLight(QRgb pixel) const;
+    // A monitor with its own scaler in front of the panel (null: none). Its
+    // pipeline replaces the contrast and gains, its backlight the brightness and
+    // its panel map the radial non-uniformity. Safe from any thread.
+    void setMonitorOptics(std::shared_ptr<const MonitorOptics> optics);
+    std::shared_ptr<const MonitorOptics> monitorOptics() const;
+
+    LinearRgb linearLight(QRgb pixel, const QPointF& relativePosition = QPointF(0.5, 0.5)) const;
     // Radiance for averaged channel light at a position relative to the screen.
     Spectrum radiance(const LinearRgb& light, const QPointF& relativePosition) const;
     double noise() const { return m_noise; }
@@ -56,6 +64,7 @@ private:
     void invalidate() { m_scaled = false; }
     void scaleChannels() const;
     double channelLight(int channel, int value) const;
+    double panelResponse(int channel, double drive) const;
 
     std::function<double()> m_warmUpMinutes;
     DisplayTechnology m_technology;
@@ -71,6 +80,8 @@ private:
     double m_uniformityLoss = 0.08;
     double m_noise = 1;
     double m_warmUpDrift = 0.03;
+
+    std::shared_ptr<const MonitorOptics> m_monitor;
 
     mutable bool m_scaled = false;
     mutable std::array<double, 3> m_channelScale{};
