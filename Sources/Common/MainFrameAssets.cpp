@@ -13,6 +13,7 @@
 #include "SlidingStackedWidget.h"
 #include "WorkflowAssetTreeView.h"
 #include "WorkflowAssetView.h"
+#include "WorkflowButton.h"
 #include "WorkflowModel.h"
 #include "WorkflowView.h"
 
@@ -86,6 +87,9 @@ void MainFrame::connectAssetPanel()
     connect(m_switchWorkflowSelector, &QPushButton::clicked, this, &MainFrame::onSwitchWorkflowSelectorClicked);
     connect(this, &MainFrame::sgRebuildAssetView, m_assetView, &AssetView::onRebuildAssetView);
     connect(m_linkProfileView, &LinkProfileView::sgRebuildAssetView, m_assetView, &AssetView::onRebuildAssetView);
+    // A document dropped on a step button may have been copied into the workspace.
+    for (WorkflowButton* button : m_workflowView->findChildren<WorkflowButton*>())
+        connect(button, &WorkflowButton::sgRebuildAssetView, m_assetView, &AssetView::onRebuildAssetView);
     connect(m_workflowView, &WorkflowView::sgRefreshAssetView, m_assetView,
             static_cast<void (AssetView::*)(eWorkflowType, eWorkflowStep)>(&AssetView::onRefreshAssetView));
     connect(m_assetView, &AssetView::sgSetWidth, this, &MainFrame::onSetAssetViewWidth);

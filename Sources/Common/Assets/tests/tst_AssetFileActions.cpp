@@ -149,7 +149,26 @@ private slots:
         QVERIFY(!panel->item("gone.mxf").isValid());
     }
 
+    // A removal that fails says so and keeps the name in the tree; a
+    // folder in the file's place cannot be removed as a file.
     void deleteThatFailsSaysSo()
+    {
+        auto panel = printerPanel({"keep.mxf"});
+        QVERIFY(QDir().mkpath(patchSets() + "stuck.pxf/inside"));
+        QStandardItemModel names;
+        names.appendRow(new QStandardItem("stuck.pxf"));
+        panel->tree()->onFileSelected(names.index(0, 0));
+        QSignalSpy rebuilds(&panel->catalogue, &AssetsModel::sgRebuildAssetView);
+        ModalAnswer answers;
+        answers.nextButtons = {QMessageBox::Yes};
+        panel->tree()->deleteFileAction()->trigger();
+        QCOMPARE(answers.seen, (QStringList{"Do you really want to delete stuck.pxf?", "Unable to delete stuck.pxf"}));
+        QCOMPARE(answers.titles.last(), QString("Warning"));
+        QVERIFY(QFileInfo(patchSets() + "stuck.pxf/inside").isDir());
+        QCOMPARE(rebuilds.size(), 2);
+    }
+
+    void deleteInAFolderWithoutWritePermission()
     {
         if (::geteuid() == 0)
             QSKIP("folder permissions do not bind root");
@@ -161,7 +180,6 @@ private slots:
         panel->tree()->deleteFileAction()->trigger();
         QFile::setPermissions(measurements(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(answers.seen.last(), QString("Unable to delete locked.mxf"));
-        QCOMPARE(answers.titles.last(), QString("Warning"));
         QVERIFY(QFile::exists(measurements() + "locked.mxf"));
     }
 

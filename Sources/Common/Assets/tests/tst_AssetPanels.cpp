@@ -262,6 +262,7 @@ private slots:
         makeProfile(userProfiles() + "sub/Deep.icc", 4, OwnProfile);
         makeProfile(userProfiles() + "Other.icc", 4, {{"CreatorApp", "Elsewhere"}});
         makeProfile(userProfiles() + "Rgb.icc", 3, OwnProfile);
+        touch(userProfiles() + "Broken.icc", "not a profile");
         const QString hot = PalimorTest::homeDir() + "/hot/";
         makeProfile(hot + "proof.ICM", 4);
         makeProfile(hot + "sub/hidden.icc", 4);
@@ -282,6 +283,7 @@ private slots:
         QVERIFY(cmyk.contains("Proof.icc") || cmyk.contains("proof.ICM"));
         QVERIFY(childTexts(panel.items(), panel.item("RGB Printer Profiles")).contains("Rgb.icc"));
         QVERIFY(!panel.catalogue.getProfileFolder("Other.icc").isEmpty());
+        QVERIFY(!findItem(panel.items(), "Broken.icc").isValid());
     }
 
     void obcRowTakesOnlyOBCProfilesFromTheICCFolders()
