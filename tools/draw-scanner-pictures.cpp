@@ -1,7 +1,7 @@
 // Draws the pictures of the scanner pages into Resources/ with QPainter: the
-// 24 x 18 tool buttons, a 250 x 165 sketch of each target kind, the scroll
-// bar pieces of the control columns, and the scene's 32 x 32 cursors into
-// Resources/Images/. Built and run by tools/draw-scanner-pictures.sh.
+// 24 x 18 tool buttons, a 250 x 165 sketch of each target kind, the
+// horizontal scroll bar pieces of the control columns (from the vertical
+// ones), and the scene's 32 x 32 cursors into Resources/Images/. Built and run by tools/draw-scanner-pictures.sh.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QString>
 #include <QTextStream>
+#include <QTransform>
 
 #include <functional>
 
@@ -165,39 +166,24 @@ void targetSketches()
     targetSketch("HCT.png", 22, 29, false, false, false);
 }
 
-// Scroll bar pieces: tracks and handles with 9-pixel rounded ends, 28-pixel end buttons.
+// The horizontal scroll bar pieces: the vertical ones of the program's
+// pictures turned a quarter anticlockwise (top button to left, bottom to right).
 void scrollBars()
 {
-    for (bool vertical : {true, false}) {
-        const int w = vertical ? 18 : 60, h = vertical ? 60 : 18;
-        const QString side = vertical ? QStringLiteral("vertical") : QStringLiteral("horizontal");
-        draw(QStringLiteral("scroll-background-%1.png").arg(side), w, h, [=](QPainter& p) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(30, 30, 30));
-            p.drawRoundedRect(QRectF(1, 1, w - 2, h - 2), 8, 8);
-        });
-        draw(QStringLiteral("scroll-selector-%1.png").arg(side), w, h, [=](QPainter& p) {
-            p.setPen(line(QColor(40, 40, 40), 1));
-            p.setBrush(QColor(120, 120, 120));
-            p.drawRoundedRect(QRectF(3, 3, w - 6, h - 6), 6, 6);
-        });
-    }
     const struct {
-        const char* name;
-        int w, h;
-        qreal angle;
-    } buttons[] = {{"scroll-button-top.png", 18, 28, 0}, {"scroll-button-bottom.png", 18, 28, 180},
-                   {"scroll-button-left.png", 28, 18, 270}, {"scroll-button-right.png", 28, 18, 90}};
-    for (const auto& b : buttons) {
-        draw(QString::fromLatin1(b.name), b.w, b.h, [&](QPainter& p) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(30, 30, 30));
-            p.drawRect(QRectF(0, 0, b.w, b.h));
-            p.translate(b.w / 2.0, b.h / 2.0);
-            p.rotate(b.angle);
-            p.setBrush(QColor(170, 170, 170));
-            p.drawPolygon(QPolygonF({QPointF(-4, 2), QPointF(0, -3), QPointF(4, 2)}));
-        });
+        const char* vertical;
+        const char* horizontal;
+    } pieces[] = {{"scroll-background-vertical.png", "scroll-background-horizontal.png"},
+                  {"scroll-selector-vertical.png", "scroll-selector-horizontal.png"},
+                  {"scroll-button-top.png", "scroll-button-left.png"},
+                  {"scroll-button-bottom.png", "scroll-button-right.png"}};
+    for (const auto& piece : pieces) {
+        const QImage vertical(g_root + QLatin1String("/Resources/") + QLatin1String(piece.vertical));
+        if (vertical.isNull()) {
+            QTextStream(stderr) << "cannot read " << piece.vertical << "\n";
+            continue;
+        }
+        save(vertical.transformed(QTransform().rotate(-90)), QString::fromLatin1(piece.horizontal));
     }
 }
 

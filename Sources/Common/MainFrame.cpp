@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "AppLayout.h"
+#include "AssetsModel.h"
 #include "ColorToolsLogger.h"
 #include "CreateProfileWorkflowModel.h"
 #include "Customization.h"
@@ -103,6 +104,7 @@ MainFrame::MainFrame(ModelFactory* modelFactory, DisplayModelFactory* displayMod
     buildPages();
     connectWorkflowBar();
     connectLandingPage();
+    connectAssetPanel();
     m_helpTimer.setSingleShot(true);
     m_helpTimer.setTimerType(Qt::PreciseTimer);
     m_helpTimer.setInterval(HelpDelayMs);
@@ -215,6 +217,7 @@ QWidget* MainFrame::buildSidePanel()
     m_assetArea = new QWidget(m_sidePanel);
     m_assetArea->setObjectName(QStringLiteral("_assetArea"));
     new QVBoxLayout(m_assetArea);
+    buildAssetPanel();
     m_helpView = new QTextBrowser(m_sidePanel);
     m_helpView->setObjectName(QStringLiteral("_helpView"));
     m_sidePanel->addWidget(m_assetArea);
@@ -600,6 +603,7 @@ void MainFrame::onSaveWorkflowClicked()
     if (!path.endsWith(place.extension))
         path += place.extension;
     m_workflowModel->onSaveWorkFlow(path);
+    emit m_assetsModel->sgRebuildAssetView(static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()));
 }
 
 void MainFrame::onHelpButtonClicked()

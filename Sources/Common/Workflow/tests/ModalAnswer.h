@@ -27,6 +27,8 @@ public:
     QStringList titles;
     // The informative text of each message box seen.
     QStringList details;
+    // Buttons for the next message boxes, in turn, before the default one.
+    QList<QMessageBox::StandardButton> nextButtons;
     // Runs on each other dialog before it is closed.
     std::function<void(QDialog*)> onDialog;
 
@@ -41,7 +43,8 @@ private:
             icons << box->icon();
             titles << box->windowTitle();
             details << box->informativeText();
-            QAbstractButton* button = box->button(m_button);
+            const QMessageBox::StandardButton choice = nextButtons.isEmpty() ? m_button : nextButtons.takeFirst();
+            QAbstractButton* button = box->button(choice);
             if (button)
                 button->click();
             else
