@@ -244,7 +244,7 @@ void TestScannerPages::dropRules()
     QFETCH(QStringList, urls);
     QFETCH(QString, loaded);
     QFETCH(QString, message);
-    for (const QString& name : {"scan.tiff", "scan.tif", "scan.TIF"})
+    for (const char* name : {"scan.tiff", "scan.tif", "scan.TIF"})
         plainPicture(m_dir, name);
     QPointer<WorkFlow> before = WorkFlow::currentInstance();
     QList<QUrl> list;
