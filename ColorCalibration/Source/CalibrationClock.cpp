@@ -30,6 +30,12 @@ std::function<void(int)>& sleeper()
     return function;
 }
 
+QDateTime& fixedDateTime()
+{
+    static QDateTime dateTime;
+    return dateTime;
+}
+
 // The libraries' settings file (the device framework's, or QUV_DEVICE_CONFIG).
 QJsonObject readSettings()
 {
@@ -97,4 +103,14 @@ void CalibrationClock::setTimeScale(double scale)
 void CalibrationClock::setSleeper(std::function<void(int)> sleeper)
 {
     calibrationclock::sleeper() = std::move(sleeper);
+}
+
+QDateTime CalibrationClock::currentDateTime()
+{
+    return calibrationclock::fixedDateTime().isValid() ? calibrationclock::fixedDateTime() : QDateTime::currentDateTime();
+}
+
+void CalibrationClock::setCurrentDateTime(const QDateTime& dateTime)
+{
+    calibrationclock::fixedDateTime() = dateTime;
 }

@@ -5,6 +5,8 @@
 // is 1; with the simulated hub it is the "timeScale" of the libraries'
 // settings file (0 = no waits), so that simulated runs go as fast as wanted.
 
+#include <QDateTime>
+
 #include <functional>
 
 class CalibrationClock
@@ -21,4 +23,9 @@ public:
     // a sleeper that receives the scaled milliseconds instead of sleeping.
     static void setTimeScale(double scale);
     static void setSleeper(std::function<void(int)> sleeper);
+
+    // The local date and time stamped into a monitor; tests fix it (an invalid
+    // value goes back to the system clock).
+    static QDateTime currentDateTime();
+    static void setCurrentDateTime(const QDateTime& dateTime);
 };

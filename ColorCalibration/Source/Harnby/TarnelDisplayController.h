@@ -18,6 +18,7 @@ public:
     TarnelDisplayController();
     ~TarnelDisplayController() override;
 
+    using HarnbyDisplayController::open;
     bool open(int index) override;
     bool useCoefficientScaling() override;
     bool sendRedPreLUT(const std::vector<unsigned short>& lut) override;

@@ -4,6 +4,7 @@
 // date and time of a preset.
 
 #include "CalException.h"
+#include "CalibrationClock.h"
 #include "DisplayConnection.h"
 #include "Logger.h"
 #include "SourceLocation.h"
@@ -115,7 +116,7 @@ bool TarnelDisplayController::uniformitySave()
 
 bool TarnelDisplayController::setCalibrationDateAndTime()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = CalibrationClock::currentDateTime();
     const QDate date = now.date();
     const QTime time = now.time();
     const unsigned short code = currentPresetCode();
@@ -140,8 +141,9 @@ bool TarnelDisplayController::getCalibrationDateAndTime(QDateTime* dateTime, Col
         return false;
     const QString text = QString::asprintf("%d-%d-%d-%d-%d", int(reply[6]), int(reply[7]), int(reply[8]), int(reply[9]),
                                            int(reply[10]));
-    QDateTime parsed = QDateTime::fromString(text, QStringLiteral("d-M-yy-hh-mm"));
-    // Two-digit years are this century's.
+    // The text has no leading zeros, which Qt's "hh" and "mm" would need; and a
+    // two-digit year belongs to this century, not to the 1900s.
+    QDateTime parsed = QDateTime::fromString(text, QStringLiteral("d-M-yy-h-m"));
     if (parsed.isValid() && parsed.date().year() < 2000)
         parsed = parsed.addYears(100);
     if (dateTime)
