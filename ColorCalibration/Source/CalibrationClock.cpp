@@ -1,10 +1,8 @@
 #include "CalibrationClock.h"
 
-#include <QDir>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QStandardPaths>
+#include "QuorvaneDevice/DeviceDriver.h"
+#include "QuorvaneDevice/Simulator.h"
+
 #include <QThread>
 
 #include <cmath>
@@ -12,13 +10,6 @@
 namespace calibrationclock {
 
 double& fixedScale()
-{
-    static double scale = -1.0;
-    return scale;
-}
-
-// The settings' scale, read once (again after a test hands the scale back).
-double& settingsCache()
 {
     static double scale = -1.0;
     return scale;
@@ -36,32 +27,11 @@ QDateTime& fixedDateTime()
     return dateTime;
 }
 
-// The libraries' settings file (the device framework's, or QUV_DEVICE_CONFIG).
-QJsonObject readSettings()
+// Whether the hub is the simulated one: decided once, as the bridge decides it.
+int& simulatedHub()
 {
-    QString path = qEnvironmentVariable("QUV_DEVICE_CONFIG");
-    if (path.isEmpty())
-        path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-               + QStringLiteral("/quorvane-device/device.json");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QJsonObject();
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
-
-// The hub is simulated when "usb" says so, or, without "usb", while the device
-// framework runs its simulator (its default).
-double settingsScale()
-{
-    const QJsonObject settings = readSettings();
-    const QString backend = settings.value(QStringLiteral("backend")).toString(QStringLiteral("simulator"));
-    const QString usb = settings.value(QStringLiteral("usb")).toString(backend == QLatin1String("simulator")
-                                                                           ? QStringLiteral("simulator")
-                                                                           : QStringLiteral("libusb"));
-    if (usb != QLatin1String("simulator"))
-        return 1.0;
-    const double scale = settings.value(QStringLiteral("timeScale")).toDouble(1.0);
-    return scale >= 0.0 ? scale : 1.0;
+    static int simulated = -1;
+    return simulated;
 }
 
 }
@@ -70,9 +40,11 @@ double CalibrationClock::timeScale()
 {
     if (calibrationclock::fixedScale() >= 0.0)
         return calibrationclock::fixedScale();
-    if (calibrationclock::settingsCache() < 0.0)
-        calibrationclock::settingsCache() = calibrationclock::settingsScale();
-    return calibrationclock::settingsCache();
+    int& simulated = calibrationclock::simulatedHub();
+    if (simulated < 0)
+        simulated = quvdev::layerUsesSimulator(quvdev::readFrameworkSettings(), QStringLiteral("usb")) ? 1 : 0;
+    // The simulated world's scale, which its settings' "timeScale" sets; a real hub takes its time.
+    return simulated ? quvsim::UsbBus::instance().timeScale() : 1.0;
 }
 
 void CalibrationClock::sleep(int milliseconds)
@@ -97,7 +69,7 @@ int CalibrationClock::watchInterval(int milliseconds, int floorMilliseconds)
 void CalibrationClock::setTimeScale(double scale)
 {
     calibrationclock::fixedScale() = scale;
-    calibrationclock::settingsCache() = -1.0;
+    calibrationclock::simulatedHub() = -1;
 }
 
 void CalibrationClock::setSleeper(std::function<void(int)> sleeper)

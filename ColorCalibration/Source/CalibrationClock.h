@@ -2,8 +2,8 @@
 
 // Every fixed wait of the calibration library (sleeps after writes, settles,
 // the measurement watchdog) goes through here. With a real hub the time scale
-// is 1; with the simulated hub it is the "timeScale" of the libraries'
-// settings file (0 = no waits), so that simulated runs go as fast as wanted.
+// is 1; with the simulated hub it is the simulated world's, which the
+// "timeScale" of the libraries' settings file sets (0 = no waits).
 
 #include <QDateTime>
 
@@ -19,7 +19,7 @@ public:
     // A watchdog interval: scaled, but never below floorMilliseconds of wall time.
     static int watchInterval(int milliseconds, int floorMilliseconds);
 
-    // Tests: a fixed time scale (a negative value goes back to the settings) and
+    // Tests: a fixed time scale (a negative value goes back to the hub's) and
     // a sleeper that receives the scaled milliseconds instead of sleeping.
     static void setTimeScale(double scale);
     static void setSleeper(std::function<void(int)> sleeper);

@@ -6,6 +6,8 @@
 #include "MacOSVersion.h"
 #include "Util.h"
 
+#include "QuorvaneDevice/Simulator.h"
+
 #include "TestEnvironment.h"
 
 #include <QFile>
@@ -157,11 +159,11 @@ void CalibrationServicesTest::timeScaleFromSettings_data()
 {
     QTest::addColumn<QString>("settings");
     QTest::addColumn<double>("scale");
-    QTest::newRow("simulated hub") << R"({"timeScale": 0.25})" << 0.25;
-    QTest::newRow("usb simulator") << R"({"usb": "simulator", "timeScale": 0})" << 0.0;
+    QTest::newRow("simulated hub") << R"({"timeScale": 3})" << 0.25;
+    QTest::newRow("usb simulator") << R"({"usb": "simulator"})" << 0.25;
     QTest::newRow("real hub") << R"({"usb": "libusb", "timeScale": 0})" << 1.0;
     QTest::newRow("real framework") << R"({"backend": "hardware", "timeScale": 0})" << 1.0;
-    QTest::newRow("no settings") << "" << 1.0;
+    QTest::newRow("no settings") << "" << 0.25;
 }
 
 void CalibrationServicesTest::timeScaleFromSettings()
@@ -175,11 +177,14 @@ void CalibrationServicesTest::timeScaleFromSettings()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(settings.toUtf8());
     }
+    // The simulated hub follows the simulated world's time scale.
+    quvsim::World::instance().setTimeScale(0.25);
     qputenv("QUV_DEVICE_CONFIG", path.toUtf8());
     CalibrationClock::setTimeScale(-1.0);
     QCOMPARE(CalibrationClock::timeScale(), scale);
     qunsetenv("QUV_DEVICE_CONFIG");
     CalibrationClock::setTimeScale(-1.0);
+    quvsim::World::instance().setTimeScale(1.0);
 }
 
 void CalibrationServicesTest::watchIntervalHasAFloor()

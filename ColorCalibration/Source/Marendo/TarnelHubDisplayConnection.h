@@ -7,6 +7,8 @@
 
 #include "DisplayConnection.h"
 
+#include "Wirebridge.h"
+
 #include <cstdint>
 
 class DynamicLibrary;
@@ -14,16 +16,17 @@ class DynamicLibrary;
 class TarnelHubDisplayConnection : public DisplayConnection
 {
 public:
-    using AvailableDevicesFunction = uint32_t (*)();
-    using InitFunction = int (*)();
-    using OpenAndGetInfoFunction = int (*)(char*, int, int*, int*);
-    using DeinitFunction = void (*)();
-    using GetfwVersionFunction = uint32_t (*)();
-    using SetBusSpeedFunction = int (*)(unsigned char, unsigned char, unsigned char);
-    using OpenDeviceFunction = int (*)(int);
-    using CloseDeviceFunction = int (*)();
-    using ReadI2CFunction = int (*)(uint32_t, unsigned char*, unsigned char);
-    using WriteI2CFunction = int (*)(uint32_t, unsigned char*, unsigned short);
+    // The bridge's functions as its header declares them (resolved by name, never linked).
+    using AvailableDevicesFunction = decltype(&::AvailableDevices);
+    using InitFunction = decltype(&::Init);
+    using OpenAndGetInfoFunction = decltype(&::OpenAndGetInfo);
+    using DeinitFunction = decltype(&::Deinit);
+    using GetfwVersionFunction = decltype(&::GetfwVersion);
+    using SetBusSpeedFunction = decltype(&::SetBusSpeed);
+    using OpenDeviceFunction = decltype(&::OpenDevice);
+    using CloseDeviceFunction = decltype(&::CloseDevice);
+    using ReadI2CFunction = decltype(&::ReadI2C);
+    using WriteI2CFunction = decltype(&::WriteI2C);
 
     TarnelHubDisplayConnection();
     ~TarnelHubDisplayConnection() override;
