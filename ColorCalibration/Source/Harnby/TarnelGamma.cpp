@@ -22,12 +22,15 @@ constexpr int BlueChannel = 0x12;
 constexpr size_t MaxCommandBytes = 100;
 constexpr size_t LutEntries = 1024;
 
-// count points from start to end, the first and last exact, truncated between.
+// count points from start to end, truncated between. The product comes before
+// the division so that the last point is the end value exactly (828 / 11 * 11
+// is 827.99...).
 void interpolate(int count, int start, int end, std::vector<unsigned short>& values)
 {
-    const double step = count > 1 ? double(end - start) / double(count - 1) : 0.0;
-    for (int k = 0; k < count; ++k)
-        values[size_t(k)] = (unsigned short)(int(step * k + start));
+    for (int k = 0; k < count; ++k) {
+        const double offset = count > 1 ? double(end - start) * k / double(count - 1) : 0.0;
+        values[size_t(k)] = (unsigned short)(int(offset + start));
+    }
 }
 
 }
