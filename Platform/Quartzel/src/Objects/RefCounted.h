@@ -34,6 +34,8 @@ enum class ObjectKind : std::uint32_t {
     LinkProfile,
     Link,
     DisplayProfileObject,
+    TestChartGenerator = 0x51550101,
+    PrinterFinder,
 };
 
 // Base of every engine object behind a handle: an atomic reference count that
