@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "AppLayout.h"
+#include "AssetsModel.h"
 #include "ColorToolsLogger.h"
 #include "CreateProfileWorkflowModel.h"
 #include "Customization.h"
@@ -29,6 +30,13 @@
 #include "PalimorSettings.h"
 #include "QuitDisplayHandler.h"
 #include "ReferenceQASettingsModel.h"
+#include "ScannerIccProfileModel.h"
+#include "ScannerIccProfileView.h"
+#include "ScannerLoadTargetView.h"
+#include "ScannerProfileWorkflow.h"
+#include "ScannerReferenceView.h"
+#include "ScannerTargetView.h"
+#include "SwatchelReferences.h"
 #include "SelectProfilesView.h"
 #include "SlidingStackedWidget.h"
 #include "Utilities.h"
@@ -103,6 +111,7 @@ MainFrame::MainFrame(ModelFactory* modelFactory, DisplayModelFactory* displayMod
     buildPages();
     connectWorkflowBar();
     connectLandingPage();
+    connectAssetPanel();
     m_helpTimer.setSingleShot(true);
     m_helpTimer.setTimerType(Qt::PreciseTimer);
     m_helpTimer.setInterval(HelpDelayMs);
@@ -215,6 +224,7 @@ QWidget* MainFrame::buildSidePanel()
     m_assetArea = new QWidget(m_sidePanel);
     m_assetArea->setObjectName(QStringLiteral("_assetArea"));
     new QVBoxLayout(m_assetArea);
+    buildAssetPanel();
     m_helpView = new QTextBrowser(m_sidePanel);
     m_helpView->setObjectName(QStringLiteral("_helpView"));
     m_sidePanel->addWidget(m_assetArea);
@@ -244,6 +254,7 @@ QWidget* MainFrame::buildWorkflowPage()
     connect(m_stepArea, &SlidingStackedWidget::animationFinished, this, &MainFrame::onStepSlideFinished);
     buildDeviceLinkPages();
     buildDisplaySettingPages();
+    buildScannerPages();
     return m_workflowPage;
 }
 
@@ -384,6 +395,32 @@ void MainFrame::startDisplayWorkflow(eWorkflowType type, bool freshData)
         return;
     m_displayProfileOptionsModel->initiateWorkflow(freshData);
     m_displayPatchSetModel->workflowChanged(freshData);
+}
+
+// Made once for the whole run; every new scanner workflow resets them and hands
+// the profile page its own model.
+void MainFrame::buildScannerPages()
+{
+    ScannerProfileWorkflow::registerWorkflowType();
+    SwatchelReferences::installMissing();
+    m_scannerLoadTargetView = new ScannerLoadTargetView;
+    m_scannerReferenceView = new ScannerReferenceView;
+    m_scannerTargetView = new ScannerTargetView;
+    auto* firstModel = new ScannerIccProfileModel;
+    firstModel->setParent(this);
+    m_scannerIccProfileView = new ScannerIccProfileView(firstModel);
+    setStepPage(eWorkflowStep::scannerloadtargetform, m_scannerLoadTargetView);
+    setStepPage(eWorkflowStep::scannerreferenceform, m_scannerReferenceView);
+    setStepPage(eWorkflowStep::ScannerTarget, m_scannerTargetView);
+    setStepPage(eWorkflowStep::IccScannerProfile, m_scannerIccProfileView);
+    connect(m_scannerLoadTargetView, &ScannerLoadTargetView::sgWorkflowStepSetGreen, m_workflowView,
+            &WorkflowView::onWorkflowStepSetGreen);
+    connect(m_scannerReferenceView, &ScannerReferenceView::sgWorkflowStepSetGreen, m_workflowView,
+            &WorkflowView::onWorkflowStepSetGreen);
+    connect(m_scannerTargetView, &ScannerTargetView::sgWorkflowStepSetGreen, m_workflowView,
+            &WorkflowView::onWorkflowStepSetGreen);
+    connect(m_scannerIccProfileView, &ScannerIccProfileView::sgWorkflowStepSetGreen, m_workflowView,
+            &WorkflowView::onWorkflowStepSetGreen);
 }
 
 SelectProfilesView* MainFrame::selectProfilesView(int index) const
@@ -682,6 +719,7 @@ void MainFrame::onSaveWorkflowClicked()
     if (!path.endsWith(place.extension))
         path += place.extension;
     m_workflowModel->onSaveWorkFlow(path);
+    emit m_assetsModel->sgRebuildAssetView(static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()));
 }
 
 void MainFrame::onHelpButtonClicked()

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QTimer>
 
+class AssetView;
+class AssetsModel;
 class CreateProfileWorkflowModel;
 class DataAnalysisModel;
 class DisplayModelFactory;
@@ -17,6 +19,7 @@ class DisplayProfileOptionsView;
 class DisplayProfileSettingsModel;
 class DisplayProfileSettingsView;
 class DisplayWorkflowModel;
+class InfoView;
 class LandingPage;
 class LinkProfileSettingsView;
 class LinkProfileView;
@@ -27,9 +30,14 @@ class QPushButton;
 class QStackedWidget;
 class QTextBrowser;
 class ReferenceQASettingsModel;
+class ScannerIccProfileView;
+class ScannerLoadTargetView;
+class ScannerReferenceView;
+class ScannerTargetView;
 class SelectProfilesView;
 class SlidingStackedWidget;
 class WorkflowModel;
+class WorkflowAssetView;
 class WorkflowSelector;
 class WorkflowView;
 
@@ -90,6 +98,11 @@ public:
     DisplayProfileOptionsModel* displayProfileOptionsModel() const { return m_displayProfileOptionsModel; }
     DisplayProfileSettingsModel* displayProfileSettingsModel() const { return m_displayProfileSettingsModel; }
     DisplayPatchSetModel* displayPatchSetModel() const { return m_displayPatchSetModel; }
+    // The scanner workflow's pages: load target, reference, crop and ICC profile.
+    ScannerLoadTargetView* scannerLoadTargetView() const { return m_scannerLoadTargetView; }
+    ScannerReferenceView* scannerReferenceView() const { return m_scannerReferenceView; }
+    ScannerTargetView* scannerTargetView() const { return m_scannerTargetView; }
+    ScannerIccProfileView* scannerIccProfileView() const { return m_scannerIccProfileView; }
     WorkflowView* workflowView() const { return m_workflowView; }
     LandingPage* landingPage() const { return m_landingPage; }
     WorkflowSelector* workflowSelector() const { return m_selector; }
@@ -105,6 +118,16 @@ public:
     QPushButton* importButton() const { return m_importButton; }
     QPushButton* saveButton() const { return m_saveButton; }
     static bool isHelpPanelOpen();
+    // The asset panel: the asset tree of the current workflow, the saved-
+    // workflow selector on the panel's second page, the information panel
+    // and the one catalogue all three share.
+    AssetsModel* assetsModel() const { return m_assetsModel; }
+    AssetView* assetView() const { return m_assetView; }
+    WorkflowAssetView* workflowAssetView() const { return m_workflowAssetView; }
+    InfoView* infoView() const { return m_infoView; }
+    SlidingStackedWidget* assetPages() const { return m_assetPages; }
+    QPushButton* assetsRefreshButton() const { return m_assetsRefresh; }
+    QPushButton* switchWorkflowSelectorButton() const { return m_switchWorkflowSelector; }
     // A file chosen for loading: on a device-link profile step, that step's
     // page loads it.
     void loadChosenFile(const QString& folder, const QString& fileName);
@@ -135,6 +158,8 @@ public slots:
     void onHelpButtonClicked();
     void onAssetButtonClicked();
     void updateHelp();
+    void on_assetsRefresh_clicked();
+    void onSwitchWorkflowSelectorClicked();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -168,6 +193,9 @@ private:
     // A display or projector workflow starts: fresh data or a loaded document.
     void startDisplayWorkflow(eWorkflowType type, bool freshData);
     bool dispatchDisplayFile(const QString& path);
+    void buildScannerPages();
+    void buildAssetPanel();
+    void connectAssetPanel();
     void createWorkflowState();
     void createPrinterModels();
     void connectWorkflowBar();
@@ -204,6 +232,10 @@ private:
     DisplayProfileOptionsView* m_displayProfileOptionsView = nullptr;
     DisplayProfileSettingsView* m_displayProfileSettingsView = nullptr;
     DisplayPatchSetView* m_displayPatchSetView = nullptr;
+    ScannerLoadTargetView* m_scannerLoadTargetView = nullptr;
+    ScannerReferenceView* m_scannerReferenceView = nullptr;
+    ScannerTargetView* m_scannerTargetView = nullptr;
+    ScannerIccProfileView* m_scannerIccProfileView = nullptr;
     int m_wantedStepIndex = 0;
     QLabel* m_stepHeading = nullptr;
     SlidingStackedWidget* m_sidePanel = nullptr;
@@ -217,6 +249,13 @@ private:
     QPushButton* m_saveWorkflowButton = nullptr;
     QPushButton* m_helpButton = nullptr;
     QPushButton* m_assetButton = nullptr;
+    AssetsModel* m_assetsModel = nullptr;
+    AssetView* m_assetView = nullptr;
+    WorkflowAssetView* m_workflowAssetView = nullptr;
+    InfoView* m_infoView = nullptr;
+    SlidingStackedWidget* m_assetPages = nullptr;
+    QPushButton* m_assetsRefresh = nullptr;
+    QPushButton* m_switchWorkflowSelector = nullptr;
     QTimer m_helpTimer;
     QPointer<QWidget> m_helpWidget;
     QPointer<QWidget> m_lastHoveredWidget;
