@@ -1,6 +1,8 @@
 #include "MainFrame.h"
 
 #include "AppLayout.h"
+#include "AssetTreeView.h"
+#include "AssetView.h"
 #include "AssetsModel.h"
 #include "ColorToolsLogger.h"
 #include "CreateProfileWorkflowModel.h"
@@ -112,6 +114,7 @@ MainFrame::MainFrame(ModelFactory* modelFactory, DisplayModelFactory* displayMod
     connectWorkflowBar();
     connectLandingPage();
     connectAssetPanel();
+    connectDisplaySettingAssets();
     m_helpTimer.setSingleShot(true);
     m_helpTimer.setTimerType(Qt::PreciseTimer);
     m_helpTimer.setInterval(HelpDelayMs);
@@ -386,6 +389,26 @@ void MainFrame::connectDisplaySettingPages()
     connect(m_displayWorkflowModel, SIGNAL(sgWorkflowDropped()), options, SLOT(onUpdateView()));
     connect(m_displayWorkflowModel, &DisplayWorkflowModel::sgWorkflowDropped, settings, &DisplayProfileSettingsView::onUpdateView);
     connect(m_displayWorkflowModel, &DisplayWorkflowModel::sgWorkflowDropped, patchSet, &DisplayPatchSetView::onWorkflowDropped);
+}
+
+// Asset files chosen for loading go to the display setting pages.
+void MainFrame::connectDisplaySettingAssets()
+{
+    if (!m_displayProfileOptionsView || !m_assetView)
+        return;
+    AssetTreeView* tree = m_assetView->assetTreeView();
+    connect(tree, &AssetTreeView::sgLoadInDisplayProfileOptionsPage, m_displayProfileOptionsView,
+            &DisplayProfileOptionsView::onLoadInDisplayProfileOptionsPage);
+    connect(tree, &AssetTreeView::sgLoadInDisplayProfileSettingsPage, m_displayProfileSettingsView,
+            &DisplayProfileSettingsView::onLoadInDisplayProfileSettingsPage);
+    connect(tree, &AssetTreeView::sgLoadInDisplayPatchSetPage, m_displayPatchSetView,
+            &DisplayPatchSetView::onLoadInDisplayPatchSetPage);
+    connect(tree, &AssetTreeView::sgLoadInPatchSetPage, m_displayPatchSetView,
+            &DisplayPatchSetView::onLoadInDisplayPatchSetPage);
+    connect(tree, &AssetTreeView::sgLoadInDisplayProfilePage, m_displayProfileOptionsView,
+            &DisplayProfileOptionsView::onIccProfileDropped);
+    connect(tree, &AssetTreeView::sgLoadInDisplayProfilePage, m_displayProfileSettingsView,
+            &DisplayProfileSettingsView::onIccProfileDropped);
 }
 
 void MainFrame::startDisplayWorkflow(eWorkflowType type, bool freshData)

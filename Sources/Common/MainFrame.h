@@ -190,6 +190,7 @@ private:
     void buildDeviceLinkPages();
     void buildDisplaySettingPages();
     void connectDisplaySettingPages();
+    void connectDisplaySettingAssets();
     // A display or projector workflow starts: fresh data or a loaded document.
     void startDisplayWorkflow(eWorkflowType type, bool freshData);
     bool dispatchDisplayFile(const QString& path);

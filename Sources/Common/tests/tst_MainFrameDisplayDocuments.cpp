@@ -1,8 +1,11 @@
 #include "AppLayout.h"
+#include "AssetTreeView.h"
+#include "AssetView.h"
 #include "DisplayMeasurementInfo.h"
 #include "DisplayModelFactory.h"
 #include "DisplayPatchSetView.h"
 #include "DisplayProfileOptionsInfo.h"
+#include "DisplayProfileOptionsModel.h"
 #include "DisplayProfileOptionsView.h"
 #include "DisplayProfileSettingsView.h"
 #include "DisplaySelector.h"
@@ -118,6 +121,26 @@ private slots:
         QCOMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::DisplayMeasurement);
         frame.onHomeButtonClicked();
         QCOMPARE(answer.seen, QStringList());
+    }
+
+    // Settings files chosen in the asset browser load into the settings page.
+    void assetFilesReachTheSettingsPage()
+    {
+        QTemporaryDir dir;
+        DisplayMainFrame display;
+        MainFrame& frame = display.frame;
+        ModalAnswer answer;
+        frame.onWorkFlowTypeChanged(eWorkflowType::DisplayProfile, -1);
+        display.options.setGammaType(1);
+        display.options.setGammaValue(2.4);
+        const QString path = dir.filePath(QStringLiteral("Studio.dpxf"));
+        QVERIFY(frame.displayProfileOptionsModel()->saveToFile(path));
+        display.options.setGammaValue(1.8);
+        emit frame.assetView()->assetTreeView()->sgLoadInDisplayProfileOptionsPage(path);
+        QCOMPARE(display.options.gammaValue(), 2.4);
+        // A file from outside the workspace: the offer to copy it there.
+        QCOMPARE(answer.seen.size(), 1);
+        QVERIFY(answer.seen.first().startsWith(QStringLiteral("Would you like to copy this file")));
     }
 
     // The display set-up makes one quit handler over the shared options record.
