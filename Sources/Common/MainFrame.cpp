@@ -527,31 +527,54 @@ void MainFrame::on_btnAdvancedEditor_clicked()
     onWorkFlowTypeChanged(eWorkflowType::AdvancedEditor, -1);
 }
 
+namespace MainFrameDocuments {
+
+MainFrame::DocumentPlace place(const QString& extension, const QString& folder, const QString& filter)
+{
+    const QString named = filter.arg(extension);
+    return {extension, folder, named, named};
+}
+
+}
+
+// The printer QA documents are saved under their own filter and opened
+// with the printer workflows'.
 MainFrame::DocumentPlace MainFrame::workflowDocumentPlace(eWorkflowType type, int colorSpace)
 {
+    using MainFrameDocuments::place;
     switch (type) {
     case eWorkflowType::DisplayProfile:
-        return {QStringLiteral(".dwxf"), WorkspaceUtilities::displayWorkflowsFolder()};
+        return place(QStringLiteral(".dwxf"), WorkspaceUtilities::displayWorkflowsFolder(),
+                     tr("Display Workflow Files (*%1)"));
     case eWorkflowType::ProjectorProfile:
-        return {QStringLiteral(".pjxf"), WorkspaceUtilities::projectorWorkflowsFolder()};
-    case eWorkflowType::PrinterQA:
-        return {QStringLiteral(".pwxf"), WorkspaceUtilities::printerQAWorkflowsFolder(colorSpace)};
+        return place(QStringLiteral(".pjxf"), WorkspaceUtilities::projectorWorkflowsFolder(),
+                     tr("Projector Workflow Files (*%1)"));
+    case eWorkflowType::PrinterQA: {
+        DocumentPlace qa = place(QStringLiteral(".pwxf"), WorkspaceUtilities::printerQAWorkflowsFolder(colorSpace),
+                                 tr("Printer Workflow Files (*%1)"));
+        qa.saveFilter = tr("PrinterQA Workflow Files (*%1)").arg(qa.extension);
+        return qa;
+    }
     case eWorkflowType::MeasureChart:
-        return {QStringLiteral(".cwxf"), WorkspaceUtilities::measureChartWorkflowsFolder(colorSpace)};
+        return place(QStringLiteral(".cwxf"), WorkspaceUtilities::measureChartWorkflowsFolder(colorSpace),
+                     tr("Measure Chart Workflow Files (*%1)"));
     case eWorkflowType::MeasureReferenceChart:
-        return {QStringLiteral(".rwxf"), WorkspaceUtilities::measureReferenceWorkflowsFolder(colorSpace)};
+        return place(QStringLiteral(".rwxf"), WorkspaceUtilities::measureReferenceWorkflowsFolder(colorSpace),
+                     tr("Measure Reference Workflow Files (*%1)"));
     case eWorkflowType::DeviceLinkProfile:
-        return {QStringLiteral(".lwxf"), WorkspaceUtilities::deviceLinkProfilingWorkflowsFolder()};
+        return place(QStringLiteral(".lwxf"), WorkspaceUtilities::deviceLinkProfilingWorkflowsFolder(),
+                     tr("Device Link Profiling Workflow Files (*%1)"));
     default:
-        return {QStringLiteral(".pwxf"), WorkspaceUtilities::printerProfileWorkflowsFolder(static_cast<int>(type), colorSpace)};
+        return place(QStringLiteral(".pwxf"),
+                     WorkspaceUtilities::printerProfileWorkflowsFolder(static_cast<int>(type), colorSpace),
+                     tr("Printer Workflow Files (*%1)"));
     }
 }
 
 void MainFrame::onLoadWorkflowClicked()
 {
     const DocumentPlace place = workflowDocumentPlace(s_workflowType, WorkflowModel::getColorSpace());
-    const QString path = QFileDialog::getOpenFileName(this, tr("Load Workflow"), place.folder,
-                                                      tr("Workflow (*%1)").arg(place.extension));
+    const QString path = QFileDialog::getOpenFileName(this, tr("Load Workflow"), place.folder, place.loadFilter);
     if (!path.isEmpty())
         m_workflowModel->onLoadWorkFlow(path);
 }
@@ -559,8 +582,7 @@ void MainFrame::onLoadWorkflowClicked()
 void MainFrame::onSaveWorkflowClicked()
 {
     const DocumentPlace place = workflowDocumentPlace(s_workflowType, WorkflowModel::getColorSpace());
-    QString path = QFileDialog::getSaveFileName(this, tr("Save Workflow"), place.folder,
-                                                tr("Workflow (*%1)").arg(place.extension));
+    QString path = QFileDialog::getSaveFileName(this, tr("Save Workflow"), place.folder, place.saveFilter);
     if (path.isEmpty())
         return;
     if (!path.endsWith(place.extension))

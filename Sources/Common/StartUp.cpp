@@ -19,6 +19,7 @@
 #include "MainFrame.h"
 #include "ModelFactory.h"
 #include "PalimorSettings.h"
+#include "PathHandler.h"
 #include "PowerAwareApplication.h"
 #include "QuartzelSDKWrapper.h"
 #include "QOcProxyStyle.h"
@@ -197,6 +198,12 @@ std::unique_ptr<UpdateChecker> startUpdateCheck(QSplashScreen* splash)
     return checker;
 }
 
+void registerSharedPaths()
+{
+    CrossLibraryLinker::resetRegistry();
+    PathHandler::registerPath("IMAGES", AppLayout::imagesDir());
+}
+
 int runGuarded(const std::function<int()>& body)
 {
     try {
@@ -219,9 +226,7 @@ int runProgram(PowerAwareApplication& app)
         return ExitNoStyleSheet;
 
     CrossLibraryLinker linker;
-    CrossLibraryLinker::resetRegistry();
-    QString imagesFolder = AppLayout::imagesDir();
-    CrossLibraryLinker::getOrRegister("IMAGES", &imagesFolder);
+    registerSharedPaths();
     WorkspaceUtilities::ensureSpotColorsFolder();
     // The main log file starts empty in every run.
     Logger::mainLog();

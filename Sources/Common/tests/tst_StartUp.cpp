@@ -1,7 +1,9 @@
+#include "AppLayout.h"
 #include "Exception.h"
 #include "FileUtilities.h"
 #include "Logger.h"
 #include "PalimorSettings.h"
+#include "PathHandler.h"
 #include "PowerAwareApplication.h"
 #include "ProxyTrap.h"
 #include "SingleInstanceGuard.h"
@@ -71,6 +73,16 @@ private slots:
         StartUp::applyEditionNames();
         QCOMPARE(QCoreApplication::organizationName(), QString("Marendo"));
         QCOMPARE(QCoreApplication::applicationName(), QString("Tintora"));
+    }
+
+    // The images folder is found through the path registry by its key.
+    void imagesFolderRegistered()
+    {
+        StartUp::registerSharedPaths();
+        QVERIFY(!AppLayout::imagesDir().isEmpty());
+        QCOMPARE(PathHandler::path("IMAGES"), AppLayout::imagesDir());
+        QCOMPARE(PathHandler::filePath("IMAGES", QStringLiteral("ZoomInCursor.png")),
+                 AppLayout::imagesDir() + QStringLiteral("/ZoomInCursor.png"));
     }
 
     void styleSheet()
