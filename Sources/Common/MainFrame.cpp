@@ -42,11 +42,45 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+namespace MainFrameBar {
+
+// The band behind the workflow bar: dark behind its title line, step buttons
+// and link panels (their texts are white), light behind the step captions
+// (their texts are black).
+class Backdrop : public QWidget
+{
+public:
+    explicit Backdrop(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("_workflowBarBackdrop"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        int captionTop = height();
+        for (const QLabel* label : findChildren<QLabel*>()) {
+            if (label->isVisible() && label->styleSheet() == QLatin1String("workflowlabel"))
+                captionTop = qMin(captionTop, label->mapTo(this, QPoint()).y() - 2);
+        }
+        QPainter painter(this);
+        QLinearGradient dark(0, 0, 0, captionTop);
+        dark.setColorAt(0, QColor(72, 72, 72));
+        dark.setColorAt(1, QColor(38, 38, 38));
+        painter.fillRect(QRect(0, 0, width(), captionTop), dark);
+        painter.fillRect(QRect(0, captionTop, width(), height() - captionTop), QColor(232, 232, 232));
+    }
+};
+
+}
 
 namespace {
 
@@ -224,9 +258,13 @@ QWidget* MainFrame::buildWorkflowPage()
     m_workflowPage = new QWidget(m_mainPages);
     m_workflowPage->setObjectName(QStringLiteral("_workflowPage"));
     auto* layout = new QVBoxLayout(m_workflowPage);
-    m_workflowView = new WorkflowView(m_workflowPage);
+    auto* backdrop = new MainFrameBar::Backdrop(m_workflowPage);
+    auto* backdropLayout = new QVBoxLayout(backdrop);
+    backdropLayout->setContentsMargins(0, 0, 0, 0);
+    m_workflowView = new WorkflowView(backdrop);
     m_workflowView->setWorkflowModel(m_workflowModel);
-    layout->addWidget(m_workflowView);
+    backdropLayout->addWidget(m_workflowView);
+    layout->addWidget(backdrop);
     layout->addWidget(buildNavigator());
     m_stepArea = new SlidingStackedWidget(m_workflowPage);
     m_stepArea->setObjectName(QStringLiteral("_stepArea"));

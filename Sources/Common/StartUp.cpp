@@ -34,6 +34,7 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QLibraryInfo>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QSplashScreen>
 #include <QTextStream>
@@ -279,6 +280,9 @@ int run(int argc, char* argv[])
 {
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    // Debug messages stay out of the terminal in normal use; QT_LOGGING_RULES
+    // still brings them back.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     PowerAwareApplication app(argc, argv);
     registerResources();
     // A second start only brings the running instance to the front.

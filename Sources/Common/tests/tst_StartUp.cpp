@@ -227,6 +227,9 @@ private slots:
 
         // The main window attached the six colour-tools log files.
         const QString logs = FileUtilities::instance()->logFolder();
+        // A desktop program writes nothing to the terminal in normal use.
+        const QByteArray output = program.readAllStandardOutput() + program.readAllStandardError();
+        QVERIFY2(!output.contains(logs.toUtf8()), output.constData());
         for (const char* suffix : {"Logger.txt", "DisplayLogger.txt", "LinkLogger.txt", "ScannerLogger.txt",
                                    "MeasurementLogger.txt", "QualityLogger.txt"})
             QVERIFY2(QFileInfo::exists(logs + "Tintora" + suffix), suffix);
