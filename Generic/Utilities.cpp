@@ -212,6 +212,6 @@ QRect Utilities::mainScreenGeometry()
                 return screen->geometry();
         }
     }
-    Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Could not load the %1.").arg(missing));
+    Logger::mainLog()->error(QStringLiteral("Generic/Utilities.cpp:1235"), QStringLiteral("Could not load the %1.").arg(missing));
     return QRect(QPoint(0, 0), QPoint(9, 9));
 }

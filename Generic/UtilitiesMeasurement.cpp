@@ -85,7 +85,8 @@ double Utilities::estimatedDisplayMeasurementTime(int patchCount)
         timePerPatch = laterHandheldQuery() && laterHandheldQuery()() ? 3250 : 2300;
         break;
     default:
-        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Device is not supported for display estimation time"));
+        Logger::mainLog()->error(QStringLiteral("Generic/Utilities.cpp:719"),
+                                 QStringLiteral("Device is not supported for display estimation time"));
         return -1;
     }
     return double(float(patchCount)) * timePerPatch;

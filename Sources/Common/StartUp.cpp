@@ -27,6 +27,7 @@
 #include "TestChartWrapper.h"
 #include "UpdateChecker.h"
 #include "Utilities.h"
+#include "VexaGen2DeviceController.h"
 #include "WorkflowSettings.h"
 #include "WorkspaceUtilities.h"
 
@@ -241,6 +242,7 @@ int runProgram(PowerAwareApplication& app)
     CreateProfileThread::setEngine(FacadeProfileBuildEngine::instance());
     auto deviceSdk = std::make_unique<DeviceSDKWrapper>();
     deviceSdk->registerSource();
+    Utilities::setLaterHandheldQuery(&QuorvaneDevice::VexaGen2DeviceController::measuresDisplayPatchesSlowly);
     // The printer-side records and models; destroyed after the main window.
     const auto chartWrapper = std::make_unique<TestChartWrapper>();
     const auto modelFactory = std::make_unique<ModelFactory>(chartWrapper.get(), CxfWrapper::getInstance());
@@ -268,6 +270,7 @@ int runProgram(PowerAwareApplication& app)
     if (!s_terminationRequested)
         app.exec();
     deviceSdk.reset();
+    Utilities::setLaterHandheldQuery(nullptr);
     CreateProfileThread::setEngine(nullptr);
     delete WorkflowSettings::instance();
     delete StringsFactory::getInstance();

@@ -250,13 +250,13 @@ QString WorkspaceUtilities::applicationDirPath()
 bool WorkspaceUtilities::loadBundleVersion()
 {
     if (!QCoreApplication::instance()) {
-        Logger::mainLog()->error(LOG_LOCATION,
+        Logger::mainLog()->error(QStringLiteral("Sources/Common/WorkspaceUtilities.cpp:851"),
             QStringLiteral("couldn't get main bundle CFBundleGetMainBundle() failed."));
         return false;
     }
     const QString version = QCoreApplication::applicationVersion();
     if (version.isEmpty()) {
-        Logger::mainLog()->error(LOG_LOCATION,
+        Logger::mainLog()->error(QStringLiteral("Sources/Common/WorkspaceUtilities.cpp:858"),
             QStringLiteral("couldn't get type short string CFBundleGetValueForInfoDictionaryKey(mainBundle, "
                            "CFSTR(\"CFBundleVersion\")) failed."));
         return false;

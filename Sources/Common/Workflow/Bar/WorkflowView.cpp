@@ -171,23 +171,44 @@ void WorkflowView::connectSteps()
     connect(m_indicator, &WidgetTopLabel::sgDropFile, this, &WorkflowView::onDropMask);
     connect(m_leftMask, &ClickableWidget::sgClicked, this, &WorkflowView::on_widgetLeftClicked);
     connect(m_rightMask, &ClickableWidget::sgClicked, this, &WorkflowView::on_widgetRightClicked);
-    const QList<WorkflowButton*> plainSteps = {
-        _patchSetButton, _testChartButton, _measurementButton, _btnDefineMeasurement, _printerQAReferenceButton,
-        _linearizationButton, _obcButton, _lightingButton, _profileSettingsButton, _iccProfileButton,
-        _displayProfileOptionsButton, _displayProfileSettingsButton, _displayPatchSetButton, _iccDisplayProfileButton,
-        _displayQAReferenceButton, _displayQATrendsButton, _displayUniformitySelectButton,
-        _displayUniformityMeasurementButton, _displayUniformityResultsButton, _duruvAzovovoButton, _dataSetAButton,
-        _dataSetBButton, _comparisonButton, _btnICCLinkProfile, _btnLinkProfileSettings, _btnDestinationProfile,
-        _btnSourceProfile, _scannerLoadTargetButton, _scannerReferenceButton, _iccScannerProfileButton,
-        _btnDefineChart};
-    for (WorkflowButton* button : plainSteps)
-        connect(button, &QAbstractButton::clicked, this, [this, button] { pressStep(button, button->step()); });
-    connect(_easyModePrinterSelectButton, &QAbstractButton::clicked, this,
-            [this] { pressStep(_easyModePrinterSelectButton, eWorkflowStep::EasyModePrinterSelect, false); });
-    connect(_qaReportButton, &QAbstractButton::clicked, this, &WorkflowView::onReportQAButtonPressed);
-    connect(_displayQAReportButton, &QAbstractButton::clicked, this, &WorkflowView::onReportQAButtonPressed);
-    connect(_displayPatchesMeasurementButton, &QAbstractButton::clicked, this,
-            &WorkflowView::onDisplayMeasurementButtonPressed);
+    const QList<QPair<QAbstractButton*, void (WorkflowView::*)()>> stepSlots = {
+        {_duruvAzovovoButton, &WorkflowView::onDuruvAzovovoButtonPressed},
+        {_easyModePrinterSelectButton, &WorkflowView::onEasyModePrinterSelectButtonPressed},
+        {_printerQAReferenceButton, &WorkflowView::onQAReferenceButtonPressed},
+        {_patchSetButton, &WorkflowView::onPatchSetButtonPressed},
+        {_testChartButton, &WorkflowView::onTestChartButtonPressed},
+        {_measurementButton, &WorkflowView::onMeasurementButtonPressed},
+        {_linearizationButton, &WorkflowView::onLinearizationButtonPressed},
+        {_profileSettingsButton, &WorkflowView::onProfileSettingsButtonPressed},
+        {_obcButton, &WorkflowView::onOBCParametersButtonPressed},
+        {_lightingButton, &WorkflowView::onLightingParametersButtonPressed},
+        {_iccProfileButton, &WorkflowView::onIccProfileButtonPressed},
+        {_dataSetAButton, &WorkflowView::onDataSetAButtonPressed},
+        {_dataSetBButton, &WorkflowView::onDataSetBButtonPressed},
+        {_comparisonButton, &WorkflowView::onComparisonButtonPressed},
+        {_btnSourceProfile, &WorkflowView::onSourceProfileButtonPressed},
+        {_btnDestinationProfile, &WorkflowView::onDestinationProfileButtonPressed},
+        {_btnLinkProfileSettings, &WorkflowView::onLinkProfileSettingsButtonPressed},
+        {_btnICCLinkProfile, &WorkflowView::onICCLinkProfileButtonPressed},
+        {_displayProfileOptionsButton, &WorkflowView::onDisplayProfileOptionsButtonPressed},
+        {_displayProfileSettingsButton, &WorkflowView::onDisplayProfileSettingsButtonPressed},
+        {_displayPatchSetButton, &WorkflowView::onDisplayPatchSetButtonPressed},
+        {_iccDisplayProfileButton, &WorkflowView::onDisplayIccProfileButtonPressed},
+        {_displayQAReferenceButton, &WorkflowView::onDisplayQAReferenceButtonPressed},
+        {_displayQATrendsButton, &WorkflowView::onDisplayQATrendsButtonPressed},
+        {_displayUniformitySelectButton, &WorkflowView::onDisplayUniformitySelectButtonPressed},
+        {_displayUniformityMeasurementButton, &WorkflowView::onDisplayUniformityMeasurementButtonPressed},
+        {_displayUniformityResultsButton, &WorkflowView::onDisplayUniformityResultsButtonPressed},
+        {_btnDefineChart, &WorkflowView::onDefineChartButtonPressed},
+        {_btnDefineMeasurement, &WorkflowView::onDefineMeasurementButtonPressed},
+        {_scannerLoadTargetButton, &WorkflowView::onScannerLoadTargetButtonPressed},
+        {_scannerReferenceButton, &WorkflowView::onScannerReferenceButtonPressed},
+        {_iccScannerProfileButton, &WorkflowView::onScannerIccProfileButtonPressed},
+        {_qaReportButton, &WorkflowView::onReportQAButtonPressed},
+        {_displayQAReportButton, &WorkflowView::onReportQAButtonPressed},
+        {_displayPatchesMeasurementButton, &WorkflowView::onDisplayMeasurementButtonPressed}};
+    for (const auto& stepSlot : stepSlots)
+        connect(stepSlot.first, &QAbstractButton::clicked, this, stepSlot.second);
     connect(_iterativeProcessButton, &QAbstractButton::clicked, this, &WorkflowView::onIterativeProcessButtonClicked);
     connect(_linkToDuruvAzovovoButton, &QAbstractButton::clicked, this,
             &WorkflowView::sgDuruvAzovovoProcessButtonClicked);
@@ -498,6 +519,11 @@ void WorkflowView::rebuildStepList()
     updateEasyModeIndicator();
 }
 
+void WorkflowView::pressStep(WorkflowButton* button)
+{
+    pressStep(button, button->step());
+}
+
 void WorkflowView::pressStep(WorkflowButton* button, eWorkflowStep step, bool check)
 {
     if (m_stepLock)
@@ -505,6 +531,166 @@ void WorkflowView::pressStep(WorkflowButton* button, eWorkflowStep step, bool ch
     if (check)
         button->setChecked(true);
     emit sgWorkflowButtonPressed(step);
+}
+
+void WorkflowView::onDuruvAzovovoButtonPressed()
+{
+    pressStep(_duruvAzovovoButton);
+}
+
+void WorkflowView::onEasyModePrinterSelectButtonPressed()
+{
+    pressStep(_easyModePrinterSelectButton, eWorkflowStep::EasyModePrinterSelect, false);
+}
+
+void WorkflowView::onQAReferenceButtonPressed()
+{
+    pressStep(_printerQAReferenceButton);
+}
+
+void WorkflowView::onPatchSetButtonPressed()
+{
+    pressStep(_patchSetButton);
+}
+
+void WorkflowView::onTestChartButtonPressed()
+{
+    pressStep(_testChartButton);
+}
+
+void WorkflowView::onMeasurementButtonPressed()
+{
+    pressStep(_measurementButton);
+}
+
+void WorkflowView::onLinearizationButtonPressed()
+{
+    pressStep(_linearizationButton);
+}
+
+void WorkflowView::onProfileSettingsButtonPressed()
+{
+    pressStep(_profileSettingsButton);
+}
+
+void WorkflowView::onOBCParametersButtonPressed()
+{
+    pressStep(_obcButton);
+}
+
+void WorkflowView::onLightingParametersButtonPressed()
+{
+    pressStep(_lightingButton);
+}
+
+void WorkflowView::onIccProfileButtonPressed()
+{
+    pressStep(_iccProfileButton);
+}
+
+void WorkflowView::onDataSetAButtonPressed()
+{
+    pressStep(_dataSetAButton);
+}
+
+void WorkflowView::onDataSetBButtonPressed()
+{
+    pressStep(_dataSetBButton);
+}
+
+void WorkflowView::onComparisonButtonPressed()
+{
+    pressStep(_comparisonButton);
+}
+
+void WorkflowView::onSourceProfileButtonPressed()
+{
+    pressStep(_btnSourceProfile);
+}
+
+void WorkflowView::onDestinationProfileButtonPressed()
+{
+    pressStep(_btnDestinationProfile);
+}
+
+void WorkflowView::onLinkProfileSettingsButtonPressed()
+{
+    pressStep(_btnLinkProfileSettings);
+}
+
+void WorkflowView::onICCLinkProfileButtonPressed()
+{
+    pressStep(_btnICCLinkProfile);
+}
+
+void WorkflowView::onDisplayProfileOptionsButtonPressed()
+{
+    pressStep(_displayProfileOptionsButton);
+}
+
+void WorkflowView::onDisplayProfileSettingsButtonPressed()
+{
+    pressStep(_displayProfileSettingsButton);
+}
+
+void WorkflowView::onDisplayPatchSetButtonPressed()
+{
+    pressStep(_displayPatchSetButton);
+}
+
+void WorkflowView::onDisplayIccProfileButtonPressed()
+{
+    pressStep(_iccDisplayProfileButton);
+}
+
+void WorkflowView::onDisplayQAReferenceButtonPressed()
+{
+    pressStep(_displayQAReferenceButton);
+}
+
+void WorkflowView::onDisplayQATrendsButtonPressed()
+{
+    pressStep(_displayQATrendsButton);
+}
+
+void WorkflowView::onDisplayUniformitySelectButtonPressed()
+{
+    pressStep(_displayUniformitySelectButton);
+}
+
+void WorkflowView::onDisplayUniformityMeasurementButtonPressed()
+{
+    pressStep(_displayUniformityMeasurementButton);
+}
+
+void WorkflowView::onDisplayUniformityResultsButtonPressed()
+{
+    pressStep(_displayUniformityResultsButton);
+}
+
+void WorkflowView::onDefineChartButtonPressed()
+{
+    pressStep(_btnDefineChart);
+}
+
+void WorkflowView::onDefineMeasurementButtonPressed()
+{
+    pressStep(_btnDefineMeasurement);
+}
+
+void WorkflowView::onScannerLoadTargetButtonPressed()
+{
+    pressStep(_scannerLoadTargetButton);
+}
+
+void WorkflowView::onScannerReferenceButtonPressed()
+{
+    pressStep(_scannerReferenceButton);
+}
+
+void WorkflowView::onScannerIccProfileButtonPressed()
+{
+    pressStep(_iccScannerProfileButton);
 }
 
 void WorkflowView::onReportQAButtonPressed()

@@ -529,6 +529,7 @@ void IccProfileView::showEvent(QShowEvent*)
     // Basic mode keeps a title of its own.
     m_form._titleLabel->setText(isBasicModeType(type) ? tr("Name and save your profile")
                                                       : tr("Standard profile distribution"));
+    m_form.chromaticityWidget->setCoordinateButtonsVisible(Customization::getInstance()->showsCoordinateButtons());
     onUpdateView();
     updateDistributionAvailability();
     if (!m_signalsConnected) {
