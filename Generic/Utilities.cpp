@@ -1,6 +1,6 @@
 #include "Utilities.h"
 
-#include "Customization.h"
+#include "EditionFacts.h"
 #include "Logger.h"
 #include "SettingValue.h"
 #include "SystemActivity.h"
@@ -142,7 +142,7 @@ QString Utilities::translationLanguage(const QString& localeName)
 // desktop's list counts.
 QStringList Utilities::preferredLanguages()
 {
-    const Customization* edition = Customization::getInstance();
+    const EditionFacts* edition = EditionFacts::instance();
     const QSettings settings(edition->organizationName(), edition->applicationName());
     const QStringList stored = SettingValue::readTextList(settings, QStringLiteral("AppleLanguages"));
     return stored.isEmpty() ? QLocale::system().uiLanguages() : stored;

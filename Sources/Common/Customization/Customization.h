@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditionFacts.h"
 #include "WorkflowTypes.h"
 
 #include <QList>
@@ -14,7 +15,7 @@ class DeviceMatrixSelector;
 
 // The edition object: names, pictures, texts and limits of one edition of the
 // program. One instance per process, made on first use and never freed.
-class Customization : public QObject
+class Customization : public QObject, public EditionFacts
 {
     Q_OBJECT
 public:
@@ -22,25 +23,25 @@ public:
 
     // Organisation (maker) and application (product) names: they name the
     // settings store, the product folder and every log file.
-    QString organizationName() const { return m_organizationName; }
-    QString applicationName() const { return m_applicationName; }
+    QString organizationName() const override { return m_organizationName; }
+    QString applicationName() const override { return m_applicationName; }
 
     // Prefix of the edition's translation files ("<prefix><language>.qm").
     virtual QString translationPrefix() const;
     // Root of the edition's pictures in the resource tree; callers append a file name.
-    virtual QString resourcePrefix() const;
+    QString resourcePrefix() const override;
     // Folder of the edition's style pictures (overlays, guides); callers append a file name.
-    virtual QString styleResourcePrefix() const;
+    QString styleResourcePrefix() const override;
     // Splash picture shown during start-up.
     virtual QString splashImage() const;
     // Appcast feed checked for updates when the user has set none; empty
     // (no check) unless an edition has one.
     virtual QString updateFeedUrl() const;
     // Whether the display black point may be taken from a printer profile.
-    virtual bool allowsBlackPointFromPrinterProfile() const;
+    bool allowsBlackPointFromPrinterProfile() const override;
     // Whether measured patches are drawn over the screen; the 160 and
     // 250 cd/m2 luminance targets are left out when true.
-    virtual bool drawsPatchOverlay() const;
+    bool drawsPatchOverlay() const override;
     // A new workflow object of the type, owned by the caller; never null.
     virtual WorkFlow* createWorkflow(eWorkflowType type);
     // Folder of the step-button pictures; callers append a file name.

@@ -1,0 +1,41 @@
+#include "EditionFacts.h"
+
+namespace EditionFactsRegistry {
+
+// Stands in before the edition object is made: no names, no switches.
+class NoEdition : public EditionFacts
+{
+public:
+    QString organizationName() const override { return QString(); }
+    QString applicationName() const override { return QString(); }
+    QString resourcePrefix() const override { return QString(); }
+    QString styleResourcePrefix() const override { return QString(); }
+    bool allowsBlackPointFromPrinterProfile() const override { return false; }
+    bool drawsPatchOverlay() const override { return false; }
+};
+
+EditionFacts*& installed()
+{
+    static EditionFacts* facts = nullptr;
+    return facts;
+}
+
+}
+
+EditionFacts::~EditionFacts()
+{
+    if (EditionFactsRegistry::installed() == this)
+        EditionFactsRegistry::installed() = nullptr;
+}
+
+EditionFacts* EditionFacts::instance()
+{
+    static EditionFactsRegistry::NoEdition none;
+    EditionFacts* facts = EditionFactsRegistry::installed();
+    return facts ? facts : &none;
+}
+
+void EditionFacts::install(EditionFacts* facts)
+{
+    EditionFactsRegistry::installed() = facts;
+}
