@@ -10,8 +10,16 @@ public:
     QString applicationName() const override { return QString(); }
     QString resourcePrefix() const override { return QString(); }
     QString styleResourcePrefix() const override { return QString(); }
+    QString workflowButtonResourcePrefix() const override { return QString(); }
     bool allowsBlackPointFromPrinterProfile() const override { return false; }
     bool drawsPatchOverlay() const override { return false; }
+    bool isPrinterMakerEdition() const override { return false; }
+    bool showsProjectorSection() const override { return false; }
+    bool useAlternateStyle() const override { return false; }
+    bool supportsTrayApplication() const override { return false; }
+    bool showsCoordinateButtons() const override { return false; }
+    WorkFlow* createWorkflow(eWorkflowType) override { return nullptr; }
+    DeviceMatrixSelector* createDeviceMatrixSelector() const override { return nullptr; }
 };
 
 EditionFacts*& installed()

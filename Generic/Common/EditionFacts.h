@@ -1,9 +1,14 @@
 #pragma once
 
+#include "WorkflowTypes.h"
+
 #include <QString>
 
-// What the services need to know of the edition object: its two names and a
-// few of its switches. The edition object is one; it installs itself when it
+class DeviceMatrixSelector;
+class WorkFlow;
+
+// What the libraries below the edition object read of it: its names, the
+// roots of its pictures, a few switches and its two makers. The edition object is one; it installs itself when it
 // is made, before anything logs or reads a setting.
 class EditionFacts
 {
@@ -23,8 +28,19 @@ public:
     // resource tree; callers append a file name.
     virtual QString resourcePrefix() const = 0;
     virtual QString styleResourcePrefix() const = 0;
+    virtual QString workflowButtonResourcePrefix() const = 0;
     // Whether the display black point may be taken from a printer profile.
     virtual bool allowsBlackPointFromPrinterProfile() const = 0;
     // Whether measured patches are drawn over the screen.
     virtual bool drawsPatchOverlay() const = 0;
+    virtual bool isPrinterMakerEdition() const = 0;
+    virtual bool showsProjectorSection() const = 0;
+    virtual bool useAlternateStyle() const = 0;
+    virtual bool supportsTrayApplication() const = 0;
+    virtual bool showsCoordinateButtons() const = 0;
+    // A new workflow object of the type, owned by the caller.
+    virtual WorkFlow* createWorkflow(eWorkflowType type) = 0;
+    // A new chooser of display correction sets, owned by the caller; null
+    // when the edition has none.
+    virtual DeviceMatrixSelector* createDeviceMatrixSelector() const = 0;
 };

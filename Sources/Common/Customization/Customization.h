@@ -43,17 +43,17 @@ public:
     // 250 cd/m2 luminance targets are left out when true.
     bool drawsPatchOverlay() const override;
     // A new workflow object of the type, owned by the caller; never null.
-    virtual WorkFlow* createWorkflow(eWorkflowType type);
+    WorkFlow* createWorkflow(eWorkflowType type) override;
     // Folder of the step-button pictures; callers append a file name.
-    virtual QString workflowButtonResourcePrefix() const;
+    QString workflowButtonResourcePrefix() const override;
     // Folder of the colorimeter pictures; callers append a file name.
     virtual QString colorimeterResourcePrefix() const;
     // Whether this is the printer maker's edition.
-    virtual bool isPrinterMakerEdition() const;
+    bool isPrinterMakerEdition() const override;
     // Whether the edition offers projector workflows.
-    virtual bool showsProjectorSection() const;
+    bool showsProjectorSection() const override;
     // Whether the edition uses its alternate look.
-    virtual bool useAlternateStyle() const;
+    bool useAlternateStyle() const override;
     // Whether the colorimeter is to load a calibration file; fills its path when so.
     virtual bool loadsCalibrationFile(QString& path) const;
 
@@ -65,7 +65,7 @@ public:
     bool isNuboSupported() const { return false; }
     // Whether the edition offers the companion tray program (profile
     // reminder, ambient monitoring).
-    virtual bool supportsTrayApplication() const;
+    bool supportsTrayApplication() const override;
     // Whether the display ICC results offer the profile reminder and the
     // ambient monitoring choices.
     virtual bool showsDisplayIccOptions() const;
@@ -74,7 +74,7 @@ public:
     virtual bool keepsScreenAwakeWhileMeasuring() const;
     // A new chooser of display correction sets, owned by the caller; null
     // when the edition has none.
-    virtual DeviceMatrixSelector* createDeviceMatrixSelector() const;
+    DeviceMatrixSelector* createDeviceMatrixSelector() const override;
 
     // Sections of the workflow menu and of the asset browser's selector.
     virtual bool showsDisplaySection() const;
@@ -87,7 +87,7 @@ public:
     // Whether the display selector offers the technology choice for the type.
     virtual bool showsDisplayChoice(eWorkflowType type) const;
     // Whether the chromaticity diagrams offer the xy / u'v' switch.
-    virtual bool showsCoordinateButtons() const;
+    bool showsCoordinateButtons() const override;
     // Gates of the display target sections (luminance, white point, gamma,
     // contrast, ambient, flare) and of the contrast rows of the results.
     virtual bool isColorSpaceTargetType() const;

@@ -1,7 +1,7 @@
 #include "WorkflowView.h"
 
 #include "ClickableWidget.h"
-#include "Customization.h"
+#include "EditionFacts.h"
 #include "DragIntroWidget.h"
 #include "IProfileStep.h"
 #include "Logger.h"
@@ -27,7 +27,7 @@ const int IntroLength = 10000;
 
 bool showDragIntroSetting()
 {
-    const Customization* edition = Customization::getInstance();
+    const EditionFacts* edition = EditionFacts::instance();
     QSettings settings(edition->organizationName(), edition->applicationName());
     return settings.value(QStringLiteral("Show Drag Intro"), true).toBool();
 }
@@ -80,10 +80,10 @@ WorkflowView::WorkflowView(QWidget* parent)
     m_rightMask = new ClickableWidget(this);
     m_leftMask = new ClickableWidget(this);
     const QString profilePicture =
-        Customization::getInstance()->workflowButtonResourcePrefix() + QStringLiteral("Profile-icon-75x75.png");
+        EditionFacts::instance()->workflowButtonResourcePrefix() + QStringLiteral("Profile-icon-75x75.png");
     _iccProfileButton->setIcon(QIcon(profilePicture));
     _iccDisplayProfileButton->setIcon(QIcon(profilePicture));
-    if (!Customization::getInstance()->useAlternateStyle()) {
+    if (!EditionFacts::instance()->useAlternateStyle()) {
         m_rightMask->setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255, 150);"));
         m_leftMask->setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255, 150);"));
     }
@@ -320,7 +320,7 @@ void WorkflowView::onWorkFlowTypeChanged(eWorkflowType type, TestChartColorSpace
     _iconLabel->setPixmap(QPixmap(colorSpace != 0 ? QStringLiteral(":/Printer-CMYK-icon-16x16.png")
                                                   : QStringLiteral(":/Printer-RGB-icon-16x16.png")));
     _patchSetButton->setIcon(
-        QIcon(Customization::getInstance()->workflowButtonResourcePrefix() + QStringLiteral("IconPatchSet.png")));
+        QIcon(EditionFacts::instance()->workflowButtonResourcePrefix() + QStringLiteral("IconPatchSet.png")));
     _patchSetLabel->setText(tr("Patch Set"));
     applyTypeChanges(type, colorSpace);
 }
@@ -377,7 +377,7 @@ void WorkflowView::applyTypeChanges(eWorkflowType type, int)
 void WorkflowView::applyDisplayType(eWorkflowType type)
 {
     const int t = static_cast<int>(type);
-    const QString folder = Customization::getInstance()->workflowButtonResourcePrefix();
+    const QString folder = EditionFacts::instance()->workflowButtonResourcePrefix();
     auto picture = [&folder](WorkflowButton* button, const char* file) {
         button->setIcon(QIcon(folder + QLatin1String(file)));
     };
@@ -407,7 +407,7 @@ void WorkflowView::applyDisplayType(eWorkflowType type)
                  false);
         setShown({_displayQALabel, _displayQAButton}, false);
         setShown({_displayLabel, _displayButton}, true);
-        setShown({_projectorLabel, _projectorButton}, t == 12 || Customization::getInstance()->showsProjectorSection());
+        setShown({_projectorLabel, _projectorButton}, t == 12 || EditionFacts::instance()->showsProjectorSection());
         return;
     }
     if (projector) {
@@ -838,7 +838,7 @@ bool WorkflowView::confirmLeaveWithoutProfile()
         step = m_printerProfileStep;
     if (!step || !step->isDataComplete() || step->isProfileSaved())
         return true;
-    QMessageBox box(QMessageBox::Question, Customization::getInstance()->applicationName(),
+    QMessageBox box(QMessageBox::Question, EditionFacts::instance()->applicationName(),
                     tr("A profile file has not yet been created from your measurement data.\n"
                        "Do you want to create a profile before leaving this workflow?"),
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
@@ -876,7 +876,7 @@ void WorkflowView::setEasyMode(bool on)
         m_leftMask->raise();
         selectFirstStep(true);
     } else {
-        if (Customization::getInstance()->useAlternateStyle() && !m_introShowing)
+        if (EditionFacts::instance()->useAlternateStyle() && !m_introShowing)
             m_indicator->raise();
         if (m_dragIntro && m_introPending && showDragIntroSetting()) {
             m_indicator->lower();
@@ -895,7 +895,7 @@ void WorkflowView::setEasyMode(bool on)
 
 void WorkflowView::updateEasyModeIndicator()
 {
-    const bool alternate = Customization::getInstance()->useAlternateStyle();
+    const bool alternate = EditionFacts::instance()->useAlternateStyle();
     if ((!useEasyModeSetting() && !alternate) || m_steps.isEmpty())
         return;
     WorkflowButton* button = m_steps.value(m_currentIndex, m_steps.first());
@@ -967,7 +967,7 @@ void WorkflowView::onHideIntroWidget()
 void WorkflowView::onDragIntroWidgetUpdate(bool isShowing)
 {
     m_introShowing = isShowing;
-    if (!isShowing && Customization::getInstance()->useAlternateStyle())
+    if (!isShowing && EditionFacts::instance()->useAlternateStyle())
         m_indicator->raise();
     else
         m_indicator->lower();
