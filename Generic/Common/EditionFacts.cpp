@@ -18,6 +18,7 @@ public:
     bool useAlternateStyle() const override { return false; }
     bool supportsTrayApplication() const override { return false; }
     bool showsCoordinateButtons() const override { return false; }
+    QString copyrightText() const override { return QString(); }
     WorkFlow* createWorkflow(eWorkflowType) override { return nullptr; }
     DeviceMatrixSelector* createDeviceMatrixSelector() const override { return nullptr; }
 };

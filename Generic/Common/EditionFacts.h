@@ -38,6 +38,8 @@ public:
     virtual bool useAlternateStyle() const = 0;
     virtual bool supportsTrayApplication() const = 0;
     virtual bool showsCoordinateButtons() const = 0;
+    // The translated copyright line of the edition.
+    virtual QString copyrightText() const = 0;
     // A new workflow object of the type, owned by the caller.
     virtual WorkFlow* createWorkflow(eWorkflowType type) = 0;
     // A new chooser of display correction sets, owned by the caller; null

@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "AppLayout.h"
+#include "AssetsModel.h"
 #include "ColorToolsLogger.h"
 #include "CreateProfileWorkflowModel.h"
 #include "Customization.h"
@@ -130,6 +131,7 @@ MainFrame::MainFrame(ModelFactory* modelFactory, DisplayModelFactory* displayMod
     buildPages();
     connectWorkflowBar();
     connectLandingPage();
+    connectAssetPanel();
     m_helpTimer.setSingleShot(true);
     m_helpTimer.setTimerType(Qt::PreciseTimer);
     m_helpTimer.setInterval(HelpDelayMs);
@@ -242,6 +244,7 @@ QWidget* MainFrame::buildSidePanel()
     m_assetArea = new QWidget(m_sidePanel);
     m_assetArea->setObjectName(QStringLiteral("_assetArea"));
     new QVBoxLayout(m_assetArea);
+    buildAssetPanel();
     m_helpView = new QTextBrowser(m_sidePanel);
     m_helpView->setObjectName(QStringLiteral("_helpView"));
     m_sidePanel->addWidget(m_assetArea);
@@ -626,6 +629,7 @@ void MainFrame::onSaveWorkflowClicked()
     if (!path.endsWith(place.extension))
         path += place.extension;
     m_workflowModel->onSaveWorkFlow(path);
+    emit m_assetsModel->sgRebuildAssetView(static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()));
 }
 
 void MainFrame::onHelpButtonClicked()

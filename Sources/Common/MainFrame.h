@@ -7,10 +7,13 @@
 #include <QPointer>
 #include <QTimer>
 
+class AssetView;
+class AssetsModel;
 class CreateProfileWorkflowModel;
 class DataAnalysisModel;
 class DisplayModelFactory;
 class DisplayWorkflowModel;
+class InfoView;
 class LandingPage;
 class LinkProfileSettingsView;
 class LinkProfileView;
@@ -24,6 +27,7 @@ class ReferenceQASettingsModel;
 class SelectProfilesView;
 class SlidingStackedWidget;
 class WorkflowModel;
+class WorkflowAssetView;
 class WorkflowSelector;
 class WorkflowView;
 
@@ -101,6 +105,16 @@ public:
     QPushButton* importButton() const { return m_importButton; }
     QPushButton* saveButton() const { return m_saveButton; }
     static bool isHelpPanelOpen();
+    // The asset panel: the asset tree of the current workflow, the saved-
+    // workflow selector on the panel's second page, the information panel
+    // and the one catalogue all three share.
+    AssetsModel* assetsModel() const { return m_assetsModel; }
+    AssetView* assetView() const { return m_assetView; }
+    WorkflowAssetView* workflowAssetView() const { return m_workflowAssetView; }
+    InfoView* infoView() const { return m_infoView; }
+    SlidingStackedWidget* assetPages() const { return m_assetPages; }
+    QPushButton* assetsRefreshButton() const { return m_assetsRefresh; }
+    QPushButton* switchWorkflowSelectorButton() const { return m_switchWorkflowSelector; }
     // A file chosen for loading: on a device-link profile step, that step's
     // page loads it.
     void loadChosenFile(const QString& folder, const QString& fileName);
@@ -129,6 +143,8 @@ public slots:
     void onHelpButtonClicked();
     void onAssetButtonClicked();
     void updateHelp();
+    void on_assetsRefresh_clicked();
+    void onSwitchWorkflowSelectorClicked();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -156,6 +172,8 @@ private:
     QWidget* buildNavigator();
     QWidget* buildSidePanel();
     void buildDeviceLinkPages();
+    void buildAssetPanel();
+    void connectAssetPanel();
     void createWorkflowState();
     void createPrinterModels();
     void connectWorkflowBar();
@@ -199,6 +217,13 @@ private:
     QPushButton* m_saveWorkflowButton = nullptr;
     QPushButton* m_helpButton = nullptr;
     QPushButton* m_assetButton = nullptr;
+    AssetsModel* m_assetsModel = nullptr;
+    AssetView* m_assetView = nullptr;
+    WorkflowAssetView* m_workflowAssetView = nullptr;
+    InfoView* m_infoView = nullptr;
+    SlidingStackedWidget* m_assetPages = nullptr;
+    QPushButton* m_assetsRefresh = nullptr;
+    QPushButton* m_switchWorkflowSelector = nullptr;
     QTimer m_helpTimer;
     QPointer<QWidget> m_helpWidget;
     QPointer<QWidget> m_lastHoveredWidget;

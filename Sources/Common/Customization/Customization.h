@@ -125,7 +125,7 @@ public:
     // The text shown for a display-connection result code.
     virtual QString connectionResultText(int code) const;
     // The translated copyright line of the edition.
-    QString copyrightText() const;
+    QString copyrightText() const override;
     // "first-last", or the one year when both are equal.
     static QString copyrightYears(int firstYear, int lastYear);
 

@@ -6,16 +6,6 @@
 
 using Quartzel::notImplemented;
 
-QuvColorRef* QuvOptimizedTargetCreate(int, const QuvColorRef*, int, const QuvColorRef*, const QuvColorRef*, int, int*, QuvBlackGenerationRef, KZRStatus* status) noexcept
-{
-    return notImplemented<QuvColorRef*>(status);
-}
-
-QuvColorRef* QuvColorCorrectionValuesLabCreate(int*, KZRStatus* status) noexcept
-{
-    return notImplemented<QuvColorRef*>(status);
-}
-
 QuvInputProfileRef QuvProfileScannerCreate(int, const QuvColorRef*, const QuvColorRef*, int, int, QuvProfileInputParamsRef, QuvUniStringRef, KZRStatus* status) noexcept
 {
     return notImplemented<QuvInputProfileRef>(status);

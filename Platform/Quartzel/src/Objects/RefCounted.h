@@ -33,6 +33,9 @@ enum class ObjectKind : std::uint32_t {
     DeviceProfile,
     LinkProfile,
     Link,
+    DisplayProfileObject,
+    TestChartGenerator = 0x51550101,
+    PrinterFinder,
 };
 
 // Base of every engine object behind a handle: an atomic reference count that

@@ -25,6 +25,8 @@ public:
     QStringList seen;
     QList<QMessageBox::Icon> icons;
     QStringList titles;
+    // Buttons for the next message boxes, in turn, before the default one.
+    QList<QMessageBox::StandardButton> nextButtons;
     // Runs on each other dialog before it is closed.
     std::function<void(QDialog*)> onDialog;
 
@@ -38,7 +40,8 @@ private:
             seen << box->text();
             icons << box->icon();
             titles << box->windowTitle();
-            QAbstractButton* button = box->button(m_button);
+            const QMessageBox::StandardButton choice = nextButtons.isEmpty() ? m_button : nextButtons.takeFirst();
+            QAbstractButton* button = box->button(choice);
             if (button)
                 button->click();
             else
