@@ -23,6 +23,13 @@
 #include "PalimorSettings.h"
 #include "QuitDisplayHandler.h"
 #include "ReferenceQASettingsModel.h"
+#include "ScannerIccProfileModel.h"
+#include "ScannerIccProfileView.h"
+#include "ScannerLoadTargetView.h"
+#include "ScannerProfileWorkflow.h"
+#include "ScannerReferenceView.h"
+#include "ScannerTargetView.h"
+#include "SwatchelReferences.h"
 #include "SelectProfilesView.h"
 #include "SlidingStackedWidget.h"
 #include "Utilities.h"
@@ -277,6 +284,7 @@ QWidget* MainFrame::buildWorkflowPage()
     layout->addWidget(m_stepArea, 1);
     connect(m_stepArea, &SlidingStackedWidget::animationFinished, this, &MainFrame::onStepSlideFinished);
     buildDeviceLinkPages();
+    buildScannerPages();
     return m_workflowPage;
 }
 
@@ -315,6 +323,32 @@ void MainFrame::buildDeviceLinkPages()
         if (s_workflowType == eWorkflowType::DeviceLinkProfile)
             m_linkProfileView->onIterativeProfileClicked();
     });
+}
+
+// Made once for the whole run; every new scanner workflow resets them and hands
+// the profile page its own model.
+void MainFrame::buildScannerPages()
+{
+    ScannerProfileWorkflow::registerWorkflowType();
+    SwatchelReferences::installMissing();
+    m_scannerLoadTargetView = new ScannerLoadTargetView;
+    m_scannerReferenceView = new ScannerReferenceView;
+    m_scannerTargetView = new ScannerTargetView;
+    auto* firstModel = new ScannerIccProfileModel;
+    firstModel->setParent(this);
+    m_scannerIccProfileView = new ScannerIccProfileView(firstModel);
+    setStepPage(eWorkflowStep::scannerloadtargetform, m_scannerLoadTargetView);
+    setStepPage(eWorkflowStep::scannerreferenceform, m_scannerReferenceView);
+    setStepPage(eWorkflowStep::ScannerTarget, m_scannerTargetView);
+    setStepPage(eWorkflowStep::IccScannerProfile, m_scannerIccProfileView);
+    connect(m_scannerLoadTargetView, &ScannerLoadTargetView::sgWorkflowStepSetGreen, m_workflowView,
+            &WorkflowView::onWorkflowStepSetGreen);
+    connect(m_scannerReferenceView, &ScannerReferenceView::sgWorkflowStepSetGreen, m_workflowView,
+            &WorkflowView::onWorkflowStepSetGreen);
+    connect(m_scannerTargetView, &ScannerTargetView::sgWorkflowStepSetGreen, m_workflowView,
+            &WorkflowView::onWorkflowStepSetGreen);
+    connect(m_scannerIccProfileView, &ScannerIccProfileView::sgWorkflowStepSetGreen, m_workflowView,
+            &WorkflowView::onWorkflowStepSetGreen);
 }
 
 SelectProfilesView* MainFrame::selectProfilesView(int index) const

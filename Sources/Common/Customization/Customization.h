@@ -44,6 +44,10 @@ public:
     bool drawsPatchOverlay() const override;
     // A new workflow object of the type, owned by the caller; never null.
     WorkFlow* createWorkflow(eWorkflowType type) override;
+    // Makers of the workflow classes of higher libraries, registered at
+    // start-up; createWorkflow asks them first.
+    using WorkflowMaker = WorkFlow* (*)(eWorkflowType type);
+    static void registerWorkflowMaker(eWorkflowType type, WorkflowMaker maker);
     // Folder of the step-button pictures; callers append a file name.
     QString workflowButtonResourcePrefix() const override;
     // Folder of the colorimeter pictures; callers append a file name.
