@@ -39,8 +39,8 @@ function(palimor_add_test name)
   target_link_libraries(${name} PRIVATE PalimorTestSupport Qt5::Test ${ARG_LIBS})
   # Tests of the program's libraries get the edition object made first.
   set(program_libs ${ARG_LIBS})
-  list(FILTER program_libs INCLUDE REGEX "^Palimor")
-  list(FILTER program_libs EXCLUDE REGEX "^Palimor(TestSupport|IccFixtures|DeviceFixtures|Resources|FileManager)$")
+  list(FILTER program_libs INCLUDE REGEX
+    "^Palimor(Services|DeviceObjects|ColorValues|Widgets|PrintingRecords|EngineFacade|Cxf|Cgats|DisplayRecords|Workflow|Edition|Instruments|Assets|Scanner|Application|DisplayControl|Shell)$")
   if(program_libs)
     target_link_libraries(${name} PRIVATE PalimorTestEdition)
     target_compile_definitions(${name} PRIVATE PALIMOR_TEST_WITH_EDITION)
