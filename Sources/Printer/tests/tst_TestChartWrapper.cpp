@@ -119,7 +119,8 @@ private slots:
         const QString added = PalimorTest::mainLogText().mid(before.size());
         QVERIFY(added.contains(QStringLiteral("Calling QuvOpticalBrightenerValuesCreate()")));
         QVERIFY(added.contains(QStringLiteral("Back from calling QuvOpticalBrightenerValuesCreate()")));
-        QVERIFY(obc.containsPatches());
+        // Four grey standards, one column of rows A to R each.
+        QCOMPARE(obc.patches().size(), 72);
         for (const Quvx::Patch& grey : obc.patches()) {
             Quvx::ColorValue* target = nullptr;
             QVERIFY(grey.targetColor(kQuvColorSpace_CMYK, target));
