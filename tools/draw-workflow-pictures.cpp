@@ -57,6 +57,24 @@ QPen pen(const QColor& colour, qreal width)
     return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
+// A drop area's hint: a dashed frame, and an arrow down at either end.
+void dropHintFrame(QPainter& p)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x90, 0x90, 0x90), 2, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(1, 1, 142, 37), 6, 6);
+}
+
+void dropHintArrows(QPainter& p)
+{
+    p.setPen(pen(QColor(0x90, 0x90, 0x90), 2.5));
+    for (double x : {20.0, 124.0}) {
+        p.drawLine(QPointF(x, 10), QPointF(x, 28));
+        p.drawPolyline(QPolygonF({QPointF(x - 6, 22), QPointF(x, 28), QPointF(x + 6, 22)}));
+    }
+}
+
 // A picture of w x h whose sign is drawn in a 100 x 100 space.
 void drawSigned(const QString& path, int w, int h, const Sign& sign)
 {
@@ -508,24 +526,6 @@ void drawTitlePictures()
                [](QPainter& p) { printer(p, Dark, 8); });
 }
 
-// The dashed frame and the two downward arrows of a 144 x 39 drop hint.
-void dropHintFrame(QPainter& p)
-{
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x90, 0x90, 0x90), 2, Qt::DashLine));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(1, 1, 142, 37), 6, 6);
-}
-
-void dropHintArrows(QPainter& p)
-{
-    p.setPen(pen(QColor(0x90, 0x90, 0x90), 2.5));
-    for (const qreal x : {20.0, 124.0}) {
-        p.drawLine(QPointF(x, 10), QPointF(x, 28));
-        p.drawPolyline(QPolygonF({QPointF(x - 6, 22), QPointF(x, 28), QPointF(x + 6, 22)}));
-    }
-}
-
 void drawPageParts()
 {
     // Mini buttons of the profile page: ink patches and view signs.
@@ -604,6 +604,21 @@ void drawPageParts()
         dropHintArrows(p);
         p.end();
         save(image, QStringLiteral("DropImageHint_144x39.png"));
+    }
+    // The spot colour page's hint: drop colours here.
+    {
+        QImage image = canvas(144, 39);
+        QPainter p(&image);
+        dropHintFrame(p);
+        const QColor swatches[] = {QColor(0x2f, 0x8f, 0xd0), QColor(0xd8, 0x3a, 0x6a), QColor(0xf0, 0xc0, 0x30)};
+        p.setPen(QPen(QColor(0x90, 0x90, 0x90), 1));
+        for (int i = 0; i < 3; ++i) {
+            p.setBrush(swatches[i]);
+            p.drawRoundedRect(QRectF(48 + i * 17, 11, 14, 17), 2, 2);
+        }
+        dropHintArrows(p);
+        p.end();
+        save(image, QStringLiteral("DropSpotHint_144x39.png"));
     }
     // The arrow between two steps of the bar.
     drawSigned(QStringLiteral("workflownexticon.png"), 24, 24, [](QPainter& p) {
@@ -868,7 +883,7 @@ void drawAssetPictures()
 // The display setting pages: the chromaticity picture of the custom white
 // point dialog (x = 0, y = 0 at pixel 31, 619; 466.67 pixels per x unit and
 // 618.89 per y unit), the display selector's monitor, the patch-set page
-// buttons and the spot-colour drop hint.
+// buttons.
 void drawDisplaySetupPictures()
 {
     {
@@ -974,20 +989,6 @@ void drawDisplaySetupPictures()
         p.scale(0.24, 0.16);
         photo(p, QRectF(14, 8, 72, 84), Grey, 6);
     });
-    {
-        QImage image = canvas(144, 39);
-        QPainter p(&image);
-        dropHintFrame(p);
-        p.setPen(pen(QColor(0x90, 0x90, 0x90), 1.5));
-        const QColor spots[] = {Magenta, Cyan, Orange};
-        for (int i = 0; i < 3; ++i) {
-            p.setBrush(spots[i]);
-            p.drawEllipse(QRectF(50 + i * 16, 11, 14, 14));
-        }
-        dropHintArrows(p);
-        p.end();
-        save(image, QStringLiteral("DropSpotHint_144x39.png"));
-    }
 }
 
 int main(int argc, char** argv)
@@ -1003,7 +1004,7 @@ int main(int argc, char** argv)
     drawPageParts();
     drawEditionPictures();
     drawColorimeterPictures();
-    drawDisplaySetupPictures();
     drawAssetPictures();
+    drawDisplaySetupPictures();
     return 0;
 }

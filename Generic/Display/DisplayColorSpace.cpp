@@ -1,10 +1,10 @@
 #include "DisplayColorSpace.h"
 
+#include "EditionFacts.h"
 #include "Exception.h"
 #include "Logger.h"
 #include "OptionTable.h"
 #include "RGBPrimaries.h"
-#include "Customization.h"
 #include "xyColorValue.h"
 
 #include "Quartzel.h"
@@ -107,7 +107,7 @@ bool DisplayColorSpace::gamma(double& value, QString& name) const
 {
     const QString standard = QObject::tr("Standard (default)");
     const QString custom = QObject::tr("Custom");
-    const bool alternate = Customization::getInstance()->useAlternateStyle();
+    const bool alternate = EditionFacts::instance()->useAlternateStyle();
     switch (m_id) {
     case 1:
         name = QObject::tr("sRGB");

@@ -1,13 +1,12 @@
 #include "BasePatchSetModel.h"
 
-#include "Color.h"
+#include "DataAnalysisModel.h"
 #include "Logger.h"
 #include "MeasuredColorValue.h"
+#include "WorkflowModel.h"
+#include "WorkflowTypes.h"
 
-BasePatchSetModel::BasePatchSetModel()
-    : QObject(nullptr)
-{
-}
+BasePatchSetModel::BasePatchSetModel() = default;
 
 BasePatchSetModel::~BasePatchSetModel() = default;
 
@@ -15,14 +14,13 @@ void BasePatchSetModel::setTargetColorProfilePath(const QString& path)
 {
     m_targetColorProfilePath = path;
     for (Quvx::Patch& patch : m_patches) {
-        const int count = patch.mConditionList().size();
-        for (int index = 0; index < count; ++index) {
+        const int count = patch.measuredColors().size();
+        for (int i = 0; i < count; ++i) {
             Quvx::MeasuredColorValue* measured = nullptr;
-            if (!patch.measuredColorByIndex(static_cast<unsigned long>(index), measured) || !measured) {
+            if (!patch.measuredColorByIndex(static_cast<unsigned long>(i), measured) || !measured) {
                 Logger::mainLog()->error(
                     LOG_LOCATION,
-                    QStringLiteral("BasePatchSetModel::setTargetColorProfilePath(): Error getting measurement %1.")
-                        .arg(index));
+                    QStringLiteral("BasePatchSetModel::setTargetColorProfilePath(): Error getting measurement %1.").arg(i));
                 continue;
             }
             const_cast<Quvx::Color&>(measured->color()).clearRGB();
@@ -41,22 +39,30 @@ Quvx::PatchList_t* BasePatchSetModel::patches()
     return &m_patches;
 }
 
-void BasePatchSetModel::setPatches(const Quvx::PatchList_t& patches, const QString& name)
+void BasePatchSetModel::setPatches(Quvx::PatchList_t& patches, const QString& name)
 {
     if (&patches != &m_patches)
         m_patches = patches;
-    m_patchSetName = name;
+    patchSetName = name;
     emit sgPatchesChanged();
 }
 
 void BasePatchSetModel::clearPatches(bool notify)
 {
     m_patches.clear();
-    m_patchSetName.clear();
+    patchSetName.clear();
     if (notify)
         emit sgPatchesChanged();
 }
 
 void BasePatchSetModel::updatePatches()
 {
+}
+
+void BasePatchSetModel::selectDisplayQACondition(int condition)
+{
+    const auto type = static_cast<eWorkflowType>(WorkflowModel::getWorkflowType());
+    DataAnalysisModel* analysis = DataAnalysisModel::applicationModel();
+    if ((type == eWorkflowType::DisplayQA || type == eWorkflowType::ProjectorQA) && analysis)
+        analysis->setSelectedMeasurementCondition(2, condition);
 }

@@ -5,9 +5,10 @@
 #include <QObject>
 #include <QString>
 
-// The base of the patch-set models of the display pages: a named patch list
-// and the target colour profile through which subclasses turn target
-// colours into device colours.
+// A named patch list and the profile through which its L*a*b* targets become
+// device colours: the base of the patch sets offered side by side on the
+// display pages (reference charts, spot colours, picture colours,
+// measurement files).
 class BasePatchSetModel : public QObject
 {
     Q_OBJECT
@@ -15,26 +16,29 @@ public:
     BasePatchSetModel();
     ~BasePatchSetModel() override;
 
-    // Stores the path, drops the cached display colours of every measured
-    // value and lets a subclass derive its patches again.
+    // Stores the path, forgets the display colours of the measured values and
+    // lets the subclass derive its patches again.
     virtual void setTargetColorProfilePath(const QString& path);
     virtual QString targetColorProfilePath() const;
-    // The model's own list; callers may change it in place.
     virtual Quvx::PatchList_t* patches();
-    // A copy of the list (unless it is the model's own) under the name.
-    virtual void setPatches(const Quvx::PatchList_t& patches, const QString& name);
+    // The list becomes a copy of the given one (kept when it is the model's
+    // own), the set takes the name; emits sgPatchesChanged.
+    virtual void setPatches(Quvx::PatchList_t& patches, const QString& name);
     virtual void clearPatches(bool notify);
-    // Runs after the target profile changed; nothing in the base.
+    // Run after the target profile changed; nothing in the base.
     virtual void updatePatches();
 
-    QString patchSetName() const { return m_patchSetName; }
+    QString patchSetName;
 
 signals:
     void sgPatchesChanged();
     void sgPatchesLoaded();
 
 protected:
+    // In display QA and projector QA, the application's data set B (2)
+    // takes the condition; nothing elsewhere or without the model.
+    static void selectDisplayQACondition(int condition);
+
     QString m_targetColorProfilePath;
     Quvx::PatchList_t m_patches;
-    QString m_patchSetName;
 };

@@ -2,7 +2,6 @@
 
 #include "BasePatchSetModel.h"
 #include "ColorSample.h"
-#include "ColorValue.h"
 #include "Logger.h"
 
 #include <QGraphicsScene>
@@ -11,13 +10,11 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <memory>
 
-namespace PatchSetDrawing {
+namespace BasePatchSetViewDetail {
 
-constexpr int sceneSide = 10000;
-// The scene is fitted into the view this long after a redraw.
-constexpr int fitDelayMs = 200;
+constexpr int SceneSize = 10000;
+constexpr int FitDelayMs = 200;
 
 }
 
@@ -26,16 +23,14 @@ BasePatchSetView::BasePatchSetView(QWidget* parent)
 {
 }
 
-BasePatchSetView::~BasePatchSetView() = default;
-
 void BasePatchSetView::setupGraphicsView(QGraphicsScene* scene, QGraphicsView* view)
 {
     view->setInteractive(true);
     view->setAlignment(Qt::AlignCenter);
     view->setFrameStyle(QFrame::NoFrame);
-    view->setBackgroundBrush(QBrush(Qt::transparent));
-    scene->setSceneRect(0, 0, PatchSetDrawing::sceneSide, PatchSetDrawing::sceneSide);
-    scene->setBackgroundBrush(QBrush(Qt::transparent));
+    view->setBackgroundBrush(QBrush(Qt::transparent, Qt::SolidPattern));
+    scene->setSceneRect(0, 0, BasePatchSetViewDetail::SceneSize, BasePatchSetViewDetail::SceneSize);
+    scene->setBackgroundBrush(QBrush(Qt::transparent, Qt::SolidPattern));
     view->setScene(scene);
     view->setRenderHint(QPainter::Antialiasing);
 }
@@ -43,33 +38,32 @@ void BasePatchSetView::setupGraphicsView(QGraphicsScene* scene, QGraphicsView* v
 void BasePatchSetView::drawPatches(QGraphicsView* view)
 {
     Quvx::PatchList_t* list = patches();
-    const int count = list ? list->size() : 0;
-    const int columns = static_cast<int>(std::sqrt(static_cast<double>(count))) + 1;
-    const int cell = PatchSetDrawing::sceneSide / columns;
+    const int n = list ? list->size() : 0;
+    const int columns = static_cast<int>(std::sqrt(static_cast<double>(n))) + 1;
+    const int cell = BasePatchSetViewDetail::SceneSize / columns;
     QGraphicsScene* scene = view->scene();
     scene->clear();
     int row = 0;
     int column = 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < n; ++i) {
         if (column > columns - 1) {
             ++row;
             column = 0;
         }
-        const Quvx::Patch& patch = list->at(i);
         Quvx::ColorValue* target = nullptr;
-        std::unique_ptr<Quvx::ColorValue> copy;
-        if (patch.targetColor(target) && target)
-            copy.reset(Quvx::ColorValue::colorValueFactory(target));
-        Quvx::Patch shown;
-        if (!copy || !shown.addTargetColor(copy.release())) {
+        Quvx::ColorValue* copy = nullptr;
+        Quvx::Patch single;
+        if (list->at(i).targetColor(target) && target
+            && (copy = Quvx::ColorValue::colorValueFactory(static_cast<const Quvx::ColorValue*>(target)))
+            && single.addTargetColor(copy)) {
+            auto* sample = new ColorSample(single, cell, this);
+            sample->setPos(column * cell, row * cell);
+            scene->addItem(sample);
+            ++column;
+        } else {
             Logger::mainLog()->error(LOG_LOCATION,
                                      QStringLiteral("BasePatchSetView::drawPatches(): Couldn't set target color %1.").arg(i));
-            continue;
         }
-        auto* swatch = new ColorSample(shown, cell, this);
-        swatch->setPos(column * cell, row * cell);
-        scene->addItem(swatch);
-        ++column;
     }
 }
 
@@ -81,7 +75,7 @@ void BasePatchSetView::resizeEvent(QResizeEvent* event)
 
 GenericPatchSetView::GenericPatchSetView(BasePatchSetModel* model, QWidget* parent)
     : BasePatchSetView(parent)
-    , m_model(model)
+    , model(model)
     , m_scene(new QGraphicsScene(this))
     , m_graphicsView(new QGraphicsView(this))
 {
@@ -89,7 +83,7 @@ GenericPatchSetView::GenericPatchSetView(BasePatchSetModel* model, QWidget* pare
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_graphicsView);
     resizeView();
-    connect(m_model, &BasePatchSetModel::sgPatchesChanged, this, &GenericPatchSetView::onUpdateView);
+    connect(model, &BasePatchSetModel::sgPatchesChanged, this, &GenericPatchSetView::onUpdateView);
 }
 
 GenericPatchSetView::~GenericPatchSetView()
@@ -100,28 +94,29 @@ GenericPatchSetView::~GenericPatchSetView()
 
 Quvx::PatchList_t* GenericPatchSetView::patches()
 {
-    return m_model->patches();
+    return model->patches();
 }
 
 void GenericPatchSetView::resizeView()
 {
-    m_graphicsView->fitInView(QRectF(0, 0, PatchSetDrawing::sceneSide, PatchSetDrawing::sceneSide), Qt::KeepAspectRatio);
+    m_graphicsView->fitInView(QRectF(0, 0, BasePatchSetViewDetail::SceneSize, BasePatchSetViewDetail::SceneSize),
+                              Qt::KeepAspectRatio);
 }
 
 void GenericPatchSetView::onUpdateView()
 {
     drawPatches(m_graphicsView);
-    QTimer::singleShot(PatchSetDrawing::fitDelayMs, this, &GenericPatchSetView::resizeView);
+    QTimer::singleShot(BasePatchSetViewDetail::FitDelayMs, this, &GenericPatchSetView::resizeView);
     emitPatchesChanged();
-}
-
-void GenericPatchSetView::emitPatchesChanged()
-{
-    Quvx::PatchList_t* list = m_model->patches();
-    emit sgViewPatchesChanged(m_model->patchSetName(), *list);
 }
 
 void GenericPatchSetView::resizeEvent(QResizeEvent* event)
 {
-    BasePatchSetView::resizeEvent(event);
+    QWidget::resizeEvent(event);
+    resizeView();
+}
+
+void GenericPatchSetView::emitPatchesChanged()
+{
+    emit sgViewPatchesChanged(model->patchSetName, *model->patches());
 }

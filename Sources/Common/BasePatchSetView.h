@@ -8,18 +8,20 @@ class BasePatchSetModel;
 class QGraphicsScene;
 class QGraphicsView;
 
-// The base of the patch-set views: draws a patch list as a square grid of
-// swatches in a scene of 10000 x 10000 units and reports what it shows.
+// Draws a patch list as a square grid of swatches in a graphics view and
+// reports the patches shown.
 class BasePatchSetView : public QWidget
 {
     Q_OBJECT
 public:
     explicit BasePatchSetView(QWidget* parent);
-    ~BasePatchSetView() override;
 
     virtual Quvx::PatchList_t* patches() = 0;
 
+    // Interactive, centred, frameless and transparent, over a 10000 x 10000 scene.
     static void setupGraphicsView(QGraphicsScene* scene, QGraphicsView* view);
+    // floor(sqrt(n)) + 1 swatches per row; a patch without a usable target is
+    // skipped and the next one takes its cell.
     void drawPatches(QGraphicsView* view);
 
 signals:
@@ -42,22 +44,20 @@ public:
     ~GenericPatchSetView() override;
 
     Quvx::PatchList_t* patches() override;
-    QGraphicsScene* scene() const { return m_scene; }
     QGraphicsView* graphicsView() const { return m_graphicsView; }
-
-public slots:
-    void onUpdateView() override;
+    QGraphicsScene* scene() const { return m_scene; }
 
 protected slots:
     void resizeView() override;
+    void onUpdateView() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-
-private:
     void emitPatchesChanged();
 
-    BasePatchSetModel* m_model;
+    BasePatchSetModel* model;
+
+private:
     QGraphicsScene* m_scene;
     QGraphicsView* m_graphicsView;
 };

@@ -8,13 +8,11 @@
 #include "DisplayPatchSetModel.h"
 #include "DisplayProfileOptionsInfo.h"
 #include "ImagePatchSetModel.h"
-#include "ImagePatchSetView.h"
 #include "OverrideCursor.h"
 #include "PatchVec.h"
 #include "QuartzelSDKWrapper.h"
 #include "ReflectionContainerWidget.h"
 #include "SpotColorPatchSetModel.h"
-#include "SpotColorPatchSetView.h"
 #include "WorkflowModel.h"
 #include "WorkspaceUtilities.h"
 
@@ -35,6 +33,12 @@
 namespace DisplayPatchSetPage {
 
 const char* const extension = ".dptf";
+
+// Draws a patch-set page again from its model.
+void redraw(BasePatchSetView* page)
+{
+    QMetaObject::invokeMethod(page, "onUpdateView");
+}
 
 void warn(const QString& text)
 {
@@ -266,12 +270,13 @@ DisplayPatchSetView::DisplayPatchSetView(QObject* model, CxfWrapper* spotColorDa
     m_ui.lblDisplayPatchSetIcon->setPixmap(
         QPixmap(Customization::getInstance()->resourcePrefix() + QStringLiteral("IconPatchSet.png")));
 
+    Quvx::PatchList_t defaults = joined({0, 1});
     m_allModel = new BasePatchSetModel();
-    m_allModel->setPatches(joined({0, 1}), m_model->pageTitle());
+    m_allModel->setPatches(defaults, m_model->pageTitle());
     m_allView = new GenericPatchSetView(m_allModel, this);
     m_ui._stackWidget->insertWidget(0, m_allView);
     m_defaultModel = new BasePatchSetModel();
-    m_defaultModel->setPatches(joined({0, 1}), QString());
+    m_defaultModel->setPatches(defaults, QString());
     m_defaultView = new GenericPatchSetView(m_defaultModel, this);
     m_ui._stackWidget->insertWidget(1, m_defaultView);
     m_spotModel = new SpotColorPatchSetModel(m_spotColorData);
@@ -335,8 +340,9 @@ void DisplayPatchSetView::storePagePatches()
     Quvx::PatchVec(image).clearMeasurements();
     m_model->setPatches(3, image);
     m_model->optionsRecord()->setExtractedImageFilePath(m_imageModel->imageFilePath());
-    m_allModel->setPatches(joined({0, 1, 2, 3}), m_model->pageTitle());
-    m_allView->onUpdateView();
+    Quvx::PatchList_t all = joined({0, 1, 2, 3});
+    m_allModel->setPatches(all, m_model->pageTitle());
+    DisplayPatchSetPage::redraw(m_allView);
 }
 
 void DisplayPatchSetView::on__defaultOptimizationPatchesComboBox_activated(QString text)
@@ -353,7 +359,7 @@ void DisplayPatchSetView::showPage(QPushButton* button, int page, bool clicked, 
         for (QPushButton* other : {m_ui._allBtn, m_ui._genBtn, m_ui._spotBtn, m_ui._imgBtn})
             other->setChecked(other == button);
         if (refreshed)
-            refreshed->onUpdateView();
+            DisplayPatchSetPage::redraw(refreshed);
     }
     m_ui._stackWidget->setCurrentIndex(page);
 }
@@ -397,15 +403,18 @@ void DisplayPatchSetView::refreshAfterLoading()
 void DisplayPatchSetView::refreshPages()
 {
     m_refreshing = true;
-    m_defaultModel->setPatches(joined({0, 1}), m_model->pageTitle());
-    m_defaultView->onUpdateView();
-    m_spotModel->setPatches(m_model->patches(2), m_model->pageTitle());
-    m_spotView->onUpdateView();
+    Quvx::PatchList_t defaults = joined({0, 1});
+    m_defaultModel->setPatches(defaults, m_model->pageTitle());
+    DisplayPatchSetPage::redraw(m_defaultView);
+    Quvx::PatchList_t spots = m_model->patches(2);
+    m_spotModel->setPatches(spots, m_model->pageTitle());
+    DisplayPatchSetPage::redraw(m_spotView);
     m_imageModel->replacePatches(m_model->patches(3));
     m_imageModel->setImageFilePath(m_model->optionsRecord()->extractedImageFilePath());
-    m_imageView->onUpdateView();
-    m_allModel->setPatches(joined({0, 1, 2, 3}), QString());
-    m_allView->onUpdateView();
+    DisplayPatchSetPage::redraw(m_imageView);
+    Quvx::PatchList_t all = joined({0, 1, 2, 3});
+    m_allModel->setPatches(all, QString());
+    DisplayPatchSetPage::redraw(m_allView);
     m_refreshing = false;
 }
 
@@ -422,7 +431,7 @@ void DisplayPatchSetView::updatePatchCounts()
     m_ui._defaultOptimizationPatchesLabel->setText(QString::number(defaults));
     m_ui._lblSpotColorTotal->setText(QString::number(spots));
     m_ui._lblImageColorTotal->setText(QString::number(images));
-    m_allView->onUpdateView();
+    DisplayPatchSetPage::redraw(m_allView);
     emit sgUpdateMetaInfo(QString::number(defaults + spots + images));
 }
 
@@ -555,7 +564,7 @@ void DisplayPatchSetView::onWorkflowChanged(eWorkflowType, bool initData)
     }
     for (QPushButton* button : {m_ui._allBtn, m_ui._genBtn, m_ui._spotBtn, m_ui._imgBtn})
         button->setChecked(button == m_ui._allBtn);
-    m_allView->onUpdateView();
+    DisplayPatchSetPage::redraw(m_allView);
     m_ui._stackWidget->setCurrentIndex(0);
 }
 
@@ -568,6 +577,6 @@ void DisplayPatchSetView::showEvent(QShowEvent* event)
             page->setTargetColorProfilePath(profile);
     }
     updatePatchCounts();
-    m_defaultView->onUpdateView();
-    m_allView->onUpdateView();
+    DisplayPatchSetPage::redraw(m_defaultView);
+    DisplayPatchSetPage::redraw(m_allView);
 }

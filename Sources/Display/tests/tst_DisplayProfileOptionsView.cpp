@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -374,11 +375,17 @@ private slots:
         SettingsPage page(eWorkflowType::DisplayProfile);
         completeMeasurements(page.store);
         ModalAnswer answer;
+        QElapsedTimer sinceShown;
+        sinceShown.start();
         page.show();
-        QTest::qWait(150);
-        QVERIFY(answer.seen.isEmpty());
-        QTest::qWait(600);
-        QCOMPARE(answer.seen.contains(QStringLiteral("You currently have measured data.")), !answered);
+        if (answered) {
+            QTest::qWait(700);
+            QVERIFY(answer.seen.isEmpty());
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!answer.seen.isEmpty(), 5000);
+        QVERIFY(sinceShown.elapsed() >= 350);
+        QCOMPARE(answer.seen, QStringList{QStringLiteral("You currently have measured data.")});
     }
 
     void pageSectionsByWorkflow()

@@ -11,7 +11,6 @@
 #include "DisplaySetupFixtures.h"
 #include "IccFixtures.h"
 #include "ImagePatchSetModel.h"
-#include "ImagePatchSetView.h"
 #include "LabColorValue.h"
 #include "LogText.h"
 #include "ModalAnswer.h"
@@ -233,7 +232,8 @@ private slots:
         view.imageModel()->setTargetColorProfilePath(profile);
         QSignalSpy meta(&view, &DisplayPatchSetView::sgUpdateMetaInfo);
 
-        view.spotColorModel()->setPatches(labPatches(3), QStringLiteral("Brand"));
+        Quvx::PatchList_t brand = labPatches(3);
+        view.spotColorModel()->setPatches(brand, QStringLiteral("Brand"));
         QVERIFY(!m_store.displayMeasurements(2).isEmpty());
         QVERIFY(anyMeasured(*view.spotColorModel()->patches()));
         QVERIFY(!anyMeasured(m_store.displayMeasurements(2)));
@@ -248,7 +248,7 @@ private slots:
         ModalAnswer failures;
         view.imageView()->loadImage(image);
         QVERIFY2(failures.seen.isEmpty(), qPrintable(PalimorTest::mainLogText()));
-        QCOMPARE(view.imageModel()->patchSetName(), QStringLiteral("sunset"));
+        QCOMPARE(view.imageModel()->patchSetName, QStringLiteral("sunset"));
         const int extracted = view.imageModel()->patches()->size();
         QVERIFY(extracted > 0 && extracted <= 20);
         QCOMPARE(m_store.displayMeasurements(3).size(), extracted);
