@@ -37,6 +37,9 @@ public:
     void setBlackLuminance(double candelasPerSquareMetre) override;
     void setWhitePoint(double x, double y) override;
     void setGamma(double gamma) override;
+    bool setResponse(const QString& curve, double toe) override;
+    QString response() const override;
+    void setCrosstalk(double fraction) override;
     void setBrightness(double level) override;
     void setContrast(double level) override;
     void setGains(double red, double green, double blue) override;
@@ -63,7 +66,7 @@ public:
 private:
     void invalidate() { m_scaled = false; }
     void scaleChannels() const;
-    double channelLight(int channel, int value) const;
+    double channelDrive(int channel, int value) const;
     double panelResponse(int channel, double drive) const;
 
     std::function<double()> m_warmUpMinutes;
@@ -73,6 +76,9 @@ private:
     double m_whiteX = 0.3127;
     double m_whiteY = 0.3290;
     double m_gamma = 0;
+    QString m_response;
+    double m_toe = 0;
+    double m_crosstalk = 0;
     double m_brightness = 1;
     double m_contrast = 1;
     std::array<double, 3> m_gains{{1, 1, 1}};

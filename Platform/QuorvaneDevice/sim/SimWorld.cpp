@@ -334,7 +334,7 @@ bool SimWorld::applyDevices(const QJsonArray& devices, QString* error)
     return true;
 }
 
-static void applyDisplay(VirtualDisplay* display, const QJsonObject& s)
+static bool applyDisplay(VirtualDisplay* display, const QJsonObject& s, QString* error)
 {
     if (s.contains(QStringLiteral("technology")))
         display->setTechnology(s.value(QStringLiteral("technology")).toString());
@@ -360,15 +360,27 @@ static void applyDisplay(VirtualDisplay* display, const QJsonObject& s)
         display->setNoise(s.value(QStringLiteral("noise")).toDouble());
     if (s.contains(QStringLiteral("warmUpDrift")))
         display->setWarmUpDrift(s.value(QStringLiteral("warmUpDrift")).toDouble());
+    if (s.contains(QStringLiteral("crosstalk")))
+        display->setCrosstalk(s.value(QStringLiteral("crosstalk")).toDouble());
+    if (s.contains(QStringLiteral("response")) || s.contains(QStringLiteral("toe"))) {
+        const QString curve = s.value(QStringLiteral("response")).toString(display->response());
+        if (!display->setResponse(curve, s.value(QStringLiteral("toe")).toDouble(0.15))) {
+            *error = QStringLiteral("Unknown display response \"%1\"").arg(curve);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool SimWorld::applyEnvironment(const QJsonObject& settings, QString* error)
 {
-    if (settings.contains(QStringLiteral("display")))
-        applyDisplay(display(0), settings.value(QStringLiteral("display")).toObject());
+    if (settings.contains(QStringLiteral("display"))
+        && !applyDisplay(display(0), settings.value(QStringLiteral("display")).toObject(), error))
+        return false;
     const QJsonArray displays = settings.value(QStringLiteral("displays")).toArray();
     for (int i = 0; i < displays.size(); ++i)
-        applyDisplay(display(i), displays.at(i).toObject());
+        if (!applyDisplay(display(i), displays.at(i).toObject(), error))
+            return false;
     const QJsonObject room = settings.value(QStringLiteral("ambient")).toObject();
     if (room.contains(QStringLiteral("illuminance")))
         m_ambient.setIlluminance(room.value(QStringLiteral("illuminance")).toDouble());

@@ -33,6 +33,7 @@ enum class ObjectKind : std::uint32_t {
     DeviceProfile,
     LinkProfile,
     Link,
+    DisplayProfileObject,
     DisplayUnifiedObject,
 };
 

@@ -115,6 +115,15 @@ public:
     virtual void setWhitePoint(double x, double y) = 0;
     // Exponent of the panel response (each channel deviates slightly from it).
     virtual void setGamma(double gamma) = 0;
+    // Panel response of each channel to its drive d (0-1): "power" (d^gamma),
+    // "toe" (d^gamma (1 - t) + t d^(gamma + 1.5), t the toe share, darker in the
+    // shadows) or "sRGB" (the IEC 61966-2-1 curve; the gamma is not used).
+    // False for another name or a toe outside 0-1.
+    virtual bool setResponse(const QString& curve, double toe = 0.15) = 0;
+    virtual QString response() const = 0;
+    // Share of each channel's drive pulled towards its neighbours' drives
+    // (0.005 = 0.5 %): the channels then no longer add up exactly.
+    virtual void setCrosstalk(double fraction) = 0;
     // On-screen controls: backlight (0-1), contrast (0-1.5), RGB gains (0-1.2).
     virtual void setBrightness(double level) = 0;
     virtual void setContrast(double level) = 0;
