@@ -88,6 +88,15 @@ Matrix3 combine(const Matrix3& a, double factor, const Matrix3& b)
     return result;
 }
 
+// Rounding noise (a native target gives 1e-17 where 0 is meant) is cleared: the
+// scaler's encoding steps by 1/2048, and there a negative value that small
+// would not stay small.
+void clearRoundingNoise(Matrix3& matrix)
+{
+    for (double& value : matrix.m)
+        value = std::round(value * 1e9) / 1e9 + 0.0;
+}
+
 // Accelerated projected gradient on the weighted least squares.
 Matrix3 constrainedFit(const Matrix3& native, const Matrix3& goal, const Matrix3& start, const Box& box,
                        const Triple& rowSums, const std::vector<Triple>& samples)
@@ -146,6 +155,7 @@ MatrixFit fitMatrix(const Matrix3& native, const Matrix3& target, const Target& 
     for (size_t i = 0; i < 9; ++i)
         fit.matrix.m[i] = unscaled.m[i] * fit.scale;
     fit.retention = fit.scale / native.apply({1, 1, 1})[1];
+    clearRoundingNoise(fit.matrix);
     const Box box = boxOf(limits);
     if (inside(fit.matrix, box))
         return fit;
@@ -160,6 +170,7 @@ MatrixFit fitMatrix(const Matrix3& native, const Matrix3& target, const Target& 
     for (double& value : goal.m)
         value *= fit.scale;
     fit.matrix = constrainedFit(native, goal, fit.matrix, box, rowSums, samples);
+    clearRoundingNoise(fit.matrix);
     fit.constrained = true;
     char line[200];
     std::snprintf(line, sizeof line, "Matrix limited to the scaler's range: %.4f %.4f %.4f / %.4f %.4f %.4f / %.4f %.4f %.4f.",

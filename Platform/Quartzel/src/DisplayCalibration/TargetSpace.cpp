@@ -3,6 +3,7 @@
 #include "CalibrationMath.h"
 #include "Colorimetry/Observer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -20,6 +21,15 @@ const std::vector<Pair>& spectralLocus()
         return points;
     }();
     return locus;
+}
+
+double distanceToSegment(const Pair& point, const Pair& a, const Pair& b)
+{
+    const double dx = b[0] - a[0];
+    const double dy = b[1] - a[1];
+    const double length = dx * dx + dy * dy;
+    const double t = length > 0.0 ? std::clamp(((point[0] - a[0]) * dx + (point[1] - a[1]) * dy) / length, 0.0, 1.0) : 0.0;
+    return std::hypot(point[0] - a[0] - t * dx, point[1] - a[1] - t * dy);
 }
 
 double cross(const Pair& origin, const Pair& a, const Pair& b)
@@ -44,15 +54,19 @@ bool insideTriangle(const std::array<Pair, 3>& corners, const Pair& point)
 
 bool insideSpectralLocus(const Pair& xy)
 {
+    // Standards put primaries on the locus itself (NTSC red at 0.67, 0.33).
+    constexpr double OnTheLocus = 0.002;
     const std::vector<Pair>& locus = TargetSpaceChecks::spectralLocus();
     bool inside = false;
+    double nearest = 1.0;
     for (size_t i = 0, j = locus.size() - 1; i < locus.size(); j = i++) {
         const Pair& a = locus[i];
         const Pair& b = locus[j];
         if ((a[1] > xy[1]) != (b[1] > xy[1]) && xy[0] < (b[0] - a[0]) * (xy[1] - a[1]) / (b[1] - a[1]) + a[0])
             inside = !inside;
+        nearest = std::min(nearest, TargetSpaceChecks::distanceToSegment(xy, a, b));
     }
-    return inside;
+    return inside || nearest <= OnTheLocus;
 }
 
 void checkTarget(const Target& target)

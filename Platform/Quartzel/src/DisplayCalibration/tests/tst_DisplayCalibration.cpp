@@ -158,6 +158,7 @@ private slots:
     void contrastRatioLiftsTheBlack();
     void matrixKeepsTheWhiteInsideTheLimits_data();
     void matrixKeepsTheWhiteInsideTheLimits();
+    void nativeTargetKeepsTheIdentity();
     void predictedBrightnessFollowsTheBacklight_data();
     void predictedBrightnessFollowsTheBacklight();
     void repeatedPatchesAreAveraged();
@@ -284,15 +285,29 @@ void tst_DisplayCalibration::matrixKeepsTheWhiteInsideTheLimits()
     }
     // The white keeps its chromaticity, and its limiting channel full drive.
     const Triple drive = fit.matrix.apply({1, 1, 1});
-    QVERIFY(std::fabs(std::max({drive[0], drive[1], drive[2]}) - 1.0) < 1e-9);
-    QVERIFY(chromaticityDistance(chromaticity(native.apply(drive)), space.white) < 1e-9);
+    QVERIFY(std::fabs(std::max({drive[0], drive[1], drive[2]}) - 1.0) < 1e-8);
+    QVERIFY(chromaticityDistance(chromaticity(native.apply(drive)), space.white) < 1e-8);
     if (!limited) {
         Matrix3 inverse;
         native.inverse(inverse);
         const Matrix3 exact = inverse * space.rgbToXyz;
         for (int i = 0; i < 9; ++i)
-            QVERIFY(std::fabs(fit.matrix.m[size_t(i)] - fit.scale * exact.m[size_t(i)]) < 1e-12);
+            QVERIFY(std::fabs(fit.matrix.m[size_t(i)] - fit.scale * exact.m[size_t(i)]) < 1e-9);
     }
+}
+
+void tst_DisplayCalibration::nativeTargetKeepsTheIdentity()
+{
+    // Exactly: a coefficient of -1e-17 would reach the scaler as -1.
+    const SyntheticPanel display;
+    Target native = srgbTarget();
+    native.nativePrimaries = true;
+    native.nativeWhite = true;
+    const TargetSpace space = targetSpace(native, display.nativePrimaries());
+    Notes notes;
+    const MatrixFit fit = fitMatrix(display.nativePrimaries(), space.rgbToXyz, native, {}, notes);
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(fit.matrix.m[size_t(i)], i % 4 == 0 ? 1.0 : 0.0);
 }
 
 void tst_DisplayCalibration::predictedBrightnessFollowsTheBacklight_data()
@@ -415,6 +430,10 @@ void tst_DisplayCalibration::refusals_data()
     Target outside = srgbTarget();
     outside.primaries[1] = {0.05, 0.95};
     QTest::newRow("primary outside the locus") << "create" << outside << int(StatusOutOfRange);
+    Target ntsc = srgbTarget();
+    ntsc.primaries = {{{0.67, 0.33}, {0.21, 0.71}, {0.14, 0.08}}};
+    ntsc.white = {0.310, 0.316};
+    QTest::newRow("NTSC red on the locus") << "accepted" << ntsc << int(StatusSuccess);
     Target whiteOutside = srgbTarget();
     whiteOutside.white = {0.5, 0.45};
     QTest::newRow("white outside the triangle") << "create" << whiteOutside << int(StatusWhitePointError);
@@ -461,7 +480,7 @@ void tst_DisplayCalibration::refusals()
             session.setBrightnessMeasurements(display.measure({{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}),
                                               {100, 100, 100, 100});
         }
-        QFAIL("no refusal");
+        QCOMPARE(int(StatusSuccess), status);
     } catch (const Refusal& refusal) {
         QCOMPARE(int(refusal.status), status);
         QVERIFY(!refusal.reason.empty());
