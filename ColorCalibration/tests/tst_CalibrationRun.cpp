@@ -428,36 +428,267 @@ void CalibrationRunTest::calibratesToTheTarget()
     judge(aim);
 }
 
+namespace calibrationrun {
+
+// The monitor's side of the trace: frame names, with the value of brightness
+// and contrast commands ("setBrightness 50"), and "measure" for each screen sample.
+QStringList wire(const QVector<QJsonObject>& trace)
+{
+    QStringList steps;
+    for (const QJsonObject& entry : trace) {
+        const QString event = entry.value(QStringLiteral("event")).toString();
+        if (event == QLatin1String("screenSample")) {
+            if (steps.isEmpty() || steps.last() != QLatin1String("measure"))
+                steps << QStringLiteral("measure");
+            continue;
+        }
+        if (event != QLatin1String("scalerFrame"))
+            continue;
+        const QString name = entry.value(QStringLiteral("name")).toString();
+        if (name == QLatin1String("readyQuery") || name.startsWith(QLatin1String("get")))
+            continue;
+        if (name == QLatin1String("setBrightness") || name == QLatin1String("setContrast")) {
+            const QStringList bytes = entry.value(QStringLiteral("bytes")).toString().split(QLatin1Char(' '));
+            steps << QStringLiteral("%1 %2").arg(name).arg(bytes.value(5).toInt(nullptr, 16) * 256 + bytes.value(6).toInt(nullptr, 16));
+        } else {
+            steps << name;
+        }
+    }
+    return steps;
+}
+
+// Consecutive table chunks as "<step> x<n>".
+QStringList folded(const QStringList& steps)
+{
+    QStringList result;
+    for (int i = 0; i < steps.size();) {
+        int j = i + 1;
+        while (j < steps.size() && steps[j] == steps[i] && steps[i].endsWith(QLatin1String("Lut")))
+            ++j;
+        result << (j - i > 1 ? QStringLiteral("%1 x%2").arg(steps[i]).arg(j - i) : steps[i]);
+        i = j;
+    }
+    return result;
+}
+
+}
+
 void CalibrationRunTest::wireOrder()
 {
+    Aim srgb;
+    world().clearTrace();
+    configure(srgb);
+    QCOMPARE(run(), 1);
+    host.waitUntilQuiet();
+    const QStringList steps = folded(wire(world().trace()));
+    const QString text = steps.join(QLatin1String(", "));
+    // Preset, controls locked, colour state opened, the factory brightness.
+    QVERIFY2(text.startsWith(QLatin1String("setPreset, disableControls, openColorState, setBrightness 50, setContrast 100, measure")),
+             qPrintable(text));
+    // The contrast walk ends before the maximum brightness; then the engine's levels and its prediction.
+    const int maximum = steps.indexOf(QStringLiteral("setBrightness 100"));
+    QVERIFY(maximum > 0);
+    for (int i = 4; i < maximum; ++i)
+        QVERIFY2(steps[i].startsWith(QLatin1String("setContrast")) || steps[i] == QLatin1String("measure"), qPrintable(steps[i]));
+    // The engine's levels with a white at each, then its prediction and the patches.
+    QStringList levels;
+    for (int level : {100, 100, 100, 100, 80, 60, 40, 20})
+        levels << QStringLiteral("setBrightness %1").arg(level) << QStringLiteral("measure");
+    QCOMPARE(steps.mid(maximum + 1, 16), levels);
+    const QString predicted = steps.value(maximum + 17);
+    QVERIFY2(predicted.startsWith(QLatin1String("setBrightness")), qPrintable(predicted));
+    QCOMPARE(steps.value(maximum + 18), QStringLiteral("measure"));
+    // The uploads with a white measured between them, then apply, the predicted brightness again, the time, the controls.
+    const int firstPre = steps.indexOf(QStringLiteral("preLut x2"));
+    QVERIFY2(firstPre > 0, qPrintable(text));
+    QCOMPARE(steps.mid(firstPre), (QStringList{"preLut x2", "measure", "setMatrix", "measure", "postLut x66", "measure",
+                                               "applyColorState", predicted, "setTime", "enableControls", "enableControls"}));
+    QCOMPARE(firstPre, maximum + 19);
+    QCOMPARE(monitor->protocolErrors(), 0);
+
+    // Two iterations: the second measures the first's patches again, then its own; numbered from 1.
+    QList<QColor> patches;
+    QList<QPair<unsigned long, unsigned long>> numbers;
+    for (int i = 0; i < host.shown.size(); ++i) {
+        if (host.numbers[i].second > 1) {
+            patches << host.shown[i];
+            numbers << host.numbers[i];
+        }
+    }
+    // The whites measured between the uploads follow, still counted as the last target.
+    QCOMPARE(patches.size(), 35 + 48 + 3);
+    QCOMPARE(patches.mid(35, 35), patches.mid(0, 35));
+    QCOMPARE(patches.mid(83), (QList<QColor>{Qt::white, Qt::white, Qt::white}));
+    QCOMPARE(numbers[0], qMakePair(1ul, 35ul));
+    QCOMPARE(numbers[34], qMakePair(35ul, 35ul));
+    QCOMPARE(numbers[35], qMakePair(1ul, 48ul));
+    QCOMPARE(numbers[82], qMakePair(48ul, 48ul));
+
+    // The stored matrix is the one the monitor holds (to the scaler's step of 1/2048).
+    const Matrix stored = stateMatrix();
+    const QVector<double> committed = monitor->committedPipeline(1).matrix;
+    QCOMPARE(committed.size(), 9);
+    for (int i = 0; i < 9; ++i)
+        QVERIFY2(std::fabs(stored[size_t(i)] - committed[i]) <= 1.0 / 2048 + 1e-9, qPrintable(QString::number(i)));
+    QVERIFY(!monitor->calibrationTime(1).isEmpty());
+    QVERIFY(!monitor->osdLocked());
 }
 
 void CalibrationRunTest::luminanceOnlyRun()
 {
+    host.reset();
+    QVERIFY(calibrator->startLuminanceCalibration(120));
+    QVERIFY(host.waitForCompletion(60000));
+    host.waitUntilQuiet();
+    QCOMPARE(host.completions.first(), 1);
+    double desired = 0, achieved = 0;
+    QVERIFY(calibrator->desiredLuminance(desired));
+    QVERIFY(calibrator->achievedLuminance(achieved));
+    QCOMPARE(desired, 120.0);
+    const double white = truth(Qt::white)[1];
+    qInfo("luminance after the luminance-only run: %.2f cd/m2 (measured %.2f)", white, achieved);
+    QVERIFY2(std::fabs(white - 120) <= 1.0, qPrintable(QString::number(white)));
 }
 
 void CalibrationRunTest::resendRestoresTheCalibration()
 {
+    const quvsim::MonitorPipeline calibrated = monitor->committedPipeline(1);
+    const QColor colors[] = {Qt::white, Qt::black, QColor(200, 40, 90), QColor(30, 160, 220), QColor(128, 128, 128)};
+    std::vector<Triple> before;
+    for (const QColor& color : colors)
+        before.push_back(truth(color));
+    const int brightness = monitor->brightness(1);
+    const int contrast = monitor->contrast(1);
+    monitor->factoryReset();
+    QVERIFY(std::fabs(truth(Qt::white)[1] - before[0][1]) > 10);
+
+    host.reset();
+    QVERIFY(calibrator->startSendCalibration());
+    QVERIFY(host.waitForCompletion(60000));
+    host.waitUntilQuiet();
+    QCOMPARE(host.completions.first(), 1);
+    QCOMPARE(host.measured, 0);
+    QCOMPARE(monitor->brightness(1), brightness);
+    QCOMPARE(monitor->contrast(1), contrast);
+    // The stored tables and matrix are what the run sent: the monitor holds them again.
+    const quvsim::MonitorPipeline resent = monitor->committedPipeline(1);
+    QCOMPARE(resent.preLut, calibrated.preLut);
+    QCOMPARE(resent.matrix, calibrated.matrix);
+    QCOMPARE(resent.postLuts, calibrated.postLuts);
+    for (size_t i = 0; i < before.size(); ++i) {
+        const Triple now = truth(colors[i]);
+        for (int k = 0; k < 3; ++k)
+            QVERIFY(std::fabs(now[size_t(k)] - before[i][size_t(k)]) <= 1e-9 * std::max(1.0, before[i][size_t(k)]));
+    }
 }
 
 void CalibrationRunTest::nakedChunkLeavesAStaleTable()
 {
+    // The eighth chunk of the green output table is refused; the upload goes on and answers success.
+    QVERIFY(world().addRule(QJsonDocument::fromJson(
+                                R"({"when": {"device": "Scaler", "command": "postLut", "nth": 30}, "then": {"nak": true}})")
+                                .object())
+            >= 0);
+    configure(Aim());
+    QCOMPARE(run(), 1);
+    host.waitUntilQuiet();
+    world().clearRules();
+    const quvsim::MonitorPipeline committed = monitor->committedPipeline(1);
+    QCOMPARE(committed.postLuts.size(), 3);
+    // Green keeps the identity the colour state opened with; red and blue were applied.
+    for (int k : {0, 100, 512, 1023})
+        QVERIFY(std::fabs(committed.postLuts[1][k] - k / 1023.0 * 65535.0) <= 4);
+    QVERIFY(std::fabs(committed.postLuts[0][100] - 100 / 1023.0 * 65535.0) > 100);
+    QVERIFY(xyDistance(truth(Qt::white), {0.3127, 0.3290}) > 0.003);
 }
 
 void CalibrationRunTest::hubUnpluggedDuringOutputTables()
 {
+    configure(Aim());
+    QCOMPARE(run(), 1);
+    host.waitUntilQuiet();
+    const quvsim::MonitorPipeline calibrated = monitor->committedPipeline(1);
+    const Triple white = truth(Qt::white);
+
+    // Right after the white measured behind the matrix, the hub leaves the bus a few writes later.
+    log.lines.clear();
+    bool armed = false;
+    host.setAnswer([&](const QColor&, double&, double&, double&) {
+        if (!armed && log.contains(QStringLiteral("Measuring white after the matrix is applied"))) {
+            armed = world().addRule(QJsonDocument::fromJson(
+                                        R"({"when": {"device": "UsbHub", "command": "I2cWrite", "nth": 5}, "then": {"unplug": {}}})")
+                                        .object())
+                    >= 0;
+        }
+        return true;
+    });
+    QCOMPARE(run(), int(IMeasureObserver::APPLY_COLORSPACE_FAILED));
+    host.waitUntilQuiet();
+    host.setAnswer(nullptr);
+    world().clearRules();
+    QVERIFY(armed);
+
+    // Plugged in again, the monitor still holds the calibration it had; selected anew, it calibrates as before.
+    monitor->hubChip()->replug();
+    QCOMPARE(monitor->committedPipeline(1).preLut, calibrated.preLut);
+    QCOMPARE(monitor->committedPipeline(1).matrix, calibrated.matrix);
+    QCOMPARE(monitor->committedPipeline(1).postLuts, calibrated.postLuts);
+    QVERIFY(calibrator->setCurrentDisplay(Identifier4k, Serial4k));
+    QVERIFY(calibrator->attach(&host));
+    // Until its colour state is closed the monitor shows what the broken run had sent.
+    QVERIFY(calibrator->testCloseColorSpace());
+    QCOMPARE(truth(Qt::white), white);
+    configure(Aim());
+    QCOMPARE(run(), 1);
+    host.waitUntilQuiet();
 }
 
 void CalibrationRunTest::monitorOffAtStart()
 {
+    const quvsim::MonitorPipeline calibrated = monitor->committedPipeline(1);
+    configure(Aim());
+    monitor->setPower(false);
+    QCOMPARE(run(), int(IMeasureObserver::PREPARE_DISPLAY_FAILED));
+    host.waitUntilQuiet();
+    QVERIFY(host.completions.size() >= 2);
+    QCOMPARE(host.completions[1], int(IMeasureObserver::SET_DEFAULT_LUMINANCE_FAILED));
+    monitor->setPower(true);
+    QCOMPARE(monitor->committedPipeline(1).postLuts, calibrated.postLuts);
 }
 
 void CalibrationRunTest::watchdogWhenNoMeasurementReturns()
 {
+    configure(Aim());
+    host.answerNothing = true;
+    QElapsedTimer timer;
+    timer.start();
+    const int code = run();
+    host.answerNothing = false;
+    host.waitUntilQuiet();
+    QCOMPARE(code, int(IMeasureObserver::MEASUREMENT_TIMEOUT));
+    // Scaled to nothing, the watch still waits its floor of wall time.
+    QVERIFY(timer.elapsed() >= 5000);
+    QVERIFY(log.contains(QStringLiteral("DisplayController::onMonitorTimeout()")));
 }
 
 void CalibrationRunTest::panelNarrowerThanTheTarget()
 {
+    QVERIFY(plugMonitor(QStringLiteral("TG1530"), QStringLiteral("T15000000042")));
+    Aim adobe;
+    adobe.space = ColorCalibrator::AdobeRGB;
+    adobe.primaries = {{{0.64, 0.33}, {0.21, 0.71}, {0.15, 0.06}}};
+    adobe.srgbCurve = false;
+    adobe.luminance = 160;
+    configure(adobe);
+    QCOMPARE(run(), 1);
+    host.waitUntilQuiet();
+    const Matrix matrix = stateMatrix();
+    for (int i = 0; i < 9; ++i)
+        QVERIFY(i % 4 == 0 ? matrix[size_t(i)] > 0 && matrix[size_t(i)] < 2 : std::fabs(matrix[size_t(i)]) <= 0.9995);
+    // The target's green lies beyond the panel's: it clips and is not judged.
+    const Triple green = apply(matrix, {0, 1, 0});
+    QVERIFY(std::min({green[0], green[1], green[2]}) < 0);
+    judge(adobe);
 }
 
 PALIMOR_TEST_MAIN(CalibrationRunTest)

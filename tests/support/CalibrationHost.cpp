@@ -64,14 +64,19 @@ CalibrationHost::~CalibrationHost()
 bool CalibrationHost::connectInstrument(const QString& correctionKey, int timeoutMs)
 {
     QuorvaneDevice::DeviceCenter::distributedCenter();
-    m_instrument = dynamic_cast<QuorvaneDevice::Lumo3DeviceController*>(
-        QuorvaneDevice::DeviceController::controllerForDevice("Lumo3"));
-    if (!m_instrument)
-        return false;
-    m_instrument->addListener(this);
-    if (!calibrationhost::runUntil(
-            [this] { return m_instrument->isConnected() && m_instrument->currentStep() == QuorvaneDevice::Ready; },
-            timeoutMs))
+    if (!m_instrument) {
+        m_instrument = dynamic_cast<QuorvaneDevice::Lumo3DeviceController*>(
+            QuorvaneDevice::DeviceController::controllerForDevice("Lumo3"));
+        if (!m_instrument)
+            return false;
+        m_instrument->addListener(this);
+    }
+    const auto usable = [this] {
+        return m_instrument->isConnected()
+               && (m_instrument->currentStep() == QuorvaneDevice::Ready
+                   || m_instrument->currentStep() == QuorvaneDevice::MeasureSpot);
+    };
+    if (!calibrationhost::runUntil(usable, timeoutMs))
         return false;
     const std::string key = correctionKey.toStdString();
     if (m_instrument->currentCalibrationKey() != key) {
@@ -79,7 +84,8 @@ bool CalibrationHost::connectInstrument(const QString& correctionKey, int timeou
         if (!calibrationhost::runUntil([&] { return m_instrument->currentCalibrationKey() == key; }, timeoutMs))
             return false;
     }
-    m_instrument->update();
+    if (m_instrument->currentStep() == QuorvaneDevice::Ready)
+        m_instrument->update();
     return m_instrument->currentStep() == QuorvaneDevice::MeasureSpot;
 }
 
@@ -89,6 +95,7 @@ void CalibrationHost::display()
     IMeasureObserver::target(target);
     m_current = QColor(int(target.R()), int(target.G()), int(target.B()));
     shown << m_current;
+    numbers << qMakePair(targetNumber(), targetCount());
     if (!m_patch)
         m_patch = std::make_unique<calibrationhost::PatchWindow>();
     static_cast<calibrationhost::PatchWindow*>(m_patch.get())->show(m_current);
@@ -97,6 +104,8 @@ void CalibrationHost::display()
 void CalibrationHost::measure()
 {
     ++measured;
+    if (answerNothing)
+        return;
     if (m_reading) {
         double Y = 0, x = 0, y = 0;
         m_reading(m_current, Y, x, y);
@@ -175,8 +184,18 @@ bool CalibrationHost::waitForCompletion(int timeoutMs)
     return calibrationhost::runUntil([this] { return !completions.isEmpty(); }, timeoutMs);
 }
 
+void CalibrationHost::waitUntilQuiet(int quietMs)
+{
+    int seen = -1;
+    while (seen != completions.size()) {
+        seen = completions.size();
+        calibrationhost::runUntil([&] { return completions.size() != seen; }, quietMs);
+    }
+}
+
 void CalibrationHost::reset()
 {
+    numbers.clear();
     shown.clear();
     completions.clear();
     measured = 0;

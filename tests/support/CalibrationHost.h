@@ -55,7 +55,16 @@ public:
     // Clears what was recorded of the last operation.
     void reset();
 
+    // Runs the event loop until no completion came for quietMs (the operation
+    // goes on after its first completion when a step failed).
+    void waitUntilQuiet(int quietMs = 300);
+
+    // Leaves every measurement request unanswered (the watchdog's case).
+    bool answerNothing = false;
+
     QList<QColor> shown;
+    // Target number and count of each patch shown.
+    QList<QPair<unsigned long, unsigned long>> numbers;
     QList<int> completions;
     int measured = 0;
 
