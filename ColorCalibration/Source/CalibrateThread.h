@@ -136,6 +136,9 @@ private:
     // A white measured between uploads for the log; a failure is only logged.
     void measureWhite(IMeasureObserver* observer, const QString& before, const QString& after);
     void failOnCancel(int code);
+    // An operation given up: colour state closed, preset reloaded, the code
+    // reported unless a cancel is pending (which is reported instead).
+    void abandonOperation(int code);
 
     // An answer (done or cancel) arrived since the last measurement request.
     std::atomic<bool> m_answered{false};

@@ -136,14 +136,7 @@ void CalibrateThread::runCalibration(IMeasureObserver* observer)
         }
     } catch (const CalException& failure) {
         logger->message(failure.message());
-        controller->sendCloseColorState();
-        controller->restoreCurrentPreset();
-        if (!canceledFlag) {
-            logger->statusMessage(IMessageObserver::CAL_EMPTY);
-            controller->sendEnableControls();
-            emit sgComplete(IMeasureObserver::CALIBRATION_FAILED);
-        }
-        canceled();
+        abandonOperation(IMeasureObserver::CALIBRATION_FAILED);
     }
     calibrationClose();
 }

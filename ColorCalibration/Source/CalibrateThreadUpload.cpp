@@ -11,6 +11,7 @@
 #include "IMeasureObserver.h"
 #include "IMessageObserver.h"
 #include "Logger.h"
+#include "LutEncoding.h"
 #include "MeasureException.h"
 #include "SourceLocation.h"
 
@@ -19,15 +20,6 @@
 namespace calibrationupload {
 
 constexpr int SendPauseMs = 1000;
-
-// An engine value 0-1 as the monitor's 16-bit entry; full scale stays below 65535.
-unsigned short encoded(double value)
-{
-    if (value == 1.0)
-        value = 0.9999;
-    // No clamping: the engine keeps its values within 0 and 1.
-    return (unsigned short)(long long)(value * 65535.0);
-}
 
 const std::vector<double> NoOffsets(3, 0.0);
 
@@ -56,9 +48,9 @@ bool CalibrateThread::getLuts(bool input, std::vector<unsigned short>& red, std:
     green.clear();
     blue.clear();
     for (unsigned int i = 0; i < count; ++i) {
-        red.push_back(calibrationupload::encoded(r[i]));
-        green.push_back(calibrationupload::encoded(g[i]));
-        blue.push_back(calibrationupload::encoded(b[i]));
+        red.push_back(encodeLutValue(r[i]));
+        green.push_back(encodeLutValue(g[i]));
+        blue.push_back(encodeLutValue(b[i]));
     }
     return true;
 }
@@ -190,27 +182,25 @@ bool CalibrateThread::runSendCalibration(IMeasureObserver*)
         sent = true;
     } catch (const MeasureException& failure) {
         logger->message(QStringLiteral("sendCalibration exception, IMeasureObserver code = %1.").arg(failure.code()));
-        controller->sendCloseColorState();
-        controller->restoreCurrentPreset();
-        if (!canceledFlag) {
-            logger->statusMessage(IMessageObserver::CAL_EMPTY);
-            controller->sendEnableControls();
-            emit sgComplete(failure.code());
-        }
-        canceled();
+        abandonOperation(failure.code());
     } catch (const CalException& failure) {
         logger->message(QStringLiteral("sendCalibration: %1.").arg(failure.message()));
-        controller->sendCloseColorState();
-        controller->restoreCurrentPreset();
-        if (!canceledFlag) {
-            logger->statusMessage(IMessageObserver::CAL_EMPTY);
-            controller->sendEnableControls();
-            emit sgComplete(IMeasureObserver::CALIBRATION_FAILED);
-        }
-        canceled();
+        abandonOperation(IMeasureObserver::CALIBRATION_FAILED);
     }
     calibrationClose();
     return sent;
+}
+
+void CalibrateThread::abandonOperation(int code)
+{
+    controller->sendCloseColorState();
+    controller->restoreCurrentPreset();
+    if (!canceledFlag) {
+        Logger::getInstance()->statusMessage(IMessageObserver::CAL_EMPTY);
+        controller->sendEnableControls();
+        emit sgComplete(code);
+    }
+    canceled();
 }
 
 bool CalibrateThread::testWhitePointGetPostLUT(std::vector<unsigned short>& red, std::vector<unsigned short>& green,

@@ -6,7 +6,7 @@
 #include "CalibrationHost.h"
 #include "CalibrationPatch.h"
 #include "ColorCalibrator.h"
-#include "IMessageObserver.h"
+#include "LogLines.h"
 #include "TestEnvironment.h"
 
 #include "QuorvaneDevice/Simulator.h"
@@ -34,22 +34,7 @@ quvsim::World& world()
     return quvsim::World::instance();
 }
 
-// Every line and status code of the library's log.
-class LogLines : public IMessageObserver
-{
-public:
-    void update(const std::string& text) override { lines << QString::fromStdString(text); }
-    void statusUpdate(int code) override { statuses << code; }
-    bool contains(const QString& text) const
-    {
-        for (const QString& line : lines)
-            if (line.contains(text))
-                return true;
-        return false;
-    }
-    QStringList lines;
-    QList<int> statuses;
-};
+using CalibrationTest::LogLines;
 
 Triple operator-(const Triple& a, const Triple& b)
 {
