@@ -20,6 +20,7 @@
 #include "MainFrame.h"
 #include "ModelFactory.h"
 #include "PalimorSettings.h"
+#include "PathHandler.h"
 #include "PowerAwareApplication.h"
 #include "QuartzelSDKWrapper.h"
 #include "QOcProxyStyle.h"
@@ -221,8 +222,7 @@ int runProgram(PowerAwareApplication& app)
 
     CrossLibraryLinker linker;
     CrossLibraryLinker::resetRegistry();
-    QString imagesFolder = AppLayout::imagesDir();
-    CrossLibraryLinker::getOrRegister("IMAGES", &imagesFolder);
+    PathHandler::registerPath("IMAGES", AppLayout::imagesDir());
     WorkspaceUtilities::ensureSpotColorsFolder();
     // The main log file starts empty in every run.
     Logger::mainLog();

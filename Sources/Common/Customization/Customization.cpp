@@ -59,8 +59,28 @@ bool Customization::drawsPatchOverlay() const
     return false;
 }
 
+namespace {
+
+QMap<int, Customization::WorkflowMaker>& workflowMakers()
+{
+    static QMap<int, Customization::WorkflowMaker> makers;
+    return makers;
+}
+
+}
+
+void Customization::registerWorkflowMaker(eWorkflowType type, WorkflowMaker maker)
+{
+    if (maker)
+        workflowMakers().insert(static_cast<int>(type), maker);
+    else
+        workflowMakers().remove(static_cast<int>(type));
+}
+
 WorkFlow* Customization::createWorkflow(eWorkflowType type)
 {
+    if (const WorkflowMaker maker = workflowMakers().value(static_cast<int>(type), nullptr))
+        return maker(type);
     switch (type) {
     case eWorkflowType::DisplayProfile:
     case eWorkflowType::ProjectorProfile:

@@ -43,6 +43,10 @@ public:
     virtual bool drawsPatchOverlay() const;
     // A new workflow object of the type, owned by the caller; never null.
     virtual WorkFlow* createWorkflow(eWorkflowType type);
+    // Makers of the workflow classes of higher libraries, registered at
+    // start-up; createWorkflow asks them first.
+    using WorkflowMaker = WorkFlow* (*)(eWorkflowType type);
+    static void registerWorkflowMaker(eWorkflowType type, WorkflowMaker maker);
     // Folder of the step-button pictures; callers append a file name.
     virtual QString workflowButtonResourcePrefix() const;
     // Folder of the colorimeter pictures; callers append a file name.

@@ -118,6 +118,21 @@ LinkProfileWorkflow* WorkFlow::getLinkProfileWorkflow()
     return link;
 }
 
+ScannerProfileWorkflow* WorkFlow::getScannerProfileWorkflow()
+{
+    return s_current ? s_current->asScannerProfileWorkflow() : nullptr;
+}
+
+ScannerProfileWorkflow* WorkFlow::asScannerProfileWorkflow()
+{
+    return nullptr;
+}
+
+bool WorkFlow::buildProfile(const QString&, int&)
+{
+    return false;
+}
+
 DisplayWorkflow* WorkFlow::getDisplayWorkflow()
 {
     auto* display = dynamic_cast<DisplayWorkflow*>(s_current);

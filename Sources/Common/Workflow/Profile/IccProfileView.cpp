@@ -335,6 +335,7 @@ void IccProfileView::onWorkFlowTypeChanged()
 {
     deleteGamutDescriptions();
     m_form.gamutWidget->clearGamutDescriptions();
+    m_profileList->removeAllRows();
     m_profileList->reset();
     onResetView();
     emit sgEnableIterativeWorkflow(false);
