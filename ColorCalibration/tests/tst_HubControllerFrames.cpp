@@ -10,6 +10,9 @@
 #include "TarnelDisplayController.h"
 #include "TarnelHubDisplayController.h"
 #include "Util.h"
+#include "XYZColorValue.h"
+
+#include <Quartzel/QuartzelDisplays.h>
 
 #include "TestEnvironment.h"
 
@@ -121,6 +124,7 @@ private slots:
     void uniformityPacking();
     void uniformityBlocks();
     void uniformityEngineGuards();
+    void uniformityEngineCalls();
 };
 
 void HubControllerFramesTest::hubFrames()
@@ -241,6 +245,13 @@ void HubControllerFramesTest::hubQueries()
     QCOMPARE(connection.readSizes(), QList<size_t>{11});
     connection.reply(reply({{7, 1}, {9, 0}}, 11));
     QVERIFY(!rig.controller->isReadyToReceive());
+    // Replies of zeros: not ready, a level of 0.
+    connection.reply(reply({}, 11));
+    QVERIFY(!rig.controller->isReadyToReceive());
+    connection.reply(reply({}, 20));
+    value = 5;
+    QVERIFY(rig.controller->receiveMccsBrightness(value));
+    QCOMPARE(value, (unsigned short)0);
 }
 
 void HubControllerFramesTest::firmwareVersion()
@@ -1039,6 +1050,48 @@ void HubControllerFramesTest::uniformityEngineGuards()
     QCOMPARE(base.deviceRowPosition(2 * 2 + 1), 0.5f);
     QCOMPARE(base.uniformityValueRange(), 8191);
     QVERIFY(!base.uniformitySetScaling(values) && !base.uniformitySave());
+}
+
+void HubControllerFramesTest::uniformityEngineCalls()
+{
+    // Checked up to the colour engine, whose uniformity functions answer 45 until they are built.
+    KZRStatus status = 0;
+    QuvDisplayMatchingParamsRef params = QuvDisplayMatchingParamsCreate(&status);
+    QuvDisplayUnifiedObjectRef unified = QuvDisplayUnifiedObjectRefCreate(params, &status);
+    QuvDisplayMatchingParamsRelease(params);
+    if (unified) {
+        QuvDisplayUnifiedObjectRefRelease(unified);
+        QSKIP("the engine builds unified objects: the uniformity paths are checked on the glass");
+    }
+    int placeholder = 0;
+    LogRecorder log;
+    CategoryRecorder files;
+    TarnelHubDisplayController hub;
+    hub.setUnifiedObject(reinterpret_cast<QuvDisplayUnifiedObjectRef>(&placeholder));
+    hub.setUniformityBrightness(70);
+    hub.sendAllUniformityValues(true);
+    hub.setUniGridSize(18, 32);
+    QVERIFY(hub.uniformitySetGridSize(5, 5) == false); // no connection: the command fails, the grid is kept
+    QCOMPARE(hub.gridRows(), 5ul);
+    CVAL::RgbColorValue target(QColor(255, 255, 255));
+    CVAL::XYZColorValue measured({95, 100, 108});
+    QVector<_QuvColor*> targets{target};
+    QVector<_QuvColor*> measurements{measured};
+    QVERIFY(!hub.uniformitySetPrimaryMeasurements(targets, measurements));
+    QVERIFY(log.contains(QStringLiteral("QuvDisplayUnifiedObjectSetPrimaryTarget failed, err = 45.")));
+    QVERIFY(files.lines[Logger::LOG_UNIFORMITY].contains(QStringLiteral("QuvDisplayUnifiedObjectSetPrimaryTarget failed, err = 45.")));
+    QVERIFY(!hub.uniformitySetGridMeasurements(2, 2, targets, measurements));
+    QVERIFY(log.contains(QStringLiteral("QuvDisplayUnifiedObjectSetSecondaryPatches failed, err = 45.")));
+    QVERIFY(files.lines[Logger::LOG_UNIFORMITY].contains(QStringLiteral("GridRow: 2, GridColumn: 2\n")));
+    QVERIFY(files.lines[Logger::LOG_UNIFORMITY].contains(QStringLiteral("GridRowPosition: 0.5, GridColumnPosition: 0.5\n")));
+    std::vector<unsigned short> values;
+    QVERIFY(!hub.uniformityComputeScaling(values));
+    QVERIFY(log.contains(QStringLiteral("Primary measurements for uniformity have not been set.")));
+    QVERIFY(hub.stateSetColorSpace(ColorCalibrator::sRGB));
+    QVERIFY(hub.setWhitePointIlluminant(ColorCalibrator::D65));
+    QVERIFY(!hub.setUniformityWhitePoint());
+    QVERIFY(log.contains(QStringLiteral("QuvDisplayUniformObjectRefCreate failed, err = 45.")));
+    hub.setUnifiedObject(nullptr);
 }
 
 PALIMOR_TEST_GUILESS_MAIN(HubControllerFramesTest)
