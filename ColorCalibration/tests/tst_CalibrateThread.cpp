@@ -587,6 +587,9 @@ void CalibrateThreadTest::engineRefusals_data()
     QTest::addColumn<int>("code");
     QTest::newRow("no white among the patches") << "no white" << int(IMeasureObserver::BUILD_TRANSFORMS_FAILED);
     QTest::newRow("a negative luminance") << "negative" << int(IMeasureObserver::SEND_MEASUREMENTS_FAILED);
+    QTest::newRow("not a number") << "nan" << int(IMeasureObserver::SEND_MEASUREMENTS_FAILED);
+    QTest::newRow("a white without light") << "dark white" << int(IMeasureObserver::BUILD_TRANSFORMS_FAILED);
+    QTest::newRow("gamma 11") << "gamma" << int(IMeasureObserver::INIT_COLOR_MATCHING_FAILED);
 }
 
 void CalibrateThreadTest::engineRefusals()
@@ -595,17 +598,28 @@ void CalibrateThreadTest::engineRefusals()
     QFETCH(int, code);
     target(ColorCalibrator::sRGB);
     QList<CVAL::CalibrationPatch> patches = demoList(40);
+    const auto isWhite = [](const CVAL::CalibrationPatch& patch) {
+        return patch.target.R() == 255 && patch.target.G() == 255 && patch.target.B() == 255;
+    };
     if (fault == QLatin1String("no white"))
-        patches.erase(std::remove_if(patches.begin(), patches.end(), [](const CVAL::CalibrationPatch& patch) {
-            return patch.target.R() == 255 && patch.target.G() == 255 && patch.target.B() == 255;
-        }), patches.end());
-    else
+        patches.erase(std::remove_if(patches.begin(), patches.end(), isWhite), patches.end());
+    else if (fault == QLatin1String("negative"))
         patches[5].measurement.setY(-1);
+    else if (fault == QLatin1String("nan"))
+        patches[5].measurement.setY(std::nan(""));
+    else if (fault == QLatin1String("dark white"))
+        for (CVAL::CalibrationPatch& patch : patches)
+            if (isWhite(patch))
+                patch.measurement.setY(0);
+    if (fault == QLatin1String("gamma"))
+        QVERIFY(monitor->setGamma(11));
     monitor->setDemoData(patches);
     QVERIFY(monitor->attach(host.get()));
     QVERIFY(runAndWait([this] { return monitor->start(); }));
     QCOMPARE(host->completions.value(0), code);
     QVERIFY(monitor->uploads.indexOf(QStringLiteral("pre red")) < 0);
+    if (fault == QLatin1String("gamma"))
+        QVERIFY(log->contains(QStringLiteral("QuvDisplayMatchingParamsSetGamma() failed. Error = 85.")));
 }
 
 void CalibrateThreadTest::constantBrightness()

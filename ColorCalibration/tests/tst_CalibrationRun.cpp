@@ -515,7 +515,7 @@ void CalibrationRunTest::wireOrder()
     QCOMPARE(committed.size(), 9);
     for (int i = 0; i < 9; ++i)
         QVERIFY2(std::fabs(stored[size_t(i)] - committed[i]) <= 1.0 / 2048 + 1e-9, qPrintable(QString::number(i)));
-    QVERIFY(!monitor->calibrationTime(1).isEmpty());
+    QVERIFY(monitor->calibrationTime(1).startsWith(QDate::currentDate().toString(QStringLiteral("d-M-yy-"))));
     QVERIFY(!monitor->osdLocked());
 }
 
