@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared pieces of the calibration library's tests: a message observer that
+// What the calibration library's tests share: a message observer that
 // keeps every line, a connection that records what a controller sends and
 // answers reads from a script, and a controller with the base behaviour only.
 
