@@ -65,9 +65,6 @@ QString chromaticityLine(QuvColorRef (*get)(QuvDisplayMatchingParamsRef, KZRStat
 
 }
 
-using enginematching::check;
-using enginematching::failed;
-
 int CalibrateThread::quvColorSpace(ColorCalibrator::eDisplayColorSpace type)
 {
     static const std::map<int, int> cvtMap{{ColorCalibrator::AdobeRGB, 1}, {ColorCalibrator::sRGB, 0},
@@ -109,6 +106,8 @@ bool CalibrateThread::initMatchingObjects()
 
 bool CalibrateThread::initMatchingParameters()
 {
+    using enginematching::check;
+    using enginematching::failed;
     try {
         const ColorCalibrator::eDisplayColorSpace type = controller->stateColorSpace();
         if (type == ColorCalibrator::None)
