@@ -119,6 +119,19 @@ private slots:
         QCOMPARE(frame.displayPatchSetView()->form()._defaultOptimizationPatchesLabel->text(), QStringLiteral("75"));
         frame.nextButton()->click();
         QCOMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::DisplayMeasurement);
+
+        // The projector workflow walks the same three setting pages.
+        frame.onHomeButtonClicked();
+        frame.landingPage()->selectorButton()->click();
+        frame.workflowSelector()->entryButton(eWorkflowType::ProjectorProfile)->click();
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::ProjectorProfile);
+        QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayProfileOptionsView()));
+        frame.nextButton()->click();
+        QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayProfileSettingsView()));
+        frame.nextButton()->click();
+        QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayPatchSetView()));
+        frame.nextButton()->click();
+        QCOMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::ProjectorMeasurement);
         frame.onHomeButtonClicked();
         QCOMPARE(answer.seen, QStringList());
     }
