@@ -1089,8 +1089,8 @@ void HubControllerFramesTest::uniformityEngineCalls()
     QVERIFY(log.contains(QStringLiteral("Primary measurements for uniformity have not been set.")));
     QVERIFY(hub.stateSetColorSpace(ColorCalibrator::sRGB));
     QVERIFY(hub.setWhitePointIlluminant(ColorCalibrator::D65));
-    QVERIFY(!hub.setUniformityWhitePoint());
-    QVERIFY(log.contains(QStringLiteral("QuvDisplayUniformObjectRefCreate failed, err = 45.")));
+    QVERIFY(hub.setUniformityWhitePoint());
+    QVERIFY(files.lines[Logger::LOG_UNIFORMITY].contains(QStringLiteral("\nWhitepoint = CUSTOM")));
     hub.setUnifiedObject(nullptr);
 }
 

@@ -342,10 +342,10 @@ void HubControllerSimulatedTest::uniformityUpload()
     QVERIFY(controller);
     controller->setCurrentPreset(ColorCalibrator::Calibration1);
     QVERIFY(controller->sendCurrentPreset());
-    // The scaler takes its upload in the order start, grid size, values, save.
+    // The facade's order: grid size (with the measurements), off, start, values, save, on.
+    QVERIFY(controller->uniformitySetGridSize(5, 5));
     QVERIFY(controller->setUniformity(false));
     QVERIFY(controller->uniformityStart());
-    QVERIFY(controller->uniformitySetGridSize(5, 5));
     std::vector<unsigned short> values;
     for (int row = 0; row < 18; ++row)
         for (int column = 0; column < 32; ++column)

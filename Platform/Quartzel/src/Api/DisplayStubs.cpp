@@ -98,32 +98,3 @@ QuvColorRef* QuvDisplayUnifiedObjectComputeCalibrationAndGetScalingValuesAndBrig
 {
     return notImplemented<QuvColorRef*>(status);
 }
-
-QuvDisplayUniformObjectRef QuvDisplayUniformObjectRefCreate(KZRStatus* status) noexcept
-{
-    return notImplemented<QuvDisplayUniformObjectRef>(status);
-}
-
-void QuvDisplayUniformObjectRefRelease(QuvDisplayUniformObjectRef) noexcept
-{
-}
-
-void QuvDisplayUniformityObjectSetWhiteChromaticity(QuvDisplayUniformObjectRef, QuvColorRef, KZRStatus* status) noexcept
-{
-    notImplemented(status);
-}
-
-void QuvDisplayUniformityObjectSetWhiteChromaticityToStandard(QuvDisplayUniformObjectRef, int, KZRStatus* status) noexcept
-{
-    notImplemented(status);
-}
-
-void QuvDisplayUniformityObjectSetWhitePointType(QuvDisplayUniformObjectRef, int, KZRStatus* status) noexcept
-{
-    notImplemented(status);
-}
-
-QuvColorRef QuvDisplayUniformityObjectGetScalingValues(QuvDisplayUniformObjectRef, KZRStatus* status, double, double) noexcept
-{
-    return notImplemented<QuvColorRef>(status);
-}
