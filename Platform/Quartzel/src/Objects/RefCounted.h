@@ -38,6 +38,7 @@ enum class ObjectKind : std::uint32_t {
     DisplayUniformObject,
     TestChartGenerator = 0x51550101,
     PrinterFinder,
+    DisplayUnifiedObject,
 };
 
 // Base of every engine object behind a handle: an atomic reference count that
