@@ -361,6 +361,14 @@ void HubControllerSimulatedTest::uniformityUpload()
         QVERIFY2(std::abs(table[int(i)] - sent[i] / 8191.0) <= 2.0 / 8191, qPrintable(QString::number(i)));
     QVERIFY(monitor->uniformityOn(1));
     QCOMPARE(monitor->protocolErrors(), 0);
+
+    // Switched off during a second upload: the upload fails and the stored table stays whole.
+    QVERIFY(controller->uniformityStart());
+    monitor->setPower(false);
+    std::vector<unsigned short> flat(sent.size(), 4095);
+    QVERIFY(!controller->uniformitySetScaling(flat));
+    monitor->setPower(true);
+    QCOMPARE(monitor->uniformityTable(1), table);
 }
 
 PALIMOR_TEST_GUILESS_MAIN(HubControllerSimulatedTest)

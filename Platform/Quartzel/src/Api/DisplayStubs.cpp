@@ -1,4 +1,4 @@
-// Display matching, unified calibration and uniformity functions not built yet.
+// Display functions not built yet.
 // Each answers KZR_NOT_IMPLEMENTED and a null or zero result until it is built.
 
 #include "ApiCall.h"
@@ -13,24 +13,4 @@ QuvDisplayProfileMatchDisplaysRef QuvDisplayProfileMatchDisplaysCreate(QuvUniStr
 
 void QuvDisplayProfileMatchDisplaysRelease(QuvDisplayProfileMatchDisplaysRef) noexcept
 {
-}
-
-KZRStatus QuvDisplayUnifiedObjectSetPrimaryTarget(QuvDisplayUnifiedObjectRef, const QuvColorRef*, const QuvColorRef*, int, double, double, double) noexcept
-{
-    return KZR_NOT_IMPLEMENTED;
-}
-
-KZRStatus QuvDisplayUnifiedObjectSetSecondaryPatches(QuvDisplayUnifiedObjectRef, const QuvColorRef*, const QuvColorRef*, int, double, double) noexcept
-{
-    return KZR_NOT_IMPLEMENTED;
-}
-
-KZRStatus QuvDisplayUnifiedObjectSetScalingValueLocations(QuvDisplayUnifiedObjectRef, const double*, const double*, int) noexcept
-{
-    return KZR_NOT_IMPLEMENTED;
-}
-
-QuvColorRef* QuvDisplayUnifiedObjectComputeCalibrationAndGetScalingValuesAndBrightness(QuvDisplayUnifiedObjectRef, int*, int64_t*, KZRStatus* status) noexcept
-{
-    return notImplemented<QuvColorRef*>(status);
 }
