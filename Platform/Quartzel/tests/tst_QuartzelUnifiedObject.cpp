@@ -268,6 +268,42 @@ private slots:
         QuvDisplayUniformObjectRefRelease(nullptr);
     }
 
+    void uniformityBrightnessGivesTheLightBack()
+    {
+        // With the white measured against the backlight, the answer is the level whose white,
+        // scaled as the correction scales it, gives the luminance of the level handed over.
+        Params params(srgbParams());
+        Unified object(QuvDisplayUnifiedObjectRefCreate(params, nullptr));
+        int count = 0;
+        KZRStatus status = -1;
+        QuvColorRef* colors = QuvDisplayUnifiedObjectGetBrightnessTarget(object, 5, &count, &status);
+        const double* levels = QuvDisplayUnifiedObjectGetBrightnessTargetBrightnessValues(object, 5, &count, &status);
+        Measured whites;
+        measureAndRelease(colors, count, whites, [&](const std::vector<double>& rgb) {
+            std::vector<double> yxy = panelYxy(rgb);
+            yxy[0] *= 0.1 + 0.9 * levels[whites.readings.size()] / 100.0;
+            return yxy;
+        });
+        QCOMPARE(QuvDisplayUnifiedObjectSetBrightnessTarget(object, whites.targets.data(), whites.readings.data(), levels,
+                                                            whites.count()),
+                 KZR_SUCCESS);
+        Measured reference;
+        measureReference(reference);
+        QCOMPARE(QuvDisplayUnifiedObjectSetPrimaryTarget(object, reference.targets.data(), reference.readings.data(),
+                                                         reference.count(), 1, 1, 50),
+                 KZR_SUCCESS);
+        QCOMPARE(measureCells(object), KZR_SUCCESS);
+        const double at[1] = {0.5};
+        QCOMPARE(QuvDisplayUnifiedObjectSetScalingValueLocations(object, at, at, 1), KZR_SUCCESS);
+        int64_t brightness = 0;
+        QuvColorRef* factors =
+            QuvDisplayUnifiedObjectComputeCalibrationAndGetScalingValuesAndBrightness(object, &count, &brightness, &status);
+        QCOMPARE(status, KZR_SUCCESS);
+        QuvColorRelease(factors[0]);
+        // The white loses about a fifth: 0.1 + 0.9 b' / 100 = (0.1 + 0.45) / 0.8 or a little less, b' near 65.
+        QVERIFY2(brightness >= 60 && brightness <= 66, qPrintable(QString::number(brightness)));
+    }
+
     void uniformityRefusals_data()
     {
         QTest::addColumn<QString>("fault");
