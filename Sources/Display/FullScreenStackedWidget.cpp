@@ -468,6 +468,10 @@ void FullScreenStackedWidget::measureWhiteAndBlackPoint(ePageAction, eWorkflowTy
     disconnect(m_instructionPage, FullScreenStackLocal::instructionChangePage, this,
                &FullScreenStackedWidget::measureWhiteAndBlackPoint);
     m_testPatchesPage = m_factory->measureTestPatchesView();
-    if (m_testPatchesPage)
-        m_testPatchesPage->measureWhiteAndBlack();
+    if (!m_testPatchesPage)
+        return;
+    // The page's end must come back here, also when the detour began after the test patches.
+    connect(m_testPatchesPage, &DisplayMeasureTestPatchesView::sgMeasurementsDone, this,
+            &FullScreenStackedWidget::onMeasureTestPatchesDone, Qt::UniqueConnection);
+    m_testPatchesPage->measureWhiteAndBlack();
 }
