@@ -311,8 +311,11 @@ void tst_TestPatchesPage::profilingFailures()
     QVERIFY2(answer.seen.first().startsWith(begins), qPrintable(answer.seen.first()));
     QCOMPARE(answer.titles.first(), QStringLiteral("Application Error"));
     QCOMPARE(answer.icons.first(), QMessageBox::Critical);
-    QTest::qWait(600);
-    QVERIFY(tracedCommands(QStringLiteral("Measure")).isEmpty());
+    if (code == 12) {
+        // The timers of the suppressed start find the run over: nothing is measured.
+        QTest::qWait(600);
+        QVERIFY(tracedCommands(QStringLiteral("Measure")).isEmpty());
+    }
 }
 
 void tst_TestPatchesPage::displayWithoutItsLut()
