@@ -15,7 +15,7 @@ static void registerResources()
 namespace {
 
 // The folder a caller joins a picture's file name to.
-enum class Folder { Fixed, Edition, Style, WorkflowButton, Colorimeter };
+enum class Folder { Fixed, Edition, Style, WorkflowButton, Colorimeter, Images };
 
 struct Picture
 {
@@ -106,6 +106,7 @@ const Picture Pictures[] = {
     {Folder::Fixed, ":/miroskin/minibuttons/Cyan-patch-14x14.png", 14, 14},
     {Folder::Fixed, ":/miroskin/Divider.png", 400, 3},
     {Folder::Fixed, ":/DropImageHint_144x39.png", 144, 39},
+    {Folder::Fixed, ":/DropSpotHint_144x39.png", 144, 39},
     {Folder::Fixed, ":/miroskin/LandingPage/Update-27x27 Kopie.png", 27, 27},
     {Folder::Fixed, ":/Expert open.png", 16, 16},
     {Folder::Fixed, ":/Expert close.png", 16, 16},
@@ -183,6 +184,33 @@ const Picture Pictures[] = {
     // Fixed paths: shared widgets.
     {Folder::Fixed, ":/glossycheckred.png", 28, 28},
     {Folder::Fixed, ":/Lock_White_45x45.png", 45, 45},
+    // Fixed paths: the scanner pages (tool buttons, target kinds, scroll bars).
+    {Folder::Fixed, ":/Scanner/Autocrop-Button-24x18.png", 24, 18},
+    {Folder::Fixed, ":/Scanner/CCW-Turn-Button-24x18.png", 24, 18},
+    {Folder::Fixed, ":/Scanner/CW-Turn-Button-24x18.png", 24, 18},
+    {Folder::Fixed, ":/Scanner/Erase-Button-24x18.png", 24, 18},
+    {Folder::Fixed, ":/Scanner/Manualcrop-Button-24x18.png", 24, 18},
+    {Folder::Fixed, ":/Scanner/Move-Button-24x18.png", 24, 18},
+    {Folder::Fixed, ":/Scanner/Zoom-Button-24x18.png", 24, 18},
+    {Folder::Fixed, ":/Scanner/HCT.png", 250, 165},
+    {Folder::Fixed, ":/Scanner/K35.png", 250, 165},
+    {Folder::Fixed, ":/Scanner/K45.png", 250, 165},
+    {Folder::Fixed, ":/Scanner/LaserSoftR.png", 250, 165},
+    {Folder::Fixed, ":/Scanner/LaserSoftT.png", 250, 165},
+    {Folder::Fixed, ":/Scanner/QuvR.png", 250, 165},
+    {Folder::Fixed, ":/Scanner/QuvT.png", 250, 165},
+    {Folder::Fixed, ":/Scanner/SorrelR.png", 250, 165},
+    {Folder::Fixed, ":/Scanner/SorrelT.png", 250, 165},
+    {Folder::Fixed, ":/Scanner/Swatchel24.png", 250, 165},
+    {Folder::Fixed, ":/Scanner/SwatchelSG.png", 250, 165},
+    {Folder::Fixed, ":/scroll-background-horizontal.png", 64, 18},
+    {Folder::Fixed, ":/scroll-button-left.png", 28, 18},
+    {Folder::Fixed, ":/scroll-button-right.png", 28, 18},
+    {Folder::Fixed, ":/scroll-selector-horizontal.png", 40, 18},
+    // The images folder beside the program: the scanner scene's cursors.
+    {Folder::Images, "MoveCrossHairCursor.png", 32, 32},
+    {Folder::Images, "ZoomInCursor.png", 32, 32},
+    {Folder::Images, "ZoomOutCursor.png", 32, 32},
 };
 
 QString resolved(const Picture& picture)
@@ -198,6 +226,8 @@ QString resolved(const Picture& picture)
         return edition->workflowButtonResourcePrefix() + file;
     case Folder::Colorimeter:
         return edition->colorimeterResourcePrefix() + file;
+    case Folder::Images:
+        return QStringLiteral(PALIMOR_STAGE_DIR "/bin/Images/") + file;
     case Folder::Fixed:
         break;
     }

@@ -26,6 +26,10 @@ class QPushButton;
 class QStackedWidget;
 class QTextBrowser;
 class ReferenceQASettingsModel;
+class ScannerIccProfileView;
+class ScannerLoadTargetView;
+class ScannerReferenceView;
+class ScannerTargetView;
 class SelectProfilesView;
 class SlidingStackedWidget;
 class WorkflowModel;
@@ -62,11 +66,13 @@ public:
     void setStepPage(eWorkflowStep step, QWidget* page);
     QWidget* stepPage(eWorkflowStep step) const;
 
-    // Extension and folder of the workflow documents of a type.
+    // Extension, folder and dialog filters of the workflow documents of a type.
     struct DocumentPlace
     {
         QString extension;
         QString folder;
+        QString saveFilter;
+        QString loadFilter;
     };
     static DocumentPlace workflowDocumentPlace(eWorkflowType type, int colorSpace);
     // The help file of a topic: "<folder>/<language>/<key>.html", or the
@@ -94,6 +100,11 @@ public:
     SelectProfilesView* selectProfilesView(int index) const;
     LinkProfileSettingsView* linkProfileSettingsView() const { return m_linkProfileSettingsView; }
     LinkProfileView* linkProfileView() const { return m_linkProfileView; }
+    // The scanner workflow's pages: load target, reference, crop and ICC profile.
+    ScannerLoadTargetView* scannerLoadTargetView() const { return m_scannerLoadTargetView; }
+    ScannerReferenceView* scannerReferenceView() const { return m_scannerReferenceView; }
+    ScannerTargetView* scannerTargetView() const { return m_scannerTargetView; }
+    ScannerIccProfileView* scannerIccProfileView() const { return m_scannerIccProfileView; }
     WorkflowView* workflowView() const { return m_workflowView; }
     LandingPage* landingPage() const { return m_landingPage; }
     WorkflowSelector* workflowSelector() const { return m_selector; }
@@ -176,6 +187,7 @@ private:
     QWidget* buildNavigator();
     QWidget* buildSidePanel();
     void buildDeviceLinkPages();
+    void buildScannerPages();
     void buildAssetPanel();
     void connectAssetPanel();
     void createWorkflowState();
@@ -212,6 +224,10 @@ private:
     SelectProfilesView* m_selectProfilesViews[2] = {nullptr, nullptr};
     LinkProfileSettingsView* m_linkProfileSettingsView = nullptr;
     LinkProfileView* m_linkProfileView = nullptr;
+    ScannerLoadTargetView* m_scannerLoadTargetView = nullptr;
+    ScannerReferenceView* m_scannerReferenceView = nullptr;
+    ScannerTargetView* m_scannerTargetView = nullptr;
+    ScannerIccProfileView* m_scannerIccProfileView = nullptr;
     int m_wantedStepIndex = 0;
     QLabel* m_stepHeading = nullptr;
     SlidingStackedWidget* m_sidePanel = nullptr;

@@ -34,6 +34,7 @@ enum class ObjectKind : std::uint32_t {
     LinkProfile,
     Link,
     DisplayProfileObject,
+    InputProfile,
     TestChartGenerator = 0x51550101,
     PrinterFinder,
 };

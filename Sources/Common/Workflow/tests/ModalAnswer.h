@@ -25,6 +25,8 @@ public:
     QStringList seen;
     QList<QMessageBox::Icon> icons;
     QStringList titles;
+    // The informative text of each message box seen.
+    QStringList details;
     // Buttons for the next message boxes, in turn, before the default one.
     QList<QMessageBox::StandardButton> nextButtons;
     // Runs on each other dialog before it is closed.
@@ -40,6 +42,7 @@ private:
             seen << box->text();
             icons << box->icon();
             titles << box->windowTitle();
+            details << box->informativeText();
             const QMessageBox::StandardButton choice = nextButtons.isEmpty() ? m_button : nextButtons.takeFirst();
             QAbstractButton* button = box->button(choice);
             if (button)
