@@ -3,6 +3,7 @@
 #include "ConfirmationMessage.h"
 #include "DeviceController.h"
 #include "DisplayInstruments.h"
+#include "DisplayPatchTiming.h"
 #include "LabColorValue.h"
 #include "Logger.h"
 #include "Lumo3DeviceController.h"
@@ -95,7 +96,7 @@ void BaseDeviceView::showPatchColor(const QColor& color)
     m_painter->setStartPainting(true);
     update();
     Utilities::getInstance()->processDeviceEvents();
-    Utilities::getInstance()->sleepMs(BaseDeviceViewLocal::PaintSettleMs);
+    Utilities::getInstance()->sleepMs(DisplayPatchTiming::scaled(BaseDeviceViewLocal::PaintSettleMs));
 }
 
 bool BaseDeviceView::resumePageChange()

@@ -7,6 +7,7 @@
 #include "Cxf3DisplayMeasurementFile.h"
 #include "DisplayMeasurementInfo.h"
 #include "DisplayPatchColor.h"
+#include "DisplayPatchTiming.h"
 #include "DisplayProfileOptionsInfo.h"
 #include "DisplayProfileUtil.h"
 #include "DisplayProfileWrapper.h"
@@ -130,7 +131,7 @@ bool DisplayMeasureTestPatchesModel::onPageShown()
     if (m_profileThread && m_profileThread->isRunning())
         m_profileThread->wait();
     m_options->releaseDisplayProfileObject();
-    Utilities::getInstance()->sleepMs(TestPatchesModelLocal::PageShownWaitMs);
+    Utilities::getInstance()->sleepMs(DisplayPatchTiming::scaled(TestPatchesModelLocal::PageShownWaitMs));
     m_totalPatches = 0;
     for (int kind = 0; kind <= 3; ++kind)
         m_totalPatches += m_measurements->displayMeasurements(kind).size();

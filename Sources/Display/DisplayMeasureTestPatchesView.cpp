@@ -4,6 +4,7 @@
 #include "DisplayInstruments.h"
 #include "DisplayMeasureTestPatchesModel.h"
 #include "DisplayPatchColor.h"
+#include "DisplayPatchTiming.h"
 #include "DisplayProfileOptionsInfo.h"
 #include "DisplayColorSpace.h"
 #include "Logger.h"
@@ -169,7 +170,8 @@ void DisplayMeasureTestPatchesView::startMeasuring()
         m_active = true;
         m_qualityPhase = false;
         m_model->onPageShown();
-        QTimer::singleShot(TestPatchesViewLocal::FirstPatchDelayMs, this, &DisplayMeasureTestPatchesView::onMeasureNextPatch);
+        QTimer::singleShot(DisplayPatchTiming::scaled(TestPatchesViewLocal::FirstPatchDelayMs), this,
+                           &DisplayMeasureTestPatchesView::onMeasureNextPatch);
     } else {
         m_startFlag = true;
     }
@@ -198,7 +200,7 @@ void DisplayMeasureTestPatchesView::showAndMeasure(const QColor& color)
 
 void DisplayMeasureTestPatchesView::measureLater()
 {
-    QTimer::singleShot(TestPatchesViewLocal::MeasureDelayMs, this, [this] {
+    QTimer::singleShot(DisplayPatchTiming::scaled(TestPatchesViewLocal::MeasureDelayMs), this, [this] {
         if (m_active)
             measure();
     });
@@ -558,7 +560,8 @@ void DisplayMeasureTestPatchesView::measureWhiteAndBlack()
     m_startFlag = false;
     startMeasuring();
     m_active = true;
-    QTimer::singleShot(TestPatchesViewLocal::MeasureDelayMs, this, &DisplayMeasureTestPatchesView::onSetTargetLuminance);
+    QTimer::singleShot(DisplayPatchTiming::scaled(TestPatchesViewLocal::MeasureDelayMs), this,
+                       &DisplayMeasureTestPatchesView::onSetTargetLuminance);
 }
 
 // Without a display controller there is no luminance to set: white comes next.

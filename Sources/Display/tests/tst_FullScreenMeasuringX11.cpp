@@ -8,6 +8,7 @@
 #include "DisplayDeviceFactory.h"
 #include "DisplayInstructionPageView.h"
 #include "DisplayMeasureTestPatchesModel.h"
+#include "DisplayPatchTiming.h"
 #include "DisplayProfileUtil.h"
 #include "FullScreenStackedWidget.h"
 #include "Lumo3DisplayInstructionAmbientView.h"
@@ -77,6 +78,9 @@ void tst_FullScreenMeasuringX11::initTestCase()
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("Needs the test X server.");
     useRealProfileEngine();
+    // The page's waits between painting and measuring are checked elsewhere;
+    // here a tenth keeps the two whole runs short.
+    DisplayPatchTiming::setScale(0.1);
 }
 
 void tst_FullScreenMeasuringX11::cleanup()

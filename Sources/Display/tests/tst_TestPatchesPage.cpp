@@ -11,6 +11,7 @@
 #include "DisplayMeasureTestPatchesModel.h"
 #include "DisplayMeasureTestPatchesView.h"
 #include "DisplayPatchColor.h"
+#include "DisplayPatchTiming.h"
 #include "IProfileBuildEngine.h"
 #include "Lumo3DisplayMeasureTestPatchesView.h"
 #include "ModalAnswer.h"
@@ -212,6 +213,8 @@ void tst_TestPatchesPage::init()
     QVERIFY(dynamic_cast<Lumo3DisplayMeasureTestPatchesView*>(m_page));
     m_done = std::make_unique<QSignalSpy>(m_page, &DisplayMeasureTestPatchesView::sgMeasurementsDone);
     world().clearTrace();
+    // The page's full waits are checked once; the other runs take a tenth.
+    DisplayPatchTiming::setScale(0.1);
 }
 
 void tst_TestPatchesPage::cleanup()
@@ -241,6 +244,7 @@ bool tst_TestPatchesPage::waitForFinish(int milliseconds)
 
 void tst_TestPatchesPage::measuresPatchesReferencesAndQuality()
 {
+    DisplayPatchTiming::setScale(1);
     QList<int> statuses;
     startRun({3, 1});
     DisplayMeasureTestPatchesModel* model = m_page->model();
