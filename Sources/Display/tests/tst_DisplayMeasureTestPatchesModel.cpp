@@ -7,6 +7,7 @@
 
 #include "DisplayMeasureTestPatchesModel.h"
 #include "DisplayPatchColor.h"
+#include "DisplayPatchTiming.h"
 #include "IProfileBuildEngine.h"
 #include "LabColorValue.h"
 #include "MeasuredColorValue.h"
@@ -174,6 +175,8 @@ void tst_DisplayMeasureTestPatchesModel::initTestCase()
     CreateProfileThread::setEngine(&m_engine);
     prepareDisplay(0);
     world().display(0)->setNoise(0);
+    // The wait after the page is shown is no concern of these checks.
+    DisplayPatchTiming::setScale(0.1);
 }
 
 void tst_DisplayMeasureTestPatchesModel::cleanupTestCase()
