@@ -1,6 +1,7 @@
 #include "AppLayout.h"
 #include "AssetTreeView.h"
 #include "AssetView.h"
+#include "DisplayDeviceFactory.h"
 #include "DisplayMeasurementInfo.h"
 #include "DisplayModelFactory.h"
 #include "DisplayPatchSetView.h"
@@ -9,6 +10,7 @@
 #include "DisplayProfileOptionsView.h"
 #include "DisplayProfileSettingsView.h"
 #include "DisplaySelector.h"
+#include "FullScreenStackedWidget.h"
 #include "IccFixtures.h"
 #include "LandingPage.h"
 #include "LogText.h"
@@ -154,6 +156,18 @@ private slots:
         // A file from outside the workspace: the offer to copy it there.
         QCOMPARE(answer.seen.size(), 1);
         QVERIFY(answer.seen.first().startsWith(QStringLiteral("Would you like to copy this file")));
+    }
+
+    // The display set-up makes the full-screen pages' factory and the one page stack over the models.
+    void displayMeasuringIsMadeWithTheModels()
+    {
+        DisplayMainFrame display;
+        QVERIFY(display.frame.fullScreenStack());
+        QVERIFY(display.frame.displayDeviceFactory());
+        QCOMPARE(display.frame.displayDeviceFactory()->modelFactory(), &display.factory);
+        QVERIFY(!display.frame.fullScreenStack()->parent());
+        MainFrame printerOnly;
+        QVERIFY(!printerOnly.fullScreenStack() && !printerOnly.displayDeviceFactory());
     }
 
     // The display set-up makes one quit handler over the shared options record.
