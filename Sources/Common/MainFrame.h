@@ -35,13 +35,6 @@ class WorkflowAssetView;
 class WorkflowSelector;
 class WorkflowView;
 
-// The main window's navigator buttons that pages enable and disable.
-enum class eWorkflowButton : int {
-    LoadWorkflow = 1,
-    SaveWorkflow = 2,
-};
-Q_DECLARE_METATYPE(eWorkflowButton)
-
 // The program's main window: the landing page, the workflow selector and the
 // workflow page (workflow bar, navigator and the page of the current step),
 // beside a side panel with the asset browser's place and the help view.
