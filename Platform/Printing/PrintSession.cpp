@@ -128,6 +128,10 @@ bool PrintSession::printImages(const QList<QByteArray>& pagePaths, const QByteAr
     if (!m_printer->outputFileName().isEmpty())
         return printToFile(pages);
     takeDialogChoice();
+    if (!VirtualPrinterDestination::isVirtualPrinter(m_destination) && !CupsDestinations::exists(m_destination)) {
+        reportError(QStringLiteral("Could not print on %1: the printer is not available").arg(m_destination));
+        return true;
+    }
     return postScript ? printPostScriptPages(pages) : printImagePages(pages);
 }
 

@@ -214,10 +214,9 @@ QPushButton* chartButton(QWidget* parent, const char* name)
 
 }
 
-using namespace TestChartFormParts;
-
 void TestChartForm::setupUi(QWidget* page)
 {
+    using namespace TestChartFormParts;
     if (page->objectName().isEmpty())
         page->setObjectName(QStringLiteral("TestChartForm"));
     page->resize(975, 1003);
@@ -646,6 +645,7 @@ void TestChartForm::setupUi(QWidget* page)
 
 void TestChartForm::retranslateUi(QWidget* page)
 {
+    using namespace TestChartFormParts;
     page->setWindowTitle(tr("Form"));
     _testChartLabel->setText(tr("Default test chart"));
     deviceSetupButton->setText(tr("Device setup"));

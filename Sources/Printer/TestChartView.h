@@ -149,5 +149,5 @@ protected:
 private:
     QString chartFolder() const;
     QString defaultImageName() const;
-    std::unique_ptr<QTemporaryDir> m_printFolder;
+    std::unique_ptr<QTemporaryDir> m_printPages;
 };

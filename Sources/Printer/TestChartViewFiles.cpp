@@ -2,6 +2,7 @@
 #include "TestChartView.h"
 
 #include "ChartImageFormats.h"
+#include "ChartPrintPages.h"
 #include "Customization.h"
 #include "FileUtilities.h"
 #include "OverrideCursor.h"
@@ -44,12 +45,6 @@ void warn(const QString& text)
 void inform(const QString& title, const QString& text)
 {
     QMessageBox::information(QApplication::activeWindow(), title, text);
-}
-
-// Page file i of n of a chart saved at stem + suffix.
-QString pageFileName(const QString& stem, const QString& suffix, int page, int pages)
-{
-    return pages == 1 ? stem + suffix : stem + QStringLiteral("_%1_%2").arg(page).arg(pages) + suffix;
 }
 
 }
@@ -175,28 +170,20 @@ void TestChartView::onSaveButtonPressed(eWorkflowStep step)
 
 QString TestChartView::printFolder() const
 {
-    return m_printFolder ? m_printFolder->path() : QString();
+    return m_printPages ? m_printPages->path() : QString();
 }
 
 // The pages go into a folder of this run's own (owner-only), under the names
 // the generator gives them; it replaces the previous print's folder.
 void TestChartView::onPrintButton_clicked()
 {
-    auto folder = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).absoluteFilePath(QStringLiteral("Palimor-XXXXXX")));
-    const QString location = folder->isValid() ? folder->path() : QDir(QDir::tempPath()).absolutePath();
-    const QString base = location + QStringLiteral("/zylchart_XXXXXX");
-    const int pages = folder->isValid()
-                          ? m_model->saveChartImages(QDir::toNativeSeparators(base + QStringLiteral(".tif")), ChartImageTiff)
-                          : 0;
-    if (pages <= 0) {
-        inform(tr("Error"), tr("Unable to save images to %1.").arg(location));
+    ChartPrintPages pages = ChartPrintPages::save(*m_model);
+    if (pages.files.isEmpty()) {
+        inform(tr("Error"), tr("Unable to save images to %1.").arg(pages.location));
         return;
     }
-    QStringList files;
-    for (int page = 1; page <= pages; ++page)
-        files << QDir::toNativeSeparators(pageFileName(base, QStringLiteral(".tif"), page, pages));
-    m_printFolder = std::move(folder);
-    m_printer->print(files, WorkflowModel::getColorSpace(), m_model->paperOrientation(),
+    m_printPages = std::move(pages.folder);
+    m_printer->print(pages.files, WorkflowModel::getColorSpace(), m_model->paperOrientation(),
                      m_model->testChartInfo()->printerName);
 }
 
@@ -272,7 +259,7 @@ QStringList TestChartView::imageFileNames(const QString& path) const
     const QString suffix = dot < 0 ? QString() : path.mid(dot);
     QStringList names;
     for (int page = 1; page <= pages; ++page)
-        names << pageFileName(stem, suffix, page, pages);
+        names << ChartPrintPages::pageFileName(stem, suffix, page, pages);
     return names;
 }
 

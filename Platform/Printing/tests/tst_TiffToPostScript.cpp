@@ -1,5 +1,6 @@
 #include "TiffToPostScript.h"
 
+#include "StdStreamCapture.h"
 #include "TestEnvironment.h"
 
 #include <QFile>
@@ -174,40 +175,6 @@ QList<QByteArray> decodedBlocks(const QByteArray& text, int firstBlockAfter)
     return blocks;
 }
 
-// Captures what a call writes to the standard output and error streams.
-struct Captured {
-    QByteArray out;
-    QByteArray err;
-    int result = 0;
-};
-
-Captured capture(const std::function<int()>& call, const QString& folder)
-{
-    const QByteArray outPath = QFile::encodeName(folder + QStringLiteral("/stdout.txt"));
-    const QByteArray errPath = QFile::encodeName(folder + QStringLiteral("/stderr.txt"));
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const int savedOut = dup(1);
-    const int savedErr = dup(2);
-    std::FILE* outFile = std::fopen(outPath.constData(), "w");
-    std::FILE* errFile = std::fopen(errPath.constData(), "w");
-    dup2(fileno(outFile), 1);
-    dup2(fileno(errFile), 2);
-    Captured captured;
-    captured.result = call();
-    std::fflush(stdout);
-    std::fflush(stderr);
-    dup2(savedOut, 1);
-    dup2(savedErr, 2);
-    close(savedOut);
-    close(savedErr);
-    std::fclose(outFile);
-    std::fclose(errFile);
-    captured.out = readAll(QString::fromLocal8Bit(outPath));
-    captured.err = readAll(QString::fromLocal8Bit(errPath));
-    return captured;
-}
-
 // Where the image data begin: after the image procedure.
 int dataStart(const QByteArray& text)
 {
@@ -245,19 +212,18 @@ private:
 
     // Writes the fixture and converts it; the output text.
     QByteArray convert(const TiffSpec& spec, bool eps = false, double width = 595, double height = 842,
-                       Captured* captured = nullptr, QByteArray* pixels = nullptr)
+                       PalimorTest::StdStreams* captured = nullptr, QByteArray* pixels = nullptr)
     {
         const QString tiff = path(QStringLiteral("fixture%1.tif").arg(++m_fixture));
         const QByteArray written = writeTiff(tiff, spec);
         if (pixels)
             *pixels = written;
         const QString output = path(QStringLiteral("out%1.ps").arg(m_fixture));
-        const Captured result = capture(
+        const PalimorTest::StdStreams result = PalimorTest::captureStdStreams(
             [&] {
                 return tiffToPostScript(QFile::encodeName(output).constData(), QFile::encodeName(tiff).constData(), eps,
                                         width, height);
-            },
-            m_folder.path());
+            });
         if (captured)
             *captured = result;
         return readAll(output);
@@ -277,7 +243,7 @@ private slots:
         spec.rowsPerStrip = 30;
         spec.resolution = 300;
         QByteArray pixels;
-        Captured captured;
+        PalimorTest::StdStreams captured;
         const QByteArray text = convert(spec, false, 595, 842, &captured, &pixels);
         QCOMPARE(captured.result, 0);
         const QString tiff = path(QStringLiteral("fixture%1.tif").arg(m_fixture));
@@ -395,7 +361,7 @@ private slots:
                 const uint16_t value = rgb[size_t(entry * 3 + channel)];
                 spec.colorMap.push_back(sixteenBit ? uint16_t(value * 257) : value);
             }
-        Captured captured;
+        PalimorTest::StdStreams captured;
         const QByteArray text = convert(spec, false, 595, 842, &captured);
         QVERIFY(text.contains("% PostScript Level 2 only.\n[ /Indexed /DeviceRGB 3\n<~"));
         const int start = text.indexOf("<~") + 2;
@@ -429,7 +395,7 @@ private slots:
         spec.bits = uint16_t(bits);
         spec.photometric = uint16_t(photometric);
         spec.samples = uint16_t(samples);
-        Captured captured;
+        PalimorTest::StdStreams captured;
         const QByteArray text = convert(spec, false, 595, 842, &captured);
         QCOMPARE(captured.result, 0);
         QCOMPARE(captured.out, message);
@@ -592,12 +558,11 @@ private slots:
         const QString tiff = path(QStringLiteral("good.tif"));
         writeTiff(tiff, spec);
         const QString unwritable = path(QStringLiteral("no/such/folder/out.ps"));
-        const Captured cannotWrite = capture(
+        const PalimorTest::StdStreams cannotWrite = PalimorTest::captureStdStreams(
             [&] {
                 return tiffToPostScript(QFile::encodeName(unwritable).constData(), QFile::encodeName(tiff).constData(),
                                         false, 595, 842);
-            },
-            m_folder.path());
+            });
         QCOMPARE(cannotWrite.result, -2);
         QCOMPARE(cannotWrite.err, QFile::encodeName(unwritable) + ": Cannot open output file.\n");
 
@@ -607,12 +572,11 @@ private slots:
         text.write("not a picture at all");
         text.close();
         const QString output = path(QStringLiteral("empty.ps"));
-        const Captured cannotRead = capture(
+        const PalimorTest::StdStreams cannotRead = PalimorTest::captureStdStreams(
             [&] {
                 return tiffToPostScript(QFile::encodeName(output).constData(), QFile::encodeName(notTiff).constData(),
                                         false, 595, 842);
-            },
-            m_folder.path());
+            });
         QCOMPARE(cannotRead.result, -1);
         QVERIFY(cannotRead.out.startsWith("error : "));
         QVERIFY(QFile::exists(output));
@@ -623,13 +587,12 @@ private slots:
     void longMessages()
     {
         const QByteArray longText(3000, 'x');
-        const Captured captured = capture(
+        const PalimorTest::StdStreams captured = PalimorTest::captureStdStreams(
             [&] {
                 TIFFSetErrorHandler(reportTiffError);
                 TIFFError("module", "%s", longText.constData());
                 return 0;
-            },
-            m_folder.path());
+            });
         QCOMPARE(captured.out, "error : " + QByteArray(999, 'x') + "\n");
     }
 
@@ -686,12 +649,11 @@ private slots:
                 QVERIFY(file.open(QIODevice::WriteOnly));
                 file.write(bytes);
                 file.close();
-                const Captured result = capture(
+                const PalimorTest::StdStreams result = PalimorTest::captureStdStreams(
                     [&] {
                         return tiffToPostScript(QFile::encodeName(output).constData(),
                                                 QFile::encodeName(mutated).constData(), round % 2 == 0, 595, 842);
-                    },
-                    m_folder.path());
+                    });
                 QVERIFY(result.result == 0 || result.result == -1);
                 converted += result.result == 0;
             }
