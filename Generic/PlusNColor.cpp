@@ -1,6 +1,6 @@
 #include "PlusNColor.h"
 
-#include "Customization.h"
+#include "EditionFacts.h"
 
 #include <QStringList>
 
@@ -114,7 +114,7 @@ PlusNColorInfo::~PlusNColorInfo() = default;
 
 void PlusNColorInfo::openSettings()
 {
-    const Customization* edition = Customization::getInstance();
+    const EditionFacts* edition = EditionFacts::instance();
     m_settings = std::make_unique<QSettings>(edition->organizationName(), edition->applicationName());
 }
 

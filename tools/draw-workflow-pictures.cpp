@@ -55,6 +55,24 @@ QPen pen(const QColor& colour, qreal width)
     return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
+// A drop area's hint: a dashed frame, and an arrow down at either end.
+void dropHintFrame(QPainter& p)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x90, 0x90, 0x90), 2, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(1, 1, 142, 37), 6, 6);
+}
+
+void dropHintArrows(QPainter& p)
+{
+    p.setPen(pen(QColor(0x90, 0x90, 0x90), 2.5));
+    for (double x : {20.0, 124.0}) {
+        p.drawLine(QPointF(x, 10), QPointF(x, 28));
+        p.drawPolyline(QPolygonF({QPointF(x - 6, 22), QPointF(x, 28), QPointF(x + 6, 22)}));
+    }
+}
+
 // A picture of w x h whose sign is drawn in a 100 x 100 space.
 void drawSigned(const QString& path, int w, int h, const Sign& sign)
 {
@@ -575,22 +593,30 @@ void drawPageParts()
     {
         QImage image = canvas(144, 39);
         QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0x90, 0x90, 0x90), 2, Qt::DashLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(1, 1, 142, 37), 6, 6);
+        dropHintFrame(p);
         p.save();
         p.translate(52, 6);
         p.scale(0.4, 0.27);
         photo(p, QRectF(0, 0, 100, 100), QColor(0x90, 0x90, 0x90), 5);
         p.restore();
-        p.setPen(pen(QColor(0x90, 0x90, 0x90), 2.5));
-        p.drawLine(QPointF(20, 10), QPointF(20, 28));
-        p.drawPolyline(QPolygonF({QPointF(14, 22), QPointF(20, 28), QPointF(26, 22)}));
-        p.drawLine(QPointF(124, 10), QPointF(124, 28));
-        p.drawPolyline(QPolygonF({QPointF(118, 22), QPointF(124, 28), QPointF(130, 22)}));
+        dropHintArrows(p);
         p.end();
         save(image, QStringLiteral("DropImageHint_144x39.png"));
+    }
+    // The spot colour page's hint: drop colours here.
+    {
+        QImage image = canvas(144, 39);
+        QPainter p(&image);
+        dropHintFrame(p);
+        const QColor swatches[] = {QColor(0x2f, 0x8f, 0xd0), QColor(0xd8, 0x3a, 0x6a), QColor(0xf0, 0xc0, 0x30)};
+        p.setPen(QPen(QColor(0x90, 0x90, 0x90), 1));
+        for (int i = 0; i < 3; ++i) {
+            p.setBrush(swatches[i]);
+            p.drawRoundedRect(QRectF(48 + i * 17, 11, 14, 17), 2, 2);
+        }
+        dropHintArrows(p);
+        p.end();
+        save(image, QStringLiteral("DropSpotHint_144x39.png"));
     }
     // The arrow between two steps of the bar.
     drawSigned(QStringLiteral("workflownexticon.png"), 24, 24, [](QPainter& p) {

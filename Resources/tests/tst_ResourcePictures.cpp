@@ -106,6 +106,7 @@ const Picture Pictures[] = {
     {Folder::Fixed, ":/miroskin/minibuttons/Cyan-patch-14x14.png", 14, 14},
     {Folder::Fixed, ":/miroskin/Divider.png", 400, 3},
     {Folder::Fixed, ":/DropImageHint_144x39.png", 144, 39},
+    {Folder::Fixed, ":/DropSpotHint_144x39.png", 144, 39},
     {Folder::Fixed, ":/miroskin/LandingPage/Update-27x27 Kopie.png", 27, 27},
     {Folder::Fixed, ":/Expert open.png", 16, 16},
     {Folder::Fixed, ":/Expert close.png", 16, 16},

@@ -1,7 +1,10 @@
 #include "BasePatchSetModel.h"
 
+#include "DataAnalysisModel.h"
 #include "Logger.h"
 #include "MeasuredColorValue.h"
+#include "WorkflowModel.h"
+#include "WorkflowTypes.h"
 
 BasePatchSetModel::BasePatchSetModel() = default;
 
@@ -54,4 +57,12 @@ void BasePatchSetModel::clearPatches(bool notify)
 
 void BasePatchSetModel::updatePatches()
 {
+}
+
+void BasePatchSetModel::selectDisplayQACondition(int condition)
+{
+    const auto type = static_cast<eWorkflowType>(WorkflowModel::getWorkflowType());
+    DataAnalysisModel* analysis = DataAnalysisModel::applicationModel();
+    if ((type == eWorkflowType::DisplayQA || type == eWorkflowType::ProjectorQA) && analysis)
+        analysis->setSelectedMeasurementCondition(2, condition);
 }

@@ -35,6 +35,10 @@ signals:
     void sgPatchesLoaded();
 
 protected:
+    // In display QA and projector QA, the application's data set B (2)
+    // takes the condition; nothing elsewhere or without the model.
+    static void selectDisplayQACondition(int condition);
+
     QString m_targetColorProfilePath;
     Quvx::PatchList_t m_patches;
 };

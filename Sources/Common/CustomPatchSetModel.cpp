@@ -2,6 +2,7 @@
 
 #include "Customization.h"
 #include "Cxf3MeasurementFile.h"
+#include "CxfDocumentOpening.h"
 #include "DataAnalysisModel.h"
 #include "LabColorValue.h"
 #include "Logger.h"
@@ -30,7 +31,7 @@ bool CustomPatchSetModel::loadMeasurements(const QString& path)
     const QString nativePath = QDir::toNativeSeparators(path);
     const QString name = QFileInfo(nativePath).baseName();
     int version = 0;
-    std::unique_ptr<Cxf3MeasurementFile> file(Cxf3MeasurementFile::open(nativePath, version));
+    auto file = openDocumentOrNull([&] { return Cxf3MeasurementFile::open(nativePath, version); });
     if (!file)
         return false;
     TestChartInfo chart;

@@ -1,15 +1,12 @@
 #include "ImagePatchSetModel.h"
 
 #include "Customization.h"
-#include "DataAnalysisModel.h"
 #include "DropAreaWidget.h"
 #include "FileUtilities.h"
 #include "LabColorValue.h"
 #include "Logger.h"
 #include "OverrideCursor.h"
 #include "QuartzelSDKWrapper.h"
-#include "WorkflowModel.h"
-#include "WorkflowTypes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,15 +37,7 @@ const QStringList& supportedSuffixes()
     return suffixes;
 }
 
-bool inDisplayQA()
-{
-    const auto type = static_cast<eWorkflowType>(WorkflowModel::getWorkflowType());
-    return type == eWorkflowType::DisplayQA || type == eWorkflowType::ProjectorQA;
 }
-
-}
-
-using namespace ImagePatchSetDetail;
 
 ImagePatchSetModel::ImagePatchSetModel() = default;
 
@@ -69,10 +58,7 @@ void ImagePatchSetModel::loadImage(const QString& imagePath, int colorCount)
         emit sgPatchesExtractedFromImage(false, imagePath);
         return;
     }
-    if (inDisplayQA()) {
-        if (DataAnalysisModel* analysis = DataAnalysisModel::applicationModel())
-            analysis->setSelectedMeasurementCondition(2, ILLUMINATION_M2);
-    }
+    selectDisplayQACondition(ILLUMINATION_M2);
     patchSetName = QFileInfo(imagePath).baseName();
     emit sgPatchesExtractedFromImage(true, imagePath);
     emit sgPatchesChanged();
@@ -106,7 +92,7 @@ QString ImagePatchSetModel::createThumbnail(const QString& imagePath)
                                  QStringLiteral("Failed to open image to be saved as thumbnail: %1").arg(imagePath));
         return QString();
     }
-    const QPixmap thumbnail = picture.scaledToHeight(ThumbnailHeight, Qt::FastTransformation);
+    const QPixmap thumbnail = picture.scaledToHeight(ImagePatchSetDetail::ThumbnailHeight, Qt::FastTransformation);
     QString path = QDir::toNativeSeparators(QDir::tempPath()) + QStringLiteral("/image_temp.png");
     path.replace(QStringLiteral("//"), QStringLiteral("/"));
     if (!thumbnail.save(path)) {
@@ -190,15 +176,15 @@ void ImagePatchSetView::loadImage(const QString& path)
     if (path.isEmpty())
         return;
     const QString suffix = QFileInfo(path).suffix().toLower();
-    if (!supportedSuffixes().contains(suffix)) {
+    if (!ImagePatchSetDetail::supportedSuffixes().contains(suffix)) {
         QMessageBox::critical(QApplication::activeWindow(), Customization::getInstance()->applicationName(),
                               tr("Image file format '%1' not supported. Supported extensions are (%2).")
-                                  .arg(suffix, supportedSuffixes().join(QStringLiteral(", "))),
+                                  .arg(suffix, ImagePatchSetDetail::supportedSuffixes().join(QStringLiteral(", "))),
                               QMessageBox::Ok);
         return;
     }
     OverrideCursor wait(Qt::WaitCursor);
-    model->loadImage(path, ViewColorCount);
+    model->loadImage(path, ImagePatchSetDetail::ViewColorCount);
 }
 
 void ImagePatchSetView::on__loadImgBtn_clicked(bool)
@@ -264,7 +250,7 @@ void ImagePatchSetView::resizeView()
                                         imageRect.bottom() - imageRect.top() + 1),
                                  Qt::KeepAspectRatio);
     else
-        _imgImageView->fitInView(QRectF(0, 0, SceneSize, SceneSize), Qt::KeepAspectRatio);
+        _imgImageView->fitInView(QRectF(0, 0, ImagePatchSetDetail::SceneSize, ImagePatchSetDetail::SceneSize), Qt::KeepAspectRatio);
     _imgPatchView->fitInView(patchScene->sceneRect(), Qt::KeepAspectRatio);
 }
 

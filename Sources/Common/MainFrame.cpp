@@ -52,11 +52,45 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+namespace MainFrameBar {
+
+// The band behind the workflow bar: dark behind its title line, step buttons
+// and link panels (their texts are white), light behind the step captions
+// (their texts are black).
+class Backdrop : public QWidget
+{
+public:
+    explicit Backdrop(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("_workflowBarBackdrop"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        int captionTop = height();
+        for (const QLabel* label : findChildren<QLabel*>()) {
+            if (label->isVisible() && label->styleSheet() == QLatin1String("workflowlabel"))
+                captionTop = qMin(captionTop, label->mapTo(this, QPoint()).y() - 2);
+        }
+        QPainter painter(this);
+        QLinearGradient dark(0, 0, 0, captionTop);
+        dark.setColorAt(0, QColor(72, 72, 72));
+        dark.setColorAt(1, QColor(38, 38, 38));
+        painter.fillRect(QRect(0, 0, width(), captionTop), dark);
+        painter.fillRect(QRect(0, captionTop, width(), height() - captionTop), QColor(232, 232, 232));
+    }
+};
+
+}
 
 namespace {
 
@@ -237,9 +271,13 @@ QWidget* MainFrame::buildWorkflowPage()
     m_workflowPage = new QWidget(m_mainPages);
     m_workflowPage->setObjectName(QStringLiteral("_workflowPage"));
     auto* layout = new QVBoxLayout(m_workflowPage);
-    m_workflowView = new WorkflowView(m_workflowPage);
+    auto* backdrop = new MainFrameBar::Backdrop(m_workflowPage);
+    auto* backdropLayout = new QVBoxLayout(backdrop);
+    backdropLayout->setContentsMargins(0, 0, 0, 0);
+    m_workflowView = new WorkflowView(backdrop);
     m_workflowView->setWorkflowModel(m_workflowModel);
-    layout->addWidget(m_workflowView);
+    backdropLayout->addWidget(m_workflowView);
+    layout->addWidget(backdrop);
     layout->addWidget(buildNavigator());
     m_stepArea = new SlidingStackedWidget(m_workflowPage);
     m_stepArea->setObjectName(QStringLiteral("_stepArea"));
@@ -575,31 +613,54 @@ void MainFrame::on_btnAdvancedEditor_clicked()
     onWorkFlowTypeChanged(eWorkflowType::AdvancedEditor, -1);
 }
 
+namespace MainFrameDocuments {
+
+MainFrame::DocumentPlace place(const QString& extension, const QString& folder, const QString& filter)
+{
+    const QString named = filter.arg(extension);
+    return {extension, folder, named, named};
+}
+
+}
+
+// The printer QA documents are saved under their own filter and opened
+// with the printer workflows'.
 MainFrame::DocumentPlace MainFrame::workflowDocumentPlace(eWorkflowType type, int colorSpace)
 {
+    using MainFrameDocuments::place;
     switch (type) {
     case eWorkflowType::DisplayProfile:
-        return {QStringLiteral(".dwxf"), WorkspaceUtilities::displayWorkflowsFolder()};
+        return place(QStringLiteral(".dwxf"), WorkspaceUtilities::displayWorkflowsFolder(),
+                     tr("Display Workflow Files (*%1)"));
     case eWorkflowType::ProjectorProfile:
-        return {QStringLiteral(".pjxf"), WorkspaceUtilities::projectorWorkflowsFolder()};
-    case eWorkflowType::PrinterQA:
-        return {QStringLiteral(".pwxf"), WorkspaceUtilities::printerQAWorkflowsFolder(colorSpace)};
+        return place(QStringLiteral(".pjxf"), WorkspaceUtilities::projectorWorkflowsFolder(),
+                     tr("Projector Workflow Files (*%1)"));
+    case eWorkflowType::PrinterQA: {
+        DocumentPlace qa = place(QStringLiteral(".pwxf"), WorkspaceUtilities::printerQAWorkflowsFolder(colorSpace),
+                                 tr("Printer Workflow Files (*%1)"));
+        qa.saveFilter = tr("PrinterQA Workflow Files (*%1)").arg(qa.extension);
+        return qa;
+    }
     case eWorkflowType::MeasureChart:
-        return {QStringLiteral(".cwxf"), WorkspaceUtilities::measureChartWorkflowsFolder(colorSpace)};
+        return place(QStringLiteral(".cwxf"), WorkspaceUtilities::measureChartWorkflowsFolder(colorSpace),
+                     tr("Measure Chart Workflow Files (*%1)"));
     case eWorkflowType::MeasureReferenceChart:
-        return {QStringLiteral(".rwxf"), WorkspaceUtilities::measureReferenceWorkflowsFolder(colorSpace)};
+        return place(QStringLiteral(".rwxf"), WorkspaceUtilities::measureReferenceWorkflowsFolder(colorSpace),
+                     tr("Measure Reference Workflow Files (*%1)"));
     case eWorkflowType::DeviceLinkProfile:
-        return {QStringLiteral(".lwxf"), WorkspaceUtilities::deviceLinkProfilingWorkflowsFolder()};
+        return place(QStringLiteral(".lwxf"), WorkspaceUtilities::deviceLinkProfilingWorkflowsFolder(),
+                     tr("Device Link Profiling Workflow Files (*%1)"));
     default:
-        return {QStringLiteral(".pwxf"), WorkspaceUtilities::printerProfileWorkflowsFolder(static_cast<int>(type), colorSpace)};
+        return place(QStringLiteral(".pwxf"),
+                     WorkspaceUtilities::printerProfileWorkflowsFolder(static_cast<int>(type), colorSpace),
+                     tr("Printer Workflow Files (*%1)"));
     }
 }
 
 void MainFrame::onLoadWorkflowClicked()
 {
     const DocumentPlace place = workflowDocumentPlace(s_workflowType, WorkflowModel::getColorSpace());
-    const QString path = QFileDialog::getOpenFileName(this, tr("Load Workflow"), place.folder,
-                                                      tr("Workflow (*%1)").arg(place.extension));
+    const QString path = QFileDialog::getOpenFileName(this, tr("Load Workflow"), place.folder, place.loadFilter);
     if (!path.isEmpty())
         m_workflowModel->onLoadWorkFlow(path);
 }
@@ -607,8 +668,7 @@ void MainFrame::onLoadWorkflowClicked()
 void MainFrame::onSaveWorkflowClicked()
 {
     const DocumentPlace place = workflowDocumentPlace(s_workflowType, WorkflowModel::getColorSpace());
-    QString path = QFileDialog::getSaveFileName(this, tr("Save Workflow"), place.folder,
-                                                tr("Workflow (*%1)").arg(place.extension));
+    QString path = QFileDialog::getSaveFileName(this, tr("Save Workflow"), place.folder, place.saveFilter);
     if (path.isEmpty())
         return;
     if (!path.endsWith(place.extension))

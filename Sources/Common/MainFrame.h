@@ -66,11 +66,13 @@ public:
     void setStepPage(eWorkflowStep step, QWidget* page);
     QWidget* stepPage(eWorkflowStep step) const;
 
-    // Extension and folder of the workflow documents of a type.
+    // Extension, folder and dialog filters of the workflow documents of a type.
     struct DocumentPlace
     {
         QString extension;
         QString folder;
+        QString saveFilter;
+        QString loadFilter;
     };
     static DocumentPlace workflowDocumentPlace(eWorkflowType type, int colorSpace);
     // The help file of a topic: "<folder>/<language>/<key>.html", or the

@@ -62,8 +62,6 @@ QLabel* pictureLabel(QWidget* parent, const char* name, const char* pixmap)
 
 }
 
-using namespace PatchSetPageWidgetsDetail;
-
 void ImagePageWidgets::buildImagePage(QWidget* host, QVBoxLayout* hostLayout, const char* pictureName)
 {
     _imgDropAreaWidget = new DropAreaWidget(host);
@@ -78,13 +76,13 @@ void ImagePageWidgets::buildImagePage(QWidget* host, QVBoxLayout* hostLayout, co
     _imgDropHint->setObjectName(QStringLiteral("_imgDropHint"));
     verticalLayout_15 = new QVBoxLayout(_imgDropHint);
     verticalLayout_15->setObjectName(QStringLiteral("verticalLayout_15"));
-    verticalLayout_15->addItem(vSpacer(20, 132));
-    hintPicture = pictureLabel(_imgDropHint, pictureName, ":/DropImageHint_144x39.png");
+    verticalLayout_15->addItem(PatchSetPageWidgetsDetail::vSpacer(20, 132));
+    hintPicture = PatchSetPageWidgetsDetail::pictureLabel(_imgDropHint, pictureName, ":/DropImageHint_144x39.png");
     verticalLayout_15->addWidget(hintPicture);
-    verticalLayout_15->addItem(vSpacer(20, 132));
-    imgDropHintLbl = hintLabel(_imgDropHint, "imgDropHintLbl");
+    verticalLayout_15->addItem(PatchSetPageWidgetsDetail::vSpacer(20, 132));
+    imgDropHintLbl = PatchSetPageWidgetsDetail::hintLabel(_imgDropHint, "imgDropHintLbl");
     verticalLayout_15->addWidget(imgDropHintLbl);
-    verticalLayout_15->addItem(vSpacer(20, 132));
+    verticalLayout_15->addItem(PatchSetPageWidgetsDetail::vSpacer(20, 132));
     _imgStackWidget->addWidget(_imgDropHint);
 
     _imgDropDisplay = new QWidget();
@@ -93,24 +91,24 @@ void ImagePageWidgets::buildImagePage(QWidget* host, QVBoxLayout* hostLayout, co
     verticalLayout_17 = new QVBoxLayout(_imgDropDisplay);
     verticalLayout_17->setObjectName(QStringLiteral("verticalLayout_17"));
     verticalLayout_17->setContentsMargins(0, 0, 0, 0);
-    verticalLayout_17->addItem(vSpacer(20, 20, QSizePolicy::Fixed));
+    verticalLayout_17->addItem(PatchSetPageWidgetsDetail::vSpacer(20, 20, QSizePolicy::Fixed));
     horizontalLayout_33 = new QHBoxLayout();
     horizontalLayout_33->setObjectName(QStringLiteral("horizontalLayout_33"));
-    horizontalLayout_33->addItem(hSpacer(17, 17, QSizePolicy::Fixed));
+    horizontalLayout_33->addItem(PatchSetPageWidgetsDetail::hSpacer(17, 17, QSizePolicy::Fixed));
     _imgFilenameLbl = new QLabel(_imgDropDisplay);
     _imgFilenameLbl->setObjectName(QStringLiteral("_imgFilenameLbl"));
     _imgFilenameLbl->setAlignment(Qt::AlignCenter);
     horizontalLayout_33->addWidget(_imgFilenameLbl);
-    horizontalLayout_33->addItem(hSpacer(17, 17, QSizePolicy::Fixed));
+    horizontalLayout_33->addItem(PatchSetPageWidgetsDetail::hSpacer(17, 17, QSizePolicy::Fixed));
     verticalLayout_17->addLayout(horizontalLayout_33);
-    verticalLayout_17->addItem(vSpacer(20, 5, QSizePolicy::Fixed));
+    verticalLayout_17->addItem(PatchSetPageWidgetsDetail::vSpacer(20, 5, QSizePolicy::Fixed));
     horizontalLayout_21 = new QHBoxLayout();
     horizontalLayout_21->setObjectName(QStringLiteral("horizontalLayout_21"));
-    horizontalLayout_21->addItem(hSpacer(20, 20, QSizePolicy::Fixed));
+    horizontalLayout_21->addItem(PatchSetPageWidgetsDetail::hSpacer(20, 20, QSizePolicy::Fixed));
     _imgImageView = new QGraphicsView(_imgDropDisplay);
     _imgImageView->setObjectName(QStringLiteral("_imgImageView"));
     horizontalLayout_21->addWidget(_imgImageView);
-    horizontalLayout_21->addItem(hSpacer(20, 20, QSizePolicy::Fixed));
+    horizontalLayout_21->addItem(PatchSetPageWidgetsDetail::hSpacer(20, 20, QSizePolicy::Fixed));
     verticalLayout_17->addLayout(horizontalLayout_21);
     verticalLayout_17->addItem(new QSpacerItem(0, 20, QSizePolicy::Minimum, QSizePolicy::Minimum));
     horizontalLayout_31 = new QHBoxLayout();
@@ -128,12 +126,12 @@ void ImagePageWidgets::buildImagePage(QWidget* host, QVBoxLayout* hostLayout, co
 
     imgHorzBtnLayout = new QHBoxLayout();
     imgHorzBtnLayout->setObjectName(QStringLiteral("imgHorzBtnLayout"));
-    imgHorzBtnLayout->addItem(hSpacer(40, 20));
-    _loadImgBtn = panelButton(host, "_loadImgBtn");
+    imgHorzBtnLayout->addItem(PatchSetPageWidgetsDetail::hSpacer(40, 20));
+    _loadImgBtn = PatchSetPageWidgetsDetail::panelButton(host, "_loadImgBtn");
     imgHorzBtnLayout->addWidget(_loadImgBtn);
-    _removeImgBtn = panelButton(host, "_removeImgBtn");
+    _removeImgBtn = PatchSetPageWidgetsDetail::panelButton(host, "_removeImgBtn");
     imgHorzBtnLayout->addWidget(_removeImgBtn);
-    imgHorzBtnLayout->addItem(hSpacer(40, 20));
+    imgHorzBtnLayout->addItem(PatchSetPageWidgetsDetail::hSpacer(40, 20));
     hostLayout->addLayout(imgHorzBtnLayout);
 }
 
@@ -163,19 +161,19 @@ void SpotPageWidgets::buildSpotPage(QWidget* host, QVBoxLayout* hostLayout)
     _spotDropHint->setObjectName(QStringLiteral("_spotDropHint"));
     verticalLayout_12 = new QVBoxLayout(_spotDropHint);
     verticalLayout_12->setObjectName(QStringLiteral("verticalLayout_12"));
-    verticalLayout_12->addItem(vSpacer(20, 143));
-    label = pictureLabel(_spotDropHint, "label", ":/DropSpotHint_144x39.png");
+    verticalLayout_12->addItem(PatchSetPageWidgetsDetail::vSpacer(20, 143));
+    label = PatchSetPageWidgetsDetail::pictureLabel(_spotDropHint, "label", ":/DropSpotHint_144x39.png");
     verticalLayout_12->addWidget(label);
-    verticalLayout_12->addItem(vSpacer(20, 141));
+    verticalLayout_12->addItem(PatchSetPageWidgetsDetail::vSpacer(20, 141));
     horizontalLayout_22 = new QHBoxLayout();
     horizontalLayout_22->setObjectName(QStringLiteral("horizontalLayout_22"));
-    horizontalLayout_22->addItem(hSpacer(40, 20));
-    spotDropHintLbl = hintLabel(_spotDropHint, "spotDropHintLbl");
+    horizontalLayout_22->addItem(PatchSetPageWidgetsDetail::hSpacer(40, 20));
+    spotDropHintLbl = PatchSetPageWidgetsDetail::hintLabel(_spotDropHint, "spotDropHintLbl");
     spotDropHintLbl->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     horizontalLayout_22->addWidget(spotDropHintLbl);
-    horizontalLayout_22->addItem(hSpacer(40, 20));
+    horizontalLayout_22->addItem(PatchSetPageWidgetsDetail::hSpacer(40, 20));
     verticalLayout_12->addLayout(horizontalLayout_22);
-    verticalLayout_12->addItem(vSpacer(20, 143));
+    verticalLayout_12->addItem(PatchSetPageWidgetsDetail::vSpacer(20, 143));
     _spotStackWidget->addWidget(_spotDropHint);
 
     _spotDropDisplay = new QWidget();
@@ -192,14 +190,14 @@ void SpotPageWidgets::buildSpotPage(QWidget* host, QVBoxLayout* hostLayout)
 
     spotHorzBtnLayout = new QHBoxLayout();
     spotHorzBtnLayout->setObjectName(QStringLiteral("spotHorzBtnLayout"));
-    spotHorzBtnLayout->addItem(hSpacer(40, 20));
-    _loadSpotBtn = panelButton(host, "_loadSpotBtn");
+    spotHorzBtnLayout->addItem(PatchSetPageWidgetsDetail::hSpacer(40, 20));
+    _loadSpotBtn = PatchSetPageWidgetsDetail::panelButton(host, "_loadSpotBtn");
     _loadSpotBtn->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     spotHorzBtnLayout->addWidget(_loadSpotBtn);
-    _removeSpotBtn = panelButton(host, "_removeSpotBtn");
+    _removeSpotBtn = PatchSetPageWidgetsDetail::panelButton(host, "_removeSpotBtn");
     _removeSpotBtn->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     spotHorzBtnLayout->addWidget(_removeSpotBtn);
-    spotHorzBtnLayout->addItem(hSpacer(40, 20));
+    spotHorzBtnLayout->addItem(PatchSetPageWidgetsDetail::hSpacer(40, 20));
     hostLayout->addLayout(spotHorzBtnLayout);
 }
 

@@ -2,7 +2,6 @@
 
 #include "ColorChartView.h"
 #include "CxfWrapper.h"
-#include "DataAnalysisModel.h"
 #include "DropAreaWidget.h"
 #include "Logger.h"
 #include "OverrideCursor.h"
@@ -60,14 +59,6 @@ void SpotColorPatchSetModel::clearPatches(bool notify)
     BasePatchSetModel::clearPatches(notify);
 }
 
-void SpotColorPatchSetModel::selectDisplayQACondition()
-{
-    const auto type = static_cast<eWorkflowType>(WorkflowModel::getWorkflowType());
-    DataAnalysisModel* analysis = DataAnalysisModel::applicationModel();
-    if ((type == eWorkflowType::DisplayQA || type == eWorkflowType::ProjectorQA) && analysis)
-        analysis->setSelectedMeasurementCondition(2, ILLUMINATION_M2);
-}
-
 bool SpotColorPatchSetModel::loadFromColors(QuvColorVec_t& colors)
 {
     Quvx::PatchList_t converted;
@@ -79,7 +70,7 @@ bool SpotColorPatchSetModel::loadFromColors(QuvColorVec_t& colors)
     }
     m_chartInfo->addSpotColors(converted);
     patchSetName = BasePatchSetModel::tr("Spot Colors");
-    selectDisplayQACondition();
+    selectDisplayQACondition(ILLUMINATION_M2);
     emit sgPatchesChanged();
     return true;
 }
@@ -106,7 +97,7 @@ bool SpotColorPatchSetModel::loadFromFile(const QString& path)
     m_chartInfo->setMeasurementCalibration(static_cast<eDeviceCalibrationStandard>(standard),
                                            static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()));
     patchSetName = QFileInfo(path).completeBaseName();
-    selectDisplayQACondition();
+    selectDisplayQACondition(ILLUMINATION_M2);
     emit sgPatchesChanged();
     return true;
 }

@@ -33,7 +33,6 @@ public:
 
 private:
     CxfWrapper* wrapper() const;
-    void selectDisplayQACondition();
 
     TestChartInfo* m_chartInfo;
     CxfWrapper* m_cxfWrapper;

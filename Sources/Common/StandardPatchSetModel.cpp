@@ -1,9 +1,9 @@
 #include "StandardPatchSetModel.h"
 
 #include "Cxf3MeasurementFile.h"
+#include "CxfDocumentOpening.h"
 #include "Cxf3PatchSetFile.h"
 #include "CxfWrapper.h"
-#include "DataAnalysisModel.h"
 #include "LabColorValue.h"
 #include "Logger.h"
 #include "MeasuredColorValue.h"
@@ -25,21 +25,7 @@ namespace StandardPatchSetDetail {
 const char* const SwatchelResource = ":/text/swatchel24_spectral.cxf";
 constexpr int CmykColorSpace = 1;
 
-bool inDisplayQA()
-{
-    const auto type = static_cast<eWorkflowType>(WorkflowModel::getWorkflowType());
-    return type == eWorkflowType::DisplayQA || type == eWorkflowType::ProjectorQA;
 }
-
-void selectDataSetB(int condition)
-{
-    if (DataAnalysisModel* analysis = DataAnalysisModel::applicationModel())
-        analysis->setSelectedMeasurementCondition(2, condition);
-}
-
-}
-
-using namespace StandardPatchSetDetail;
 
 DisplayStandardPatchSetModel::DisplayStandardPatchSetModel() = default;
 
@@ -56,15 +42,15 @@ QString DisplayStandardPatchSetModel::referenceChartPath(int standardPatchSetTyp
 {
     switch (standardPatchSetType) {
     case 0:
-        return WorkspaceUtilities::wedgeLayoutsFolder(CmykColorSpace)
+        return WorkspaceUtilities::wedgeLayoutsFolder(StandardPatchSetDetail::CmykColorSpace)
             + QStringLiteral("IDEAlliance ISO 12647-7 Digital Control Strip 2009 Vexa.txf");
     case 1:
-        return WorkspaceUtilities::wedgeLayoutsFolder(CmykColorSpace)
+        return WorkspaceUtilities::wedgeLayoutsFolder(StandardPatchSetDetail::CmykColorSpace)
             + QStringLiteral("Ugra-FOGRA Mediawedge CMYK v3 AED Vexa.txf");
     case 2:
-        return WorkspaceUtilities::testChartsFolder(CmykColorSpace) + QStringLiteral("IT8.7-4 CMYK visual 1P Ostrel.txf");
+        return WorkspaceUtilities::testChartsFolder(StandardPatchSetDetail::CmykColorSpace) + QStringLiteral("IT8.7-4 CMYK visual 1P Ostrel.txf");
     case 3:
-        return WorkspaceUtilities::testChartsFolder(CmykColorSpace)
+        return WorkspaceUtilities::testChartsFolder(StandardPatchSetDetail::CmykColorSpace)
             + QStringLiteral("IT8.7-3 CMYK visual 1P Gantrel Scan LM5.txf");
     default:
         return QString();
@@ -85,7 +71,7 @@ bool DisplayStandardPatchSetModel::loadStandardPatchSet(int standardPatchSetType
         return false;
     }
     int version = 0;
-    std::unique_ptr<Cxf3PatchSetFile> file(Cxf3PatchSetFile::open(path, version));
+    auto file = openDocumentOrNull([&] { return Cxf3PatchSetFile::open(path, version); });
     if (!file) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Error opening stream from file: %1").arg(path));
         return false;
@@ -101,7 +87,7 @@ bool DisplayStandardPatchSetModel::loadStandardPatchSet(int standardPatchSetType
 
 bool DisplayStandardPatchSetModel::loadSwatchelChart()
 {
-    const QString resource = QString::fromLatin1(SwatchelResource);
+    const QString resource = QString::fromLatin1(StandardPatchSetDetail::SwatchelResource);
     if (m_targetColorProfilePath.isEmpty() || !QFileInfo::exists(m_targetColorProfilePath)) {
         Logger::displayError(LOG_LOCATION,
                              QStringLiteral("No display profile active for DisplayName: %1").arg(m_targetColorProfilePath));
@@ -132,8 +118,7 @@ bool DisplayStandardPatchSetModel::loadSwatchelChart()
     wrapper->closeStream(stream);
     if (!convertSwatchelPatches(resource))
         return false;
-    if (inDisplayQA())
-        selectDataSetB(ILLUMINATION_EMISSIVE);
+    selectDisplayQACondition(ILLUMINATION_EMISSIVE);
     patchSetName = QStringLiteral("Swatchel") + QChar(0x00ae) + QStringLiteral(" 24 Patch");
     emit sgPatchesChanged();
     return true;
@@ -179,9 +164,9 @@ bool DisplayStandardPatchSetModel::convertSwatchelPatches(const QString& resourc
 
 bool DisplayStandardPatchSetModel::loadReferenceFile(const QString& name)
 {
-    const QString path = WorkspaceUtilities::referenceMeasurementsFolder(CmykColorSpace) + name + QStringLiteral(".mxf");
+    const QString path = WorkspaceUtilities::referenceMeasurementsFolder(StandardPatchSetDetail::CmykColorSpace) + name + QStringLiteral(".mxf");
     int version = 0;
-    std::unique_ptr<Cxf3MeasurementFile> file(Cxf3MeasurementFile::open(path, version));
+    auto file = openDocumentOrNull([&] { return Cxf3MeasurementFile::open(path, version); });
     if (!file) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Error opening stream from file: %1").arg(path));
         return false;
@@ -191,8 +176,7 @@ bool DisplayStandardPatchSetModel::loadReferenceFile(const QString& name)
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Failed to deserialize and update from file: %1").arg(path));
         return false;
     }
-    if (inDisplayQA())
-        selectDataSetB(chart.selectedMeasurementCondition());
+    selectDisplayQACondition(chart.selectedMeasurementCondition());
     Quvx::PatchList_t measured = chart.patchesRef();
     QHash<int, int> mapping;
     bool result = ReferenceQASettingsModel::mapWedgeToReference(m_referencePatches, measured, mapping);

@@ -41,7 +41,6 @@ bool isPlusNColorSpace(int colorSpace)
 
 }
 
-using namespace PatchSetEditorModelDetail;
 
 PatchSetEditorModel::PatchSetEditorModel(CxfWrapper* cxfWrapper, QObject* parent)
     : QObject(parent)
@@ -171,7 +170,7 @@ bool PatchSetEditorModel::loadXmlChartFile(const QString& path)
 bool PatchSetEditorModel::loadPatchSetFromCxf(EngineString text, const QString& title)
 {
     TestChartInfo fresh;
-    if (!wrapper()->deSerializeTestChartInfoFromCxf(text, &fresh, WorkflowModel::getWorkflowType(), PatchSetStep))
+    if (!wrapper()->deSerializeTestChartInfoFromCxf(text, &fresh, WorkflowModel::getWorkflowType(), PatchSetEditorModelDetail::PatchSetStep))
         return false;
     takeChart(fresh);
     refreshDisplayColors();
@@ -210,7 +209,7 @@ bool PatchSetEditorModel::savePatchSet(const QString& path, const QString& filte
         || filter.contains(QStringLiteral("*.cxf"), Qt::CaseInsensitive)) {
         chartInfo.setNumberOfRows(0);
         chartInfo.setNumberOfColumns(0);
-        const QString document = wrapper()->serializeTestChartInfoToCxf(chartInfo, PatchSetContent);
+        const QString document = wrapper()->serializeTestChartInfoToCxf(chartInfo, PatchSetEditorModelDetail::PatchSetContent);
         if (document.isEmpty()) {
             log->error(LOG_LOCATION, QStringLiteral("Could not save file, error serializing to cxf. filename: %1").arg(path));
             return false;
@@ -279,7 +278,7 @@ Quvx::Patch PatchSetEditorModel::plusNColorPatch(int index) const
 
 void PatchSetEditorModel::refreshDisplayColors()
 {
-    if (!isPlusNColorSpace(WorkflowModel::getColorSpace()))
+    if (!PatchSetEditorModelDetail::isPlusNColorSpace(WorkflowModel::getColorSpace()))
         return;
     const QString error = createPlusNDisplayProfile();
     if (!error.isEmpty()) {

@@ -6,6 +6,7 @@
 #include "CGATSWrapper.h"
 #include "ColorValue.h"
 #include "Cxf3MeasurementFile.h"
+#include "CxfDocumentOpening.h"
 #include "CxfFile.h"
 #include "CxfWrapper.h"
 #include "EngineString.h"
@@ -91,7 +92,6 @@ Quvx::Patch labPatch(double L, double a, double b)
 
 }
 
-using namespace PatchSetModelDetail;
 
 PatchSetModel::PatchSetModel(TestChartWrapper* chartWrapper, CxfWrapper* cxfWrapper, TestChartInfo* chart,
                              QObject* parent)
@@ -111,7 +111,7 @@ PatchSetModel::~PatchSetModel()
 
 void PatchSetModel::updateForWorkflowType(bool reset)
 {
-    chartInfo->colorSpace = currentColorSpace();
+    chartInfo->colorSpace = PatchSetModelDetail::currentColorSpace();
     if (reset) {
         resetPatchSet();
         chartInfo->loadPlusNColors();
@@ -122,11 +122,11 @@ void PatchSetModel::updateForWorkflowType(bool reset)
 void PatchSetModel::resetPatchSet()
 {
     resetChartDefaults();
-    int count = DefaultPatchCount;
-    if (inOptimization())
+    int count = PatchSetModelDetail::DefaultPatchCount;
+    if (PatchSetModelDetail::inOptimization())
         count = 0;
-    else if (inLinearization())
-        count = LinearizationDefaultSteps;
+    else if (PatchSetModelDetail::inLinearization())
+        count = PatchSetModelDetail::LinearizationDefaultSteps;
     initializePatches(count);
 }
 
@@ -138,15 +138,15 @@ void PatchSetModel::resetPatchSetWithCount(int count)
 
 void PatchSetModel::resetChartDefaults()
 {
-    const int colorSpace = currentColorSpace();
+    const int colorSpace = PatchSetModelDetail::currentColorSpace();
     chartInfo->setColorCorrectionPatchCount(0);
-    chartInfo->setTestChartType(chartTypeFor(colorSpace, inLinearization()));
-    chartInfo->setInkLimit(inkLimitFor(colorSpace));
+    chartInfo->setTestChartType(PatchSetModelDetail::chartTypeFor(colorSpace, PatchSetModelDetail::inLinearization()));
+    chartInfo->setInkLimit(PatchSetModelDetail::inkLimitFor(colorSpace));
 }
 
 void PatchSetModel::initializePatches(int count)
 {
-    const eWorkflowType type = currentType();
+    const eWorkflowType type = PatchSetModelDetail::currentType();
     const bool scramble = type == eWorkflowType::PrinterProfileEasy || type == eWorkflowType::PrinterProfileLinearization;
     if (type == eWorkflowType::PrinterProfileOptimization) {
         resetChartInfo();
@@ -167,8 +167,8 @@ void PatchSetModel::initializePatches(int count)
 
 int PatchSetModel::minimumPatchCount()
 {
-    const int colorSpace = currentColorSpace();
-    switch (currentType()) {
+    const int colorSpace = PatchSetModelDetail::currentColorSpace();
+    switch (PatchSetModelDetail::currentType()) {
     case eWorkflowType::PrinterProfileEasy:
     case eWorkflowType::PrinterProfilePro:
         return colorSpace == 5 ? 1000 : colorSpace == 4 ? 600 : 400;
@@ -177,7 +177,7 @@ int PatchSetModel::minimumPatchCount()
     case eWorkflowType::PrinterProfileOBC:
         return colorSpace >= 1 && colorSpace <= 5 ? 1400 : 729;
     case eWorkflowType::PrinterProfileLinearization:
-        return LinearizationDefaultSteps;
+        return PatchSetModelDetail::LinearizationDefaultSteps;
     default:
         return 400;
     }
@@ -185,7 +185,7 @@ int PatchSetModel::minimumPatchCount()
 
 void PatchSetModel::storeWantedCount(int count)
 {
-    if (inLinearization())
+    if (PatchSetModelDetail::inLinearization())
         chartInfo->setNumberOfLinearSteps(count);
     else
         m_wantedPatchCount = count;
@@ -201,11 +201,11 @@ void PatchSetModel::emitColorPatchesUpdate()
 
 int PatchSetModel::generatePatches()
 {
-    if (inLinearization()) {
+    if (PatchSetModelDetail::inLinearization()) {
         generateLinearizationPatches(numberOfLinearSteps());
-    } else if (inOptimization()) {
+    } else if (PatchSetModelDetail::inOptimization()) {
         const QString profile = chartInfo->optimizeProfile();
-        if (!profile.isEmpty() && m_wantedPatchCount >= SmallestOptimizationCount) {
+        if (!profile.isEmpty() && m_wantedPatchCount >= PatchSetModelDetail::SmallestOptimizationCount) {
             EngineString path(profile);
             QList<Quvx::Patch> patches;
             if (QuartzelSDKWrapper::instance()->generateOptimizationPatchesFromProfile(path, m_wantedPatchCount, patches))
@@ -217,7 +217,7 @@ int PatchSetModel::generatePatches()
     if (chartInfo->scramblePatches())
         scrambleCorePatches();
     const int count = chartWrapper->createGenerator(*chartInfo);
-    if (!inOptimization())
+    if (!PatchSetModelDetail::inOptimization())
         setChartTitleForCount(count);
     return count;
 }
@@ -226,7 +226,7 @@ int PatchSetModel::generateLinearizationPatches(int steps)
 {
     const int count = chartWrapper->getLinearizationPatchSet(steps, *chartInfo);
     if (count <= 0)
-        log()->error(LOG_LOCATION, QStringLiteral("Failed to generate patches"));
+        PatchSetModelDetail::log()->error(LOG_LOCATION, QStringLiteral("Failed to generate patches"));
     return count;
 }
 
@@ -234,7 +234,7 @@ int PatchSetModel::generateWeightedPatches(int weighting, int count)
 {
     const int generated = chartWrapper->generatePatchSet(chartInfo->testChartType(), weighting, count, *chartInfo);
     if (generated <= 0)
-        log()->error(LOG_LOCATION, QStringLiteral("Failed to generate patches"));
+        PatchSetModelDetail::log()->error(LOG_LOCATION, QStringLiteral("Failed to generate patches"));
     return generated;
 }
 
@@ -244,7 +244,7 @@ void PatchSetModel::scrambleCorePatches()
     QList<Quvx::Patch> core = chartInfo->corePatchesRef();
     const int n = core.size();
     if (n > 0) {
-        std::mt19937 random(ScrambleSeed);
+        std::mt19937 random(PatchSetModelDetail::ScrambleSeed);
         for (int pass = 0; pass < 2; ++pass) {
             for (int i = 0; i < n; ++i)
                 core.swapItemsAt(i, static_cast<int>(random() % static_cast<unsigned>(n)));
@@ -279,12 +279,12 @@ bool PatchSetModel::hasMeasurements() const { return chartInfo->hasMeasurements(
 
 int PatchSetModel::corePatchCount() const
 {
-    return inLinearization() ? numberOfLinearSteps() : chartInfo->corePatchCount();
+    return PatchSetModelDetail::inLinearization() ? numberOfLinearSteps() : chartInfo->corePatchCount();
 }
 
 int PatchSetModel::patchCount() const
 {
-    return inLinearization() ? 8 * numberOfLinearSteps() - 7 : chartInfo->patchCount();
+    return PatchSetModelDetail::inLinearization() ? 8 * numberOfLinearSteps() - 7 : chartInfo->patchCount();
 }
 
 bool PatchSetModel::optimizeProfileExists() const
@@ -301,7 +301,7 @@ bool PatchSetModel::imageFileExists() const
 int PatchSetModel::imageColorCount() const
 {
     const int count = imagePatchCount();
-    return count > 0 ? count : ImageCountWithoutImage;
+    return count > 0 ? count : PatchSetModelDetail::ImageCountWithoutImage;
 }
 
 QList<Quvx::Patch>* PatchSetModel::patchesOfCategory(const QString& category)
@@ -312,7 +312,7 @@ QList<Quvx::Patch>* PatchSetModel::patchesOfCategory(const QString& category)
 Quvx::Patch PatchSetModel::plusNColorPatch(int index) const
 {
     const PlusNColor ink = plusNColor(index);
-    return labPatch(ink.lab.L(), ink.lab.a(), ink.lab.b());
+    return PatchSetModelDetail::labPatch(ink.lab.L(), ink.lab.a(), ink.lab.b());
 }
 
 bool PatchSetModel::isDefaultPlusNColor(int index) const
@@ -407,7 +407,7 @@ bool PatchSetModel::loadSpotColorFile(const QString& path, bool notify)
     QList<Quvx::Patch> patches;
     CxfWrapper* wrapper = m_cxfWrapper ? m_cxfWrapper : CxfWrapper::getInstance();
     if (!wrapper->readMeasurementsFromFile(chartInfo->optimizeProfile(), path, patches)) {
-        log()->error(LOG_LOCATION, QStringLiteral("Error loading patch file : %1").arg(path));
+        PatchSetModelDetail::log()->error(LOG_LOCATION, QStringLiteral("Error loading patch file : %1").arg(path));
         return false;
     }
     chartInfo->addSpotColors(patches);
@@ -443,10 +443,10 @@ QString PatchSetModel::createThumbnail(const QString& imagePath)
 {
     QPixmap picture(imagePath);
     if (picture.isNull()) {
-        log()->error(LOG_LOCATION, QStringLiteral("Failed to open image to be saved as thumbnail: %1").arg(imagePath));
+        PatchSetModelDetail::log()->error(LOG_LOCATION, QStringLiteral("Failed to open image to be saved as thumbnail: %1").arg(imagePath));
         return QString();
     }
-    const QPixmap thumbnail = picture.scaledToHeight(ThumbnailHeight, Qt::FastTransformation);
+    const QPixmap thumbnail = picture.scaledToHeight(PatchSetModelDetail::ThumbnailHeight, Qt::FastTransformation);
     QString path = QDir::toNativeSeparators(QDir::tempPath()) + QStringLiteral("/image_temp.png");
     path.replace(QStringLiteral("//"), QStringLiteral("/"));
     QImageWriter writer(path, "png");
@@ -454,13 +454,13 @@ QString PatchSetModel::createThumbnail(const QString& imagePath)
         QStringList formats;
         for (const QByteArray& format : QImageWriter::supportedImageFormats())
             formats << QString::fromLatin1(format);
-        log()->error(LOG_LOCATION, QStringLiteral("QImageWrite can't write, "));
-        log()->error(LOG_LOCATION, writer.errorString() + QStringLiteral(", "));
-        log()->error(LOG_LOCATION, formats.join(QStringLiteral(", ")) + QStringLiteral(", "));
+        PatchSetModelDetail::log()->error(LOG_LOCATION, QStringLiteral("QImageWrite can't write, "));
+        PatchSetModelDetail::log()->error(LOG_LOCATION, writer.errorString() + QStringLiteral(", "));
+        PatchSetModelDetail::log()->error(LOG_LOCATION, formats.join(QStringLiteral(", ")) + QStringLiteral(", "));
     }
     if (!writer.write(thumbnail.toImage())) {
-        log()->error(LOG_LOCATION, writer.errorString());
-        log()->error(LOG_LOCATION, QStringLiteral("Failed to save thumbnail image to %1.").arg(path));
+        PatchSetModelDetail::log()->error(LOG_LOCATION, writer.errorString());
+        PatchSetModelDetail::log()->error(LOG_LOCATION, QStringLiteral("Failed to save thumbnail image to %1.").arg(path));
         return QString();
     }
     return path;
@@ -470,7 +470,7 @@ bool PatchSetModel::extractImageColors(const QString& thumbnailPath, int count)
 {
     QList<Quvx::Patch> patches;
     if (!QuartzelSDKWrapper::instance()->extractColorsFromImage(patches, thumbnailPath, count)) {
-        log()->error(LOG_LOCATION, QStringLiteral("Unable to extract colors from image: %1").arg(thumbnailPath));
+        PatchSetModelDetail::log()->error(LOG_LOCATION, QStringLiteral("Unable to extract colors from image: %1").arg(thumbnailPath));
         return false;
     }
     const QString profile = chartInfo->optimizeProfile();
@@ -482,7 +482,7 @@ bool PatchSetModel::extractImageColors(const QString& thumbnailPath, int count)
         Quvx::ColorValue* device = nullptr;
         if (!patch.targetColor(kQuvColorSpace_Lab, target) || !target->toLab(lab)
             || !lab->convertWithProfile(profile, device) || !device) {
-            log()->error(LOG_LOCATION,
+            PatchSetModelDetail::log()->error(LOG_LOCATION,
                          QStringLiteral("Failed to convert LAB values to profile color space. Profiler[ %1 ]").arg(profile));
             return false;
         }
@@ -497,7 +497,7 @@ bool PatchSetModel::loadImageColors(const QString& imagePath, int count, bool no
 {
     if (!extractImageColors(createThumbnail(imagePath), count)) {
         chartInfo->imagePath.clear();
-        log()->error(LOG_LOCATION, QStringLiteral("Error extracting colors from image %1").arg(imagePath));
+        PatchSetModelDetail::log()->error(LOG_LOCATION, QStringLiteral("Error extracting colors from image %1").arg(imagePath));
         return false;
     }
     chartInfo->imagePath = imagePath;
@@ -528,7 +528,7 @@ void PatchSetModel::removeImage()
 bool PatchSetModel::savePatchSet(const QString& path, const QString& filter)
 {
     if (path.isEmpty()) {
-        log()->error(LOG_LOCATION, QStringLiteral("Empty patch set path"));
+        PatchSetModelDetail::log()->error(LOG_LOCATION, QStringLiteral("Empty patch set path"));
         return false;
     }
     chartInfo->setTitle(QFileInfo(QDir::toNativeSeparators(path)).completeBaseName());
@@ -539,12 +539,12 @@ bool PatchSetModel::savePatchSet(const QString& path, const QString& filter)
         CxfWrapper* wrapper = m_cxfWrapper ? m_cxfWrapper : CxfWrapper::getInstance();
         const QString text = wrapper->serializeTestChartInfoToCxf(*chartInfo, 1);
         if (text.isEmpty()) {
-            log()->error(LOG_LOCATION, QStringLiteral("Could not save file, error serializing to cxf. filename: %1").arg(path));
+            PatchSetModelDetail::log()->error(LOG_LOCATION, QStringLiteral("Could not save file, error serializing to cxf. filename: %1").arg(path));
             return false;
         }
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            log()->error(LOG_LOCATION, QStringLiteral("Could not save file, error opening file. filename: %1").arg(path));
+            PatchSetModelDetail::log()->error(LOG_LOCATION, QStringLiteral("Could not save file, error opening file. filename: %1").arg(path));
             return false;
         }
         QTextStream out(&file);
@@ -556,7 +556,7 @@ bool PatchSetModel::savePatchSet(const QString& path, const QString& filter)
         CGATSWrapper writer;
         writer.saveFile(path, *chartInfo, filter);
     }
-    log()->info(QStringLiteral("Saved Patch Set: ") + path);
+    PatchSetModelDetail::log()->info(QStringLiteral("Saved Patch Set: ") + path);
     return true;
 }
 
@@ -564,7 +564,7 @@ bool PatchSetModel::loadPatchFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        log()->error(LOG_LOCATION, QStringLiteral("Unable to load file: %1").arg(path));
+        PatchSetModelDetail::log()->error(LOG_LOCATION, QStringLiteral("Unable to load file: %1").arg(path));
         return false;
     }
     emit sgAnimateUpdate(eWorkflowStep::PatchSet);
@@ -573,8 +573,8 @@ bool PatchSetModel::loadPatchFile(const QString& path)
     bool protection = false;
     bool done = false;
     if (suffix == QLatin1String("txt")) {
-        if (currentType() == eWorkflowType::PrinterProfileOBC) {
-            log()->error(LOG_LOCATION,
+        if (PatchSetModelDetail::currentType() == eWorkflowType::PrinterProfileOBC) {
+            PatchSetModelDetail::log()->error(LOG_LOCATION,
                          QStringLiteral("CGATs patch file %1 not compatible with OBC workflow.").arg(info.fileName()));
         } else {
             const int outcome = loadCgatsPatchFile(path, protection);
@@ -623,7 +623,7 @@ int PatchSetModel::loadCgatsPatchFile(const QString& path, bool& protection)
     switch (status) {
     case CGATS_LOAD_SUCCESS: {
         chartInfo->setTitle(QFileInfo(path).completeBaseName());
-        if (!inOptimization()) {
+        if (!PatchSetModelDetail::inOptimization()) {
             chartInfo->setWriteProtected(true);
             chartInfo->setLockWriteProtection(true);
         }
@@ -649,7 +649,7 @@ int PatchSetModel::loadCgatsPatchFile(const QString& path, bool& protection)
 
 bool PatchSetModel::importCxfPatches(const QString& path)
 {
-    log()->info(QStringLiteral("CxF3: import patches from file '%1'").arg(path));
+    PatchSetModelDetail::log()->info(QStringLiteral("CxF3: import patches from file '%1'").arg(path));
     OverrideCursor wait(Qt::WaitCursor);
     delete cxfFile;
     cxfFile = new CxfFile;
@@ -658,7 +658,7 @@ bool PatchSetModel::importCxfPatches(const QString& path)
     emit sgAnimateUpdate(eWorkflowStep::PatchSet);
     if (!cxfFile->parse())
         return false;
-    const int engineSpace = engineColorSpaceFromPrinterType(currentColorSpace());
+    const int engineSpace = engineColorSpaceFromPrinterType(PatchSetModelDetail::currentColorSpace());
     QStringList groups;
     if (!cxfFile->findMeasurementObjectTypes({engineSpace}, groups) || groups.isEmpty())
         return false;
@@ -693,7 +693,7 @@ bool PatchSetModel::loadPatchSetFromCxf(EngineString text, const QString& title)
         return false;
     refreshDisplayColors(false);
     chartInfo->setTitle(title);
-    if (inOptimization()) {
+    if (PatchSetModelDetail::inOptimization()) {
         emit sgUpdateColorGroupsView(spotPatchCount() > 0, imagePatchCount() > 0);
         if (optimizeProfileExists())
             loadOptimizationProfile(optimizeProfile(), false);
@@ -711,16 +711,16 @@ bool PatchSetModel::loadOptimizationProfile(const QString& path, bool convertSpo
         chartInfo->setOptimizeProfile(QString());
         return false;
     }
-    WorkFlow* workflow = WorkFlow::createInstance(currentType());
+    WorkFlow* workflow = WorkFlow::createInstance(PatchSetModelDetail::currentType());
     int version = 0;
-    std::unique_ptr<Cxf3MeasurementFile> file(Cxf3MeasurementFile::openFromProfile(path, version));
+    auto file = openDocumentOrNull([&] { return Cxf3MeasurementFile::openFromProfile(path, version); });
     if (!file) {
         WorkFlow::showCriticalMessage(tr("Error opening profile file: \n'%1'.").arg(path));
         return false;
     }
     TestChartInfo anchor;
     if (!file->load(anchor)) {
-        log()->error(LOG_LOCATION, QStringLiteral("Error loading anchor CxF data from profile '%1'.").arg(path));
+        PatchSetModelDetail::log()->error(LOG_LOCATION, QStringLiteral("Error loading anchor CxF data from profile '%1'.").arg(path));
         return false;
     }
     if (workflow)
@@ -802,7 +802,7 @@ bool PatchSetModel::isValidLinearization(const QString& name)
     const QString path = WorkspaceUtilities::linearizationResultsFolder(chartInfo->colorSpace) + name
         + QStringLiteral(".rxf");
     int version = 0;
-    std::unique_ptr<Cxf3MeasurementFile> file(Cxf3MeasurementFile::open(path, version));
+    auto file = openDocumentOrNull([&] { return Cxf3MeasurementFile::open(path, version); });
     if (!file)
         return false;
     QList<Quvx::Patch> patches;
@@ -816,18 +816,18 @@ bool PatchSetModel::isValidLinearization(const QString& name)
 
 QList<Quvx::Patch> PatchSetModel::plusNProfileInks(int colorSpace, const TestChartInfo& chart)
 {
-    QList<Quvx::Patch> inks{labPatch(95, 0, 0), labPatch(60, -57, -36), labPatch(53, 72, -52), labPatch(94, 4, 79),
-                            labPatch(5, 0, 1)};
+    QList<Quvx::Patch> inks{PatchSetModelDetail::labPatch(95, 0, 0), PatchSetModelDetail::labPatch(60, -57, -36), PatchSetModelDetail::labPatch(53, 72, -52), PatchSetModelDetail::labPatch(94, 4, 79),
+                            PatchSetModelDetail::labPatch(5, 0, 1)};
     for (int index = 1; index <= colorSpace - 1 && index <= 4; ++index) {
         const PlusNColor ink = chart.plusNColor(index);
-        inks.append(labPatch(ink.lab.L(), ink.lab.a(), ink.lab.b()));
+        inks.append(PatchSetModelDetail::labPatch(ink.lab.L(), ink.lab.a(), ink.lab.b()));
     }
     return inks;
 }
 
 void PatchSetModel::refreshDisplayColors(bool notify)
 {
-    if (!isPlusNColorSpace(currentColorSpace()))
+    if (!isPlusNColorSpace(PatchSetModelDetail::currentColorSpace()))
         return;
     createPlusNDisplayProfile();
     clearDisplayTransforms();
@@ -840,13 +840,13 @@ void PatchSetModel::refreshDisplayColors(bool notify)
 QString PatchSetModel::createPlusNDisplayProfile()
 {
     QString errorText;
-    QuartzelSDKWrapper::instance()->createCmykPlusNProfile(plusNProfileInks(currentColorSpace(), *chartInfo), errorText);
+    QuartzelSDKWrapper::instance()->createCmykPlusNProfile(plusNProfileInks(PatchSetModelDetail::currentColorSpace(), *chartInfo), errorText);
     return errorText;
 }
 
 void PatchSetModel::clearDisplayTransforms()
 {
-    Quvx::ColorValue::clearTransforms({engineColorSpaceFromPrinterType(currentColorSpace())});
+    Quvx::ColorValue::clearTransforms({engineColorSpaceFromPrinterType(PatchSetModelDetail::currentColorSpace())});
 }
 
 // ---------------------------------------------------------------- slots

@@ -2,7 +2,7 @@
 
 #include "ChartImageFormats.h"
 #include "ChartReaderChartInfo.h"
-#include "Customization.h"
+#include "EditionFacts.h"
 #include "Cxf3MeasurementFile.h"
 #include "Logger.h"
 #include "OBCInfo.h"
@@ -241,7 +241,7 @@ bool TestChartWrapper::configureGenerator(TestChartInfo& chart)
     QuvTestChartGeneratorSetInfoFormat(m_generator, m_infoFormat, &status);
     if (!engineSucceeded(status, LOG_LOCATION, "Error occurred setting Chart Info string: %1"))
         return false;
-    QuvUniStringRef copyright = toUniString(Customization::getInstance()->copyrightText());
+    QuvUniStringRef copyright = toUniString(EditionFacts::instance()->copyrightText());
     QuvTestChartGeneratorSetCopyrightString(m_generator, copyright, &status);
     QuvUniStringRelease(copyright);
     if (!engineSucceeded(status, LOG_LOCATION, nullptr))

@@ -13,8 +13,13 @@
 
 Customization* Customization::getInstance()
 {
-    // This build is always the Marendo edition.
-    static Customization* instance = new MarendoCustomization();
+    // This build is always the Marendo edition; the services read it from
+    // its making on.
+    static Customization* instance = [] {
+        Customization* edition = new MarendoCustomization();
+        EditionFacts::install(edition);
+        return edition;
+    }();
     return instance;
 }
 

@@ -59,6 +59,7 @@ public:
 
     // Models the main window makes once and the workflow objects hand out.
     static void setSharedMeasurementModel(MeasurementModel* model);
+    static MeasurementModel* sharedMeasurementModel() { return s_measurementModel; }
     static void setDisplayIccProfileModel(IccProfileModel* model);
     static void setPrinterIccProfileModel(IccProfileModel* model);
 

@@ -1,3 +1,5 @@
+#include "ChromaticityWidget.h"
+#include "Customization.h"
 #include "EditProfileList.h"
 #include "GamutDescription.h"
 #include "GamutWindow.h"
@@ -404,6 +406,22 @@ private slots:
         QCOMPARE(form.createProfileButton->text(), QStringLiteral("Other"));
         form.profileViewStackedWidget->setCurrentWidget(form.profileNotGenPage);
         QCOMPARE(form.createProfileButton->text(), QStringLiteral("Save Profile"));
+    }
+
+    // The chromaticity diagram offers its xy / u'v' switch when the edition does.
+    void coordinateSwitchFollowsTheEdition()
+    {
+        ChromaticityWidget* diagram = m_page->form().chromaticityWidget;
+        diagram->setCoordinateButtonsVisible(false);
+        m_page->show();
+        const bool offered = Customization::getInstance()->showsCoordinateButtons();
+        QVERIFY(offered);
+        for (const char* name : {"xyButton", "uvButton"}) {
+            auto* button = diagram->findChild<QAbstractButton*>(QLatin1String(name));
+            QVERIFY(button);
+            QCOMPARE(button->isVisibleTo(diagram), offered);
+        }
+        m_page->hide();
     }
 
     void focusChangesConnectedOnceWhileShown()
