@@ -35,8 +35,10 @@ enum class ObjectKind : std::uint32_t {
     Link,
     DisplayProfileObject,
     InputProfile,
+    DisplayUniformObject,
     TestChartGenerator = 0x51550101,
     PrinterFinder,
+    DisplayUnifiedObject,
 };
 
 // Base of every engine object behind a handle: an atomic reference count that
