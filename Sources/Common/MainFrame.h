@@ -11,6 +11,7 @@ class AssetView;
 class AssetsModel;
 class CreateProfileWorkflowModel;
 class DataAnalysisModel;
+class DisplayDeviceFactory;
 class DisplayModelFactory;
 class DuruvAzovovoModel;
 class DuruvAzovovoView;
@@ -22,6 +23,7 @@ class StavroCalTestChartView;
 class TestChartModel;
 class TestChartView;
 class DisplayWorkflowModel;
+class FullScreenStackedWidget;
 class InfoView;
 class LandingPage;
 class LinkProfileSettingsView;
@@ -85,6 +87,10 @@ public:
     WorkflowModel* workflowModel() const { return m_workflowModel; }
     CreateProfileWorkflowModel* profileWorkflowModel() const { return m_profileWorkflowModel; }
     DisplayWorkflowModel* displayWorkflowModel() const { return m_displayWorkflowModel; }
+    // The full-screen measuring pages' factory and the one page stack, made
+    // with the display models; null without a display model factory.
+    DisplayDeviceFactory* displayDeviceFactory() const { return m_displayDeviceFactory; }
+    FullScreenStackedWidget* fullScreenStack() const { return m_fullScreenStack; }
     // The application's data-analysis and printer-QA reference models, made
     // with the printer-side models; null without a model factory.
     DataAnalysisModel* dataAnalysisModel() const { return m_dataAnalysisModel; }
@@ -207,6 +213,8 @@ private:
     void connectAssetPanel();
     void createWorkflowState();
     void createPrinterModels();
+    void createDisplayMeasuring();
+    void deleteDisplayMeasuring();
     void connectWorkflowBar();
     void connectLandingPage();
     void showFirstStep();
@@ -220,6 +228,8 @@ private:
     DisplayModelFactory* m_displayModelFactory;
     CreateProfileWorkflowModel* m_profileWorkflowModel = nullptr;
     DisplayWorkflowModel* m_displayWorkflowModel = nullptr;
+    DisplayDeviceFactory* m_displayDeviceFactory = nullptr;
+    FullScreenStackedWidget* m_fullScreenStack = nullptr;
     DataAnalysisModel* m_dataAnalysisModel = nullptr;
     ReferenceQASettingsModel* m_referenceQASettingsModel = nullptr;
     OBCParametersModel* m_obcParametersModel = nullptr;
