@@ -911,16 +911,6 @@ void drawFullScreenPictures()
     drawSigned(QStringLiteral("Arrow1_UP.png"), 24, 24, gaugeArrow(true));
     drawSigned(QStringLiteral("Arrow1_Down.png"), 24, 24, gaugeArrow(false));
     drawSigned(QStringLiteral("OK2.png"), 24, 24, [](QPainter& p) { tick(p, QPointF(50, 52), 34, Green, 14); });
-    drawSigned(QStringLiteral("RGB.png"), 40, 40, [](QPainter& p) {
-        p.setPen(Qt::NoPen);
-        p.setCompositionMode(QPainter::CompositionMode_Plus);
-        p.setBrush(QColor(255, 0, 0));
-        p.drawEllipse(QPointF(50, 36), 26, 26);
-        p.setBrush(QColor(0, 255, 0));
-        p.drawEllipse(QPointF(35, 62), 26, 26);
-        p.setBrush(QColor(0, 0, 255));
-        p.drawEllipse(QPointF(65, 62), 26, 26);
-    });
 
     // The colorimeter's ambient, flare and projector pictures.
     const QString lumo = QStringLiteral("deviceimages/Lumo3/");

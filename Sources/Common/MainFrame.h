@@ -19,6 +19,15 @@ class DisplayProfileOptionsModel;
 class DisplayProfileOptionsView;
 class DisplayProfileSettingsModel;
 class DisplayProfileSettingsView;
+class DuruvAzovovoModel;
+class DuruvAzovovoView;
+class EasyModePrinterSelectView;
+class NuboPatchSetModel;
+class NuboTestChartView;
+class PatchSetModel;
+class StavroCalTestChartView;
+class TestChartModel;
+class TestChartView;
 class DisplayWorkflowModel;
 class FullScreenStackedWidget;
 class InfoView;
@@ -106,6 +115,17 @@ public:
     DisplayProfileOptionsModel* displayProfileOptionsModel() const { return m_displayProfileOptionsModel; }
     DisplayProfileSettingsModel* displayProfileSettingsModel() const { return m_displayProfileSettingsModel; }
     DisplayPatchSetModel* displayPatchSetModel() const { return m_displayPatchSetModel; }
+    // The printer workflows' chart pages and their models (null without a
+    // model factory; the all-in-one device's pages only in the printer
+    // maker's edition).
+    TestChartModel* testChartModel() const { return m_testChartModel; }
+    PatchSetModel* patchSetModel() const { return m_patchSetModel; }
+    TestChartView* testChartView() const { return m_testChartView; }
+    EasyModePrinterSelectView* easyModePrinterSelectView() const { return m_easyModePrinterSelectView; }
+    DuruvAzovovoModel* duruvAzovovoModel() const { return m_duruvAzovovoModel; }
+    DuruvAzovovoView* duruvAzovovoView() const { return m_duruvAzovovoView; }
+    NuboTestChartView* nuboTestChartView() const { return m_nuboTestChartView; }
+    StavroCalTestChartView* stavroCalTestChartView() const { return m_stavroCalTestChartView; }
     // The scanner workflow's pages: load target, reference, crop and ICC profile.
     ScannerLoadTargetView* scannerLoadTargetView() const { return m_scannerLoadTargetView; }
     ScannerReferenceView* scannerReferenceView() const { return m_scannerReferenceView; }
@@ -203,6 +223,14 @@ private:
     void startDisplayWorkflow(eWorkflowType type, bool freshData);
     bool dispatchDisplayFile(const QString& path);
     void buildScannerPages();
+    void buildPrinterChartPages();
+    void connectPrinterChartPages();
+    void startPrinterChartWorkflow(eWorkflowType type);
+    // A file dropped on a chart step's page; false when no such page takes it.
+    bool dispatchPrinterChartFile(const QString& path);
+    // The page of the printer selection step: the all-in-one device's page
+    // for the workflow type in the printer maker's edition.
+    QWidget* printerSelectPage() const;
     void buildAssetPanel();
     void connectAssetPanel();
     void createWorkflowState();
@@ -249,6 +277,15 @@ private:
     ScannerReferenceView* m_scannerReferenceView = nullptr;
     ScannerTargetView* m_scannerTargetView = nullptr;
     ScannerIccProfileView* m_scannerIccProfileView = nullptr;
+    TestChartModel* m_testChartModel = nullptr;
+    PatchSetModel* m_patchSetModel = nullptr;
+    NuboPatchSetModel* m_nuboPatchSetModel = nullptr;
+    TestChartView* m_testChartView = nullptr;
+    EasyModePrinterSelectView* m_easyModePrinterSelectView = nullptr;
+    DuruvAzovovoModel* m_duruvAzovovoModel = nullptr;
+    DuruvAzovovoView* m_duruvAzovovoView = nullptr;
+    NuboTestChartView* m_nuboTestChartView = nullptr;
+    StavroCalTestChartView* m_stavroCalTestChartView = nullptr;
     int m_wantedStepIndex = 0;
     QLabel* m_stepHeading = nullptr;
     SlidingStackedWidget* m_sidePanel = nullptr;

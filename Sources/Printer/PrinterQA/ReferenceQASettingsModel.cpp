@@ -85,3 +85,24 @@ bool ReferenceQASettingsModel::mapWedgeToReference(Quvx::PatchList_t& wedge, Quv
     }
     return result;
 }
+
+namespace ReferenceQAWedgeRecognition {
+
+ReferenceQASettingsModel::WedgeRecognizer& recognizer()
+{
+    static ReferenceQASettingsModel::WedgeRecognizer function;
+    return function;
+}
+
+}
+
+int ReferenceQASettingsModel::identifyControlWedge(Quvx::PatchList_t& patches, const int& device)
+{
+    const WedgeRecognizer& recognize = ReferenceQAWedgeRecognition::recognizer();
+    return recognize ? recognize(patches, device) : -1;
+}
+
+void ReferenceQASettingsModel::setWedgeRecognizer(WedgeRecognizer recognizer)
+{
+    ReferenceQAWedgeRecognition::recognizer() = std::move(recognizer);
+}

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
+
 class PrinterQAInfo;
 class TestChartInfo;
 class TestChartWrapper;
@@ -35,6 +37,14 @@ public:
 
     // The printer QA record's control-wedge type; -1 without a record.
     int controlWedgeType() const;
+
+    // The control-wedge type that the patches measured (or laid out) for the
+    // measuring device match; -1 when none does. The recognition itself is
+    // registered by the printer QA side (its built-in wedge sets); without it
+    // no chart counts as a wedge. The list is not changed.
+    int identifyControlWedge(Quvx::PatchList_t& patches, const int& device);
+    using WedgeRecognizer = std::function<int(Quvx::PatchList_t& patches, int device)>;
+    static void setWedgeRecognizer(WedgeRecognizer recognizer);
 
     TestChartWrapper* testChartWrapper() const { return m_chartWrapper; }
     // The measured chart the reference is compared with.

@@ -105,3 +105,14 @@ Quvx::IlluminationModeList MeasurementModel::heldConditions(const Quvx::PatchLis
     }
     return conditions;
 }
+
+// The calibration-standard conversion, condition choice and numbering of a
+// finished measurement belong here with the measure pages.
+void MeasurementModel::finalizeMeasurement(bool)
+{
+}
+
+Quvx::PatchList_t& MeasurementModel::patchList()
+{
+    return m_chart->patchesRef();
+}

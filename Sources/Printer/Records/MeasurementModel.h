@@ -45,6 +45,13 @@ public:
     // M0, M1 and M2, in this order, as far as the first patch holds them.
     static Quvx::IlluminationModeList heldConditions(const Quvx::PatchList_t& patches);
 
+    // The measure pages' end of a chart measurement; the flag is for the
+    // all-in-one device's model, which switches to its second chart.
+    virtual void finalizeMeasurement(bool useChartPatches);
+    // The patches the measure pages fill and find by location: the chart's
+    // flat list, edited in place.
+    virtual Quvx::PatchList_t& patchList();
+
 signals:
     void sgWorkflowStepSetGreen(eWorkflowStep step, bool setGreen);
     void sgTestChartInfoUpdated();
