@@ -4,6 +4,7 @@
 #include "MeasuredColorValue.h"
 #include "PatchVec.h"
 #include "PrinterQAInfo.h"
+#include "WorkflowModel.h"
 
 ReferenceQASettingsModel* ReferenceQASettingsModel::s_applicationModel = nullptr;
 
@@ -32,6 +33,36 @@ const QList<int>& ReferenceQASettingsModel::wedgeIndexList()
 int ReferenceQASettingsModel::controlWedgeType() const
 {
     return m_qaInfo ? m_qaInfo->controlWedgeType : -1;
+}
+
+bool ReferenceQASettingsModel::isJapanColorWedge(bool includeControlStrips) const
+{
+    if (WorkflowModel::getWorkflowType() != int(eWorkflowType::PrinterQA))
+        return false;
+    const int type = controlWedgeType();
+    return type >= (includeControlStrips ? 11 : 14) && type <= 15;
+}
+
+namespace ReferenceQAWedgeNaming {
+
+ReferenceQASettingsModel::WedgePatchNamer& namer()
+{
+    static ReferenceQASettingsModel::WedgePatchNamer function;
+    return function;
+}
+
+}
+
+void ReferenceQASettingsModel::nameJapanColorWedgePatches(Quvx::PatchList_t& patches, int wedgeType)
+{
+    const WedgePatchNamer& name = ReferenceQAWedgeNaming::namer();
+    if (name && wedgeType >= 11 && wedgeType <= 15)
+        name(patches, wedgeType);
+}
+
+void ReferenceQASettingsModel::setJapanColorWedgePatchNamer(WedgePatchNamer namer)
+{
+    ReferenceQAWedgeNaming::namer() = std::move(namer);
 }
 
 namespace {
@@ -84,4 +115,25 @@ bool ReferenceQASettingsModel::mapWedgeToReference(Quvx::PatchList_t& wedge, Quv
         mapping.insert(i, k);
     }
     return result;
+}
+
+namespace ReferenceQAWedgeRecognition {
+
+ReferenceQASettingsModel::WedgeRecognizer& recognizer()
+{
+    static ReferenceQASettingsModel::WedgeRecognizer function;
+    return function;
+}
+
+}
+
+int ReferenceQASettingsModel::identifyControlWedge(Quvx::PatchList_t& patches, const int& device)
+{
+    const WedgeRecognizer& recognize = ReferenceQAWedgeRecognition::recognizer();
+    return recognize ? recognize(patches, device) : -1;
+}
+
+void ReferenceQASettingsModel::setWedgeRecognizer(WedgeRecognizer recognizer)
+{
+    ReferenceQAWedgeRecognition::recognizer() = std::move(recognizer);
 }

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
+
 class PrinterQAInfo;
 class TestChartInfo;
 class TestChartWrapper;
@@ -36,6 +38,14 @@ public:
     // The printer QA record's control-wedge type; -1 without a record.
     int controlWedgeType() const;
 
+    // The control-wedge type that the patches measured (or laid out) for the
+    // measuring device match; -1 when none does. The recognition itself is
+    // registered by the printer QA side (its built-in wedge sets); without it
+    // no chart counts as a wedge. The list is not changed.
+    int identifyControlWedge(Quvx::PatchList_t& patches, const int& device);
+    using WedgeRecognizer = std::function<int(Quvx::PatchList_t& patches, int device)>;
+    static void setWedgeRecognizer(WedgeRecognizer recognizer);
+
     TestChartWrapper* testChartWrapper() const { return m_chartWrapper; }
     // The measured chart the reference is compared with.
     TestChartInfo* testChartInfo() const { return m_chart; }
@@ -46,6 +56,17 @@ public:
     // The reference's measurement condition; -1 for none.
     int selectedReferenceCondition() const { return m_selectedReferenceCondition; }
     void setSelectedReferenceCondition(int condition) { m_selectedReferenceCondition = condition; }
+
+    // In printer QA: whether the chosen wedge is a Japan Color wedge, the
+    // control strips (11 to 13) included with the flag, else the proof
+    // wedges (14 and 15) only. False in every other workflow.
+    bool isJapanColorWedge(bool includeControlStrips) const;
+    // Names the patches of a Japan Color wedge (types 11 to 15) with their
+    // patch numbers; the numbering is registered by the printer QA side's
+    // wedge tables, without which the names stay as they are.
+    static void nameJapanColorWedgePatches(Quvx::PatchList_t& patches, int wedgeType);
+    using WedgePatchNamer = std::function<void(Quvx::PatchList_t& patches, int wedgeType)>;
+    static void setJapanColorWedgePatchNamer(WedgePatchNamer namer);
 
     // True when every wedge patch not keyed in the hash has its CMYK target
     // among the reference's; each such wedge patch then takes copies of the
