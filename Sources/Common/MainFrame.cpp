@@ -20,6 +20,8 @@
 #include "ModelFactory.h"
 #include "MeasurementModel.h"
 #include "OBCParametersModel.h"
+#include "PatchSetModel.h"
+#include "TestChartModel.h"
 #include "PalimorSettings.h"
 #include "QuitDisplayHandler.h"
 #include "ReferenceQASettingsModel.h"
@@ -140,6 +142,7 @@ MainFrame::MainFrame(ModelFactory* modelFactory, DisplayModelFactory* displayMod
     connectLandingPage();
     connectMeasurementPages();
     connectAssetPanel();
+    connectPrinterChartPages();
     m_helpTimer.setSingleShot(true);
     m_helpTimer.setTimerType(Qt::PreciseTimer);
     m_helpTimer.setInterval(HelpDelayMs);
@@ -287,6 +290,7 @@ QWidget* MainFrame::buildWorkflowPage()
     buildMeasurementPages();
     buildDeviceLinkPages();
     buildScannerPages();
+    buildPrinterChartPages();
     return m_workflowPage;
 }
 
@@ -455,6 +459,7 @@ void MainFrame::onWorkFlowTypeChanged(eWorkflowType type, TestChartColorSpace co
     s_workflowType = type;
     emit sgRebuildAssetView(type);
     m_workflowView->setEasyMode(WorkflowSettings::instance()->useEasyMode());
+    startPrinterChartWorkflow(type);
     m_workflowView->selectFirstStep(false);
     showFirstStep();
     const QString helpTopic = workflowHelpTopic(type);
@@ -496,7 +501,8 @@ void MainFrame::showStepPage(eWorkflowStep step)
     m_stepHeading->setText(stepTitle(step));
     m_importButton->setVisible(step != eWorkflowStep::DefineChart || (WorkFlow::currentInstance()
                                                                       && WorkFlow::currentInstance()->hasImportButton(eWorkflowStep::DefineChart)));
-    QWidget* page = m_stepPages.value(static_cast<int>(step), m_emptyStepPage);
+    QWidget* page = step == eWorkflowStep::EasyModePrinterSelect ? printerSelectPage()
+                                                                 : m_stepPages.value(static_cast<int>(step), m_emptyStepPage);
     m_wantedStepIndex = m_stepArea->indexOf(page);
     if (m_stepArea->currentIndex() != m_wantedStepIndex)
         m_stepArea->slideInIdx(m_wantedStepIndex);
@@ -582,6 +588,11 @@ void MainFrame::onEnableGoNextButton(bool)
 
 void MainFrame::onEasyModePrinterProfilingButtonClicked()
 {
+    // The basic-mode page lifts both holds when it is shown.
+    if (m_patchSetModel)
+        m_patchSetModel->holdUpdates = true;
+    if (m_testChartModel)
+        m_testChartModel->suppressPreviewUpdates = true;
     onWorkFlowTypeChanged(eWorkflowType::PrinterProfileEasy, -1);
 }
 
@@ -786,6 +797,8 @@ void MainFrame::dropEvent(QDropEvent* event)
 
 void MainFrame::dispatchDroppedFile(const QString& path)
 {
+    if (dispatchPrinterChartFile(path))
+        return;
     const QString extension = QFileInfo(path).suffix().toLower();
     if (dispatchMeasurementFile(path))
         return;

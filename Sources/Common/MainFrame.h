@@ -15,6 +15,15 @@ class AssetsModel;
 class CreateProfileWorkflowModel;
 class DataAnalysisModel;
 class DisplayModelFactory;
+class DuruvAzovovoModel;
+class DuruvAzovovoView;
+class EasyModePrinterSelectView;
+class NuboPatchSetModel;
+class NuboTestChartView;
+class PatchSetModel;
+class StavroCalTestChartView;
+class TestChartModel;
+class TestChartView;
 class DisplayWorkflowModel;
 class InfoView;
 class LandingPage;
@@ -37,13 +46,6 @@ class WorkflowModel;
 class WorkflowAssetView;
 class WorkflowSelector;
 class WorkflowView;
-
-// The main window's navigator buttons that pages enable and disable.
-enum class eWorkflowButton : int {
-    LoadWorkflow = 1,
-    SaveWorkflow = 2,
-};
-Q_DECLARE_METATYPE(eWorkflowButton)
 
 // The program's main window: the landing page, the workflow selector and the
 // workflow page (workflow bar, navigator and the page of the current step),
@@ -97,6 +99,17 @@ public:
     SelectProfilesView* selectProfilesView(int index) const;
     LinkProfileSettingsView* linkProfileSettingsView() const { return m_linkProfileSettingsView; }
     LinkProfileView* linkProfileView() const { return m_linkProfileView; }
+    // The printer workflows' chart pages and their models (null without a
+    // model factory; the all-in-one device's pages only in the printer
+    // maker's edition).
+    TestChartModel* testChartModel() const { return m_testChartModel; }
+    PatchSetModel* patchSetModel() const { return m_patchSetModel; }
+    TestChartView* testChartView() const { return m_testChartView; }
+    EasyModePrinterSelectView* easyModePrinterSelectView() const { return m_easyModePrinterSelectView; }
+    DuruvAzovovoModel* duruvAzovovoModel() const { return m_duruvAzovovoModel; }
+    DuruvAzovovoView* duruvAzovovoView() const { return m_duruvAzovovoView; }
+    NuboTestChartView* nuboTestChartView() const { return m_nuboTestChartView; }
+    StavroCalTestChartView* stavroCalTestChartView() const { return m_stavroCalTestChartView; }
     // The scanner workflow's pages: load target, reference, crop and ICC profile.
     ScannerLoadTargetView* scannerLoadTargetView() const { return m_scannerLoadTargetView; }
     ScannerReferenceView* scannerReferenceView() const { return m_scannerReferenceView; }
@@ -190,6 +203,14 @@ private:
     QWidget* buildSidePanel();
     void buildDeviceLinkPages();
     void buildScannerPages();
+    void buildPrinterChartPages();
+    void connectPrinterChartPages();
+    void startPrinterChartWorkflow(eWorkflowType type);
+    // A file dropped on a chart step's page; false when no such page takes it.
+    bool dispatchPrinterChartFile(const QString& path);
+    // The page of the printer selection step: the all-in-one device's page
+    // for the workflow type in the printer maker's edition.
+    QWidget* printerSelectPage() const;
     void buildAssetPanel();
     void connectAssetPanel();
     void createWorkflowState();
@@ -231,6 +252,15 @@ private:
     ScannerReferenceView* m_scannerReferenceView = nullptr;
     ScannerTargetView* m_scannerTargetView = nullptr;
     ScannerIccProfileView* m_scannerIccProfileView = nullptr;
+    TestChartModel* m_testChartModel = nullptr;
+    PatchSetModel* m_patchSetModel = nullptr;
+    NuboPatchSetModel* m_nuboPatchSetModel = nullptr;
+    TestChartView* m_testChartView = nullptr;
+    EasyModePrinterSelectView* m_easyModePrinterSelectView = nullptr;
+    DuruvAzovovoModel* m_duruvAzovovoModel = nullptr;
+    DuruvAzovovoView* m_duruvAzovovoView = nullptr;
+    NuboTestChartView* m_nuboTestChartView = nullptr;
+    StavroCalTestChartView* m_stavroCalTestChartView = nullptr;
     int m_wantedStepIndex = 0;
     QLabel* m_stepHeading = nullptr;
     SlidingStackedWidget* m_sidePanel = nullptr;

@@ -338,6 +338,12 @@ QPixmap TestChartWrapper::pageImage(TestChartInfo& chart, int page, int width, i
     return pixmap;
 }
 
+void TestChartWrapper::adoptGenerator(QuvTestChartGeneratorRef generator)
+{
+    releaseGenerator();
+    m_generator = generator;
+}
+
 QPixmap TestChartWrapper::renderFirstPage(int width, int height)
 {
     releasePageBitmap();

@@ -92,6 +92,10 @@ public:
 protected:
     QuvTestChartGeneratorRef generator() const { return m_generator; }
     void releaseGenerator();
+    // The generator of this chart from now on; the previous one is released.
+    void adoptGenerator(QuvTestChartGeneratorRef generator);
+    // The page rendered last (null before).
+    const QPixmap& pagePixmap() const { return m_pagePixmap; }
     void releasePageBitmap();
 
 private:

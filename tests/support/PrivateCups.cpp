@@ -78,7 +78,7 @@ bool PrivateCups::writeConfiguration()
                                                               | QFileDevice::ReadOther | QFileDevice::ExeOther
                                                               | QFileDevice::WriteOther);
     const QByteArray daemon = "Listen 127.0.0.1:" + QByteArray::number(m_port) + "\n"
-                              "LogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
+                              "LogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\nPreserveJobFiles Yes\n"
                               "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                               "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
                               "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
@@ -186,6 +186,20 @@ QByteArray PrivateCups::received(const QString& name) const
         if (listener->queue == name)
             return listener->bytes;
     return QByteArray();
+}
+
+QList<QByteArray> PrivateCups::spooledDocuments() const
+{
+    QList<QByteArray> documents;
+    if (!m_folder)
+        return documents;
+    const QDir spool(m_folder->path() + QStringLiteral("/spool"));
+    for (const QString& name : spool.entryList({QStringLiteral("d*-*")}, QDir::Files, QDir::Name)) {
+        QFile file(spool.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            documents << file.readAll();
+    }
+    return documents;
 }
 
 quint16 PrivateCups::listenerPort(const QString& name) const

@@ -36,6 +36,9 @@ public:
     bool addQueue(const QString& name, const QString& ppdPath, const QString& info = QString());
     // The bytes received so far by the listener of a queue.
     QByteArray received(const QString& name) const;
+    // The documents the scheduler took, as submitted, in job order (the
+    // scheduler keeps them).
+    QList<QByteArray> spooledDocuments() const;
     quint16 listenerPort(const QString& name) const;
 
     // The two queues the chart tests use: "Palimor_PS" (PostScript, CMYK) and

@@ -1,5 +1,7 @@
 #include "PrinterModel.h"
 
+#include "SheetPrinter.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSizeF>
@@ -255,6 +257,21 @@ bool PrinterModel::patchCentre(int pageIndex, int row, int column, QPointF* cent
     if (!patch)
         return false;
     *centreMm = patch->rectMm.center();
+    return true;
+}
+
+bool PrinterModel::receivePrintJob(const QStringList& jobFiles, const QStringList& sourcePages, PrintedSheet* sheet,
+                                   QString* error)
+{
+    PrintedSheet printed;
+    if (!SheetPrinter::print(jobFiles, sourcePages, trayFolder(), &printed, error))
+        return false;
+    m_sheets.append(printed);
+    // The newest sheet is the chart unless the settings name one.
+    if (m_configuredChart.isEmpty())
+        loadChart(printed.path, nullptr);
+    if (sheet)
+        *sheet = printed;
     return true;
 }
 

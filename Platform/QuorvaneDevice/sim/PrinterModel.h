@@ -26,6 +26,9 @@ public:
     void setDryingDrift(double fraction) override;
     QVector<double> reflectance(const QVector<double>& deviceValues, Condition condition) const override;
     QVector<double> patchReflectance(int page, int row, int column, Condition condition) const override;
+    bool receivePrintJob(const QStringList& jobFiles, const QStringList& sourcePages, PrintedSheet* sheet,
+                         QString* error) override;
+    QList<PrintedSheet> printedSheets() const override { return m_sheets; }
 
     // Loads the chart of the settings, else the newest TIFF in the tray folder,
     // unless one is loaded already and nothing newer was printed.
@@ -53,6 +56,7 @@ private:
     bool m_brighteners = true;
     double m_noise = 1;
     double m_dryingDrift = 0.03;
+    QList<PrintedSheet> m_sheets;
 };
 
 }

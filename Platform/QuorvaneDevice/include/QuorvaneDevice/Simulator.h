@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 #include <QPoint>
@@ -161,6 +162,19 @@ public:
 // Measurement conditions of reflective readings.
 enum class Condition { M0, M1, M2 };
 
+// A sheet the virtual printer put into its output tray: one TIFF, one page
+// per directory, at the resolution of the pages the program printed.
+struct QUV_DEVICE_EXPORT PrintedSheet {
+    QString path;
+    int pages = 0;
+    double dpi = 0;
+    QDateTime printedAt;
+    // The program's page files the job was made from, in page order.
+    QStringList sourcePages;
+    // False when the source pages were taken as they were (no Ghostscript).
+    bool rasterised = false;
+};
+
 // The chart the chart instruments measure and the printer that printed it.
 class QUV_DEVICE_EXPORT VirtualPrinter
 {
@@ -184,6 +198,18 @@ public:
     virtual QVector<double> reflectance(const QVector<double>& deviceValues, Condition condition) const = 0;
     // The reflectance at a patch of the loaded chart.
     virtual QVector<double> patchReflectance(int page, int row, int column, Condition condition) const = 0;
+
+    // A print job: the files the printing system sent (PostScript or PDF,
+    // in page order) and the program's page files they were made from. What
+    // arrived is rasterised with Ghostscript (CMYK PostScript as CMYK, PDF
+    // as RGB) at the source pages' resolution; without Ghostscript the
+    // source pages are taken and the framework log says so. The sheet lands
+    // in the tray folder and becomes the chart. False, with the reason, when
+    // no sheet landed.
+    virtual bool receivePrintJob(const QStringList& jobFiles, const QStringList& sourcePages,
+                                 PrintedSheet* sheet = nullptr, QString* error = nullptr) = 0;
+    // The sheets printed since the world was reset, oldest first.
+    virtual QList<PrintedSheet> printedSheets() const = 0;
 };
 
 

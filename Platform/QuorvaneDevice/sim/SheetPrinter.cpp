@@ -1,0 +1,197 @@
+#include "SheetPrinter.h"
+
+#include "ChartImage.h"
+#include "../core/FrameworkLog_p.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <tiffio.h>
+
+#include <cmath>
+
+namespace quvsim {
+
+namespace SheetPrinterDetail {
+
+constexpr int GhostscriptTimeoutMs = 120000;
+
+double resolutionOf(const QString& tiffPath)
+{
+    ChartImage image;
+    QString error;
+    if (!image.load(tiffPath, &error) || image.pageCount() == 0)
+        return 300;
+    return std::round(image.page(0)->dotsPerMmX * 25.4);
+}
+
+// Ghostscript's pages of one received file, in order.
+bool rasterise(const QString& gs, const QString& file, double dpi, const QString& folder, int index, QStringList* pages,
+               QString* error)
+{
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("Cannot read the job file %1").arg(file);
+        return false;
+    }
+    const bool pdf = input.read(5) == "%PDF-";
+    input.close();
+    const QString pattern = QStringLiteral("%1/job%2-%03d.tif").arg(folder).arg(index);
+    QProcess process;
+    process.start(gs, {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
+                       QStringLiteral("-dNOPAUSE"), QStringLiteral("-dUseFastColor=true"),
+                       pdf ? QStringLiteral("-sDEVICE=tiff24nc") : QStringLiteral("-sDEVICE=tiff32nc"),
+                       QStringLiteral("-r%1").arg(dpi), QStringLiteral("-sOutputFile=") + pattern, file});
+    if (!process.waitForFinished(GhostscriptTimeoutMs) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0) {
+        process.kill();
+        *error = QStringLiteral("Ghostscript could not render %1: %2")
+                     .arg(file, QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
+        return false;
+    }
+    const QStringList made = QDir(folder).entryList({QStringLiteral("job%1-*.tif").arg(index)}, QDir::Files, QDir::Name);
+    for (const QString& name : made)
+        pages->append(QDir(folder).filePath(name));
+    if (made.isEmpty()) {
+        *error = QStringLiteral("Ghostscript made no page of %1").arg(file);
+        return false;
+    }
+    return true;
+}
+
+bool writePage(TIFF* out, const ChartPage& page, int number, int count)
+{
+    const uint16_t photometric = page.channels == 4 ? PHOTOMETRIC_SEPARATED
+                                 : page.channels == 3 ? PHOTOMETRIC_RGB
+                                                      : PHOTOMETRIC_MINISBLACK;
+    TIFFSetField(out, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+    TIFFSetField(out, TIFFTAG_PAGENUMBER, uint16_t(number), uint16_t(count));
+    TIFFSetField(out, TIFFTAG_IMAGEWIDTH, uint32_t(page.width));
+    TIFFSetField(out, TIFFTAG_IMAGELENGTH, uint32_t(page.height));
+    TIFFSetField(out, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+    TIFFSetField(out, TIFFTAG_SAMPLESPERPIXEL, uint16_t(page.channels));
+    TIFFSetField(out, TIFFTAG_PHOTOMETRIC, photometric);
+    if (photometric == PHOTOMETRIC_SEPARATED)
+        TIFFSetField(out, TIFFTAG_INKSET, INKSET_CMYK);
+    TIFFSetField(out, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(out, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(out, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    TIFFSetField(out, TIFFTAG_XRESOLUTION, float(page.dotsPerMmX * 25.4));
+    TIFFSetField(out, TIFFTAG_YRESOLUTION, float(page.dotsPerMmY * 25.4));
+    TIFFSetField(out, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(out, 0));
+    const size_t rowBytes = size_t(page.width) * size_t(page.channels);
+    for (int y = 0; y < page.height; ++y) {
+        auto* row = const_cast<quint8*>(page.pixels.constData() + size_t(y) * rowBytes);
+        if (TIFFWriteScanline(out, row, uint32_t(y), 0) < 0)
+            return false;
+    }
+    return TIFFWriteDirectory(out) != 0;
+}
+
+// Every page of the files into one TIFF, written beside the target and then
+// renamed, so that the tray never holds half a sheet.
+bool writeSheet(const QStringList& pageFiles, const QString& path, int* pageCount, double* dpi, QString* error)
+{
+    QVector<ChartImage> images;
+    int count = 0;
+    for (const QString& file : pageFiles) {
+        ChartImage image;
+        if (!image.load(file, error))
+            return false;
+        count += image.pageCount();
+        images.append(image);
+    }
+    const QString partial = path + QStringLiteral(".part");
+    TIFF* out = TIFFOpen(QFile::encodeName(partial).constData(), "w");
+    if (!out) {
+        *error = QStringLiteral("Cannot write the sheet %1").arg(path);
+        return false;
+    }
+    bool ok = true;
+    int number = 0;
+    for (const ChartImage& image : images)
+        for (int i = 0; ok && i < image.pageCount(); ++i)
+            ok = writePage(out, *image.page(i), number++, count);
+    TIFFClose(out);
+    QFile::remove(path);
+    if (!ok || !QFile::rename(partial, path)) {
+        QFile::remove(partial);
+        *error = QStringLiteral("Cannot write the sheet %1").arg(path);
+        return false;
+    }
+    *pageCount = count;
+    *dpi = images.isEmpty() || images.first().pageCount() == 0 ? 0 : images.first().page(0)->dotsPerMmX * 25.4;
+    return true;
+}
+
+QString newSheetPath(const QString& trayFolder)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    QString path = QDir(trayFolder).filePath(QStringLiteral("sheet-%1.tif").arg(stamp));
+    for (int n = 2; QFile::exists(path); ++n)
+        path = QDir(trayFolder).filePath(QStringLiteral("sheet-%1-%2.tif").arg(stamp).arg(n));
+    return path;
+}
+
+}
+
+using namespace SheetPrinterDetail;
+
+QString SheetPrinter::ghostscript()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("gs"));
+}
+
+bool SheetPrinter::print(const QStringList& jobFiles, const QStringList& sourcePages, const QString& trayFolder,
+                         PrintedSheet* sheet, QString* error)
+{
+    QString reason;
+    QStringList pages;
+    QTemporaryDir work;
+    const QString gs = ghostscript();
+    bool rasterised = false;
+    if (jobFiles.isEmpty() && sourcePages.isEmpty())
+        reason = QStringLiteral("The job holds no page");
+    else if (gs.isEmpty()) {
+        quvdev::FrameworkLog::write(QuvLogLevelWarning,
+                                    QStringLiteral("Virtual printer: Ghostscript (gs) is not installed; the source pages "
+                                                   "are taken as printed: %1")
+                                        .arg(sourcePages.join(QStringLiteral(", "))));
+        pages = sourcePages;
+    } else if (!work.isValid()) {
+        reason = QStringLiteral("No folder to render the job in");
+    } else {
+        const double dpi = sourcePages.isEmpty() ? 300 : resolutionOf(sourcePages.first());
+        rasterised = true;
+        for (int i = 0; i < jobFiles.size() && reason.isEmpty(); ++i)
+            rasterise(gs, jobFiles.at(i), dpi, work.path(), i, &pages, &reason);
+    }
+    PrintedSheet result;
+    if (reason.isEmpty() && !QDir().mkpath(trayFolder))
+        reason = QStringLiteral("Cannot make the tray folder %1").arg(trayFolder);
+    if (reason.isEmpty()) {
+        result.path = newSheetPath(trayFolder);
+        writeSheet(pages, result.path, &result.pages, &result.dpi, &reason);
+    }
+    if (!reason.isEmpty()) {
+        quvdev::FrameworkLog::write(QuvLogLevelError, QStringLiteral("Virtual printer: ") + reason);
+        if (error)
+            *error = reason;
+        return false;
+    }
+    result.printedAt = QFileInfo(result.path).lastModified();
+    result.sourcePages = sourcePages;
+    result.rasterised = rasterised;
+    quvdev::FrameworkLog::write(QuvLogLevelInfo, QStringLiteral("Virtual printer: printed %1 page(s) to %2")
+                                                     .arg(result.pages)
+                                                     .arg(result.path));
+    if (sheet)
+        *sheet = result;
+    return true;
+}
+
+}

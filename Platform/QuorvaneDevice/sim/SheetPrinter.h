@@ -1,0 +1,21 @@
+#pragma once
+
+#include "QuorvaneDevice/Simulator.h"
+
+namespace quvsim {
+
+// How the virtual printer turns a received job into a sheet: Ghostscript
+// rasterises each file it received (PostScript as CMYK with "tiff32nc", PDF
+// as RGB with "tiff24nc", device colours passed through unconverted) at the
+// resolution of the first source page; without Ghostscript the source pages
+// stand in. The pages are written as one TIFF into the tray folder.
+namespace SheetPrinter {
+
+bool print(const QStringList& jobFiles, const QStringList& sourcePages, const QString& trayFolder, PrintedSheet* sheet,
+           QString* error);
+// Ghostscript as found on the PATH; empty when there is none.
+QString ghostscript();
+
+}
+
+}

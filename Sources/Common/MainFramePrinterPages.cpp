@@ -1,0 +1,131 @@
+// The main window's chart pages of the printer workflows: the test-chart
+// step, the basic-mode printer page, the reference-chart proof and, in the
+// printer maker's edition, the all-in-one device's chart pages.
+#include "MainFrame.h"
+
+#include "AssetTreeView.h"
+#include "AssetView.h"
+#include "Customization.h"
+#include "DuruvAzovovoModel.h"
+#include "DuruvAzovovoView.h"
+#include "EasyModePrinterSelectView.h"
+#include "ModelFactory.h"
+#include "NuboPatchSetModel.h"
+#include "NuboTestChartView.h"
+#include "PatchSetModel.h"
+#include "SlidingStackedWidget.h"
+#include "TestChartModel.h"
+#include "TestChartView.h"
+#include "WorkflowModel.h"
+#include "WorkflowView.h"
+
+#include <QFileInfo>
+
+namespace MainFrameChartPages {
+
+bool isPrinterChartWorkflow(eWorkflowType type)
+{
+    const int t = static_cast<int>(type);
+    return (t >= 5 && t <= 9) || t == 13;
+}
+
+bool isProfileFile(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("icc") || suffix == QLatin1String("icm");
+}
+
+}
+
+void MainFrame::buildPrinterChartPages()
+{
+    if (!m_modelFactory)
+        return;
+    m_testChartModel = m_modelFactory->createTestChartModel();
+    m_testChartModel->setParent(this);
+    m_patchSetModel = m_modelFactory->createPatchSetModel();
+    m_patchSetModel->setParent(this);
+    m_testChartModel->setPatchSetModel(m_patchSetModel);
+    m_testChartView = new TestChartView(m_testChartModel);
+    setStepPage(eWorkflowStep::TestChart, m_testChartView);
+    m_easyModePrinterSelectView = new EasyModePrinterSelectView(m_workflowModel, m_patchSetModel, m_testChartModel);
+    setStepPage(eWorkflowStep::EasyModePrinterSelect, m_easyModePrinterSelectView);
+    m_duruvAzovovoModel = new DuruvAzovovoModel;
+    m_duruvAzovovoModel->setParent(this);
+    m_duruvAzovovoView = new DuruvAzovovoView(m_duruvAzovovoModel);
+    setStepPage(eWorkflowStep::Swatchel, m_duruvAzovovoView);
+    if (Customization::getInstance()->isPrinterMakerEdition()) {
+        m_nuboPatchSetModel = m_modelFactory->createNuboPatchSetModel();
+        m_nuboPatchSetModel->setParent(this);
+        m_nuboTestChartView = new NuboTestChartView(m_nuboPatchSetModel, m_testChartModel);
+        m_stavroCalTestChartView = new StavroCalTestChartView(m_nuboPatchSetModel, m_testChartModel);
+        m_stepArea->addWidget(m_nuboTestChartView);
+        m_stepArea->addWidget(m_stavroCalTestChartView);
+    }
+}
+
+QWidget* MainFrame::printerSelectPage() const
+{
+    if (m_nuboTestChartView)
+        return s_workflowType == eWorkflowType::StavroCalibration ? static_cast<QWidget*>(m_stavroCalTestChartView)
+                                                                  : static_cast<QWidget*>(m_nuboTestChartView);
+    return m_stepPages.value(static_cast<int>(eWorkflowStep::EasyModePrinterSelect), m_emptyStepPage);
+}
+
+void MainFrame::connectPrinterChartPages()
+{
+    if (!m_testChartView)
+        return;
+    TestChartView* chart = m_testChartView;
+    connect(this, &MainFrame::sgImportButtonPressed, chart, &TestChartView::onImportButtonPressed);
+    connect(this, &MainFrame::sgSaveButtonPressed, chart, &TestChartView::onSaveButtonPressed);
+    for (TestChartView* page : {chart, static_cast<TestChartView*>(m_easyModePrinterSelectView)}) {
+        connect(page, &TestChartView::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
+        connect(page, &TestChartView::sgEnableWorkflowButton, this, &MainFrame::onEnableWorkflowButton);
+        connect(page, &TestChartView::sgRebuildAssetView, m_assetView, &AssetView::onRebuildAssetView);
+    }
+    connect(m_easyModePrinterSelectView, &EasyModePrinterSelectView::sgEnableGoNextButton, this,
+            &MainFrame::onEnableGoNextButton);
+    connect(m_testChartModel, &TestChartModel::sgAnimateUpdate, m_workflowView, &WorkflowView::onAnimateUpdate);
+    connect(m_workflowModel, &WorkflowModel::sgCheckForSaved, m_testChartModel, &TestChartModel::onCheckForSaved);
+
+    connect(m_duruvAzovovoView, &DuruvAzovovoView::sgEnableWorkflowButton, this, &MainFrame::onEnableWorkflowButton);
+    connect(m_duruvAzovovoView, &DuruvAzovovoView::sgRebuildAssetView, m_assetView, &AssetView::onRebuildAssetView);
+    connect(m_duruvAzovovoModel, &DuruvAzovovoModel::sgAnimateUpdate, m_workflowView, &WorkflowView::onAnimateUpdate);
+
+    AssetTreeView* tree = m_assetView->assetTreeView();
+    connect(tree, &AssetTreeView::sgLoadInTestChartPage, chart, &TestChartView::onLoadInTestChartPage);
+    connect(tree, &AssetTreeView::sgLoadInDuruvAzovovoProfilePage, m_duruvAzovovoView, &DuruvAzovovoView::onIccProfileDropped);
+}
+
+// Each printer workflow starts from the patch set of its colour space and a
+// fresh test-chart step.
+void MainFrame::startPrinterChartWorkflow(eWorkflowType type)
+{
+    if (!m_testChartModel || !MainFrameChartPages::isPrinterChartWorkflow(type))
+        return;
+    m_patchSetModel->updateForWorkflowType(true);
+    m_testChartModel->initForWorkflow();
+}
+
+bool MainFrame::dispatchPrinterChartFile(const QString& path)
+{
+    if (!m_testChartView)
+        return false;
+    const eWorkflowStep step = m_workflowModel->getWorkflowStep();
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (step == eWorkflowStep::TestChart) {
+        if (MainFrameChartPages::isProfileFile(path))
+            m_testChartView->onProfileDropped(path);
+        else if (suffix == QLatin1String("txf") || suffix == QLatin1String("cxf"))
+            m_testChartView->onTestChartDropped(path);
+        else
+            return false;
+        return true;
+    }
+    if (step == eWorkflowStep::Swatchel && MainFrameChartPages::isProfileFile(path)) {
+        m_duruvAzovovoView->onIccProfileDropped(path);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "ChartImageFormats.h"
+#include "Devices/IDeviceControllerListener.h"
+#include "TestChartForm.h"
+#include "WorkflowTypes.h"
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class QLabel;
+class QTemporaryDir;
+class QuvShrinkWidget;
+class TestChartModel;
+class TestChartPrint;
+
+// The page of the printer workflows' test-chart step: the chart pages as a
+// preview with page navigation, the controls of measuring device, scan mode,
+// legacy charts, bar code and tight margins, paper, margins, patch layout and
+// units, and the chart files, printing and image export. While shown it
+// listens to the instruments' controllers; a connected instrument becomes
+// the chart's measuring device.
+class TestChartView : public QWidget, public QuorvaneDevice::IDeviceControllerListener
+{
+    Q_OBJECT
+public:
+    explicit TestChartView(TestChartModel* model, QWidget* parent = nullptr);
+    ~TestChartView() override;
+
+    void stepChanged(QuorvaneDevice::DeviceController* controller, QuorvaneDevice::DeviceControllerStep step) override;
+    void measurementsReceived(QuorvaneDevice::DeviceController*, const std::vector<QuorvaneDevice::Measurement>&) override {}
+    void calibrationStarted(QuorvaneDevice::DeviceController*) override {}
+    void calibrationFinished(QuorvaneDevice::DeviceController*, bool, int) override {}
+    void modeChanged(QuorvaneDevice::DeviceController*, const std::string&) override {}
+    void calibrationStatusChanged(QuorvaneDevice::DeviceController*, int) override {}
+    void deviceError(QuorvaneDevice::DeviceController*, int) override {}
+    void attributesChanged(QuorvaneDevice::DeviceController*, const std::map<std::string, std::string>&) override {}
+    void controllerUpdated(QuorvaneDevice::DeviceController*) override {}
+
+    virtual void onDeviceDisconnected(QuorvaneDevice::DeviceController* controller);
+    virtual void onDeviceConnected(QuorvaneDevice::DeviceController* controller);
+    virtual void selectConnectedDevice();
+    virtual int measurementDeviceForController(QuorvaneDevice::DeviceController* controller);
+    virtual void attachModelAndDevices();
+    virtual void detachModelAndDevices();
+    virtual void updatePreviewImage();
+
+    // The image page files of a chart saved at the path.
+    QStringList imageFileNames(const QString& path) const;
+    bool anyImageFileExists(const QString& path) const;
+
+    TestChartForm& form() { return m_form; }
+    TestChartModel* model() const { return m_model; }
+    TestChartPrint* testChartPrint() const { return m_printer; }
+    QLabel* previewLabel() const { return m_previewLabel; }
+    const QList<int>& connectedDeviceCodes() const { return connectedDevices; }
+    int currentDeviceCode() const { return currentDevice; }
+    // The private folder of the last print's page files; empty before.
+    QString printFolder() const;
+
+signals:
+    void sgRefreshAssetView(eWorkflowType type, eWorkflowStep step);
+    void sgRebuildAssetView(eWorkflowType type);
+    void sgWorkflowStepSetGreen(eWorkflowStep step, bool setGreen);
+    void sgUpdatePageNumInfo(QString pages);
+    void sgEnableWorkflowButton(eWorkflowButton btn, bool enable);
+    void sgUpdatePatchWedgeView();
+
+public slots:
+    // Chart files, printing and image export.
+    void onTestChartDropped(QString fileName);
+    void onLoadInTestChartPage(QString fileName);
+    void onProfileDropped(QString profileName);
+    void onImportButtonPressed(eWorkflowStep step);
+    void onSaveButtonPressed(eWorkflowStep step);
+    void onPrintButton_clicked();
+    void onPageSetupButton_clicked();
+    void on__btnPrint_clicked();
+    void on__btnSaveAs_clicked();
+    virtual void onSaveAsImageButtonPressed();
+    virtual bool saveTestChartImage(QString saveFileName, TestChartImageFileFormat fileFormat);
+    virtual QString getSaveAsFilters();
+
+    void onUpdateColorPatchesView();
+    virtual void onUpdateView();
+    void updateShowLegacyMode(int device);
+    virtual void on_chbLegacyCharts_clicked(bool checked);
+    void updateWidthWarningLabel(float data);
+    void updateHeightWarningLabel(float data);
+    void on__portraitButton_clicked();
+    void on__landscapeButton_clicked();
+    void on_dscaBarCodeEnabledCheckBox_released();
+    void on_dscaTightMarginsEnabledCheckBox_released();
+    void on_paperDimensionUnitsComboBox_activated(QString text);
+    void on_pageBackButton_clicked();
+    void on_pageForwardButton_clicked();
+    void on__paperWidthSlider_dataChanged(float data);
+    void on__paperHeightSlider_dataChanged(float data);
+    void on__topMarginSlider_dataChanged(float data);
+    void on__bottomMarginSlider_dataChanged(float data);
+    void on__leftMarginSlider_dataChanged(float data);
+    void on__rightMarginSlider_dataChanged(float data);
+    void on__patchWidthSlider_dataChanged(float data);
+    void on__patchHeightSlider_dataChanged(float data);
+    void on_headerLengthTss_dataChanged(float data);
+    void on_deviceSetupButton_clicked(bool checked);
+    void on_paperSetupButton_clicked(bool checked);
+    void on_patchLayoutButton_clicked(bool checked);
+    void widget_Expander(QuvShrinkWidget* widget, bool checked);
+    void on_patchLayoutDefaultCheckBox_clicked(bool checked);
+    void on_spotMode_clicked(bool checked);
+    void on_singleScan_clicked(bool checked);
+    void on_dualSpotMode_clicked(bool checked);
+    void on_dualScan_clicked(bool checked);
+    void on_paperFormatComboBox_activated(QString text);
+    void on_deviceTypeComboBox_activated(QString text);
+
+protected:
+    virtual void initControls();
+    virtual void fillDeviceTypeComboBox();
+    virtual void fillPaperFormatComboBox();
+    void resetPatchSizesForScanMode();
+    void setUnitLabels(const QString& unit);
+    void showCustomSizeWidgets(bool custom);
+    // The slider adjustment of a refresh; false when the generator has no range.
+    bool adjustPatchSizeSliders(int decimals);
+    void setScanMode(int mode);
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+    TestChartForm m_form;
+    TestChartModel* m_model;
+    QList<int> connectedDevices;
+    QLabel* m_previewLabel = nullptr;
+    bool deviceConnected = false;
+    int currentDevice = -1;
+    TestChartPrint* m_printer = nullptr;
+    double lastPatchWidth = 0;
+    double lastPatchHeight = 0;
+
+private:
+    QString chartFolder() const;
+    QString defaultImageName() const;
+    std::unique_ptr<QTemporaryDir> m_printPages;
+};
