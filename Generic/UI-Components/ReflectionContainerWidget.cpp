@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -55,6 +56,9 @@ void ReflectionContainerWidget::setWidget(QWidget* widget)
 
 void ReflectionContainerWidget::updateReflection()
 {
+    if (m_grabbing)
+        return;
+    const QScopedValueRollback<bool> grabbing(m_grabbing, true);
     if (!m_widget || m_widget->isHidden() || m_widget->size().isEmpty()) {
         m_reflection->clear();
         return;

@@ -39,4 +39,7 @@ private:
     QHBoxLayout* m_contentLayout;
     QLabel* m_reflection;
     QWidget* m_widget = nullptr;
+    // Set while the shown widget is grabbed: grabbing a widget of a hidden
+    // window lays the window out, which resizes this container again.
+    bool m_grabbing = false;
 };

@@ -18,7 +18,7 @@ constexpr int D50 = 1;
 constexpr int LabSpace = 1;
 constexpr int TwoDegreeObserver = 0;
 constexpr int Bradford = 2;
-constexpr int RelativeColorimetricIntent = 3;
+constexpr int ProofIntent = 3;
 constexpr double DarkLightness = 35.0;
 
 QuvUniStringRef wideString(const QString& text)
@@ -239,7 +239,7 @@ bool DuruvAzovovoModel::createChartFromSpectralWithProfile()
         return false;
     }
     const QuvProfileRef profiles[2] = {labProfile, m_activeProfile};
-    const int intents[1] = {RelativeColorimetricIntent};
+    const int intents[1] = {ProofIntent};
     QuvTransformRef transform = QuvTransformCreate(profiles, 2, intents, &status);
     bool ok = status == KZR_SUCCESS && transform;
     if (!ok)

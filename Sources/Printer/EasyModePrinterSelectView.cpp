@@ -261,7 +261,7 @@ void EasyModePrinterSelectView::selectConnectedDevice()
         return;
     }
     const int code = connectedDevices.last();
-    const MeasurementDeviceMap_t names = deviceModelNamesForKind(int(eWorkflowType::PrinterProfileEasy));
+    const MeasurementDeviceMap_t names = deviceModelNamesForKind(eWorkflowType::PrinterProfileEasy);
     if (names.contains(code)) {
         m_form._deviceLabel->setText(names.value(code));
         if (code != currentDevice) {

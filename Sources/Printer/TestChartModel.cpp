@@ -41,6 +41,14 @@ double roundHalfUp(double value, double precision)
     return std::ceil(value * precision - 0.4999999999999) / precision;
 }
 
+// Cut (not rounded) to one decimal; a value already at one decimal that the
+// sliders hand back in single precision, such as 8.2 (8.1999998...), keeps
+// its last digit.
+double cutToTenths(double value)
+{
+    return int(value * 10 + 1e-4) * 0.1;
+}
+
 }
 
 using namespace TestChartModelDetail;
@@ -213,12 +221,12 @@ void TestChartModel::setCustomPageSize(bool notify, double width, double height)
 
 double TestChartModel::pageWidth() const
 {
-    return int(m_chart->pageWidth() * 10) * 0.1;
+    return cutToTenths(m_chart->pageWidth());
 }
 
 double TestChartModel::pageHeight() const
 {
-    return int(m_chart->pageHeight() * 10) * 0.1;
+    return cutToTenths(m_chart->pageHeight());
 }
 
 int TestChartModel::dimensionUnit() const
@@ -718,7 +726,7 @@ int TestChartModel::loadTestChartFromCxf(EngineString cxf, const QString& name)
     const int type = WorkflowModel::getWorkflowType();
     if (type == int(eWorkflowType::PrinterProfileOBC)) {
         const QString device = m_cxfWrapper->customAttributeFromCxf(cxf.text(), QStringLiteral("MeasurementDevice"));
-        if (!deviceModelNamesForKind(type).values().contains(device))
+        if (!deviceModelNamesForKind(static_cast<eWorkflowType>(type)).values().contains(device))
             return 2;
     }
     emit sgAnimateUpdate(eWorkflowStep::PatchSet);

@@ -176,6 +176,16 @@ int TestChartView::measurementDeviceForController(QuorvaneDevice::DeviceControll
 {
     if (!controller)
         return -1;
+    if (!controller->isConnected() && m_controllerCodes.contains(controller))
+        return m_controllerCodes.take(controller);
+    const int code = attachedDeviceCode(controller);
+    if (controller->isConnected())
+        m_controllerCodes.insert(controller, code);
+    return code;
+}
+
+int TestChartView::attachedDeviceCode(QuorvaneDevice::DeviceController* controller)
+{
     const std::string identifier = controller->deviceIdentifier();
     if (identifier == QuorvaneDevice::kQuvDeviceIdentifierGantrel) {
         auto* gantrel = dynamic_cast<QuorvaneDevice::GantrelDeviceController*>(controller);
@@ -247,7 +257,7 @@ void TestChartView::selectConnectedDevice()
         return;
     }
     const int code = connectedDevices.last();
-    const MeasurementDeviceMap_t names = deviceModelNamesForKind(workflowType());
+    const MeasurementDeviceMap_t names = deviceModelNamesForKind(static_cast<eWorkflowType>(workflowType()));
     if (names.contains(code)) {
         m_form._deviceLabel->setText(names.value(code));
         if (code != currentDevice) {
@@ -264,7 +274,7 @@ void TestChartView::selectConnectedDevice()
 void TestChartView::fillDeviceTypeComboBox()
 {
     m_form.deviceTypeComboBox->clear();
-    const MeasurementDeviceMap_t names = deviceModelNamesForKind(workflowType());
+    const MeasurementDeviceMap_t names = deviceModelNamesForKind(static_cast<eWorkflowType>(workflowType()));
     m_form.deviceTypeComboBox->addItems(names.values());
     if (names.contains(currentDevice)) {
         const int index = m_form.deviceTypeComboBox->findText(names.value(currentDevice), Qt::MatchExactly | Qt::MatchCaseSensitive);

@@ -5,6 +5,7 @@
 #include "TestChartForm.h"
 #include "WorkflowTypes.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -44,6 +45,8 @@ public:
     virtual void onDeviceConnected(QuorvaneDevice::DeviceController* controller);
     virtual void selectConnectedDevice();
     virtual int measurementDeviceForController(QuorvaneDevice::DeviceController* controller);
+    // The measurement device code of the instrument attached to the controller.
+    int attachedDeviceCode(QuorvaneDevice::DeviceController* controller);
     virtual void attachModelAndDevices();
     virtual void detachModelAndDevices();
     virtual void updatePreviewImage();
@@ -139,6 +142,9 @@ protected:
     TestChartForm m_form;
     TestChartModel* m_model;
     QList<int> connectedDevices;
+    // The code each controller had while its instrument was attached: once
+    // the instrument is gone the controller no longer knows its revision.
+    QHash<QuorvaneDevice::DeviceController*, int> m_controllerCodes;
     QLabel* m_previewLabel = nullptr;
     bool deviceConnected = false;
     int currentDevice = -1;

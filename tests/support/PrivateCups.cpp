@@ -97,7 +97,10 @@ bool PrivateCups::start()
         m_skipReason = QStringLiteral("cupsd or lpadmin is not installed (cups-daemon, cups-client)");
         return false;
     }
-    m_folder = std::make_unique<QTemporaryDir>();
+    // Directly in /tmp, not in the test's private temporary folder: the
+    // scheduler's filters run as an unprivileged user who must reach its
+    // folders (the PDF filters copy their input to TempDir).
+    m_folder = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/palimor-cups-XXXXXX"));
     m_port = freePort();
     if (!m_folder->isValid() || m_port == 0 || !writeConfiguration()) {
         m_skipReason = QStringLiteral("no folder or port for a private cupsd");

@@ -79,11 +79,19 @@ bool writePage(const QString& path, const PageFixture& page)
     return ok;
 }
 
+QByteArray samples(std::initializer_list<int> values)
+{
+    QByteArray bytes;
+    for (int value : values)
+        bytes.append(char(value & 0xFF));
+    return bytes;
+}
+
 PageFixture rgbPage(int variant)
 {
     PageFixture page;
     for (int i = 0; i < 12; ++i)
-        page.patches << QByteArray{char(20 * i + variant * 7), char(255 - 19 * i), char((90 + 41 * i + variant * 30) % 256)};
+        page.patches << samples({20 * i + variant * 7, 255 - 19 * i, 90 + 41 * i + variant * 30});
     return page;
 }
 
@@ -93,7 +101,7 @@ PageFixture cmykPage(int variant)
     page.channels = 4;
     page.patches.clear();
     for (int i = 0; i < 12; ++i)
-        page.patches << QByteArray{char(17 * i + variant), char(200 - 15 * i), char((60 * i) % 256), char(i * 9 + variant * 11)};
+        page.patches << samples({17 * i + variant, 200 - 15 * i, 60 * i, i * 9 + variant * 11});
     return page;
 }
 
@@ -162,13 +170,15 @@ struct PdfImage {
 QList<PdfImage> pdfImages(const QByteArray& pdf)
 {
     QList<PdfImage> images;
-    const QRegularExpression image(QStringLiteral("/Subtype /Image [^>]*?/ColorSpace (\\S+|\\[[^\\]]*\\]) [^>]*?"
-                                                  "/Length (\\d+) >>\\nstream\\n"));
-    QRegularExpressionMatchIterator it = image.globalMatch(QString::fromLatin1(pdf));
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        const int start = match.capturedEnd();
-        const QByteArray compressed = pdf.mid(start, match.captured(2).toInt());
+    const QRegularExpression fields(QStringLiteral("/ColorSpace (\\S+|\\[[^\\]]*\\]) .*/Length (\\d+)$"));
+    for (int at = pdf.indexOf("/Subtype /Image "); at >= 0; at = pdf.indexOf("/Subtype /Image ", at + 1)) {
+        const int header = pdf.indexOf(" >>\nstream\n", at);
+        if (header < 0)
+            break;
+        const QRegularExpressionMatch match = fields.match(QString::fromLatin1(pdf.mid(at, header - at)));
+        if (!match.hasMatch())
+            continue;
+        const QByteArray compressed = pdf.mid(header + 11, match.captured(2).toInt());
         images.append({match.captured(1).toLatin1(), qUncompress(QByteArray::fromHex("00ffffff") + compressed)});
     }
     return images;
@@ -176,9 +186,13 @@ QList<PdfImage> pdfImages(const QByteArray& pdf)
 
 QByteArray iccStream(const QByteArray& pdf)
 {
-    const QRegularExpression stream(QStringLiteral("/N \\d /Alternate /Device\\w+ /Length (\\d+) >>\\nstream\\n"));
-    const QRegularExpressionMatch match = stream.match(QString::fromLatin1(pdf));
-    return match.hasMatch() ? pdf.mid(match.capturedEnd(), match.captured(1).toInt()) : QByteArray();
+    const int at = pdf.indexOf(" /Alternate /Device");
+    const int header = at < 0 ? -1 : pdf.indexOf(" >>\nstream\n", at);
+    if (header < 0)
+        return QByteArray();
+    const QRegularExpression length(QStringLiteral("/Length (\\d+)$"));
+    const QRegularExpressionMatch match = length.match(QString::fromLatin1(pdf.mid(at, header - at)));
+    return match.hasMatch() ? pdf.mid(header + 11, match.captured(1).toInt()) : QByteArray();
 }
 
 // The print panel and page-layout dialog as a test answers them.
@@ -264,6 +278,11 @@ public slots:
 
 }
 
+// Skips a case visibly where the private scheduler could not start.
+#define REQUIRE_CUPS()                                                                                                \
+    if (!m_cupsRunning)                                                                                                \
+    QSKIP(qPrintable(QStringLiteral("skipped: no private CUPS scheduler (%1)").arg(m_cups.skipReason())))
+
 class TestChartPrinting : public QObject
 {
     Q_OBJECT
@@ -293,14 +312,16 @@ private:
 
     // Waits until the queue's listener got bytes that end the way given and
     // stopped growing.
-    QByteArray waitForQueue(const QString& queue, const QByteArray& ending, int documents = 1)
+    // What the queue's listener got after its first `from` bytes, once
+    // `documents` endings have arrived and nothing more comes.
+    QByteArray waitForQueue(const QString& queue, const QByteArray& ending, int documents, int from)
     {
         QElapsedTimer timer;
         timer.start();
         QByteArray last;
         while (timer.elapsed() < 60000) {
             QTest::qWait(100);
-            const QByteArray bytes = m_cups.received(queue);
+            const QByteArray bytes = m_cups.received(queue).mid(from);
             if (bytes == last && !bytes.isEmpty() && bytes.count(ending) >= documents)
                 return bytes;
             last = bytes;
@@ -324,26 +345,24 @@ private:
         m_colordObjects.push_back(std::move(device));
     }
 
-    void requireCups()
-    {
-        if (!m_cupsRunning)
-            QSKIP(qPrintable(QStringLiteral("skipped: no private CUPS scheduler (%1)").arg(m_cups.skipReason())));
-    }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_folder.isValid());
         qDBusRegisterMetaType<QList<QDBusObjectPath>>();
+        // The scheduler gets no system bus: it would ask the in-test colord,
+        // which answers only while the test waits in its event loop.
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + QFile::encodeName(m_folder.filePath(QStringLiteral("no-bus"))));
+        m_cupsRunning = m_cups.start() && m_cups.addStandardQueues();
+        if (!m_cupsRunning)
+            qWarning("CUPS cases skipped: %s", qPrintable(m_cups.skipReason()));
         if (m_systemBus.start("DBUS_SYSTEM_BUS_ADDRESS")) {
             QDBusConnection bus = QDBusConnection::systemBus();
             QVERIFY(bus.registerService(QStringLiteral("org.freedesktop.ColorManager")));
             QVERIFY(bus.registerObject(QStringLiteral("/org/freedesktop/ColorManager"), &m_colord,
                                        QDBusConnection::ExportAllSlots));
         }
-        m_cupsRunning = m_cups.start() && m_cups.addStandardQueues();
-        if (!m_cupsRunning)
-            qWarning("CUPS cases skipped: %s", qPrintable(m_cups.skipReason()));
         QFile profile(QStringLiteral("/usr/share/color/icc/colord/sRGB.icc"));
         if (profile.open(QIODevice::ReadOnly))
             m_rgbProfile = profile.readAll();
@@ -357,15 +376,16 @@ private slots:
     // the filters make of it renders to the same values.
     void rgbPagesOnPostScriptQueue()
     {
-        requireCups();
+        REQUIRE_CUPS();
         const QStringList pages = writePages({rgbPage(0), rgbPage(1), rgbPage(2)}, QStringLiteral("rgb"));
         QCOMPARE(pages.size(), 3);
         const int before = m_cups.spooledDocuments().size();
-        m_dialogs.paperPoints = QSizeF(72, 108);
+        const int receivedBefore = m_cups.received(QStringLiteral("Palimor_PS")).size();
+        m_dialogs.paperPoints = QSizeF(612, 792);
         TestChartPrint print;
         print.print(pages, 0, 0, QStringLiteral("Palimor_PS"));
         QCOMPARE(m_dialogs.lastPageCount, 3);
-        const QByteArray received = waitForQueue(QStringLiteral("Palimor_PS"), "%%EOF");
+        const QByteArray received = waitForQueue(QStringLiteral("Palimor_PS"), "%%EOF", 1, receivedBefore);
         const QList<QByteArray> spooled = m_cups.spooledDocuments();
         QCOMPARE(spooled.size(), before + 1);
         const QByteArray pdf = spooled.last();
@@ -376,16 +396,17 @@ private slots:
             QCOMPARE(images.at(page).colorSpace, QByteArray("/DeviceRGB"));
             QCOMPARE(images.at(page).samples, pagePixels(rgbPage(page)));
         }
-        // 150 x 240 pixels at 300 ppi: 36 x 57.6 points, centred on 72 x 108.
-        QVERIFY(pdf.contains("q 36.0000 0 0 57.6000 18.0000 25.2000 cm /Im0 Do Q"));
-        QVERIFY(pdf.contains("/MediaBox [0 0 72.0000 108.0000]"));
+        // 150 x 240 pixels at 300 ppi: 36 x 57.6 points, centred on the
+        // queue's Letter paper.
+        QVERIFY(pdf.contains("q 36.0000 0 0 57.6000 288.0000 367.2000 cm /Im0 Do Q"));
+        QVERIFY(pdf.contains("/MediaBox [0 0 612.0000 792.0000]"));
         const PageImage rendered = render(received, m_folder.path(), false);
         QVERIFY(!rendered.isNull());
-        const PageImage placed = crop(rendered, 75, 105, 150, 240);
+        const PageImage placed = crop(rendered, 1200, 1530, 150, 240);
         const QList<QByteArray> printed = patchCentres(placed);
         const QList<QByteArray> source = patchCentres(PageImage::read(pages.first()));
         for (int patch = 0; patch < 12; ++patch)
-            QVERIFY2(withinOneLevel(printed.at(patch), source.at(patch)), qPrintable(QString::number(patch)));
+            QVERIFY2(withinOneLevel(printed.at(patch), source.at(patch)), qPrintable(QStringLiteral("patch %1: %2 against %3").arg(patch).arg(QString::fromLatin1(printed.at(patch).toHex(' ')), QString::fromLatin1(source.at(patch).toHex(' ')))));
     }
 
     void pageRangeAndSize_data()
@@ -447,14 +468,15 @@ private slots:
     // printer, rendering to the TIFF's values; the raster queue gets nothing.
     void cmykPagesAsPostScript()
     {
-        requireCups();
+        REQUIRE_CUPS();
         const QStringList pages = writePages({cmykPage(0), cmykPage(1)}, QStringLiteral("cmyk"));
         const int before = m_cups.spooledDocuments().size();
         const QByteArray rasterBefore = m_cups.received(QStringLiteral("Palimor_Raster"));
+        const int receivedBefore = m_cups.received(QStringLiteral("Palimor_PS")).size();
         m_dialogs.paperPoints = QSizeF(36, 57.6);
         TestChartPrint print;
         print.print(pages, 1, 0, QStringLiteral("Palimor_PS"));
-        const QByteArray received = waitForQueue(QStringLiteral("Palimor_PS"), "%%EOF", 2);
+        const QByteArray received = waitForQueue(QStringLiteral("Palimor_PS"), "%%EOF", 2, receivedBefore);
         const QList<QByteArray> spooled = m_cups.spooledDocuments().mid(before);
         QCOMPARE(spooled.size(), 2);
         QVERIFY(spooled.first().startsWith("%!PS-Adobe-3.0\n%%Creator: tiff2ps\n"));
@@ -511,7 +533,7 @@ private slots:
     {
         if (m_rgbProfile.isEmpty() || m_systemBus.address().isEmpty())
             QSKIP("skipped: no private system bus or no sRGB profile file (colord-data)");
-        requireCups();
+        REQUIRE_CUPS();
         const QString profileFile = QStringLiteral("/usr/share/color/icc/colord/sRGB.icc");
         addColordDevice(QStringLiteral("Palimor_Raster"), {{QStringLiteral("rgb"), profileFile}});
         addColordDevice(QStringLiteral("Palimor_PS"), {{QStringLiteral("rgb"), profileFile}});
@@ -544,7 +566,7 @@ private slots:
     // the error stream, nothing printed elsewhere, no crash.
     void vanishedPrinterAndScheduler()
     {
-        requireCups();
+        REQUIRE_CUPS();
         const QStringList pages = writePages({cmykPage(0)}, QStringLiteral("gone"));
         QVERIFY(m_cups.addQueue(QStringLiteral("Gone"), QStringLiteral(PALIMOR_SOURCE_DIR "/tests/support/cups/palimor-ps.ppd")));
         TestChartPrint print;

@@ -1,0 +1,427 @@
+// The test-chart page and the basic-mode printer page: controls, chart files,
+// print pages and image export, printers from a private CUPS scheduler and
+// instruments from the simulator.
+#include "CancellingPrintDialogs.h"
+#include "../../Common/Workflow/tests/ModalAnswer.h"
+#include "ArdleStyleSliderWidget.h"
+#include "ChartPrintPages.h"
+#include "CxfWrapper.h"
+#include "DeviceCenter.h"
+#include "EasyModePrinterSelectView.h"
+#include "ModelFactory.h"
+#include "PalimorSettings.h"
+#include "PatchSetModel.h"
+#include "PrintDialogs.h"
+#include "PrivateCups.h"
+#include "TestChartInfo.h"
+#include "TestChartModel.h"
+#include "TestChartPrint.h"
+#include "TestChartView.h"
+#include "TestChartWrapper.h"
+#include "TestEnvironment.h"
+#include "WorkflowModel.h"
+#include "WorkspaceUtilities.h"
+
+#include <QuorvaneDevice/Simulator.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMimeData>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int CmykVariable = 14;
+
+// Also cancels the page-layout dialog.
+class CancellingSetupDialogs : public CancellingDialogs
+{
+public:
+    bool runPageSetup(QPrinter&, QWidget*) override { return false; }
+};
+
+// The file dialogs choose the names given, in turn.
+void chooseFiles(ModalAnswer& answers, const QStringList& names)
+{
+    auto remaining = std::make_shared<QStringList>(names);
+    answers.onDialog = [remaining](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog); files && !remaining->isEmpty())
+            files->selectFile(remaining->takeFirst());
+    };
+}
+
+void dropFile(QWidget* page, const QString& url)
+{
+    QMimeData data;
+    data.setUrls({QUrl(url)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(page, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(page, &drop);
+}
+
+}
+
+class TestTestChartPage : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_folder;
+    TestChartWrapper m_wrapper;
+    std::unique_ptr<ModelFactory> m_factory;
+    std::unique_ptr<TestChartModel> m_model;
+    std::unique_ptr<PatchSetModel> m_patchSets;
+    TestChartInfo* m_chart = nullptr;
+    PalimorTest::PrivateCups m_cups;
+    bool m_cupsRunning = false;
+
+    // A CMYK chart for the device in the workflow type given.
+    void makeChart(int patches, int device, eWorkflowType type = eWorkflowType::PrinterProfilePro)
+    {
+        WorkflowModel::setWorkflowType(type, 1);
+        m_chart->reset();
+        m_chart->colorSpace = 1;
+        m_chart->setMeasurementDevice(device);
+        if (patches > 0) {
+            m_wrapper.generatePatchSet(CmykVariable, 50, patches, *m_chart);
+        }
+        layOut();
+        m_model->chartSaved = false;
+    }
+
+    // A new generator; laying out the first page counts the pages. The
+    // largest patches spread a small chart over several pages.
+    void layOut(bool largestPatches = false)
+    {
+        if (largestPatches) {
+            m_chart->setPatchWidthPercent(100);
+            m_chart->setPatchHeightPercent(100);
+        }
+        m_wrapper.createGenerator(*m_chart);
+        m_model->pageImage(1, 60, 80);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_folder.isValid());
+        m_factory = std::make_unique<ModelFactory>(&m_wrapper, CxfWrapper::getInstance());
+        m_chart = m_factory->testChartInfo();
+        m_model.reset(m_factory->createTestChartModel());
+        m_patchSets.reset(m_factory->createPatchSetModel());
+        m_model->setPatchSetModel(m_patchSets.get());
+        QuorvaneDevice::DeviceCenter::distributedCenter();
+        quvsim::World::instance().setTimeScale(0);
+        m_cupsRunning = m_cups.start() && m_cups.addStandardQueues();
+    }
+    void cleanup()
+    {
+        quvsim::World::instance().reset();
+        quvsim::World::instance().setTimeScale(0);
+        PrintDialogs::install(nullptr);
+    }
+
+    void formAsBuilt()
+    {
+        QWidget page;
+        TestChartForm form;
+        form.setupUi(&page);
+        QCOMPARE(page.objectName(), QStringLiteral("TestChartForm"));
+        QCOMPARE(form._testChartSizeComboBox->currentText(), QStringLiteral("Medium"));
+        QCOMPARE(form.paperFormatComboBox->currentText(), QStringLiteral("Paper Size Letter"));
+        QCOMPARE(form.paperDimensionUnitsComboBox->currentText(), QStringLiteral("mm"));
+        for (QRadioButton* mode : {form.spotMode, form.singleScan, form.dualSpotMode, form.dualScan})
+            QVERIFY(!mode->isChecked());
+        for (QPushButton* section : {form.deviceSetupButton, form.paperSetupButton, form.patchLayoutButton})
+            QVERIFY(section->isChecked());
+        QCOMPARE(form._printerComboBox->count(), 1);
+        QCOMPARE(form._printerComboBox->itemText(0), QStringLiteral("No Printer connected"));
+        QCOMPARE(form._printerComboBox->whatsThis(), QStringLiteral("selectPrinter"));
+        QCOMPARE(form.label->whatsThis(), QStringLiteral("selectprinter"));
+        QCOMPARE(form._controlWidget->width(), 450);
+    }
+
+    void controls()
+    {
+        makeChart(120, 2);
+        TestChartView page(m_model.get());
+        QCOMPARE(page.objectName(), QStringLiteral("_testChartView"));
+        m_chart->setDimensionUnit(2);
+        m_model->setPaperFormat(0);
+        m_model->setCustomPageSize(false, 210, 297);
+        page.onUpdateView();
+        const TestChartForm& form = page.form();
+        QVERIFY(form.paperFormatComboBox->itemText(0).endsWith(QStringLiteral("  210 x 297 mm")));
+        QCOMPARE(form._patchWidthSlider->numDecimal(), 1);
+        page.on_paperDimensionUnitsComboBox_activated(QStringLiteral("in"));
+        page.onUpdateView();
+        // The sliders hand back 8.2 in, which stays 8.2 when cut to tenths.
+        QVERIFY2(form.paperFormatComboBox->itemText(0).endsWith(QStringLiteral("  8.2 x 11.6 in")), qPrintable(form.paperFormatComboBox->itemText(0)));
+        QCOMPARE(form._patchWidthSlider->numDecimal(), 3);
+        QCOMPARE(form._unitLabelTop->text(), QStringLiteral("in"));
+        // A chart reader reading the bar code waits for the saved chart.
+        makeChart(120, 7);
+        m_model->setBarCodeEnabled(true);
+        page.onUpdateView();
+        QVERIFY(!form._btnPrint->isEnabled());
+        QVERIFY(!form.lblSaveSettings->isHidden());
+        QVERIFY(m_model->saveTestChart(m_folder.filePath(QStringLiteral("reader.txf")), QStringLiteral("(*.txf)")));
+        page.onUpdateView();
+        QVERIFY(form._btnPrint->isEnabled());
+        QVERIFY(form.lblSaveSettings->isHidden());
+        // Return does nothing.
+        QTest::keyClick(&page, Qt::Key_Return);
+    }
+
+    // Importing "X.TXF" does nothing; dropping the same file loads it. Files
+    // are offered for copying into the "TestCharts" folder, also wedge layouts.
+    void importAndDrop()
+    {
+        makeChart(120, 2);
+        const QString path = m_folder.filePath(QStringLiteral("X.TXF"));
+        QVERIFY(m_model->saveTestChart(path, QStringLiteral("Test chart files (*.txf)")));
+        makeChart(60, 2);
+        m_chart->setTitle(QStringLiteral("before"));
+        TestChartView page(m_model.get());
+        {
+            ModalAnswer answers(QMessageBox::No);
+            chooseFiles(answers, {path});
+            page.onImportButtonPressed(eWorkflowStep::TestChart);
+            QCOMPARE(answers.seen, QStringList{QStringLiteral("QFileDialog")});
+        }
+        QCOMPARE(m_chart->patchCount(), 60);
+        QSignalSpy green(&page, &TestChartView::sgWorkflowStepSetGreen);
+        {
+            ModalAnswer answers(QMessageBox::No);
+            dropFile(&page, QUrl::fromLocalFile(path).toString());
+            QVERIFY(answers.seen.value(0).startsWith(QStringLiteral("Would you like to copy this file")));
+        }
+        QCOMPARE(m_chart->patchCount(), 120);
+        QCOMPARE(page.form()._testChartLabel->text(), QStringLiteral("X"));
+        QCOMPARE(green.count(), 2);
+
+        WorkflowModel::setWorkflowType(eWorkflowType::PrinterQA, 1);
+        QSignalSpy rebuild(&page, &TestChartView::sgRebuildAssetView);
+        {
+            ModalAnswer answers(QMessageBox::Yes);
+            page.onTestChartDropped(path);
+        }
+        QCOMPARE(rebuild.count(), 1);
+        QVERIFY(QFile::exists(WorkspaceUtilities::testChartsFolder(1) + QStringLiteral("X.TXF")));
+        QVERIFY(!QFile::exists(WorkspaceUtilities::wedgeLayoutsFolder(1) + QStringLiteral("X.TXF")));
+    }
+
+    void refusedProfileChangesNothing()
+    {
+        makeChart(60, 2);
+        TestChartView page(m_model.get());
+        const QString notProfile = m_folder.filePath(QStringLiteral("not a profile.icc"));
+        QFile file(notProfile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("no profile");
+        file.close();
+        ModalAnswer answers;
+        page.onLoadInTestChartPage(notProfile);
+        QCOMPARE(answers.seen.size(), 1);
+        QVERIFY(!answers.seen.first().contains(QStringLiteral("Cannot load test chart file")));
+        QCOMPARE(m_chart->patchCount(), 60);
+    }
+
+    void saveChartFile()
+    {
+        makeChart(60, 2);
+        TestChartView page(m_model.get());
+        page.form()._testChartLabel->clear();
+        QSignalSpy green(&page, &TestChartView::sgWorkflowStepSetGreen);
+        ModalAnswer answers;
+        const QString path = m_folder.filePath(QStringLiteral("saved chart.txf"));
+        chooseFiles(answers, {path});
+        page.onSaveButtonPressed(eWorkflowStep::TestChart);
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(page.form()._testChartLabel->text(), QStringLiteral("saved chart"));
+        QCOMPARE(green.count(), 1);
+        chooseFiles(answers, {m_folder.filePath(QStringLiteral("no/folder/x.txf"))});
+        page.onSaveButtonPressed(eWorkflowStep::TestChart);
+        QCOMPARE(answers.seen.last(), QStringLiteral("Unable to save test chart"));
+    }
+
+    // The print pages go into a private folder under the generator's names.
+    void printPageNames_data()
+    {
+        QTest::addColumn<int>("patches");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("three pages") << 200
+                                     << QStringList{"zylchart_XXXXXX_1_3.tif", "zylchart_XXXXXX_2_3.tif",
+                                                    "zylchart_XXXXXX_3_3.tif"};
+        QTest::newRow("one page") << 60 << QStringList{"zylchart_XXXXXX.tif"};
+    }
+    void printPageNames()
+    {
+        QFETCH(int, patches);
+        QFETCH(QStringList, names);
+        makeChart(patches, 2);
+        m_chart->setPaperFormat(2);
+        layOut(names.size() > 1);
+        if (names.size() == 3)
+            QCOMPARE(m_model->numberOfPages(), 3);
+        TestChartView page(m_model.get());
+        CancellingSetupDialogs dialogs;
+        PrintDialogs::install(&dialogs);
+        page.onPrintButton_clicked();
+        QCOMPARE(dialogs.pageCounts, QList<int>{names.size()});
+        const QDir folder(page.printFolder());
+        QVERIFY(folder.exists());
+        QCOMPARE(QDir(QFileInfo(folder.path()).absolutePath()).absolutePath(), QDir(QDir::tempPath()).absolutePath());
+        QCOMPARE(folder.entryList(QDir::Files, QDir::Name), names);
+        QCOMPARE(QFile(folder.path()).permissions() & (QFile::ReadOther | QFile::WriteOther | QFile::ExeOther
+                                                       | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup),
+                 QFileDevice::Permissions());
+    }
+
+    void printWithoutPages()
+    {
+        makeChart(0, 2);
+        TestChartView page(m_model.get());
+        CancellingSetupDialogs dialogs;
+        PrintDialogs::install(&dialogs);
+        ModalAnswer answers;
+        page.onPrintButton_clicked();
+        QCOMPARE(answers.seen.size(), 1);
+        QVERIFY(answers.seen.first().startsWith(QStringLiteral("Unable to save images to ") + QDir::tempPath()));
+        QVERIFY(dialogs.pageCounts.isEmpty());
+    }
+
+    // Two pages saved as "my.chart.tif"; "No" to over-writing asks again.
+    void saveImages()
+    {
+        makeChart(100, 2);
+        m_chart->setPaperFormat(2);
+        layOut(true);
+        QCOMPARE(m_model->numberOfPages(), 2);
+        TestChartView page(m_model.get());
+        const QString chosen = m_folder.filePath(QStringLiteral("my.chart.tif"));
+        QCOMPARE(page.imageFileNames(chosen), (QStringList{m_folder.filePath(QStringLiteral("my.chart_1_2.tif")),
+                                                           m_folder.filePath(QStringLiteral("my.chart_2_2.tif"))}));
+        {
+            ModalAnswer answers;
+            chooseFiles(answers, {chosen});
+            page.onSaveAsImageButtonPressed();
+        }
+        QVERIFY(QFile::exists(m_folder.filePath(QStringLiteral("my.chart_1_2.tif"))));
+        QVERIFY(QFile::exists(m_folder.filePath(QStringLiteral("my.chart_2_2.tif"))));
+        QCOMPARE(PalimorSettings::instance()->value(QStringLiteral("SaveImagePath")).toString(), m_folder.path());
+        const QDateTime written = QFileInfo(m_folder.filePath(QStringLiteral("my.chart_1_2.tif"))).lastModified();
+        {
+            ModalAnswer answers;
+            answers.nextButtons << QMessageBox::No;
+            chooseFiles(answers, {chosen, m_folder.filePath(QStringLiteral("other.abc"))});
+            QTest::qWait(1100);
+            page.onSaveAsImageButtonPressed();
+            QCOMPARE(answers.seen.value(1), chosen + QStringLiteral(" already exists; over-write?"));
+            QCOMPARE(answers.seen.size(), 3);
+        }
+        QCOMPARE(QFileInfo(m_folder.filePath(QStringLiteral("my.chart_1_2.tif"))).lastModified(), written);
+        // A suffix outside the formats gives TIFF.
+        QFile other(m_folder.filePath(QStringLiteral("other_1_2.abc")));
+        QVERIFY(other.open(QIODevice::ReadOnly));
+        QCOMPARE(other.read(4), QByteArray("II*\0", 4));
+    }
+
+    void saveAsFilters()
+    {
+        makeChart(60, 2);
+        TestChartView page(m_model.get());
+        WorkflowModel::setWorkflowType(eWorkflowType::PrinterProfilePro, 2);
+        QCOMPARE(page.getSaveAsFilters(), QStringLiteral("EPS Files (*.eps)"));
+        WorkflowModel::setWorkflowType(eWorkflowType::PrinterProfilePro, 0);
+        QCOMPARE(page.getSaveAsFilters(),
+                 QStringLiteral("TIFF Files (*.tif)\nAdobe PDF Files (*.pdf)\nEPS Files (*.eps)"));
+    }
+
+    // A connected instrument becomes the chart's device; a second-generation
+    // hand-held without the UV LED prints legacy charts only.
+    void connectedInstrument()
+    {
+        makeChart(60, 2);
+        TestChartView page(m_model.get());
+        page.show();
+        quvsim::World::instance().plug(QStringLiteral("VexaGen2"), QString(), {{QStringLiteral("uvCutFilter"), true}});
+        QTRY_COMPARE(m_model->measurementDevice(), 1);
+        QCOMPARE(page.connectedDeviceCodes(), QList<int>{1});
+        QVERIFY(m_model->legacyCharts());
+        page.updateShowLegacyMode(1);
+        QVERIFY(!page.form().legacyChartWidget->isEnabled());
+        page.hide();
+        // In the OBC workflow the first generation counts as the chart reader.
+        quvsim::World::instance().reset();
+        quvsim::World::instance().setTimeScale(0);
+        makeChart(60, 2, eWorkflowType::PrinterProfileOBC);
+        page.show();
+        quvsim::World::instance().plug(QStringLiteral("Vexa"));
+        QTRY_COMPARE(m_model->measurementDevice(), 5);
+        QVERIFY(!page.connectedDeviceCodes().contains(0));
+        page.hide();
+    }
+
+    // The basic-mode page: printers of the finder, paper without the custom
+    // size, chart sizes, the instrument that is connected.
+    void basicModePage()
+    {
+        if (!m_cupsRunning)
+            QSKIP(qPrintable(QStringLiteral("skipped: no private CUPS scheduler (%1)").arg(m_cups.skipReason())));
+        qputenv("QUORVANE_DEVICE_SIMULATOR", "1");
+        makeChart(0, 2, eWorkflowType::PrinterProfileEasy);
+        WorkflowModel::setWorkflowType(eWorkflowType::PrinterProfileEasy, 0);
+        EasyModePrinterSelectView page(nullptr, m_patchSets.get(), m_model.get());
+        QCOMPARE(page.objectName(), QStringLiteral("_easyModePrinterSelectView"));
+        QSignalSpy next(&page, &EasyModePrinterSelectView::sgEnableGoNextButton);
+        m_patchSets->holdUpdates = true;
+        m_model->suppressPreviewUpdates = true;
+        page.show();
+        QVERIFY(!m_patchSets->holdUpdates);
+        QVERIFY(!m_model->suppressPreviewUpdates);
+        const TestChartForm& form = page.form();
+        QStringList printers;
+        for (int i = 0; i < form._printerComboBox->count(); ++i)
+            printers << form._printerComboBox->itemText(i);
+        QVERIFY(printers.contains(QStringLiteral("Palimor_PS")));
+        QVERIFY(printers.contains(QStringLiteral("Palimor_Raster")));
+        QCOMPARE(printers.last(), QStringLiteral("Quorvane Virtual Printer"));
+        page.on__printerComboBox_activated(QStringLiteral("Palimor_Raster"));
+        QCOMPARE(page.chartColorSpace(), 0);
+        QCOMPARE(WorkflowModel::getColorSpace(), 0);
+        page.on__printerComboBox_activated(QStringLiteral("Palimor_PS"));
+        QCOMPARE(page.chartColorSpace(), 1);
+        QCOMPARE(m_chart->printerName, QStringLiteral("Palimor_PS"));
+        QCOMPARE(m_chart->colorSpace, 1);
+        for (int i = 0; i < form._paperComboBox->count(); ++i)
+            QVERIFY(!form._paperComboBox->itemText(i).contains(QStringLiteral("Custom")));
+        const QList<std::pair<int, int>> sizes{{0, 400}, {2, 1600}, {1, 800}};
+        for (const auto& size : sizes) {
+            page.on__testChartSizeComboBox_currentIndexChanged(size.first);
+            QCOMPARE(m_patchSets->patchCount(), size.second);
+        }
+        // The instrument an earlier case left is gone once its removal is seen.
+        QTRY_COMPARE(form._deviceLabel->text(), QStringLiteral("No instrument detected"));
+        quvsim::Instrument* vexa = quvsim::World::instance().plug(QStringLiteral("VexaGen2"));
+        QTRY_COMPARE(form._deviceLabel->text(), QStringLiteral("Vexa 2"));
+        QCOMPARE(next.last().first().toBool(), true);
+        QCOMPARE(m_model->measurementDevice(), 1);
+        quvsim::World::instance().unplug(vexa);
+        QTRY_COMPARE(form._deviceLabel->text(), QStringLiteral("No instrument detected"));
+        QCOMPARE(next.last().first().toBool(), false);
+        page.hide();
+        qunsetenv("QUORVANE_DEVICE_SIMULATOR");
+    }
+};
+
+PALIMOR_TEST_MAIN(TestTestChartPage)
+#include "tst_TestChartPage.moc"
