@@ -352,6 +352,9 @@ void DefinePatchChartView::resizeGrid()
 {
     if (m_previewRect.isEmpty())
         return;
+    // The view scrolls over the preview only, so that fitting can centre it
+    // wherever the workflow drew it in the scene.
+    m_form._chartGridView->setSceneRect(m_previewRect);
     m_form._chartGridView->fitInView(m_previewRect, Qt::KeepAspectRatio);
 }
 

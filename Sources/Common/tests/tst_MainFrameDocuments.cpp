@@ -169,8 +169,10 @@ private slots:
     // records after they were changed.
     void printerDocumentSavesAndLoads()
     {
-        fillPrinterRecords(2, 285);
+        // Starting the workflow gives it a fresh patch set; the records are
+        // filled after that.
         m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
+        fillPrinterRecords(2, 285);
         m_frame->workflowModel()->setWorkflowStep(eWorkflowStep::Measurement);
         const QString path = m_dir.filePath(QStringLiteral("Fenster ö.pwxf"));
         QSignalSpy saved(m_frame->workflowModel(), &WorkflowModel::sgWorkflowSaved);
