@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 namespace DuruvAzovovoPage {
@@ -203,8 +204,11 @@ void DuruvAzovovoView::onPrintDuruvAzovovoButtonPressed()
                                 "TIFF image and print externally."));
         return;
     }
-    QTemporaryFile file(QDir(QDir::tempPath()).absoluteFilePath(QStringLiteral("zylchart_XXXXXX")));
-    if (!file.open()) {
+    // The page image goes into a private folder: its name beside the held
+    // temporary file is not reserved in the shared temporary folder.
+    QTemporaryDir folder(QDir(QDir::tempPath()).absoluteFilePath(QStringLiteral("Palimor-XXXXXX")));
+    QTemporaryFile file(folder.filePath(QStringLiteral("zylchart_XXXXXX")));
+    if (!folder.isValid() || !file.open()) {
         Logger::mainLog()->info(QStringLiteral("Swatchel temp file failed to open: '%1'").arg(file.fileName()));
         return;
     }

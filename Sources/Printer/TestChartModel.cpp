@@ -795,10 +795,12 @@ bool TestChartModel::saveTestChart(const QString& path, const QString& selectedF
         CGATSWrapper cgats;
         saved = cgats.saveFile(path, *m_chart, selectedFilter);
     }
-    Logger::mainLog()->info(QStringLiteral("Saved Test Chart: ") + path);
     // Printing waits for a saved chart: only a chart that was written counts.
-    if (m_chart->barCodeEnabled() && saved)
-        chartSaved = true;
+    if (saved) {
+        Logger::mainLog()->info(QStringLiteral("Saved Test Chart: ") + path);
+        if (m_chart->barCodeEnabled())
+            chartSaved = true;
+    }
     emitViewSignals();
     return saved;
 }

@@ -114,6 +114,22 @@ private slots:
         QVERIFY(qAbs(last.blue() - background.blue()) < 12);
     }
 
+    // In a window never shown, grabbing the shown widget lays the window out,
+    // which resizes the container again: the reflection does not recurse.
+    void updateInAHiddenWindow()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* container = new ReflectionContainerWidget(&window);
+        layout->addWidget(container);
+        container->setWidget(colouredLabel(QColor(0, 0, 255)));
+        container->widget()->resize(200, 100);
+        container->resize(200, 160);
+        container->updateReflection();
+        QVERIFY(!window.isVisible());
+        QVERIFY(container->widget()->size().isValid());
+    }
+
     void aliasesRepaintTheReflection()
     {
         ShownContainer fixture;

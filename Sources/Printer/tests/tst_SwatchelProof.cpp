@@ -242,7 +242,17 @@ private slots:
         PrintDialogs::install(nullptr);
         QCOMPARE(dialogs.pageCounts, QList<int>{1});
         QCOMPARE(view.processStep(), eCheckerProcessStep::Compare);
-        QVERIFY(PalimorTest::mainLogText().contains(QStringLiteral("Swatchel temp file: '")));
+        // The page image was written in a private folder of the temporary
+        // folder, which is gone with it.
+        const QString log = PalimorTest::mainLogText();
+        const QString marker = QStringLiteral("Swatchel temp file: '");
+        const int at = log.lastIndexOf(marker);
+        QVERIFY(at >= 0);
+        const QString image = log.mid(at + marker.size()).section(QLatin1Char('\''), 0, 0);
+        const QFileInfo imageFolder(QFileInfo(image).absolutePath());
+        QCOMPARE(imageFolder.absolutePath(), QDir(QDir::tempPath()).absolutePath());
+        QVERIFY(imageFolder.fileName().startsWith(QStringLiteral("Palimor-")));
+        QVERIFY(!imageFolder.exists());
 
         // A new profile goes back to the plain picture; a CMYK+2 profile is
         // refused for printing and saved as a TIFF.

@@ -318,6 +318,7 @@ private slots:
         const QString path = m_folder.filePath(QStringLiteral("no/such/folder/chart.txt"));
         QVERIFY(!fixture.model.saveTestChart(path, filter));
         QVERIFY(!fixture.model.chartSaved);
+        QVERIFY(!PalimorTest::mainLogText().contains(QStringLiteral("Saved Test Chart: ") + path));
         QVERIFY(fixture.model.saveTestChart(m_folder.filePath(QStringLiteral("reader.txf")),
                                             QStringLiteral("Test chart files (*.txf)")));
         QVERIFY(fixture.model.chartSaved);
