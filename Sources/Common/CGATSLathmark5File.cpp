@@ -10,9 +10,11 @@
 #include <LchColorValue.h>
 #include <Logger.h>
 #include <MeasuredColorValue.h>
+#include <MeasurementModel.h>
 #include <Patch.h>
 #include <SpectralColorValue.h>
 #include <TestChartInfo.h>
+#include <WorkFlow.h>
 #include <XYZColorValue.h>
 #include <YxyColorValue.h>
 
@@ -72,7 +74,8 @@ bool CGATSLathmark5File::writeMeasurements(const QString& path, TestChartInfo& c
     return written;
 }
 
-// The chart's own first patch decides whether sample names are written.
+// The current workflow's measurement model lays its chart out first; the
+// first patch of that chart decides whether sample names are written.
 bool CGATSLathmark5File::writeTestChart(const QString& path, TestChartInfo& chart)
 {
     QFile file(path);
@@ -80,8 +83,14 @@ bool CGATSLathmark5File::writeTestChart(const QString& path, TestChartInfo& char
         return false;
     CGATSOptionsInfo options;
     options.cgatsVersion = 3;
-    if (chart.patchCount() > 0)
-        options.writeSampleName = options.writeSampleNameLocationCode = isLocated(chart.patchesRef().first());
+    WorkFlow* workflow = WorkFlow::currentInstance();
+    MeasurementModel* model = workflow ? workflow->measurementModel() : nullptr;
+    if (model && model->testChartInfo()) {
+        model->layoutPatches();
+        const TestChartInfo& laidOut = *model->testChartInfo();
+        if (laidOut.patchCount() > 0)
+            options.writeSampleName = options.writeSampleNameLocationCode = isLocated(laidOut.patchesRef().first());
+    }
     options.writeSpectrum = false;
     QTextStream stream(&file);
     const bool written = writeAll(stream, chart, options, -1);

@@ -149,6 +149,7 @@ MainFrame::MainFrame(ModelFactory* modelFactory, DisplayModelFactory* displayMod
     buildPages();
     connectWorkflowBar();
     connectLandingPage();
+    connectMeasurementPages();
     connectAssetPanel();
     connectDisplaySettingAssets();
     connectPrinterChartPages();
@@ -298,6 +299,7 @@ QWidget* MainFrame::buildWorkflowPage()
     m_stepArea->addWidget(m_emptyStepPage);
     layout->addWidget(m_stepArea, 1);
     connect(m_stepArea, &SlidingStackedWidget::animationFinished, this, &MainFrame::onStepSlideFinished);
+    buildMeasurementPages();
     buildDeviceLinkPages();
     buildDisplaySettingPages();
     buildScannerPages();
@@ -586,6 +588,8 @@ void MainFrame::onWorkFlowTypeChanged(eWorkflowType type, TestChartColorSpace co
     // The bar lists only the step buttons that are shown.
     m_mainPages->setCurrentWidget(m_workflowPage);
     WorkFlow::createInstance(type);
+    if (m_modelFactory && (type == eWorkflowType::PrinterProfileEasy || type == eWorkflowType::PrinterQA))
+        m_modelFactory->measurementModel()->markWorkflowChanged();
     WorkflowModel::setWorkflowType(type, colorSpace);
     m_workflowModel->updateView();
     s_workflowType = type;
@@ -943,7 +947,7 @@ void MainFrame::dispatchDroppedFile(const QString& path)
     if (dispatchPrinterChartFile(path))
         return;
     const QString extension = QFileInfo(path).suffix().toLower();
-    if (dispatchDisplayFile(path))
+    if (dispatchDisplayFile(path) || dispatchMeasurementFile(path))
         return;
     // The workflow pages take their files here, by workflow and extension, once they exist.
     Logger::mainLog()->info(QStringLiteral("No page takes dropped files of type \"%1\": %2").arg(extension, path));

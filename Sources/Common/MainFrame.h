@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <QTimer>
 
+class DefinePatchChartView;
+class LightingParametersModel;
+class LightingParametersView;
 class AssetView;
 class AssetsModel;
 class CreateProfileWorkflowModel;
@@ -156,6 +159,11 @@ public:
     SlidingStackedWidget* assetPages() const { return m_assetPages; }
     QPushButton* assetsRefreshButton() const { return m_assetsRefresh; }
     QPushButton* switchWorkflowSelectorButton() const { return m_switchWorkflowSelector; }
+    // The lighting step's page and model, and the define-chart page of the
+    // measure-chart workflows (null without a model factory).
+    LightingParametersModel* lightingParametersModel() const { return m_lightingParametersModel; }
+    LightingParametersView* lightingParametersView() const { return m_lightingParametersView; }
+    DefinePatchChartView* definePatchChartView() const { return m_definePatchChartView; }
     // A file chosen for loading: on a device-link profile step, that step's
     // page loads it.
     void loadChosenFile(const QString& folder, const QString& fileName);
@@ -244,6 +252,11 @@ private:
     void updateNavigatorButtons();
     void trackHelpWidget(QWidget* widget);
     void showHelpTopic(const QString& key);
+    void buildMeasurementPages();
+    void connectMeasurementPages();
+    // A file dropped on the lighting, define-chart or measure step; false
+    // when none of them takes it.
+    bool dispatchMeasurementFile(const QString& path);
     QString stepTitle(eWorkflowStep step) const;
 
     ModelFactory* m_modelFactory;
@@ -309,4 +322,7 @@ private:
     QTimer m_helpTimer;
     QPointer<QWidget> m_helpWidget;
     QPointer<QWidget> m_lastHoveredWidget;
+    LightingParametersModel* m_lightingParametersModel = nullptr;
+    LightingParametersView* m_lightingParametersView = nullptr;
+    DefinePatchChartView* m_definePatchChartView = nullptr;
 };

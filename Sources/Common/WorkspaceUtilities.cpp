@@ -115,6 +115,19 @@ QString WorkspaceUtilities::testChartsFolder(int colorSpace) { return assetFolde
 QString WorkspaceUtilities::optimizationTestChartsFolder(int colorSpace) { return assetFolder(colorSpace, QStringLiteral("OptimizationTestCharts")); }
 QString WorkspaceUtilities::linearizationTestChartsFolder(int colorSpace) { return assetFolder(colorSpace, QStringLiteral("LinearizationTestCharts")); }
 QString WorkspaceUtilities::wedgeLayoutsFolder(int colorSpace) { return assetFolder(colorSpace, QStringLiteral("WedgeLayouts")); }
+QString WorkspaceUtilities::testChartsFolderFor(int workflowType, int colorSpace)
+{
+    switch (static_cast<eWorkflowType>(workflowType)) {
+    case eWorkflowType::PrinterProfileOptimization:
+        return optimizationTestChartsFolder(colorSpace);
+    case eWorkflowType::PrinterProfileLinearization:
+        return linearizationTestChartsFolder(colorSpace);
+    case eWorkflowType::PrinterQA:
+        return wedgeLayoutsFolder(colorSpace);
+    default:
+        return testChartsFolder(colorSpace);
+    }
+}
 QString WorkspaceUtilities::measurementsFolder(int colorSpace) { return assetFolder(colorSpace, QStringLiteral("Measurements")); }
 QString WorkspaceUtilities::qaMeasurementsFolder(int colorSpace) { return assetFolder(colorSpace, QStringLiteral("QAMeasurements")); }
 QString WorkspaceUtilities::optimizationMeasurementsFolder(int colorSpace) { return assetFolder(colorSpace, QStringLiteral("OptimizationMeasurements")); }

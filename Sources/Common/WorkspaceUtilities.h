@@ -33,6 +33,9 @@ public:
     static QString optimizationTestChartsFolder(int colorSpace);
     static QString linearizationTestChartsFolder(int colorSpace);
     static QString wedgeLayoutsFolder(int colorSpace);
+    // The chart folder of a workflow type: optimisation, linearization and
+    // printer QA charts have their own, the others share the test charts.
+    static QString testChartsFolderFor(int workflowType, int colorSpace);
     static QString measurementsFolder(int colorSpace);
     static QString qaMeasurementsFolder(int colorSpace);
     static QString optimizationMeasurementsFolder(int colorSpace);

@@ -112,17 +112,7 @@ QString BaseAssetTreeView::patchSetFolderFor(const QString& fileName) const
 
 QString BaseAssetTreeView::testChartFolder() const
 {
-    const int colorSpace = WorkflowModel::getColorSpace();
-    switch (currentWorkflowType()) {
-    case eWorkflowType::PrinterProfileOptimization:
-        return WorkspaceUtilities::optimizationTestChartsFolder(colorSpace);
-    case eWorkflowType::PrinterProfileLinearization:
-        return WorkspaceUtilities::linearizationTestChartsFolder(colorSpace);
-    case eWorkflowType::PrinterQA:
-        return WorkspaceUtilities::wedgeLayoutsFolder(colorSpace);
-    default:
-        return WorkspaceUtilities::testChartsFolder(colorSpace);
-    }
+    return WorkspaceUtilities::testChartsFolderFor(int(currentWorkflowType()), WorkflowModel::getColorSpace());
 }
 
 QString BaseAssetTreeView::measurementFolderFor(const QString& fileName) const

@@ -82,7 +82,7 @@ bool Cxf3MeasurementFile1_1::writeWorkflow(MeasurementModel* model, QMap<QString
     m_patches = chart.patchesRef();
     setWorkflowDocument();
     QMap<QString, QString> chartAttributes = chart.toAttributeMap();
-    model->addChartReaderChartInfo(chartAttributes);
+    model->chartReaderChartInfoToMap(chartAttributes);
     insertAttributes(attributes, chartAttributes);
     if (!addCustomAttributes(attributes))
         throw Exception(QStringLiteral("%1: Error saving attributes.").arg(LOG_LOCATION));

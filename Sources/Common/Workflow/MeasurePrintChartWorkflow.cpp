@@ -7,6 +7,8 @@
 #include "NoTestChartMeasurementModel.h"
 #include "PrintingOptionNames.h"
 #include "RgbColorValue.h"
+#include "Utilities.h"
+#include "WorkflowView.h"
 #include "WorkflowModel.h"
 
 #include <QGraphicsScene>
@@ -60,6 +62,48 @@ void MeasurePrintChartWorkflow::onCreated()
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("addTargetColor() failed."));
     setNumberOfRows(18);
     setNumberOfColumns(28);
+}
+
+void MeasurePrintChartWorkflow::activate()
+{
+    connectDefineChartPage();
+    emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, false);
+}
+
+void MeasurePrintChartWorkflow::deactivate()
+{
+    disconnectDefineChartPage();
+    WorkFlow::deactivate();
+}
+
+// The page lives in a library above this one: it is found by its object
+// name and reached through its slots.
+void MeasurePrintChartWorkflow::connectDefineChartPage()
+{
+    disconnectDefineChartPage();
+    QWidget* window = Utilities::getInstance()->mainWindow();
+    QObject* page = window ? window->findChild<QObject*>(QStringLiteral("_definePatchChartView")) : nullptr;
+    if (!page || !m_measurementModel)
+        return;
+    const bool reference = m_measurementModel->isReferenceChart();
+    QMetaObject::invokeMethod(page, "setReferenceChartMode", Q_ARG(bool, reference));
+    m_pageConnections << connect(m_measurementModel, SIGNAL(sgTestChartInfoUpdated()), page,
+                                 SLOT(onTestChartInfoUpdated()))
+                      << connect(this, SIGNAL(sgSetDeviceChoices(MeasurementDeviceMap_t)), page,
+                                 SLOT(onSetDeviceChoices(MeasurementDeviceMap_t)));
+    if (reference)
+        m_pageConnections << connect(this, SIGNAL(sgUpdateView()), page, SLOT(onUpdateView()));
+    if (WorkflowView* bar = window->findChild<WorkflowView*>())
+        m_pageConnections << connect(this, &MeasurePrintChartWorkflow::sgWorkflowStepSetGreen, bar,
+                                     &WorkflowView::onWorkflowStepSetGreen);
+    updateDeviceChoices();
+}
+
+void MeasurePrintChartWorkflow::disconnectDefineChartPage()
+{
+    for (const QMetaObject::Connection& connection : qAsConst(m_pageConnections))
+        disconnect(connection);
+    m_pageConnections.clear();
 }
 
 void MeasurePrintChartWorkflow::setMeasurementModel(NoTestChartMeasurementModel* model)
@@ -297,7 +341,7 @@ bool MeasurePrintChartWorkflow::loadChart(const QString& path)
     loadCustomAttributes(attributes);
     file.reset();
     if (m_measurementModel)
-        m_measurementModel->refresh();
+        m_measurementModel->refresh(false);
     return true;
 }
 

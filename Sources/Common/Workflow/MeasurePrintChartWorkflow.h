@@ -33,6 +33,9 @@ public:
     void drawChartPreview(QGraphicsScene& scene, QGraphicsView* view, QRectF& sceneRect) override;
     QString helpTopic() override;
     void onCreated() override;
+    // The main window's define-chart page follows the workflow while it is current.
+    void activate() override;
+    void deactivate() override;
 
     virtual bool loadChart(const QString& path);
     virtual void clearChart();
@@ -64,8 +67,12 @@ protected:
     void setMeasurementModel(NoTestChartMeasurementModel* model);
 
 private:
+    void connectDefineChartPage();
+    void disconnectDefineChartPage();
+
     TestChartInfo m_chart;
     NoTestChartMeasurementModel* m_measurementModel = nullptr;
+    QList<QMetaObject::Connection> m_pageConnections;
     Quvx::Patch m_swatch;
 };
 

@@ -168,7 +168,7 @@ bool MeasureReferenceChartWorkflow::loadChart(const QString& path)
         return false;
     updateDeviceChoices();
     if (auto* model = qobject_cast<NoTestChartMeasurementModel*>(measurementModel()))
-        model->refresh();
+        model->refresh(false);
     return true;
 }
 
@@ -187,7 +187,7 @@ bool MeasureReferenceChartWorkflow::importChromabinXml(const QString& path)
     chart() = reader.testChartInfo();
     if (reader.hasChartReaderGeometry) {
         if (auto* model = qobject_cast<NoTestChartMeasurementModel*>(measurementModel()))
-            model->setChartReaderGeometry(reader.chartReaderGeometry);
+            model->storeChartReaderChartInfo(reader.chartReaderGeometry);
     }
     return true;
 }
@@ -378,5 +378,5 @@ void MeasureReferenceChartWorkflow::onImportButtonPressed(eWorkflowStep wstep)
                                                                                        : importReferenceFile(path);
     emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, status == Imported);
     if (auto* model = qobject_cast<NoTestChartMeasurementModel*>(measurementModel()))
-        model->refresh();
+        model->refresh(false);
 }

@@ -150,7 +150,7 @@ private slots:
         m_factory->obcInfo()->clear();
         OBCParametersModel* model = m_frame->obcParametersModel();
         QSignalSpy view(model, &OBCParametersModel::sgUpdateView);
-        QSignalSpy measured(m_factory->measurementModel(), &MeasurementModel::sgWorkflowStepSetGreen);
+        QSignalSpy measured(m_factory->measurementModel(), &MeasurementModel::sgMeasurementFileLoaded);
         int version = 0;
         std::unique_ptr<Cxf3OBCParametersFile> document(Cxf3OBCParametersFile::open(path, version));
         QVERIFY(document);

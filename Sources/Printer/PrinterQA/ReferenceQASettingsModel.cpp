@@ -4,6 +4,7 @@
 #include "MeasuredColorValue.h"
 #include "PatchVec.h"
 #include "PrinterQAInfo.h"
+#include "WorkflowModel.h"
 
 ReferenceQASettingsModel* ReferenceQASettingsModel::s_applicationModel = nullptr;
 
@@ -32,6 +33,36 @@ const QList<int>& ReferenceQASettingsModel::wedgeIndexList()
 int ReferenceQASettingsModel::controlWedgeType() const
 {
     return m_qaInfo ? m_qaInfo->controlWedgeType : -1;
+}
+
+bool ReferenceQASettingsModel::isJapanColorWedge(bool includeControlStrips) const
+{
+    if (WorkflowModel::getWorkflowType() != int(eWorkflowType::PrinterQA))
+        return false;
+    const int type = controlWedgeType();
+    return type >= (includeControlStrips ? 11 : 14) && type <= 15;
+}
+
+namespace ReferenceQAWedgeNaming {
+
+ReferenceQASettingsModel::WedgePatchNamer& namer()
+{
+    static ReferenceQASettingsModel::WedgePatchNamer function;
+    return function;
+}
+
+}
+
+void ReferenceQASettingsModel::nameJapanColorWedgePatches(Quvx::PatchList_t& patches, int wedgeType)
+{
+    const WedgePatchNamer& name = ReferenceQAWedgeNaming::namer();
+    if (name && wedgeType >= 11 && wedgeType <= 15)
+        name(patches, wedgeType);
+}
+
+void ReferenceQASettingsModel::setJapanColorWedgePatchNamer(WedgePatchNamer namer)
+{
+    ReferenceQAWedgeNaming::namer() = std::move(namer);
 }
 
 namespace {

@@ -57,6 +57,17 @@ public:
     int selectedReferenceCondition() const { return m_selectedReferenceCondition; }
     void setSelectedReferenceCondition(int condition) { m_selectedReferenceCondition = condition; }
 
+    // In printer QA: whether the chosen wedge is a Japan Color wedge, the
+    // control strips (11 to 13) included with the flag, else the proof
+    // wedges (14 and 15) only. False in every other workflow.
+    bool isJapanColorWedge(bool includeControlStrips) const;
+    // Names the patches of a Japan Color wedge (types 11 to 15) with their
+    // patch numbers; the numbering is registered by the printer QA side's
+    // wedge tables, without which the names stay as they are.
+    static void nameJapanColorWedgePatches(Quvx::PatchList_t& patches, int wedgeType);
+    using WedgePatchNamer = std::function<void(Quvx::PatchList_t& patches, int wedgeType)>;
+    static void setJapanColorWedgePatchNamer(WedgePatchNamer namer);
+
     // True when every wedge patch not keyed in the hash has its CMYK target
     // among the reference's; each such wedge patch then takes copies of the
     // reference patch's measured values and the hash maps its index to the

@@ -2,9 +2,11 @@
 
 #include "MeasurementModel.h"
 
-// The measurement model of charts without a test-chart file (measure-chart
-// and reference-chart workflows): it measures into the chart it is given,
-// which stays the caller's.
+// The measurement model of the charts without a test-chart file: the
+// measure-chart and reference-chart workflows. It has no chart generator;
+// its chart is the workflow's chart description, whose patch grid the
+// workflow makes from rows and columns. Whether the patches carry device
+// values is fixed when it is made (true for a reference chart).
 class NoTestChartMeasurementModel : public MeasurementModel
 {
     Q_OBJECT
@@ -12,14 +14,21 @@ public:
     NoTestChartMeasurementModel(TestChartInfo* chart, bool referenceChart, QObject* parent = nullptr);
 
     bool isReferenceChart() const { return m_referenceChart; }
-    // Updates itself from its chart and tells the pages.
-    void refresh();
-    void setChartReaderGeometry(const ChartReaderChartInfo& geometry) { m_chartReaderGeometry = geometry; }
-    void chartReaderGeometry(ChartReaderChartInfo& geometry) const { geometry = m_chartReaderGeometry; }
+    // Whether the patch grid shows the measured colours of the patches.
+    bool showsMeasuredColors() const { return m_showMeasuredColors; }
 
-signals:
-    void sgUpdateView();
-    void sgTestChartInfoUpdated();
+    // Adjusts the measurement mode to the instrument; the pages are never recomputed.
+    bool refresh(bool relayout) override;
+    // An empty chart gets the workflow's grid of rows and columns.
+    void updatePatchLayout() override;
+    void notifyWorkflowLoaded() override;
+    // One CGATS file per condition of the first patch, of a fully measured chart.
+    bool exportPatches(const QString& fileName, CGATSOptionsInfo& options) override;
+    bool useBarcode() override;
+    bool chartReaderChartInfo(ChartReaderChartInfo& info) override;
+    bool hasDeviceTargets() override;
+    int verifyMeasurements(eIlluminationMode condition) override;
+    int checkMeasurementOrder(const QList<QColor>& targets, const QList<QColor>& measured) override;
 
 private:
     bool m_referenceChart;

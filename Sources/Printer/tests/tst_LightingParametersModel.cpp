@@ -1,9 +1,56 @@
+#include <AmbientMeasurementFile.h>
 #include <LightingInfo.h>
 #include <LightingParametersModel.h>
+#include <LogText.h>
+#include <MeasuredColorValue.h>
+#include <SpectralColorValue.h>
+#include <StringsFactory.h>
 #include <TestChartInfo.h>
 #include <TestEnvironment.h>
+#include <WorkspaceUtilities.h>
+#include <XYZColorValue.h>
 
 #include <QtTest>
+
+#include <algorithm>
+
+namespace {
+
+QString writeText(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(text);
+    return path;
+}
+
+QVector<double> boothSpectrum(double tilt)
+{
+    QVector<double> bands;
+    for (int i = 0; i < 36; ++i)
+        bands << 40.0 + tilt * i;
+    return bands;
+}
+
+// A saved ambient measurement, with or without a spectrum.
+bool saveAmbient(const QString& name, bool withSpectrum, double tilt = 1.0)
+{
+    QDir().mkpath(WorkspaceUtilities::ambientMeasurementsFolderForVexa());
+    Quvx::MeasuredColorValue measured(ILLUMINATION_AMBIENT, nullptr);
+    if (withSpectrum)
+        measured.addColorValue(new Quvx::SpectralColorValue(boothSpectrum(tilt), KOVA));
+    else
+        measured.addColorValue(new Quvx::XYZColorValue(95.0, 100.0, 80.0));
+    return saveAmbientMeasurementAsCxf(measured, WorkspaceUtilities::ambientMeasurementsFolderForVexa() + name + QStringLiteral(".cxf"));
+}
+
+void clearAmbientFolder()
+{
+    QDir(WorkspaceUtilities::ambientMeasurementsFolderForVexa()).removeRecursively();
+}
+
+}
 
 class tst_LightingParametersModel : public QObject
 {
@@ -14,7 +61,150 @@ private slots:
     void spectraFollowCieTables();
     void tableIsBuiltOnce();
     void recordStartsAtD50();
+    void asciiReadings_data();
+    void asciiReadings();
+    void savedMeasurements();
+    void savedMeasurementWithoutSpectrum();
+    void lightingFileRoundTrip();
+    void lightingFileRestoresItsAmbientFile();
 };
+
+void tst_LightingParametersModel::asciiReadings_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("space");
+    QTest::addColumn<QString>("logged");
+    QByteArray spectrum;
+    QByteArray shortSpectrum;
+    for (int i = 0; i < 36; ++i) {
+        spectrum += QByteArray::number(50 + i) + (i % 6 == 5 ? "\n" : " ");
+        if (i < 35)
+            shortSpectrum += QByteArray::number(50 + i) + ' ';
+    }
+    QTest::newRow("XYZ") << QByteArray("96.42 100\t82.49\n") << int(kQuvColorSpace_XYZ) << QString();
+    QTest::newRow("spectrum") << spectrum << int(kQuvColorSpace_Spectral) << QString();
+    QTest::newRow("35 numbers") << shortSpectrum << -1 << QStringLiteral("coordinates=35.");
+    QTest::newRow("not numbers") << QByteArray("hell dunkel") << -1 << QStringLiteral("coordinates=0.");
+}
+
+void tst_LightingParametersModel::asciiReadings()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, space);
+    QFETCH(QString, logged);
+    QTemporaryDir folder;
+    const QString path = writeText(folder.filePath(QStringLiteral("licht.txt")), text);
+    TestChartInfo chart;
+    LightingParametersModel model(nullptr, &chart, nullptr);
+    Quvx::MeasuredColorValue measured(ILLUMINATION_AMBIENT, nullptr);
+    const QString before = PalimorTest::mainLogText();
+    QCOMPARE(model.readMeasurementFromAscii(path, measured), space >= 0);
+    Quvx::ColorValue* value = nullptr;
+    if (space >= 0)
+        QVERIFY(measured.color().colorValue(static_cast<QuvColorSpace>(space), value));
+    else
+        QVERIFY(PalimorTest::mainLogText().mid(before.size()).contains(logged));
+}
+
+void tst_LightingParametersModel::savedMeasurements()
+{
+    StringsFactory::getInstance()->init(); // as at start-up
+    clearAmbientFolder();
+    TestChartInfo chart;
+    LightingInfo lighting;
+    LightingParametersModel model(nullptr, &chart, &lighting);
+    QVERIFY(saveAmbient(QStringLiteral("Kabine"), true));
+    QCOMPARE(model.savedMeasurementNames(), QStringList{QStringLiteral("Kabine")});
+    QVERIFY(!model.canRemoveSavedMeasurement());
+
+    // A file called "None" is never chosen.
+    QVERIFY(saveAmbient(QStringLiteral("None"), true, 2.0));
+    model.selectSavedMeasurement(QStringLiteral("None"));
+    QCOMPARE(lighting.illuminant().name(), QStringLiteral("CIE Illuminant D50"));
+    QVERIFY(QFile::remove(WorkspaceUtilities::ambientMeasurementsFolderForVexa() + QStringLiteral("None.cxf")));
+
+    // The choice is the shared lighting record's viewing illuminant.
+    model.selectSavedMeasurement(QStringLiteral("Kabine"));
+    QVERIFY(model.isSavedMeasurement());
+    QCOMPARE(lighting.illuminant().name(), QStringLiteral("Kabine"));
+    // The booth's spectrum rises from blue to red; D50's does not.
+    const QVector<double> bands = lighting.illuminant().spectrum().coordinates();
+    QCOMPARE(bands.size(), 36);
+    QVERIFY(std::is_sorted(bands.cbegin(), bands.cend()) && bands.last() > bands.first());
+
+    QVERIFY(saveAmbient(QStringLiteral("Fenster"), true, 0.5));
+    QVERIFY(model.canRemoveSavedMeasurement());
+    model.removeSavedMeasurement(QStringLiteral("Kabine"));
+    QCOMPARE(model.savedMeasurementNames(), QStringList{QStringLiteral("Fenster")});
+    QCOMPARE(lighting.illuminant().name(), QStringLiteral("Fenster"));
+    clearAmbientFolder();
+}
+
+void tst_LightingParametersModel::savedMeasurementWithoutSpectrum()
+{
+    clearAmbientFolder();
+    QVERIFY(saveAmbient(QStringLiteral("Nur XYZ"), false));
+    TestChartInfo chart;
+    LightingInfo lighting;
+    LightingParametersModel model(nullptr, &chart, &lighting);
+    model.setCieIlluminant(kQuvIlluminant_F11);
+    QSignalSpy view(&model, &LightingParametersModel::sgUpdateView);
+    model.selectSavedMeasurement(QStringLiteral("Nur XYZ"));
+    QCOMPARE(view.count(), 1);
+    QCOMPARE(model.standardIlluminantType(), int(kQuvIlluminant_F11));
+    clearAmbientFolder();
+}
+
+void tst_LightingParametersModel::lightingFileRoundTrip()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Tageslicht ä.lxf"));
+    TestChartInfo chart;
+    LightingInfo lighting;
+    LightingParametersModel model(nullptr, &chart, &lighting);
+    model.setDaylightTemperature(5600.0);
+    QVERIFY(model.saveLightingSettings(path));
+
+    LightingInfo other;
+    LightingParametersModel reader(nullptr, &chart, &other);
+    QVERIFY(!reader.hasMeasuredSpectrum());
+    QSignalSpy animated(&reader, &LightingParametersModel::sgAnimateUpdate);
+    QVERIFY(reader.loadLightingSettings(path));
+    QCOMPARE(reader.illuminantKind(), int(ViewingIlluminant::DaylightKind));
+    QCOMPARE(reader.daylightTemperature(), 5600.0);
+    // An unnamed illuminant counts as measured.
+    QVERIFY(reader.hasMeasuredSpectrum());
+    QCOMPARE(animated.count(), 1);
+
+    const QString damaged = writeText(folder.filePath(QStringLiteral("kaputt.lxf")), "<cxf>nur halb");
+    QVERIFY(!reader.loadLightingSettings(damaged));
+    QCOMPARE(reader.daylightTemperature(), 5600.0);
+}
+
+void tst_LightingParametersModel::lightingFileRestoresItsAmbientFile()
+{
+    clearAmbientFolder();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("kabine.lxf"));
+    TestChartInfo chart;
+    LightingInfo lighting;
+    LightingParametersModel model(nullptr, &chart, &lighting);
+    QVERIFY(saveAmbient(QStringLiteral("Leuchtkasten"), true));
+    model.selectSavedMeasurement(QStringLiteral("Leuchtkasten"));
+    QVERIFY(model.saveLightingSettings(path));
+    clearAmbientFolder();
+
+    LightingInfo other;
+    LightingParametersModel reader(nullptr, &chart, &other);
+    QVERIFY(reader.loadLightingSettings(path));
+    const QString ambient = WorkspaceUtilities::ambientMeasurementsFolderForVexa() + QStringLiteral("Leuchtkasten.cxf");
+    QVERIFY(QFile::exists(ambient));
+    const QDateTime written = QFileInfo(ambient).lastModified();
+    QVERIFY(reader.loadLightingSettings(path));
+    QCOMPARE(QFileInfo(ambient).lastModified(), written);
+    QCOMPARE(reader.savedMeasurementNames(), QStringList{QStringLiteral("Leuchtkasten")});
+    clearAmbientFolder();
+}
 
 void tst_LightingParametersModel::predefinedIlluminantsCarryEngineSpectra_data()
 {

@@ -3,6 +3,7 @@
 #include "MeasuredColorValue.h"
 #include "OBCInfo.h"
 #include "LinearizationFixture.h"
+#include "CmykChartFixture.h"
 #include "ObcChartFixture.h"
 #include "TestChartWrapper.h"
 #include "TestEnvironment.h"
@@ -42,18 +43,9 @@ bool hasSpectrum(const Quvx::Patch& patch, eIlluminationMode condition)
         && value->coordinates().size() == 36;
 }
 
-// n CMYK patches of distinct values.
 void fillCmyk(TestChartInfo& chart, int n)
 {
-    Quvx::PatchList_t patches;
-    for (int i = 0; i < n; ++i) {
-        Quvx::Patch patch;
-        patch.addTargetColor(new Quvx::CmykColorValue(
-            QVector<double>{double(i % 11) * 10, double((i / 11) % 11) * 10, double(i % 3) * 50, double((i / 121) % 5) * 25}));
-        patches.append(patch);
-    }
-    chart.colorSpace = 1;
-    chart.setCorePatches(patches);
+    CmykChartFixture::fill(chart, n);
 }
 
 QString addedLog(const QString& before)

@@ -54,14 +54,22 @@ std::unique_ptr<Cxf3MeasurementFile> writeDocument(const QString& path, TestChar
     return document;
 }
 
+// The geometry as the model writes it: lengths with one decimal, at least four characters.
 QMap<QString, QString> geometryKeys()
 {
     return {{QStringLiteral("NumberOfRows"), QStringLiteral("12")}, {QStringLiteral("NumberOfColumns"), QStringLiteral("20")},
-            {QStringLiteral("ChartSizeX"), QStringLiteral("250.5")}, {QStringLiteral("BarSizeX"), QStringLiteral("3")},
-            {QStringLiteral("BarSizeY"), QStringLiteral("4")}, {QStringLiteral("DistancePaperEdgeToBar"), QStringLiteral("5")},
-            {QStringLiteral("DistBarToFirstLine"), QStringLiteral("6")}, {QStringLiteral("MarkersDistance"), QStringLiteral("7")},
-            {QStringLiteral("PatchSizeX"), QStringLiteral("8.25")}, {QStringLiteral("PatchSizeY"), QStringLiteral("9")},
-            {QStringLiteral("MarkerPatchDistance"), QStringLiteral("10")}};
+            {QStringLiteral("ChartSizeX"), QStringLiteral("250.5")}, {QStringLiteral("BarSizeX"), QStringLiteral(" 3.0")},
+            {QStringLiteral("BarSizeY"), QStringLiteral(" 4.0")}, {QStringLiteral("DistancePaperEdgeToBar"), QStringLiteral(" 5.0")},
+            {QStringLiteral("DistBarToFirstLine"), QStringLiteral(" 6.0")}, {QStringLiteral("MarkersDistance"), QStringLiteral(" 7.0")},
+            {QStringLiteral("PatchSizeX"), QStringLiteral(" 8.5")}, {QStringLiteral("PatchSizeY"), QStringLiteral(" 9.0")},
+            {QStringLiteral("MarkerPatchDistance"), QStringLiteral("10.0")}};
+}
+
+ChartReaderChartInfo storedGeometry(MeasurementModel& model)
+{
+    ChartReaderChartInfo geometry;
+    model.chartReaderChartInfo(geometry);
+    return geometry;
 }
 
 bool saveWorkflowDocument(const QString& path, MeasurementModel& model, QMap<QString, QString>& attributes)
@@ -317,9 +325,10 @@ private slots:
             QCOMPARE(measuredValues(read.patches()[i], ILLUMINATION_M2, kQuvColorSpace_Spectral), spectrum(5 + i));
         QCOMPARE(read.measurementDevice(), 5);
         QCOMPARE(readAttributes, attributes);
-        QCOMPARE(readModel.chartReaderChartInfo().numberOfColumns, 20);
-        QCOMPARE(readModel.chartReaderChartInfo().patchSizeX, 8.25f);
-        QCOMPARE(readModel.chartReaderChartInfo().markerPatchDistance, 10.0f);
+        const ChartReaderChartInfo readGeometry = storedGeometry(readModel);
+        QCOMPARE(readGeometry.numberOfColumns, 20);
+        QCOMPARE(readGeometry.patchSizeX, 8.5f);
+        QCOMPARE(readGeometry.markerPatchDistance, 10.0f);
 
         // What was read writes out as the same text.
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("again")));
@@ -351,7 +360,7 @@ private slots:
         MeasurementModel model(&chart);
         model.setChartReaderChartInfo(geometryKeys());
         QMap<QString, QString> attributes{{QStringLiteral("Auftrag"), QStringLiteral("1")}};
-        QVERIFY(model.addChartReaderChartInfo(attributes));
+        QVERIFY(model.chartReaderChartInfoToMap(attributes));
         QCOMPARE(attributes.size(), written ? 12 : 1);
         if (written)
             QCOMPARE(attributes.value(QStringLiteral("ChartSizeX")), QStringLiteral("250.5"));

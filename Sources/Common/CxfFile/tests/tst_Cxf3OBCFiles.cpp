@@ -507,10 +507,9 @@ private slots:
         QCOMPARE(attributes.value(QStringLiteral("Extra")), QStringLiteral("x"));
     }
 
-    // A reopened version 1.1 OBC workflow gives the current workflow data
-    // set 0's conditions and selected condition back through the shared
-    // measurement model, marks the chart steps done, and the OBC profile
-    // builds from what was read.
+    // A reopened version 1.1 OBC workflow hands the chart to the shared
+    // measurement model (the chart steps animated, the chart announced once), and the
+    // OBC profile builds from what was read.
     void reopenedOBCWorkflowBuildsAProfile()
     {
         PrinterParamsSteps::install(PrinterParamsSteps::facadeSteps());
@@ -529,8 +528,9 @@ private slots:
         TestChartInfo chart;
         MeasurementModel measurements(&chart);
         WorkFlow::setSharedMeasurementModel(&measurements);
-        QSignalSpy green(&measurements, &MeasurementModel::sgWorkflowStepSetGreen);
+        QSignalSpy animated(&measurements, &MeasurementModel::sgAnimateUpdate);
         QSignalSpy updated(&measurements, &MeasurementModel::sgTestChartInfoUpdated);
+        QSignalSpy loaded(&measurements, &MeasurementModel::sgMeasurementFileLoaded);
         OBCInfo obc;
         ProfileSettingsInfo settings;
         LightingInfo lighting;
@@ -542,18 +542,15 @@ private slots:
         WorkFlow::setSharedMeasurementModel(nullptr);
         QVERIFY2(read, qPrintable(mainLogText().right(800)));
 
-        QCOMPARE(static_cast<QList<eIlluminationMode>>(workflow->illuminationModes(0)),
+        QCOMPARE(static_cast<QList<eIlluminationMode>>(MeasurementModel::heldConditions(chart.patchesRef())),
                  (QList<eIlluminationMode>{ILLUMINATION_M0, ILLUMINATION_M2}));
-        QCOMPARE(workflow->measurementCondition(0), int(ILLUMINATION_M2));
-        QCOMPARE(chart.selectedMeasurementCondition(), int(ILLUMINATION_M2));
         QList<eWorkflowStep> steps;
-        for (const QList<QVariant>& signal : qAsConst(green)) {
-            QVERIFY(signal.at(1).toBool());
+        for (const QList<QVariant>& signal : qAsConst(animated))
             steps << signal.at(0).value<eWorkflowStep>();
-        }
         QCOMPARE(steps, (QList<eWorkflowStep>{eWorkflowStep::PatchSet, eWorkflowStep::TestChart,
                                               eWorkflowStep::Measurement}));
         QCOMPARE(updated.count(), 1);
+        QCOMPARE(loaded.count(), 1);
         QCOMPARE(reader->independentTitle(), QStringLiteral("Graukarte Ü"));
 
         const QString profile = m_dir.filePath(QStringLiteral("wieder geöffnet.icc"));

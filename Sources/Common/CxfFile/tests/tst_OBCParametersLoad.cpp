@@ -117,7 +117,7 @@ private slots:
         CurrentWorkflow current(&measurements, eWorkflowType::PrinterProfileOBC);
         WorkFlow* workflow = current.workflow.get();
         QVERIFY(workflow);
-        QSignalSpy green(&measurements, &MeasurementModel::sgWorkflowStepSetGreen);
+        QSignalSpy green(&measurements, &MeasurementModel::sgAnimateUpdate);
         QSignalSpy announced(&loaded.model, &OBCParametersModel::sgAnimateUpdate);
 
         int version = 0;
@@ -136,8 +136,8 @@ private slots:
         QCOMPARE(announced.count(), 4);
         QVERIFY(loaded.model.isGrayChartComputed());
         QCOMPARE(stepsOf(green), (QList<int>{6, 7, 8}));
-        QCOMPARE(workflow->illuminationModes(0), (Quvx::IlluminationModeList() << ILLUMINATION_M0 << ILLUMINATION_M2));
-        QCOMPARE(workflow->measurementCondition(0), int(ILLUMINATION_M2));
+        QCOMPARE(MeasurementModel::heldConditions(loaded.chart.patchesRef()),
+                 (Quvx::IlluminationModeList() << ILLUMINATION_M0 << ILLUMINATION_M2));
     }
 
     // A chart measured under one condition only is no OBC document: false,

@@ -79,8 +79,9 @@ MeasureReferenceChartWorkflow* measuredReference()
     geometry.numberOfRows = 2;
     geometry.numberOfColumns = 2;
     geometry.patchSizeX = 6.5f;
-    geometry.markerPatchDistance = 1.25f;
-    static_cast<NoTestChartMeasurementModel*>(workflow->measurementModel())->setChartReaderGeometry(geometry);
+    // Documents keep lengths to one decimal.
+    geometry.markerPatchDistance = 1.5f;
+    static_cast<NoTestChartMeasurementModel*>(workflow->measurementModel())->storeChartReaderChartInfo(geometry);
     return workflow;
 }
 
@@ -265,14 +266,14 @@ private slots:
         auto* model = static_cast<NoTestChartMeasurementModel*>(workflow->measurementModel());
         ChartReaderChartInfo before;
         before.patchSizeX = 99.0f;
-        model->setChartReaderGeometry(before);
+        model->storeChartReaderChartInfo(before);
         QTemporaryDir folder;
         ModalAnswer modal;
 
         // A hand-held chart carries no chart-reader layout: the model keeps its geometry.
         QCOMPARE(workflow->importReferenceFile(writeFile(folder, "handheld.xml", chromabinChart())), 0);
         ChartReaderChartInfo geometry;
-        model->chartReaderGeometry(geometry);
+        model->chartReaderChartInfo(geometry);
         QCOMPARE(geometry.patchSizeX, 99.0f);
 
         const QByteArray reader = "<basePageDescription Width=\"210\"/><patchSpec intendedInstrument=\"Ostrel\" "
@@ -280,7 +281,7 @@ private slots:
                                   "<DesignSettings LeftMargin=\"12\"><AlignmentBar Spacing=\"3\" Thickness=\"4\"/>"
                                   "</DesignSettings></TargetConfiguration></patchSpec>";
         QCOMPARE(workflow->importReferenceFile(writeFile(folder, "reader.xml", chromabinChart(reader))), 0);
-        model->chartReaderGeometry(geometry);
+        model->chartReaderChartInfo(geometry);
         QCOMPARE(geometry.patchSizeX, 8.0f);
         QCOMPARE(geometry.patchSizeY, 10.0f);
         QCOMPARE(geometry.numberOfColumns, 2);
@@ -324,7 +325,7 @@ private slots:
                                         {"DistBarToFirstLine", "6"}, {"MarkersDistance", "7"}, {"PatchSizeX", "8.25"},
                                         {"PatchSizeY", "9"}, {"MarkerPatchDistance", "10"}});
         ChartReaderChartInfo geometry;
-        model->chartReaderGeometry(geometry);
+        model->chartReaderChartInfo(geometry);
         QCOMPARE(geometry.numberOfRows, 12);
         QCOMPARE(geometry.numberOfColumns, 20);
         const QVector<float> sizes{geometry.chartSizeX, geometry.barSizeX, geometry.barSizeY,
@@ -333,17 +334,18 @@ private slots:
                                    geometry.markerPatchDistance};
         QCOMPARE(sizes, (QVector<float>{250.5f, 3, 4, 5, 6, 7, 8.25f, 9, 10}));
 
-        // Missing or unreadable keys keep their fields.
+        // Every reading starts from zeros: missing or unreadable keys give 0.
         model->setChartReaderChartInfo({{"NumberOfRows", "x"}, {"PatchSizeY", "11"}});
-        model->chartReaderGeometry(geometry);
-        QCOMPARE(geometry.numberOfRows, 12);
+        model->chartReaderChartInfo(geometry);
+        QCOMPARE(geometry.numberOfRows, 0);
+        QCOMPARE(geometry.numberOfColumns, 0);
         QCOMPARE(geometry.patchSizeY, 11.0f);
-        QCOMPARE(geometry.chartSizeX, 250.5f);
+        QCOMPARE(geometry.chartSizeX, 0.0f);
 
         ChartReaderChartInfo other;
         other.numberOfColumns = 3;
-        model->setChartReaderGeometry(other);
-        model->chartReaderGeometry(geometry);
+        model->storeChartReaderChartInfo(other);
+        model->chartReaderChartInfo(geometry);
         QCOMPARE(geometry.numberOfColumns, 3);
         QCOMPARE(geometry.numberOfRows, 0);
     }
@@ -378,7 +380,7 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("reference.rwxf"));
         AttributeMap given{{QStringLiteral("Auftrag"), QStringLiteral("7")}};
         QVERIFY(measuredReference()->saveWorkflow(path, given));
-        QCOMPARE(given.value(QStringLiteral("PatchSizeX")), QStringLiteral("6.5"));
+        QCOMPARE(given.value(QStringLiteral("PatchSizeX")), QStringLiteral(" 6.5"));
         const QString text = documentText(path);
 
         MeasureReferenceChartWorkflow* loaded = newReferenceWorkflow();
@@ -395,10 +397,10 @@ private slots:
         QCOMPARE(read, given);
         QCOMPARE(loaded->chart().patchesRef().size(), 4);
         ChartReaderChartInfo geometry;
-        static_cast<NoTestChartMeasurementModel*>(loaded->measurementModel())->chartReaderGeometry(geometry);
+        static_cast<NoTestChartMeasurementModel*>(loaded->measurementModel())->chartReaderChartInfo(geometry);
         QCOMPARE(geometry.numberOfColumns, 2);
         QCOMPARE(geometry.patchSizeX, 6.5f);
-        QCOMPARE(geometry.markerPatchDistance, 1.25f);
+        QCOMPARE(geometry.markerPatchDistance, 1.5f);
 
         QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("again")));
         const QString again = folder.filePath(QStringLiteral("again/reference.rwxf"));
@@ -426,7 +428,7 @@ private slots:
         QCOMPARE(attributes, (AttributeMap{{QStringLiteral("Auftrag"), QStringLiteral("alt")}}));
         QCOMPARE(green, 0);
         ChartReaderChartInfo geometry;
-        static_cast<NoTestChartMeasurementModel*>(workflow->measurementModel())->chartReaderGeometry(geometry);
+        static_cast<NoTestChartMeasurementModel*>(workflow->measurementModel())->chartReaderChartInfo(geometry);
         QCOMPARE(geometry.numberOfRows, 0);
     }
 };

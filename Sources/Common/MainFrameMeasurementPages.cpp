@@ -1,0 +1,104 @@
+// The main window's pages around printer measurement: the lighting step, the
+// define-chart step of the measure-chart workflows, and the measurement
+// model's share of the window (profiles dropped on the measure step).
+#include "MainFrame.h"
+
+#include "AssetTreeView.h"
+#include "AssetView.h"
+#include "CreateProfileWorkflowModel.h"
+#include "DefinePatchChartView.h"
+#include "LightingParametersModel.h"
+#include "LightingParametersView.h"
+#include "MeasurementModel.h"
+#include "ModelFactory.h"
+#include "WorkflowButton.h"
+#include "WorkflowModel.h"
+#include "WorkflowView.h"
+
+#include <QFileInfo>
+
+namespace MainFrameMeasurementPages {
+
+bool isProfile(const QString& suffix)
+{
+    return suffix == QLatin1String("icc") || suffix == QLatin1String("icm");
+}
+
+}
+
+void MainFrame::buildMeasurementPages()
+{
+    if (!m_modelFactory)
+        return;
+    m_lightingParametersModel = m_modelFactory->createLightingParametersModel();
+    m_lightingParametersModel->setParent(this);
+    m_lightingParametersView = new LightingParametersView(m_lightingParametersModel, 2);
+    setStepPage(eWorkflowStep::LightingParameters, m_lightingParametersView);
+    m_definePatchChartView = new DefinePatchChartView;
+    setStepPage(eWorkflowStep::DefineChart, m_definePatchChartView);
+}
+
+void MainFrame::connectMeasurementPages()
+{
+    if (!m_lightingParametersView)
+        return;
+    LightingParametersView* lighting = m_lightingParametersView;
+    AssetTreeView* tree = m_assetView->assetTreeView();
+    connect(this, &MainFrame::sgImportButtonPressed, lighting, &LightingParametersView::onImportButtonPressed);
+    connect(this, &MainFrame::sgSaveButtonPressed, lighting, &LightingParametersView::onSaveButtonPressed);
+    connect(lighting, &LightingParametersView::sgRefreshAssetView, m_assetView,
+            static_cast<void (AssetView::*)(eWorkflowType, eWorkflowStep)>(&AssetView::onRefreshAssetView));
+    connect(lighting, &LightingParametersView::sgRebuildAssetView, m_assetView, &AssetView::onRebuildAssetView);
+    connect(lighting, &LightingParametersView::sgMeasurementInProgress, this, &MainFrame::onLockUI);
+    connect(m_lightingParametersModel, &LightingParametersModel::sgAnimateUpdate, m_workflowView,
+            &WorkflowView::onAnimateUpdate);
+    if (m_profileWorkflowModel)
+        connect(m_profileWorkflowModel, &CreateProfileWorkflowModel::sgUpdateIndependentTitleString, lighting,
+                &LightingParametersView::onSetLightingParametersTitleString);
+    WorkflowButton* lightingButton = m_workflowView->lightingButton();
+    connect(lightingButton, &WorkflowButton::sgLightingParametersDropped, lighting,
+            &LightingParametersView::onLightingParametersDropped);
+    connect(lightingButton, &WorkflowButton::sgIccProfileDropped, lighting, &LightingParametersView::onIccProfileDropped);
+    connect(tree, &AssetTreeView::sgLoadInLightingParametersPage, lighting,
+            &LightingParametersView::onLoadInLightingParametersPage);
+
+    DefinePatchChartView* define = m_definePatchChartView;
+    connect(define, &DefinePatchChartView::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
+    connect(define, &DefinePatchChartView::sgRebuildAssetView, m_assetView, &AssetView::onRebuildAssetView);
+    connect(m_workflowView->btnDefineChart(), &WorkflowButton::sgDefineChartDropped, define,
+            &DefinePatchChartView::onDefineChartDropped);
+    connect(tree, &AssetTreeView::sgLoadInDefineChartPage, define, &DefinePatchChartView::onDefineChartDropped);
+
+    MeasurementModel* measurements = m_modelFactory->measurementModel();
+    connect(measurements, &MeasurementModel::sgAnimateUpdate, m_workflowView, &WorkflowView::onAnimateUpdate);
+    connect(m_workflowView->measurementButton(), &WorkflowButton::sgIccProfileDropped, measurements,
+            &MeasurementModel::loadFromProfile);
+}
+
+bool MainFrame::dispatchMeasurementFile(const QString& path)
+{
+    if (!m_lightingParametersView)
+        return false;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const bool profile = MainFrameMeasurementPages::isProfile(suffix);
+    switch (m_workflowModel->getWorkflowStep()) {
+    case eWorkflowStep::LightingParameters:
+        if (profile)
+            m_lightingParametersView->onIccProfileDropped(path);
+        else
+            m_lightingParametersView->onLightingParametersDropped(path);
+        return true;
+    case eWorkflowStep::DefineChart:
+        if (suffix != QLatin1String("cmxf") && suffix != QLatin1String("rmxf"))
+            return false;
+        m_definePatchChartView->onDefineChartDropped(path);
+        return true;
+    case eWorkflowStep::Measurement:
+        if (!profile)
+            return false;
+        m_modelFactory->measurementModel()->loadFromProfile(path);
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,434 @@
+// The file operations of the measurement model: CxF3 measurement files,
+// measurement data embedded in profiles and CGATS files in, CxF3 and CGATS
+// out, and the averaging of several measurement files.
+#include "MeasurementModel.h"
+
+#include "CGATSFile.h"
+#include "CGATSHeaderInfo.h"
+#include "CGATSOptionsInfo.h"
+#include "CmykColorValue.h"
+#include "Cxf3MeasurementFile.h"
+#include "DataAnalysisModel.h"
+#include "EditionFacts.h"
+#include "Exception.h"
+#include "LabColorValue.h"
+#include "Logger.h"
+#include "PatchCollection.h"
+#include "PatchSetModel.h"
+#include "PatchVec.h"
+#include "PrintingOptionNames.h"
+#include "ReferenceQASettingsModel.h"
+#include "TestChartInfo.h"
+#include "WorkFlow.h"
+#include "WorkflowModel.h"
+#include "WorkflowSettings.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <memory>
+
+namespace MeasurementModelFiles {
+
+eWorkflowType currentType()
+{
+    return static_cast<eWorkflowType>(WorkflowModel::getWorkflowType());
+}
+
+QString baseName(const QString& path)
+{
+    return QFileInfo(path).completeBaseName();
+}
+
+bool hasM2Measurement(const Quvx::Patch& patch)
+{
+    Quvx::MeasuredColorValue* measured = nullptr;
+    return patch.measuredColor(ILLUMINATION_M2, measured);
+}
+
+// Device control mode of a chart whose first patch tells: 3 with an M2
+// measurement, else 2.
+int deviceControlMode(const Quvx::PatchList_t& patches)
+{
+    return !patches.isEmpty() && hasM2Measurement(patches.first()) ? 3 : 2;
+}
+
+// A paper-white placeholder of the Japan Color proof wedge at the location
+// of the patch below it.
+Quvx::Patch paperWhitePlaceholder(const Quvx::PatchLocation& below)
+{
+    Quvx::Patch patch;
+    patch.location = below;
+    patch.location.row = below.row + 1;
+    patch.addTargetColor(new Quvx::CmykColorValue(QVector<double>{0.0, 0.0, 0.0, 0.0}));
+    for (eIlluminationMode condition : {ILLUMINATION_M0, ILLUMINATION_M2})
+        patch.addMeasuredColor(condition, new Quvx::LabColorValue(100.0, 0.0, 0.0, kQuvIlluminant_D50,
+                                                                 kQuvObserver_CIE1931_2deg));
+    return patch;
+}
+
+// A measurement file opened for averaging; null when it cannot be read as CxF3.
+std::unique_ptr<Cxf3MeasurementFile> openMeasurementFile(const QString& path)
+{
+    int version = 0;
+    try {
+        return std::unique_ptr<Cxf3MeasurementFile>(Cxf3MeasurementFile::open(path, version));
+    } catch (const Exception& error) {
+        Logger::mainLog()->error(LOG_LOCATION, error.text());
+    }
+    return nullptr;
+}
+
+}
+
+void MeasurementModel::animateLoadSteps()
+{
+    for (eWorkflowStep step : {eWorkflowStep::PatchSet, eWorkflowStep::TestChart, eWorkflowStep::Measurement})
+        emit sgAnimateUpdate(step);
+}
+
+bool MeasurementModel::deSerializeAndUpdate(Cxf3MeasurementFile* file, QString& errorText)
+{
+    animateLoadSteps();
+    if (!file)
+        return false;
+    const bool read = file->load(*m_chart, int(MeasurementModelFiles::currentType()));
+    QMap<QString, QString> attributes;
+    const bool attributesRead = read && file->getCustomAttributes(attributes);
+    setChartReaderChartInfo(attributes);
+    if (!read || !attributesRead)
+        return false;
+    WorkFlow* workflow = WorkFlow::getInstance();
+    if (!workflow->checkChartColorSpace(*m_chart))
+        return false;
+    workflow->removeIlluminationModes(0);
+    if (!applyLoadedMeasurements(file)) {
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("deSerializeAndUpdate() failed. File: %1").arg(file->name()));
+        return false;
+    }
+    emit sgSetMeasurementCalibration(m_chart->measurementCalibration);
+    if (MeasurementModelFiles::currentType() != eWorkflowType::PrinterQA)
+        return true;
+    return checkLoadedControlWedge(errorText);
+}
+
+bool MeasurementModel::checkLoadedControlWedge(QString& errorText)
+{
+    ReferenceQASettingsModel* reference = ReferenceQASettingsModel::applicationModel();
+    const int wedge = reference ? reference->identifyControlWedge(m_chart->patchesRef(), m_chart->measurementDevice()) : -1;
+    if (wedge == -1) {
+        errorText = tr("The patch count and target color values do not match those of a supported control wedge.");
+        return false;
+    }
+    if (wedge >= 11 && wedge <= 15) {
+        if (DataAnalysisModel* analysis = DataAnalysisModel::applicationModel())
+            analysis->setSelectedMeasurementCondition(1, ILLUMINATION_M0);
+        if (wedge == ReferenceQASettingsModel::JapanColorProofWedgeType)
+            restoreProofWedgePlaceholders();
+        ReferenceQASettingsModel::nameJapanColorWedgePatches(m_chart->patchesRef(), wedge);
+    }
+    emit sgControlWedgeMeasurementDropped(wedge, m_chart->patchesRef());
+    return true;
+}
+
+// The saved file leaves out the five paper-white patches of the proof wedge.
+void MeasurementModel::restoreProofWedgePlaceholders()
+{
+    const QString core = Quvx::kPatchCategoryCore;
+    for (int position : ReferenceQASettingsModel::wedgeIndexList()) {
+        Quvx::PatchList_t& patches = m_chart->patchesOfCategory(core);
+        if (position >= patches.size())
+            continue;
+        m_chart->insertPatch(position - 1, MeasurementModelFiles::paperWhitePlaceholder(patches.at(position).location), core);
+    }
+    m_chart->rebuildPatchList();
+}
+
+bool MeasurementModel::applyLoadedMeasurements(Cxf3MeasurementFile* file)
+{
+    animateLoadSteps();
+    const eWorkflowType type = MeasurementModelFiles::currentType();
+    if (type != eWorkflowType::MeasureReferenceChart) {
+        recreateChartGenerator();
+        if (type == eWorkflowType::PrinterQA) {
+            selectConditionsInWorkflow();
+            WorkFlow* workflow = WorkFlow::currentInstance();
+            if (DataAnalysisModel* analysis = DataAnalysisModel::applicationModel())
+                analysis->setSelectedMeasurementCondition(2, workflow ? workflow->measurementCondition(1) : -1);
+        } else {
+            updatePatchLayout();
+            if (type == eWorkflowType::PrinterProfileOptimization) {
+                emit sgUpdateColorGroupsView(m_chart->spotPatchCount() > 0, m_chart->imagePatchCount() > 0);
+                if (!m_patchSetModel || !m_patchSetModel->loadOptimizationProfile(m_chart->optimizeProfile(), false))
+                    return false;
+                selectConditionsInWorkflow();
+                convertTargetsWithOptimizationProfile();
+            }
+        }
+    }
+    if (file && !file->patches().isEmpty())
+        emit sgUpdateDeviceControl(m_chart->measurementDevice(), MeasurementModelFiles::deviceControlMode(file->patches()),
+                                   m_chart->title());
+    emit sgMeasurementFileLoaded();
+    emit sgUpdateView();
+    emit sgTestChartInfoUpdated();
+    return true;
+}
+
+// The L*a*b* targets through the profile to optimise, into its colour space.
+bool MeasurementModel::convertTargetsWithOptimizationProfile()
+{
+    const QString profile = m_chart->optimizeProfile();
+    for (Quvx::Patch& patch : m_chart->patchesRef()) {
+        Quvx::ColorValue* value = nullptr;
+        Quvx::LabColorValue* lab = nullptr;
+        if (!patch.targetColor(kQuvColorSpace_Lab, value) || !value->toLab(lab))
+            return false;
+        Quvx::ColorValue* converted = nullptr;
+        if (!lab->convertWithProfile(profile, converted) || !converted) {
+            Logger::mainLog()->error(LOG_LOCATION,
+                                     QStringLiteral("Could not convert Labs to the colorspace using profile %1").arg(profile));
+            return false;
+        }
+        patch.setTargetColor(converted);
+        delete converted;
+    }
+    return true;
+}
+
+bool MeasurementModel::loadFromProfile(const QString& profilePath)
+{
+    animateLoadSteps();
+    int version = 0;
+    std::unique_ptr<Cxf3MeasurementFile> file(Cxf3MeasurementFile::openFromProfile(profilePath, version));
+    const QString name = QFileInfo(profilePath).fileName();
+    if (!file) {
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Unsupported version of CxF data in profile %1.").arg(name));
+        return false;
+    }
+    QString errorText;
+    if (!deSerializeAndUpdate(file.get(), errorText)) {
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Failed to deSerialize and update from profile %1.").arg(name));
+        return false;
+    }
+    int standard = -1;
+    file->calibrationStandard(standard);
+    emit sgSetMeasurementCalibration(static_cast<eDeviceCalibrationStandard>(standard));
+    return true;
+}
+
+int MeasurementModel::importCGATSFile(const QString& path)
+{
+    return importCGATSFile(path, false);
+}
+
+int MeasurementModel::importCGATSFile(const QString& path, bool lineEndsUpgraded)
+{
+    CGATSOptionsInfo options;
+    std::unique_ptr<CGATSFile> file(CGATSFile::openForReading(path, options));
+    if (!file) {
+        WorkFlow::showCriticalMessage(tr("Error opening CGATS file: \n\n%1.").arg(path));
+        return CgatsNotOpened;
+    }
+    CGATSHeaderInfo header;
+    const int status = file->load(path, *m_chart, &header);
+    file.reset();
+    switch (status) {
+    case CGATS_LOAD_SUCCESS:
+        Logger::mainLog()->info(QStringLiteral("loaded cgats file: %1").arg(path));
+        break;
+    case CGATS_LOAD_CANCELLED:
+        Logger::mainLog()->info(QStringLiteral("user canceled declaring measurements in CGATS file: %1").arg(path));
+        return status;
+    case CGATS_LOAD_NEEDS_LINE_FEEDS: {
+        Logger::mainLog()->error(LOG_LOCATION,
+                                 QStringLiteral("Upgrading CGATS file with <CR> line endings: \n\n%1.").arg(path));
+        const QString copy = lineEndsUpgraded ? QString() : CGATSFile::normalizeLineEndings(path);
+        if (copy.isEmpty() || !QFile::exists(copy)) {
+            QMessageBox::warning(QApplication::activeWindow(), EditionFacts::instance()->applicationName(),
+                                 tr("Cannot load CGATS file %1").arg(MeasurementModelFiles::baseName(path) +
+                                                                      QStringLiteral(".txt")),
+                                 QMessageBox::Ok);
+            return CGATS_LOAD_ERROR;
+        }
+        return importCGATSFile(copy, true);
+    }
+    default:
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Error reading CGATS file: %1").arg(path));
+        return status;
+    }
+    const QString name = MeasurementModelFiles::baseName(path);
+    if (header.printerColorSpace != WorkflowModel::getColorSpace() && !confirmWorkflowChange(name)) {
+        m_chart->clearPatches();
+        m_chart->colorSpace = WorkflowModel::getColorSpace();
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Cancelled reading CGATS file: %1").arg(path));
+        return CGATS_LOAD_CANCELLED;
+    }
+    const eWorkflowType type = MeasurementModelFiles::currentType();
+    WorkflowModel::setWorkflowType(type, header.printerColorSpace);
+    recreateChartGenerator();
+    if (type != eWorkflowType::PrinterQA)
+        updatePatchLayout();
+    m_chart->setTitle(name);
+    if (m_chart->colorSpace == WorkflowModel::getColorSpace())
+        emit sgUpdateView();
+    else
+        emit sgInitializePatches(false);
+    emit sgSetMeasurementCalibration(m_chart->measurementCalibration);
+    emit sgMeasurementFileLoaded();
+    emit sgTestChartInfoUpdated();
+    return CGATS_LOAD_SUCCESS;
+}
+
+bool MeasurementModel::confirmWorkflowChange(const QString& documentName)
+{
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    QMessageBox box(QMessageBox::Warning, tr("Warning"),
+                    tr("The document %1 could not be loaded into this workflow. The data uses a different color setup.")
+                        .arg(documentName),
+                    QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
+    box.setInformativeText(QStringLiteral(" Press 'OK' to change to the appropriate workflow for loading the document."));
+    const bool confirmed = box.exec() == QMessageBox::Ok;
+    QApplication::restoreOverrideCursor();
+    return confirmed;
+}
+
+bool MeasurementModel::saveMeasurementFile(const QString& fileName)
+{
+    std::unique_ptr<Cxf3MeasurementFile> file;
+    QMap<QString, QString> attributes;
+    try {
+        file.reset(Cxf3MeasurementFile::create(fileName, hasDeviceTargets(), CxfVersion1_1));
+        if (!file || !chartReaderChartInfoToMap(attributes))
+            return false;
+        return file->saveMeasurementFile(this, attributes);
+    } catch (const Exception& error) {
+        Logger::mainLog()->error(LOG_LOCATION, error.text());
+    }
+    return false;
+}
+
+bool MeasurementModel::exportPatches(const QString& fileName, CGATSOptionsInfo& options)
+{
+    const Quvx::PatchList_t& patches = m_chart->patchesRef();
+    if (patches.isEmpty()) {
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("No patches available"));
+        return false;
+    }
+    const Quvx::Patch& first = patches.first();
+    const int conditions = first.measuredColors().size();
+    bool written = false;
+    for (int i = 0; i < conditions; ++i) {
+        Quvx::MeasuredColorValue* measured = nullptr;
+        if (!first.measuredColorByIndex(static_cast<unsigned long>(i), measured)) {
+            Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("measuredColorByIndex() failed: %1").arg(fileName));
+            return false;
+        }
+        const eIlluminationMode condition = measured->measurementCondition();
+        if (condition != ILLUMINATION_M0 && options.m0Only)
+            continue;
+        options.measurementCondition = condition;
+        std::unique_ptr<CGATSFile> writer(CGATSFile::createForWriting(fileName, options));
+        if (!writer) {
+            Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Factory error on: %1").arg(fileName));
+            return false;
+        }
+        if (!writer->writeMeasurements(fileName, *m_chart, condition)) {
+            Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Error creating CGATS file: %1").arg(fileName));
+            return false;
+        }
+        written = true;
+    }
+    if (written)
+        WorkflowSettings::instance()->setLastTestChart(int(MeasurementModelFiles::currentType()), fileName);
+    return written;
+}
+
+bool MeasurementModel::averageMeasurementFiles(const QStringList& files, QString& errorText)
+{
+    errorText.clear();
+    const QString header = tr("Cannot average measurement files.\n");
+    const QString separator = QStringLiteral("\n\n");
+    const eWorkflowType type = MeasurementModelFiles::currentType();
+    Quvx::PatchList_t sum;
+    QString firstPath;
+    int expectedCount = 0;
+    int colorSpace = -1;
+    int standard = 0;
+    bool attributesTaken = false;
+    QMap<QString, QString> attributes;
+    int read = 0;
+    for (const QString& path : files) {
+        std::unique_ptr<Cxf3MeasurementFile> file = MeasurementModelFiles::openMeasurementFile(path);
+        if (!file) {
+            errorText = tr("Error opening CxF file: \n\n%1").arg(path);
+            return false;
+        }
+        const bool first = firstPath.isNull();
+        if (first)
+            firstPath = path;
+        TestChartInfo chart;
+        bool loaded = false;
+        try {
+            loaded = file->load(chart, int(type));
+        } catch (const Exception& error) {
+            Logger::mainLog()->error(LOG_LOCATION, error.text());
+        }
+        ++read;
+        if (!loaded) {
+            errorText = tr("Error reading CxF file: \n\n%1").arg(path);
+            return false;
+        }
+        const QString names = tr("File1: %1\nFile2: %2")
+                                  .arg(MeasurementModelFiles::baseName(firstPath), MeasurementModelFiles::baseName(path));
+        if (first) {
+            sum = chart.patchesRef();
+            expectedCount = sum.size();
+            colorSpace = chart.colorSpace;
+        } else if (chart.patchCount() != expectedCount) {
+            errorText = header + tr("All files must have the same number of patches.") + separator +
+                        tr("Expected: %1\nFound: %2").arg(expectedCount).arg(chart.patchCount()) + separator + names;
+            return false;
+        } else if (!Quvx::PatchVec(sum).hasEqualTargets(
+                       chart.patchesRef(), static_cast<QuvColorSpace>(engineColorSpaceFromPrinterType(colorSpace)), 0.1)) {
+            errorText = header + tr("All files must have the same target values in the same order.\n\n") + names;
+            return false;
+        }
+        int fileStandard = 0;
+        file->calibrationStandard(fileStandard);
+        if (standard == 0) {
+            standard = fileStandard;
+        } else if (fileStandard != standard) {
+            errorText = header + tr("All files must use the same calibration.") + separator + names;
+            return false;
+        }
+        if (!attributesTaken) {
+            attributes = file->attributeMap();
+            attributesTaken = true;
+        }
+        QString reason;
+        if (!first && !Quvx::PatchVec(sum).sumMeasurements(chart.patchesRef(), reason)) {
+            errorText = header + reason + separator + names;
+            return false;
+        }
+    }
+    if (!Quvx::PatchVec(sum).divideMeasurements(read)) {
+        errorText = header;
+        return false;
+    }
+    m_chart->setPatches(sum, Quvx::kPatchCategoryCore);
+    m_chart->fromAttributeMap(attributes, type, eWorkflowStep::Measurement);
+    const auto common = static_cast<eDeviceCalibrationStandard>(standard);
+    m_chart->setMeasurementCalibration(common, type);
+    emit sgSetMeasurementCalibration(common);
+    recreateChartGenerator();
+    updatePatchLayout();
+    m_chart->setTitle(tr("MultipleFilesAveraged"));
+    emit sgUpdateDeviceControl(m_chart->measurementDevice(), MeasurementModelFiles::deviceControlMode(m_chart->patchesRef()),
+                               m_chart->title());
+    emit sgUpdateView();
+    emit sgTestChartInfoUpdated();
+    return true;
+}

@@ -1,0 +1,177 @@
+// The lighting page and the define-chart page of the measure-chart
+// workflows, shown on a screen, with screenshots (build/screenshots/measurement).
+#include <ArdleStyleSliderWidget.h>
+#include <ColorChartView.h>
+#include <DefinePatchChartView.h>
+#include <LightingInfo.h>
+#include <LightingParametersModel.h>
+#include <LightingParametersView.h>
+#include <MeasurePrintChartWorkflow.h>
+#include <NoTestChartMeasurementModel.h>
+#include <QuvShrinkWidget.h>
+#include <TestChartInfo.h>
+#include <TestEnvironment.h>
+#include <WorkflowModel.h>
+#include <WorkspaceUtilities.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace {
+
+MeasurePrintChartWorkflow* currentWorkflow(eWorkflowType type)
+{
+    WorkflowModel::setWorkflowType(type, 1);
+    WorkFlow::createInstance(type);
+    return WorkFlow::getMeasurePrintChartWorkflow();
+}
+
+TestChartInfo& chartOf(MeasurePrintChartWorkflow* workflow)
+{
+    return *workflow->measurementModel()->testChartInfo();
+}
+
+QString shotsFolder()
+{
+    const QString folder = PalimorTest::stageDir() + QStringLiteral("/../screenshots/measurement");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void screenshot(QWidget& page, const QString& name)
+{
+    QTest::qWait(50);
+    QVERIFY(page.grab().save(shotsFolder() + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
+
+}
+
+class tst_MeasurementPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void lightingPageStartsOnD50()
+    {
+        QDir(WorkspaceUtilities::ambientMeasurementsFolderForVexa()).removeRecursively();
+        WorkflowModel::setWorkflowType(eWorkflowType::PrinterProfilePro, 1);
+        TestChartInfo chart;
+        LightingInfo lighting;
+        LightingParametersModel model(nullptr, &chart, &lighting);
+        LightingParametersView page(&model, 2);
+        const Ui_LightingParametersForm& form = page.form();
+        QCOMPARE(form.cbIlluminantType->currentIndex(), -1);
+        QCOMPARE(form.stackedWidget->currentWidget(), form.deviceStatusPage);
+        page.resize(1100, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(form.cbIlluminantType->currentText(), QStringLiteral("Standard Illuminants"));
+        QCOMPARE(form.stackedWidget->currentWidget(), form.ciePage);
+        QCOMPARE(form.cbCieIlluminants->currentText(), QStringLiteral("CIE Illuminant D50"));
+        screenshot(page, QStringLiteral("lighting"));
+
+        // The chosen illuminant is the shared record's.
+        const int f11 = form.cbCieIlluminants->findText(QStringLiteral("CIE Illuminant F11"));
+        QVERIFY(f11 >= 0);
+        form.cbCieIlluminants->setCurrentIndex(f11);
+        page.on_cbCieIlluminants_activated(f11);
+        QCOMPARE(lighting.illuminant().name(), QStringLiteral("CIE Illuminant F11"));
+    }
+
+    void definedRowsAndColumnsMakeTheChart()
+    {
+        MeasurePrintChartWorkflow* workflow = currentWorkflow(eWorkflowType::MeasureChart);
+        QVERIFY(workflow);
+        DefinePatchChartView page;
+        page.setReferenceChartMode(false);
+        page.resize(1200, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const Ui_DefinePatchChartForm& form = page.form();
+        QSignalSpy green(&page, &DefinePatchChartView::sgWorkflowStepSetGreen);
+        page.on__tssRowCount_dataChanged(4.0f);
+        page.on__tssColCount_dataChanged(12.7f);
+        QCOMPARE(workflow->numberOfColumns(), 12);
+        QCOMPARE(workflow->numberOfRows(), 4);
+        QCOMPARE(chartOf(workflow).patchCount(), 48);
+        QCOMPARE(form._patchGridCount->text(), QStringLiteral("48"));
+        QVERIFY(!green.isEmpty());
+        QCOMPARE(green.last().at(0).value<eWorkflowStep>(), eWorkflowStep::Measurement);
+        QCOMPARE(green.last().at(1).toBool(), false);
+        QCOMPARE(form._lblTitle->text(), QStringLiteral("Define Chart"));
+
+        // The preview fills the view on one side and stays inside it.
+        QVERIFY(!page.previewRect().isEmpty());
+        const QRect shown = form._chartGridView->mapFromScene(page.previewRect()).boundingRect();
+        const QRect viewport = form._chartGridView->viewport()->rect();
+        QVERIFY2(viewport.adjusted(-2, -2, 2, 2).contains(shown), qPrintable(QStringLiteral("%1x%2 in %3x%4")
+            .arg(shown.width()).arg(shown.height()).arg(viewport.width()).arg(viewport.height())));
+        QVERIFY(shown.width() >= viewport.width() - 4 || shown.height() >= viewport.height() - 4);
+        screenshot(page, QStringLiteral("define-chart"));
+
+        // "Patch Layout" folds the rows and columns away and back.
+        form._btnPatchLayout->click();
+        QVERIFY(form._rowColWidget->isHidden());
+        form._btnPatchLayout->click();
+        QVERIFY(!form._rowColWidget->isHidden());
+    }
+
+    void chartReaderPatchSize()
+    {
+        MeasurePrintChartWorkflow* workflow = currentWorkflow(eWorkflowType::MeasureChart);
+        DefinePatchChartView page;
+        page.setReferenceChartMode(false);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const Ui_DefinePatchChartForm& form = page.form();
+        chartOf(workflow).setMeasurementDevice(1);
+        page.onUpdateView();
+        QVERIFY(!form._legacyChartWidget->isHidden());
+        QVERIFY(form._patchLayoutWidget->isHidden());
+
+        chartOf(workflow).setMeasurementDevice(6);
+        page.onUpdateView();
+        QVERIFY(form._legacyChartWidget->isHidden());
+        QVERIFY(!form._patchLayoutWidget->isHidden());
+        page.on__tssColCount_dataChanged(20.0f);
+        form._patchWidthSlider->setData(8.0f);
+        form._patchHeightSlider->setData(10.0f);
+        page.on__patchHeightSlider_dataChanged(10.0f);
+        ChartReaderChartInfo info;
+        workflow->measurementModel()->chartReaderChartInfo(info);
+        const QVector<float> lengths{info.chartSizeX,      info.barSizeX,   info.barSizeY,
+                                     info.distancePaperEdgeToBar, info.distBarToFirstLine, info.markersDistance,
+                                     info.patchSizeX,      info.patchSizeY, info.markerPatchDistance};
+        QCOMPARE(lengths, (QVector<float>{188, 160, 6, 35, 14, 174, 8, 10, 10.5f}));
+    }
+
+    void referenceChartShowsPlainNumbers()
+    {
+        MeasurePrintChartWorkflow* workflow = currentWorkflow(eWorkflowType::MeasureReferenceChart);
+        QVERIFY(workflow);
+        DefinePatchChartView page;
+        page.setReferenceChartMode(true);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        chartOf(workflow).setMeasurementDevice(6);
+        page.onUpdateView();
+        const Ui_DefinePatchChartForm& form = page.form();
+        QVERIFY(form._tssRowCount->isHidden());
+        QVERIFY(!form._lblRowCount->isHidden());
+        QCOMPARE(form._lblColumnCount->text(), QString::number(workflow->numberOfColumns()));
+        QVERIFY(form._patchLayoutWidget->isHidden());
+
+        // Other files than measure-chart measurements are not taken.
+        QSignalSpy green(&page, &DefinePatchChartView::sgWorkflowStepSetGreen);
+        page.onDefineChartDropped(QStringLiteral("/nowhere/messung.mxf"));
+        QCOMPARE(green.count(), 0);
+    }
+};
+
+PALIMOR_TEST_MAIN(tst_MeasurementPages)
+#include "tst_MeasurementPages.moc"
