@@ -2,10 +2,10 @@
 
 #include "Customization.h"
 
-#include <QSettings>
+#include "WholeFileSettings.h"
 
 DeviceProfileRecordWriter::DeviceProfileRecordWriter()
-    : m_settings(new QSettings(QSettings::NativeFormat, QSettings::UserScope,
+    : m_settings(new WholeFileSettings(QSettings::NativeFormat, QSettings::UserScope,
                                Customization::getInstance()->organizationName(),
                                Customization::getInstance()->applicationName()))
 {

@@ -65,7 +65,7 @@ PalimorSettings* PalimorSettings::instance()
 }
 
 PalimorSettings::PalimorSettings()
-    : QSettings(QSettings::NativeFormat, QSettings::UserScope, Customization::getInstance()->organizationName(),
+    : WholeFileSettings(QSettings::NativeFormat, QSettings::UserScope, Customization::getInstance()->organizationName(),
                 Customization::getInstance()->applicationName())
 {
     setAtomicSyncRequired(true);

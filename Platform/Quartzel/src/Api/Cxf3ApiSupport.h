@@ -3,6 +3,7 @@
 #include "ApiCall.h"
 #include "../Cxf3/CxfFailure.h"
 #include "../Cxf3/CxfStreams.h"
+#include "../Cxf3/CxfWriter.h"
 #include "../Objects/UniString.h"
 
 #include <string>
@@ -23,6 +24,19 @@ inline std::string nameOf(QuvUniStringRef string)
     std::string name = textOf(string);
     failUnless(!name.empty(), KZR_BAD_PARAMETER);
     return name;
+}
+
+// Replaces the stream's document by the text's (Stream::read).
+inline void readIntoStream(Stream& stream, QuvUniStringRef text)
+{
+    const std::string utf8 = textOf(text);
+    stream.read(utf8.data(), utf8.size());
+}
+
+// The document as a new engine string for the caller.
+inline QuvUniStringRef documentString(const Document& document)
+{
+    return UniString::fromUtf8(writeDocument(document)).leak();
 }
 
 // A new engine string for the caller, who releases it.
