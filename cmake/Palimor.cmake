@@ -47,6 +47,10 @@ function(palimor_add_test name)
     set(env "PALIMOR_NEEDS_X11=1")
     list(APPEND ARG_LABELS x11)
   endif()
+  if(PALIMOR_SANITIZE)
+    list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0"
+      "UBSAN_OPTIONS=print_stacktrace=1")
+  endif()
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${env}"
     SKIP_RETURN_CODE 77)
 endfunction()

@@ -14,13 +14,16 @@ shift || true
 harnesses=("$@")
 [ ${#harnesses[@]} -gt 0 ] || harnesses=(fuzz_cxf3 fuzz_icc fuzz_images fuzz_cgats)
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# -O1 with line tables: quicker to build than -O2 -g, assertions on, stack traces with lines.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DPALIMOR_FUZZ=ON -DPALIMOR_BUILD_TESTS=OFF -DPALIMOR_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j "${PALIMOR_JOBS:-$(nproc)}" --target "${harnesses[@]}"
 
 # Qt's hash seed is random per process; fixed, the runs repeat exactly.
 export QT_HASH_SEED=0 QT_QPA_PLATFORM=offscreen
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
 mkdir -p "$build/fuzz-artifacts"
 for harness in "${harnesses[@]}"; do
   seeds="$root/tests/fuzz/corpus/${harness#fuzz_}"
@@ -31,7 +34,7 @@ for harness in "${harnesses[@]}"; do
   echo "== $harness: $count seeds, $runs new inputs"
   log="$build/fuzz-artifacts/$harness.log"
   status=0
-  "$build/fuzz/$harness" -seed=1 -runs=$((count + runs)) -max_len=65536 -timeout=20 -rss_limit_mb=2560 \
+  "$build/fuzz/$harness" -seed=1 -runs=$((count + runs)) -max_len=131072 -timeout=20 -rss_limit_mb=2560 \
     -artifact_prefix="$build/fuzz-artifacts/$harness-" -print_final_stats=1 "$found" "$seeds" >"$log" 2>&1 ||
     status=$?
   if [ $status -ne 0 ]; then

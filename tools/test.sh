@@ -22,3 +22,9 @@ fi
 
 cd "$build"
 ctest --output-on-failure -j "${PALIMOR_JOBS:-$(nproc)}" --timeout 600 "$@"
+
+# CI (and PALIMOR_FUZZ_RUNS=n) also runs the fuzz harnesses of the file readers
+# on their corpora plus a fixed number of new inputs (tools/fuzz.sh).
+if [ -n "${CI:-}" ] || [ -n "${PALIMOR_FUZZ_RUNS:-}" ]; then
+  PALIMOR_FUZZ_DIR=${PALIMOR_FUZZ_DIR:-"$build-fuzz"} "$root/tools/fuzz.sh" "${PALIMOR_FUZZ_RUNS:-2000}"
+fi

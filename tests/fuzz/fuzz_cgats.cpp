@@ -54,6 +54,8 @@ void prepareProcess()
     setFolder("XDG_CACHE_HOME", home->path() + QStringLiteral("/.cache"));
     setFolder("TMPDIR", home->path() + QStringLiteral("/tmp"));
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Dialogs on the offscreen platform warn on every show; the runs stay quiet.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     static int argc = 1;
     static char name[] = "fuzz_cgats";
     static char* argv[] = {name, nullptr};

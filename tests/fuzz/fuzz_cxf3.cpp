@@ -109,16 +109,15 @@ void unmarshal(const std::string& document)
     QuvColorRef* targets = nullptr;
     int count = 0;
     QuvProfilePrinterParamsRef printer = nullptr;
+    // Colours and parameters handed out here stay the stream's.
     QuvDataUnmarshalFromCxf3(stream.handle, textOfDocument.get(), &measured, &targets, &count, &printer, &error, nullptr,
                              nullptr);
-    QuvProfilePrinterParamsRelease(printer);
     QuvUniStringRelease(error);
     error = nullptr;
     QuvColorRef* colors = nullptr;
     QuvProfileParamsRef ambientParams = nullptr;
     QuvAmbientDataUnmarshalFromCxf3(stream.handle, textOfDocument.get(), &colors, &count, &ambientParams, &error,
                                     nullptr);
-    QuvProfilePrinterParamsRelease(ambientParams);
     QuvUniStringRelease(error);
 }
 

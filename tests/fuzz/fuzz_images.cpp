@@ -17,10 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     const String path = inputFile(data, size, "input.img");
     KZRStatus status = -1;
     QuvQuartzelImageRef image = QuvQuartzelImageCreateFromFile(path.get(), 0, &status);
+    bool small = false;
     if (image) {
         const int width = QuvQuartzelImageGetWidth(image, nullptr);
         const int height = QuvQuartzelImageGetHeight(image, nullptr);
         const int samples = QuvQuartzelImageGetSamplesPerPixel(image, nullptr);
+        small = size_t(width) * size_t(height) <= 256 * 256;
         QuvQuartzelImageGetColorSpace(image, nullptr);
         QuvQuartzelImageGetICCProfileSize(image);
         // The first and the last sample must be there.
@@ -38,7 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         QuvUniStringRelease(QuvProfileGetDeviceClass(profile, nullptr));
         QuvProfileRelease(profile);
     }
+    // Colour extraction works through every pixel: only small pictures, so
+    // that each input stays quick under the sanitizers.
     double lab[3 * 4];
-    QuvExtractColorsFromImage(path.get(), lab, nullptr);
+    if (small)
+        QuvExtractColorsFromImage(path.get(), lab, nullptr);
     return 0;
 }

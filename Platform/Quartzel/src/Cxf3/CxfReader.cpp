@@ -113,6 +113,7 @@ std::optional<WavelengthRange> wavelengthRangeOf(double start, double increment)
         return std::nullopt;
     return WavelengthRange{int(start), int(increment)};
 }
+
 class DocumentReader {
 public:
     DocumentReader(const char* utf8, size_t length)

@@ -2,6 +2,7 @@
 #include "CxfProfileTag.h"
 #include "CxfReader.h"
 #include "CxfStreams.h"
+#include "CxfWriter.h"
 #include "TestEnvironment.h"
 
 #include <QFile>
@@ -202,6 +203,24 @@ private slots:
         QCOMPARE(colors.front()->colorSpace(), kQuvColorSpace_CMYKPlus4);
         QCOMPARE(skippedIds(document), QStringList{"o2"});
         QVERIFY(document.skippedColors.front().find("5 spot colours") != std::string::npos);
+    }
+
+    // RGB that no MaxRange step holds exactly is still a device value: read,
+    // written and read again, it stays beside the object's other device values.
+    void inexactDeviceRgbStaysAmongTheDeviceValues()
+    {
+        const QByteArray text = (Head + "<Resources><ObjectCollection><Object ObjectType=\"Target\" Name=\"P\" Id=\"t1\">"
+                                 "<DeviceColorValues><ColorCMYK ColorSpecification=\"cs\"><Cyan>1</Cyan><Magenta>2</Magenta>"
+                                 "<Yellow>3</Yellow><Black>4</Black></ColorCMYK><ColorRGB ColorSpecification=\"cs\">"
+                                 "<MaxRange>1000</MaxRange><R>333</R><G>1</G><B>0</B></ColorRGB></DeviceColorValues>"
+                                 "</Object></ObjectCollection></Resources></CxF>")
+                                    .toUtf8();
+        const std::string first = writeDocument(read(text));
+        const Document again = readDocument(first.data(), first.size());
+        QCOMPARE(again.groups().size(), size_t(1));
+        QCOMPARE(again.groups().front().samples.front().values.size(), size_t(2));
+        QCOMPARE(again.groups().front().samples.front().values.back().color->coordinates()[0], 333 * 255.0 / 1000);
+        QCOMPARE(writeDocument(again), first);
     }
 
     void streamKeepsWhyItsLastReadFailedOrPassedColoursOver()
