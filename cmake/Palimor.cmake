@@ -21,6 +21,9 @@ function(palimor_add_library target)
   target_include_directories(${target} PUBLIC ${ARG_INCLUDES})
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
   target_precompile_headers(${target} REUSE_FROM PalimorPch)
+  if(PALIMOR_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+  endif()
 endfunction()
 
 # palimor_add_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [DATA_DIR dir] [X11])
@@ -34,7 +37,9 @@ function(palimor_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   palimor_target_defaults(${name})
   target_link_libraries(${name} PRIVATE PalimorTestSupport Qt5::Test ${ARG_LIBS})
-  target_precompile_headers(${name} REUSE_FROM PalimorPch)
+  # Test code is glue around the libraries, which keep their optimisation.
+  target_compile_options(${name} PRIVATE -O0)
+  target_precompile_headers(${name} REUSE_FROM PalimorTestPch)
   if(ARG_DATA_DIR)
     target_compile_definitions(${name} PRIVATE PALIMOR_TEST_DATA_DIR="${ARG_DATA_DIR}")
   endif()
@@ -73,17 +78,61 @@ function(palimor_add_benchmark name)
 endfunction()
 
 # One precompiled header of the Qt headers that nearly every file includes,
-# shared by all libraries and tests.
+# shared by all libraries; the tests share a second one, built unoptimised as
+# they are. Qt Test stays out: its headers change with each test's QT_*_LIB macros.
 function(palimor_add_pch)
-  file(WRITE "${CMAKE_BINARY_DIR}/pch/PalimorPch.cpp" "// precompiled header carrier\n")
-  add_library(PalimorPch STATIC "${CMAKE_BINARY_DIR}/pch/PalimorPch.cpp")
-  palimor_target_defaults(PalimorPch)
+  palimor_add_pch_carrier(PalimorPch)
+  if(PALIMOR_BUILD_TESTS)
+    palimor_add_pch_carrier(PalimorTestPch -O0)
+  endif()
+endfunction()
+
+function(palimor_add_pch_carrier name)
+  file(WRITE "${CMAKE_BINARY_DIR}/pch/${name}.cpp" "// precompiled header carrier\n")
+  add_library(${name} STATIC "${CMAKE_BINARY_DIR}/pch/${name}.cpp")
+  palimor_target_defaults(${name})
+  target_compile_options(${name} PRIVATE ${ARGN})
   # Only QtCore's definitions: GCC refuses a header precompiled with macros
   # that its user does not define, and every target links QtCore.
-  target_link_libraries(PalimorPch PUBLIC Qt5::Core)
-  target_include_directories(PalimorPch PRIVATE
+  target_link_libraries(${name} PUBLIC Qt5::Core)
+  target_include_directories(${name} PRIVATE
     $<TARGET_PROPERTY:Qt5::Gui,INTERFACE_INCLUDE_DIRECTORIES>
     $<TARGET_PROPERTY:Qt5::Widgets,INTERFACE_INCLUDE_DIRECTORIES>)
-  target_precompile_headers(PalimorPch PRIVATE
+  target_precompile_headers(${name} PRIVATE
     <QtCore/QtCore> <QtGui/QtGui> <QtWidgets/QtWidgets> <vector> <string> <memory> <map>)
+endfunction()
+
+# Sources that include X11 headers (which define Status, Bool, None, ... as
+# macros) are compiled alone, so that the macros never reach a neighbour.
+function(palimor_guard_unity_batches dir)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    foreach(source IN LISTS sources)
+      if(NOT source MATCHES "\\.(c|cpp|cxx|cc)$")
+        continue()
+      endif()
+      if(IS_ABSOLUTE "${source}")
+        set(path "${source}")
+      else()
+        set(path "${source_dir}/${source}")
+      endif()
+      if(EXISTS "${path}")
+        file(STRINGS "${path}" x11_lines REGEX "^#[ ]*include[ ]*<X11/")
+        if(x11_lines)
+          set_source_files_properties("${path}" TARGET_DIRECTORY ${target}
+            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    palimor_guard_unity_batches("${subdir}")
+  endforeach()
 endfunction()

@@ -28,11 +28,11 @@ XYZColorValue* defaultWhitePoint()
     return white;
 }
 
-const QString convertToText = QStringLiteral("XYZColorValue::convertTo(): ");
+const QString xyzConvertToText = QStringLiteral("XYZColorValue::convertTo(): ");
 
 void logConvertTo(const char* what)
 {
-    logError(LOG_LOCATION, convertToText + QLatin1String(what));
+    logError(LOG_LOCATION, xyzConvertToText + QLatin1String(what));
 }
 
 }
@@ -172,7 +172,7 @@ bool XYZColorValue::convertTo(LabColorValue& lab, QuvIlluminantType illuminant, 
 bool XYZColorValue::convertTo(LabColorValue& lab, LightingInfo& lighting, ChromaticAdaptationType adaptation)
 {
     ViewingConversion conversion;
-    if (!conversion.prepare(lighting, convertToText))
+    if (!conversion.prepare(lighting, xyzConvertToText))
         return false;
     KZRStatus status = KZR_SUCCESS;
     if (static_cast<unsigned>(adaptation) >= 4) {

@@ -8,6 +8,18 @@ namespace {
 // The failure of the last build on this thread.
 thread_local QString t_lastError;
 
+FacadeProfileBuildEngine::BuildDisplayObject& displayObjectBuild()
+{
+    static FacadeProfileBuildEngine::BuildDisplayObject build;
+    return build;
+}
+
+FacadeProfileBuildEngine::SaveDisplayObject& displayObjectSave()
+{
+    static FacadeProfileBuildEngine::SaveDisplayObject save;
+    return save;
+}
+
 bool finish(bool result, int status, const QString& userText = QString())
 {
     t_lastError.clear();
@@ -25,8 +37,7 @@ bool refuseMissingInput(int& status)
 
 bool refuseDisplayObject()
 {
-    Logger::mainLog()->error(LOG_LOCATION,
-                             QStringLiteral("Display profile objects are not built by the colour engine facade."));
+    Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Display profile objects are not built by the colour engine facade."));
     return finish(false, 0);
 }
 
@@ -73,14 +84,25 @@ bool FacadeProfileBuildEngine::createOBCPrinterProfile(const QString& outputPath
     return finish(built, status);
 }
 
-bool FacadeProfileBuildEngine::buildDisplayProfileObject(QuvDisplayProfileObjectRef)
+void FacadeProfileBuildEngine::setDisplayObjectOperations(BuildDisplayObject build, SaveDisplayObject save)
 {
-    return refuseDisplayObject();
+    displayObjectBuild() = std::move(build);
+    displayObjectSave() = std::move(save);
 }
 
-bool FacadeProfileBuildEngine::saveDisplayProfileObject(QuvDisplayProfileObjectRef, const QString&, const QString&)
+bool FacadeProfileBuildEngine::buildDisplayProfileObject(QuvDisplayProfileObjectRef object)
 {
-    return refuseDisplayObject();
+    if (!displayObjectBuild())
+        return refuseDisplayObject();
+    return finish(displayObjectBuild()(object), 0);
+}
+
+bool FacadeProfileBuildEngine::saveDisplayProfileObject(QuvDisplayProfileObjectRef object, const QString& profileName,
+                                                        const QString& outputPath)
+{
+    if (!displayObjectSave())
+        return refuseDisplayObject();
+    return finish(displayObjectSave()(object, profileName, outputPath), 0);
 }
 
 void FacadeProfileBuildEngine::cancelProfileBuild()

@@ -2,6 +2,8 @@
 
 #include "IProfileBuildEngine.h"
 
+#include <functional>
+
 // The program's profile engine: the profile thread's builds run on the
 // colour engine facade. One object lives until the process ends, so a
 // build abandoned at exit never calls into a destroyed engine.
@@ -9,6 +11,13 @@ class FacadeProfileBuildEngine : public IProfileBuildEngine
 {
 public:
     static FacadeProfileBuildEngine* instance();
+
+    using BuildDisplayObject = std::function<bool(QuvDisplayProfileObjectRef)>;
+    using SaveDisplayObject = std::function<bool(QuvDisplayProfileObjectRef, const QString& profileName,
+                                                 const QString& outputPath)>;
+    // The display records register how display-profile objects are built and
+    // saved; until they do, both are refused.
+    static void setDisplayObjectOperations(BuildDisplayObject build, SaveDisplayObject save);
 
     bool createPrinterProfile(const QString& outputPath, ProfileSettingsInfo* settings, LightingInfo* lighting,
                               TestChartInfo* chart, QList<Quvx::Patch> patches, int& status) override;
@@ -18,7 +27,6 @@ public:
                                 const QString& text, int condition, eWorkflowType type, int& status) override;
     bool createOBCPrinterProfile(const QString& outputPath, TestChartInfo* chart, ProfileSettingsInfo* settings,
                                  LightingInfo* lighting, OBCInfo* obc, int& status) override;
-    // The facade builds no display profile objects: false, logged.
     bool buildDisplayProfileObject(QuvDisplayProfileObjectRef object) override;
     bool saveDisplayProfileObject(QuvDisplayProfileObjectRef object, const QString& profileName,
                                   const QString& outputPath) override;

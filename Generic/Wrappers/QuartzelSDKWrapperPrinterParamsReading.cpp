@@ -17,7 +17,7 @@ namespace {
 
 const char* const unknownReadingError = "Unknown error in populatePrinterProfileSettingsWithProfileParams()";
 
-[[noreturn]] void throwFailure(const QString& location, const QString& text)
+[[noreturn]] void throwReadingFailure(const QString& location, const QString& text)
 {
     throw Exception(QStringLiteral("%1 -> %2").arg(location, text));
 }
@@ -25,7 +25,7 @@ const char* const unknownReadingError = "Unknown error in populatePrinterProfile
 void check(KZRStatus status, const QString& location, const char* function)
 {
     if (status != KZR_SUCCESS)
-        throwFailure(location, QStringLiteral("Error calling %1()").arg(QString::fromLatin1(function)));
+        throwReadingFailure(location, QStringLiteral("Error calling %1()").arg(QString::fromLatin1(function)));
 }
 
 // Releases an engine object of the reading when the scope ends.
@@ -95,7 +95,7 @@ BlackValues readBlackGeneration(QuvProfilePrinterParamsRef params)
     const int type = QuvBlackGenerationGetBlackType(generation.ref, &status);
     check(status, LOG_LOCATION, "QuvBlackGenerationGetBlackType");
     if (type < 0 || type > 2)
-        throwFailure(LOG_LOCATION, QStringLiteral("Unhandled black type"));
+        throwReadingFailure(LOG_LOCATION, QStringLiteral("Unhandled black type"));
     black.useMaximum = QuvBlackGenerationGetUseMaximumBlack(generation.ref, &status);
     check(status, LOG_LOCATION, "QuvBlackGenerationGetUseMaximumBlack");
     black.intelligent = QuvBlackGenerationGetIsIntelligentBlackEnabled(generation.ref, &status);
@@ -296,7 +296,7 @@ ViewingIlluminant illuminantOf(QuvIlluminantRef light, QuvIlluminantType type)
     }
     case 6:
     case 8:
-        throwFailure(LOG_LOCATION, QStringLiteral("Unsupported illuminant type - %1").arg(int(type)));
+        throwReadingFailure(LOG_LOCATION, QStringLiteral("Unsupported illuminant type - %1").arg(int(type)));
     default:
         return ViewingIlluminant(type);
     }

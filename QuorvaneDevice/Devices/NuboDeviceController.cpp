@@ -11,7 +11,7 @@ namespace {
 const char* const autoCalibrateAttribute = "AutoCalibratesOnButtonPress";
 
 // The dual modes count as scanning on this instrument.
-bool isSpotMode(const std::string& mode)
+bool isNuboSpotMode(const std::string& mode)
 {
     return mode == kQuvDeviceModeSpotEmission || mode == kQuvDeviceModeSpotReflectance
         || mode == kQuvDeviceModeSpotAmbientLight;
@@ -38,7 +38,7 @@ void NuboDeviceController::restartSteps()
 
 DeviceControllerStep NuboDeviceController::stepForMode(const Device& device)
 {
-    return isSpotMode(device.mode()) ? MeasureSpot : MeasureScan;
+    return isNuboSpotMode(device.mode()) ? MeasureSpot : MeasureScan;
 }
 
 DeviceControllerStep NuboDeviceController::nextStep()

@@ -8,7 +8,7 @@ namespace QuorvaneDevice {
 
 namespace {
 
-bool isSpotMode(const std::string& mode)
+bool isVexaSpotMode(const std::string& mode)
 {
     return mode == kQuvDeviceModeSpotEmission || mode == kQuvDeviceModeSpotReflectance
         || mode == kQuvDeviceModeSpotReflectanceDual || mode == kQuvDeviceModeSpotAmbientLight;
@@ -42,7 +42,7 @@ bool VexaDeviceController::lowResolutionScan()
 
 DeviceControllerStep VexaDeviceController::stepForMode(const Device& device)
 {
-    return isSpotMode(device.mode()) ? MeasureSpot : MeasureScan;
+    return isVexaSpotMode(device.mode()) ? MeasureSpot : MeasureScan;
 }
 
 int VexaDeviceController::illuminationMode()

@@ -27,7 +27,7 @@ using namespace CGATSWriting;
 namespace {
 #define FAIL_STEP(text) throw new Exception(QStringLiteral("%1 -> " text).arg(LOG_LOCATION))
 
-bool firstValueOf(Quvx::MeasuredColorValue* measured, QuvColorSpace space, Quvx::ColorValue*& out)
+bool measuredValueOf(Quvx::MeasuredColorValue* measured, QuvColorSpace space, Quvx::ColorValue*& out)
 {
     return measured && measured->color().colorValue(space, out);
 }
@@ -200,9 +200,9 @@ void CGATSLathmark5File::writeRecord(QTextStream& stream, const Quvx::Patch& pat
     if (options.writeLab) {
         Quvx::ColorValue* value = nullptr;
         Quvx::LabColorValue lab;
-        if (firstValueOf(measured, kQuvColorSpace_Lab, value)) {
+        if (measuredValueOf(measured, kQuvColorSpace_Lab, value)) {
             lab = *static_cast<Quvx::LabColorValue*>(value);
-        } else if (firstValueOf(measured, kQuvColorSpace_Spectral, value)) {
+        } else if (measuredValueOf(measured, kQuvColorSpace_Spectral, value)) {
             if (!static_cast<Quvx::SpectralColorValue*>(value)->convertTo(lab, kQuvIlluminant_D50, kQuvObserver_CIE1931_2deg))
                 FAIL_STEP("writeCGATSFieldData() : error converting to Lab");
         } else {
@@ -213,7 +213,7 @@ void CGATSLathmark5File::writeRecord(QTextStream& stream, const Quvx::Patch& pat
     }
     if (options.writeSpectrum) {
         Quvx::ColorValue* value = nullptr;
-        if (!firstValueOf(measured, kQuvColorSpace_Spectral, value))
+        if (!measuredValueOf(measured, kQuvColorSpace_Spectral, value))
             FAIL_STEP("writeCGATSFieldData() : did not find spectral measured color.");
         for (double v : value->coordinates())
             stream << spectralText(v) << '\t';

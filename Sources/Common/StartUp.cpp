@@ -11,6 +11,7 @@
 #include "DisplayMeasurementInfo.h"
 #include "DisplayModelFactory.h"
 #include "DisplayProfileOptionsInfo.h"
+#include "DisplayProfileWrapper.h"
 #include "DisplayQAReferenceInfo.h"
 #include "DisplayUniformityInfo.h"
 #include "Exception.h"
@@ -233,6 +234,7 @@ int runProgram(PowerAwareApplication& app)
     CxfWrapper::getInstance();
     QuartzelSDKWrapper::instance();
     CreateProfileThread::setEngine(FacadeProfileBuildEngine::instance());
+    DisplayProfileWrapper::registerWithProfileEngine();
     auto deviceSdk = std::make_unique<DeviceSDKWrapper>();
     deviceSdk->registerSource();
     // The printer-side records and models; destroyed after the main window.

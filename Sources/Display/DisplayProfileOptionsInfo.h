@@ -94,6 +94,10 @@ public:
     void readDisplayAdjustments();
     void releaseDisplayProfileObject();
     QuvDisplayProfileObjectRef displayProfile() const { return m_displayProfile; }
+    // The record's engine display-profile object, made on the first request
+    // and given fresh parameters for the workflow type on every later one.
+    // It stays the record's; null when it could not be made.
+    QuvDisplayProfileObjectRef displayProfileObject(int workflowType);
 
     // New engine display-profile parameters for the workflow type (the caller
     // releases them); null on failure, logged in the display log.

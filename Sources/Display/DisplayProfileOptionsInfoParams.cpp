@@ -5,6 +5,7 @@
 #include "DisplayMeasurementInfo.h"
 #include "DisplayOptionNames.h"
 #include "DisplayOptionsAttributes.h"
+#include "DisplayProfileWrapper.h"
 #include "EngineString.h"
 #include "Exception.h"
 #include "Logger.h"
@@ -328,4 +329,15 @@ bool DisplayProfileOptionsInfo::setMeasuredValue(QuvProfileDisplayParamsRef para
                                            ? QStringLiteral("Error calling QuvProfileDisplayParamsSetMeasuredLuminance()")
                                            : QStringLiteral("Error calling QuvProfileDisplayParamsSetMeasuredWhitePoint()"));
     return false;
+}
+
+QuvDisplayProfileObjectRef DisplayProfileOptionsInfo::displayProfileObject(int workflowType)
+{
+    QuvProfileDisplayParamsRef params = createProfileDisplayParams(workflowType);
+    if (m_displayProfile)
+        DisplayProfileWrapper::modifyParameters(m_displayProfile, params);
+    else
+        m_displayProfile = DisplayProfileWrapper::createProfileObject(params);
+    QuvProfileDisplayParamsRelease(params);
+    return m_displayProfile;
 }

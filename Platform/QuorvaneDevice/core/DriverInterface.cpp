@@ -1,4 +1,5 @@
 #include "BackendRegistry_p.h"
+#include "FrameworkSettings_p.h"
 
 namespace quvdev {
 
@@ -83,6 +84,19 @@ DriverBackend::~DriverBackend() = default;
 void registerDriverBackend(const QString& name, DriverBackendFactory factory)
 {
     BackendRegistry::add(name, std::move(factory));
+}
+
+QJsonObject readFrameworkSettings()
+{
+    return FrameworkSettings::load();
+}
+
+bool layerUsesSimulator(const QJsonObject& settings, const QString& key)
+{
+    const QString layer = settings.value(key).toString();
+    if (!layer.isEmpty())
+        return layer == QLatin1String("simulator");
+    return settings.value(QStringLiteral("backend")).toString(QStringLiteral("simulator")) == QLatin1String("simulator");
 }
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DisplayTechnology.h"
+#include "MonitorOptics.h"
 #include "QuorvaneDevice/Simulator.h"
 #include "Spectrum.h"
 
@@ -8,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace quvsim {
 
@@ -35,6 +37,9 @@ public:
     void setBlackLuminance(double candelasPerSquareMetre) override;
     void setWhitePoint(double x, double y) override;
     void setGamma(double gamma) override;
+    bool setResponse(const QString& curve, double toe) override;
+    QString response() const override;
+    void setCrosstalk(double fraction) override;
     void setBrightness(double level) override;
     void setContrast(double level) override;
     void setGains(double red, double green, double blue) override;
@@ -46,7 +51,13 @@ public:
     Tristimulus emittedXyz(const QColor& color, const QPointF& relativePosition) const override;
     QVector<double> emittedSpectrum(const QColor& color, const QPointF& relativePosition) const override;
 
-    LinearRgb linearLight(QRgb pixel) const;
+    // A monitor with its own scaler in front of the panel (null: none). Its
+    // pipeline replaces the contrast and gains, its backlight the brightness and
+    // its panel map the radial non-uniformity. Safe from any thread.
+    void setMonitorOptics(std::shared_ptr<const MonitorOptics> optics);
+    std::shared_ptr<const MonitorOptics> monitorOptics() const;
+
+    LinearRgb linearLight(QRgb pixel, const QPointF& relativePosition = QPointF(0.5, 0.5)) const;
     // Radiance for averaged channel light at a position relative to the screen.
     Spectrum radiance(const LinearRgb& light, const QPointF& relativePosition) const;
     double noise() const { return m_noise; }
@@ -55,7 +66,8 @@ public:
 private:
     void invalidate() { m_scaled = false; }
     void scaleChannels() const;
-    double channelLight(int channel, int value) const;
+    double channelDrive(int channel, int value) const;
+    double panelResponse(int channel, double drive) const;
 
     std::function<double()> m_warmUpMinutes;
     DisplayTechnology m_technology;
@@ -64,6 +76,9 @@ private:
     double m_whiteX = 0.3127;
     double m_whiteY = 0.3290;
     double m_gamma = 0;
+    QString m_response;
+    double m_toe = 0;
+    double m_crosstalk = 0;
     double m_brightness = 1;
     double m_contrast = 1;
     std::array<double, 3> m_gains{{1, 1, 1}};
@@ -71,6 +86,8 @@ private:
     double m_uniformityLoss = 0.08;
     double m_noise = 1;
     double m_warmUpDrift = 0.03;
+
+    std::shared_ptr<const MonitorOptics> m_monitor;
 
     mutable bool m_scaled = false;
     mutable std::array<double, 3> m_channelScale{};

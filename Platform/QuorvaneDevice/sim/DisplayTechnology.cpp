@@ -45,6 +45,9 @@ DisplayTechnology ccfl()
                           + gaussianSpectrum(0.2, 490, 8) + gaussianSpectrum(0.6, 436, 4) + gaussianSpectrum(0.25, 460, 15)
                           + constantSpectrum(0.03);
     t.primaries = filtered(lamp);
+    // Cold-cathode panels stay darker than a power law in the shadows.
+    t.response = QStringLiteral("toe");
+    t.toe = 0.15;
     return t;
 }
 
@@ -85,6 +88,7 @@ DisplayTechnology oled()
     t.primaries = {{gaussianSpectrum(1.0, 622, 14), gaussianSpectrum(1.0, 530, 17), gaussianSpectrum(1.0, 465, 11)}};
     t.blackLuminance = 0.0005;
     t.gammas = {{2.2, 2.2, 2.2}};
+    t.response = QStringLiteral("sRGB");
     t.crosstalk = 0;
     return t;
 }

@@ -19,7 +19,10 @@ struct DisplayTechnology {
     double whiteLuminance = 160;
     double blackLuminance = 0.15;
     std::array<double, 3> gammas{{2.22, 2.18, 2.25}};
-    // Share of each channel that leaks into its neighbours.
+    // Panel response of each channel to its drive: see VirtualDisplay::setResponse.
+    QString response = QStringLiteral("power");
+    double toe = 0;
+    // Share of each channel's drive pulled towards its neighbours'.
     double crosstalk = 0.005;
 
     static QStringList names();

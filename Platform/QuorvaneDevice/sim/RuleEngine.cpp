@@ -30,6 +30,7 @@ int RuleEngine::add(const QJsonObject& rule, QString* error)
             *error = QStringLiteral("A rule needs a \"then\" object");
         return -1;
     }
+    QMutexLocker locker(&m_mutex);
     Rule r;
     r.id = m_nextId++;
     r.device = when.value(QStringLiteral("device")).toString();
@@ -50,12 +51,14 @@ int RuleEngine::add(const QJsonObject& rule, QString* error)
 
 void RuleEngine::clear()
 {
+    QMutexLocker locker(&m_mutex);
     m_rules.clear();
 }
 
 QVector<FaultAction> RuleEngine::faultsFor(const QString& deviceName, const QString& model, const QString& serial,
                                             const QString& command)
 {
+    QMutexLocker locker(&m_mutex);
     QVector<FaultAction> faults;
     for (Rule& r : m_rules) {
         if (!r.command.isEmpty() && r.command != command)

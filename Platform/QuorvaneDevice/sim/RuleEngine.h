@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QMutex>
 #include <QString>
 #include <QVector>
 
@@ -20,7 +21,8 @@ struct FaultAction {
 //            {"unplug": {"pendingResponse": "none|code1"}} | {"emptySet": true} |
 //            {"payload": {...}} | {"setAttribute": {...}} | {"calibrationStatus": 0} |
 //            {"mode": "SpotAmbientLight"}}
-// Without nth or every a rule strikes every matching command.
+// Without nth or every a rule strikes every matching command. Safe from any
+// thread (the simulated USB asks from the host's threads).
 class RuleEngine
 {
 public:
@@ -45,6 +47,7 @@ private:
         QJsonObject then;
         int seen = 0;
     };
+    QMutex m_mutex;
     QVector<Rule> m_rules;
     int m_nextId = 1;
 };

@@ -49,7 +49,7 @@ ScreenSample ScreenProbe::sample(SimWorld& world, const QPoint& globalPosition, 
             const int dy = y - radius;
             if (dx * dx + dy * dy > radius * radius)
                 continue;
-            const LinearRgb light = display->linearLight(image.pixel(x, y));
+            const LinearRgb light = display->linearLight(image.pixel(x, y), result.relativePosition);
             result.light.red += light.red;
             result.light.green += light.green;
             result.light.blue += light.blue;

@@ -4,13 +4,17 @@
 #include "Lumo3Instrument.h"
 #include "NuboInstrument.h"
 #include "OstrelInstrument.h"
+#include "SimDdcMonitor.h"
+#include "SimEditionMonitor.h"
 #include "VexaInstrument.h"
 
 #include "core/DeviceCenter_p.h"
 #include "core/FrameworkLog_p.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <cmath>
@@ -85,7 +89,7 @@ SimWorld& SimWorld::get()
     return *world;
 }
 
-SimWorld::SimWorld() : m_life(std::make_shared<int>(0))
+SimWorld::SimWorld() : m_usb(*this), m_life(std::make_shared<int>(0))
 {
     m_clock.start();
 }
@@ -243,9 +247,22 @@ void SimWorld::record(const QString& event, const QString& device, QJsonObject f
     if (!device.isEmpty())
         fields.insert(QStringLiteral("device"), device);
     fields.insert(QStringLiteral("ms"), double(m_clock.elapsed()));
+    QMutexLocker locker(&m_traceMutex);
     if (m_trace.size() >= TraceLimit)
         m_trace.remove(0, TraceLimit / 10);
     m_trace.append(fields);
+}
+
+QVector<QJsonObject> SimWorld::trace() const
+{
+    QMutexLocker locker(&m_traceMutex);
+    return m_trace;
+}
+
+void SimWorld::clearTrace()
+{
+    QMutexLocker locker(&m_traceMutex);
+    m_trace.clear();
 }
 
 int SimWorld::addRule(const QJsonObject& rule, QString* error)
@@ -317,7 +334,7 @@ bool SimWorld::applyDevices(const QJsonArray& devices, QString* error)
     return true;
 }
 
-static void applyDisplay(VirtualDisplay* display, const QJsonObject& s)
+static bool applyDisplay(VirtualDisplay* display, const QJsonObject& s, QString* error)
 {
     if (s.contains(QStringLiteral("technology")))
         display->setTechnology(s.value(QStringLiteral("technology")).toString());
@@ -343,15 +360,27 @@ static void applyDisplay(VirtualDisplay* display, const QJsonObject& s)
         display->setNoise(s.value(QStringLiteral("noise")).toDouble());
     if (s.contains(QStringLiteral("warmUpDrift")))
         display->setWarmUpDrift(s.value(QStringLiteral("warmUpDrift")).toDouble());
+    if (s.contains(QStringLiteral("crosstalk")))
+        display->setCrosstalk(s.value(QStringLiteral("crosstalk")).toDouble());
+    if (s.contains(QStringLiteral("response")) || s.contains(QStringLiteral("toe"))) {
+        const QString curve = s.value(QStringLiteral("response")).toString(display->response());
+        if (!display->setResponse(curve, s.value(QStringLiteral("toe")).toDouble(0.15))) {
+            *error = QStringLiteral("Unknown display response \"%1\"").arg(curve);
+            return false;
+        }
+    }
+    return true;
 }
 
 bool SimWorld::applyEnvironment(const QJsonObject& settings, QString* error)
 {
-    if (settings.contains(QStringLiteral("display")))
-        applyDisplay(display(0), settings.value(QStringLiteral("display")).toObject());
+    if (settings.contains(QStringLiteral("display"))
+        && !applyDisplay(display(0), settings.value(QStringLiteral("display")).toObject(), error))
+        return false;
     const QJsonArray displays = settings.value(QStringLiteral("displays")).toArray();
     for (int i = 0; i < displays.size(); ++i)
-        applyDisplay(display(i), displays.at(i).toObject());
+        if (!applyDisplay(display(i), displays.at(i).toObject(), error))
+            return false;
     const QJsonObject room = settings.value(QStringLiteral("ambient")).toObject();
     if (room.contains(QStringLiteral("illuminance")))
         m_ambient.setIlluminance(room.value(QStringLiteral("illuminance")).toDouble());
@@ -394,6 +423,8 @@ bool SimWorld::applySettings(const QJsonObject& settings, QString* error)
             ok = false;
         }
     }
+    if (ok && settings.contains(QStringLiteral("monitors")))
+        ok = applyMonitors(settings.value(QStringLiteral("monitors")).toArray(), &message);
     if (ok && settings.contains(QStringLiteral("devices")))
         ok = applyDevices(settings.value(QStringLiteral("devices")).toArray(), &message);
     if (!ok && error)
@@ -414,9 +445,113 @@ void SimWorld::reset()
     for (const auto& instrument : m_instruments)
         instrument->pullOut(QStringLiteral("none"));
     m_instruments.clear();
+    m_monitors.clear();
+    m_usb.clear();
     clearRules();
     clearTrace();
     restoreDefaults();
+}
+
+namespace {
+
+int screenCount()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? std::max(1, int(QGuiApplication::screens().size())) : 1;
+}
+
+}
+
+Monitor* SimWorld::createMonitor(const QJsonObject& entry, QString* error)
+{
+    const QString maker = entry.value(QStringLiteral("maker")).toString(QStringLiteral("KQT")).toUpper();
+    const QString model = entry.value(QStringLiteral("model")).toString();
+    const int screen = entry.value(QStringLiteral("screen")).toInt(0);
+    const QString firmware = entry.value(QStringLiteral("firmware")).toString(QStringLiteral("2.7"));
+    QString serial = entry.value(QStringLiteral("serial")).toString();
+    const QVariantMap options = entry.value(QStringLiteral("options")).toObject().toVariantMap();
+    MonitorModelInfo info;
+    int major = 0;
+    int minor = 0;
+    QString problem;
+    if (maker.size() != 3 || maker.contains(QRegularExpression(QStringLiteral("[^A-Z]"))))
+        problem = QStringLiteral("Monitor maker \"%1\" is not three letters").arg(maker);
+    else if (maker == QLatin1String("KQT") && !MonitorModelInfo::find(model, &info))
+        problem = QStringLiteral("Unknown monitor model \"%1\" (models: %2)").arg(model, MonitorModelInfo::names().join(QStringLiteral(", ")));
+    else if (maker != QLatin1String("KQT") && (model.isEmpty() || model.size() > 13))
+        problem = QStringLiteral("Monitor model \"%1\" needs 1 to 13 characters").arg(model);
+    else if (!serial.isEmpty() && serial.size() != 12)
+        problem = QStringLiteral("Monitor serial \"%1\" is not 12 characters").arg(serial);
+    else if (!SimEditionMonitor::parseFirmware(firmware, &major, &minor))
+        problem = QStringLiteral("Monitor firmware \"%1\" is not a version from 0.0 to 255.255").arg(firmware);
+    else if (screen < 0 || screen >= screenCount())
+        problem = QStringLiteral("Screen %1 does not exist").arg(screen);
+    else if (!serial.isEmpty() && monitor(serial))
+        problem = QStringLiteral("A monitor with serial \"%1\" is already plugged").arg(serial);
+    if (!problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return nullptr;
+    }
+    while (serial.isEmpty() || monitor(serial))
+        serial = QStringLiteral("%1%2").arg(maker.left(2)).arg(++m_monitorCounter, 10, 10, QLatin1Char('0'));
+    if (maker != QLatin1String("KQT"))
+        return new SimDdcMonitor(*this, maker, model, serial, screen, options);
+    return new SimEditionMonitor(*this, info, serial, screen, firmware, entry.value(QStringLiteral("topology")).toObject().toVariantMap());
+}
+
+Monitor* SimWorld::plugMonitor(const QJsonObject& entry, QString* error)
+{
+    Monitor* created = createMonitor(entry, error);
+    if (created)
+        m_monitors.emplace_back(created);
+    return created;
+}
+
+bool SimWorld::applyMonitors(const QJsonArray& monitors, QString* error)
+{
+    for (const QJsonValue& value : monitors) {
+        if (!plugMonitor(value.toObject(), error))
+            return false;
+    }
+    return true;
+}
+
+bool SimWorld::removeMonitor(Monitor* monitor)
+{
+    for (auto it = m_monitors.begin(); it != m_monitors.end(); ++it) {
+        if (it->get() == monitor) {
+            m_monitors.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+QList<Monitor*> SimWorld::monitors() const
+{
+    QList<Monitor*> list;
+    for (const auto& monitor : m_monitors)
+        list.append(monitor.get());
+    return list;
+}
+
+Monitor* SimWorld::monitor(const QString& serialNumber) const
+{
+    for (const auto& monitor : m_monitors) {
+        if (monitor->serialNumber() == serialNumber)
+            return monitor.get();
+    }
+    return nullptr;
+}
+
+DdcMonitor* SimWorld::ddcMonitor(const QByteArray& edid) const
+{
+    for (const auto& monitor : m_monitors) {
+        auto* ddc = dynamic_cast<DdcMonitor*>(monitor.get());
+        if (ddc && ddc->isPlugged() && ddc->edid().left(128) == edid.left(128))
+            return ddc;
+    }
+    return nullptr;
 }
 
 bool SimWorld::waitUntilIdle(int timeoutMs)

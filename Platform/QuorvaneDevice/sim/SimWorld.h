@@ -6,9 +6,11 @@
 #include "QuorvaneDevice/DeviceDriver.h"
 #include "QuorvaneDevice/Simulator.h"
 #include "RuleEngine.h"
+#include "UsbBus.h"
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QMutex>
 
 #include <memory>
 #include <vector>
@@ -47,8 +49,14 @@ public:
     VirtualPrinter* printer() override { return &m_printer; }
     int addRule(const QJsonObject& rule, QString* error) override;
     void clearRules() override;
-    QVector<QJsonObject> trace() const override { return m_trace; }
-    void clearTrace() override { m_trace.clear(); }
+    UsbBus* usb() override { return &m_usb; }
+    Monitor* plugMonitor(const QJsonObject& entry, QString* error) override;
+    bool removeMonitor(Monitor* monitor) override;
+    QList<Monitor*> monitors() const override;
+    Monitor* monitor(const QString& serialNumber) const override;
+    DdcMonitor* ddcMonitor(const QByteArray& edid) const override;
+    QVector<QJsonObject> trace() const override;
+    void clearTrace() override;
     bool waitUntilIdle(int timeoutMs) override;
 
     qint64 scaled(qint64 milliseconds) const;
@@ -57,7 +65,10 @@ public:
     DisplayModel* displayModel(int screenIndex);
     AmbientModel& ambientModel() { return m_ambient; }
     PrinterModel& printerModel() { return m_printer; }
+    SimUsbBus& usbBus() { return m_usb; }
+    // Safe from any thread (the simulated USB is called from the host's threads).
     void record(const QString& event, const QString& device, QJsonObject fields = QJsonObject());
+    qint64 elapsedMs() const { return m_clock.elapsed(); }
     // Simulated minutes since the simulation started (for warm-up).
     double simulatedMinutes() const;
 
@@ -67,6 +78,8 @@ private:
     QString nextSerial(const QString& model);
     bool applyDevices(const QJsonArray& devices, QString* error);
     bool applyEnvironment(const QJsonObject& settings, QString* error);
+    bool applyMonitors(const QJsonArray& monitors, QString* error);
+    Monitor* createMonitor(const QJsonObject& entry, QString* error);
     void applyTimedAction(const QJsonObject& then);
     void restoreDefaults();
 
@@ -81,7 +94,11 @@ private:
     AmbientModel m_ambient;
     PrinterModel m_printer;
     RuleEngine m_rules;
+    mutable QMutex m_traceMutex;
     QVector<QJsonObject> m_trace;
+    SimUsbBus m_usb;
+    std::vector<std::unique_ptr<Monitor>> m_monitors;
+    int m_monitorCounter = 0;
     QElapsedTimer m_clock;
     std::shared_ptr<int> m_life;
 };

@@ -7,6 +7,9 @@
 #include "QuorvaneDevice/Simulator.h"
 
 #include <QDir>
+#include <QtTest>
+
+#include <cmath>
 #include <QStandardPaths>
 
 using quvsim::World;
@@ -20,6 +23,10 @@ private slots:
     void devicesComeFromTheFile();
     void environmentComesFromTheFile();
     void rulesComeFromTheFile();
+    void responseCurvesShapeTheGreys_data();
+    void responseCurvesShapeTheGreys();
+    void crosstalkBreaksAdditivity_data();
+    void crosstalkBreaksAdditivity();
     void logLinesGoToTheFrameworkLog();
 };
 
@@ -38,6 +45,7 @@ void tst_SimulatorSettings::initTestCase()
             {"model": "Ostrel2XL", "options": {"launchError": 65}}
         ],
         "display": {"technology": "OLED", "whiteLuminance": 250},
+        "displays": [{}, {"technology": "White LED", "response": "toe", "toe": 0.2, "crosstalk": 0.012}],
         "ambient": {"illuminance": 500, "illuminant": "A"},
         "printer": {"noise": 0, "opticalBrighteners": false},
         "rules": [{"when": {"device": "Lumo3#3999999", "command": "Measure", "nth": 1}, "then": {"respond": {"code": 6}}}]
@@ -61,6 +69,8 @@ void tst_SimulatorSettings::environmentComesFromTheFile()
     QCOMPARE(World::instance().timeScale(), 0.0);
     QCOMPARE(World::instance().display(0)->technology(), QStringLiteral("OLED"));
     QCOMPARE(World::instance().display(0)->correctionKey(), QStringLiteral("Generic Type 15"));
+    QCOMPARE(World::instance().display(0)->response(), QStringLiteral("sRGB"));
+    QCOMPARE(World::instance().display(1)->response(), QStringLiteral("toe"));
     QCOMPARE(World::instance().ambient()->illuminance(), 500.0);
     QCOMPARE(World::instance().ambient()->illuminant(), QStringLiteral("A"));
     const QVector<double> white = World::instance().printer()->reflectance({1, 1, 1}, quvsim::Condition::M1);
@@ -77,6 +87,74 @@ void tst_SimulatorSettings::rulesComeFromTheFile()
     QVERIFY(probe.waitFor([&] { return probe.responsesTo("Measure").size() == 2; }));
     QCOMPARE(probe.responsesTo("Measure")[0].code, 6);
     QCOMPARE(probe.responsesTo("Measure")[1].code, 0);
+}
+
+namespace {
+
+// Luminance of a grey relative to white, the display's black taken off.
+double relativeGrey(quvsim::VirtualDisplay* display, int level)
+{
+    const double black = display->emittedXyz(QColor(0, 0, 0)).Y;
+    return (display->emittedXyz(QColor(level, level, level)).Y - black)
+           / (display->emittedXyz(QColor(255, 255, 255)).Y - black);
+}
+
+}
+
+void tst_SimulatorSettings::responseCurvesShapeTheGreys_data()
+{
+    QTest::addColumn<QString>("curve");
+    QTest::addColumn<double>("toe");
+    QTest::addColumn<double>("expected");
+    const double d = 128.0 / 255.0;
+    // White LED channels are near 2.2 (2.22, 2.18, 2.25).
+    QTest::newRow("power") << "power" << 0.0 << std::pow(d, 2.215);
+    QTest::newRow("toe") << "toe" << 0.2 << 0.8 * std::pow(d, 2.215) + 0.2 * std::pow(d, 3.715);
+    QTest::newRow("sRGB") << "sRGB" << 0.0 << std::pow((d + 0.055) / 1.055, 2.4);
+}
+
+void tst_SimulatorSettings::responseCurvesShapeTheGreys()
+{
+    QFETCH(QString, curve);
+    QFETCH(double, toe);
+    QFETCH(double, expected);
+    quvsim::VirtualDisplay* display = World::instance().display(2);
+    QVERIFY(display->setTechnology(QStringLiteral("White LED")));
+    display->setWarmUpDrift(0);
+    QVERIFY(display->setResponse(curve, toe));
+    QCOMPARE(display->response(), curve);
+    const double grey = relativeGrey(display, 128);
+    QVERIFY2(std::fabs(grey - expected) < 0.004, qPrintable(QStringLiteral("%1 vs %2").arg(grey).arg(expected)));
+    QVERIFY(!display->setResponse(QStringLiteral("cubic")));
+    QCOMPARE(display->response(), curve);
+}
+
+void tst_SimulatorSettings::crosstalkBreaksAdditivity_data()
+{
+    QTest::addColumn<double>("crosstalk");
+    QTest::addColumn<double>("lowest");
+    QTest::addColumn<double>("highest");
+    QTest::newRow("none") << 0.0 << -1e-9 << 1e-9;
+    QTest::newRow("1.2 %") << 0.012 << 0.01 << 0.05;
+}
+
+// Red, green and blue alone add up to white only without crosstalk.
+void tst_SimulatorSettings::crosstalkBreaksAdditivity()
+{
+    QFETCH(double, crosstalk);
+    QFETCH(double, lowest);
+    QFETCH(double, highest);
+    quvsim::VirtualDisplay* display = World::instance().display(2);
+    QVERIFY(display->setTechnology(QStringLiteral("White LED")));
+    display->setWarmUpDrift(0);
+    display->setCrosstalk(crosstalk);
+    const double black = display->emittedXyz(QColor(0, 0, 0)).Y;
+    const double white = display->emittedXyz(QColor(255, 255, 255)).Y - black;
+    double sum = 0;
+    for (const QColor& primary : {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)})
+        sum += display->emittedXyz(primary).Y - black;
+    const double shortfall = 1 - sum / white;
+    QVERIFY2(shortfall >= lowest && shortfall <= highest, qPrintable(QString::number(shortfall)));
 }
 
 void tst_SimulatorSettings::logLinesGoToTheFrameworkLog()

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int MeasurementStep = 8;
 constexpr int MeasurementContent = 3;
 
 }
@@ -131,7 +130,7 @@ bool Cxf3MeasurementFile::load(TestChartInfo& chart, int workflowType)
     }
     m_calibrationStandard = standard;
     const QMap<QString, QString> copy = attributeMap();
-    chart.fromAttributeMap(copy, static_cast<eWorkflowType>(workflowType), static_cast<eWorkflowStep>(MeasurementStep));
+    chart.fromAttributeMap(copy, static_cast<eWorkflowType>(workflowType), eWorkflowStep::Measurement);
     chart.setMeasurementCalibration(static_cast<eDeviceCalibrationStandard>(m_calibrationStandard), static_cast<eWorkflowType>(workflowType));
     chart.setSelectedMeasurementCondition(ILLUMINATION_M2);
     chart.setCorePatches(m_patches);

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int MeasurementStep = 8;
 constexpr int MeasureChartWorkflow = 18;
 constexpr int OptimisationWorkflow = 7;
 
@@ -52,7 +51,7 @@ bool Cxf3MeasurementFile1_1::loadTestChartAttributes(TestChartInfo& chart)
     if (!getCustomAttributes(attributes()))
         return false;
     const QMap<QString, QString> copy = attributeMap();
-    chart.fromAttributeMap(copy, static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()), static_cast<eWorkflowStep>(MeasurementStep));
+    chart.fromAttributeMap(copy, static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()), eWorkflowStep::Measurement);
     return true;
 }
 

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int MeasurementStep = 8;
 constexpr int ReferenceDataSet = 1;
 constexpr int DataSetA = 1;
 constexpr int DataSetB = 2;
@@ -70,7 +69,7 @@ void Cxf3MeasurementFile::applyReferenceChart(TestChartInfo& chart, int standard
 {
     chart.setTitle(QFileInfo(filePath()).fileName());
     const QMap<QString, QString> copy = attributeMap();
-    chart.fromAttributeMap(copy, currentWorkflowType(), static_cast<eWorkflowStep>(MeasurementStep));
+    chart.fromAttributeMap(copy, currentWorkflowType(), eWorkflowStep::Measurement);
     chart.setPatches(m_patches, QStringLiteral("Core"));
     chart.setTargetCalibration(static_cast<eDeviceCalibrationStandard>(standard));
 }

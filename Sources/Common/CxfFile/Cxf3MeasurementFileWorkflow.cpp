@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int MeasurementStep = 8;
 
 }
 
@@ -113,7 +112,7 @@ bool Cxf3MeasurementFile1_1::loadWorkflow(MeasurementModel* model, QMap<QString,
     if (!load(chart, workflowType))
         return false;
     const QMap<QString, QString> copy = attributeMap();
-    chart.fromAttributeMap(copy, static_cast<eWorkflowType>(workflowType), static_cast<eWorkflowStep>(MeasurementStep));
+    chart.fromAttributeMap(copy, static_cast<eWorkflowType>(workflowType), eWorkflowStep::Measurement);
     passWorkflowAttributes(copy);
     model->setChartReaderChartInfo(copy);
     attributes = copy;

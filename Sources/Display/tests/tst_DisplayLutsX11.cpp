@@ -1,8 +1,10 @@
 #include "DisplayProfileOptionsInfo.h"
+#include "DisplayProfileTestSupport.h"
 #include "DisplayProfileUtil.h"
 #include "IccFixtures.h"
 #include "LogText.h"
 #include "LutFixtures.h"
+#include "ProfilesDirectory.h"
 #include "QuitDisplayHandler.h"
 #include "StartUp.h"
 #include "TestEnvironment.h"
@@ -89,6 +91,41 @@ private slots:
         QVERIFY(DisplayProfileUtil::setLuts(0, linear()));
         QVERIFY(DisplayProfileUtil::loadLutsFromProfile(path, 0));
         QCOMPARE(DisplayProfileUtil::currentLuts(0), loads ? curves(700) : linear());
+    }
+
+    // Measuring starts from a linear LUT, whatever was loaded before.
+    void linearLutsResetTheDisplay()
+    {
+        const QString linearProfile = ProfilesDirectory::getInstance()->linearProfilePath();
+        QDir().mkpath(QFileInfo(linearProfile).path());
+        QFile::copy(PalimorTest::stageDir() + QStringLiteral("/Resources/Profiles/Quorvane_LinearProfile.icc"), linearProfile);
+        QVERIFY(DisplayProfileUtil::setLuts(0, curves(0)));
+        QVERIFY2(DisplayProfileUtil::setLinearLuts(0), qPrintable(PalimorTest::displayLogText()));
+        QCOMPARE(DisplayProfileUtil::currentLuts(0), linear());
+    }
+
+    // A profile the engine built goes to the display with its calibration.
+    void builtProfileIsInstalled()
+    {
+        using namespace DisplayProfileTest;
+        quvsim::VirtualDisplay* display = prepareDisplay(DisplaySetup());
+        Object object = makeObject(Choices());
+        Colorimeter colorimeter(display, 30);
+        QVERIFY(measureBothLists(object.get(), colorimeter));
+        const QString path = m_folder.filePath(QStringLiteral("Built.icc"));
+        QCOMPARE(saveProfile(object.get(), path, QStringLiteral("Built")), KZR_SUCCESS);
+        QVERIFY(DisplayProfileUtil::setLinearLuts(0));
+        QString errorText;
+        QVERIFY(DisplayProfileUtil::installAndActivateProfile(path, 0, errorText));
+        const QVector<quint16> calibration = profileLut(path);
+        const QVector<quint16> loaded = DisplayProfileUtil::currentLuts(0);
+        QCOMPARE(loaded.size(), calibration.size());
+        QVERIFY(calibration != linear());
+        for (int i = 0; i < loaded.size(); ++i)
+            QVERIFY2(std::abs(int(loaded[i]) - int(calibration[i])) <= 257, qPrintable(QString::number(i)));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(m_x->rootProperty("_ICC_PROFILE"), file.readAll());
     }
 
     // Quitting a display run leaves the display with the new profile.

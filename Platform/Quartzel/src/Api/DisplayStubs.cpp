@@ -1,4 +1,4 @@
-// Display list, video LUT, display profiling and calibration functions not built yet.
+// Display matching, unified calibration and uniformity functions not built yet.
 // Each answers KZR_NOT_IMPLEMENTED and a null or zero result until it is built.
 
 #include "ApiCall.h"
@@ -13,65 +13,6 @@ QuvDisplayProfileMatchDisplaysRef QuvDisplayProfileMatchDisplaysCreate(QuvUniStr
 
 void QuvDisplayProfileMatchDisplaysRelease(QuvDisplayProfileMatchDisplaysRef) noexcept
 {
-}
-
-QuvDisplayProfileObjectRef QuvDisplayProfileObjectRefCreate(QuvProfileDisplayParamsRef, KZRStatus* status) noexcept
-{
-    return notImplemented<QuvDisplayProfileObjectRef>(status);
-}
-
-KZRStatus QuvDisplayProfileObjectModifyParameters(QuvDisplayProfileObjectRef, QuvProfileDisplayParamsRef) noexcept
-{
-    return KZR_NOT_IMPLEMENTED;
-}
-
-void QuvDisplayProfileObjectRefRelease(QuvDisplayProfileObjectRef) noexcept
-{
-}
-
-QuvColorRef* QuvDisplayProfileObjectGetTargetPreview(QuvDisplayProfileObjectRef, int*, bool, KZRStatus* status) noexcept
-{
-    return notImplemented<QuvColorRef*>(status);
-}
-
-QuvColorRef* QuvDisplayProfileObjectGetNextTarget(QuvDisplayProfileObjectRef, int*, KZRStatus* status) noexcept
-{
-    return notImplemented<QuvColorRef*>(status);
-}
-
-QuvColorRef* QuvDisplayProfileObjectGetTargetForColors(QuvDisplayProfileObjectRef, const QuvColorRef*, int, KZRStatus* status) noexcept
-{
-    return notImplemented<QuvColorRef*>(status);
-}
-
-KZRStatus QuvDiplayProfileObjectSetPatches(QuvDisplayProfileObjectRef, const QuvColorRef*, const QuvColorRef*, int) noexcept
-{
-    return KZR_NOT_IMPLEMENTED;
-}
-
-KZRStatus QuvDiplayProfileObjectAddFlareMeasurements(QuvDisplayProfileObjectRef, const QuvColorRef*, int, double) noexcept
-{
-    return KZR_NOT_IMPLEMENTED;
-}
-
-KZRStatus QuvDiplayProfileObjectBuildProfile(QuvDisplayProfileObjectRef) noexcept
-{
-    return KZR_NOT_IMPLEMENTED;
-}
-
-KZRStatus QuvDisplayProfileObjectSaveProfile(QuvDisplayProfileObjectRef, QuvUniStringRef, QuvUniStringRef) noexcept
-{
-    return KZR_NOT_IMPLEMENTED;
-}
-
-KZRStatus QuvDisplayProfileObjectGetTargetLuminance(QuvDisplayProfileObjectRef, double*, double) noexcept
-{
-    return KZR_NOT_IMPLEMENTED;
-}
-
-QuvColorRef* QuvDisplayUniformityGetPrimaryTarget(int, int, int*, KZRStatus* status) noexcept
-{
-    return notImplemented<QuvColorRef*>(status);
 }
 
 QuvDisplayUnifiedObjectRef QuvDisplayUnifiedObjectRefCreate(QuvDisplayMatchingParamsRef, KZRStatus* status) noexcept

@@ -33,6 +33,7 @@ enum class ObjectKind : std::uint32_t {
     DeviceProfile,
     LinkProfile,
     Link,
+    DisplayProfileObject,
 };
 
 // Base of every engine object behind a handle: an atomic reference count that

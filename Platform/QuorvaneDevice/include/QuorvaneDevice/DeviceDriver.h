@@ -138,4 +138,13 @@ using DriverBackendFactory = std::function<std::unique_ptr<DriverBackend>()>;
 // Registers a backend under a name; the built-in simulator is "simulator".
 QUV_DEVICE_EXPORT void registerDriverBackend(const QString& name, DriverBackendFactory factory);
 
+// The framework's settings file as read now ($XDG_CONFIG_HOME/quorvane-device/
+// device.json, or QUV_DEVICE_CONFIG); an empty object when it is missing or unreadable.
+QUV_DEVICE_EXPORT QJsonObject readFrameworkSettings();
+
+// Whether a platform layer of another library ("usb", "ddc") runs on the simulated
+// world: its key says "simulator" or a real layer's name; without the key it
+// follows "backend" (the simulator by default).
+QUV_DEVICE_EXPORT bool layerUsesSimulator(const QJsonObject& settings, const QString& key);
+
 }

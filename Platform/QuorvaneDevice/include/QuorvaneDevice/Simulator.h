@@ -7,11 +7,13 @@
 
 #include "QuorvaneDevice/QuorvaneDevice.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QJsonObject>
 #include <QList>
 #include <QPoint>
 #include <QPointF>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -113,6 +115,15 @@ public:
     virtual void setWhitePoint(double x, double y) = 0;
     // Exponent of the panel response (each channel deviates slightly from it).
     virtual void setGamma(double gamma) = 0;
+    // Panel response of each channel to its drive d (0-1): "power" (d^gamma),
+    // "toe" (d^gamma (1 - t) + t d^(gamma + 1.5), t the toe share, darker in the
+    // shadows) or "sRGB" (the IEC 61966-2-1 curve; the gamma is not used).
+    // False for another name or a toe outside 0-1.
+    virtual bool setResponse(const QString& curve, double toe = 0.15) = 0;
+    virtual QString response() const = 0;
+    // Share of each channel's drive pulled towards its neighbours' drives
+    // (0.005 = 0.5 %): the channels then no longer add up exactly.
+    virtual void setCrosstalk(double fraction) = 0;
     // On-screen controls: backlight (0-1), contrast (0-1.5), RGB gains (0-1.2).
     virtual void setBrightness(double level) = 0;
     virtual void setContrast(double level) = 0;
@@ -175,13 +186,219 @@ public:
     virtual QVector<double> patchReflectance(int page, int row, int column, Condition condition) const = 0;
 };
 
+
+// ---- Simulated USB ----------------------------------------------------------
+// A bus of USB devices in enumeration order: hub chips (each a high-speed face,
+// a SuperSpeed face and an optional billboard face, with an I2C master behind
+// them) among other devices. The host side (devices, open, control) may be
+// called from any thread; the set-up calls belong to the GUI thread.
+
+// What a host sees of one device. Speed: 1 low, 2 full, 3 high, 4 SuperSpeed, 0 other.
+struct QUV_DEVICE_EXPORT UsbDeviceInfo {
+    quint64 id = 0; // stable while the device stays on the bus
+    quint16 vendorId = 0;
+    quint16 productId = 0;
+    quint8 deviceClass = 0;
+    quint8 deviceSubClass = 0;
+    int speed = 0;
+    quint32 location = 0; // (bus << 24) | port i << (20 - 4i)
+    QString name;
+};
+
+// One control request: the setup packet's fields.
+struct QUV_DEVICE_EXPORT UsbSetup {
+    quint8 requestType = 0;
+    quint8 request = 0;
+    quint16 value = 0;
+    quint16 index = 0;
+    quint16 length = 0;
+};
+
+// Results of the bus's host calls.
+enum class UsbStatus { Ok, NoDevice, Stall, Busy, Timeout };
+
+// A device on the I2C bus behind a hub chip's master, at an 8-bit address as
+// the bridge uses it. The sub-address is the low bytes of the request's address
+// word (as many as the master's address length), most significant first.
+class QUV_DEVICE_EXPORT I2cSlave
+{
+public:
+    virtual ~I2cSlave();
+    // False: the slave does not acknowledge (NAK).
+    virtual bool i2cWrite(const QByteArray& subAddress, const QByteArray& data) = 0;
+    // False: NAK. The master truncates or zero-pads the answer to count bytes.
+    virtual bool i2cRead(const QByteArray& subAddress, int count, QByteArray* answer) = 0;
+};
+
+// An I2C slave that keeps every transfer and answers reads with readAnswer.
+class QUV_DEVICE_EXPORT RecordingI2cSlave : public I2cSlave
+{
+public:
+    struct Transfer {
+        bool write = false;
+        QByteArray subAddress;
+        QByteArray data; // written bytes, or the answer given
+        int count = 0;
+    };
+    bool i2cWrite(const QByteArray& subAddress, const QByteArray& data) override;
+    bool i2cRead(const QByteArray& subAddress, int count, QByteArray* answer) override;
+
+    QVector<Transfer> transfers;
+    QByteArray readAnswer;
+    bool acknowledge = true;
+};
+
+// One simulated hub chip (vendor 0x0BDA).
+class QUV_DEVICE_EXPORT UsbHubChip
+{
+public:
+    virtual ~UsbHubChip();
+    // "UsbHub#<n>": the selector of its fault rules and its trace entries.
+    virtual QString name() const = 0;
+    // Enumeration positions of the faces: Absent leaves a face off the bus,
+    // Appended puts it after the devices with a position.
+    static constexpr int Absent = -1;
+    static constexpr int Appended = -2;
+    virtual void setPositions(int highSpeed, int superSpeed, int billboard = Absent) = 0;
+    virtual void setProductIds(quint16 superSpeed, quint16 highSpeed) = 0;
+    // The status record (32 bytes; shorter input replaces the first bytes).
+    virtual void setStatusRecord(const QByteArray& bytes) = 0;
+    virtual QByteArray statusRecord() const = 0;
+    virtual bool runsFlashCode() const = 0;
+    virtual bool vendorCommandsEnabled() const = 0;
+    // The master's configuration: slave address, address length, speed code, flag byte.
+    virtual QVector<int> busConfiguration() const = 0;
+    virtual QByteArray flash() const = 0;
+    virtual QByteArray memory(int address, int count) const = 0;
+    virtual int dataPort() const = 0;
+    // I2C slaves (not owned); null removes the one at that address.
+    virtual void attachSlave(quint8 address, I2cSlave* slave) = 0;
+    // The scaler's SPI flash behind the bridge at 0x94.
+    virtual QByteArray scalerFlash(int address, int count) const = 0;
+    virtual int scalerReboots() const = 0;
+
+    virtual bool isPlugged() const = 0;
+    virtual void unplug() = 0;
+    virtual void replug() = 0;
+    // Another process holds the chip's devices open: every open fails.
+    virtual void setHeldElsewhere(bool held) = 0;
+    // Time the chip stays off the bus after a reset (scaled by the time scale).
+    virtual void setReenumerationDelay(int milliseconds) = 0;
+};
+
+class QUV_DEVICE_EXPORT UsbBus
+{
+public:
+    // The world's bus (made on first use; does not start the device framework).
+    static UsbBus& instance();
+
+    // Options: "highSpeed", "superSpeed", "billboard" (positions), "productSuperSpeed",
+    // "productHighSpeed", "firmware" (unsigned), "revision", "flashCode" (bool).
+    virtual UsbHubChip* addHubChip(const QVariantMap& options = QVariantMap()) = 0;
+    virtual void removeHubChip(UsbHubChip* chip) = 0;
+    virtual QList<UsbHubChip*> hubChips() const = 0;
+    // A device of another kind at a position (-1: after the others).
+    virtual void addDevice(const UsbDeviceInfo& device, int position = -1) = 0;
+    // Removes every chip and device.
+    virtual void clear() = 0;
+
+    // Host side.
+    virtual QVector<UsbDeviceInfo> devices() const = 0;
+    virtual bool deviceInfo(quint64 id, UsbDeviceInfo* info) const = 0;
+    // Exclusive: a device already open (here or elsewhere) answers Busy.
+    virtual UsbStatus open(quint64 id) = 0;
+    virtual void close(quint64 id) = 0;
+    // One control transfer; data holds setup.length bytes either way.
+    virtual UsbStatus control(quint64 id, const UsbSetup& setup, quint8* data) = 0;
+    // The world's time scale (fixed waits of the host side follow it).
+    virtual double timeScale() const = 0;
+
+protected:
+    virtual ~UsbBus();
+};
+
+// ---- Simulated monitors -------------------------------------------------------
+// Monitors in front of the virtual displays: the edition's monitors, whose
+// scaler sits at I2C address 0x6E behind the hub chip built into them, and
+// third-party monitors driven over DDC/CI VCP codes. Reads of an unplugged
+// monitor answer empty values (-1, empty lists), never the state it had.
+
+// A scaler colour pipeline: pre-LUT knots at link codes 0, 8, ..., 1016, 1023
+// (0-65535, one curve for R, G, B), the matrix row by row, three post-LUTs of
+// 1024 knots (0-65535).
+struct QUV_DEVICE_EXPORT MonitorPipeline {
+    QVector<double> preLut;
+    QVector<double> matrix;
+    QVector<QVector<double>> postLuts;
+};
+
+class QUV_DEVICE_EXPORT Monitor
+{
+public:
+    virtual ~Monitor();
+    virtual QString model() const = 0;
+    // EDID maker id ("KQT" for the edition's monitors).
+    virtual QString maker() const = 0;
+    virtual QString serialNumber() const = 0;
+    virtual int screen() const = 0;
+    // The monitor's 128-byte EDID (maker, name in 0xFC, serial in 0xFF).
+    virtual QByteArray edid() const = 0;
+    virtual bool isPlugged() const = 0;
+    virtual void unplug() = 0;
+    virtual void replug() = 0;
+    virtual bool isOn() const = 0;
+    virtual void setPower(bool on) = 0;
+    // Noise-free XYZ (cd/m²) of an 8-bit colour at a position of its screen.
+    virtual Tristimulus truthXyz(const QColor& color, const QPointF& relativePosition = QPointF(0.5, 0.5)) const = 0;
+};
+
+class QUV_DEVICE_EXPORT EditionMonitor : public Monitor
+{
+public:
+    virtual UsbHubChip* hubChip() const = 0;
+    // "2.7"; setFirmwareVersion takes "<major>.<minor>", each 0-255.
+    virtual QString firmwareVersion() const = 0;
+    virtual bool setFirmwareVersion(const QString& version) = 0;
+    virtual void factoryReset() = 0;
+    // Preset codes: 1-3 are CAL1-CAL3; -1 for the active one.
+    virtual int activePreset() const = 0;
+    virtual bool osdLocked() const = 0;
+    virtual bool colorStateOpen() const = 0;
+    virtual int brightness(int preset = -1) const = 0;
+    virtual int contrast(int preset = -1) const = 0;
+    virtual MonitorPipeline committedPipeline(int preset = -1) const = 0;
+    virtual MonitorPipeline workingPipeline() const = 0;
+    virtual bool uniformityOn(int preset = -1) const = 0;
+    // Factors 0-1, three per grid point, row by row (empty when none was saved).
+    virtual QVector<double> uniformityTable(int preset = -1) const = 0;
+    // The model's uniformity grid: width = columns, height = rows.
+    virtual QSize uniformityGrid() const = 0;
+    // "d-M-yy-h-m" as the scaler stores it, empty when none.
+    virtual QString calibrationTime(int preset = -1) const = 0;
+    virtual int protocolErrors() const = 0;
+};
+
+// A third-party monitor reached over DDC/CI (VCP 0x10 luminance, 0x12 contrast,
+// 0x14 colour preset, 0x16/0x18/0x1A gains, 0x0C colour temperature).
+class QUV_DEVICE_EXPORT DdcMonitor : public Monitor
+{
+public:
+    enum class Result { Ok, Unsupported, TransientError, PersistentError };
+    // The capability string: exactly the codes the monitor has.
+    virtual QString capabilities() const = 0;
+    virtual Result readVcp(quint8 code, int* current, int* maximum) = 0;
+    virtual Result writeVcp(quint8 code, int value) = 0;
+    // Time a written value needs to show (scaled by the time scale).
+    virtual int settleMs() const = 0;
+};
+
 class QUV_DEVICE_EXPORT World
 {
 public:
     static World& instance();
 
-    // Unplugs every instrument at once, drops rules, trace and autopilots and
-    // puts display, room and printer back to their defaults.
+    // Unplugs every instrument at once, drops rules, trace and autopilots,
+    // empties the USB bus and puts display, room and printer back to their defaults.
     virtual void reset() = 0;
     // Applies settings of the simulator file format (see README).
     virtual bool applySettings(const QJsonObject& settings, QString* error = nullptr) = 0;
@@ -209,6 +426,16 @@ public:
     virtual VirtualDisplay* display(int screenIndex = 0) = 0;
     virtual Ambient* ambient() = 0;
     virtual VirtualPrinter* printer() = 0;
+    virtual UsbBus* usb() = 0;
+
+    // Monitors: an entry of the settings file's "monitors" list ("model",
+    // "maker", "serial", "screen", "firmware", "topology", "options").
+    virtual Monitor* plugMonitor(const QJsonObject& entry, QString* error = nullptr) = 0;
+    virtual bool removeMonitor(Monitor* monitor) = 0;
+    virtual QList<Monitor*> monitors() const = 0;
+    virtual Monitor* monitor(const QString& serialNumber) const = 0;
+    // The plugged third-party monitor with this EDID (how a DDC layer opens it).
+    virtual DdcMonitor* ddcMonitor(const QByteArray& edid) const = 0;
 
     // Fault rules (see README); returns the rule's id, or -1 with an error text.
     virtual int addRule(const QJsonObject& rule, QString* error = nullptr) = 0;
