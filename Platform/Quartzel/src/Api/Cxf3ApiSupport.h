@@ -42,7 +42,8 @@ inline QuvUniStringRef documentString(const Document& document)
 // A new engine string for the caller, who releases it.
 inline void giveString(QuvUniStringRef* out, const std::string& utf8)
 {
-    *requiredPointer(out) = UniString::fromUtf8(utf8).leak();
+    QuvUniStringRef* target = requiredPointer(out); // checked before the string is made
+    *target = UniString::fromUtf8(utf8).leak();
 }
 
 // Error texts go to the caller as a new string; a string the caller had put

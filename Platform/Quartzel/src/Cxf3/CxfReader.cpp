@@ -106,7 +106,7 @@ std::optional<std::pair<SpectralRange, std::vector<double>>> resampledPoints(con
 }
 
 // A WavelengthRange the engine can use: whole nanometres, a positive step.
-std::optional<WavelengthRange> wavelengthRangeOf(double start, double increment)
+std::optional<WavelengthRange> wholeWavelengthRange(double start, double increment)
 {
     const bool whole = std::floor(start) == start && std::floor(increment) == increment;
     if (!whole || start < 0 || start > LongestWavelength || increment < 1 || increment > LongestWavelength)
@@ -575,7 +575,7 @@ void DocumentReader::readMeasurementSpec(ColorSpecification& colorSpec)
             colorSpec.wavelengthRange.reset();
             colorSpec.unusableWavelengthRange.clear();
             if (start && increment) {
-                colorSpec.wavelengthRange = wavelengthRangeOf(*start, *increment);
+                colorSpec.wavelengthRange = wholeWavelengthRange(*start, *increment);
                 if (!colorSpec.wavelengthRange)
                     colorSpec.unusableWavelengthRange = "StartWL=" + formatNumber(*start)
                                                         + " Increment=" + formatNumber(*increment);
