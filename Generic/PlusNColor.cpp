@@ -1,6 +1,6 @@
 #include "PlusNColor.h"
 
-#include "Customization.h"
+#include "EditionFacts.h"
 #include "WholeFileSettings.h"
 
 #include <QStringList>
@@ -115,7 +115,7 @@ PlusNColorInfo::~PlusNColorInfo() = default;
 
 void PlusNColorInfo::openSettings()
 {
-    const Customization* edition = Customization::getInstance();
+    const EditionFacts* edition = EditionFacts::instance();
     m_settings = std::make_unique<WholeFileSettings>(edition->organizationName(), edition->applicationName());
 }
 

@@ -1,6 +1,6 @@
 #include "TestChartInfo.h"
 
-#include "Customization.h"
+#include "EditionFacts.h"
 #include "PatchVec.h"
 #include "PrintingOptionNames.h"
 #include "Utilities.h"
@@ -127,7 +127,7 @@ void TestChartInfo::reset()
     m_title.clear();
     m_paperFormat = 16;
     m_paperOrientation = 1;
-    m_measurementDevice = Customization::getInstance()->isPrinterMakerEdition() ? 10 : 1;
+    m_measurementDevice = EditionFacts::instance()->isPrinterMakerEdition() ? 10 : 1;
     m_measurementDeviceSerialNumber = 0;
     m_testChartType = -1;
     m_dimensionUnit = kMillimetres;
@@ -442,7 +442,7 @@ bool TestChartInfo::checkColorSpace() const
 {
     if (printerTypeNames().contains(colorSpace))
         return true;
-    QMessageBox::critical(QApplication::activeWindow(), Customization::getInstance()->applicationName(),
+    QMessageBox::critical(QApplication::activeWindow(), EditionFacts::instance()->applicationName(),
                           tr("Cannot import this file.\n\nColorspace setting not found or not supported."));
     return false;
 }
@@ -450,7 +450,7 @@ bool TestChartInfo::checkColorSpace() const
 bool TestChartInfo::warnMissingPatchSize() const
 {
     if (m_patchHeightValue < 0.01 || m_patchWidthValue < 0.01) {
-        QMessageBox::critical(QApplication::activeWindow(), Customization::getInstance()->applicationName(),
+        QMessageBox::critical(QApplication::activeWindow(), EditionFacts::instance()->applicationName(),
                               tr("This file does not contain patch size information.\n\nDefault values for the "
                                  "patch size will be applied.\nAll patches will be imported, but the layout on the "
                                  "page may change."));

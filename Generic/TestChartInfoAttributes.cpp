@@ -213,7 +213,7 @@ bool TestChartInfo::readAttribute(const QString& key, const QString& value, cons
             QString name = value;
             if (name == QLatin1String("Gantrel (Compatibility Mode)"))
                 name = QObject::tr("Gantrel (Compatibility Mode)");
-            m_measurementDevice = codeOrZero(deviceModelNamesForKind(static_cast<int>(type)), name);
+            m_measurementDevice = codeOrZero(deviceModelNamesForKind(type), name);
         }
         emit sgGrayChartTypeUpdated(m_measurementDevice == 1 || m_measurementDevice == 3
                                         ? OBCGrayChartSecondGeneration

@@ -1,6 +1,6 @@
 #include "Utilities.h"
 
-#include "Customization.h"
+#include "EditionFacts.h"
 #include "Logger.h"
 #include "SettingValue.h"
 #include "SystemActivity.h"
@@ -142,7 +142,7 @@ QString Utilities::translationLanguage(const QString& localeName)
 // desktop's list counts.
 QStringList Utilities::preferredLanguages()
 {
-    const Customization* edition = Customization::getInstance();
+    const EditionFacts* edition = EditionFacts::instance();
     const QSettings settings(edition->organizationName(), edition->applicationName());
     const QStringList stored = SettingValue::readTextList(settings, QStringLiteral("AppleLanguages"));
     return stored.isEmpty() ? QLocale::system().uiLanguages() : stored;
@@ -212,6 +212,6 @@ QRect Utilities::mainScreenGeometry()
                 return screen->geometry();
         }
     }
-    Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Could not load the %1.").arg(missing));
+    Logger::mainLog()->error(QStringLiteral("Generic/Utilities.cpp:1235"), QStringLiteral("Could not load the %1.").arg(missing));
     return QRect(QPoint(0, 0), QPoint(9, 9));
 }

@@ -2,7 +2,7 @@
 
 #include "AppLayout.h"
 #include "ConfirmationMessage.h"
-#include "Customization.h"
+#include "EditionFacts.h"
 #include "DensityColorValue.h"
 #include "DeviceSettings.h"
 #include "LabColorValue.h"
@@ -85,7 +85,8 @@ double Utilities::estimatedDisplayMeasurementTime(int patchCount)
         timePerPatch = laterHandheldQuery() && laterHandheldQuery()() ? 3250 : 2300;
         break;
     default:
-        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Device is not supported for display estimation time"));
+        Logger::mainLog()->error(QStringLiteral("Generic/Utilities.cpp:719"),
+                                 QStringLiteral("Device is not supported for display estimation time"));
         return -1;
     }
     return double(float(patchCount)) * timePerPatch;
@@ -144,7 +145,7 @@ bool Utilities::patchDensity(const Quvx::Patch& patch, eIlluminationMode conditi
 
 void Utilities::showMeasurementResult(bool success)
 {
-    const QString prefix = Customization::getInstance()->resourcePrefix();
+    const QString prefix = EditionFacts::instance()->resourcePrefix();
     if (success) {
         showMessageWithIcon(tr("Measurement successfully completed.\nClick \"Save\" to keep your measurement\n"
                                "for future use.\nClick \"Next\" to continue to the next step."),
@@ -157,7 +158,7 @@ void Utilities::showMeasurementResult(bool success)
 
 void Utilities::showMessageWithIcon(const QString& text, const QString& picturePath)
 {
-    ConfirmationMessage box(QMessageBox::Information, Customization::getInstance()->applicationName(), text,
+    ConfirmationMessage box(QMessageBox::Information, EditionFacts::instance()->applicationName(), text,
                             tr("Don't show me this message again."), QMessageBox::Ok, nullptr);
     box.setIconPixmap(QPixmap(picturePath));
     box.exec();

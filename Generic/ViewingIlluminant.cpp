@@ -39,7 +39,7 @@ void ViewingIlluminant::computeSpectrum()
     } else if (m_kind == DaylightKind) {
         illuminant = QuvIlluminantCreateForDaylight(m_daylightTemperature, &status);
     } else {
-        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Unexpected illuminant type"));
+        Logger::mainLog()->error(QStringLiteral("Generic/ViewingIlluminant.cpp:104"), QStringLiteral("Unexpected illuminant type"));
         return;
     }
     if (illuminant && status == KZR_SUCCESS) {

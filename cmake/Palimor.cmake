@@ -37,6 +37,14 @@ function(palimor_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   palimor_target_defaults(${name})
   target_link_libraries(${name} PRIVATE PalimorTestSupport Qt5::Test ${ARG_LIBS})
+  # Tests of the program's libraries get the edition object made first.
+  set(program_libs ${ARG_LIBS})
+  list(FILTER program_libs INCLUDE REGEX
+    "^Palimor(Services|DeviceObjects|ColorValues|Widgets|PrintingRecords|EngineFacade|Cxf|Cgats|DisplayRecords|Workflow|Edition|Instruments|Assets|Scanner|Application|DisplayControl|Shell)$")
+  if(program_libs)
+    target_link_libraries(${name} PRIVATE PalimorTestEdition)
+    target_compile_definitions(${name} PRIVATE PALIMOR_TEST_WITH_EDITION)
+  endif()
   # Test code is glue around the libraries, which keep their optimisation.
   target_compile_options(${name} PRIVATE -O0)
   target_precompile_headers(${name} REUSE_FROM PalimorTestPch)

@@ -48,10 +48,11 @@ warning() {
 warning 27 27 "$out/miroskin/LandingPage/Update-27x27 Kopie.png"
 warning 60 54 "$out/Marendo/Warning-Icon-60x54.png"
 
-# Easy-mode guide: an arrow pointing down at the current workflow step.
-png -size 104x104 xc:none -fill '#3fa9f5' -stroke '#1b5f8f' -strokewidth 3 \
-    -draw 'polygon 32,6 72,6 72,52 94,52 52,98 10,52 32,52' \
-    "$out/Marendo/Style/EZ-Mode-Guide-90-104x104.png"
+# Easy-mode guide: a blue ring that stands around the current workflow step
+# (a 90 pixel button); its middle stays clear so the button shows through.
+png -size 416x416 xc:none -fill none -stroke '#1b5f8f' -strokewidth 26 -draw 'circle 208,208 208,12' \
+    -stroke '#3fa9f5' -strokewidth 16 -draw 'circle 208,208 208,12' \
+    -resize 104x104 "$out/Marendo/Style/EZ-Mode-Guide-90-104x104.png"
 
 # Measurement result pictures: a green tick for success, a red cross for errors.
 png -size 128x128 xc:none -fill '#2e9e3e' -stroke '#17602a' -strokewidth 4 -draw 'circle 64,64 64,6' \

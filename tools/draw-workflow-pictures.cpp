@@ -1,5 +1,5 @@
-// Draws the pictures of the workflow bar, the profile page and the colorimeter
-// instructions into Resources/ with QPainter. Built and run by
+// Draws the pictures of the workflow bar, the profile page, the colorimeter
+// instructions and the asset browser into Resources/ with QPainter. Built and run by
 // tools/draw-workflow-pictures.sh; the PNGs are committed, so run it again only
 // to change them. Step pictures are round flat discs with a white sign, 75 x 75;
 // title pictures are 16 x 16 signs without a disc.
@@ -53,6 +53,24 @@ QImage canvas(int w, int h)
 QPen pen(const QColor& colour, qreal width)
 {
     return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+// A drop area's hint: a dashed frame, and an arrow down at either end.
+void dropHintFrame(QPainter& p)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x90, 0x90, 0x90), 2, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(1, 1, 142, 37), 6, 6);
+}
+
+void dropHintArrows(QPainter& p)
+{
+    p.setPen(pen(QColor(0x90, 0x90, 0x90), 2.5));
+    for (double x : {20.0, 124.0}) {
+        p.drawLine(QPointF(x, 10), QPointF(x, 28));
+        p.drawPolyline(QPolygonF({QPointF(x - 6, 22), QPointF(x, 28), QPointF(x + 6, 22)}));
+    }
 }
 
 // A picture of w x h whose sign is drawn in a 100 x 100 space.
@@ -575,22 +593,30 @@ void drawPageParts()
     {
         QImage image = canvas(144, 39);
         QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0x90, 0x90, 0x90), 2, Qt::DashLine));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(1, 1, 142, 37), 6, 6);
+        dropHintFrame(p);
         p.save();
         p.translate(52, 6);
         p.scale(0.4, 0.27);
         photo(p, QRectF(0, 0, 100, 100), QColor(0x90, 0x90, 0x90), 5);
         p.restore();
-        p.setPen(pen(QColor(0x90, 0x90, 0x90), 2.5));
-        p.drawLine(QPointF(20, 10), QPointF(20, 28));
-        p.drawPolyline(QPolygonF({QPointF(14, 22), QPointF(20, 28), QPointF(26, 22)}));
-        p.drawLine(QPointF(124, 10), QPointF(124, 28));
-        p.drawPolyline(QPolygonF({QPointF(118, 22), QPointF(124, 28), QPointF(130, 22)}));
+        dropHintArrows(p);
         p.end();
         save(image, QStringLiteral("DropImageHint_144x39.png"));
+    }
+    // The spot colour page's hint: drop colours here.
+    {
+        QImage image = canvas(144, 39);
+        QPainter p(&image);
+        dropHintFrame(p);
+        const QColor swatches[] = {QColor(0x2f, 0x8f, 0xd0), QColor(0xd8, 0x3a, 0x6a), QColor(0xf0, 0xc0, 0x30)};
+        p.setPen(QPen(QColor(0x90, 0x90, 0x90), 1));
+        for (int i = 0; i < 3; ++i) {
+            p.setBrush(swatches[i]);
+            p.drawRoundedRect(QRectF(48 + i * 17, 11, 14, 17), 2, 2);
+        }
+        dropHintArrows(p);
+        p.end();
+        save(image, QStringLiteral("DropSpotHint_144x39.png"));
     }
     // The arrow between two steps of the bar.
     drawSigned(QStringLiteral("workflownexticon.png"), 24, 24, [](QPainter& p) {
@@ -711,6 +737,145 @@ void drawColorimeterPictures()
     });
 }
 
+
+// --- the asset browser: tree, drag and badge pictures ------------------------
+
+// A document page with a band in the kind's colour and the kind's letters.
+void documentSign(QPainter& p, const QColor& band, const QString& kind, bool withLetters)
+{
+    const QRectF sheet(16, 6, 68, 88);
+    p.setPen(pen(Dark, withLetters ? 3 : 7));
+    p.setBrush(White);
+    const qreal fold = 20;
+    QPainterPath path;
+    path.moveTo(sheet.left(), sheet.top());
+    path.lineTo(sheet.right() - fold, sheet.top());
+    path.lineTo(sheet.right(), sheet.top() + fold);
+    path.lineTo(sheet.right(), sheet.bottom());
+    path.lineTo(sheet.left(), sheet.bottom());
+    path.closeSubpath();
+    p.drawPath(path);
+    p.setPen(Qt::NoPen);
+    p.setBrush(band);
+    p.drawRect(QRectF(sheet.left() + 2, 52, sheet.width() - 4, 30));
+    if (withLetters)
+        letter(p, QRectF(sheet.left(), 52, sheet.width(), 30), kind, White, kind.size() > 3 ? 17 : 21);
+}
+
+struct DocumentKind
+{
+    const char* name;
+    QColor band;
+};
+
+// A rounded badge with a dark rim; the count is painted on it by the program.
+void badge(const QString& path, int w, int h)
+{
+    QImage image = canvas(w, h);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(pen(White, 2));
+    p.setBrush(Red);
+    p.drawRoundedRect(QRectF(1, 1, w - 2, h - 2), (h - 2) / 2.0, (h - 2) / 2.0);
+    p.end();
+    save(image, path);
+}
+
+void drawScrollPictures()
+{
+    QImage track = canvas(18, 64);
+    QPainter p(&track);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xe4, 0xe4, 0xe4));
+    p.drawRect(QRectF(4, 0, 10, 64));
+    p.end();
+    save(track, QStringLiteral("scroll-background-vertical.png"));
+    drawSigned(QStringLiteral("scroll-selector-vertical.png"), 18, 40, [](QPainter& q) {
+        q.setPen(Qt::NoPen);
+        q.setBrush(Grey);
+        q.drawRoundedRect(QRectF(22, 2, 56, 96), 28, 12);
+    });
+    const auto arrow = [](bool down) {
+        return [down](QPainter& q) {
+            q.setPen(Qt::NoPen);
+            q.setBrush(Slate);
+            const qreal tip = down ? 70 : 30;
+            const qreal base = down ? 35 : 65;
+            q.drawPolygon(QPolygonF({QPointF(25, base), QPointF(75, base), QPointF(50, tip)}));
+        };
+    };
+    drawSigned(QStringLiteral("scroll-button-bottom.png"), 18, 28, arrow(true));
+    drawSigned(QStringLiteral("scroll-button-top.png"), 18, 28, arrow(false));
+}
+
+void drawAssetPictures()
+{
+    const DocumentKind kinds[] = {
+        {"ICC_Profile", Blue},          {"PXF", Red},   {"TXF", Orange}, {"MXF", Green},  {"RXF", Teal},
+        {"OXF", Purple},                {"SXF", Slate}, {"LXF", QColor(0xe0, 0xa8, 0x1c)}, {"PWXF", Dark},
+        {"DPXF", Blue},                 {"DPSF", Slate}, {"DMXF", Green}, {"DWXF", Dark}, {"PMXF", Green},
+        {"PPSF", Slate},                {"PJXF", Dark},
+    };
+    for (const DocumentKind& kind : kinds) {
+        const QString name = QString::fromLatin1(kind.name);
+        const QString shown = name == QLatin1String("ICC_Profile") ? QStringLiteral("ICC") : name;
+        drawSigned(QStringLiteral("DragIcons/%1-Icon-32x32.png").arg(name), 32, 32,
+                   [&](QPainter& p) { documentSign(p, kind.band, shown, true); });
+    }
+    drawSigned(QStringLiteral("DragIcons/MXF-Icon-48x48.png"), 48, 48,
+               [](QPainter& p) { documentSign(p, Green, QStringLiteral("MXF"), true); });
+    const DocumentKind smallKinds[] = {{"DPXF", Blue}, {"DPSF", Slate}, {"DMXF", Green}, {"PPXF", Teal},
+                                       {"PPSF", Slate}, {"PMXF", Green}, {"RXF", Teal}};
+    for (const DocumentKind& kind : smallKinds) {
+        drawSigned(QStringLiteral("DragIcons/%1-Icon-16x16.png").arg(QString::fromLatin1(kind.name)), 16, 16,
+                   [&](QPainter& p) { documentSign(p, kind.band, QString(), false); });
+    }
+    badge(QStringLiteral("DragIcons/Drag-Badge-1-2-26x26.png"), 26, 26);
+    badge(QStringLiteral("DragIcons/Drag-Badge-3-26x36.png"), 36, 26);
+
+    const auto small = [](const QString& path, const Sign& sign) { drawSigned(path, 16, 16, sign); };
+    small(QStringLiteral("Patchset-icon-16x16.png"), [](QPainter& p) { patchGrid(p, QRectF(6, 6, 88, 88), 3, 3, 6); });
+    small(QStringLiteral("Testchart-icon-16x16.png"), [](QPainter& p) {
+        page(p, QRectF(14, 4, 72, 92), Dark, 7);
+        patchGrid(p, QRectF(26, 34, 48, 50), 3, 3, 5);
+    });
+    small(QStringLiteral("Measurements-icon-16x16.png"), [](QPainter& p) {
+        page(p, QRectF(14, 4, 72, 92), Dark, 7);
+        p.setPen(pen(Green, 9));
+        p.drawPolyline(QPolygonF({QPointF(26, 78), QPointF(42, 52), QPointF(56, 64), QPointF(74, 34)}));
+    });
+    small(QStringLiteral("UV-settings-icon-16x16.png"), [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Purple);
+        p.drawEllipse(QPointF(50, 50), 22, 22);
+        p.setPen(pen(Purple, 8));
+        for (int i = 0; i < 8; ++i) {
+            QTransform t;
+            t.translate(50, 50);
+            t.rotate(i * 45);
+            p.drawLine(t.map(QPointF(0, -32)), t.map(QPointF(0, -46)));
+        }
+    });
+    small(QStringLiteral("Profile-settings-icon-16x16.png"), [](QPainter& p) {
+        page(p, QRectF(10, 4, 60, 80), Dark, 7);
+        gear(p, QPointF(70, 70), 17, Dark, White);
+    });
+    small(QStringLiteral("miroskin/LandingPage/Workflow-Folder-icon-16x16.png"), [](QPainter& p) {
+        p.setPen(pen(Dark, 6));
+        p.setBrush(QColor(0xf2, 0xc9, 0x4c));
+        QPainterPath folder;
+        folder.moveTo(6, 22);
+        folder.lineTo(38, 22);
+        folder.lineTo(46, 32);
+        folder.lineTo(94, 32);
+        folder.lineTo(94, 84);
+        folder.lineTo(6, 84);
+        folder.closeSubpath();
+        p.drawPath(folder);
+    });
+    drawScrollPictures();
+}
+
 }
 
 int main(int argc, char** argv)
@@ -726,5 +891,6 @@ int main(int argc, char** argv)
     drawPageParts();
     drawEditionPictures();
     drawColorimeterPictures();
+    drawAssetPictures();
     return 0;
 }

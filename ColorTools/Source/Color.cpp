@@ -87,6 +87,17 @@ bool Color::findColorValue(const QVector<QuvColorSpace>& colorSpaces, ColorValue
     return false;
 }
 
+bool Color::findColorValue(const Color& color, ByFirstColorSpace selector, ColorValue*& out)
+{
+    for (ColorValue* value : color) {
+        if (selector.matches(value)) {
+            out = value;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Color::setColorValue(ColorValue* value)
 {
     if (!value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ByFirstColorSpace.h"
 #include "ColorValue.h"
 
 #include <QColor>
@@ -34,6 +35,9 @@ public:
     bool colorValue(ColorValue*& out) const;
     // The first value whose colour space is in the list.
     bool findColorValue(const QVector<QuvColorSpace>& colorSpaces, ColorValue*& out) const;
+    // The first stored value of the colour that the selector matches: the
+    // stored order decides, not the selector's. False, out untouched, when none.
+    static bool findColorValue(const Color& color, ByFirstColorSpace selector, ColorValue*& out);
     // Takes ownership; replaces (and deletes) the first value of the same
     // colour space in its place, or appends.
     bool setColorValue(ColorValue* value);

@@ -1,6 +1,6 @@
 #include "FileUtilities.h"
 
-#include "Customization.h"
+#include "EditionFacts.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -20,7 +20,7 @@ QString withSeparator(const QString& path)
 
 QString applicationName()
 {
-    return Customization::getInstance()->applicationName();
+    return EditionFacts::instance()->applicationName();
 }
 
 // The XDG state home ($XDG_STATE_HOME, or ~/.local/state); an unset or
@@ -53,7 +53,7 @@ QString FileUtilities::applicationSupportFolder() const
 
 QString FileUtilities::makerSupportFolder() const
 {
-    return applicationSupportFolder() + Customization::getInstance()->organizationName() + QLatin1Char('/');
+    return applicationSupportFolder() + EditionFacts::instance()->organizationName() + QLatin1Char('/');
 }
 
 QString FileUtilities::productSupportFolder() const

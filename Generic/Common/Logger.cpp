@@ -1,6 +1,6 @@
 #include "Logger.h"
 
-#include "Customization.h"
+#include "EditionFacts.h"
 #include "FileUtilities.h"
 
 #include <QApplication>
@@ -43,7 +43,7 @@ Logger* Logger::getInstance(const QString& fileName)
 
 QString Logger::applicationLogName(const QString& suffix)
 {
-    return Customization::getInstance()->applicationName() + suffix;
+    return EditionFacts::instance()->applicationName() + suffix;
 }
 
 Logger* Logger::mainLog()
@@ -75,7 +75,7 @@ void Logger::openFile(const QString& fileName)
 
 void Logger::warnFolderNotCreated(const QString& folder)
 {
-    const Customization* edition = Customization::getInstance();
+    const EditionFacts* edition = EditionFacts::instance();
     const QString text = tr("%1 Failed to create logger at %2").arg(edition->applicationName(), folder);
     // A box can only be shown by the GUI thread of a widget application.
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());

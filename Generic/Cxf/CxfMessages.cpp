@@ -1,6 +1,6 @@
 #include "CxfMessages.h"
 
-#include "Customization.h"
+#include "EditionFacts.h"
 #include "SelectMeasurementConditionDialog.h"
 
 #include <QApplication>
@@ -32,7 +32,7 @@ bool hasWidgets()
 
 QString title()
 {
-    return Customization::getInstance()->applicationName();
+    return EditionFacts::instance()->applicationName();
 }
 
 }

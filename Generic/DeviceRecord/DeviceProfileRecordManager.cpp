@@ -1,6 +1,6 @@
 #include "DeviceProfileRecordManager.h"
 
-#include "Customization.h"
+#include "EditionFacts.h"
 #include "DeviceProfileRecordWriter.h"
 #include "Logger.h"
 
@@ -94,7 +94,7 @@ void DeviceProfileRecordManager::leaveGroups(int depth)
 
 void DeviceProfileRecordManager::readOptions(DeviceProfileRecord& record)
 {
-    if (Customization::getInstance()->supportsTrayApplication()) {
+    if (EditionFacts::instance()->supportsTrayApplication()) {
         record.reminder = m_writer->intValue(QStringLiteral("Reminder"), 0);
         record.ambientMonitoringMode = m_writer->intValue(QStringLiteral("AmbientMonitoringMode"), 0);
         record.performAmbientLightPeriod = m_writer->intValue(QStringLiteral("PerformAmbientLightPeriod"), 0);

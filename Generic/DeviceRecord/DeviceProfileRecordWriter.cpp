@@ -1,13 +1,13 @@
 #include "DeviceProfileRecordWriter.h"
 
-#include "Customization.h"
+#include "EditionFacts.h"
 
 #include "WholeFileSettings.h"
 
 DeviceProfileRecordWriter::DeviceProfileRecordWriter()
     : m_settings(new WholeFileSettings(QSettings::NativeFormat, QSettings::UserScope,
-                               Customization::getInstance()->organizationName(),
-                               Customization::getInstance()->applicationName()))
+                               EditionFacts::instance()->organizationName(),
+                               EditionFacts::instance()->applicationName()))
 {
 }
 

@@ -4,9 +4,6 @@
 
 namespace {
 
-const int obcWorkflow = 8;
-const int measureChartWorkflow = 18;
-
 MeasurementDeviceMap_t pick(const MeasurementDeviceMap_t& all, std::initializer_list<MeasurementDevice> codes)
 {
     MeasurementDeviceMap_t result;
@@ -62,11 +59,11 @@ MeasurementDeviceMap_t chartReaderModelNames()
     return names;
 }
 
-MeasurementDeviceMap_t deviceModelNamesForKind(int workflowType)
+MeasurementDeviceMap_t deviceModelNamesForKind(eWorkflowType workflowType)
 {
-    if (workflowType == obcWorkflow)
+    if (workflowType == eWorkflowType::PrinterProfileOBC)
         return pick(allModels(), {1, 3, 5, 6, 7, 8});
-    if (workflowType == measureChartWorkflow)
+    if (workflowType == eWorkflowType::MeasureChart)
         return pick(allModels(), {0, 1, 2, 3});
     return pick(allModels(), {0, 1, 2, 3, 4, 5, 6, 7, 8});
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WorkflowTypes.h"
+
 #include <QMap>
 #include <QString>
 
@@ -19,7 +21,7 @@ MeasurementDeviceMap_t deviceModelNamesWithMeter();
 MeasurementDeviceMap_t handheldModelNames();
 MeasurementDeviceMap_t chartReaderModelNames();
 // The devices offered for a workflow type (never colorimeter or meter).
-MeasurementDeviceMap_t deviceModelNamesForKind(int workflowType);
+MeasurementDeviceMap_t deviceModelNamesForKind(eWorkflowType workflowType);
 // Scan modes: 1 single scan, 2 dual scan, 3 single spot, 4 dual spot.
 QMap<int32_t, QString> scanModeNames();
 // The device code the engine's chart generator expects; -1 for none.

@@ -1,6 +1,6 @@
 #include "DisplayOptionNames.h"
 
-#include "Customization.h"
+#include "EditionFacts.h"
 
 #include <QObject>
 
@@ -38,7 +38,7 @@ OptionNameTable blackPointOptionNames()
         table.insert(0, QObject::tr("Native"));
         table.insert(1, QObject::tr("Custom..."));
         table.insert(2, QObject::tr("ICC PCS Black point (287:1)"));
-        if (Customization::getInstance()->allowsBlackPointFromPrinterProfile())
+        if (EditionFacts::instance()->allowsBlackPointFromPrinterProfile())
             table.insert(3, QObject::tr("From Printer Profile"));
         table.insert(4, QObject::tr("Custom Black Point"));
         table.insert(5, QObject::tr("Measured Black Point"));

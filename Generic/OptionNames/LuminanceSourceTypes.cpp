@@ -1,6 +1,6 @@
 #include "LuminanceSourceTypes.h"
 
-#include "Customization.h"
+#include "EditionFacts.h"
 #include "Utilities.h"
 
 ChoiceList LuminanceSourceTypes::luminanceTargets()
@@ -9,7 +9,7 @@ ChoiceList LuminanceSourceTypes::luminanceTargets()
     ChoiceList targets{{Luminance80, QStringLiteral("  80 ") + candelas},
                        {Luminance100, QStringLiteral("100 ") + candelas},
                        {Luminance120, QStringLiteral("120 ") + candelas}};
-    if (!Customization::getInstance()->drawsPatchOverlay()) {
+    if (!EditionFacts::instance()->drawsPatchOverlay()) {
         targets.append({Luminance160, QStringLiteral("160 ") + candelas + QStringLiteral(" (ISO 3664 condition P2)")});
         targets.append({Luminance250, QStringLiteral("250 ") + candelas});
     }

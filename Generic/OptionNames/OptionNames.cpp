@@ -1,6 +1,7 @@
 #include "OptionNames.h"
 
-#include "WorkflowModel.h"
+#include "CurrentWorkflowType.h"
+#include "WorkflowTypes.h"
 
 #include <QObject>
 
@@ -34,7 +35,7 @@ OptionNameTable cgatsExportFormatNames(bool hasLab, bool hasSpectral)
     const QString legacySpectral = QObject::tr("Lathmark5 CGATS Spectral (*.txt)");
     const QString legacyLab = QObject::tr("Lathmark5 CGATS CIELab (*.txt)");
 
-    if (WorkflowModel::getWorkflowType() == static_cast<int>(eWorkflowType::MeasureChart))
+    if (CurrentWorkflowType::type() == static_cast<int>(eWorkflowType::MeasureChart))
         return {{2, custom}};
     if (hasSpectral)
         return {{3, legacySpectral}, {4, legacyLab}, {0, spectral}, {1, lab}, {2, custom}};

@@ -1,8 +1,8 @@
 #include "PalimorSettings.h"
 
-#include "Customization.h"
+#include "CurrentWorkflowType.h"
+#include "EditionFacts.h"
 #include "SettingValue.h"
-#include "WorkflowModel.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ QString colorSpaceText(int workflowType)
     static const QStringList names{"RGB", "CMYK", "5COLOR", "6COLOR", "7COLOR", "8COLOR"};
     if (withoutColorSpace.contains(workflowType))
         return QString();
-    return names.value(WorkflowModel::getColorSpace());
+    return names.value(CurrentWorkflowType::colorSpace());
 }
 
 }
@@ -65,8 +65,8 @@ PalimorSettings* PalimorSettings::instance()
 }
 
 PalimorSettings::PalimorSettings()
-    : WholeFileSettings(QSettings::NativeFormat, QSettings::UserScope, Customization::getInstance()->organizationName(),
-                Customization::getInstance()->applicationName())
+    : WholeFileSettings(QSettings::NativeFormat, QSettings::UserScope, EditionFacts::instance()->organizationName(),
+                EditionFacts::instance()->applicationName())
 {
     setAtomicSyncRequired(true);
 }
@@ -106,7 +106,7 @@ void PalimorSettings::setLastDeviceSelection(const QString& entry)
 
 QString PalimorSettings::assetCategoryKey(int step)
 {
-    const int workflowType = WorkflowModel::getWorkflowType();
+    const int workflowType = CurrentWorkflowType::type();
     return workflowPrefix(workflowType) + categoryText(step) + colorSpaceText(workflowType) + QStringLiteral(" node");
 }
 

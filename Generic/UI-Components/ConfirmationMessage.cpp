@@ -1,6 +1,6 @@
 #include "ConfirmationMessage.h"
 
-#include "Customization.h"
+#include "EditionFacts.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -13,7 +13,7 @@ namespace {
 
 std::unique_ptr<QSettings> nativeStore()
 {
-    const Customization* edition = Customization::getInstance();
+    const EditionFacts* edition = EditionFacts::instance();
     return std::make_unique<WholeFileSettings>(edition->organizationName(), edition->applicationName());
 }
 
@@ -31,11 +31,11 @@ ConfirmationMessage::ConfirmationMessage(QMessageBox::Icon icon, const QString& 
 
 ConfirmationMessage::ConfirmationMessage(const QString& text, const QString& detailText, QWidget* parent,
                                          QMessageBox::StandardButtons buttons)
-    : ConfirmationMessage(QMessageBox::NoIcon, Customization::getInstance()->applicationName(), text,
+    : ConfirmationMessage(QMessageBox::NoIcon, EditionFacts::instance()->applicationName(), text,
                           tr("Do not show again."), buttons, parent)
 {
     setWindowModality(Qt::WindowModal);
-    setIconPixmap(QPixmap(Customization::getInstance()->resourcePrefix() + QStringLiteral("Warning-Icon-60x54.png")));
+    setIconPixmap(QPixmap(EditionFacts::instance()->resourcePrefix() + QStringLiteral("Warning-Icon-60x54.png")));
     setInformativeText(detailText);
 }
 

@@ -3,7 +3,7 @@
 #include "PalimorSettings.h"
 #include "SettingValue.h"
 
-namespace {
+namespace HeadsUpHelpFading {
 constexpr int FadeDuration = 350;
 constexpr int ShownOpacity = 200;
 }
@@ -29,12 +29,12 @@ void HeadsUpHelpWidget::fadeIn()
     setOpacity(0);
     show();
     raise();
-    fadeTo(ShownOpacity, FadeDuration);
+    fadeTo(HeadsUpHelpFading::ShownOpacity, HeadsUpHelpFading::FadeDuration);
 }
 
 void HeadsUpHelpWidget::fadeOut()
 {
-    fadeTo(0, FadeDuration);
+    fadeTo(0, HeadsUpHelpFading::FadeDuration);
 }
 
 void HeadsUpHelpWidget::fadeFinished(int opacity)

@@ -1,6 +1,6 @@
 #include "WidgetTopLabel.h"
 
-#include "Customization.h"
+#include "EditionFacts.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -10,7 +10,7 @@ WidgetTopLabel::WidgetTopLabel(QWidget* parent)
 {
     setObjectName(QStringLiteral("widgetTop"));
     setAcceptDrops(true);
-    setPixmap(QPixmap(Customization::getInstance()->styleResourcePrefix() +
+    setPixmap(QPixmap(EditionFacts::instance()->styleResourcePrefix() +
                       QStringLiteral("EZ-Mode-Guide-90-104x104.png")));
 }
 

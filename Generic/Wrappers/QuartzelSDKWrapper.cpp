@@ -1,6 +1,6 @@
 #include "QuartzelSDKWrapper.h"
 
-#include "Customization.h"
+#include "EditionFacts.h"
 #include "DeviceMatrixSelector.h"
 
 #include <QDir>
@@ -79,7 +79,7 @@ QuartzelSDKWrapper* QuartzelSDKWrapper::instance()
 QuartzelSDKWrapper::QuartzelSDKWrapper()
 {
     fillColorSpaceNames();
-    m_deviceMatrixSelector = Customization::getInstance()->createDeviceMatrixSelector();
+    m_deviceMatrixSelector = EditionFacts::instance()->createDeviceMatrixSelector();
 }
 
 QuartzelSDKWrapper::~QuartzelSDKWrapper()

@@ -206,7 +206,7 @@ private slots:
     {
         QCOMPARE(utilities->mainWindow(), nullptr);
         QCOMPARE(utilities->mainScreenGeometry(), QRect(0, 0, 10, 10));
-        QVERIFY(mainLogText().contains(QRegularExpression(R"(ERROR  Utilities\.cpp:\d+ : Could not load the screenWidget\.\n)")));
+        QVERIFY(mainLogText().contains(QRegularExpression(R"(ERROR  Utilities\.cpp:1235 : Could not load the screenWidget\.\n)")));
 
         QWidget plain;
         QMainWindow window;

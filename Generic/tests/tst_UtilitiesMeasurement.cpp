@@ -120,7 +120,7 @@ private slots:
         WorkflowSettings::instance()->setDefaultDisplayDeviceName("Gantrel");
         QCOMPARE(utilities->estimatedDisplayMeasurementTime(100), -1.0);
         QVERIFY(mainLogText().contains("ERROR"));
-        QVERIFY(mainLogText().contains("Device is not supported for display estimation time"));
+        QVERIFY(mainLogText().contains("ERROR  Utilities.cpp:719 : Device is not supported for display estimation time\n"));
     }
 
     void whiteTargets_data()

@@ -1,6 +1,7 @@
 #include "Lumo3DeviceController.h"
 
 #include "Customization.h"
+#include "DisplaySelector.h"
 #include "DeviceConstants.h"
 #include "DeviceException.h"
 #include "Logger.h"
@@ -143,8 +144,7 @@ bool Lumo3DeviceController::isAIOModeSupported()
 
 std::string Lumo3DeviceController::currentCalibrationMatrix()
 {
-    // The display selector that knows the measured display is not part of this build yet.
-    return std::string();
+    return DisplaySelector::getInstance()->currentCalibrationMatrix().toStdString();
 }
 
 void Lumo3DeviceController::measure()

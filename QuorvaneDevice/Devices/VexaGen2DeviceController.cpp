@@ -72,6 +72,12 @@ bool VexaGen2DeviceController::adaptiveMeasurements()
     return current && current->stringAttributeForKey(kQuvDeviceVexaAttributeAdaptiveMeasurements) != kQuvDeviceTrue;
 }
 
+bool VexaGen2DeviceController::measuresDisplayPatchesSlowly()
+{
+    auto* handheld = dynamic_cast<VexaGen2DeviceController*>(controllerForDevice(kQuvDeviceIdentifierVexa));
+    return handheld && !handheld->adaptiveMeasurements() && handheld->isNewHardwareRevision();
+}
+
 void VexaGen2DeviceController::setAdaptiveMeasurements(bool accelerated)
 {
     if (connectedDevice())

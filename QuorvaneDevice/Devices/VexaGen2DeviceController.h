@@ -27,6 +27,11 @@ public:
     void setIndicatorLed(int state);
     virtual void resetCalibration(bool clearDevice);
 
+    // Whether the hand-held spectrophotometer's controller is a second-
+    // generation one of hardware revision E or later with adaptive
+    // measurements off: its display patches take the longer time.
+    static bool measuresDisplayPatchesSlowly();
+
 protected:
     void onMeasureFinished(const Command& command, const std::vector<Measurement>& measurements,
                            int errorCode) override;

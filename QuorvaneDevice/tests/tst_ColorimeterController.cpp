@@ -2,6 +2,7 @@
 #include "DeviceConstants.h"
 #include "DeviceException.h"
 #include "DeviceTestSupport.h"
+#include "DisplaySelector.h"
 #include "FileUtilities.h"
 #include "Lumo3DeviceController.h"
 #include "TestEnvironment.h"
@@ -107,6 +108,18 @@ private slots:
             return instrument->attribute("ScreenMeasureMode").toString()
                 == QString::fromStdString(QuorvaneDevice::kQuvDeviceLumo3ScreenMeasureModeBurst);
         }));
+
+        // The chain takes the screen mode from the correction set of the display in use.
+        DisplayInfo display;
+        display.name = QStringLiteral("Prüfmonitor");
+        display.technologyType = QStringLiteral("Generic Type 2");
+        DisplaySelector::getInstance()->displays() = DisplayInfoList{display};
+        DisplaySelector::getInstance()->currentIndex = 0;
+        QVERIFY(controller->setCalibration("Generic Type 9"));
+        QVERIFY(listener.waitAndTake("measurements 1"));
+        DisplaySelector::getInstance()->currentIndex = -1;
+        QCOMPARE(instrument->attribute("ScreenMeasureMode").toString(),
+                 QString::fromStdString(QuorvaneDevice::kQuvDeviceLumo3ScreenMeasureModeCRT));
         unplugAll();
     }
 

@@ -106,9 +106,9 @@ private slots:
 
     void deviceModels()
     {
-        QCOMPARE(deviceModelNamesForKind(8).keys(), (QList<MeasurementDevice>{1, 3, 5, 6, 7, 8}));
-        QCOMPARE(deviceModelNamesForKind(18).keys(), (QList<MeasurementDevice>{0, 1, 2, 3}));
-        QCOMPARE(deviceModelNamesForKind(13).keys(), (QList<MeasurementDevice>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+        QCOMPARE(deviceModelNamesForKind(eWorkflowType::PrinterProfileOBC).keys(), (QList<MeasurementDevice>{1, 3, 5, 6, 7, 8}));
+        QCOMPARE(deviceModelNamesForKind(eWorkflowType::MeasureChart).keys(), (QList<MeasurementDevice>{0, 1, 2, 3}));
+        QCOMPARE(deviceModelNamesForKind(eWorkflowType::PrinterQA).keys(), (QList<MeasurementDevice>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
         QCOMPARE(deviceModelNames().keys(), (QList<MeasurementDevice>{-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
         QCOMPARE(deviceModelNamesWithMeter().value(10), QString("StavroMeter"));
         QVERIFY(!deviceModelNamesWithMeter().contains(9));

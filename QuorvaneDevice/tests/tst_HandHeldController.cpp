@@ -324,6 +324,24 @@ private slots:
         unplugAll();
     }
 
+    // Display patches take the longer time only on a newer hand-held that
+    // measures without adaptive measurements.
+    void displayPatchTimeFollowsTheHandHeld()
+    {
+        QVERIFY(!VexaGen2DeviceController::measuresDisplayPatchesSlowly());
+        quvsim::Instrument* instrument = plugReady();
+        QVERIFY(instrument);
+        QVERIFY(controller->isNewHardwareRevision());
+        controller->setAdaptiveMeasurements(false);
+        QVERIFY(waitFor([&] { return !controller->adaptiveMeasurements(); }));
+        QVERIFY(VexaGen2DeviceController::measuresDisplayPatchesSlowly());
+        controller->setAdaptiveMeasurements(true);
+        QVERIFY(waitFor([&] { return controller->adaptiveMeasurements(); }));
+        QVERIFY(!VexaGen2DeviceController::measuresDisplayPatchesSlowly());
+        unplugAll();
+        QVERIFY(!VexaGen2DeviceController::measuresDisplayPatchesSlowly());
+    }
+
     void handHeldSettings()
     {
         quvsim::Instrument* instrument = plugReady();

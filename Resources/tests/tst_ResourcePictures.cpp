@@ -15,7 +15,7 @@ static void registerResources()
 namespace {
 
 // The folder a caller joins a picture's file name to.
-enum class Folder { Fixed, Edition, Style, WorkflowButton, Colorimeter };
+enum class Folder { Fixed, Edition, Style, WorkflowButton, Colorimeter, Images };
 
 struct Picture
 {
@@ -106,12 +106,80 @@ const Picture Pictures[] = {
     {Folder::Fixed, ":/miroskin/minibuttons/Cyan-patch-14x14.png", 14, 14},
     {Folder::Fixed, ":/miroskin/Divider.png", 400, 3},
     {Folder::Fixed, ":/DropImageHint_144x39.png", 144, 39},
+    {Folder::Fixed, ":/DropSpotHint_144x39.png", 144, 39},
     {Folder::Fixed, ":/miroskin/LandingPage/Update-27x27 Kopie.png", 27, 27},
     {Folder::Fixed, ":/Expert open.png", 16, 16},
     {Folder::Fixed, ":/Expert close.png", 16, 16},
+    // Fixed paths: the asset browser.
+    {Folder::Fixed, ":/DragIcons/ICC_Profile-Icon-32x32.png", 32, 32},
+    {Folder::Fixed, ":/DragIcons/PXF-Icon-32x32.png", 32, 32},
+    {Folder::Fixed, ":/DragIcons/TXF-Icon-32x32.png", 32, 32},
+    {Folder::Fixed, ":/DragIcons/MXF-Icon-32x32.png", 32, 32},
+    {Folder::Fixed, ":/DragIcons/RXF-Icon-32x32.png", 32, 32},
+    {Folder::Fixed, ":/DragIcons/OXF-Icon-32x32.png", 32, 32},
+    {Folder::Fixed, ":/DragIcons/SXF-Icon-32x32.png", 32, 32},
+    {Folder::Fixed, ":/DragIcons/LXF-Icon-32x32.png", 32, 32},
+    {Folder::Fixed, ":/DragIcons/PWXF-Icon-32x32.png", 32, 32},
+    {Folder::Fixed, ":/DragIcons/DPXF-Icon-32x32.png", 32, 32},
+    {Folder::Fixed, ":/DragIcons/DPSF-Icon-32x32.png", 32, 32},
+    {Folder::Fixed, ":/DragIcons/DMXF-Icon-32x32.png", 32, 32},
+    {Folder::Fixed, ":/DragIcons/DWXF-Icon-32x32.png", 32, 32},
+    {Folder::Fixed, ":/DragIcons/PMXF-Icon-32x32.png", 32, 32},
+    {Folder::Fixed, ":/DragIcons/PPSF-Icon-32x32.png", 32, 32},
+    {Folder::Fixed, ":/DragIcons/PJXF-Icon-32x32.png", 32, 32},
+    {Folder::Fixed, ":/DragIcons/MXF-Icon-48x48.png", 48, 48},
+    {Folder::Fixed, ":/DragIcons/DPXF-Icon-16x16.png", 16, 16},
+    {Folder::Fixed, ":/DragIcons/DPSF-Icon-16x16.png", 16, 16},
+    {Folder::Fixed, ":/DragIcons/DMXF-Icon-16x16.png", 16, 16},
+    {Folder::Fixed, ":/DragIcons/PPXF-Icon-16x16.png", 16, 16},
+    {Folder::Fixed, ":/DragIcons/PPSF-Icon-16x16.png", 16, 16},
+    {Folder::Fixed, ":/DragIcons/PMXF-Icon-16x16.png", 16, 16},
+    {Folder::Fixed, ":/DragIcons/RXF-Icon-16x16.png", 16, 16},
+    {Folder::Fixed, ":/DragIcons/Drag-Badge-1-2-26x26.png", 26, 26},
+    {Folder::Fixed, ":/DragIcons/Drag-Badge-3-26x36.png", 36, 26},
+    {Folder::Fixed, ":/Patchset-icon-16x16.png", 16, 16},
+    {Folder::Fixed, ":/Testchart-icon-16x16.png", 16, 16},
+    {Folder::Fixed, ":/Measurements-icon-16x16.png", 16, 16},
+    {Folder::Fixed, ":/UV-settings-icon-16x16.png", 16, 16},
+    {Folder::Fixed, ":/Profile-settings-icon-16x16.png", 16, 16},
+    {Folder::Fixed, ":/miroskin/LandingPage/Workflow-Folder-icon-16x16.png", 16, 16},
+    {Folder::Fixed, ":/miroskin/LandingPage/Display-icon-16x16.png", 16, 16},
+    {Folder::Fixed, ":/miroskin/LandingPage/Projector-icon-16x16.png", 16, 16},
+    {Folder::Fixed, ":/miroskin/LandingPage/Printer-icon-16x16.png", 16, 16},
+    {Folder::Fixed, ":/scroll-background-vertical.png", 18, 64},
+    {Folder::Fixed, ":/scroll-selector-vertical.png", 18, 40},
+    {Folder::Fixed, ":/scroll-button-bottom.png", 18, 28},
+    {Folder::Fixed, ":/scroll-button-top.png", 18, 28},
     // Fixed paths: shared widgets.
     {Folder::Fixed, ":/glossycheckred.png", 28, 28},
     {Folder::Fixed, ":/Lock_White_45x45.png", 45, 45},
+    // Fixed paths: the scanner pages (tool buttons, target kinds, scroll bars).
+    {Folder::Fixed, ":/Scanner/Autocrop-Button-24x18.png", 24, 18},
+    {Folder::Fixed, ":/Scanner/CCW-Turn-Button-24x18.png", 24, 18},
+    {Folder::Fixed, ":/Scanner/CW-Turn-Button-24x18.png", 24, 18},
+    {Folder::Fixed, ":/Scanner/Erase-Button-24x18.png", 24, 18},
+    {Folder::Fixed, ":/Scanner/Manualcrop-Button-24x18.png", 24, 18},
+    {Folder::Fixed, ":/Scanner/Move-Button-24x18.png", 24, 18},
+    {Folder::Fixed, ":/Scanner/Zoom-Button-24x18.png", 24, 18},
+    {Folder::Fixed, ":/Scanner/HCT.png", 250, 165},
+    {Folder::Fixed, ":/Scanner/K35.png", 250, 165},
+    {Folder::Fixed, ":/Scanner/K45.png", 250, 165},
+    {Folder::Fixed, ":/Scanner/LaserSoftR.png", 250, 165},
+    {Folder::Fixed, ":/Scanner/LaserSoftT.png", 250, 165},
+    {Folder::Fixed, ":/Scanner/QuvR.png", 250, 165},
+    {Folder::Fixed, ":/Scanner/QuvT.png", 250, 165},
+    {Folder::Fixed, ":/Scanner/SorrelR.png", 250, 165},
+    {Folder::Fixed, ":/Scanner/SorrelT.png", 250, 165},
+    {Folder::Fixed, ":/Scanner/Swatchel24.png", 250, 165},
+    {Folder::Fixed, ":/Scanner/SwatchelSG.png", 250, 165},
+    {Folder::Fixed, ":/scroll-background-horizontal.png", 64, 18},
+    {Folder::Fixed, ":/scroll-button-left.png", 28, 18},
+    {Folder::Fixed, ":/scroll-button-right.png", 28, 18},
+    {Folder::Fixed, ":/scroll-selector-horizontal.png", 40, 18},
+    // The images folder beside the program: the scanner scene's cursors.
+    {Folder::Images, "MoveCrossHairCursor.png", 32, 32},
+    {Folder::Images, "ZoomInCursor.png", 32, 32},
+    {Folder::Images, "ZoomOutCursor.png", 32, 32},
 };
 
 QString resolved(const Picture& picture)
@@ -127,6 +195,8 @@ QString resolved(const Picture& picture)
         return edition->workflowButtonResourcePrefix() + file;
     case Folder::Colorimeter:
         return edition->colorimeterResourcePrefix() + file;
+    case Folder::Images:
+        return QStringLiteral(PALIMOR_STAGE_DIR "/bin/Images/") + file;
     case Folder::Fixed:
         break;
     }

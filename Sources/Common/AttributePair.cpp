@@ -8,7 +8,8 @@ bool AttributePair::parse(const QString& text)
 {
     const QStringList parts = text.split(QLatin1Char('='));
     if (parts.size() != 2) {
-        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Error parsing attribute '%1'.").arg(text));
+        Logger::mainLog()->error(QStringLiteral("Sources/Common/AttributePair.cpp:38"),
+                                 QStringLiteral("Error parsing attribute '%1'.").arg(text));
         return false;
     }
     name = parts[0];

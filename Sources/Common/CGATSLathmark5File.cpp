@@ -44,7 +44,7 @@ QString CGATSLathmark5File::instrumentName(int device)
     case 0:
         return QStringLiteral("pellax");
     case 1:
-        return deviceModelNamesForKind(0).value(1);
+        return deviceModelNamesForKind(eWorkflowType::Unknown).value(1);
     case 2:
         return QStringLiteral("Pellax Gantrel");
     case 5:

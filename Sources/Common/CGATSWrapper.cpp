@@ -4,7 +4,7 @@
 #include "CGATSOptionsDialog.h"
 #include "CGATSOptionsInfo.h"
 
-#include <Customization.h>
+#include "EditionFacts.h"
 #include <Logger.h>
 
 #include <QApplication>
@@ -15,7 +15,7 @@
 namespace {
 QSettings* openOptionsStore()
 {
-    return new WholeFileSettings(QSettings::IniFormat, QSettings::UserScope, Customization::getInstance()->applicationName(),
+    return new WholeFileSettings(QSettings::IniFormat, QSettings::UserScope, EditionFacts::instance()->applicationName(),
                          QStringLiteral("CGATS_OPTIONS"));
 }
 }

@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "AppLayout.h"
+#include "AssetsModel.h"
 #include "ColorToolsLogger.h"
 #include "CreateProfileWorkflowModel.h"
 #include "Customization.h"
@@ -22,6 +23,13 @@
 #include "PalimorSettings.h"
 #include "QuitDisplayHandler.h"
 #include "ReferenceQASettingsModel.h"
+#include "ScannerIccProfileModel.h"
+#include "ScannerIccProfileView.h"
+#include "ScannerLoadTargetView.h"
+#include "ScannerProfileWorkflow.h"
+#include "ScannerReferenceView.h"
+#include "ScannerTargetView.h"
+#include "SwatchelReferences.h"
 #include "SelectProfilesView.h"
 #include "SlidingStackedWidget.h"
 #include "Utilities.h"
@@ -42,11 +50,45 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+namespace MainFrameBar {
+
+// The band behind the workflow bar: dark behind its title line, step buttons
+// and link panels (their texts are white), light behind the step captions
+// (their texts are black).
+class Backdrop : public QWidget
+{
+public:
+    explicit Backdrop(QWidget* parent)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("_workflowBarBackdrop"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        int captionTop = height();
+        for (const QLabel* label : findChildren<QLabel*>()) {
+            if (label->isVisible() && label->styleSheet() == QLatin1String("workflowlabel"))
+                captionTop = qMin(captionTop, label->mapTo(this, QPoint()).y() - 2);
+        }
+        QPainter painter(this);
+        QLinearGradient dark(0, 0, 0, captionTop);
+        dark.setColorAt(0, QColor(72, 72, 72));
+        dark.setColorAt(1, QColor(38, 38, 38));
+        painter.fillRect(QRect(0, 0, width(), captionTop), dark);
+        painter.fillRect(QRect(0, captionTop, width(), height() - captionTop), QColor(232, 232, 232));
+    }
+};
+
+}
 
 namespace {
 
@@ -96,6 +138,7 @@ MainFrame::MainFrame(ModelFactory* modelFactory, DisplayModelFactory* displayMod
     buildPages();
     connectWorkflowBar();
     connectLandingPage();
+    connectAssetPanel();
     m_helpTimer.setSingleShot(true);
     m_helpTimer.setTimerType(Qt::PreciseTimer);
     m_helpTimer.setInterval(HelpDelayMs);
@@ -208,6 +251,7 @@ QWidget* MainFrame::buildSidePanel()
     m_assetArea = new QWidget(m_sidePanel);
     m_assetArea->setObjectName(QStringLiteral("_assetArea"));
     new QVBoxLayout(m_assetArea);
+    buildAssetPanel();
     m_helpView = new QTextBrowser(m_sidePanel);
     m_helpView->setObjectName(QStringLiteral("_helpView"));
     m_sidePanel->addWidget(m_assetArea);
@@ -224,9 +268,13 @@ QWidget* MainFrame::buildWorkflowPage()
     m_workflowPage = new QWidget(m_mainPages);
     m_workflowPage->setObjectName(QStringLiteral("_workflowPage"));
     auto* layout = new QVBoxLayout(m_workflowPage);
-    m_workflowView = new WorkflowView(m_workflowPage);
+    auto* backdrop = new MainFrameBar::Backdrop(m_workflowPage);
+    auto* backdropLayout = new QVBoxLayout(backdrop);
+    backdropLayout->setContentsMargins(0, 0, 0, 0);
+    m_workflowView = new WorkflowView(backdrop);
     m_workflowView->setWorkflowModel(m_workflowModel);
-    layout->addWidget(m_workflowView);
+    backdropLayout->addWidget(m_workflowView);
+    layout->addWidget(backdrop);
     layout->addWidget(buildNavigator());
     m_stepArea = new SlidingStackedWidget(m_workflowPage);
     m_stepArea->setObjectName(QStringLiteral("_stepArea"));
@@ -236,6 +284,7 @@ QWidget* MainFrame::buildWorkflowPage()
     layout->addWidget(m_stepArea, 1);
     connect(m_stepArea, &SlidingStackedWidget::animationFinished, this, &MainFrame::onStepSlideFinished);
     buildDeviceLinkPages();
+    buildScannerPages();
     return m_workflowPage;
 }
 
@@ -274,6 +323,32 @@ void MainFrame::buildDeviceLinkPages()
         if (s_workflowType == eWorkflowType::DeviceLinkProfile)
             m_linkProfileView->onIterativeProfileClicked();
     });
+}
+
+// Made once for the whole run; every new scanner workflow resets them and hands
+// the profile page its own model.
+void MainFrame::buildScannerPages()
+{
+    ScannerProfileWorkflow::registerWorkflowType();
+    SwatchelReferences::installMissing();
+    m_scannerLoadTargetView = new ScannerLoadTargetView;
+    m_scannerReferenceView = new ScannerReferenceView;
+    m_scannerTargetView = new ScannerTargetView;
+    auto* firstModel = new ScannerIccProfileModel;
+    firstModel->setParent(this);
+    m_scannerIccProfileView = new ScannerIccProfileView(firstModel);
+    setStepPage(eWorkflowStep::scannerloadtargetform, m_scannerLoadTargetView);
+    setStepPage(eWorkflowStep::scannerreferenceform, m_scannerReferenceView);
+    setStepPage(eWorkflowStep::ScannerTarget, m_scannerTargetView);
+    setStepPage(eWorkflowStep::IccScannerProfile, m_scannerIccProfileView);
+    connect(m_scannerLoadTargetView, &ScannerLoadTargetView::sgWorkflowStepSetGreen, m_workflowView,
+            &WorkflowView::onWorkflowStepSetGreen);
+    connect(m_scannerReferenceView, &ScannerReferenceView::sgWorkflowStepSetGreen, m_workflowView,
+            &WorkflowView::onWorkflowStepSetGreen);
+    connect(m_scannerTargetView, &ScannerTargetView::sgWorkflowStepSetGreen, m_workflowView,
+            &WorkflowView::onWorkflowStepSetGreen);
+    connect(m_scannerIccProfileView, &ScannerIccProfileView::sgWorkflowStepSetGreen, m_workflowView,
+            &WorkflowView::onWorkflowStepSetGreen);
 }
 
 SelectProfilesView* MainFrame::selectProfilesView(int index) const
@@ -527,31 +602,54 @@ void MainFrame::on_btnAdvancedEditor_clicked()
     onWorkFlowTypeChanged(eWorkflowType::AdvancedEditor, -1);
 }
 
+namespace MainFrameDocuments {
+
+MainFrame::DocumentPlace place(const QString& extension, const QString& folder, const QString& filter)
+{
+    const QString named = filter.arg(extension);
+    return {extension, folder, named, named};
+}
+
+}
+
+// The printer QA documents are saved under their own filter and opened
+// with the printer workflows'.
 MainFrame::DocumentPlace MainFrame::workflowDocumentPlace(eWorkflowType type, int colorSpace)
 {
+    using MainFrameDocuments::place;
     switch (type) {
     case eWorkflowType::DisplayProfile:
-        return {QStringLiteral(".dwxf"), WorkspaceUtilities::displayWorkflowsFolder()};
+        return place(QStringLiteral(".dwxf"), WorkspaceUtilities::displayWorkflowsFolder(),
+                     tr("Display Workflow Files (*%1)"));
     case eWorkflowType::ProjectorProfile:
-        return {QStringLiteral(".pjxf"), WorkspaceUtilities::projectorWorkflowsFolder()};
-    case eWorkflowType::PrinterQA:
-        return {QStringLiteral(".pwxf"), WorkspaceUtilities::printerQAWorkflowsFolder(colorSpace)};
+        return place(QStringLiteral(".pjxf"), WorkspaceUtilities::projectorWorkflowsFolder(),
+                     tr("Projector Workflow Files (*%1)"));
+    case eWorkflowType::PrinterQA: {
+        DocumentPlace qa = place(QStringLiteral(".pwxf"), WorkspaceUtilities::printerQAWorkflowsFolder(colorSpace),
+                                 tr("Printer Workflow Files (*%1)"));
+        qa.saveFilter = tr("PrinterQA Workflow Files (*%1)").arg(qa.extension);
+        return qa;
+    }
     case eWorkflowType::MeasureChart:
-        return {QStringLiteral(".cwxf"), WorkspaceUtilities::measureChartWorkflowsFolder(colorSpace)};
+        return place(QStringLiteral(".cwxf"), WorkspaceUtilities::measureChartWorkflowsFolder(colorSpace),
+                     tr("Measure Chart Workflow Files (*%1)"));
     case eWorkflowType::MeasureReferenceChart:
-        return {QStringLiteral(".rwxf"), WorkspaceUtilities::measureReferenceWorkflowsFolder(colorSpace)};
+        return place(QStringLiteral(".rwxf"), WorkspaceUtilities::measureReferenceWorkflowsFolder(colorSpace),
+                     tr("Measure Reference Workflow Files (*%1)"));
     case eWorkflowType::DeviceLinkProfile:
-        return {QStringLiteral(".lwxf"), WorkspaceUtilities::deviceLinkProfilingWorkflowsFolder()};
+        return place(QStringLiteral(".lwxf"), WorkspaceUtilities::deviceLinkProfilingWorkflowsFolder(),
+                     tr("Device Link Profiling Workflow Files (*%1)"));
     default:
-        return {QStringLiteral(".pwxf"), WorkspaceUtilities::printerProfileWorkflowsFolder(static_cast<int>(type), colorSpace)};
+        return place(QStringLiteral(".pwxf"),
+                     WorkspaceUtilities::printerProfileWorkflowsFolder(static_cast<int>(type), colorSpace),
+                     tr("Printer Workflow Files (*%1)"));
     }
 }
 
 void MainFrame::onLoadWorkflowClicked()
 {
     const DocumentPlace place = workflowDocumentPlace(s_workflowType, WorkflowModel::getColorSpace());
-    const QString path = QFileDialog::getOpenFileName(this, tr("Load Workflow"), place.folder,
-                                                      tr("Workflow (*%1)").arg(place.extension));
+    const QString path = QFileDialog::getOpenFileName(this, tr("Load Workflow"), place.folder, place.loadFilter);
     if (!path.isEmpty())
         m_workflowModel->onLoadWorkFlow(path);
 }
@@ -559,13 +657,13 @@ void MainFrame::onLoadWorkflowClicked()
 void MainFrame::onSaveWorkflowClicked()
 {
     const DocumentPlace place = workflowDocumentPlace(s_workflowType, WorkflowModel::getColorSpace());
-    QString path = QFileDialog::getSaveFileName(this, tr("Save Workflow"), place.folder,
-                                                tr("Workflow (*%1)").arg(place.extension));
+    QString path = QFileDialog::getSaveFileName(this, tr("Save Workflow"), place.folder, place.saveFilter);
     if (path.isEmpty())
         return;
     if (!path.endsWith(place.extension))
         path += place.extension;
     m_workflowModel->onSaveWorkFlow(path);
+    emit m_assetsModel->sgRebuildAssetView(static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()));
 }
 
 void MainFrame::onHelpButtonClicked()

@@ -7,10 +7,13 @@
 #include <QPointer>
 #include <QTimer>
 
+class AssetView;
+class AssetsModel;
 class CreateProfileWorkflowModel;
 class DataAnalysisModel;
 class DisplayModelFactory;
 class DisplayWorkflowModel;
+class InfoView;
 class LandingPage;
 class LinkProfileSettingsView;
 class LinkProfileView;
@@ -21,9 +24,14 @@ class QPushButton;
 class QStackedWidget;
 class QTextBrowser;
 class ReferenceQASettingsModel;
+class ScannerIccProfileView;
+class ScannerLoadTargetView;
+class ScannerReferenceView;
+class ScannerTargetView;
 class SelectProfilesView;
 class SlidingStackedWidget;
 class WorkflowModel;
+class WorkflowAssetView;
 class WorkflowSelector;
 class WorkflowView;
 
@@ -56,11 +64,13 @@ public:
     void setStepPage(eWorkflowStep step, QWidget* page);
     QWidget* stepPage(eWorkflowStep step) const;
 
-    // Extension and folder of the workflow documents of a type.
+    // Extension, folder and dialog filters of the workflow documents of a type.
     struct DocumentPlace
     {
         QString extension;
         QString folder;
+        QString saveFilter;
+        QString loadFilter;
     };
     static DocumentPlace workflowDocumentPlace(eWorkflowType type, int colorSpace);
     // The help file of a topic: "<folder>/<language>/<key>.html", or the
@@ -84,6 +94,11 @@ public:
     SelectProfilesView* selectProfilesView(int index) const;
     LinkProfileSettingsView* linkProfileSettingsView() const { return m_linkProfileSettingsView; }
     LinkProfileView* linkProfileView() const { return m_linkProfileView; }
+    // The scanner workflow's pages: load target, reference, crop and ICC profile.
+    ScannerLoadTargetView* scannerLoadTargetView() const { return m_scannerLoadTargetView; }
+    ScannerReferenceView* scannerReferenceView() const { return m_scannerReferenceView; }
+    ScannerTargetView* scannerTargetView() const { return m_scannerTargetView; }
+    ScannerIccProfileView* scannerIccProfileView() const { return m_scannerIccProfileView; }
     WorkflowView* workflowView() const { return m_workflowView; }
     LandingPage* landingPage() const { return m_landingPage; }
     WorkflowSelector* workflowSelector() const { return m_selector; }
@@ -99,6 +114,16 @@ public:
     QPushButton* importButton() const { return m_importButton; }
     QPushButton* saveButton() const { return m_saveButton; }
     static bool isHelpPanelOpen();
+    // The asset panel: the asset tree of the current workflow, the saved-
+    // workflow selector on the panel's second page, the information panel
+    // and the one catalogue all three share.
+    AssetsModel* assetsModel() const { return m_assetsModel; }
+    AssetView* assetView() const { return m_assetView; }
+    WorkflowAssetView* workflowAssetView() const { return m_workflowAssetView; }
+    InfoView* infoView() const { return m_infoView; }
+    SlidingStackedWidget* assetPages() const { return m_assetPages; }
+    QPushButton* assetsRefreshButton() const { return m_assetsRefresh; }
+    QPushButton* switchWorkflowSelectorButton() const { return m_switchWorkflowSelector; }
     // A file chosen for loading: on a device-link profile step, that step's
     // page loads it.
     void loadChosenFile(const QString& folder, const QString& fileName);
@@ -127,6 +152,8 @@ public slots:
     void onHelpButtonClicked();
     void onAssetButtonClicked();
     void updateHelp();
+    void on_assetsRefresh_clicked();
+    void onSwitchWorkflowSelectorClicked();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -154,6 +181,9 @@ private:
     QWidget* buildNavigator();
     QWidget* buildSidePanel();
     void buildDeviceLinkPages();
+    void buildScannerPages();
+    void buildAssetPanel();
+    void connectAssetPanel();
     void createWorkflowState();
     void createPrinterModels();
     void connectWorkflowBar();
@@ -184,6 +214,10 @@ private:
     SelectProfilesView* m_selectProfilesViews[2] = {nullptr, nullptr};
     LinkProfileSettingsView* m_linkProfileSettingsView = nullptr;
     LinkProfileView* m_linkProfileView = nullptr;
+    ScannerLoadTargetView* m_scannerLoadTargetView = nullptr;
+    ScannerReferenceView* m_scannerReferenceView = nullptr;
+    ScannerTargetView* m_scannerTargetView = nullptr;
+    ScannerIccProfileView* m_scannerIccProfileView = nullptr;
     int m_wantedStepIndex = 0;
     QLabel* m_stepHeading = nullptr;
     SlidingStackedWidget* m_sidePanel = nullptr;
@@ -197,6 +231,13 @@ private:
     QPushButton* m_saveWorkflowButton = nullptr;
     QPushButton* m_helpButton = nullptr;
     QPushButton* m_assetButton = nullptr;
+    AssetsModel* m_assetsModel = nullptr;
+    AssetView* m_assetView = nullptr;
+    WorkflowAssetView* m_workflowAssetView = nullptr;
+    InfoView* m_infoView = nullptr;
+    SlidingStackedWidget* m_assetPages = nullptr;
+    QPushButton* m_assetsRefresh = nullptr;
+    QPushButton* m_switchWorkflowSelector = nullptr;
     QTimer m_helpTimer;
     QPointer<QWidget> m_helpWidget;
     QPointer<QWidget> m_lastHoveredWidget;

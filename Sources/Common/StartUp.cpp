@@ -20,6 +20,7 @@
 #include "MainFrame.h"
 #include "ModelFactory.h"
 #include "PalimorSettings.h"
+#include "PathHandler.h"
 #include "PowerAwareApplication.h"
 #include "QuartzelSDKWrapper.h"
 #include "QOcProxyStyle.h"
@@ -27,6 +28,7 @@
 #include "TestChartWrapper.h"
 #include "UpdateChecker.h"
 #include "Utilities.h"
+#include "VexaGen2DeviceController.h"
 #include "WorkflowSettings.h"
 #include "WorkspaceUtilities.h"
 
@@ -34,6 +36,7 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QLibraryInfo>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QSplashScreen>
 #include <QTextStream>
@@ -198,6 +201,12 @@ std::unique_ptr<UpdateChecker> startUpdateCheck(QSplashScreen* splash)
     return checker;
 }
 
+void registerSharedPaths()
+{
+    CrossLibraryLinker::resetRegistry();
+    PathHandler::registerPath("IMAGES", AppLayout::imagesDir());
+}
+
 int runGuarded(const std::function<int()>& body)
 {
     try {
@@ -220,9 +229,7 @@ int runProgram(PowerAwareApplication& app)
         return ExitNoStyleSheet;
 
     CrossLibraryLinker linker;
-    CrossLibraryLinker::resetRegistry();
-    QString imagesFolder = AppLayout::imagesDir();
-    CrossLibraryLinker::getOrRegister("IMAGES", &imagesFolder);
+    registerSharedPaths();
     WorkspaceUtilities::ensureSpotColorsFolder();
     // The main log file starts empty in every run.
     Logger::mainLog();
@@ -237,6 +244,7 @@ int runProgram(PowerAwareApplication& app)
     DisplayProfileWrapper::registerWithProfileEngine();
     auto deviceSdk = std::make_unique<DeviceSDKWrapper>();
     deviceSdk->registerSource();
+    Utilities::setLaterHandheldQuery(&QuorvaneDevice::VexaGen2DeviceController::measuresDisplayPatchesSlowly);
     // The printer-side records and models; destroyed after the main window.
     const auto chartWrapper = std::make_unique<TestChartWrapper>();
     const auto modelFactory = std::make_unique<ModelFactory>(chartWrapper.get(), CxfWrapper::getInstance());
@@ -264,6 +272,7 @@ int runProgram(PowerAwareApplication& app)
     if (!s_terminationRequested)
         app.exec();
     deviceSdk.reset();
+    Utilities::setLaterHandheldQuery(nullptr);
     CreateProfileThread::setEngine(nullptr);
     delete WorkflowSettings::instance();
     delete StringsFactory::getInstance();
@@ -276,6 +285,9 @@ int run(int argc, char* argv[])
 {
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    // Debug messages stay out of the terminal in normal use; QT_LOGGING_RULES
+    // still brings them back.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
     PowerAwareApplication app(argc, argv);
     registerResources();
     // A second start only brings the running instance to the front.

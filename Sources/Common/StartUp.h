@@ -30,6 +30,10 @@ int runGuarded(const std::function<int()>& body);
 // Sets the edition's organisation and application names on the application.
 void applyEditionNames();
 
+// Makes the program's own cross-library registry the one in use and enters
+// the images folder under "IMAGES" in the path registry.
+void registerSharedPaths();
+
 // Reads the style sheet at path and applies it to the application; false when
 // the file cannot be opened.
 bool applyStyleSheet(QApplication& app, const QString& path);

@@ -134,7 +134,8 @@ QString WorkspaceUtilities::printerProfileWorkflowsFolder(int workflowType, int 
 {
     const QString name = printerWorkflowFolderName(workflowType);
     if (name.isEmpty()) {
-        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Undefined printer workflow type %1 used.").arg(workflowType));
+        Logger::mainLog()->error(QStringLiteral("Sources/Common/WorkspaceUtilities.cpp:260"),
+                                 QStringLiteral("Undefined printer workflow type %1 used.").arg(workflowType));
         return QString();
     }
     return assetFolder(colorSpace, name);

@@ -1,12 +1,10 @@
 #include "WorkspaceUtilities.h"
 
 #include "ApplicationVersion.h"
-#include "Customization.h"
+#include "EditionFacts.h"
 #include "FileUtilities.h"
 #include "Logger.h"
 #include "OverrideCursor.h"
-#include "QuartzelSDKWrapper.h"
-#include "WorkflowModel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,7 +18,6 @@
 namespace {
 
 const int deviceLinkMask = 256;
-const int obcWorkflowType = 8;
 
 QString withSeparator(const QString& path)
 {
@@ -49,7 +46,7 @@ bool isInProgramFolders(const QString& nativeSource, const QFileInfo& info)
         return nativeSource.contains(QDir::toNativeSeparators(colorSyncProfilesFolder(false)))
                || nativeSource.contains(QDir::toNativeSeparators(colorSyncProfilesFolder(true)));
     }
-    const Customization* edition = Customization::getInstance();
+    const EditionFacts* edition = EditionFacts::instance();
     const QString productPart = QDir::toNativeSeparators(
         edition->organizationName() + QLatin1Char('/') + edition->applicationName() + QLatin1Char('/'));
     return nativeSource.contains(productPart);
@@ -105,7 +102,7 @@ bool WorkspaceUtilities::copyFileToAssets(QString& destinationFolder, const QStr
     const QString question = exists
         ? QObject::tr("Would you like to overwrite the existing file?")
         : QObject::tr("Would you like to copy this file to the %1 Assets?")
-              .arg(Customization::getInstance()->applicationName());
+              .arg(EditionFacts::instance()->applicationName());
     if (!askQuestion(question))
         return false;
     return replaceWithCopy(nativeSource, destinationFolder);
@@ -114,7 +111,7 @@ bool WorkspaceUtilities::copyFileToAssets(QString& destinationFolder, const QStr
 bool WorkspaceUtilities::askQuestion(const QString& text)
 {
     OverrideCursor arrow(Qt::ArrowCursor);
-    QMessageBox box(QMessageBox::Question, Customization::getInstance()->applicationName(), text,
+    QMessageBox box(QMessageBox::Question, EditionFacts::instance()->applicationName(), text,
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
     return box.exec() == QMessageBox::Yes;
 }
@@ -188,60 +185,6 @@ int WorkspaceUtilities::profileFilterMask(int workflowType, int colorSpace)
     }
 }
 
-bool WorkspaceUtilities::acceptsProfile(const QString& path, int kind, const QList<int>& masks, bool ownOnly)
-{
-    QuartzelSDKWrapper* facade = QuartzelSDKWrapper::instance();
-    for (int mask : masks) {
-        if ((kind & mask) == 0)
-            continue;
-        if (!ownOnly)
-            return true;
-        const bool own = mask == deviceLinkMask || facade->isOwnProfile(path);
-        const bool obcFits = WorkflowModel::getWorkflowType() != obcWorkflowType || facade->isOBCProfile(path);
-        if (own && obcFits)
-            return true;
-    }
-    return false;
-}
-
-int WorkspaceUtilities::profilesInFolder(const QString& folder, const QList<int>& masks,
-                                         QMap<QString, QFileInfo>* profiles, bool ownOnly, bool recursive)
-{
-    QSet<QString> visited;
-    return collectProfiles(folder, masks, profiles, ownOnly, recursive, visited);
-}
-
-int WorkspaceUtilities::profilesInFolder(const QString& folder, int mask, QMap<QString, QFileInfo>* profiles,
-                                         bool ownOnly, bool recursive)
-{
-    return profilesInFolder(folder, QList<int>{mask}, profiles, ownOnly, recursive);
-}
-
-int WorkspaceUtilities::collectProfiles(const QString& folder, const QList<int>& masks,
-                                        QMap<QString, QFileInfo>* profiles, bool ownOnly, bool recursive,
-                                        QSet<QString>& visited)
-{
-    // A folder reached twice through links is listed once, so loops end.
-    visited.insert(QFileInfo(folder).canonicalFilePath());
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        {QStringLiteral("*.icc"), QStringLiteral("*.icm")},
-        QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QFileInfo& entry : entries) {
-        if (!entry.isFile())
-            continue;
-        const QString path = nativeCanonicalPath(entry);
-        const int kind = QuartzelSDKWrapper::instance()->getProfileType(path);
-        if (acceptsProfile(path, kind, masks, ownOnly))
-            profiles->insert(entry.completeBaseName().toLower(), QFileInfo(path));
-    }
-    for (const QFileInfo& entry : entries) {
-        const QString canonical = entry.canonicalFilePath();
-        if (recursive && entry.isDir() && !visited.contains(canonical))
-            collectProfiles(canonical, masks, profiles, ownOnly, recursive, visited);
-    }
-    return profiles->size();
-}
-
 QString WorkspaceUtilities::applicationDirPath()
 {
     return QCoreApplication::applicationDirPath();
@@ -250,13 +193,13 @@ QString WorkspaceUtilities::applicationDirPath()
 bool WorkspaceUtilities::loadBundleVersion()
 {
     if (!QCoreApplication::instance()) {
-        Logger::mainLog()->error(LOG_LOCATION,
+        Logger::mainLog()->error(QStringLiteral("Sources/Common/WorkspaceUtilities.cpp:851"),
             QStringLiteral("couldn't get main bundle CFBundleGetMainBundle() failed."));
         return false;
     }
     const QString version = QCoreApplication::applicationVersion();
     if (version.isEmpty()) {
-        Logger::mainLog()->error(LOG_LOCATION,
+        Logger::mainLog()->error(QStringLiteral("Sources/Common/WorkspaceUtilities.cpp:858"),
             QStringLiteral("couldn't get type short string CFBundleGetValueForInfoDictionaryKey(mainBundle, "
                            "CFSTR(\"CFBundleVersion\")) failed."));
         return false;

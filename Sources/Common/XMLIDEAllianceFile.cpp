@@ -203,7 +203,7 @@ private:
 
     static QString deviceModelName(int device)
     {
-        const QString name = deviceModelNamesForKind(int(eWorkflowType::PrinterQA)).value(device);
+        const QString name = deviceModelNamesForKind(eWorkflowType::PrinterQA).value(device);
         return name.isEmpty() ? QCoreApplication::translate("XMLIDEAllianceFile", "Unknown") : name;
     }
 

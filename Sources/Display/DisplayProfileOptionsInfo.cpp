@@ -1,6 +1,6 @@
 #include "DisplayProfileOptionsInfo.h"
 
-#include "Customization.h"
+#include "EditionFacts.h"
 #include "DeviceProfileRecordManager.h"
 #include "DisplayColorSpace.h"
 #include "DisplayOptionNames.h"
@@ -162,7 +162,7 @@ void DisplayProfileOptionsInfo::readStoredChoices(int workflowType)
 {
     if (!isProjector(workflowType) && !isDisplay(workflowType))
         return;
-    Customization* edition = Customization::getInstance();
+    EditionFacts* edition = EditionFacts::instance();
     const QSettings settings(edition->organizationName(), edition->applicationName());
     const QString prefix = isProjector(workflowType) ? QStringLiteral("Projector") : QStringLiteral("Display");
     m_useDefaults = settings.value(prefix + QStringLiteral("UseDefaults"), m_useDefaults).toBool();

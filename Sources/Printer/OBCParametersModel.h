@@ -34,7 +34,8 @@ public:
     // Tells the steps and views that a loaded document filled the chart and
     // the OBC record; always true.
     bool announceLoadedData();
-    // The chart and the OBC record as a version 1.0 OBC text, written whole.
+    // The chart and the OBC record as a version 1.0 OBC text, written whole
+    // (built with the CxF3 library: OBCParametersModelFile.cpp).
     bool saveToFile(const QString& path);
 
 public slots:

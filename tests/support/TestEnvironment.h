@@ -17,6 +17,10 @@ constexpr int SkipReturnCode = 77;
 // an X server and none is available.
 bool prepareEnvironment();
 
+// Makes the edition object, which the libraries read their names from
+// (tests linked with the program's libraries call it before they run).
+void installEdition();
+
 // The temporary home folder of this test process.
 QString homeDir();
 
@@ -42,6 +46,12 @@ inline QString dataDir()
 
 }
 
+#ifdef PALIMOR_TEST_WITH_EDITION
+#define PALIMOR_TEST_INSTALL_EDITION PalimorTest::installEdition();
+#else
+#define PALIMOR_TEST_INSTALL_EDITION
+#endif
+
 #define PALIMOR_TEST_MAIN_IMPL(AppClass, TestObject)                               \
     int main(int argc, char* argv[])                                               \
     {                                                                              \
@@ -49,6 +59,7 @@ inline QString dataDir()
             return PalimorTest::SkipReturnCode;                                    \
         AppClass app(argc, argv);                                                  \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                   \
+        PALIMOR_TEST_INSTALL_EDITION                                               \
         TestObject tc;                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                 \
         return QTest::qExec(&tc, argc, argv);                                      \

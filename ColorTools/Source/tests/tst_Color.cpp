@@ -67,6 +67,61 @@ private slots:
         QVERIFY(!found);
     }
 
+    // Stored order decides; the selector only says what is acceptable.
+    void selectorPicksFirstStoredValue_data()
+    {
+        QTest::addColumn<QList<int>>("stored");
+        QTest::addColumn<QList<int>>("selector");
+        QTest::addColumn<int>("expected");
+        const int xyz = kQuvColorSpace_XYZ, lab = kQuvColorSpace_Lab, spectral = kQuvColorSpace_Spectral;
+        QTest::newRow("empty selector") << QList<int>{lab, spectral} << QList<int>{} << -1;
+        QTest::newRow("empty colour") << QList<int>{} << QList<int>{spectral, lab} << -1;
+        QTest::newRow("lab before spectrum") << QList<int>{lab, spectral} << QList<int>{spectral, lab} << lab;
+        QTest::newRow("xyz only, print selector") << QList<int>{xyz} << QList<int>{spectral, lab} << -1;
+        QTest::newRow("xyz only, display selector") << QList<int>{xyz} << QList<int>{spectral, xyz, lab} << xyz;
+        QTest::newRow("xyz before spectrum") << QList<int>{xyz, spectral} << QList<int>{spectral, xyz} << xyz;
+    }
+    void selectorPicksFirstStoredValue()
+    {
+        QFETCH(QList<int>, stored);
+        QFETCH(QList<int>, selector);
+        QFETCH(int, expected);
+        Color colour;
+        for (int space : stored) {
+            if (space == kQuvColorSpace_Lab)
+                colour.addColorValue(new LabColorValue(50.0, 1.0, 2.0));
+            else if (space == kQuvColorSpace_XYZ)
+                colour.addColorValue(new XYZColorValue(20.0, 21.0, 22.0));
+            else
+                colour.addColorValue(new SpectralColorValue(QVector<double>(36, 0.5), CALIBRATION_STANDARD_UNKNOWN));
+        }
+        ByFirstColorSpace chosen;
+        for (int space : selector)
+            chosen.add(space);
+        ColorValue* marker = reinterpret_cast<ColorValue*>(&colour);
+        ColorValue* found = marker;
+        const bool ok = Color::findColorValue(colour, chosen, found);
+        QCOMPARE(ok, expected >= 0);
+        if (ok)
+            QCOMPARE(found->colorSpace(), expected);
+        else
+            QCOMPARE(found, marker);
+    }
+
+    void selectorKeepsEachColorSpaceOnce()
+    {
+        ByFirstColorSpace selector = singleColorSpaceList(kQuvColorSpace_Spectral);
+        selector.add(kQuvColorSpace_Lab).add(kQuvColorSpace_Lab);
+        QCOMPARE(selector.colorSpaces(), QVector<QuvColorSpace>({kQuvColorSpace_Spectral, kQuvColorSpace_Lab}));
+        QCOMPARE(ByFirstColorSpace({kQuvColorSpace_Lab, kQuvColorSpace_XYZ, kQuvColorSpace_Lab}).colorSpaces().size(), 2);
+        LabColorValue lab(50.0, 0.0, 0.0);
+        XYZColorValue xyz(1.0, 2.0, 3.0);
+        QVERIFY(selector.matches(&lab));
+        QVERIFY(!selector.matches(&xyz));
+        QVERIFY(!selector.matches(static_cast<const ColorValue*>(nullptr)));
+        QVERIFY(!ByFirstColorSpace().matches(&lab));
+    }
+
     void setColorValueReplacesInPlace()
     {
         DeletionWatch watch;

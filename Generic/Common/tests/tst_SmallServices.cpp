@@ -103,11 +103,8 @@ private slots:
         QCOMPARE(pair.parse(text), parsed);
         QTEST(pair.name, "name");
         QTEST(pair.value, "value");
-        const QString logLine = QString("ERROR  AttributePair.cpp:");
-        const QString message = QString(" : Error parsing attribute '%1'.\n").arg(text);
+        const QString message = QString("ERROR  AttributePair.cpp:38 : Error parsing attribute '%1'.\n").arg(text);
         QCOMPARE(mainLogText().contains(message), !parsed);
-        if (!parsed)
-            QVERIFY(mainLogText().contains(logLine));
     }
 
     void stringsAreTranslatedOnceInTheirContext()

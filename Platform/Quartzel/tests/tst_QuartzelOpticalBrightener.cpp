@@ -144,8 +144,8 @@ private slots:
             QCOMPARE(values[i], coordinates(chart.m0Handles[i]));
     }
 
-    // The grey chart holds seven greys per standard; the grey the user
-    // matches in a booth showing half the glow gives back half the glow.
+    // The grey chart holds eighteen greys per standard (rows A to R); the grey
+    // the user matches in a booth showing half the glow gives back half the glow.
     void greyChartAndCorrectionAgree()
     {
         const PrintedChart chart;
@@ -159,7 +159,7 @@ private slots:
         QuvColorRef* grays = QuvOpticalBrightenerValuesCreate(chart.m0Handles.data(), chart.m2Handles.data(),
             chart.count(), chart.targetHandles.data(), 2, standardHandles.data(), &count, &combined, &status);
         QCOMPARE(status, 0);
-        QCOMPARE(count, 14);
+        QCOMPARE(count, 36);
         QCOMPARE(int(coordinates(grays[0]).size()), 4);
 
         // Each grey patch as its M2 and M0 halves.
@@ -173,7 +173,7 @@ private slots:
             grayValues.push_back(halves[halves.size() - 2].get());
             grayValues.push_back(halves.back().get());
         }
-        // The share found for a matched grey: 0.25, 0.5 and 1.25 of either standard.
+        // The share found for a matched grey: 0.2, 0.5 and 1.2 of either standard.
         auto shareFound = [&](int matched) {
             std::vector<int> indices = {matched};
             int corrected = -1;
@@ -183,11 +183,11 @@ private slots:
             QuvReleaseChart(values, corrected);
             return found;
         };
-        for (const int standard : {0, 7}) {
-            const double quarter = shareFound(standard + 1);
-            const double half = shareFound(standard + 2);
-            const double more = shareFound(standard + 5);
-            qInfo("standard %d: %.3f %.3f %.3f", standard / 7, quarter, half, more);
+        for (const int standard : {0, 18}) {
+            const double quarter = shareFound(standard + 2);
+            const double half = shareFound(standard + 5);
+            const double more = shareFound(standard + 12);
+            qInfo("standard %d: %.3f %.3f %.3f", standard / 18, quarter, half, more);
             QVERIFY(std::fabs(half - 0.5) < 0.15);
             QVERIFY(quarter < half && half < more);
         }

@@ -2,6 +2,8 @@
 
 #include "SimWorld.h"
 
+#include <QtGlobal>
+
 namespace quvsim {
 
 namespace {
@@ -9,8 +11,18 @@ namespace {
 class SimulatorBackend : public quvdev::DriverBackend
 {
 public:
-    void start(quvdev::DriverHost* host, const QJsonObject& settings) override { SimWorld::get().start(host, settings); }
-    void stop() override { SimWorld::get().reset(); }
+    // The switch the colour engine reads: while it is on, saved chart pages get
+    // their layout manifests and the printer list shows the virtual printer.
+    void start(quvdev::DriverHost* host, const QJsonObject& settings) override
+    {
+        qputenv("QUORVANE_DEVICE_SIMULATOR", "1");
+        SimWorld::get().start(host, settings);
+    }
+    void stop() override
+    {
+        SimWorld::get().reset();
+        qunsetenv("QUORVANE_DEVICE_SIMULATOR");
+    }
 };
 
 }

@@ -28,6 +28,7 @@ private slots:
     void crosstalkBreaksAdditivity_data();
     void crosstalkBreaksAdditivity();
     void logLinesGoToTheFrameworkLog();
+    void theRunningSimulatorSetsItsSwitch();
 };
 
 void tst_SimulatorSettings::initTestCase()
@@ -170,3 +171,9 @@ void tst_SimulatorSettings::logLinesGoToTheFrameworkLog()
 
 PALIMOR_TEST_MAIN(tst_SimulatorSettings)
 #include "tst_SimulatorSettings.moc"
+
+void tst_SimulatorSettings::theRunningSimulatorSetsItsSwitch()
+{
+    // The colour engine writes chart manifests and lists the virtual printer only then.
+    QCOMPARE(qgetenv("QUORVANE_DEVICE_SIMULATOR"), QByteArray("1"));
+}

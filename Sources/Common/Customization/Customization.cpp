@@ -13,8 +13,13 @@
 
 Customization* Customization::getInstance()
 {
-    // This build is always the Marendo edition.
-    static Customization* instance = new MarendoCustomization();
+    // This build is always the Marendo edition; the services read it from
+    // its making on.
+    static Customization* instance = [] {
+        Customization* edition = new MarendoCustomization();
+        EditionFacts::install(edition);
+        return edition;
+    }();
     return instance;
 }
 
@@ -59,8 +64,28 @@ bool Customization::drawsPatchOverlay() const
     return false;
 }
 
+namespace {
+
+QMap<int, Customization::WorkflowMaker>& workflowMakers()
+{
+    static QMap<int, Customization::WorkflowMaker> makers;
+    return makers;
+}
+
+}
+
+void Customization::registerWorkflowMaker(eWorkflowType type, WorkflowMaker maker)
+{
+    if (maker)
+        workflowMakers().insert(static_cast<int>(type), maker);
+    else
+        workflowMakers().remove(static_cast<int>(type));
+}
+
 WorkFlow* Customization::createWorkflow(eWorkflowType type)
 {
+    if (const WorkflowMaker maker = workflowMakers().value(static_cast<int>(type), nullptr))
+        return maker(type);
     switch (type) {
     case eWorkflowType::DisplayProfile:
     case eWorkflowType::ProjectorProfile:

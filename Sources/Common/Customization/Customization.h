@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditionFacts.h"
 #include "WorkflowTypes.h"
 
 #include <QList>
@@ -14,7 +15,7 @@ class DeviceMatrixSelector;
 
 // The edition object: names, pictures, texts and limits of one edition of the
 // program. One instance per process, made on first use and never freed.
-class Customization : public QObject
+class Customization : public QObject, public EditionFacts
 {
     Q_OBJECT
 public:
@@ -22,37 +23,41 @@ public:
 
     // Organisation (maker) and application (product) names: they name the
     // settings store, the product folder and every log file.
-    QString organizationName() const { return m_organizationName; }
-    QString applicationName() const { return m_applicationName; }
+    QString organizationName() const override { return m_organizationName; }
+    QString applicationName() const override { return m_applicationName; }
 
     // Prefix of the edition's translation files ("<prefix><language>.qm").
     virtual QString translationPrefix() const;
     // Root of the edition's pictures in the resource tree; callers append a file name.
-    virtual QString resourcePrefix() const;
+    QString resourcePrefix() const override;
     // Folder of the edition's style pictures (overlays, guides); callers append a file name.
-    virtual QString styleResourcePrefix() const;
+    QString styleResourcePrefix() const override;
     // Splash picture shown during start-up.
     virtual QString splashImage() const;
     // Appcast feed checked for updates when the user has set none; empty
     // (no check) unless an edition has one.
     virtual QString updateFeedUrl() const;
     // Whether the display black point may be taken from a printer profile.
-    virtual bool allowsBlackPointFromPrinterProfile() const;
+    bool allowsBlackPointFromPrinterProfile() const override;
     // Whether measured patches are drawn over the screen; the 160 and
     // 250 cd/m2 luminance targets are left out when true.
-    virtual bool drawsPatchOverlay() const;
+    bool drawsPatchOverlay() const override;
     // A new workflow object of the type, owned by the caller; never null.
-    virtual WorkFlow* createWorkflow(eWorkflowType type);
+    WorkFlow* createWorkflow(eWorkflowType type) override;
+    // Makers of the workflow classes of higher libraries, registered at
+    // start-up; createWorkflow asks them first.
+    using WorkflowMaker = WorkFlow* (*)(eWorkflowType type);
+    static void registerWorkflowMaker(eWorkflowType type, WorkflowMaker maker);
     // Folder of the step-button pictures; callers append a file name.
-    virtual QString workflowButtonResourcePrefix() const;
+    QString workflowButtonResourcePrefix() const override;
     // Folder of the colorimeter pictures; callers append a file name.
     virtual QString colorimeterResourcePrefix() const;
     // Whether this is the printer maker's edition.
-    virtual bool isPrinterMakerEdition() const;
+    bool isPrinterMakerEdition() const override;
     // Whether the edition offers projector workflows.
-    virtual bool showsProjectorSection() const;
+    bool showsProjectorSection() const override;
     // Whether the edition uses its alternate look.
-    virtual bool useAlternateStyle() const;
+    bool useAlternateStyle() const override;
     // Whether the colorimeter is to load a calibration file; fills its path when so.
     virtual bool loadsCalibrationFile(QString& path) const;
 
@@ -64,7 +69,7 @@ public:
     bool isNuboSupported() const { return false; }
     // Whether the edition offers the companion tray program (profile
     // reminder, ambient monitoring).
-    virtual bool supportsTrayApplication() const;
+    bool supportsTrayApplication() const override;
     // Whether the display ICC results offer the profile reminder and the
     // ambient monitoring choices.
     virtual bool showsDisplayIccOptions() const;
@@ -73,7 +78,7 @@ public:
     virtual bool keepsScreenAwakeWhileMeasuring() const;
     // A new chooser of display correction sets, owned by the caller; null
     // when the edition has none.
-    virtual DeviceMatrixSelector* createDeviceMatrixSelector() const;
+    DeviceMatrixSelector* createDeviceMatrixSelector() const override;
 
     // Sections of the workflow menu and of the asset browser's selector.
     virtual bool showsDisplaySection() const;
@@ -86,7 +91,7 @@ public:
     // Whether the display selector offers the technology choice for the type.
     virtual bool showsDisplayChoice(eWorkflowType type) const;
     // Whether the chromaticity diagrams offer the xy / u'v' switch.
-    virtual bool showsCoordinateButtons() const;
+    bool showsCoordinateButtons() const override;
     // Gates of the display target sections (luminance, white point, gamma,
     // contrast, ambient, flare) and of the contrast rows of the results.
     virtual bool isColorSpaceTargetType() const;
@@ -124,7 +129,7 @@ public:
     // The text shown for a display-connection result code.
     virtual QString connectionResultText(int code) const;
     // The translated copyright line of the edition.
-    QString copyrightText() const;
+    QString copyrightText() const override;
     // "first-last", or the one year when both are equal.
     static QString copyrightYears(int firstYear, int lastYear);
 

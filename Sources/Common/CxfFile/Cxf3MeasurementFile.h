@@ -62,6 +62,9 @@ public:
     virtual int patchCount() { return m_patches.size(); }
     virtual bool calibrationStandard(int& standard);
     virtual QString name() { return m_name; }
+    // The title the document carries ("TitleString" among its custom
+    // attributes as read); empty when it carried none.
+    QString independentTitle() const { return attributeMap().value(QStringLiteral("TitleString")); }
     virtual void setName(const QString& name) { m_name = name; }
     virtual QuvProfilePrinterParamsRef profileParams() { return m_profileParams; }
     virtual void setProfileParams();

@@ -5,6 +5,7 @@
 #include "LightingInfo.h"
 #include "LogStream.h"
 #include "Logger.h"
+#include "MeasurementModel.h"
 #include "OBCInfo.h"
 #include "PatchVec.h"
 #include "PrinterParamsSteps.h"
@@ -94,12 +95,14 @@ bool Cxf3OBCProfileFile::loadWorkflow(TestChartInfo& chart, OBCInfo& obc, Profil
     if (wrapper->deserializePrinterWorkflowFromCxf(documentText(), &chart, &obc, &settings, &lighting,
                                                    WorkflowModel::getWorkflowType(), &attributes)) {
         chart.setTitle(name());
+        this->attributes() = attributes;
         return true;
     }
     logStream()->error(LOG_LOCATION, QStringLiteral("Cxf3OBCParametersFile::loadWorkflow(): "
                                                     "deserializePrinterWorkflowFromCxf() failed."));
     if (wrapper->deSerializePrinterQAWorkflowFromCxf(documentText(), qaInfo, attributes)) {
         chart.printerType = 1;
+        this->attributes() = attributes;
         return true;
     }
     logStream()->error(LOG_LOCATION, QStringLiteral("Cxf3OBCParametersFile::loadWorkflow(): "
@@ -203,8 +206,11 @@ bool Cxf3OBCProfileFile1_1::loadWorkflow(TestChartInfo& chart, OBCInfo& obc, Pro
         logStream()->error(LOG_LOCATION, QStringLiteral("Cxf3MeasurementFile1_1::load() failed."));
         return false;
     }
-    if (WorkFlow* workflow = WorkFlow::currentInstance())
+    if (WorkFlow* workflow = WorkFlow::currentInstance()) {
         workflow->removeIlluminationModes(0);
+        if (MeasurementModel* measurements = workflow->measurementModel())
+            measurements->applyLoadedMeasurements(this);
+    }
     loadGrayTargets(obc);
     loadOBCAttributes(obc);
     if (!loadWorkflowAttributes())

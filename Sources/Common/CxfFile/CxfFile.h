@@ -18,7 +18,7 @@ class CxfFile
 {
 public:
     CxfFile();
-    ~CxfFile();
+    virtual ~CxfFile();
     CxfFile(const CxfFile&) = delete;
     CxfFile& operator=(const CxfFile&) = delete;
 

@@ -10,6 +10,7 @@
 #include "PrinterQAInfo.h"
 #include "ProfileSettingsInfo.h"
 #include "TestChartInfo.h"
+#include "WorkFlow.h"
 
 #include <memory>
 
@@ -29,6 +30,23 @@ std::unique_ptr<Document> openDocument(const QString& path)
     }
     return nullptr;
 }
+
+// Keeps the workflows' shared measurement model out of a trial read.
+class DetachedMeasurementModel
+{
+public:
+    DetachedMeasurementModel()
+        : m_model(WorkFlow::sharedMeasurementModel())
+    {
+        WorkFlow::setSharedMeasurementModel(nullptr);
+    }
+    ~DetachedMeasurementModel() { WorkFlow::setSharedMeasurementModel(m_model); }
+    DetachedMeasurementModel(const DetachedMeasurementModel&) = delete;
+    DetachedMeasurementModel& operator=(const DetachedMeasurementModel&) = delete;
+
+private:
+    MeasurementModel* m_model;
+};
 
 std::unique_ptr<Cxf3OBCProfileFile> openJobFile(const QString& path)
 {
@@ -104,11 +122,13 @@ bool CreateProfileWorkflowModel::saveQAWorkflow(const QString& path, PrinterQAIn
     return false;
 }
 
-bool CreateProfileWorkflowModel::documentReads(const QString& path, PrinterQAInfo& qaInfo) const
+bool CreateProfileWorkflowModel::documentReads(const QString& path, PrinterQAInfo& qaInfo, QString& title) const
 {
     std::unique_ptr<Cxf3OBCProfileFile> file = openJobFile(path);
     if (!file)
         return false;
+    // Only the real read hands the document to the shared measurement model.
+    const DetachedMeasurementModel detached;
     TestChartInfo chart(*m_chart);
     OBCInfo obc;
     obc = *m_obc;
@@ -117,15 +137,11 @@ bool CreateProfileWorkflowModel::documentReads(const QString& path, PrinterQAInf
     PrinterQAInfo qa;
     qa = qaInfo;
     QMap<QString, QString> attributes;
-    return file->loadWorkflow(chart, obc, settings, lighting, attributes, qa);
+    const bool read = file->loadWorkflow(chart, obc, settings, lighting, attributes, qa);
+    title = file->independentTitle();
+    return read;
 }
 
-bool CreateProfileWorkflowModel::loadJobDocument(const QString& path, PrinterQAInfo& qaInfo,
-                                                 QMap<QString, QString>& attributes)
-{
-    std::unique_ptr<Cxf3OBCProfileFile> file = openJobFile(path);
-    return file && file->loadWorkflow(*m_chart, *m_obc, *m_settings, *m_lighting, attributes, qaInfo);
-}
 
 bool CreateProfileWorkflowModel::qaDocumentReads(const QString& path, PrinterQAInfo& qaInfo) const
 {
@@ -138,10 +154,13 @@ bool CreateProfileWorkflowModel::qaDocumentReads(const QString& path, PrinterQAI
 }
 
 bool CreateProfileWorkflowModel::loadQADocument(const QString& path, PrinterQAInfo& qaInfo,
-                                                QMap<QString, QString>& attributes)
+                                                QMap<QString, QString>& attributes, QString& title)
 {
     std::unique_ptr<Cxf3ControlWedgeMeasurementFile> file = openQAFile(path, measuredChart());
-    return file && file->loadWedgeWorkflow(qaInfo, attributes);
+    if (!file || !file->loadWedgeWorkflow(qaInfo, attributes))
+        return false;
+    title = file->independentTitle();
+    return true;
 }
 
 // A file that is no CxF3 document of a known version fails the first probe;
@@ -154,13 +173,14 @@ bool CreateProfileWorkflowModel::loadWorkflow(const QString& path, PrinterQAInfo
     std::unique_ptr<Cxf3OBCProfileFile> file = openJobFile(path);
     if (!file)
         return false;
-    if (documentReads(path, qaInfo)) {
-        if (!loadJobDocument(path, qaInfo, attributes))
+    QString title;
+    if (documentReads(path, qaInfo, title)) {
+        if (!file->loadWorkflow(*m_chart, *m_obc, *m_settings, *m_lighting, attributes, qaInfo))
             return false;
-    } else if (!measuredChart() || !qaDocumentReads(path, qaInfo) || !loadQADocument(path, qaInfo, attributes)) {
+    } else if (!measuredChart() || !qaDocumentReads(path, qaInfo) || !loadQADocument(path, qaInfo, attributes, title)) {
         return false;
     }
-    emit sgUpdateIndependentTitleString(file->name());
+    emit sgUpdateIndependentTitleString(title);
     emit sgUpdateView();
     return true;
 }

@@ -50,12 +50,13 @@ private:
     bool hasRecords() const;
     // The chart of the printer measurement the QA documents go with.
     TestChartInfo* measuredChart() const;
-    // Reads the document into copies of the records; nothing of ours changes.
-    bool documentReads(const QString& path, PrinterQAInfo& qaInfo) const;
-    bool loadJobDocument(const QString& path, PrinterQAInfo& qaInfo, QMap<QString, QString>& attributes);
+    // Reads the document into copies of the records; nothing of ours
+    // changes. title: the title the document carries.
+    bool documentReads(const QString& path, PrinterQAInfo& qaInfo, QString& title) const;
     // The same for a printer QA document: QA record, chart attributes, map.
     bool qaDocumentReads(const QString& path, PrinterQAInfo& qaInfo) const;
-    bool loadQADocument(const QString& path, PrinterQAInfo& qaInfo, QMap<QString, QString>& attributes);
+    bool loadQADocument(const QString& path, PrinterQAInfo& qaInfo, QMap<QString, QString>& attributes,
+                        QString& title);
 
     TestChartInfo* m_chart;
     OBCInfo* m_obc;

@@ -1,6 +1,6 @@
 #include "LinkProfileWorkflow.h"
 
-#include "Customization.h"
+#include "EditionFacts.h"
 #include "Cxf3LinkProfileFile.h"
 #include "Cxf3LinkProfileSettingsFile.h"
 #include "Cxf3ProfileFile.h"
@@ -364,7 +364,7 @@ void LinkProfileWorkflow::onProfileMissing()
     if (!QFileInfo::exists(m_settings.destinationProfilePath))
         message += tr("Destination Profile not found: %1").arg(m_settings.destinationProfilePath);
     QApplication::restoreOverrideCursor();
-    QMessageBox::information(QApplication::activeWindow(), Customization::getInstance()->applicationName(), message,
+    QMessageBox::information(QApplication::activeWindow(), EditionFacts::instance()->applicationName(), message,
                              QMessageBox::Ok);
 }
 

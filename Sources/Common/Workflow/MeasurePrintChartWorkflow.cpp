@@ -162,7 +162,7 @@ void MeasurePrintChartWorkflow::drawChartPreview(QGraphicsScene& scene, QGraphic
 
 void MeasurePrintChartWorkflow::updateDeviceChoices()
 {
-    emit sgSetDeviceChoices(deviceModelNamesForKind(static_cast<int>(eWorkflowType::MeasureChart)));
+    emit sgSetDeviceChoices(deviceModelNamesForKind(eWorkflowType::MeasureChart));
 }
 
 bool MeasurePrintChartWorkflow::saveCustomAttributes(AttributeMap& attributes)
@@ -202,7 +202,7 @@ bool MeasurePrintChartWorkflow::loadCustomAttributes(AttributeMap& attributes)
             setNumberOfPages(decimalOrZero(value));
         else if (key == QLatin1String("measurementdevice"))
             m_chart.setMeasurementDevice(
-                codeOfName(deviceModelNamesForKind(static_cast<int>(eWorkflowType::MeasureChart)), value, -1));
+                codeOfName(deviceModelNamesForKind(eWorkflowType::MeasureChart), value, -1));
         else if (key == QLatin1String("measurementdeviceserialnumber"))
             m_chart.setMeasurementDeviceSerialNumber(decimalOrZero(value));
         else if (key == QLatin1String("measurementmode"))

@@ -4,7 +4,7 @@
 #include "CGATSHeaderInfo.h"
 #include "CGATSOptionsInfo.h"
 #include "ColorSample.h"
-#include "Customization.h"
+#include "EditionFacts.h"
 #include "Cxf3MeasurementFile.h"
 #include "Exception.h"
 #include "Logger.h"
@@ -308,7 +308,7 @@ int MeasureReferenceChartWorkflow::importCgats(const QString& path)
         const QString copy = CGATSFile::normalizeLineEndings(path);
         if (!copy.isEmpty() && QFile::exists(copy))
             return importReferenceFile(copy);
-        QMessageBox::warning(QApplication::activeWindow(), Customization::getInstance()->applicationName(),
+        QMessageBox::warning(QApplication::activeWindow(), EditionFacts::instance()->applicationName(),
                              tr("Cannot load CGATS file %1").arg(QFileInfo(path).completeBaseName() + QStringLiteral(".txt")),
                              QMessageBox::Ok);
         return Refused;

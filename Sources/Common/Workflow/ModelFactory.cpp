@@ -2,7 +2,7 @@
 
 #include "AssetsModel.h"
 #include "CreateProfileWorkflowModel.h"
-#include "Customization.h"
+#include "EditionFacts.h"
 #include "LightingParametersModel.h"
 #include "MeasurementModel.h"
 #include "NuboMeasurementModel.h"
@@ -89,7 +89,7 @@ CreateProfileWorkflowModel* ModelFactory::createProfileWorkflowModel()
 MeasurementModel* ModelFactory::measurementModel()
 {
     if (!m_measurementModel) {
-        if (Customization::getInstance()->isPrinterMakerEdition())
+        if (EditionFacts::instance()->isPrinterMakerEdition())
             m_measurementModel = new NuboMeasurementModel(m_chartWrapper, &m_testChartInfo);
         else
             m_measurementModel = new MeasurementModel(m_chartWrapper, &m_testChartInfo);

@@ -1,6 +1,6 @@
 #include "WorkFlow.h"
 
-#include "Customization.h"
+#include "EditionFacts.h"
 #include "DisplayWorkflow.h"
 #include "Exception.h"
 #include "LinkProfileWorkflow.h"
@@ -33,7 +33,7 @@ void showMessageBox(QMessageBox::Icon icon, const QString& message, QMessageBox:
                     QMessageBox::StandardButton* answer = nullptr)
 {
     OverrideCursor arrow(Qt::ArrowCursor);
-    QMessageBox box(icon, Customization::getInstance()->applicationName(), message, buttons,
+    QMessageBox box(icon, EditionFacts::instance()->applicationName(), message, buttons,
                     QApplication::activeWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.setWindowModality(Qt::ApplicationModal);
     const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
@@ -89,7 +89,7 @@ WorkFlow* WorkFlow::createInstance(eWorkflowType type)
         s_current->deactivate();
     if (s_current)
         delete s_current;
-    s_current = Customization::getInstance()->createWorkflow(type);
+    s_current = EditionFacts::instance()->createWorkflow(type);
     if (!s_current)
         return nullptr;
     WorkFlow* created = s_current;
@@ -116,6 +116,21 @@ LinkProfileWorkflow* WorkFlow::getLinkProfileWorkflow()
     if (!link)
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("LinkProfileWorkflow error."));
     return link;
+}
+
+ScannerProfileWorkflow* WorkFlow::getScannerProfileWorkflow()
+{
+    return s_current ? s_current->asScannerProfileWorkflow() : nullptr;
+}
+
+ScannerProfileWorkflow* WorkFlow::asScannerProfileWorkflow()
+{
+    return nullptr;
+}
+
+bool WorkFlow::buildProfile(const QString&, int&)
+{
+    return false;
 }
 
 DisplayWorkflow* WorkFlow::getDisplayWorkflow()

@@ -17,6 +17,7 @@ class LinkProfileWorkflow;
 class MeasurePrintChartWorkflow;
 class MeasurementModel;
 class QGraphicsScene;
+class ScannerProfileWorkflow;
 class QGraphicsView;
 class TestChartInfo;
 
@@ -52,9 +53,13 @@ public:
     // The current workflow as device-link workflow; null (and a main-log
     // error line) otherwise.
     static LinkProfileWorkflow* getLinkProfileWorkflow();
+    // The current workflow as scanner workflow; null when there is none or
+    // it is of another class.
+    static ScannerProfileWorkflow* getScannerProfileWorkflow();
 
     // Models the main window makes once and the workflow objects hand out.
     static void setSharedMeasurementModel(MeasurementModel* model);
+    static MeasurementModel* sharedMeasurementModel() { return s_measurementModel; }
     static void setDisplayIccProfileModel(IccProfileModel* model);
     static void setPrinterIccProfileModel(IccProfileModel* model);
 
@@ -87,6 +92,9 @@ public:
     virtual void onCreated();
     virtual void activate();
     virtual void deactivate();
+    // Builds the profile file on the profile thread, for workflows that build
+    // it themselves; false for the others.
+    virtual bool buildProfile(const QString& outputPath, int& status);
 
     // Measurement conditions per data set (0 = A, 1 = B).
     void setIlluminationModes(int dataSet, const Quvx::IlluminationModeList& modes);
@@ -115,6 +123,8 @@ signals:
 
 protected:
     void setDataSetLabels(const QString& labelA, const QString& labelB);
+    // This object as scanner workflow; null for the other workflows.
+    virtual ScannerProfileWorkflow* asScannerProfileWorkflow();
 
 private slots:
     void onUnblockMconditionDialog();

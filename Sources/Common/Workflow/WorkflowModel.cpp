@@ -1,5 +1,7 @@
 #include "WorkflowModel.h"
 
+#include "CurrentWorkflowType.h"
+
 #include "IDisplayWorkflowDocuments.h"
 #include "IPrinterWorkflowDocuments.h"
 #include "OverrideCursor.h"
@@ -13,8 +15,6 @@
 
 #include <memory>
 
-eWorkflowType WorkflowModel::s_workflowType = eWorkflowType::Unknown;
-int WorkflowModel::s_colorSpace = -1;
 
 namespace {
 
@@ -127,20 +127,24 @@ WorkflowModel::WorkflowModel(PrinterQAInfo* printerQAInfo, IDisplayWorkflowDocum
     qRegisterMetaType<TestChartColorSpace>("TestChartColorSpace");
 }
 
+eWorkflowType WorkflowModel::currentType()
+{
+    return static_cast<eWorkflowType>(CurrentWorkflowType::type());
+}
+
 int WorkflowModel::getWorkflowType()
 {
-    return static_cast<int>(s_workflowType);
+    return static_cast<int>(currentType());
 }
 
 int WorkflowModel::getColorSpace()
 {
-    return s_colorSpace;
+    return CurrentWorkflowType::colorSpace();
 }
 
 void WorkflowModel::setWorkflowType(eWorkflowType type, int colorSpace)
 {
-    s_workflowType = type;
-    s_colorSpace = colorSpace;
+    CurrentWorkflowType::set(static_cast<int>(type), colorSpace);
 }
 
 QString WorkflowModel::workflowTypeName(eWorkflowType type)
@@ -165,23 +169,23 @@ eWorkflowStep WorkflowModel::workflowStepFromName(const QString& name)
 
 QString WorkflowModel::currentMeasurementsFolder()
 {
-    switch (s_workflowType) {
+    switch (currentType()) {
     case eWorkflowType::PrinterProfileOptimization:
-        return WorkspaceUtilities::optimizationMeasurementsFolder(s_colorSpace);
+        return WorkspaceUtilities::optimizationMeasurementsFolder(CurrentWorkflowType::colorSpace());
     case eWorkflowType::PrinterProfileLinearization:
-        return WorkspaceUtilities::linearizationMeasurementsFolder(s_colorSpace);
+        return WorkspaceUtilities::linearizationMeasurementsFolder(CurrentWorkflowType::colorSpace());
     case eWorkflowType::PrinterQA:
-        return WorkspaceUtilities::qaMeasurementsFolder(s_colorSpace);
+        return WorkspaceUtilities::qaMeasurementsFolder(CurrentWorkflowType::colorSpace());
     case eWorkflowType::MeasureChart:
-        return WorkspaceUtilities::measureChartMeasurementsFolder(s_colorSpace);
+        return WorkspaceUtilities::measureChartMeasurementsFolder(CurrentWorkflowType::colorSpace());
     default:
-        return WorkspaceUtilities::measurementsFolder(s_colorSpace);
+        return WorkspaceUtilities::measurementsFolder(CurrentWorkflowType::colorSpace());
     }
 }
 
 void WorkflowModel::updateView()
 {
-    emit sgWorkFlowTypeChangedUpdateView(s_workflowType, s_colorSpace);
+    emit sgWorkFlowTypeChangedUpdateView(currentType(), CurrentWorkflowType::colorSpace());
 }
 
 TestChartInfo* WorkflowModel::printerTestChartInfo() const
@@ -192,7 +196,7 @@ TestChartInfo* WorkflowModel::printerTestChartInfo() const
 WorkflowModel::AttributeMap WorkflowModel::buildAttributeMap() const
 {
     AttributeMap attributes;
-    attributes.insert(KeyWorkflowType, workflowTypeName(s_workflowType));
+    attributes.insert(KeyWorkflowType, workflowTypeName(currentType()));
     attributes.insert(KeyWorkflowStep, workflowStepName(m_step));
     if (m_printerQAInfo)
         attributes.insert(m_printerQAInfo->toAttributeMap());
@@ -223,11 +227,11 @@ void WorkflowModel::onSaveWorkFlow(QString filePath)
 bool WorkflowModel::saveDocument(const QString& filePath)
 {
     AttributeMap attributes = buildAttributeMap();
-    switch (s_workflowType) {
+    switch (currentType()) {
     case eWorkflowType::DisplayProfile:
     case eWorkflowType::ProjectorProfile: {
         const bool saved = m_displayDocuments && m_displayDocuments->saveWorkflow(filePath, attributes);
-        emit sgRebuildAssetView(s_workflowType);
+        emit sgRebuildAssetView(currentType());
         return saved;
     }
     case eWorkflowType::PrinterQA: {
@@ -241,7 +245,7 @@ bool WorkflowModel::saveDocument(const QString& filePath)
         return WorkFlow::getInstance()->saveWorkflow(filePath, attributes);
     default: {
         const bool saved = m_printerDocuments && m_printerDocuments->saveWorkflow(filePath, attributes);
-        emit sgRebuildAssetView(s_workflowType);
+        emit sgRebuildAssetView(currentType());
         return saved;
     }
     }
@@ -278,7 +282,7 @@ void WorkflowModel::loadDisplayDocument(const QString& filePath)
         emit sgWorkflowLoaded(false);
         return;
     }
-    s_colorSpace = 0;
+    CurrentWorkflowType::set(CurrentWorkflowType::type(), 0);
     applyLoadedState(attributes, false);
 }
 
@@ -287,14 +291,14 @@ void WorkflowModel::loadPrinterDocument(const QString& filePath)
     for (eWorkflowStep step : {eWorkflowStep::PatchSet, eWorkflowStep::TestChart, eWorkflowStep::Measurement,
                                eWorkflowStep::OBC, eWorkflowStep::PrinterQAReference, eWorkflowStep::IccProfile})
         emit sgAnimateUpdate(step);
-    WorkFlow::createInstance(s_workflowType);
-    emit sgWorkFlowTypeChanged(s_workflowType, s_colorSpace);
+    WorkFlow::createInstance(currentType());
+    emit sgWorkFlowTypeChanged(currentType(), CurrentWorkflowType::colorSpace());
     AttributeMap attributes;
     const bool loaded = m_printerDocuments && m_printerQAInfo
         && m_printerDocuments->loadWorkflow(filePath, *m_printerQAInfo, attributes);
     TestChartInfo* chart = printerTestChartInfo();
     if (loaded && chart)
-        s_colorSpace = chart->colorSpace;
+        CurrentWorkflowType::set(CurrentWorkflowType::type(), chart->colorSpace);
     emit sgUpdatePageNumInfo(QString::number(chart ? chart->pageCount() : 1));
     if (loaded)
         applyLoadedState(attributes, true);
@@ -319,17 +323,17 @@ void WorkflowModel::applyLoadedState(const AttributeMap& attributes, bool typeCh
 {
     updateFromAttributeMap(attributes);
     if (isType(eWorkflowType::PrinterQA))
-        s_colorSpace = 1;
-    if (s_workflowType == eWorkflowType::Unknown || s_colorSpace == -1) {
+        CurrentWorkflowType::set(CurrentWorkflowType::type(), 1);
+    if (currentType() == eWorkflowType::Unknown || CurrentWorkflowType::colorSpace() == -1) {
         emit sgWorkflowLoaded(false);
         return;
     }
     emit sgInitializePatches(false);
     const eWorkflowStep restoredStep = m_step;
     if (!typeChangeSent)
-        emit sgWorkFlowTypeChanged(s_workflowType, s_colorSpace);
-    emit sgWorkFlowTypeChangedUpdateView(s_workflowType, s_colorSpace);
-    emit sgRebuildAssetView(s_workflowType);
+        emit sgWorkFlowTypeChanged(currentType(), CurrentWorkflowType::colorSpace());
+    emit sgWorkFlowTypeChangedUpdateView(currentType(), CurrentWorkflowType::colorSpace());
+    emit sgRebuildAssetView(currentType());
     emit sgWorkflowLoaded(true);
     emit sgInitializePatches(true);
     emit sgCheckForSaved();
@@ -382,7 +386,7 @@ void WorkflowModel::updateFromAttributeMap(QMap<QString, QString> attributes)
 {
     for (auto it = attributes.cbegin(); it != attributes.cend(); ++it) {
         if (it.key() == KeyWorkflowType) {
-            s_workflowType = workflowTypeFromName(it.value());
+            CurrentWorkflowType::set(static_cast<int>(workflowTypeFromName(it.value())), CurrentWorkflowType::colorSpace());
         } else if (it.key() == KeyWorkflowStep) {
             m_step = workflowStepFromName(it.value());
         }

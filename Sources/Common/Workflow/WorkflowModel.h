@@ -93,8 +93,7 @@ private:
     // Checks the wedge against the reference and announces the reference.
     void selectQAReference(const PrinterQAInfo& qaInfo);
 
-    static eWorkflowType s_workflowType;
-    static int s_colorSpace;
+    static eWorkflowType currentType();
 
     eWorkflowStep m_step = eWorkflowStep::Unknown;
     IDisplayWorkflowDocuments* m_displayDocuments;

@@ -97,6 +97,8 @@ private slots:
     void layoutsThatCannotHoldThePatchesAreRefused();
     void foreignExtraInkLinesChangeNoInk();
     void readsItAndHctReferences();
+    void swatchelReferenceKinds_data();
+    void swatchelReferenceKinds();
 };
 
 void tst_CGATSReading::detectsDialect_data()
@@ -569,6 +571,44 @@ void tst_CGATSReading::readsItAndHctReferences()
     QCOMPARE(patches.first()->location.row, 2);
     QCOMPARE(patches.first()->location.column, 3);
     QCOMPARE(labOf(*patches.first()), (QVector<double>{70, 1, 2}));
+    qDeleteAll(patches);
+}
+
+void tst_CGATSReading::swatchelReferenceKinds_data()
+{
+    QTest::addColumn<QByteArray>("headerLines");
+    QTest::addColumn<int>("fileKind");
+    QTest::newRow("24-patch chart") << QByteArray("ORIGINATOR \"Quorvane Swatchel24 Reference\"\n") << 2;
+    QTest::newRow("SG chart") << QByteArray("ORIGINATOR \"Quorvane SwatchelSG Reference\"\n") << 3;
+    QTest::newRow("neither") << QByteArray("ORIGINATOR \"Quorvane Reference\"\n") << 1;
+    QTest::newRow("no originator") << QByteArray() << 1;
+    QTest::newRow("later line wins") << QByteArray("ORIGINATOR \"Swatchel24\"\nORIGINATOR \"SwatchelSG\"\n") << 3;
+    QTest::newRow("later line without a chart") << QByteArray("ORIGINATOR \"SwatchelSG\"\nORIGINATOR \"x\"\n") << 3;
+    QTest::newRow("letter case") << QByteArray("ORIGINATOR \"swatchel24\"\n") << 1;
+    QTest::newRow("other keyword") << QByteArray("DESCRIPTOR \"Swatchel24\"\n") << 1;
+}
+
+// The legacy suite's reference reader names the Swatchel chart from the
+// ORIGINATOR lines and reads every patch with its L*a*b*.
+void tst_CGATSReading::swatchelReferenceKinds()
+{
+    QFETCH(QByteArray, headerLines);
+    QFETCH(int, fileKind);
+    QTemporaryDir dir;
+    const QByteArray text = "LGOROWLENGTH\t2\n" + headerLines +
+                            "NUMBER_OF_FIELDS\t4\nBEGIN_DATA_FORMAT\nSampleID\tLAB_L\tLAB_A\tLAB_B\n"
+                            "END_DATA_FORMAT\nNUMBER_OF_SETS\t2\nBEGIN_DATA\n1\t95.5\t-0.5\t2\n2\t20\t1\t-1\nEND_DATA\n";
+    const QString path = writeFile(dir, "swatchel.txt", text);
+    CGATSOptionsInfo options;
+    std::unique_ptr<CGATSFile> reader(CGATSFile::openForReading(path, options));
+    QVERIFY(reader);
+    QCOMPARE(options.cgatsVersion, 3);
+    QCOMPARE(reader->fileKind(), 1);
+    QList<Quvx::Patch*> patches;
+    QCOMPARE(reader->loadReference(path, patches), CGATS_LOAD_SUCCESS);
+    QCOMPARE(reader->fileKind(), fileKind);
+    QCOMPARE(patches.size(), 2);
+    QCOMPARE(labOf(*patches.last()), (QVector<double>{20, 1, -1}));
     qDeleteAll(patches);
 }
 

@@ -543,16 +543,27 @@ private slots:
         QTest::addColumn<int>("colorSpace");
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("display") << eWorkflowType::DisplayProfile << -1 << ".dwxf" << WorkspaceUtilities::displayWorkflowsFolder();
-        QTest::newRow("projector") << eWorkflowType::ProjectorProfile << -1 << ".pjxf" << WorkspaceUtilities::projectorWorkflowsFolder();
-        QTest::newRow("printer QA") << eWorkflowType::PrinterQA << 1 << ".pwxf" << WorkspaceUtilities::printerQAWorkflowsFolder(1);
-        QTest::newRow("measure chart") << eWorkflowType::MeasureChart << 0 << ".cwxf" << WorkspaceUtilities::measureChartWorkflowsFolder(0);
+        QTest::addColumn<QString>("saveFilter");
+        QTest::addColumn<QString>("loadFilter");
+        QTest::newRow("display") << eWorkflowType::DisplayProfile << -1 << ".dwxf" << WorkspaceUtilities::displayWorkflowsFolder()
+                                 << "Display Workflow Files (*.dwxf)" << "Display Workflow Files (*.dwxf)";
+        QTest::newRow("projector") << eWorkflowType::ProjectorProfile << -1 << ".pjxf" << WorkspaceUtilities::projectorWorkflowsFolder()
+                                   << "Projector Workflow Files (*.pjxf)" << "Projector Workflow Files (*.pjxf)";
+        QTest::newRow("printer QA") << eWorkflowType::PrinterQA << 1 << ".pwxf" << WorkspaceUtilities::printerQAWorkflowsFolder(1)
+                                    << "PrinterQA Workflow Files (*.pwxf)" << "Printer Workflow Files (*.pwxf)";
+        QTest::newRow("measure chart") << eWorkflowType::MeasureChart << 0 << ".cwxf" << WorkspaceUtilities::measureChartWorkflowsFolder(0)
+                                       << "Measure Chart Workflow Files (*.cwxf)" << "Measure Chart Workflow Files (*.cwxf)";
         QTest::newRow("measure reference") << eWorkflowType::MeasureReferenceChart << 1 << ".rwxf"
-                                           << WorkspaceUtilities::measureReferenceWorkflowsFolder(1);
+                                           << WorkspaceUtilities::measureReferenceWorkflowsFolder(1)
+                                           << "Measure Reference Workflow Files (*.rwxf)"
+                                           << "Measure Reference Workflow Files (*.rwxf)";
         QTest::newRow("device link") << eWorkflowType::DeviceLinkProfile << -1 << ".lwxf"
-                                     << WorkspaceUtilities::deviceLinkProfilingWorkflowsFolder();
+                                     << WorkspaceUtilities::deviceLinkProfilingWorkflowsFolder()
+                                     << "Device Link Profiling Workflow Files (*.lwxf)"
+                                     << "Device Link Profiling Workflow Files (*.lwxf)";
         QTest::newRow("optimization") << eWorkflowType::PrinterProfileOptimization << 1 << ".pwxf"
-                                      << WorkspaceUtilities::printerProfileWorkflowsFolder(7, 1);
+                                      << WorkspaceUtilities::printerProfileWorkflowsFolder(7, 1)
+                                      << "Printer Workflow Files (*.pwxf)" << "Printer Workflow Files (*.pwxf)";
     }
 
     void workflowDocumentPlace()
@@ -561,9 +572,13 @@ private slots:
         QFETCH(int, colorSpace);
         QFETCH(QString, extension);
         QFETCH(QString, folder);
+        QFETCH(QString, saveFilter);
+        QFETCH(QString, loadFilter);
         const MainFrame::DocumentPlace place = MainFrame::workflowDocumentPlace(type, colorSpace);
         QCOMPARE(place.extension, extension);
         QCOMPARE(place.folder, folder);
+        QCOMPARE(place.saveFilter, saveFilter);
+        QCOMPARE(place.loadFilter, loadFilter);
         QVERIFY(!place.folder.isEmpty());
     }
 

@@ -1,7 +1,9 @@
+#include "AppLayout.h"
 #include "Exception.h"
 #include "FileUtilities.h"
 #include "Logger.h"
 #include "PalimorSettings.h"
+#include "PathHandler.h"
 #include "PowerAwareApplication.h"
 #include "ProxyTrap.h"
 #include "SingleInstanceGuard.h"
@@ -71,6 +73,16 @@ private slots:
         StartUp::applyEditionNames();
         QCOMPARE(QCoreApplication::organizationName(), QString("Marendo"));
         QCOMPARE(QCoreApplication::applicationName(), QString("Tintora"));
+    }
+
+    // The images folder is found through the path registry by its key.
+    void imagesFolderRegistered()
+    {
+        StartUp::registerSharedPaths();
+        QVERIFY(!AppLayout::imagesDir().isEmpty());
+        QCOMPARE(PathHandler::path("IMAGES"), AppLayout::imagesDir());
+        QCOMPARE(PathHandler::filePath("IMAGES", QStringLiteral("ZoomInCursor.png")),
+                 AppLayout::imagesDir() + QStringLiteral("/ZoomInCursor.png"));
     }
 
     void styleSheet()
@@ -215,6 +227,9 @@ private slots:
 
         // The main window attached the six colour-tools log files.
         const QString logs = FileUtilities::instance()->logFolder();
+        // A desktop program writes nothing to the terminal in normal use.
+        const QByteArray output = program.readAllStandardOutput() + program.readAllStandardError();
+        QVERIFY2(!output.contains(logs.toUtf8()), output.constData());
         for (const char* suffix : {"Logger.txt", "DisplayLogger.txt", "LinkLogger.txt", "ScannerLogger.txt",
                                    "MeasurementLogger.txt", "QualityLogger.txt"})
             QVERIFY2(QFileInfo::exists(logs + "Tintora" + suffix), suffix);

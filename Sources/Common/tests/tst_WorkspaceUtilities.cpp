@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(WorkspaceUtilities::printerProfileWorkflowsFolder(10, 1), QString());
         QCOMPARE(treeBelow(product()), tree);
         QVERIFY(mainLogText().contains(QRegularExpression(
-            R"(\]  ERROR  WorkspaceUtilities\.cpp:\d+ : Undefined printer workflow type 10 used\.\n)")));
+            R"(\]  ERROR  WorkspaceUtilities\.cpp:260 : Undefined printer workflow type 10 used\.\n)")));
     }
 
     void scannerReferences()

@@ -145,7 +145,7 @@ void tst_XMLIDEAllianceFile::writesWedgeBesideItsReferences()
     QCOMPARE(single(report, "MeasurementInformation").attribute("PrintedOn"), options.printedOn);
     const QString model = single(report, "MeasurementDevice").attribute("Model");
     QVERIFY(!model.isEmpty());
-    QCOMPARE(model, deviceModelNamesForKind(13).value(2));
+    QCOMPARE(model, deviceModelNamesForKind(eWorkflowType::PrinterQA).value(2));
     QCOMPARE(single(report, "TransactionInfo").attribute("Identifier"), QStringLiteral("ST0"));
     QCOMPARE(single(report, "MeasurementCondition").attribute("Illuminant"), QStringLiteral("D50"));
     QCOMPARE(single(report, "Substrate").attribute("Name"), options.substrate);

@@ -496,6 +496,8 @@ void tst_DisplayProfileWrapper::profileThread()
     QSignalSpy finished(&thread, &CreateProfileThread::sgProfilingThreadFinished);
     thread.startDisplayProfile(object.get(), QStringLiteral("Thread"), output, alreadyBuilt);
     QVERIFY(finished.wait(30000));
+    // The signal comes from inside run(): let the thread end before it goes.
+    QVERIFY(thread.wait(30000));
     QCOMPARE(finished.first().at(0).toBool(), result);
     QCOMPARE(finished.first().at(1).toInt(), 0);
     QCOMPARE(QFile::exists(output), result);

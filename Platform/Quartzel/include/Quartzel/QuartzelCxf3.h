@@ -62,6 +62,10 @@ QUV_API void QuvCxf3SetCalibrationStandard(QuvStreamHandle stream, QuvUniStringR
 /* Adds the document's attributes to the map. */
 QUV_API void QuvCxf3GetCustomAttributes(QuvStreamHandle stream, QuvNameValueMapRef map, KZRStatus* status) QUV_NOEXCEPT;
 QUV_API void QuvCxf3AddCustomAttributes(QuvStreamHandle stream, QuvNameValueMapRef map, KZRStatus* status) QUV_NOEXCEPT;
+/* Adds the colours as one group. params is accepted and not stored: a
+   document carries one set of profile parameters, which goes in through
+   QuvCxf3AddProfileParams (callers that want their parameters in the
+   document add them there); colours are stored without them. */
 QUV_API void QuvCxf3AddColors(QuvStreamHandle stream, QuvUniStringRef group, const QuvColorRef* colors, int count,
                               QuvProfileParamsRef params, QuvUniStringRef* message, KZRStatus* status) QUV_NOEXCEPT;
 QUV_API bool QuvCxf3AddMeasuredColors(QuvStreamHandle stream, QuvUniStringRef group, QuvUniStringRef measurementId,

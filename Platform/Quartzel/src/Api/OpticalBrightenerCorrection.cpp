@@ -68,7 +68,9 @@ double boothGlowShare(const std::vector<GrayPatchMeasurements>& grays, const std
     return used ? sum / used : DefaultShare;
 }
 
-const std::vector<double> grayChartShares = {0.0, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5};
+// One grey per row A to R of the chart: booth glow shares 0 to 1.7.
+const std::vector<double> grayChartShares
+    = {0.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0, 1.1, 1.2, 1.3, 1.4, 1.5, 1.6, 1.7};
 
 namespace {
 

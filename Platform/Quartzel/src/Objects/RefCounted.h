@@ -34,6 +34,10 @@ enum class ObjectKind : std::uint32_t {
     LinkProfile,
     Link,
     DisplayProfileObject,
+    InputProfile,
+    TestChartGenerator = 0x51550101,
+    PrinterFinder,
+    DisplayUnifiedObject,
 };
 
 // Base of every engine object behind a handle: an atomic reference count that

@@ -22,6 +22,26 @@ struct PipelineFree {
 };
 using PipelineHandle = std::unique_ptr<cmsPipeline, PipelineFree>;
 
+cmsColorSpaceSignature deviceSignature(DeviceSpace space)
+{
+    switch (space) {
+    case DeviceSpace::Rgb: return cmsSigRgbData;
+    case DeviceSpace::Cmyk: return cmsSigCmykData;
+    case DeviceSpace::CmykPlus1: return cmsSig5colorData;
+    case DeviceSpace::CmykPlus2: return cmsSig6colorData;
+    case DeviceSpace::CmykPlus3: return cmsSig7colorData;
+    case DeviceSpace::CmykPlus4: return cmsSig8colorData;
+    }
+    return cmsSigCmykData;
+}
+
+double profileVersionNumber(int version)
+{
+    return version <= 2 ? 2.4 : version == 4 ? 4.3 : 4.4;
+}
+
+}
+
 // UTF-8 to the wide characters LittleCMS takes (UCS-4 on this platform).
 std::wstring toWide(const std::string& text)
 {
@@ -46,25 +66,7 @@ std::wstring toWide(const std::string& text)
     return wide;
 }
 
-cmsColorSpaceSignature deviceSignature(DeviceSpace space)
-{
-    switch (space) {
-    case DeviceSpace::Rgb: return cmsSigRgbData;
-    case DeviceSpace::Cmyk: return cmsSigCmykData;
-    case DeviceSpace::CmykPlus1: return cmsSig5colorData;
-    case DeviceSpace::CmykPlus2: return cmsSig6colorData;
-    case DeviceSpace::CmykPlus3: return cmsSig7colorData;
-    case DeviceSpace::CmykPlus4: return cmsSig8colorData;
-    }
-    return cmsSigCmykData;
-}
-
-double profileVersionNumber(int version)
-{
-    return version <= 2 ? 2.4 : version == 4 ? 4.3 : 4.4;
-}
-
-bool writeText(cmsContext context, cmsHPROFILE profile, cmsTagSignature tag, const std::string& text)
+bool writeTextTag(cmsContext context, cmsHPROFILE profile, cmsTagSignature tag, const std::string& text)
 {
     cmsMLU* mlu = cmsMLUalloc(context, 1);
     const std::wstring wide = toWide(text);
@@ -74,8 +76,52 @@ bool writeText(cmsContext context, cmsHPROFILE profile, cmsTagSignature tag, con
     return ok;
 }
 
+bool writeMetaTag(cmsContext context, cmsHPROFILE profile, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    if (entries.empty())
+        return true;
+    cmsHANDLE dictionary = cmsDictAlloc(context);
+    bool ok = dictionary != nullptr;
+    // LittleCMS writes the entries last added first: add them backwards so the
+    // file keeps the given order.
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
+        ok = ok && cmsDictAddEntry(dictionary, toWide(entry->first).c_str(), toWide(entry->second).c_str(), nullptr, nullptr);
+    ok = ok && cmsWriteTag(profile, cmsSigMetaTag, dictionary);
+    if (dictionary)
+        cmsDictFree(dictionary);
+    return ok;
+}
+
+cmsStage* tabulatedCurveStage(cmsContext context, const std::vector<std::vector<uint16_t>>& tables)
+{
+    std::vector<cmsToneCurve*> curves;
+    for (const std::vector<uint16_t>& table : tables)
+        curves.push_back(cmsBuildTabulatedToneCurve16(context, cmsUInt32Number(table.size()), table.data()));
+    cmsStage* stage = nullptr;
+    if (std::none_of(curves.begin(), curves.end(), [](cmsToneCurve* c) { return c == nullptr; }))
+        stage = cmsStageAllocToneCurves(context, cmsUInt32Number(curves.size()), curves.data());
+    for (cmsToneCurve* curve : curves)
+        if (curve)
+            cmsFreeToneCurve(curve);
+    return stage;
+}
+
+std::vector<unsigned char> profileBytes(cmsHPROFILE profile, bool withId)
+{
+    if (withId && !cmsMD5computeID(profile))
+        return {};
+    cmsUInt32Number size = 0;
+    if (!cmsSaveProfileToMem(profile, nullptr, &size))
+        return {};
+    std::vector<unsigned char> bytes(size);
+    if (!cmsSaveProfileToMem(profile, bytes.data(), &size))
+        return {};
+    bytes.resize(size);
+    return bytes;
+}
+
 // Writes bytes to a temporary file beside path, then renames it over path.
-int writeWhole(const std::string& path, const std::vector<unsigned char>& bytes, std::string& message)
+int writeFileWhole(const std::string& path, const std::vector<unsigned char>& bytes, std::string& message)
 {
     std::random_device random;
     const std::string temporary = path + ".part" + std::to_string(random() % 1000000);
@@ -93,8 +139,6 @@ int writeWhole(const std::string& path, const std::vector<unsigned char>& bytes,
     std::remove(temporary.c_str());
     message = "cannot write " + path;
     return StatusFileWriteError;
-}
-
 }
 
 IccProfileWriter::IccProfileWriter(cmsContext context, const BuildParameters& parameters)
@@ -130,18 +174,10 @@ std::vector<uint16_t> IccProfileWriter::curveEntries(const std::vector<uint16_t>
 
 cmsStage* IccProfileWriter::toneCurves(const std::vector<std::vector<uint16_t>>& tables) const
 {
-    std::vector<cmsToneCurve*> curves;
-    for (const std::vector<uint16_t>& table : tables) {
-        const std::vector<uint16_t> entries = curveEntries(table);
-        curves.push_back(cmsBuildTabulatedToneCurve16(m_context, cmsUInt32Number(entries.size()), entries.data()));
-    }
-    cmsStage* stage = nullptr;
-    if (std::none_of(curves.begin(), curves.end(), [](cmsToneCurve* c) { return c == nullptr; }))
-        stage = cmsStageAllocToneCurves(m_context, cmsUInt32Number(curves.size()), curves.data());
-    for (cmsToneCurve* curve : curves)
-        if (curve)
-            cmsFreeToneCurve(curve);
-    return stage;
+    std::vector<std::vector<uint16_t>> entries;
+    for (const std::vector<uint16_t>& table : tables)
+        entries.push_back(curveEntries(table));
+    return tabulatedCurveStage(m_context, entries);
 }
 
 cmsStage* IccProfileWriter::identityCurves(int channels) const
@@ -221,21 +257,10 @@ bool IccProfileWriter::writeTexts(cmsHPROFILE profile) const
 {
     const std::string description = m_parameters.description.empty() ? "Printer profile" : m_parameters.description;
     const std::string copyright = m_parameters.copyright.empty() ? "No copyright stated" : m_parameters.copyright;
-    if (!writeText(m_context, profile, cmsSigProfileDescriptionTag, description)
-        || !writeText(m_context, profile, cmsSigCopyrightTag, copyright))
+    if (!writeTextTag(m_context, profile, cmsSigProfileDescriptionTag, description)
+        || !writeTextTag(m_context, profile, cmsSigCopyrightTag, copyright))
         return false;
-    if (m_parameters.metadata.empty())
-        return true;
-    cmsHANDLE dictionary = cmsDictAlloc(m_context);
-    bool ok = dictionary != nullptr;
-    // LittleCMS writes the entries last added first: add them backwards so the
-    // file keeps the given order.
-    for (auto entry = m_parameters.metadata.rbegin(); entry != m_parameters.metadata.rend(); ++entry)
-        ok = ok && cmsDictAddEntry(dictionary, toWide(entry->first).c_str(), toWide(entry->second).c_str(), nullptr, nullptr);
-    ok = ok && cmsWriteTag(profile, cmsSigMetaTag, dictionary);
-    if (dictionary)
-        cmsDictFree(dictionary);
-    return ok;
+    return writeMetaTag(m_context, profile, m_parameters.metadata);
 }
 
 bool IccProfileWriter::writeColorants(cmsHPROFILE profile, const PrinterFacts& facts) const
@@ -286,16 +311,7 @@ std::vector<unsigned char> IccProfileWriter::serialise(const ProfileTables& tabl
         && writeTables(handle, tables, channelCount(facts.space))
         && writeColorants(handle, facts)
         && writeExtraTags(handle);
-    if (ok && m_parameters.profileVersion >= 4)
-        ok = cmsMD5computeID(handle);
-    cmsUInt32Number size = 0;
-    if (!ok || !cmsSaveProfileToMem(handle, nullptr, &size))
-        return {};
-    std::vector<unsigned char> bytes(size);
-    if (!cmsSaveProfileToMem(handle, bytes.data(), &size))
-        return {};
-    bytes.resize(size);
-    return bytes;
+    return ok ? profileBytes(handle, m_parameters.profileVersion >= 4) : std::vector<unsigned char>();
 }
 
 int IccProfileWriter::write(const ProfileTables& tables, const PrinterFacts& facts, const std::string& path,
@@ -306,7 +322,7 @@ int IccProfileWriter::write(const ProfileTables& tables, const PrinterFacts& fac
         message = "the profile could not be assembled";
         return StatusIccError;
     }
-    return writeWhole(path, bytes, message);
+    return writeFileWhole(path, bytes, message);
 }
 
 }

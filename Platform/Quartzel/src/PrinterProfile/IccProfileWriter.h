@@ -6,6 +6,7 @@
 #include <lcms2.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Quartzel::PrinterProfile {
@@ -17,6 +18,19 @@ struct PrinterFacts {
     std::vector<Vec3> colorantLab; // media-relative colour of each ink alone
     Vec3 mediaWhiteXyz = d50White;
 };
+
+// Helpers of every ICC writer of the engine.
+std::wstring toWide(const std::string& text);
+bool writeTextTag(cmsContext context, cmsHPROFILE profile, cmsTagSignature tag, const std::string& text);
+// The 'meta' dictionary, entries in the given order; nothing without entries.
+bool writeMetaTag(cmsContext context, cmsHPROFILE profile, const std::vector<std::pair<std::string, std::string>>& entries);
+// One tabulated curve per table; null when LittleCMS refuses one.
+cmsStage* tabulatedCurveStage(cmsContext context, const std::vector<std::vector<uint16_t>>& tables);
+// The profile saved to memory (with its MD5 id for version 4); empty on failure.
+std::vector<unsigned char> profileBytes(cmsHPROFILE profile, bool withId);
+// Writes bytes to a temporary file beside path, then renames it over path;
+// a status of PrinterProfileTypes.h.
+int writeFileWhole(const std::string& path, const std::vector<unsigned char>& bytes, std::string& message);
 
 // Writes an ICC output profile from its tables with LittleCMS and stores it
 // whole: to a temporary file beside the target, then renamed over it.

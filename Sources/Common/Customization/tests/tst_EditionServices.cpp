@@ -5,7 +5,10 @@
 #include "Customization.h"
 #include "DeviceProfileRecordManager.h"
 #include "DisplaySelector.h"
+#include "EditionFacts.h"
 #include "FileUtilities.h"
+#include "Logger.h"
+#include "MarendoCustomization.h"
 #include "ProfilesDirectory.h"
 #include "TestEnvironment.h"
 
@@ -116,6 +119,17 @@ private slots:
         QCOMPARE(edition->applicationName(), QString("Tintora"));
         QVERIFY(edition->allowsBlackPointFromPrinterProfile());
         QVERIFY(!edition->drawsPatchOverlay());
+    }
+
+    // The services read their names from the program's edition object; an
+    // edition object made on the side does not take its place.
+    void servicesReadTheProgramsEdition()
+    {
+        QCOMPARE(EditionFacts::instance(), static_cast<EditionFacts*>(Customization::getInstance()));
+        { MarendoCustomization another; }
+        QCOMPARE(EditionFacts::instance(), static_cast<EditionFacts*>(Customization::getInstance()));
+        QCOMPARE(Logger::applicationLogName(QStringLiteral("Logger.txt")), QStringLiteral("TintoraLogger.txt"));
+        QVERIFY(FileUtilities::instance()->productSupportFolder().endsWith(QStringLiteral("/Marendo/Tintora/")));
     }
 
     void displayMakerEdition()

@@ -4,6 +4,7 @@
 #include "CxfWrapper.h"
 #include "LightingInfo.h"
 #include "LogText.h"
+#include "MeasurementModel.h"
 #include "OBCInfo.h"
 #include "PrinterJobFixtures.h"
 #include "PrinterQAInfo.h"
@@ -11,8 +12,10 @@
 #include "ProfileSettingsInfo.h"
 #include "TestChartInfo.h"
 #include "TestEnvironment.h"
+#include "WorkFlow.h"
 #include "WorkflowModel.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -85,6 +88,23 @@ void fillGrays(OBCInfo& obc)
                           {QStringLiteral("N35Index"), QStringLiteral("3")}});
 }
 
+// The records of an OBC build: a press chart, four greys, CMYK settings, D50.
+struct ObcJob
+{
+    explicit ObcJob(int levels)
+        : chart(pressChart(levels))
+    {
+        fillGrays(obc);
+        settings.setColorSpace(1);
+        lighting.setIlluminant(ViewingIlluminant(kQuvIlluminant_D50));
+    }
+
+    TestChartInfo chart;
+    OBCInfo obc;
+    ProfileSettingsInfo settings;
+    LightingInfo lighting;
+};
+
 QVector<double> spectrumOf(const Quvx::Patch& patch, eIlluminationMode condition)
 {
     Quvx::MeasuredColorValue* measured = nullptr;
@@ -135,6 +155,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         CxfMessages::setHandler([](CxfMessages::Kind, const QString&) {});
         WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(8), 1);
+        qRegisterMetaType<eWorkflowStep>();
     }
 
     void cleanup() { PrinterParamsSteps::install(PrinterParamsSteps()); }
@@ -238,13 +259,11 @@ private slots:
     {
         PrinterParamsSteps::install(PrinterParamsSteps::facadeSteps());
         const QString path = m_dir.filePath(QStringLiteral("facade OBC.icc"));
-        TestChartInfo chart = pressChart(4);
-        OBCInfo obc;
-        fillGrays(obc);
-        ProfileSettingsInfo settings;
-        settings.setColorSpace(1);
-        LightingInfo lighting;
-        lighting.setIlluminant(ViewingIlluminant(kQuvIlluminant_D50));
+        ObcJob job(4);
+        TestChartInfo& chart = job.chart;
+        OBCInfo& obc = job.obc;
+        ProfileSettingsInfo& settings = job.settings;
+        LightingInfo& lighting = job.lighting;
         QuartzelSDKWrapper* facade = QuartzelSDKWrapper::instance();
         int status = -1;
         LogCapture log;
@@ -486,6 +505,63 @@ private slots:
                  QStringList{QStringLiteral(
                      "Cxf3OBCParametersFile::loadWorkflow(): deserializePrinterWorkflowFromCxf() failed.")});
         QCOMPARE(attributes.value(QStringLiteral("Extra")), QStringLiteral("x"));
+    }
+
+    // A reopened version 1.1 OBC workflow gives the current workflow data
+    // set 0's conditions and selected condition back through the shared
+    // measurement model, marks the chart steps done, and the OBC profile
+    // builds from what was read.
+    void reopenedOBCWorkflowBuildsAProfile()
+    {
+        PrinterParamsSteps::install(PrinterParamsSteps::facadeSteps());
+        const QString path = m_dir.filePath(QStringLiteral("OBC wieder geöffnet.pwxf"));
+        {
+            ObcJob job(3);
+            std::unique_ptr<Cxf3OBCProfileFile> writer(Cxf3OBCProfileFile::create(path, 3));
+            QVERIFY(writer->saveOBCWorkflow(job.chart, job.obc, job.settings, job.lighting, job.obc.toAttributeMap()));
+        }
+        WorkFlow* workflow = WorkFlow::createInstance(static_cast<eWorkflowType>(8));
+        QVERIFY(workflow);
+        Quvx::IlluminationModeList before;
+        before << ILLUMINATION_M1;
+        workflow->setIlluminationModes(0, before);
+        workflow->setMeasurementCondition(0, ILLUMINATION_M1);
+        TestChartInfo chart;
+        MeasurementModel measurements(&chart);
+        WorkFlow::setSharedMeasurementModel(&measurements);
+        QSignalSpy green(&measurements, &MeasurementModel::sgWorkflowStepSetGreen);
+        QSignalSpy updated(&measurements, &MeasurementModel::sgTestChartInfoUpdated);
+        OBCInfo obc;
+        ProfileSettingsInfo settings;
+        LightingInfo lighting;
+        QMap<QString, QString> attributes;
+        PrinterQAInfo qa;
+        int version = 0;
+        std::unique_ptr<Cxf3OBCProfileFile> reader(Cxf3OBCProfileFile::open(path, version));
+        const bool read = reader->loadWorkflow(chart, obc, settings, lighting, attributes, qa);
+        WorkFlow::setSharedMeasurementModel(nullptr);
+        QVERIFY2(read, qPrintable(mainLogText().right(800)));
+
+        QCOMPARE(static_cast<QList<eIlluminationMode>>(workflow->illuminationModes(0)),
+                 (QList<eIlluminationMode>{ILLUMINATION_M0, ILLUMINATION_M2}));
+        QCOMPARE(workflow->measurementCondition(0), int(ILLUMINATION_M2));
+        QCOMPARE(chart.selectedMeasurementCondition(), int(ILLUMINATION_M2));
+        QList<eWorkflowStep> steps;
+        for (const QList<QVariant>& signal : qAsConst(green)) {
+            QVERIFY(signal.at(1).toBool());
+            steps << signal.at(0).value<eWorkflowStep>();
+        }
+        QCOMPARE(steps, (QList<eWorkflowStep>{eWorkflowStep::PatchSet, eWorkflowStep::TestChart,
+                                              eWorkflowStep::Measurement}));
+        QCOMPARE(updated.count(), 1);
+        QCOMPARE(reader->independentTitle(), QStringLiteral("Graukarte Ü"));
+
+        const QString profile = m_dir.filePath(QStringLiteral("wieder geöffnet.icc"));
+        int status = -1;
+        QVERIFY2(QuartzelSDKWrapper::instance()->createOBCPrinterProfile(profile, chart, settings, lighting, obc, status),
+                 qPrintable(mainLogText().right(800)));
+        QVERIFY2(status == 0 || status == 79, qPrintable(QString::number(status)));
+        QVERIFY(QuartzelSDKWrapper::instance()->isOBCProfile(profile));
     }
 
     // A CxF3 file that holds neither workflow (one ambient colour) loads

@@ -1,7 +1,7 @@
 #include "WorkflowView.h"
 
 #include "ClickableWidget.h"
-#include "Customization.h"
+#include "EditionFacts.h"
 #include "DragIntroWidget.h"
 #include "IProfileStep.h"
 #include "Logger.h"
@@ -27,7 +27,7 @@ const int IntroLength = 10000;
 
 bool showDragIntroSetting()
 {
-    const Customization* edition = Customization::getInstance();
+    const EditionFacts* edition = EditionFacts::instance();
     QSettings settings(edition->organizationName(), edition->applicationName());
     return settings.value(QStringLiteral("Show Drag Intro"), true).toBool();
 }
@@ -80,10 +80,10 @@ WorkflowView::WorkflowView(QWidget* parent)
     m_rightMask = new ClickableWidget(this);
     m_leftMask = new ClickableWidget(this);
     const QString profilePicture =
-        Customization::getInstance()->workflowButtonResourcePrefix() + QStringLiteral("Profile-icon-75x75.png");
+        EditionFacts::instance()->workflowButtonResourcePrefix() + QStringLiteral("Profile-icon-75x75.png");
     _iccProfileButton->setIcon(QIcon(profilePicture));
     _iccDisplayProfileButton->setIcon(QIcon(profilePicture));
-    if (!Customization::getInstance()->useAlternateStyle()) {
+    if (!EditionFacts::instance()->useAlternateStyle()) {
         m_rightMask->setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255, 150);"));
         m_leftMask->setStyleSheet(QStringLiteral("background-color: rgba(255, 255, 255, 150);"));
     }
@@ -171,23 +171,44 @@ void WorkflowView::connectSteps()
     connect(m_indicator, &WidgetTopLabel::sgDropFile, this, &WorkflowView::onDropMask);
     connect(m_leftMask, &ClickableWidget::sgClicked, this, &WorkflowView::on_widgetLeftClicked);
     connect(m_rightMask, &ClickableWidget::sgClicked, this, &WorkflowView::on_widgetRightClicked);
-    const QList<WorkflowButton*> plainSteps = {
-        _patchSetButton, _testChartButton, _measurementButton, _btnDefineMeasurement, _printerQAReferenceButton,
-        _linearizationButton, _obcButton, _lightingButton, _profileSettingsButton, _iccProfileButton,
-        _displayProfileOptionsButton, _displayProfileSettingsButton, _displayPatchSetButton, _iccDisplayProfileButton,
-        _displayQAReferenceButton, _displayQATrendsButton, _displayUniformitySelectButton,
-        _displayUniformityMeasurementButton, _displayUniformityResultsButton, _duruvAzovovoButton, _dataSetAButton,
-        _dataSetBButton, _comparisonButton, _btnICCLinkProfile, _btnLinkProfileSettings, _btnDestinationProfile,
-        _btnSourceProfile, _scannerLoadTargetButton, _scannerReferenceButton, _iccScannerProfileButton,
-        _btnDefineChart};
-    for (WorkflowButton* button : plainSteps)
-        connect(button, &QAbstractButton::clicked, this, [this, button] { pressStep(button, button->step()); });
-    connect(_easyModePrinterSelectButton, &QAbstractButton::clicked, this,
-            [this] { pressStep(_easyModePrinterSelectButton, eWorkflowStep::EasyModePrinterSelect, false); });
-    connect(_qaReportButton, &QAbstractButton::clicked, this, &WorkflowView::onReportQAButtonPressed);
-    connect(_displayQAReportButton, &QAbstractButton::clicked, this, &WorkflowView::onReportQAButtonPressed);
-    connect(_displayPatchesMeasurementButton, &QAbstractButton::clicked, this,
-            &WorkflowView::onDisplayMeasurementButtonPressed);
+    const QList<QPair<QAbstractButton*, void (WorkflowView::*)()>> stepSlots = {
+        {_duruvAzovovoButton, &WorkflowView::onDuruvAzovovoButtonPressed},
+        {_easyModePrinterSelectButton, &WorkflowView::onEasyModePrinterSelectButtonPressed},
+        {_printerQAReferenceButton, &WorkflowView::onQAReferenceButtonPressed},
+        {_patchSetButton, &WorkflowView::onPatchSetButtonPressed},
+        {_testChartButton, &WorkflowView::onTestChartButtonPressed},
+        {_measurementButton, &WorkflowView::onMeasurementButtonPressed},
+        {_linearizationButton, &WorkflowView::onLinearizationButtonPressed},
+        {_profileSettingsButton, &WorkflowView::onProfileSettingsButtonPressed},
+        {_obcButton, &WorkflowView::onOBCParametersButtonPressed},
+        {_lightingButton, &WorkflowView::onLightingParametersButtonPressed},
+        {_iccProfileButton, &WorkflowView::onIccProfileButtonPressed},
+        {_dataSetAButton, &WorkflowView::onDataSetAButtonPressed},
+        {_dataSetBButton, &WorkflowView::onDataSetBButtonPressed},
+        {_comparisonButton, &WorkflowView::onComparisonButtonPressed},
+        {_btnSourceProfile, &WorkflowView::onSourceProfileButtonPressed},
+        {_btnDestinationProfile, &WorkflowView::onDestinationProfileButtonPressed},
+        {_btnLinkProfileSettings, &WorkflowView::onLinkProfileSettingsButtonPressed},
+        {_btnICCLinkProfile, &WorkflowView::onICCLinkProfileButtonPressed},
+        {_displayProfileOptionsButton, &WorkflowView::onDisplayProfileOptionsButtonPressed},
+        {_displayProfileSettingsButton, &WorkflowView::onDisplayProfileSettingsButtonPressed},
+        {_displayPatchSetButton, &WorkflowView::onDisplayPatchSetButtonPressed},
+        {_iccDisplayProfileButton, &WorkflowView::onDisplayIccProfileButtonPressed},
+        {_displayQAReferenceButton, &WorkflowView::onDisplayQAReferenceButtonPressed},
+        {_displayQATrendsButton, &WorkflowView::onDisplayQATrendsButtonPressed},
+        {_displayUniformitySelectButton, &WorkflowView::onDisplayUniformitySelectButtonPressed},
+        {_displayUniformityMeasurementButton, &WorkflowView::onDisplayUniformityMeasurementButtonPressed},
+        {_displayUniformityResultsButton, &WorkflowView::onDisplayUniformityResultsButtonPressed},
+        {_btnDefineChart, &WorkflowView::onDefineChartButtonPressed},
+        {_btnDefineMeasurement, &WorkflowView::onDefineMeasurementButtonPressed},
+        {_scannerLoadTargetButton, &WorkflowView::onScannerLoadTargetButtonPressed},
+        {_scannerReferenceButton, &WorkflowView::onScannerReferenceButtonPressed},
+        {_iccScannerProfileButton, &WorkflowView::onScannerIccProfileButtonPressed},
+        {_qaReportButton, &WorkflowView::onReportQAButtonPressed},
+        {_displayQAReportButton, &WorkflowView::onReportQAButtonPressed},
+        {_displayPatchesMeasurementButton, &WorkflowView::onDisplayMeasurementButtonPressed}};
+    for (const auto& stepSlot : stepSlots)
+        connect(stepSlot.first, &QAbstractButton::clicked, this, stepSlot.second);
     connect(_iterativeProcessButton, &QAbstractButton::clicked, this, &WorkflowView::onIterativeProcessButtonClicked);
     connect(_linkToDuruvAzovovoButton, &QAbstractButton::clicked, this,
             &WorkflowView::sgDuruvAzovovoProcessButtonClicked);
@@ -299,7 +320,7 @@ void WorkflowView::onWorkFlowTypeChanged(eWorkflowType type, TestChartColorSpace
     _iconLabel->setPixmap(QPixmap(colorSpace != 0 ? QStringLiteral(":/Printer-CMYK-icon-16x16.png")
                                                   : QStringLiteral(":/Printer-RGB-icon-16x16.png")));
     _patchSetButton->setIcon(
-        QIcon(Customization::getInstance()->workflowButtonResourcePrefix() + QStringLiteral("IconPatchSet.png")));
+        QIcon(EditionFacts::instance()->workflowButtonResourcePrefix() + QStringLiteral("IconPatchSet.png")));
     _patchSetLabel->setText(tr("Patch Set"));
     applyTypeChanges(type, colorSpace);
 }
@@ -356,7 +377,7 @@ void WorkflowView::applyTypeChanges(eWorkflowType type, int)
 void WorkflowView::applyDisplayType(eWorkflowType type)
 {
     const int t = static_cast<int>(type);
-    const QString folder = Customization::getInstance()->workflowButtonResourcePrefix();
+    const QString folder = EditionFacts::instance()->workflowButtonResourcePrefix();
     auto picture = [&folder](WorkflowButton* button, const char* file) {
         button->setIcon(QIcon(folder + QLatin1String(file)));
     };
@@ -386,7 +407,7 @@ void WorkflowView::applyDisplayType(eWorkflowType type)
                  false);
         setShown({_displayQALabel, _displayQAButton}, false);
         setShown({_displayLabel, _displayButton}, true);
-        setShown({_projectorLabel, _projectorButton}, t == 12 || Customization::getInstance()->showsProjectorSection());
+        setShown({_projectorLabel, _projectorButton}, t == 12 || EditionFacts::instance()->showsProjectorSection());
         return;
     }
     if (projector) {
@@ -498,6 +519,11 @@ void WorkflowView::rebuildStepList()
     updateEasyModeIndicator();
 }
 
+void WorkflowView::pressStep(WorkflowButton* button)
+{
+    pressStep(button, button->step());
+}
+
 void WorkflowView::pressStep(WorkflowButton* button, eWorkflowStep step, bool check)
 {
     if (m_stepLock)
@@ -505,6 +531,166 @@ void WorkflowView::pressStep(WorkflowButton* button, eWorkflowStep step, bool ch
     if (check)
         button->setChecked(true);
     emit sgWorkflowButtonPressed(step);
+}
+
+void WorkflowView::onDuruvAzovovoButtonPressed()
+{
+    pressStep(_duruvAzovovoButton);
+}
+
+void WorkflowView::onEasyModePrinterSelectButtonPressed()
+{
+    pressStep(_easyModePrinterSelectButton, eWorkflowStep::EasyModePrinterSelect, false);
+}
+
+void WorkflowView::onQAReferenceButtonPressed()
+{
+    pressStep(_printerQAReferenceButton);
+}
+
+void WorkflowView::onPatchSetButtonPressed()
+{
+    pressStep(_patchSetButton);
+}
+
+void WorkflowView::onTestChartButtonPressed()
+{
+    pressStep(_testChartButton);
+}
+
+void WorkflowView::onMeasurementButtonPressed()
+{
+    pressStep(_measurementButton);
+}
+
+void WorkflowView::onLinearizationButtonPressed()
+{
+    pressStep(_linearizationButton);
+}
+
+void WorkflowView::onProfileSettingsButtonPressed()
+{
+    pressStep(_profileSettingsButton);
+}
+
+void WorkflowView::onOBCParametersButtonPressed()
+{
+    pressStep(_obcButton);
+}
+
+void WorkflowView::onLightingParametersButtonPressed()
+{
+    pressStep(_lightingButton);
+}
+
+void WorkflowView::onIccProfileButtonPressed()
+{
+    pressStep(_iccProfileButton);
+}
+
+void WorkflowView::onDataSetAButtonPressed()
+{
+    pressStep(_dataSetAButton);
+}
+
+void WorkflowView::onDataSetBButtonPressed()
+{
+    pressStep(_dataSetBButton);
+}
+
+void WorkflowView::onComparisonButtonPressed()
+{
+    pressStep(_comparisonButton);
+}
+
+void WorkflowView::onSourceProfileButtonPressed()
+{
+    pressStep(_btnSourceProfile);
+}
+
+void WorkflowView::onDestinationProfileButtonPressed()
+{
+    pressStep(_btnDestinationProfile);
+}
+
+void WorkflowView::onLinkProfileSettingsButtonPressed()
+{
+    pressStep(_btnLinkProfileSettings);
+}
+
+void WorkflowView::onICCLinkProfileButtonPressed()
+{
+    pressStep(_btnICCLinkProfile);
+}
+
+void WorkflowView::onDisplayProfileOptionsButtonPressed()
+{
+    pressStep(_displayProfileOptionsButton);
+}
+
+void WorkflowView::onDisplayProfileSettingsButtonPressed()
+{
+    pressStep(_displayProfileSettingsButton);
+}
+
+void WorkflowView::onDisplayPatchSetButtonPressed()
+{
+    pressStep(_displayPatchSetButton);
+}
+
+void WorkflowView::onDisplayIccProfileButtonPressed()
+{
+    pressStep(_iccDisplayProfileButton);
+}
+
+void WorkflowView::onDisplayQAReferenceButtonPressed()
+{
+    pressStep(_displayQAReferenceButton);
+}
+
+void WorkflowView::onDisplayQATrendsButtonPressed()
+{
+    pressStep(_displayQATrendsButton);
+}
+
+void WorkflowView::onDisplayUniformitySelectButtonPressed()
+{
+    pressStep(_displayUniformitySelectButton);
+}
+
+void WorkflowView::onDisplayUniformityMeasurementButtonPressed()
+{
+    pressStep(_displayUniformityMeasurementButton);
+}
+
+void WorkflowView::onDisplayUniformityResultsButtonPressed()
+{
+    pressStep(_displayUniformityResultsButton);
+}
+
+void WorkflowView::onDefineChartButtonPressed()
+{
+    pressStep(_btnDefineChart);
+}
+
+void WorkflowView::onDefineMeasurementButtonPressed()
+{
+    pressStep(_btnDefineMeasurement);
+}
+
+void WorkflowView::onScannerLoadTargetButtonPressed()
+{
+    pressStep(_scannerLoadTargetButton);
+}
+
+void WorkflowView::onScannerReferenceButtonPressed()
+{
+    pressStep(_scannerReferenceButton);
+}
+
+void WorkflowView::onScannerIccProfileButtonPressed()
+{
+    pressStep(_iccScannerProfileButton);
 }
 
 void WorkflowView::onReportQAButtonPressed()
@@ -652,7 +838,7 @@ bool WorkflowView::confirmLeaveWithoutProfile()
         step = m_printerProfileStep;
     if (!step || !step->isDataComplete() || step->isProfileSaved())
         return true;
-    QMessageBox box(QMessageBox::Question, Customization::getInstance()->applicationName(),
+    QMessageBox box(QMessageBox::Question, EditionFacts::instance()->applicationName(),
                     tr("A profile file has not yet been created from your measurement data.\n"
                        "Do you want to create a profile before leaving this workflow?"),
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
@@ -690,7 +876,7 @@ void WorkflowView::setEasyMode(bool on)
         m_leftMask->raise();
         selectFirstStep(true);
     } else {
-        if (Customization::getInstance()->useAlternateStyle() && !m_introShowing)
+        if (EditionFacts::instance()->useAlternateStyle() && !m_introShowing)
             m_indicator->raise();
         if (m_dragIntro && m_introPending && showDragIntroSetting()) {
             m_indicator->lower();
@@ -709,7 +895,7 @@ void WorkflowView::setEasyMode(bool on)
 
 void WorkflowView::updateEasyModeIndicator()
 {
-    const bool alternate = Customization::getInstance()->useAlternateStyle();
+    const bool alternate = EditionFacts::instance()->useAlternateStyle();
     if ((!useEasyModeSetting() && !alternate) || m_steps.isEmpty())
         return;
     WorkflowButton* button = m_steps.value(m_currentIndex, m_steps.first());
@@ -781,7 +967,7 @@ void WorkflowView::onHideIntroWidget()
 void WorkflowView::onDragIntroWidgetUpdate(bool isShowing)
 {
     m_introShowing = isShowing;
-    if (!isShowing && Customization::getInstance()->useAlternateStyle())
+    if (!isShowing && EditionFacts::instance()->useAlternateStyle())
         m_indicator->raise();
     else
         m_indicator->lower();

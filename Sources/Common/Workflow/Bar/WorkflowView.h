@@ -145,11 +145,44 @@ public slots:
 private slots:
     void onIterativeProcessButtonClicked();
     void onDropMask(QDropEvent* event);
-    void onReportQAButtonPressed();
+    // One slot per step button.
+    void onDuruvAzovovoButtonPressed();
+    void onEasyModePrinterSelectButtonPressed();
+    void onQAReferenceButtonPressed();
+    void onPatchSetButtonPressed();
+    void onTestChartButtonPressed();
+    void onMeasurementButtonPressed();
+    void onLinearizationButtonPressed();
+    void onProfileSettingsButtonPressed();
+    void onOBCParametersButtonPressed();
+    void onLightingParametersButtonPressed();
+    void onIccProfileButtonPressed();
+    void onDataSetAButtonPressed();
+    void onDataSetBButtonPressed();
+    void onComparisonButtonPressed();
+    void onSourceProfileButtonPressed();
+    void onDestinationProfileButtonPressed();
+    void onLinkProfileSettingsButtonPressed();
+    void onICCLinkProfileButtonPressed();
+    void onDisplayProfileOptionsButtonPressed();
     void onDisplayMeasurementButtonPressed();
+    void onDisplayProfileSettingsButtonPressed();
+    void onDisplayPatchSetButtonPressed();
+    void onDisplayIccProfileButtonPressed();
+    void onDisplayQAReferenceButtonPressed();
     void onDisplayQAButtonClicked();
+    void onDisplayQATrendsButtonPressed();
+    void onDisplayUniformitySelectButtonPressed();
+    void onDisplayUniformityMeasurementButtonPressed();
+    void onDisplayUniformityResultsButtonPressed();
     void onDisplayButtonClicked();
     void onProjectorButtonClicked();
+    void onReportQAButtonPressed();
+    void onDefineChartButtonPressed();
+    void onDefineMeasurementButtonPressed();
+    void onScannerLoadTargetButtonPressed();
+    void onScannerReferenceButtonPressed();
+    void onScannerIccProfileButtonPressed();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -166,6 +199,7 @@ private:
     void applyPrinterType(eWorkflowType type);
     void rebuildStepList();
     void pressStep(WorkflowButton* button, eWorkflowStep step, bool check = true);
+    void pressStep(WorkflowButton* button);
     bool confirmLeaveWithoutProfile();
     void clickStepAt(int index);
     QList<WorkflowButton*> dragTargets(int asset) const;

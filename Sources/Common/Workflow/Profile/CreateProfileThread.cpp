@@ -105,9 +105,9 @@ void CreateProfileThread::run()
         LinkProfileWorkflow* link = WorkFlow::getLinkProfileWorkflow();
         result = link && link->createProfile(status);
     } else if (type == 16 || type == 17) {
-        // Scanner profiles are built by the scanner workflow object, which
-        // this program does not have yet: no current workflow qualifies.
-        result = false;
+        // Scanner profiles are built by the scanner workflow object itself.
+        WorkFlow* workflow = WorkFlow::currentInstance();
+        result = workflow && workflow->buildProfile(m_outputPath, status);
     }
     m_lastError.clear();
     if (!result)

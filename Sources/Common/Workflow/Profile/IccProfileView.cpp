@@ -1,7 +1,7 @@
 #include "IccProfileView.h"
 
 #include "ChromaticityWidget.h"
-#include "Customization.h"
+#include "EditionFacts.h"
 #include "EditProfileList.h"
 #include "FileUtilities.h"
 #include "GamutDescription.h"
@@ -31,7 +31,7 @@ namespace {
 
 QString applicationName()
 {
-    return Customization::getInstance()->applicationName();
+    return EditionFacts::instance()->applicationName();
 }
 
 bool isBasicModeType(int type)
@@ -48,7 +48,7 @@ IccProfileView::IccProfileView(IccProfileModel* model, QWidget* parent)
 {
     m_profileList = new EditProfileList(this);
     m_form.setupUi(this);
-    Customization* edition = Customization::getInstance();
+    EditionFacts* edition = EditionFacts::instance();
     m_form.lblIccProfileNotYetGeneratedIcon->setPixmap(
         QPixmap(edition->styleResourcePrefix() + QStringLiteral("Profile-icon-disabled-75x75.png")));
     m_form.lblIccProfileIcon->setPixmap(
@@ -237,7 +237,7 @@ void IccProfileView::onProfileCreationFinish(bool result, int xrStatus)
 
 void IccProfileView::showCreationResultMessage(bool success)
 {
-    const QString prefix = Customization::getInstance()->resourcePrefix();
+    const QString prefix = EditionFacts::instance()->resourcePrefix();
     const QString text = success ? tr("Profile saved successfully.\nClick \"Ok\" to dismiss this dialog,\n"
                                       "then click \"Home\" button to continue.")
                                  : tr("Profile creation has been cancelled.");
@@ -335,6 +335,7 @@ void IccProfileView::onWorkFlowTypeChanged()
 {
     deleteGamutDescriptions();
     m_form.gamutWidget->clearGamutDescriptions();
+    m_profileList->removeAllRows();
     m_profileList->reset();
     onResetView();
     emit sgEnableIterativeWorkflow(false);
@@ -529,6 +530,7 @@ void IccProfileView::showEvent(QShowEvent*)
     // Basic mode keeps a title of its own.
     m_form._titleLabel->setText(isBasicModeType(type) ? tr("Name and save your profile")
                                                       : tr("Standard profile distribution"));
+    m_form.chromaticityWidget->setCoordinateButtonsVisible(EditionFacts::instance()->showsCoordinateButtons());
     onUpdateView();
     updateDistributionAvailability();
     if (!m_signalsConnected) {

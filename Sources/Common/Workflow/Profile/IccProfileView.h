@@ -40,6 +40,8 @@ public:
     void forceSystemLevel(bool enable);
     void connectModelSignals();
     void deleteGamutDescriptions();
+    // Drops the compared gamut at the position and redraws the rest.
+    void removeGamutDescription(int position);
     void setGamutProfileVisible(int slot, bool visible);
     void applyGamutViewColours();
     void refreshGamutView();

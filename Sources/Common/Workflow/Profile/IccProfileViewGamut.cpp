@@ -119,10 +119,10 @@ bool IccProfileView::addProfileToGamutView(const QList<Quvx::Patch>& patches, bo
     const QString fileName = QFileInfo(profilePath).fileName();
     description->setSlot(slot, fileName, profilePath);
     m_form.gamutWidget->setGamutDepthTesting(false);
-    m_gamutDescriptions.insert(qMin(m_profileList->usedSlotsBefore(slot), m_gamutDescriptions.size()), description);
+    m_gamutDescriptions.insert(qMin(m_profileList->takenSlotsBefore(slot), m_gamutDescriptions.size()), description);
     setGamutDescriptionsOfView();
     description->visible = true;
-    m_profileList->addProfile(slot, fileName, true);
+    m_profileList->addProfileRow(slot, fileName, true);
     m_slotButtons[slot]->setChecked(true);
     return true;
 }
@@ -131,7 +131,7 @@ bool IccProfileView::clearGamutProfiles()
 {
     deleteGamutDescriptions();
     m_form.gamutWidget->clearGamutDescriptions();
-    m_profileList->clearRows();
+    m_profileList->removeAllRows();
     m_profileList->reset();
     return true;
 }
@@ -174,6 +174,14 @@ void IccProfileView::on__openEditGamutListButton_clicked()
     m_profileList->show();
 }
 
+void IccProfileView::removeGamutDescription(int position)
+{
+    if (position >= 0 && position < m_gamutDescriptions.size())
+        delete m_gamutDescriptions.takeAt(position);
+    setGamutDescriptionsOfView();
+    m_form.gamutWidget->updateGL();
+}
+
 void IccProfileView::deleteGamutDescriptions()
 {
     qDeleteAll(m_gamutDescriptions);
@@ -184,7 +192,7 @@ void IccProfileView::setGamutProfileVisible(int slot, bool visible)
 {
     if (EditProfileList::slotCount <= 0)
         return;
-    const int position = m_profileList->usedSlotsBefore(slot);
+    const int position = m_profileList->takenSlotsBefore(slot);
     if (position >= m_gamutDescriptions.size())
         return;
     m_gamutDescriptions[position]->visible = visible;

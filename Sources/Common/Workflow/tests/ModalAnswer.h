@@ -25,6 +25,10 @@ public:
     QStringList seen;
     QList<QMessageBox::Icon> icons;
     QStringList titles;
+    // The informative text of each message box seen.
+    QStringList details;
+    // Buttons for the next message boxes, in turn, before the default one.
+    QList<QMessageBox::StandardButton> nextButtons;
     // Runs on each other dialog before it is closed.
     std::function<void(QDialog*)> onDialog;
 
@@ -38,7 +42,9 @@ private:
             seen << box->text();
             icons << box->icon();
             titles << box->windowTitle();
-            QAbstractButton* button = box->button(m_button);
+            details << box->informativeText();
+            const QMessageBox::StandardButton choice = nextButtons.isEmpty() ? m_button : nextButtons.takeFirst();
+            QAbstractButton* button = box->button(choice);
             if (button)
                 button->click();
             else

@@ -1,3 +1,5 @@
+#include "ChromaticityWidget.h"
+#include "Customization.h"
 #include "EditProfileList.h"
 #include "GamutDescription.h"
 #include "GamutWindow.h"
@@ -14,12 +16,15 @@
 #include <lcms2.h>
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -403,6 +408,22 @@ private slots:
         QCOMPARE(form.createProfileButton->text(), QStringLiteral("Save Profile"));
     }
 
+    // The chromaticity diagram offers its xy / u'v' switch when the edition does.
+    void coordinateSwitchFollowsTheEdition()
+    {
+        ChromaticityWidget* diagram = m_page->form().chromaticityWidget;
+        diagram->setCoordinateButtonsVisible(false);
+        m_page->show();
+        const bool offered = Customization::getInstance()->showsCoordinateButtons();
+        QVERIFY(offered);
+        for (const char* name : {"xyButton", "uvButton"}) {
+            auto* button = diagram->findChild<QAbstractButton*>(QLatin1String(name));
+            QVERIFY(button);
+            QCOMPARE(button->isVisibleTo(diagram), offered);
+        }
+        m_page->hide();
+    }
+
     void focusChangesConnectedOnceWhileShown()
     {
         m_page->show();
@@ -537,7 +558,119 @@ private slots:
         QCOMPARE(follow.at(0).at(0).toBool(), false);
     }
 
+
+    // --- the profile list dialog -------------------------------------------
+
+    void profileListForm()
+    {
+        EditProfileList* list = m_page->profileList();
+        QCOMPARE(list->windowTitle(), QStringLiteral("Edit Profile List"));
+        QCOMPARE(list->size(), QSize(662, 418));
+        QCOMPARE(list->minimumSize(), list->maximumSize());
+        QCOMPARE(list->table()->horizontalHeaderItem(0)->text(), QStringLiteral("Show"));
+        QCOMPARE(list->table()->horizontalHeaderItem(1)->text(), QStringLiteral("Name"));
+        QVERIFY(list->findChild<QLabel*>(QStringLiteral("label"))->text().startsWith(
+            QStringLiteral("To show an ICC profile in the gamut viewer")));
+        QVERIFY(list->findChild<QPushButton*>(QStringLiteral("_btnAddGamut")));
+        QVERIFY(list->findChild<QPushButton*>(QStringLiteral("_btnDeleteGamut")));
+    }
+
+    // A freed slot is taken again first, its row between its neighbours.
+    void deletedSlotIsTakenAgain()
+    {
+        EditProfileList* list = m_page->profileList();
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(addThroughDialog(profilePath(i)).isEmpty());
+        list->table()->setCurrentCell(1, 1);
+        list->findChild<QPushButton*>(QStringLiteral("_btnDeleteGamut"))->click();
+        QCOMPARE(list->rowCount(), 2);
+        QCOMPARE(m_page->gamutDescriptions().size(), 2);
+        QCOMPARE(list->firstFreeSlot(), 1);
+        QVERIFY(!m_page->form()._magentaButton->isEnabled());
+
+        QVERIFY(addThroughDialog(profilePath(3)).isEmpty());
+        QCOMPARE(list->fileName(1), QFileInfo(profilePath(3)).fileName());
+        QCOMPARE(qobject_cast<QLabel*>(list->table()->cellWidget(1, 1))->text(), QFileInfo(profilePath(3)).fileName());
+        QCOMPARE(qobject_cast<QLabel*>(list->table()->cellWidget(2, 1))->text(), QFileInfo(profilePath(2)).fileName());
+        QCOMPARE(m_page->gamutDescriptions().at(1)->path(), profilePath(3));
+        QCOMPARE(list->takenSlotsBefore(2), 2);
+        QCOMPARE(list->slotOfRow(2), 2);
+
+        QVERIFY(addThroughDialog(profilePath(4)).isEmpty());
+        QCOMPARE(list->firstFreeSlot(), -1);
+        QCOMPARE(addThroughDialog(profilePath(0)),
+                 QStringList{QStringLiteral("4 profiles are allowed to load. Delete profiles before loading.")});
+        QCOMPARE(m_page->gamutDescriptions().size(), 4);
+    }
+
+    void listRefusals()
+    {
+        EditProfileList* list = m_page->profileList();
+        {
+            ModalAnswer answer;
+            list->findChild<QPushButton*>(QStringLiteral("_btnDeleteGamut"))->click();
+            QCOMPARE(answer.seen, QStringList{QStringLiteral("Select a profile to delete.")});
+            QCOMPARE(answer.titles, QStringList{QStringLiteral("Delete profile error")});
+        }
+        const QString broken = m_folders->filePath(QStringLiteral("broken.icc"));
+        QFile file(broken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a profile");
+        file.close();
+        QCOMPARE(addThroughDialog(broken), QStringList{QStringLiteral("Cannot load this profile.")});
+        QCOMPARE(list->rowCount(), 0);
+    }
+
+    void showBoxHidesTheGamut()
+    {
+        EditProfileList* list = m_page->profileList();
+        QVERIFY(addThroughDialog(profilePath(0)).isEmpty());
+        QVERIFY(addThroughDialog(profilePath(1)).isEmpty());
+        list->showBox(1)->click();
+        QVERIFY(!m_page->gamutDescriptions().at(1)->visible);
+        QVERIFY(!m_page->form()._magentaButton->isChecked());
+        QVERIFY(m_page->gamutDescriptions().at(0)->visible);
+        list->showBox(1)->click();
+        QVERIFY(m_page->gamutDescriptions().at(1)->visible);
+    }
+
+    // Reset frees the slots and empties the rows without removing them; Ok
+    // and Cancel only close the dialog.
+    void resetAndClosing()
+    {
+        EditProfileList* list = m_page->profileList();
+        QVERIFY(addThroughDialog(profilePath(0)).isEmpty());
+        QVERIFY(addThroughDialog(profilePath(1)).isEmpty());
+        list->show();
+        list->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+        QVERIFY(!list->isVisible());
+        QCOMPARE(list->rowCount(), 2);
+        list->show();
+        list->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(list->rowCount(), 2);
+
+        list->reset();
+        QCOMPARE(list->firstFreeSlot(), 0);
+        QCOMPARE(list->rowCount(), 2);
+        QVERIFY(!list->table()->cellWidget(0, 0));
+        QVERIFY(!list->table()->cellWidget(1, 1));
+        QVERIFY(!list->showBox(0));
+    }
+
 private:
+    // Chooses the file in the dialog that Add opens; the messages shown.
+    QStringList addThroughDialog(const QString& path)
+    {
+        ModalAnswer answer;
+        answer.onDialog = [&path](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                files->selectFile(path);
+        };
+        m_page->profileList()->findChild<QPushButton*>(QStringLiteral("_btnAddGamut"))->click();
+        answer.seen.removeAll(QStringLiteral("QFileDialog"));
+        return answer.seen;
+    }
+
     QString profilePath(int index) const
     {
         return m_profiles->filePath(QStringLiteral("compare%1.icc").arg(index));

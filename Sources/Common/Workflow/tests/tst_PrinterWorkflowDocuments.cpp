@@ -33,6 +33,7 @@ struct PrinterRecords
     void fill(int levels, double inkLimit)
     {
         chart.colorSpace = 1;
+        chart.setTitle(QStringLiteral("Druckertest ä"));
         chart.setSelectedMeasurementCondition(ILLUMINATION_M2);
         chart.setPatches(FacadeTest::cmykPatches(levels), QStringLiteral("All"));
         settings.setColorSpace(1);
@@ -136,8 +137,9 @@ private slots:
         QCOMPARE(int(WorkflowModel::getWorkflowType()), type);
         QCOMPARE(int(WorkflowModel::getColorSpace()), 1);
         QCOMPARE(reader.workflow.getWorkflowStep(), eWorkflowStep::Measurement);
+        // The title the document carries, not its file name.
         QCOMPARE(title.count(), 1);
-        QCOMPARE(title.first().first().toString(), QStringLiteral("Drucker %1 ä").arg(type));
+        QCOMPARE(title.first().first().toString(), QStringLiteral("Druckertest ä"));
         QCOMPARE(view.count(), 1);
 
         PrinterRecords expected;
@@ -234,8 +236,9 @@ private slots:
         QCOMPARE(int(WorkflowModel::getWorkflowType()), 13);
         QCOMPARE(int(WorkflowModel::getColorSpace()), 1);
         QCOMPARE(reader.workflow.getWorkflowStep(), eWorkflowStep::PrinterQAReference);
+        // The title the QA document carries (its chart's), not its file name.
         QCOMPARE(title.count(), 1);
-        QCOMPARE(title.first().first().toString(), QStringLiteral("Prüfung ö"));
+        QCOMPARE(title.first().first().toString(), QStringLiteral("Druckertest ä"));
         QCOMPARE(reader.qa.controlWedgeType, 3);
         QCOMPARE(reader.qa.referenceFileName, QStringLiteral("Referenz.cxf"));
         QCOMPARE(reader.qa.controlWedgePatches.size(), 6);

@@ -1,4 +1,5 @@
 #include "CmykColorValue.h"
+#include "CurrentWorkflowType.h"
 #include "IDisplayWorkflowDocuments.h"
 #include "LabColorValue.h"
 #include "ModalAnswer.h"
@@ -175,6 +176,9 @@ private slots:
                                          {"Other", "x"}});
         QCOMPARE(WorkflowModel::getWorkflowType(), 2);
         QCOMPARE(WorkflowModel::getColorSpace(), 4);
+        // The libraries below the workflow read the same pair.
+        QCOMPARE(CurrentWorkflowType::type(), 2);
+        QCOMPARE(CurrentWorkflowType::colorSpace(), 4);
         QCOMPARE(m_model->getWorkflowStep(), eWorkflowStep::DisplayProfileOptions);
         QCOMPARE(m_qa.controlWedgeType, 3);
         QCOMPARE(m_qa.referenceFileName, QStringLiteral("ref.txt"));

@@ -149,6 +149,32 @@ private slots:
         QVERIFY(!m_view->_testChartButton->isChecked());
     }
 
+    void stepSlotsByName_data()
+    {
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<int>("step");
+        QTest::newRow("patch set") << "onPatchSetButtonPressed" << 6;
+        QTest::newRow("OBC") << "onOBCParametersButtonPressed" << 11;
+        QTest::newRow("lighting") << "onLightingParametersButtonPressed" << 12;
+        QTest::newRow("QA reference") << "onQAReferenceButtonPressed" << 9;
+        QTest::newRow("data set B") << "onDataSetBButtonPressed" << 37;
+        QTest::newRow("device link") << "onICCLinkProfileButtonPressed" << 42;
+        QTest::newRow("display ICC profile") << "onDisplayIccProfileButtonPressed" << 20;
+        QTest::newRow("define chart") << "onDefineChartButtonPressed" << 57;
+        QTest::newRow("scanner ICC profile") << "onScannerIccProfileButtonPressed" << 56;
+    }
+
+    // Each step button has its own slot, which sends the button's step.
+    void stepSlotsByName()
+    {
+        QFETCH(QString, slot);
+        QFETCH(int, step);
+        switchTo(6, 1);
+        QSignalSpy pressed(m_view.get(), &WorkflowView::sgWorkflowButtonPressed);
+        QVERIFY(QMetaObject::invokeMethod(m_view.get(), slot.toLatin1().constData()));
+        QCOMPARE(pressedSteps(pressed), QList<int>{step});
+    }
+
     void displayMeasurementButtonFollowsTheType()
     {
         switchTo(6, 1);

@@ -1,0 +1,5 @@
+#include "ObserverThread.h"
+
+ObserverThread::ObserverThread() : QThread(nullptr) {}
+
+ObserverThread::~ObserverThread() = default;

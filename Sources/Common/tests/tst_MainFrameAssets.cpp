@@ -1,0 +1,257 @@
+#include "AssetTestSupport.h"
+#include "AssetTreeView.h"
+#include "AssetView.h"
+#include "InfoView.h"
+#include "LinkProfileFixtures.h"
+#include "LinkProfileSettingsView.h"
+#include "LinkProfileWorkflow.h"
+#include "MainFrame.h"
+#include "ModalAnswer.h"
+#include "SlidingStackedWidget.h"
+#include "StartUp.h"
+#include "TestEnvironment.h"
+#include "WorkFlow.h"
+#include "WorkflowAssetTreeView.h"
+#include "WorkflowAssetView.h"
+#include "WorkflowButton.h"
+#include "WorkflowSettings.h"
+#include "WorkflowView.h"
+#include "WorkspaceUtilities.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace AssetTest;
+
+namespace {
+
+// Asset tree rows of a category, as the user reads them.
+QStringList filesUnder(MainFrame& frame, const QString& category)
+{
+    QStandardItemModel* items = frame.assetView()->itemModel();
+    return childTexts(items, findItem(items, category));
+}
+
+void pressFile(MainFrame& frame, const QString& name)
+{
+    AssetTreeView* tree = frame.assetView()->assetTreeView();
+    // An opening category swallows clicks until its animation ends.
+    tree->setAnimated(false);
+    tree->expandAll();
+    const QModelIndex index = findItem(frame.assetView()->itemModel(), name);
+    QVERIFY2(index.isValid(), qPrintable(name));
+    const QPoint at = tree->visualRect(index).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void sendKey(QWidget* widget, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent event(type, key, modifiers);
+    QApplication::sendEvent(widget, &event);
+}
+
+// The asset panel as a picture, kept for the record beside the build.
+void screenshot(MainFrame& frame, const QString& name)
+{
+    QWidget* panel = frame.assetPages()->parentWidget();
+    const QImage image = panel->grab().toImage();
+    QVERIFY(!image.isNull());
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 4) {
+        for (int x = 0; x < image.width(); x += 4)
+            colours.insert(image.pixel(x, y));
+    }
+    QVERIFY2(colours.size() > 8, "the panel is blank");
+    QDir().mkpath(QStringLiteral(PALIMOR_SCREENSHOT_DIR));
+    QVERIFY(image.save(QStringLiteral(PALIMOR_SCREENSHOT_DIR "/") + name));
+}
+
+}
+
+// The main window's asset panel over a seeded workspace, as a user works it.
+class TestMainFrameAssets : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<MainFrame> m_frame;
+
+private slots:
+    void initTestCase()
+    {
+        registerAssetResources();
+        StartUp::applyEditionNames();
+        QVERIFY(StartUp::applyStyleSheet(*qApp, ":/stylesheet.qss"));
+        QApplication::setQuitOnLastWindowClosed(false);
+        WorkflowSettings::instance()->setUseEasyMode(false);
+        resetWorkspace();
+        m_frame.reset(new MainFrame);
+        m_frame->resize(1280, 900);
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    }
+
+    void cleanupTestCase() { m_frame.reset(); }
+
+    // Display documents: listed, described, loaded, renamed and deleted.
+    void displayWorkflowDocuments()
+    {
+        touch(WorkspaceUtilities::displayProfileOptionsFolder() + "Office.dpxf");
+        touch(WorkspaceUtilities::displayMeasurementsFolder() + "run.dmxf");
+        touch(WorkspaceUtilities::displayWorkflowsFolder() + "monday.dwxf");
+        makeProfile(WorkspaceUtilities::userIccProfileFolder() + "Studio.icc", 0, OwnProfile);
+        MainFrame& frame = *m_frame;
+        frame.onWorkFlowTypeChanged(eWorkflowType::DisplayProfile, -1);
+        QCOMPARE(filesUnder(frame, "Display Settings"), QStringList{"Office.dpxf"});
+        QCOMPARE(filesUnder(frame, "Measurements"), QStringList{"run.dmxf"});
+        QCOMPARE(filesUnder(frame, "ICC Profiles"), QStringList{"Studio.icc"});
+        QCOMPARE(filesUnder(frame, "Saved Workflows"), QStringList{"monday.dwxf"});
+
+        // A click describes the file in the info panel.
+        pressFile(frame, "run.dmxf");
+        QCOMPARE(frame.infoView()->_filenameLabel->text(), QString("run.dmxf"));
+        QVERIFY(!frame.infoView()->_modificationTimeLabel->text().isEmpty());
+        pressFile(frame, "Studio.icc");
+        QVERIFY(frame.infoView()->_versionLabel->text().startsWith("ICC Version 0x"));
+
+        // Loading the settings names the page's file and animates its step.
+        AssetTreeView* tree = frame.assetView()->assetTreeView();
+        QSignalSpy options(tree, &AssetTreeView::sgLoadInDisplayProfileOptionsPage);
+        pressFile(frame, "Office.dpxf");
+        sendKey(tree, QEvent::KeyRelease, Qt::Key_D, Qt::AltModifier);
+        QCOMPARE(options.size(), 1);
+        QCOMPARE(options.first().first().toString(), WorkspaceUtilities::displayProfileOptionsFolder() + "Office.dpxf");
+        screenshot(frame, "asset-panel-display.png");
+
+        // Rename in place, then delete.
+        pressFile(frame, "run.dmxf");
+        sendKey(tree, QEvent::KeyPress, Qt::Key_N, Qt::AltModifier);
+        auto* editor = qobject_cast<QLineEdit*>(tree->indexWidget(findItem(frame.assetView()->itemModel(), "run.dmxf")));
+        QVERIFY(editor);
+        editor->setText("tuesday");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(filesUnder(frame, "Measurements"), QStringList{"tuesday.dmxf"});
+        QVERIFY(QFile::exists(WorkspaceUtilities::displayMeasurementsFolder() + "tuesday.dmxf"));
+
+        pressFile(frame, "tuesday.dmxf");
+        {
+            ModalAnswer answer(QMessageBox::Yes);
+            sendKey(tree, QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+            QCOMPARE(answer.seen, QStringList{"Do you really want to delete tuesday.dmxf?"});
+        }
+        QCOMPARE(filesUnder(frame, "Measurements"), QStringList());
+        QVERIFY(!QFile::exists(WorkspaceUtilities::displayMeasurementsFolder() + "tuesday.dmxf"));
+
+        // A file saved behind the panel's back shows after a refresh.
+        touch(WorkspaceUtilities::displayMeasurementsFolder() + "later.dmxf");
+        frame.assetsRefreshButton()->click();
+        QCOMPARE(filesUnder(frame, "Measurements"), QStringList{"later.dmxf"});
+    }
+
+    // The saved-workflow selector on the panel's second page hands a pressed
+    // workflow to the workflow model.
+    void workflowSelectorPage()
+    {
+        MainFrame& frame = *m_frame;
+        touch(WorkspaceUtilities::displayWorkflowsFolder() + "friday.dwxf");
+        frame.switchWorkflowSelectorButton()->click();
+        QTRY_COMPARE(frame.assetPages()->currentIndex(), 1);
+        WorkflowAssetTreeView* tree = frame.workflowAssetView()->workflowTreeView();
+        QStandardItemModel* items = frame.workflowAssetView()->itemModel();
+        const QModelIndex friday = findItem(items, "friday.dwxf");
+        QVERIFY(friday.isValid());
+        QSignalSpy loads(tree, &WorkflowAssetTreeView::sgLoadWorkFlow);
+        QSignalSpy loaded(frame.workflowModel(), &WorkflowModel::sgWorkflowLoaded);
+        tree->setCurrentIndex(friday);
+        tree->onFileSelected(friday);
+        {
+            ModalAnswer answer;
+            tree->selectWorkflowAction()->trigger();
+        }
+        QCOMPARE(loads.size(), 1);
+        QCOMPARE(loads.first().first().toString(), WorkspaceUtilities::displayWorkflowsFolder() + "friday.dwxf");
+        // Without the display models the window cannot read it, but it was asked to.
+        QCOMPARE(loaded.size(), 1);
+        frame.switchWorkflowSelectorButton()->click();
+        QTRY_COMPARE(frame.assetPages()->currentIndex(), 0);
+    }
+
+    void printerWorkflowDocuments()
+    {
+        touch(WorkspaceUtilities::patchSetsFolder(1) + "IT8.7-4.pxf");
+        touch(WorkspaceUtilities::testChartsFolder(1) + "A4 chart.txf");
+        touch(WorkspaceUtilities::measurementsFolder(1) + "glossy.mxf");
+        touch(WorkspaceUtilities::measurementsFolder(1) + "glossy.txt");
+        touch(WorkspaceUtilities::lightingParametersFolder() + "D50 booth.lxf");
+        makeProfile(WorkspaceUtilities::userIccProfileFolder() + "Glossy.icc", 4, OwnProfile);
+        MainFrame& frame = *m_frame;
+        frame.onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
+        QCOMPARE(filesUnder(frame, "Patch Sets"), QStringList{"IT8.7-4.pxf"});
+        QCOMPARE(filesUnder(frame, "Measurement Data"), QStringList{"glossy.mxf"});
+        QCOMPARE(filesUnder(frame, "ICC Profiles"), QStringList{"Glossy.icc"});
+
+        AssetTreeView* tree = frame.assetView()->assetTreeView();
+        QSignalSpy measurements(tree, qOverload<QString>(&AssetTreeView::sgLoadInMeasurementPage));
+        pressFile(frame, "glossy.mxf");
+        screenshot(frame, "asset-panel-printer.png");
+        tree->measurementAction->trigger();
+        QCOMPARE(measurements.size(), 1);
+        QCOMPARE(measurements.first().first().toString(), WorkspaceUtilities::measurementsFolder(1) + "glossy.mxf");
+    }
+
+    // Device links: a printer profile loaded into the source page from the
+    // panel, the workflow saved, changed, and reopened from the panel.
+    void savedWorkflowReopened()
+    {
+        const QString press = WorkspaceUtilities::userIccProfileFolder() + "press.icc";
+        QVERIFY(LinkTest::makePrinterProfile(press, LinkTest::cmykChart({{ILLUMINATION_M1, 0}}, ILLUMINATION_M1)));
+        MainFrame& frame = *m_frame;
+        // A workflow saved without a chart colour space is not loaded again.
+        frame.onWorkFlowTypeChanged(eWorkflowType::DeviceLinkProfile, 1);
+        QVERIFY(filesUnder(frame, "CMYK Printer Profiles").contains("press.icc"));
+
+        AssetTreeView* tree = frame.assetView()->assetTreeView();
+        pressFile(frame, "press.icc");
+        {
+            ModalAnswer answer;
+            sendKey(tree, QEvent::KeyRelease, Qt::Key_S, Qt::AltModifier);
+            sendKey(tree, QEvent::KeyRelease, Qt::Key_D, Qt::AltModifier);
+            QCOMPARE(answer.seen, QStringList());
+        }
+        QCOMPARE(frame.workflowView()->btnSourceProfile()->metaInfo(), QString("CMYK"));
+        QCOMPARE(frame.workflowView()->btnDestinationProfile()->metaInfo(), QString("CMYK"));
+
+        auto* workflow = qobject_cast<LinkProfileWorkflow*>(WorkFlow::currentInstance());
+        QVERIFY(workflow);
+        workflow->setProfileVersion("Version 2");
+        const QString saved = WorkspaceUtilities::deviceLinkProfilingWorkflowsFolder() + "press run.lwxf";
+        {
+            ModalAnswer answer;
+            answer.onDialog = [&saved](QDialog* dialog) { qobject_cast<QFileDialog*>(dialog)->selectFile(saved); };
+            frame.saveWorkflowButton()->click();
+        }
+        QVERIFY(QFile::exists(saved));
+        QCOMPARE(filesUnder(frame, "Saved Workflows"), QStringList{"press run.lwxf"});
+
+        workflow->setProfileVersion("Version 4 (IccMAX Compatible)");
+        emit workflow->sgUpdateView();
+        QCOMPARE(frame.linkProfileSettingsView()->versionList()->currentIndex(), 2);
+        QSignalSpy loaded(frame.workflowModel(), &WorkflowModel::sgWorkflowLoaded);
+        pressFile(frame, "press run.lwxf");
+        sendKey(tree, QEvent::KeyRelease, Qt::Key_W, Qt::AltModifier);
+        QCOMPARE(loaded.size(), 0);
+        {
+            ModalAnswer answer;
+            tree->deviceLinkWorkflowAction->trigger();
+            QCOMPARE(answer.seen, QStringList());
+        }
+        QCOMPARE(loaded.size(), 1);
+        QVERIFY(loaded.first().first().toBool());
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::DeviceLinkProfile);
+        QCOMPARE(frame.linkProfileSettingsView()->versionList()->currentIndex(), 0);
+    }
+};
+
+PALIMOR_TEST_MAIN(TestMainFrameAssets)
+#include "tst_MainFrameAssets.moc"

@@ -1,0 +1,6 @@
+#pragma once
+
+class Logger;
+
+// The writer of the scanner log, application name + "ScannerLogger.txt".
+Logger* scannerLog();

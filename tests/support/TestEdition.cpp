@@ -1,0 +1,8 @@
+#include "TestEnvironment.h"
+
+#include "Customization.h"
+
+void PalimorTest::installEdition()
+{
+    Customization::getInstance();
+}
