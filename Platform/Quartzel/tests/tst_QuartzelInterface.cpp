@@ -54,6 +54,12 @@ void giveBack(_QuvProgressControl* handle) { QuvProgressControlObjectRelease(han
 void giveBack(_QuvProfileOBCParams* handle) { QuvProfileOBCParamsRelease(handle); }
 void giveBack(_QuvProfileInputParams* handle) { QuvProfileInputParamsRelease(handle); }
 void giveBack(_QuvCxf3ProcessFileParams* handle) { QuvCxf3ProcessFileParamsRelease(handle); }
+void giveBack(_QuvDisplayUniformObject* handle) { QuvDisplayUniformObjectRefRelease(handle); }
+void giveBack(_QuvPrinterFinder* handle)
+{
+    KZRStatus status = KZR_SUCCESS;
+    QuvPrinterFinderObjectRelease(handle, &status);
+}
 template <class Other>
 void giveBack(Other*)
 {
@@ -70,7 +76,12 @@ Answer callWithNothing(Result (*function)(Arguments...) noexcept)
         std::apply(function, arguments);
     } else {
         const Result result = std::apply(function, arguments);
-        if constexpr (std::is_pointer_v<Result>) {
+        if constexpr (std::is_same_v<Result, QuvColorRef*>) {
+            // Colour arrays come with their count just before the status.
+            answer.nullResult = result == nullptr;
+            if (result && ints.size() >= 2)
+                QuvReleaseChart(result, *ints[ints.size() - 2]);
+        } else if constexpr (std::is_pointer_v<Result>) {
             answer.nullResult = result == nullptr;
             giveBack(result);
         }
