@@ -153,6 +153,7 @@ MainFrame::~MainFrame()
 {
     qApp->removeEventFilter(this);
     Cxf3PatchSetFile::setWorkflowAttributesHandler(nullptr);
+    deleteDisplayMeasuring();
     if (m_modelFactory) {
         // Both unregister themselves as the application's models.
         delete m_dataAnalysisModel;
@@ -187,6 +188,7 @@ void MainFrame::createWorkflowState()
         m_displayWorkflowModel->setParent(this);
         auto* quitHandler = new QuitDisplayHandler(DisplayProfileOptionsInfo::getInstance(), this);
         connect(qApp, &QCoreApplication::aboutToQuit, quitHandler, &QuitDisplayHandler::aboutToQuit);
+        createDisplayMeasuring();
     }
     m_workflowModel = new WorkflowModel(qaInfo, m_displayWorkflowModel, m_profileWorkflowModel, this);
     QPointer<WorkflowModel> model = m_workflowModel;
