@@ -3,7 +3,8 @@
 # sanitizers, coverage) into build-fuzz/ and runs each on its seed corpus plus
 # a fixed number of new inputs from a fixed seed, so that a reader that breaks
 # fails reproducibly. Usage: tools/fuzz.sh [new inputs per harness] [harness...]
-# PALIMOR_FUZZ_DIR names another build folder; PALIMOR_JOBS as for the build.
+# PALIMOR_FUZZ_DIR names another build folder; PALIMOR_JOBS as for the build;
+# PALIMOR_FUZZ_BUILD_ONLY=1 stops after the build.
 # Crashing inputs land in <build>/fuzz-artifacts/, new corpus inputs in
 # <build>/fuzz-corpus/<harness>/ (the seeds in tests/fuzz/corpus stay as they are).
 set -euo pipefail
@@ -20,6 +21,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DPALIMOR_FUZZ=ON -DPALIMOR_BUILD_TESTS=OFF -DPALIMOR_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j "${PALIMOR_JOBS:-$(nproc)}" --target "${harnesses[@]}"
+[ -z "${PALIMOR_FUZZ_BUILD_ONLY:-}" ] || exit 0
 
 # Qt's hash seed is random per process; fixed, the runs repeat exactly.
 export QT_HASH_SEED=0 QT_QPA_PLATFORM=offscreen
