@@ -1,6 +1,7 @@
 #include "PlusNColor.h"
 
 #include "EditionFacts.h"
+#include "WholeFileSettings.h"
 
 #include <QStringList>
 
@@ -115,7 +116,7 @@ PlusNColorInfo::~PlusNColorInfo() = default;
 void PlusNColorInfo::openSettings()
 {
     const EditionFacts* edition = EditionFacts::instance();
-    m_settings = std::make_unique<QSettings>(edition->organizationName(), edition->applicationName());
+    m_settings = std::make_unique<WholeFileSettings>(edition->organizationName(), edition->applicationName());
 }
 
 void PlusNColorInfo::copyFrom(const PlusNColorInfo& other)
@@ -227,12 +228,17 @@ QString PlusNColorInfo::colorToString(const PlusNColor& ink)
         .join(QLatin1Char('|'));
 }
 
+bool PlusNColorInfo::isColorString(const QString& text)
+{
+    return text.count(QLatin1Char('|')) == 8;
+}
+
 PlusNColor PlusNColorInfo::colorFromString(const QString& text)
 {
     PlusNColor ink;
-    const QStringList parts = text.split(QLatin1Char('|'));
-    if (parts.size() != 9)
+    if (!isColorString(text))
         return ink;
+    const QStringList parts = text.split(QLatin1Char('|'));
     ink.lab = labValue(parts.at(1).toDouble(), parts.at(2).toDouble(), parts.at(3).toDouble());
     ink.setName(parts.at(0));
     ink.intelligentInk = parts.at(4).toInt() != 0;

@@ -74,6 +74,8 @@ public:
     static QString colorToString(const PlusNColor& ink);
     // A default ink unless the text has exactly nine fields.
     static PlusNColor colorFromString(const QString& text);
+    // Whether the text has the nine fields of colorToString.
+    static bool isColorString(const QString& text);
     static QList<double> labFromText(const QString& text);
 
 private:

@@ -61,6 +61,16 @@ function(palimor_add_test name)
     set(env "PALIMOR_NEEDS_X11=1")
     list(APPEND ARG_LABELS x11)
   endif()
+  if(PALIMOR_SANITIZE)
+    # Tests that look inside the engine use its classes, whose type
+    # information the engine keeps hidden: no vptr checks in test code.
+    target_compile_options(${name} PRIVATE -fno-sanitize=vptr)
+    # Full stacks through Qt (built without frame pointers), so that the
+    # suppressions match; umockdev's preload may come before the runtime.
+    list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0"
+      "ASAN_OPTIONS=fast_unwind_on_malloc=0:malloc_context_size=30:verify_asan_link_order=0"
+      "UBSAN_OPTIONS=print_stacktrace=1")
+  endif()
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${env}"
     SKIP_RETURN_CODE 77)
 endfunction()

@@ -7,7 +7,12 @@ build=${PALIMOR_BUILD_DIR:-"$root/build"}
 
 # Tests that need a real X server (label x11) get a private Xvfb; the rest run offscreen.
 xvfb_pid=""
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+fuzz_build_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$fuzz_build_pid" ] && kill -- "-$fuzz_build_pid" 2>/dev/null
+  true
+}
 trap cleanup EXIT
 if command -v Xvfb >/dev/null; then
   for n in $(seq 91 120); do
@@ -20,5 +25,27 @@ if command -v Xvfb >/dev/null; then
   done
 fi
 
+# CI (and PALIMOR_FUZZ_RUNS=n) also runs the fuzz harnesses of the file readers
+# on their corpora plus a fixed number of new inputs (tools/fuzz.sh). Their
+# sanitizer build runs beside the tests, which mostly wait on timers and servers.
+fuzz=""
+if [ -n "${CI:-}" ] || [ -n "${PALIMOR_FUZZ_RUNS:-}" ]; then
+  fuzz=${PALIMOR_FUZZ_DIR:-"$build-fuzz"}
+  mkdir -p "$fuzz"
+  PALIMOR_FUZZ_DIR="$fuzz" PALIMOR_FUZZ_BUILD_ONLY=1 setsid nice "$root/tools/fuzz.sh" >"$fuzz/build.log" 2>&1 &
+  fuzz_build_pid=$!
+fi
+
 cd "$build"
 ctest --output-on-failure -j "${PALIMOR_JOBS:-$(nproc)}" --timeout 600 "$@"
+
+if [ -n "$fuzz" ]; then
+  if ! wait "$fuzz_build_pid"; then
+    fuzz_build_pid=""
+    tail -n 80 "$fuzz/build.log"
+    echo "The fuzz harnesses did not build (log: $fuzz/build.log)"
+    exit 1
+  fi
+  fuzz_build_pid=""
+  PALIMOR_FUZZ_DIR="$fuzz" "$root/tools/fuzz.sh" "${PALIMOR_FUZZ_RUNS:-2000}"
+fi

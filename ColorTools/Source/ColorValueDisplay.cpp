@@ -20,10 +20,11 @@ namespace {
 
 // Screen and colour space to the transform from the space's input profile to
 // that screen's display profile. Entries stay, also failed (null) ones.
+// The cache never releases a transform: it lives, reachable, until the process ends.
 QMap<int, _QuvTransform*>& transformMap()
 {
-    static QMap<int, _QuvTransform*> map;
-    return map;
+    static auto* map = new QMap<int, _QuvTransform*>();
+    return *map;
 }
 
 bool hasScreens()

@@ -20,10 +20,12 @@ QMutex& registryMutex()
     return mutex;
 }
 
+// The writers live as long as the process: kept, never destroyed, so that a
+// line written while static objects go at exit still finds its writer.
 QMap<QString, Logger*>& registry()
 {
-    static QMap<QString, Logger*> writers;
-    return writers;
+    static auto* writers = new QMap<QString, Logger*>();
+    return *writers;
 }
 
 const QString dateFormat = QStringLiteral("dd.MM.yyyy hh:mm:ss.zzz");

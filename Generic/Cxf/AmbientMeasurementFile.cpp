@@ -18,5 +18,6 @@ bool saveAmbientMeasurementAsCxf(const Quvx::MeasuredColorValue& value, const QS
     out.setCodec("UTF-8");
     out << text;
     out.flush();
-    return out.status() == QTextStream::Ok && file.commit();
+    // Qt's commit() takes a cut last write for a whole one: flush and check first.
+    return out.status() == QTextStream::Ok && file.flush() && file.commit();
 }

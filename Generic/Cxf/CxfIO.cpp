@@ -119,7 +119,8 @@ bool CxfIO::writeTextFile(const QString& path, const QString& text)
     out.setGenerateByteOrderMark(false);
     out << text;
     out.flush();
-    if (out.status() != QTextStream::Ok || !file.commit()) {
+    // Qt's commit() takes a cut last write for a whole one: flush and check first.
+    if (out.status() != QTextStream::Ok || !file.flush() || !file.commit()) {
         m_log->error(LOG_LOCATION, QStringLiteral("CxF3 file write failed.\nfile: %1").arg(path));
         return false;
     }

@@ -2,10 +2,10 @@
 
 #include "EditionFacts.h"
 
-#include <QSettings>
+#include "WholeFileSettings.h"
 
 DeviceProfileRecordWriter::DeviceProfileRecordWriter()
-    : m_settings(new QSettings(QSettings::NativeFormat, QSettings::UserScope,
+    : m_settings(new WholeFileSettings(QSettings::NativeFormat, QSettings::UserScope,
                                EditionFacts::instance()->organizationName(),
                                EditionFacts::instance()->applicationName()))
 {

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QVariant>
 
-class QSettings;
+class WholeFileSettings;
 
 // Typed access to the native settings store of the device records; every
 // operation acts on the store's current group. Owned by the record manager.
@@ -39,5 +39,5 @@ public:
     virtual void sync();
 
 private:
-    QSettings* m_settings;
+    WholeFileSettings* m_settings;
 };

@@ -13,8 +13,9 @@ void BaseSettings::open()
 {
     const QString path = FileUtilities::instance()->productSupportFolder() + fileName;
     store.reset();
-    store = std::make_unique<QSettings>(path, QSettings::IniFormat);
-    // The file is replaced whole (temporary file, then rename), never half-written.
+    store = std::make_unique<WholeFileSettings>(path, QSettings::IniFormat);
+    // The file is replaced whole (temporary file, then rename), never half-written;
+    // WholeFileSettings keeps the previous file when the new one is cut short.
     store->setAtomicSyncRequired(true);
     qDebug().noquote() << "open settings file" << store->fileName();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QObject>
-#include <QSettings>
+#include "WholeFileSettings.h"
+
 #include <QString>
 
 #include <memory>
@@ -19,6 +20,6 @@ public:
     void open();
 
 protected:
-    std::unique_ptr<QSettings> store;
+    std::unique_ptr<WholeFileSettings> store;
     QString fileName;
 };

@@ -65,7 +65,7 @@ PalimorSettings* PalimorSettings::instance()
 }
 
 PalimorSettings::PalimorSettings()
-    : QSettings(QSettings::NativeFormat, QSettings::UserScope, EditionFacts::instance()->organizationName(),
+    : WholeFileSettings(QSettings::NativeFormat, QSettings::UserScope, EditionFacts::instance()->organizationName(),
                 EditionFacts::instance()->applicationName())
 {
     setAtomicSyncRequired(true);

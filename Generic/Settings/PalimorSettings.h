@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QSettings>
+#include "WholeFileSettings.h"
 
 // The product's native settings store (organisation = maker name,
 // application = product name) with the keys of the main window, the asset
 // tree, the scanner targets and the density options.
-class PalimorSettings : public QSettings
+class PalimorSettings : public WholeFileSettings
 {
 public:
     // The single object, made on first use and never freed.

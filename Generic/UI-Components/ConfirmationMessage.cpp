@@ -5,7 +5,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QPixmap>
-#include <QSettings>
+#include <WholeFileSettings.h>
 
 #include <memory>
 
@@ -14,7 +14,7 @@ namespace {
 std::unique_ptr<QSettings> nativeStore()
 {
     const EditionFacts* edition = EditionFacts::instance();
-    return std::make_unique<QSettings>(edition->organizationName(), edition->applicationName());
+    return std::make_unique<WholeFileSettings>(edition->organizationName(), edition->applicationName());
 }
 
 }

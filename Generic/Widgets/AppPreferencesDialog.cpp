@@ -3,7 +3,7 @@
 #include "SettingValue.h"
 #include "ui_AppPreferencesForm.h"
 
-#include <QSettings>
+#include <WholeFileSettings.h>
 
 namespace {
 const QString launchTrayKey = QStringLiteral("LaunchTrayAtStartup");
@@ -27,7 +27,7 @@ void AppPreferencesDialog::showEvent(QShowEvent* event)
 
 void AppPreferencesDialog::on_buttonBox_accepted()
 {
-    QSettings settings;
+    WholeFileSettings settings;
     settings.setValue(launchTrayKey, ui->launchTrayAtStartupChkBox->isChecked());
     accept();
 }

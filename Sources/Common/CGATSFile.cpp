@@ -310,7 +310,7 @@ CGATSLoadStatus CGATSFile::layoutPatches(const CGATSHeaderInfo& header, TestChar
     } else if (hasLocations) {
         status = layoutFromLocations(header, chart, patches);
     } else {
-        layoutSequentially(header, chart, patches);
+        status = layoutSequentially(header, chart, patches);
     }
     if (status != CGATS_LOAD_SUCCESS)
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("error in paginate() or rotate()"));
@@ -329,6 +329,14 @@ void CGATSFile::storeInChart(const QString& path, CGATSHeaderInfo& header, TestC
     patches.clear();
     chart.setCorePatches(parsed);
     for (int n = 1; n <= header.plusColors.size(); ++n) {
+        // Another program's extra-ink line is no ink of ours: storing it would
+        // replace the user's default ink of that slot.
+        if (!PlusNColorInfo::isColorString(header.plusColors.at(n - 1))) {
+            Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Extra ink %1 ignored, not an ink of this program: %2")
+                                                       .arg(n)
+                                                       .arg(header.plusColors.at(n - 1)));
+            continue;
+        }
         PlusNColor ink = PlusNColorInfo::colorFromString(header.plusColors.at(n - 1));
         ink.setChannel(n);
         chart.setPlusNColor(n, ink);

@@ -86,7 +86,9 @@ public:
     CGATSLoadStatus layoutByRowLength(const CGATSHeaderInfo& header, TestChartInfo& chart, QList<Quvx::Patch*>& patches);
     CGATSLoadStatus layoutFromLocations(const CGATSHeaderInfo& header, TestChartInfo& chart,
                                        QList<Quvx::Patch*>& patches);
-    void layoutSequentially(const CGATSHeaderInfo& header, TestChartInfo& chart, QList<Quvx::Patch*>& patches);
+    // Status 3 only when the grid it comes to cannot be the grid of the patches.
+    CGATSLoadStatus layoutSequentially(const CGATSHeaderInfo& header, TestChartInfo& chart,
+                                       QList<Quvx::Patch*>& patches);
 
     // Writes a formatted number, with "," for "." when the flag is off.
     static void writeNumberText(QTextStream& stream, const QString& text, bool usePeriod);

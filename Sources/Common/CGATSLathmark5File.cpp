@@ -1,6 +1,7 @@
 #include "CGATSLathmark5File.h"
 
 #include "CGATSHeaderInfo.h"
+#include "CGATSNumbers.h"
 #include "CGATSOptionsInfo.h"
 #include "CGATSWriting.h"
 
@@ -241,22 +242,26 @@ bool CGATSLathmark5File::parseSampleLocation(int sampleId, const QString& name, 
     const int at = name.indexOf(capital);
     if (at < 0)
         return false;
-    int offset = 0;
+    qint64 offset = 0;
     bool ok = true;
     if (at > 0) {
         const int cycle = name.leftRef(at).toInt(&ok);
         if (!ok)
             return false;
-        offset = cycle == 0 ? 0 : 26 * (cycle - 1);
+        offset = cycle == 0 ? 0 : 26 * (qint64(cycle) - 1);
     }
     const QChar letter = name.at(at);
     const int end = name.indexOf(letter, at + 1);
     const int row = name.midRef(at + 1, end < 0 ? -1 : end - at - 1).toInt(&ok);
     if (!ok)
         return false;
+    // A cycle number from the file may be any int: a column beyond an int is no location.
+    const std::optional<int> column = CGATSNumbers::narrowed(letter.unicode() - 'A' + 1 + offset);
+    if (!column)
+        return false;
     location.page = 1;
     location.row = row;
-    location.column = letter.unicode() - 'A' + 1 + offset;
+    location.column = *column;
     location.sampleId = sampleId;
     rowCount = qMax(rowCount, location.row);
     columnCount = qMax(columnCount, location.column);

@@ -9,12 +9,41 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <limits>
+
+namespace CGATSLayoutSteps {
+// A grid may have this many cells more than there are patches (a part of a
+// chart, or the last line not full); a larger one comes from a damaged file.
+constexpr qint64 MaximumEmptyCells = 65536;
+
+// Sizes from the file are any int: products and sums are taken in 64 bits.
+int ceilDiv(qint64 a, qint64 b)
+{
+    if (b <= 0)
+        return 0;
+    const qint64 quotient = (a + b - 1) / b;
+    return int(qBound<qint64>(std::numeric_limits<int>::min(), quotient, std::numeric_limits<int>::max()));
+}
+
+// rows x columns x pages; the largest number when that does not fit 64 bits.
+qint64 cellCount(qint64 rows, qint64 columns, qint64 pages)
+{
+    qint64 cells = 0;
+    if (__builtin_mul_overflow(rows, columns, &cells) || __builtin_mul_overflow(cells, pages, &cells))
+        return std::numeric_limits<qint64>::max();
+    return cells;
+}
+
+// Whether a chart grid of rows x columns on each page can be the grid of n patches.
+bool gridFits(qint64 rows, qint64 columns, qint64 pages, int n)
+{
+    return rows >= 0 && columns >= 0 && pages >= 0 && cellCount(rows, columns, pages) <= n + MaximumEmptyCells;
+}
+}
 
 namespace {
-int ceilDiv(int a, int b)
-{
-    return b <= 0 ? 0 : (a + b - 1) / b;
-}
+using CGATSLayoutSteps::cellCount;
+using CGATSLayoutSteps::ceilDiv;
 
 // The grid every rule starts from.
 struct Grid {
@@ -51,7 +80,7 @@ bool pageGrid(const CGATSHeaderInfo& header, const Grid& grid, int n, int& a, in
     }
     a = header.numberOfRows;
     b = header.numberOfColumns;
-    return a * b * grid.pages == n;
+    return cellCount(a, b, grid.pages) == n;
 }
 
 void place(Quvx::Patch* patch, int page, int row, int column)
@@ -83,6 +112,7 @@ Grid startGrid(int& rowCount, int& columnCount, const CGATSHeaderInfo& header, i
 }
 }
 
+using CGATSLayoutSteps::gridFits;
 using CGATSLayoutSteps::startGrid;
 
 CGATSLoadStatus CGATSFile::layoutByRowLength(const CGATSHeaderInfo& header, TestChartInfo& chart,
@@ -92,19 +122,19 @@ CGATSLoadStatus CGATSFile::layoutByRowLength(const CGATSHeaderInfo& header, Test
     const Grid grid = startGrid(rowCount, columnCount, header, n, true);
     setChartGrid(chart, grid.rows, grid.columns, grid.pages);
     if (grid.pages <= 1 && hasLocations)
-        return CGATS_LOAD_SUCCESS;
+        return gridFits(grid.rows, grid.columns, grid.pages, n) ? CGATS_LOAD_SUCCESS : CGATS_LOAD_GRID_MISMATCH;
     const int rowLength = header.rowLength;
     const int lines = ceilDiv(n, rowLength);
     int a = 0;
     int b = 0;
-    if (!pageGrid(header, Grid{lines, rowLength, grid.pages}, n, a, b))
+    if (!pageGrid(header, Grid{lines, rowLength, grid.pages}, n, a, b) || !gridFits(a, b, grid.pages, n))
         return CGATS_LOAD_GRID_MISMATCH;
     const bool rotate = !header.hasChartReaderInfo && lines > rowLength;
     int r = 1;
     int c = 1;
     for (Quvx::Patch* patch : qAsConst(patches)) {
         if (rotate)
-            place(patch, grid.pages, b + 1 - c, r);
+            place(patch, grid.pages, b - c + 1, r);
         else
             place(patch, grid.pages, r, c);
         if (r < a) {
@@ -125,36 +155,37 @@ CGATSLoadStatus CGATSFile::layoutFromLocations(const CGATSHeaderInfo& header, Te
     Grid grid = startGrid(rowCount, columnCount, header, n, false);
     setChartGrid(chart, grid.rows, grid.columns, grid.pages);
     if (grid.pages <= 1 && hasLocations)
-        return CGATS_LOAD_SUCCESS;
+        return gridFits(grid.rows, grid.columns, grid.pages, n) ? CGATS_LOAD_SUCCESS : CGATS_LOAD_GRID_MISMATCH;
     if (header.rowLength > 0) {
         grid.rows = header.rowLength;
         grid.columns = ceilDiv(n, header.rowLength);
     }
     int a = 0;
     int b = 0;
-    if (!pageGrid(header, grid, n, a, b))
+    if (!pageGrid(header, grid, n, a, b) || !gridFits(a, b, grid.pages, n))
         return CGATS_LOAD_GRID_MISMATCH;
     for (Quvx::Patch* patch : qAsConst(patches)) {
         Quvx::PatchLocation& location = patch->location;
         if (grid.rows > grid.columns) {
             location.page = ceilDiv(location.row, a);
-            location.row -= (location.page - 1) * a;
+            location.row = int(location.row - (qint64(location.page) - 1) * a);
         } else {
             location.page = ceilDiv(location.column, b);
-            location.column -= (location.page - 1) * b;
+            location.column = int(location.column - (qint64(location.page) - 1) * b);
         }
     }
     setChartGrid(chart, a, b, grid.pages);
     return CGATS_LOAD_SUCCESS;
 }
 
-void CGATSFile::layoutSequentially(const CGATSHeaderInfo& header, TestChartInfo& chart, QList<Quvx::Patch*>& patches)
+CGATSLoadStatus CGATSFile::layoutSequentially(const CGATSHeaderInfo& header, TestChartInfo& chart,
+                                              QList<Quvx::Patch*>& patches)
 {
     const int n = patches.size();
     Grid grid = startGrid(rowCount, columnCount, header, n, false);
     setChartGrid(chart, grid.rows, grid.columns, grid.pages);
     if (grid.pages <= 1 && hasLocations)
-        return;
+        return gridFits(grid.rows, grid.columns, grid.pages, n) ? CGATS_LOAD_SUCCESS : CGATS_LOAD_GRID_MISMATCH;
     if (header.rowLength > 0) {
         grid.rows = header.rowLength;
         grid.columns = ceilDiv(n, header.rowLength);
@@ -164,11 +195,13 @@ void CGATSFile::layoutSequentially(const CGATSHeaderInfo& header, TestChartInfo&
     if (header.hasChartReaderInfo) {
         a = std::max(header.numberOfRows, 1);
         b = std::max(header.numberOfColumns, 1);
-        while (n > a * b * grid.pages)
+        while (n > cellCount(a, b, grid.pages))
             ++grid.pages;
     } else {
         splitIntoPages(grid, a, b);
     }
+    if (!gridFits(a, b, grid.pages, n))
+        return CGATS_LOAD_GRID_MISMATCH;
     const bool pagesDivideRows = grid.rows > grid.columns;
     int page = 1;
     int row = 1;
@@ -209,4 +242,5 @@ void CGATSFile::layoutSequentially(const CGATSHeaderInfo& header, TestChartInfo&
         }
     }
     setChartGrid(chart, a, b, grid.pages);
+    return CGATS_LOAD_SUCCESS;
 }

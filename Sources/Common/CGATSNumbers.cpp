@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <charconv>
+#include <limits>
 
 namespace CGATSNumbers {
 
@@ -86,6 +87,13 @@ double toDouble(const QStringRef& field)
             return value;
     }
     return field.toDouble();
+}
+
+std::optional<int> narrowed(qint64 value)
+{
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(value);
 }
 
 int toInt(const QStringRef& field)

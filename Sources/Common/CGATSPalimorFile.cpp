@@ -472,7 +472,11 @@ bool CGATSPalimorFile::parseSampleLocation(int sampleId, const QString& name, Qu
     if (!ok)
         return false;
     const int letterCode = letter.unicode() <= 0xff ? letter.unicode() : 0;
-    const int column = cycle * 26 + (letterCode - 'Z');
+    // A cycle number from the file may be any int: a column beyond an int is no location.
+    const std::optional<int> fitting = CGATSNumbers::narrowed(qint64(cycle) * 26 + (letterCode - 'Z'));
+    if (!fitting)
+        return false;
+    const int column = *fitting;
     columnCount = qMax(columnCount, column);
     location.row = row;
     location.column = column;

@@ -9,13 +9,13 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QSettings>
+#include <WholeFileSettings.h>
 #include <QTextStream>
 
 namespace {
 QSettings* openOptionsStore()
 {
-    return new QSettings(QSettings::IniFormat, QSettings::UserScope, EditionFacts::instance()->applicationName(),
+    return new WholeFileSettings(QSettings::IniFormat, QSettings::UserScope, EditionFacts::instance()->applicationName(),
                          QStringLiteral("CGATS_OPTIONS"));
 }
 }

@@ -341,7 +341,8 @@ bool XMLIDEAllianceFile::saveFile(const QString& fileName, TestChartInfo* chart,
         file.cancelWriting();
         return false;
     }
-    if (file.write(report) != report.size() || !file.commit()) {
+    // Qt's commit() takes a cut last write for a whole one: flush and check first.
+    if (file.write(report) != report.size() || !file.flush() || !file.commit()) {
         (logger ? logger : Logger::mainLog())
             ->error(LOG_LOCATION, QStringLiteral("Could not write the report file '%1'.").arg(fileName));
         return false;

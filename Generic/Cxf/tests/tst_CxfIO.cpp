@@ -1,5 +1,6 @@
 #include "CxfIO.h"
 #include "CxfTestSupport.h"
+#include "FileSizeLimit.h"
 #include "TestEnvironment.h"
 #include "XmlElementCreator.h"
 
@@ -181,6 +182,26 @@ private slots:
         QCOMPARE(fileBytes(path), old);
         QCOMPARE(log.texts(), QStringList{QStringLiteral("CxF3 file write failed.\nfile: %1").arg(path)});
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+
+    // A disk that fills up during the write leaves the previous document.
+    void diskFullKeepsTheOldFile()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("workflow.pwxf"));
+        const QByteArray old("<old document/>");
+        QVERIFY(writeBytes(path, old));
+        CxfIO document(stream0());
+        EngineColors targets, measured;
+        fillDocument(document, targets, measured);
+        LogCapture log;
+        {
+            const PalimorTest::FileSizeLimit limit(rlim_t(old.size()));
+            QVERIFY(!document.writeFile(path));
+        }
+        QCOMPARE(fileBytes(path), old);
+        QCOMPARE(log.texts(), QStringList{QStringLiteral("CxF3 file write failed.\nfile: %1").arg(path)});
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"workflow.pwxf"});
     }
 
     void getColorsChecksGroupAndColorSpace()

@@ -1,8 +1,11 @@
+#include "FileSizeLimit.h"
 #include "PalimorSettings.h"
 #include "TestEnvironment.h"
 #include "WorkflowModel.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 class TestPalimorSettings : public QObject
 {
@@ -88,6 +91,29 @@ private slots:
         settings->setValue("Quorvane Swatchel24 Reference File", "/refs/s24.txt");
         QCOMPARE(settings->swatchel24ReferenceFile(QString()), QString("/refs/s24.txt"));
         QCOMPARE(settings->swatchelSGReferenceFile("/sg"), QString("/sg"));
+    }
+
+    // A change written while the disk is full leaves the previous store whole.
+    void diskFullKeepsThePreviousStore()
+    {
+        PalimorSettings* settings = PalimorSettings::instance();
+        settings->setValue("Minus Paper", true);
+        settings->sync();
+        QFile file(settings->fileName());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        {
+            const PalimorTest::FileSizeLimit limit(rlim_t(before.size()));
+            settings->setValue("Update Server", QString(4000, QLatin1Char('u')));
+            settings->sync();
+        }
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QCOMPARE(QFileInfo(settings->fileName()).dir().entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"Tintora.conf"});
+        settings->remove("Update Server");
+        settings->sync();
     }
 };
 

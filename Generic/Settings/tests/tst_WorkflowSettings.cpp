@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "FileUtilities.h"
 #include "TestEnvironment.h"
 #include "WorkflowSettings.h"
@@ -257,6 +258,23 @@ private slots:
         QVERIFY(inodeOf(iniPath()) != before);
         QVERIFY(readIni().contains("ClientNames=Client"));
         QCOMPARE(QDir(FileUtilities::instance()->productSupportFolder()).entryList(QDir::Files),
+                 QStringList{"QuvzylG2WorkflowSettings.ini"});
+    }
+
+    // A change written while the disk is full leaves the previous file whole.
+    void diskFullKeepsThePreviousFile()
+    {
+        WorkflowSettings* settings = reopen();
+        settings->setClientNames({"Client"});
+        const QByteArray before = readIni();
+        QVERIFY(before.contains("ClientNames=Client"));
+        {
+            const PalimorTest::FileSizeLimit limit(rlim_t(before.size()));
+            settings->setClientNames(QVector<QString>(200, QStringLiteral("Another client")).toList());
+            delete settings; // writes the change
+        }
+        QCOMPARE(readIni(), before);
+        QCOMPARE(QDir(FileUtilities::instance()->productSupportFolder()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"QuvzylG2WorkflowSettings.ini"});
     }
 };

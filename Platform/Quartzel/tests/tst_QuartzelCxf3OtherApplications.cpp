@@ -144,10 +144,18 @@ private slots:
         QCOMPARE(spectralParams(standards[0]), (std::vector<double>{380, 720, 20}));
         QCOMPARE(QuvColorGetColorSpace(standards[1], nullptr), kQuvColorSpace_Lab); // violet has L*a*b* only
 
-        // Unevenly sampled: no engine colour, the object's sRGB value still reads.
-        KZRStatus status = -1;
-        QVERIFY(colorsOf(stream, "Swatch", &status).empty());
-        QCOMPARE(status, KZR_CXF_NO_DATA);
+        // Unevenly sampled (400, 450, 520 nm): read linearly onto the 10 nm
+        // bands within the measured range; the object's sRGB value reads too.
+        const std::vector<QuvColorRef> uneven = colorsOf(stream, "Swatch");
+        QCOMPARE(uneven.size(), size_t(1));
+        QCOMPARE(spectralParams(uneven[0]), (std::vector<double>{400, 520, 10}));
+        const std::vector<double> bands = EngineTest::coordinates(uneven[0]);
+        QCOMPARE(bands.size(), size_t(13));
+        QCOMPARE(bands[0], 0.2);
+        QVERIFY(qFuzzyCompare(bands[1], 0.22));
+        QCOMPARE(bands[5], 0.3);
+        QVERIFY(qFuzzyCompare(bands[6], 0.3 + 0.1 / 7));
+        QCOMPARE(bands[12], 0.4);
         const std::vector<QuvColorRef> srgb = colorsOf(stream, "Swatch_CS_sRGB");
         QCOMPARE(srgb.size(), size_t(1));
         QCOMPARE(EngineTest::coordinates(srgb[0]), (std::vector<double>{255, 128, 0}));
@@ -183,8 +191,8 @@ private slots:
         QCOMPARE(spectralParams(colors[0]), (std::vector<double>{start, start + 10.0 * (bands - 1), 10}));
     }
 
-    // Written by the engine, such a document keeps its colours (a group
-    // without any has nothing to write) and then round-trips unchanged.
+    // Written by the engine, such a document keeps its colours and then
+    // round-trips unchanged.
     void writtenAgainKeepsTheColors()
     {
         Stream stream;
@@ -197,7 +205,6 @@ private slots:
         QCOMPARE(read(again, first), KZR_SUCCESS);
         QCOMPARE(write(again), first);
         QStringList groups = groupNames(stream);
-        groups.removeOne("Swatch");
         QCOMPARE(groupNames(again), groups);
         for (const QString& group : groups) {
             const std::vector<QuvColorRef> expected = colorsOf(stream, group);

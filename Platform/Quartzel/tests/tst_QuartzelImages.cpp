@@ -30,6 +30,46 @@ struct Shape {
     }
 };
 
+void put16(QByteArray& bytes, int at, int value)
+{
+    bytes[at] = char(value >> 8);
+    bytes[at + 1] = char(value & 0xFF);
+}
+
+void put32(QByteArray& bytes, int at, quint32 value)
+{
+    put16(bytes, at, int(value >> 16));
+    put16(bytes, at + 2, int(value & 0xFFFF));
+}
+
+// The JPEG's frame header (SOF0) made to claim another size.
+bool claimJpegSize(QByteArray& bytes, int width, int height)
+{
+    const int frame = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+    if (frame < 0)
+        return false;
+    put16(bytes, frame + 5, height);
+    put16(bytes, frame + 7, width);
+    return true;
+}
+
+// The PNG's IHDR made to claim another size, its checksum made to fit.
+bool claimPngSize(QByteArray& bytes, int width, int height)
+{
+    if (bytes.mid(12, 4) != "IHDR")
+        return false;
+    put32(bytes, 16, quint32(width));
+    put32(bytes, 20, quint32(height));
+    quint32 crc = 0xFFFFFFFFu;
+    for (int i = 12; i < 29; ++i) {
+        crc ^= quint8(bytes[i]);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    put32(bytes, 29, ~crc);
+    return true;
+}
+
 Shape shapeOf(QuvQuartzelImageRef image)
 {
     KZRStatus status = -1;
@@ -174,6 +214,39 @@ private slots:
         QuvQuartzelImageClear(nullptr);
     }
 
+    // A header may claim any size: more pixels than the file's data can hold
+    // are refused before anything is decoded.
+    void picturesClaimingMorePixelsThanTheirDataAreRefused_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("JPEG as taken") << "claim.jpg" << 0 << 0 << int(KZR_SUCCESS);
+        QTest::newRow("JPEG of 64264 x 2054") << "claim.jpg" << 64264 << 2054 << int(KZR_ERROR_READING_IMAGE);
+        QTest::newRow("PNG as taken") << "claim.png" << 0 << 0 << int(KZR_SUCCESS);
+        QTest::newRow("PNG of 20000 x 20000") << "claim.png" << 20000 << 20000 << int(KZR_ERROR_READING_IMAGE);
+    }
+
+    void picturesClaimingMorePixelsThanTheirDataAreRefused()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, expected);
+        QByteArray bytes = fileBytes(saveWithSrgb(blocks(colours, 8, 8), folder.filePath(file)));
+        if (width > 0)
+            QVERIFY(file.endsWith("jpg") ? claimJpegSize(bytes, width, height) : claimPngSize(bytes, width, height));
+        QFile claimed(folder.filePath(file));
+        QVERIFY(claimed.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        claimed.write(bytes);
+        claimed.close();
+        KZRStatus status = -1;
+        const Image image = loadImage(claimed.fileName(), &status);
+        QCOMPARE(status, expected);
+        QCOMPARE(bool(image), expected == KZR_SUCCESS);
+    }
+
     void refusals()
     {
         KZRStatus status = -1;
@@ -191,9 +264,9 @@ private slots:
             QVERIFY(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
             cut.write(whole.left(whole.size() / 2));
             cut.close();
-            const Image image = loadImage(cut.fileName(), &status);
-            // libjpeg fills a cut scan with grey; libpng stops.
-            QVERIFY(status == KZR_ERROR_READING_IMAGE || (status == KZR_SUCCESS && name.endsWith("jpg")));
+            // libjpeg would fill the missing part with grey: refused instead.
+            QVERIFY(!loadImage(cut.fileName(), &status));
+            QCOMPARE(status, KZR_ERROR_READING_IMAGE);
         }
         QVERIFY(!QuvQuartzelImageCreateFromFile(text(folder.filePath("clear.png")).get(), 1, &status));
         QCOMPARE(status, KZR_BAD_PARAMETER);

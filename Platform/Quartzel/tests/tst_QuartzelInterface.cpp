@@ -38,6 +38,33 @@ Argument emptyArgument(std::vector<std::unique_ptr<int>>& ints)
     }
 }
 
+// Handles an empty call made anyway are given back, so that nothing leaks.
+void giveBack(_QuvUniString* handle) { QuvUniStringRelease(handle); }
+void giveBack(_QuvNameValueMap* handle) { QuvNameValueMapRelease(handle); }
+void giveBack(_QuvColor* handle) { QuvColorRelease(handle); }
+void giveBack(_QuvColorSpaceDefinition* handle) { QuvColorSpaceDefinitionRelease(handle); }
+void giveBack(_QuvIlluminant* handle) { QuvIlluminantRelease(handle); }
+void giveBack(_QuvViewingEnvironment* handle) { QuvViewingEnvironmentRelease(handle); }
+void giveBack(_QuvProfileParams* handle) { QuvProfilePrinterParamsRelease(handle); }
+void giveBack(_QuvDisplayMatchingParams* handle) { QuvDisplayMatchingParamsRelease(handle); }
+void giveBack(_QuvInkLimit* handle) { QuvInkLimitRelease(handle); }
+void giveBack(_QuvBlackGeneration* handle) { QuvBlackGenerationRelease(handle); }
+void giveBack(_QuvInkGeneration* handle) { QuvInkGenerationRelease(handle); }
+void giveBack(_QuvProgressControl* handle) { QuvProgressControlObjectRelease(handle); }
+void giveBack(_QuvProfileOBCParams* handle) { QuvProfileOBCParamsRelease(handle); }
+void giveBack(_QuvProfileInputParams* handle) { QuvProfileInputParamsRelease(handle); }
+void giveBack(_QuvCxf3ProcessFileParams* handle) { QuvCxf3ProcessFileParamsRelease(handle); }
+void giveBack(_QuvDisplayUniformObject* handle) { QuvDisplayUniformObjectRefRelease(handle); }
+void giveBack(_QuvPrinterFinder* handle)
+{
+    KZRStatus status = KZR_SUCCESS;
+    QuvPrinterFinderObjectRelease(handle, &status);
+}
+template <class Other>
+void giveBack(Other*)
+{
+}
+
 template <class Result, class... Arguments>
 Answer callWithNothing(Result (*function)(Arguments...) noexcept)
 {
@@ -49,8 +76,15 @@ Answer callWithNothing(Result (*function)(Arguments...) noexcept)
         std::apply(function, arguments);
     } else {
         const Result result = std::apply(function, arguments);
-        if constexpr (std::is_pointer_v<Result>)
+        if constexpr (std::is_same_v<Result, QuvColorRef*>) {
+            // Colour arrays come with their count just before the status.
             answer.nullResult = result == nullptr;
+            if (result && ints.size() >= 2)
+                QuvReleaseChart(result, *ints[ints.size() - 2]);
+        } else if constexpr (std::is_pointer_v<Result>) {
+            answer.nullResult = result == nullptr;
+            giveBack(result);
+        }
         // A function that returns its status has no int* to put it in.
         if constexpr (std::is_same_v<Result, int>) {
             if (ints.empty() && result == KZR_NOT_IMPLEMENTED)

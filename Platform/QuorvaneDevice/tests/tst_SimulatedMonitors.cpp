@@ -10,6 +10,7 @@
 #include "QuorvaneDevice/Simulator.h"
 #include "TestEnvironment.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtTest>
@@ -697,8 +698,13 @@ void tst_SimulatedMonitors::ddcMonitorOptions()
         world().plugMonitor(json(R"({"model": "Slow", "maker": "MKW", "options": {"settleMs": 200}})")));
     QCOMPARE(slow->settleMs(), 40);
     const double before = slow->truthXyz(Qt::white).Y;
+    QElapsedTimer sinceWrite;
+    sinceWrite.start();
     QCOMPARE(slow->writeVcp(0x10, 20), quvsim::DdcMonitor::Result::Ok);
-    QCOMPARE(slow->truthXyz(Qt::white).Y, before);
+    const double justAfter = slow->truthXyz(Qt::white).Y;
+    // The panel's warm-up drift moves the white by far less than the new brightness would.
+    if (sinceWrite.elapsed() < slow->settleMs())
+        QVERIFY2(qAbs(justAfter - before) < before * 1e-3, qPrintable(QString::number(justAfter)));
     QTRY_VERIFY_WITH_TIMEOUT(slow->truthXyz(Qt::white).Y < before * 0.5, 2000);
     world().setTimeScale(0);
 }

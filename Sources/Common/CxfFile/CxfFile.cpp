@@ -210,6 +210,7 @@ bool CxfFile::getMeasurementID(const QString& objectType, QString& id)
         return false;
     }
     id = EngineString(read).text();
+    QuvUniStringRelease(read);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <LabColorValue.h>
 #include <MeasuredColorValue.h>
 #include <Patch.h>
+#include <PlusNColor.h>
 #include <TestChartInfo.h>
 #include <TestEnvironment.h>
 
@@ -92,6 +93,9 @@ private slots:
     void splitsDataLinesAtAnyWhiteSpace();
     void scalesPercentValues();
     void laysOutByRowLength();
+    void layoutsThatCannotHoldThePatchesAreRefused_data();
+    void layoutsThatCannotHoldThePatchesAreRefused();
+    void foreignExtraInkLinesChangeNoInk();
     void readsItAndHctReferences();
     void swatchelReferenceKinds_data();
     void swatchelReferenceKinds();
@@ -328,11 +332,15 @@ void tst_CGATSReading::parsesSampleLocations_data()
     QTest::newRow("own AB1") << 0 << "AB1" << false << 0 << 0;
     QTest::newRow("own A") << 0 << "A" << false << 0 << 0;
     QTest::newRow("own A-1") << 0 << "A-1" << false << 0 << 0;
+    QTest::newRow("own column beyond an int") << 0 << "999999999A1" << false << 0 << 0;
+    QTest::newRow("own column just within an int") << 0 << "82595525A1" << true << 2147483625 << 1;
+    QTest::newRow("own column just beyond an int") << 0 << "82595525Z1" << false << 0 << 0;
     QTest::newRow("legacy 2B5") << 3 << "2B5" << true << 28 << 5;
     QTest::newRow("legacy 0A3") << 3 << "0A3" << true << 1 << 3;
     QTest::newRow("legacy a1") << 3 << "a1" << false << 0 << 0;
     QTest::newRow("legacy AB1") << 3 << "AB1" << false << 0 << 0;
     QTest::newRow("legacy x1A3") << 3 << "x1A3" << false << 0 << 0;
+    QTest::newRow("legacy column beyond an int") << 3 << "999999999A1" << false << 0 << 0;
     QTest::newRow("HCT A01") << 6 << "A01" << true << 1 << 1;
     QTest::newRow("HCT a1") << 6 << "a1" << true << 1 << 33;
     QTest::newRow("HCT A0") << 6 << "A0" << false << 0 << 0;
@@ -473,6 +481,64 @@ void tst_CGATSReading::laysOutByRowLength()
     QCOMPARE(patches.at(4).location.column, 2);
     QCOMPARE(chart.numberOfRows(), 6);
     QCOMPARE(chart.numberOfColumns(), 4);
+}
+
+// Grid sizes from the file are any int: a grid far larger than the patches
+// (or one whose size overflows) is the load's layout error.
+void tst_CGATSReading::layoutsThatCannotHoldThePatchesAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("status");
+    const QByteArray fields = "NUMBER_OF_FIELDS\t5\nBEGIN_DATA_FORMAT\nSampleID\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\n"
+                              "END_DATA_FORMAT\nNUMBER_OF_SETS\t2\nBEGIN_DATA\n1\t0\t0\t0\t0\n2\t100\t0\t0\t0\n"
+                              "END_DATA\n";
+    const QByteArray filter = "MEASUREMENT_SOURCE \"Filter=no\"\n";
+    QTest::newRow("row length 6") << "LGOROWLENGTH\t6\n" + filter + fields << int(CGATS_LOAD_SUCCESS);
+    QTest::newRow("row length 2147483647") << "LGOROWLENGTH\t2147483647\n" + filter + fields
+                                           << int(CGATS_LOAD_GRID_MISMATCH);
+    QTest::newRow("chart reader 10 x 12") << "Ostrel_INFO NumberOfRows=10 NumberOfColumns=12\n" + filter + fields
+                                          << int(CGATS_LOAD_SUCCESS);
+    QTest::newRow("chart reader 100000 x 100000")
+        << "Ostrel_INFO NumberOfRows=100000 NumberOfColumns=100000\nNumberOfStrips\t2\n" + filter + fields
+        << int(CGATS_LOAD_GRID_MISMATCH);
+}
+
+void tst_CGATSReading::layoutsThatCannotHoldThePatchesAreRefused()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, status);
+    QTemporaryDir dir;
+    TestChartInfo chart;
+    QCOMPARE(int(loadChart(writeFile(dir, "grid.txt", text), chart)), status);
+    if (status != CGATS_LOAD_SUCCESS) {
+        QCOMPARE(chart.patchCount(), 0);
+        QVERIFY(mainLogText().contains("error in paginate() or rotate()"));
+        return;
+    }
+    QCOMPARE(chart.patchCount(), 2);
+    QVERIFY(qint64(chart.numberOfRows()) * chart.numberOfColumns() * chart.numberOfPages() >= 2);
+    QVERIFY(qint64(chart.numberOfRows()) * chart.numberOfColumns() * chart.numberOfPages() <= 120);
+}
+
+// Another program's PLUS_1_COLOR line is no ink of ours: neither the chart's
+// extra ink nor the user's stored default ink may change; a line of our own
+// form still sets its ink.
+void tst_CGATSReading::foreignExtraInkLinesChangeNoInk()
+{
+    QTemporaryDir dir;
+    QByteArray text = cmykLabFile;
+    text.replace("NUMBER_OF_FIELDS", "PLUS_1_COLOR\tOrange\nPLUS_2_COLOR\tVivid|60|50|70|0|0|0|0|2\nNUMBER_OF_FIELDS");
+    TestChartInfo chart;
+    const PlusNColor chartInkBefore = chart.plusNColor(1);
+    const PlusNColor storedInkBefore = PlusNColorInfo().color(1);
+    QCOMPARE(loadChart(writeFile(dir, "inks.txt", text), chart), CGATS_LOAD_SUCCESS);
+    for (const PlusNColor& ink : {chart.plusNColor(1), PlusNColorInfo().color(1)}) {
+        QCOMPARE(ink.name(), storedInkBefore.name());
+        QCOMPARE(ink.lab.coordinates(), chartInkBefore.lab.coordinates());
+    }
+    QVERIFY(mainLogText().contains("Extra ink 1 ignored, not an ink of this program: Orange"));
+    QCOMPARE(chart.plusNColor(2).name(), QStringLiteral("Vivid"));
+    QCOMPARE(chart.plusNColor(2).lab.coordinates(), (QVector<double>{60, 50, 70}));
 }
 
 void tst_CGATSReading::readsItAndHctReferences()

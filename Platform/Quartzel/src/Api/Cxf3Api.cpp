@@ -98,14 +98,7 @@ bool QuvCxf3ReadStream(QuvStreamHandle stream, const char* utf8, KZRStatus* stat
     return apiCall(status, [&] {
         StreamPtr target = findStream(stream);
         requiredPointer(utf8);
-        try {
-            // Read into a new document first: a failed read keeps the old one.
-            target->document = readDocument(utf8, std::strlen(utf8));
-            target->lastError.clear();
-        } catch (const DocumentFailure& failure) {
-            target->lastError = failure.message;
-            throw;
-        }
+        target->read(utf8, std::strlen(utf8));
         return true;
     });
 }

@@ -3,6 +3,7 @@
 #include "ApiCall.h"
 #include "../Cxf3/CxfFailure.h"
 #include "../Cxf3/CxfStreams.h"
+#include "../Cxf3/CxfWriter.h"
 #include "../Objects/UniString.h"
 
 #include <string>
@@ -25,10 +26,24 @@ inline std::string nameOf(QuvUniStringRef string)
     return name;
 }
 
+// Replaces the stream's document by the text's (Stream::read).
+inline void readIntoStream(Stream& stream, QuvUniStringRef text)
+{
+    const std::string utf8 = textOf(text);
+    stream.read(utf8.data(), utf8.size());
+}
+
+// The document as a new engine string for the caller.
+inline QuvUniStringRef documentString(const Document& document)
+{
+    return UniString::fromUtf8(writeDocument(document)).leak();
+}
+
 // A new engine string for the caller, who releases it.
 inline void giveString(QuvUniStringRef* out, const std::string& utf8)
 {
-    *requiredPointer(out) = UniString::fromUtf8(utf8).leak();
+    QuvUniStringRef* target = requiredPointer(out); // checked before the string is made
+    *target = UniString::fromUtf8(utf8).leak();
 }
 
 // Error texts go to the caller as a new string; a string the caller had put

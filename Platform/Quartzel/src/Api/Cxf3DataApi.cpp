@@ -17,18 +17,6 @@ using namespace Quartzel::Cxf3;
 
 namespace {
 
-// Replaces the stream's document by the text's.
-void readIntoStream(Stream& stream, QuvUniStringRef text)
-{
-    const std::string utf8 = textOf(text);
-    stream.document = readDocument(utf8.data(), utf8.size());
-}
-
-QuvUniStringRef documentString(const Document& document)
-{
-    return UniString::fromUtf8(writeDocument(document)).leak();
-}
-
 void requireData(bool present, const char* what)
 {
     if (!present)
@@ -72,20 +60,7 @@ Cxf3ProcessFileParams* processFileParams(QuvCxf3ProcessFileParamsRef params)
 
 QuvStreamHandle QuvCxf3ProfileOpenStream(QuvUniStringRef profilePath, KZRStatus* status) noexcept
 {
-    return apiCall(status, [&] {
-        const std::optional<std::string> text = readCxfTextOfProfileFile(textOf(profilePath));
-        const QuvStreamHandle handle = openStream();
-        StreamPtr stream = findStream(handle);
-        stream->embeddedText = text;
-        if (text) {
-            try {
-                stream->document = readDocument(text->data(), text->size());
-            } catch (const DocumentFailure& failure) {
-                stream->lastError = failure.message; // the text itself is still handed out
-            }
-        }
-        return handle;
-    });
+    return apiCall(status, [&] { return openProfileStream(textOf(profilePath)); });
 }
 
 bool QuvCxf3ProfileGetVersionInfo(QuvStreamHandle stream, QuvUniStringRef* creator, QuvUniStringRef* application,

@@ -61,17 +61,6 @@ void attachGroupOBCParams(const Document& document, const Cxf3ProcessFileParams&
     params.obcParams = obc;
 }
 
-void readIntoStream(Stream& stream, QuvUniStringRef text)
-{
-    const std::string utf8 = textOf(text);
-    stream.document = readDocument(utf8.data(), utf8.size());
-}
-
-QuvUniStringRef documentString(const Document& document)
-{
-    return UniString::fromUtf8(writeDocument(document)).leak();
-}
-
 // What the data documents carry besides their colours: the parameters, and
 // as the document's attributes the parameters' own attributes followed by
 // the caller's map (whose values win).

@@ -2,6 +2,8 @@
 // curves of display profiles, on the display services of src/Display.
 
 #include "ApiCall.h"
+#include "../Icc/ColorEncoding.h"
+#include "../Icc/IccFile.h"
 #include "../Objects/UniString.h"
 #include "Quartzel/QuartzelDisplays.h"
 #include "Quartzel/QuartzelProfiles.h"
@@ -10,7 +12,6 @@
 #include "VideoLut.h"
 
 #include <QFile>
-#include <QtEndian>
 
 #include <lcms2.h>
 
@@ -109,7 +110,7 @@ public:
         failUnless(m_context != nullptr, KZR_MEM_ALLOC_ERROR);
         cmsSetLogErrorHandlerTHR(m_context, [](cmsContext, cmsUInt32Number, const char*) {});
         m_profile = cmsOpenProfileFromMemTHR(m_context, bytes.constData(), cmsUInt32Number(bytes.size()));
-        m_complete = bytes.size() >= 4 && qFromBigEndian<quint32>(bytes.constData()) <= quint32(bytes.size());
+        m_complete = hasSoundTagTable(reinterpret_cast<const std::uint8_t*>(bytes.constData()), size_t(bytes.size()));
     }
     ~ParsedProfile()
     {
@@ -124,8 +125,8 @@ public:
     bool isReadable() const { return m_profile != nullptr && m_complete; }
     bool isDisplayProfile() const
     {
-        const cmsColorSpaceSignature space = cmsGetColorSpace(m_profile);
-        return cmsGetDeviceClass(m_profile) == cmsSigDisplayClass
+        const cmsUInt32Number space = colorSpaceOf(m_profile);
+        return deviceClassOf(m_profile) == cmsSigDisplayClass
             && (space == cmsSigRgbData || space == cmsSigGrayData);
     }
 
@@ -149,7 +150,7 @@ public:
     bool hasUsableTags() const
     {
         cmsHPROFILE lab = cmsCreateLab4ProfileTHR(m_context, nullptr);
-        const cmsUInt32Number format = cmsGetColorSpace(m_profile) == cmsSigGrayData ? TYPE_GRAY_16 : TYPE_RGB_16;
+        const cmsUInt32Number format = colorSpaceOf(m_profile) == cmsSigGrayData ? TYPE_GRAY_16 : TYPE_RGB_16;
         cmsHTRANSFORM transform = lab ? cmsCreateTransformTHR(m_context, m_profile, format, lab, TYPE_Lab_DBL,
                                                               INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE)
                                       : nullptr;

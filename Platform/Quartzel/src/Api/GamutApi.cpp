@@ -45,7 +45,8 @@ bool QuvGetGamutBoundaryVertex(QuvGamutBoundaryRef boundary, int index, QuvColor
         const std::vector<cmsCIELab>& vertices = meshOf(boundary)->vertices;
         failUnless(index >= 0 && size_t(index) < vertices.size(), KZR_OUT_OF_RANGE);
         const cmsCIELab& lab = vertices[size_t(index)];
-        *requiredPointer(vertex) = Color::create(kQuvColorSpace_Lab, {lab.L, lab.a, lab.b}).leak();
+        QuvColorRef* out = requiredPointer(vertex); // checked before the colour is made
+        *out = Color::create(kQuvColorSpace_Lab, {lab.L, lab.a, lab.b}).leak();
         return true;
     });
 }

@@ -87,7 +87,7 @@ double deviceDistanceSquared(const std::vector<double>& a, const std::vector<dou
 class AbsoluteLab {
 public:
     explicit AbsoluteLab(const Profile& profile)
-        : encoding_(ColorEncoding::forSignature(cmsGetColorSpace(profile.handle())))
+        : encoding_(ColorEncoding::forSignature(colorSpaceOf(profile.handle())))
     {
         cmsHPROFILE handle = profile.handle();
         failUnless(isPrinterSpace(encoding_.engineSpace), KZR_COLORSPACE_NOTSUPPORTED);

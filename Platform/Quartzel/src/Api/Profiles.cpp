@@ -1,6 +1,7 @@
 #include "ApiCall.h"
 #include "../Icc/ColorEncoding.h"
 #include "../Icc/MetaDictionary.h"
+#include "../Icc/RawTags.h"
 #include "../Objects/ColorArrays.h"
 #include "../Objects/Profile.h"
 #include "Quartzel/QuartzelProfiles.h"
@@ -60,7 +61,7 @@ cmsCIEXYZ nativeWhite(cmsHPROFILE profile)
 // Relative luminance of the device's darkest and brightest colours.
 std::pair<double, double> blackAndWhiteLuminance(cmsHPROFILE profile)
 {
-    const cmsColorSpaceSignature space = cmsGetColorSpace(profile);
+    const cmsUInt32Number space = colorSpaceOf(profile);
     failUnless(space == cmsSigRgbData || space == cmsSigGrayData, KZR_COLORSPACE_NOTSUPPORTED);
     const cmsUInt32Number format = space == cmsSigRgbData ? TYPE_RGB_DBL : TYPE_GRAY_DBL;
     cmsHPROFILE xyz = cmsCreateXYZProfileTHR(cmsGetProfileContextID(profile));
@@ -80,7 +81,7 @@ std::pair<double, double> blackAndWhiteLuminance(cmsHPROFILE profile)
 cmsCIELab colorantLab(cmsHPROFILE profile, const cmsUInt16Number* pcs)
 {
     cmsCIELab lab;
-    if (cmsGetPCS(profile) == cmsSigXYZData) {
+    if (connectionSpaceOf(profile) == cmsSigXYZData) {
         cmsCIEXYZ xyz;
         cmsXYZEncoded2Float(&xyz, pcs);
         cmsXYZ2Lab(cmsD50_XYZ(), &lab, &xyz);
@@ -107,14 +108,14 @@ void QuvProfileRelease(QuvProfileRef profile) noexcept
 QuvColorSpace QuvProfileGetColorSpace(QuvProfileRef profile, KZRStatus* status) noexcept
 {
     return apiCall<QuvColorSpace>(status, kQuvColorSpace_None, [&] {
-        return engineColorSpace(cmsGetColorSpace(checkedHandle(profile)->handle()));
+        return engineColorSpace(colorSpaceOf(checkedHandle(profile)->handle()));
     });
 }
 
 QuvUniStringRef QuvProfileGetDeviceClass(QuvProfileRef profile, KZRStatus* status) noexcept
 {
     return apiCall(status, [&] {
-        return UniString::fromUtf8(signatureText(cmsGetDeviceClass(checkedHandle(profile)->handle()))).leak();
+        return UniString::fromUtf8(signatureText(deviceClassOf(checkedHandle(profile)->handle()))).leak();
     });
 }
 
@@ -146,13 +147,9 @@ QuvUniStringRef QuvProfileGetDescription(QuvProfileRef profile, KZRStatus* statu
     return apiCall(status, [&] {
         Profile* source = checkedHandle(profile);
         if (!source->description) {
-            const cmsUInt32Number bytes =
-                cmsGetProfileInfo(source->handle(), cmsInfoDescription, "en", "US", nullptr, 0);
-            failUnless(bytes > 0, KZR_ICC_MISS_TAG);
-            std::wstring text(bytes / sizeof(wchar_t) + 1, L'\0');
-            cmsGetProfileInfo(source->handle(), cmsInfoDescription, "en", "US", text.data(), bytes);
-            text.resize(wcslen(text.c_str()));
-            source->description = UniString::fromWide(text);
+            const std::optional<std::wstring> text = readProfileDescription(source->handle());
+            failUnless(text.has_value(), KZR_ICC_MISS_TAG);
+            source->description = UniString::fromWide(*text);
         }
         return source->description.get();
     });
@@ -211,7 +208,7 @@ void QuvProfileGetExtraColorData(QuvProfileRef profile, int* channelCount, QuvCo
         cmsHPROFILE source = checkedHandle(profile)->handle();
         requiredPointer(labs);
         requiredPointer(count);
-        const QuvColorSpace space = engineColorSpace(cmsGetColorSpace(source));
+        const QuvColorSpace space = engineColorSpace(colorSpaceOf(source));
         failUnless(space >= kQuvColorSpace_CMYKPlus1 && space <= kQuvColorSpace_CMYKPlus4, KZR_COLORSPACE_MISMATCH);
         const int channels = coordinateCount(space);
         auto* colorants = const_cast<cmsNAMEDCOLORLIST*>(

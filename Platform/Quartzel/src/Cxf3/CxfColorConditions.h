@@ -45,6 +45,9 @@ struct ColorSpecification {
     MeasurementKind kind = MeasurementKind::Derived;
     Geometry geometry;
     std::optional<WavelengthRange> wavelengthRange;
+    // A WavelengthRange read that is no whole number of nanometres (or out of
+    // range), as the document states it; its spectra are not read.
+    std::string unusableWavelengthRange;
     std::string luminanceUnits;
     std::string calibrationStandard;
     std::string manufacturer;

@@ -15,6 +15,7 @@ const std::vector<ColorElement>& elements()
         {kQuvColorSpace_LCh, "ColorCIELCh", nullptr, false, L::Components, nullptr, {"L", "C", "H"}, {0, 1, 2}},
         {kQuvColorSpace_RGB, "ColorRGB", nullptr, true, L::RGB, nullptr, {"R", "G", "B"}, {0, 1, 2}},
         {kQuvColorSpace_RGB, "CustomColorSpace", nullptr, false, L::CustomColorSpace, "RGB", {"R", "G", "B"}, {0, 1, 2}},
+        {kQuvColorSpace_RGB, "ColorCustom", nullptr, true, L::ColorCustom, "RGB", {"R", "G", "B"}, {0, 1, 2}},
         {kQuvColorSpace_HLS, "ColorHSL", nullptr, true, L::Components, nullptr, {"Hue", "Saturation", "Lightness"}, {0, 2, 1}},
         {kQuvColorSpace_CMYK, "ColorCMYK", nullptr, true, L::Components, nullptr,
          {"Cyan", "Magenta", "Yellow", "Black"}, {0, 1, 2, 3}},
@@ -81,7 +82,7 @@ const ColorElement* elementForName(const std::string& localName, const std::stri
 
 const ColorElement& exactRgbElement()
 {
-    static const ColorElement* const element = elementForName("CustomColorSpace", "RGB");
+    static const ColorElement* const element = elementForName("ColorCustom", "RGB");
     return *element;
 }
 

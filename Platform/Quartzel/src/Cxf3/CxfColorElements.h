@@ -38,7 +38,8 @@ const ColorElement* elementForColorSpace(QuvColorSpace colorSpace);
 // The element a reader meets: by local name, and by Name attribute for the two
 // custom kinds. Null when the engine has no colour space for it.
 const ColorElement* elementForName(const std::string& localName, const std::string& customName);
-// RGB whose fractions CxF3's integer ColorRGB cannot hold, as exact values.
+// RGB whose fractions CxF3's integer ColorRGB cannot hold, as exact values
+// (a device value, like ColorRGB, so that it stays among the device values).
 const ColorElement& exactRgbElement();
 bool isDeviceColorSpace(QuvColorSpace colorSpace);
 

@@ -71,6 +71,9 @@ public:
     NameValueMapPtr attributes;
     // The parameter object stored by QuvCxf3AddProfileParams ("ProfileParams").
     std::optional<PrivateNode> profileParams;
+    // Colours a read passed over because they hold values the engine cannot
+    // take, one text each naming the object and the reason; never written.
+    std::vector<std::string> skippedColors;
 
     const std::vector<ColorGroup>& groups() const noexcept { return groups_; }
     const std::vector<ColorSpecification>& colorSpecs() const noexcept { return specifications_; }

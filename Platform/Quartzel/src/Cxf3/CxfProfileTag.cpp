@@ -1,5 +1,6 @@
 #include "CxfProfileTag.h"
 
+#include "Icc/RawTags.h"
 #include "Objects/Profile.h"
 
 #include <cstring>
@@ -40,15 +41,10 @@ std::optional<std::string> decodeCxfProfileTag(const std::uint8_t* data, size_t 
 
 std::optional<std::string> readCxfProfileTag(cmsHPROFILE profile)
 {
-    if (!profile || !cmsIsTag(profile, CxfProfileTagSignature))
+    const std::optional<RawTag> tag = RawTag::read(profile, CxfProfileTagSignature);
+    if (!tag)
         return std::nullopt;
-    const cmsUInt32Number size = cmsReadRawTag(profile, CxfProfileTagSignature, nullptr, 0);
-    if (size == 0)
-        return std::nullopt;
-    std::vector<std::uint8_t> data(size);
-    if (cmsReadRawTag(profile, CxfProfileTagSignature, data.data(), size) != size)
-        return std::nullopt;
-    return decodeCxfProfileTag(data.data(), data.size());
+    return decodeCxfProfileTag(tag->data(), size_t(tag->size()));
 }
 
 bool writeCxfProfileTag(cmsHPROFILE profile, const std::string& utf8)

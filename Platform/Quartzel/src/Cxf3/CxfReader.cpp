@@ -29,6 +29,8 @@ struct RawValue {
     std::vector<double> wavelengths;
     std::vector<std::string> inkNames;
     bool emissiveElement = false;
+    // Why the engine cannot take the value, when it cannot.
+    std::string unusable;
 };
 
 struct RawObject {
@@ -41,6 +43,14 @@ struct RawObject {
     std::vector<std::pair<std::string, NameValueMapPtr>> tagCollections;
 };
 
+// Private data nests a few levels; deeper text is refused, so that nothing
+// that walks the tree recurses without bound.
+constexpr int MaximumPrivateDepth = 32;
+// Spectral points are read onto at most this many 10 nm bands.
+constexpr double MaximumResampledBands = 10000;
+// Sampling of a WavelengthRange, in whole nanometres.
+constexpr double LongestWavelength = 100000;
+
 // The sampling of spectral points, when they are evenly spaced.
 std::optional<SpectralRange> samplingOfPoints(const std::vector<double>& points)
 {
@@ -52,6 +62,56 @@ std::optional<SpectralRange> samplingOfPoints(const std::vector<double>& points)
             return std::nullopt;
     }
     return range;
+}
+
+// Unevenly spaced points read linearly onto the engine's 10 nm bands that lie
+// within the measured range; the reason in `why` when that cannot be done.
+std::optional<std::pair<SpectralRange, std::vector<double>>> resampledPoints(const std::vector<double>& wavelengths,
+                                                                             const std::vector<double>& values,
+                                                                             std::string& why)
+{
+    std::vector<std::pair<double, double>> points;
+    for (size_t i = 0; i < wavelengths.size() && i < values.size(); ++i)
+        points.emplace_back(wavelengths[i], values[i]);
+    std::sort(points.begin(), points.end());
+    for (size_t i = 1; i < points.size(); ++i) {
+        if (points[i].first == points[i - 1].first) {
+            why = "CustomSpectrum with two values for " + formatNumber(points[i].first) + " nm";
+            return std::nullopt;
+        }
+    }
+    const double step = DefaultSpectralInterval;
+    const double firstBand = std::ceil((points.front().first - DefaultSpectralStart) / step);
+    const double lastBand = std::floor((points.back().first - DefaultSpectralStart) / step);
+    if (!(lastBand >= firstBand) || lastBand - firstBand >= MaximumResampledBands) {
+        why = "CustomSpectrum that covers no 10 nm band, or too many";
+        return std::nullopt;
+    }
+    const SpectralRange range{DefaultSpectralStart + firstBand * step, step};
+    std::vector<double> resampled;
+    size_t next = 0;
+    for (double band = firstBand; band <= lastBand; ++band) {
+        const double wavelength = DefaultSpectralStart + band * step;
+        while (next + 1 < points.size() && points[next + 1].first < wavelength)
+            ++next;
+        const auto& [x0, y0] = points[next];
+        if (next + 1 == points.size() || x0 >= wavelength) {
+            resampled.push_back(y0);
+            continue;
+        }
+        const auto& [x1, y1] = points[next + 1];
+        resampled.push_back(y0 + (y1 - y0) * (wavelength - x0) / (x1 - x0));
+    }
+    return std::make_pair(range, std::move(resampled));
+}
+
+// A WavelengthRange the engine can use: whole nanometres, a positive step.
+std::optional<WavelengthRange> wholeWavelengthRange(double start, double increment)
+{
+    const bool whole = std::floor(start) == start && std::floor(increment) == increment;
+    if (!whole || start < 0 || start > LongestWavelength || increment < 1 || increment > LongestWavelength)
+        return std::nullopt;
+    return WavelengthRange{int(start), int(increment)};
 }
 
 class DocumentReader {
@@ -95,10 +155,11 @@ private:
     void readDevice(ColorSpecification& colorSpec);
     void readCustomResources();
     void readPrivateData();
-    PrivateNode readPrivateNode();
+    PrivateNode readPrivateNode(int depth);
 
     void buildSamples();
-    ColorPtr colorOf(const RawValue& value) const;
+    ColorPtr colorOf(const RawValue& value, std::string& why) const;
+    ColorPtr spectralColorOf(const RawValue& value, const ColorSpecification* colorSpec, std::string& why) const;
     void addObject(const RawObject& object);
     void addSample(const RawObject& object, const std::string& group, std::vector<const RawValue*> values, int part);
 
@@ -276,7 +337,7 @@ void DocumentReader::readValues(RawObject& object, bool device)
         } else {
             xml_.skipCurrentElement(); // no engine colour space for it
         }
-        if (value.colorSpace != kQuvColorSpace_None)
+        if (value.colorSpace != kQuvColorSpace_None || !value.unusable.empty())
             values.push_back(std::move(value));
     }
     checkXml();
@@ -442,8 +503,12 @@ void DocumentReader::readCmykPlusN(RawValue& value)
             fail(KZR_FILE_PARSE_ERROR, std::string("ColorCMYKPlusN lacks ") + inks[i]);
         value.coordinates.push_back(*process[i]);
     }
-    if (extra.size() > 4)
-        return; // more extra inks than the engine has colour spaces for
+    value.colorSpace = kQuvColorSpace_CMYK;
+    if (extra.size() > 4) {
+        value.unusable = "ColorCMYKPlusN with " + std::to_string(extra.size())
+                         + " spot colours (the engine takes up to 4)";
+        return;
+    }
     value.coordinates.insert(value.coordinates.end(), extra.begin(), extra.end());
     value.colorSpace = extra.empty() ? kQuvColorSpace_CMYK : kQuvColorSpace_CMYK + 3 + static_cast<int>(extra.size());
 }
@@ -507,8 +572,14 @@ void DocumentReader::readMeasurementSpec(ColorSpecification& colorSpec)
         } else if (isCore("WavelengthRange")) {
             const std::optional<double> start = parseNumber(xml_.attributes().value(QLatin1String("StartWL")));
             const std::optional<double> increment = parseNumber(xml_.attributes().value(QLatin1String("Increment")));
-            if (start && increment && *increment > 0)
-                colorSpec.wavelengthRange = WavelengthRange{int(*start), int(*increment)};
+            colorSpec.wavelengthRange.reset();
+            colorSpec.unusableWavelengthRange.clear();
+            if (start && increment) {
+                colorSpec.wavelengthRange = wholeWavelengthRange(*start, *increment);
+                if (!colorSpec.wavelengthRange)
+                    colorSpec.unusableWavelengthRange = "StartWL=" + formatNumber(*start)
+                                                        + " Increment=" + formatNumber(*increment);
+            }
             xml_.skipCurrentElement();
         } else if (isCore("LuminanceUnitsType")) {
             colorSpec.luminanceUnits = elementText();
@@ -582,7 +653,7 @@ void DocumentReader::readPrivateData()
 {
     while (xml_.readNextStartElement()) {
         if (xml_.name() == QLatin1String("ProfileParams")) {
-            document_.profileParams = readPrivateNode();
+            document_.profileParams = readPrivateNode(1);
             continue;
         }
         if (xml_.name() != QLatin1String("CustomAttributes")) {
@@ -598,8 +669,10 @@ void DocumentReader::readPrivateData()
     checkXml();
 }
 
-PrivateNode DocumentReader::readPrivateNode()
+PrivateNode DocumentReader::readPrivateNode(int depth)
 {
+    if (depth > MaximumPrivateDepth)
+        fail(KZR_FILE_PARSE_ERROR, "private data nested deeper than " + std::to_string(MaximumPrivateDepth) + " levels");
     PrivateNode node;
     node.element = xml_.name().toString().toStdString();
     for (const QXmlStreamAttribute& attribute : xml_.attributes())
@@ -607,7 +680,7 @@ PrivateNode DocumentReader::readPrivateNode()
     while (!xml_.atEnd()) {
         xml_.readNext();
         if (xml_.isStartElement())
-            node.children.push_back(readPrivateNode());
+            node.children.push_back(readPrivateNode(depth + 1));
         else if (xml_.isCharacters() && !xml_.isWhitespace())
             node.text += xml_.text().toString().toStdString();
         else if (xml_.isEndElement())
@@ -617,15 +690,48 @@ PrivateNode DocumentReader::readPrivateNode()
     return node;
 }
 
-ColorPtr DocumentReader::colorOf(const RawValue& value) const
+ColorPtr DocumentReader::colorOf(const RawValue& value, std::string& why) const
 {
+    if (!value.unusable.empty()) {
+        why = value.unusable;
+        return nullptr;
+    }
     const ColorSpecification* colorSpec = document_.findSpecification(value.specificationId);
-    const bool emissiveSpecification = colorSpec && colorSpec->kind == MeasurementKind::Emissive;
-    ColorPtr color;
-    if (value.colorSpace != kQuvColorSpace_Spectral) {
-        color = Color::create(value.colorSpace, value.coordinates);
+    try {
+        if (value.colorSpace == kQuvColorSpace_Spectral)
+            return spectralColorOf(value, colorSpec, why);
+        const bool emissiveSpecification = colorSpec && colorSpec->kind == MeasurementKind::Emissive;
+        ColorPtr color = Color::create(value.colorSpace, value.coordinates);
         color->setEmissive(value.emissiveElement || (emissiveSpecification && !value.element->device));
         return color;
+    } catch (const Failure& failure) {
+        why = std::string(value.element ? value.element->element : "spectrum") + " the engine does not take (status "
+              + std::to_string(failure.status) + ")";
+        return nullptr;
+    }
+}
+
+ColorPtr DocumentReader::spectralColorOf(const RawValue& value, const ColorSpecification* colorSpec,
+                                         std::string& why) const
+{
+    const bool emissiveSpecification = colorSpec && colorSpec->kind == MeasurementKind::Emissive;
+    ColorPtr color;
+    if (value.spectrum == SpectrumKind::Points) {
+        if (const std::optional<SpectralRange> range = samplingOfPoints(value.wavelengths)) {
+            color = Color::createSpectral(value.coordinates, *range);
+        } else {
+            auto resampled = resampledPoints(value.wavelengths, value.coordinates, why);
+            if (!resampled)
+                return nullptr;
+            color = Color::createSpectral(std::move(resampled->second), resampled->first);
+        }
+        color->setEmissive(emissiveSpecification);
+        return color;
+    }
+    if (colorSpec && !colorSpec->unusableWavelengthRange.empty()) {
+        why = "spectrum of a WavelengthRange that is no whole number of nanometres (" + colorSpec->unusableWavelengthRange
+              + ")";
+        return nullptr;
     }
     // A spectrum that states no sampling takes the engine's default for its length.
     std::optional<SpectralRange> range;
@@ -636,14 +742,8 @@ ColorPtr DocumentReader::colorOf(const RawValue& value) const
         range = range.value_or(SpectralRange{});
         range->start = *value.startWavelength;
     }
-    if (value.spectrum == SpectrumKind::Points) {
-        range = samplingOfPoints(value.wavelengths);
-        if (!range)
-            return nullptr; // unevenly sampled: no engine colour for it
-    }
     color = range ? Color::createSpectral(value.coordinates, *range) : Color::create(value.colorSpace, value.coordinates);
-    color->setEmissive(value.spectrum == SpectrumKind::Emissive
-                       || (value.spectrum == SpectrumKind::Points && emissiveSpecification));
+    color->setEmissive(value.spectrum == SpectrumKind::Emissive);
     return color;
 }
 
@@ -704,9 +804,12 @@ void DocumentReader::addSample(const RawObject& object, const std::string& group
         location->set("SampleName", object.name);
     }
     for (const RawValue* value : values) {
-        ColorPtr color = colorOf(*value);
-        if (!color)
+        std::string why;
+        ColorPtr color = colorOf(*value, why);
+        if (!color) {
+            document_.skippedColors.push_back("object '" + object.id + "' ('" + object.name + "'): " + why);
             continue;
+        }
         for (const auto& [name, tags] : object.tagCollections)
             color->addUserMap(decodeUtf8(name), *tags);
         color->addUserMap(L"Location", *location);

@@ -1,9 +1,13 @@
 #include "CxfStreams.h"
 
+#include "CxfFailure.h"
+#include "CxfProfileTag.h"
+#include "CxfReader.h"
 #include "CxfWriter.h"
 #include "Objects/Failure.h"
 
 #include <mutex>
+#include <new>
 #include <unordered_map>
 
 namespace Quartzel::Cxf3 {
@@ -82,9 +86,49 @@ QuvProfileParamsRef Stream::keepParams(RefPtr<ProfileParams> params)
     return params_.emplace_back(std::move(params)).get();
 }
 
+void Stream::read(const char* utf8, size_t length)
+{
+    try {
+        document = readDocument(utf8, length);
+    } catch (const DocumentFailure& failure) {
+        lastError = failure.message;
+        throw;
+    } catch (const Failure& failure) {
+        lastError = messageOfStatus(failure.status);
+        throw;
+    } catch (const std::bad_alloc&) {
+        lastError = messageOfStatus(KZR_MEM_ALLOC_ERROR);
+        throw;
+    }
+    lastError.clear();
+    for (const std::string& skipped : document.skippedColors)
+        lastError += (lastError.empty() ? "colours passed over: " : "; ") + skipped;
+}
+
 QuvStreamHandle openStream()
 {
     return streamTable().add(std::make_shared<Stream>());
+}
+
+QuvStreamHandle openProfileStream(const std::string& profilePathUtf8)
+{
+    const std::optional<std::string> text = readCxfTextOfProfileFile(profilePathUtf8);
+    const QuvStreamHandle handle = openStream();
+    try {
+        StreamPtr stream = findStream(handle);
+        stream->embeddedText = text;
+        if (text) {
+            try {
+                stream->read(text->data(), text->size());
+            } catch (const Failure&) {
+                // kept in the last error; the text itself is still handed out
+            }
+        }
+    } catch (...) {
+        closeStream(handle);
+        throw;
+    }
+    return handle;
 }
 
 StreamPtr findStream(QuvStreamHandle handle)

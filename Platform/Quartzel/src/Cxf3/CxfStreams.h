@@ -24,6 +24,11 @@ public:
     // Streams over an ICC profile: the CxF3 text the profile carries, if any.
     std::optional<std::string> embeddedText;
 
+    // Reads the text into a new document that replaces the stream's; a failed
+    // read keeps the old one and throws. The last error then says why, after a
+    // read that passed over colours it names them, else it is emptied.
+    void read(const char* utf8, size_t length);
+
     // Arrays handed out by the stream stay valid until the stream is closed.
     QuvColorRef* keepColors(std::vector<ColorPtr> colors);
     QuvUniStringRef* keepStrings(std::vector<UniStringPtr> strings);
@@ -44,6 +49,10 @@ private:
 using StreamPtr = std::shared_ptr<Stream>;
 
 QuvStreamHandle openStream();
+// A stream over the CxF3 text of an ICC profile file. A text that does not
+// read is still kept and handed out, its failure in the last error; a failure
+// of anything else closes the stream again and is thrown.
+QuvStreamHandle openProfileStream(const std::string& profilePathUtf8);
 // KZR_INVALID_HANDLE for 0, KZR_HANDLE_LOOKUP_ERROR for an id that is not open.
 StreamPtr findStream(QuvStreamHandle handle);
 void closeStream(QuvStreamHandle handle);

@@ -48,7 +48,8 @@ bool DisplayProfileRecords::setInstalledPath(const QString& displayKey, const QS
         return false;
     QSaveFile file(path);
     const QByteArray json = QJsonDocument(records).toJson();
-    return file.open(QIODevice::WriteOnly) && file.write(json) == json.size() && file.commit();
+    // Qt's commit() takes a cut last write for a whole one: flush and check first.
+    return file.open(QIODevice::WriteOnly) && file.write(json) == json.size() && file.flush() && file.commit();
 }
 
 }

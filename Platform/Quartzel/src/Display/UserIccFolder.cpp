@@ -30,7 +30,8 @@ QString UserIccFolder::install(const QString& sourcePath, const QByteArray& prof
     existing.close();
 
     QSaveFile file(destination);
-    if (!file.open(QIODevice::WriteOnly) || file.write(profile) != profile.size() || !file.commit())
+    // Qt's commit() takes a cut last write for a whole one: flush and check first.
+    if (!file.open(QIODevice::WriteOnly) || file.write(profile) != profile.size() || !file.flush() || !file.commit())
         return QString();
     return destination;
 }

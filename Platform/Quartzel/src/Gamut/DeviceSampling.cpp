@@ -1,5 +1,6 @@
 #include "DeviceSampling.h"
 
+#include "../Icc/ColorEncoding.h"
 #include "../Objects/Failure.h"
 
 #include <cmath>
@@ -85,7 +86,7 @@ private:
 
 std::vector<cmsCIELab> sampleDeviceGamut(cmsHPROFILE profile)
 {
-    const cmsColorSpaceSignature space = cmsGetColorSpace(profile);
+    const cmsColorSpaceSignature space = lcmsColorSpace(colorSpaceOf(profile));
     const int channels = int(cmsChannelsOf(space));
     const int pixelType = _cmsLCMScolorSpace(space);
     const bool deviceSpace = space != cmsSigLabData && space != cmsSigXYZData && pixelType != PT_ANY;

@@ -212,7 +212,7 @@ std::vector<ColorPtr> optimizationTarget(const std::string& profilePath, int pat
     failUnless(patchCount >= 1, KZR_BAD_PARAMETER);
     failUnless(patchCount <= MaximumOptimizationPatches, KZR_OUT_OF_RANGE);
     const ProfilePtr profile = Profile::open(profilePath);
-    const ColorEncoding encoding = ColorEncoding::forSignature(cmsGetColorSpace(profile->handle()));
+    const ColorEncoding encoding = ColorEncoding::forSignature(colorSpaceOf(profile->handle()));
     failUnless(isPrinterSpace(encoding.engineSpace) && encoding.channels <= MaximumChannels,
                KZR_COLORSPACE_NOTSUPPORTED);
     const DeviceLabPair pair(profile->handle(), encoding);

@@ -42,7 +42,7 @@ NameValueMapPtr location(int row, int column, int sampleId)
 class LabToDevice {
 public:
     LabToDevice(const Profile& lab, const Profile& device)
-        : encoding_(ColorEncoding::forSignature(cmsGetColorSpace(device.handle())))
+        : encoding_(ColorEncoding::forSignature(colorSpaceOf(device.handle())))
     {
         failUnless(cmsGetColorSpace(lab.handle()) == cmsSigLabData, KZR_COLORSPACE_MISMATCH);
         failUnless(isPrinterSpace(encoding_.engineSpace), KZR_COLORSPACE_NOTSUPPORTED);

@@ -10,7 +10,7 @@ namespace {
 constexpr double XYZScale = 100.0;
 constexpr double RGBScale = 255.0;
 
-int extraColorChannels(cmsColorSpaceSignature signature) noexcept
+int extraColorChannels(cmsUInt32Number signature) noexcept
 {
     switch (signature) {
     case cmsSigMCH5Data:
@@ -78,7 +78,7 @@ bool isConnectionColor(QuvColorSpace space) noexcept
 
 }
 
-QuvColorSpace engineColorSpace(cmsColorSpaceSignature signature) noexcept
+QuvColorSpace engineColorSpace(cmsUInt32Number signature) noexcept
 {
     switch (signature) {
     case cmsSigXYZData:
@@ -106,14 +106,16 @@ std::string signatureText(cmsUInt32Number signature)
     return text;
 }
 
-ColorEncoding ColorEncoding::forSignature(cmsColorSpaceSignature signature)
+ColorEncoding ColorEncoding::forSignature(cmsUInt32Number signature)
 {
     ColorEncoding encoding;
     encoding.signature = signature;
     encoding.engineSpace = engineColorSpace(signature);
     failUnless(encoding.engineSpace != kQuvColorSpace_None, KZR_COLORSPACE_NOTSUPPORTED);
     encoding.channels = coordinateCount(encoding.engineSpace);
-    const cmsUInt32Number pixelType = static_cast<cmsUInt32Number>(_cmsLCMScolorSpace(signature));
+    // Known to LittleCMS from here on.
+    const auto known = static_cast<cmsColorSpaceSignature>(signature);
+    const cmsUInt32Number pixelType = static_cast<cmsUInt32Number>(_cmsLCMScolorSpace(known));
     encoding.format = COLORSPACE_SH(pixelType) | CHANNELS_SH(encoding.channels) | BYTES_SH(0) | FLOAT_SH(1);
     if (signature == cmsSigXYZData)
         encoding.scale = XYZScale;

@@ -3,6 +3,7 @@
 #include "IccFile.h"
 #include "LcmsContext.h"
 #include "MetaDictionary.h"
+#include "RawTags.h"
 
 #include <algorithm>
 #include <vector>
@@ -27,7 +28,7 @@ struct SequenceDeleter {
     void operator()(cmsSEQ* sequence) const noexcept { cmsFreeProfileSequenceDescription(sequence); }
 };
 
-bool isInkSpace(cmsColorSpaceSignature signature)
+bool isInkSpace(cmsUInt32Number signature)
 {
     return signature != cmsSigRgbData;
 }
@@ -192,8 +193,11 @@ private:
 
 void copyDescription(cmsContext context, cmsHPROFILE from, cmsMLU** into)
 {
-    auto* description = static_cast<cmsMLU*>(cmsReadTag(from, cmsSigProfileDescriptionTag));
-    *into = description ? cmsMLUdup(description) : cmsMLUalloc(context, 1);
+    *into = cmsMLUalloc(context, 1);
+    failUnless(*into != nullptr, KZR_MEM_ALLOC_ERROR);
+    const std::optional<std::wstring> description = readProfileDescription(from);
+    if (description && !description->empty())
+        failUnless(cmsMLUsetWide(*into, "en", "US", description->c_str()), KZR_MEM_ALLOC_ERROR);
 }
 
 void writeSequence(cmsContext context, cmsHPROFILE link, cmsHPROFILE source, cmsHPROFILE destination)
@@ -207,8 +211,10 @@ void writeSequence(cmsContext context, cmsHPROFILE link, cmsHPROFILE source, cms
         entry.deviceModel = cmsGetHeaderModel(members[i]);
         cmsGetHeaderAttributes(members[i], &entry.attributes);
         entry.technology = cmsSigDigitalCamera;
-        if (auto* technology = static_cast<cmsTechnologySignature*>(cmsReadTag(members[i], cmsSigTechnologyTag)))
-            entry.technology = *technology;
+        // Read as a number: the enum cannot carry every value a file may hold.
+        const auto* technology = static_cast<const cmsUInt32Number*>(cmsReadTag(members[i], cmsSigTechnologyTag));
+        if (technology && *technology < 0x80000000u)
+            entry.technology = static_cast<cmsTechnologySignature>(*technology);
         cmsGetHeaderProfileID(members[i], entry.ProfileID.ID8);
         copyDescription(context, members[i], &entry.Description);
         entry.Manufacturer = cmsMLUalloc(context, 1);
@@ -227,7 +233,7 @@ void writeText(cmsContext context, cmsHPROFILE link, cmsTagSignature tag, const 
 
 }
 
-QuvColorSpace deviceSpaceOfSignature(cmsColorSpaceSignature signature)
+QuvColorSpace deviceSpaceOfSignature(cmsUInt32Number signature)
 {
     switch (signature) {
     case cmsSigRgbData:

@@ -37,7 +37,7 @@ struct DeviceLinkSpaces {
 };
 
 // The engine colour space of a device profile's data space, or None.
-QuvColorSpace deviceSpaceOfSignature(cmsColorSpaceSignature signature);
+QuvColorSpace deviceSpaceOfSignature(cmsUInt32Number signature);
 
 // The data spaces of the two profiles of the request, without building.
 DeviceLinkSpaces deviceLinkSpaces(const DeviceLinkRequest& request);

@@ -19,11 +19,12 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-// The size the header declares (its first four bytes, big-endian).
-std::uint32_t declaredProfileSize(const std::vector<std::uint8_t>& bytes)
+constexpr std::uint64_t ProfileHeaderSize = 128;
+constexpr std::uint64_t TagEntrySize = 12;
+
+std::uint64_t bigEndian32(const std::uint8_t* data)
 {
-    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8
-           | std::uint32_t(bytes[3]);
+    return std::uint64_t(data[0]) << 24 | std::uint64_t(data[1]) << 16 | std::uint64_t(data[2]) << 8 | data[3];
 }
 
 std::string folderOf(const std::string& path)
@@ -78,14 +79,42 @@ void writeFileAtomically(const std::string& path, const std::vector<std::uint8_t
     }
 }
 
+// LittleCMS reads tags on demand: it would take a cut-off file for a whole one
+// and pass over tags that lie outside the file as if they were not there.
+bool hasSoundTagTable(const std::uint8_t* data, size_t size)
+{
+    if (!data || size < ProfileHeaderSize + 4)
+        return false;
+    const std::uint64_t declared = bigEndian32(data);
+    if (declared < ProfileHeaderSize + 4 || declared > size)
+        return false;
+    const std::uint64_t count = bigEndian32(data + ProfileHeaderSize);
+    const std::uint64_t tableEnd = ProfileHeaderSize + 4 + count * TagEntrySize;
+    if (tableEnd > declared)
+        return false;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const std::uint8_t* entry = data + ProfileHeaderSize + 4 + i * TagEntrySize;
+        const std::uint64_t offset = bigEndian32(entry + 4);
+        const std::uint64_t length = bigEndian32(entry + 8);
+        if (length != 0 && (offset < tableEnd || offset + length > declared))
+            return false;
+    }
+    return true;
+}
+
 LcmsProfile openProfileFromMemory(cmsContext context, const std::vector<std::uint8_t>& bytes)
 {
-    failUnless(!bytes.empty(), KZR_NOT_VALID_ICC);
-    // LittleCMS reads tags on demand and would take a cut-off file for a whole one.
-    failUnless(bytes.size() < 4 || declaredProfileSize(bytes) <= bytes.size(), KZR_NOT_VALID_ICC);
-    LcmsProfile profile(cmsOpenProfileFromMemTHR(context, bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
+    failUnless(hasSoundTagTable(bytes.data(), bytes.size()), KZR_NOT_VALID_ICC);
+    LcmsProfile profile = openEmbeddedProfile(context, bytes);
     failUnless(bool(profile), KZR_NOT_VALID_ICC);
     return profile;
+}
+
+LcmsProfile openEmbeddedProfile(cmsContext context, const std::vector<std::uint8_t>& bytes)
+{
+    if (!hasSoundTagTable(bytes.data(), bytes.size()))
+        return nullptr;
+    return LcmsProfile(cmsOpenProfileFromMemTHR(context, bytes.data(), static_cast<cmsUInt32Number>(bytes.size())));
 }
 
 LcmsProfile openProfileFromFile(cmsContext context, const std::string& path)

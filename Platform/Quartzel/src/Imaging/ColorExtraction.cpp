@@ -1,5 +1,6 @@
 #include "ColorExtraction.h"
 
+#include "../Icc/IccFile.h"
 #include "../Icc/LcmsContext.h"
 #include "../Objects/Failure.h"
 #include "ImageCodecs.h"
@@ -39,8 +40,7 @@ Raster sampledPicture(const std::string& path)
 LcmsProfile pictureProfile(cmsContext context, const Raster& picture)
 {
     if (!picture.iccProfile.empty()) {
-        LcmsProfile embedded(cmsOpenProfileFromMemTHR(context, picture.iccProfile.data(),
-                                                      cmsUInt32Number(picture.iccProfile.size())));
+        LcmsProfile embedded = openEmbeddedProfile(context, picture.iccProfile);
         if (embedded && profileFits(embedded.get(), picture.model))
             return embedded;
     }

@@ -88,6 +88,13 @@ std::vector<std::uint8_t> embedProfile(const std::vector<std::uint8_t>& bytes, c
     return encodeTiff(raster);
 }
 
+bool isPlausibleDecodedSize(std::uint64_t decodedBytes, size_t encodedBytes) noexcept
+{
+    constexpr std::uint64_t MostExpansion = 4096;
+    constexpr std::uint64_t SmallPictureBytes = 1u << 20;
+    return decodedBytes <= std::uint64_t(encodedBytes) * MostExpansion + SmallPictureBytes;
+}
+
 Raster readImageFile(const std::string& path)
 {
     return decodeImage(readWholeFile(path));

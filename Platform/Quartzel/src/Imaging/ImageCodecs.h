@@ -18,8 +18,15 @@ ImageFormat formatOfData(const std::vector<std::uint8_t>& bytes);
 // (any case), TIFF otherwise.
 ImageFormat formatForFileName(const std::string& path);
 
+// Whether a picture of that many decoded bytes can come from a file of that
+// many bytes: the best compressions (deflate, LZW, runs of JPEG blocks) stay
+// far below 4096 bytes out per byte in; a header that claims more is damaged
+// or made to exhaust memory.
+bool isPlausibleDecodedSize(std::uint64_t decodedBytes, size_t encodedBytes) noexcept;
+
 // Decoding: KZR_INVALID_FILE_FORMAT for bytes of no known format or a layout
-// the engine does not read, KZR_ERROR_READING_IMAGE for damaged data.
+// the engine does not read, KZR_ERROR_READING_IMAGE for damaged data (cut off,
+// or claiming more pixels than its data can hold).
 Raster decodeImage(const std::vector<std::uint8_t>& bytes);
 Raster decodeTiff(const std::vector<std::uint8_t>& bytes);
 Raster decodePng(const std::vector<std::uint8_t>& bytes);

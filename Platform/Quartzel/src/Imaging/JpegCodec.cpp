@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include <csetjmp>
 #include <cstdlib>
@@ -34,11 +35,20 @@ void ignoreMessage(j_common_ptr)
 {
 }
 
+// Data that ends before the picture does is an error: libjpeg would go on
+// with made-up data for as many pixels as the header claims.
+void stopAtEndOfData(j_common_ptr info, int level)
+{
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        info->err->error_exit(info);
+}
+
 void quietErrors(ErrorManager& errors)
 {
     jpeg_std_error(&errors.manager);
     errors.manager.error_exit = jumpOnError;
     errors.manager.output_message = ignoreMessage;
+    errors.manager.emit_message = stopAtEndOfData;
 }
 
 // CMYK in JPEG files is stored inverted (the Adobe convention).
@@ -83,6 +93,8 @@ bool decodeInto(const std::vector<std::uint8_t>& bytes, Raster& raster)
     raster.height = int(info.output_height);
     raster.bitsPerSample = 8;
     raster.alpha = false;
+    if (!isPlausibleDecodedSize(std::uint64_t(raster.rowBytes()) * std::uint64_t(raster.height), bytes.size()))
+        jumpOnError(reinterpret_cast<j_common_ptr>(&info));
     raster.samples.resize(raster.rowBytes() * size_t(raster.height));
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = raster.samples.data() + size_t(info.output_scanline) * raster.rowBytes();

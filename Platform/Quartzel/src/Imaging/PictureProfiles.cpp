@@ -1,5 +1,6 @@
 #include "PictureProfiles.h"
 
+#include "../Icc/ColorEncoding.h"
 #include "../Icc/IccFile.h"
 #include "../Icc/LcmsContext.h"
 #include "../Objects/Failure.h"
@@ -11,7 +12,7 @@ namespace {
 
 PixelModel modelOfProfile(cmsHPROFILE profile)
 {
-    switch (cmsGetColorSpace(profile)) {
+    switch (colorSpaceOf(profile)) {
     case cmsSigGrayData:
         return PixelModel::Gray;
     case cmsSigRgbData:
@@ -34,7 +35,7 @@ cmsUInt32Number pixelFormatOf(const Raster& raster)
 
 bool profileFits(cmsHPROFILE profile, PixelModel model)
 {
-    const cmsColorSpaceSignature space = cmsGetColorSpace(profile);
+    const cmsUInt32Number space = colorSpaceOf(profile);
     return (model == PixelModel::Gray && space == cmsSigGrayData) || (model == PixelModel::Rgb && space == cmsSigRgbData)
         || (model == PixelModel::Cmyk && space == cmsSigCmykData);
 }
@@ -46,8 +47,7 @@ void transformPicture(const std::string& picture, const std::string& profilePath
     failUnless(!source.iccProfile.empty(), KZR_STATUS_NO_EMBEDDED_PROFILE);
     const ProfilePtr destination = Profile::open(profilePath);
     const std::unique_ptr<LcmsContext> context = LcmsContext::create();
-    LcmsProfile embedded(cmsOpenProfileFromMemTHR(context->get(), source.iccProfile.data(),
-                                                  cmsUInt32Number(source.iccProfile.size())));
+    LcmsProfile embedded = openEmbeddedProfile(context->get(), source.iccProfile);
     failUnless(embedded && profileFits(embedded.get(), source.model), KZR_IMAGE_PROFILE_ERROR);
 
     Raster result = source;

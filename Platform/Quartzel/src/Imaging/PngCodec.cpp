@@ -96,6 +96,8 @@ bool decodeInto(const std::vector<std::uint8_t>& bytes, Raster& raster, std::vec
     if (raster.width <= 0 || raster.height <= 0 || raster.width > 65535 || raster.height > 65535
         || png_get_rowbytes(png, info) != raster.rowBytes())
         png_error(png, "unsupported layout");
+    if (!isPlausibleDecodedSize(std::uint64_t(raster.rowBytes()) * std::uint64_t(raster.height), bytes.size()))
+        png_error(png, "more pixels than the data can hold");
     raster.samples.resize(raster.rowBytes() * size_t(raster.height));
     rows.resize(size_t(raster.height));
     for (size_t y = 0; y < rows.size(); ++y)

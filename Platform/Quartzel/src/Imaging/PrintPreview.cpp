@@ -1,5 +1,6 @@
 #include "PrintPreview.h"
 
+#include "../Icc/ColorEncoding.h"
 #include "../Icc/IccFile.h"
 #include "../Objects/Failure.h"
 #include "DeviceModel.h"
@@ -36,7 +37,7 @@ cmsCIELab adjusted(const cmsCIELab& lab, const PreviewSettings& settings, double
 LcmsProfile openPreviewProfile(cmsContext context, const std::string& path, cmsColorSpaceSignature space)
 {
     LcmsProfile profile = openProfileFromFile(context, path);
-    failUnless(cmsGetColorSpace(profile.get()) == space, KZR_COLORSPACE_MISMATCH);
+    failUnless(colorSpaceOf(profile.get()) == space, KZR_COLORSPACE_MISMATCH);
     return profile;
 }
 
@@ -114,8 +115,7 @@ _QuvPrintPreviewTransform::_QuvPrintPreviewTransform(const std::string& labPrevi
     sourceModel_ = raster.model;
     sourceProfile_ = raster.iccProfile;
     const LcmsProfile lab = openPreviewProfile(context_->get(), labPreviewPath, cmsSigLabData);
-    LcmsProfile embedded(cmsOpenProfileFromMemTHR(context_->get(), sourceProfile_.data(),
-                                                  cmsUInt32Number(sourceProfile_.size())));
+    LcmsProfile embedded = openEmbeddedProfile(context_->get(), sourceProfile_);
     failUnless(embedded && profileFits(embedded.get(), sourceModel_), KZR_IMAGE_PROFILE_ERROR);
     toLab_ = cmsCreateTransformTHR(context_->get(), embedded.get(), pixelFormatOf(raster), lab.get(), TYPE_Lab_FLT,
                                    INTENT_PERCEPTUAL, cmsFLAGS_NOCACHE);

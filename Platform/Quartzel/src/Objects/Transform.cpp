@@ -11,15 +11,15 @@ constexpr int MaximumChannels = 16;
 // The data spaces at both ends of a profile chain, following the way
 // LittleCMS links profiles: a device profile after the connection space is
 // used as output, a device link always from its data to its PCS side.
-std::pair<cmsColorSpaceSignature, cmsColorSpaceSignature> chainEnds(const std::vector<cmsHPROFILE>& profiles)
+std::pair<cmsUInt32Number, cmsUInt32Number> chainEnds(const std::vector<cmsHPROFILE>& profiles)
 {
-    const cmsColorSpaceSignature input = cmsGetColorSpace(profiles.front());
-    cmsColorSpaceSignature current = input;
+    const cmsUInt32Number input = colorSpaceOf(profiles.front());
+    cmsUInt32Number current = input;
     for (cmsHPROFILE profile : profiles) {
         const bool fromDevice = current != cmsSigXYZData && current != cmsSigLabData;
-        const cmsProfileClassSignature profileClass = cmsGetDeviceClass(profile);
+        const cmsUInt32Number profileClass = deviceClassOf(profile);
         failUnless(profileClass != cmsSigNamedColorClass, KZR_COLORSPACE_NOTSUPPORTED);
-        current = (fromDevice || profileClass == cmsSigLinkClass) ? cmsGetPCS(profile) : cmsGetColorSpace(profile);
+        current = (fromDevice || profileClass == cmsSigLinkClass) ? connectionSpaceOf(profile) : colorSpaceOf(profile);
     }
     return {input, current};
 }

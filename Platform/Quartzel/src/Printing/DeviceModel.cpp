@@ -1,5 +1,6 @@
 #include "DeviceModel.h"
 
+#include "../Icc/ColorEncoding.h"
 #include "../Objects/Failure.h"
 #include "InkMixingModel.h"
 
@@ -24,7 +25,7 @@ cmsCIELab InkModelDevice::lab(const double* device) const
 
 ProfileDevice::ProfileDevice(cmsHPROFILE profile)
 {
-    const cmsColorSpaceSignature space = cmsGetColorSpace(profile);
+    const cmsColorSpaceSignature space = lcmsColorSpace(colorSpaceOf(profile));
     channels_ = int(cmsChannelsOf(space));
     failUnless(channels_ >= 1 && channels_ <= MaximumChannels, KZR_COLORSPACE_NOTSUPPORTED);
     const cmsUInt32Number input = COLORSPACE_SH(cmsUInt32Number(_cmsLCMScolorSpace(space)))

@@ -25,8 +25,9 @@ bool copyFileToAssets(const QString& folder, const QString& path)
     QSaveFile out(target);
     if (!in.open(QIODevice::ReadOnly) || !QDir().mkpath(folder) || !out.open(QIODevice::WriteOnly))
         return false;
-    out.write(in.readAll());
-    return out.commit();
+    const QByteArray bytes = in.readAll();
+    // Qt's commit() takes a cut last write for a whole one: flush and check first.
+    return out.write(bytes) == bytes.size() && out.flush() && out.commit();
 }
 
 }
