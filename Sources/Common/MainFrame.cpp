@@ -139,6 +139,7 @@ MainFrame::MainFrame(ModelFactory* modelFactory, DisplayModelFactory* displayMod
     connectWorkflowBar();
     connectLandingPage();
     connectAssetPanel();
+    connectPatchSetPages();
     m_helpTimer.setSingleShot(true);
     m_helpTimer.setTimerType(Qt::PreciseTimer);
     m_helpTimer.setInterval(HelpDelayMs);
@@ -285,6 +286,7 @@ QWidget* MainFrame::buildWorkflowPage()
     connect(m_stepArea, &SlidingStackedWidget::animationFinished, this, &MainFrame::onStepSlideFinished);
     buildDeviceLinkPages();
     buildScannerPages();
+    buildPatchSetPages();
     return m_workflowPage;
 }
 
@@ -451,6 +453,7 @@ void MainFrame::onWorkFlowTypeChanged(eWorkflowType type, TestChartColorSpace co
     s_workflowType = type;
     emit sgRebuildAssetView(type);
     m_workflowView->setEasyMode(WorkflowSettings::instance()->useEasyMode());
+    startPatchSetWorkflow(type);
     m_workflowView->selectFirstStep(false);
     showFirstStep();
     const QString helpTopic = workflowHelpTopic(type);
@@ -782,6 +785,8 @@ void MainFrame::dropEvent(QDropEvent* event)
 
 void MainFrame::dispatchDroppedFile(const QString& path)
 {
+    if (dispatchPatchSetFile(path))
+        return;
     const QString extension = QFileInfo(path).suffix().toLower();
     // The workflow pages take their files here, by workflow and extension, once they exist.
     Logger::mainLog()->info(QStringLiteral("No page takes dropped files of type \"%1\": %2").arg(extension, path));

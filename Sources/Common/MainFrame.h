@@ -15,10 +15,17 @@ class DisplayModelFactory;
 class DisplayWorkflowModel;
 class InfoView;
 class LandingPage;
+class LightingParametersModel;
 class LinkProfileSettingsView;
 class LinkProfileView;
 class ModelFactory;
 class OBCParametersModel;
+class PatchSetEditorModel;
+class PatchSetEditorView;
+class PatchSetModel;
+class PatchSetView;
+class PatchViewerWidget;
+class PrinterIccProfileModel;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -34,13 +41,6 @@ class WorkflowModel;
 class WorkflowAssetView;
 class WorkflowSelector;
 class WorkflowView;
-
-// The main window's navigator buttons that pages enable and disable.
-enum class eWorkflowButton : int {
-    LoadWorkflow = 1,
-    SaveWorkflow = 2,
-};
-Q_DECLARE_METATYPE(eWorkflowButton)
 
 // The program's main window: the landing page, the workflow selector and the
 // workflow page (workflow bar, navigator and the page of the current step),
@@ -94,6 +94,14 @@ public:
     SelectProfilesView* selectProfilesView(int index) const;
     LinkProfileSettingsView* linkProfileSettingsView() const { return m_linkProfileSettingsView; }
     LinkProfileView* linkProfileView() const { return m_linkProfileView; }
+    // The patch-set step's model and page (null without a model factory), the
+    // patch-set editor's model and page, and the patch viewer with its page.
+    PatchSetModel* patchSetModel() const { return m_patchSetModel; }
+    PatchSetView* patchSetView() const { return m_patchSetView; }
+    PatchSetEditorModel* patchSetEditorModel() const { return m_patchSetEditorModel; }
+    PatchSetEditorView* patchSetEditorView() const { return m_patchSetEditorView; }
+    PatchViewerWidget* patchViewerWidget() const { return m_patchViewerWidget; }
+    QWidget* patchViewerPage() const { return m_patchViewerPage; }
     // The scanner workflow's pages: load target, reference, crop and ICC profile.
     ScannerLoadTargetView* scannerLoadTargetView() const { return m_scannerLoadTargetView; }
     ScannerReferenceView* scannerReferenceView() const { return m_scannerReferenceView; }
@@ -154,6 +162,11 @@ public slots:
     void updateHelp();
     void on_assetsRefresh_clicked();
     void onSwitchWorkflowSelectorClicked();
+    // A patch asks to be shown: the patch of that index in the current
+    // workflow's chart, in the printer-side workflows.
+    void onShowPatchViewerDialog(int index);
+    // Shows the patch viewer's page, or goes back to the workflow page.
+    void setPatchViewerVisible(bool visible);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -182,6 +195,11 @@ private:
     QWidget* buildSidePanel();
     void buildDeviceLinkPages();
     void buildScannerPages();
+    void buildPatchSetPages();
+    void connectPatchSetPages();
+    void startPatchSetWorkflow(eWorkflowType type);
+    // A file dropped on the patch-set or editor step; false when neither takes it.
+    bool dispatchPatchSetFile(const QString& path);
     void buildAssetPanel();
     void connectAssetPanel();
     void createWorkflowState();
@@ -218,6 +236,14 @@ private:
     ScannerReferenceView* m_scannerReferenceView = nullptr;
     ScannerTargetView* m_scannerTargetView = nullptr;
     ScannerIccProfileView* m_scannerIccProfileView = nullptr;
+    PatchSetModel* m_patchSetModel = nullptr;
+    PatchSetView* m_patchSetView = nullptr;
+    PatchSetEditorModel* m_patchSetEditorModel = nullptr;
+    PatchSetEditorView* m_patchSetEditorView = nullptr;
+    PrinterIccProfileModel* m_printerIccProfileModel = nullptr;
+    LightingParametersModel* m_lightingParametersModel = nullptr;
+    PatchViewerWidget* m_patchViewerWidget = nullptr;
+    QWidget* m_patchViewerPage = nullptr;
     int m_wantedStepIndex = 0;
     QLabel* m_stepHeading = nullptr;
     SlidingStackedWidget* m_sidePanel = nullptr;

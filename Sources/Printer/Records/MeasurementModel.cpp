@@ -105,3 +105,8 @@ Quvx::IlluminationModeList MeasurementModel::heldConditions(const Quvx::PatchLis
     }
     return conditions;
 }
+
+Quvx::PatchList_t& MeasurementModel::patches()
+{
+    return m_chart->patchesRef();
+}

@@ -45,6 +45,11 @@ public:
     // M0, M1 and M2, in this order, as far as the first patch holds them.
     static Quvx::IlluminationModeList heldConditions(const Quvx::PatchList_t& patches);
 
+    // The chart's flat patch list, which the patch grids draw.
+    virtual Quvx::PatchList_t& patches();
+    // Reference charts are drawn in their measured colours only.
+    virtual bool referenceChart() const { return false; }
+
 signals:
     void sgWorkflowStepSetGreen(eWorkflowStep step, bool setGreen);
     void sgTestChartInfoUpdated();

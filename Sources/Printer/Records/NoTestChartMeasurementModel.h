@@ -12,6 +12,7 @@ public:
     NoTestChartMeasurementModel(TestChartInfo* chart, bool referenceChart, QObject* parent = nullptr);
 
     bool isReferenceChart() const { return m_referenceChart; }
+    bool referenceChart() const override { return m_referenceChart; }
     // Updates itself from its chart and tells the pages.
     void refresh();
     void setChartReaderGeometry(const ChartReaderChartInfo& geometry) { m_chartReaderGeometry = geometry; }
