@@ -10,14 +10,17 @@
 
 #include <Quartzel/QuartzelTypes.h>
 
+#include <QList>
 #include <QMutex>
 #include <QWaitCondition>
 
 #include <atomic>
+#include <vector>
 
 class DisplayController;
 class IMeasureObserver;
 namespace CVAL {
+class CalibrationPatch;
 class YxyColorValue;
 }
 
@@ -50,10 +53,52 @@ public:
     double deltaYxy(CVAL::YxyColorValue* first, CVAL::YxyColorValue* second);
     void averageYxy(CVAL::YxyColorValue* first, CVAL::YxyColorValue* second, CVAL::YxyColorValue* average);
 
+    // The measurement handshake: show the patch's target, measure it, wait for
+    // the answer; true when a value arrived and no cancel is pending.
+    bool measure(IMeasureObserver* observer, CVAL::CalibrationPatch& patch);
+    bool measureAndValidate(IMeasureObserver* observer, CVAL::CalibrationPatch& patch);
+    // Preparing and restoring the monitor around operations 1 and 4.
+    void calibrationOpen();
+    void calibrationClose();
+
+    // Operation 1 and its steps.
+    void runCalibration(IMeasureObserver* observer);
+    bool initMatchingObjects();
+    void releaseMatchingObjects();
+    bool initMatchingParameters();
+    static int quvColorSpace(ColorCalibrator::eDisplayColorSpace type);
+    bool setWhitePoint(KZRStatus& status);
+    bool reportColorSpaceParameters();
+    bool getTargetPatches(QList<CVAL::CalibrationPatch>& patches);
+    bool setMeasuredPatches(QList<CVAL::CalibrationPatch>& patches, double value);
+    bool buildColorTransform(QList<CVAL::CalibrationPatch>& patches);
+
+    // Luminance and contrast searches (operations 2 and 3).
+    bool runLuminance(IMeasureObserver* observer);
+    bool setDesiredLuminance(IMeasureObserver* observer);
+    bool setLuminanceForChromaticityChanges(IMeasureObserver* observer, double* brightness);
+    bool runConstrast(IMeasureObserver* observer, int& code);
+    bool runConstrast(IMeasureObserver* observer);
+    bool findMaxContrast(IMeasureObserver* observer, double red, double green, double blue, int& maximum,
+                         int& contrast, int& code);
+    bool initialContrastWorks(IMeasureObserver* observer, CVAL::CalibrationPatch& reference,
+                              CVAL::CalibrationPatch& test, int level);
+    bool desiredLuminance(double& luminance);
+    bool achievedLuminance(double& luminance);
+    bool setOptimumContrast();
+
+    // Results to the monitor and the stored calibration (operation 4).
+    void setMatrixAndLutsAndFinishCalibration(IMeasureObserver* observer);
+    bool getPreLUT(std::vector<unsigned short>& red, std::vector<unsigned short>& green,
+                   std::vector<unsigned short>& blue);
+    bool getColorMatrix(std::vector<double>& matrix);
+    bool getPostLUT(std::vector<unsigned short>& red, std::vector<unsigned short>& green,
+                    std::vector<unsigned short>& blue);
+    bool runSendCalibration(IMeasureObserver* observer);
     bool sendPreLutFromState();
     bool sendPostLutFromState();
-    bool setOptimumContrast();
-    bool setDesiredLuminance(IMeasureObserver* observer);
+    bool testWhitePointGetPostLUT(std::vector<unsigned short>& red, std::vector<unsigned short>& green,
+                                  std::vector<unsigned short>& blue);
 
     // The engine's standard-illuminant code: D50 1, D55 2, D65 3, D75 4, else -1.
     static int quvIlluminant(ColorCalibrator::eCIEIlluminant illuminant);
@@ -85,6 +130,15 @@ protected:
 
 private:
     void runOperation(int selected, IMeasureObserver* observer);
+    // The tables of the engine, encoded for the monitor.
+    bool getLuts(bool input, std::vector<unsigned short>& red, std::vector<unsigned short>& green,
+                 std::vector<unsigned short>& blue);
+    // A white measured between uploads for the log; a failure is only logged.
+    void measureWhite(IMeasureObserver* observer, const QString& before, const QString& after);
+    void failOnCancel(int code);
+    // An operation given up: colour state closed, preset reloaded, the code
+    // reported unless a cancel is pending (which is reported instead).
+    void abandonOperation(int code);
 
     // An answer (done or cancel) arrived since the last measurement request.
     std::atomic<bool> m_answered{false};

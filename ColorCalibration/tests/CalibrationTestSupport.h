@@ -9,6 +9,7 @@
 #include "DisplayController.h"
 #include "FileObserver.h"
 #include "IMessageObserver.h"
+#include "LogLines.h"
 #include "Logger.h"
 
 #include <QString>
@@ -37,36 +38,11 @@ inline std::vector<unsigned char> bytesOf(const QString& text)
 }
 
 // Keeps the general lines and status codes of the library's logger while it lives.
-class LogRecorder : public IMessageObserver
+class LogRecorder : public LogLines
 {
 public:
     LogRecorder() { Logger::getInstance()->attach(this); }
     ~LogRecorder() override { Logger::getInstance()->detach(this); }
-    void update(const std::string& text) override { lines << QString::fromStdString(text); }
-    void statusUpdate(int code) override { statuses << code; }
-
-    bool contains(const QString& text) const
-    {
-        for (const QString& line : lines)
-            if (line.contains(text))
-                return true;
-        return false;
-    }
-    int count(const QString& text) const
-    {
-        int n = 0;
-        for (const QString& line : lines)
-            n += line.contains(text) ? 1 : 0;
-        return n;
-    }
-    void clear()
-    {
-        lines.clear();
-        statuses.clear();
-    }
-
-    QStringList lines;
-    QList<int> statuses;
 };
 
 // Category lines of the logger (what a FileObserver would write), by category.

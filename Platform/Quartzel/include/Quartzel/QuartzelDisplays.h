@@ -168,7 +168,10 @@ QUV_API void QuvDisplayMatchingParamsSetMaximumMatrixDiagonalValue(QuvDisplayMat
 QUV_API void QuvDisplayMatchingParamsSetMinimumMatrixNonDiagonalValue(QuvDisplayMatchingParamsRef params, double value, KZRStatus* status) QUV_NOEXCEPT;
 QUV_API void QuvDisplayMatchingParamsSetMaximumMatrixNonDiagonalValue(QuvDisplayMatchingParamsRef params, double value, KZRStatus* status) QUV_NOEXCEPT;
 
-/* Hardware calibration (unified object). Returned arrays stay the object's. */
+/* Hardware calibration (unified object). Colour arrays are the caller's, who
+   gives them back with QuvReleaseChart; the level array stays the object's
+   until the next request or its release. RGB colours are 0-255, measurements
+   Yxy with Y in cd/m². */
 QUV_API QuvDisplayUnifiedObjectRef QuvDisplayUnifiedObjectRefCreate(QuvDisplayMatchingParamsRef params, KZRStatus* status) QUV_NOEXCEPT;
 QUV_API void QuvDisplayUnifiedObjectRefRelease(QuvDisplayUnifiedObjectRef object) QUV_NOEXCEPT;
 QUV_API QuvColorRef* QuvDisplayUnifiedObjectGetBrightnessTarget(QuvDisplayUnifiedObjectRef object, int steps, int* count,

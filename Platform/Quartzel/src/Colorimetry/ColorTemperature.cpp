@@ -1,5 +1,6 @@
 #include "ColorTemperature.h"
 
+#include "GoldenSection.h"
 #include "Observer.h"
 
 #include <cmath>
@@ -42,29 +43,11 @@ int nearestTableMired(const Pair& uv)
     return best;
 }
 
-// Golden-section search for the nearest locus point between two mired values.
+// The nearest locus point between two mired values.
 double refineMired(const Pair& uv, double low, double high)
 {
-    const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
-    auto distanceAt = [&uv](double mired) { return distanceSquared(uv, planckianUv(1.0e6 / mired)); };
-    double a = low + (1.0 - ratio) * (high - low), b = low + ratio * (high - low);
-    double da = distanceAt(a), db = distanceAt(b);
-    while (high - low > 1e-7) {
-        if (da < db) {
-            high = b;
-            b = a;
-            db = da;
-            a = low + (1.0 - ratio) * (high - low);
-            da = distanceAt(a);
-        } else {
-            low = a;
-            a = b;
-            da = db;
-            b = low + ratio * (high - low);
-            db = distanceAt(b);
-        }
-    }
-    return (low + high) / 2.0;
+    return goldenSectionMinimum([&uv](double mired) { return distanceSquared(uv, planckianUv(1.0e6 / mired)); },
+                                low, high, 1e-7);
 }
 
 }

@@ -1,0 +1,202 @@
+#include "CalibrationHost.h"
+
+#include "DeviceCenter.h"
+#include "Lumo3DeviceController.h"
+#include "Measurement.h"
+#include "RgbColorValue.h"
+#include "YxyColorValue.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QWidget>
+
+namespace calibrationhost {
+
+// A frameless full-screen window in one colour.
+class PatchWindow : public QWidget
+{
+public:
+    PatchWindow() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setGeometry(QGuiApplication::primaryScreen()->geometry());
+    }
+    void show(const QColor& color)
+    {
+        m_color = color;
+        if (!isVisible())
+            QWidget::show();
+        repaint();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_color);
+    }
+
+private:
+    QColor m_color = Qt::black;
+};
+
+bool runUntil(const std::function<bool()>& condition, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    return condition();
+}
+
+}
+
+CalibrationHost::CalibrationHost() = default;
+
+CalibrationHost::~CalibrationHost()
+{
+    if (m_instrument)
+        m_instrument->removeListener(this);
+}
+
+bool CalibrationHost::connectInstrument(const QString& correctionKey, int timeoutMs)
+{
+    QuorvaneDevice::DeviceCenter::distributedCenter();
+    if (!m_instrument) {
+        m_instrument = dynamic_cast<QuorvaneDevice::Lumo3DeviceController*>(
+            QuorvaneDevice::DeviceController::controllerForDevice("Lumo3"));
+        if (!m_instrument)
+            return false;
+        m_instrument->addListener(this);
+    }
+    const auto usable = [this] {
+        return m_instrument->isConnected()
+               && (m_instrument->currentStep() == QuorvaneDevice::Ready
+                   || m_instrument->currentStep() == QuorvaneDevice::MeasureSpot);
+    };
+    if (!calibrationhost::runUntil(usable, timeoutMs))
+        return false;
+    const std::string key = correctionKey.toStdString();
+    if (m_instrument->currentCalibrationKey() != key) {
+        m_instrument->selectCalibration(key);
+        if (!calibrationhost::runUntil([&] { return m_instrument->currentCalibrationKey() == key; }, timeoutMs))
+            return false;
+    }
+    if (m_instrument->currentStep() == QuorvaneDevice::Ready)
+        m_instrument->update();
+    return m_instrument->currentStep() == QuorvaneDevice::MeasureSpot;
+}
+
+void CalibrationHost::display()
+{
+    CVAL::RgbColorValue target;
+    IMeasureObserver::target(target);
+    m_current = QColor(int(target.R()), int(target.G()), int(target.B()));
+    shown << m_current;
+    numbers << qMakePair(targetNumber(), targetCount());
+    if (!m_patch)
+        m_patch = std::make_unique<calibrationhost::PatchWindow>();
+    static_cast<calibrationhost::PatchWindow*>(m_patch.get())->show(m_current);
+}
+
+void CalibrationHost::measure()
+{
+    ++measured;
+    if (answerNothing)
+        return;
+    if (m_reading) {
+        double Y = 0, x = 0, y = 0;
+        m_reading(m_current, Y, x, y);
+        hand(Y, x, y);
+        return;
+    }
+    m_reader = [this](double Y, double x, double y) { hand(Y, x, y); };
+    m_waiting = true;
+    m_instrument->measure();
+}
+
+bool CalibrationHost::read(const QColor& color, double& Y, double& x, double& y, int timeoutMs)
+{
+    if (!m_patch)
+        m_patch = std::make_unique<calibrationhost::PatchWindow>();
+    static_cast<calibrationhost::PatchWindow*>(m_patch.get())->show(color);
+    bool received = false;
+    m_reader = [&](double readY, double readX, double readY2) {
+        Y = readY;
+        x = readX;
+        y = readY2;
+        received = true;
+    };
+    m_waiting = true;
+    m_outsideRun = true;
+    m_instrument->measure();
+    const bool answered = calibrationhost::runUntil([&] { return received || !m_waiting; }, timeoutMs);
+    m_waiting = false;
+    m_outsideRun = false;
+    m_reader = nullptr;
+    return answered && received;
+}
+
+void CalibrationHost::measurementsReceived(QuorvaneDevice::DeviceController*,
+                                           const std::vector<QuorvaneDevice::Measurement>& measurements)
+{
+    if (!m_waiting || measurements.empty())
+        return;
+    m_waiting = false;
+    const std::vector<double> xyz = measurements.front().representationForColorspace("XYZ").values();
+    const double sum = xyz.size() == 3 ? xyz[0] + xyz[1] + xyz[2] : 0.0;
+    const auto reader = m_reader;
+    if (sum <= 0.0)
+        reader(0.0, 0.3127, 0.3290);
+    else
+        reader(xyz[1], xyz[0] / sum, xyz[1] / sum);
+}
+
+void CalibrationHost::deviceError(QuorvaneDevice::DeviceController*, int)
+{
+    if (!m_waiting)
+        return;
+    m_waiting = false;
+    if (!m_outsideRun)
+        cancel((unsigned int)MEASUREMENT_FAILED);
+}
+
+void CalibrationHost::hand(double Y, double x, double y)
+{
+    if (m_answer && !m_answer(m_current, Y, x, y)) {
+        cancel((unsigned int)cancelCode);
+        return;
+    }
+    CVAL::YxyColorValue value;
+    value.setValue(Y, x, y);
+    done(value);
+}
+
+void CalibrationHost::complete(int statusCode)
+{
+    completions << statusCode;
+}
+
+bool CalibrationHost::waitForCompletion(int timeoutMs)
+{
+    return calibrationhost::runUntil([this] { return !completions.isEmpty(); }, timeoutMs);
+}
+
+void CalibrationHost::waitUntilQuiet(int quietMs)
+{
+    int seen = -1;
+    while (seen != completions.size()) {
+        seen = completions.size();
+        calibrationhost::runUntil([&] { return completions.size() != seen; }, quietMs);
+    }
+}
+
+void CalibrationHost::reset()
+{
+    numbers.clear();
+    shown.clear();
+    completions.clear();
+    measured = 0;
+}
