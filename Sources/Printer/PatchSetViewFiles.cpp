@@ -76,7 +76,7 @@ void PatchSetView::dropEvent(QDropEvent* event)
 {
     QStringList files;
     for (const QUrl& url : event->mimeData()->urls())
-        files << url.toString();
+        files << (url.isLocalFile() ? url.toLocalFile() : url.toString());
     onFilesDropped(files);
 }
 
