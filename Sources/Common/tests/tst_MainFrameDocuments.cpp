@@ -169,8 +169,10 @@ private slots:
     // records after they were changed.
     void printerDocumentSavesAndLoads()
     {
-        fillPrinterRecords(2, 285);
+        // A new printer workflow starts from its default patch set: the
+        // records are filled once it runs.
         m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
+        fillPrinterRecords(2, 285);
         m_frame->workflowModel()->setWorkflowStep(eWorkflowStep::Measurement);
         const QString path = m_dir.filePath(QStringLiteral("Fenster ö.pwxf"));
         QSignalSpy saved(m_frame->workflowModel(), &WorkflowModel::sgWorkflowSaved);
@@ -178,8 +180,8 @@ private slots:
         QCOMPARE(saved.count(), 1);
         QVERIFY(saved.first().first().toBool());
 
-        fillPrinterRecords(3, 240);
         m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileEasy, 1);
+        fillPrinterRecords(3, 240);
         QSignalSpy loaded(m_frame->workflowModel(), &WorkflowModel::sgWorkflowLoaded);
         m_frame->workflowModel()->onLoadWorkFlow(path);
         QCOMPARE(loaded.count(), 1);
