@@ -43,6 +43,8 @@ void CalibrateThread::run()
     controller->inhibitClose(true);
     observer->setThread(this);
     runOperation(operation, observer);
+    // The operation's patches are gone: a display still queued finds no target.
+    observer->setTarget(nullptr);
     if (!canceledFlag) {
         logger->statusMessage(IMessageObserver::CAL_EMPTY);
         controller->sendEnableControls();

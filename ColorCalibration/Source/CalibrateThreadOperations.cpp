@@ -43,6 +43,11 @@ void CalibrateThread::runOperation(int selected, IMeasureObserver* observer)
 
 bool CalibrateThread::measure(IMeasureObserver* observer, CVAL::CalibrationPatch& patch)
 {
+    // A canceled run shows nothing more: the patch may be gone before the display would read it.
+    if (canceledFlag) {
+        canceled();
+        return false;
+    }
     observer->setTarget(&patch.target);
     observer->setMeasurement(&patch.measurement);
     m_answered = false;

@@ -153,9 +153,16 @@ bool DisplayController::setUniformityWhitePoint()
     try {
         if (colorSpaceNotSet(CAL_LOCATION_C))
             throw CalException(QStringLiteral("Uniformity colorspace has not been set."));
-        // The uniformity object is made here, on first need.
-        if (!createUniformityObject())
-            return false;
+        // The uniformity object is made here, on first need; measurements that
+        // already reached the engine stay valid.
+        if (!m_uniformityObject) {
+            const bool primariesMeasured = m_primariesMeasured;
+            const bool gridMeasured = m_gridMeasured;
+            if (!createUniformityObject())
+                return false;
+            m_primariesMeasured = primariesMeasured;
+            m_gridMeasured = gridMeasured;
+        }
         DisplayColorSpace* space = colorSpace();
         int type = 0;
         KZRStatus status = 0;

@@ -6,8 +6,10 @@
 #include "CalibrationHost.h"
 #include "CalibrationPatch.h"
 #include "ColorCalibrator.h"
+#include "IMeasureObserver.h"
 #include "LogLines.h"
 #include "TestEnvironment.h"
+#include "XYZColorValue.h"
 
 #include "QuorvaneDevice/Simulator.h"
 
@@ -19,6 +21,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <random>
 
 namespace calibrationrun {
@@ -174,13 +177,14 @@ private slots:
     void monitorOffAtStart();
     void watchdogWhenNoMeasurementReturns();
     void panelNarrowerThanTheTarget();
+    void uniformityEvensThePanel();
 
 private:
     bool plugMonitor(const QString& model, const QString& serial);
     void configure(const Aim& aim);
     int run();
     void judge(const Aim& aim);
-    Triple truth(const QColor& color) const;
+    Triple truth(const QColor& color, const QPointF& position = QPointF(0.5, 0.5)) const;
     Triple reading(const QColor& color);
     Matrix stateMatrix();
 
@@ -231,9 +235,9 @@ void CalibrationRunTest::cleanupTestCase()
     world().reset();
 }
 
-Triple CalibrationRunTest::truth(const QColor& color) const
+Triple CalibrationRunTest::truth(const QColor& color, const QPointF& position) const
 {
-    const quvsim::Tristimulus t = monitor->truthXyz(color);
+    const quvsim::Tristimulus t = monitor->truthXyz(color, position);
     return {t.X, t.Y, t.Z};
 }
 
@@ -674,6 +678,80 @@ void CalibrationRunTest::panelNarrowerThanTheTarget()
     const Triple green = apply(matrix, {0, 1, 0});
     QVERIFY(std::min({green[0], green[1], green[2]}) < 0);
     judge(adobe);
+}
+
+void CalibrationRunTest::uniformityEvensThePanel()
+{
+    // The panel loses light towards its corners; a run that leaves headroom for the correction comes first.
+    QVERIFY(plugMonitor(QStringLiteral("TG1640-4K"), Serial4k));
+    Aim srgb;
+    configure(srgb);
+    QVERIFY(calibrator->setDoingUniformity(true));
+    QCOMPARE(run(), 1);
+    host.waitUntilQuiet();
+    const auto cellCentre = [](int row, int column) { return QPointF((2 * column + 1) / 10.0, (2 * row + 1) / 10.0); };
+    const auto worstCell = [&](double& luminance, double& difference) {
+        const Triple centre = truth(Qt::white);
+        luminance = difference = 0;
+        for (int row = 0; row < 5; ++row) {
+            for (int column = 0; column < 5; ++column) {
+                const Triple white = truth(Qt::white, cellCentre(row, column));
+                luminance = std::max(luminance, std::fabs(white[1] / centre[1] - 1));
+                difference = std::max(difference, deltaE(centre, white, centre));
+            }
+        }
+    };
+    double luminanceBefore = 0, differenceBefore = 0;
+    worstCell(luminanceBefore, differenceBefore);
+
+    // The facade's order: reference at the centre, grid size, cells, off, start, factors, upload, save, on.
+    std::vector<std::unique_ptr<CVAL::ColorValue>> keep;
+    const auto measure = [&](QVector<_QuvColor*>& targets, QVector<_QuvColor*>& measured, const QColor& color,
+                             const QPointF& position) {
+        const Triple xyz = truth(color, position);
+        keep.push_back(std::make_unique<CVAL::RgbColorValue>(color));
+        targets << *keep.back();
+        keep.push_back(std::make_unique<CVAL::XYZColorValue>(std::vector<double>{xyz[0], xyz[1], xyz[2]}));
+        measured << *keep.back();
+    };
+    QVector<_QuvColor*> targets, measured;
+    for (const QColor& color : {QColor(Qt::black), QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue), QColor(Qt::white)})
+        measure(targets, measured, color, QPointF(0.5, 0.5));
+    QVERIFY(calibrator->uniformitySetPrimaryMeasurements(targets, measured));
+    QVERIFY(calibrator->uniformitySetGridSize(5, 5));
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 5; ++column) {
+            QVector<_QuvColor*> cellTargets, cellMeasured;
+            measure(cellTargets, cellMeasured, Qt::white, cellCentre(row, column));
+            QVERIFY(calibrator->uniformitySetGridMeasurements(row, column, cellTargets, cellMeasured));
+        }
+    }
+    QVERIFY(calibrator->setUniformity(false));
+    QVERIFY(calibrator->uniformityStart());
+    std::vector<unsigned short> values;
+    QVERIFY(calibrator->uniformityComputeScaling(values));
+    // One triple for every location of the monitor's own grid.
+    const QSize grid = monitor->uniformityGrid();
+    QCOMPARE(values.size(), size_t(grid.width() * grid.height() * 3));
+    const std::vector<unsigned short> computed = values;
+    QVERIFY(calibrator->uniformitySetScaling(values));
+    QVERIFY(calibrator->uniformitySave());
+    QVERIFY(calibrator->setUniformity(true));
+
+    // The table the monitor decoded is the engine's, and the panel is even.
+    QVERIFY(monitor->uniformityOn(1));
+    const QVector<double> table = monitor->uniformityTable(1);
+    QCOMPARE(table.size(), int(computed.size()));
+    for (size_t i = 0; i < computed.size(); ++i)
+        QVERIFY2(std::fabs(table[int(i)] - computed[i] / 8191.0) <= 2.0 / 8191, qPrintable(QString::number(i)));
+    double luminanceAfter = 0, differenceAfter = 0;
+    worstCell(luminanceAfter, differenceAfter);
+    qInfo("5 x 5 cells against the centre: luminance %.1f %% -> %.1f %%, CIEDE2000 %.2f -> %.2f", 100 * luminanceBefore,
+          100 * luminanceAfter, differenceBefore, differenceAfter);
+    QVERIFY2(luminanceBefore >= 0.06, qPrintable(QString::number(luminanceBefore)));
+    QVERIFY2(luminanceAfter <= 0.02, qPrintable(QString::number(luminanceAfter)));
+    QVERIFY2(differenceAfter <= 1.0, qPrintable(QString::number(differenceAfter)));
+    QCOMPARE(monitor->protocolErrors(), 0);
 }
 
 PALIMOR_TEST_MAIN(CalibrationRunTest)

@@ -12,6 +12,7 @@
 #include "Util.h"
 #include "XYZColorValue.h"
 
+#include <Quartzel/QuartzelColors.h>
 #include <Quartzel/QuartzelDisplays.h>
 
 #include "TestEnvironment.h"
@@ -19,6 +20,11 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -86,6 +92,149 @@ std::vector<unsigned char> reply(std::initializer_list<std::pair<size_t, unsigne
 
 }
 
+namespace framestest {
+
+// Scaling factors the engine answers while a test scripts them; the real engine otherwise.
+struct ScriptedUniformity {
+    bool active = false;
+    std::vector<std::array<double, 3>> factors;
+    KZRStatus failWith = 0;
+    int calls = 0;
+    std::vector<QuvColorRef> handedOut;
+    QuvColorRef first = nullptr;
+    QuvColorRef released = nullptr;
+} scriptedUniformity;
+
+// The white calls that reach the uniformity object, and a status they fail with.
+QStringList whiteCalls;
+KZRStatus whiteFailure = 0;
+
+template <typename Function>
+Function engineFunction(const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+}
+
+QuvColorRef* QuvDisplayUnifiedObjectComputeCalibrationAndGetScalingValuesAndBrightness(QuvDisplayUnifiedObjectRef object,
+                                                                                      int* count, int64_t* reserved,
+                                                                                      KZRStatus* status) noexcept
+{
+    using framestest::scriptedUniformity;
+    if (!scriptedUniformity.active)
+        return framestest::engineFunction<decltype(&QuvDisplayUnifiedObjectComputeCalibrationAndGetScalingValuesAndBrightness)>(
+            "QuvDisplayUnifiedObjectComputeCalibrationAndGetScalingValuesAndBrightness")(object, count, reserved, status);
+    ++scriptedUniformity.calls;
+    *status = scriptedUniformity.failWith;
+    if (*status != 0)
+        return nullptr;
+    scriptedUniformity.handedOut.clear();
+    for (const std::array<double, 3>& f : scriptedUniformity.factors)
+        scriptedUniformity.handedOut.push_back(QuvColorCreate(f.data(), 3, kQuvColorSpace_RGB, nullptr, status));
+    scriptedUniformity.first = scriptedUniformity.handedOut.front();
+    *count = int(scriptedUniformity.handedOut.size());
+    return scriptedUniformity.handedOut.data();
+}
+
+void QuvColorRelease(QuvColorRef color) noexcept
+{
+    using framestest::scriptedUniformity;
+    const auto release = framestest::engineFunction<decltype(&QuvColorRelease)>("QuvColorRelease");
+    if (scriptedUniformity.active && color && color == scriptedUniformity.first) {
+        // The scripted list goes as the engine's does: all of it through its first colour.
+        scriptedUniformity.released = color;
+        for (QuvColorRef handed : scriptedUniformity.handedOut)
+            release(handed);
+        scriptedUniformity.handedOut.clear();
+        scriptedUniformity.first = nullptr;
+        return;
+    }
+    release(color);
+}
+
+void QuvDisplayUniformityObjectSetWhiteChromaticity(QuvDisplayUniformObjectRef object, QuvColorRef xy,
+                                                    KZRStatus* status) noexcept
+{
+    double v[3] = {0, 0, 0};
+    KZRStatus ignored = 0;
+    const int n = QuvColorGetNumberOfCoordinates(xy, &ignored);
+    if (n >= 2 && n <= 3)
+        QuvColorGetCoordinates(xy, v, &ignored);
+    framestest::whiteCalls << QStringLiteral("xy %1 %2").arg(v[n == 3 ? 1 : 0]).arg(v[n == 3 ? 2 : 1]);
+    framestest::engineFunction<decltype(&QuvDisplayUniformityObjectSetWhiteChromaticity)>(
+        "QuvDisplayUniformityObjectSetWhiteChromaticity")(object, xy, status);
+    if (framestest::whiteFailure)
+        *status = framestest::whiteFailure;
+}
+
+void QuvDisplayUniformityObjectSetWhiteChromaticityToStandard(QuvDisplayUniformObjectRef object, int illuminant,
+                                                              KZRStatus* status) noexcept
+{
+    framestest::whiteCalls << QStringLiteral("standard %1").arg(illuminant);
+    framestest::engineFunction<decltype(&QuvDisplayUniformityObjectSetWhiteChromaticityToStandard)>(
+        "QuvDisplayUniformityObjectSetWhiteChromaticityToStandard")(object, illuminant, status);
+    if (framestest::whiteFailure)
+        *status = framestest::whiteFailure;
+}
+
+void QuvDisplayUniformityObjectSetWhitePointType(QuvDisplayUniformObjectRef object, int type, KZRStatus* status) noexcept
+{
+    framestest::whiteCalls << QStringLiteral("type %1").arg(type);
+    framestest::engineFunction<decltype(&QuvDisplayUniformityObjectSetWhitePointType)>(
+        "QuvDisplayUniformityObjectSetWhitePointType")(object, type, status);
+}
+
+namespace framestest {
+
+// Patches of a synthetic panel: RGB shown, XYZ from its primaries, kept alive for the controller.
+struct SyntheticPanel {
+    std::array<double, 3> red{41.2, 21.3, 1.9}, green{35.8, 71.5, 11.9}, blue{18.0, 7.2, 95.0};
+    std::vector<std::unique_ptr<CVAL::ColorValue>> keep;
+
+    std::array<double, 3> xyz(double r, double g, double b) const
+    {
+        return {red[0] * r + green[0] * g + blue[0] * b, red[1] * r + green[1] * g + blue[1] * b,
+                red[2] * r + green[2] * g + blue[2] * b};
+    }
+    void add(QVector<_QuvColor*>& targets, QVector<_QuvColor*>& measured, const QColor& shown,
+             const std::array<double, 3>& value)
+    {
+        keep.push_back(std::make_unique<CVAL::RgbColorValue>(shown));
+        targets << *keep.back();
+        keep.push_back(std::make_unique<CVAL::XYZColorValue>(std::vector<double>{value[0], value[1], value[2]}));
+        measured << *keep.back();
+    }
+    // Red, green, blue and white at full drive, handed to the controller.
+    bool measurePrimaries(DisplayController& controller)
+    {
+        QVector<_QuvColor*> targets, measured;
+        add(targets, measured, Qt::red, xyz(1, 0, 0));
+        add(targets, measured, Qt::green, xyz(0, 1, 0));
+        add(targets, measured, Qt::blue, xyz(0, 0, 1));
+        add(targets, measured, Qt::white, xyz(1, 1, 1));
+        return controller.uniformitySetPrimaryMeasurements(targets, measured);
+    }
+    bool measureCell(DisplayController& controller, unsigned long row, unsigned long column,
+                     const std::array<double, 3>& white)
+    {
+        QVector<_QuvColor*> targets, measured;
+        add(targets, measured, Qt::white, white);
+        return controller.uniformitySetGridMeasurements(row, column, targets, measured);
+    }
+};
+
+QuvDisplayUnifiedObjectRef newUnifiedObject()
+{
+    KZRStatus status = 0;
+    QuvDisplayMatchingParamsRef params = QuvDisplayMatchingParamsCreate(&status);
+    QuvDisplayUnifiedObjectRef unified = QuvDisplayUnifiedObjectRefCreate(params, &status);
+    QuvDisplayMatchingParamsRelease(params);
+    return unified;
+}
+
+}
+
 using namespace framestest;
 
 class HubControllerFramesTest : public QObject
@@ -125,6 +274,8 @@ private slots:
     void uniformityBlocks();
     void uniformityEngineGuards();
     void uniformityEngineCalls();
+    void uniformityFactorCodes();
+    void uniformityWhiteHandOver();
 };
 
 void HubControllerFramesTest::hubFrames()
@@ -1054,44 +1205,124 @@ void HubControllerFramesTest::uniformityEngineGuards()
 
 void HubControllerFramesTest::uniformityEngineCalls()
 {
-    // Checked up to the colour engine, whose uniformity functions answer 45 until they are built.
-    KZRStatus status = 0;
-    QuvDisplayMatchingParamsRef params = QuvDisplayMatchingParamsCreate(&status);
-    QuvDisplayUnifiedObjectRef unified = QuvDisplayUnifiedObjectRefCreate(params, &status);
-    QuvDisplayMatchingParamsRelease(params);
-    if (unified) {
-        QuvDisplayUnifiedObjectRefRelease(unified);
-        QSKIP("the engine builds unified objects: the uniformity paths are checked on the glass");
-    }
-    int placeholder = 0;
+    // A panel whose cells lose up to 12 % towards the corners, measured through a real unified object.
+    QuvDisplayUnifiedObjectRef unified = newUnifiedObject();
+    QVERIFY(unified);
     LogRecorder log;
     CategoryRecorder files;
     TarnelHubDisplayController hub;
-    hub.setUnifiedObject(reinterpret_cast<QuvDisplayUnifiedObjectRef>(&placeholder));
+    SyntheticPanel panel;
+    hub.setUnifiedObject(unified);
     hub.setUniformityBrightness(70);
-    hub.sendAllUniformityValues(true);
     hub.setUniGridSize(18, 32);
     QVERIFY(hub.uniformitySetGridSize(5, 5) == false); // no connection: the command fails, the grid is kept
     QCOMPARE(hub.gridRows(), 5ul);
-    CVAL::RgbColorValue target(QColor(255, 255, 255));
-    CVAL::XYZColorValue measured({95, 100, 108});
-    QVector<_QuvColor*> targets{target};
-    QVector<_QuvColor*> measurements{measured};
-    QVERIFY(!hub.uniformitySetPrimaryMeasurements(targets, measurements));
-    QVERIFY(log.contains(QStringLiteral("QuvDisplayUnifiedObjectSetPrimaryTarget failed, err = 45.")));
-    QVERIFY(files.lines[Logger::LOG_UNIFORMITY].contains(QStringLiteral("QuvDisplayUnifiedObjectSetPrimaryTarget failed, err = 45.")));
-    QVERIFY(!hub.uniformitySetGridMeasurements(2, 2, targets, measurements));
-    QVERIFY(log.contains(QStringLiteral("QuvDisplayUnifiedObjectSetSecondaryPatches failed, err = 45.")));
-    QVERIFY(files.lines[Logger::LOG_UNIFORMITY].contains(QStringLiteral("GridRow: 2, GridColumn: 2\n")));
-    QVERIFY(files.lines[Logger::LOG_UNIFORMITY].contains(QStringLiteral("GridRowPosition: 0.5, GridColumnPosition: 0.5\n")));
+    QVERIFY(panel.measurePrimaries(hub));
+    QCOMPARE(files.lines[Logger::LOG_UNIFORMITY].filter(QStringLiteral("primary: [")).size(), 4);
     std::vector<unsigned short> values;
     QVERIFY(!hub.uniformityComputeScaling(values));
-    QVERIFY(log.contains(QStringLiteral("Primary measurements for uniformity have not been set.")));
-    QVERIFY(hub.stateSetColorSpace(ColorCalibrator::sRGB));
-    QVERIFY(hub.setWhitePointIlluminant(ColorCalibrator::D65));
-    QVERIFY(!hub.setUniformityWhitePoint());
-    QVERIFY(log.contains(QStringLiteral("QuvDisplayUniformObjectRefCreate failed, err = 45.")));
+    QVERIFY(log.contains(QStringLiteral("Grid measurements for uniformity have not been set.")));
+    for (unsigned long row = 0; row < 5; ++row) {
+        for (unsigned long column = 0; column < 5; ++column) {
+            const double reach = (std::pow(row / 2.0 - 1.0, 2) + std::pow(column / 2.0 - 1.0, 2)) / 2.0;
+            QVERIFY(panel.measureCell(hub, row, column, panel.xyz(1 - 0.12 * reach, 1 - 0.10 * reach, 1 - 0.11 * reach)));
+        }
+    }
+    QVERIFY(files.lines[Logger::LOG_UNIFORMITY].contains(QStringLiteral("GridRowPosition: 0.5, GridColumnPosition: 0.5\n")));
+    const int before = files.lines[Logger::LOG_UNIFORMITY].size();
+    QVERIFY(hub.uniformityComputeScaling(values));
+    QCOMPARE(values.size(), size_t(1728));
+    // The darkest corner keeps full drive, the centre is reduced to it, nothing above the range.
+    QCOMPARE(int(values[0]), 8191);
+    const size_t centre = size_t((9 * 32 + 16) * 3);
+    QVERIFY2(values[centre] < 8191 * 0.92 && values[centre] > 8191 * 0.85, qPrintable(QString::number(values[centre])));
+    QVERIFY(*std::max_element(values.begin(), values.end()) <= 8191);
+    // One line per location, each one group longer than the last.
+    const QStringList lines = files.lines[Logger::LOG_UNIFORMITY].mid(before);
+    QCOMPARE(lines.first(), QStringLiteral("Uniformity scaling factors:"));
+    QCOMPARE(lines.size(), 1 + 576);
+    QCOMPARE(lines[1].count(QLatin1Char('(')), 1);
+    QCOMPARE(lines[576].count(QLatin1Char('(')), 576);
+    QVERIFY(lines[576].startsWith(lines[575]));
+
+    // A cell outside the grid and a measured colour that is no number: the engine's refusals, reported.
+    QVERIFY(!panel.measureCell(hub, 7, 0, panel.xyz(1, 1, 1)));
+    QVERIFY(log.contains(QStringLiteral("QuvDisplayUnifiedObjectSetSecondaryPatches failed, err = 48.")));
+    QVERIFY(!panel.measureCell(hub, 1, 1, {std::nan(""), 1, 1}));
+    QVERIFY(!hub.uniformityComputeScaling(values));
+    QVERIFY(log.contains(QStringLiteral("Grid measurements for uniformity have not been set.")));
     hub.setUnifiedObject(nullptr);
+    QuvDisplayUnifiedObjectRefRelease(unified);
+}
+
+void HubControllerFramesTest::uniformityFactorCodes()
+{
+    // Factors the engine answers, scripted: the controller's codes and the release through the first colour.
+    QuvDisplayUnifiedObjectRef unified = newUnifiedObject();
+    QVERIFY(unified);
+    LogRecorder log;
+    TarnelHubDisplayController hub;
+    SyntheticPanel panel;
+    hub.setUnifiedObject(unified);
+    hub.setUniGridSize(2, 2);
+    hub.uniformitySetGridSize(1, 1);
+    // The engine refuses a reference without red, green and blue: reported with its status.
+    CVAL::RgbColorValue white(QColor(255, 255, 255));
+    CVAL::XYZColorValue measured({95, 100, 108});
+    QVector<_QuvColor*> targets{white};
+    QVector<_QuvColor*> measurements{measured};
+    QVERIFY(!hub.uniformitySetPrimaryMeasurements(targets, measurements));
+    QVERIFY(log.contains(QStringLiteral("QuvDisplayUnifiedObjectSetPrimaryTarget failed, err = 79.")));
+    QVERIFY(panel.measurePrimaries(hub));
+    QVERIFY(panel.measureCell(hub, 0, 0, panel.xyz(1, 1, 1)));
+    scriptedUniformity.factors = {{0.5, 1.0, 0.99995}, {1.2, 0.0, 0.25}, {1, 1, 1}, {0.75, 0.5, 1}};
+    scriptedUniformity.active = true;
+    std::vector<unsigned short> values;
+    QVERIFY(hub.uniformityComputeScaling(values));
+    QCOMPARE(scriptedUniformity.calls, 1);
+    const std::vector<unsigned short> expected{4095, 8191, 8190, 8191, 0, 2047, 8191, 8191, 8191, 6143, 4095, 8191};
+    QCOMPARE(values, expected);
+    QVERIFY(scriptedUniformity.released != nullptr);
+    QVERIFY(scriptedUniformity.handedOut.empty());
+    scriptedUniformity.failWith = KZR_BAD_VALUE;
+    values.clear();
+    QVERIFY(!hub.uniformityComputeScaling(values));
+    QVERIFY(log.contains(QStringLiteral(
+        "QuvDisplayUnifiedObjectComputeCalibrationAndGetScalingValuesAndBrightness failed. err = 46.")));
+    QVERIFY(values.empty());
+    scriptedUniformity = {};
+    hub.setUnifiedObject(nullptr);
+    QuvDisplayUnifiedObjectRefRelease(unified);
+}
+
+void HubControllerFramesTest::uniformityWhiteHandOver()
+{
+    // What reaches the uniformity object for each kind of white.
+    LogRecorder log;
+    CategoryRecorder files;
+    TarnelHubDisplayController hub;
+    QVERIFY(hub.stateSetColorSpace(ColorCalibrator::sRGB));
+    QVERIFY(hub.setWhitePointNative());
+    whiteCalls.clear();
+    QVERIFY(hub.setUniformityWhitePoint());
+    QCOMPARE(whiteCalls, QStringList{QStringLiteral("type 0")});
+    QVERIFY(files.lines[Logger::LOG_UNIFORMITY].contains(QStringLiteral("\nWhitepoint = NATIVE")));
+    QVERIFY(hub.setWhitePoint(0.3457, 0.3585));
+    whiteCalls.clear();
+    QVERIFY(hub.setUniformityWhitePoint());
+    QCOMPARE(whiteCalls, (QStringList{QStringLiteral("xy 0.3457 0.3585"), QStringLiteral("type 1")}));
+    // A recorded illuminant is handed over even after a later chromaticity.
+    QVERIFY(hub.setWhitePointIlluminant(ColorCalibrator::D65));
+    QVERIFY(hub.setWhitePoint(0.3457, 0.3585));
+    whiteCalls.clear();
+    QVERIFY(hub.setUniformityWhitePoint());
+    QCOMPARE(whiteCalls, (QStringList{QStringLiteral("standard 3"), QStringLiteral("type 1")}));
+    QVERIFY(files.lines[Logger::LOG_UNIFORMITY].contains(QStringLiteral("\nWhitepoint = CUSTOM")));
+    // An engine refusal ends the hand-over with its status.
+    whiteFailure = KZR_BAD_VALUE;
+    QVERIFY(!hub.setUniformityWhitePoint());
+    QVERIFY(log.contains(QStringLiteral("QuvDisplayUniformityObjectSetWhiteChromaticity failed. err = 46.")));
+    whiteFailure = 0;
 }
 
 PALIMOR_TEST_GUILESS_MAIN(HubControllerFramesTest)

@@ -342,10 +342,10 @@ void HubControllerSimulatedTest::uniformityUpload()
     QVERIFY(controller);
     controller->setCurrentPreset(ColorCalibrator::Calibration1);
     QVERIFY(controller->sendCurrentPreset());
-    // The scaler takes its upload in the order start, grid size, values, save.
+    // The facade's order: grid size (with the measurements), off, start, values, save, on.
+    QVERIFY(controller->uniformitySetGridSize(5, 5));
     QVERIFY(controller->setUniformity(false));
     QVERIFY(controller->uniformityStart());
-    QVERIFY(controller->uniformitySetGridSize(5, 5));
     std::vector<unsigned short> values;
     for (int row = 0; row < 18; ++row)
         for (int column = 0; column < 32; ++column)
@@ -361,6 +361,14 @@ void HubControllerSimulatedTest::uniformityUpload()
         QVERIFY2(std::abs(table[int(i)] - sent[i] / 8191.0) <= 2.0 / 8191, qPrintable(QString::number(i)));
     QVERIFY(monitor->uniformityOn(1));
     QCOMPARE(monitor->protocolErrors(), 0);
+
+    // Switched off during a second upload: the upload fails and the stored table stays whole.
+    QVERIFY(controller->uniformityStart());
+    monitor->setPower(false);
+    std::vector<unsigned short> flat(sent.size(), 4095);
+    QVERIFY(!controller->uniformitySetScaling(flat));
+    monitor->setPower(true);
+    QCOMPARE(monitor->uniformityTable(1), table);
 }
 
 PALIMOR_TEST_GUILESS_MAIN(HubControllerSimulatedTest)

@@ -7,6 +7,17 @@
 Harnby4kDisplayController::Harnby4kDisplayController()
 {
     setParameter(datMonitorAddress, 0x37);
+    enterMStarParameters();
+    setSubOpcode(subOpcCalTimePreset1, 1);
+    setSubOpcode(subOpcCalTimePreset2, 2);
+    setSubOpcode(subOpcCalTimePreset3, 3);
+    enableReadCommands(false);
+}
+
+Harnby4kDisplayController::~Harnby4kDisplayController() = default;
+
+void Harnby4kDisplayController::enterMStarParameters()
+{
     setParameter(datSetColorMatrix, 0x18);
     setParameter(datPreGamma, 0x32);
     setParameter(datPostGamma, 0x30);
@@ -15,13 +26,7 @@ Harnby4kDisplayController::Harnby4kDisplayController()
     setParameter(datChannelBlue, 0x02);
     setParameter(datDisableControls, 0xB0);
     setParameter(datEnableControls, 0xB1);
-    setSubOpcode(subOpcCalTimePreset1, 1);
-    setSubOpcode(subOpcCalTimePreset2, 2);
-    setSubOpcode(subOpcCalTimePreset3, 3);
-    enableReadCommands(false);
 }
-
-Harnby4kDisplayController::~Harnby4kDisplayController() = default;
 
 bool Harnby4kDisplayController::sendMccsBrightness(unsigned short value)
 {

@@ -178,28 +178,29 @@ bool HarnbyDisplayController::sendCurrentPreset()
                               QStringLiteral("sendCurrentPreset(%1)").arg(hex2arg(code)), false, true);
 }
 
-unsigned short HarnbyDisplayController::presetCodeFor(const QString& key1, const QString& key2, const QString& key3) const
+unsigned short HarnbyDisplayController::presetCodeFor(ColorCalibrator::eDisplayPreset preset, const QString& key1,
+                                                      const QString& key2, const QString& key3) const
 {
     const unsigned short fallback = subOpcode(key1);
-    switch (currentPreset()) {
+    switch (preset) {
     case ColorCalibrator::Calibration1: return subOpcode(key1);
     case ColorCalibrator::Calibration2: return subOpcode(key2);
     case ColorCalibrator::Calibration3: return subOpcode(key3);
     default:
         Logger::getInstance()->message(
-            QStringLiteral("Unknown display preset code %1. Using %2.").arg(int(currentPreset())).arg(fallback));
+            QStringLiteral("Unknown display preset code %1. Using %2.").arg(int(preset)).arg(fallback));
         return fallback;
     }
 }
 
 unsigned short HarnbyDisplayController::currentPresetCode() const
 {
-    return presetCodeFor(subOpcPreset1, subOpcPreset2, subOpcPreset3);
+    return presetCodeFor(currentPreset(), subOpcPreset1, subOpcPreset2, subOpcPreset3);
 }
 
 unsigned short HarnbyDisplayController::currentUniformityPresetCode() const
 {
-    return presetCodeFor(subOpcUniformityPreset1, subOpcUniformityPreset2, subOpcUniformityPreset3);
+    return presetCodeFor(currentPreset(), subOpcUniformityPreset1, subOpcUniformityPreset2, subOpcUniformityPreset3);
 }
 
 bool HarnbyDisplayController::finishCalibration(IMeasureObserver* observer, unsigned int& resultCode)

@@ -128,7 +128,9 @@ protected:
     // A reply of count zero bytes read from the monitor address; false when the read fails.
     bool readReply(std::vector<unsigned char>& reply, size_t count, const QString& name, bool dump = true);
     unsigned char byteOf(const QString& key) { return (unsigned char)(parameter(key) & 0xFF); }
-    unsigned short presetCodeFor(const QString& key1, const QString& key2, const QString& key3) const;
+    // The code of a calibration preset in the sub-opcode table (the first key's for any other preset).
+    unsigned short presetCodeFor(ColorCalibrator::eDisplayPreset preset, const QString& key1, const QString& key2,
+                                 const QString& key3) const;
     void failWith(const QString& location, const QString& text);
     // One level command (opcode, control code, value high and low byte).
     bool sendLevel(unsigned char opcode, unsigned char code, unsigned short value, const QString& name);
@@ -141,8 +143,10 @@ protected:
     bool switchUniformity(unsigned char command, bool on, bool wait);
     bool readUniformity(unsigned char command, size_t stateByte, bool& on);
     bool startUniformity(bool wait);
-    bool sendGridSize(int rows, int columns, bool wait);
+    bool sendGridSize(unsigned char command, int rows, int columns, bool wait);
     bool saveUniformity(unsigned char command, bool wait);
+    // Appends the checksum to a data block (header and values) and writes it.
+    bool writeDataBlock(std::vector<unsigned char>& bytes, unsigned long length, unsigned long block);
     void fillDataHeader(std::vector<unsigned char>& block, unsigned long length, unsigned long number,
                         unsigned char command);
 

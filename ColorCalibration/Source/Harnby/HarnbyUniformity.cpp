@@ -93,10 +93,10 @@ bool HarnbyDisplayController::startUniformity(bool wait)
 
 bool HarnbyDisplayController::uniformitySetGridSize(int rows, int columns)
 {
-    return sendGridSize(rows, columns, false);
+    return sendGridSize(byteOf(datCommand0), rows, columns, false);
 }
 
-bool HarnbyDisplayController::sendGridSize(int rows, int columns, bool wait)
+bool HarnbyDisplayController::sendGridSize(unsigned char command, int rows, int columns, bool wait)
 {
     DisplayController::uniformitySetGridSize(rows, columns);
     try {
@@ -104,7 +104,7 @@ bool HarnbyDisplayController::sendGridSize(int rows, int columns, bool wait)
             throw CalException(QStringLiteral("uniformityGridValidSize() failed."));
         const unsigned long deviceRows = deviceGridRows();
         const unsigned long deviceColumns = deviceGridColumns();
-        if (!faultTolerantWrite(packet({byteOf(datCommand0), 0x71, 0x00, 0x00, (unsigned char)(deviceColumns & 0xFF),
+        if (!faultTolerantWrite(packet({command, 0x71, 0x00, 0x00, (unsigned char)(deviceColumns & 0xFF),
                                         (unsigned char)((deviceColumns >> 8) & 0xFF), (unsigned char)(deviceRows & 0xFF),
                                         (unsigned char)((deviceRows >> 8) & 0xFF), 0x01}),
                                 QStringLiteral("uniformitySetGridSize(%1, %2)").arg(deviceRows).arg(deviceColumns), wait, true))
@@ -151,6 +151,11 @@ bool HarnbyDisplayController::uniformitySendDataBlock(std::vector<unsigned short
         bytes.push_back((unsigned char)(*value & 0xFF));
         bytes.push_back((unsigned char)(*value >> 8));
     }
+    return writeDataBlock(bytes, length, block);
+}
+
+bool HarnbyDisplayController::writeDataBlock(std::vector<unsigned char>& bytes, unsigned long length, unsigned long block)
+{
     bytes.push_back(0);
     finishPacket(bytes);
     Logger::getInstance()->message(QStringLiteral("uniformitySendDataBlock, length=%1, block=%2.").arg(length).arg(block));

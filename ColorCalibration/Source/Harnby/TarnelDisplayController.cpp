@@ -62,16 +62,7 @@ bool TarnelDisplayController::open(int index)
 
 unsigned short TarnelDisplayController::getPresetCode(ColorCalibrator::eDisplayPreset preset) const
 {
-    switch (preset) {
-    case ColorCalibrator::Calibration3: return subOpcode(subOpcPreset3);
-    case ColorCalibrator::Calibration2: return subOpcode(subOpcPreset2);
-    case ColorCalibrator::Calibration1: return subOpcode(subOpcPreset1);
-    default:
-        Logger::getInstance()->message(QStringLiteral("Unknown display preset code %1. Using %2.")
-                                           .arg(int(preset))
-                                           .arg(subOpcode(subOpcPreset1)));
-        return subOpcode(subOpcPreset1);
-    }
+    return presetCodeFor(preset, subOpcPreset1, subOpcPreset2, subOpcPreset3);
 }
 
 bool TarnelDisplayController::sendCurrentPreset()

@@ -80,6 +80,9 @@ protected:
     // The firmware query, with the settle before the request and before the reply.
     bool queryFirmware(int settleMs, unsigned char& major, unsigned char& minor);
     bool sendImage(int opcode, int channel, const std::vector<unsigned char>& image, const QString& name);
+    // Scales the values to 12 bits and packs them five bytes a point, point by point
+    // from the first; or from the last, taken from the interpolated grid.
+    bool packUniformityValues(std::vector<unsigned short>& values, bool interpolatedReversed, const QString& location);
     // The scaler's protocol parameters, with the monitor address of the class.
     void enterScalerParameters(unsigned short monitorAddress);
 

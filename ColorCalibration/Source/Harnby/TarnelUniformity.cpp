@@ -4,14 +4,12 @@
 // date and time of a preset.
 
 #include "CalException.h"
-#include "CalibrationClock.h"
 #include "DisplayConnection.h"
 #include "Logger.h"
 #include "SourceLocation.h"
 #include "TarnelDisplayController.h"
 #include "UniformityGrid.h"
 
-#include <QDateTime>
 
 namespace tarneluniformity {
 
@@ -57,21 +55,30 @@ bool TarnelDisplayController::uniformityComputeScaling(std::vector<unsigned shor
 
 bool TarnelDisplayController::uniformityScaleValues(std::vector<unsigned short>& values)
 {
+    return packUniformityValues(values, false, CAL_LOCATION);
+}
+
+bool TarnelDisplayController::packUniformityValues(std::vector<unsigned short>& values, bool interpolatedReversed,
+                                                   const QString& location)
+{
     UniformityGrid grid;
     const unsigned long rows = deviceGridRows();
     const unsigned long columns = deviceGridColumns();
     grid.setSize(rows, columns);
-    if (!grid.loadWithoutInterpolation(values)) {
-        Logger::getInstance()->error(CAL_LOCATION, QStringLiteral("Failed to load uniformity values."));
+    if (!(interpolatedReversed ? grid.load(values) : grid.loadWithoutInterpolation(values))) {
+        Logger::getInstance()->error(location, QStringLiteral("Failed to load uniformity values."));
         return false;
     }
     std::vector<tarneluniformity::Point> points;
     points.reserve(rows * columns + 1);
-    for (unsigned long row = 0; row < rows; ++row) {
-        for (unsigned long column = 0; column < columns; ++column) {
+    for (unsigned long i = 0; i < rows; ++i) {
+        for (unsigned long j = 0; j < columns; ++j) {
+            const unsigned long row = interpolatedReversed ? rows - 1 - i : i;
+            const unsigned long column = interpolatedReversed ? columns - 1 - j : j;
             tarneluniformity::Point point{};
             for (int k = 0; k < 3; ++k)
-                point.s[k] = 4095u - (unsigned(grid.at(row, column, UniformityGrid::eScalingComponent(k), false)) >> 1);
+                point.s[k] = 4095u - (unsigned(grid.at(row, column, UniformityGrid::eScalingComponent(k), interpolatedReversed))
+                                      >> 1);
             points.push_back(point);
         }
     }
@@ -116,37 +123,13 @@ bool TarnelDisplayController::uniformitySave()
 
 bool TarnelDisplayController::setCalibrationDateAndTime()
 {
-    const QDateTime now = CalibrationClock::currentDateTime();
-    const QDate date = now.date();
-    const QTime time = now.time();
-    const unsigned short code = currentPresetCode();
-    if (!faultTolerantWrite(packet({byteOf(datCommand0), 0x40, (unsigned char)(code & 0xFF), (unsigned char)date.day(),
-                                    (unsigned char)date.month(), (unsigned char)(date.year() % 100),
-                                    (unsigned char)time.hour(), (unsigned char)time.minute()}),
-                            QStringLiteral("setCalibrationDateAndTime"), false, true))
-        return false;
-    if (m_connection)
-        m_connection->settleCommand(ColorCalibrator::Short);
-    return true;
+    return storeCalibrationTime(currentPresetCode(), false);
 }
 
 bool TarnelDisplayController::getCalibrationDateAndTime(QDateTime* dateTime, ColorCalibrator::eDisplayPreset preset)
 {
+    // The request goes out padded with five zero bytes after its checksum.
     std::vector<unsigned char> request = packet({byteOf(datCommand1), 0x40, (unsigned char)(getPresetCode(preset) & 0xFF)});
     request.resize(12, 0);
-    if (faultTolerantWrite(request, QStringLiteral("getCalibrationDateAndTime"), false, true) && m_connection)
-        m_connection->settleCommand(ColorCalibrator::Short);
-    std::vector<unsigned char> reply;
-    if (!readReply(reply, 13, QStringLiteral("Tarnel getCalibrationDateAndTime")))
-        return false;
-    const QString text = QString::asprintf("%d-%d-%d-%d-%d", int(reply[6]), int(reply[7]), int(reply[8]), int(reply[9]),
-                                           int(reply[10]));
-    // The text has no leading zeros, which Qt's "hh" and "mm" would need; and a
-    // two-digit year belongs to this century, not to the 1900s.
-    QDateTime parsed = QDateTime::fromString(text, QStringLiteral("d-M-yy-h-m"));
-    if (parsed.isValid() && parsed.date().year() < 2000)
-        parsed = parsed.addYears(100);
-    if (dateTime)
-        *dateTime = parsed;
-    return !parsed.isNull();
+    return readCalibrationTime(request, false, dateTime);
 }

@@ -152,7 +152,7 @@ bool TarnelHubDisplayController::uniformityStart()
 
 bool TarnelHubDisplayController::uniformitySetGridSize(int rows, int columns)
 {
-    return sendGridSize(rows, columns, m_delayedWrites);
+    return sendGridSize(byteOf(datCommand0), rows, columns, m_delayedWrites);
 }
 
 bool TarnelHubDisplayController::uniformitySave()

@@ -1,6 +1,7 @@
 #include "ParamsTestSupport.h"
 #include "TestEnvironment.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -102,6 +103,34 @@ bool monotoneInUnit(const std::vector<double>& table)
     return true;
 }
 
+// The reference patches of a uniformity run on the additive panel: black, red, green, blue and white.
+void measureReference(Measured& into)
+{
+    for (const std::vector<double>& rgb : std::vector<std::vector<double>>{{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}}) {
+        into.targets.push_back(makeColor(rgb, kQuvColorSpace_RGB));
+        into.readings.push_back(makeColor(panelYxy(rgb), kQuvColorSpace_Yxy));
+    }
+}
+
+// A 3 x 3 uniformity run: every cell as bright as the reference but the top-left one, 20 % darker in red.
+KZRStatus measureCells(QuvDisplayUnifiedObjectRef object)
+{
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            Measured cell;
+            const bool dark = row == 0 && column == 0;
+            const std::vector<double> shown{dark ? 255 * std::pow(0.8, 1 / 2.2) : 255, 255, 255};
+            cell.targets.push_back(makeColor({255, 255, 255}, kQuvColorSpace_RGB));
+            cell.readings.push_back(makeColor(panelYxy(shown), kQuvColorSpace_Yxy));
+            const KZRStatus status = QuvDisplayUnifiedObjectSetSecondaryPatches(
+                object, cell.targets.data(), cell.readings.data(), 1, (2 * row + 1) / 6.0, (2 * column + 1) / 6.0);
+            if (status != KZR_SUCCESS)
+                return status;
+        }
+    }
+    return KZR_SUCCESS;
+}
+
 }
 
 class TestQuartzelUnifiedObject : public QObject
@@ -178,6 +207,175 @@ private slots:
                 xyz[size_t(i)] += columns[c][i] * white[c];
         const double sum = xyz[0] + xyz[1] + xyz[2];
         QVERIFY(std::fabs(xyz[0] / sum - 0.3127) < 0.001 && std::fabs(xyz[1] / sum - 0.329) < 0.001);
+    }
+
+    void uniformityRun()
+    {
+        Params params(srgbParams());
+        Unified object(QuvDisplayUnifiedObjectRefCreate(params, nullptr));
+        Measured reference;
+        measureReference(reference);
+        QCOMPARE(QuvDisplayUnifiedObjectSetPrimaryTarget(object, reference.targets.data(), reference.readings.data(),
+                                                         reference.count(), 1, 1, 70),
+                 KZR_SUCCESS);
+        QCOMPARE(measureCells(object), KZR_SUCCESS);
+        // The cell centres and a panel corner.
+        const double rows[4] = {1 / 6.0, 0.5, 5 / 6.0, 0.0};
+        const double columns[4] = {1 / 6.0, 0.5, 5 / 6.0, 0.0};
+        QCOMPARE(QuvDisplayUnifiedObjectSetScalingValueLocations(object, rows, columns, 4), KZR_SUCCESS);
+        int count = 0;
+        int64_t brightness = 0;
+        KZRStatus status = -1;
+        QuvColorRef* factors = QuvDisplayUnifiedObjectComputeCalibrationAndGetScalingValuesAndBrightness(
+            object, &count, &brightness, &status);
+        QCOMPARE(status, KZR_SUCCESS);
+        QCOMPARE(count, 4);
+        std::vector<std::vector<double>> answered;
+        for (int i = 0; i < count; ++i)
+            answered.push_back(coordinatesOf(factors[i]));
+        QuvColorRelease(factors[0]);
+        // The dark cell keeps full red; every other channel is brought down to it, so the white's mix stays.
+        const std::vector<std::vector<double>> expected{{1, 0.8, 0.8}, {0.8, 0.8, 0.8}, {0.8, 0.8, 0.8}, {1, 0.8, 0.8}};
+        for (size_t i = 0; i < expected.size(); ++i)
+            for (size_t c = 0; c < 3; ++c)
+                QVERIFY2(std::fabs(answered[i][c] - expected[i][c]) < 1e-6,
+                         qPrintable(QStringLiteral("%1 %2: %3").arg(i).arg(c).arg(answered[i][c])));
+        // Beyond the first centre the ramp goes on and is clamped at 1 (the corner's red).
+        // Without a brightness fit the level handed over stays as it was.
+        QCOMPARE(brightness, int64_t(70));
+
+        // The uniform object answers the same model at a position (x across, y down).
+        KZRStatus uniformStatus = -1;
+        QuvDisplayUniformObjectRef uniform = QuvDisplayUniformObjectRefCreate(&uniformStatus);
+        QCOMPARE(uniformStatus, KZR_SUCCESS);
+        QuvColorRef atCentre = QuvDisplayUniformityObjectGetScalingValues(uniform, &uniformStatus, 0.5, 0.5);
+        QCOMPARE(uniformStatus, KZR_SUCCESS);
+        const std::vector<double> centre = coordinatesOf(atCentre);
+        QuvColorRelease(atCentre);
+        for (size_t c = 0; c < 3; ++c)
+            QVERIFY(std::fabs(centre[c] - answered[1][c]) < 1e-12);
+        // White-point type 1 moves the reference white to the one set: D50 takes blue down against red.
+        QuvDisplayUniformityObjectSetWhiteChromaticityToStandard(uniform, 1, &uniformStatus);
+        QuvDisplayUniformityObjectSetWhitePointType(uniform, 1, &uniformStatus);
+        QCOMPARE(uniformStatus, KZR_SUCCESS);
+        QuvColorRef warm = QuvDisplayUniformityObjectGetScalingValues(uniform, &uniformStatus, 0.5, 0.5);
+        QCOMPARE(uniformStatus, KZR_SUCCESS);
+        const std::vector<double> moved = coordinatesOf(warm);
+        QuvColorRelease(warm);
+        QVERIFY(*std::max_element(moved.begin(), moved.end()) <= 1.0);
+        QVERIFY2(moved[2] / moved[0] < centre[2] / centre[0] - 0.05, qPrintable(QString::number(moved[2] / moved[0])));
+        QuvDisplayUniformObjectRefRelease(uniform);
+        QuvDisplayUniformObjectRefRelease(nullptr);
+    }
+
+    void uniformityBrightnessGivesTheLightBack()
+    {
+        // With the white measured against the backlight, the answer is the level whose white,
+        // scaled as the correction scales it, gives the luminance of the level handed over.
+        Params params(srgbParams());
+        Unified object(QuvDisplayUnifiedObjectRefCreate(params, nullptr));
+        int count = 0;
+        KZRStatus status = -1;
+        QuvColorRef* colors = QuvDisplayUnifiedObjectGetBrightnessTarget(object, 5, &count, &status);
+        const double* levels = QuvDisplayUnifiedObjectGetBrightnessTargetBrightnessValues(object, 5, &count, &status);
+        Measured whites;
+        measureAndRelease(colors, count, whites, [&](const std::vector<double>& rgb) {
+            std::vector<double> yxy = panelYxy(rgb);
+            yxy[0] *= 0.1 + 0.9 * levels[whites.readings.size()] / 100.0;
+            return yxy;
+        });
+        QCOMPARE(QuvDisplayUnifiedObjectSetBrightnessTarget(object, whites.targets.data(), whites.readings.data(), levels,
+                                                            whites.count()),
+                 KZR_SUCCESS);
+        Measured reference;
+        measureReference(reference);
+        QCOMPARE(QuvDisplayUnifiedObjectSetPrimaryTarget(object, reference.targets.data(), reference.readings.data(),
+                                                         reference.count(), 1, 1, 50),
+                 KZR_SUCCESS);
+        QCOMPARE(measureCells(object), KZR_SUCCESS);
+        const double at[1] = {0.5};
+        QCOMPARE(QuvDisplayUnifiedObjectSetScalingValueLocations(object, at, at, 1), KZR_SUCCESS);
+        int64_t brightness = 0;
+        QuvColorRef* factors =
+            QuvDisplayUnifiedObjectComputeCalibrationAndGetScalingValuesAndBrightness(object, &count, &brightness, &status);
+        QCOMPARE(status, KZR_SUCCESS);
+        QuvColorRelease(factors[0]);
+        // The white loses about a fifth: 0.1 + 0.9 b' / 100 = (0.1 + 0.45) / 0.8 or a little less, b' near 65.
+        QVERIFY2(brightness >= 60 && brightness <= 66, qPrintable(QString::number(brightness)));
+    }
+
+    void uniformityRefusals_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("status");
+        QTest::newRow("cells before the reference") << "early cell" << int(KZR_OBJECT_NOT_INITIALIZED);
+        QTest::newRow("a reference without white") << "no white" << int(KZR_PROFDATA_MISSING_WHITE_PATCH);
+        QTest::newRow("a cell with Y = 0") << "dark cell" << int(KZR_BAD_VALUE);
+        QTest::newRow("a cell measured twice") << "twice" << int(KZR_DUPLICATE_ID);
+        QTest::newRow("a cell outside the panel") << "outside cell" << int(KZR_OUT_OF_RANGE);
+        QTest::newRow("a location outside [0, 1]") << "outside location" << int(KZR_OUT_OF_RANGE);
+        QTest::newRow("no locations") << "no locations" << int(KZR_BAD_PARAMETER);
+        QTest::newRow("factors before the locations") << "early factors" << int(KZR_OBJECT_NOT_INITIALIZED);
+        QTest::newRow("factors without cells") << "no cells" << int(KZR_OBJECT_NOT_INITIALIZED);
+        QTest::newRow("a position outside the panel") << "outside position" << int(KZR_OUT_OF_RANGE);
+        QTest::newRow("white-point type 1 without a white") << "type without white" << int(KZR_WHITEPOINT_ERROR);
+    }
+    void uniformityRefusals()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, status);
+        Params params(srgbParams());
+        Unified object(QuvDisplayUnifiedObjectRefCreate(params, nullptr));
+        Measured reference;
+        measureReference(reference);
+        Measured cell;
+        cell.targets.push_back(makeColor({255, 255, 255}, kQuvColorSpace_RGB));
+        cell.readings.push_back(makeColor(fault == "dark cell" ? std::vector<double>{0, 0.31, 0.33} : panelYxy({255, 255, 255}),
+                                          kQuvColorSpace_Yxy));
+        const auto setCell = [&](double row, double column) {
+            return QuvDisplayUnifiedObjectSetSecondaryPatches(object, cell.targets.data(), cell.readings.data(), 1, row, column);
+        };
+        if (fault == "early cell") {
+            QCOMPARE(int(setCell(0.5, 0.5)), status);
+            return;
+        }
+        const int referenceCount = fault == "no white" ? 4 : 5;
+        const KZRStatus referenceStatus = QuvDisplayUnifiedObjectSetPrimaryTarget(
+            object, reference.targets.data(), reference.readings.data(), referenceCount, 1, 1, 70);
+        if (fault == "no white") {
+            QCOMPARE(int(referenceStatus), status);
+            return;
+        }
+        QCOMPARE(referenceStatus, KZR_SUCCESS);
+        const double unit[2] = {0.0, 1.0};
+        const double beyond[2] = {0.0, 1.5};
+        int count = 0;
+        KZRStatus answer = -1;
+        if (fault == "dark cell") {
+            answer = setCell(0.5, 0.5);
+        } else if (fault == "twice") {
+            QCOMPARE(setCell(0.5, 0.5), KZR_SUCCESS);
+            answer = setCell(0.5, 0.5);
+        } else if (fault == "outside cell") {
+            answer = setCell(1.5, 0.5);
+        } else if (fault == "outside location") {
+            answer = QuvDisplayUnifiedObjectSetScalingValueLocations(object, unit, beyond, 2);
+        } else if (fault == "no locations") {
+            answer = QuvDisplayUnifiedObjectSetScalingValueLocations(object, unit, unit, 0);
+        } else if (fault == "early factors" || fault == "no cells") {
+            if (fault == "no cells")
+                QCOMPARE(QuvDisplayUnifiedObjectSetScalingValueLocations(object, unit, unit, 2), KZR_SUCCESS);
+            QCOMPARE(QuvDisplayUnifiedObjectComputeCalibrationAndGetScalingValuesAndBrightness(object, &count, nullptr, &answer),
+                     nullptr);
+        } else {
+            QuvDisplayUniformObjectRef uniform = QuvDisplayUniformObjectRefCreate(nullptr);
+            if (fault == "outside position")
+                QCOMPARE(QuvDisplayUniformityObjectGetScalingValues(uniform, &answer, 1.2, 0.5), nullptr);
+            else
+                QuvDisplayUniformityObjectSetWhitePointType(uniform, 1, &answer);
+            QuvDisplayUniformObjectRefRelease(uniform);
+        }
+        QCOMPARE(int(answer), status);
     }
 
     void refusals_data()

@@ -306,24 +306,25 @@ bool SimEditionMonitor::uniformityCommand(const QString& name, const QByteArray&
         stateChanged(QStringLiteral("uniformity"), {{QStringLiteral("preset"), byteAt(c, 1) - 0x78}, {QStringLiteral("on"), byteAt(c, 2) == 1}});
         return true;
     }
-    if (name == QLatin1String("uniformityStart")) {
-        m_uniformityOpen = true;
-        m_bufferRows = m_bufferColumns = 0;
+    // The grid size may come before or after the start: the library's facade
+    // sends it with the measurements, before it starts the upload.
+    if (name == QLatin1String("uniformityStart") || name == QLatin1String("uniformityGrid")) {
+        if (name == QLatin1String("uniformityGrid")) {
+            const int columns = byteAt(c, 4) | (byteAt(c, 5) << 8);
+            const int rows = byteAt(c, 6) | (byteAt(c, 7) << 8);
+            if (c.size() != 9 || rows != m_model.gridRows || columns != m_model.gridColumns)
+                return false;
+            m_bufferRows = rows;
+            m_bufferColumns = columns;
+        } else {
+            m_uniformityOpen = true;
+        }
         m_uniformityData.clear();
         m_nextBlock = 0;
         return true;
     }
     if (!m_uniformityOpen)
         return false;
-    if (name == QLatin1String("uniformityGrid")) {
-        const int columns = byteAt(c, 4) | (byteAt(c, 5) << 8);
-        const int rows = byteAt(c, 6) | (byteAt(c, 7) << 8);
-        if (c.size() != 9 || rows != m_model.gridRows || columns != m_model.gridColumns)
-            return false;
-        m_bufferRows = rows;
-        m_bufferColumns = columns;
-        return true;
-    }
     const int needed = ScalerImages::uniformityBytes(m_bufferRows, m_bufferColumns);
     if (name == QLatin1String("uniformityData")) {
         const int count = byteAt(c, 2) | (byteAt(c, 3) << 8);
@@ -344,6 +345,7 @@ bool SimEditionMonitor::uniformityCommand(const QString& name, const QByteArray&
     table.columns = m_bufferColumns;
     preset(m_active).uniformity = table;
     m_uniformityOpen = false;
+    m_bufferRows = m_bufferColumns = 0;
     stateChanged(QStringLiteral("save"), {{QStringLiteral("preset"), m_active}});
     return true;
 }

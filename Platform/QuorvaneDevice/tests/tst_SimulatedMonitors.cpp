@@ -277,8 +277,9 @@ void tst_SimulatedMonitors::decodeUniformity()
         values[i] = example[i];
     const QByteArray data = uniformityData(values);
     QCOMPARE(data.left(20), QByteArray::fromHex("00000000000FFFFFFFFF082F4C47170000000000"));
-    QVERIFY(send(QByteArray::fromHex("F070")));
+    // The library's order: the grid size first, then the start.
     QVERIFY(send(QByteArray::fromHex("F07100002000120001")));
+    QVERIFY(send(QByteArray::fromHex("F070")));
     QVERIFY(sendUniformity(data));
     QVERIFY(send(QByteArray::fromHex("F073")));
     QCOMPARE(protocolErrorsInTrace(), 0);

@@ -56,35 +56,6 @@ auto sessionStep(QuvDisplayUnifiedObjectRef handle, Step&& step)
     }
 }
 
-DC::Triple rgbOf(const Color& color)
-{
-    failUnless(color.colorSpace() == kQuvColorSpace_RGB && color.coordinates().size() == 3, KZR_COLORSPACE_MISMATCH);
-    const std::vector<double>& v = color.coordinates();
-    return {v[0], v[1], v[2]};
-}
-
-DC::Triple xyzOf(const Color& color)
-{
-    const std::vector<double>& v = color.coordinates();
-    if (color.colorSpace() == kQuvColorSpace_XYZ)
-        return {v[0], v[1], v[2]};
-    failUnless(color.colorSpace() == kQuvColorSpace_Yxy, KZR_COLORSPACE_MISMATCH);
-    if (v[0] == 0.0)
-        return {0.0, 0.0, 0.0};
-    failUnless(v[2] > 0.0 && v[1] >= 0.0 && v[1] + v[2] <= 1.0, KZR_BAD_VALUE);
-    return {v[1] / v[2] * v[0], v[0], (1.0 - v[1] - v[2]) / v[2] * v[0]};
-}
-
-std::vector<DC::Patch> patchesOf(const QuvColorRef* targets, const QuvColorRef* measured, int count)
-{
-    const std::vector<Color*> shown = colorsFromArray(targets, count);
-    const std::vector<Color*> readings = colorsFromArray(measured, count);
-    std::vector<DC::Patch> patches;
-    for (size_t i = 0; i < shown.size(); ++i)
-        patches.push_back({rgbOf(*shown[i]), xyzOf(*readings[i])});
-    return patches;
-}
-
 QuvColorRef* handOutRgb(const std::vector<DC::Triple>& colors, int* count)
 {
     requiredPointer(count);
@@ -108,6 +79,43 @@ KZRStatus fillTables(QuvDisplayUnifiedObjectRef handle, double* red, double* gre
             return 0;
         });
     });
+}
+
+}
+
+namespace Quartzel::DisplayCalibration {
+
+namespace patchconversion {
+
+Triple rgbOf(const Color& color)
+{
+    failUnless(color.colorSpace() == kQuvColorSpace_RGB && color.coordinates().size() == 3, KZR_COLORSPACE_MISMATCH);
+    const std::vector<double>& v = color.coordinates();
+    return {v[0], v[1], v[2]};
+}
+
+Triple xyzOf(const Color& color)
+{
+    const std::vector<double>& v = color.coordinates();
+    if (color.colorSpace() == kQuvColorSpace_XYZ)
+        return {v[0], v[1], v[2]};
+    failUnless(color.colorSpace() == kQuvColorSpace_Yxy, KZR_COLORSPACE_MISMATCH);
+    if (v[0] == 0.0)
+        return {0.0, 0.0, 0.0};
+    failUnless(v[2] > 0.0 && v[1] >= 0.0 && v[1] + v[2] <= 1.0, KZR_BAD_VALUE);
+    return {v[1] / v[2] * v[0], v[0], (1.0 - v[1] - v[2]) / v[2] * v[0]};
+}
+
+}
+
+std::vector<Patch> patchesOf(const QuvColorRef* targets, const QuvColorRef* measured, int count)
+{
+    const std::vector<Color*> shown = colorsFromArray(targets, count);
+    const std::vector<Color*> readings = colorsFromArray(measured, count);
+    std::vector<Patch> patches;
+    for (size_t i = 0; i < shown.size(); ++i)
+        patches.push_back({patchconversion::rgbOf(*shown[i]), patchconversion::xyzOf(*readings[i])});
+    return patches;
 }
 
 }
@@ -158,7 +166,7 @@ KZRStatus QuvDisplayUnifiedObjectSetBrightnessTarget(QuvDisplayUnifiedObjectRef 
 {
     return apiStatus([&] {
         return sessionStep(object, [&](_QuvDisplayUnifiedObject& unified) {
-            const std::vector<DC::Patch> patches = patchesOf(targets, measured, count);
+            const std::vector<DC::Patch> patches = DC::patchesOf(targets, measured, count);
             requiredPointer(levels);
             unified.session.setBrightnessMeasurements(patches, std::vector<double>(levels, levels + count));
             return 0;
@@ -193,7 +201,7 @@ KZRStatus QuvDisplayUnifiedObjectSetCalibrationPatches(QuvDisplayUnifiedObjectRe
 {
     return apiStatus([&] {
         return sessionStep(object, [&](_QuvDisplayUnifiedObject& unified) {
-            unified.session.addMeasurements(patchesOf(targets, measuredYxy, count), luminance);
+            unified.session.addMeasurements(DC::patchesOf(targets, measuredYxy, count), luminance);
             return 0;
         });
     });

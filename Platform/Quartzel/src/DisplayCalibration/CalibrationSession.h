@@ -29,6 +29,8 @@ public:
     void setBrightnessMeasurements(const std::vector<Patch>& patches, const std::vector<double>& levels);
     // The backlight level 0-100 for the target luminance / factor.
     double predictedBrightness(double factor);
+    // The white against the backlight level; null before the brightness measurements.
+    const BrightnessModel* brightnessModel() const { return m_brightness ? &*m_brightness : nullptr; }
 
     // The next iteration's new colours: the first, then the second (after the
     // first was measured); StatusNoMoreTargets after that.

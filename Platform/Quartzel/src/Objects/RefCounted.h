@@ -35,6 +35,7 @@ enum class ObjectKind : std::uint32_t {
     Link,
     DisplayProfileObject,
     InputProfile,
+    DisplayUniformObject,
     TestChartGenerator = 0x51550101,
     PrinterFinder,
     DisplayUnifiedObject,
