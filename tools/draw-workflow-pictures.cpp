@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QString>
@@ -738,6 +739,255 @@ void drawColorimeterPictures()
 }
 
 
+// --- the full-screen measuring pages ---------------------------------------
+
+// A 160 x 120 instruction picture.
+void instruction(const QString& path, const std::function<void(QPainter&)>& sign)
+{
+    QImage image = canvas(160, 120);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    sign(p);
+    p.end();
+    save(image, path);
+}
+
+const QColor Frame(0x3a, 0x3f, 0x45);
+const QColor Screen(0xdd, 0xe6, 0xee);
+const QColor Body(0x2a, 0x2a, 0x2a);
+const QColor Lens(0x8f, 0xb8, 0xde);
+const QColor HandHeld(0x5b, 0x66, 0x70);
+const QColor HandHeld2(0x2f, 0x5f, 0x8a);
+
+// A monitor seen from the front, its screen in the given colour.
+void frontMonitor(QPainter& p, const QRectF& r, const QColor& shown)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(Frame);
+    p.drawRoundedRect(r, 5, 5);
+    p.setBrush(shown);
+    p.drawRect(r.adjusted(6, 6, -6, -12));
+    p.setBrush(Frame);
+    p.drawRect(QRectF(r.center().x() - 6, r.bottom(), 12, 10));
+    p.drawRoundedRect(QRectF(r.center().x() - 26, r.bottom() + 9, 52, 7), 3, 3);
+}
+
+// A projection screen on its stand with a projector throwing light at it.
+void projection(QPainter& p, const QColor& light)
+{
+    p.setPen(pen(Frame, 2));
+    p.setBrush(Screen);
+    p.drawRect(QRectF(8, 10, 100, 66));
+    p.drawLine(QPointF(58, 76), QPointF(58, 108));
+    p.drawLine(QPointF(40, 110), QPointF(76, 110));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(light.red(), light.green(), light.blue(), 70));
+    p.drawPolygon(QPolygonF({QPointF(140, 96), QPointF(12, 14), QPointF(12, 72)}));
+    p.setBrush(Frame);
+    p.drawRoundedRect(QRectF(128, 88, 28, 16), 3, 3);
+    p.setBrush(Lens);
+    p.drawEllipse(QPointF(133, 96), 4, 4);
+}
+
+// The hand-held spectrophotometer from above; the second generation is blue.
+void handHeld(QPainter& p, const QPointF& c, qreal angle, bool secondGeneration)
+{
+    p.save();
+    p.translate(c);
+    p.rotate(angle);
+    p.setPen(Qt::NoPen);
+    p.setBrush(secondGeneration ? HandHeld2 : HandHeld);
+    p.drawRoundedRect(QRectF(-12, -24, 24, 48), 9, 9);
+    p.setBrush(QColor(0x1e, 0x23, 0x27));
+    p.drawEllipse(QPointF(0, 14), 5, 5);
+    p.setBrush(White);
+    p.drawRect(QRectF(-7, -16, 14, 8));
+    p.restore();
+}
+
+// The ambient head: a white dome over the optics.
+void ambientHead(QPainter& p, const QPointF& c, qreal r)
+{
+    p.setPen(pen(Grey, 1.5));
+    p.setBrush(White);
+    p.drawChord(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), 0, 180 * 16);
+}
+
+// A desk lamp shining down on the work surface.
+void lamp(QPainter& p)
+{
+    p.setPen(pen(Frame, 3));
+    p.drawLine(QPointF(20, 104), QPointF(30, 40));
+    p.drawLine(QPointF(30, 40), QPointF(62, 22));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Frame);
+    p.drawPolygon(QPolygonF({QPointF(56, 14), QPointF(82, 26), QPointF(72, 38)}));
+    p.setBrush(QColor(0xf5, 0xd0, 0x1e, 90));
+    p.drawPolygon(QPolygonF({QPointF(70, 30), QPointF(66, 104), QPointF(150, 104)}));
+    p.setPen(pen(Frame, 2));
+    p.drawLine(QPointF(8, 106), QPointF(152, 106));
+}
+
+// A curved arrow: turn the diffuser.
+void turnArrow(QPainter& p, const QPointF& c, qreal r, const QColor& ink)
+{
+    p.setPen(pen(ink, 3));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), 30 * 16, 240 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    const QPointF tip = c + QPointF(r * 0.87, -r * 0.5);
+    p.drawPolygon(QPolygonF({tip + QPointF(-7, -3), tip + QPointF(5, -6), tip + QPointF(1, 6)}));
+}
+
+void drawFullScreenPictures()
+{
+    // Indicator window pictures: monitor, monitor with the uniformity grid, projector.
+    drawSigned(QStringLiteral("LCD_Monitor.png"), 53, 70, [](QPainter& p) {
+        p.scale(1.0, 53.0 / 70.0);
+        monitor(p, QRectF(8, 20, 84, 60), White, 5);
+    });
+    drawSigned(QStringLiteral("LCD_MonitorUniformity.png"), 53, 70, [](QPainter& p) {
+        p.scale(1.0, 53.0 / 70.0);
+        monitor(p, QRectF(8, 20, 84, 60), White, 5);
+        p.setPen(pen(White, 2));
+        for (int i = 1; i < 3; ++i) {
+            p.drawLine(QPointF(8 + 28 * i, 20), QPointF(8 + 28 * i, 80));
+            p.drawLine(QPointF(8, 20 + 20 * i), QPointF(92, 20 + 20 * i));
+        }
+    });
+    drawSigned(QStringLiteral("Projector.png"), 53, 40, [](QPainter& p) { projector(p, QRectF(10, 25, 80, 45), White, 5); });
+
+    // Previous and Next button arrows, white when enabled, dark grey when not.
+    const auto arrowSign = [](bool back, const QColor& ink) {
+        return [back, ink](QPainter& p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(ink);
+            p.drawPolygon(back ? QPolygonF({QPointF(70, 15), QPointF(70, 85), QPointF(20, 50)})
+                               : QPolygonF({QPointF(30, 15), QPointF(30, 85), QPointF(80, 50)}));
+        };
+    };
+    drawSigned(QStringLiteral("IconBackEnabled.png"), 16, 16, arrowSign(true, White));
+    drawSigned(QStringLiteral("IconBackDisabled.png"), 16, 16, arrowSign(true, QColor(100, 100, 100)));
+    drawSigned(QStringLiteral("IconNextEnabled.png"), 16, 16, arrowSign(false, White));
+    drawSigned(QStringLiteral("IconNextDisabled.png"), 16, 16, arrowSign(false, QColor(100, 100, 100)));
+
+    // The gauge: red at both ends, green in the middle, a tick at the target.
+    QImage gauge = canvas(21, 129);
+    {
+        QPainter p(&gauge);
+        QLinearGradient ramp(0, 0, 0, 129);
+        ramp.setColorAt(0, Red);
+        ramp.setColorAt(0.4, Green);
+        ramp.setColorAt(0.6, Green);
+        ramp.setColorAt(1, Red);
+        p.setPen(QPen(Dark, 1));
+        p.setBrush(ramp);
+        p.drawRect(QRectF(5.5, 0.5, 10, 128));
+        p.setPen(QPen(White, 1));
+        p.drawLine(QPointF(3, 64.5), QPointF(18, 64.5));
+    }
+    save(gauge, QStringLiteral("QualityIndicatorBckgrndV.png"));
+    QImage thumb = canvas(21, 5);
+    {
+        QPainter p(&thumb);
+        p.setPen(QPen(Dark, 1));
+        p.setBrush(White);
+        p.drawRect(QRectF(0.5, 0.5, 20, 4));
+    }
+    save(thumb, QStringLiteral("QualityIndicatorThumbV.png"));
+    const auto gaugeArrow = [](bool up) {
+        return [up](QPainter& p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(Orange);
+            p.drawPolygon(up ? QPolygonF({QPointF(50, 10), QPointF(88, 60), QPointF(64, 60), QPointF(64, 90),
+                                          QPointF(36, 90), QPointF(36, 60), QPointF(12, 60)})
+                             : QPolygonF({QPointF(50, 90), QPointF(88, 40), QPointF(64, 40), QPointF(64, 10),
+                                          QPointF(36, 10), QPointF(36, 40), QPointF(12, 40)}));
+        };
+    };
+    drawSigned(QStringLiteral("Arrow1_UP.png"), 24, 24, gaugeArrow(true));
+    drawSigned(QStringLiteral("Arrow1_Down.png"), 24, 24, gaugeArrow(false));
+    drawSigned(QStringLiteral("OK2.png"), 24, 24, [](QPainter& p) { tick(p, QPointF(50, 52), 34, Green, 14); });
+    drawSigned(QStringLiteral("RGB.png"), 40, 40, [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setCompositionMode(QPainter::CompositionMode_Plus);
+        p.setBrush(QColor(255, 0, 0));
+        p.drawEllipse(QPointF(50, 36), 26, 26);
+        p.setBrush(QColor(0, 255, 0));
+        p.drawEllipse(QPointF(35, 62), 26, 26);
+        p.setBrush(QColor(0, 0, 255));
+        p.drawEllipse(QPointF(65, 62), 26, 26);
+    });
+
+    // The colorimeter's ambient, flare and projector pictures.
+    const QString lumo = QStringLiteral("deviceimages/Lumo3/");
+    instruction(lumo + QStringLiteral("Lumo3-AmbientMode_sm.png"), [](QPainter& p) {
+        lamp(p);
+        puck(p, QPointF(110, 94), 11, Body, Lens);
+        ambientHead(p, QPointF(110, 86), 8);
+        tick(p, QPointF(138, 22), 10, Green, 4);
+    });
+    instruction(lumo + QStringLiteral("Lumo3-AmbientMeasurement_sm.png"), [](QPainter& p) {
+        puck(p, QPointF(80, 60), 26, Body, Lens);
+        turnArrow(p, QPointF(80, 60), 38, Orange);
+        p.setPen(pen(Red, 4));
+        p.drawLine(QPointF(130, 14), QPointF(150, 34));
+        p.drawLine(QPointF(150, 14), QPointF(130, 34));
+    });
+    instruction(lumo + QStringLiteral("Lumo3-FlareMeasure_sm.png"), [](QPainter& p) {
+        frontMonitor(p, QRectF(8, 14, 86, 70), Qt::black);
+        puck(p, QPointF(134, 50), 12, Body, Lens);
+        p.setPen(QPen(Green, 2, Qt::DashLine));
+        p.drawLine(QPointF(120, 50), QPointF(96, 50));
+        letter(p, QRectF(100, 64, 60, 20), QStringLiteral("30 cm"), Dark, 12);
+    });
+    instruction(lumo + QStringLiteral("Lumo3-ProjectorScreen_sm.png"), [](QPainter& p) {
+        projection(p, White);
+        p.setPen(QPen(Green, 2, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(58, 43), 10, 10);
+        puck(p, QPointF(100, 100), 8, Body, Lens);
+    });
+    instruction(lumo + QStringLiteral("Lumo3-ProjectorMeasure01_sm.png"), [](QPainter& p) {
+        projection(p, QColor(0x35, 0x7d, 0xe8));
+        puck(p, QPointF(100, 100), 8, Body, Lens);
+        p.setPen(pen(White, 2));
+        p.drawLine(QPointF(94, 94), QPointF(64, 48));
+    });
+
+    // The hand-held spectrophotometer's pictures, first and second generation.
+    for (bool second : {false, true}) {
+        const QString folder = QStringLiteral("deviceimages/") + (second ? QStringLiteral("VexaGen2/") : QString());
+        instruction(folder + (second ? QStringLiteral("Vexa_AmbientLight_sm.png") : QStringLiteral("VexaLuminationAmbient_sm.png")),
+                    [second](QPainter& p) {
+                        lamp(p);
+                        handHeld(p, QPointF(112, 80), 0, second);
+                        ambientHead(p, QPointF(112, 58), 10);
+                    });
+        instruction(folder + QStringLiteral("Vexa-FlareMeasure_sm.png"),
+                    [second](QPainter& p) {
+                        frontMonitor(p, QRectF(8, 14, 86, 70), Qt::black);
+                        handHeld(p, QPointF(134, 50), 90, second);
+                        p.setPen(QPen(Green, 2, Qt::DashLine));
+                        p.drawLine(QPointF(112, 50), QPointF(96, 50));
+                    });
+        instruction(folder + (second ? QStringLiteral("Vexa_ProjectorScreen_sm.png") : QStringLiteral("ProjectorScreen_sm.png")),
+                    [second](QPainter& p) {
+                        projection(p, White);
+                        handHeld(p, QPointF(100, 96), -35, second);
+                    });
+        instruction(folder + (second ? QStringLiteral("Vexa_DisplaySetup_sm.png") : QStringLiteral("VexaMonitorCal_place_sm.png")),
+                    [second](QPainter& p) {
+                        frontMonitor(p, QRectF(14, 8, 132, 86), Screen);
+                        p.setPen(QPen(Green, 2, Qt::DashLine));
+                        p.setBrush(Qt::NoBrush);
+                        p.drawEllipse(QPointF(80, 44), 16, 16);
+                        handHeld(p, QPointF(80, 48), 0, second);
+                    });
+    }
+}
+
 // --- the asset browser: tree, drag and badge pictures ------------------------
 
 // A document page with a band in the kind's colour and the kind's letters.
@@ -977,6 +1227,7 @@ int main(int argc, char** argv)
     drawPageParts();
     drawEditionPictures();
     drawColorimeterPictures();
+    drawFullScreenPictures();
     drawAssetPictures();
     drawPatchSetPictures();
     return 0;

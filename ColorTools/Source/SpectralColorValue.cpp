@@ -233,6 +233,14 @@ bool SpectralColorValue::convertCalibration(eDeviceCalibrationStandard standard)
     return true;
 }
 
+bool SpectralColorValue::setDisplayMethod(int method)
+{
+    if (method < 0 || method > 2)
+        return false;
+    m_displayMethod = method;
+    return true;
+}
+
 bool SpectralColorValue::checkColorSpace(QuvColorSpace colorSpace)
 {
     if (colorSpace == kQuvColorSpace_Spectral)

@@ -40,6 +40,9 @@ public:
     // Labels the data with a standard without changing them.
     void setCalibrationStandard(eDeviceCalibrationStandard standard) { m_calibrationStandard = standard; }
     int displayMethod() const { return m_displayMethod; }
+    // 0: the screen colour through the display profile; 1 and 2: through
+    // sRGB. Other methods are refused.
+    bool setDisplayMethod(int method);
 
     const QVector<double>& coordinates() const override;
     using ColorValue::setCoordinates;

@@ -154,6 +154,7 @@ MainFrame::~MainFrame()
 {
     qApp->removeEventFilter(this);
     Cxf3PatchSetFile::setWorkflowAttributesHandler(nullptr);
+    deleteDisplayMeasuring();
     if (m_modelFactory) {
         // Both unregister themselves as the application's models.
         delete m_dataAnalysisModel;
@@ -188,6 +189,7 @@ void MainFrame::createWorkflowState()
         m_displayWorkflowModel->setParent(this);
         auto* quitHandler = new QuitDisplayHandler(DisplayProfileOptionsInfo::getInstance(), this);
         connect(qApp, &QCoreApplication::aboutToQuit, quitHandler, &QuitDisplayHandler::aboutToQuit);
+        createDisplayMeasuring();
     }
     m_workflowModel = new WorkflowModel(qaInfo, m_displayWorkflowModel, m_profileWorkflowModel, this);
     QPointer<WorkflowModel> model = m_workflowModel;

@@ -11,8 +11,10 @@ class AssetView;
 class AssetsModel;
 class CreateProfileWorkflowModel;
 class DataAnalysisModel;
+class DisplayDeviceFactory;
 class DisplayModelFactory;
 class DisplayWorkflowModel;
+class FullScreenStackedWidget;
 class InfoView;
 class LandingPage;
 class LightingParametersModel;
@@ -83,6 +85,10 @@ public:
     WorkflowModel* workflowModel() const { return m_workflowModel; }
     CreateProfileWorkflowModel* profileWorkflowModel() const { return m_profileWorkflowModel; }
     DisplayWorkflowModel* displayWorkflowModel() const { return m_displayWorkflowModel; }
+    // The full-screen measuring pages' factory and the one page stack, made
+    // with the display models; null without a display model factory.
+    DisplayDeviceFactory* displayDeviceFactory() const { return m_displayDeviceFactory; }
+    FullScreenStackedWidget* fullScreenStack() const { return m_fullScreenStack; }
     // The application's data-analysis and printer-QA reference models, made
     // with the printer-side models; null without a model factory.
     DataAnalysisModel* dataAnalysisModel() const { return m_dataAnalysisModel; }
@@ -204,6 +210,8 @@ private:
     void connectAssetPanel();
     void createWorkflowState();
     void createPrinterModels();
+    void createDisplayMeasuring();
+    void deleteDisplayMeasuring();
     void connectWorkflowBar();
     void connectLandingPage();
     void showFirstStep();
@@ -217,6 +225,8 @@ private:
     DisplayModelFactory* m_displayModelFactory;
     CreateProfileWorkflowModel* m_profileWorkflowModel = nullptr;
     DisplayWorkflowModel* m_displayWorkflowModel = nullptr;
+    DisplayDeviceFactory* m_displayDeviceFactory = nullptr;
+    FullScreenStackedWidget* m_fullScreenStack = nullptr;
     DataAnalysisModel* m_dataAnalysisModel = nullptr;
     ReferenceQASettingsModel* m_referenceQASettingsModel = nullptr;
     OBCParametersModel* m_obcParametersModel = nullptr;

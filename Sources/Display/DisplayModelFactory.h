@@ -9,6 +9,11 @@ class DisplayUniformityInfo;
 class DisplayUniformityMeasurementModel;
 class DisplayWorkflowModel;
 
+class DisplayAmbientPageModel;
+class DisplayFlarePageModel;
+class DisplayInstructionPageModel;
+class DisplayMeasureTestPatchesModel;
+
 // Holds the four display records that every display model shares (none
 // owned) and makes the display models on request.
 class DisplayModelFactory : public QObject
@@ -29,9 +34,21 @@ public:
     // measurement store, owned by the caller.
     DisplayWorkflowModel* displayWorkflowModel();
 
+    // The models of the full-screen measuring pages: each made on the first
+    // request and kept for the factory's life (never deleted).
+    DisplayInstructionPageModel* displayInstructionPageModel();
+    DisplayMeasureTestPatchesModel* displayMeasureTestPatchesModel();
+    DisplayFlarePageModel* displayFlarePageModel();
+    DisplayAmbientPageModel* displayAmbientPageModel();
+
 private:
     DisplayProfileOptionsInfo* m_options;
     DisplayMeasurementInfo* m_measurements;
     DisplayQAReferenceInfo* m_qaReference;
     DisplayUniformityInfo* m_uniformity;
+
+    DisplayInstructionPageModel* m_instructionPageModel = nullptr;
+    DisplayMeasureTestPatchesModel* m_testPatchesModel = nullptr;
+    DisplayFlarePageModel* m_flarePageModel = nullptr;
+    DisplayAmbientPageModel* m_ambientPageModel = nullptr;
 };

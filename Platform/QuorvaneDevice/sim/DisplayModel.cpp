@@ -127,6 +127,30 @@ void DisplayModel::resetVideoLut()
     m_lut = {{identity, identity, identity}};
 }
 
+void DisplayModel::setLutSource(LutSource source)
+{
+    m_lutSource = source;
+}
+
+VirtualDisplay::LutSource DisplayModel::lutSource() const
+{
+    return m_lutSource;
+}
+
+void DisplayModel::setCrtcReader(int screenIndex, CrtcReader reader)
+{
+    m_screenIndex = screenIndex;
+    m_crtcReader = std::move(reader);
+}
+
+VideoLut DisplayModel::currentLut() const
+{
+    VideoLut crtc;
+    if (m_lutSource == LutSource::CrtcGamma && m_crtcReader && m_crtcReader(m_screenIndex, crtc))
+        return crtc;
+    return m_lut;
+}
+
 void DisplayModel::setUniformityLoss(double loss)
 {
     m_uniformityLoss = std::clamp(loss, 0.0, 0.5);
@@ -163,9 +187,9 @@ double DisplayModel::panelResponse(int channel, double drive) const
     return power;
 }
 
-double DisplayModel::channelDrive(int channel, int value) const
+double DisplayModel::channelDrive(const VideoLut& lut, int channel, int value) const
 {
-    const double signal = m_lut[size_t(channel)][value] / 65535.0;
+    const double signal = lut[size_t(channel)][value] / 65535.0;
     return std::min(1.0, signal * m_contrast * m_gains[size_t(channel)]);
 }
 
@@ -173,14 +197,19 @@ double DisplayModel::channelDrive(int channel, int value) const
 // responds, so mixtures do not add up as their channels alone would.
 LinearRgb DisplayModel::linearLight(QRgb pixel, const QPointF& relativePosition) const
 {
+    return linearLight(pixel, relativePosition, currentLut());
+}
+
+LinearRgb DisplayModel::linearLight(QRgb pixel, const QPointF& relativePosition, const VideoLut& lut) const
+{
     std::array<double, 3> drive;
     const std::shared_ptr<const MonitorOptics> monitor = monitorOptics();
     if (monitor) {
         // The link carries the LUT output's top ten bits to the monitor's scaler.
-        const std::array<int, 3> codes{{m_lut[0][qRed(pixel)] >> 6, m_lut[1][qGreen(pixel)] >> 6, m_lut[2][qBlue(pixel)] >> 6}};
+        const std::array<int, 3> codes{{lut[0][qRed(pixel)] >> 6, lut[1][qGreen(pixel)] >> 6, lut[2][qBlue(pixel)] >> 6}};
         drive = monitor->drive(codes, relativePosition);
     } else {
-        drive = {{channelDrive(0, qRed(pixel)), channelDrive(1, qGreen(pixel)), channelDrive(2, qBlue(pixel))}};
+        drive = {{channelDrive(lut, 0, qRed(pixel)), channelDrive(lut, 1, qGreen(pixel)), channelDrive(lut, 2, qBlue(pixel))}};
     }
     const double x = m_crosstalk;
     const double r = drive[0], g = drive[1], b = drive[2];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CrtcGammaReader.h"
 #include "DisplayTechnology.h"
 #include "MonitorOptics.h"
 #include "QuorvaneDevice/Simulator.h"
@@ -45,6 +46,13 @@ public:
     void setGains(double red, double green, double blue) override;
     bool setVideoLut(const QVector<quint16>& red, const QVector<quint16>& green, const QVector<quint16>& blue) override;
     void resetVideoLut() override;
+    void setLutSource(LutSource source) override;
+    LutSource lutSource() const override;
+    // How the display reads its screen's CRTC gamma (none: it cannot).
+    using CrtcReader = std::function<bool(int screenIndex, VideoLut& lut)>;
+    void setCrtcReader(int screenIndex, CrtcReader reader);
+    // The table the pixels pass through now (read once per sample).
+    VideoLut currentLut() const;
     void setUniformityLoss(double loss) override;
     void setNoise(double factor) override;
     void setWarmUpDrift(double fraction) override;
@@ -58,6 +66,7 @@ public:
     std::shared_ptr<const MonitorOptics> monitorOptics() const;
 
     LinearRgb linearLight(QRgb pixel, const QPointF& relativePosition = QPointF(0.5, 0.5)) const;
+    LinearRgb linearLight(QRgb pixel, const QPointF& relativePosition, const VideoLut& lut) const;
     // Radiance for averaged channel light at a position relative to the screen.
     Spectrum radiance(const LinearRgb& light, const QPointF& relativePosition) const;
     double noise() const { return m_noise; }
@@ -66,7 +75,7 @@ public:
 private:
     void invalidate() { m_scaled = false; }
     void scaleChannels() const;
-    double channelDrive(int channel, int value) const;
+    double channelDrive(const VideoLut& lut, int channel, int value) const;
     double panelResponse(int channel, double drive) const;
 
     std::function<double()> m_warmUpMinutes;
@@ -82,7 +91,10 @@ private:
     double m_brightness = 1;
     double m_contrast = 1;
     std::array<double, 3> m_gains{{1, 1, 1}};
-    std::array<QVector<quint16>, 3> m_lut;
+    VideoLut m_lut;
+    LutSource m_lutSource = LutSource::CrtcGamma;
+    int m_screenIndex = 0;
+    CrtcReader m_crtcReader;
     double m_uniformityLoss = 0.08;
     double m_noise = 1;
     double m_warmUpDrift = 0.03;

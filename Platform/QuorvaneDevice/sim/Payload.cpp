@@ -123,6 +123,10 @@ void Payload::spoil(const QJsonObject& fault, quvdev::DriverResponse* response)
     for (DriverMeasurement& m : response->measurements) {
         if (fault.contains(QStringLiteral("mode")))
             m.mode = fault.value(QStringLiteral("mode")).toString();
+        const QString emptied = fault.value(QStringLiteral("emptyColorSpace")).toString();
+        for (DriverColor& c : m.colors)
+            if (!emptied.isEmpty() && c.colorSpace == emptied)
+                c.values.clear();
         const QString dropped = fault.value(QStringLiteral("dropColorSpace")).toString();
         if (!dropped.isEmpty())
             m.colors.erase(std::remove_if(m.colors.begin(), m.colors.end(),

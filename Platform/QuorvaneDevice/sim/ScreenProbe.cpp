@@ -41,6 +41,7 @@ ScreenSample ScreenProbe::sample(SimWorld& world, const QPoint& globalPosition, 
     if (image.isNull() || !display)
         return result;
     result.onScreen = true;
+    const VideoLut lut = display->currentLut();
     result.centrePixel = image.pixel(std::min(radius, image.width() - 1), std::min(radius, image.height() - 1));
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -49,7 +50,7 @@ ScreenSample ScreenProbe::sample(SimWorld& world, const QPoint& globalPosition, 
             const int dy = y - radius;
             if (dx * dx + dy * dy > radius * radius)
                 continue;
-            const LinearRgb light = display->linearLight(image.pixel(x, y), result.relativePosition);
+            const LinearRgb light = display->linearLight(image.pixel(x, y), result.relativePosition, lut);
             result.light.red += light.red;
             result.light.green += light.green;
             result.light.blue += light.blue;

@@ -231,8 +231,10 @@ DisplayModel* SimWorld::displayModel(int screenIndex)
     if (screenIndex < 0)
         return nullptr;
     std::shared_ptr<DisplayModel>& display = m_displays[screenIndex];
-    if (!display)
+    if (!display) {
         display = std::make_shared<DisplayModel>([this] { return simulatedMinutes(); });
+        display->setCrtcReader(screenIndex, &CrtcGammaReader::read);
+    }
     return display.get();
 }
 
@@ -356,6 +358,15 @@ static bool applyDisplay(VirtualDisplay* display, const QJsonObject& s, QString*
         display->setGains(gains.at(0).toDouble(), gains.at(1).toDouble(), gains.at(2).toDouble());
     if (s.contains(QStringLiteral("uniformityLoss")))
         display->setUniformityLoss(s.value(QStringLiteral("uniformityLoss")).toDouble());
+    if (s.contains(QStringLiteral("videoLut"))) {
+        const QString source = s.value(QStringLiteral("videoLut")).toString();
+        if (source != QLatin1String("crtc") && source != QLatin1String("table")) {
+            *error = QStringLiteral("Unknown video LUT source \"%1\"").arg(source);
+            return false;
+        }
+        display->setLutSource(source == QLatin1String("crtc") ? VirtualDisplay::LutSource::CrtcGamma
+                                                              : VirtualDisplay::LutSource::Table);
+    }
     if (s.contains(QStringLiteral("noise")))
         display->setNoise(s.value(QStringLiteral("noise")).toDouble());
     if (s.contains(QStringLiteral("warmUpDrift")))

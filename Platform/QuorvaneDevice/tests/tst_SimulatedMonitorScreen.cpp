@@ -1,5 +1,6 @@
 // A simulated monitor's EDID on the test X server's screen: the engine's
-// display list reports the maker, name and serial the monitor has.
+// display list reports the maker, name and serial the monitor has. The
+// virtual display follows the screen's CRTC gamma.
 
 #include "Quartzel.h"
 #include "QuorvaneDevice/Simulator.h"
@@ -9,7 +10,25 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <cmath>
+
 namespace {
+
+// 768 LUT values: each channel's identity ramp times the factor.
+QVector<uint16_t> scaledRamp(double factor)
+{
+    QVector<uint16_t> lut(768);
+    for (int i = 0; i < 768; ++i)
+        lut[i] = uint16_t(std::lround((i % 256) * 257 * factor));
+    return lut;
+}
+
+bool setCrtcGamma(const QVector<uint16_t>& lut)
+{
+    KZRStatus status = -1;
+    QuvSetLUTs(0, lut.constData(), lut.size(), &status);
+    return status == KZR_SUCCESS;
+}
 
 QString engineText(QuvUniStringRef string)
 {
@@ -56,6 +75,34 @@ private slots:
     {
         delete m_edid;
         quvsim::World::instance().reset();
+    }
+
+    // The pixels pass through the gamma the program loads into the CRTC;
+    // the "table" source ignores it and takes setVideoLut's table.
+    void virtualDisplayFollowsTheCrtcGamma()
+    {
+        quvsim::World::instance().reset();
+        quvsim::VirtualDisplay* display = quvsim::World::instance().display(0);
+        display->setNoise(0);
+        display->setWarmUpDrift(0);
+        const QColor grey(128, 128, 128);
+        QVERIFY(setCrtcGamma(scaledRamp(1.0)));
+        const double full = display->emittedXyz(grey).Y;
+        QVERIFY(setCrtcGamma(scaledRamp(0.5)));
+        const double halved = display->emittedXyz(grey).Y;
+        QVERIFY2(halved < full * 0.3, qPrintable(QStringLiteral("%1 %2").arg(halved).arg(full)));
+
+        display->setLutSource(quvsim::VirtualDisplay::LutSource::Table);
+        QCOMPARE(display->emittedXyz(grey).Y, full);
+        const QVector<uint16_t> ramp = scaledRamp(0.5);
+        QVERIFY(display->setVideoLut(ramp.mid(0, 256), ramp.mid(256, 256), ramp.mid(512, 256)));
+        QCOMPARE(display->emittedXyz(grey).Y, halved);
+        QString error;
+        QVERIFY(quvsim::World::instance().applySettings(QJsonObject{{"display", QJsonObject{{"videoLut", "crtc"}}}}, &error));
+        QCOMPARE(display->lutSource(), quvsim::VirtualDisplay::LutSource::CrtcGamma);
+        QVERIFY(!quvsim::World::instance().applySettings(QJsonObject{{"display", QJsonObject{{"videoLut", "x"}}}}, &error));
+        QVERIFY(error.contains(QStringLiteral("video LUT")));
+        QVERIFY(setCrtcGamma(scaledRamp(1.0)));
     }
 
     void displayListReportsTheMonitor_data()

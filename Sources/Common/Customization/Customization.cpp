@@ -383,3 +383,24 @@ bool Customization::uniformityGridNames(QMap<int, QString>& names) const
     names.insert(0, tr("3x3 Grid"));
     return true;
 }
+
+namespace CustomizationDisplayControllers {
+
+Customization::DisplayControllerMaker& maker()
+{
+    static Customization::DisplayControllerMaker registered;
+    return registered;
+}
+
+}
+
+BaseDisplayController* Customization::displayController(QWidget*)
+{
+    const DisplayControllerMaker& make = CustomizationDisplayControllers::maker();
+    return make ? make() : nullptr;
+}
+
+void Customization::setDisplayControllerMaker(DisplayControllerMaker maker)
+{
+    CustomizationDisplayControllers::maker() = std::move(maker);
+}

@@ -8,7 +8,12 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 struct DisplayInfo;
+
+class BaseDisplayController;
+class QWidget;
 
 class WorkFlow;
 class DeviceMatrixSelector;
@@ -161,6 +166,13 @@ public:
     bool isUniformityGridChosen() const { return m_uniformityGridChosen; }
     void setUniformityGridChosen(bool chosen) { m_uniformityGridChosen = chosen; }
     void setPresetChanged(bool chosen) { m_uniformityGridChosen = chosen; }
+
+    // The display controller of the display in the shared display options
+    // record (the parent is not used), made on first use and kept by the
+    // maker that the display control library registers; null without one.
+    virtual BaseDisplayController* displayController(QWidget* parent = nullptr);
+    using DisplayControllerMaker = std::function<BaseDisplayController*()>;
+    static void setDisplayControllerMaker(DisplayControllerMaker maker);
 
 signals:
     // Asks the main window to show or hide the advanced editor's entry.

@@ -1,9 +1,11 @@
+#include "DisplayDeviceFactory.h"
 #include "DisplayMeasurementInfo.h"
 #include "DisplayModelFactory.h"
 #include "DisplayProfileOptionsInfo.h"
 #include "IccFixtures.h"
 #include "LogText.h"
 #include "MainFrame.h"
+#include "FullScreenStackedWidget.h"
 #include "QuitDisplayHandler.h"
 #include "StartUp.h"
 #include "TestEnvironment.h"
@@ -59,6 +61,18 @@ private slots:
         QCOMPARE(WorkflowModel::getWorkflowType(), static_cast<int>(eWorkflowType::DisplayProfile));
         QCOMPARE(options.gammaValue(), 2.4);
         QCOMPARE(options.name(), QStringLiteral("Studio Ü"));
+    }
+
+    // The display set-up makes the full-screen pages' factory and the one page stack over the models.
+    void displayMeasuringIsMadeWithTheModels()
+    {
+        DisplayMainFrame display;
+        QVERIFY(display.frame.fullScreenStack());
+        QVERIFY(display.frame.displayDeviceFactory());
+        QCOMPARE(display.frame.displayDeviceFactory()->modelFactory(), &display.factory);
+        QVERIFY(!display.frame.fullScreenStack()->parent());
+        MainFrame printerOnly;
+        QVERIFY(!printerOnly.fullScreenStack() && !printerOnly.displayDeviceFactory());
     }
 
     // The display set-up makes one quit handler over the shared options record.

@@ -131,6 +131,14 @@ public:
     // Video look-up table: 256 entries per channel, 0-65535.
     virtual bool setVideoLut(const QVector<quint16>& red, const QVector<quint16>& green, const QVector<quint16>& blue) = 0;
     virtual void resetVideoLut() = 0;
+    // Where the pixels' look-up table comes from. CrtcGamma (the default):
+    // the gamma ramp of the X CRTC that shows the screen, resampled to 256
+    // entries and read at every sample and truth query, whenever the program
+    // runs on an X server whose CRTC has a ramp; the table of setVideoLut
+    // otherwise. Table: always that table.
+    enum class LutSource { CrtcGamma, Table };
+    virtual void setLutSource(LutSource source) = 0;
+    virtual LutSource lutSource() const = 0;
     // Relative luminance loss in the corners (0.08 = 8 %).
     virtual void setUniformityLoss(double loss) = 0;
     // Noise multiplier (0 = none, 1 = a real instrument's).

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QVector>
+
+#include <array>
+
+namespace quvsim {
+
+// A video look-up table: 256 entries per channel (red, green, blue), 0-65535.
+using VideoLut = std::array<QVector<quint16>, 3>;
+
+// Reads the gamma ramp of the X CRTC that shows one of the application's
+// screens (RandR 1.2), resampled to 256 entries: what a real display's
+// pixels pass through. Works only while the application runs on an X server
+// (Qt's xcb platform); false otherwise, and for a CRTC without a ramp.
+class CrtcGammaReader
+{
+public:
+    static bool read(int screenIndex, VideoLut& lut);
+    // A ramp of any length resampled to 256 entries by linear interpolation.
+    static QVector<quint16> resample(const QVector<quint16>& ramp);
+};
+
+}

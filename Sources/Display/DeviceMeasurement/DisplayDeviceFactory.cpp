@@ -1,0 +1,306 @@
+#include "DisplayDeviceFactory.h"
+
+#include "DeviceConstants.h"
+#include "DeviceController.h"
+#include "DeviceSettings.h"
+#include "DisplayInstruments.h"
+#include "DisplayModelFactory.h"
+#include "Logger.h"
+#include "Lumo3DisplayAmbientPageView.h"
+#include "Lumo3DisplayFlarePageView.h"
+#include "Lumo3DisplayInstructionAmbientView.h"
+#include "Lumo3DisplayInstructionPageView.h"
+#include "Lumo3DisplayMeasureTestPatchesView.h"
+#include "VexaDisplayAmbientPageView.h"
+#include "VexaDisplayFlarePageView.h"
+#include "VexaDisplayInstructionPageView.h"
+#include "WorkflowModel.h"
+
+#include <algorithm>
+
+namespace DisplayDeviceFactoryLocal {
+
+constexpr int ColorimeterType = 11;
+
+bool isHandHeldType(int type)
+{
+    return type == 0 || type == 1;
+}
+
+}
+
+DisplayDeviceFactory::DisplayDeviceFactory(DisplayModelFactory* modelFactory)
+    : QObject(nullptr)
+    , m_modelFactory(modelFactory)
+    , m_deviceSettings(DeviceSettings::instance())
+{
+    connect(m_deviceSettings, &DeviceSettings::sgDefaultDisplayDeviceChanged, this,
+            &DisplayDeviceFactory::onDefaultDisplayDeviceChanged);
+    registerWithControllers(true);
+}
+
+DisplayDeviceFactory::~DisplayDeviceFactory()
+{
+    for (auto* held : {&m_instructionPages, &m_instructionAmbientPages})
+        for (DisplayInstructionPageView*& page : *held)
+            delete page;
+    for (DisplayMeasureTestPatchesView*& page : m_testPatchPages)
+        delete page;
+    for (DisplayFlarePageView*& page : m_flarePages)
+        delete page;
+    for (DisplayAmbientPageView*& page : m_ambientPages)
+        delete page;
+    disconnect(m_deviceSettings, nullptr, this, nullptr);
+    registerWithControllers(false);
+}
+
+void DisplayDeviceFactory::registerWithControllers(bool add)
+{
+    for (QuorvaneDevice::DeviceController* controller :
+         {QuorvaneDevice::DeviceController::controllerForDevice(vexaModelIdentifier),
+          QuorvaneDevice::DeviceController::controllerForDevice(lumo3ModelIdentifier)}) {
+        if (!controller)
+            continue;
+        if (add)
+            controller->addListener(this);
+        else
+            controller->removeListener(this);
+    }
+}
+
+bool DisplayDeviceFactory::connectedDefaultDevice(std::string& identifier) const
+{
+    const std::string wanted = m_deviceSettings->defaultDisplayDeviceModel();
+    if (wanted.empty())
+        return false;
+    const bool found =
+        std::any_of(m_connectedControllers.begin(), m_connectedControllers.end(),
+                    [&](QuorvaneDevice::DeviceController* controller) { return controller->deviceIdentifier() == wanted; });
+    if (found)
+        identifier = wanted;
+    return found;
+}
+
+int DisplayDeviceFactory::defaultDeviceType() const
+{
+    return m_deviceSettings->defaultDisplayDeviceType();
+}
+
+// The page of the family, made on first request, made current.
+template <typename Page, typename Make>
+Page* DisplayDeviceFactory::pageOf(Page* (&held)[2], Family family, Make make)
+{
+    if (!held[family])
+        held[family] = make();
+    return makeCurrent(held[family]);
+}
+
+DisplayInstructionPageView* DisplayDeviceFactory::instructionPageView()
+{
+    std::string identifier;
+    if (!connectedDefaultDevice(identifier))
+        return nullptr;
+    const int type = defaultDeviceType();
+    auto* model = m_modelFactory->displayInstructionPageModel();
+    if (type == DisplayDeviceFactoryLocal::ColorimeterType)
+        return pageOf(m_instructionPages, Colorimeter, [&]() -> DisplayInstructionPageView* {
+            return new Lumo3DisplayInstructionPageView(model, nullptr, identifier, nullptr);
+        });
+    if (DisplayDeviceFactoryLocal::isHandHeldType(type))
+        return pageOf(m_instructionPages, HandHeld, [&]() -> DisplayInstructionPageView* {
+            return new VexaDisplayInstructionPageView(model, nullptr, identifier, nullptr);
+        });
+    Logger::displayError(LOG_LOCATION, QStringLiteral("Unsupported display device."));
+    return makeCurrent<DisplayInstructionPageView>(nullptr);
+}
+
+DisplayInstructionPageView* DisplayDeviceFactory::instructionAmbientPageView()
+{
+    std::string identifier;
+    const int workflow = WorkflowModel::getWorkflowType();
+    const bool profiling = workflow == int(eWorkflowType::DisplayProfile) || workflow == int(eWorkflowType::DisplayProfileEasy);
+    if (!connectedDefaultDevice(identifier) || defaultDeviceType() != DisplayDeviceFactoryLocal::ColorimeterType
+        || !profiling)
+        return nullptr;
+    return pageOf(m_instructionAmbientPages, Colorimeter, [&]() -> DisplayInstructionPageView* {
+        return new Lumo3DisplayInstructionAmbientView(m_modelFactory->displayInstructionPageModel(), nullptr, identifier,
+                                                      nullptr);
+    });
+}
+
+DisplayMeasureTestPatchesView* DisplayDeviceFactory::measureTestPatchesView()
+{
+    std::string identifier;
+    if (!connectedDefaultDevice(identifier))
+        return nullptr;
+    auto* model = m_modelFactory->displayMeasureTestPatchesModel();
+    if (defaultDeviceType() == DisplayDeviceFactoryLocal::ColorimeterType)
+        return pageOf(m_testPatchPages, Colorimeter, [&]() -> DisplayMeasureTestPatchesView* {
+            return new Lumo3DisplayMeasureTestPatchesView(model, nullptr, identifier);
+        });
+    return pageOf(m_testPatchPages, HandHeld, [&]() -> DisplayMeasureTestPatchesView* {
+        return new DisplayMeasureTestPatchesView(model, nullptr, identifier);
+    });
+}
+
+DisplayFlarePageView* DisplayDeviceFactory::flarePageView()
+{
+    std::string identifier;
+    if (!connectedDefaultDevice(identifier))
+        return nullptr;
+    const int type = defaultDeviceType();
+    auto* model = m_modelFactory->displayFlarePageModel();
+    if (type == DisplayDeviceFactoryLocal::ColorimeterType)
+        return pageOf(m_flarePages, Colorimeter, [&]() -> DisplayFlarePageView* {
+            return new Lumo3DisplayFlarePageView(model, nullptr, identifier, nullptr);
+        });
+    if (DisplayDeviceFactoryLocal::isHandHeldType(type))
+        return pageOf(m_flarePages, HandHeld, [&]() -> DisplayFlarePageView* {
+            return new VexaDisplayFlarePageView(model, nullptr, identifier, nullptr);
+        });
+    return makeCurrent<DisplayFlarePageView>(nullptr);
+}
+
+DisplayAmbientPageView* DisplayDeviceFactory::ambientPageView()
+{
+    std::string identifier;
+    if (!connectedDefaultDevice(identifier))
+        return nullptr;
+    const int type = defaultDeviceType();
+    auto* model = m_modelFactory->displayAmbientPageModel();
+    if (type == DisplayDeviceFactoryLocal::ColorimeterType)
+        return pageOf(m_ambientPages, Colorimeter, [&]() -> DisplayAmbientPageView* {
+            return new Lumo3DisplayAmbientPageView(model, identifier, nullptr);
+        });
+    if (DisplayDeviceFactoryLocal::isHandHeldType(type))
+        return pageOf(m_ambientPages, HandHeld, [&]() -> DisplayAmbientPageView* {
+            return new VexaDisplayAmbientPageView(model, identifier, nullptr);
+        });
+    return makeCurrent<DisplayAmbientPageView>(nullptr);
+}
+
+// Pages of other parts of the display road, not built into this program yet.
+BaseDeviceView* DisplayDeviceFactory::uniformityPageView()
+{
+    return nullptr;
+}
+
+BaseDeviceView* DisplayDeviceFactory::contrastClipTestView()
+{
+    return nullptr;
+}
+
+BaseDeviceView* DisplayDeviceFactory::whitePointView()
+{
+    return nullptr;
+}
+
+BaseDeviceView* DisplayDeviceFactory::maxContrastPageView()
+{
+    return nullptr;
+}
+
+BaseDeviceView* DisplayDeviceFactory::preCalBrightnessView()
+{
+    return nullptr;
+}
+
+BaseDeviceView* DisplayDeviceFactory::preCalContrastView()
+{
+    return nullptr;
+}
+
+BaseDeviceView* DisplayDeviceFactory::projectorAngleFinderView()
+{
+    return nullptr;
+}
+
+BaseDeviceView* DisplayDeviceFactory::qaPatchesView()
+{
+    return nullptr;
+}
+
+BaseDeviceView* DisplayDeviceFactory::ddcPageView()
+{
+    return nullptr;
+}
+
+void DisplayDeviceFactory::clearCurrentPage()
+{
+    m_currentPage = nullptr;
+}
+
+void DisplayDeviceFactory::onDefaultDisplayDeviceChanged()
+{
+    delete m_flarePages[Colorimeter];
+    m_flarePages[Colorimeter] = nullptr;
+    for (DisplayAmbientPageView*& page : m_ambientPages) {
+        delete page;
+        page = nullptr;
+    }
+    m_currentPage = nullptr;
+}
+
+void DisplayDeviceFactory::stepChanged(QuorvaneDevice::DeviceController* controller,
+                                       QuorvaneDevice::DeviceControllerStep step)
+{
+    if (step == QuorvaneDevice::Ready && controller && !m_connectedControllers.contains(controller))
+        m_connectedControllers.append(controller);
+    else if (step == QuorvaneDevice::NoDevice)
+        m_connectedControllers.removeAll(controller);
+    if (m_currentPage)
+        m_currentPage->stepChanged(controller, step);
+}
+
+void DisplayDeviceFactory::measurementsReceived(QuorvaneDevice::DeviceController* controller,
+                                                const std::vector<QuorvaneDevice::Measurement>& measurements)
+{
+    if (m_currentPage)
+        m_currentPage->measurementsReceived(controller, measurements);
+}
+
+void DisplayDeviceFactory::calibrationStarted(QuorvaneDevice::DeviceController* controller)
+{
+    if (m_currentPage)
+        m_currentPage->calibrationStarted(controller);
+}
+
+void DisplayDeviceFactory::calibrationFinished(QuorvaneDevice::DeviceController* controller, bool fromHardware,
+                                               int errorCode)
+{
+    if (m_currentPage)
+        m_currentPage->calibrationFinished(controller, fromHardware, errorCode);
+}
+
+void DisplayDeviceFactory::modeChanged(QuorvaneDevice::DeviceController* controller, const std::string& mode)
+{
+    if (m_currentPage)
+        m_currentPage->modeChanged(controller, std::string(mode));
+}
+
+void DisplayDeviceFactory::calibrationStatusChanged(QuorvaneDevice::DeviceController* controller, int status)
+{
+    if (m_currentPage)
+        m_currentPage->calibrationStatusChanged(controller, status);
+}
+
+void DisplayDeviceFactory::deviceError(QuorvaneDevice::DeviceController* controller, int errorCode)
+{
+    if (m_currentPage)
+        m_currentPage->deviceError(controller, errorCode);
+}
+
+void DisplayDeviceFactory::attributesChanged(QuorvaneDevice::DeviceController* controller,
+                                             const std::map<std::string, std::string>& changedAttributes)
+{
+    if (m_currentPage)
+        m_currentPage->attributesChanged(controller, changedAttributes);
+}
+
+void DisplayDeviceFactory::controllerUpdated(QuorvaneDevice::DeviceController*) {}
+
+void DisplayDeviceFactory::measureStarted(QuorvaneDevice::DeviceController* controller, bool fromButton)
+{
+    if (m_currentPage)
+        m_currentPage->measureStarted(controller, fromButton);
+}

@@ -1,0 +1,36 @@
+// The full-screen page models of the display model factory, built with the
+// pages in the display measuring library.
+#include "DisplayModelFactory.h"
+
+#include "DisplayAmbientPageModel.h"
+#include "DisplayFlarePageModel.h"
+#include "DisplayInstructionPageModel.h"
+#include "DisplayMeasureTestPatchesModel.h"
+
+DisplayInstructionPageModel* DisplayModelFactory::displayInstructionPageModel()
+{
+    if (!m_instructionPageModel)
+        m_instructionPageModel = new DisplayInstructionPageModel(m_options, m_qaReference);
+    return m_instructionPageModel;
+}
+
+DisplayMeasureTestPatchesModel* DisplayModelFactory::displayMeasureTestPatchesModel()
+{
+    if (!m_testPatchesModel)
+        m_testPatchesModel = new DisplayMeasureTestPatchesModel(m_options, m_measurements);
+    return m_testPatchesModel;
+}
+
+DisplayFlarePageModel* DisplayModelFactory::displayFlarePageModel()
+{
+    if (!m_flarePageModel)
+        m_flarePageModel = new DisplayFlarePageModel(m_options, m_measurements);
+    return m_flarePageModel;
+}
+
+DisplayAmbientPageModel* DisplayModelFactory::displayAmbientPageModel()
+{
+    if (!m_ambientPageModel)
+        m_ambientPageModel = new DisplayAmbientPageModel(m_options);
+    return m_ambientPageModel;
+}

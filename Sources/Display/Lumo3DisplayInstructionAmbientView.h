@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Lumo3DisplayInstructionPageView.h"
+
+// Shown after the test patches with the colorimeter: asks the user to turn
+// the ambient diffuser back over the lens. Next measures nothing; Previous
+// stays disabled.
+class Lumo3DisplayInstructionAmbientView : public Lumo3DisplayInstructionPageView
+{
+    Q_OBJECT
+public:
+    Lumo3DisplayInstructionAmbientView(DisplayInstructionPageModel* model, ScreenPatchesPainter* painter,
+                                       const std::string& deviceIdentifier, QWidget* parent);
+
+    ConfirmationMessage* instrumentMessage() override;
+    bool showsAdjustableControls() override;
+    void modeChanged(QuorvaneDevice::DeviceController* controller, const std::string& mode) override;
+
+protected slots:
+    void onNextPageClicked() override;
+};
