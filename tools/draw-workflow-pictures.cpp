@@ -1118,6 +1118,92 @@ void drawAssetPictures()
     drawScrollPictures();
 }
 
+
+// The patch-set pages: the extra-ink box's swatch cards, the editor's
+// colour-space strips and table buttons, and the measuring grid's markers.
+void drawPatchSetPictures()
+{
+    // Two stacked swatch cards, tilted against each other.
+    drawSigned(QStringLiteral("miroskin/Patches.png"), 60, 45, [](QPainter& p) {
+        const QColor cards[] = {Cyan, Magenta};
+        for (int i = 0; i < 2; ++i) {
+            p.save();
+            p.translate(50, 55);
+            p.rotate(i == 0 ? -12 : 8);
+            p.setPen(pen(Grey, 3));
+            p.setBrush(White);
+            p.drawRoundedRect(QRectF(-28, -40, 56, 76), 5, 5);
+            p.setPen(Qt::NoPen);
+            p.setBrush(cards[i]);
+            p.drawRoundedRect(QRectF(-22, -34, 44, 44), 3, 3);
+            p.restore();
+        }
+    });
+    // Colour-space strips: one cell per device channel.
+    const QColor ExtraInks[] = {Orange, Green, Purple, Teal};
+    const struct
+    {
+        const char* name;
+        QList<QColor> inks;
+    } strips[] = {
+        {"RGB", {QColor(0xe0, 0x20, 0x20), QColor(0x20, 0xb0, 0x40), QColor(0x20, 0x50, 0xe0)}},
+        {"CMYK", {Cyan, Magenta, Yellow, Dark}},
+        {"CMYK1", {Cyan, Magenta, Yellow, Dark, ExtraInks[0]}},
+        {"CMYK12", {Cyan, Magenta, Yellow, Dark, ExtraInks[0], ExtraInks[1]}},
+        {"CMYK123", {Cyan, Magenta, Yellow, Dark, ExtraInks[0], ExtraInks[1], ExtraInks[2]}},
+        {"CMYK1234", {Cyan, Magenta, Yellow, Dark, ExtraInks[0], ExtraInks[1], ExtraInks[2], ExtraInks[3]}},
+    };
+    for (const auto& strip : strips) {
+        QImage image = canvas(93, 10);
+        QPainter p(&image);
+        const qreal cell = 93.0 / strip.inks.size();
+        for (int i = 0; i < strip.inks.size(); ++i)
+            p.fillRect(QRectF(i * cell + 0.5, 0.5, cell - 1, 9), strip.inks.at(i));
+        p.end();
+        save(image, QStringLiteral("miroskin/LandingPage/Colorspace-%1-93x10.png").arg(QLatin1String(strip.name)));
+    }
+    // The table buttons: plus, minus, a circular arrow, arrows up and down.
+    drawSigned(QStringLiteral("miroskin/Plus_Normal.png"), 16, 16, [](QPainter& p) {
+        p.setPen(pen(Green, 16));
+        p.drawLine(QPointF(50, 18), QPointF(50, 82));
+        p.drawLine(QPointF(18, 50), QPointF(82, 50));
+    });
+    drawSigned(QStringLiteral("miroskin/Minus_Normal.png"), 16, 16, [](QPainter& p) {
+        p.setPen(pen(Red, 16));
+        p.drawLine(QPointF(18, 50), QPointF(82, 50));
+    });
+    drawSigned(QStringLiteral("miroskin/Refresh-Icon-pressed-16x16.png"), 16, 16, [](QPainter& p) {
+        p.setPen(pen(Dark, 12));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(18, 18, 64, 64), 60 * 16, 290 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Dark);
+        p.drawPolygon(QPolygonF({QPointF(58, 4), QPointF(86, 22), QPointF(56, 38)}));
+    });
+    for (const bool up : {true, false}) {
+        drawSigned(up ? QStringLiteral("miroskin/tree_up.png") : QStringLiteral("miroskin/tree_open.png"), 16, 16,
+                   [up](QPainter& p) {
+                       p.setPen(Qt::NoPen);
+                       p.setBrush(Dark);
+                       p.drawPolygon(up ? QPolygonF({QPointF(50, 15), QPointF(88, 75), QPointF(12, 75)})
+                                        : QPolygonF({QPointF(12, 25), QPointF(88, 25), QPointF(50, 85)}));
+                   });
+    }
+    // Markers of the measuring grid: a frame with a clear middle, so that
+    // the patches under it stay visible and clickable.
+    for (const bool vertical : {false, true}) {
+        QImage image = canvas(1000, 80);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(vertical ? Orange : QColor(0x30, 0xc0, 0xff), 8));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(4, 4, 992, 72), 12, 12);
+        p.end();
+        save(image, vertical ? QStringLiteral("miroskin/Vertical-slider-1000-80.png")
+                             : QStringLiteral("miroskin/Monster-slider-1000-80.png"));
+    }
+}
+
 }
 
 // The display setting pages: the chromaticity picture of the custom white
@@ -1247,5 +1333,6 @@ int main(int argc, char** argv)
     drawFullScreenPictures();
     drawAssetPictures();
     drawDisplaySetupPictures();
+    drawPatchSetPictures();
     return 0;
 }

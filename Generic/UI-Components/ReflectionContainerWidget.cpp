@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -56,19 +55,29 @@ void ReflectionContainerWidget::setWidget(QWidget* widget)
 
 void ReflectionContainerWidget::updateReflection()
 {
-    if (m_grabbing)
+    if (m_updating)
         return;
-    const QScopedValueRollback<bool> grabbing(m_grabbing, true);
     if (!m_widget || m_widget->isHidden() || m_widget->size().isEmpty()) {
         m_reflection->clear();
         return;
     }
+    // A hidden container is brought up to date when it is shown.
+    if (!isVisible())
+        return;
+    m_updating = true;
     m_reflection->setPixmap(QPixmap::fromImage(mirroredImage()));
+    m_updating = false;
 }
 
 void ReflectionContainerWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    updateReflection();
+}
+
+void ReflectionContainerWidget::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
     updateReflection();
 }
 

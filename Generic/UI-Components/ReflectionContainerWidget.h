@@ -31,6 +31,7 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QImage mirroredImage() const;
@@ -39,7 +40,6 @@ private:
     QHBoxLayout* m_contentLayout;
     QLabel* m_reflection;
     QWidget* m_widget = nullptr;
-    // Set while the shown widget is grabbed: grabbing a widget of a hidden
-    // window lays the window out, which resizes this container again.
-    bool m_grabbing = false;
+    // Grabbing the widget lays out the window, which resizes this container again.
+    bool m_updating = false;
 };

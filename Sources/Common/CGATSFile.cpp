@@ -12,6 +12,7 @@
 #include "CGATSPalimorSpectralFile.h"
 #include "SelectMeasurementConditionDialog.h"
 
+#include <ByFirstColorSpace.h>
 #include <CalibrationStandardNames.h>
 #include <CxfWrapper.h>
 #include <Logger.h>
@@ -422,4 +423,16 @@ void CGATSFile::writeNumberText(QTextStream& stream, const QString& text, bool u
         stream << text;
     else
         stream << QString(text).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+bool findMeasuredColorValueInSpaces(const Quvx::Patch& patch, const Quvx::ByFirstColorSpace& colorSpaces,
+                                    Quvx::MeasuredColorValue*& found)
+{
+    for (Quvx::MeasuredColorValue* measured : patch.measuredColors()) {
+        if (measured && colorSpaces.matches(*measured)) {
+            found = measured;
+            return true;
+        }
+    }
+    return false;
 }

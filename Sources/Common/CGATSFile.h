@@ -19,11 +19,17 @@ class QTextStream;
 class TestChartInfo;
 
 namespace Quvx {
+class ByFirstColorSpace;
 class ColorValue;
 class MeasuredColorValue;
 class Patch;
 class PatchLocation;
 }
+
+// The patch's first measured colour value, in stored order, that holds a
+// value of one of the colour spaces; false when none does.
+bool findMeasuredColorValueInSpaces(const Quvx::Patch& patch, const Quvx::ByFirstColorSpace& colorSpaces,
+                                    Quvx::MeasuredColorValue*& found);
 
 // The common base of the CGATS dialects: detection of a file's dialect,
 // opening for reading and writing, the two loads with their statuses, the

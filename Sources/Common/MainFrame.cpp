@@ -153,6 +153,7 @@ MainFrame::MainFrame(ModelFactory* modelFactory, DisplayModelFactory* displayMod
     connectAssetPanel();
     connectDisplaySettingAssets();
     connectPrinterChartPages();
+    connectPatchSetPages();
     m_helpTimer.setSingleShot(true);
     m_helpTimer.setTimerType(Qt::PreciseTimer);
     m_helpTimer.setInterval(HelpDelayMs);
@@ -304,6 +305,7 @@ QWidget* MainFrame::buildWorkflowPage()
     buildDisplaySettingPages();
     buildScannerPages();
     buildPrinterChartPages();
+    buildPatchSetPages();
     return m_workflowPage;
 }
 
@@ -944,7 +946,7 @@ void MainFrame::dropEvent(QDropEvent* event)
 
 void MainFrame::dispatchDroppedFile(const QString& path)
 {
-    if (dispatchPrinterChartFile(path))
+    if (dispatchPrinterChartFile(path) || dispatchPatchSetFile(path))
         return;
     const QString extension = QFileInfo(path).suffix().toLower();
     if (dispatchDisplayFile(path) || dispatchMeasurementFile(path))

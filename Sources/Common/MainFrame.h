@@ -35,10 +35,17 @@ class DisplayWorkflowModel;
 class FullScreenStackedWidget;
 class InfoView;
 class LandingPage;
+class LightingParametersModel;
 class LinkProfileSettingsView;
 class LinkProfileView;
 class ModelFactory;
 class OBCParametersModel;
+class PatchSetEditorModel;
+class PatchSetEditorView;
+class PatchSetModel;
+class PatchSetView;
+class PatchViewerWidget;
+class PrinterIccProfileModel;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -129,6 +136,13 @@ public:
     DuruvAzovovoView* duruvAzovovoView() const { return m_duruvAzovovoView; }
     NuboTestChartView* nuboTestChartView() const { return m_nuboTestChartView; }
     StavroCalTestChartView* stavroCalTestChartView() const { return m_stavroCalTestChartView; }
+    // The patch-set step's model and page (null without a model factory), the
+    // patch-set editor's model and page, and the patch viewer with its page.
+    PatchSetView* patchSetView() const { return m_patchSetView; }
+    PatchSetEditorModel* patchSetEditorModel() const { return m_patchSetEditorModel; }
+    PatchSetEditorView* patchSetEditorView() const { return m_patchSetEditorView; }
+    PatchViewerWidget* patchViewerWidget() const { return m_patchViewerWidget; }
+    QWidget* patchViewerPage() const { return m_patchViewerPage; }
     // The scanner workflow's pages: load target, reference, crop and ICC profile.
     ScannerLoadTargetView* scannerLoadTargetView() const { return m_scannerLoadTargetView; }
     ScannerReferenceView* scannerReferenceView() const { return m_scannerReferenceView; }
@@ -196,6 +210,11 @@ public slots:
     void updateHelp();
     void on_assetsRefresh_clicked();
     void onSwitchWorkflowSelectorClicked();
+    // A patch asks to be shown: the patch of that index in the current
+    // workflow's chart, in the printer-side workflows.
+    void onShowPatchViewerDialog(int index);
+    // Shows the patch viewer's page, or goes back to the workflow page.
+    void setPatchViewerVisible(bool visible);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -239,6 +258,10 @@ private:
     // The page of the printer selection step: the all-in-one device's page
     // for the workflow type in the printer maker's edition.
     QWidget* printerSelectPage() const;
+    void buildPatchSetPages();
+    void connectPatchSetPages();
+    // A file dropped on the patch-set or editor step; false when neither takes it.
+    bool dispatchPatchSetFile(const QString& path);
     void buildAssetPanel();
     void connectAssetPanel();
     void createWorkflowState();
@@ -299,6 +322,12 @@ private:
     DuruvAzovovoView* m_duruvAzovovoView = nullptr;
     NuboTestChartView* m_nuboTestChartView = nullptr;
     StavroCalTestChartView* m_stavroCalTestChartView = nullptr;
+    PatchSetView* m_patchSetView = nullptr;
+    PatchSetEditorModel* m_patchSetEditorModel = nullptr;
+    PatchSetEditorView* m_patchSetEditorView = nullptr;
+    PrinterIccProfileModel* m_printerIccProfileModel = nullptr;
+    PatchViewerWidget* m_patchViewerWidget = nullptr;
+    QWidget* m_patchViewerPage = nullptr;
     int m_wantedStepIndex = 0;
     QLabel* m_stepHeading = nullptr;
     SlidingStackedWidget* m_sidePanel = nullptr;

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTextStream>
@@ -214,7 +215,7 @@ bool PatchSetEditorModel::savePatchSet(const QString& path, const QString& filte
             log->error(LOG_LOCATION, QStringLiteral("Could not save file, error serializing to cxf. filename: %1").arg(path));
             return false;
         }
-        QFile file(path);
+        QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
             log->error(LOG_LOCATION, QStringLiteral("Could not save file, error opening file. filename: %1").arg(path));
             return false;
@@ -223,7 +224,10 @@ bool PatchSetEditorModel::savePatchSet(const QString& path, const QString& filte
         out.setCodec("UTF-8");
         out << document;
         out.flush();
-        file.close();
+        if (!file.commit()) {
+            log->error(LOG_LOCATION, QStringLiteral("Could not save file, error opening file. filename: %1").arg(path));
+            return false;
+        }
     } else if (text && filter.contains(QStringLiteral("CGATS"), Qt::CaseInsensitive)) {
         CGATSWrapper writer;
         if (!writer.saveFile(path, chartInfo, filter)) {

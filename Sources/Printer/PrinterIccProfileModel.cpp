@@ -1,5 +1,9 @@
 #include "PrinterIccProfileModel.h"
 
+#include "ProfileSettingsInfo.h"
+
+PrinterIccProfileModel* PrinterIccProfileModel::s_applicationModel = nullptr;
+
 PrinterIccProfileModel::PrinterIccProfileModel(TestChartInfo* chart, ProfileSettingsInfo* settings,
                                                LightingInfo* lighting, OBCInfo* obc, PlusNColorInfo* inks,
                                                QObject* parent)
@@ -10,4 +14,17 @@ PrinterIccProfileModel::PrinterIccProfileModel(TestChartInfo* chart, ProfileSett
     , m_obc(obc)
     , m_inks(inks)
 {
+    s_applicationModel = this;
+}
+
+PrinterIccProfileModel::~PrinterIccProfileModel()
+{
+    if (s_applicationModel == this)
+        s_applicationModel = nullptr;
+}
+
+void PrinterIccProfileModel::clearProfileFilename()
+{
+    if (m_settings)
+        m_settings->profileFileName.clear();
 }

@@ -15,6 +15,13 @@ class PrinterIccProfileModel : public QObject
 public:
     PrinterIccProfileModel(TestChartInfo* chart, ProfileSettingsInfo* settings, LightingInfo* lighting, OBCInfo* obc,
                            PlusNColorInfo* inks, QObject* parent = nullptr);
+    ~PrinterIccProfileModel() override;
+
+    // The model made last is the application's model while it lives; null when there is none.
+    static PrinterIccProfileModel* applicationModel() { return s_applicationModel; }
+
+    // Empties the profile file name of the profile settings.
+    virtual void clearProfileFilename();
 
     TestChartInfo* testChartInfo() const { return m_chart; }
     ProfileSettingsInfo* profileSettingsInfo() const { return m_settings; }
@@ -23,6 +30,8 @@ public:
     PlusNColorInfo* plusNColorInfo() const { return m_inks; }
 
 private:
+    static PrinterIccProfileModel* s_applicationModel;
+
     TestChartInfo* m_chart;
     ProfileSettingsInfo* m_settings;
     LightingInfo* m_lighting;

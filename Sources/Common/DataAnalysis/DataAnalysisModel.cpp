@@ -1,6 +1,7 @@
 #include "DataAnalysisModel.h"
 
 #include "Cxf3ControlWedgeMeasurementFile.h"
+#include "Logger.h"
 #include "TestChartInfo.h"
 #include "WorkFlow.h"
 #include "WorkflowModel.h"
@@ -47,6 +48,7 @@ void DataAnalysisModel::setSelectedMeasurementCondition(int set, int condition)
     if (!isDataSet(set))
         return;
     dataSet(set).selected = condition;
+    getLabConverter(set).setMeasurementCondition(static_cast<eIlluminationMode>(condition));
     if (WorkFlow* workflow = WorkFlow::currentInstance())
         workflow->setMeasurementCondition(set - 1, static_cast<eIlluminationMode>(condition));
     if (set == 1)
@@ -64,4 +66,13 @@ void DataAnalysisModel::setMeasurementCalibration(int standard)
 void DataAnalysisModel::setTargetCalibration(int standard)
 {
     m_chart->setTargetCalibration(static_cast<eDeviceCalibrationStandard>(standard));
+}
+
+LabDataMapper& DataAnalysisModel::getLabConverter(int set)
+{
+    if (set == 2)
+        return m_labConverterB;
+    if (set != 1)
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("DataAnalysisModel::getLabConverter(): Bad DataSetType %1.").arg(set));
+    return m_labConverterA;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IlluminationModeList.h"
+#include "MeasurementDetailModel.h"
 #include "Patch.h"
 
 #include <QObject>
@@ -41,6 +42,10 @@ public:
     void setSelectedMeasurementCondition(int set, int condition);
     int selectedMeasurementCondition(int set) const { return dataSet(set).selected; }
 
+    // The Lab converter of data set 1 (A) or 2 (B); it reads the set's
+    // selected condition. Other numbers are logged and give A's.
+    LabDataMapper& getLabConverter(int set);
+
     // The chart's measurement standard, for the current workflow type.
     void setMeasurementCalibration(int standard);
     void setTargetCalibration(int standard);
@@ -67,4 +72,6 @@ private:
     PrinterQAInfo* m_printerQAInfo;
     DataSet m_setA;
     DataSet m_setB;
+    LabDataMapper m_labConverterA{false, 3};
+    LabDataMapper m_labConverterB{false, 3};
 };

@@ -180,8 +180,8 @@ private slots:
         QCOMPARE(saved.count(), 1);
         QVERIFY(saved.first().first().toBool());
 
-        fillPrinterRecords(3, 240);
         m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileEasy, 1);
+        fillPrinterRecords(3, 240);
         QSignalSpy loaded(m_frame->workflowModel(), &WorkflowModel::sgWorkflowLoaded);
         m_frame->workflowModel()->onLoadWorkFlow(path);
         QCOMPARE(loaded.count(), 1);

@@ -10,14 +10,17 @@
 #include "MeasuredColorValue.h"
 #include "PatchSetModel.h"
 #include "PatchSetScene.h"
+#include "ReferenceChartFiles.h"
 #include "RgbColorValue.h"
 #include "SpotColorPatchSetModel.h"
 #include "StandardPatchSetModel.h"
 #include "TestChartInfo.h"
 #include "TestChartWrapper.h"
 #include "TestEnvironment.h"
+#include "WedgeTables.h"
 #include "WorkflowModel.h"
 
+#include <QFileInfo>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QImage>
@@ -317,6 +320,78 @@ private slots:
             for (int y = 8; y < 18 && !found; ++y)
                 found = std::abs(image.pixelColor(x, y).lightness() - labelColour.lightness()) < 60;
         QVERIFY(found);
+    }
+
+    void wedgeTables_data()
+    {
+        QTest::addColumn<QString>("resource");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QVector<double>>("first");
+        QTest::addColumn<QVector<double>>("last");
+        QTest::newRow("ISO 12647-7 2009 strip") << QString::fromLatin1(WedgeTables::IdeAlliance2009Resource) << 54
+                                                << QVector<double>{100, 0, 0, 60} << QVector<double>{80, 70, 70, 100};
+        QTest::newRow("Media Wedge V3 AED") << QString::fromLatin1(WedgeTables::MediaWedgeV3AedResource) << 72
+                                            << QVector<double>{100, 0, 0, 0} << QVector<double>{70, 0, 0, 80};
+    }
+    void wedgeTables()
+    {
+        QFETCH(QString, resource);
+        QFETCH(int, count);
+        QFETCH(QVector<double>, first);
+        QFETCH(QVector<double>, last);
+        const WedgeTables::CmykTable table = WedgeTables::cmykTable(resource);
+        QCOMPARE(table.size(), count);
+        QCOMPARE(table.first(), first);
+        QCOMPARE(table.last(), last);
+        for (const QVector<double>& cmyk : table) {
+            QCOMPARE(cmyk.size(), 4);
+            for (double value : cmyk)
+                QVERIFY(value >= 0 && value <= 100);
+        }
+        // Every patch says whether its values are published or made up here.
+        const QVector<QString> sources = WedgeTables::sources(resource);
+        QCOMPARE(sources.size(), count);
+        QVERIFY(sources.contains(QStringLiteral("published")));
+        QVERIFY(sources.contains(QStringLiteral("invented")));
+        for (const QString& source : sources)
+            QVERIFY(source == QLatin1String("published") || source == QLatin1String("invented"));
+        QVERIFY(WedgeTables::cmykTable(QStringLiteral(":/text/no-such-table.txt")).isEmpty());
+    }
+
+    // Written once into the workspace, then read by the display QA's standard sets.
+    void referenceChartsInstalledAndRead()
+    {
+        for (int chart = 0; chart < ReferenceChartFiles::ChartCount; ++chart)
+            QVERIFY(!QFileInfo::exists(ReferenceChartFiles::path(chart)));
+        QVERIFY(ReferenceChartFiles::installMissing());
+        const QDateTime written = QFileInfo(ReferenceChartFiles::path(0)).lastModified();
+        QVERIFY(ReferenceChartFiles::installMissing());
+        QCOMPARE(QFileInfo(ReferenceChartFiles::path(0)).lastModified(), written);
+
+        const int counts[] = {54, 72, -1, -1};
+        DisplayStandardPatchSetModel model;
+        for (int chart = 0; chart < ReferenceChartFiles::ChartCount; ++chart) {
+            QVERIFY2(QFileInfo(ReferenceChartFiles::path(chart)).size() > 0, qPrintable(ReferenceChartFiles::path(chart)));
+            bool needsReference = false;
+            QVERIFY(model.loadStandardPatchSet(chart, &needsReference));
+            QVERIFY(needsReference);
+            if (counts[chart] > 0)
+                QCOMPARE(model.referencePatches().size(), counts[chart]);
+            else
+                QVERIFY(model.referencePatches().size() > 900);
+            Quvx::ColorValue* value = nullptr;
+            QVERIFY(model.referencePatches().first().targetColor(kQuvColorSpace_CMYK, value));
+        }
+        // The wedges keep the table's order.
+        bool needsReference = false;
+        QVERIFY(model.loadStandardPatchSet(1, &needsReference));
+        const WedgeTables::CmykTable table = WedgeTables::cmykTable(QString::fromLatin1(WedgeTables::MediaWedgeV3AedResource));
+        for (int i = 0; i < table.size(); ++i) {
+            Quvx::ColorValue* value = nullptr;
+            QVERIFY(model.referencePatches().at(i).targetColor(kQuvColorSpace_CMYK, value));
+            for (int c = 0; c < 4; ++c)
+                QCOMPARE(qRound(value->coordinates().at(c)), qRound(table.at(i).at(c)));
+        }
     }
 };
 

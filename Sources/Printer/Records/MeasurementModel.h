@@ -151,6 +151,9 @@ public:
     // M0, M1 and M2, in this order, as far as the first patch holds them.
     static Quvx::IlluminationModeList heldConditions(const Quvx::PatchList_t& patches);
 
+    // Reference charts are drawn in their measured colours only.
+    virtual bool referenceChart() const { return false; }
+
 public slots:
     void onTestChartInfoUpdated();
     void onUpdateViewAndControls();

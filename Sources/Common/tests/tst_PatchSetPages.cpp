@@ -1,0 +1,356 @@
+#include "AppLayout.h"
+#include "CxfWrapper.h"
+#include "LabColorValue.h"
+#include "MainFrame.h"
+#include "ModalAnswer.h"
+#include "MeasurementModel.h"
+#include "PatchControlItem.h"
+#include "PatchGridScene.h"
+#include "CmykColorValue.h"
+#include "MeasuredColorValue.h"
+#include "ModelFactory.h"
+#include "PatchSetEditorModel.h"
+#include "PatchSetEditorView.h"
+#include "PatchSetModel.h"
+#include "PatchSetView.h"
+#include "PatchViewerWidget.h"
+#include "PathHandler.h"
+#include "QOcProxyStyle.h"
+#include "ReferenceChartFiles.h"
+#include "SlidingStackedWidget.h"
+#include "SpectralColorValue.h"
+#include "StartUp.h"
+#include "TestChartInfo.h"
+#include "TestChartWrapper.h"
+#include "TestEnvironment.h"
+#include "WorkflowButton.h"
+#include "WorkflowModel.h"
+#include "WorkflowSettings.h"
+#include "WorkflowView.h"
+
+#include <QComboBox>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+#include "CmykColorValue.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QWindow>
+#include <QtTest>
+
+#include <memory>
+
+// The patch-set pages in the main window: the printer patch-set step, the
+// patch-set editor and the patch viewer, with screenshots of each page
+// (build/screenshots/patchsets).
+namespace {
+
+// A smooth 36-band reflectance from 380 nm, higher towards the long waves.
+QVector<double> spectrum(double low, double high)
+{
+    QVector<double> values;
+    for (int i = 0; i < 36; ++i)
+        values << low + (high - low) * i / 35.0;
+    return values;
+}
+
+Quvx::Patch measuredPatch(const QVector<double>& reflectance)
+{
+    Quvx::Patch patch;
+    patch.location.page = 1;
+    patch.location.row = 0;
+    patch.location.column = 0;
+    auto* measured = new Quvx::MeasuredColorValue(ILLUMINATION_M1, &patch);
+    measured->addColorValue(new Quvx::SpectralColorValue(reflectance, KOVA));
+    patch.addMeasuredColor(measured);
+    return patch;
+}
+
+}
+
+class tst_PatchSetPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void printerPatchSetStep();
+    void patchSetFileDroppedOnThePage();
+    void editorEditsPatches();
+    void viewerShowsSpectralValues();
+    void referenceChartsAtStart();
+    void gridSceneFollowsMeasurement_data();
+    void gridSceneFollowsMeasurement();
+
+private:
+    void start(eWorkflowType type, int colorSpace);
+    void showStep(WorkflowButton* button, QWidget* page);
+    void screenshot(const QString& name);
+
+    TestChartWrapper m_wrapper;
+    std::unique_ptr<ModelFactory> m_factory;
+    std::unique_ptr<MainFrame> m_frame;
+    QString m_shots;
+};
+
+void tst_PatchSetPages::initTestCase()
+{
+    AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
+    PathHandler::registerPath("IMAGES", AppLayout::imagesDir());
+    StartUp::applyEditionNames();
+    QApplication::setStyle(new QOcProxyStyle());
+    QVERIFY(StartUp::applyStyleSheet(*qApp, QStringLiteral(":/stylesheet.qss")));
+    QApplication::setQuitOnLastWindowClosed(false);
+    WorkflowSettings::instance()->setUseEasyMode(false);
+    m_shots = QStringLiteral(PALIMOR_SCREENSHOT_DIR "/patchsets");
+    QDir().mkpath(m_shots);
+    m_factory.reset(new ModelFactory(&m_wrapper, CxfWrapper::getInstance()));
+    m_frame.reset(new MainFrame(m_factory.get()));
+    m_frame->stepArea()->setSpeed(50);
+    m_frame->resize(1280, 900);
+    m_frame->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+}
+
+void tst_PatchSetPages::cleanupTestCase()
+{
+    m_frame.reset();
+    m_factory.reset();
+}
+
+void tst_PatchSetPages::start(eWorkflowType type, int colorSpace)
+{
+    m_frame->onWorkFlowTypeChanged(type, colorSpace);
+    QCOMPARE(MainFrame::workflowType(), type);
+}
+
+void tst_PatchSetPages::showStep(WorkflowButton* button, QWidget* page)
+{
+    if (m_frame->stepArea()->currentWidget() != page)
+        button->click();
+    QTRY_COMPARE(m_frame->stepArea()->currentWidget(), page);
+    QTRY_VERIFY(page->isVisible());
+}
+
+// What the screen shows of the window.
+void tst_PatchSetPages::screenshot(const QString& name)
+{
+    QTest::qWait(100);
+    QScreen* screen = m_frame->windowHandle()->screen();
+    const QImage shot = screen->grabWindow(m_frame->winId()).toImage();
+    QVERIFY(!shot.isNull());
+    QVERIFY(shot.save(m_shots + QLatin1Char('/') + name + QStringLiteral(".png")));
+}
+
+// Advanced CMYK profiling starts from the default set; the page shows it.
+void tst_PatchSetPages::printerPatchSetStep()
+{
+    QVERIFY(m_frame->patchSetModel());
+    QVERIFY(m_frame->patchSetView());
+    start(eWorkflowType::PrinterProfilePro, 1);
+    showStep(m_frame->workflowView()->patchSetButton(), m_frame->patchSetView());
+    PatchSetModel* model = m_frame->patchSetModel();
+    QCOMPARE(model->corePatchCount(), 2033);
+    QCOMPARE(model->imageColorCount(), 20);
+    screenshot(QStringLiteral("patch-set-cmyk"));
+
+    start(eWorkflowType::PrinterProfilePro, 0);
+    showStep(m_frame->workflowView()->patchSetButton(), m_frame->patchSetView());
+    QVERIFY(model->corePatchCount() > 0);
+    screenshot(QStringLiteral("patch-set-rgb"));
+}
+
+// A patch-set file (a name with a blank) dropped on the page is loaded and titled by its name.
+void tst_PatchSetPages::patchSetFileDroppedOnThePage()
+{
+    start(eWorkflowType::PrinterProfilePro, 1);
+    PatchSetView* page = m_frame->patchSetView();
+    showStep(m_frame->workflowView()->patchSetButton(), page);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Drop Set.pxf"));
+    PatchSetEditorModel editor(CxfWrapper::getInstance());
+    Quvx::PatchList_t patches;
+    for (int k = 0; k < 60; ++k) {
+        Quvx::Patch patch;
+        patch.addTargetColor(new Quvx::CmykColorValue(QVector<double>{double(k), 100.0 - k, 20, 0}));
+        patches.append(patch);
+    }
+    editor.chart().colorSpace = 1;
+    editor.chart().setCorePatches(patches);
+    QVERIFY(editor.savePatchSet(path, QStringLiteral("Patch set files (*.pxf)")));
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint centre = page->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(page, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    ModalAnswer modal;
+    QApplication::sendEvent(page, &drop);
+    // The page offers to copy the file into the workspace first.
+    QTRY_COMPARE(modal.seen.size(), 1);
+    QVERIFY(modal.seen.first().contains(QStringLiteral("copy this file")));
+    QTRY_COMPARE(m_frame->patchSetModel()->testChartInfo()->title(), QStringLiteral("Drop Set"));
+    QCOMPARE(m_frame->patchSetModel()->corePatchCount(), 60);
+    screenshot(QStringLiteral("patch-set-dropped"));
+}
+
+// Add, move, edit and delete rows; each reaches the editor's chart.
+void tst_PatchSetPages::editorEditsPatches()
+{
+    start(eWorkflowType::PatchSetEditor, 1);
+    PatchSetEditorView* page = m_frame->patchSetEditorView();
+    PatchSetEditorModel* model = m_frame->patchSetEditorModel();
+    showStep(m_frame->workflowView()->btnPatchSetEditor(), page);
+    auto* add = page->findChild<QPushButton*>(QStringLiteral("_btnAddPatch"));
+    auto* remove = page->findChild<QPushButton*>(QStringLiteral("_btnDeletePatch"));
+    auto* up = page->findChild<QPushButton*>(QStringLiteral("_btnMoveUp"));
+    auto* table = page->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+    QVERIFY(add && remove && up && table);
+    const int before = model->chart().patchesRef().size();
+    for (int i = 0; i < 3; ++i)
+        add->click();
+    QCOMPARE(model->chart().patchesRef().size(), before + 3);
+    QCOMPARE(table->rowCount(), before + 3);
+
+    // A value typed into the last row's first channel reaches the model.
+    const int last = table->rowCount() - 1;
+    table->item(last, 1)->setText(QStringLiteral("42"));
+    Quvx::ColorValue* target = nullptr;
+    QVERIFY(model->chart().patchesRef().at(last).targetColor(target));
+    QCOMPARE(qRound(target->coordinates().at(0)), 42);
+
+    // Moved up one row, then deleted.
+    table->setCurrentCell(last, 1);
+    up->click();
+    QVERIFY(model->chart().patchesRef().at(last - 1).targetColor(target));
+    QCOMPARE(qRound(target->coordinates().at(0)), 42);
+    table->setCurrentCell(last - 1, 1);
+    remove->click();
+    QCOMPARE(model->chart().patchesRef().size(), before + 2);
+    for (const Quvx::Patch& patch : model->chart().patchesRef()) {
+        QVERIFY(patch.targetColor(target));
+        QVERIFY(qRound(target->coordinates().at(0)) != 42);
+    }
+    screenshot(QStringLiteral("patch-set-editor"));
+}
+
+// Lab under the chosen illuminant and observer equals the engine's; the
+// reflectance axis rises above 1 for a brighter-than-white sample.
+void tst_PatchSetPages::viewerShowsSpectralValues()
+{
+    PatchViewerWidget* viewer = m_frame->patchViewerWidget();
+    QVERIFY(viewer);
+    const QVector<double> reflectance = spectrum(0.05, 1.25);
+    viewer->showPatch(measuredPatch(reflectance));
+    m_frame->setPatchViewerVisible(true);
+    QTRY_VERIFY(viewer->isVisible());
+
+    Quvx::SpectralColorValue engine(reflectance, KOVA);
+    Quvx::LabColorValue lab;
+    QVERIFY(engine.convertTo(lab, QuvIlluminantType(viewer->illuminant()), QuvObserverType(viewer->observer())));
+    auto label = [&](const char* name) { return viewer->findChild<QLabel*>(QLatin1String(name))->text().trimmed(); };
+    QCOMPARE(label("_labelM1L_val"), QString::number(lab.L(), 'f', 2));
+    QCOMPARE(label("_labelM1a_val"), QString::number(lab.a(), 'f', 2));
+    QCOMPARE(label("_labelM1b_val"), QString::number(lab.b(), 'f', 2));
+    QVERIFY(viewer->spectralMaximum() >= 1.25);
+    QVERIFY(label("_locationLabel").contains(QStringLiteral("Row: 1")));
+    QVERIFY(label("_locationLabel").contains(QStringLiteral("Column: 1")));
+    QVERIFY(label("_locationLabel").contains(QStringLiteral("Page:1")));
+    // Minus Paper needs the chart's white patch.
+    auto* minusPaper = viewer->findChild<QWidget*>(QStringLiteral("_checkBoxMinusPaper"));
+    QVERIFY(minusPaper);
+    auto cmyk = [](double c) {
+        Quvx::Patch patch;
+        patch.addTargetColor(new Quvx::CmykColorValue(QVector<double>{c, 0, 0, 0}));
+        return patch;
+    };
+    TestChartInfo* chart = m_factory->testChartInfo();
+    chart->colorSpace = 1;
+    chart->setCorePatches(Quvx::PatchList_t{cmyk(0), cmyk(100)});
+    viewer->showPatch(measuredPatch(reflectance));
+    QVERIFY(minusPaper->isEnabled());
+    screenshot(QStringLiteral("patch-viewer"));
+    chart->setCorePatches(Quvx::PatchList_t{cmyk(100)});
+    viewer->showPatch(measuredPatch(reflectance));
+    QVERIFY(!minusPaper->isEnabled());
+    m_frame->setPatchViewerVisible(false);
+}
+
+// The main window puts the display QA's reference charts into the workspace.
+void tst_PatchSetPages::referenceChartsAtStart()
+{
+    for (int chart = 0; chart < ReferenceChartFiles::ChartCount; ++chart)
+        QVERIFY2(QFileInfo(ReferenceChartFiles::path(chart)).size() > 0, qPrintable(ReferenceChartFiles::path(chart)));
+}
+
+void tst_PatchSetPages::gridSceneFollowsMeasurement_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QList<QPoint>>("visits"); // (row, column) after first and each next, from 1
+    QTest::newRow("rows") << int(PatchGridScene::Row) << QList<QPoint>{{1, -1}, {2, -1}, {3, -1}, {1, -1}};
+    QTest::newRow("double rows") << int(PatchGridScene::DoubleRow) << QList<QPoint>{{1, -1}, {3, -1}, {1, -1}};
+    QTest::newRow("columns") << int(PatchGridScene::Column) << QList<QPoint>{{-1, 1}, {-1, 2}, {-1, 1}};
+    QTest::newRow("patches") << int(PatchGridScene::Patch) << QList<QPoint>{{1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 1}};
+}
+
+// One chart page of three rows of two patches (a second page holds one more):
+// the scene draws the page and its marker walks the measuring order.
+void tst_PatchSetPages::gridSceneFollowsMeasurement()
+{
+    QFETCH(int, mode);
+    QFETCH(QList<QPoint>, visits);
+    TestChartInfo chart;
+    chart.setMeasurementDevice(5);
+    chart.setNumberOfRows(3);
+    chart.setNumberOfColumns(2);
+    Quvx::PatchList_t patches;
+    for (int i = 0; i < 7; ++i) {
+        Quvx::Patch patch;
+        patch.addTargetColor(new Quvx::CmykColorValue(QVector<double>{10.0 * i, 0, 0, 0}));
+        patch.location.page = i < 6 ? 1 : 2;
+        patch.location.row = (i % 6) / 2;
+        patch.location.column = i % 2;
+        patches.append(patch);
+    }
+    chart.setCorePatches(patches);
+    MeasurementModel model(&chart);
+    QVERIFY(model.patches().size() >= 7);
+    PatchGridScene scene;
+    scene.setSelectionMode(PatchGridScene::eSelectionMode(mode));
+    scene.drawPage(&model, 1);
+    QCOMPARE(scene.rowCount(), 3);
+    QCOMPARE(scene.columnCount(), 2);
+    int items = 0;
+    for (QGraphicsItem* item : scene.items())
+        items += dynamic_cast<PatchControlItem*>(item) != nullptr;
+    QCOMPARE(items, 6);
+    for (int k = 0; k < visits.size(); ++k) {
+        if (k == 0)
+            scene.selectFirst();
+        else
+            scene.selectNext();
+        if (visits.at(k).x() > 0)
+            QCOMPARE(scene.currentRow(), visits.at(k).x());
+        if (visits.at(k).y() > 0)
+            QCOMPARE(scene.currentColumn(), visits.at(k).y());
+    }
+    QVERIFY(scene.hasSelection());
+    scene.clearPatches();
+    scene.drawPage(&model, 2);
+    items = 0;
+    for (QGraphicsItem* item : scene.items())
+        items += dynamic_cast<PatchControlItem*>(item) != nullptr;
+    QCOMPARE(items, 1);
+}
+
+PALIMOR_TEST_MAIN(tst_PatchSetPages)
+#include "tst_PatchSetPages.moc"

@@ -1,0 +1,89 @@
+#include "WedgeTables.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTextStream>
+
+namespace WedgeTablesDetail {
+
+struct Row
+{
+    QVector<double> cmyk;
+    QString source;
+};
+
+// The data lines of the table, split at blanks; false when one is malformed.
+bool readRows(const QString& resource, QVector<Row>& rows)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QTextStream stream(&file);
+    QStringList fields;
+    bool inData = false;
+    bool inFormat = false;
+    while (!stream.atEnd()) {
+        const QString line = stream.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (line == QLatin1String("BEGIN_DATA_FORMAT")) {
+            inFormat = true;
+        } else if (line == QLatin1String("END_DATA_FORMAT")) {
+            inFormat = false;
+        } else if (inFormat) {
+            fields += line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        } else if (line == QLatin1String("BEGIN_DATA")) {
+            inData = true;
+        } else if (line == QLatin1String("END_DATA")) {
+            inData = false;
+        } else if (inData) {
+            const QStringList values = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (values.size() != fields.size())
+                return false;
+            Row row;
+            for (const char* channel : {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"}) {
+                bool ok = false;
+                const int index = fields.indexOf(QLatin1String(channel));
+                row.cmyk << (index >= 0 ? values.at(index).toDouble(&ok) : 0.0);
+                if (!ok)
+                    return false;
+            }
+            const int source = fields.indexOf(QStringLiteral("SOURCE"));
+            if (source >= 0)
+                row.source = values.at(source).mid(1, values.at(source).size() - 2);
+            rows << row;
+        }
+    }
+    return !rows.isEmpty();
+}
+
+}
+
+namespace WedgeTables {
+
+const char* const IdeAlliance2009Resource = ":/text/wedge_idealliance2009_cmyk.txt";
+const char* const MediaWedgeV3AedResource = ":/text/wedge_mediawedge3_aed_cmyk.txt";
+
+CmykTable cmykTable(const QString& resource)
+{
+    QVector<WedgeTablesDetail::Row> rows;
+    CmykTable table;
+    if (!WedgeTablesDetail::readRows(resource, rows))
+        return table;
+    for (const WedgeTablesDetail::Row& row : qAsConst(rows))
+        table << row.cmyk;
+    return table;
+}
+
+QVector<QString> sources(const QString& resource)
+{
+    QVector<WedgeTablesDetail::Row> rows;
+    QVector<QString> result;
+    if (WedgeTablesDetail::readRows(resource, rows)) {
+        for (const WedgeTablesDetail::Row& row : qAsConst(rows))
+            result << row.source;
+    }
+    return result;
+}
+
+}
