@@ -46,6 +46,7 @@ void Ui_PatchSetEditorForm::setupUi(QWidget* page)
     page->setMouseTracking(true);
     page->setFocusPolicy(Qt::StrongFocus);
     page->setStyleSheet(QStringLiteral("setuppage"));
+    page->setAttribute(Qt::WA_StyledBackground, true);
     page->setWhatsThis(QStringLiteral("patchseteditor"));
     verticalLayout_4 = layout<QVBoxLayout>(page, "verticalLayout_4", 0, 0, 0, 0, 0);
     horizontalLayout_4 = layout<QHBoxLayout>(nullptr, "horizontalLayout_4", 0);

@@ -148,6 +148,7 @@ void Ui_patchSetForm::buildPageFrame(QWidget* page)
     PatchSetFormDetail::clearLightRole(page);
     page->setMouseTracking(true);
     page->setStyleSheet(QStringLiteral("setuppage"));
+    page->setAttribute(Qt::WA_StyledBackground, true);
     horizontalLayout_23 = layout<QHBoxLayout>(page, "horizontalLayout_23", 0, 0, 0, 0, 0);
     _controlWidget = widget<QWidget>(page, "_controlWidget");
     setFixedWidth(_controlWidget, 450);
