@@ -13,6 +13,8 @@
 #include <QString>
 #include <QTextStream>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -1128,6 +1130,117 @@ void drawAssetPictures()
 
 }
 
+// The display setting pages: the chromaticity picture of the custom white
+// point dialog (x = 0, y = 0 at pixel 31, 619; 466.67 pixels per x unit and
+// 618.89 per y unit), the display selector's monitor, the patch-set page
+// buttons.
+void drawDisplaySetupPictures()
+{
+    {
+        // The CIE 1931 spectral locus, 380 nm to 700 nm (CIE 015 tables).
+        const QPointF locus[] = {
+            {0.1741, 0.0050}, {0.1738, 0.0049}, {0.1733, 0.0048}, {0.1726, 0.0048}, {0.1714, 0.0051},
+            {0.1689, 0.0069}, {0.1644, 0.0109}, {0.1566, 0.0177}, {0.1440, 0.0297}, {0.1241, 0.0578},
+            {0.1096, 0.0868}, {0.0913, 0.1327}, {0.0687, 0.2007}, {0.0454, 0.2950}, {0.0235, 0.4127},
+            {0.0082, 0.5384}, {0.0039, 0.6548}, {0.0139, 0.7502}, {0.0389, 0.8120}, {0.0743, 0.8338},
+            {0.1142, 0.8262}, {0.1547, 0.8059}, {0.2296, 0.7543}, {0.3016, 0.6923}, {0.3731, 0.6245},
+            {0.4441, 0.5547}, {0.5125, 0.4866}, {0.5752, 0.4242}, {0.6270, 0.3725}, {0.6658, 0.3340},
+            {0.6915, 0.3083}, {0.7079, 0.2920}, {0.7190, 0.2809}, {0.7260, 0.2740}, {0.7300, 0.2700},
+            {0.7334, 0.2666}, {0.7347, 0.2653}};
+        const auto toPixel = [](double x, double y) { return QPointF(31 + x * 466.6666666666667, 619 - y * 618.8888888888889); };
+        QImage image(800, 1025, QImage::Format_ARGB32_Premultiplied);
+        image.fill(White);
+        QPolygonF outline;
+        for (const QPointF& point : locus)
+            outline << toPixel(point.x(), point.y());
+        for (int py = 0; py < image.height(); ++py) {
+            for (int px = 0; px < image.width(); ++px) {
+                if (!outline.containsPoint(QPointF(px, py), Qt::OddEvenFill))
+                    continue;
+                const double x = (px - 31) / 466.6666666666667;
+                const double y = (619 - py) / 618.8888888888889;
+                if (y <= 0.0)
+                    continue;
+                const double X = x / y;
+                const double Z = (1 - x - y) / y;
+                double rgb[3] = {3.2406 * X - 1.5372 - 0.4986 * Z, -0.9689 * X + 1.8758 + 0.0415 * Z,
+                                 0.0557 * X - 0.2040 + 1.0570 * Z};
+                double top = 0.0;
+                for (double& c : rgb) {
+                    c = std::max(0.0, c);
+                    top = std::max(top, c);
+                }
+                for (double& c : rgb)
+                    c = std::pow(c / top, 1 / 2.2);
+                image.setPixelColor(px, py, QColor::fromRgbF(rgb[0], rgb[1], rgb[2]));
+            }
+        }
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(pen(QColor(0xc8, 0xc8, 0xc8), 1));
+        for (int i = 1; i <= 9; ++i) {
+            if (i <= 8)
+                p.drawLine(toPixel(i / 10.0, 0), toPixel(i / 10.0, 0.9));
+            p.drawLine(toPixel(0, i / 10.0), toPixel(0.8, i / 10.0));
+        }
+        p.setPen(pen(Dark, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawPolygon(outline);
+        p.drawLine(toPixel(0, 0), toPixel(0.8, 0));
+        p.drawLine(toPixel(0, 0), toPixel(0, 0.9));
+        QFont font;
+        font.setPixelSize(18);
+        p.setFont(font);
+        for (int i = 0; i <= 8; ++i)
+            p.drawText(toPixel(i / 10.0, 0) + QPointF(-12, 28), QString::number(i / 10.0, 'f', 1));
+        for (int i = 1; i <= 9; ++i)
+            p.drawText(QRectF(0, toPixel(0, i / 10.0).y() - 10, 29, 20), Qt::AlignRight, QString::number(i / 10.0, 'f', 1));
+        p.drawText(toPixel(0.4, 0) + QPointF(-4, 60), QStringLiteral("x"));
+        p.drawText(QPointF(4, toPixel(0, 0.95).y()), QStringLiteral("y"));
+        p.end();
+        save(image, QStringLiteral("ShoeSole.png"));
+    }
+    drawSigned(QStringLiteral("LCD_MonitorLarge.png"), 64, 64, [](QPainter& p) { monitor(p, QRectF(10, 14, 80, 54), Dark, 6); });
+    const auto small = [](const QString& path, int w, int h, const Sign& sign) {
+        QImage image = canvas(w, h);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        sign(p);
+        p.end();
+        save(image, path);
+    };
+    for (const bool enabled : {true, false}) {
+        const QColor ink = enabled ? Dark : Grey;
+        const QString state = enabled ? QString() : QStringLiteral("Disabled");
+        small(QStringLiteral("IconAllPatches%1_20x11.png").arg(state), 20, 11, [&](QPainter& p) {
+            p.scale(0.2, 0.11);
+            patchGrid(p, QRectF(4, 6, 92, 88), 4, 2, 8);
+            p.setPen(pen(ink, 6));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRectF(4, 6, 92, 88));
+        });
+        small(QStringLiteral("IconGenPatches%1_15x11.png").arg(state), 15, 11, [&](QPainter& p) {
+            p.setPen(pen(ink, 1));
+            for (int i = 0; i < 3; ++i) {
+                const int level = enabled ? 60 + i * 70 : 150 + i * 30;
+                p.setBrush(QColor(level, level, level));
+                p.drawRect(QRectF(1 + i * 4.5, 2, 3.5, 7));
+            }
+        });
+        small(QStringLiteral("IconSpotColors%1_9x13.png").arg(state), 9, 13, [&](QPainter& p) {
+            p.setPen(pen(ink, 1));
+            p.setBrush(enabled ? Magenta : Grey);
+            p.drawEllipse(QRectF(1, 1, 7, 7));
+            p.setBrush(enabled ? Cyan : Grey);
+            p.drawEllipse(QRectF(1, 6, 6, 6));
+        });
+    }
+    small(QStringLiteral("Icon_ImageDisabled_24x16.png"), 24, 16, [](QPainter& p) {
+        p.scale(0.24, 0.16);
+        photo(p, QRectF(14, 8, 72, 84), Grey, 6);
+    });
+}
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
@@ -1143,5 +1256,6 @@ int main(int argc, char** argv)
     drawColorimeterPictures();
     drawFullScreenPictures();
     drawAssetPictures();
+    drawDisplaySetupPictures();
     return 0;
 }

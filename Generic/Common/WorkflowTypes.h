@@ -92,5 +92,12 @@ enum class eWorkflowStep : int {
 // 0 RGB, 1 CMYK, 2 to 5 CMYK with one to four extra inks.
 using TestChartColorSpace = int;
 
+// The main window's navigator buttons that pages enable and disable.
+enum class eWorkflowButton : int {
+    LoadWorkflow = 1,
+    SaveWorkflow = 2,
+};
+
 Q_DECLARE_METATYPE(eWorkflowType)
 Q_DECLARE_METATYPE(eWorkflowStep)
+Q_DECLARE_METATYPE(eWorkflowButton)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 // Description of one attached display, as the display list gives it.
@@ -20,3 +21,5 @@ struct DisplayInfo
 };
 
 using DisplayInfoList = QList<DisplayInfo>;
+
+Q_DECLARE_METATYPE(DisplayInfo)

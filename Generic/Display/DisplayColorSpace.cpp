@@ -1,9 +1,11 @@
 #include "DisplayColorSpace.h"
 
+#include "EditionFacts.h"
 #include "Exception.h"
 #include "Logger.h"
 #include "OptionTable.h"
 #include "RGBPrimaries.h"
+#include "xyColorValue.h"
 
 #include "Quartzel.h"
 
@@ -71,4 +73,60 @@ bool DisplayColorSpace::setColorSpace(int id)
     m_id = id;
     m_primaries = new RGBPrimaries(id);
     return true;
+}
+
+bool DisplayColorSpace::whitePointIlluminant(int& illuminant) const
+{
+    switch (m_id) {
+    case 0: case 1: case 2: case 3: case 5: case 10:
+        illuminant = 2;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DisplayColorSpace::whitePoint(Quvx::xyColorValue& white) const
+{
+    switch (m_id) {
+    case 0: case 1: case 2: case 3: case 5: case 10:
+        white.setValue(0.3127, 0.329);
+        return true;
+    case 4:
+        white.setValue(0.314, 0.351);
+        return true;
+    case 9:
+        white.setValue(0.31, 0.316);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool DisplayColorSpace::gamma(double& value, QString& name) const
+{
+    const QString standard = QObject::tr("Standard (default)");
+    const QString custom = QObject::tr("Custom");
+    const bool alternate = EditionFacts::instance()->useAlternateStyle();
+    switch (m_id) {
+    case 1:
+        name = QObject::tr("sRGB");
+        return false;
+    case 2:
+        name = alternate ? custom : standard;
+        value = alternate ? 2.0 : static_cast<double>(2.2f);
+        return true;
+    case 4:
+        name = alternate ? standard : custom;
+        value = alternate ? static_cast<double>(2.2f) : static_cast<double>(2.6f);
+        return true;
+    case 10:
+        name = custom;
+        value = static_cast<double>(m_palSecamGamma);
+        return true;
+    default:
+        name = standard;
+        value = static_cast<double>(2.2f);
+        return true;
+    }
 }

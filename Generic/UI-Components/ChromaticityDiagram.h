@@ -27,6 +27,8 @@ public:
     void setSecondWhitePoint(const Marker& marker) { m_secondWhitePoint = marker; }
     void setPrimaries(const QPointF& red, const QPointF& green, const QPointF& blue);
     bool hasPrimaries() const { return m_hasPrimaries; }
+    // Red, green or blue (0 to 2) as last set.
+    QPointF primary(int index) const { return m_primaries[index]; }
     void setGreyBackground(bool grey) { m_greyBackground = grey; }
 
     QImage render(const QSize& size, View view) const;

@@ -41,6 +41,8 @@ public:
     void setMarkedPoint(const QColor& color, double x, double y);
     void setPrimaries(double redX, double redY, double greenX, double greenY, double blueX, double blueY);
     bool hasPrimaries() const { return m_diagram.hasPrimaries(); }
+    // The red, green and blue points as last set.
+    QList<QPointF> primaries() const { return {m_diagram.primary(0), m_diagram.primary(1), m_diagram.primary(2)}; }
     // True shows u', v' and reports it; false shows x, y without a signal.
     void setUPrimeVPrimeView(bool uPrimeVPrime);
     bool isUPrimeVPrimeView() const;

@@ -4,10 +4,9 @@
 #include "DisplaySelector.h"
 #include "DeviceConstants.h"
 #include "DeviceException.h"
+#include "DisplayTechnologyNames.h"
 #include "Logger.h"
 #include "Lumo3DeviceControllerListener.h"
-
-#include <QRegularExpression>
 
 #include <cstdlib>
 
@@ -20,21 +19,6 @@ const std::string ledPulse = "PULSE";
 const std::string ledFlash = "FLASH";
 const std::string ledRepetitions = "128";
 const char* const calibrationKeyAttribute = "Calibration_InternalKey";
-
-// The correction-set number of a colour-matching-function name; 0 for others.
-int correctionSetNumber(const QString& name)
-{
-    if (name == QLatin1String("__Generic CMF__"))
-        return 23;
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("^Generic Type ([1-9][0-9]?)$")).match(name);
-    if (!match.hasMatch())
-        return 0;
-    const int number = match.captured(1).toInt();
-    if (number == 23)
-        return 24;
-    return number <= 22 ? number : 0;
-}
 
 }
 
@@ -126,7 +110,7 @@ void Lumo3DeviceController::setScreenMeasureMode(const std::string& calibrationM
         return;
     std::string mode = "AIO";
     if (!isAIOModeSupported()) {
-        const int set = correctionSetNumber(QString::fromStdString(calibrationMatrix));
+        const int set = cmfIndexFromName(QString::fromStdString(calibrationMatrix));
         mode = set == 2 ? kQuvDeviceLumo3ScreenMeasureModeCRT
                         : set == 17 ? kQuvDeviceLumo3ScreenMeasureModeBurst : kQuvDeviceLumo3ScreenMeasureModeLCD;
     }

@@ -123,6 +123,38 @@ private slots:
         unplugAll();
     }
 
+    void screenMeasureModeFollowsTheCorrectionSet_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("mode");
+        const QString crt = QString::fromStdString(QuorvaneDevice::kQuvDeviceLumo3ScreenMeasureModeCRT);
+        const QString burst = QString::fromStdString(QuorvaneDevice::kQuvDeviceLumo3ScreenMeasureModeBurst);
+        const QString lcd = QString::fromStdString(QuorvaneDevice::kQuvDeviceLumo3ScreenMeasureModeLCD);
+        QTest::newRow("set 2") << "Generic Type 2" << crt;
+        QTest::newRow("set 17") << "Generic Type 17" << burst;
+        QTest::newRow("set 9") << "Generic Type 9" << lcd;
+        QTest::newRow("own set 25") << "JTF3928" << lcd;
+        QTest::newRow("generic 23") << "__Generic CMF__" << lcd;
+        QTest::newRow("unknown") << "generic type 2" << lcd;
+    }
+    void screenMeasureModeFollowsTheCorrectionSet()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, mode);
+        quvsim::Instrument* instrument = plugReady();
+        QVERIFY(instrument);
+        controller->update();
+        // Start from a mode the row does not expect.
+        const QString other = mode == QString::fromStdString(QuorvaneDevice::kQuvDeviceLumo3ScreenMeasureModeBurst)
+            ? QStringLiteral("Generic Type 2")
+            : QStringLiteral("Generic Type 17");
+        controller->setScreenMeasureMode(other.toStdString());
+        QVERIFY(waitFor([&] { return instrument->attribute("ScreenMeasureMode").toString() != mode; }));
+        controller->setScreenMeasureMode(key.toStdString());
+        QVERIFY(waitFor([&] { return instrument->attribute("ScreenMeasureMode").toString() == mode; }));
+        unplugAll();
+    }
+
     void instrumentsThatAreNotUsable()
     {
         world().plug("Lumo3", QString(), {{"productType", 2}});

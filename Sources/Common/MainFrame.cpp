@@ -1,6 +1,8 @@
 #include "MainFrame.h"
 
 #include "AppLayout.h"
+#include "AssetTreeView.h"
+#include "AssetView.h"
 #include "AssetsModel.h"
 #include "ColorToolsLogger.h"
 #include "CreateProfileWorkflowModel.h"
@@ -8,7 +10,14 @@
 #include "Cxf3PatchSetFile.h"
 #include "DataAnalysisModel.h"
 #include "DisplayModelFactory.h"
+#include "DisplayPatchSetModel.h"
+#include "DisplayPatchSetView.h"
 #include "DisplayProfileOptionsInfo.h"
+#include "DisplayProfileOptionsModel.h"
+#include "DisplayProfileOptionsView.h"
+#include "DisplayProfileSettingsModel.h"
+#include "DisplayProfileSettingsView.h"
+#include "DisplayUniformityMeasurementModel.h"
 #include "DisplayWorkflowModel.h"
 #include "LandingPage.h"
 #include "LinkProfileModel.h"
@@ -139,6 +148,7 @@ MainFrame::MainFrame(ModelFactory* modelFactory, DisplayModelFactory* displayMod
     connectWorkflowBar();
     connectLandingPage();
     connectAssetPanel();
+    connectDisplaySettingAssets();
     m_helpTimer.setSingleShot(true);
     m_helpTimer.setTimerType(Qt::PreciseTimer);
     m_helpTimer.setInterval(HelpDelayMs);
@@ -286,6 +296,7 @@ QWidget* MainFrame::buildWorkflowPage()
     layout->addWidget(m_stepArea, 1);
     connect(m_stepArea, &SlidingStackedWidget::animationFinished, this, &MainFrame::onStepSlideFinished);
     buildDeviceLinkPages();
+    buildDisplaySettingPages();
     buildScannerPages();
     return m_workflowPage;
 }
@@ -325,6 +336,128 @@ void MainFrame::buildDeviceLinkPages()
         if (s_workflowType == eWorkflowType::DeviceLinkProfile)
             m_linkProfileView->onIterativeProfileClicked();
     });
+}
+
+// The display and projector workflows share the three setting pages; the
+// step area owns them, the window owns their models.
+void MainFrame::buildDisplaySettingPages()
+{
+    if (!m_displayModelFactory)
+        return;
+    m_displayProfileOptionsModel = m_displayModelFactory->displayProfileOptionsModel();
+    m_displayProfileOptionsModel->setParent(this);
+    m_displayProfileSettingsModel = m_displayModelFactory->displayProfileSettingsModel();
+    m_displayProfileSettingsModel->setParent(this);
+    m_displayPatchSetModel = m_displayModelFactory->displayPatchSetModel();
+    m_displayPatchSetModel->setParent(this);
+    m_displayProfileOptionsView = new DisplayProfileOptionsView(m_displayProfileOptionsModel);
+    if (m_displayModelFactory->uniformityRecord()) {
+        DisplayUniformityMeasurementModel* uniformity = m_displayModelFactory->displayUniformityMeasurementModel();
+        uniformity->setParent(this);
+        m_displayProfileOptionsView->setUniformityModel(uniformity);
+    }
+    m_displayProfileSettingsView = new DisplayProfileSettingsView(m_displayProfileSettingsModel);
+    m_displayPatchSetView = new DisplayPatchSetView(m_displayPatchSetModel, nullptr);
+    setStepPage(eWorkflowStep::DisplayProfileOptions, m_displayProfileOptionsView);
+    setStepPage(eWorkflowStep::ProjectorProfileOptions, m_displayProfileOptionsView);
+    setStepPage(eWorkflowStep::DisplayProfileSettings, m_displayProfileSettingsView);
+    setStepPage(eWorkflowStep::ProjectorProfileSettings, m_displayProfileSettingsView);
+    setStepPage(eWorkflowStep::monitorpatchset, m_displayPatchSetView);
+    connectDisplaySettingPages();
+}
+
+void MainFrame::connectDisplaySettingPages()
+{
+    DisplayProfileOptionsView* options = m_displayProfileOptionsView;
+    DisplayProfileSettingsView* settings = m_displayProfileSettingsView;
+    DisplayPatchSetView* patchSet = m_displayPatchSetView;
+    connect(this, &MainFrame::sgMoveApplication, options, &DisplayProfileOptionsView::sgMoveMainFrame);
+    connect(this, &MainFrame::sgImportButtonPressed, options, &DisplayProfileOptionsView::onImportButtonPressed);
+    connect(this, &MainFrame::sgSaveButtonPressed, options, &DisplayProfileOptionsView::onSaveButtonPressed);
+    connect(this, &MainFrame::sgImportButtonPressed, settings, &DisplayProfileSettingsView::onImportButtonPressed);
+    connect(this, &MainFrame::sgSaveButtonPressed, settings, &DisplayProfileSettingsView::onSaveButtonPressed);
+    connect(this, &MainFrame::sgImportButtonPressed, patchSet, &DisplayPatchSetView::onImportButtonPressed);
+    connect(this, &MainFrame::sgSaveButtonPressed, patchSet, &DisplayPatchSetView::onSaveButtonPressed);
+
+    connect(options, &DisplayProfileOptionsView::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
+    connect(settings, &DisplayProfileSettingsView::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
+    connect(patchSet, &DisplayPatchSetView::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
+    connect(options, &DisplayProfileOptionsView::sgEnableWorkflowButton, this, &MainFrame::onEnableWorkflowButton);
+    connect(settings, &DisplayProfileSettingsView::sgEnableWorkflowButton, this, &MainFrame::onEnableWorkflowButton);
+    connect(options, &DisplayProfileOptionsView::sgRebuildAssetView, this, &MainFrame::sgRebuildAssetView);
+    connect(settings, &DisplayProfileSettingsView::sgRebuildAssetView, this, &MainFrame::sgRebuildAssetView);
+    connect(patchSet, &DisplayPatchSetView::sgRebuildAssetView, this, &MainFrame::sgRebuildAssetView);
+    connect(options, &DisplayProfileOptionsView::sgEnableSaveButton, m_saveButton, &QPushButton::setEnabled);
+    connect(patchSet, &DisplayPatchSetView::sgEnableSaveButton, m_saveButton, &QPushButton::setEnabled);
+    connect(patchSet, &DisplayPatchSetView::sgUpdateMetaInfo, m_workflowView->displayPatchSetButton(),
+            &WorkflowButton::onUpdateMetaInfo);
+
+    connect(m_displayProfileOptionsModel, &DisplayProfileOptionsModel::sgAnimateUpdate, m_workflowView,
+            &WorkflowView::onAnimateUpdate);
+    connect(m_displayProfileSettingsModel, &DisplayProfileSettingsModel::sgAnimateUpdate, m_workflowView,
+            &WorkflowView::onAnimateUpdate);
+    connect(m_displayPatchSetModel, &DisplayPatchSetModel::sgAnimateUpdate, m_workflowView,
+            &WorkflowView::onAnimateUpdate);
+    connect(m_displayProfileOptionsModel, &DisplayProfileOptionsModel::sgSetDisplaySettingsTitleString, options,
+            &DisplayProfileOptionsView::onSetDisplaySettingsTitleString);
+    connect(m_displayProfileOptionsModel, &DisplayProfileOptionsModel::sgSetDisplayProfileSettingsTitleString, settings,
+            &DisplayProfileSettingsView::onSetDisplayProfileSettingsTitleString);
+    // The settings page refreshes itself from the record after profile settings loads.
+    connect(m_displayProfileSettingsModel, SIGNAL(sgUpdateView()), options, SLOT(onUpdateView()));
+
+    // Files dropped on the bar's step buttons.
+    WorkflowButton* optionsButton = m_workflowView->displayProfileOptionsButton();
+    connect(optionsButton, &WorkflowButton::sgDisplayProfileOptionsDropped, options,
+            &DisplayProfileOptionsView::onDisplayProfileOptionsDropped);
+    connect(optionsButton, &WorkflowButton::sgIccProfileDropped, options, &DisplayProfileOptionsView::onIccProfileDropped);
+    WorkflowButton* settingsButton = m_workflowView->displayProfileSettingsButton();
+    connect(settingsButton, &WorkflowButton::sgDisplayProfileSettingsDropped, settings,
+            &DisplayProfileSettingsView::onDisplayProfileSettingsDropped);
+    connect(settingsButton, &WorkflowButton::sgIccProfileDropped, settings, &DisplayProfileSettingsView::onIccProfileDropped);
+    WorkflowButton* patchSetButton = m_workflowView->displayPatchSetButton();
+    connect(patchSetButton, &WorkflowButton::sgPatchSetDropped, patchSet, &DisplayPatchSetView::onDisplayPatchSetDropped);
+    connect(patchSetButton, &WorkflowButton::sgIccProfileDropped, patchSet, &DisplayPatchSetView::onIccProfileDropped);
+
+    if (!m_displayWorkflowModel)
+        return;
+    connect(m_displayWorkflowModel, &DisplayWorkflowModel::sgUpdateIndependentTitleString, options,
+            &DisplayProfileOptionsView::onSetDisplaySettingsTitleString);
+    connect(m_displayWorkflowModel, &DisplayWorkflowModel::sgUpdateIndependentTitleString, settings,
+            &DisplayProfileSettingsView::onSetDisplayProfileSettingsTitleString);
+    connect(m_displayWorkflowModel, &DisplayWorkflowModel::sgUpdateIndependentTitleString, patchSet,
+            &DisplayPatchSetView::onSetPageTitle);
+    connect(m_displayWorkflowModel, SIGNAL(sgWorkflowDropped()), options, SLOT(onUpdateView()));
+    connect(m_displayWorkflowModel, &DisplayWorkflowModel::sgWorkflowDropped, settings, &DisplayProfileSettingsView::onUpdateView);
+    connect(m_displayWorkflowModel, &DisplayWorkflowModel::sgWorkflowDropped, patchSet, &DisplayPatchSetView::onWorkflowDropped);
+}
+
+// Asset files chosen for loading go to the display setting pages.
+void MainFrame::connectDisplaySettingAssets()
+{
+    if (!m_displayProfileOptionsView || !m_assetView)
+        return;
+    AssetTreeView* tree = m_assetView->assetTreeView();
+    connect(tree, &AssetTreeView::sgLoadInDisplayProfileOptionsPage, m_displayProfileOptionsView,
+            &DisplayProfileOptionsView::onLoadInDisplayProfileOptionsPage);
+    connect(tree, &AssetTreeView::sgLoadInDisplayProfileSettingsPage, m_displayProfileSettingsView,
+            &DisplayProfileSettingsView::onLoadInDisplayProfileSettingsPage);
+    connect(tree, &AssetTreeView::sgLoadInDisplayPatchSetPage, m_displayPatchSetView,
+            &DisplayPatchSetView::onLoadInDisplayPatchSetPage);
+    connect(tree, &AssetTreeView::sgLoadInPatchSetPage, m_displayPatchSetView,
+            &DisplayPatchSetView::onLoadInDisplayPatchSetPage);
+    connect(tree, &AssetTreeView::sgLoadInDisplayProfilePage, m_displayProfileOptionsView,
+            &DisplayProfileOptionsView::onIccProfileDropped);
+    connect(tree, &AssetTreeView::sgLoadInDisplayProfilePage, m_displayProfileSettingsView,
+            &DisplayProfileSettingsView::onIccProfileDropped);
+}
+
+void MainFrame::startDisplayWorkflow(eWorkflowType type, bool freshData)
+{
+    const int t = static_cast<int>(type);
+    if (t < 1 || t > 4 || !m_displayProfileOptionsModel)
+        return;
+    m_displayProfileOptionsModel->initiateWorkflow(freshData);
+    m_displayPatchSetModel->workflowChanged(freshData);
 }
 
 // Made once for the whole run; every new scanner workflow resets them and hands
@@ -410,6 +543,7 @@ void MainFrame::connectWorkflowBar()
     connect(m_workflowModel, &WorkflowModel::sgWorkFlowTypeChanged, this, [this](eWorkflowType type) {
         s_workflowType = type;
         m_mainPages->setCurrentWidget(m_workflowPage);
+        startDisplayWorkflow(type, false);
     });
 }
 
@@ -451,6 +585,7 @@ void MainFrame::onWorkFlowTypeChanged(eWorkflowType type, TestChartColorSpace co
     WorkflowModel::setWorkflowType(type, colorSpace);
     m_workflowModel->updateView();
     s_workflowType = type;
+    startDisplayWorkflow(type, true);
     emit sgRebuildAssetView(type);
     m_workflowView->setEasyMode(WorkflowSettings::instance()->useEasyMode());
     m_workflowView->selectFirstStep(false);
@@ -516,6 +651,8 @@ QString MainFrame::stepTitle(eWorkflowStep step) const
         return Customization::getInstance()->useAlternateStyle() ? QString() : tr("Printer");
     case eWorkflowStep::Swatchel:
         return tr("Swatchel Proof");
+    case eWorkflowStep::monitorpatchset:
+        return tr("Patch Set");
     default:
         return WorkflowModel::workflowStepName(step);
     }
@@ -525,7 +662,9 @@ void MainFrame::setStepPage(eWorkflowStep step, QWidget* page)
 {
     if (!page)
         return;
-    m_stepArea->addWidget(page);
+    // Several steps may share one page.
+    if (m_stepArea->indexOf(page) < 0)
+        m_stepArea->addWidget(page);
     m_stepPages.insert(static_cast<int>(step), page);
 }
 
@@ -760,6 +899,12 @@ void MainFrame::closeEvent(QCloseEvent* event)
     QMainWindow::closeEvent(event);
 }
 
+void MainFrame::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    emit sgMoveApplication();
+}
+
 void MainFrame::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!droppedFiles(event->mimeData()).isEmpty())
@@ -785,6 +930,40 @@ void MainFrame::dropEvent(QDropEvent* event)
 void MainFrame::dispatchDroppedFile(const QString& path)
 {
     const QString extension = QFileInfo(path).suffix().toLower();
+    if (dispatchDisplayFile(path))
+        return;
     // The workflow pages take their files here, by workflow and extension, once they exist.
     Logger::mainLog()->info(QStringLiteral("No page takes dropped files of type \"%1\": %2").arg(extension, path));
+}
+
+// Display workflow documents open in any workflow; the setting pages take
+// their files in display and projector workflows.
+bool MainFrame::dispatchDisplayFile(const QString& path)
+{
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (extension == QLatin1String("dwxf") || extension == QLatin1String("pjxf")) {
+        m_workflowModel->onWorkflowDropped(path);
+        return true;
+    }
+    const int type = static_cast<int>(s_workflowType);
+    if (!m_displayProfileOptionsView || type < 1 || type > 4)
+        return false;
+    if (extension == QLatin1String("dpxf") || extension == QLatin1String("ppxf")) {
+        m_displayProfileOptionsView->onLoadInDisplayProfileOptionsPage(path);
+    } else if (extension == QLatin1String("dpsf") || extension == QLatin1String("ppsf")) {
+        m_displayProfileSettingsView->onLoadInDisplayProfileSettingsPage(path);
+    } else if (extension == QLatin1String("dptf")) {
+        m_displayPatchSetView->onDisplayPatchSetDropped(path);
+    } else if (extension == QLatin1String("icc") || extension == QLatin1String("icm")) {
+        const eWorkflowStep step = m_workflowModel->getWorkflowStep();
+        if (step == eWorkflowStep::DisplayProfileSettings || step == eWorkflowStep::ProjectorProfileSettings)
+            m_displayProfileSettingsView->onIccProfileDropped(path);
+        else if (step == eWorkflowStep::monitorpatchset)
+            m_displayPatchSetView->onIccProfileDropped(path);
+        else
+            m_displayProfileOptionsView->onIccProfileDropped(path);
+    } else {
+        return false;
+    }
+    return true;
 }

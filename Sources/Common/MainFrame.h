@@ -13,6 +13,12 @@ class CreateProfileWorkflowModel;
 class DataAnalysisModel;
 class DisplayDeviceFactory;
 class DisplayModelFactory;
+class DisplayPatchSetModel;
+class DisplayPatchSetView;
+class DisplayProfileOptionsModel;
+class DisplayProfileOptionsView;
+class DisplayProfileSettingsModel;
+class DisplayProfileSettingsView;
 class DisplayWorkflowModel;
 class FullScreenStackedWidget;
 class InfoView;
@@ -36,13 +42,6 @@ class WorkflowModel;
 class WorkflowAssetView;
 class WorkflowSelector;
 class WorkflowView;
-
-// The main window's navigator buttons that pages enable and disable.
-enum class eWorkflowButton : int {
-    LoadWorkflow = 1,
-    SaveWorkflow = 2,
-};
-Q_DECLARE_METATYPE(eWorkflowButton)
 
 // The program's main window: the landing page, the workflow selector and the
 // workflow page (workflow bar, navigator and the page of the current step),
@@ -100,6 +99,13 @@ public:
     SelectProfilesView* selectProfilesView(int index) const;
     LinkProfileSettingsView* linkProfileSettingsView() const { return m_linkProfileSettingsView; }
     LinkProfileView* linkProfileView() const { return m_linkProfileView; }
+    // The display setting pages and their models; null without a display model factory.
+    DisplayProfileOptionsView* displayProfileOptionsView() const { return m_displayProfileOptionsView; }
+    DisplayProfileSettingsView* displayProfileSettingsView() const { return m_displayProfileSettingsView; }
+    DisplayPatchSetView* displayPatchSetView() const { return m_displayPatchSetView; }
+    DisplayProfileOptionsModel* displayProfileOptionsModel() const { return m_displayProfileOptionsModel; }
+    DisplayProfileSettingsModel* displayProfileSettingsModel() const { return m_displayProfileSettingsModel; }
+    DisplayPatchSetModel* displayPatchSetModel() const { return m_displayPatchSetModel; }
     // The scanner workflow's pages: load target, reference, crop and ICC profile.
     ScannerLoadTargetView* scannerLoadTargetView() const { return m_scannerLoadTargetView; }
     ScannerReferenceView* scannerReferenceView() const { return m_scannerReferenceView; }
@@ -138,6 +144,8 @@ signals:
     void sgImportButtonPressed(eWorkflowStep step);
     void sgSaveButtonPressed(eWorkflowStep step);
     void sgRebuildAssetView(eWorkflowType type);
+    // The main window moved; the display settings page follows its screen.
+    void sgMoveApplication();
 
 public slots:
     void onWorkFlowTypeChanged(eWorkflowType type, TestChartColorSpace colorSpace);
@@ -163,6 +171,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -187,6 +196,12 @@ private:
     QWidget* buildNavigator();
     QWidget* buildSidePanel();
     void buildDeviceLinkPages();
+    void buildDisplaySettingPages();
+    void connectDisplaySettingPages();
+    void connectDisplaySettingAssets();
+    // A display or projector workflow starts: fresh data or a loaded document.
+    void startDisplayWorkflow(eWorkflowType type, bool freshData);
+    bool dispatchDisplayFile(const QString& path);
     void buildScannerPages();
     void buildAssetPanel();
     void connectAssetPanel();
@@ -224,6 +239,12 @@ private:
     SelectProfilesView* m_selectProfilesViews[2] = {nullptr, nullptr};
     LinkProfileSettingsView* m_linkProfileSettingsView = nullptr;
     LinkProfileView* m_linkProfileView = nullptr;
+    DisplayProfileOptionsModel* m_displayProfileOptionsModel = nullptr;
+    DisplayProfileSettingsModel* m_displayProfileSettingsModel = nullptr;
+    DisplayPatchSetModel* m_displayPatchSetModel = nullptr;
+    DisplayProfileOptionsView* m_displayProfileOptionsView = nullptr;
+    DisplayProfileSettingsView* m_displayProfileSettingsView = nullptr;
+    DisplayPatchSetView* m_displayPatchSetView = nullptr;
     ScannerLoadTargetView* m_scannerLoadTargetView = nullptr;
     ScannerReferenceView* m_scannerReferenceView = nullptr;
     ScannerTargetView* m_scannerTargetView = nullptr;

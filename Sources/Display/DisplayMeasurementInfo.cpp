@@ -3,6 +3,9 @@
 #include "Color.h"
 #include "Logger.h"
 #include "MeasuredColorValue.h"
+#include "OptionTable.h"
+
+#include <QObject>
 
 DisplayMeasurementInfo::DisplayMeasurementInfo()
 {
@@ -104,4 +107,22 @@ int DisplayMeasurementInfo::toEngineProfileType(int type)
 int DisplayMeasurementInfo::fromEngineProfileType(int type)
 {
     return toEngineProfileType(type);
+}
+
+QMap<int, QString> DisplayMeasurementInfo::profileTypeNames()
+{
+    static QMap<int, QString> cache;
+    return OptionTable::firstUse(cache, [](QMap<int, QString>& table) {
+        table.insert(0, QObject::tr("Table based"));
+        table.insert(1, QObject::tr("Matrix based (default)"));
+    });
+}
+
+QMap<int, QString> DisplayMeasurementInfo::iccMaxProfileTypeNames()
+{
+    static QMap<int, QString> cache;
+    return OptionTable::firstUse(cache, [](QMap<int, QString>& table) {
+        table.insert(0, QObject::tr("Table based"));
+        table.insert(2, QObject::tr("Matrix based (default)"));
+    });
 }

@@ -3,6 +3,7 @@
 #include "Patch.h"
 
 #include <QMap>
+#include <QString>
 #include <QVector>
 
 namespace Quvx {
@@ -37,6 +38,12 @@ public:
     bool hasFlareMeasurements() const { return !m_flare.isEmpty(); }
     bool setUniformityMeasurements(const Quvx::PatchList_t& patches);
     const Quvx::PatchList_t& uniformityMeasurements() const { return m_uniformity; }
+
+    // Translated names of the profile types: the standard table (0 table,
+    // 1 matrix) and the one of the IccMAX-compatible version (0 table,
+    // 2 matrix). Built on first use; callers get copies.
+    static QMap<int, QString> profileTypeNames();
+    static QMap<int, QString> iccMaxProfileTypeNames();
 
     // Profile types 0 to 2 are the engine's; anything else is -1.
     static int toEngineProfileType(int type);

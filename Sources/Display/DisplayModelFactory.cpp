@@ -1,5 +1,8 @@
 #include "DisplayModelFactory.h"
 
+#include "DisplayPatchSetModel.h"
+#include "DisplayProfileOptionsModel.h"
+#include "DisplayProfileSettingsModel.h"
 #include "DisplayUniformityMeasurementModel.h"
 #include "DisplayWorkflowModel.h"
 
@@ -11,6 +14,21 @@ DisplayModelFactory::DisplayModelFactory(DisplayProfileOptionsInfo* options, Dis
     , m_qaReference(qaReference)
     , m_uniformity(uniformity)
 {
+}
+
+DisplayProfileOptionsModel* DisplayModelFactory::displayProfileOptionsModel()
+{
+    return new DisplayProfileOptionsModel(m_options, m_measurements);
+}
+
+DisplayProfileSettingsModel* DisplayModelFactory::displayProfileSettingsModel()
+{
+    return new DisplayProfileSettingsModel(m_options);
+}
+
+DisplayPatchSetModel* DisplayModelFactory::displayPatchSetModel()
+{
+    return new DisplayPatchSetModel(m_options, m_measurements);
 }
 
 DisplayUniformityMeasurementModel* DisplayModelFactory::displayUniformityMeasurementModel()

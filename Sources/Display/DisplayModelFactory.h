@@ -3,7 +3,10 @@
 #include <QObject>
 
 class DisplayMeasurementInfo;
+class DisplayPatchSetModel;
 class DisplayProfileOptionsInfo;
+class DisplayProfileOptionsModel;
+class DisplayProfileSettingsModel;
 class DisplayQAReferenceInfo;
 class DisplayUniformityInfo;
 class DisplayUniformityMeasurementModel;
@@ -15,7 +18,8 @@ class DisplayInstructionPageModel;
 class DisplayMeasureTestPatchesModel;
 
 // Holds the four display records that every display model shares (none
-// owned) and makes the display models on request.
+// owned) and makes the display models on request. The models made on each
+// call belong to the caller; each kind of model has one operation here.
 class DisplayModelFactory : public QObject
 {
     Q_OBJECT
@@ -28,6 +32,10 @@ public:
     DisplayQAReferenceInfo* qaReferenceRecord() const { return m_qaReference; }
     DisplayUniformityInfo* uniformityRecord() const { return m_uniformity; }
 
+    // The setting steps' models: display settings, profile settings, patch set.
+    DisplayProfileOptionsModel* displayProfileOptionsModel();
+    DisplayProfileSettingsModel* displayProfileSettingsModel();
+    DisplayPatchSetModel* displayPatchSetModel();
     // A new model on the uniformity record, owned by the caller.
     DisplayUniformityMeasurementModel* displayUniformityMeasurementModel();
     // A new workflow document model on the options record and the

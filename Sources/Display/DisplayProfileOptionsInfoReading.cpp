@@ -4,6 +4,7 @@
 #include "DisplayColorSpace.h"
 #include "DisplayMeasurementInfo.h"
 #include "DisplayOptionNames.h"
+#include "DisplayOptionTables.h"
 #include "DisplayOptionsAttributes.h"
 #include "EngineString.h"
 #include "Exception.h"
@@ -281,7 +282,7 @@ bool DisplayProfileOptionsInfo::readGamma(QuvProfileDisplayParamsRef params)
     if (logged(status, QStringLiteral("Error calling QuvProfileDisplayParamsGet%1Gamma()").arg(kind)))
         return false;
     m_gammaValue = gamma;
-    m_gammaType = OptionTable::mapCode({{0, 0}, {1, 1}, {2, 2}}, engineType, -1);
+    m_gammaType = gammaTypeFromEngine(engineType);
     return true;
 }
 

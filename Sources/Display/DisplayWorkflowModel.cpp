@@ -3,10 +3,12 @@
 #include "ColorToolsLogger.h"
 #include "Cxf3DisplayMeasurementFile.h"
 #include "DisplayProfileOptionsInfo.h"
+#include "DisplayProfileWrapper.h"
+#include "WorkflowModel.h"
 
 #include <QFileInfo>
 
-namespace {
+namespace DisplayWorkflowDocument {
 
 // The whole workflow document: settings, profile settings and patch set.
 constexpr int WholeWorkflowStep = 39;
@@ -28,17 +30,19 @@ DisplayWorkflowModel::DisplayWorkflowModel(DisplayProfileOptionsInfo* options, D
 
 bool DisplayWorkflowModel::saveWorkflow(const QString& path, const QMap<QString, QString>& attributes)
 {
-    Cxf3DisplayMeasurementFile document(displayLogStream());
+    Cxf3DisplayMeasurementFile document(DisplayWorkflowDocument::displayLogStream());
     return document.saveWorkflowFile(*m_options, *m_measurements, attributes, path, true);
 }
 
 bool DisplayWorkflowModel::openWorkflow(const QString& path, QMap<QString, QString>& attributes)
 {
-    Cxf3DisplayMeasurementFile document(displayLogStream());
-    if (!document.loadWorkflowFile(path, *m_options, *m_measurements, attributes, WholeWorkflowStep))
+    Cxf3DisplayMeasurementFile document(DisplayWorkflowDocument::displayLogStream());
+    if (!document.loadWorkflowFile(path, *m_options, *m_measurements, attributes, DisplayWorkflowDocument::WholeWorkflowStep))
         return false;
     const QString title = QFileInfo(path).completeBaseName();
     m_options->setName(title);
+    // A fresh engine object takes every complete measurement set and the flare.
+    DisplayProfileWrapper::setProfileObjectMeasurements(m_options, m_measurements, WorkflowModel::getWorkflowType());
     emit sgUpdateIndependentTitleString(title);
     emit sgWorkflowDropped();
     return true;

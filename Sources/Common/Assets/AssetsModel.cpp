@@ -267,6 +267,12 @@ QStringList AssetsModel::getProjectorProfileOptions()
     return AssetsCatalogue::filesOfKind(WorkspaceUtilities::projectorProfileOptionsFolder(), QStringLiteral(".ppxf"));
 }
 
+QStringList AssetsModel::displayProfileOptionsFiles()
+{
+    return QDir(WorkspaceUtilities::displayProfileOptionsFolder())
+        .entryList({QStringLiteral("*.dpxf")}, QDir::Files, QDir::Unsorted);
+}
+
 QStringList AssetsModel::getProjectorProfileSettings()
 {
     return AssetsCatalogue::filesOfKind(WorkspaceUtilities::projectorProfileSettingsFolder(), QStringLiteral(".ppsf"));

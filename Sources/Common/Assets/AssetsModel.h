@@ -74,6 +74,9 @@ public:
     static QStringList getDisplayPatchSets();
     static QStringList getDisplayMeasurements();
     static QStringList getProjectorProfileOptions();
+    // The display settings files (".dpxf") of the workspace, by file name in
+    // directory order.
+    static QStringList displayProfileOptionsFiles();
     static QStringList getProjectorProfileSettings();
     static QStringList getProjectorMeasurements();
     static QStringList getDisplayUniformityMeasurements();

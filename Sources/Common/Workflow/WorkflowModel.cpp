@@ -277,6 +277,8 @@ void WorkflowModel::onWorkflowDropped(QString filePath)
 void WorkflowModel::loadDisplayDocument(const QString& filePath)
 {
     WorkFlow::createInstance(eWorkflowType::DisplayProfile);
+    // The document is read as display profiling; its attributes restore its own type.
+    CurrentWorkflowType::set(static_cast<int>(eWorkflowType::DisplayProfile), CurrentWorkflowType::colorSpace());
     AttributeMap attributes;
     if (!m_displayDocuments || !m_displayDocuments->loadWorkflow(filePath, attributes)) {
         emit sgWorkflowLoaded(false);

@@ -1,16 +1,31 @@
+#include "AppLayout.h"
+#include "AssetTreeView.h"
+#include "AssetView.h"
 #include "DisplayDeviceFactory.h"
 #include "DisplayMeasurementInfo.h"
 #include "DisplayModelFactory.h"
+#include "DisplayPatchSetView.h"
 #include "DisplayProfileOptionsInfo.h"
+#include "DisplayProfileOptionsModel.h"
+#include "DisplayProfileOptionsView.h"
+#include "DisplayProfileSettingsView.h"
+#include "DisplaySelector.h"
+#include "FullScreenStackedWidget.h"
 #include "IccFixtures.h"
+#include "LandingPage.h"
 #include "LogText.h"
 #include "MainFrame.h"
-#include "FullScreenStackedWidget.h"
+#include "ModalAnswer.h"
 #include "QuitDisplayHandler.h"
+#include "SlidingStackedWidget.h"
 #include "StartUp.h"
 #include "TestEnvironment.h"
 #include "WorkflowModel.h"
+#include "WorkflowSelector.h"
+#include "WorkflowSettings.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -23,8 +38,8 @@ struct DisplayMainFrame
     MainFrame frame{nullptr, &factory};
 };
 
-// The main window's display workflow documents over the display records, as
-// the program builds them at start-up.
+// The main window's display workflow documents and setting steps over the
+// display records, as the program builds them at start-up.
 class tst_MainFrameDisplayDocuments : public QObject
 {
     Q_OBJECT
@@ -33,6 +48,8 @@ private slots:
     void initTestCase()
     {
         StartUp::applyEditionNames();
+        // The colour engine's built-in profiles of the staged application.
+        AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
         QApplication::setQuitOnLastWindowClosed(false);
     }
 
@@ -45,6 +62,8 @@ private slots:
         QVERIFY(frame.displayWorkflowModel());
 
         WorkflowModel::setWorkflowType(eWorkflowType::DisplayProfile, 0);
+        // A gamma value of its own goes with the custom tone curve.
+        options.setGammaType(1);
         options.setGammaValue(2.4);
         const QString path = dir.filePath(QStringLiteral("Studio Ü.dwxf"));
         QSignalSpy saved(frame.workflowModel(), &WorkflowModel::sgWorkflowSaved);
@@ -61,6 +80,82 @@ private slots:
         QCOMPARE(WorkflowModel::getWorkflowType(), static_cast<int>(eWorkflowType::DisplayProfile));
         QCOMPARE(options.gammaValue(), 2.4);
         QCOMPARE(options.name(), QStringLiteral("Studio Ü"));
+    }
+
+    // The display buttons start their workflows on the settings page; Next
+    // walks the setting steps of the workflow's bar to the measurement.
+    void settingStepsWalk()
+    {
+        WorkflowSettings::instance()->setUseEasyMode(false);
+        DisplayInfo monitor;
+        monitor.name = QStringLiteral("TG1640");
+        monitor.displayId = 0;
+        DisplaySelector::getInstance()->setDisplays({monitor});
+        DisplayMainFrame display;
+        MainFrame& frame = display.frame;
+        frame.resize(1200, 900);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        ModalAnswer answer;
+
+        frame.landingPage()->displayButton()->click();
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::DisplayProfileEasy);
+        QCOMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::DisplayProfileOptions);
+        QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayProfileOptionsView()));
+        QCOMPARE(display.options.displayName(), QStringLiteral("TG1640"));
+        frame.nextButton()->click();
+        QCOMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::DisplayMeasurement);
+
+        frame.onHomeButtonClicked();
+        frame.landingPage()->selectorButton()->click();
+        frame.workflowSelector()->entryButton(eWorkflowType::DisplayProfile)->click();
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::DisplayProfile);
+        QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayProfileOptionsView()));
+        frame.nextButton()->click();
+        QCOMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::DisplayProfileSettings);
+        QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayProfileSettingsView()));
+        frame.nextButton()->click();
+        QCOMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::monitorpatchset);
+        QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayPatchSetView()));
+        QCOMPARE(frame.stepHeading()->text(), QStringLiteral("Patch Set"));
+        QCOMPARE(frame.displayPatchSetView()->form()._defaultOptimizationPatchesLabel->text(), QStringLiteral("75"));
+        frame.nextButton()->click();
+        QCOMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::DisplayMeasurement);
+
+        // The projector workflow walks the same three setting pages.
+        frame.onHomeButtonClicked();
+        frame.landingPage()->selectorButton()->click();
+        frame.workflowSelector()->entryButton(eWorkflowType::ProjectorProfile)->click();
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::ProjectorProfile);
+        QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayProfileOptionsView()));
+        frame.nextButton()->click();
+        QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayProfileSettingsView()));
+        frame.nextButton()->click();
+        QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayPatchSetView()));
+        frame.nextButton()->click();
+        QCOMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::ProjectorMeasurement);
+        frame.onHomeButtonClicked();
+        QCOMPARE(answer.seen, QStringList());
+    }
+
+    // Settings files chosen in the asset browser load into the settings page.
+    void assetFilesReachTheSettingsPage()
+    {
+        QTemporaryDir dir;
+        DisplayMainFrame display;
+        MainFrame& frame = display.frame;
+        ModalAnswer answer;
+        frame.onWorkFlowTypeChanged(eWorkflowType::DisplayProfile, -1);
+        display.options.setGammaType(1);
+        display.options.setGammaValue(2.4);
+        const QString path = dir.filePath(QStringLiteral("Studio.dpxf"));
+        QVERIFY(frame.displayProfileOptionsModel()->saveToFile(path));
+        display.options.setGammaValue(1.8);
+        emit frame.assetView()->assetTreeView()->sgLoadInDisplayProfileOptionsPage(path);
+        QCOMPARE(display.options.gammaValue(), 2.4);
+        // A file from outside the workspace: the offer to copy it there.
+        QCOMPARE(answer.seen.size(), 1);
+        QVERIFY(answer.seen.first().startsWith(QStringLiteral("Would you like to copy this file")));
     }
 
     // The display set-up makes the full-screen pages' factory and the one page stack over the models.

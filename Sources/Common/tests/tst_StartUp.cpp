@@ -12,11 +12,15 @@
 #include "UpdateChecker.h"
 #include "WorkflowSettings.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLockFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTranslator>
+
+#include <csignal>
 
 namespace {
 
@@ -47,6 +51,26 @@ void startProgram(QProcess& program)
     env.insert("QT_QPA_PLATFORM", "offscreen");
     program.setProcessEnvironment(env);
     program.start(PalimorTest::stageDir() + "/bin/Palimor", QStringList());
+}
+
+// True once the program catches SIGTERM, which it does from the moment its
+// main window stands; false if it ends or takes longer than the timeout.
+bool waitForTerminationHandler(QProcess& program, int timeoutMs = 20000)
+{
+    const QString status = QString("/proc/%1/status").arg(program.processId());
+    QElapsedTimer timer;
+    timer.start();
+    while (program.state() == QProcess::Running && timer.elapsed() < timeoutMs) {
+        QFile file(status);
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : file.readAll().split('\n')) {
+                if (line.startsWith("SigCgt:") && (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1)
+                    return true;
+            }
+        }
+        QTest::qWait(50);
+    }
+    return false;
 }
 
 qint64 instanceLockHolder()
@@ -222,6 +246,7 @@ private slots:
                  qPrintable(QString("Palimor ended early with status %1: %2")
                                 .arg(program.exitCode())
                                 .arg(QString::fromLocal8Bit(program.readAllStandardError()))));
+        QVERIFY(waitForTerminationHandler(program));
         program.terminate();
         QVERIFY(program.waitForFinished(5000));
 
@@ -248,6 +273,7 @@ private slots:
         startProgram(program);
         QVERIFY(program.waitForStarted(5000));
         QVERIFY(!program.waitForFinished(2500));
+        QVERIFY(waitForTerminationHandler(program));
         program.terminate();
         QVERIFY(program.waitForFinished(5000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);

@@ -1,6 +1,11 @@
 #include "DisplayFixtures.h"
 #include "DisplayMeasurementInfo.h"
 #include "DisplayModelFactory.h"
+#include "DisplayPatchSetModel.h"
+#include "DisplayProfileOptionsModel.h"
+#include "DisplayProfileSettingsModel.h"
+#include "MeasuredColorValue.h"
+#include "XYZColorValue.h"
 #include "DisplayProfileOptionsInfo.h"
 #include "DisplayWorkflowModel.h"
 #include "LogText.h"
@@ -13,9 +18,37 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <dlfcn.h>
 #include <memory>
 
 using namespace DisplayTest;
+
+// Counts what the engine's display-profile objects are given.
+namespace {
+
+struct ObjectCalls {
+    int setPatches = 0;
+    int flare = 0;
+};
+ObjectCalls calls;
+
+}
+
+#define REAL_ENGINE(name) (reinterpret_cast<decltype(&name)>(dlsym(RTLD_NEXT, #name)))
+
+KZRStatus QuvDiplayProfileObjectSetPatches(QuvDisplayProfileObjectRef object, const QuvColorRef* targets,
+                                           const QuvColorRef* measured, int count) noexcept
+{
+    ++calls.setPatches;
+    return REAL_ENGINE(QuvDiplayProfileObjectSetPatches)(object, targets, measured, count);
+}
+
+KZRStatus QuvDiplayProfileObjectAddFlareMeasurements(QuvDisplayProfileObjectRef object, const QuvColorRef* flare,
+                                                     int count, double lux) noexcept
+{
+    ++calls.flare;
+    return REAL_ENGINE(QuvDiplayProfileObjectAddFlareMeasurements)(object, flare, count, lux);
+}
 
 namespace {
 
@@ -75,6 +108,55 @@ private slots:
         QCOMPARE(opened.store.displayMeasurements(0).size(), 5);
         QCOMPARE(emissiveXYZ(opened.store.displayMeasurements(0).at(3)), emissiveXYZ(profile.at(3)));
         QVERIFY(opened.store.displayMeasurements(2).isEmpty());
+    }
+
+    void factoryMakesTheSettingModels()
+    {
+        DisplayRecords records;
+        std::unique_ptr<DisplayProfileOptionsModel> first(records.factory.displayProfileOptionsModel());
+        std::unique_ptr<DisplayProfileOptionsModel> second(records.factory.displayProfileOptionsModel());
+        QVERIFY(first && second && first.get() != second.get());
+        QCOMPARE(first->optionsRecord(), &records.options);
+        std::unique_ptr<DisplayProfileSettingsModel> settings(records.factory.displayProfileSettingsModel());
+        std::unique_ptr<DisplayPatchSetModel> patchSet(records.factory.displayPatchSetModel());
+        std::unique_ptr<DisplayPatchSetModel> another(records.factory.displayPatchSetModel());
+        QVERIFY(settings && patchSet && another && patchSet.get() != another.get());
+        QVERIFY(!first->parent() && !settings->parent() && !patchSet->parent());
+        first->setCustomLuminance(210);
+        QCOMPARE(records.options.luminanceValue(), 210.0);
+        patchSet->setPatchSetSize(0);
+        QCOMPARE(records.store.displayMeasurements(0).size(), 11);
+    }
+
+    // An opened workflow hands every complete set and the flare to a fresh
+    // engine object; an installed profile of the run no longer counts.
+    void openedMeasurementsReachAFreshObject()
+    {
+        DisplayRecords saved;
+        Quvx::PatchList_t profile = rgbPatches(6);
+        measureEmissive(profile, 3);
+        Quvx::PatchList_t grid = rgbPatches(8, 2);
+        measureEmissive(grid, 4);
+        saved.store.setMeasurements(0, profile);
+        saved.store.setMeasurements(1, grid);
+        saved.store.setMeasurements(2, rgbPatches(2, 9));
+        auto* flare = new Quvx::MeasuredColorValue(ILLUMINATION_EMISSIVE, nullptr);
+        flare->addColorValue(new Quvx::XYZColorValue(0.4, 0.42, 0.45));
+        saved.store.setFlareMeasurements({flare});
+        QVERIFY(saved.model->saveWorkflow(path(QStringLiteral("Flared.dwxf")), {}));
+        delete flare;
+
+        DisplayRecords opened;
+        QVERIFY(opened.options.displayProfileObject(1));
+        opened.options.setProfileInstalled(true);
+        calls = ObjectCalls();
+        QMap<QString, QString> attributes;
+        QVERIFY(opened.model->openWorkflow(path(QStringLiteral("Flared.dwxf")), attributes));
+        QVERIFY(opened.options.displayProfile());
+        QVERIFY(!opened.options.profileInstalled());
+        QCOMPARE(calls.setPatches, 2);
+        QCOMPARE(calls.flare, 1);
+        qDeleteAll(opened.store.flareMeasurements());
     }
 
     void unreadableWorkflowChangesNothing_data()

@@ -1,0 +1,496 @@
+#include "ArdleStyleSliderWidget.h"
+#include "ChromaticityWidget.h"
+#include "Customization.h"
+#include "DisplayColorSpace.h"
+#include "DisplayFixtures.h"
+#include "DisplayMeasurementInfo.h"
+#include "DisplayProfileOptionsInfo.h"
+#include "DisplayProfileOptionsModel.h"
+#include "DisplayProfileOptionsView.h"
+#include "DisplaySelector.h"
+#include "DisplaySetupFixtures.h"
+#include "LogText.h"
+#include "ModalAnswer.h"
+#include "QuartzelUtilities.h"
+#include "RGBPrimariesWidget.h"
+#include "TestEnvironment.h"
+#include "WorkflowModel.h"
+#include "WorkflowSettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace DisplaySetupTest;
+
+static void registerResources()
+{
+    Q_INIT_RESOURCE(palimor);
+}
+
+namespace {
+
+// One display of the edition's models at index 0 (the test's screen).
+void useDisplay(const QString& name)
+{
+    DisplayInfo display;
+    display.name = name;
+    display.displayId = 0;
+    display.serialNumber = QStringLiteral("T4K000123456");
+    DisplaySelector::getInstance()->setDisplays({display});
+    DisplaySelector::getInstance()->currentIndex = name.isEmpty() ? -1 : 0;
+}
+
+QStringList comboTexts(const QComboBox* combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts << combo->itemText(i);
+    return texts;
+}
+
+void completeMeasurements(DisplayMeasurementInfo& store)
+{
+    for (int type = 0; type <= 1; ++type) {
+        Quvx::PatchList_t patches = DisplayTest::rgbPatches(4, type);
+        DisplayTest::measureEmissive(patches);
+        store.setMeasurements(type, patches);
+    }
+}
+
+// The settings page over its own record and store.
+struct SettingsPage
+{
+    explicit SettingsPage(eWorkflowType type)
+    {
+        WorkflowModel::setWorkflowType(type, -1);
+        record.reset(static_cast<int>(type));
+        model = std::make_unique<DisplayProfileOptionsModel>(&record, &store);
+        view = std::make_unique<DisplayProfileOptionsView>(model.get());
+    }
+
+    Ui::DisplayProfileOptionsForm& ui() { return view->form(); }
+
+    // Activates the combo entry of that text as the user does.
+    void choose(QComboBox* combo, const QString& text, const char* slot)
+    {
+        combo->setCurrentIndex(combo->findText(text));
+        QMetaObject::invokeMethod(view.get(), slot, Q_ARG(QString, text));
+    }
+
+    void show()
+    {
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    DisplayProfileOptionsInfo record;
+    DisplayMeasurementInfo store;
+    std::unique_ptr<DisplayProfileOptionsModel> model;
+    std::unique_ptr<DisplayProfileOptionsView> view;
+};
+
+QString candelas(const char* value)
+{
+    return QString::fromLatin1(value) + QStringLiteral(" cd/m") + QChar(0x00B2);
+}
+
+}
+
+// The display settings page: white point, luminance, contrast, gamma and
+// colour space, presets and warm-up advice, page events, files and drops.
+class tst_DisplayProfileOptionsView : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        registerResources();
+        QApplication::setQuitOnLastWindowClosed(false);
+    }
+    void init()
+    {
+        useDisplay(QStringLiteral("TG1640-4K"));
+        clearAmbientFolders();
+        nativeStore().clear();
+        WorkflowSettings::instance()->setLastLuminanceTypeSelected(-1);
+    }
+
+    void whitePointEntries_data()
+    {
+        QTest::addColumn<eWorkflowType>("type");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<bool>("measure");
+        QTest::newRow("projector") << eWorkflowType::ProjectorProfile << false << false;
+        QTest::newRow("display") << eWorkflowType::DisplayProfile << true << true;
+        QTest::newRow("basic display") << eWorkflowType::DisplayProfileEasy << false << true;
+    }
+    void whitePointEntries()
+    {
+        QFETCH(eWorkflowType, type);
+        QFETCH(bool, saved);
+        QFETCH(bool, measure);
+        QVERIFY(!saveAmbient(QStringLiteral("Window"), false, 120, 0.31, 0.33).isEmpty());
+        SettingsPage page(type);
+        const QStringList texts = comboTexts(page.ui().whitePointComboBox);
+        QCOMPARE(texts.contains(QStringLiteral("Saved...")), saved);
+        QCOMPARE(texts.contains(QStringLiteral("Measure...")), measure);
+        QVERIFY(!texts.contains(QStringLiteral("From Measurement")));
+        if (!measure)
+            QCOMPARE(texts.size(), 10);
+    }
+
+    void illuminantChoicesAndTheStoredIndex()
+    {
+        SettingsPage page(eWorkflowType::DisplayProfile);
+        page.choose(page.ui().whitePointComboBox, QStringLiteral("CIE Illuminant D50"), "on_whitePointComboBox_activated");
+        QVERIFY(!nativeStore().contains(QStringLiteral("White Point Index")));
+        QCOMPARE(page.record.whitePointIlluminant(), 0);
+        page.choose(page.ui().whitePointComboBox, QStringLiteral("CIE Illuminant D65"), "on_whitePointComboBox_activated");
+        QCOMPARE(nativeStore().value(QStringLiteral("White Point Index")).toInt(), 2);
+        QCOMPARE(page.record.whitePointType(), 3);
+        QCOMPARE(page.record.whitePointIlluminant(), 2);
+    }
+
+    void temperatureSlider()
+    {
+        SettingsPage page(eWorkflowType::DisplayProfile);
+        const float x = page.ui().xAsl->data();
+        const float y = page.ui().yAsl->data();
+        emit page.ui().colorTempSliderAsl->dataChanged(6500.4f);
+        QCOMPARE(page.record.whitePointType(), 0);
+        QCOMPARE(page.record.whitePointTemperature(), 6500);
+        const QList<double> daylight = QuartzelUtilities::convertColorTempTo_xy(6500);
+        QCOMPARE(page.record.whitePointValues(), QList<double>{1.0} + daylight);
+        QCOMPARE(page.ui().xAsl->data(), x);
+        QCOMPARE(page.ui().yAsl->data(), y);
+    }
+
+    void nativeWhitePointDrawsNoPoint()
+    {
+        SettingsPage page(eWorkflowType::DisplayProfile);
+        page.choose(page.ui().whitePointComboBox, QStringLiteral("Native"), "on_whitePointComboBox_activated");
+        QCOMPARE(page.record.whitePointType(), 4);
+        QCOMPARE(page.ui().chromaticityWidget->whitePointText(), QStringLiteral("White Point: Native"));
+    }
+
+    void onlyMeasuringKeepsTheMeasurements()
+    {
+        SettingsPage page(eWorkflowType::DisplayProfile);
+        completeMeasurements(page.store);
+        page.choose(page.ui().whitePointComboBox, QStringLiteral("Measure..."), "on_whitePointComboBox_activated");
+        QVERIFY(page.view->isMeasuringWhite());
+        QVERIFY(page.store.hasCompleteMeasurements(0));
+        page.choose(page.ui().whitePointComboBox, QStringLiteral("CIE Illuminant D55"), "on_whitePointComboBox_activated");
+        QVERIFY(!page.view->isMeasuringWhite());
+        QVERIFY(!page.store.hasCompleteMeasurements(0));
+        QCOMPARE(page.store.displayMeasurements(0).size(), 4);
+    }
+
+    void luminanceEntriesAndFirstUse()
+    {
+        SettingsPage page(eWorkflowType::DisplayProfile);
+        const QStringList texts = comboTexts(page.ui().luminanceComboBox);
+        for (const char* value : {"  80", "100", "120", "250"})
+            QVERIFY2(texts.contains(candelas(value)), value);
+        QVERIFY(texts.contains(candelas("160") + QStringLiteral(" (ISO 3664 condition P2)")));
+        QCOMPARE(page.ui().luminanceComboBox->currentText(), candelas("120"));
+        QVERIFY(page.ui().luminanceWarningWidget->isHidden());
+    }
+
+    void nativeLuminanceNeedsNoFixedBlack()
+    {
+        SettingsPage page(eWorkflowType::DisplayProfile);
+        page.model->setCustomLuminance(150);
+        page.model->setCustomBlackLuminance(0.5);
+        const QString before = page.ui().luminanceComboBox->currentText();
+        ModalAnswer answer;
+        page.choose(page.ui().luminanceComboBox, QStringLiteral("Native"), "on_luminanceComboBox_activated");
+        QCOMPARE(answer.seen, QStringList{QStringLiteral("To select Native luminance, \nyou cannot have a contrast "
+                                                         "ratio with a fixed black point.")});
+        QCOMPARE(answer.icons.first(), QMessageBox::Critical);
+        QCOMPARE(page.ui().luminanceComboBox->currentText(), before);
+        QCOMPARE(page.record.luminanceType(), 1);
+    }
+
+    void blackLuminanceEdits_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("0.3") << "0.3" << "";
+        QTest::newRow("10") << "10" << "";
+        QTest::newRow("0.2999") << "0.2999" << "Black luminance must be between 0.3 and 10.";
+        QTest::newRow("10.0001") << "10.0001" << "Black luminance must be between 0.3 and 10.";
+        QTest::newRow("letters") << "dark" << "Input is not a valid floating-point number: dark";
+    }
+    void blackLuminanceEdits()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, warning);
+        SettingsPage page(eWorkflowType::DisplayProfile);
+        page.model->setCustomLuminance(120);
+        page.model->setCustomBlackLuminance(0.5);
+        ModalAnswer answer;
+        page.ui().edCustomBlackPointLum->setText(text);
+        emit page.ui().edCustomBlackPointLum->returnPressed();
+        emit page.ui().edCustomBlackPointLum->editingFinished();
+        if (warning.isEmpty()) {
+            QVERIFY(answer.seen.isEmpty());
+            QCOMPARE(page.record.customBlackLuminance(), text.toDouble());
+            QCOMPARE(page.record.contrastRatioType(), 4);
+        } else {
+            QCOMPARE(answer.seen, QStringList{warning});
+            QCOMPARE(page.record.customBlackLuminance(), 0.5);
+            QCOMPARE(page.ui().edCustomBlackPointLum->text(), QStringLiteral("0.500"));
+        }
+    }
+
+    void firstCustomBlackPoint()
+    {
+        SettingsPage page(eWorkflowType::DisplayProfile);
+        page.model->setCustomLuminance(120);
+        page.choose(page.ui().cbContrastRatio, QStringLiteral("Custom Black Point"), "on_cbContrastRatio_activated");
+        QCOMPARE(page.ui().edCustomBlackPointLum->text(), QStringLiteral("0.300"));
+        QCOMPARE(page.record.contrastRatioType(), 4);
+        QCOMPARE(page.record.customBlackLuminance(), double(0.3f));
+        QCOMPARE(page.ui().contrastRatioStackedWidget->currentWidget(), page.ui().customBlackPointPage);
+    }
+
+    void fixedBlackNeedsAFixedWhite()
+    {
+        SettingsPage page(eWorkflowType::DisplayProfile);
+        page.model->setNativeLuminance();
+        page.model->setIccPcsBlackPoint();
+        ModalAnswer answer;
+        page.choose(page.ui().cbContrastRatio, QStringLiteral("Measured Black Point"), "on_cbContrastRatio_activated");
+        QCOMPARE(answer.seen.size(), 1);
+        QVERIFY(answer.seen.first().contains(QStringLiteral("\nyou must also select a fixed white point")));
+        QCOMPARE(page.record.contrastRatioType(), 2);
+        QVERIFY(!page.view->isMeasuringLuminance());
+    }
+
+    void ratioSlider()
+    {
+        SettingsPage page(eWorkflowType::DisplayProfile);
+        emit page.ui().contrastRatioAsl->dataChanged(200.7f);
+        QCOMPARE(page.record.contrastRatioType(), 1);
+        QCOMPARE(page.record.contrastRatio(), 200);
+        QCOMPARE(page.ui().cbContrastRatio->count(), 6);
+    }
+
+    void gammaChoices()
+    {
+        SettingsPage page(eWorkflowType::DisplayProfile);
+        page.choose(page.ui().gammaComboBox, QStringLiteral("sRGB"), "on_gammaComboBox_activated");
+        QVERIFY(!page.ui().gammaAsl->isEnabled());
+        QCOMPARE(page.ui().gammaAsl->data(), 2.2f);
+        QCOMPARE(page.record.gammaType(), 2);
+        page.choose(page.ui().gammaComboBox, QStringLiteral("Custom"), "on_gammaComboBox_activated");
+        QVERIFY(page.ui().gammaAsl->isEnabled());
+        emit page.ui().gammaAsl->dataChanged(2.2f);
+        QCOMPARE(page.ui().gammaComboBox->currentText(), QStringLiteral("Standard (default)"));
+        QCOMPARE(page.record.gammaType(), 0);
+        emit page.ui().gammaAsl->dataChanged(2.3f);
+        QCOMPARE(page.ui().gammaComboBox->currentText(), QStringLiteral("Custom"));
+        QCOMPARE(page.record.gammaType(), 1);
+        QCOMPARE(page.record.gammaValue(), double(2.3f));
+    }
+
+    void colourSpaceTriangles_data()
+    {
+        QTest::addColumn<int>("space");
+        QTest::addColumn<QList<QPointF>>("primaries");
+        QTest::newRow("DCI-P3 Emulation") << 4 << QList<QPointF>{{0.68, 0.32}, {0.265, 0.69}, {0.15, 0.06}};
+        QTest::newRow("SMPTE-C") << 5 << QList<QPointF>{{0.64, 0.33}, {0.30, 0.60}, {0.15, 0.06}};
+        QTest::newRow("PAL/SECAM") << 10 << QList<QPointF>{{0.64, 0.33}, {0.29, 0.60}, {0.15, 0.06}};
+    }
+    void colourSpaceTriangles()
+    {
+        QFETCH(int, space);
+        QFETCH(QList<QPointF>, primaries);
+        useDisplay(QStringLiteral("TG1750"));
+        SettingsPage page(eWorkflowType::DisplayProfile);
+        page.ui().primariesWidget->selectColorSpace(space);
+        QCOMPARE(page.record.colorSpace()->colorSpaceId(), space);
+        QCOMPARE(page.ui().chromaticityWidget->primaries(), primaries);
+    }
+
+    void colourSpaceSectionNeedsAHardwareDisplay()
+    {
+        useDisplay(QString());
+        SettingsPage page(eWorkflowType::DisplayProfile);
+        QVERIFY(page.ui().primariesWidget->isHidden());
+        const int before = page.record.colorSpace()->colorSpaceId();
+        page.ui().primariesWidget->selectColorSpace(4);
+        QCOMPARE(page.record.colorSpace()->colorSpaceId(), before);
+        QVERIFY(!page.ui().chromaticityWidget->hasPrimaries());
+    }
+
+    void warmupAdvice()
+    {
+        {
+            SettingsPage page(eWorkflowType::DisplayProfile);
+            QVERIFY(!page.ui().warmupMessageWidget->isHidden());
+            page.ui().chkWarmupMessage->click();
+            QVERIFY(page.ui().warmupMessageWidget->isHidden());
+        }
+        QCOMPARE(nativeStore().value(QStringLiteral("HideWarmupMessage")).toBool(), true);
+        SettingsPage again(eWorkflowType::DisplayProfile);
+        QVERIFY(again.ui().warmupMessageWidget->isHidden());
+    }
+
+    void missingCustomPreset()
+    {
+        SettingsPage page(eWorkflowType::DisplayProfileEasy);
+        ModalAnswer answer;
+        page.view->fillPresets();
+        QCOMPARE(page.ui().presetCombobox->currentIndex(), -1);
+        QCOMPARE(answer.seen, QStringList{QStringLiteral("Cannot load display settings file.")});
+    }
+
+    void measurementsConfirmation_data()
+    {
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("asks") << false;
+        QTest::newRow("answered before") << true;
+    }
+    void measurementsConfirmation()
+    {
+        QFETCH(bool, answered);
+        if (answered)
+            nativeStore().setValue(QStringLiteral("You currently have measured data."), int(QMessageBox::Ok));
+        SettingsPage page(eWorkflowType::DisplayProfile);
+        completeMeasurements(page.store);
+        ModalAnswer answer;
+        QElapsedTimer sinceShown;
+        sinceShown.start();
+        page.show();
+        if (answered) {
+            QTest::qWait(700);
+            QVERIFY(answer.seen.isEmpty());
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!answer.seen.isEmpty(), 5000);
+        QVERIFY(sinceShown.elapsed() >= 350);
+        QCOMPARE(answer.seen, QStringList{QStringLiteral("You currently have measured data.")});
+    }
+
+    void pageSectionsByWorkflow()
+    {
+        {
+            SettingsPage basic(eWorkflowType::DisplayProfileEasy);
+            basic.model->setContrastRatio(500);
+            basic.show();
+            QCOMPARE(basic.record.contrastRatioType(), 0);
+            QCOMPARE(basic.ui().displayProfileOptionsTitleLabel->text(),
+                     QStringLiteral("Choose your display's target white point and luminance"));
+        }
+        SettingsPage projector(eWorkflowType::ProjectorProfile);
+        projector.show();
+        QVERIFY(!projector.ui().ambientLightControlWidget->isVisible());
+        QVERIFY(!projector.ui().flareCorrectWidget->isVisible());
+        QVERIFY(!projector.ui().primariesWidget->isVisible());
+        QVERIFY(projector.ui().contrastRatioWidget->isVisible());
+    }
+
+    void workflowChangeEndsTheMeasurement()
+    {
+        SettingsPage page(eWorkflowType::DisplayProfile);
+        page.choose(page.ui().luminanceComboBox, QStringLiteral("Measure..."), "on_luminanceComboBox_activated");
+        QVERIFY(page.view->isMeasuringLuminance());
+        QCOMPARE(page.ui().deviceStackedWidget->currentWidget(), page.ui().devicePage);
+        page.model->initiateWorkflow(true);
+        QVERIFY(!page.view->isMeasuringLuminance());
+        QVERIFY(!page.view->isMeasuringWhite());
+        QVERIFY(page.ui().whitePointComboBox->isEnabled());
+    }
+
+    void droppedFiles_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("url");
+        QTest::addColumn<bool>("loads");
+        QTest::newRow("capital extension") << "Office.DPXF" << false << true;
+        QTest::newRow("file URL") << "Studio.dpxf" << true << true;
+        QTest::newRow("text file") << "notes.txt" << false << false;
+    }
+    void droppedFiles()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(bool, url);
+        QFETCH(bool, loads);
+        const QString path = m_dir.filePath(fileName);
+        {
+            SettingsPage source(eWorkflowType::DisplayProfile);
+            source.model->setCustomLuminance(180);
+            QVERIFY(source.model->saveToFile(path));
+        }
+        SettingsPage page(eWorkflowType::DisplayProfile);
+        QSignalSpy green(page.view.get(), &DisplayProfileOptionsView::sgWorkflowStepSetGreen);
+        ModalAnswer answer(QMessageBox::No);
+        QMimeData data;
+        data.setUrls({url ? QUrl(QStringLiteral("file://") + path) : QUrl::fromLocalFile(path)});
+        QDropEvent drop(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        // As the window system delivers it, straight to the page.
+        static_cast<QObject*>(page.view.get())->event(&drop);
+        QCOMPARE(page.record.luminanceValue() == 180.0, loads);
+        QCOMPARE(!green.isEmpty(), loads);
+        if (loads) {
+            QCOMPARE(page.ui().displayProfileOptionsTitleLabel->text(), QFileInfo(path).completeBaseName());
+            // The only question is whether to copy the file into the workspace.
+            QCOMPARE(answer.seen.size(), 1);
+        } else {
+            QVERIFY(answer.seen.isEmpty());
+        }
+    }
+
+    void importInBasicModesOpensNoDialog_data()
+    {
+        QTest::addColumn<eWorkflowType>("type");
+        QTest::newRow("basic display") << eWorkflowType::DisplayProfileEasy;
+        QTest::newRow("basic projector") << eWorkflowType::ProjectorProfileEasy;
+    }
+    void importInBasicModesOpensNoDialog()
+    {
+        QFETCH(eWorkflowType, type);
+        SettingsPage page(type);
+        ModalAnswer answer(QMessageBox::Cancel, false);
+        page.view->onImportButtonPressed(eWorkflowStep::DisplayProfileOptions);
+        page.view->onSaveButtonPressed(eWorkflowStep::DisplayProfileOptions);
+        QTest::qWait(20);
+        QVERIFY(answer.seen.isEmpty());
+    }
+
+    void unloadableSettingsFile()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("broken.dpxf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<CxF broken");
+        file.close();
+        SettingsPage page(eWorkflowType::DisplayProfile);
+        page.model->setCustomLuminance(170);
+        const QString title = page.ui().displayProfileOptionsTitleLabel->text();
+        ModalAnswer answer(QMessageBox::No);
+        page.view->onLoadInDisplayProfileOptionsPage(path);
+        QVERIFY(answer.seen.contains(QStringLiteral("Cannot load display settings file.")));
+        QCOMPARE(page.record.luminanceValue(), 170.0);
+        QCOMPARE(page.ui().displayProfileOptionsTitleLabel->text(), title);
+    }
+};
+
+PALIMOR_TEST_MAIN(tst_DisplayProfileOptionsView)
+#include "tst_DisplayProfileOptionsView.moc"
