@@ -3,6 +3,7 @@
 #include <QObject>
 
 class DisplayMeasurementInfo;
+class DisplayMeasurementModel;
 class DisplayPatchSetModel;
 class DisplayProfileOptionsInfo;
 class DisplayProfileOptionsModel;
@@ -41,6 +42,9 @@ public:
     // A new workflow document model on the options record and the
     // measurement store, owned by the caller.
     DisplayWorkflowModel* displayWorkflowModel();
+    // A new model of the measurement step on the options record and the
+    // measurement store, owned by the caller.
+    DisplayMeasurementModel* displayMeasurementModel();
 
     // The models of the full-screen measuring pages: each made on the first
     // request and kept for the factory's life (never deleted).
