@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class DisplayIccProfileModel;
 class DisplayMeasurementInfo;
 class DisplayMeasurementModel;
 class DisplayPatchSetModel;
@@ -45,6 +46,10 @@ public:
     // A new model of the measurement step on the options record and the
     // measurement store, owned by the caller.
     DisplayMeasurementModel* displayMeasurementModel();
+
+    // A new model of the ICC-profile step on the options record and the
+    // measurement store, owned by the caller.
+    DisplayIccProfileModel* displayIccProfileModel();
 
     // The models of the full-screen measuring pages: each made on the first
     // request and kept for the factory's life (never deleted).
