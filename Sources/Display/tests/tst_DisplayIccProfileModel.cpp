@@ -5,6 +5,7 @@
 
 #include "CreateProfileThread.h"
 #include "DisplayIccProfileModel.h"
+#include "DisplayIccProfileView.h"
 #include "DisplayMeasurementInfo.h"
 #include "DisplayModelFactory.h"
 #include "DisplayProfileOptionsInfo.h"
@@ -37,6 +38,8 @@
 
 #include <lcms2.h>
 
+#include <dlfcn.h>
+
 #include <memory>
 
 namespace {
@@ -47,6 +50,31 @@ struct TransformWatch {
 };
 TransformWatch transforms;
 
+// Engine answers changed for one test.
+struct EngineWatch {
+    int lutEntries = -1; // -1: the engine's own
+    bool noParameters = false;
+};
+EngineWatch engine;
+
+}
+
+#define REAL_ENGINE(name) (reinterpret_cast<decltype(&name)>(dlsym(RTLD_NEXT, #name)))
+
+void QuvProfileExtractLutData(QuvUniStringRef path, uint16_t* values, int* count, KZRStatus* status) noexcept
+{
+    REAL_ENGINE(QuvProfileExtractLutData)(path, values, count, status);
+    if (engine.lutEntries >= 0)
+        *count = engine.lutEntries;
+}
+
+QuvProfileDisplayParamsRef QuvProfileDisplayParamsCreate(KZRStatus* status) noexcept
+{
+    if (engine.noParameters) {
+        *status = KZR_FAILURE;
+        return nullptr;
+    }
+    return REAL_ENGINE(QuvProfileDisplayParamsCreate)(status);
 }
 
 // The engine's image transform: counted, and answered with a small picture
@@ -137,7 +165,11 @@ private slots:
         WorkflowModel::setWorkflowType(eWorkflowType::Unknown, -1);
     }
 
-    void init() { transforms = TransformWatch(); }
+    void init()
+    {
+        transforms = TransformWatch();
+        engine = EngineWatch();
+    }
 
     void profileNames()
     {
@@ -395,14 +427,18 @@ private slots:
     {
         QTest::addColumn<bool>("exists");
         QTest::addColumn<bool>("result");
-        QTest::newRow("the profile's curves") << true << true;
-        QTest::newRow("profile gone") << false << false;
+        QTest::addColumn<int>("entries");
+        QTest::newRow("the profile's curves") << true << true << -1;
+        QTest::newRow("profile gone") << false << false << -1;
+        QTest::newRow("fewer than 768 entries") << true << false << 767;
     }
 
     void lutCurves()
     {
         QFETCH(bool, exists);
         QFETCH(bool, result);
+        QFETCH(int, entries);
+        engine.lutEntries = entries;
         ProfileStep step(QStringLiteral("Office Display"));
         const QVector<quint16> lut = LutFixtures::curves(40);
         const QString path = IccFixtures::calibratedDisplayProfile(
@@ -421,6 +457,27 @@ private slots:
             QCOMPARE(green[i], result ? double(lut[256 + i] >> 8) : -1.0);
             QCOMPARE(blue[i], result ? double(lut[512 + i] >> 8) : -1.0);
         }
+    }
+
+    // Measurements that cannot be put into a document: the user is told, and
+    // the build ends as cancelled without a thread run.
+    void documentFailure()
+    {
+        ProfileStep step(QStringLiteral("Office Display"));
+        step.store.setMeasurements(0, {measuredPatch(255, 255, 255, 95, 100, 108)});
+        step.store.setMeasurements(1, {measuredPatch(0, 0, 0, 0.1, 0.1, 0.1)});
+        engine.noParameters = true;
+        QSignalSpy finished(step.model.get(), &IccProfileModel::sgProfileCreationFinish);
+        ModalAnswer answers;
+        step.model->startProfileCreation(QStringLiteral("Broken"));
+        QCOMPARE(answers.seen, QStringList{QStringLiteral("Failed to create profile. Please try again.")});
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().at(0).toBool(), false);
+        QCOMPARE(finished.first().at(2).toInt(), 53);
+        QVERIFY(!step.model->isCreatingProfile());
+        QVERIFY(!step.model->creationThread()->isRunning());
+        QVERIFY(step.model->profilePath().isEmpty());
+        QVERIFY(step.options.previousProfilePath().isEmpty());
     }
 
     // A build whose installation fails (the display is gone): the user is
@@ -546,6 +603,16 @@ private slots:
         QCOMPARE(DisplayProfileUtil::currentLuts(0), crtc);
         const QString log = PalimorTest::displayLogText().mid(logStart);
         QVERIFY2(!log.contains(QStringLiteral("ERROR")), qPrintable(log));
+
+        // Compared on the page, the profile's own measurements go to the
+        // gamut view; the run's options stay as they are.
+        step.options.setWhitePointType(DisplayProfileOptionsInfo::Native);
+        DisplayIccProfileView page(step.model.get(), nullptr);
+        ModalAnswer answers;
+        QVERIFY(page.addLoadedProfile(installed, false));
+        QVERIFY(answers.seen.isEmpty());
+        QCOMPARE(page.gamutDescriptions().size(), 1);
+        QCOMPARE(step.options.whitePointType(), int(DisplayProfileOptionsInfo::Native));
     }
 };
 
