@@ -2,7 +2,9 @@
 
 #include <QObject>
 
+class DisplayIccProfileModel;
 class DisplayMeasurementInfo;
+class DisplayMeasurementModel;
 class DisplayPatchSetModel;
 class DisplayProfileOptionsInfo;
 class DisplayProfileOptionsModel;
@@ -41,6 +43,13 @@ public:
     // A new workflow document model on the options record and the
     // measurement store, owned by the caller.
     DisplayWorkflowModel* displayWorkflowModel();
+    // A new model of the measurement step on the options record and the
+    // measurement store, owned by the caller.
+    DisplayMeasurementModel* displayMeasurementModel();
+
+    // A new model of the ICC-profile step on the options record and the
+    // measurement store, owned by the caller.
+    DisplayIccProfileModel* displayIccProfileModel();
 
     // The models of the full-screen measuring pages: each made on the first
     // request and kept for the factory's life (never deleted).

@@ -5,6 +5,7 @@
 #include "DisplayAmbientPageModel.h"
 #include "DisplayFlarePageModel.h"
 #include "DisplayInstructionPageModel.h"
+#include "DisplayMeasurementModel.h"
 #include "DisplayMeasureTestPatchesModel.h"
 
 DisplayInstructionPageModel* DisplayModelFactory::displayInstructionPageModel()
@@ -33,4 +34,9 @@ DisplayAmbientPageModel* DisplayModelFactory::displayAmbientPageModel()
     if (!m_ambientPageModel)
         m_ambientPageModel = new DisplayAmbientPageModel(m_options);
     return m_ambientPageModel;
+}
+
+DisplayMeasurementModel* DisplayModelFactory::displayMeasurementModel()
+{
+    return new DisplayMeasurementModel(m_options, m_measurements);
 }

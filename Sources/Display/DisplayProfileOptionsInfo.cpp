@@ -149,6 +149,7 @@ void DisplayProfileOptionsInfo::resetOptions()
     m_contrastClipTestResult = false;
     m_ddcFailed = false;
     m_hardwareCalibrated = false;
+    m_restoreVendorSettings = false;
     m_standardChartType = 0;
     m_previousProfilePath.clear();
     m_newProfilePath.clear();
@@ -235,6 +236,7 @@ void DisplayProfileOptionsInfo::copyFrom(const DisplayProfileOptionsInfo& other)
     m_newProfilePath = other.m_newProfilePath;
     m_standardChartType = other.m_standardChartType;
     m_hardwareCalibrated = other.m_hardwareCalibrated;
+    m_restoreVendorSettings = other.m_restoreVendorSettings;
     m_whitePointYxy = other.whitePointValues();
     m_whitePointUv = other.m_whitePointUv.mid(0, 2);
     setMeasurementName(other.m_measurementName);

@@ -163,6 +163,9 @@ public:
     // Set when the display is calibrated in its own look-up tables: the
     // parameters then carry native white and gamma and linear video LUTs.
     DISPLAY_OPTION(bool, hardwareCalibrated, HardwareCalibrated);
+    // Set when a vendor monitor's own settings are put back after the new
+    // profile is installed.
+    DISPLAY_OPTION(bool, restoreVendorSettings, RestoreVendorSettings);
 
 private:
     bool setPrimary(int index, double x, double y);

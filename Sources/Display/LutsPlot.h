@@ -1,27 +1,41 @@
 #pragma once
 
-#include <QVector>
-#include <QWidget>
+#include <qwt_plot.h>
 
-// The plot of the red, green and blue video LUT curves over 0 to 256.
-class LutsPlot : public QWidget
+class QwtPlotCurve;
+
+// A square plot of the red, green and blue video LUT curves of a display
+// profile, both axes 0 to 256.
+class LutsPlot : public QwtPlot
 {
     Q_OBJECT
 public:
     explicit LutsPlot(QWidget* parent);
+    ~LutsPlot() override;
 
-    // Prepares the empty plot: black canvas, the three curves (identity
-    // until real tables are given) and the axes.
-    void setUpCurves();
-    bool isSetUp() const { return m_setUp; }
-    // A table per channel (0 red, 1 green, 2 blue), values 0 to 256.
-    void setCurve(int channel, const QVector<double>& values);
-    QVector<double> curve(int channel) const;
+    // Sets up the canvas, grid, axes, colour bars and the three curves; the
+    // page that embeds the plot calls it once after construction.
+    void initPlot();
+
+    // Replace the samples of one curve with (x[i], y[i]), i < count; a count
+    // of 0 or less clears the curve.
+    void setCurveR(const double* x, const double* y, int count);
+    void setCurveG(const double* x, const double* y, int count);
+    void setCurveB(const double* x, const double* y, int count);
+
+    // The curves, null until initPlot.
+    QwtPlotCurve* curveR() const { return m_curveR; }
+    QwtPlotCurve* curveG() const { return m_curveG; }
+    QwtPlotCurve* curveB() const { return m_curveB; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QVector<double> m_curves[3];
-    bool m_setUp = false;
+    void setColorBars(const QColor& to);
+    void setCurveSamples(QwtPlotCurve* curve, const double* x, const double* y, int count);
+
+    QwtPlotCurve* m_curveR = nullptr;
+    QwtPlotCurve* m_curveG = nullptr;
+    QwtPlotCurve* m_curveB = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "FacadeProfileBuildEngine.h"
 #include "LabColorValue.h"
 #include "LogText.h"
+#include "MeasuredPreviewList.h"
 #include "MeasuredColorValue.h"
 #include "QuartzelTarget.h"
 #include "RgbColorValue.h"
@@ -156,21 +157,6 @@ namespace {
 using namespace DisplayProfileTest;
 
 constexpr int WorkflowType = int(eWorkflowType::DisplayProfile);
-
-// Patches of a preview list, measured on the simulated display.
-Quvx::PatchList_t measuredPatches(QuvDisplayProfileObjectRef object, bool grid, Colorimeter& colorimeter)
-{
-    Quvx::PatchList_t patches;
-    DisplayProfileWrapper::previewTargets(object, grid, patches);
-    for (Quvx::Patch& patch : patches) {
-        Quvx::ColorValue* target = nullptr;
-        patch.targetColor(kQuvColorSpace_RGB, target);
-        const QVector<double> rgb = target->coordinates();
-        const Vec3 xyz = colorimeter.measure({rgb[0], rgb[1], rgb[2]});
-        patch.addMeasuredColor(ILLUMINATION_EMISSIVE, new Quvx::XYZColorValue(xyz[0], xyz[1], xyz[2]));
-    }
-    return patches;
-}
 
 Quvx::Patch patchWithTarget(Quvx::ColorValue* target)
 {
@@ -346,7 +332,7 @@ void tst_DisplayProfileWrapper::setPatchesChecksThePatches()
     Colorimeter colorimeter(m_display, 21);
     Quvx::PatchList_t list;
     if (patches == QLatin1String("measured") || patches == QLatin1String("unmeasured")) {
-        list = measuredPatches(object.get(), false, colorimeter);
+        list = measuredPreviewList(object.get(), false, colorimeter);
         if (patches == QLatin1String("unmeasured"))
             list[2].clearMeasurements();
     } else if (patches == QLatin1String("lab")) {
@@ -384,8 +370,8 @@ void tst_DisplayProfileWrapper::storeHandover()
     QVERIFY(previous);
     if (filled) {
         Colorimeter colorimeter(m_display, 22);
-        m_store.setMeasurements(0, measuredPatches(previous, false, colorimeter));
-        m_store.setMeasurements(1, measuredPatches(previous, true, colorimeter));
+        m_store.setMeasurements(0, measuredPreviewList(previous, false, colorimeter));
+        m_store.setMeasurements(1, measuredPreviewList(previous, true, colorimeter));
         m_store.setFlareMeasurements({&m_flare[0], &m_flare[1]});
     }
     watch.failingSetPatchesCall = failingCall;
@@ -510,8 +496,8 @@ void tst_DisplayProfileWrapper::reopenedProfileGivesItsMeasurementsBack()
 {
     const QuvDisplayProfileObjectRef object = m_options.displayProfileObject(WorkflowType);
     Colorimeter colorimeter(m_display, 24);
-    m_store.setMeasurements(0, measuredPatches(object, false, colorimeter));
-    m_store.setMeasurements(1, measuredPatches(object, true, colorimeter));
+    m_store.setMeasurements(0, measuredPreviewList(object, false, colorimeter));
+    m_store.setMeasurements(1, measuredPreviewList(object, true, colorimeter));
     QVERIFY(DisplayProfileWrapper::setProfileObjectMeasurements(&m_options, &m_store, WorkflowType));
     Cxf3DisplayMeasurementFile document(CxfIO::documentLogStream());
     QuvProfileDisplayParamsRef params = m_options.createProfileDisplayParams(WorkflowType);

@@ -59,7 +59,7 @@ IccProfileView::IccProfileView(IccProfileModel* model, QWidget* parent)
     on_profileDistributionButton_clicked();
     onUpdateView();
     applyGamutViewColours();
-    m_form.lutsWidget->setUpCurves();
+    m_form.lutsWidget->initPlot();
 
     m_form.profileViewStackedWidget->setCurrentWidget(m_form.profileNotGenPage);
     for (QWidget* widget : {static_cast<QWidget*>(m_form.beforeButton), static_cast<QWidget*>(m_form.afterButton),

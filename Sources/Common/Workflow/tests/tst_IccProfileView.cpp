@@ -6,6 +6,7 @@
 #include "IccProfileModel.h"
 #include "IccProfileView.h"
 #include "LogText.h"
+#include "LutsPlot.h"
 #include "ModalAnswer.h"
 #include "QuvShrinkWidget.h"
 #include "TestEnvironment.h"
@@ -14,6 +15,7 @@
 #include "WorkflowSettings.h"
 
 #include <lcms2.h>
+#include <qwt_plot_curve.h>
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -146,6 +148,9 @@ private slots:
         QCOMPARE(form.gamutWidget->markerSize, 2.0f);
         QCOMPARE(form.gamutWidget->backgroundColor(), QColor(128, 128, 128));
         QVERIFY(form.gamutWidget->legend);
+        // The video LUT page's plot is set up with its three empty curves.
+        QVERIFY(form.lutsWidget->curveR() && form.lutsWidget->curveG() && form.lutsWidget->curveB());
+        QCOMPARE(form.lutsWidget->curveR()->plot(), static_cast<QwtPlot*>(form.lutsWidget));
     }
 
     void startRequest_data()

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "Patch.h"
+#include "WorkflowTypes.h"
+
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+class DisplayMeasurementInfo;
+class DisplayProfileOptionsInfo;
+struct _QuvColor;
+
+// The model of the measurement step of the display and projector workflows.
+// It works on the shared options record and measurement store: it decides
+// whether the automatic display control and the manual pre-calibration are
+// offered, prepares the display before a measuring run and puts it back
+// afterwards, and saves and loads whole measurement sets (".dmxf", ".pmxf").
+class DisplayMeasurementModel : public QObject
+{
+    Q_OBJECT
+public:
+    // Neither the record nor the store is owned.
+    DisplayMeasurementModel(DisplayProfileOptionsInfo* options, DisplayMeasurementInfo* measurements,
+                            QObject* parent = nullptr);
+    ~DisplayMeasurementModel() override;
+
+    int displayIndex() const;
+
+    // Recompute and store one choice as onPageShown does, without signals.
+    bool updatePerformDDC();
+    bool updatePerformPrecal();
+    bool isDisplayBlocked() const;
+    void setPerformDDC(bool perform);
+    void setPerformPrecal(bool perform);
+
+    // Before the full-screen measuring: remembers the display's profile,
+    // loads the linear profile and empties the store.
+    void onStartMeasure(bool ambientSupported);
+    // After it: puts the display back on its previous profile and keeps the
+    // measurements on success, else empties the store.
+    void onMeasurementsDone(bool success);
+
+    bool saveMeasurements(const QString& path);
+    bool loadMeasurements(const QString& path);
+    bool loadMeasurementsFromProfile(const QString& profilePath);
+
+    // The profiling and the optimisation sets are both complete.
+    bool hasCompleteMeasurements() const;
+    // Copies of sets 0 to 3, in that order.
+    QList<Quvx::Patch> measuredPatches() const;
+    // The options that the instrument cannot serve without an ambient mode;
+    // false, text untouched, when none is set.
+    bool ambientWarningText(QString& text) const;
+
+    bool isFastModeOn() const;
+    void setFastModeOn(bool on);
+
+    // The profiling patches' targets (as given, device RGB) and their
+    // emissive measurements in XYZ, as engine colours owned by the store's
+    // patches.
+    bool primaryMeasurements(QVector<_QuvColor*>& targets, QVector<_QuvColor*>& measurements);
+
+signals:
+    void sgUpdateView();
+    void sgDDC(bool performDDC, bool enableDDC);
+    void sgPreCal(bool performPrecal, bool enablePrecal);
+    void sgDisplayMeasurementsUpdated(QString titleString);
+    void sgUpdateIndependentTitleString(QString title);
+    void sgAnimateUpdate(eWorkflowStep step);
+
+public slots:
+    virtual void onPageShown();
+
+private:
+    bool enableDDC() const;
+    bool enablePrecal() const;
+    bool nativeWhiteAndLuminance() const;
+    bool appleNativeLuminance() const;
+    void animateSettingSteps();
+    void measurementsLoaded(const QString& path);
+
+    DisplayProfileOptionsInfo* m_options;
+    DisplayMeasurementInfo* m_measurements;
+};

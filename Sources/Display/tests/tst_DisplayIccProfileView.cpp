@@ -1,0 +1,347 @@
+// The display ICC-profile page on the test X server: the end of a build
+// (install, results or before/after page, LUT curves), the results texts,
+// the preview image choice, dropped images and the edition's hidden rows.
+
+#include "ChromaticityWidget.h"
+#include "DisplayIccProfileModel.h"
+#include "DisplayIccProfileView.h"
+#include "DisplayMeasurementInfo.h"
+#include "DisplayProfileOptionsInfo.h"
+#include "DisplayProfileUtil.h"
+#include "IccFixtures.h"
+#include "LogText.h"
+#include "LutFixtures.h"
+#include "LutsPlot.h"
+#include "ModalAnswer.h"
+#include "ProfilesDirectory.h"
+#include "QuvShrinkWidget.h"
+#include "TestEnvironment.h"
+#include "ProfileStepTestSetup.h"
+#include "WorkflowModel.h"
+#include "WorkflowSettings.h"
+
+#include <qwt_plot_curve.h>
+
+#include <QComboBox>
+#include <QDropEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+struct TransformWatch {
+    int calls = 0;
+    QString lastProfile;
+};
+TransformWatch transforms;
+
+}
+
+// The engine's image transform answers with a small picture and remembers
+// the profile it was asked for.
+void QuvImageTransform(QuvUniStringRef, QuvUniStringRef profile, QuvUniStringRef output, KZRStatus* status) noexcept
+{
+    ++transforms.calls;
+    transforms.lastProfile = QString::fromUtf8(QuvUniStringToUtf8(profile));
+    QImage picture(8, 6, QImage::Format_RGB32);
+    picture.fill(Qt::darkYellow);
+    *status = picture.save(QString::fromUtf8(QuvUniStringToUtf8(output)), "PNG") ? KZR_SUCCESS
+                                                                                 : static_cast<KZRStatus>(1);
+}
+
+namespace {
+
+QVariant recorded(const QString& display, const QString& key)
+{
+    return QSettings().value(QStringLiteral("Devices/Displays/%1/%2").arg(display, key));
+}
+
+struct ProfilePage
+{
+    DisplayProfileOptionsInfo options;
+    DisplayMeasurementInfo store;
+    DisplayIccProfileModel model{&options, &store};
+    std::unique_ptr<DisplayIccProfileView> view;
+
+    explicit ProfilePage(const QString& display)
+    {
+        options.reset(int(WorkflowModel::getWorkflowType()));
+        options.setDisplayName(display);
+        options.setDisplayIndex(0);
+        options.setMeasuredWhite(Quvx::XYZColorValue(95.05, 100, 108.9));
+        options.setMeasuredBlack(Quvx::XYZColorValue(0.19, 0.2, 0.22));
+        view = std::make_unique<DisplayIccProfileView>(&model, nullptr);
+        view->resize(900, 700);
+    }
+
+    Ui::IccProfileForm& form() { return view->form(); }
+};
+
+void dropUrl(DisplayIccProfileView& view, const QString& url)
+{
+    QMimeData data;
+    data.setUrls({QUrl(url)});
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    // Outside a real drag the application delivers no drop: hand it to the
+    // page's filter as the application would.
+    view.eventFilter(view.form().customImagePage, &drop);
+}
+
+}
+
+class tst_DisplayIccProfileView : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<ProfileStepTestSetup> m_setup;
+    QString m_profile;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_setup = std::make_unique<ProfileStepTestSetup>();
+        m_profile = IccFixtures::calibratedDisplayProfile(m_dir.filePath(QStringLiteral("Office Display_new.icc")),
+                                                          {{"CreatorApp", "Palimor"}}, LutFixtures::curves(90));
+        const QString linearProfile = ProfilesDirectory::getInstance()->linearProfilePath();
+        QDir().mkpath(QFileInfo(linearProfile).path());
+        QFile::copy(PalimorTest::stageDir() + QStringLiteral("/Resources/Profiles/Quorvane_LinearProfile.icc"),
+                    linearProfile);
+    }
+
+    void cleanupTestCase()
+    {
+        m_setup.reset();
+        WorkflowModel::setWorkflowType(eWorkflowType::Unknown, -1);
+    }
+
+    void init()
+    {
+        transforms = TransformWatch();
+        WorkflowModel::setWorkflowType(eWorkflowType::DisplayProfile, -1);
+        WorkflowSettings::instance()->setLastLoadedBAImageTypeCustom(false);
+        WorkflowSettings::instance()->setLastLoadedBAImage(QString());
+        WorkflowSettings::instance()->setLastLoadedCustomBAImage(QString());
+    }
+
+    void construction()
+    {
+        ProfilePage page(QStringLiteral("Office Display"));
+        Ui::IccProfileForm& form = page.form();
+        QVERIFY(form.profileVersionButton->isHidden());
+        QVERIFY(form.profileVersionWidget->isHidden());
+        QVERIFY(form.versionLine->isHidden());
+        QCOMPARE(form.cbPreviewImages->itemText(form.cbPreviewImages->count() - 1), QStringLiteral("Custom..."));
+        QCOMPARE(form.cbAmbientMonitorMode->count(), 3);
+        QCOMPARE(form.cbAmbientMonitorMode->itemText(2), QStringLiteral("On (user notify)"));
+        QCOMPARE(form.cbMonitorInterval->count(), 3);
+        QCOMPARE(form.cbMonitorInterval->itemData(0).toInt(), 2);
+        QCOMPARE(form.cbMonitorInterval->itemData(2).toInt(), 4);
+        QCOMPARE(page.view->previewLabel()->parentWidget() != nullptr, true);
+        // No sample image exists: the choice falls back to a custom image
+        // that is not there yet.
+        QVERIFY(WorkflowSettings::instance()->lastLoadedBAImageTypeCustom());
+        QCOMPARE(WorkflowSettings::instance()->lastLoadedCustomBAImage(), QString());
+        QCOMPARE(form.cbPreviewImages->currentIndex(), 0);
+    }
+
+    void missingSampleFallsBack()
+    {
+        WorkflowSettings::instance()->setLastLoadedBAImage(m_dir.filePath(QStringLiteral("gone.tif")));
+        ProfilePage page(QStringLiteral("Office Display"));
+        QVERIFY(WorkflowSettings::instance()->lastLoadedBAImageTypeCustom());
+        QCOMPARE(WorkflowSettings::instance()->lastLoadedCustomBAImage(), QString());
+        page.view->show();
+        page.view->on_baButton_clicked();
+        QCOMPARE(page.form().viewStackedWidget->currentWidget(), page.form().customImagePage);
+        QVERIFY(!page.form().btnRestoreImage->isEnabled());
+        QVERIFY(page.form().baButton->isChecked());
+    }
+
+    // The edition hides the reminder and monitoring rows.
+    void editionHidesMonitoringRows()
+    {
+        ProfilePage page(QStringLiteral("Office Display"));
+        page.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.view.get()));
+        QVERIFY(!page.form().profileReminderWidget->isVisible());
+        QVERIFY(!page.form().ambientLightButtonWidget->isVisible());
+        QVERIFY(!page.form().ambientMonitoringWidget->isVisible());
+        QCOMPARE(page.form().viewStackedWidget->currentWidget(), page.form().resultsPage);
+        QVERIFY(page.form().compareProfileButton->isHidden());
+    }
+
+    void endOfBuild_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("installs");
+        QTest::newRow("advanced, built") << 1 << true << 0 << true;
+        QTest::newRow("basic, built") << 3 << true << 0 << true;
+        QTest::newRow("cancelled with true result") << 1 << true << 53 << true;
+        QTest::newRow("failed") << 1 << false << 0 << false;
+    }
+
+    void endOfBuild()
+    {
+        if (!m_setup->hasOutput())
+            QSKIP("the X server has no RandR output");
+        QFETCH(int, type);
+        QFETCH(bool, result);
+        QFETCH(int, status);
+        QFETCH(bool, installs);
+        WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(type), -1);
+        const QString display = QStringLiteral("Panel %1 %2 %3").arg(type).arg(result).arg(status);
+        ProfilePage page(display);
+        page.view->show();
+        ModalAnswer answers;
+        // The fixture profile carries no measurements for the gamut view.
+        page.model.loadProfile(m_profile);
+        QCOMPARE(answers.seen, QStringList{QStringLiteral("Cxf Data is not found in the loaded profile.")});
+        answers.seen.clear();
+        QSignalSpy green(page.view.get(), &DisplayIccProfileView::sgWorkflowStepSetGreen);
+        QSignalSpy qa(page.view.get(), &DisplayIccProfileView::sgEnableDisplayQA);
+        QSignalSpy rebuild(page.view.get(), &DisplayIccProfileView::sgRebuildAssetView);
+        emit page.model.sgProfileCreationFinish(result, QStringLiteral("engine says no"), status);
+
+        QCOMPARE(green.count(), 1);
+        QCOMPARE(green.first().at(0).value<eWorkflowStep>(), eWorkflowStep::IccDisplayProfile);
+        QCOMPARE(green.first().at(1).toBool(), result);
+        QCOMPARE(qa.count(), 1);
+        QCOMPARE(qa.first().at(0).toBool(), installs);
+        QCOMPARE(recorded(display, QStringLiteral("ProfileFilename")).toString(),
+                 installs ? QStringLiteral("Office Display_new.icc") : QString());
+        QCOMPARE(page.options.profileInstalled(), installs);
+        QVERIFY(!answers.seen.contains(QStringLiteral("LutsErrorView")));
+        if (!installs) {
+            QVERIFY(answers.seen.contains(QStringLiteral("Error creating profile.\n\nengine says no")));
+            QCOMPARE(rebuild.count(), 0);
+            return;
+        }
+        QCOMPARE(rebuild.count(), 1);
+        QCOMPARE(DisplayProfileUtil::currentLuts(0), LutFixtures::curves(90));
+        QVERIFY(page.form().afterButton->isChecked());
+        QCOMPARE(page.form().profileNameLineEdit->text(), QStringLiteral("Office Display_new.icc"));
+        QCOMPARE(page.options.name(), QStringLiteral("Office Display_new"));
+        if (type == 3) {
+            QVERIFY(page.form().baButton->isChecked());
+            QCOMPARE(page.form().viewStackedWidget->currentWidget(), page.form().baPage);
+        } else {
+            QVERIFY(page.form().resultsButton->isChecked());
+            QCOMPARE(page.form().viewStackedWidget->currentWidget(), page.form().resultsPage);
+            QCOMPARE(page.form().lblAchievedLuminance->text(), QStringLiteral("100 cd/m") + QString::fromUtf8("\xC2\xB2"));
+            QCOMPARE(page.form().lblAchievedContrastRatio->text(), QStringLiteral("500:1"));
+            QCOMPARE(page.form().lblAchievedWhitexy->text(), QStringLiteral("x: 0.313, y: 0.329"));
+        }
+        // The LUT page's curves are the profile's, high bytes.
+        const QVector<quint16> lut = LutFixtures::curves(90);
+        QwtPlotCurve* curves[3] = {page.form().lutsWidget->curveR(), page.form().lutsWidget->curveG(),
+                                   page.form().lutsWidget->curveB()};
+        for (int c = 0; c < 3; ++c) {
+            QCOMPARE(int(curves[c]->dataSize()), 256);
+            for (int i : {0, 77, 255}) {
+                QCOMPARE(curves[c]->sample(i).x(), double(i));
+                QCOMPARE(curves[c]->sample(i).y(), double(lut[c * 256 + i] >> 8));
+            }
+        }
+    }
+
+    void blackPointTarget_data()
+    {
+        QTest::addColumn<int>("contrastType");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("native") << 0 << "Native";
+        QTest::newRow("custom black") << 4 << QString("0.350 cd/m\xC2\xB2");
+        QTest::newRow("ISO") << 2 << "ISO";
+        QTest::newRow("from profile") << 3 << "From profile";
+        QTest::newRow("measured black") << 5 << QString("0.125 cd/m\xC2\xB2");
+        QTest::newRow("unknown") << 8 << "";
+    }
+
+    void blackPointTarget()
+    {
+        QFETCH(int, contrastType);
+        QFETCH(QString, target);
+        ProfilePage page(QStringLiteral("Office Display"));
+        page.options.setContrastRatioType(contrastType);
+        page.options.setCustomBlackLuminance(0.35);
+        page.options.setMeasuredBlackLuminance(0.125);
+        page.view->prepareDisplayResults();
+        QCOMPARE(page.form().lblTargetBlackPoint->text(), target);
+        QCOMPARE(page.form().lblAchievedBlackPoint->text(), QString::fromUtf8("0.200 cd/m\xC2\xB2"));
+    }
+
+    void droppedImages()
+    {
+        ProfilePage page(QStringLiteral("Office Display"));
+        page.view->show();
+        page.view->on_baButton_clicked();
+        QCOMPARE(page.form().viewStackedWidget->currentWidget(), page.form().customImagePage);
+        const QString image = m_dir.filePath(QStringLiteral("Sample Image.TIF"));
+        QFile(image).open(QIODevice::WriteOnly);
+        {
+            ModalAnswer answers;
+            dropUrl(*page.view, QStringLiteral("file:///") + image.mid(1));
+            QVERIFY(answers.seen.isEmpty());
+        }
+        QCOMPARE(WorkflowSettings::instance()->lastLoadedCustomBAImage(), image);
+        QCOMPARE(page.form().viewStackedWidget->currentWidget(), page.form().baPage);
+        QVERIFY(!page.view->previewPicture().isNull());
+        QVERIFY(page.form().btnRestoreImage->isEnabled());
+
+        page.view->on_btnRestoreImage_clicked();
+        QCOMPARE(page.form().viewStackedWidget->currentWidget(), page.form().customImagePage);
+        ModalAnswer answers;
+        dropUrl(*page.view, QStringLiteral("file:///tmp/picture.png"));
+        QCOMPARE(answers.seen,
+                 QStringList{QStringLiteral("There was an error loading the specified image. Only tiff images are supported.")});
+        QCOMPARE(answers.titles, QStringList{QStringLiteral("Loading image")});
+        QCOMPARE(WorkflowSettings::instance()->lastLoadedCustomBAImage(), QString());
+    }
+
+    // Before, with the previous profile gone, shows the image through the
+    // linear profile; After through the display's profile.
+    void beforeWithoutPreviousProfile()
+    {
+        if (!m_setup->hasOutput())
+            QSKIP("the X server has no RandR output");
+        ProfilePage page(QStringLiteral("Office Display"));
+        page.options.setPreviousProfilePath(m_dir.filePath(QStringLiteral("deleted.icc")));
+        {
+            ModalAnswer answers;
+            page.model.loadProfile(m_profile);
+        }
+        const QString image = m_dir.filePath(QStringLiteral("before.tif"));
+        QFile(image).open(QIODevice::WriteOnly);
+        page.view->show();
+        page.form().afterButton->setChecked(true);
+        page.view->loadCustomImage(image);
+        QCOMPARE(page.form().viewStackedWidget->currentWidget(), page.form().baPage);
+        ModalAnswer answers;
+        page.form().beforeButton->setChecked(true);
+        QCOMPARE(transforms.lastProfile, ProfilesDirectory::getInstance()->linearProfilePath());
+        QVERIFY(DisplayProfileUtil::currentLuts(0) != LutFixtures::curves(90));
+        page.form().afterButton->setChecked(true);
+        QCOMPARE(DisplayProfileUtil::currentLuts(0), LutFixtures::curves(90));
+        QVERIFY(answers.seen.isEmpty());
+    }
+};
+
+PALIMOR_TEST_MAIN(tst_DisplayIccProfileView)
+#include "tst_DisplayIccProfileView.moc"
