@@ -57,6 +57,10 @@ DisplayController::DisplayController(DisplayProfileOptionsInfo* options, const s
 
 DisplayController::~DisplayController()
 {
+    // The library's logger would go on calling message observers that are gone.
+    ColorCalibrator* calibrator = ColorCalibrator::getInstance();
+    calibrator->detach(static_cast<IMessageObserver*>(m_progressSteps.get()));
+    calibrator->detach(static_cast<IMessageObserver*>(m_sendMessageObserver.get()));
     m_measureObserver.reset();
     m_progressSteps.reset();
     m_sendMessageObserver.reset();
@@ -201,6 +205,7 @@ void DisplayController::startCalibration()
         calibrator->setContrastRatioNative();
     calibrator->setConstantBrightness(m_constantBrightness);
     calibrator->setDoingUniformity(m_doingUniformity);
+    m_awaitingCompletion = true;
     calibrator->start();
 }
 
@@ -290,11 +295,15 @@ void DisplayController::startLuminanceCalibration(double targetLuminance)
         Logger::displayError(LOG_LOCATION, QStringLiteral("Failed to attach measure observer to the color calibrator"));
     if (!calibrator->attach(static_cast<IMessageObserver*>(m_progressSteps.get())))
         Logger::displayError(LOG_LOCATION, QStringLiteral("Failed to attach message observer to the color calibrator"));
+    m_awaitingCompletion = true;
     calibrator->startLuminanceCalibration(targetLuminance);
 }
 
 void DisplayController::onCalibrationComplete(int statusCode)
 {
+    if (!m_awaitingCompletion)
+        return;
+    m_awaitingCompletion = false;
     if (ILuminanceStepReceiver* receiver = luminanceStepReceiver()) {
         receiver->onLuminanceDone();
         return;

@@ -112,6 +112,9 @@ private:
     std::unique_ptr<LoadCalibrationMessageObserver> m_sendMessageObserver;
     std::unique_ptr<LoadCalibrationMeasureObserver> m_sendMeasureObserver;
     float m_progress = 0;
+    // A started calibration whose result has not come yet: the library may
+    // report an operation's end more than once, the first is its result.
+    bool m_awaitingCompletion = false;
     bool m_constantBrightness = false;
     bool m_doingUniformity = false;
 };

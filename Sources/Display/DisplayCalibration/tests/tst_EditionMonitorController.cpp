@@ -184,7 +184,12 @@ void tst_EditionMonitorController::runEnd()
     options->setHardwareCalibrated(status != 1);
     DisplayController controller(options, "Lumo3");
     QSignalSpy finished(&controller, qOverload<bool, int>(&BaseDisplayController::sgFinished));
+    // Without a run nothing is reported; a run reports its first end only.
     controller.measureObserver()->complete(status);
+    QCOMPARE(finished.count(), 0);
+    controller.startCalibration();
+    controller.measureObserver()->complete(status);
+    controller.measureObserver()->complete(23);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.at(0).at(0).toBool(), status != 1);
     QCOMPARE(finished.at(0).at(1).toInt(), status);
@@ -198,8 +203,10 @@ void tst_EditionMonitorController::luminanceStepResumesOnAnyStatus()
     QSignalSpy finished(&controller, qOverload<bool, int>(&BaseDisplayController::sgFinished));
     LuminancePage page;
     controller.setLuminanceStepReceiver(&page);
-    for (int status : {1, 9, 23})
+    for (int status : {1, 9, 23}) {
+        controller.startLuminanceCalibration(120);
         controller.measureObserver()->complete(status);
+    }
     QCOMPARE(page.done, 3);
     QCOMPARE(finished.count(), 0);
 }
