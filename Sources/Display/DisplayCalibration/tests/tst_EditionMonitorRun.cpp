@@ -13,6 +13,7 @@
 #include "DisplayProfileOptionsInfo.h"
 #include "DisplaySelector.h"
 #include "LogText.h"
+#include "PatchWindow.h"
 #include "TestEnvironment.h"
 
 #include <Display/DisplayColorSpace.h>
@@ -35,36 +36,6 @@ quvsim::World& world()
     return quvsim::World::instance();
 }
 
-// The automatic display control page's part: each patch full screen.
-class PatchWindow : public QWidget
-{
-public:
-    PatchWindow()
-        : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setGeometry(QGuiApplication::primaryScreen()->geometry());
-    }
-    void showPatch(Quvx::RgbColorValue& rgb)
-    {
-        m_color = QColor(int(rgb.R()), int(rgb.G()), int(rgb.B()));
-        ++shown;
-        if (!isVisible())
-            show();
-        repaint();
-    }
-    int shown = 0;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), m_color);
-    }
-
-private:
-    QColor m_color = Qt::black;
-};
 
 }
 
@@ -245,7 +216,10 @@ void tst_EditionMonitorRun::wholeCalibration()
     QVERIFY(colorimeter);
     colorimeter->addListener(&controller);
     PatchWindow patches;
-    connect(&controller, &BaseDisplayController::sgDisplayColor, &patches, &PatchWindow::showPatch);
+    // The automatic display control page's part: each patch full screen.
+    connect(&controller, &BaseDisplayController::sgDisplayColor, &patches, [&patches](Quvx::RgbColorValue& rgb) {
+        patches.show(QColor(int(rgb.R()), int(rgb.G()), int(rgb.B())));
+    });
     QSignalSpy finished(&controller, qOverload<bool, int>(&BaseDisplayController::sgFinished));
     int code = -1;
     QVERIFY(controller.connectDisplay(code));
