@@ -83,6 +83,9 @@ public:
     static int libraryPreset(int choice);
     // The library colour space of the options' colour-space choice; -1 when none.
     static int libraryColorSpace(int choice);
+    // The byte sent for a hue or saturation gain: the low eight bits of the
+    // value truncated toward zero (the smallest int outside the int range).
+    static unsigned char gainByte(float value);
 
     bool constantBrightness() const { return m_constantBrightness; }
     bool doingUniformity() const { return m_doingUniformity; }

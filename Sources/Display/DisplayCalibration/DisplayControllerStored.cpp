@@ -73,15 +73,6 @@ ColorCalibrator::eAxisColor axisOf(int axis)
     return ColorCalibrator::eAxisColor(axis);
 }
 
-// The low eight bits of the value truncated toward zero.
-unsigned char byteOf(float value)
-{
-    int whole = INT_MIN;
-    if (std::isfinite(value) && value > float(INT_MIN) && value < float(INT_MAX))
-        whole = int(value);
-    return static_cast<unsigned char>(whole & 0xFF);
-}
-
 }
 
 bool DisplayController::stateSetCalibrationPath(const QString& path)
@@ -231,16 +222,24 @@ bool DisplayController::firmwareVersion(int& major, int& minor)
     return answered;
 }
 
+unsigned char DisplayController::gainByte(float value)
+{
+    int whole = INT_MIN;
+    if (std::isfinite(value) && value > float(INT_MIN) && value < float(INT_MAX))
+        whole = int(value);
+    return static_cast<unsigned char>(whole & 0xFF);
+}
+
 bool DisplayController::setHue(int axis, float value)
 {
     const ColorCalibrator::eAxisColor color = DisplayControllerStored::axisOf(axis);
-    return ColorCalibrator::getInstance()->setHue(color, DisplayControllerStored::byteOf(value));
+    return ColorCalibrator::getInstance()->setHue(color, gainByte(value));
 }
 
 bool DisplayController::setSaturation(int axis, float value)
 {
     const ColorCalibrator::eAxisColor color = DisplayControllerStored::axisOf(axis);
-    return ColorCalibrator::getInstance()->setSaturation(color, DisplayControllerStored::byteOf(value));
+    return ColorCalibrator::getInstance()->setSaturation(color, gainByte(value));
 }
 
 bool DisplayController::sendCurrentPreset()

@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 namespace {
 
 struct StepPage : public QObject, public ICalibrationStepReceiver
@@ -117,6 +119,8 @@ private slots:
     void uniformityChecks();
     void uniformityCorrectionStopsAtFirstFailure();
     void resetUniformityWithoutMonitor();
+    void gainBytes_data();
+    void gainBytes();
     void axisOutsideRangeThrows_data();
     void axisOutsideRangeThrows();
     void foreignCalibrationFiles();
@@ -350,6 +354,25 @@ void tst_EditionMonitorController::resetUniformityWithoutMonitor()
 {
     DisplayController controller(DisplayProfileOptionsInfo::getInstance(), "Lumo3");
     QVERIFY(!controller.resetUniformity());
+}
+
+void tst_EditionMonitorController::gainBytes_data()
+{
+    QTest::addColumn<float>("gain");
+    QTest::addColumn<int>("byte");
+    QTest::newRow("50") << 50.f << 50;
+    QTest::newRow("300.7") << 300.7f << 44;
+    QTest::newRow("99.9") << 99.9f << 99;
+    QTest::newRow("-1.5") << -1.5f << 255;
+    QTest::newRow("beyond int") << 1e20f << 0;
+    QTest::newRow("not a number") << std::numeric_limits<float>::quiet_NaN() << 0;
+}
+
+void tst_EditionMonitorController::gainBytes()
+{
+    QFETCH(float, gain);
+    QFETCH(int, byte);
+    QCOMPARE(int(DisplayController::gainByte(gain)), byte);
 }
 
 void tst_EditionMonitorController::axisOutsideRangeThrows_data()

@@ -13,6 +13,7 @@
 #include "DisplayProfileOptionsInfo.h"
 #include "DisplaySelector.h"
 #include "LogText.h"
+#include "ModalAnswer.h"
 #include "PatchWindow.h"
 #include "TestEnvironment.h"
 
@@ -37,6 +38,25 @@ quvsim::World& world()
 }
 
 
+// The automatic display control page's part while a controller calibrates:
+// the controller hears the colorimeter and each patch is shown full screen.
+struct Measuring
+{
+    explicit Measuring(DisplayController& controller)
+        : controller(controller)
+        , colorimeter(QuorvaneDevice::DeviceController::controllerForDevice("Lumo3"))
+    {
+        colorimeter->addListener(&controller);
+        QObject::connect(&controller, &BaseDisplayController::sgDisplayColor, &patches,
+                         [this](Quvx::RgbColorValue& rgb) { patches.show(QColor(int(rgb.R()), int(rgb.G()), int(rgb.B()))); });
+    }
+    ~Measuring() { colorimeter->removeListener(&controller); }
+
+    DisplayController& controller;
+    QuorvaneDevice::DeviceController* colorimeter;
+    PatchWindow patches;
+};
+
 }
 
 class tst_EditionMonitorRun : public QObject
@@ -53,6 +73,7 @@ private slots:
     void startSendsTheTargets_data();
     void startSendsTheTargets();
     void wholeCalibration();
+    void luminanceStepThenTheLuminanceDialog();
     void storedCalibrationsAreADeadEnd();
 
 private:
@@ -212,29 +233,59 @@ void tst_EditionMonitorRun::wholeCalibration()
     m_options->setWhitePointIlluminant(2);
     m_options->setHardwareCalibrated(false);
     DisplayController controller(m_options, "Lumo3");
-    QuorvaneDevice::DeviceController* colorimeter = QuorvaneDevice::DeviceController::controllerForDevice("Lumo3");
-    QVERIFY(colorimeter);
-    colorimeter->addListener(&controller);
-    PatchWindow patches;
-    // The automatic display control page's part: each patch full screen.
-    connect(&controller, &BaseDisplayController::sgDisplayColor, &patches, [&patches](Quvx::RgbColorValue& rgb) {
-        patches.show(QColor(int(rgb.R()), int(rgb.G()), int(rgb.B())));
-    });
+    Measuring measuring(controller);
     QSignalSpy finished(&controller, qOverload<bool, int>(&BaseDisplayController::sgFinished));
     int code = -1;
     QVERIFY(controller.connectDisplay(code));
     QVERIFY(controller.initializeDDC());
     controller.startCalibration();
     QVERIFY(finished.wait(120000));
-    colorimeter->removeListener(&controller);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.at(0).at(1).toInt(), 1);
     QCOMPARE(finished.at(0).at(0).toBool(), false);
     QVERIFY(m_options->hardwareCalibrated());
-    QVERIFY(patches.shown > 10);
+    QVERIFY(measuring.patches.shown > 10);
     QVERIFY(PalimorTest::displayLogText().contains(
         QStringLiteral("deviceControllerDidReceiveMeasurement: calling _measureObserver->done()")));
     QVERIFY(controller.finalizeCalibration());
+
+    QVERIFY(controller.disconnectDisplay());
+}
+
+// The patch loop's luminance-only step ends through its receiver, not as a
+// run; the luminance dialog then shows the target and what was reached.
+void tst_EditionMonitorRun::luminanceStepThenTheLuminanceDialog()
+{
+    struct Receiver : ILuminanceStepReceiver
+    {
+        int done = 0;
+        void onLuminanceDone() override { ++done; }
+    } receiver;
+    DisplayController controller(m_options, "Lumo3");
+    Measuring measuring(controller);
+    QSignalSpy finished(&controller, qOverload<bool, int>(&BaseDisplayController::sgFinished));
+    int code = -1;
+    QVERIFY(controller.connectDisplay(code));
+    controller.setLuminanceStepReceiver(&receiver);
+    controller.startLuminanceCalibration(120);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.done, 1, 60000);
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(measuring.patches.shown > 0);
+
+    double desired = 0, achieved = 0;
+    QVERIFY(ColorCalibrator::getInstance()->desiredLuminance(desired));
+    QVERIFY(ColorCalibrator::getInstance()->achievedLuminance(achieved));
+    for (QMessageBox::StandardButton button : {QMessageBox::Ok, QMessageBox::Cancel}) {
+        ModalAnswer answer(button);
+        QCOMPARE(controller.handleCalibrationFailure(nullptr, 9), button == QMessageBox::Cancel);
+        QCOMPARE(answer.seen.size(), 1);
+        QVERIFY2(answer.seen.first().startsWith(
+                     QStringLiteral("Could not achieve the desired luminance.\n\nTarget Luminance:\t %1\nLuminance "
+                                    "Achieved:\t %2\n\nClick OK")
+                         .arg(desired, 0, 'g')
+                         .arg(achieved, 0, 'g')),
+                 qPrintable(answer.seen.first()));
+    }
     QVERIFY(controller.disconnectDisplay());
 }
 
