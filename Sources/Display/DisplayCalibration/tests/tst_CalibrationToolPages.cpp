@@ -3,12 +3,14 @@
 // presets and sliders, the calibration summary, loading with progress and
 // the cancel.
 
+#include "AdvancedEditorForm.h"
 #include "AdvancedEditorView.h"
 #include "AdvancedEditorWorkflow.h"
 #include "ArdleStyleSliderWidget.h"
 #include "BaseDisplayController.h"
 #include "Customization.h"
 #include "DisplaySelector.h"
+#include "LoadCalibrationForm.h"
 #include "LoadCalibrationView.h"
 #include "LoadCalibrationWorkflow.h"
 #include "LogText.h"
@@ -169,6 +171,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void formsAsBuilt();
     void editorConnectsWithOneDisplay();
     void editorAsksFirstWithSeveralDisplays();
     void editorRetriesAFailedConnection();
@@ -231,6 +234,39 @@ void tst_CalibrationToolPages::connectThrough(QWidget* page, const char* slot, c
     QVERIFY(QMetaObject::invokeMethod(page, slot, Q_ARG(DisplayInfo, chosen)));
     QTRY_VERIFY_WITH_TIMEOUT(m_controller->connects > before, 3000);
     QTest::qWait(50);
+}
+
+// The forms keep a page's own name, start on their panels, and the pages
+// hide the load form's placeholders before anyone sees them.
+void tst_CalibrationToolPages::formsAsBuilt()
+{
+    QWidget named;
+    named.setObjectName(QStringLiteral("myEditor"));
+    AdvancedEditorForm editorForm;
+    editorForm.setupUi(&named);
+    QCOMPARE(named.objectName(), QStringLiteral("myEditor"));
+    QCOMPARE(editorForm.stackedWidget->currentIndex(), 2);
+    QVERIFY(editorForm.btnHueControls->isChecked() && editorForm.btnSaturationControls->isChecked());
+    QVERIFY(!editorForm.btnHueControls->icon().isNull());
+    QCOMPARE(editorForm.tssHueRed->data(), 50.f);
+    QCOMPARE(editorForm.tssSaturationYellow->whatsThis(), QStringLiteral("adeditsaturationaxis"));
+
+    QWidget plain;
+    LoadCalibrationForm loadForm;
+    loadForm.setupUi(&plain);
+    QCOMPARE(plain.objectName(), QStringLiteral("LoadCalibrationForm"));
+    QCOMPARE(loadForm.stackedWidget->currentIndex(), 1);
+    QCOMPARE(loadForm.loadingProgressBar->value(), 24);
+
+    startLoadTool();
+    useDisplays({});
+    LoadCalibrationView page(nullptr);
+    page.show();
+    QCOMPARE(page.form().loadingProgressBar->maximum(), 300);
+    QVERIFY(!page.form().lblLoadingStatusMessage->isVisible());
+    QVERIFY(!page.form().loadingProgressBar->isVisible());
+    QVERIFY(page.form().stackedWidget->currentWidget() != page.form().resultPage);
+    QVERIFY(page.form().edConnectedDisplay->isReadOnly() && page.form().txtErrorHelp->isReadOnly());
 }
 
 // The selector chooses the only display itself; the page connects 300 ms later.
