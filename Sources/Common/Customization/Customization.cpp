@@ -451,10 +451,10 @@ bool Customization::useHardwareCalibration(int& code)
     return check(code);
 }
 
-QDateTime Customization::calibrationTime(int preset)
+void Customization::calibrationTime(QDateTime& time, int preset)
 {
     const CalibrationTimeReader& read = CustomizationDisplayControllers::timeReader();
-    return read ? read(preset) : QDateTime();
+    time = read ? read(preset) : QDateTime();
 }
 
 void Customization::onDefaultDisplayDeviceChanged()

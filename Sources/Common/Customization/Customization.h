@@ -178,9 +178,9 @@ public:
     // disconnects again; code is the connect's result code (0 connected).
     // Other displays: true.
     virtual bool useHardwareCalibration(int& code);
-    // The monitor's time of the last calibration of the preset (1 to 3); a
-    // null time when it reports none or cannot be reached.
-    virtual QDateTime calibrationTime(int preset);
+    // The monitor's time of the last calibration of the preset (1 to 3) into
+    // time; a null time when it reports none or cannot be reached.
+    virtual void calibrationTime(QDateTime& time, int preset);
     // The connect and disconnect of the current display's controller, the
     // read of a preset's calibration time and what the kept controllers do
     // when the default instrument changes, registered by the display control

@@ -7,8 +7,6 @@
 #include <QStackedWidget>
 #include <QTextEdit>
 
-using FormBuilding::make;
-
 CalibrationFormParts::Title CalibrationFormParts::addTitle(QWidget* column, QBoxLayout* into)
 {
     Title title;
@@ -17,7 +15,7 @@ CalibrationFormParts::Title CalibrationFormParts::addTitle(QWidget* column, QBox
     title.lblTitleIcon->setMaximumSize(25, 25);
     title.lblTitleIcon->setScaledContents(true);
     title.lblTitleIcon->setMouseTracking(true);
-    title.lblTitleString = make<QLabel>(column, "lblTitleString");
+    title.lblTitleString = FormBuilding::make<QLabel>(column, "lblTitleString");
     title.lblTitleString->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Preferred);
     title.lblTitleString->setMinimumHeight(26);
     title.lblTitleString->setMaximumHeight(52);
@@ -46,7 +44,7 @@ CalibrationFormParts::ControlColumn CalibrationFormParts::startForm(QWidget* pag
     page->setStyleSheet(QStringLiteral("setuppage"));
     ControlColumn parts;
     parts.horizontalLayout = FormBuilding::layout<QHBoxLayout>(page, "horizontalLayout", 20);
-    parts.controlWidget = make<QWidget>(page, "controlWidget");
+    parts.controlWidget = FormBuilding::make<QWidget>(page, "controlWidget");
     parts.controlWidget->setMinimumWidth(400);
     parts.controlWidget->setMouseTracking(true);
     parts.column = FormBuilding::layout<QVBoxLayout>(parts.controlWidget, columnLayoutName, 0, 0, 0, 0, 0);
@@ -54,7 +52,7 @@ CalibrationFormParts::ControlColumn CalibrationFormParts::startForm(QWidget* pag
     parts.lineTitle = FormBuilding::separator(parts.controlWidget, "lineTitle");
     parts.column->addWidget(parts.lineTitle);
     auto* selectorRow = FormBuilding::layout<QHBoxLayout>(nullptr, "displaySelectorHBox");
-    parts.selector = make<MultipleDisplaySelectorWidget>(parts.controlWidget, selectorName);
+    parts.selector = FormBuilding::make<MultipleDisplaySelectorWidget>(parts.controlWidget, selectorName);
     parts.selector->setMinimumSize(100, 100);
     FormBuilding::setHelp(parts.selector, selectorHelp);
     selectorRow->addWidget(parts.selector);
@@ -66,11 +64,11 @@ CalibrationFormParts::ControlColumn CalibrationFormParts::startForm(QWidget* pag
 CalibrationFormParts::DisplayColumn CalibrationFormParts::addDisplayColumn(QWidget* page, QBoxLayout* into)
 {
     DisplayColumn column;
-    column.displayWidget = make<QWidget>(page, "displayWidget");
+    column.displayWidget = FormBuilding::make<QWidget>(page, "displayWidget");
     column.displayWidget->setMinimumWidth(520);
     column.displayWidget->setMouseTracking(true);
     column.verticalLayout = FormBuilding::layout<QVBoxLayout>(column.displayWidget, "verticalLayout", -1, 30, 30, 30, 60);
-    column.stackedWidget = make<QStackedWidget>(column.displayWidget, "stackedWidget");
+    column.stackedWidget = FormBuilding::make<QStackedWidget>(column.displayWidget, "stackedWidget");
     column.stackedWidget->setMouseTracking(true);
     column.verticalLayout->addWidget(column.stackedWidget);
     into->addWidget(column.displayWidget);
@@ -79,7 +77,7 @@ CalibrationFormParts::DisplayColumn CalibrationFormParts::addDisplayColumn(QWidg
 
 QWidget* CalibrationFormParts::addPanel(QStackedWidget* stack, const char* name)
 {
-    auto* panel = make<QWidget>(stack, name);
+    auto* panel = FormBuilding::make<QWidget>(stack, name);
     panel->setMouseTracking(true);
     FormBuilding::setStyleClass(panel, "miniframe");
     stack->addWidget(panel);
@@ -88,7 +86,7 @@ QWidget* CalibrationFormParts::addPanel(QStackedWidget* stack, const char* name)
 
 QLabel* CalibrationFormParts::centredLabel(QWidget* parent, const char* name)
 {
-    auto* label = make<QLabel>(parent, name);
+    auto* label = FormBuilding::make<QLabel>(parent, name);
     label->setStyleSheet(QString());
     label->setAlignment(Qt::AlignCenter);
     return label;
@@ -96,14 +94,14 @@ QLabel* CalibrationFormParts::centredLabel(QWidget* parent, const char* name)
 
 QLineEdit* CalibrationFormParts::centredLineEdit(QWidget* parent, const char* name)
 {
-    auto* edit = make<QLineEdit>(parent, name);
+    auto* edit = FormBuilding::make<QLineEdit>(parent, name);
     edit->setAlignment(Qt::AlignCenter);
     return edit;
 }
 
 QTextEdit* CalibrationFormParts::summaryField(QWidget* parent, const char* name)
 {
-    auto* field = make<QTextEdit>(parent, name);
+    auto* field = FormBuilding::make<QTextEdit>(parent, name);
     field->setMinimumSize(100, 100);
     field->setStyleSheet(QStringLiteral("background-color: rgb(50,50,50);"));
     field->setFrameShape(QFrame::NoFrame);
@@ -128,11 +126,11 @@ CalibrationFormParts::ConnectionPanel CalibrationFormParts::addConnectionPanel(Q
     panel.verticalLayout_5->addWidget(panel.edSelectedDisplay);
     panel.verticalLayout_5->addItem(FormBuilding::expandingV(20, 20));
 
-    panel.connectErrorWidget = make<QWidget>(page, "connectErrorWidget");
+    panel.connectErrorWidget = FormBuilding::make<QWidget>(page, "connectErrorWidget");
     panel.connectErrorWidget->setMinimumSize(0, 0);
     auto* errorLayout = FormBuilding::layout<QVBoxLayout>(panel.connectErrorWidget, "verticalLayout_2", 0, 0, 0, 0, 0);
     auto* usbRow = FormBuilding::layout<QHBoxLayout>(nullptr, "horizontalLayout_3");
-    panel.lblConnectUsb = make<QLabel>(panel.connectErrorWidget, "lblConnectUsb");
+    panel.lblConnectUsb = FormBuilding::make<QLabel>(panel.connectErrorWidget, "lblConnectUsb");
     panel.lblConnectUsb->setMinimumSize(40, 40);
     usbRow->addWidget(panel.lblConnectUsb);
     errorLayout->addLayout(usbRow);
@@ -145,13 +143,13 @@ CalibrationFormParts::ConnectionPanel CalibrationFormParts::addConnectionPanel(Q
     panel.lblConnectErrorIcon->setMinimumSize(24, 17);
     panel.lblConnectErrorIcon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     errorRow->addWidget(panel.lblConnectErrorIcon);
-    panel.lblConnectError = make<QLabel>(panel.connectErrorWidget, "lblConnectError");
+    panel.lblConnectError = FormBuilding::make<QLabel>(panel.connectErrorWidget, "lblConnectError");
     FormBuilding::setStyleClass(panel.lblConnectError, "black_text");
     errorRow->addWidget(panel.lblConnectError);
     errorRow->addItem(FormBuilding::expandingH());
     errorLayout->addLayout(errorRow);
     errorLayout->addItem(new QSpacerItem(20, 20, QSizePolicy::Fixed, QSizePolicy::Fixed));
-    panel.txtErrorHelp = make<QTextEdit>(panel.connectErrorWidget, "txtErrorHelp");
+    panel.txtErrorHelp = FormBuilding::make<QTextEdit>(panel.connectErrorWidget, "txtErrorHelp");
     panel.txtErrorHelp->setMaximumHeight(60);
     FormBuilding::setStyleClass(panel.txtErrorHelp, "black_text");
     panel.txtErrorHelp->setFrameShape(QFrame::NoFrame);

@@ -576,10 +576,14 @@ void tst_EditionMonitorController::editionHooks()
     QCOMPARE(controller->disconnects, 1);
     // No library display behind the double: no time, but connected and disconnected.
     controller->code = 0;
-    QVERIFY(!Customization::getInstance()->calibrationTime(1).isValid());
+    QDateTime time = QDateTime::currentDateTime();
+    Customization::getInstance()->calibrationTime(time, 1);
+    QVERIFY(!time.isValid());
     QCOMPARE(controller->connects, 2);
     QCOMPARE(controller->disconnects, 2);
-    QVERIFY(!Customization::getInstance()->calibrationTime(4).isValid());
+    time = QDateTime::currentDateTime();
+    Customization::getInstance()->calibrationTime(time, 4);
+    QVERIFY(!time.isValid());
     QCOMPARE(controller->connects, 2);
     // A display that is none of the edition's monitors needs no connection.
     QVERIFY(Customization::getInstance()->useHardwareCalibration(code));

@@ -151,11 +151,14 @@ void tst_EditionMonitorRun::editionHooksConnectAndDisconnect()
     int code = -1;
     QVERIFY(Customization::getInstance()->useHardwareCalibration(code));
     QCOMPARE(code, 0);
-    Customization::getInstance()->calibrationTime(1);
+    QDateTime time;
+    Customization::getInstance()->calibrationTime(time, 1);
     m_options->setDisplaySerialNumber(QStringLiteral("T4K999999999"));
     QVERIFY(!Customization::getInstance()->useHardwareCalibration(code));
     QCOMPARE(code, 3);
-    QVERIFY(!Customization::getInstance()->calibrationTime(1).isValid());
+    time = QDateTime::currentDateTime();
+    Customization::getInstance()->calibrationTime(time, 1);
+    QVERIFY(!time.isValid());
     DisplayControllers::clear();
 }
 
