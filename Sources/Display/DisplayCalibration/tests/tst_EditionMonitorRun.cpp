@@ -12,6 +12,7 @@
 #include "DisplayControllers.h"
 #include "DisplayProfileOptionsInfo.h"
 #include "DisplaySelector.h"
+#include "LoadCalibrationMessageObserver.h"
 #include "LogText.h"
 #include "ModalAnswer.h"
 #include "PatchWindow.h"
@@ -27,6 +28,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -72,6 +75,7 @@ private slots:
     void editionHooksConnectAndDisconnect();
     void startSendsTheTargets_data();
     void startSendsTheTargets();
+    void sendProgressWithContrastAdjustment();
     void wholeCalibration();
     void luminanceStepThenTheLuminanceDialog();
     void storedCalibrationsAreADeadEnd();
@@ -252,6 +256,48 @@ void tst_EditionMonitorRun::wholeCalibration()
         QStringLiteral("deviceControllerDidReceiveMeasurement: calling _measureObserver->done()")));
     QVERIFY(controller.finalizeCalibration());
 
+    // The calibration just made is sent again, as the uniformity correction
+    // does: progress and step texts, then the end text.
+    QVERIFY(controller.stateIsCalibrationLoaded());
+    QSignalSpy progress(&controller, &BaseDisplayController::sgSendProgress);
+    QSignalSpy messages(&controller, &BaseDisplayController::sgSendMessage);
+    QSignalSpy sent(&controller, &BaseDisplayController::sgSendComplete);
+    QVERIFY(controller.sendCalibration());
+    QVERIFY(sent.wait(60000));
+    QCOMPARE(sent.count(), 1);
+    QCOMPARE(sent.at(0).at(0).toBool(), true);
+    QCOMPARE(sent.at(0).at(1).toString(), QStringLiteral("Calibration loaded successfully."));
+    QList<float> values;
+    for (const QList<QVariant>& p : progress)
+        values << p.at(0).toFloat();
+    QCOMPARE(values.mid(0, 4), (QList<float>{5, 10, 15, 20}));
+    QVERIFY(std::is_sorted(values.begin(), values.end()));
+    QStringList texts;
+    for (const QList<QVariant>& message : messages)
+        texts << message.at(0).toString();
+    QVERIFY2(texts.contains(QStringLiteral("Disable the on-screen display menus...")),
+             qPrintable(texts.join(QLatin1Char('|'))));
+    QVERIFY(texts.contains(QStringLiteral("Loading color matrix...")));
+    QVERIFY(controller.disconnectDisplay());
+}
+
+// With a monitor that uses contrast adjustment, the fixed steps of a send
+// weigh 5 percent each and the LUT blocks 0.248.
+void tst_EditionMonitorRun::sendProgressWithContrastAdjustment()
+{
+    DisplayController controller(m_options, "Lumo3");
+    int code = -1;
+    QVERIFY(controller.connectDisplay(code));
+    QVERIFY(controller.isUsingContrastAdjustment());
+    QSignalSpy progress(&controller, &BaseDisplayController::sgSendProgress);
+    controller.sendMessageObserver()->setController(&controller);
+    for (int status : {11, 12, 13, 14, 2, 1, 6, 7, 8, 15, 9})
+        controller.sendMessageObserver()->statusUpdate(status);
+    QList<float> values;
+    for (const QList<QVariant>& p : progress)
+        values << p.at(0).toFloat();
+    QCOMPARE(values.mid(0, 10), (QList<float>{5, 10, 15, 20, 25, 30, 30, 40, 40, 40}));
+    QVERIFY(qAbs(values.last() - 40.248f) < 1e-4f);
     QVERIFY(controller.disconnectDisplay());
 }
 
