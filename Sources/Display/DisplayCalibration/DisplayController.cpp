@@ -109,12 +109,21 @@ bool DisplayController::initializeDDC()
         Logger::displayError(LOG_LOCATION, QStringLiteral("Failed to attach measure observer to the color calibrator"));
         return false;
     }
-    if (!calibrator->attach(static_cast<IMessageObserver*>(m_progressSteps.get()))) {
+    if (!attachProgressSteps()) {
         Logger::displayError(LOG_LOCATION, QStringLiteral("Failed to attach message observer to the color calibrator"));
         return false;
     }
     calibrator->setDoingUniformity(m_doingUniformity);
     return true;
+}
+
+// The library's logger keeps every attach: a second one would hand each
+// progress step to the page twice.
+bool DisplayController::attachProgressSteps()
+{
+    ColorCalibrator* calibrator = ColorCalibrator::getInstance();
+    calibrator->detach(static_cast<IMessageObserver*>(m_progressSteps.get()));
+    return calibrator->attach(static_cast<IMessageObserver*>(m_progressSteps.get()));
 }
 
 int DisplayController::libraryPreset(int choice)
@@ -293,7 +302,7 @@ void DisplayController::startLuminanceCalibration(double targetLuminance)
     ColorCalibrator* calibrator = ColorCalibrator::getInstance();
     if (!calibrator->attach(static_cast<IMeasureObserver*>(m_measureObserver.get())))
         Logger::displayError(LOG_LOCATION, QStringLiteral("Failed to attach measure observer to the color calibrator"));
-    if (!calibrator->attach(static_cast<IMessageObserver*>(m_progressSteps.get())))
+    if (!attachProgressSteps())
         Logger::displayError(LOG_LOCATION, QStringLiteral("Failed to attach message observer to the color calibrator"));
     m_awaitingCompletion = true;
     calibrator->startLuminanceCalibration(targetLuminance);

@@ -106,6 +106,7 @@ private slots:
 
 private:
     void sendWhitePoint();
+    bool attachProgressSteps();
     // The library preset of the options' choice; CAL1, with a warning, for an unset or unknown one.
     int calibrationPresetOrFirst() const;
 

@@ -310,14 +310,26 @@ void tst_EditionMonitorRun::luminanceStepThenTheLuminanceDialog()
         int done = 0;
         void onLuminanceDone() override { ++done; }
     } receiver;
+    struct Steps : QObject, ICalibrationStepReceiver
+    {
+        QList<int> steps;
+        QList<int> progress;
+        void showCalibrationStep(int status) override { steps << status; }
+        void setCalibrationProgress(int value) override { progress << value; }
+    } page;
     DisplayController controller(m_options, "Lumo3");
     Measuring measuring(controller);
     QSignalSpy finished(&controller, qOverload<bool, int>(&BaseDisplayController::sgFinished));
     int code = -1;
     QVERIFY(controller.connectDisplay(code));
+    // A second attach of the progress steps hands each step to the page once.
+    QVERIFY(controller.initializeDDC());
+    controller.setPrecalMessageReceiver(&page);
     controller.setLuminanceStepReceiver(&receiver);
     controller.startLuminanceCalibration(120);
     QTRY_COMPARE_WITH_TIMEOUT(receiver.done, 1, 60000);
+    QVERIFY(!page.steps.isEmpty());
+    QCOMPARE(page.steps.count(IMessageObserver::CAL_SET_LUMINANCE), 1);
     QCOMPARE(finished.count(), 0);
     QVERIFY(measuring.patches.shown > 0);
 
