@@ -109,7 +109,7 @@ bool DisplayController::initializeDDC()
         Logger::displayError(LOG_LOCATION, QStringLiteral("Failed to attach measure observer to the color calibrator"));
         return false;
     }
-    if (!attachProgressSteps()) {
+    if (!attachOnce(m_progressSteps.get())) {
         Logger::displayError(LOG_LOCATION, QStringLiteral("Failed to attach message observer to the color calibrator"));
         return false;
     }
@@ -118,12 +118,12 @@ bool DisplayController::initializeDDC()
 }
 
 // The library's logger keeps every attach: a second one would hand each
-// progress step to the page twice.
-bool DisplayController::attachProgressSteps()
+// progress step to the observer twice.
+bool DisplayController::attachOnce(IMessageObserver* observer)
 {
     ColorCalibrator* calibrator = ColorCalibrator::getInstance();
-    calibrator->detach(static_cast<IMessageObserver*>(m_progressSteps.get()));
-    return calibrator->attach(static_cast<IMessageObserver*>(m_progressSteps.get()));
+    calibrator->detach(observer);
+    return calibrator->attach(observer);
 }
 
 int DisplayController::libraryPreset(int choice)
@@ -302,7 +302,7 @@ void DisplayController::startLuminanceCalibration(double targetLuminance)
     ColorCalibrator* calibrator = ColorCalibrator::getInstance();
     if (!calibrator->attach(static_cast<IMeasureObserver*>(m_measureObserver.get())))
         Logger::displayError(LOG_LOCATION, QStringLiteral("Failed to attach measure observer to the color calibrator"));
-    if (!attachProgressSteps())
+    if (!attachOnce(m_progressSteps.get()))
         Logger::displayError(LOG_LOCATION, QStringLiteral("Failed to attach message observer to the color calibrator"));
     m_awaitingCompletion = true;
     calibrator->startLuminanceCalibration(targetLuminance);

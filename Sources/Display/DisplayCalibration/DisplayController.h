@@ -5,6 +5,7 @@
 #include <memory>
 
 class ColorCalibratorMeasureObserver;
+class IMessageObserver;
 class LoadCalibrationMeasureObserver;
 class LoadCalibrationMessageObserver;
 class PrecalMessageObserver;
@@ -106,7 +107,7 @@ private slots:
 
 private:
     void sendWhitePoint();
-    bool attachProgressSteps();
+    static bool attachOnce(IMessageObserver* observer);
     // The library preset of the options' choice; CAL1, with a warning, for an unset or unknown one.
     int calibrationPresetOrFirst() const;
 

@@ -289,7 +289,7 @@ bool DisplayController::sendCalibration()
             m_sendCompleteConnected = true;
         }
         m_sendMessageObserver->setController(this);
-        calibrator->attach(static_cast<IMessageObserver*>(m_sendMessageObserver.get()));
+        attachOnce(m_sendMessageObserver.get());
         calibrator->attach(static_cast<IMeasureObserver*>(m_sendMeasureObserver.get()));
         m_progress = 0;
         if (!calibrator->startSendCalibration())
