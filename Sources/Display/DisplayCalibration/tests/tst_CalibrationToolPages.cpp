@@ -63,6 +63,21 @@ public:
         ++presetsSent;
         return true;
     }
+    bool setHue(int axis, float value) override
+    {
+        gainsSent << QStringLiteral("hue %1 %2").arg(axis).arg(value);
+        return true;
+    }
+    bool setSaturation(int axis, float value) override
+    {
+        gainsSent << QStringLiteral("saturation %1 %2").arg(axis).arg(value);
+        return true;
+    }
+    bool sendEnableOsdControls() override
+    {
+        ++osdEnabled;
+        return true;
+    }
     bool getHueSaturation(std::vector<unsigned char>& values) override
     {
         values = gains;
@@ -131,6 +146,8 @@ public:
     int connects = 0;
     int firmwareMinor = 2;
     int presetsSent = 0;
+    QStringList gainsSent;
+    int osdEnabled = 0;
     std::vector<unsigned char> gains;
     QList<QFileInfo> files;
     QString searchedFor;
@@ -365,10 +382,22 @@ void tst_CalibrationToolPages::editorPresetsAndSliders()
     QCOMPARE(form.tssHueRed->data(), 10.f);
     QCOMPARE(form.tssSaturationYellow->data(), 5.f);
     QVERIFY(form.btnEditingDone->isEnabled());
+
+    // A slider moved by the user sends its axis; the defaults send all twelve.
+    QVERIFY(QMetaObject::invokeMethod(&page, "on_tssSaturationCyan_dataChanged", Q_ARG(float, 61.f)));
+    QCOMPARE(m_controller->gainsSent, QStringList{QStringLiteral("saturation 3 61")});
+    QTest::mouseClick(form.btnSetDefaultValues, Qt::LeftButton);
+    QCOMPARE(m_controller->gainsSent.size(), 13);
+    QCOMPARE(m_controller->gainsSent.at(1), QStringLiteral("hue 0 50"));
+    QCOMPARE(m_controller->gainsSent.last(), QStringLiteral("saturation 5 50"));
+    QCOMPARE(form.tssHueRed->data(), 50.f);
+
     QTest::mouseClick(form.btnEditingDone, Qt::LeftButton);
     QVERIFY(!form.btnEditingDone->isEnabled());
+    QCOMPARE(m_controller->osdEnabled, 1);
 
     // "-- Select calibration preset --": twelve values of 50, nothing sent, editing off.
+    form.tssHueRed->setData(7.f);
     QVERIFY(QMetaObject::invokeMethod(&page, "on_cbxCalPreset_activated", Q_ARG(int, 0)));
     QTRY_COMPARE(form.tssHueRed->data(), 50.f);
     for (int axis = 0; axis < 6; ++axis) {
@@ -379,11 +408,13 @@ void tst_CalibrationToolPages::editorPresetsAndSliders()
     QCOMPARE(m_controller->presetsSent, 1);
     QVERIFY(!form.btnSetDefaultValues->isEnabled());
 
-    // A preset whose gains cannot be read shows the gains the workflow kept.
+    // A preset whose gains cannot be read shows the gains the workflow kept
+    // (the defaults written last).
     m_controller->gains.clear();
+    form.tssHueRed->setData(7.f);
     QVERIFY(QMetaObject::invokeMethod(&page, "on_cbxCalPreset_activated", Q_ARG(int, 1)));
     QTRY_COMPARE(m_controller->presetsSent, 2);
-    QTRY_COMPARE(form.tssHueRed->data(), 10.f);
+    QTRY_COMPARE(form.tssHueRed->data(), 50.f);
 
     // The section buttons show and hide their sliders.
     QTest::mouseClick(form.btnHueControls, Qt::LeftButton);
