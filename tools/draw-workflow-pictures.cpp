@@ -1317,14 +1317,67 @@ void drawDisplaySetupPictures()
     });
 }
 
+// The advanced calibration editor's test picture: a sky and land scene over a
+// grey ramp and two rows of colour patches (primaries, secondaries, skin and
+// foliage tones), for judging hue and saturation changes.
+void drawEditorPictures()
+{
+    const int w = 960;
+    const int h = 640;
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(QColor(40, 40, 40));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 300);
+    sky.setColorAt(0, QColor(32, 86, 170));
+    sky.setColorAt(1, QColor(170, 205, 235));
+    p.fillRect(QRectF(0, 0, w, 300), sky);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 214, 120));
+    p.drawEllipse(QPointF(760, 90), 48, 48);
+    QPainterPath hills;
+    hills.moveTo(0, 300);
+    hills.cubicTo(200, 190, 380, 250, 520, 230);
+    hills.cubicTo(680, 210, 820, 260, w, 220);
+    hills.lineTo(w, 300);
+    hills.closeSubpath();
+    p.setBrush(QColor(66, 128, 62));
+    p.drawPath(hills);
+    QLinearGradient ramp(0, 0, w, 0);
+    ramp.setColorAt(0, Qt::black);
+    ramp.setColorAt(1, Qt::white);
+    p.fillRect(QRectF(0, 300, w, 60), ramp);
+    const QColor patches[16] = {QColor(220, 30, 30),   QColor(30, 190, 60),   QColor(40, 70, 220),
+                                QColor(0, 180, 220),   QColor(215, 40, 160),  QColor(240, 215, 30),
+                                QColor(115, 82, 68),   QColor(194, 150, 130), QColor(230, 180, 150),
+                                QColor(98, 122, 157),  QColor(87, 108, 67),   QColor(133, 128, 177),
+                                QColor(103, 189, 170), QColor(214, 126, 44),  QColor(80, 91, 166),
+                                QColor(193, 90, 99)};
+    const qreal cell = w / 8.0;
+    for (int i = 0; i < 16; ++i) {
+        const QRectF r((i % 8) * cell + 6, 372 + (i / 8) * 134, cell - 12, 122);
+        p.setBrush(patches[i]);
+        p.drawRoundedRect(r, 6, 6);
+    }
+    p.end();
+    const QString file = g_root + QLatin1String("/Resources/TestImageComposition.jpg");
+    if (!image.save(file, "JPG", 90))
+        QTextStream(stderr) << "cannot write " << file << "\n";
+}
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        QTextStream(stderr) << "usage: draw-workflow-pictures <source root>\n";
+    if (argc != 2 && argc != 3) {
+        QTextStream(stderr) << "usage: draw-workflow-pictures <source root> [editor]\n";
         return 2;
     }
     g_root = QString::fromLocal8Bit(argv[1]);
+    // "editor" draws only the calibration editor's test picture.
+    if (argc == 3 && QString::fromLocal8Bit(argv[2]) == QLatin1String("editor")) {
+        drawEditorPictures();
+        return 0;
+    }
     drawStepPictures();
     drawTitlePictures();
     drawPageParts();
@@ -1334,5 +1387,6 @@ int main(int argc, char** argv)
     drawAssetPictures();
     drawDisplaySetupPictures();
     drawPatchSetPictures();
+    drawEditorPictures();
     return 0;
 }

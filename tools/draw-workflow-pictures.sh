@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Draws the workflow bar's, the profile page's, the edition's and the colorimeter
-# instruction pictures into Resources/ with QPainter (tools/draw-workflow-pictures.cpp).
+# instruction pictures and the calibration editor's test picture into Resources/ with QPainter (tools/draw-workflow-pictures.cpp).
 # The PNGs are committed; run this again only to change them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -77,6 +77,8 @@ const Picture Pictures[] = {
     {Folder::Fixed, ":/Data-Comparision-Aicon-75x75.png", 75, 75},
     {Folder::Fixed, ":/Data-Comparision-Bicon-75x75.png", 75, 75},
     {Folder::Fixed, ":/Marsk/Save&Load_C_75x75png.png", 75, 75},
+    {Folder::Fixed, ":/Marsk/USB-connect.png", 128, 128},
+    {Folder::Fixed, ":/TestImageComposition.jpg", 960, 640},
     {Folder::Fixed, ":/Scanner/Scanner-Target-75x75.png", 75, 75},
     {Folder::Fixed, ":/Scanner/Scanner-reference-75x75.png", 75, 75},
     {Folder::Fixed, ":/Stavro/tools.png", 75, 75},

@@ -1,5 +1,6 @@
 #include "MainFrame.h"
 
+#include "AdvancedEditorWorkflow.h"
 #include "AppLayout.h"
 #include "AssetTreeView.h"
 #include "AssetView.h"
@@ -9,6 +10,7 @@
 #include "Customization.h"
 #include "Cxf3PatchSetFile.h"
 #include "DataAnalysisModel.h"
+#include "DisplayControllers.h"
 #include "DisplayModelFactory.h"
 #include "DisplayPatchSetModel.h"
 #include "DisplayPatchSetView.h"
@@ -23,6 +25,7 @@
 #include "LinkProfileModel.h"
 #include "LinkProfileSettingsView.h"
 #include "LinkProfileView.h"
+#include "LoadCalibrationWorkflow.h"
 #include "LogMessageObserver.h"
 #include "LogStream.h"
 #include "Logger.h"
@@ -201,6 +204,9 @@ void MainFrame::createWorkflowState()
     if (m_displayModelFactory) {
         m_displayWorkflowModel = m_displayModelFactory->displayWorkflowModel();
         m_displayWorkflowModel->setParent(this);
+        DisplayControllers::install();
+        AdvancedEditorWorkflow::registerWorkflowType();
+        LoadCalibrationWorkflow::registerWorkflowType();
         auto* quitHandler = new QuitDisplayHandler(DisplayProfileOptionsInfo::getInstance(), this);
         connect(qApp, &QCoreApplication::aboutToQuit, quitHandler, &QuitDisplayHandler::aboutToQuit);
         createDisplayMeasuring();

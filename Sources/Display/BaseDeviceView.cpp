@@ -185,26 +185,41 @@ bool BaseDeviceView::confirmDeviceResting(ConfirmationMessage* message, const QP
     return result;
 }
 
-bool BaseDeviceView::processMeasurements(const QuorvaneDevice::Measurement& measurement, Quvx::MeasuredColorValue& out)
+bool BaseDeviceView::addEmissiveValues(const QuorvaneDevice::Measurement& measurement, Quvx::MeasuredColorValue& out,
+                                       const char* owner, Quvx::SpectralColorValue*& spectrum)
 {
+    spectrum = nullptr;
     if (!out.addColorValues(measurement)) {
-        Logger::displayError(LOG_LOCATION, QStringLiteral("BaseDeviceView::processMeasurements(): addColorValue() failed."));
+        Logger::displayError(LOG_LOCATION,
+                             QStringLiteral("%1::processMeasurements(): addColorValue() failed.").arg(QLatin1String(owner)));
         return false;
     }
     Quvx::ColorValue* found = nullptr;
-    Quvx::SpectralColorValue* spectrum = nullptr;
-    if (!out.color().colorValue(kQuvColorSpace_Spectral, found) || !found || !found->toSpectral(spectrum))
+    if (!out.color().colorValue(kQuvColorSpace_Spectral, found) || !found || !found->toSpectral(spectrum)) {
+        spectrum = nullptr;
         return true;
-    spectrum->setDisplayMethod(1);
-    if (!out.color().colorValue(kQuvColorSpace_XYZ, found)) {
-        auto* xyz = new Quvx::XYZColorValue();
-        if (!spectrum->convertEmissiveTo(*xyz) || !out.addColorValue(xyz)) {
-            delete xyz;
-            Logger::displayError(LOG_LOCATION,
-                                 QStringLiteral("BaseDeviceView::processMeasurements(): Convert-Spectral-to-XYZ failed."));
-            return false;
-        }
     }
+    spectrum->setDisplayMethod(1);
+    if (out.color().colorValue(kQuvColorSpace_XYZ, found))
+        return true;
+    auto* xyz = new Quvx::XYZColorValue();
+    if (!spectrum->convertEmissiveTo(*xyz) || !out.addColorValue(xyz)) {
+        delete xyz;
+        Logger::displayError(LOG_LOCATION, QStringLiteral("%1::processMeasurements(): Convert-Spectral-to-XYZ failed.")
+                                               .arg(QLatin1String(owner)));
+        return false;
+    }
+    return true;
+}
+
+bool BaseDeviceView::processMeasurements(const QuorvaneDevice::Measurement& measurement, Quvx::MeasuredColorValue& out)
+{
+    Quvx::SpectralColorValue* spectrum = nullptr;
+    if (!addEmissiveValues(measurement, out, "BaseDeviceView", spectrum))
+        return false;
+    if (!spectrum)
+        return true;
+    Quvx::ColorValue* found = nullptr;
     if (!out.color().colorValue(kQuvColorSpace_Lab, found)) {
         auto* lab = new Quvx::LabColorValue();
         if (!spectrum->convertTo(*lab, kQuvIlluminant_D50, kQuvObserver_CIE1931_2deg) || !out.addColorValue(lab)) {

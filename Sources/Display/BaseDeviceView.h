@@ -12,6 +12,7 @@ class ScreenPatchesPainter;
 
 namespace Quvx {
 class MeasuredColorValue;
+class SpectralColorValue;
 }
 
 // What a full-screen page asks of the page stack: go on (0) or go back (1).
@@ -66,6 +67,7 @@ public:
     bool processMeasurements(const QuorvaneDevice::Measurement& measurement, Quvx::MeasuredColorValue& out);
 
     const std::string& deviceName() const { return m_deviceName; }
+    void setDeviceName(const std::string& name) { m_deviceName = name; }
     ScreenPatchesPainter* patchPainter() const { return m_painter; }
     QColor patchColor() const { return m_patchColor; }
     bool isIdle() const { return m_idle; }
@@ -81,6 +83,11 @@ protected slots:
     virtual void onNextPageClicked();
 
 protected:
+    // Adds the reading's values to out; a spectrum is marked emissive and
+    // gives XYZ when out holds none. spectrum is the spectral value or null.
+    // Errors are logged as owner's processMeasurements.
+    static bool addEmissiveValues(const QuorvaneDevice::Measurement& measurement, Quvx::MeasuredColorValue& out,
+                                  const char* owner, Quvx::SpectralColorValue*& spectrum);
     void setPatchColor(const QColor& color) { m_patchColor = color; }
     // A page that makes its own patch view installs it here.
     void setPatchPainter(ScreenPatchesPainter* painter) { m_painter = painter; }

@@ -2,6 +2,9 @@
 
 #include "DeviceController.h"
 #include "Logger.h"
+#include "MeasuredColorValue.h"
+#include "XYZColorValue.h"
+#include "YxyColorValue.h"
 
 #include <QDebug>
 #include <QThread>
@@ -52,6 +55,26 @@ void BaseDisplayController::modeChanged(QuorvaneDevice::DeviceController*, const
 void BaseDisplayController::deviceError(QuorvaneDevice::DeviceController*, int)
 {
     reportDeviceOffScreen();
+}
+
+bool BaseDisplayController::processMeasurements(const QuorvaneDevice::Measurement& measurement,
+                                                Quvx::MeasuredColorValue& value)
+{
+    Quvx::SpectralColorValue* spectrum = nullptr;
+    if (!addEmissiveValues(measurement, value, "BaseDisplayController", spectrum))
+        return false;
+    Quvx::ColorValue* found = nullptr;
+    Quvx::XYZColorValue* xyz = nullptr;
+    if (!value.color().colorValue(kQuvColorSpace_XYZ, found) || !found || !found->toXYZ(xyz))
+        return true;
+    auto* yxy = new Quvx::YxyColorValue();
+    if (!xyz->convertTo(*yxy) || !value.addColorValue(yxy)) {
+        delete yxy;
+        Logger::displayError(LOG_LOCATION,
+                             QStringLiteral("BaseDisplayController::processMeasurements(): Convert-XYZ-to-Yxy failed."));
+        return false;
+    }
+    return true;
 }
 
 void BaseDisplayController::reportDeviceOffScreen()

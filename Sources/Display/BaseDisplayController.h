@@ -30,6 +30,17 @@ public:
     virtual void onLuminanceDone() = 0;
 };
 
+// The page that shows the progress steps of an automatic calibration (set
+// through setPrecalMessageReceiver).
+class ICalibrationStepReceiver
+{
+public:
+    virtual ~ICalibrationStepReceiver() = default;
+    // One progress status code of the calibration library.
+    virtual void showCalibrationStep(int status) = 0;
+    virtual void setCalibrationProgress(int value) = 0;
+};
+
 // The common interface of the display controllers: the objects that change a
 // display's own settings (luminance, white point, contrast, look-up tables,
 // presets, uniformity) during display profiling. A full-screen page that is
@@ -108,6 +119,11 @@ public:
     virtual bool finalizeCalibration();
     // Stops the worker and emits sgDeviceOffScreen; arguments are not needed.
     virtual void reportDeviceOffScreen();
+
+    // Adds the reading's values to value (made for the emissive condition,
+    // without patch): a spectrum is marked emissive and gives XYZ when there
+    // is none, and XYZ gives Yxy. True without Yxy when there is no XYZ.
+    bool processMeasurements(const QuorvaneDevice::Measurement& measurement, Quvx::MeasuredColorValue& value);
 
     DisplayProfileOptionsInfo* options() const { return m_options; }
     QMutex& mutex() { return m_mutex; }

@@ -52,6 +52,10 @@ public:
         MeasuredBlackPoint = 5
     };
     enum eGammaType { GammaStandard = 0, GammaCustom = 1, GammaSRGB = 2 };
+    // The six colour axes of a monitor's hue and saturation controls.
+    enum eAxisColor { AxisRed = 0, AxisGreen = 1, AxisBlue = 2, AxisCyan = 3, AxisMagenta = 4, AxisYellow = 5 };
+    // A monitor's calibration presets, "Calibration 1" to "Calibration 3".
+    enum eDisplayPreset { Calibration1 = 1, Calibration2 = 2, Calibration3 = 3 };
 
     static DisplayProfileOptionsInfo* getInstance();
 

@@ -3,6 +3,7 @@
 #include "DeviceCenter.h"
 #include "Lumo3DeviceController.h"
 #include "Measurement.h"
+#include "PatchWindow.h"
 #include "RgbColorValue.h"
 #include "YxyColorValue.h"
 
@@ -14,34 +15,6 @@
 #include <QWidget>
 
 namespace calibrationhost {
-
-// A frameless full-screen window in one colour.
-class PatchWindow : public QWidget
-{
-public:
-    PatchWindow() : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setGeometry(QGuiApplication::primaryScreen()->geometry());
-    }
-    void show(const QColor& color)
-    {
-        m_color = color;
-        if (!isVisible())
-            QWidget::show();
-        repaint();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), m_color);
-    }
-
-private:
-    QColor m_color = Qt::black;
-};
 
 bool runUntil(const std::function<bool()>& condition, int timeoutMs)
 {
@@ -97,8 +70,8 @@ void CalibrationHost::display()
     shown << m_current;
     numbers << qMakePair(targetNumber(), targetCount());
     if (!m_patch)
-        m_patch = std::make_unique<calibrationhost::PatchWindow>();
-    static_cast<calibrationhost::PatchWindow*>(m_patch.get())->show(m_current);
+        m_patch = std::make_unique<PatchWindow>();
+    static_cast<PatchWindow*>(m_patch.get())->show(m_current);
 }
 
 void CalibrationHost::measure()
@@ -120,8 +93,8 @@ void CalibrationHost::measure()
 bool CalibrationHost::read(const QColor& color, double& Y, double& x, double& y, int timeoutMs)
 {
     if (!m_patch)
-        m_patch = std::make_unique<calibrationhost::PatchWindow>();
-    static_cast<calibrationhost::PatchWindow*>(m_patch.get())->show(color);
+        m_patch = std::make_unique<PatchWindow>();
+    static_cast<PatchWindow*>(m_patch.get())->show(color);
     bool received = false;
     m_reader = [&](double readY, double readX, double readY2) {
         Y = readY;

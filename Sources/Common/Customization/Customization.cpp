@@ -392,6 +392,24 @@ Customization::DisplayControllerMaker& maker()
     return registered;
 }
 
+Customization::ConnectionCheck& connectionCheck()
+{
+    static Customization::ConnectionCheck registered;
+    return registered;
+}
+
+Customization::CalibrationTimeReader& timeReader()
+{
+    static Customization::CalibrationTimeReader registered;
+    return registered;
+}
+
+Customization::DefaultDeviceFollower& deviceFollower()
+{
+    static Customization::DefaultDeviceFollower registered;
+    return registered;
+}
+
 }
 
 BaseDisplayController* Customization::displayController(QWidget*)
@@ -403,4 +421,44 @@ BaseDisplayController* Customization::displayController(QWidget*)
 void Customization::setDisplayControllerMaker(DisplayControllerMaker maker)
 {
     CustomizationDisplayControllers::maker() = std::move(maker);
+}
+
+void Customization::setCalibrationTimeReader(CalibrationTimeReader reader)
+{
+    CustomizationDisplayControllers::timeReader() = std::move(reader);
+}
+
+void Customization::setDefaultDeviceFollower(DefaultDeviceFollower follower)
+{
+    CustomizationDisplayControllers::deviceFollower() = std::move(follower);
+}
+
+void Customization::setConnectionCheck(ConnectionCheck check)
+{
+    CustomizationDisplayControllers::connectionCheck() = std::move(check);
+}
+
+bool Customization::useHardwareCalibration(int& code)
+{
+    code = 0;
+    if (!isSupportedDisplayModel())
+        return true;
+    const ConnectionCheck& check = CustomizationDisplayControllers::connectionCheck();
+    if (!check) {
+        code = 1;
+        return false;
+    }
+    return check(code);
+}
+
+void Customization::calibrationTime(QDateTime& time, int preset)
+{
+    const CalibrationTimeReader& read = CustomizationDisplayControllers::timeReader();
+    time = read ? read(preset) : QDateTime();
+}
+
+void Customization::onDefaultDisplayDeviceChanged()
+{
+    if (const DefaultDeviceFollower& follow = CustomizationDisplayControllers::deviceFollower())
+        follow();
 }

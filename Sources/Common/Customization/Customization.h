@@ -3,6 +3,7 @@
 #include "EditionFacts.h"
 #include "WorkflowTypes.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -173,6 +174,27 @@ public:
     virtual BaseDisplayController* displayController(QWidget* parent = nullptr);
     using DisplayControllerMaker = std::function<BaseDisplayController*()>;
     static void setDisplayControllerMaker(DisplayControllerMaker maker);
+    // For one of the edition's monitors: connects to the current display and
+    // disconnects again; code is the connect's result code (0 connected).
+    // Other displays: true.
+    virtual bool useHardwareCalibration(int& code);
+    // The monitor's time of the last calibration of the preset (1 to 3) into
+    // time; a null time when it reports none or cannot be reached.
+    virtual void calibrationTime(QDateTime& time, int preset);
+    // The connect and disconnect of the current display's controller, the
+    // read of a preset's calibration time and what the kept controllers do
+    // when the default instrument changes, registered by the display control
+    // library at start-up.
+    using ConnectionCheck = std::function<bool(int& code)>;
+    static void setConnectionCheck(ConnectionCheck check);
+    using CalibrationTimeReader = std::function<QDateTime(int preset)>;
+    static void setCalibrationTimeReader(CalibrationTimeReader reader);
+    using DefaultDeviceFollower = std::function<void()>;
+    static void setDefaultDeviceFollower(DefaultDeviceFollower follower);
+
+public slots:
+    // The default display instrument changed: the kept controllers take its name.
+    void onDefaultDisplayDeviceChanged();
 
 signals:
     // Asks the main window to show or hide the advanced editor's entry.

@@ -141,6 +141,32 @@ ScannerProfileWorkflow* WorkFlow::asScannerProfileWorkflow()
     return nullptr;
 }
 
+AdvancedEditorWorkflow* WorkFlow::getAdvancedEditorWorkflow()
+{
+    AdvancedEditorWorkflow* editor = s_current ? s_current->asAdvancedEditorWorkflow() : nullptr;
+    if (!editor)
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("AdvancedEditorWorkflow error."));
+    return editor;
+}
+
+AdvancedEditorWorkflow* WorkFlow::asAdvancedEditorWorkflow()
+{
+    return nullptr;
+}
+
+LoadCalibrationWorkflow* WorkFlow::getLoadCalibrationWorkflow()
+{
+    LoadCalibrationWorkflow* load = s_current ? s_current->asLoadCalibrationWorkflow() : nullptr;
+    if (!load)
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("LoadCalibrationWorkflow error."));
+    return load;
+}
+
+LoadCalibrationWorkflow* WorkFlow::asLoadCalibrationWorkflow()
+{
+    return nullptr;
+}
+
 bool WorkFlow::buildProfile(const QString&, int&)
 {
     return false;

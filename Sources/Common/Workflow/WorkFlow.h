@@ -18,6 +18,8 @@ class MeasurePrintChartWorkflow;
 class MeasurementModel;
 class QGraphicsScene;
 class ScannerProfileWorkflow;
+class AdvancedEditorWorkflow;
+class LoadCalibrationWorkflow;
 class QGraphicsView;
 class TestChartInfo;
 
@@ -56,6 +58,12 @@ public:
     // The current workflow as scanner workflow; null when there is none or
     // it is of another class.
     static ScannerProfileWorkflow* getScannerProfileWorkflow();
+    // The current workflow as advanced editor workflow; null (and a main-log
+    // error line) otherwise.
+    static AdvancedEditorWorkflow* getAdvancedEditorWorkflow();
+    // The current workflow as load-calibration workflow; null (and a
+    // main-log error line) otherwise.
+    static LoadCalibrationWorkflow* getLoadCalibrationWorkflow();
 
     // Models the main window makes once and the workflow objects hand out.
     static void setSharedMeasurementModel(MeasurementModel* model);
@@ -125,6 +133,10 @@ protected:
     void setDataSetLabels(const QString& labelA, const QString& labelB);
     // This object as scanner workflow; null for the other workflows.
     virtual ScannerProfileWorkflow* asScannerProfileWorkflow();
+    // This object as advanced editor workflow; null for the other workflows.
+    virtual AdvancedEditorWorkflow* asAdvancedEditorWorkflow();
+    // This object as load-calibration workflow; null for the other workflows.
+    virtual LoadCalibrationWorkflow* asLoadCalibrationWorkflow();
 
 private slots:
     void onUnblockMconditionDialog();

@@ -1,5 +1,6 @@
 #include "DisplayDeviceFactory.h"
 
+#include "Customization.h"
 #include "DeviceConstants.h"
 #include "DeviceController.h"
 #include "DeviceSettings.h"
@@ -34,6 +35,8 @@ DisplayDeviceFactory::DisplayDeviceFactory(DisplayModelFactory* modelFactory)
     , m_modelFactory(modelFactory)
     , m_deviceSettings(DeviceSettings::instance())
 {
+    connect(m_deviceSettings, &DeviceSettings::sgDefaultDisplayDeviceChanged, Customization::getInstance(),
+            &Customization::onDefaultDisplayDeviceChanged);
     connect(m_deviceSettings, &DeviceSettings::sgDefaultDisplayDeviceChanged, this,
             &DisplayDeviceFactory::onDefaultDisplayDeviceChanged);
     registerWithControllers(true);

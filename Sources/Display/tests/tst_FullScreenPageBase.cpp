@@ -14,6 +14,7 @@
 #include "ScreenPatchesPainter.h"
 #include "SpectralColorValue.h"
 #include "XYZColorValue.h"
+#include "YxyColorValue.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -120,6 +121,8 @@ private slots:
     void spectrumGetsXyzAndLab();
     void controllerRoutesInstrumentEvents();
     void controllerDefaults();
+    void controllerTurnsReadingsIntoYxy_data();
+    void controllerTurnsReadingsIntoYxy();
     void destroyingAControllerEndsItsWorker_data();
     void destroyingAControllerEndsItsWorker();
     void patchSequence();
@@ -331,6 +334,65 @@ void tst_FullScreenPageBase::controllerDefaults()
     QVERIFY(!controller.workerThread());
     const Qt::WindowFlags form = Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
     QCOMPARE(controller.windowFlags() & form, form);
+}
+
+void tst_FullScreenPageBase::controllerTurnsReadingsIntoYxy_data()
+{
+    QTest::addColumn<bool>("handHeld");
+    QTest::addColumn<QString>("dropped");
+    QTest::addColumn<int>("addedXyz");
+    QTest::addColumn<int>("addedYxy");
+    // The colorimeter reads XYZ; the hand-held reads a spectrum and XYZ.
+    QTest::newRow("XYZ only") << false << QString() << 0 << 1;
+    QTest::newRow("spectrum only") << true << QStringLiteral("XYZ") << 1 << 1;
+    QTest::newRow("neither") << false << QStringLiteral("XYZ") << 0 << 0;
+}
+
+// Only what the controller derives is counted: the reading's own values
+// are those a plain value gets from it.
+void tst_FullScreenPageBase::controllerTurnsReadingsIntoYxy()
+{
+    QFETCH(bool, handHeld);
+    QFETCH(QString, dropped);
+    QFETCH(int, addedXyz);
+    QFETCH(int, addedYxy);
+    QVERIFY(handHeld ? plugHandHeld() : plugColorimeter());
+    if (!dropped.isEmpty())
+        QVERIFY(addRule(QStringLiteral(R"({"when": {"command": "Measure"}, "then": {"payload": {"dropColorSpace": "%1"}}})")
+                            .arg(dropped)
+                            .toUtf8()
+                            .constData()));
+    MeasurementKeeper listener;
+    QuorvaneDevice::DeviceController* device = handHeld ? handHeldController() : colorimeterController();
+    device->addListener(&listener);
+    device->measure();
+    QVERIFY(waitFor([&] { return !listener.measurements.empty(); }));
+    device->removeListener(&listener);
+
+    Quvx::MeasuredColorValue reading(ILLUMINATION_EMISSIVE, nullptr);
+    QVERIFY(reading.addColorValues(listener.measurements.front()));
+    QCOMPARE(count(reading, kQuvColorSpace_XYZ), 1 - addedXyz - (dropped.isEmpty() || handHeld ? 0 : 1));
+    Controller controller;
+    Quvx::MeasuredColorValue value(ILLUMINATION_EMISSIVE, nullptr);
+    QVERIFY(controller.processMeasurements(listener.measurements.front(), value));
+    QCOMPARE(count(value, kQuvColorSpace_XYZ), count(reading, kQuvColorSpace_XYZ) + addedXyz);
+    QCOMPARE(count(value, kQuvColorSpace_Yxy), count(reading, kQuvColorSpace_Yxy) + addedYxy);
+    QCOMPARE(count(value, kQuvColorSpace_Lab), count(reading, kQuvColorSpace_Lab));
+    if (addedYxy == 0)
+        return;
+    Quvx::ColorValue* found = nullptr;
+    Quvx::XYZColorValue* xyz = nullptr;
+    Quvx::YxyColorValue* yxy = nullptr;
+    QVERIFY(value.color().colorValue(kQuvColorSpace_XYZ, found) && found->toXYZ(xyz));
+    for (Quvx::ColorValue* v : value.color())
+        if (v->colorSpace() == kQuvColorSpace_Yxy)
+            QVERIFY(v->toYxy(yxy));
+    QCOMPARE(yxy->Y(), xyz->Y());
+    const double sum = xyz->X() + xyz->Y() + xyz->Z();
+    if (sum > 0) {
+        QVERIFY(qAbs(yxy->x() - xyz->X() / sum) < 1e-9);
+        QVERIFY(qAbs(yxy->y() - xyz->Y() / sum) < 1e-9);
+    }
 }
 
 void tst_FullScreenPageBase::destroyingAControllerEndsItsWorker_data()

@@ -1,0 +1,112 @@
+#include "DisplayControllers.h"
+
+#include "ColorCalibrator.h"
+#include "Customization.h"
+#include "DeviceSettings.h"
+#include "DisplayController.h"
+#include "DisplayInfo.h"
+#include "DisplayProfileOptionsInfo.h"
+#include "DisplaySelector.h"
+
+#include <QMap>
+
+namespace DisplayControllersKept {
+
+QMap<int, BaseDisplayController*>& kept()
+{
+    static QMap<int, BaseDisplayController*> controllers;
+    return controllers;
+}
+
+DisplayControllers::Maker& maker()
+{
+    static DisplayControllers::Maker registered;
+    return registered;
+}
+
+// The edition's monitors get the edition controller; no other kind of
+// controller is made in this build.
+BaseDisplayController* makeController(const DisplayInfo* display)
+{
+    if (!display || !Customization::getInstance()->isSupportedDisplayModel(display->name))
+        return nullptr;
+    return new DisplayController(DisplayProfileOptionsInfo::getInstance(),
+                                 DeviceSettings::instance()->defaultDisplayDeviceModel());
+}
+
+const DisplayInfo* displayOf(int engineId)
+{
+    for (const DisplayInfo& display : DisplaySelector::getInstance()->displays())
+        if (display.displayId == engineId)
+            return &display;
+    return nullptr;
+}
+
+}
+
+void DisplayControllers::install()
+{
+    Customization::setDisplayControllerMaker(&DisplayControllers::current);
+    Customization::setConnectionCheck(&DisplayControllers::checkConnection);
+    Customization::setCalibrationTimeReader(&DisplayControllers::calibrationTime);
+    Customization::setDefaultDeviceFollower(&DisplayControllers::followDefaultDevice);
+}
+
+BaseDisplayController* DisplayControllers::current()
+{
+    const int engineId = DisplayProfileOptionsInfo::getInstance()->displayIndex();
+    QMap<int, BaseDisplayController*>& kept = DisplayControllersKept::kept();
+    if (BaseDisplayController* controller = kept.value(engineId, nullptr))
+        return controller;
+    const DisplayInfo* display = DisplayControllersKept::displayOf(engineId);
+    const Maker& make = DisplayControllersKept::maker();
+    BaseDisplayController* controller = make ? make(display) : DisplayControllersKept::makeController(display);
+    if (controller)
+        kept.insert(engineId, controller);
+    return controller;
+}
+
+bool DisplayControllers::checkConnection(int& code)
+{
+    BaseDisplayController* controller = current();
+    if (!controller) {
+        code = 1;
+        return false;
+    }
+    const bool connected = controller->connectDisplay(code);
+    controller->disconnectDisplay();
+    return connected;
+}
+
+QDateTime DisplayControllers::calibrationTime(int preset)
+{
+    BaseDisplayController* controller = current();
+    QDateTime time;
+    const int libraryPreset = DisplayController::libraryPreset(preset);
+    if (!controller || libraryPreset < 0)
+        return time;
+    int code = 0;
+    if (controller->connectDisplay(code)
+        && !ColorCalibrator::getInstance()->getCalibrationTime(&time, ColorCalibrator::eDisplayPreset(libraryPreset)))
+        time = QDateTime();
+    controller->disconnectDisplay();
+    return time;
+}
+
+void DisplayControllers::followDefaultDevice()
+{
+    const std::string name = DeviceSettings::instance()->defaultDisplayDeviceModel();
+    for (BaseDisplayController* controller : DisplayControllersKept::kept())
+        controller->setDeviceName(name);
+}
+
+void DisplayControllers::setMaker(Maker maker)
+{
+    DisplayControllersKept::maker() = std::move(maker);
+}
+
+void DisplayControllers::clear()
+{
+    qDeleteAll(DisplayControllersKept::kept());
+    DisplayControllersKept::kept().clear();
+}

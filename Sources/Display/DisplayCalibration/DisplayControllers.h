@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDateTime>
+
+#include <functional>
+
+class BaseDisplayController;
+struct DisplayInfo;
+
+// The display controllers of the process, one per engine display id, made on
+// first use and kept until the process ends.
+namespace DisplayControllers {
+
+// Registers the controllers, the connection check, the calibration-time read
+// and the default-instrument follow-up with the edition object.
+void install();
+
+// The controller of the display in the shared display options record; null
+// when none can be made for it.
+BaseDisplayController* current();
+
+// Connects the current display's controller and disconnects it again.
+bool checkConnection(int& code);
+// Connects, reads the preset's (1 to 3) calibration time, disconnects.
+QDateTime calibrationTime(int preset);
+// The kept controllers take the default display instrument's device name.
+void followDefaultDevice();
+
+// Makes the controller of a display that has none yet; tests replace it.
+using Maker = std::function<BaseDisplayController*(const DisplayInfo* display)>;
+void setMaker(Maker maker);
+// Forgets (and deletes) the kept controllers; for tests.
+void clear();
+
+}

@@ -1,0 +1,365 @@
+// The edition monitor controller against the simulated edition monitor and
+// colorimeter, through the calibration library and the bridge as the program
+// loads them: selecting the monitor, the targets sent at the start and a
+// whole hardware calibration with the measurement handshake.
+
+#include "CalibrationHost.h"
+#include "ColorCalibrator.h"
+#include "ColorCalibratorMeasureObserver.h"
+#include "Customization.h"
+#include "DeviceController.h"
+#include "DisplayController.h"
+#include "DisplayControllers.h"
+#include "DisplayProfileOptionsInfo.h"
+#include "DisplaySelector.h"
+#include "LoadCalibrationMessageObserver.h"
+#include "LogText.h"
+#include "ModalAnswer.h"
+#include "PatchWindow.h"
+#include "TestEnvironment.h"
+
+#include <Display/DisplayColorSpace.h>
+#include <QuorvaneDevice/Simulator.h>
+#include <RgbColorValue.h>
+
+#include <QGuiApplication>
+#include <QJsonObject>
+#include <QPainter>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <algorithm>
+
+namespace {
+
+const QString Serial = QStringLiteral("T4K000123456");
+
+quvsim::World& world()
+{
+    return quvsim::World::instance();
+}
+
+
+// The automatic display control page's part while a controller calibrates:
+// the controller hears the colorimeter and each patch is shown full screen.
+struct Measuring
+{
+    explicit Measuring(DisplayController& controller)
+        : controller(controller)
+        , colorimeter(QuorvaneDevice::DeviceController::controllerForDevice("Lumo3"))
+    {
+        colorimeter->addListener(&controller);
+        QObject::connect(&controller, &BaseDisplayController::sgDisplayColor, &patches,
+                         [this](Quvx::RgbColorValue& rgb) { patches.show(QColor(int(rgb.R()), int(rgb.G()), int(rgb.B()))); });
+    }
+    ~Measuring() { colorimeter->removeListener(&controller); }
+
+    DisplayController& controller;
+    QuorvaneDevice::DeviceController* colorimeter;
+    PatchWindow patches;
+};
+
+}
+
+class tst_EditionMonitorRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void connectBySerialNumber_data();
+    void connectBySerialNumber();
+    void editionHooksConnectAndDisconnect();
+    void startSendsTheTargets_data();
+    void startSendsTheTargets();
+    void sendProgressWithContrastAdjustment();
+    void wholeCalibration();
+    void luminanceStepThenTheLuminanceDialog();
+    void storedCalibrationsAreADeadEnd();
+
+private:
+    bool finishAfterStart(DisplayController& controller, int code);
+
+    DisplayProfileOptionsInfo* m_options = DisplayProfileOptionsInfo::getInstance();
+    CalibrationHost m_instrument;
+};
+
+void tst_EditionMonitorRun::initTestCase()
+{
+    world().reset();
+    world().setTimeScale(0);
+    world().setSeed(20210305);
+    QVERIFY(world().plug(QStringLiteral("Lumo3")));
+    QString error;
+    const QJsonObject entry{{QStringLiteral("model"), QStringLiteral("TG1640-4K")},
+                            {QStringLiteral("serial"), Serial},
+                            {QStringLiteral("screen"), 0}};
+    QVERIFY2(world().plugMonitor(entry, &error), qPrintable(error));
+    QVERIFY(m_instrument.connectInstrument(world().display(0)->correctionKey()));
+    DisplayInfo display;
+    display.name = QStringLiteral("TG1640-4K");
+    display.displayId = 0;
+    display.serialNumber = Serial;
+    display.manufacturerId = QStringLiteral("KQT");
+    DisplaySelector::getInstance()->setDisplays({display});
+    DisplaySelector::getInstance()->currentIndex = 0;
+    m_options->setDisplayIndex(0);
+    m_options->setDisplayName(display.name);
+    m_options->setDisplayManufacturerId(display.manufacturerId);
+}
+
+void tst_EditionMonitorRun::cleanupTestCase()
+{
+    ColorCalibrator::getInstance()->closeCurrentDisplay();
+    world().reset();
+}
+
+void tst_EditionMonitorRun::init()
+{
+    m_options->setDisplaySerialNumber(Serial);
+}
+
+void tst_EditionMonitorRun::connectBySerialNumber_data()
+{
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<int>("code");
+    QTest::newRow("match") << Serial << true << 0;
+    QTest::newRow("other serial") << QStringLiteral("T4K999999999") << false << 3;
+}
+
+void tst_EditionMonitorRun::connectBySerialNumber()
+{
+    QFETCH(QString, serial);
+    QFETCH(bool, connected);
+    QFETCH(int, code);
+    m_options->setDisplaySerialNumber(serial);
+    DisplayController controller(m_options, "Lumo3");
+    int result = -1;
+    QCOMPARE(controller.connectDisplay(result), connected);
+    QCOMPARE(result, code);
+    if (!connected)
+        QVERIFY(PalimorTest::displayLogText().contains(
+            QStringLiteral("Failed to set the display in the calibrator. Serial Number: '%1'.").arg(serial)));
+    QVERIFY(controller.disconnectDisplay());
+}
+
+// The measurement step's connection check and the preset's calibration time
+// connect and disconnect the edition's monitor.
+void tst_EditionMonitorRun::editionHooksConnectAndDisconnect()
+{
+    DisplayControllers::install();
+    int code = -1;
+    QVERIFY(Customization::getInstance()->useHardwareCalibration(code));
+    QCOMPARE(code, 0);
+    QDateTime time;
+    Customization::getInstance()->calibrationTime(time, 1);
+    m_options->setDisplaySerialNumber(QStringLiteral("T4K999999999"));
+    QVERIFY(!Customization::getInstance()->useHardwareCalibration(code));
+    QCOMPARE(code, 3);
+    time = QDateTime::currentDateTime();
+    Customization::getInstance()->calibrationTime(time, 1);
+    QVERIFY(!time.isValid());
+    DisplayControllers::clear();
+}
+
+// Started, then cancelled by the test at the first patch: the run ends failed
+// once, though the library reports the cancel at each step it still takes.
+bool tst_EditionMonitorRun::finishAfterStart(DisplayController& controller, int code)
+{
+    QSignalSpy finished(&controller, qOverload<bool, int>(&BaseDisplayController::sgFinished));
+    QSignalSpy ends(controller.measureObserver(), &ColorCalibratorMeasureObserver::sgCalibrationComplete);
+    connect(&controller, &BaseDisplayController::sgDisplayColor, &controller,
+            [&controller, code](Quvx::RgbColorValue&) { controller.measureObserver()->cancel(code); });
+    controller.startCalibration();
+    if (!finished.wait(20000) && finished.isEmpty())
+        return false;
+    // The library's thread is done when it reports nothing more.
+    while (ends.wait(500)) {
+    }
+    return finished.count() == 1 && finished.at(0).at(0).toBool() && finished.at(0).at(1).toInt() == code;
+}
+
+void tst_EditionMonitorRun::startSendsTheTargets_data()
+{
+    QTest::addColumn<int>("preset");
+    QTest::addColumn<int>("colorSpace");
+    QTest::addColumn<int>("librarySpace");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("preset unset, sRGB") << -1 << 1 << 2
+                                        << QStringLiteral("WARNING: Calibration preset has not been set. Defaulting to CAL1.");
+    QTest::newRow("preset 4, native") << 4 << 6 << 7 << QStringLiteral("WARNING: Unknown calibration preset 4. Defaulting to CAL1.");
+    QTest::newRow("preset 2, custom xy") << 2 << 7 << 0 << QString();
+}
+
+void tst_EditionMonitorRun::startSendsTheTargets()
+{
+    QFETCH(int, preset);
+    QFETCH(int, colorSpace);
+    QFETCH(int, librarySpace);
+    QFETCH(QString, warning);
+    m_options->setCalibrationPreset(preset);
+    m_options->setColorSpace(colorSpace);
+    m_options->setRedPrimary(0.64, 0.33);
+    m_options->setGreenPrimary(0.30, 0.60);
+    m_options->setBluePrimary(0.15, 0.06);
+    m_options->setWhitePointType(DisplayProfileOptionsInfo::UPrimeVPrime);
+    m_options->setWhitePointChromaticity(0.1978, 0.4683);
+    DisplayController controller(m_options, "Lumo3");
+    int code = -1;
+    QVERIFY(controller.connectDisplay(code));
+    QVERIFY(controller.initializeDDC());
+    QVERIFY(finishAfterStart(controller, 23));
+    ColorCalibrator* calibrator = ColorCalibrator::getInstance();
+    QCOMPARE(int(calibrator->colorSpace()), librarySpace);
+    QCOMPARE(int(calibrator->currentPreset()), preset == 2 ? 6 : 5);
+    if (!warning.isEmpty())
+        QVERIFY(PalimorTest::displayLogText().contains(warning));
+    double x = 0, y = 0;
+    if (librarySpace == 0) {
+        QVERIFY(calibrator->redPrimary(x, y));
+        QCOMPARE(x, 0.64);
+        QVERIFY(calibrator->bluePrimary(x, y));
+        QCOMPARE(y, 0.06);
+    }
+    QVERIFY(calibrator->whitePoint(x, y));
+    QVERIFY2(qAbs(x - 0.31264) < 5e-5 && qAbs(y - 0.32898) < 5e-5, qPrintable(QStringLiteral("%1 %2").arg(x).arg(y)));
+    QVERIFY(controller.disconnectDisplay());
+}
+
+// A whole calibration: every patch shown and measured through the
+// instrument, the end reported once as success.
+void tst_EditionMonitorRun::wholeCalibration()
+{
+    m_options->setCalibrationPreset(1);
+    m_options->setColorSpace(1);
+    m_options->setWhitePointType(DisplayProfileOptionsInfo::Illuminant);
+    m_options->setWhitePointIlluminant(2);
+    m_options->setHardwareCalibrated(false);
+    DisplayController controller(m_options, "Lumo3");
+    Measuring measuring(controller);
+    QSignalSpy finished(&controller, qOverload<bool, int>(&BaseDisplayController::sgFinished));
+    int code = -1;
+    QVERIFY(controller.connectDisplay(code));
+    QVERIFY(controller.initializeDDC());
+    controller.startCalibration();
+    QVERIFY(finished.wait(120000));
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(1).toInt(), 1);
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
+    QVERIFY(m_options->hardwareCalibrated());
+    QVERIFY(measuring.patches.shown > 10);
+    QVERIFY(PalimorTest::displayLogText().contains(
+        QStringLiteral("deviceControllerDidReceiveMeasurement: calling _measureObserver->done()")));
+    QVERIFY(controller.finalizeCalibration());
+
+    // The calibration just made is sent again, as the uniformity correction
+    // does: progress and step texts, then the end text.
+    QVERIFY(controller.stateIsCalibrationLoaded());
+    QSignalSpy progress(&controller, &BaseDisplayController::sgSendProgress);
+    QSignalSpy messages(&controller, &BaseDisplayController::sgSendMessage);
+    QSignalSpy sent(&controller, &BaseDisplayController::sgSendComplete);
+    QVERIFY(controller.sendCalibration());
+    QVERIFY(sent.wait(60000));
+    QCOMPARE(sent.count(), 1);
+    QCOMPARE(sent.at(0).at(0).toBool(), true);
+    QCOMPARE(sent.at(0).at(1).toString(), QStringLiteral("Calibration loaded successfully."));
+    QList<float> values;
+    for (const QList<QVariant>& p : progress)
+        values << p.at(0).toFloat();
+    QCOMPARE(values.mid(0, 4), (QList<float>{5, 10, 15, 20}));
+    QVERIFY(std::is_sorted(values.begin(), values.end()));
+    QStringList texts;
+    for (const QList<QVariant>& message : messages)
+        texts << message.at(0).toString();
+    QVERIFY2(texts.contains(QStringLiteral("Disable the on-screen display menus...")),
+             qPrintable(texts.join(QLatin1Char('|'))));
+    QVERIFY(texts.contains(QStringLiteral("Loading color matrix...")));
+    QVERIFY(controller.disconnectDisplay());
+}
+
+// With a monitor that uses contrast adjustment, the fixed steps of a send
+// weigh 5 percent each and the LUT blocks 0.248.
+void tst_EditionMonitorRun::sendProgressWithContrastAdjustment()
+{
+    DisplayController controller(m_options, "Lumo3");
+    int code = -1;
+    QVERIFY(controller.connectDisplay(code));
+    QVERIFY(controller.isUsingContrastAdjustment());
+    QSignalSpy progress(&controller, &BaseDisplayController::sgSendProgress);
+    controller.sendMessageObserver()->setController(&controller);
+    for (int status : {11, 12, 13, 14, 2, 1, 6, 7, 8, 15, 9})
+        controller.sendMessageObserver()->statusUpdate(status);
+    QList<float> values;
+    for (const QList<QVariant>& p : progress)
+        values << p.at(0).toFloat();
+    QCOMPARE(values.mid(0, 10), (QList<float>{5, 10, 15, 20, 25, 30, 30, 40, 40, 40}));
+    QVERIFY(qAbs(values.last() - 40.248f) < 1e-4f);
+    QVERIFY(controller.disconnectDisplay());
+}
+
+// The patch loop's luminance-only step ends through its receiver, not as a
+// run; the luminance dialog then shows the target and what was reached.
+void tst_EditionMonitorRun::luminanceStepThenTheLuminanceDialog()
+{
+    struct Receiver : ILuminanceStepReceiver
+    {
+        int done = 0;
+        void onLuminanceDone() override { ++done; }
+    } receiver;
+    struct Steps : QObject, ICalibrationStepReceiver
+    {
+        QList<int> steps;
+        QList<int> progress;
+        void showCalibrationStep(int status) override { steps << status; }
+        void setCalibrationProgress(int value) override { progress << value; }
+    } page;
+    DisplayController controller(m_options, "Lumo3");
+    Measuring measuring(controller);
+    QSignalSpy finished(&controller, qOverload<bool, int>(&BaseDisplayController::sgFinished));
+    int code = -1;
+    QVERIFY(controller.connectDisplay(code));
+    // A second attach of the progress steps hands each step to the page once.
+    QVERIFY(controller.initializeDDC());
+    controller.setPrecalMessageReceiver(&page);
+    controller.setLuminanceStepReceiver(&receiver);
+    controller.startLuminanceCalibration(120);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.done, 1, 60000);
+    QVERIFY(!page.steps.isEmpty());
+    QCOMPARE(page.steps.count(IMessageObserver::CAL_SET_LUMINANCE), 1);
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(measuring.patches.shown > 0);
+
+    double desired = 0, achieved = 0;
+    QVERIFY(ColorCalibrator::getInstance()->desiredLuminance(desired));
+    QVERIFY(ColorCalibrator::getInstance()->achievedLuminance(achieved));
+    for (QMessageBox::StandardButton button : {QMessageBox::Ok, QMessageBox::Cancel}) {
+        ModalAnswer answer(button);
+        QCOMPARE(controller.handleCalibrationFailure(nullptr, 9), button == QMessageBox::Cancel);
+        QCOMPARE(answer.seen.size(), 1);
+        QVERIFY2(answer.seen.first().startsWith(
+                     QStringLiteral("Could not achieve the desired luminance.\n\nTarget Luminance:\t %1\nLuminance "
+                                    "Achieved:\t %2\n\nClick OK")
+                         .arg(desired, 0, 'g')
+                         .arg(achieved, 0, 'g')),
+                 qPrintable(answer.seen.first()));
+    }
+    QVERIFY(controller.disconnectDisplay());
+}
+
+// This edition reads no stored calibration state: loading one fails.
+void tst_EditionMonitorRun::storedCalibrationsAreADeadEnd()
+{
+    DisplayController controller(m_options, "Lumo3");
+    int code = -1;
+    QVERIFY(controller.connectDisplay(code));
+    QVERIFY(controller.stateSetCalibrationPath(QDir::tempPath()));
+    QVERIFY(!controller.stateLoad(QStringLiteral("Office")));
+    QVERIFY(controller.disconnectDisplay());
+}
+
+PALIMOR_TEST_MAIN(tst_EditionMonitorRun)
+#include "tst_EditionMonitorRun.moc"
