@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ColorValueTypes.h"
+#include "DetailTableRoles.h"
 #include "Patch.h"
 
 #include <Quartzel.h>
@@ -102,9 +103,9 @@ class MeasurementDetailModel : public QStandardItemModel
 {
     Q_OBJECT
 public:
-    static constexpr int PatchRole = Qt::UserRole;
-    static constexpr int AnnotationRole = Qt::UserRole + 1;
-    static constexpr int PatchPointerRole = Qt::UserRole + 2;
+    static constexpr int PatchRole = DetailTable::PatchRole;
+    static constexpr int AnnotationRole = DetailTable::AnnotationRole;
+    static constexpr int PatchPointerRole = DetailTable::PatchPointerRole;
 
     // The data sets' patches, A first.
     explicit MeasurementDetailModel(const QList<QList<Quvx::Patch>*>& dataSets, QObject* parent = nullptr);
@@ -118,7 +119,5 @@ private:
     QStandardItem* cellItem(const QModelIndex& index) const;
 };
 
-Q_DECLARE_METATYPE(Quvx::Patch)
-Q_DECLARE_METATYPE(Quvx::Patch*)
 Q_DECLARE_METATYPE(AnnotationData*)
 Q_DECLARE_METATYPE(MeasurementDetailModel*)
