@@ -176,6 +176,9 @@ void TestQualityStandards::stripSetFollowsFormula()
     QCOMPARE(valuesOf(criteria, 9).limit, 6.5);
     QualityStandards::applyJapanColorTolerances(criteria, false, 5);
     QCOMPARE(valuesOf(criteria, 1).limit, 3.5);
+    // Judged to the tenth of the limit, not to the whole number.
+    QVERIFY(judge(criteria, 1, 3.54));
+    QVERIFY(!judge(criteria, 1, 3.56));
 
     // A set without tolerances is left alone.
     StandardCriteria empty;
