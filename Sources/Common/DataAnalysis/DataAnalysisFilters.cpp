@@ -4,6 +4,8 @@
 #include "DetailTableRoles.h"
 #include "Logger.h"
 
+#include <QDebug>
+
 #include <cmath>
 
 namespace DataAnalysisFiltersDetail {
@@ -108,4 +110,23 @@ bool GraysProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceP
     if (c == m && m == y && y == k)
         return true;
     return c == 0 && m == 0 && y == 0 && k < 100000;
+}
+
+QString AllPatchProxyModel::patchSetKey(const QVector<double>& cmyk)
+{
+    return QStringLiteral("c%1m%2y%3k%4")
+        .arg(DataAnalysisFiltersDetail::truncatedTimes(cmyk.value(0), 100.0))
+        .arg(DataAnalysisFiltersDetail::truncatedTimes(cmyk.value(1), 100.0))
+        .arg(DataAnalysisFiltersDetail::truncatedTimes(cmyk.value(2), 100.0))
+        .arg(DataAnalysisFiltersDetail::truncatedTimes(cmyk.value(3), 100.0));
+}
+
+bool AllPatchProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    QVector<double> target;
+    if (!DataAnalysisFiltersDetail::cmykTarget(sourceModel(), sourceRow, sourceParent, "Iso12642ProxyModel", target))
+        return false;
+    if (!patchSetKeys.contains(patchSetKey(target)))
+        qDebug().noquote() << "not in patch set" << sourceRow << target[0] << target[1] << target[2] << target[3];
+    return true;
 }

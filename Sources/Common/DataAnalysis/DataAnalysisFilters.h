@@ -72,3 +72,28 @@ public:
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 };
+
+// Base of the patch-set filters of the Japan Color wedges: the patch-set
+// keys ("c%1m%2y%3k%4", coordinates times 100, truncated) of a patch set.
+class BaseJapanColorPatchSetModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    QMap<QString, int> patchSetKeys;
+};
+
+// Every row with a four-coordinate target; rows whose target is not in the
+// patch set are traced in the debug output.
+class AllPatchProxyModel : public BaseJapanColorPatchSetModel
+{
+    Q_OBJECT
+public:
+    using BaseJapanColorPatchSetModel::BaseJapanColorPatchSetModel;
+
+    static QString patchSetKey(const QVector<double>& cmyk);
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+};

@@ -22,6 +22,7 @@ private slots:
     void missingTargetIsLoggedAndRejected();
     void indexMask();
     void grays();
+    void allPatches();
 };
 
 void TestDataAnalysisFilters::threshold_data()
@@ -146,6 +147,25 @@ void TestDataAnalysisFilters::grays()
     GraysProxyModel grays;
     grays.setSourceModel(table.get());
     QCOMPARE(acceptedRows(&grays), QList<int>({0, 1, 2, 5}));
+}
+
+void TestDataAnalysisFilters::allPatches()
+{
+    std::unique_ptr<QStandardItemModel> table(makeDetailTable({{{0, 0, 0, 0}, 1},
+                                                               {{10, 20.5, 30, 40}, 1},
+                                                               {{0, 0, 0}, 1, kQuvColorSpace_RGB},
+                                                               {{}, 1},
+                                                               {{100, 0, 0, 0}, 1}}));
+    AllPatchProxyModel all;
+    all.patchSetKeys.insert(AllPatchProxyModel::patchSetKey({0, 0, 0, 0}), 0);
+    all.patchSetKeys.insert(QStringLiteral("c10000m0y0k0"), 0);
+    QCOMPARE(AllPatchProxyModel::patchSetKey({10, 20.5, 30, 40}), QStringLiteral("c1000m2050y3000k4000"));
+    QTest::ignoreMessage(QtDebugMsg, "not in patch set 1 10 20.5 30 40");
+    const int before = mainLogText().size();
+    all.setSourceModel(table.get());
+    QCOMPARE(acceptedRows(&all), QList<int>({0, 1, 4}));
+    QVERIFY(mainLogText().mid(before).contains(
+        QStringLiteral("Iso12642ProxyModel::filterAcceptsRow(): Error getting target color (sourceRow=3).")));
 }
 
 PALIMOR_TEST_GUILESS_MAIN(TestDataAnalysisFilters)
