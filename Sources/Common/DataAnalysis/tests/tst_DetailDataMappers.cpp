@@ -93,7 +93,7 @@ private slots:
     void japanColorLabelOverride();
 
 private:
-    std::unique_ptr<DataAnalysisModel> m_analysis = std::make_unique<DataAnalysisModel>(nullptr, nullptr);
+    std::unique_ptr<DataAnalysisModel> m_analysis = std::make_unique<DataAnalysisModel>(nullptr, nullptr, nullptr, nullptr);
 };
 
 void TestDetailDataMappers::outOfRangeColumnsHaveNoValue_data()
@@ -496,7 +496,7 @@ void TestDetailDataMappers::spectralDataSetsUseTheirConvertersSettings()
     Quvx::SpectralColorValue spectrum(reddishSpectrum(), KOVA);
     Quvx::LabColorValue d65;
     QVERIFY(spectrum.convertTo(d65, kQuvIlluminant_D65, kQuvObserver_CIE1964_10deg));
-    DataAnalysisModel analysis(nullptr, nullptr);
+    DataAnalysisModel analysis(nullptr, nullptr, nullptr, nullptr);
     QVERIFY(analysis.getLabConverter(2).setIlluminant(kQuvIlluminant_D65));
     QVERIFY(analysis.getLabConverter(2).setObserver(kQuvObserver_CIE1964_10deg));
     analysis.getLabConverter(1).setMeasurementCondition(ILLUMINATION_M0);

@@ -76,7 +76,7 @@ private slots:
     void headerSizeHint();
 
 private:
-    std::unique_ptr<DataAnalysisModel> m_analysis = std::make_unique<DataAnalysisModel>(nullptr, nullptr);
+    std::unique_ptr<DataAnalysisModel> m_analysis = std::make_unique<DataAnalysisModel>(nullptr, nullptr, nullptr, nullptr);
 };
 
 void TestMeasurementDetailModel::deviceColumnsFollowTheTarget_data()
