@@ -1,6 +1,7 @@
 #include "DataAnalysisModel.h"
 #include "DetailPatches.h"
 #include "DetailTableFixture.h"
+#include "MeasurementDetailControl.h"
 #include "MeasurementDetailModel.h"
 #include "RgbColorValue.h"
 #include "SixColorValue.h"
@@ -16,30 +17,19 @@ using DataAnalysisTest::mainLogText;
 
 namespace {
 
-// Data sets A and B and the detail table over them, its rows appended as
-// the detail view appends them.
+// Data sets A and B and the detail table over them, as the detail tree builds it.
 struct Fixture
 {
     QList<Quvx::Patch> setA;
     QList<Quvx::Patch> setB;
-    std::unique_ptr<MeasurementDetailModel> model;
+    std::unique_ptr<MeasurementDetailControl> control;
+    MeasurementDetailModel* model = nullptr;
 
     void build()
     {
-        model = std::make_unique<MeasurementDetailModel>(QList<QList<Quvx::Patch>*>{&setA, &setB});
-        for (int row = 0; row < setA.size(); ++row) {
-            QList<QStandardItem*> cells;
-            for (const Quvx::Patch& patch : {setA.at(row), setB.value(row)}) {
-                auto* cell = new QStandardItem;
-                cell->setData(QVariant::fromValue(patch), Qt::DisplayRole);
-                cell->setData(QVariant::fromValue(new AnnotationData), MeasurementDetailModel::AnnotationRole);
-                cell->setData(QVariant::fromValue(new Quvx::Patch(patch)), MeasurementDetailModel::PatchPointerRole);
-                cells << cell;
-            }
-            model->appendRow(cells);
-        }
-        model->setColumnCount(2);
-        model->resizeDeltaECaches();
+        control = std::make_unique<MeasurementDetailControl>();
+        QVERIFY(control->setDataSets({&setA, &setB}));
+        model = control->detailModel;
     }
 };
 
@@ -289,7 +279,7 @@ void TestMeasurementDetailModel::japanColorMapperIsTheProgramsInstance()
 
     // The instance outlives its table until the next table replaces it.
     QPointer<JapanColorDataMapper> kept(instance);
-    first.model.reset();
+    first.control.reset();
     QVERIFY(kept);
     Fixture second;
     second.setA << a;
@@ -305,10 +295,14 @@ void TestMeasurementDetailModel::headerSizeHint()
     f.setA << labPatch(50, 0, 0);
     f.setB << labPatch(50, 0, 0);
     f.build();
-    QCOMPARE(f.model->headerData(0, Qt::Horizontal, Qt::SizeHintRole).toSize(), QSize(50, 24));
+    // The tree sets the height from its font.
+    QCOMPARE(f.model->headerData(0, Qt::Horizontal, Qt::SizeHintRole).toSize(),
+             QSize(50, QFontMetrics(f.control->font()).height() + 12));
+    MeasurementDetailModel fresh({&f.setA, &f.setB});
+    QCOMPARE(fresh.headerData(0, Qt::Horizontal, Qt::SizeHintRole).toSize(), QSize(50, 24));
     f.model->setHeaderHeight(14);
     QCOMPARE(f.model->headerData(7, Qt::Horizontal, Qt::SizeHintRole).toSize(), QSize(50, 26));
 }
 
-PALIMOR_TEST_GUILESS_MAIN(TestMeasurementDetailModel)
+PALIMOR_TEST_MAIN(TestMeasurementDetailModel)
 #include "tst_MeasurementDetailModel.moc"
