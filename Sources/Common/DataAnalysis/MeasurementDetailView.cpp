@@ -1,6 +1,7 @@
 #include "MeasurementDetailView.h"
 
 #include "MeasurementDetailControl.h"
+#include "DetailTreeStyle.h"
 #include "MeasurementDetailModel.h"
 #include "QuvGlossyButton.h"
 
@@ -13,38 +14,7 @@
 
 namespace MeasurementDetailViewStyle {
 
-const char* const styleSheet = R"(/*
-Stylesheet for MeasurementDetailsView.
-*/
-QWidget#_measurementDetailControl QHeaderView::section {
-    background-color: qlineargradient(spread:pad, x1:0, y1:0, x2:0, y2:1, stop:0 rgba(112, 112, 112, 255),
-        stop:0.49 rgba(44, 44, 44, 255), stop:0.5 rgba(0, 0, 0, 255), stop:1 rgba(0, 0, 0, 255));
-    color: rgb(200, 200, 200);
-    border: none;
-    font: bold normal 9pt "Arial";
-}
-QTreeView#_measurementDetailControl {
-    show-decoration-selected: 1;
-    background-color: black;
-    color: rgb(220, 220, 220);
-    border: none;
-}
-QTreeView#_measurementDetailControl::item {
-    border: 1px solid transparent;
-    border-bottom: 1px solid rgb(73, 73, 73);
-    background-color: black;
-    color: rgb(220, 220, 220);
-    font: 8pt "Arial";
-}
-QTreeView#_measurementDetailControl::item:selected:active,
-QTreeView#_measurementDetailControl::item:selected:!active {
-    background-color: rgb(77, 77, 77);
-    color: rgb(220, 220, 220);
-}
-QTreeView#_measurementDetailControl QWidget {
-    background-color: black;
-}
-QScrollBar:vertical {
+const char* const scrollBars = R"(QScrollBar:vertical {
     background-image: url(:/scroll-background-vertical.png);
     width: 18px;
     padding-top: 20px;
@@ -114,7 +84,8 @@ void Ui_MeasurementDetailView::setupUi(QWidget* page)
     if (page->objectName().isEmpty())
         page->setObjectName(QStringLiteral("MeasurementDetailView"));
     page->resize(947, 502);
-    page->setStyleSheet(QLatin1String(MeasurementDetailViewStyle::styleSheet));
+    page->setStyleSheet(QStringLiteral("/*\nStylesheet for MeasurementDetailsView.\n*/\n") + detailTreeStyleSheet(9)
+                        + QLatin1String(MeasurementDetailViewStyle::scrollBars));
 
     gridLayout_4 = new QGridLayout(page);
     gridLayout_4->setObjectName(QStringLiteral("gridLayout_4"));
