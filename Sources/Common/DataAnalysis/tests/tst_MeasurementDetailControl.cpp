@@ -1,3 +1,4 @@
+#include "DataAnalysisModel.h"
 #include "DetailPatches.h"
 #include "MeasurementDetailControl.h"
 #include "MeasurementDetailModel.h"
@@ -5,6 +6,7 @@
 #include "QuvGlossyButton.h"
 #include "TestEnvironment.h"
 
+#include <QDir>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QtTest>
@@ -38,6 +40,7 @@ private slots:
     void delegatePrintsThreeSignificantDigits();
     void fontChangeSetsTheHeaderHeight();
     void detailPageDeviceButton();
+    void detailPageScreenshot();
 };
 
 void TestMeasurementDetailControl::oneDataSetFillsColumnZero()
@@ -144,6 +147,42 @@ void TestMeasurementDetailControl::detailPageDeviceButton()
     QSignalSpy closed(&view, &MeasurementDetailView::sgCloseMeasurementDetailView);
     view.findChild<QuvGlossyButton*>(QStringLiteral("_btn_Done"))->click();
     QCOMPARE(closed.count(), 1);
+}
+
+// The detail page with a CMYK comparison, the formula, L*a*b* and device
+// columns shown (build/screenshots/dataanalysis/detail-view.png).
+void TestMeasurementDetailControl::detailPageScreenshot()
+{
+    Q_INIT_RESOURCE(palimor);
+    MeasurementDetailView view;
+    MeasurementDetailControl* control = view.detailControl();
+    QList<Quvx::Patch> setA = cmykPatches(12);
+    QList<Quvx::Patch> setB;
+    for (int i = 0; i < setA.size(); ++i) {
+        Quvx::Patch patch = labPatch(50 + i, 0.5 * i, -0.25 * i);
+        setCmykTarget(patch, {double(i), 0, 0, 0}, i + 1);
+        setB << patch;
+    }
+    QVERIFY(control->setDataSets({&setA, &setB}));
+    DataAnalysisModel analysis(nullptr, nullptr, nullptr, nullptr);
+    control->showDeltaE(5, true, &analysis);
+    control->showDeltaH(true, &analysis);
+    view.setDeviceColorKind(1);
+    control->showLab(true);
+    // As the data analysis page sizes them.
+    control->header()->resizeSection(0, 50);
+    control->header()->resizeSection(1, 50);
+    view.resize(947, 502);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QImage shot = view.grab().toImage();
+    QVERIFY(!shot.isNull());
+    // The tree's rows are drawn black by the page's style.
+    const QPoint inTree = control->mapTo(&view, control->viewport()->geometry().bottomLeft() + QPoint(20, -5));
+    QCOMPARE(shot.pixelColor(inTree * shot.devicePixelRatio()).lightness() < 40, true);
+    const QString folder = QStringLiteral(PALIMOR_SCREENSHOT_DIR "/dataanalysis");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(shot.save(folder + QStringLiteral("/detail-view.png")));
 }
 
 PALIMOR_TEST_MAIN(TestMeasurementDetailControl)
