@@ -61,3 +61,18 @@ png -size 128x128 xc:none -fill '#2e9e3e' -stroke '#17602a' -strokewidth 4 -draw
 png -size 128x128 xc:none -fill '#c0161b' -stroke '#7a0a0d' -strokewidth 4 -draw 'circle 64,64 64,6' \
     -stroke white -strokewidth 14 -draw 'line 42,42 86,86' -draw 'line 86,42 42,86' \
     -resize 64x64 "$out/Marendo/RedX.png"
+
+# Pass and fail marks of the quality results: a green tick, a red cross.
+mkdir -p "$out/printerqa"
+png -size 116x116 xc:none -fill '#2e9e3e' -stroke '#17602a' -strokewidth 4 -draw 'circle 58,58 58,4' \
+    -fill none -stroke white -strokewidth 12 -draw 'polyline 30,60 50,80 86,38' \
+    -resize 29x29 "$out/printerqa/Passed-Icon-Large-29x29.png"
+png -size 116x116 xc:none -fill '#c0161b' -stroke '#7a0a0d' -strokewidth 4 -draw 'circle 58,58 58,4' \
+    -fill none -stroke white -strokewidth 12 -draw 'line 36,36 80,80' -draw 'line 80,36 36,80' \
+    -resize 29x29 "$out/printerqa/Failed-Icon-Large-29x29.png"
+
+# Full-screen button of the detail page: four corner brackets.
+png -size 160x120 xc:none -fill none -stroke white -strokewidth 10 \
+    -draw 'polyline 20,44 20,20 52,20' -draw 'polyline 108,20 140,20 140,44' \
+    -draw 'polyline 140,76 140,100 108,100' -draw 'polyline 52,100 20,100 20,76' \
+    -resize 40x30 "$out/Glossyicon_Fullscreen_exp.png"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMetaType>
+
 // Chromatic adaptation methods in the program's numbering.
 enum ChromaticAdaptationType {
     ChromaticAdaptationBradford = 0,
@@ -19,3 +21,5 @@ enum eDeltaEType {
     DeltaEJapanColor76 = 6,
     DeltaEJapanColor2000 = 7,
 };
+
+Q_DECLARE_METATYPE(eDeltaEType)

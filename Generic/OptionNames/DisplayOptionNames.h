@@ -4,6 +4,7 @@
 #include "WorkflowTypes.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QPair>
 
 // A choice list: (code, text) pairs in display order; (-1, "-") separates groups.
@@ -57,3 +58,5 @@ int whitePointTypeFromIndex(int type);
 int indexFromWhitePointType(int engineType);
 // eCIEIlluminant to the engine's standard illuminant code (D50 to D75).
 const QMap<int, int>& illuminantTypeFromCieIlluminant();
+
+Q_DECLARE_METATYPE(eCIEIlluminant)

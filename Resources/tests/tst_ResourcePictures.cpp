@@ -121,6 +121,12 @@ const Picture Pictures[] = {
     {Folder::Fixed, ":/DropSpotHint_144x39.png", 144, 39},
     {Folder::Fixed, ":/miroskin/LandingPage/Update-27x27 Kopie.png", 27, 27},
     {Folder::Fixed, ":/Expert open.png", 16, 16},
+    // Data analysis: page icon, warning, pass and fail marks, detail page button.
+    {Folder::Fixed, ":/IconQAReport.png", 75, 75},
+    {Folder::Fixed, ":/Warning-Icon-60x54.png", 60, 54},
+    {Folder::Fixed, ":/printerqa/Passed-Icon-Large-29x29.png", 29, 29},
+    {Folder::Fixed, ":/printerqa/Failed-Icon-Large-29x29.png", 29, 29},
+    {Folder::Fixed, ":/Glossyicon_Fullscreen_exp.png", 40, 30},
     {Folder::Fixed, ":/Expert close.png", 16, 16},
     // Fixed paths: the asset browser.
     {Folder::Fixed, ":/DragIcons/ICC_Profile-Icon-32x32.png", 32, 32},

@@ -9,6 +9,7 @@
 #include "CreateProfileWorkflowModel.h"
 #include "Customization.h"
 #include "Cxf3PatchSetFile.h"
+#include "CxfWrapper.h"
 #include "DataAnalysisModel.h"
 #include "DisplayControllers.h"
 #include "DisplayModelFactory.h"
@@ -229,7 +230,10 @@ void MainFrame::createPrinterModels()
     m_profileWorkflowModel = m_modelFactory->createProfileWorkflowModel();
     // Made last, each becomes the application's model for the run.
     m_referenceQASettingsModel = m_modelFactory->createReferenceQASettingsModel();
-    m_dataAnalysisModel = new DataAnalysisModel(measurementModel->testChartInfo(), m_modelFactory->printerQAInfo(), this);
+    m_dataAnalysisModel = new DataAnalysisModel(CxfWrapper::getInstance(), measurementModel->testChartInfo(),
+                                                m_modelFactory->printerQAInfo(),
+                                                m_displayModelFactory ? m_displayModelFactory->qaReferenceRecord() : nullptr,
+                                                this);
 }
 
 void MainFrame::buildPages()

@@ -16,8 +16,6 @@
 namespace {
 
 constexpr int ReferenceDataSet = 1;
-constexpr int DataSetA = 1;
-constexpr int DataSetB = 2;
 
 Quvx::IlluminationModeList only(eIlluminationMode condition)
 {

@@ -1,17 +1,38 @@
 #include "DataAnalysisModel.h"
 
+#include "CGATSFile.h"
+#include "CGATSHeaderInfo.h"
+#include "CGATSOptionsInfo.h"
 #include "Cxf3ControlWedgeMeasurementFile.h"
+#include "Cxf3MeasurementFile.h"
+#include "Cxf3MeasurementOnlyFile1_1.h"
+#include "DisplayQAReferenceInfo.h"
+#include "IDEAllianceOptionsInfo.h"
 #include "Logger.h"
+#include "PatchMatching.h"
+#include "PrinterQAInfo.h"
 #include "TestChartInfo.h"
 #include "WorkFlow.h"
 #include "WorkflowModel.h"
+#include "XMLIDEAllianceFile.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <memory>
 
 DataAnalysisModel* DataAnalysisModel::s_applicationModel = nullptr;
 
-DataAnalysisModel::DataAnalysisModel(TestChartInfo* chart, PrinterQAInfo* printerQAInfo, QObject* parent)
+DataAnalysisModel::DataAnalysisModel(CxfWrapper* cxfWrapper, TestChartInfo* testChartInfo, PrinterQAInfo* printerQAInfo,
+                                     DisplayQAReferenceInfo* displayQAReferenceInfo, QObject* parent)
     : QObject(parent)
-    , m_chart(chart)
+    , cxfWrapper(cxfWrapper)
+    , m_testChartInfo(testChartInfo)
     , m_printerQAInfo(printerQAInfo)
+    , m_displayQAReferenceInfo(displayQAReferenceInfo)
 {
     s_applicationModel = this;
     Cxf3ControlWedgeMeasurementFile::setDataSetConditionHandler([](int set, int condition) {
@@ -30,49 +51,308 @@ DataAnalysisModel::~DataAnalysisModel()
 
 void DataAnalysisModel::setDataSetName(int set, const QString& name)
 {
-    if (isDataSet(set))
-        dataSet(set).name = name;
+    if (set == DataSetA)
+        dataSetAName = name;
+    else if (set == DataSetB)
+        dataSetBName = name;
 }
 
-void DataAnalysisModel::setMeasurementConditionChoices(int set, const Quvx::IlluminationModeList& choices)
+void DataAnalysisModel::setIlluminant(int newIlluminant)
 {
-    if (!isDataSet(set))
-        return;
-    dataSet(set).choices = choices;
-    if (WorkFlow* workflow = WorkFlow::currentInstance())
-        workflow->setIlluminationModes(set - 1, choices);
+    illuminant = newIlluminant;
+}
+
+int DataAnalysisModel::getSelectedMeasurementCondition(int set) const
+{
+    if (set == DataSetA)
+        return selectedConditionA;
+    if (set == DataSetB)
+        return selectedConditionB;
+    return 0;
 }
 
 void DataAnalysisModel::setSelectedMeasurementCondition(int set, int condition)
 {
     if (!isDataSet(set))
         return;
-    dataSet(set).selected = condition;
-    getLabConverter(set).setMeasurementCondition(static_cast<eIlluminationMode>(condition));
-    if (WorkFlow* workflow = WorkFlow::currentInstance())
-        workflow->setMeasurementCondition(set - 1, static_cast<eIlluminationMode>(condition));
-    if (set == 1)
+    const auto mode = static_cast<eIlluminationMode>(condition);
+    (set == DataSetA ? selectedConditionA : selectedConditionB) = mode;
+    getLabConverter(set).setMeasurementCondition(mode);
+    if (WorkFlow* workflow = WorkFlow::currentInstance()) {
+        // An earlier selection of the set must not stay beside the new one.
+        workflow->removeIlluminationModes(set - 1);
+        workflow->setMeasurementCondition(set - 1, mode);
+    }
+    if (set == DataSetA)
         emit sgUpdateDataSetA();
     else
         emit sgUpdateDataSetB();
 }
 
-void DataAnalysisModel::setMeasurementCalibration(int standard)
+bool DataAnalysisModel::getIlluminationChoices(int set, Quvx::IlluminationModeList& choices) const
 {
-    m_chart->setMeasurementCalibration(static_cast<eDeviceCalibrationStandard>(standard),
-                                       static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()));
+    const auto stored = conditionChoices.constFind(set);
+    if (stored == conditionChoices.constEnd())
+        return false;
+    choices = stored.value();
+    return true;
 }
 
-void DataAnalysisModel::setTargetCalibration(int standard)
+void DataAnalysisModel::setMeasurementConditionChoices(int set, const Quvx::IlluminationModeList& choices)
 {
-    m_chart->setTargetCalibration(static_cast<eDeviceCalibrationStandard>(standard));
+    conditionChoices.insert(set, choices);
+    if (WorkFlow* workflow = WorkFlow::currentInstance())
+        workflow->setIlluminationModes(set == DataSetA ? 0 : 1, choices);
 }
 
 LabDataMapper& DataAnalysisModel::getLabConverter(int set)
 {
-    if (set == 2)
-        return m_labConverterB;
-    if (set != 1)
+    if (set == DataSetB)
+        return labConverterB;
+    if (set != DataSetA)
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("DataAnalysisModel::getLabConverter(): Bad DataSetType %1.").arg(set));
-    return m_labConverterA;
+    return labConverterA;
+}
+
+void DataAnalysisModel::clearDataSetA()
+{
+    dataSetA.clear();
+    dataSetAName.clear();
+    selectedConditionA = ILLUMINATION_NONE;
+    emit sgUpdateDataSetA();
+}
+
+void DataAnalysisModel::clearDataSetB()
+{
+    dataSetB.clear();
+    dataSetBName.clear();
+    selectedConditionB = ILLUMINATION_NONE;
+    emit sgUpdateDataSetB();
+}
+
+DisplayQAReferenceInfo& DataAnalysisModel::getDisplayQAReferenceInfo()
+{
+    static DisplayQAReferenceInfo none;
+    return m_displayQAReferenceInfo ? *m_displayQAReferenceInfo : none;
+}
+
+void DataAnalysisModel::resetPrinterQAInfo()
+{
+    if (m_printerQAInfo)
+        m_printerQAInfo->reset();
+}
+
+void DataAnalysisModel::resetDisplayQAReferenceInfo()
+{
+    if (m_displayQAReferenceInfo)
+        m_displayQAReferenceInfo->reset();
+}
+
+// Opens a CxF document with open(path, version) and loads it into the set;
+// a document that cannot be read is logged and gives false.
+template <typename Open>
+bool DataAnalysisModel::loadCxfDocument(const QString& path, DataSetType set, const char* operation, Open open)
+{
+    try {
+        int version = 0;
+        std::unique_ptr<Cxf3MeasurementFile> file(open(path, version));
+        return file && file->load(this, set);
+    } catch (const std::exception& e) {
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("DataAnalysisModel::%1(%2): %3")
+                                                   .arg(QLatin1String(operation), path, QString::fromUtf8(e.what())));
+        return false;
+    }
+}
+
+bool DataAnalysisModel::loadMeasurementFile(const QString& path, DataSetType set)
+{
+    return loadCxfDocument(path, set, "loadMeasurementFile", [](const QString& file, int& version) {
+        return Cxf3MeasurementFile::open(file, version);
+    });
+}
+
+bool DataAnalysisModel::loadMeasurementOnlyFile(const QString& path, DataSetType set)
+{
+    return loadCxfDocument(path, set, "loadMeasurementOnlyFile", [](const QString& file, int& version) {
+        return Cxf3MeasurementOnlyFile1_1::open(file, version);
+    });
+}
+
+bool DataAnalysisModel::loadProfile(const QString& path, DataSetType set)
+{
+    const QString fileName = QDir::toNativeSeparators(QFileInfo(path).fileName());
+    int version = 0;
+    std::unique_ptr<Cxf3MeasurementFile> file;
+    try {
+        file.reset(Cxf3MeasurementFile::openFromProfile(path, version));
+    } catch (const std::exception&) {
+        file.reset();
+    }
+    if (!file) {
+        Logger::mainLog()->error(
+            LOG_LOCATION,
+            QStringLiteral("Unsupported version of profile. Failed to deSerialize and update from profile: %1").arg(fileName));
+        return false;
+    }
+    bool loaded = false;
+    try {
+        loaded = file->load(this, set);
+    } catch (const std::exception&) {
+        loaded = false;
+    }
+    if (!loaded)
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Failed to deSerialize and update from profile: %1").arg(fileName));
+    file.reset();
+    if (set == DataSetB) {
+        dataSetBName = path;
+        emit sgUpdateDataSetB();
+    } else if (set == DataSetA) {
+        dataSetAName = path;
+        emit sgUpdateDataSetA();
+    }
+    return true;
+}
+
+bool DataAnalysisModel::loadCGATSFile(const QString& path, DataSetType set)
+{
+    CGATSHeaderInfo header;
+    CGATSOptionsInfo options;
+    std::unique_ptr<CGATSFile> reader(CGATSFile::openForReading(path, options));
+    if (!reader) {
+        WorkFlow::showCriticalMessage(tr("Error opening CGATS file: \n\n%1.").arg(path));
+        return false;
+    }
+    QList<Quvx::Patch>& target = set == DataSetB ? dataSetB : dataSetA;
+    QList<Quvx::Patch*> read;
+    const CGATSLoadStatus status = reader->loadPatches(path, header, read);
+    reader.reset();
+    if (status == CGATS_LOAD_SUCCESS) {
+        target.clear();
+        for (Quvx::Patch* patch : qAsConst(read))
+            target << *patch;
+    }
+    qDeleteAll(read);
+
+    if (status == CGATS_LOAD_NEEDS_LINE_FEEDS) {
+        const QString copy = CGATSFile::normalizeLineEndings(path);
+        return !copy.isEmpty() && QFile::exists(copy) && loadCGATSFile(copy, set);
+    }
+    if (status != CGATS_LOAD_SUCCESS) {
+        target.clear();
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Error reading CGATS file: %1").arg(path));
+        return false;
+    }
+    Logger::mainLog()->info(QStringLiteral("loaded cgats file: %1").arg(path));
+
+    auto selectDeclaredCondition = [this, &header](DataSetType which) {
+        if (header.measurementCondition == ILLUMINATION_NONE)
+            return;
+        Quvx::IlluminationModeList choices;
+        choices << static_cast<eIlluminationMode>(header.measurementCondition);
+        setMeasurementConditionChoices(which, choices);
+        setSelectedMeasurementCondition(which, header.measurementCondition);
+    };
+    if (set == DataSetA) {
+        dataSetAName = path;
+        WorkflowModel::setWorkflowType(eWorkflowType::DataAnalysis, header.printerColorSpace);
+        selectDeclaredCondition(DataSetA);
+        if (m_testChartInfo)
+            m_testChartInfo->setMeasurementCalibration(static_cast<eDeviceCalibrationStandard>(header.calibrationStandard),
+                                                       static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()));
+        emit sgUpdateDataSetA();
+        return true;
+    }
+    if (set != DataSetB)
+        return true;
+    if (WorkflowModel::getColorSpace() != header.printerColorSpace) {
+        QMessageBox box(QMessageBox::Information,
+                        tr("The document %1 cannot be loaded into this workflow. The data uses a different color setup.")
+                            .arg(QFileInfo(path).completeBaseName()),
+                        tr("Please load a %1 CGATS document instead.").arg(WorkflowModel::getColorSpace()),
+                        QMessageBox::Ok, QApplication::activeWindow());
+        box.exec();
+        dataSetB.clear();
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Tried loading CGATS file with incorrect color space: %1").arg(path));
+        return false;
+    }
+    dataSetBName = path;
+    selectDeclaredCondition(DataSetB);
+    if (m_testChartInfo)
+        m_testChartInfo->setTargetCalibration(static_cast<eDeviceCalibrationStandard>(header.calibrationStandard));
+    emit sgUpdateDataSetB();
+    return true;
+}
+
+void DataAnalysisModel::setMeasurementCalibration(int standard)
+{
+    if (m_testChartInfo)
+        m_testChartInfo->setMeasurementCalibration(static_cast<eDeviceCalibrationStandard>(standard),
+                                                   static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()));
+}
+
+void DataAnalysisModel::setTargetCalibration(int standard)
+{
+    if (m_testChartInfo)
+        m_testChartInfo->setTargetCalibration(static_cast<eDeviceCalibrationStandard>(standard));
+}
+
+int DataAnalysisModel::getMeasurementCalibration() const
+{
+    return m_testChartInfo ? int(m_testChartInfo->measurementCalibration) : -1;
+}
+
+int DataAnalysisModel::getTargetCalibration() const
+{
+    return m_testChartInfo ? int(m_testChartInfo->targetCalibration) : -1;
+}
+
+bool DataAnalysisModel::matchDataSetsByTarget(const QList<Quvx::Patch>& sideA, const QList<Quvx::Patch>& sideB)
+{
+    QList<Quvx::Patch> pairedA;
+    QList<Quvx::Patch> pairedB;
+    bool covered = true;
+    for (const Quvx::Patch& patch : sideB) {
+        Quvx::Patch partner;
+        if (!findPatchWithSameTarget(sideA, &patch, &partner)) {
+            covered = false;
+            break;
+        }
+        pairedA << partner;
+        pairedB << patch;
+    }
+    if (covered) {
+        for (int i = 0; i < pairedA.size(); ++i)
+            pairedA[i].location = pairedB.at(i).location;
+        dataSetA = pairedA;
+        dataSetB = pairedB;
+        return true;
+    }
+    pairedA.clear();
+    pairedB.clear();
+    for (const Quvx::Patch& patch : sideA) {
+        Quvx::Patch partner;
+        if (!findPatchWithSameTarget(sideB, &patch, &partner))
+            return false;
+        pairedA << patch;
+        pairedB << partner;
+    }
+    dataSetA = pairedA;
+    dataSetB = pairedB;
+    return true;
+}
+
+bool DataAnalysisModel::exportIDEAllianceReport(const QString& path, IDEAllianceOptionsInfo options)
+{
+    XMLIDEAllianceFile writer(m_printerQAInfo, Logger::mainLog());
+    return writer.saveFile(path, m_testChartInfo, &options);
+}
+
+QString DataAnalysisModel::getReferenceName() const
+{
+    const int type = WorkflowModel::getWorkflowType();
+    if (type == int(eWorkflowType::DisplayQA) || type == int(eWorkflowType::ProjectorQA)) {
+        const QString profile = m_displayQAReferenceInfo ? m_displayQAReferenceInfo->activeProfilePath : QString();
+        return profile.isEmpty() ? tr("(No active profile)") : QFileInfo(profile).completeBaseName();
+    }
+    return m_testChartInfo ? m_testChartInfo->title() : QString();
 }

@@ -1,77 +1,120 @@
 #pragma once
 
+#include "DetailDataMapper.h"
 #include "IlluminationModeList.h"
-#include "MeasurementDetailModel.h"
 #include "Patch.h"
 
+#include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 
+class CxfWrapper;
+class DisplayQAReferenceInfo;
+class IDEAllianceOptionsInfo;
 class PrinterQAInfo;
 class TestChartInfo;
 
-// The data-analysis tool's model: two data sets (1 = A, 2 = B), each a patch
-// list and a name with its measurement-condition choices and selection, over
-// the printer measurement model's chart and the printer-QA record (neither
-// owned). Set numbers other than 1 and 2 are ignored.
-// The model made last is the application's model while it lives: control-wedge
-// documents read select their data sets' conditions on it.
+enum DataSetType : int { DataSetA = 1, DataSetB = 2 };
+
+// What the data-analysis pages compare: data sets A (reference) and B
+// (measurement) with their names, the measurement condition selected for
+// each and the conditions each offers, the illuminant and observer of the
+// comparison and one Lab converter per set, over the quality tools' shared
+// records (none owned). The model made last is the application's model
+// while it lives: measurement documents read select its conditions.
 class DataAnalysisModel : public QObject
 {
     Q_OBJECT
 public:
-    DataAnalysisModel(TestChartInfo* chart, PrinterQAInfo* printerQAInfo, QObject* parent = nullptr);
+    DataAnalysisModel(CxfWrapper* cxfWrapper, TestChartInfo* testChartInfo, PrinterQAInfo* printerQAInfo,
+                      DisplayQAReferenceInfo* displayQAReferenceInfo, QObject* parent = nullptr);
     ~DataAnalysisModel() override;
 
     // Null when there is none.
     static DataAnalysisModel* applicationModel() { return s_applicationModel; }
+    static bool isDataSet(int set) { return set == DataSetA || set == DataSetB; }
 
-    TestChartInfo* testChartInfo() const { return m_chart; }
+    // The set's patch list: A's for 1, B's for any other number.
+    QList<Quvx::Patch>& patches(int set) { return set == DataSetA ? dataSetA : dataSetB; }
+    QString dataSetName(int set) const { return set == DataSetA ? dataSetAName : dataSetBName; }
+    // Names set 1 or 2; other numbers are ignored.
+    void setDataSetName(int set, const QString& name);
+    TestChartInfo* testChartInfo() const { return m_testChartInfo; }
     PrinterQAInfo* printerQAInfo() const { return m_printerQAInfo; }
 
-    static bool isDataSet(int set) { return set == 1 || set == 2; }
-    // The set's patch list; set B's for any number but 1.
-    Quvx::PatchList_t& patches(int set) { return dataSet(set).patches; }
-    QString dataSetName(int set) const { return dataSet(set).name; }
-    void setDataSetName(int set, const QString& name);
+    void resetPrinterQAInfo();
+    void resetDisplayQAReferenceInfo();
 
-    // Also the current workflow's choices of data set 0 (A) or 1 (B).
-    void setMeasurementConditionChoices(int set, const Quvx::IlluminationModeList& choices);
-    Quvx::IlluminationModeList measurementConditionChoices(int set) const { return dataSet(set).choices; }
-    // Tells the current workflow, then emits sgUpdateDataSetA or sgUpdateDataSetB.
-    void setSelectedMeasurementCondition(int set, int condition);
-    int selectedMeasurementCondition(int set) const { return dataSet(set).selected; }
-
-    // The Lab converter of data set 1 (A) or 2 (B); it reads the set's
-    // selected condition. Other numbers are logged and give A's.
-    LabDataMapper& getLabConverter(int set);
+    // Loaders; each fills the set's list, name and conditions and emits the set's signal.
+    bool loadMeasurementFile(const QString& path, DataSetType set);
+    bool loadMeasurementOnlyFile(const QString& path, DataSetType set);
+    bool loadProfile(const QString& path, DataSetType set);
+    bool loadCGATSFile(const QString& path, DataSetType set);
 
     // The chart's measurement standard, for the current workflow type.
     void setMeasurementCalibration(int standard);
     void setTargetCalibration(int standard);
+    // -1 when no chart record is held.
+    int getMeasurementCalibration() const;
+    int getTargetCalibration() const;
+
+    // Pairs the patches of the two sides by CMYK target and makes the pairs the two data sets.
+    bool matchDataSetsByTarget(const QList<Quvx::Patch>& sideA, const QList<Quvx::Patch>& sideB);
+    bool exportIDEAllianceReport(const QString& path, IDEAllianceOptionsInfo options);
+    // The display's active profile in display and projector QA, else the chart title.
+    QString getReferenceName() const;
+
+    CxfWrapper* cxfWrapper;
+    QList<Quvx::Patch> dataSetA;
+    QList<Quvx::Patch> dataSetB;
+    QString dataSetAName;
+    QString dataSetBName;
+    // 0 D50, 2 D65.
+    int illuminant = 0;
+    int observerAngle = 2;
+    eIlluminationMode selectedConditionA = ILLUMINATION_NONE;
+    eIlluminationMode selectedConditionB = ILLUMINATION_NONE;
+    QMap<int, Quvx::IlluminationModeList> conditionChoices;
+    LabDataMapper labConverterA{false, 3};
+    LabDataMapper labConverterB{false, 3};
+
+public slots:
+    void setIlluminant(int illuminant);
+    int getIlluminant() const { return illuminant; }
+    // 0 for a number other than 1 and 2.
+    int getSelectedMeasurementCondition(int set) const;
+    // Also the current workflow's selection; emits sgUpdateDataSetA or sgUpdateDataSetB.
+    void setSelectedMeasurementCondition(int set, int condition);
+    bool getIlluminationChoices(int set, Quvx::IlluminationModeList& choices) const;
+    // Also the current workflow's choices of data set 0 (A) or 1 (any other number).
+    void setMeasurementConditionChoices(int set, const Quvx::IlluminationModeList& choices);
+    // The Lab converter of data set 1 (A) or 2 (B); other numbers are logged and give A's.
+    LabDataMapper& getLabConverter(int set);
+    void setObserverAngle(int angle) { observerAngle = angle; }
+    int getObserverAngle() const { return observerAngle; }
+    QString getDataSetAName() const { return dataSetAName; }
+    QString getDataSetBName() const { return dataSetBName; }
+    void setDataSetAName(const QString& name) { dataSetAName = name; }
+    void setDataSetBName(const QString& name) { dataSetBName = name; }
+    QList<Quvx::Patch>& getDataSetA() { return dataSetA; }
+    QList<Quvx::Patch>& getDataSetB() { return dataSetB; }
+    void clearDataSetA();
+    void clearDataSetB();
+    // An empty record when the model was made without one.
+    DisplayQAReferenceInfo& getDisplayQAReferenceInfo();
 
 signals:
     void sgUpdateDataSetA();
     void sgUpdateDataSetB();
 
 private:
-    struct DataSet
-    {
-        Quvx::PatchList_t patches;
-        QString name;
-        Quvx::IlluminationModeList choices;
-        int selected = -1;
-    };
-
-    DataSet& dataSet(int set) { return set == 1 ? m_setA : m_setB; }
-    const DataSet& dataSet(int set) const { return set == 1 ? m_setA : m_setB; }
+    template <typename Open>
+    bool loadCxfDocument(const QString& path, DataSetType set, const char* operation, Open open);
 
     static DataAnalysisModel* s_applicationModel;
 
-    TestChartInfo* m_chart;
+    TestChartInfo* m_testChartInfo;
     PrinterQAInfo* m_printerQAInfo;
-    DataSet m_setA;
-    DataSet m_setB;
-    LabDataMapper m_labConverterA{false, 3};
-    LabDataMapper m_labConverterB{false, 3};
+    DisplayQAReferenceInfo* m_displayQAReferenceInfo;
 };

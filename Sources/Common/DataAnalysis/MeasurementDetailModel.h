@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ColorValueTypes.h"
+#include "DeltaEDataMappers.h"
+#include "DetailDataMapper.h"
+#include "DetailTableRoles.h"
 #include "Patch.h"
-
-#include <Quartzel.h>
 
 #include <QColor>
 #include <QList>
@@ -24,101 +24,78 @@ public:
     QColor color;
 };
 
-// One group of columns of the detail table: how many there are, their
-// labels and how a cell's number is read from the cell's patch. Reads the
-// measured colour of one measurement condition.
-class DetailDataMapper : public QObject
-{
-    Q_OBJECT
-public:
-    // No value for the cell.
-    static constexpr double NoValue = -9999.999;
-
-    DetailDataMapper(bool visible, int columnCount);
-    DetailDataMapper(bool visible, int columnCount, const QStringList& labels);
-    DetailDataMapper(bool visible, int columnCount, QAbstractItemModel* model);
-
-    virtual QuvColorSpace colorSpace() const { return m_colorSpace; }
-    virtual bool isRowValue() const { return rowValue; }
-    // Coordinate `column` of the measured value of the mapper's colour space.
-    virtual double value(int column, const Quvx::Patch& patch);
-    virtual bool cellValue(int row, int column, double& out);
-    virtual double result(int row, QAbstractItemModel* model, bool deltaH);
-    virtual double calculate(QAbstractItemModel* model, int column, int* count);
-    virtual bool prepare(const Quvx::Patch& patch);
-    virtual void setMeasurementCondition(eIlluminationMode condition) { m_measurementCondition = condition; }
-    virtual eIlluminationMode measurementCondition() const { return m_measurementCondition; }
-    virtual bool setIlluminant(QuvIlluminantType illuminant);
-    virtual QuvIlluminantType illuminant() const { return m_illuminant; }
-    virtual bool setObserver(QuvObserverType observer);
-    virtual QuvObserverType observer() const { return m_observer; }
-    virtual const QString& label(int column) const;
-    virtual void setDataAnalysisModel(DataAnalysisModel* model) { m_dataAnalysisModel = model; }
-    virtual DataAnalysisModel* dataAnalysisModel() const { return m_dataAnalysisModel; }
-    virtual void setRowValue(bool isRowValue) { rowValue = isRowValue; }
-
-    void setLabels(const QStringList& labels);
-    // The patch of cell (row, column) of the mapper's model.
-    bool getPatchInfo(int row, int column, Quvx::Patch& patch);
-
-    bool visible;
-    int columnCount;
-
-protected:
-    // The measured value of the mapper's condition; null when there is none.
-    Quvx::MeasuredColorValue* measuredValue(const Quvx::Patch& patch) const;
-
-    bool rowValue = false;
-    QAbstractItemModel* model = nullptr;
-    QStringList labels;
-    eIlluminationMode m_measurementCondition = ILLUMINATION_M2;
-    QuvColorSpace m_colorSpace = kQuvColorSpace_None;
-    // Set before any conversion asks for them: D50 and the 2-degree observer.
-    QuvObserverType m_observer = kQuvObserver_CIE1931_2deg;
-    QuvIlluminantType m_illuminant = kQuvIlluminant_D50;
-    DataAnalysisModel* m_dataAnalysisModel = nullptr;
-};
-
-// L*, a* and b* of the measured colour; a spectrum is converted under the
-// mapper's illuminant (D50 or D65) and observer and the result kept in the patch.
-class LabDataMapper : public DetailDataMapper
-{
-    Q_OBJECT
-public:
-    using DetailDataMapper::DetailDataMapper;
-
-    double value(int column, const Quvx::Patch& patch) override;
-    bool prepare(const Quvx::Patch& patch) override;
-    bool setIlluminant(QuvIlluminantType illuminant) override;
-    bool setObserver(QuvObserverType observer) override;
-};
-
 // The table behind the patch-by-patch detail list: one row per patch
 // position, data set A in column 0 and B in column 1. Each cell item holds
 // its patch by value (display role), an AnnotationData (AnnotationRole) and
 // an owned heap copy of the patch (PatchPointerRole); the model owns the
-// annotations and the copies.
+// annotations and the copies. Column 2 and up are computed by the visible
+// column mappers, in the order of `mappers`; nothing is stored.
 class MeasurementDetailModel : public QStandardItemModel
 {
     Q_OBJECT
 public:
-    static constexpr int PatchRole = Qt::UserRole;
-    static constexpr int AnnotationRole = Qt::UserRole + 1;
-    static constexpr int PatchPointerRole = Qt::UserRole + 2;
+    static constexpr int PatchRole = DetailTable::PatchRole;
+    static constexpr int AnnotationRole = DetailTable::AnnotationRole;
+    static constexpr int PatchPointerRole = DetailTable::PatchPointerRole;
 
-    // The data sets' patches, A first.
+    // The data sets' patches, A first; A must hold at least one patch. The
+    // mappers are made from A's first patch; the rows are appended by the caller.
     explicit MeasurementDetailModel(const QList<QList<Quvx::Patch>*>& dataSets, QObject* parent = nullptr);
     ~MeasurementDetailModel() override;
 
+    void createMappers(const Quvx::Patch& first, int patchCount);
+
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // The patch copy of the cell; null for an invalid index or a cell without one.
     Quvx::Patch* getPatch(const QModelIndex& index) const;
 
+    // The mapper of a colour-difference formula (eDeltaEType 1, 3, 4, 5, 6, 7); null (logged) for others.
+    DetailDataMapper* getDeltaE(int type) const;
+    // Computes ahead and shows, or hides, the column of one formula.
+    void showDeltaE(int type, bool visible, DataAnalysisModel* analysis);
+    // Shows the formula of the type (2000, 94, CMC or 76) and hides the other three.
+    void selectDeltaE(int type);
+    void showDeltaH(bool visible, DataAnalysisModel* analysis);
+    // Sizes the row caches of the 2000, 94, CMC and 76 mappers to the row count.
+    void resizeDeltaECaches();
+    void setDeviceColorVisible(bool visible);
+    void setMapperVisible(bool visible, DetailDataMapper* mapper);
+    // 0 none, 1 CMYK (+N), 2 RGB.
+    void setDeviceColorKind(int kind) { deviceColorKind = kind; }
+    void setHeaderHeight(int fontHeight) { headerHeight = fontHeight + 12; }
+
+    // The mapper at an index of `mappers`; null for -1.
+    DetailDataMapper* mapperAt(int index) const;
+
+    QList<DetailDataMapper*> mappers;
+    PatchDataMapper* patchMapper = nullptr;
+    int cmykMapperIndex = -1;
+    int rgbMapperIndex = -1;
+    int yxyMapperIndex = -1;
+    int xyzMapperIndex = -1;
+    int labMapperIndex = -1;
+    int spectralMapperIndex = -1;
+    int deltaE2000MapperIndex = -1;
+    int deltaE94MapperIndex = -1;
+    int deltaECMCMapperIndex = -1;
+    int deltaE76MapperIndex = -1;
+    int japanColorMapperIndex = -1;
+    int deltaHMapperIndex = -1;
+    int deviceChannelCount = 0;
+    QStringList headerLabels{QStringLiteral(" ID"), QStringLiteral(" ")};
+    int deviceColorKind = 0;
+    int headerHeight = 24;
+    int currentDeltaEType = -1;
+
 private:
     QStandardItem* cellItem(const QModelIndex& index) const;
+    // The visible mapper that covers a column of 2 and up, and that column's
+    // first index; null when none does.
+    DetailDataMapper* mapperForColumn(int column, int& start) const;
+    void showMapper(DetailDataMapper* mapper, bool visible);
+    void freeMappers();
 };
 
-Q_DECLARE_METATYPE(Quvx::Patch)
-Q_DECLARE_METATYPE(Quvx::Patch*)
 Q_DECLARE_METATYPE(AnnotationData*)
 Q_DECLARE_METATYPE(MeasurementDetailModel*)

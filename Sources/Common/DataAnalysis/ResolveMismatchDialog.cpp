@@ -1,74 +1,191 @@
 #include "ResolveMismatchDialog.h"
 
+#include "Logger.h"
+
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
+void Ui::ResolveMismatchDlg::setupUi(QDialog* dialog)
+{
+    if (dialog->objectName().isEmpty())
+        dialog->setObjectName(QStringLiteral("ResolveMismatchDlg"));
+    dialog->setStyleSheet(QStringLiteral("setuppage"));
+    dialog->setMinimumSize(450, 260);
+    dialog->resize(450, 260);
+    verticalLayout = new QVBoxLayout(dialog);
+    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    verticalLayout->setSpacing(0);
+    controlHLayout = new QHBoxLayout();
+    controlHLayout->setObjectName(QStringLiteral("controlHLayout"));
+    controlHLayout->setSpacing(0);
+    iconVLayout = new QVBoxLayout();
+    iconVLayout->setObjectName(QStringLiteral("iconVLayout"));
+    iconVLayout->setSpacing(0);
+    warningIcon = new QLabel(dialog);
+    warningIcon->setObjectName(QStringLiteral("warningIcon"));
+    warningIcon->setPixmap(QPixmap(QStringLiteral(":/Warning-Icon-60x54.png")));
+    iconVLayout->addWidget(warningIcon);
+    iconVLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    controlHLayout->addLayout(iconVLayout);
+
+    controlVLayout = new QVBoxLayout();
+    controlVLayout->setObjectName(QStringLiteral("controlVLayout"));
+    problemDescription = new QLabel(dialog);
+    problemDescription->setObjectName(QStringLiteral("problemDescription"));
+    problemDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    problemDescription->setWordWrap(true);
+    controlVLayout->addWidget(problemDescription);
+    controlVLayout->addItem(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    gridLayout = new QGridLayout();
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    gridLayout->setSpacing(7);
+    auto row = [&](int index, const char* labelName, QLabel*& label, const char* layoutName, QVBoxLayout*& column,
+                   const char* comboName, QComboBox*& combo, const char* singleName, QLabel*& single) {
+        label = new QLabel(dialog);
+        label->setObjectName(QLatin1String(labelName));
+        label->setMinimumWidth(10);
+        label->setMaximumWidth(180);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        gridLayout->addWidget(label, index, 0);
+        column = new QVBoxLayout();
+        column->setObjectName(QLatin1String(layoutName));
+        combo = new QComboBox(dialog);
+        combo->setObjectName(QLatin1String(comboName));
+        column->addWidget(combo);
+        single = new QLabel(dialog);
+        single->setObjectName(QLatin1String(singleName));
+        column->addWidget(single);
+        gridLayout->addLayout(column, index, 1);
+    };
+    row(0, "labelA", labelA, "verticalLayoutA", verticalLayoutA, "multiChoiceA", multiChoiceA, "singleChoiceA",
+        singleChoiceA);
+    row(1, "labelB", labelB, "verticalLayoutB", verticalLayoutB, "multiChoiceB", multiChoiceB, "singleChoiceB",
+        singleChoiceB);
+    controlVLayout->addLayout(gridLayout);
+    controlVLayout->addItem(new QSpacerItem(20, 10, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    remedyDescription = new QLabel(dialog);
+    remedyDescription->setObjectName(QStringLiteral("remedyDescription"));
+    remedyDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    remedyDescription->setWordWrap(true);
+    controlVLayout->addWidget(remedyDescription);
+    controlVLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    controlHLayout->addLayout(controlVLayout);
+    verticalLayout->addLayout(controlHLayout);
+
+    buttonHLayout = new QHBoxLayout();
+    buttonHLayout->setObjectName(QStringLiteral("buttonHLayout"));
+    buttonHLayout->setSpacing(0);
+    buttonHLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    buttonBox = new QDialogButtonBox(dialog);
+    buttonBox->setObjectName(QStringLiteral("buttonBox"));
+    buttonBox->setOrientation(Qt::Horizontal);
+    buttonBox->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttonHLayout->addWidget(buttonBox);
+    verticalLayout->addLayout(buttonHLayout);
+
+    retranslateUi(dialog);
+    QMetaObject::connectSlotsByName(dialog);
+}
+
+void Ui::ResolveMismatchDlg::retranslateUi(QDialog* dialog)
+{
+    dialog->setWindowTitle(QCoreApplication::translate("ResolveMismatchDlg", "Resolve Mismatch"));
+    warningIcon->setText(QString());
+    problemDescription->setText(QCoreApplication::translate("ResolveMismatchDlg", "<Problem Description>"));
+    labelA->setText(QCoreApplication::translate("ResolveMismatchDlg", "<LabelA>:"));
+    singleChoiceA->setText(QCoreApplication::translate("ResolveMismatchDlg", "<ChoiceA>"));
+    labelB->setText(QCoreApplication::translate("ResolveMismatchDlg", "<LabelB>:"));
+    singleChoiceB->setText(QCoreApplication::translate("ResolveMismatchDlg", "<ChoiceB>"));
+    remedyDescription->setText(QCoreApplication::translate("ResolveMismatchDlg", "<Remedy>"));
+}
+
 ResolveMismatchDialog::ResolveMismatchDialog(QWidget* parent)
-    : QDialog(parent)
-    , m_problemLabel(new QLabel(this))
-    , m_optionLabel(new QLabel(this))
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint)
 {
-    setModal(true);
-    auto* layout = new QVBoxLayout(this);
-    auto* sides = new QFormLayout();
-    m_problemLabel->setWordWrap(true);
-    m_optionLabel->setWordWrap(true);
-    layout->addWidget(m_problemLabel);
-    for (int i = 0; i < 2; ++i) {
-        m_sideLabels[i] = new QLabel(this);
-        m_sideChoices[i] = new QComboBox(this);
-        m_sideChoices[i]->setObjectName(QStringLiteral("_conditionSide%1").arg(i + 1));
-        sides->addRow(m_sideLabels[i], m_sideChoices[i]);
+    ui.setupUi(this);
+    ui.buttonBox->button(QDialogButtonBox::Cancel)->hide();
+}
+
+QComboBox* ResolveMismatchDialog::rowChoices(int row) const
+{
+    return row == 1 ? ui.multiChoiceA : row == 2 ? ui.multiChoiceB : nullptr;
+}
+
+QLabel* ResolveMismatchDialog::rowSingleChoice(int row) const
+{
+    return row == 1 ? ui.singleChoiceA : row == 2 ? ui.singleChoiceB : nullptr;
+}
+
+void ResolveMismatchDialog::setProblemDescription(const QString& text)
+{
+    ui.problemDescription->setText(text);
+}
+
+void ResolveMismatchDialog::setRemedyDescription(const QString& text)
+{
+    ui.remedyDescription->setText(text);
+}
+
+void ResolveMismatchDialog::setChoiceLabel(int row, const QString& name)
+{
+    QLabel* label = row == 1 ? ui.labelA : row == 2 ? ui.labelB : nullptr;
+    if (label)
+        label->setText(name + QLatin1Char(':'));
+}
+
+void ResolveMismatchDialog::loadChoices(int row, const QStringList& choices)
+{
+    QComboBox* combo = rowChoices(row);
+    if (!combo)
+        return;
+    if (choices.isEmpty()) {
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("ResolveMismatchDialog::loadChoices(): no choices."));
+        return;
     }
-    layout->addLayout(sides);
-    layout->addWidget(m_optionLabel);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
-}
-
-void ResolveMismatchDialog::setProblemText(const QString& text)
-{
-    m_problemLabel->setText(text);
-}
-
-void ResolveMismatchDialog::setDataSetLabel(int side, const QString& text)
-{
-    if (side == 1 || side == 2)
-        m_sideLabels[side - 1]->setText(text + QLatin1Char(':'));
-}
-
-void ResolveMismatchDialog::setConditionNames(int side, const QStringList& names)
-{
-    if (side != 1 && side != 2)
+    m_choiceCounts[row - 1] = choices.size();
+    QLabel* single = rowSingleChoice(row);
+    if (choices.size() == 1) {
+        single->setText(choices.first());
+        single->show();
+        combo->hide();
         return;
-    m_sideChoices[side - 1]->clear();
-    m_sideChoices[side - 1]->addItems(names);
-    m_sideChoices[side - 1]->setCurrentIndex(-1);
+    }
+    combo->addItems(choices);
+    combo->setCurrentIndex(0);
+    combo->show();
+    single->hide();
 }
 
-void ResolveMismatchDialog::setCurrentCondition(int side, int index)
+void ResolveMismatchDialog::setCurrentChoice(int row, int index)
 {
-    if (side != 1 && side != 2)
+    QComboBox* combo = rowChoices(row);
+    if (!combo || m_choiceCounts[row - 1] < 2 || index >= m_choiceCounts[row - 1] || index < 0)
         return;
-    QComboBox* choice = m_sideChoices[side - 1];
-    if (choice->count() >= 2 && index >= 0 && index < choice->count())
-        choice->setCurrentIndex(index);
+    combo->setCurrentIndex(index);
+    ui.buttonBox->button(QDialogButtonBox::Cancel)->show();
 }
 
-void ResolveMismatchDialog::setOptionText(const QString& text)
+int ResolveMismatchDialog::currentChoice(int row) const
 {
-    m_optionLabel->setText(text);
-}
-
-int ResolveMismatchDialog::currentCondition(int side) const
-{
-    if (side != 1 && side != 2)
+    QComboBox* combo = rowChoices(row);
+    if (!combo)
         return -1;
-    const QComboBox* choice = m_sideChoices[side - 1];
-    return choice->count() == 1 ? 0 : choice->currentIndex();
+    return m_choiceCounts[row - 1] == 1 ? 0 : combo->currentIndex();
+}
+
+void ResolveMismatchDialog::on_buttonBox_accepted()
+{
+    done(1);
+}
+
+void ResolveMismatchDialog::on_buttonBox_rejected()
+{
+    done(0);
 }

@@ -441,21 +441,21 @@ void WorkFlow::showMismatchDialog()
         return;
     }
     ResolveMismatchDialog dialog(QApplication::activeWindow());
-    dialog.setProblemText(m_mismatchTitle);
+    dialog.setProblemDescription(m_mismatchTitle);
     const Quvx::IlluminationModeList lists[] = {listA, listB};
     const QString labels[] = {m_labelA, m_labelB};
     for (int side = 1; side <= 2; ++side) {
-        dialog.setDataSetLabel(side, labels[side - 1]);
-        dialog.setConditionNames(side, lists[side - 1].toStringList(ILLUM_STRING_LABEL));
+        dialog.setChoiceLabel(side, labels[side - 1]);
+        dialog.loadChoices(side, lists[side - 1].toStringList(ILLUM_STRING_LABEL));
         const int position = lists[side - 1].indexOf(static_cast<eIlluminationMode>(measurementCondition(side - 1)));
-        dialog.setCurrentCondition(side, position);
+        dialog.setCurrentChoice(side, position);
     }
-    dialog.setOptionText(m_mismatchAdvice);
+    dialog.setRemedyDescription(m_mismatchAdvice);
     {
         OverrideCursor arrow(Qt::ArrowCursor);
         if (dialog.exec() == 1) {
-            applyDialogChoice(0, listA, dialog.currentCondition(1));
-            applyDialogChoice(1, listB, dialog.currentCondition(2));
+            applyDialogChoice(0, listA, dialog.currentChoice(1));
+            applyDialogChoice(1, listB, dialog.currentChoice(2));
             if (measurementCondition(0) != measurementCondition(1))
                 buildMismatchTexts();
             else

@@ -220,8 +220,8 @@ private slots:
         QCOMPARE(qa->referencePatches.size(), 3);
         QCOMPARE(m_factory->testChartInfo()->patchCount(), 5);
         // The read chooses the data sets' conditions on the window's model.
-        QCOMPARE(m_frame->dataAnalysisModel()->selectedMeasurementCondition(2), int(ILLUMINATION_M0));
-        QCOMPARE(m_frame->dataAnalysisModel()->selectedMeasurementCondition(1), int(ILLUMINATION_M2));
+        QCOMPARE(m_frame->dataAnalysisModel()->getSelectedMeasurementCondition(2), int(ILLUMINATION_M0));
+        QCOMPARE(m_frame->dataAnalysisModel()->getSelectedMeasurementCondition(1), int(ILLUMINATION_M2));
     }
 
     // Documents read by the CxF3 classes reach the window's workflow state.

@@ -95,7 +95,7 @@ private slots:
 
         TestChartInfo modelChart;
         PrinterQAInfo qa;
-        DataAnalysisModel model(&modelChart, &qa);
+        DataAnalysisModel model(nullptr, &modelChart, &qa, nullptr);
         QSignalSpy updatesA(&model, &DataAnalysisModel::sgUpdateDataSetA);
         QSignalSpy updatesB(&model, &DataAnalysisModel::sgUpdateDataSetB);
         int read = 0;
@@ -109,10 +109,11 @@ private slots:
         QCOMPARE(model.dataSetName(set), path);
         QVERIFY(model.patches(other).isEmpty());
         QVERIFY(model.dataSetName(other).isEmpty());
-        QCOMPARE(model.measurementConditionChoices(set),
-                 (Quvx::IlluminationModeList() << ILLUMINATION_M0 << ILLUMINATION_M2));
-        QCOMPARE(model.selectedMeasurementCondition(set), selected);
-        QCOMPARE(model.selectedMeasurementCondition(other), -1);
+        Quvx::IlluminationModeList choices;
+        QVERIFY(model.getIlluminationChoices(set, choices));
+        QCOMPARE(choices, (Quvx::IlluminationModeList() << ILLUMINATION_M0 << ILLUMINATION_M2));
+        QCOMPARE(model.getSelectedMeasurementCondition(set), selected);
+        QCOMPARE(model.getSelectedMeasurementCondition(other), -1);
         QCOMPARE(updatesA.count(), set == 1 ? 1 : 0);
         QCOMPARE(updatesB.count(), set == 2 ? 1 : 0);
         if (set == 1)
@@ -129,7 +130,7 @@ private slots:
         QVERIFY(writeTargetsOnly(path, 3));
         TestChartInfo modelChart;
         PrinterQAInfo qa;
-        DataAnalysisModel model(&modelChart, &qa);
+        DataAnalysisModel model(nullptr, &modelChart, &qa, nullptr);
         model.patches(1) = cmykPatches(2);
         model.setDataSetName(1, QStringLiteral("vorher"));
         QSignalSpy updates(&model, &DataAnalysisModel::sgUpdateDataSetA);
@@ -145,7 +146,7 @@ private slots:
 
         QCOMPARE(model.patches(1).size(), 2);
         QCOMPARE(model.dataSetName(1), QStringLiteral("vorher"));
-        QCOMPARE(model.selectedMeasurementCondition(1), -1);
+        QCOMPARE(model.getSelectedMeasurementCondition(1), -1);
         QCOMPARE(updates.count(), 0);
     }
 
@@ -156,25 +157,25 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("keil.pwxf"));
         TestChartInfo modelChart;
         PrinterQAInfo qa;
-        DataAnalysisModel earlier(&modelChart, &qa);
+        DataAnalysisModel earlier(nullptr, &modelChart, &qa, nullptr);
         {
-            DataAnalysisModel model(&modelChart, &qa);
+            DataAnalysisModel model(nullptr, &modelChart, &qa, nullptr);
             QCOMPARE(DataAnalysisModel::applicationModel(), &model);
             QSignalSpy updatesA(&model, &DataAnalysisModel::sgUpdateDataSetA);
             QSignalSpy updatesB(&model, &DataAnalysisModel::sgUpdateDataSetB);
             PrinterQAInfo read;
             QVERIFY(wedgeWorkflowRoundTrip(path, read));
-            QCOMPARE(model.selectedMeasurementCondition(2), int(ILLUMINATION_M0));
-            QCOMPARE(model.selectedMeasurementCondition(1), int(ILLUMINATION_M2));
+            QCOMPARE(model.getSelectedMeasurementCondition(2), int(ILLUMINATION_M0));
+            QCOMPARE(model.getSelectedMeasurementCondition(1), int(ILLUMINATION_M2));
             QCOMPARE(updatesA.count(), 1);
             QCOMPARE(updatesB.count(), 1);
-            QCOMPARE(earlier.selectedMeasurementCondition(2), -1);
+            QCOMPARE(earlier.getSelectedMeasurementCondition(2), -1);
         }
         QVERIFY(!DataAnalysisModel::applicationModel());
         PrinterQAInfo read;
         QVERIFY(wedgeWorkflowRoundTrip(path, read));
         QCOMPARE(read.controlWedgePatches.size(), 4);
-        QCOMPARE(earlier.selectedMeasurementCondition(2), -1);
+        QCOMPARE(earlier.getSelectedMeasurementCondition(2), -1);
     }
 
     void onlySetsOneAndTwoAreRead()
@@ -184,7 +185,7 @@ private slots:
         QVERIFY(writeMeasurementDocument(path, CxfVersion1_1, written));
         TestChartInfo modelChart;
         PrinterQAInfo qa;
-        DataAnalysisModel model(&modelChart, &qa);
+        DataAnalysisModel model(nullptr, &modelChart, &qa, nullptr);
         for (int set : {0, 3}) {
             Cxf3MeasurementFile1_1 document(stream0());
             document.setFilePath(path);

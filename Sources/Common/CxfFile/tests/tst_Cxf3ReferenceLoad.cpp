@@ -119,7 +119,7 @@ private slots:
         QVERIFY(measured ? writeMeasurementDocument(path, CxfVersion1_1, written) : writeTargetsOnly(path, 3));
         PrinterMeasurements printer;
         PrinterQAInfo qa;
-        DataAnalysisModel analysis(&printer.chart, &qa);
+        DataAnalysisModel analysis(nullptr, &printer.chart, &qa, nullptr);
         ReferenceQASettingsModel reference(nullptr, &printer.chart, &qa);
 
         LogCapture log;
@@ -127,7 +127,7 @@ private slots:
         QVERIFY(anchor ? !openDocument(path)->load(chart) : !openDocument(path)->load(&reference));
         QVERIFY(log.has(line));
         QCOMPARE(reference.selectedReferenceCondition(), -1);
-        QCOMPARE(analysis.selectedMeasurementCondition(2), -1);
+        QCOMPARE(analysis.getSelectedMeasurementCondition(2), -1);
         QVERIFY(qa.controlWedgePatches.isEmpty());
         QCOMPARE(int(printer.chart.measurementCalibration), int(PELD));
         QCOMPARE(int(printer.chart.targetCalibration), int(PELD));
@@ -155,7 +155,7 @@ private slots:
         QVERIFY(writeMeasurementDocument(path, CxfVersion1_1, written));
         PrinterMeasurements printer;
         PrinterQAInfo qa;
-        std::unique_ptr<DataAnalysisModel> analysis(analysed ? new DataAnalysisModel(&printer.chart, &qa) : nullptr);
+        std::unique_ptr<DataAnalysisModel> analysis(analysed ? new DataAnalysisModel(nullptr, &printer.chart, &qa, nullptr) : nullptr);
         ReferenceQASettingsModel model(nullptr, &printer.chart, &qa);
 
         QCOMPARE(openDocument(path)->load(&model), analysed);
@@ -172,7 +172,7 @@ private slots:
         QCOMPARE(model.selectedReferenceCondition(), int(ILLUMINATION_M0));
         if (!analysed)
             return;
-        QCOMPARE(analysis->selectedMeasurementCondition(2), int(ILLUMINATION_M0));
+        QCOMPARE(analysis->getSelectedMeasurementCondition(2), int(ILLUMINATION_M0));
         QCOMPARE(qa.controlWedgePatches.size(), 4);
         QCOMPARE(spectralStandard(qa.controlWedgePatches[3], ILLUMINATION_M2), int(KOVA));
         QCOMPARE(int(printer.chart.measurementCalibration), int(KOVA));
@@ -189,7 +189,7 @@ private slots:
         PrinterMeasurements printer;
         printer.chart.setSelectedMeasurementCondition(ILLUMINATION_M0);
         PrinterQAInfo qa;
-        DataAnalysisModel analysis(&printer.chart, &qa);
+        DataAnalysisModel analysis(nullptr, &printer.chart, &qa, nullptr);
         ReferenceQASettingsModel model(nullptr, &printer.chart, &qa);
 
         QVERIFY(openDocument(path)->load(&model));
@@ -197,8 +197,8 @@ private slots:
         QCOMPARE(model.referenceChart().patchCount(), 3);
         QVERIFY(closeValues(spectralValues(model.referenceChart().patches()[1], ILLUMINATION_M2),
                             spectralValues(written.patches()[1], ILLUMINATION_M2)));
-        QCOMPARE(analysis.selectedMeasurementCondition(2), int(ILLUMINATION_M2));
-        QCOMPARE(analysis.selectedMeasurementCondition(1), int(ILLUMINATION_M0));
+        QCOMPARE(analysis.getSelectedMeasurementCondition(2), int(ILLUMINATION_M2));
+        QCOMPARE(analysis.getSelectedMeasurementCondition(1), int(ILLUMINATION_M0));
         QCOMPARE(int(model.referenceChart().targetCalibration), int(printer.chart.targetCalibration));
     }
 

@@ -215,7 +215,7 @@ private slots:
         QSignalSpy updates(workflow, &WorkFlow::sgUpdateIllumination);
         ModalAnswer answer;
         answer.onDialog = [](QDialog* dialog) {
-            dialog->findChild<QComboBox*>(QStringLiteral("_conditionSide1"))->setCurrentIndex(1);
+            dialog->findChild<QComboBox*>(QStringLiteral("multiChoiceA"))->setCurrentIndex(1);
         };
         workflow->setMeasurementCondition(0, ILLUMINATION_M0);
         workflow->setMeasurementCondition(1, ILLUMINATION_M2);
