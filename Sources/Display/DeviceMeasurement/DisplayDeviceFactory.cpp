@@ -50,6 +50,7 @@ DisplayDeviceFactory::~DisplayDeviceFactory()
         delete page;
     for (DisplayAmbientPageView*& page : m_ambientPages)
         delete page;
+    deleteGuidedPages(true);
     disconnect(m_deviceSettings, nullptr, this, nullptr);
     registerWithControllers(false);
 }
@@ -179,48 +180,14 @@ DisplayAmbientPageView* DisplayDeviceFactory::ambientPageView()
     return makeCurrent<DisplayAmbientPageView>(nullptr);
 }
 
-// Pages of other parts of the display road, not built into this program yet.
+// Pages of other parts of the display road, not built into this program yet
+// (the guided pages are made in DisplayDeviceFactoryGuidedPages.cpp).
 BaseDeviceView* DisplayDeviceFactory::uniformityPageView()
 {
     return nullptr;
 }
 
-BaseDeviceView* DisplayDeviceFactory::contrastClipTestView()
-{
-    return nullptr;
-}
-
-BaseDeviceView* DisplayDeviceFactory::whitePointView()
-{
-    return nullptr;
-}
-
-BaseDeviceView* DisplayDeviceFactory::maxContrastPageView()
-{
-    return nullptr;
-}
-
-BaseDeviceView* DisplayDeviceFactory::preCalBrightnessView()
-{
-    return nullptr;
-}
-
-BaseDeviceView* DisplayDeviceFactory::preCalContrastView()
-{
-    return nullptr;
-}
-
-BaseDeviceView* DisplayDeviceFactory::projectorAngleFinderView()
-{
-    return nullptr;
-}
-
 BaseDeviceView* DisplayDeviceFactory::qaPatchesView()
-{
-    return nullptr;
-}
-
-BaseDeviceView* DisplayDeviceFactory::ddcPageView()
 {
     return nullptr;
 }
@@ -238,6 +205,7 @@ void DisplayDeviceFactory::onDefaultDisplayDeviceChanged()
         delete page;
         page = nullptr;
     }
+    deleteGuidedPages(false);
     m_currentPage = nullptr;
 }
 
