@@ -1,17 +1,10 @@
 #include "Lumo3DisplayProjectorAngleFinderPageView.h"
 
 #include "DisplayInstruments.h"
-#include "DisplayPatchTiming.h"
 #include "DisplayProfileOptionsInfo.h"
 #include "DisplaySelector.h"
 #include "Logger.h"
 #include "Lumo3DeviceController.h"
-
-#include <QTimer>
-
-namespace Lumo3ProjectorAimLocal {
-constexpr int SwitchSettleMs = 250;
-}
 
 Lumo3DisplayProjectorAngleFinderPageView::Lumo3DisplayProjectorAngleFinderPageView(
     DisplayProjectorAngleFinderPageModel* model, const std::string& deviceIdentifier)
@@ -29,16 +22,12 @@ void Lumo3DisplayProjectorAngleFinderPageView::requestMeasurement()
     }
     setIdle(false);
     const std::string key = projectorCalibrationKey();
-    // After one switch the measure command goes out whatever the instrument
-    // reports, so that a refused switch cannot stall the page.
-    if (colorimeter->currentCalibrationKey() == key || m_switching) {
-        m_switching = false;
+    if (colorimeter->currentCalibrationKey() == key) {
         colorimeter->measure();
         return;
     }
-    DisplaySelector::getInstance()->setCalibrationMatrix(model()->options()->displayIndex(), QString::fromLatin1(key.c_str()));
+    // The controller measures by itself once the instrument has switched.
+    DisplaySelector::getInstance()->setCalibrationMatrix(model()->options()->displayIndex(),
+                                                         QString::fromLatin1(key.c_str()));
     colorimeter->setCalibration(key);
-    m_switching = true;
-    QTimer::singleShot(DisplayPatchTiming::scaled(Lumo3ProjectorAimLocal::SwitchSettleMs), this,
-                       &DisplayProjectorAngleFinderPageView::onDelayedMeasureNextPatch);
 }

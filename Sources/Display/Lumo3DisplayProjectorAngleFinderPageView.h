@@ -14,7 +14,4 @@ public:
 
     // The colorimeter calibration that projector measurements need.
     static const char* projectorCalibrationKey() { return "Generic Type 22"; }
-
-private:
-    bool m_switching = false;
 };
