@@ -2,7 +2,11 @@
 // automatic display control pages.
 #include "DisplayDeviceFactory.h"
 
+#include "BaseDisplayController.h"
+#include "Customization.h"
 #include "DisplayContrastClipTestView.h"
+#include "DisplayDDCPageModel.h"
+#include "DisplayDDCPageView.h"
 #include "DisplayMaxContrastPageView.h"
 #include "DisplayMeasurePreCalBrightnessView.h"
 #include "DisplayMeasurePreCalContrastView.h"
@@ -44,6 +48,8 @@ void DisplayDeviceFactory::deleteGuidedPages(bool allPages)
         return;
     delete m_maxContrastPage;
     m_maxContrastPage = nullptr;
+    delete m_ddcPage;
+    m_ddcPage = nullptr;
 }
 
 BaseDeviceView* DisplayDeviceFactory::contrastClipTestView()
@@ -107,5 +113,13 @@ BaseDeviceView* DisplayDeviceFactory::projectorAngleFinderView()
 
 BaseDeviceView* DisplayDeviceFactory::ddcPageView()
 {
-    return nullptr;
+    if (m_connectedControllers.isEmpty())
+        return nullptr;
+    DisplayDDCPageModel* model = m_modelFactory->displayDDCPageModel();
+    BaseDisplayController* controller = Customization::getInstance()->displayController();
+    model->setDisplayController(controller);
+    if (!m_ddcPage)
+        m_ddcPage = new DisplayDDCPageView(model, nullptr);
+    makeCurrent<QuorvaneDevice::VexaDeviceControllerListener>(controller);
+    return m_ddcPage;
 }

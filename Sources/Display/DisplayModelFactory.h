@@ -18,6 +18,7 @@ class PreCalWhitePointModel;
 
 class DisplayAmbientPageModel;
 class DisplayContrastClipTestModel;
+class DisplayDDCPageModel;
 class DisplayFlarePageModel;
 class DisplayInstructionPageModel;
 class DisplayMaxContrastPageModel;
@@ -71,6 +72,7 @@ public:
     DisplayWhitePointModel* displayWhitePointModel();
     DisplayMeasurePreCalBrightnessModel* displayMeasurePreCalBrightnessModel();
     DisplayProjectorAngleFinderPageModel* displayProjectorAngleFinderPageModel();
+    DisplayDDCPageModel* displayDDCPageModel();
 
 private:
     DisplayProfileOptionsInfo* m_options;
@@ -91,4 +93,5 @@ private:
     DisplayWhitePointModel* m_whitePointModel = nullptr;
     DisplayMeasurePreCalBrightnessModel* m_preCalBrightnessModel = nullptr;
     DisplayProjectorAngleFinderPageModel* m_projectorAimModel = nullptr;
+    DisplayDDCPageModel* m_ddcPageModel = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "DisplayAmbientPageModel.h"
 #include "DisplayContrastClipTestModel.h"
+#include "DisplayDDCPageModel.h"
 #include "DisplayMaxContrastPageModel.h"
 #include "DisplayMeasurePreCalBrightnessModel.h"
 #include "DisplayMeasurePreCalContrastModel.h"
@@ -81,4 +82,11 @@ DisplayProjectorAngleFinderPageModel* DisplayModelFactory::displayProjectorAngle
     if (!m_projectorAimModel)
         m_projectorAimModel = new DisplayProjectorAngleFinderPageModel(m_options);
     return m_projectorAimModel;
+}
+
+DisplayDDCPageModel* DisplayModelFactory::displayDDCPageModel()
+{
+    if (!m_ddcPageModel)
+        m_ddcPageModel = new DisplayDDCPageModel(m_options);
+    return m_ddcPageModel;
 }

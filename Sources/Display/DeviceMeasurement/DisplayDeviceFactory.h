@@ -9,6 +9,7 @@ class BaseDeviceView;
 class DeviceSettings;
 class DisplayAmbientPageView;
 class DisplayContrastClipTestView;
+class DisplayDDCPageView;
 class DisplayMaxContrastPageView;
 class DisplayMeasurePreCalBrightnessView;
 class DisplayMeasurePreCalContrastView;
@@ -103,4 +104,5 @@ private:
     DisplayWhitePointView* m_whitePointPage = nullptr;
     DisplayMeasurePreCalBrightnessView* m_preCalBrightnessPage = nullptr;
     DisplayProjectorAngleFinderPageView* m_projectorAimPages[2] = {nullptr, nullptr};
+    DisplayDDCPageView* m_ddcPage = nullptr;
 };
