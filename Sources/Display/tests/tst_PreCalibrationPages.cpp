@@ -97,11 +97,12 @@ struct SimulatedUser
         ++turns;
     }
 
-    void followBrightness(double level)
+    // The gauge is (reached - target) / 20, and the backlight scales the light.
+    void followBrightness(double level, double target)
     {
         if (std::fabs(level) <= 0.1)
             return;
-        brightness = std::clamp(brightness * (1.0 - 0.4 * level / (std::fabs(level) + 1.0)), 0.05, 1.0);
+        brightness = std::clamp(brightness * target / (target + 20 * level), 0.05, 1.0);
         display->setBrightness(brightness);
         ++turns;
     }
@@ -610,7 +611,7 @@ void tst_PreCalibrationPages::brightnessUserReachesTheTarget()
     QVector<double> levels;
     connect(page->model(), &DisplayMeasurePreCalBrightnessModel::sgUpdateBrightnessIndicator, page, [&](double v) {
         levels.append(v);
-        user.followBrightness(v);
+        user.followBrightness(v, 80);
     });
     QSignalSpy changes(page, &BaseDeviceView::sgChangePage);
     page->clearMeasureFlags(PageActionNext);
