@@ -4,6 +4,7 @@
 // display control with a test display controller that fails or succeeds.
 
 #include "FullScreenFixtures.h"
+#include "FullScreenRunFixtures.h"
 
 #include "BaseDisplayController.h"
 #include "Customization.h"
@@ -33,40 +34,9 @@ using namespace FullScreenTest;
 
 namespace {
 
-QVector<quint16> identityLut()
-{
-    QVector<quint16> lut(DisplayProfileUtil::LutSize);
-    for (int i = 0; i < DisplayProfileUtil::LutSize; ++i)
-        lut[i] = quint16((i % 256) * 257);
-    return lut;
-}
-
-template <typename Page> Page* shownPage()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* page = qobject_cast<Page*>(widget); page && page->isVisible())
-            return page;
-    return nullptr;
-}
-
-bool fullScreenWindowLeft()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (qobject_cast<BaseDeviceView*>(widget) && widget->isVisible())
-            return true;
-    return false;
-}
-
-double deltaUv(const quvsim::Tristimulus& xyz, double x, double y)
-{
-    const double d = xyz.X + 15 * xyz.Y + 3 * xyz.Z;
-    const double dt = -2 * x + 12 * y + 3;
-    return std::hypot(4 * xyz.X / d - 4 * x / dt, 9 * xyz.Y / d - 9 * y / dt);
-}
-
 double deltaUv(const Quvx::XYZColorValue& xyz, double x, double y)
 {
-    return deltaUv(quvsim::Tristimulus{xyz.X(), xyz.Y(), xyz.Z()}, x, y);
+    return FullScreenTest::deltaUv(xyz.X(), xyz.Y(), xyz.Z(), x, y);
 }
 
 // A display controller whose hardware adjustment ends with the given result.

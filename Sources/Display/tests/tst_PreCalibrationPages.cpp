@@ -2,6 +2,7 @@
 // simulated user who turns the virtual display's controls.
 
 #include "FullScreenFixtures.h"
+#include "FullScreenRunFixtures.h"
 
 #include "DisplayContrastClipTestModel.h"
 #include "DisplayContrastClipTestView.h"
@@ -62,15 +63,6 @@ Quvx::MeasuredColorValue xyzValue(double X, double Y, double Z)
 Quvx::MeasuredColorValue chromaticity(double x, double y, double Y)
 {
     return xyzValue(x * Y / y, Y, (1 - x - y) * Y / y);
-}
-
-double deltaUv(const quvsim::Tristimulus& xyz, double x, double y)
-{
-    const double d = xyz.X + 15 * xyz.Y + 3 * xyz.Z;
-    const double u = 4 * xyz.X / d;
-    const double v = 9 * xyz.Y / d;
-    const double dt = -2 * x + 12 * y + 3;
-    return std::hypot(u - 4 * x / dt, v - 9 * y / dt);
 }
 
 // A user at the display's on-screen controls who follows the page's gauges:
