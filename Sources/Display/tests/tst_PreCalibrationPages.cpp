@@ -129,6 +129,7 @@ private slots:
     void brightnessGauge_data();
     void brightnessGauge();
     void brightnessUserReachesTheTarget();
+    void diffuserOverTheLensGoesBack();
 
 private:
     MainWindow* m_mainWindow = nullptr;
@@ -617,6 +618,31 @@ void tst_PreCalibrationPages::brightnessUserReachesTheTarget()
     QVERIFY(waitFor([&] { return !changes.isEmpty(); }, 10000));
     QCOMPARE(changes.first().first().value<ePageAction>(), PageActionPrevious);
     QVERIFY(!page->luminancePanel()->isVisible());
+}
+
+// The diffuser turned over the lens while a guided page measures: the page
+// goes back and measures no more.
+void tst_PreCalibrationPages::diffuserOverTheLensGoesBack()
+{
+    quvsim::Instrument* colorimeter = plugColorimeter();
+    QVERIFY(colorimeter);
+    choose(m_records->options, {});
+    m_records->options->setWhitePointType(DisplayProfileOptionsInfo::Yxy);
+    m_records->options->setWhitePointYxy(1.0, 0.3127, 0.3290);
+    auto* page = static_cast<DisplayWhitePointView*>(m_factory->whitePointView());
+    QSignalSpy changes(page, &BaseDeviceView::sgChangePage);
+    QSignalSpy next(page->model(), &DisplayWhitePointModel::sgEnableNextButton);
+    page->clearMeasureFlags(PageActionNext);
+    QVERIFY(waitFor([&] { return !next.isEmpty(); }, 10000));
+    colorimeter->setDiffuser(quvsim::Diffuser::Ambient);
+    QVERIFY(waitFor([&] { return !changes.isEmpty(); }, 10000));
+    QCOMPARE(changes.first().first().value<ePageAction>(), PageActionPrevious);
+    QVERIFY(!page->isVisible());
+    QVERIFY(!page->indicatorWindow()->isVisible());
+    const int measured = measureCommands(colorimeter);
+    QTest::qWait(100);
+    QCOMPARE(measureCommands(colorimeter), measured);
+    colorimeter->setDiffuser(quvsim::Diffuser::Rear);
 }
 
 PALIMOR_TEST_MAIN(tst_PreCalibrationPages)
