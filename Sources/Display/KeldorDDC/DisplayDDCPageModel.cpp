@@ -37,7 +37,7 @@ void DisplayDDCPageModel::start()
         return;
     }
     int connectionStatus = 0;
-    if (!m_controller->connectDisplay(connectionStatus)) {
+    if (!m_controller->checkConnection(connectionStatus)) {
         fail(CalibrationConnectionFailed);
         return;
     }

@@ -92,7 +92,7 @@ public:
     int starts = 0;
     TestCalibrator* calibrator = nullptr;
 
-    bool connectDisplay(int& status) override
+    bool checkConnection(int& status) override
     {
         status = connects ? 0 : 1;
         return connects;
