@@ -54,6 +54,9 @@ public slots:
     {
         sharedMutex()->lock();
         for (const QColor& patch : patches) {
+            // The display controller ends a run that waits in vain.
+            if (QThread::currentThread()->isInterruptionRequested())
+                break;
             m_target->red = int16_t(patch.red());
             m_target->green = int16_t(patch.green());
             m_target->blue = int16_t(patch.blue());
@@ -87,6 +90,8 @@ public:
     bool connects = true;
     bool initializes = true;
     bool usesWorker = false;
+    // Whether a measurement request makes the instrument measure.
+    bool answers = true;
     std::function<void(TestController&)> script;
     QObject* page = nullptr;
     int starts = 0;
@@ -138,7 +143,11 @@ public:
     QThread* thread = nullptr;
 
 public slots:
-    void onTakeMeasurement() { measure(); }
+    void onTakeMeasurement()
+    {
+        if (answers)
+            measure();
+    }
     void onWorkerFinished(bool failed)
     {
         thread->quit();
@@ -216,6 +225,7 @@ private slots:
     void calibratorRecord();
     void storeWaitsForTheWorker();
     void workerRunWithTheColorimeter();
+    void runWithoutMeasurementsEndsOnAnInstrumentError();
 
 private:
     MainWindow* m_mainWindow = nullptr;
@@ -615,15 +625,14 @@ void tst_DisplayDDCPage::storeWaitsForTheWorker()
 // the page reports success and no worker is left running.
 void tst_DisplayDDCPage::workerRunWithTheColorimeter()
 {
+    // The device factory relays the colorimeter's readings to the controller.
     m_controller->usesWorker = true;
-    colorimeterController()->addListener(m_controller.get());
     QSignalSpy done(m_page, &DisplayDDCPageView::sgCalibrationDone);
     QVector<QColor> painted;
     connect(m_records->factory.displayDDCPageModel(), &DisplayDDCPageModel::sgDisplayPatchForDDC, this,
             [&](int r, int g, int b) { painted.append(QColor(r, g, b)); });
     m_page->start();
     QVERIFY(waitFor([&] { return !done.isEmpty(); }, 20000));
-    colorimeterController()->removeListener(m_controller.get());
     QCOMPARE(int(done.first().at(0).value<eCalibrationResult>()), 1);
     QVERIFY(!m_records->options->ddcFailed());
     QCOMPARE(painted, m_controller->calibrator->patches);
@@ -636,6 +645,31 @@ void tst_DisplayDDCPage::workerRunWithTheColorimeter()
     QVERIFY(records[1].x > 0.55);
     QVERIFY(records[2].Y < 2);
     QVERIFY(!m_page->isVisible());
+}
+
+// Nobody answers the worker's measurement request; the instrument then
+// fails: the worker is ended, the page goes back without a result and
+// nothing is left running.
+void tst_DisplayDDCPage::runWithoutMeasurementsEndsOnAnInstrumentError()
+{
+    m_controller->usesWorker = true;
+    m_controller->answers = false;
+    QSignalSpy done(m_page, &DisplayDDCPageView::sgCalibrationDone);
+    QSignalSpy changes(m_page, &BaseDeviceView::sgChangePage);
+    QSignalSpy asked(m_controller.get(), &BaseDisplayController::sgDisplayPatchForDDC);
+    m_page->start();
+    QVERIFY(waitFor([&] { return !asked.isEmpty(); }, 5000));
+    QTest::qWait(100);
+    QVERIFY(m_controller->thread->isRunning());
+    QVERIFY(m_page->isVisible());
+    m_controller->deviceError(colorimeterController(), 7);
+    QVERIFY(m_controller->thread->isFinished());
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(changes.first().first().value<ePageAction>(), PageActionPrevious);
+    QVERIFY(!m_page->isVisible());
+    QTest::qWait(50);
+    QVERIFY(done.isEmpty());
+    QCOMPARE(m_controller->calibrator->records.size(), 1);
 }
 
 PALIMOR_TEST_MAIN(tst_DisplayDDCPage)
