@@ -269,6 +269,11 @@ bool BaseDisplayController::handleCalibrationFailure(QWidget*, int)
     return true;
 }
 
+bool BaseDisplayController::checkConnection(int&)
+{
+    return true;
+}
+
 bool BaseDisplayController::setConstantBrightness(bool)
 {
     return false;

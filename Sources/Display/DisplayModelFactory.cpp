@@ -5,6 +5,9 @@
 #include "DisplayProfileSettingsModel.h"
 #include "DisplayUniformityMeasurementModel.h"
 #include "DisplayWorkflowModel.h"
+#include "PreCalBrightnessModel.h"
+#include "PreCalContrastModel.h"
+#include "PreCalWhitePointModel.h"
 
 DisplayModelFactory::DisplayModelFactory(DisplayProfileOptionsInfo* options, DisplayMeasurementInfo* measurements,
                                          DisplayQAReferenceInfo* qaReference, DisplayUniformityInfo* uniformity)
@@ -13,7 +16,17 @@ DisplayModelFactory::DisplayModelFactory(DisplayProfileOptionsInfo* options, Dis
     , m_measurements(measurements)
     , m_qaReference(qaReference)
     , m_uniformity(uniformity)
+    , m_brightnessComputation(new PreCalBrightnessModel(options))
+    , m_whitePointComputation(new PreCalWhitePointModel(options))
+    , m_contrastComputation(new PreCalContrastModel())
 {
+}
+
+DisplayModelFactory::~DisplayModelFactory()
+{
+    delete m_brightnessComputation;
+    delete m_whitePointComputation;
+    delete m_contrastComputation;
 }
 
 DisplayProfileOptionsModel* DisplayModelFactory::displayProfileOptionsModel()

@@ -14,10 +14,21 @@ class DisplayUniformityInfo;
 class DisplayUniformityMeasurementModel;
 class DisplayWorkflowModel;
 
+class PreCalBrightnessModel;
+class PreCalContrastModel;
+class PreCalWhitePointModel;
+
 class DisplayAmbientPageModel;
+class DisplayContrastClipTestModel;
+class DisplayDDCPageModel;
 class DisplayFlarePageModel;
 class DisplayInstructionPageModel;
+class DisplayMaxContrastPageModel;
+class DisplayMeasurePreCalBrightnessModel;
+class DisplayMeasurePreCalContrastModel;
 class DisplayMeasureTestPatchesModel;
+class DisplayProjectorAngleFinderPageModel;
+class DisplayWhitePointModel;
 
 // Holds the four display records that every display model shares (none
 // owned) and makes the display models on request. The models made on each
@@ -28,11 +39,18 @@ class DisplayModelFactory : public QObject
 public:
     DisplayModelFactory(DisplayProfileOptionsInfo* options, DisplayMeasurementInfo* measurements,
                         DisplayQAReferenceInfo* qaReference, DisplayUniformityInfo* uniformity);
+    ~DisplayModelFactory() override;
 
     DisplayProfileOptionsInfo* optionsRecord() const { return m_options; }
     DisplayMeasurementInfo* measurementStore() const { return m_measurements; }
     DisplayQAReferenceInfo* qaReferenceRecord() const { return m_qaReference; }
     DisplayUniformityInfo* uniformityRecord() const { return m_uniformity; }
+
+    // The pre-calibration computations, made with the factory and shared by
+    // the page models (the contrast one by the clip test and contrast pages).
+    PreCalBrightnessModel* preCalBrightnessModel() const { return m_brightnessComputation; }
+    PreCalWhitePointModel* preCalWhitePointModel() const { return m_whitePointComputation; }
+    PreCalContrastModel* preCalContrastModel() const { return m_contrastComputation; }
 
     // The setting steps' models: display settings, profile settings, patch set.
     DisplayProfileOptionsModel* displayProfileOptionsModel();
@@ -57,15 +75,32 @@ public:
     DisplayMeasureTestPatchesModel* displayMeasureTestPatchesModel();
     DisplayFlarePageModel* displayFlarePageModel();
     DisplayAmbientPageModel* displayAmbientPageModel();
+    DisplayContrastClipTestModel* displayContrastClipTestModel();
+    DisplayMaxContrastPageModel* displayMaxContrastPageModel();
+    DisplayMeasurePreCalContrastModel* displayMeasurePreCalContrastModel();
+    DisplayWhitePointModel* displayWhitePointModel();
+    DisplayMeasurePreCalBrightnessModel* displayMeasurePreCalBrightnessModel();
+    DisplayProjectorAngleFinderPageModel* displayProjectorAngleFinderPageModel();
+    DisplayDDCPageModel* displayDDCPageModel();
 
 private:
     DisplayProfileOptionsInfo* m_options;
     DisplayMeasurementInfo* m_measurements;
     DisplayQAReferenceInfo* m_qaReference;
     DisplayUniformityInfo* m_uniformity;
+    PreCalBrightnessModel* m_brightnessComputation;
+    PreCalWhitePointModel* m_whitePointComputation;
+    PreCalContrastModel* m_contrastComputation;
 
     DisplayInstructionPageModel* m_instructionPageModel = nullptr;
     DisplayMeasureTestPatchesModel* m_testPatchesModel = nullptr;
     DisplayFlarePageModel* m_flarePageModel = nullptr;
     DisplayAmbientPageModel* m_ambientPageModel = nullptr;
+    DisplayContrastClipTestModel* m_contrastClipModel = nullptr;
+    DisplayMaxContrastPageModel* m_maxContrastModel = nullptr;
+    DisplayMeasurePreCalContrastModel* m_preCalContrastModel = nullptr;
+    DisplayWhitePointModel* m_whitePointModel = nullptr;
+    DisplayMeasurePreCalBrightnessModel* m_preCalBrightnessModel = nullptr;
+    DisplayProjectorAngleFinderPageModel* m_projectorAimModel = nullptr;
+    DisplayDDCPageModel* m_ddcPageModel = nullptr;
 };

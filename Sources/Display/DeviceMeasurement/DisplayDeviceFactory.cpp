@@ -53,6 +53,7 @@ DisplayDeviceFactory::~DisplayDeviceFactory()
         delete page;
     for (DisplayAmbientPageView*& page : m_ambientPages)
         delete page;
+    deleteGuidedPages(true);
     disconnect(m_deviceSettings, nullptr, this, nullptr);
     registerWithControllers(false);
 }
@@ -182,48 +183,14 @@ DisplayAmbientPageView* DisplayDeviceFactory::ambientPageView()
     return makeCurrent<DisplayAmbientPageView>(nullptr);
 }
 
-// Pages of other parts of the display road, not built into this program yet.
+// Pages of other parts of the display road, not built into this program yet
+// (the guided pages are made in DisplayDeviceFactoryGuidedPages.cpp).
 BaseDeviceView* DisplayDeviceFactory::uniformityPageView()
 {
     return nullptr;
 }
 
-BaseDeviceView* DisplayDeviceFactory::contrastClipTestView()
-{
-    return nullptr;
-}
-
-BaseDeviceView* DisplayDeviceFactory::whitePointView()
-{
-    return nullptr;
-}
-
-BaseDeviceView* DisplayDeviceFactory::maxContrastPageView()
-{
-    return nullptr;
-}
-
-BaseDeviceView* DisplayDeviceFactory::preCalBrightnessView()
-{
-    return nullptr;
-}
-
-BaseDeviceView* DisplayDeviceFactory::preCalContrastView()
-{
-    return nullptr;
-}
-
-BaseDeviceView* DisplayDeviceFactory::projectorAngleFinderView()
-{
-    return nullptr;
-}
-
 BaseDeviceView* DisplayDeviceFactory::qaPatchesView()
-{
-    return nullptr;
-}
-
-BaseDeviceView* DisplayDeviceFactory::ddcPageView()
 {
     return nullptr;
 }
@@ -241,6 +208,7 @@ void DisplayDeviceFactory::onDefaultDisplayDeviceChanged()
         delete page;
         page = nullptr;
     }
+    deleteGuidedPages(false);
     m_currentPage = nullptr;
 }
 

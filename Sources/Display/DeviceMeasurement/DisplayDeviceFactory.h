@@ -8,6 +8,13 @@
 class BaseDeviceView;
 class DeviceSettings;
 class DisplayAmbientPageView;
+class DisplayContrastClipTestView;
+class DisplayDDCPageView;
+class DisplayMaxContrastPageView;
+class DisplayMeasurePreCalBrightnessView;
+class DisplayMeasurePreCalContrastView;
+class DisplayProjectorAngleFinderPageView;
+class DisplayWhitePointView;
 class DisplayFlarePageView;
 class DisplayInstructionPageView;
 class DisplayMeasureTestPatchesView;
@@ -78,6 +85,9 @@ private:
     enum Family { HandHeld = 0, Colorimeter = 1 };
     template <typename Page, typename Make> Page* pageOf(Page* (&held)[2], Family family, Make make);
     void registerWithControllers(bool add);
+    // The pre-calibration, projector aiming and automatic control pages:
+    // those bound to one instrument, or all.
+    void deleteGuidedPages(bool allPages);
 
     DisplayModelFactory* m_modelFactory;
     DeviceSettings* m_deviceSettings;
@@ -88,4 +98,11 @@ private:
     DisplayMeasureTestPatchesView* m_testPatchPages[2] = {nullptr, nullptr};
     DisplayFlarePageView* m_flarePages[2] = {nullptr, nullptr};
     DisplayAmbientPageView* m_ambientPages[2] = {nullptr, nullptr};
+    DisplayContrastClipTestView* m_contrastClipPage = nullptr;
+    DisplayMaxContrastPageView* m_maxContrastPage = nullptr;
+    DisplayMeasurePreCalContrastView* m_preCalContrastPage = nullptr;
+    DisplayWhitePointView* m_whitePointPage = nullptr;
+    DisplayMeasurePreCalBrightnessView* m_preCalBrightnessPage = nullptr;
+    DisplayProjectorAngleFinderPageView* m_projectorAimPages[2] = {nullptr, nullptr};
+    DisplayDDCPageView* m_ddcPage = nullptr;
 };

@@ -4,6 +4,7 @@
 // virtual display following the CRTC gamma that the program loads.
 
 #include "FullScreenFixtures.h"
+#include "FullScreenRunFixtures.h"
 
 #include "DisplayDeviceFactory.h"
 #include "DisplayInstructionPageView.h"
@@ -24,31 +25,6 @@
 using namespace FullScreenTest;
 
 namespace {
-
-QVector<quint16> identityLut()
-{
-    QVector<quint16> lut(DisplayProfileUtil::LutSize);
-    for (int i = 0; i < DisplayProfileUtil::LutSize; ++i)
-        lut[i] = quint16((i % 256) * 257);
-    return lut;
-}
-
-// The visible page of that class, or null.
-template <typename Page> Page* shownPage()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* page = qobject_cast<Page*>(widget); page && page->isVisible())
-            return page;
-    return nullptr;
-}
-
-bool fullScreenWindowLeft()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (qobject_cast<BaseDeviceView*>(widget) && widget->isVisible())
-            return true;
-    return false;
-}
 
 // u'v' distance of an XYZ to D65.
 double distanceToD65(const Quvx::XYZColorValue& xyz)

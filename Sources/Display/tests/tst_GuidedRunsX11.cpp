@@ -1,0 +1,275 @@
+// Whole measuring runs through the page stack on the test X server with the
+// guided pages: pre-calibration with a simulated user at the display's
+// controls, a projector run with its aiming check, and the automatic
+// display control with a test display controller that fails or succeeds.
+
+#include "FullScreenFixtures.h"
+#include "FullScreenRunFixtures.h"
+
+#include "BaseDisplayController.h"
+#include "Customization.h"
+#include "DisplayContrastClipTestView.h"
+#include "DisplayDeviceFactory.h"
+#include "DisplayInstructionPageView.h"
+#include "DisplayMeasurePreCalBrightnessModel.h"
+#include "DisplayMeasurePreCalBrightnessView.h"
+#include "DisplayPatchTiming.h"
+#include "DisplayProfileUtil.h"
+#include "DisplayProjectorAngleFinderPageView.h"
+#include "DisplayWhitePointModel.h"
+#include "DisplayWhitePointView.h"
+#include "FullScreenStackedWidget.h"
+#include "Lumo3DisplayInstructionAmbientView.h"
+#include "ModalAnswer.h"
+#include "MonitorCalibrationIndicatorWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+using namespace FullScreenTest;
+
+namespace {
+
+double deltaUv(const Quvx::XYZColorValue& xyz, double x, double y)
+{
+    return FullScreenTest::deltaUv(xyz.X(), xyz.Y(), xyz.Z(), x, y);
+}
+
+// A display controller whose hardware adjustment ends with the given result.
+class ScriptedController : public BaseDisplayController
+{
+public:
+    ScriptedController(DisplayProfileOptionsInfo* options, bool fails)
+        : BaseDisplayController(options, "Lumo3")
+        , m_fails(fails)
+    {
+    }
+    bool initializeDDC() override { return true; }
+    void startCalibration() override
+    {
+        QTimer::singleShot(50, this, [this] {
+            emit sgDisplayPatchForDDC(255, 255, 255);
+            emit sgFinished(m_fails);
+        });
+    }
+
+private:
+    bool m_fails;
+};
+
+}
+
+class tst_GuidedRunsX11 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void preCalibrationWithTheSimulatedUser();
+    void projectorRun();
+    void automaticControl_data();
+    void automaticControl();
+
+private:
+    // Runs the stack's instruction page with every control adjustable.
+    void passInstructionPage(bool controls);
+    // The test patches and the colorimeter's diffuser page after them.
+    void finishTestPatches(QSignalSpy& done, quvsim::Instrument* instrument);
+
+    std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<Records> m_records;
+    std::unique_ptr<DisplayDeviceFactory> m_factory;
+    std::unique_ptr<FullScreenStackedWidget> m_stack;
+    quvsim::VirtualDisplay* m_display = nullptr;
+};
+
+void tst_GuidedRunsX11::initTestCase()
+{
+    Q_INIT_RESOURCE(palimor);
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("Needs the test X server.");
+    useRealProfileEngine();
+    DisplayPatchTiming::setScale(0.1);
+}
+
+void tst_GuidedRunsX11::init()
+{
+    m_mainWindow = std::make_unique<MainWindow>();
+    m_records = std::make_unique<Records>();
+    m_display = prepareDisplay(0.02);
+    m_display->setNoise(0);
+    QVERIFY(DisplayProfileUtil::setLuts(0, identityLut()));
+    m_factory = std::make_unique<DisplayDeviceFactory>(&m_records->factory);
+    m_stack = std::make_unique<FullScreenStackedWidget>(m_records->options, m_factory.get());
+}
+
+void tst_GuidedRunsX11::cleanup()
+{
+    QVERIFY(!fullScreenWindowLeft());
+    m_stack.reset();
+    m_factory.reset();
+    Customization::setDisplayControllerMaker(nullptr);
+    m_records.reset();
+    m_mainWindow.reset();
+    DisplayProfileUtil::setLuts(0, identityLut());
+    world().reset();
+    QVERIFY(waitFor([] { return !colorimeterController()->isConnected(); }));
+}
+
+void tst_GuidedRunsX11::passInstructionPage(bool controls)
+{
+    DisplayInstructionPageView* instruction = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((instruction = shownPage<DisplayInstructionPageView>())
+                                 && instruction->indicatorWindow()->nextButton()->isEnabled(),
+                             10000);
+    if (controls)
+        for (QCheckBox* box : {instruction->contrastBox(), instruction->rgbBox(), instruction->brightnessBox()})
+            if (!box->isChecked())
+                box->click();
+    instruction->indicatorWindow()->nextButton()->click();
+}
+
+void tst_GuidedRunsX11::finishTestPatches(QSignalSpy& done, quvsim::Instrument* instrument)
+{
+    const bool reached =
+        waitFor([&] { return !done.isEmpty() || shownPage<Lumo3DisplayInstructionAmbientView>(); }, 150000);
+    if (!reached)
+        qWarning().noquote() << PalimorTest::displayLogText().right(6000);
+    QVERIFY(reached);
+    if (auto* diffuser = shownPage<Lumo3DisplayInstructionAmbientView>()) {
+        instrument->setDiffuser(quvsim::Diffuser::Ambient);
+        QVERIFY(waitFor([&] { return diffuser->indicatorWindow()->nextButton()->isEnabled(); }));
+        diffuser->indicatorWindow()->nextButton()->click();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
+    QCOMPARE(done.first().first().toBool(), true);
+}
+
+// Pre-calibration on: the clip test passes by itself, the user turns the
+// gains until the gauges sit in the middle and the backlight until the
+// luminance gauge shows OK, then the test patches are measured.
+void tst_GuidedRunsX11::preCalibrationWithTheSimulatedUser()
+{
+    m_records->startWorkflow(eWorkflowType::DisplayProfile);
+    m_records->options->setPerformPreCalibration(true);
+    QVERIFY(m_records->storePreviews());
+    quvsim::Instrument* instrument = plugColorimeter();
+    QVERIFY(instrument);
+
+    double gains[3] = {1.0, 1.0, 1.0};
+    QVector<double> worst;
+    connect(m_records->factory.displayWhitePointModel(), &DisplayWhitePointModel::sgUpdateRGBIndicators, this,
+            [&](double r, double g, double b) {
+                const double indicators[3] = {r, g, b};
+                worst.append(std::max({std::fabs(r), std::fabs(g), std::fabs(b)}));
+                for (int c = 0; c < 3; ++c)
+                    gains[c] = std::clamp(gains[c] * std::pow(std::max(0.5, 1 / (1 + indicators[c] / 0.7)), 1 / 2.2),
+                                          0.0, 1.0);
+                m_display->setGains(gains[0], gains[1], gains[2]);
+            });
+    double backlight = 1.0;
+    QVector<double> levels;
+    connect(m_records->factory.displayMeasurePreCalBrightnessModel(),
+            &DisplayMeasurePreCalBrightnessModel::sgUpdateBrightnessIndicator, this, [&](double level) {
+                levels.append(level);
+                // The gauge is (reached - target) / 20; the backlight scales the light.
+                if (std::fabs(level) > 0.1) {
+                    const double target = m_records->options->targetLuminance();
+                    backlight = std::clamp(backlight * target / (target + 20 * level), 0.05, 1.0);
+                    m_display->setBrightness(backlight);
+                }
+            });
+
+    QSignalSpy done(m_stack.get(), SIGNAL(sgMeasurementsDone(bool)));
+    ModalAnswer answer(QMessageBox::Ok);
+    m_stack->start(false, true);
+    passInstructionPage(true);
+
+    // The clip test measures by itself and passes: no maximum contrast page.
+    DisplayWhitePointView* whitePoint = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((whitePoint = shownPage<DisplayWhitePointView>()), 20000);
+    QVERIFY(m_records->options->contrastClipTestResult());
+    QVERIFY(waitFor([&] { return worst.size() >= 2 && worst.last() <= 0.05; }, 30000));
+    const double whiteError = deltaUv(m_display->emittedXyz(Qt::white), 0.3127, 0.3290);
+    QVERIFY2(whiteError <= 0.01, qPrintable(QString::number(whiteError)));
+    whitePoint->indicatorWindow()->nextButton()->click();
+
+    DisplayMeasurePreCalBrightnessView* brightness = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((brightness = shownPage<DisplayMeasurePreCalBrightnessView>()), 20000);
+    const bool settled = waitFor([&] { return levels.size() >= 2 && std::fabs(levels.last()) <= 0.1; }, 30000);
+    if (!settled)
+        qWarning() << "gauge" << levels << "white Y" << m_display->emittedXyz(Qt::white).Y << "backlight" << backlight;
+    QVERIFY(settled);
+    brightness->indicatorWindow()->nextButton()->click();
+
+    finishTestPatches(done, instrument);
+    // The verification white through the loaded 'vcgt' is on the target.
+    const Quvx::XYZColorValue white = m_records->options->measuredWhite();
+    QVERIFY2(deltaUv(white, 0.3127, 0.3290) <= 0.003, qPrintable(QString::number(deltaUv(white, 0.3127, 0.3290))));
+    QVERIFY(std::fabs(white.Y() - 120) <= 120 * 0.05);
+}
+
+// A projector run: the aiming check passes with the colorimeter at the
+// centre, then the test patches.
+void tst_GuidedRunsX11::projectorRun()
+{
+    m_records->startWorkflow(eWorkflowType::ProjectorProfile);
+    QVERIFY(m_records->storePreviews());
+    m_display->setTechnology(QStringLiteral("Projector"));
+    quvsim::Instrument* instrument = plugColorimeter();
+    QVERIFY(instrument);
+    QSignalSpy done(m_stack.get(), SIGNAL(sgMeasurementsDone(bool)));
+    ModalAnswer answer(QMessageBox::Ok);
+    m_stack->start(false, false);
+    passInstructionPage(false);
+    QTRY_VERIFY_WITH_TIMEOUT(shownPage<DisplayProjectorAngleFinderPageView>(), 10000);
+    finishTestPatches(done, instrument);
+    QVERIFY(m_records->measurements.hasCompleteMeasurements(0));
+    QVERIFY(m_records->measurements.hasCompleteMeasurements(1));
+}
+
+void tst_GuidedRunsX11::automaticControl_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("failed: the pre-calibration chain") << true;
+    QTest::newRow("succeeded: the test patches") << false;
+}
+
+void tst_GuidedRunsX11::automaticControl()
+{
+    QFETCH(bool, fails);
+    m_records->startWorkflow(eWorkflowType::DisplayProfile);
+    m_records->options->setPerformDDC(true);
+    QVERIFY(m_records->storePreviews());
+    ScriptedController controller(m_records->options, fails);
+    Customization::setDisplayControllerMaker([&controller]() -> BaseDisplayController* { return &controller; });
+    quvsim::Instrument* instrument = plugColorimeter();
+    QVERIFY(instrument);
+    QSignalSpy done(m_stack.get(), SIGNAL(sgMeasurementsDone(bool)));
+    ModalAnswer answer(QMessageBox::Ok);
+    m_stack->start(true, false);
+    passInstructionPage(true);
+    if (!fails) {
+        finishTestPatches(done, instrument);
+        QVERIFY(!m_records->options->ddcFailed());
+        QVERIFY(!m_records->options->contrastClipTestResult());
+        return;
+    }
+    // The clip test runs, then the white point page; going back there ends the run.
+    DisplayWhitePointView* whitePoint = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((whitePoint = shownPage<DisplayWhitePointView>()), 20000);
+    QVERIFY(m_records->options->ddcFailed());
+    QVERIFY(m_records->options->contrastClipTestResult());
+    whitePoint->indicatorWindow()->previousButton()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
+    QVERIFY(!m_records->measurements.hasCompleteMeasurements(0));
+}
+
+PALIMOR_TEST_MAIN(tst_GuidedRunsX11)
+#include "tst_GuidedRunsX11.moc"
