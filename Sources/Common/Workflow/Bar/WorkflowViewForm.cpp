@@ -101,6 +101,16 @@ struct Builder
         return b;
     }
 
+    // The panel of link lines at the end of a row, 120 to 130 wide.
+    static QWidget* linkPanel(QWidget* row, const char* name)
+    {
+        auto* panel = new QWidget(row);
+        panel->setObjectName(QString::fromLatin1(name));
+        panel->setMinimumSize(120, 0);
+        panel->setMaximumSize(130, QWIDGETSIZE_MAX);
+        return panel;
+    }
+
     // A row widget 124 high, in the column, with its own horizontal box.
     static QWidget* row(QWidget* parent, QBoxLayout* column, const char* name, const char* boxName, QHBoxLayout*& box)
     {
@@ -298,10 +308,7 @@ void Ui_WorkflowViewForm::setupPrinterRow(QFrame* frame)
 
 void Ui_WorkflowViewForm::setupPrinterLinks()
 {
-    _iterativeLinkWidget = new QWidget(_printerWorkflowWidget);
-    _iterativeLinkWidget->setObjectName(QStringLiteral("_iterativeLinkWidget"));
-    _iterativeLinkWidget->setMinimumSize(120, 0);
-    _iterativeLinkWidget->setMaximumSize(130, QWIDGETSIZE_MAX);
+    _iterativeLinkWidget = Builder::linkPanel(_printerWorkflowWidget, "_iterativeLinkWidget");
     gridLayout_3 = new QGridLayout(_iterativeLinkWidget);
     gridLayout_3->setObjectName(QStringLiteral("gridLayout_3"));
     gridLayout_3->setContentsMargins(0, 0, 0, 0);
@@ -380,10 +387,7 @@ void Ui_WorkflowViewForm::setupDisplayRow(QFrame* frame)
 
 void Ui_WorkflowViewForm::setupDisplayLinks()
 {
-    _displayQAWidget = new QWidget(_displayWorkflowWidget);
-    _displayQAWidget->setObjectName(QStringLiteral("_displayQAWidget"));
-    _displayQAWidget->setMinimumSize(120, 0);
-    _displayQAWidget->setMaximumSize(130, QWIDGETSIZE_MAX);
+    _displayQAWidget = Builder::linkPanel(_displayWorkflowWidget, "_displayQAWidget");
     verticalLayout_6 = new QVBoxLayout(_displayQAWidget);
     verticalLayout_6->setObjectName(QStringLiteral("verticalLayout_6"));
     verticalLayout_6->setContentsMargins(0, 0, 0, 0);
