@@ -350,6 +350,36 @@ private slots:
         QCOMPARE(documentText(again), text);
     }
 
+    // A document whose rows and columns do not match its patch count loads
+    // whole: every patch with its reading at its stored place.
+    void documentWithMoreRowsThanPatches()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("grid.cwxf"));
+        AttributeMap given;
+        QVERIFY(measuredGrid()->saveWorkflow(path, given));
+        QByteArray bytes = CxfTest::fileBytes(path);
+        QVERIFY(bytes.contains("Name=\"NumberPatchRows\" Value=\"2\""));
+        bytes.replace("Name=\"NumberPatchRows\" Value=\"2\"", "Name=\"NumberPatchRows\" Value=\"5\"");
+        QVERIFY(CxfTest::writeBytes(path, bytes));
+
+        MeasurePrintChartWorkflow* workflow = newChartWorkflow();
+        AttributeMap read;
+        ModalAnswer modal;
+        QVERIFY(workflow->loadWorkflow(path, read));
+        QCOMPARE(workflow->numberOfRows(), 5);
+        QCOMPARE(workflow->numberOfColumns(), 3);
+        const Quvx::PatchList_t& patches = workflow->chart().patchesRef();
+        QCOMPARE(patches.size(), 6);
+        for (int i = 0; i < patches.size(); ++i) {
+            QCOMPARE(patches.at(i).location.row, i % 2);
+            QCOMPARE(patches.at(i).location.column, i / 2);
+            Quvx::MeasuredColorValue* measured = nullptr;
+            QVERIFY(patches.at(i).measuredColor(ILLUMINATION_M0, measured));
+        }
+        QVERIFY(modal.seen.isEmpty());
+    }
+
     void damagedWorkflowDocumentKeepsTheWorkflow_data()
     {
         QTest::addColumn<int>("kept");
