@@ -222,14 +222,13 @@ void Ui_WorkflowViewForm::setupUi(QFrame* frame)
 void Ui_WorkflowViewForm::setupTitle(QFrame* frame)
 {
     horizontalLayout_7 = new QHBoxLayout(frame);
+    horizontalLayout_7->setObjectName(QStringLiteral("horizontalLayout_7"));
     horizontalLayout_7->setSpacing(0);
     horizontalLayout_7->setContentsMargins(6, 6, 6, 6);
-    verticalLayout = new QVBoxLayout();
-    verticalLayout->setSpacing(0);
+    verticalLayout = Builder::layout<QVBoxLayout>("verticalLayout");
     verticalLayout->setContentsMargins(-1, -1, -1, 0);
     horizontalLayout_7->addLayout(verticalLayout);
-    horizontalLayout_2 = new QHBoxLayout();
-    horizontalLayout_2->setSpacing(0);
+    horizontalLayout_2 = Builder::layout<QHBoxLayout>("horizontalLayout_2");
     _iconLabel = new QLabel(frame);
     _iconLabel->setObjectName(QStringLiteral("_iconLabel"));
     _iconLabel->setMinimumSize(22, 22);

@@ -110,6 +110,11 @@ private slots:
         QCOMPARE(form.verticalLayout_5->count(), 6);
         QCOMPARE(form.horizontalLayout_15->contentsMargins().bottom(), 0);
         QCOMPARE(form.buttonGroup->buttons().size(), 31);
+        // Every layout member carries its own name.
+        for (QLayout* layout : {static_cast<QLayout*>(form.horizontalLayout_7), static_cast<QLayout*>(form.verticalLayout),
+                                static_cast<QLayout*>(form.horizontalLayout_2), static_cast<QLayout*>(form.horizontalLayout_29),
+                                static_cast<QLayout*>(form.verticalLayout_18), static_cast<QLayout*>(form.gridLayout_3)})
+            QVERIFY(!layout->objectName().isEmpty());
     }
 
     void rowsByType_data()
