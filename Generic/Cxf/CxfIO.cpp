@@ -17,8 +17,10 @@ const QString MustBeOpened = QStringLiteral("CxF3 file must be opened first.");
 
 }
 
+// Without a stream of its own a document logs to the general colour-tools
+// stream, which is made on first use.
 CxfIO::CxfIO(LogStream* log)
-    : m_log(log)
+    : m_log(log ? log : documentLogStream())
 {
     KZRStatus status = KZR_SUCCESS;
     const QuvStreamHandle stream = QuvCxf3OpenStream(&status);
@@ -387,7 +389,11 @@ bool CxfIO::arrayContains(const int* values, int count, int value)
 LogStream* CxfIO::documentLogStream()
 {
     Quvx::ColorToolsLogger::getInstance();
-    return Quvx::ColorToolsLogger::getStream(0);
+    if (LogStream* stream = Quvx::ColorToolsLogger::getStream(0))
+        return stream;
+    // The registry could not be made: a stream without observers keeps the callers safe.
+    static auto* unattached = new LogStream(QStringLiteral("ColorTools"));
+    return unattached;
 }
 
 QString CxfIO::textUpToNul(const QByteArray& bytes)

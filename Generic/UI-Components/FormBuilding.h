@@ -135,6 +135,56 @@ inline QPushButton* shellFontSectionButton(QWidget* parent, const char* name)
     return button;
 }
 
+// The collapsible sections' icon: closed when off, open when on.
+inline QIcon sectionIcon()
+{
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/Expert close.png"), QSize(), QIcon::Normal, QIcon::Off);
+    icon.addFile(QStringLiteral(":/Expert open.png"), QSize(), QIcon::Normal, QIcon::On);
+    return icon;
+}
+
+// A flat, checkable and checked button of the style class "expandablebutton"
+// with the section icon: the heading that folds a section away and back.
+inline QPushButton* expanderButton(QWidget* parent, const char* name)
+{
+    auto* button = make<QPushButton>(parent, name);
+    setStyleClass(button, "expandablebutton");
+    button->setIcon(sectionIcon());
+    button->setCheckable(true);
+    button->setChecked(true);
+    button->setFlat(true);
+    return button;
+}
+
+// Appends a caption, a 7-pixel gap, the control and an expanding gap to the
+// row; the two gaps are handed out when asked for.
+inline void addLabelledControl(QHBoxLayout* row, QWidget* label, QWidget* control, QSpacerItem** gap = nullptr,
+                               QSpacerItem** spacer = nullptr, int gapHeight = 20, int spacerHeight = 20)
+{
+    QSpacerItem* madeGap = fixedH(7, gapHeight);
+    QSpacerItem* madeSpacer = expandingH(40, spacerHeight);
+    row->addWidget(label);
+    row->addItem(madeGap);
+    row->addWidget(control);
+    row->addItem(madeSpacer);
+    if (gap)
+        *gap = madeGap;
+    if (spacer)
+        *spacer = madeSpacer;
+}
+
+// A row of the heading button and an expanding gap, appended to the rows.
+inline QHBoxLayout* addHeadingRow(QBoxLayout* rows, QWidget* button)
+{
+    auto* row = new QHBoxLayout();
+    row->setSpacing(0);
+    row->addWidget(button);
+    row->addItem(expandingH());
+    rows->addLayout(row);
+    return row;
+}
+
 // A flat push button of the style class "mac_btn_single".
 inline QPushButton* plainButton(QWidget* parent, const char* name)
 {
@@ -187,15 +237,6 @@ inline QFrame* divider(QWidget* parent, const char* name, const char* styleClass
 inline QFrame* separator(QWidget* parent, const char* name)
 {
     return divider(parent, name, "imageline");
-}
-
-// The collapsible sections' icon: closed when off, open when on.
-inline QIcon sectionIcon()
-{
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/Expert close.png"), QSize(), QIcon::Normal, QIcon::Off);
-    icon.addFile(QStringLiteral(":/Expert open.png"), QSize(), QIcon::Normal, QIcon::On);
-    return icon;
 }
 
 inline QLabel* pictureLabel(QWidget* parent, const char* name, const char* picture)

@@ -18,11 +18,6 @@ constexpr double DefaultMaximum = 1.2;
 constexpr double DefaultStep = 0.2;
 const QString UvCurveName = QStringLiteral("UV ON");
 
-bool keepsUnitAxis(int mode)
-{
-    return mode == 1 || mode == 2;
-}
-
 QColor curveColor(const QString& name)
 {
     if (name == QLatin1String("M0"))
@@ -61,7 +56,7 @@ void SpectralCurvePlot::initPlot(int mode, bool showValueAxis)
     enableAxis(QwtPlot::yLeft, showValueAxis);
     axisScaleDraw(QwtPlot::yLeft)->setLabelRotation(-90.0);
     axisScaleDraw(QwtPlot::yLeft)->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    if (keepsUnitAxis(mode))
+    if (hasUnitValueAxis())
         setValueAxis(1.0, 0.5);
     else
         setValueAxis(DefaultMaximum, DefaultStep);
@@ -110,7 +105,7 @@ double SpectralCurvePlot::valueAxisStep(double maximum)
 
 void SpectralCurvePlot::setYAxisMaximum(double maximum)
 {
-    if (keepsUnitAxis(m_mode))
+    if (hasUnitValueAxis())
         return;
     // An empty or broken range would collapse the axis.
     if (!(maximum > 0.0) || !qIsFinite(maximum))

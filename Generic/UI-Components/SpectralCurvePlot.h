@@ -20,6 +20,8 @@ public:
     // Mode, canvas, grid, cursor and axes; the value axis is shown when asked.
     void initPlot(int mode, bool showValueAxis);
     int mode() const { return m_mode; }
+    // Whether the value axis stays at 0 to 1 (modes 1 and 2).
+    bool hasUnitValueAxis() const { return m_mode == 1 || m_mode == 2; }
     void clearCurves();
     void setYAxisMaximum(double maximum);
     // Adds a smoothed curve of 36 values at 380, 390 ... 730 nm; the names

@@ -25,14 +25,9 @@ const char* const CaptionStyles[] = {"color: rgb( 255, 0, 0 );", "color: rgb( 17
 
 QPushButton* sectionButton(QWidget* parent, const char* name, int width)
 {
-    auto* button = make<QPushButton>(parent, name);
+    QPushButton* button = expanderButton(parent, name);
     setFixed(button, width, 24);
     setHelp(button, "separations");
-    button->setStyleSheet(QStringLiteral("expandablebutton"));
-    button->setIcon(sectionIcon());
-    button->setCheckable(true);
-    button->setChecked(true);
-    button->setFlat(true);
     return button;
 }
 
@@ -87,6 +82,43 @@ void valueRow(QGridLayout* grid, QWidget* parent, int row, int column, QLabel*& 
     value->setAlignment(Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter);
     grid->addWidget(name, row, column, 1, 1);
     grid->addWidget(value, row, column + 1, 1, 1);
+}
+
+// The widgets of one condition's block: the block and its layout, the
+// caption row with its two bars, and the grid of name and value labels.
+struct ValueBlock
+{
+    QWidget*& block;
+    const char* name;
+    QVBoxLayout*& blockLayout;
+    const char* layoutName;
+    QHBoxLayout*& caption;
+    const char* captionName;
+    QLabel*& bar1;
+    const char* bar1Name;
+    QLabel*& captionLabel;
+    const char* captionLabelName;
+    QLabel*& bar2;
+    const char* bar2Name;
+    QGridLayout*& grid;
+    const char* gridName;
+    QLabel** rows[8];
+    const char* rowNames[8];
+};
+
+// Builds the block of the condition (0 M0, 1 M1, 2 M2) with its rows of name
+// and value labels; the M2 values stand in the grid's fifth column.
+void buildValueBlock(QWidget* panel, ValueBlock& b, int condition, int height, int spacing, int rowCount)
+{
+    b.block = conditionBlock(panel, b.name, height, b.blockLayout, b.layoutName, spacing);
+    b.caption = captionRow(b.block, b.blockLayout, b.captionName, condition, b.bar1, b.bar1Name, b.captionLabel,
+                           b.captionLabelName, b.bar2, b.bar2Name);
+    b.grid = FormBuilding::layout<QGridLayout>(nullptr, b.gridName);
+    const int column = condition == 2 ? 4 : 0;
+    for (int row = 0; row < rowCount; ++row)
+        valueRow(b.grid, b.block, row, column, *b.rows[2 * row], b.rowNames[2 * row], *b.rows[2 * row + 1],
+                 b.rowNames[2 * row + 1]);
+    b.blockLayout->addLayout(b.grid);
 }
 
 QString tr(const char* text)
@@ -316,39 +348,29 @@ void Ui_PatchViewerWidgetForm::buildLab()
     verticalLayout_33 = layout<QVBoxLayout>(panel, "verticalLayout_33", -1, 20, -1, 20, -1);
     horizontalLayout_4 = layout<QHBoxLayout>(nullptr, "horizontalLayout_4", 0);
 
-    _widgetLabM0 = conditionBlock(panel, "_widgetLabM0", 100, verticalLayout_5, "verticalLayout_5", 10);
-    horizontalLayout = captionRow(_widgetLabM0, verticalLayout_5, "horizontalLayout", 0, label_30, "label_30", label_29,
-                                  "label_29", label_28, "label_28");
-    gridLayout = layout<QGridLayout>(nullptr, "gridLayout");
-    valueRow(gridLayout, _widgetLabM0, 0, 0, _labelM0L, "_labelM0L", _labelM0L_val, "_labelM0L_val");
-    valueRow(gridLayout, _widgetLabM0, 1, 0, _labelM0a, "_labelM0a", _labelM0a_val, "_labelM0a_val");
-    valueRow(gridLayout, _widgetLabM0, 2, 0, _labelM0b, "_labelM0b", _labelM0b_val, "_labelM0b_val");
-    verticalLayout_5->addLayout(gridLayout);
-    horizontalLayout_4->addWidget(_widgetLabM0);
-    labSpacer1 = expandingH(0, 20);
-    horizontalLayout_4->addItem(labSpacer1);
-
-    _widgetLabM1 = conditionBlock(panel, "_widgetLabM1", 100, verticalLayout_6, "verticalLayout_6", 10);
-    horizontalLayout_2 = captionRow(_widgetLabM1, verticalLayout_6, "horizontalLayout_2", 1, label_33, "label_33",
-                                    label_32, "label_32", label_31, "label_31");
-    gridLayout_3 = layout<QGridLayout>(nullptr, "gridLayout_3");
-    valueRow(gridLayout_3, _widgetLabM1, 0, 0, _labelM1L, "_labelM1L", _labelM1L_val, "_labelM1L_val");
-    valueRow(gridLayout_3, _widgetLabM1, 1, 0, _labelM1a, "_labelM1a", _labelM1a_val, "_labelM1a_val");
-    valueRow(gridLayout_3, _widgetLabM1, 2, 0, _labelM1b, "_labelM1b", _labelM1b_val, "_labelM1b_val");
-    verticalLayout_6->addLayout(gridLayout_3);
-    horizontalLayout_4->addWidget(_widgetLabM1);
-    labSpacer2 = expandingH(0, 20);
-    horizontalLayout_4->addItem(labSpacer2);
-
-    _widgetLabM2 = conditionBlock(panel, "_widgetLabM2", 100, verticalLayout_7, "verticalLayout_7", 10);
-    horizontalLayout_3 = captionRow(_widgetLabM2, verticalLayout_7, "horizontalLayout_3", 2, label_36, "label_36",
-                                    label_35, "label_35", label_34, "label_34");
-    gridLayout_4 = layout<QGridLayout>(nullptr, "gridLayout_4");
-    valueRow(gridLayout_4, _widgetLabM2, 0, 4, _labelM2L, "_labelM2L", _labelM2L_val, "_labelM2L_val");
-    valueRow(gridLayout_4, _widgetLabM2, 1, 4, _labelM2a, "_labelM2a", _labelM2a_val, "_labelM2a_val");
-    valueRow(gridLayout_4, _widgetLabM2, 2, 4, _labelM2b, "_labelM2b", _labelM2b_val, "_labelM2b_val");
-    verticalLayout_7->addLayout(gridLayout_4);
-    horizontalLayout_4->addWidget(_widgetLabM2);
+    ValueBlock labBlocks[] = {
+        {_widgetLabM0, "_widgetLabM0", verticalLayout_5, "verticalLayout_5", horizontalLayout, "horizontalLayout",
+         label_30, "label_30", label_29, "label_29", label_28, "label_28", gridLayout, "gridLayout",
+         {&_labelM0L, &_labelM0L_val, &_labelM0a, &_labelM0a_val, &_labelM0b, &_labelM0b_val},
+         {"_labelM0L", "_labelM0L_val", "_labelM0a", "_labelM0a_val", "_labelM0b", "_labelM0b_val"}},
+        {_widgetLabM1, "_widgetLabM1", verticalLayout_6, "verticalLayout_6", horizontalLayout_2, "horizontalLayout_2",
+         label_33, "label_33", label_32, "label_32", label_31, "label_31", gridLayout_3, "gridLayout_3",
+         {&_labelM1L, &_labelM1L_val, &_labelM1a, &_labelM1a_val, &_labelM1b, &_labelM1b_val},
+         {"_labelM1L", "_labelM1L_val", "_labelM1a", "_labelM1a_val", "_labelM1b", "_labelM1b_val"}},
+        {_widgetLabM2, "_widgetLabM2", verticalLayout_7, "verticalLayout_7", horizontalLayout_3, "horizontalLayout_3",
+         label_36, "label_36", label_35, "label_35", label_34, "label_34", gridLayout_4, "gridLayout_4",
+         {&_labelM2L, &_labelM2L_val, &_labelM2a, &_labelM2a_val, &_labelM2b, &_labelM2b_val},
+         {"_labelM2L", "_labelM2L_val", "_labelM2a", "_labelM2a_val", "_labelM2b", "_labelM2b_val"}},
+    };
+    for (int condition = 0; condition < 3; ++condition) {
+        buildValueBlock(panel, labBlocks[condition], condition, 100, 10, 3);
+        horizontalLayout_4->addWidget(labBlocks[condition].block);
+        if (condition < 2) {
+            QSpacerItem* spacer = expandingH(0, 20);
+            (condition == 0 ? labSpacer1 : labSpacer2) = spacer;
+            horizontalLayout_4->addItem(spacer);
+        }
+    }
     verticalLayout_33->addLayout(horizontalLayout_4);
 
     horizontalLayout_45 = layout<QHBoxLayout>(nullptr, "horizontalLayout_45", 0);
@@ -406,39 +428,29 @@ void Ui_PatchViewerWidgetForm::buildXyz()
     horizontalLayout_5->addWidget(_chromaticityWidget);
     verticalLayout_8 = layout<QVBoxLayout>(nullptr, "verticalLayout_8", 5);
 
-    _widgetXxzM0 = conditionBlock(panel, "_widgetXxzM0", 100, verticalLayout_10, "verticalLayout_10", 0);
-    horizontalLayout_8 = captionRow(_widgetXxzM0, verticalLayout_10, "horizontalLayout_8", 0, label_37, "label_37",
-                                    label_38, "label_38", label_39, "label_39");
-    gridLayout_2 = layout<QGridLayout>(nullptr, "gridLayout_2");
-    valueRow(gridLayout_2, _widgetXxzM0, 0, 0, _labelM0X, "_labelM0X", _labelM0X_val, "_labelM0X_val");
-    valueRow(gridLayout_2, _widgetXxzM0, 1, 0, _labelM0Y, "_labelM0Y", _labelM0Y_val, "_labelM0Y_val");
-    valueRow(gridLayout_2, _widgetXxzM0, 2, 0, _labelM0Z, "_labelM0Z", _labelM0Z_val, "_labelM0Z_val");
-    verticalLayout_10->addLayout(gridLayout_2);
-    verticalLayout_8->addWidget(_widgetXxzM0);
-    xyzSpacer1 = expandingV(20, 40);
-    verticalLayout_8->addItem(xyzSpacer1);
-
-    _widgetXxzM1 = conditionBlock(panel, "_widgetXxzM1", 100, verticalLayout_9, "verticalLayout_9", 0);
-    horizontalLayout_6 = captionRow(_widgetXxzM1, verticalLayout_9, "horizontalLayout_6", 1, label_40, "label_40",
-                                    label_41, "label_41", label_42, "label_42");
-    gridLayout_5 = layout<QGridLayout>(nullptr, "gridLayout_5");
-    valueRow(gridLayout_5, _widgetXxzM1, 0, 0, _labelM1X, "_labelM1X", _labelM1X_val, "_labelM1X_val");
-    valueRow(gridLayout_5, _widgetXxzM1, 1, 0, _labelM1Y, "_labelM1Y", _labelM1Y_val, "_labelM1Y_val");
-    valueRow(gridLayout_5, _widgetXxzM1, 2, 0, _labelM1Z, "_labelM1Z", _labelM1Z_val, "_labelM1Z_val");
-    verticalLayout_9->addLayout(gridLayout_5);
-    verticalLayout_8->addWidget(_widgetXxzM1);
-    xyzSpacer2 = expandingV(20, 40);
-    verticalLayout_8->addItem(xyzSpacer2);
-
-    _widgetXxzM2 = conditionBlock(panel, "_widgetXxzM2", 100, verticalLayout_11, "verticalLayout_11", 0);
-    horizontalLayout_9 = captionRow(_widgetXxzM2, verticalLayout_11, "horizontalLayout_9", 2, label_43, "label_43",
-                                    label_44, "label_44", label_45, "label_45");
-    gridLayout_6 = layout<QGridLayout>(nullptr, "gridLayout_6");
-    valueRow(gridLayout_6, _widgetXxzM2, 0, 4, _labelM2X, "_labelM2X", _labelM2X_val, "_labelM2X_val");
-    valueRow(gridLayout_6, _widgetXxzM2, 1, 4, _labelM2Y, "_labelM2Y", _labelM2Y_val, "_labelM2Y_val");
-    valueRow(gridLayout_6, _widgetXxzM2, 2, 4, _labelM2Z, "_labelM2Z", _labelM2Z_val, "_labelM2Z_val");
-    verticalLayout_11->addLayout(gridLayout_6);
-    verticalLayout_8->addWidget(_widgetXxzM2);
+    ValueBlock xyzBlocks[] = {
+        {_widgetXxzM0, "_widgetXxzM0", verticalLayout_10, "verticalLayout_10", horizontalLayout_8, "horizontalLayout_8",
+         label_37, "label_37", label_38, "label_38", label_39, "label_39", gridLayout_2, "gridLayout_2",
+         {&_labelM0X, &_labelM0X_val, &_labelM0Y, &_labelM0Y_val, &_labelM0Z, &_labelM0Z_val},
+         {"_labelM0X", "_labelM0X_val", "_labelM0Y", "_labelM0Y_val", "_labelM0Z", "_labelM0Z_val"}},
+        {_widgetXxzM1, "_widgetXxzM1", verticalLayout_9, "verticalLayout_9", horizontalLayout_6, "horizontalLayout_6",
+         label_40, "label_40", label_41, "label_41", label_42, "label_42", gridLayout_5, "gridLayout_5",
+         {&_labelM1X, &_labelM1X_val, &_labelM1Y, &_labelM1Y_val, &_labelM1Z, &_labelM1Z_val},
+         {"_labelM1X", "_labelM1X_val", "_labelM1Y", "_labelM1Y_val", "_labelM1Z", "_labelM1Z_val"}},
+        {_widgetXxzM2, "_widgetXxzM2", verticalLayout_11, "verticalLayout_11", horizontalLayout_9, "horizontalLayout_9",
+         label_43, "label_43", label_44, "label_44", label_45, "label_45", gridLayout_6, "gridLayout_6",
+         {&_labelM2X, &_labelM2X_val, &_labelM2Y, &_labelM2Y_val, &_labelM2Z, &_labelM2Z_val},
+         {"_labelM2X", "_labelM2X_val", "_labelM2Y", "_labelM2Y_val", "_labelM2Z", "_labelM2Z_val"}},
+    };
+    for (int condition = 0; condition < 3; ++condition) {
+        buildValueBlock(panel, xyzBlocks[condition], condition, 100, 0, 3);
+        verticalLayout_8->addWidget(xyzBlocks[condition].block);
+        if (condition < 2) {
+            QSpacerItem* spacer = expandingV(20, 40);
+            (condition == 0 ? xyzSpacer1 : xyzSpacer2) = spacer;
+            verticalLayout_8->addItem(spacer);
+        }
+    }
     horizontalLayout_5->addLayout(verticalLayout_8);
     verticalLayout_37->addLayout(horizontalLayout_5);
     verticalLayout_17->addWidget(_cieXYZWidget);
@@ -481,26 +493,7 @@ void Ui_PatchViewerWidgetForm::buildDensity()
     verticalLayout_35->addLayout(horizontalLayout_48);
 
     horizontalLayout_18 = layout<QHBoxLayout>(nullptr, "horizontalLayout_18", 0);
-    struct Block
-    {
-        QWidget*& block;
-        const char* name;
-        QVBoxLayout*& blockLayout;
-        const char* layoutName;
-        QHBoxLayout*& caption;
-        const char* captionName;
-        QLabel*& bar1;
-        const char* bar1Name;
-        QLabel*& captionLabel;
-        const char* captionLabelName;
-        QLabel*& bar2;
-        const char* bar2Name;
-        QGridLayout*& grid;
-        const char* gridName;
-        QLabel** rows[8];
-        const char* rowNames[8];
-    };
-    Block blocks[] = {
+    ValueBlock blocks[] = {
         {_widgetDensityM0, "_widgetDensityM0", verticalLayout_23, "verticalLayout_23", horizontalLayout_19,
          "horizontalLayout_19", label_55, "label_55", label_56, "label_56", label_57, "label_57", gridLayout_12,
          "gridLayout_12",
@@ -524,16 +517,8 @@ void Ui_PatchViewerWidgetForm::buildDensity()
           "_labelM2GREEN_val", "_labelM2BLUE", "_labelM2BLUE_val"}},
     };
     for (int condition = 0; condition < 3; ++condition) {
-        Block& b = blocks[condition];
-        b.block = conditionBlock(panel, b.name, 120, b.blockLayout, b.layoutName, 10);
-        b.caption = captionRow(b.block, b.blockLayout, b.captionName, condition, b.bar1, b.bar1Name, b.captionLabel,
-                               b.captionLabelName, b.bar2, b.bar2Name);
-        b.grid = layout<QGridLayout>(nullptr, b.gridName);
-        const int column = condition == 2 ? 4 : 0;
-        for (int row = 0; row < 4; ++row)
-            valueRow(b.grid, b.block, row, column, *b.rows[2 * row], b.rowNames[2 * row], *b.rows[2 * row + 1],
-                     b.rowNames[2 * row + 1]);
-        b.blockLayout->addLayout(b.grid);
+        ValueBlock& b = blocks[condition];
+        buildValueBlock(panel, b, condition, 120, 10, 4);
         horizontalLayout_18->addWidget(b.block);
         if (condition < 2) {
             QSpacerItem* spacer = expandingH(0, 20);

@@ -60,12 +60,21 @@ QVBoxLayout* rows(QWidget* page)
     return FormBuilding::layout<QVBoxLayout>(page, "", 0, QMargins(0, 0, 0, 0));
 }
 
+// A section of the page with its help key and rows, headed by its section button.
+QWidget* headedSection(QWidget* parent, const char* name, const char* help, QVBoxLayout*& sectionRows,
+                       QPushButton*& button, const char* buttonName)
+{
+    auto* section = FormBuilding::make<QWidget>(parent, name);
+    FormBuilding::setHelp(section, help);
+    sectionRows = rows(section);
+    button = FormBuilding::shellFontSectionButton(section, buttonName);
+    FormBuilding::addHeadingRow(sectionRows, button);
+    return section;
+}
+
 void labelled(QHBoxLayout* line, QLabel* label, QWidget* value)
 {
-    line->addWidget(label);
-    line->addItem(FormBuilding::fixedH(7));
-    line->addWidget(value);
-    line->addItem(FormBuilding::expandingH());
+    FormBuilding::addLabelledControl(line, label, value);
 }
 
 QPushButton* removeButton(QWidget* parent, const char* name)
@@ -149,10 +158,7 @@ void DisplayProfileOptionsForm::setupHeader(QWidget* host)
     presetButton = FormBuilding::sectionButton(presetWidget, "presetButton");
     presetCombobox = FormBuilding::make<QComboBox>(presetWidget, "presetCombobox");
     presetCombobox->setMinimumWidth(246);
-    presetRow->addWidget(presetButton);
-    presetRow->addItem(FormBuilding::fixedH(7));
-    presetRow->addWidget(presetCombobox);
-    presetRow->addItem(FormBuilding::expandingH());
+    FormBuilding::addLabelledControl(presetRow, presetButton, presetCombobox);
     line = FormBuilding::separator(presetWidget, "line");
     presetRows->addWidget(line);
     verticalLayout->addWidget(presetWidget);
@@ -170,10 +176,7 @@ void DisplayProfileOptionsForm::setupWhitePoint()
     auto* head = row(sectionRows);
     whitePointButton = FormBuilding::sectionButton(whitePointWidget, "whitePointButton");
     whitePointComboBox = choiceCombo(whitePointWidget, "whitePointComboBox", "whitepoint");
-    head->addWidget(whitePointButton);
-    head->addItem(FormBuilding::fixedH(7));
-    head->addWidget(whitePointComboBox);
-    head->addItem(FormBuilding::expandingH());
+    FormBuilding::addLabelledControl(head, whitePointButton, whitePointComboBox);
 
     whitePointStackedWidget = FormBuilding::make<QStackedWidget>(whitePointWidget, "whitePointStackedWidget");
     whitePointStackedWidget->setMaximumHeight(55);
@@ -250,10 +253,7 @@ void DisplayProfileOptionsForm::setupLuminance()
     luminanceComboBox = choiceCombo(luminanceControlsWidget, "luminanceComboBox", "luminance");
     auto* head = new QHBoxLayout();
     head->setSpacing(0);
-    head->addWidget(luminanceButton_2);
-    head->addItem(FormBuilding::fixedH(7));
-    head->addWidget(luminanceComboBox);
-    head->addItem(FormBuilding::expandingH());
+    FormBuilding::addLabelledControl(head, luminanceButton_2, luminanceComboBox);
     luminanceGrid->addLayout(head, 0, 0);
 
     luminanceStackedWidget = FormBuilding::make<QStackedWidget>(luminanceControlsWidget, "luminanceStackedWidget");
@@ -325,13 +325,8 @@ void DisplayProfileOptionsForm::setupLuminance()
 void DisplayProfileOptionsForm::setupGammaAndContrast()
 {
     using namespace DisplayOptionsFormParts;
-    gammaWidget = FormBuilding::make<QWidget>(widget, "gammaWidget");
-    FormBuilding::setHelp(gammaWidget, "toneresponsecurve");
-    auto* gammaRows = rows(gammaWidget);
-    gammaButton = FormBuilding::shellFontSectionButton(gammaWidget, "gammaButton");
-    auto* gammaHead = row(gammaRows);
-    gammaHead->addWidget(gammaButton);
-    gammaHead->addItem(FormBuilding::expandingH());
+    QVBoxLayout* gammaRows = nullptr;
+    gammaWidget = headedSection(widget, "gammaWidget", "toneresponsecurve", gammaRows, gammaButton, "gammaButton");
     label_17 = FormBuilding::descriptionLabel(gammaWidget, "label_17");
     gammaComboBox = FormBuilding::make<QComboBox>(gammaWidget, "gammaComboBox");
     gammaComboBox->setMinimumSize(200, 24);
@@ -353,11 +348,7 @@ void DisplayProfileOptionsForm::setupGammaAndContrast()
     auto* contrastRows = rows(contrastRatioWidget);
     contrastRatioButton = FormBuilding::sectionButton(contrastRatioWidget, "contrastRatioButton");
     cbContrastRatio = choiceCombo(contrastRatioWidget, "cbContrastRatio", "contrastratio");
-    auto* contrastHead = row(contrastRows);
-    contrastHead->addWidget(contrastRatioButton);
-    contrastHead->addItem(FormBuilding::fixedH(7));
-    contrastHead->addWidget(cbContrastRatio);
-    contrastHead->addItem(FormBuilding::expandingH());
+    FormBuilding::addLabelledControl(row(contrastRows), contrastRatioButton, cbContrastRatio);
     contrastRatioStackedWidget = FormBuilding::make<QStackedWidget>(contrastRatioWidget, "contrastRatioStackedWidget");
     customRatioPage = page(contrastRatioStackedWidget, "customRatioPage");
     auto* customRows = rows(customRatioPage);
@@ -402,13 +393,9 @@ void DisplayProfileOptionsForm::setupGammaAndContrast()
 void DisplayProfileOptionsForm::setupFlareAmbientAndWarmup()
 {
     using namespace DisplayOptionsFormParts;
-    flareCorrectWidget = FormBuilding::make<QWidget>(widget, "flareCorrectWidget");
-    FormBuilding::setHelp(flareCorrectWidget, "flarecorrect");
-    auto* flareRows = rows(flareCorrectWidget);
-    flareCorrectButton = FormBuilding::shellFontSectionButton(flareCorrectWidget, "flareCorrectButton");
-    auto* flareHead = row(flareRows);
-    flareHead->addWidget(flareCorrectButton);
-    flareHead->addItem(FormBuilding::expandingH());
+    QVBoxLayout* flareRows = nullptr;
+    flareCorrectWidget = headedSection(widget, "flareCorrectWidget", "flarecorrect", flareRows, flareCorrectButton,
+                                       "flareCorrectButton");
     lblFlare = FormBuilding::descriptionLabel(flareCorrectWidget, "lblFlare");
     lblFlare->setWordWrap(true);
     chkFlare = plainCheck(flareCorrectWidget, "chkFlare");
@@ -422,9 +409,7 @@ void DisplayProfileOptionsForm::setupFlareAmbientAndWarmup()
     auto* ambientRows = rows(ambientLightControlWidget);
     ambientLightControlButton = FormBuilding::sectionButton(ambientLightControlWidget, "ambientLightControlButton");
     ambientLightControlButton->setMaximumWidth(FormBuilding::unbounded);
-    auto* ambientHead = row(ambientRows);
-    ambientHead->addWidget(ambientLightControlButton);
-    ambientHead->addItem(FormBuilding::expandingH());
+    FormBuilding::addHeadingRow(ambientRows, ambientLightControlButton);
     lblAmbientLightSmartControl = FormBuilding::descriptionLabel(ambientLightControlWidget, "lblAmbientLightSmartControl");
     lblAmbientLightSmartControl->setWordWrap(true);
     chkAmbientLightSmartControl = plainCheck(ambientLightControlWidget, "chkAmbientLightSmartControl");

@@ -11,6 +11,7 @@
 #include "OverrideCursor.h"
 #include "PatchSetEditorModel.h"
 #include "PrintingOptionNames.h"
+#include "ProfileFileKinds.h"
 #include "QuartzelSDKWrapper.h"
 #include "QuvGlossyButton.h"
 #include "QuvShrinkWidget.h"
@@ -548,8 +549,7 @@ void PatchSetEditorView::on__cancelButton_clicked()
 
 void PatchSetEditorView::onLoadInPatchSetEditorPage(QString fullFileName)
 {
-    if (fullFileName.endsWith(QLatin1String(".icc"), Qt::CaseInsensitive)
-        || fullFileName.endsWith(QLatin1String(".icm"), Qt::CaseInsensitive))
+    if (ProfileFileKinds::isProfileFile(fullFileName))
         onProfileDropped(fullFileName);
     else
         onPatchSetDropped(fullFileName, QString());

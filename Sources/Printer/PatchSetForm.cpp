@@ -40,15 +40,10 @@ QHBoxLayout* sectionHeader(const char* name)
 
 QPushButton* sectionButton(QWidget* parent, const char* name, bool ownFont)
 {
-    auto* button = make<QPushButton>(parent, name);
+    QPushButton* button = expanderButton(parent, name);
     setFixedHeight(button, 24);
     if (ownFont)
         button->setFont(pointFont(11, true));
-    button->setStyleSheet(QStringLiteral("expandablebutton"));
-    button->setIcon(sectionIcon());
-    button->setCheckable(true);
-    button->setChecked(true);
-    button->setFlat(true);
     button->setMouseTracking(true);
     return button;
 }
@@ -86,12 +81,7 @@ QHBoxLayout* valueRow(const char* name, QLabel* label, QSpacerItem*& gap, QWidge
                       int gapHeight = 20, int spacerHeight = 0)
 {
     auto* row = layout<QHBoxLayout>(nullptr, name, 0);
-    row->addWidget(label);
-    gap = fixedH(7, gapHeight);
-    row->addItem(gap);
-    row->addWidget(control);
-    spacer = expandingH(40, spacerHeight);
-    row->addItem(spacer);
+    addLabelledControl(row, label, control, &gap, &spacer, gapHeight, spacerHeight);
     return row;
 }
 

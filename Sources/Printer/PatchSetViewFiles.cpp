@@ -6,6 +6,7 @@
 #include "Customization.h"
 #include "OverrideCursor.h"
 #include "PatchSetModel.h"
+#include "ProfileFileKinds.h"
 #include "QuartzelSDKWrapper.h"
 #include "QuvGlossyButton.h"
 #include "StringsFactory.h"
@@ -34,11 +35,6 @@ bool endsWithAny(const QString& path, std::initializer_list<const char*> suffixe
             return true;
     }
     return false;
-}
-
-bool isProfilePath(const QString& path)
-{
-    return endsWithAny(path, {".icc", ".icm"});
 }
 
 eWorkflowType currentType()
@@ -95,7 +91,7 @@ void PatchSetView::onFilesDropped(QStringList& flist)
             entry.remove(0, 7);
         if (endsWithAny(entry, {".pxf", ".txt"}))
             onPatchSetDropped(entry);
-        else if (PatchSetViewFilesDetail::isProfilePath(entry))
+        else if (ProfileFileKinds::isProfileFile(entry))
             onProfileDropped(entry);
     }
 }
@@ -143,7 +139,7 @@ void PatchSetView::onProfileDropped(QString profileName)
 
 void PatchSetView::onLoadInPatchSetPage(QString path)
 {
-    if (PatchSetViewFilesDetail::isProfilePath(path))
+    if (ProfileFileKinds::isProfileFile(path))
         onProfileDropped(path);
     else
         onPatchSetDropped(path);

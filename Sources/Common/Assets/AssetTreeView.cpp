@@ -2,6 +2,7 @@
 
 #include "AssetFolders.h"
 #include "AssetsModel.h"
+#include "ProfileFileKinds.h"
 #include "QuartzelSDKWrapper.h"
 #include "WorkflowModel.h"
 #include "WorkspaceUtilities.h"
@@ -15,8 +16,7 @@
 
 bool isIccProfileFile(const QString& name)
 {
-    return name.endsWith(QLatin1String(".icc"), Qt::CaseInsensitive)
-        || name.endsWith(QLatin1String(".icm"), Qt::CaseInsensitive);
+    return ProfileFileKinds::isProfileFile(name);
 }
 
 AssetTabWidget::AssetTabWidget(QWidget* parent)

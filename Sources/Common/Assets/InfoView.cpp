@@ -4,6 +4,7 @@
 #include "AssetsModel.h"
 #include "ColorValue.h"
 #include "PrintingOptionNames.h"
+#include "ProfileFileKinds.h"
 #include "QuartzelSDKWrapper.h"
 #include "WorkflowModel.h"
 #include "WorkspaceUtilities.h"
@@ -60,17 +61,12 @@ const DocumentKind Documents[] = {
     {".pmxf", ":/Measurements-icon-16x16.png", &AssetFolders::projectorMeasurements},
 };
 
-bool isProfile(const QString& name)
-{
-    return name.endsWith(QLatin1String(".icc"), Qt::CaseInsensitive)
-        || name.endsWith(QLatin1String(".icm"), Qt::CaseInsensitive);
-}
 
 }
 
 bool InfoView::kindOf(const QString& name, QString& pixmap, QString& folder) const
 {
-    if (InfoViewKinds::isProfile(name)) {
+    if (ProfileFileKinds::isProfileFile(name)) {
         pixmap = QStringLiteral(":/Profile-icon-16x16.png");
         folder = assetsModel ? assetsModel->getProfileFolder(name) : QString();
         return true;
@@ -117,7 +113,7 @@ void InfoView::onFileSelected(QModelIndex index)
     const QString path = folder + name;
     const QFileInfo file(path);
     QDateTime created;
-    if (InfoViewKinds::isProfile(name)) {
+    if (ProfileFileKinds::isProfileFile(name)) {
         showProfileFacts(path, created);
     } else {
         // File systems without a birth time give the time of the last status change.

@@ -193,6 +193,19 @@ private slots:
         QVERIFY(!QFile::exists(path(QStringLiteral("flare.dmxf"))));
     }
 
+    // A document given no stream (the display stream before the streams are
+    // made) reports a failed write in the general stream.
+    void failedWriteWithoutAStream()
+    {
+        FilledStore filled;
+        DisplayProfileOptionsInfo options;
+        PalimorTest::LogStreamCapture log(CxfIO::documentLogStream());
+        Cxf3DisplayMeasurementFile writer(nullptr);
+        QVERIFY(writer.logStream());
+        QVERIFY(!writer.saveFile(options, filled.store, path(QStringLiteral("nowhere/none.dmxf")), true));
+        QVERIFY(log.text().contains(QStringLiteral("none.dmxf")));
+    }
+
     void damagedFilesLeaveTheRecords_data()
     {
         QTest::addColumn<QString>("content");

@@ -7,7 +7,10 @@
 #include <CGATSOptionsInfo.h>
 #include <CGATSWriting.h>
 #include <CmykColorValue.h>
+#include <ColorToolsLogger.h>
+#include <IccFixtures.h>
 #include <LabColorValue.h>
+#include <LogStreamCapture.h>
 #include <LogText.h>
 #include <MeasuredColorValue.h>
 #include <MeasurementModel.h>
@@ -30,6 +33,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -605,6 +609,93 @@ private slots:
         QVERIFY(!nothing.exportPatches(folder.filePath(QStringLiteral("Leer.txt")), options));
     }
 
+    // The CxF3 document a profile carries loads as the same measurements as the
+    // document on its own; a profile without one loads nothing.
+    void measurementsEmbeddedInAProfile()
+    {
+        QTemporaryDir folder;
+        TestChartInfo measured = CxfTest::measuredChart(6);
+        const QString documentPath = folder.filePath(QStringLiteral("Messung.mxf"));
+        QVERIFY(CxfTest::writeMeasurementDocument(documentPath, CxfVersion1_1, measured));
+        QFile document(documentPath);
+        QVERIFY(document.open(QIODevice::ReadOnly));
+        const QString profilePath = IccFixtures::taggedProfile(folder.filePath(QStringLiteral("Drucker.icc")), 4,
+                                                               {{QStringLiteral("CreatorApp"), QStringLiteral("Palimor")}},
+                                                               document.readAll());
+        QVERIFY(!profilePath.isEmpty());
+
+        TestChartInfo fromFile;
+        MeasurementModel fileModel(&fromFile);
+        {
+            CxfTest::CurrentWorkflow current(&fileModel, eWorkflowType::PrinterProfilePro);
+            int version = 0;
+            std::unique_ptr<Cxf3MeasurementFile> file(Cxf3MeasurementFile::open(documentPath, version));
+            QString error;
+            QVERIFY(file && fileModel.deSerializeAndUpdate(file.get(), error));
+        }
+        TestChartInfo fromProfile;
+        MeasurementModel profileModel(&fromProfile);
+        CxfTest::CurrentWorkflow current(&profileModel, eWorkflowType::PrinterProfilePro);
+        QSignalSpy calibration(&profileModel, &MeasurementModel::sgSetMeasurementCalibration);
+        QVERIFY(profileModel.loadFromProfile(profilePath));
+        QCOMPARE(fromProfile.patchCount(), 6);
+        QCOMPARE(valueOf(fromProfile.patchesRef().at(3), ILLUMINATION_M2, kQuvColorSpace_Spectral),
+                 valueOf(measured.patchesRef().at(3), ILLUMINATION_M2, kQuvColorSpace_Spectral));
+        QCOMPARE(valueOf(fromProfile.patchesRef().at(3), ILLUMINATION_M2, kQuvColorSpace_Spectral).size(), 36);
+        for (int i = 0; i < 6; ++i) {
+            for (eIlluminationMode condition : {ILLUMINATION_M0, ILLUMINATION_M2})
+                QCOMPARE(valueOf(fromProfile.patchesRef().at(i), condition, kQuvColorSpace_Spectral),
+                         valueOf(fromFile.patchesRef().at(i), condition, kQuvColorSpace_Spectral));
+        }
+        QVERIFY(!calibration.isEmpty());
+        QCOMPARE(fromProfile.measurementCalibration, KOVA);
+
+        const QString plain = IccFixtures::taggedProfile(folder.filePath(QStringLiteral("Ohne.icc")), 4, {}, QByteArray());
+        const int logLength = PalimorTest::mainLogText().size();
+        QVERIFY(!profileModel.loadFromProfile(plain));
+        QCOMPARE(fromProfile.patchCount(), 6);
+        QVERIFY(PalimorTest::mainLogText().mid(logLength).contains(
+            QStringLiteral("Unsupported version of CxF data in profile Ohne.icc.")));
+    }
+
+    // A measurement document whose M2 readings are one fewer than its patches:
+    // that condition is left out whole (the mismatch logged), the M0 readings load.
+    void documentWithAReadingMissing()
+    {
+        QTemporaryDir folder;
+        TestChartInfo measured = CxfTest::measuredChart(6);
+        const QString path = folder.filePath(QStringLiteral("Kurz.mxf"));
+        QVERIFY(CxfTest::writeMeasurementDocument(path, CxfVersion1_1, measured));
+        QString text = QString::fromUtf8(CxfTest::fileBytes(path));
+        const QRegularExpression lastM2(QStringLiteral("<cc:Object ObjectType=\"M2_Measurement\"(?!.*ObjectType=\"M2_Measurement\")"
+                                                       ".*?</cc:Object>\\s*"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+        const int before = text.count(QStringLiteral("ObjectType=\"M2_Measurement\""));
+        text.remove(lastM2);
+        QCOMPARE(text.count(QStringLiteral("ObjectType=\"M2_Measurement\"")), before - 1);
+        QVERIFY(!writeFile(path, text.toUtf8()).isEmpty());
+
+        TestChartInfo chart;
+        chart.colorSpace = 1;
+        MeasurementModel model(&chart);
+        CxfTest::CurrentWorkflow current(&model, eWorkflowType::PrinterProfilePro);
+        QSignalSpy updated(&model, &MeasurementModel::sgTestChartInfoUpdated);
+        int version = 0;
+        std::unique_ptr<Cxf3MeasurementFile> file(Cxf3MeasurementFile::open(path, version));
+        QVERIFY(file);
+        QString error;
+        Quvx::ColorToolsLogger::getInstance();
+        PalimorTest::LogStreamCapture log(Quvx::ColorToolsLogger::getStream(0));
+        QVERIFY2(model.deSerializeAndUpdate(file.get(), error), qPrintable(error));
+        QCOMPARE(chart.patchCount(), 6);
+        for (const Quvx::Patch& patch : chart.patchesRef()) {
+            QCOMPARE(valueOf(patch, ILLUMINATION_M0, kQuvColorSpace_Spectral).size(), 36);
+            QVERIFY(valueOf(patch, ILLUMINATION_M2, kQuvColorSpace_Spectral).isEmpty());
+        }
+        QCOMPARE(updated.count(), 1);
+        QVERIFY2(log.text().contains(QStringLiteral("Size mismatch (patches=6, targets=5)")), qPrintable(log.text()));
+    }
+
     void averagingOneFileTitlesTheChart()
     {
         QTemporaryDir folder;
@@ -667,6 +758,10 @@ private slots:
             << 6 << int(KOVA) << int(KOVA) << true
             << header + QStringLiteral("All files must have the same target values in the same order.\n\n") + names;
         QTest::newRow("same standard") << 6 << int(KOVA) << int(KOVA) << false << QString();
+        QTest::newRow("first unset") << 6 << int(CALIBRATION_STANDARD_UNKNOWN) << int(NIST) << false << QString();
+        QTest::newRow("second unset")
+            << 6 << int(KOVA) << int(CALIBRATION_STANDARD_UNKNOWN) << false
+            << header + QStringLiteral("All files must use the same calibration.\n\n") + names;
     }
 
     // A refused average leaves the chart as it was.
@@ -698,6 +793,9 @@ private slots:
         ModalAnswer modal;
         QCOMPARE(model.averageMeasurementFiles({a, b}, text), error.isEmpty());
         QCOMPARE(text, error);
+        // Reading a file without a standard asks for one; the file's own stays unset.
+        if (firstStandard == CALIBRATION_STANDARD_UNKNOWN || secondStandard == CALIBRATION_STANDARD_UNKNOWN)
+            QVERIFY2(modal.seen.contains(QStringLiteral("ImportDeclareAndConvertDialog")), qPrintable(modal.seen.join(',')));
         if (!error.isEmpty()) {
             QCOMPARE(chart.title(), QStringLiteral("unberührt"));
             QCOMPARE(chart.patchCount(), 2);

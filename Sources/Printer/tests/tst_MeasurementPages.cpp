@@ -1,5 +1,6 @@
 // The lighting page and the define-chart page of the measure-chart
 // workflows, shown on a screen, with screenshots (build/screenshots/measurement).
+#include <AppLayout.h>
 #include <ArdleStyleSliderWidget.h>
 #include <ColorChartView.h>
 #include <DefinePatchChartView.h>
@@ -9,6 +10,7 @@
 #include <MeasurePrintChartWorkflow.h>
 #include <NoTestChartMeasurementModel.h>
 #include <QuvShrinkWidget.h>
+#include <SpectralCurvePlot.h>
 #include <TestChartInfo.h>
 #include <TestEnvironment.h>
 #include <WorkflowModel.h>
@@ -21,6 +23,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <qwt_plot_curve.h>
 
 namespace {
 
@@ -56,6 +59,9 @@ class tst_MeasurementPages : public QObject
     Q_OBJECT
 
 private slots:
+    // The built-in profiles come from the program folder, as in the installed program.
+    void initTestCase() { AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin")); }
+
     void lightingPageStartsOnD50()
     {
         QDir(WorkspaceUtilities::ambientMeasurementsFolderForVexa()).removeRecursively();
@@ -74,6 +80,17 @@ private slots:
         QCOMPARE(form.stackedWidget->currentWidget(), form.ciePage);
         QCOMPARE(form.cbCieIlluminants->currentText(), QStringLiteral("CIE Illuminant D50"));
         screenshot(page, QStringLiteral("lighting"));
+
+        // The D50 curve is drawn inside the plot's 0 to 1 value axis, peaking at its top.
+        const QwtPlotItemList curves = page.spectralPlot()->itemList(QwtPlotItem::Rtti_PlotCurve);
+        QCOMPARE(curves.size(), 1);
+        QCOMPARE(curves.first()->title().text(), QStringLiteral("CIE Illuminant D50"));
+        const QRectF bounds = static_cast<QwtPlotCurve*>(curves.first())->boundingRect();
+        QCOMPARE(bounds.left(), 380.0);
+        QCOMPARE(bounds.right(), 730.0);
+        QVERIFY(bounds.top() > 0.1);
+        QCOMPARE(bounds.bottom(), 1.0);
+        QVERIFY(page.largestPlottedValue() > 100.0);
 
         // The chosen illuminant is the shared record's.
         const int f11 = form.cbCieIlluminants->findText(QStringLiteral("CIE Illuminant F11"));
@@ -113,6 +130,10 @@ private slots:
             .arg(shown.width()).arg(shown.height()).arg(viewport.width()).arg(viewport.height())));
         QVERIFY(shown.width() >= viewport.width() - 4 || shown.height() >= viewport.height() - 4);
         screenshot(page, QStringLiteral("define-chart"));
+        // The grid's patches show their grey target.
+        const QColor drawn = form._chartGridView->viewport()->grab().toImage().pixelColor(shown.center());
+        QVERIFY2(qAbs(drawn.red() - 150) <= 6 && drawn.red() == drawn.green() && drawn.green() == drawn.blue(),
+                 qPrintable(drawn.name()));
 
         // "Patch Layout" folds the rows and columns away and back.
         form._btnPatchLayout->click();

@@ -42,6 +42,13 @@ Result queryGenerator(QuvTestChartGeneratorRef generator, KZRStatus* status, Res
     return apiCall(status, failed, [&] { return ask(*generatorOf(generator)); });
 }
 
+// The generator holds lengths in tenths of a millimetre; the interface answers millimetres.
+template <class Tenths>
+double queryMillimetres(QuvTestChartGeneratorRef generator, KZRStatus* status, Tenths&& tenths) noexcept
+{
+    return queryGenerator(generator, status, 0.0, [&](TestChartGenerator& g) { return tenths(g) / 10.0; });
+}
+
 template <class Change>
 void changeGenerator(QuvTestChartGeneratorRef generator, KZRStatus* status, Change&& set) noexcept
 {
@@ -265,17 +272,17 @@ int QuvTestChartGeneratorGetHeaderEdgePercent(QuvTestChartGeneratorRef generator
 
 double QuvTestChartGeneratorGetHeaderEdgeAbsolute(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return queryGenerator(generator, status, 0.0, [](TestChartGenerator& g) { return g.layout().headerEdge / 10.0; });
+    return queryMillimetres(generator, status, [](TestChartGenerator& g) { return g.layout().headerEdge; });
 }
 
 double QuvTestChartGeneratorGetMinimumHeaderEdge(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return queryGenerator(generator, status, 0.0, [](TestChartGenerator& g) { return g.limits().minHeader / 10.0; });
+    return queryMillimetres(generator, status, [](TestChartGenerator& g) { return g.limits().minHeader; });
 }
 
 double QuvTestChartGeneratorGetMaximumHeaderEdge(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return queryGenerator(generator, status, 0.0, [](TestChartGenerator& g) { return g.limits().maxHeader / 10.0; });
+    return queryMillimetres(generator, status, [](TestChartGenerator& g) { return g.limits().maxHeader; });
 }
 
 double QuvTestChartGeneratorGetPatchWidthPercent(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
@@ -290,32 +297,32 @@ double QuvTestChartGeneratorGetPatchHeightPercent(QuvTestChartGeneratorRef gener
 
 double QuvTestChartGeneratorGetPatchWidthAbsolute(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return queryGenerator(generator, status, 0.0, [](TestChartGenerator& g) { return g.layout().patchWidth / 10.0; });
+    return queryMillimetres(generator, status, [](TestChartGenerator& g) { return g.layout().patchWidth; });
 }
 
 double QuvTestChartGeneratorGetPatchHeightAbsolute(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return queryGenerator(generator, status, 0.0, [](TestChartGenerator& g) { return g.layout().patchHeight / 10.0; });
+    return queryMillimetres(generator, status, [](TestChartGenerator& g) { return g.layout().patchHeight; });
 }
 
 double QuvTestChartGeneratorGetMinimumPatchWidth(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return queryGenerator(generator, status, 0.0, [](TestChartGenerator& g) { return g.limits().minWidth / 10.0; });
+    return queryMillimetres(generator, status, [](TestChartGenerator& g) { return g.limits().minWidth; });
 }
 
 double QuvTestChartGeneratorGetMaximumPatchWidth(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return queryGenerator(generator, status, 0.0, [](TestChartGenerator& g) { return g.limits().maxWidth / 10.0; });
+    return queryMillimetres(generator, status, [](TestChartGenerator& g) { return g.limits().maxWidth; });
 }
 
 double QuvTestChartGeneratorGetMinimumPatchHeight(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return queryGenerator(generator, status, 0.0, [](TestChartGenerator& g) { return g.limits().minHeight / 10.0; });
+    return queryMillimetres(generator, status, [](TestChartGenerator& g) { return g.limits().minHeight; });
 }
 
 double QuvTestChartGeneratorGetMaximumPatchHeight(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return queryGenerator(generator, status, 0.0, [](TestChartGenerator& g) { return g.limits().maxHeight / 10.0; });
+    return queryMillimetres(generator, status, [](TestChartGenerator& g) { return g.limits().maxHeight; });
 }
 
 double QuvTestChartGeneratorGetPaperWidth(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
@@ -338,12 +345,12 @@ double QuvTestChartGeneratorGetPaperHeight(QuvTestChartGeneratorRef generator, K
 
 double QuvTestChartGeneratorGetPrintableWidth(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return queryGenerator(generator, status, 0.0, [](TestChartGenerator& g) { return g.layout().printableWidth() / 10.0; });
+    return queryMillimetres(generator, status, [](TestChartGenerator& g) { return g.layout().printableWidth(); });
 }
 
 double QuvTestChartGeneratorGetPrintableHeight(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
 {
-    return queryGenerator(generator, status, 0.0, [](TestChartGenerator& g) { return g.layout().printableHeight() / 10.0; });
+    return queryMillimetres(generator, status, [](TestChartGenerator& g) { return g.layout().printableHeight(); });
 }
 
 void QuvTestChartGeneratorGetPrintMargins(QuvTestChartGeneratorRef generator, double* top, double* bottom, double* left,

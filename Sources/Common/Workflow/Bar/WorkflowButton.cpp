@@ -1,6 +1,7 @@
 #include "WorkflowButton.h"
 
 #include "AssetCopyOffer.h"
+#include "ProfileFileKinds.h"
 #include "WorkflowModel.h"
 #include "WorkspaceUtilities.h"
 
@@ -28,7 +29,7 @@ bool endsWithAny(const QString& path, std::initializer_list<const char*> extensi
 
 bool isIccProfileFile(const QString& path)
 {
-    return endsWithAny(path, {".icc", ".icm"});
+    return ProfileFileKinds::isProfileFile(path);
 }
 
 // Extension, animated step and workspace folder of the workflow documents

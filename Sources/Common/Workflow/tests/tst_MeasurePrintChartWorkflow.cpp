@@ -1,3 +1,4 @@
+#include "CGATSOptionsInfo.h"
 #include "ColorSample.h"
 #include "CxfTestSupport.h"
 #include "LabColorValue.h"
@@ -7,6 +8,8 @@
 #include "ModalAnswer.h"
 #include "NoTestChartMeasurementModel.h"
 #include "RgbColorValue.h"
+#include "SpectralColorValue.h"
+#include "TestChartInfo.h"
 #include "TestEnvironment.h"
 #include "WorkflowModel.h"
 
@@ -130,6 +133,68 @@ private slots:
         for (int row = 0; row < 3; ++row)
             for (int column = 0; column < 2; ++column)
                 QVERIFY(positions.contains(QPointF(column * 10, row * 10)));
+    }
+
+    // The model without a chart file: an empty chart gets the workflow's grid,
+    // a chart with patches keeps them, and any reading passes the check.
+    void noChartModelLaysOutTheGrid()
+    {
+        MeasurePrintChartWorkflow* workflow = newChartWorkflow();
+        workflow->setNumberOfRows(3);
+        workflow->setNumberOfColumns(5);
+        MeasurementModel* model = workflow->measurementModel();
+        model->updatePatchLayout();
+        const Quvx::PatchList_t& patches = workflow->chart().patchesRef();
+        QCOMPARE(patches.size(), 15);
+        QCOMPARE(patches.at(7).location.row, 1);
+        QCOMPARE(patches.at(7).location.column, 2);
+        QCOMPARE(model->verifyMeasurements(ILLUMINATION_M2), 0);
+
+        workflow->setNumberOfRows(4);
+        model->updatePatchLayout();
+        QCOMPARE(workflow->chart().patchesRef().size(), 15);
+
+        // Another workflow: logged, the chart stays.
+        TestChartInfo own;
+        NoTestChartMeasurementModel stray(&own, false);
+        WorkFlow::createInstance(eWorkflowType::PrinterProfilePro);
+        const int logLength = mainLogText().size();
+        stray.updatePatchLayout();
+        QCOMPARE(own.patchCount(), 0);
+        QVERIFY(mainLogText().mid(logLength).contains(QStringLiteral("internal error: wrong workflow type.")));
+    }
+
+    // One CGATS file per condition of the first patch; none when a patch lacks its reading.
+    void noChartModelExportsOneFilePerCondition()
+    {
+        MeasurePrintChartWorkflow* workflow = newChartWorkflow();
+        workflow->setNumberOfRows(2);
+        workflow->setNumberOfColumns(3);
+        workflow->buildChartPatches();
+        Quvx::PatchList_t& patches = workflow->chart().patchesRef();
+        for (int i = 0; i < patches.size(); ++i) {
+            for (eIlluminationMode condition : {ILLUMINATION_M0, ILLUMINATION_M2})
+                patches[i].addMeasuredColor(condition, new Quvx::SpectralColorValue(
+                                                           QVector<double>(36, 0.1 + 0.05 * i + 0.01 * condition), KOVA));
+        }
+        workflow->chart().setMeasurementCalibration(KOVA, eWorkflowType::MeasureChart);
+        QTemporaryDir folder;
+        CGATSOptionsInfo options;
+        const int exportLog = mainLogText().size();
+        QVERIFY2(workflow->measurementModel()->exportPatches(folder.filePath(QStringLiteral("Gitter.txt")), options),
+                 qPrintable(mainLogText().mid(exportLog)));
+        const QStringList written = QDir(folder.path()).entryList(QDir::Files);
+        QCOMPARE(written.size(), 2);
+        for (const QString& name : written)
+            QVERIFY(CxfTest::fileBytes(folder.filePath(name)).contains("BEGIN_DATA"));
+
+        QTemporaryDir partly;
+        patches[4].clearMeasurements();
+        const int logLength = mainLogText().size();
+        const QString path = partly.filePath(QStringLiteral("Teil.txt"));
+        QVERIFY(!workflow->measurementModel()->exportPatches(path, options));
+        QVERIFY(QDir(partly.path()).entryList(QDir::Files).isEmpty());
+        QVERIFY(mainLogText().mid(logLength).contains(QStringLiteral("No measurement patches available: %1").arg(path)));
     }
 
     void deviceChoicesOfTheKind()
@@ -283,6 +348,36 @@ private slots:
         const QString again = folder.filePath(QStringLiteral("again/grid.cwxf"));
         QVERIFY(loaded->saveWorkflow(again, given));
         QCOMPARE(documentText(again), text);
+    }
+
+    // A document whose rows and columns do not match its patch count loads
+    // whole: every patch with its reading at its stored place.
+    void documentWithMoreRowsThanPatches()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("grid.cwxf"));
+        AttributeMap given;
+        QVERIFY(measuredGrid()->saveWorkflow(path, given));
+        QByteArray bytes = CxfTest::fileBytes(path);
+        QVERIFY(bytes.contains("Name=\"NumberPatchRows\" Value=\"2\""));
+        bytes.replace("Name=\"NumberPatchRows\" Value=\"2\"", "Name=\"NumberPatchRows\" Value=\"5\"");
+        QVERIFY(CxfTest::writeBytes(path, bytes));
+
+        MeasurePrintChartWorkflow* workflow = newChartWorkflow();
+        AttributeMap read;
+        ModalAnswer modal;
+        QVERIFY(workflow->loadWorkflow(path, read));
+        QCOMPARE(workflow->numberOfRows(), 5);
+        QCOMPARE(workflow->numberOfColumns(), 3);
+        const Quvx::PatchList_t& patches = workflow->chart().patchesRef();
+        QCOMPARE(patches.size(), 6);
+        for (int i = 0; i < patches.size(); ++i) {
+            QCOMPARE(patches.at(i).location.row, i % 2);
+            QCOMPARE(patches.at(i).location.column, i / 2);
+            Quvx::MeasuredColorValue* measured = nullptr;
+            QVERIFY(patches.at(i).measuredColor(ILLUMINATION_M0, measured));
+        }
+        QVERIFY(modal.seen.isEmpty());
     }
 
     void damagedWorkflowDocumentKeepsTheWorkflow_data()

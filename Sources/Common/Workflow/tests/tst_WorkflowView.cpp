@@ -66,6 +66,57 @@ private slots:
         QVERIFY(!m_view->_iterativeProcessButton->isEnabled());
     }
 
+    // The form alone: each row's box holds its steps, in several rows
+    // through an inner box that is the row box's only item.
+    void formRowsHoldTheirLayouts()
+    {
+        QFrame frame;
+        Ui::WorkflowViewForm form;
+        form.setupUi(&frame);
+        const QList<QPair<QWidget*, QHBoxLayout*>> innerBoxes{
+            {form._displayWorkflowWidget, form.horizontalLayout_4},
+            {form._duruvAzovovoWorkflowWidget, form.horizontalLayout_6},
+            {form._dataAnalysisWorkflowWidget, form.horizontalLayout_11},
+            {form._displayUniformityWorkflowWidget, form.horizontalLayout_17},
+            {form._stavroProfilesWidget, form.horizontalLayout_19},
+            {form._stavrelloWorkflowWidget, form.horizontalLayout_21},
+            {form._scannerProfileWorkflowWidget, form.horizontalLayout_30},
+            {form._lightingWorkflowWidget, form.horizontalLayout_26}};
+        for (const auto& row : innerBoxes) {
+            QLayout* box = row.first->layout();
+            QVERIFY(box && row.second);
+            QCOMPARE(box->count(), 1);
+            QCOMPARE(box->itemAt(0)->layout(), row.second);
+            QCOMPARE(row.second->spacing(), 0);
+            QVERIFY(!row.second->objectName().isEmpty());
+        }
+        QCOMPARE(form.horizontalLayout_28->contentsMargins(), QMargins(0, 9, 0, 0));
+        QCOMPARE(form.loadButtonGrid->itemAtPosition(0, 0)->widget(), form.loadCalibrationButton);
+        QCOMPARE(form.loadButtonGrid->itemAtPosition(1, 0)->spacerItem()->sizeHint(), QSize(20, 9));
+        QCOMPARE(form.loadButtonGrid->itemAtPosition(2, 0)->widget(), form.lblLoadCalButton);
+        QCOMPARE(form.horizontalLayout_28->itemAt(2)->spacerItem()->sizeHint(), QSize(1433, 20));
+        QCOMPARE(form.gridLayout_4->itemAtPosition(0, 3)->widget(), form._arrowToComparisonImage);
+        QCOMPARE(form.gridLayout_4->horizontalSpacing(), 0);
+        QCOMPARE(form.verticalLayout_9->itemAt(0)->widget(), form._createLinkProfileButton);
+        QCOMPARE(form.printMeasureGridLayout->itemAtPosition(1, 2)->widget(), form.lblMeasurement);
+        QCOMPARE(form.linkProfilingGridLayout_2->itemAtPosition(0, 7)->spacerItem()->sizeHint(), QSize(1223, 17));
+        QCOMPARE(form.horizontalLayout_24->contentsMargins(), QMargins(7, 0, 0, 0));
+        QCOMPARE(form.horizontalLayout_23->count(), 1);
+        QCOMPARE(form.horizontalLayout_23->itemAt(0)->widget(), form._scannerProfileWorkflowWidget);
+        QCOMPARE(form.testChartEditorGridLayout->itemAtPosition(1, 0)->widget(), form.lblPatchSetEditor);
+        QCOMPARE(form.horizontalLayout_3->itemAt(2)->spacerItem()->sizeHint(), QSize(5, 0));
+        QCOMPARE(form.horizontalLayout_4->itemAt(2)->spacerItem()->sizeHint(), QSize(443, 119));
+        QCOMPARE(form.verticalLayout_3->itemAt(1)->layout(), form.horizontalLayout_9);
+        QCOMPARE(form.verticalLayout_5->count(), 6);
+        QCOMPARE(form.horizontalLayout_15->contentsMargins().bottom(), 0);
+        QCOMPARE(form.buttonGroup->buttons().size(), 31);
+        // Every layout member carries its own name.
+        for (QLayout* layout : {static_cast<QLayout*>(form.horizontalLayout_7), static_cast<QLayout*>(form.verticalLayout),
+                                static_cast<QLayout*>(form.horizontalLayout_2), static_cast<QLayout*>(form.horizontalLayout_29),
+                                static_cast<QLayout*>(form.verticalLayout_18), static_cast<QLayout*>(form.gridLayout_3)})
+            QVERIFY(!layout->objectName().isEmpty());
+    }
+
     void rowsByType_data()
     {
         QTest::addColumn<int>("type");
