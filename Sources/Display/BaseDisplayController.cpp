@@ -246,6 +246,16 @@ bool BaseDisplayController::handleCalibrationFailure(QWidget*, int)
     return true;
 }
 
+bool BaseDisplayController::checkConnection(int&)
+{
+    return true;
+}
+
+QDateTime BaseDisplayController::calibrationTime(int)
+{
+    return QDateTime();
+}
+
 bool BaseDisplayController::setConstantBrightness(bool)
 {
     return false;

@@ -2,6 +2,7 @@
 #include "DeviceController.h"
 #include "DeviceDisplayMeasurementBase.h"
 #include "DeviceSettings.h"
+#include "DisplayFixtures.h"
 #include "FullScreenFixtures.h"
 #include "DisplaySelector.h"
 #include "LogText.h"
@@ -69,12 +70,7 @@ quvsim::Instrument* plugHandHeld()
 // Screen 0 with the colorimeter correction of its technology.
 void useScreen(const QString& correctionKey)
 {
-    DisplayInfo display;
-    display.name = QStringLiteral("Office Panel 27");
-    display.displayId = 0;
-    display.technologyType = correctionKey;
-    DisplaySelector::getInstance()->setDisplays({display});
-    DisplaySelector::getInstance()->currentIndex = 0;
+    DisplayTest::useDisplay(QStringLiteral("Office Panel 27"), correctionKey);
 }
 
 // The page a panel shows, by object name.
