@@ -104,7 +104,7 @@ VexaIlluminant::VexaIlluminant(bool basicMode, bool isWhite)
     , m_plot(new SpectralCurvePlot(this))
 {
     m_plot->setObjectName(QStringLiteral("illuminantPlot"));
-    m_plot->initPlot(2, true);
+    m_plot->initPlot(2, false);
     ui._reflectionContainerWidget->setWidget(m_plot);
     setMeasureDelegate(&m_whiteLuminance);
     connect(&m_whiteLuminance, &DisplayPatchMeasureDelegate::sgKeepMeasurement, this,
