@@ -152,6 +152,7 @@ MainFrame::MainFrame(ModelFactory* modelFactory, DisplayModelFactory* displayMod
     connectMeasurementPages();
     connectAssetPanel();
     connectDisplaySettingAssets();
+    connectDisplayMeasurementAssets();
     connectPrinterChartPages();
     connectPatchSetPages();
     m_helpTimer.setSingleShot(true);
@@ -303,6 +304,7 @@ QWidget* MainFrame::buildWorkflowPage()
     buildMeasurementPages();
     buildDeviceLinkPages();
     buildDisplaySettingPages();
+    buildDisplayMeasurementPage();
     buildScannerPages();
     buildPrinterChartPages();
     buildPatchSetPages();
