@@ -980,6 +980,124 @@ void drawFullScreenPictures()
     }
 }
 
+// --- the single-measurement panels: calibration and measuring pictures ----
+
+// The white calibration tile on its plate.
+void calibrationTile(QPainter& p, const QPointF& c)
+{
+    p.setPen(pen(Frame, 2));
+    p.setBrush(QColor(0x9a, 0xa3, 0xab));
+    p.drawRoundedRect(QRectF(c.x() - 44, c.y() - 16, 88, 32), 5, 5);
+    p.setBrush(White);
+    p.drawEllipse(c, 11, 11);
+}
+
+// A sheet of paper under the light of a viewing booth.
+void booth(QPainter& p)
+{
+    p.setPen(pen(Frame, 2));
+    p.setBrush(QColor(0xe8, 0xe4, 0xd8));
+    p.drawRect(QRectF(14, 10, 132, 96));
+    p.setBrush(QColor(0xf5, 0xd0, 0x1e, 120));
+    p.setPen(Qt::NoPen);
+    p.drawRect(QRectF(20, 12, 120, 6));
+    p.setPen(pen(Grey, 1.5));
+    p.setBrush(White);
+    p.drawPolygon(QPolygonF({QPointF(40, 98), QPointF(120, 98), QPointF(110, 78), QPointF(50, 78)}));
+}
+
+void drawMeasurementWidgetPictures()
+{
+    const QString lumo = QStringLiteral("deviceimages/Lumo3/");
+    instruction(lumo + QStringLiteral("Lumo3-DisplayCal_White_sm.png"), [](QPainter& p) {
+        frontMonitor(p, QRectF(14, 8, 132, 86), Screen);
+        p.setPen(pen(Frame, 1.5));
+        p.setBrush(White);
+        p.drawRect(QRectF(58, 24, 44, 44));
+        puck(p, QPointF(80, 46), 14, Body, Lens);
+    });
+    instruction(lumo + QStringLiteral("Lumo3-WhitePaper_sm.png"), [](QPainter& p) {
+        booth(p);
+        puck(p, QPointF(80, 56), 12, Body, Lens);
+        p.setPen(QPen(Green, 2, Qt::DashLine));
+        p.drawLine(QPointF(80, 68), QPointF(80, 86));
+    });
+    for (bool second : {false, true}) {
+        const QString folder = QStringLiteral("deviceimages/") + (second ? QStringLiteral("VexaGen2/") : QString());
+        instruction(folder + (second ? QStringLiteral("Vexa_Calibrating_sm.png") : QStringLiteral("DevicePage_sm.png")),
+                    [second](QPainter& p) {
+                        calibrationTile(p, QPointF(80, 84));
+                        handHeld(p, QPointF(80, 52), 0, second);
+                        p.setPen(QPen(Green, 2, Qt::DashLine));
+                        p.drawLine(QPointF(80, 78), QPointF(80, 70));
+                    });
+        instruction(folder + (second ? QStringLiteral("Vexa_MonitorCal_white_sm.png")
+                                     : QStringLiteral("VexaMonitorCal_white_sm.png")),
+                    [second](QPainter& p) {
+                        frontMonitor(p, QRectF(14, 8, 132, 86), Screen);
+                        p.setPen(pen(Frame, 1.5));
+                        p.setBrush(White);
+                        p.drawRect(QRectF(54, 18, 52, 56));
+                        handHeld(p, QPointF(80, 48), 0, second);
+                    });
+        instruction(folder + (second ? QStringLiteral("Vexa_WhitePaper_sm.png") : QStringLiteral("VexaWhitePaper_sm.png")),
+                    [second](QPainter& p) {
+                        booth(p);
+                        handHeld(p, QPointF(80, 50), 0, second);
+                    });
+    }
+    const QString plain = QStringLiteral("deviceimages/");
+    instruction(plain + QStringLiteral("DevicePageAmbient_sm.png"), [](QPainter& p) {
+        calibrationTile(p, QPointF(80, 90));
+        handHeld(p, QPointF(80, 50), 0, false);
+        ambientHead(p, QPointF(80, 78), 9);
+    });
+    instruction(plain + QStringLiteral("VexaLuminationRemove_sm.png"), [](QPainter& p) {
+        lamp(p);
+        handHeld(p, QPointF(112, 76), 0, false);
+        ambientHead(p, QPointF(112, 54), 10);
+        p.setPen(pen(Orange, 3));
+        p.drawLine(QPointF(132, 24), QPointF(150, 12));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Body);
+        p.drawEllipse(QPointF(142, 34), 7, 4);
+    });
+    instruction(plain + QStringLiteral("ProjectorDevicePage_sm.png"), [](QPainter& p) {
+        p.setPen(pen(Frame, 3));
+        p.drawLine(QPointF(80, 110), QPointF(80, 74));
+        p.drawLine(QPointF(60, 110), QPointF(100, 110));
+        p.setBrush(QColor(0x9a, 0xa3, 0xab));
+        p.drawRect(QRectF(62, 66, 36, 10));
+        handHeld(p, QPointF(80, 40), 0, false);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Body);
+        p.drawRect(QRectF(66, 58, 28, 6));
+    });
+
+    // The connection page's not-connected instrument, the error page's and the warning signs.
+    drawSigned(QStringLiteral("miroskin/Devices/Device-Status-not-connected-64x52.png"), 64, 52, [](QPainter& p) {
+        p.setPen(QPen(Grey, 4, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(30, 8, 40, 84), 14, 14);
+        p.setPen(pen(Red, 7));
+        p.drawLine(QPointF(18, 18), QPointF(82, 82));
+    });
+    drawSigned(QStringLiteral("miroskin/OBC_No.png"), 48, 48, [](QPainter& p) {
+        p.setPen(pen(Red, 9));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(50, 50), 40, 40);
+        p.drawLine(QPointF(22, 22), QPointF(78, 78));
+    });
+    drawSigned(QStringLiteral("warning.png"), 16, 16, [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(Yellow);
+        p.drawPolygon(QPolygonF({QPointF(50, 6), QPointF(96, 92), QPointF(4, 92)}));
+        p.setBrush(Dark);
+        p.drawRect(QRectF(45, 32, 10, 34));
+        p.drawEllipse(QPointF(50, 78), 6, 6);
+    });
+}
+
 // --- the asset browser: tree, drag and badge pictures ------------------------
 
 // A document page with a band in the kind's colour and the kind's letters.
@@ -1384,6 +1502,7 @@ int main(int argc, char** argv)
     drawEditionPictures();
     drawColorimeterPictures();
     drawFullScreenPictures();
+    drawMeasurementWidgetPictures();
     drawAssetPictures();
     drawDisplaySetupPictures();
     drawPatchSetPictures();

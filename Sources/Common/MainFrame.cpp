@@ -156,6 +156,7 @@ MainFrame::MainFrame(ModelFactory* modelFactory, DisplayModelFactory* displayMod
     connectMeasurementPages();
     connectAssetPanel();
     connectDisplaySettingAssets();
+    connectDisplayMeasurementAssets();
     connectPrinterChartPages();
     connectPatchSetPages();
     m_helpTimer.setSingleShot(true);
@@ -313,6 +314,7 @@ QWidget* MainFrame::buildWorkflowPage()
     buildMeasurementPages();
     buildDeviceLinkPages();
     buildDisplaySettingPages();
+    buildDisplayMeasurementPage();
     buildScannerPages();
     buildPrinterChartPages();
     buildPatchSetPages();

@@ -15,6 +15,8 @@ class AssetsModel;
 class CreateProfileWorkflowModel;
 class DataAnalysisModel;
 class DisplayDeviceFactory;
+class DisplayMeasurementModel;
+class DisplayMeasurementView;
 class DisplayModelFactory;
 class DisplayPatchSetModel;
 class DisplayPatchSetView;
@@ -107,6 +109,7 @@ public:
     // with the display models; null without a display model factory.
     DisplayDeviceFactory* displayDeviceFactory() const { return m_displayDeviceFactory; }
     FullScreenStackedWidget* fullScreenStack() const { return m_fullScreenStack; }
+    DisplayMeasurementView* displayMeasurementView() const { return m_displayMeasurementView; }
     // The application's data-analysis and printer-QA reference models, made
     // with the printer-side models; null without a model factory.
     DataAnalysisModel* dataAnalysisModel() const { return m_dataAnalysisModel; }
@@ -267,6 +270,9 @@ private:
     void createWorkflowState();
     void createPrinterModels();
     void createDisplayMeasuring();
+    // The measurement step of display and projector profiling and its wiring.
+    void buildDisplayMeasurementPage();
+    void connectDisplayMeasurementAssets();
     void deleteDisplayMeasuring();
     void connectWorkflowBar();
     void connectLandingPage();
@@ -309,6 +315,8 @@ private:
     DisplayProfileOptionsView* m_displayProfileOptionsView = nullptr;
     DisplayProfileSettingsView* m_displayProfileSettingsView = nullptr;
     DisplayPatchSetView* m_displayPatchSetView = nullptr;
+    DisplayMeasurementModel* m_displayMeasurementModel = nullptr;
+    DisplayMeasurementView* m_displayMeasurementView = nullptr;
     ScannerLoadTargetView* m_scannerLoadTargetView = nullptr;
     ScannerReferenceView* m_scannerReferenceView = nullptr;
     ScannerTargetView* m_scannerTargetView = nullptr;

@@ -3,9 +3,21 @@
 // start.
 #include "MainFrame.h"
 
+#include "AssetTreeView.h"
+#include "AssetView.h"
 #include "DisplayDeviceFactory.h"
+#include "DisplayMeasurementModel.h"
+#include "DisplayMeasurementView.h"
 #include "DisplayModelFactory.h"
+#include "DisplayPatchSetView.h"
+#include "DisplayProfileOptionsView.h"
+#include "DisplayProfileSettingsView.h"
+#include "DisplayUniformityMeasurementModel.h"
 #include "FullScreenStackedWidget.h"
+#include "WorkflowButton.h"
+#include "WorkflowView.h"
+
+#include <QPushButton>
 
 void MainFrame::createDisplayMeasuring()
 {
@@ -20,4 +32,61 @@ void MainFrame::deleteDisplayMeasuring()
     m_fullScreenStack = nullptr;
     delete m_displayDeviceFactory;
     m_displayDeviceFactory = nullptr;
+}
+
+// One page serves the display and the projector measurement steps; the
+// step area owns it, the window owns its model.
+void MainFrame::buildDisplayMeasurementPage()
+{
+    if (!m_displayModelFactory || !m_fullScreenStack)
+        return;
+    m_displayMeasurementModel = m_displayModelFactory->displayMeasurementModel();
+    m_displayMeasurementModel->setParent(this);
+    m_displayMeasurementView = new DisplayMeasurementView(m_displayMeasurementModel, m_fullScreenStack);
+    DisplayUniformityMeasurementModel* uniformity = nullptr;
+    if (m_displayModelFactory->uniformityRecord()) {
+        uniformity = m_displayModelFactory->displayUniformityMeasurementModel();
+        uniformity->setParent(this);
+    }
+    m_displayMeasurementView->setMainWindowModels(uniformity, m_displayModelFactory->displayMeasureTestPatchesModel());
+    setStepPage(eWorkflowStep::DisplayMeasurement, m_displayMeasurementView);
+    setStepPage(eWorkflowStep::ProjectorMeasurement, m_displayMeasurementView);
+
+    DisplayMeasurementView* view = m_displayMeasurementView;
+    connect(this, &MainFrame::sgImportButtonPressed, view, &DisplayMeasurementView::onImportButtonPressed);
+    connect(this, &MainFrame::sgSaveButtonPressed, view, &DisplayMeasurementView::onSaveButtonPressed);
+    connect(view, &DisplayMeasurementView::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
+    connect(view, &DisplayMeasurementView::sgRebuildAssetView, this, &MainFrame::sgRebuildAssetView);
+    connect(view, &DisplayMeasurementView::sgEnableSaveButton, m_saveButton, &QPushButton::setEnabled);
+
+    DisplayMeasurementModel* model = m_displayMeasurementModel;
+    if (m_displayPatchSetView) {
+        connect(model, &DisplayMeasurementModel::sgDisplayMeasurementsUpdated, m_displayPatchSetView,
+                &DisplayPatchSetView::onDisplayMeasurementsUpdated);
+        connect(model, &DisplayMeasurementModel::sgUpdateIndependentTitleString, m_displayPatchSetView,
+                &DisplayPatchSetView::onSetPageTitle);
+    }
+    if (m_displayProfileOptionsView)
+        connect(model, &DisplayMeasurementModel::sgUpdateIndependentTitleString, m_displayProfileOptionsView,
+                &DisplayProfileOptionsView::onSetDisplaySettingsTitleString);
+    if (m_displayProfileSettingsView)
+        connect(model, &DisplayMeasurementModel::sgUpdateIndependentTitleString, m_displayProfileSettingsView,
+                &DisplayProfileSettingsView::onSetDisplayProfileSettingsTitleString);
+    connect(model, &DisplayMeasurementModel::sgAnimateUpdate, m_workflowView, &WorkflowView::onAnimateUpdate);
+
+    // Files dropped on the bar's measurement and patch-set buttons.
+    connect(m_workflowView->displayPatchesMeasurementButton(), &WorkflowButton::sgDisplayMeasurementsDropped, view,
+            &DisplayMeasurementView::onDisplayMeasurementsDropped);
+    connect(m_workflowView->displayPatchesMeasurementButton(), &WorkflowButton::sgIccProfileDropped, view,
+            &DisplayMeasurementView::onIccProfileDropped);
+    connect(m_workflowView->displayPatchSetButton(), &WorkflowButton::sgPatchSetDropped, view,
+            &DisplayMeasurementView::onDisplayPatchSetDropped);
+}
+
+void MainFrame::connectDisplayMeasurementAssets()
+{
+    if (!m_displayMeasurementView || !m_assetView)
+        return;
+    connect(m_assetView->assetTreeView(), &AssetTreeView::sgLoadInDisplayMeasurementPage, m_displayMeasurementView,
+            &DisplayMeasurementView::onLoadInDisplayMeasurementPage);
 }

@@ -274,6 +274,11 @@ bool BaseDisplayController::checkConnection(int&)
     return true;
 }
 
+QDateTime BaseDisplayController::calibrationTime(int)
+{
+    return QDateTime();
+}
+
 bool BaseDisplayController::setConstantBrightness(bool)
 {
     return false;

@@ -4,6 +4,7 @@
 
 #include <Quartzel.h>
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QList>
 #include <QMutex>
@@ -113,6 +114,9 @@ public:
     // False with status 1 (no display found), 2 (more than one) or 3 (the
     // library refused it); the base has nothing to select and returns true.
     virtual bool checkConnection(int& status);
+    // The monitor's time of the last calibration of the preset; null when
+    // the monitor reports none (always in the base).
+    virtual QDateTime calibrationTime(int preset);
     virtual bool setConstantBrightness(bool constant);
     virtual bool resetUniformity();
     virtual bool setDoingUniformity(bool doing);

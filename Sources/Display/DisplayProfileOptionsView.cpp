@@ -6,6 +6,7 @@
 #include "ChromaticityWidget.h"
 #include "ConfirmationMessage.h"
 #include "Customization.h"
+#include "DeviceDisplayMeasurementBase.h"
 #include "DeviceSettings.h"
 #include "DisplayOptionTables.h"
 #include "DisplayProfileOptionsInfo.h"
@@ -84,7 +85,7 @@ DisplayProfileOptionsView::DisplayProfileOptionsView(DisplayProfileOptionsModel*
 DisplayProfileOptionsView::~DisplayProfileOptionsView()
 {
     ChromaticityWidget::setWhitePointReader(nullptr);
-    delete m_deviceWidget;
+    dropDeviceWidget();
     delete m_measurementsConfirmation;
     for (DisplayPatchMeasureDelegate* delegate : std::initializer_list<DisplayPatchMeasureDelegate*>{
              &m_whiteLuminanceDelegate, &m_whitePatchDelegate, &m_blackLuminanceDelegate})
@@ -484,6 +485,8 @@ void DisplayProfileOptionsView::fillPresets()
 
 void DisplayProfileOptionsView::hideEvent(QHideEvent* event)
 {
+    if (m_deviceWidget)
+        m_deviceWidget->detachFromDevice();
     const int id = m_ui.primariesWidget->currentColorSpaceId();
     double rx = 0, ry = 0, gx = 0, gy = 0, bx = 0, by = 0;
     if (Customization::getInstance()->isHardwareCalibrationDisplay() && (id == 7 || id == 8)

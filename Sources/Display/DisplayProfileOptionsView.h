@@ -15,6 +15,7 @@
 #include <memory>
 
 class ConfirmationMessage;
+class DeviceDisplayMeasurementBase;
 class DeviceSettings;
 class DisplayProfileOptionsModel;
 class DisplayUniformityMeasurementModel;
@@ -192,6 +193,7 @@ private:
     void showContrastPage(QWidget* page);
     void showTitle();
     void showRuleFailure(const QString& text);
+    void connectDeviceWidget();
     void disconnectDeviceWidget();
     void dropDeviceWidget();
     static int entryValue(const ChoiceEntries& entries, const QString& text);
@@ -203,7 +205,7 @@ private:
     DisplayProfileOptionsModel* m_model;
     DisplayUniformityMeasurementModel* m_uniformityModel = nullptr;
     // The instrument's measuring widget while a measurement is open; owned.
-    QWidget* m_deviceWidget = nullptr;
+    DeviceDisplayMeasurementBase* m_deviceWidget = nullptr;
     QString m_settingsTitle;
     ChoiceEntries m_whitePointEntries;
     ChoiceEntries m_luminanceEntries;

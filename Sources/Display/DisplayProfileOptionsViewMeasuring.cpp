@@ -2,13 +2,16 @@
 // measurements, the saved-measurement lists and the disabling of the page.
 #include "DisplayProfileOptionsView.h"
 
+#include "DeviceDisplayMeasurementBase.h"
 #include "DeviceSettings.h"
+#include "DeviceStatusControlBase.h"
 #include "DisplayProfileOptionsModel.h"
 #include "PrintingNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QStackedWidget>
 
 void DisplayProfileOptionsView::fillMeasureModes(bool ambientOnly)
@@ -80,16 +83,37 @@ void DisplayProfileOptionsView::on_cbLumMeasureModes_activated(QString modeSelec
     startDeviceMeasurement(&m_whiteLuminanceDelegate, source);
 }
 
-// The instrument's measuring widget comes with the measurement step; until
-// one is made the page waits on its device page with its controls disabled.
 void DisplayProfileOptionsView::startDeviceMeasurement(DisplayPatchMeasureDelegate* delegate, int source)
 {
-    Q_UNUSED(delegate);
-    Q_UNUSED(source);
     m_ui.sameAsWhiteWidget->hide();
     setControlsDisabled(true);
     m_ui.deviceStackedWidget->setCurrentWidget(m_ui.devicePage);
     dropDeviceWidget();
+    m_deviceWidget = DeviceDisplayMeasurementBase::create(delegate, m_deviceSettings->defaultDisplayDeviceType(),
+                                                          static_cast<DeviceDisplayMeasurementBase::eMeasureMode>(source));
+    if (!m_deviceWidget)
+        return;
+    connectDeviceWidget();
+    m_ui.devicePage->layout()->addWidget(m_deviceWidget);
+    QWidget* status = m_deviceWidget->statusControl();
+    (m_deviceWidget->isWhiteMeasurement() ? m_ui.deviceStatusForWhitePoint : m_ui.deviceStatusForLuminance)
+        ->layout()
+        ->addWidget(status);
+    status->show();
+    m_deviceWidget->resetMeasurement();
+    m_deviceWidget->show();
+}
+
+void DisplayProfileOptionsView::connectDeviceWidget()
+{
+    if (m_deviceSignalsConnected || !m_deviceWidget)
+        return;
+    connect(m_deviceWidget, &DeviceDisplayMeasurementBase::sgSavedMeasurements, this,
+            &DisplayProfileOptionsView::onSavedMeasurements);
+    connect(m_deviceWidget, &DeviceDisplayMeasurementBase::sgCancelled, this, &DisplayProfileOptionsView::onCancelled);
+    connect(m_deviceWidget, &DeviceDisplayMeasurementBase::sgDeviceOnline, this,
+            &DisplayProfileOptionsView::onDeviceOnline);
+    m_deviceSignalsConnected = true;
 }
 
 void DisplayProfileOptionsView::disconnectDeviceWidget()
@@ -99,11 +123,23 @@ void DisplayProfileOptionsView::disconnectDeviceWidget()
     m_deviceSignalsConnected = false;
 }
 
+// The widget and its status panel leave the page; the page owns both.
 void DisplayProfileOptionsView::dropDeviceWidget()
 {
+    if (!m_deviceWidget)
+        return;
+    m_ui.devicePage->layout()->removeWidget(m_deviceWidget);
+    m_deviceWidget->hide();
+    QWidget* status = m_deviceWidget->statusControl();
+    (m_deviceWidget->isWhiteMeasurement() ? m_ui.deviceStatusForWhitePoint : m_ui.deviceStatusForLuminance)
+        ->layout()
+        ->removeWidget(status);
+    status->hide();
     disconnectDeviceWidget();
+    m_deviceWidget->detachFromDevice();
     delete m_deviceWidget;
     m_deviceWidget = nullptr;
+    delete status;
 }
 
 void DisplayProfileOptionsView::onKeepWhitePointMeasurement(Quvx::MeasuredColorValue& pmd)

@@ -1,6 +1,7 @@
 #include "LightingParametersView.h"
 
 #include "ArdleStyleSliderWidget.h"
+#include "DeviceStatusControlBase.h"
 #include "EditionFacts.h"
 #include "IlluminantNames.h"
 #include "LightingParametersModel.h"
@@ -11,7 +12,7 @@
 #include "ReflectionContainerWidget.h"
 #include "SpectralCurvePlot.h"
 #include "Utilities.h"
-#include "VexaIlluminantStandIn.h"
+#include "VexaAmbient.h"
 #include "WorkflowModel.h"
 #include "WorkspaceUtilities.h"
 
@@ -296,7 +297,7 @@ LightingParametersView::LightingParametersView(LightingParametersModel* model, i
     initView(plotMode);
     m_form._reflectionContainerWidget->setWidget(m_plot);
     m_instrument = new LightingInstrumentWidget;
-    m_form.deviceStatusWidget->layout()->addWidget(m_instrument->statusPanel());
+    m_form.deviceStatusWidget->layout()->addWidget(m_instrument->statusControl());
     m_form.devicePageLayout->addWidget(m_instrument);
     m_form.illuminantStackedWidget->setCurrentWidget(m_form.illuminantCurvePage);
 }
@@ -364,7 +365,7 @@ void LightingParametersView::disconnectSignals()
         return;
     disconnect(m_model, &LightingParametersModel::sgUpdateView, this, &LightingParametersView::onUpdateView);
     disconnect(m_instrument, nullptr, this, nullptr);
-    m_instrument->detachDevice();
+    m_instrument->detachFromDevice();
     m_connected = false;
 }
 
@@ -489,7 +490,7 @@ void LightingParametersView::on_cbIlluminantType_activated(int index)
     if (key == LightingPage::MeasureSource) {
         showControlPage(m_form.deviceStatusPage);
         m_form.illuminantStackedWidget->setCurrentWidget(m_form.devicePage);
-        m_instrument->resetForMeasurement();
+        m_instrument->resetMeasurement();
         emit sgMeasurementInProgress(true);
     } else {
         emit sgMeasurementInProgress(false);
@@ -554,7 +555,7 @@ void LightingParametersView::onSetLightingParametersTitleString(QString titleStr
 void LightingParametersView::endMeasurement()
 {
     m_form.illuminantStackedWidget->setCurrentWidget(m_form.illuminantCurvePage);
-    m_instrument->detachDevice();
+    m_instrument->detachFromDevice();
     emit sgMeasurementInProgress(false);
 }
 
@@ -574,7 +575,7 @@ void LightingParametersView::onDone(bool)
 {
     m_form.illuminantStackedWidget->setCurrentWidget(m_form.illuminantCurvePage);
     onUpdateView();
-    m_instrument->detachDevice();
+    m_instrument->detachFromDevice();
     emit sgMeasurementInProgress(false);
 }
 

@@ -20,14 +20,14 @@ class QStandardItemModel;
 class QVBoxLayout;
 class ReflectionContainerWidget;
 class SpectralCurvePlot;
-class VexaIlluminantStandIn;
+class VexaIlluminant;
 
 namespace Quvx {
 class MeasuredColorValue;
 }
 
 // The hand-held's light-booth illuminant widget the page hosts.
-using LightingInstrumentWidget = VexaIlluminantStandIn;
+using LightingInstrumentWidget = VexaIlluminant;
 
 // The widget tree of the lighting page, in the shape of a generated form.
 class Ui_LightingParametersForm

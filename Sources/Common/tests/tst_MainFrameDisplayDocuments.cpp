@@ -17,6 +17,7 @@
 #include "MainFrame.h"
 #include "ModalAnswer.h"
 #include "QuitDisplayHandler.h"
+#include "DisplayMeasurementView.h"
 #include "SlidingStackedWidget.h"
 #include "StartUp.h"
 #include "TestEnvironment.h"
@@ -105,6 +106,9 @@ private slots:
         QCOMPARE(display.options.displayName(), QStringLiteral("TG1640"));
         frame.nextButton()->click();
         QCOMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::DisplayMeasurement);
+        QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayMeasurementView()));
+        QCOMPARE(frame.displayMeasurementView()->form().displayMeasurementTitleLabel->text(),
+                 QStringLiteral("Measure color patches"));
 
         frame.onHomeButtonClicked();
         frame.landingPage()->selectorButton()->click();
@@ -134,6 +138,8 @@ private slots:
         QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayPatchSetView()));
         frame.nextButton()->click();
         QCOMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::ProjectorMeasurement);
+        QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayMeasurementView()));
+        QVERIFY(frame.displayMeasurementView()->form().measurementOptionsButtonWidget->isHidden());
         frame.onHomeButtonClicked();
         QCOMPARE(answer.seen, QStringList());
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DisplaySelector.h"
 #include "MeasuredColorValue.h"
 #include "Patch.h"
 #include "RgbColorValue.h"
@@ -9,6 +10,17 @@
 
 // Small display patch sets for the display record and file tests.
 namespace DisplayTest {
+
+// One display, chosen, with its name and colorimeter correction set.
+inline void useDisplay(const QString& name, const QString& technology = QString())
+{
+    DisplayInfo display;
+    display.name = name;
+    display.displayId = 0;
+    display.technologyType = technology;
+    DisplaySelector::getInstance()->setDisplays({display});
+    DisplaySelector::getInstance()->currentIndex = 0;
+}
 
 inline Quvx::PatchList_t rgbPatches(int count, int seed = 0)
 {

@@ -27,14 +27,6 @@ namespace {
 const QString blockedName = QStringLiteral("Blocked Panel 24");
 const QString editionMonitor = QStringLiteral("TG1640 Edition Monitor");
 
-void useDisplay(const QString& name)
-{
-    DisplayInfo display;
-    display.name = name;
-    display.displayId = 0;
-    DisplaySelector::getInstance()->setDisplays({display});
-    DisplaySelector::getInstance()->currentIndex = 0;
-}
 
 // The shared records with a measurement model made by the factory.
 struct MeasurementStep

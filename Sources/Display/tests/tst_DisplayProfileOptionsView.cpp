@@ -1,6 +1,9 @@
 #include "ArdleStyleSliderWidget.h"
 #include "ChromaticityWidget.h"
 #include "Customization.h"
+#include "DeviceDisplayMeasurementBase.h"
+#include "DeviceSettings.h"
+#include "DeviceStatusControlBase.h"
 #include "DisplayColorSpace.h"
 #include "DisplayFixtures.h"
 #include "DisplayMeasurementInfo.h"
@@ -21,9 +24,12 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLayout>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -416,6 +422,99 @@ private slots:
         QVERIFY(!page.view->isMeasuringLuminance());
         QVERIFY(!page.view->isMeasuringWhite());
         QVERIFY(page.ui().whitePointComboBox->isEnabled());
+    }
+
+    // The instrument's panel of a running measurement on the settings page.
+    static DeviceDisplayMeasurementBase* panelOf(SettingsPage& page)
+    {
+        const QList<DeviceDisplayMeasurementBase*> panels =
+            page.ui().devicePage->findChildren<DeviceDisplayMeasurementBase*>(QString(), Qt::FindDirectChildrenOnly);
+        return panels.size() == 1 ? panels.first() : nullptr;
+    }
+
+    void measuringWhiteShowsThePanelAndItsStatus()
+    {
+        DeviceSettings::instance()->setDefaultDisplayDevice(DeviceSettings::lumoName);
+        SettingsPage page(eWorkflowType::DisplayProfile);
+        page.show();
+        QSignalSpy progress(page.view.get(), &DisplayProfileOptionsView::sgMeasurementInProgress);
+        page.choose(page.ui().whitePointComboBox, QStringLiteral("Measure..."), "on_whitePointComboBox_activated");
+        DeviceDisplayMeasurementBase* panel = panelOf(page);
+        QVERIFY(panel);
+        QCOMPARE(QString::fromLatin1(panel->metaObject()->className()), QStringLiteral("Lumo3Ambient"));
+        QVERIFY(panel->isConnected());
+        QVERIFY(panel->isWhiteMeasurement());
+        QCOMPARE(panel->statusControl()->parentWidget(), page.ui().deviceStatusForWhitePoint);
+        QCOMPARE(page.ui().deviceStackedWidget->currentWidget(), page.ui().devicePage);
+        QVERIFY(!page.ui().whitePointComboBox->isEnabled());
+        QVERIFY(!progress.isEmpty() && progress.last().at(0).toBool());
+
+        // Another source replaces the panel and its status.
+        QPointer<DeviceDisplayMeasurementBase> first = panel;
+        QPointer<DeviceStatusControlBase> firstStatus = panel->statusControl();
+        page.choose(page.ui().cbMeasureModes, page.ui().cbMeasureModes->itemText(1), "on_cbMeasureModes_activated");
+        QVERIFY(first.isNull());
+        QVERIFY(firstStatus.isNull());
+        panel = panelOf(page);
+        QVERIFY(panel);
+        QCOMPARE(QString::fromLatin1(panel->metaObject()->className()), QStringLiteral("Lumo3SecondDisplay"));
+        QCOMPARE(page.ui().deviceStatusForWhitePoint->layout()->count(), 1);
+    }
+
+    void cancellingRestoresTheEarlierChoice()
+    {
+        DeviceSettings::instance()->setDefaultDisplayDevice(DeviceSettings::lumoName);
+        SettingsPage page(eWorkflowType::DisplayProfile);
+        page.choose(page.ui().whitePointComboBox, QStringLiteral("CIE Illuminant D65"), "on_whitePointComboBox_activated");
+        page.choose(page.ui().whitePointComboBox, QStringLiteral("Measure..."), "on_whitePointComboBox_activated");
+        DeviceDisplayMeasurementBase* panel = panelOf(page);
+        QVERIFY(panel);
+        panel->form().cancelMeasurementButton->click();
+        QVERIFY(!page.view->isMeasuringWhite());
+        QCOMPARE(page.record.whitePointType(), int(DisplayProfileOptionsInfo::Illuminant));
+        QCOMPARE(page.record.whitePointIlluminant(), 2);
+        QVERIFY(page.ui().whitePointComboBox->isEnabled());
+        QVERIFY(!panel->isConnected());
+
+        page.choose(page.ui().luminanceComboBox, QStringLiteral("Native"), "on_luminanceComboBox_activated");
+        page.choose(page.ui().luminanceComboBox, QStringLiteral("Measure..."), "on_luminanceComboBox_activated");
+        panel = panelOf(page);
+        QVERIFY(panel && !panel->isWhiteMeasurement());
+        QCOMPARE(panel->statusControl()->parentWidget(), page.ui().deviceStatusForLuminance);
+        panel->form().cancelMeasurementButton->click();
+        QCOMPARE(page.record.luminanceType(), int(DisplayProfileOptionsInfo::LuminanceNative));
+    }
+
+    void savedWhiteBecomesTheMeasuredWhitePoint()
+    {
+        DeviceSettings::instance()->setDefaultDisplayDevice(DeviceSettings::lumoName);
+        SettingsPage page(eWorkflowType::DisplayProfile);
+        page.show();
+        completeMeasurements(page.store);
+        page.choose(page.ui().whitePointComboBox, QStringLiteral("Measure..."), "on_whitePointComboBox_activated");
+        DeviceDisplayMeasurementBase* panel = panelOf(page);
+        QVERIFY(panel);
+        const QString path = DisplaySetupTest::saveAmbient(QStringLiteral("Booth white"), true, 160, 0.3127, 0.329);
+        QVERIFY(!path.isEmpty());
+        emit panel->sgSavedMeasurements(path, true);
+        QCOMPARE(page.model->lastWhitePointMeasurementName(), QStringLiteral("Booth white"));
+        QVERIFY(page.ui().cbWhitePointMeasurements->findText(QStringLiteral("Booth white")) >= 0);
+        QVERIFY(page.ui().cbLuminanceMeasurements->findText(QStringLiteral("Booth white")) >= 0);
+        QVERIFY(!page.view->isMeasuringWhite());
+        QVERIFY(page.ui().whitePointComboBox->isEnabled());
+    }
+
+    void blackPointPanelOffersNoSave()
+    {
+        DeviceSettings::instance()->setDefaultDisplayDevice(DeviceSettings::lumoName);
+        SettingsPage page(eWorkflowType::DisplayProfile);
+        page.choose(page.ui().luminanceComboBox, candelas("120"), "on_luminanceComboBox_activated");
+        page.choose(page.ui().cbContrastRatio, QStringLiteral("Measured Black Point"), "on_cbContrastRatio_activated");
+        DeviceDisplayMeasurementBase* panel = panelOf(page);
+        QVERIFY(panel);
+        QCOMPARE(QString::fromLatin1(panel->metaObject()->className()), QStringLiteral("Lumo3SecondDisplay"));
+        QVERIFY(panel->form().saveButton->isHidden());
+        QCOMPARE(panel->form().whitePatchButton->text(), QStringLiteral("Black Patch..."));
     }
 
     void droppedFiles_data()

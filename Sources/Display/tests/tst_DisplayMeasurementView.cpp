@@ -1,0 +1,461 @@
+#include "BaseDisplayController.h"
+#include "ColorChart.h"
+#include "ColorSample.h"
+#include "ColorToolsLogger.h"
+#include "Customization.h"
+#include "DeviceDisplayMeasurementBase.h"
+#include "DeviceSettings.h"
+#include "DeviceStatusControlBase.h"
+#include "DisplayDeviceFactory.h"
+#include "DisplayFixtures.h"
+#include "DisplayMeasureTestPatchesView.h"
+#include "DisplayMeasurementInfo.h"
+#include "DisplayMeasurementModel.h"
+#include "DisplayMeasurementView.h"
+#include "DisplayModelFactory.h"
+#include "DisplayProfileOptionsInfo.h"
+#include "DisplaySelector.h"
+#include "FullScreenFixtures.h"
+#include "FullScreenStackedWidget.h"
+#include "LogText.h"
+#include "ModalAnswer.h"
+#include "QuvShrinkWidget.h"
+#include "SlidingStackedWidget.h"
+#include "ReflectionContainerWidget.h"
+#include "TestEnvironment.h"
+#include "VexaGen2DeviceController.h"
+#include "WorkflowModel.h"
+#include "WorkflowSettings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+const QString editionMonitor = QStringLiteral("TG1640 Edition Monitor");
+
+using DisplayTest::useDisplay;
+
+// The edition monitor's controller as a test sets it up.
+class TestController : public BaseDisplayController
+{
+public:
+    TestController()
+        : BaseDisplayController(nullptr, "Lumo3")
+    {
+    }
+    bool initializeDDC() override { return true; }
+    void startCalibration() override {}
+    bool checkConnection(int& result) override
+    {
+        ++checks;
+        if (status == 0)
+            return true;
+        result = status;
+        return false;
+    }
+    QDateTime calibrationTime(int preset) override
+    {
+        askedPreset = preset;
+        return time;
+    }
+    int status = 0;
+    int checks = 0;
+    int askedPreset = 0;
+    QDateTime time;
+};
+
+// A step page of the QA kind: no cancel on the connection page.
+class QaLikeView : public BaseDisplayMeasurementView
+{
+public:
+    QaLikeView()
+    {
+        auto* status = new QWidget(this);
+        auto* holder = new QWidget(this);
+        setPanelContainers(status, holder, false);
+    }
+    QWidget* calibrateButton() override { return &m_button; }
+
+private:
+    QPushButton m_button;
+};
+
+// The records, factories, page stack and the measurement step as main makes them.
+struct Step
+{
+    DisplayProfileOptionsInfo* options = DisplayProfileOptionsInfo::getInstance();
+    DisplayMeasurementInfo store;
+    DisplayModelFactory factory{options, &store, nullptr, nullptr};
+    std::unique_ptr<DisplayMeasurementModel> model{factory.displayMeasurementModel()};
+    DisplayDeviceFactory devices{&factory};
+    FullScreenStackedWidget stack{options, &devices};
+    std::unique_ptr<DisplayMeasurementView> view{new DisplayMeasurementView(model.get(), &stack)};
+
+    void fill(int count)
+    {
+        Quvx::PatchList_t patches = DisplayTest::rgbPatches(count, 0);
+        DisplayTest::measureEmissive(patches, 1);
+        store.setMeasurements(0, patches);
+        Quvx::PatchList_t second = DisplayTest::rgbPatches(2, 1);
+        DisplayTest::measureEmissive(second, 2);
+        store.setMeasurements(1, second);
+    }
+};
+
+}
+
+class tst_DisplayMeasurementView : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    TestController m_controller;
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void panelFollowsTheDefaultDevice();
+    void acceleratedModeOnlyForEmission();
+    void cancelOnTheConnectionPageOnlyForTheMeasurementStep();
+    void projectorHidesHardwareAndCorrectionRows_data();
+    void projectorHidesHardwareAndCorrectionRows();
+    void presetsFollowTheStoredChoice_data();
+    void presetsFollowTheStoredChoice();
+    void calibrationTimeText();
+    void usbConnectionPage_data();
+    void usbConnectionPage();
+    void cancelledRunIsIgnored();
+    void resultMessageExceptInBasicModes_data();
+    void resultMessageExceptInBasicModes();
+    void droppedUrlLoadsThePath();
+    void chartLayout_data();
+    void chartLayout();
+    void hardwareChoicesExcludeEachOther();
+};
+
+void tst_DisplayMeasurementView::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(Quvx::ColorToolsLogger::getInstance());
+    QVERIFY(Customization::getInstance());
+    Customization::setDisplayControllerMaker([this] { return static_cast<BaseDisplayController*>(&m_controller); });
+    FullScreenTest::world().reset();
+    FullScreenTest::world().setTimeScale(0.01);
+}
+
+void tst_DisplayMeasurementView::init()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::DisplayProfile, 0);
+    DeviceSettings::instance()->setDefaultDisplayDevice(DeviceSettings::lumoName);
+    DisplayMeasureTestPatchesView::setIgnoreMeasurementResult(false);
+    useDisplay(QStringLiteral("Office Panel 27"));
+    m_controller.status = 0;
+    m_controller.time = QDateTime();
+}
+
+void tst_DisplayMeasurementView::panelFollowsTheDefaultDevice()
+{
+    DeviceSettings::instance()->setDefaultDisplayDevice(DeviceSettings::vexaName);
+    Step step;
+    DisplayMeasurementView& view = *step.view;
+    QCOMPARE(QString::fromLatin1(view.instrumentPanel()->metaObject()->className()),
+             QStringLiteral("VexaDisplayMeasurement"));
+    QVERIFY(!view.form().btnCalibrate->isHidden());
+    QPointer<DeviceStatusControlBase> oldStatus = view.instrumentPanel()->statusControl();
+    QPointer<DeviceDisplayMeasurementBase> oldPanel = view.instrumentPanel();
+
+    DeviceSettings::instance()->setDefaultDisplayDevice(DeviceSettings::lumoName);
+    QVERIFY(oldPanel.isNull());
+    QVERIFY(oldStatus.isNull());
+    QCOMPARE(QString::fromLatin1(view.instrumentPanel()->metaObject()->className()),
+             QStringLiteral("Lumo3DisplayMeasurement"));
+    QVERIFY(view.form().btnCalibrate->isHidden());
+    QCOMPARE(view.form().measurementStatusWidget->layout()->count(), 1);
+    QCOMPARE(view.form().measurementStatusWidget->layout()->itemAt(0)->widget(),
+             static_cast<QWidget*>(view.instrumentPanel()->statusControl()));
+    QCOMPARE(view.instrumentPanel()->parentWidget(), view.form().deviceCalibrationPage);
+}
+
+void tst_DisplayMeasurementView::acceleratedModeOnlyForEmission()
+{
+    using namespace FullScreenTest;
+    QVERIFY(world().plug(QStringLiteral("VexaGen2")));
+    QVERIFY(waitFor([] { return handHeldController() && handHeldController()->isConnected(); }));
+    auto* gen2 = dynamic_cast<QuorvaneDevice::VexaGen2DeviceController*>(handHeldController());
+    QVERIFY(gen2);
+    const bool before = gen2->adaptiveMeasurements();
+    DeviceSettings::instance()->setDefaultDisplayDevice(DeviceSettings::vexaName);
+    Step step;
+    step.view->setAcceleratedMode(QuorvaneDevice::kQuvDeviceModeSpotAmbientLight, !before);
+    QCOMPARE(gen2->adaptiveMeasurements(), before);
+    DeviceSettings::instance()->setDefaultDisplayDevice(DeviceSettings::vexaCombinedName);
+    step.view->setAcceleratedMode(QuorvaneDevice::kQuvDeviceModeSpotEmission, !before);
+    QCOMPARE(gen2->adaptiveMeasurements(), before);
+    DeviceSettings::instance()->setDefaultDisplayDevice(DeviceSettings::vexaName);
+    step.view->setAcceleratedMode(QuorvaneDevice::kQuvDeviceModeSpotEmission, !before);
+    QVERIFY(waitFor([&] { return gen2->adaptiveMeasurements() == !before; }));
+    world().reset();
+    QVERIFY(waitFor([] { return !handHeldController()->isConnected(); }));
+}
+
+void tst_DisplayMeasurementView::cancelOnTheConnectionPageOnlyForTheMeasurementStep()
+{
+    Step step;
+    QVERIFY(!step.view->instrumentPanel()->form().cancelDeviceConnectionButton->isHidden());
+    QaLikeView qa;
+    QVERIFY(qa.instrumentPanel()->form().cancelDeviceConnectionButton->isHidden());
+}
+
+void tst_DisplayMeasurementView::projectorHidesHardwareAndCorrectionRows_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("projector");
+    QTest::newRow("display") << int(eWorkflowType::DisplayProfile) << false;
+    QTest::newRow("projector") << int(eWorkflowType::ProjectorProfile) << true;
+    QTest::newRow("basic projector") << int(eWorkflowType::ProjectorProfileEasy) << true;
+}
+
+void tst_DisplayMeasurementView::projectorHidesHardwareAndCorrectionRows()
+{
+    QFETCH(int, type);
+    QFETCH(bool, projector);
+    WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(type), 0);
+    Step step;
+    step.view->show();
+    const DisplayMeasurementForm& form = step.view->form();
+    QCOMPARE(form.measurementOptionsButtonWidget->isHidden(), projector);
+    QCOMPARE(form.line->isHidden(), projector);
+    QCOMPARE(form.measurementOptionsWidget->isHidden(), projector);
+    QCOMPARE(form.selectCalibrationMatrixWidget->isHidden(), projector);
+    QVERIFY(form.acceleratedModeWidget->isHidden());
+    step.view->hide();
+}
+
+void tst_DisplayMeasurementView::presetsFollowTheStoredChoice_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("third preset") << 3 << "Calibration 3";
+    QTest::newRow("first preset") << 1 << "Calibration 1";
+    QTest::newRow("unknown preset falls back to the second") << 7 << "Calibration 2";
+}
+
+void tst_DisplayMeasurementView::presetsFollowTheStoredChoice()
+{
+    QFETCH(int, stored);
+    QFETCH(QString, shown);
+    DisplayProfileOptionsInfo::getInstance()->setCalibrationPreset(stored);
+    Step step;
+    QCOMPARE(step.view->form().cbxCalibrationPreset->count(), 3);
+    QCOMPARE(step.view->form().cbxCalibrationPreset->currentText(), shown);
+    QCOMPARE(DisplayProfileOptionsInfo::getInstance()->calibrationPreset(),
+             step.view->form().cbxCalibrationPreset->currentData().toInt());
+}
+
+void tst_DisplayMeasurementView::calibrationTimeText()
+{
+    const QDateTime now(QDate(2026, 3, 5), QTime(16, 40));
+    QCOMPARE(DisplayMeasurementView::calibrationDateText(QDateTime(QDate(2026, 3, 5), QTime(9, 7)), now),
+             QStringLiteral("Today, 9:07 am"));
+    QCOMPARE(DisplayMeasurementView::calibrationDateText(QDateTime(QDate(2026, 3, 4), QTime(9, 7)), now),
+             QStringLiteral("Wed March 4 2026"));
+
+    // The edition's monitor reports its times 100 years short.
+    useDisplay(editionMonitor);
+    m_controller.time = QDateTime::currentDateTime().addYears(-100);
+    Step step;
+    step.view->show();
+    QVERIFY(FullScreenTest::waitFor([&] { return m_controller.checks > 0 && !step.view->form().calDateLabel->isHidden(); }));
+    QVERIFY(step.view->form().calDateLabel->text().startsWith(QStringLiteral("Today, ")));
+    QVERIFY(!step.view->form().label_4->isHidden());
+    m_controller.time = QDateTime();
+    step.view->form().cbxCalibrationPreset->setCurrentIndex(0);
+    QCOMPARE(m_controller.askedPreset, 1);
+    QVERIFY(step.view->form().calDateLabel->isHidden());
+    step.view->hide();
+}
+
+void tst_DisplayMeasurementView::usbConnectionPage_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<int>("status");
+    QTest::newRow("ordinary display") << "Office Panel 27" << 1;
+    QTest::newRow("edition monitor connected") << editionMonitor << 0;
+    QTest::newRow("no display found") << editionMonitor << 1;
+    QTest::newRow("more than one") << editionMonitor << 2;
+    QTest::newRow("refused by the library") << editionMonitor << 3;
+}
+
+void tst_DisplayMeasurementView::usbConnectionPage()
+{
+    QFETCH(QString, display);
+    QFETCH(int, status);
+    useDisplay(display);
+    m_controller.status = status;
+    Step step;
+    DisplayMeasurementView& view = *step.view;
+    const bool connected = display != editionMonitor || status == 0;
+    int code = -1;
+    QCOMPARE(DisplayMeasurementView::useHardwareCalibration(code), connected);
+    QCOMPARE(code, connected ? 0 : status);
+
+    view.show();
+    QVERIFY(FullScreenTest::waitFor([&] { return view.isUsbConnected() == connected
+                                                 && view.form().connectErrorWidget->isHidden() == connected; }));
+    QVERIFY(FullScreenTest::waitFor([&] { return !view.form().txtErrorHelp->toPlainText().isEmpty(); }));
+    QCOMPARE(view.form().txtErrorHelp->toPlainText().trimmed(), Customization::getInstance()->connectionResultText(connected ? 0 : status));
+    QCOMPARE(view.form().colorGridStackWidget->currentWidget(),
+             connected ? view.form().ColorGridPage : view.form().usbConnectionPage);
+    if (!connected) {
+        ModalAnswer answer;
+        view.form().btnRetryUsbConnection->click();
+        QCOMPARE(answer.seen, QStringList{QStringLiteral("Failed to establish connection to the display. Please make "
+                                                         "sure that the USB cable is connected and try again.")});
+        // The cable back in: Retry finds the display.
+        m_controller.status = 0;
+        view.form().btnRetryUsbConnection->click();
+        QCOMPARE(view.form().colorGridStackWidget->currentWidget(), view.form().ColorGridPage);
+        QVERIFY(view.form().connectErrorWidget->isHidden());
+    }
+    view.hide();
+}
+
+void tst_DisplayMeasurementView::cancelledRunIsIgnored()
+{
+    Step step;
+    step.view->show();
+    QSignalSpy green(step.view.get(), &DisplayMeasurementView::sgWorkflowStepSetGreen);
+    DisplayMeasureTestPatchesView::setIgnoreMeasurementResult(true);
+    emit step.stack.sgMeasurementsDone(false);
+    emit step.stack.sgMeasurementsDone(true);
+    QCOMPARE(green.size(), 0);
+    QVERIFY(!step.view->resultMessageTimer().isActive());
+    step.view->hide();
+}
+
+void tst_DisplayMeasurementView::resultMessageExceptInBasicModes_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("message");
+    QTest::newRow("display") << int(eWorkflowType::DisplayProfile) << true;
+    QTest::newRow("basic display") << int(eWorkflowType::DisplayProfileEasy) << false;
+    QTest::newRow("basic projector") << int(eWorkflowType::ProjectorProfileEasy) << false;
+}
+
+void tst_DisplayMeasurementView::resultMessageExceptInBasicModes()
+{
+    QFETCH(int, type);
+    QFETCH(bool, message);
+    WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(type), 0);
+    Step step;
+    step.fill(4);
+    step.view->show();
+    QSignalSpy green(step.view.get(), &DisplayMeasurementView::sgWorkflowStepSetGreen);
+    ModalAnswer answer;
+    emit step.stack.sgMeasurementsDone(true);
+    QCOMPARE(green.size(), 1);
+    QCOMPARE(green.first().at(1).toBool(), true);
+    QVERIFY(!step.view->form().btnStartMeasurement->isEnabled());
+    QCOMPARE(step.view->resultMessageTimer().isActive(), message);
+    if (message) {
+        QCOMPARE(step.view->resultMessageTimer().interval(), 50);
+        QVERIFY(FullScreenTest::waitFor([&] { return !step.view->resultMessageTimer().isActive(); }, 2000));
+    }
+    step.view->hide();
+}
+
+void tst_DisplayMeasurementView::droppedUrlLoadsThePath()
+{
+    Step step;
+    step.fill(6);
+    const QString path = m_dir.filePath(QStringLiteral("Office Run.DMXF"));
+    QVERIFY(step.model->saveMeasurements(path));
+    step.store.clearAll();
+    QVERIFY(!step.model->hasCompleteMeasurements());
+    step.view->show();
+    QSignalSpy green(step.view.get(), &DisplayMeasurementView::sgWorkflowStepSetGreen);
+
+    QMimeData data;
+    const QString url = QStringLiteral("FILE://") + path;
+    data.setUrls({QUrl(url)});
+    QVERIFY(data.urls().first().toString().startsWith(QStringLiteral("file:///"), Qt::CaseInsensitive));
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    ModalAnswer answer(QMessageBox::Ok);
+    // Delivered as the drag manager would deliver it to its drop target.
+    static_cast<QObject*>(step.view.get())->event(&drop);
+
+    QCOMPARE(step.view->form().displayMeasurementTitleLabel->text(), QStringLiteral("Office Run"));
+    QCOMPARE(DisplayProfileOptionsInfo::getInstance()->measurementName(), QStringLiteral("Office Run"));
+    QVERIFY(step.model->hasCompleteMeasurements());
+    QVERIFY(!green.isEmpty() && green.last().at(1).toBool());
+    step.view->hide();
+}
+
+void tst_DisplayMeasurementView::chartLayout_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("cell");
+    QTest::newRow("9 patches") << 9 << 4 << 2000;
+    QTest::newRow("20 patches") << 20 << 5 << 1666;
+    QTest::newRow("no patches") << 0 << 1 << 5000;
+}
+
+void tst_DisplayMeasurementView::chartLayout()
+{
+    QFETCH(int, count);
+    QFETCH(int, columns);
+    QFETCH(int, cell);
+    Step step;
+    step.store.clearAll();
+    Quvx::PatchList_t patches = DisplayTest::rgbPatches(count, 0);
+    DisplayTest::measureEmissive(patches, 1);
+    step.store.setMeasurements(0, patches);
+    step.view->onUpdateView();
+    const QList<QGraphicsItem*> items = step.view->chart()->items();
+    QCOMPARE(items.size(), count);
+    for (QGraphicsItem* item : items) {
+        auto* sample = static_cast<ColorSample*>(item);
+        QCOMPARE(int(sample->size()), cell);
+    }
+    if (count > columns) {
+        QList<QPointF> positions;
+        for (QGraphicsItem* item : items)
+            positions << item->pos();
+        QVERIFY(positions.contains(QPointF(100 + (columns - 1) * cell, 100)));
+        QVERIFY(positions.contains(QPointF(100, 100 + cell)));
+        QVERIFY(!positions.contains(QPointF(100 + columns * cell, 100)));
+    }
+}
+
+void tst_DisplayMeasurementView::hardwareChoicesExcludeEachOther()
+{
+    Step step;
+    const DisplayMeasurementForm& form = step.view->form();
+    form.preCalCheckBox->setChecked(true);
+    form.enableDDCCheckBox->setChecked(true);
+    QVERIFY(!form.preCalCheckBox->isChecked());
+    QVERIFY(DisplayProfileOptionsInfo::getInstance()->performDDC());
+    QVERIFY(!DisplayProfileOptionsInfo::getInstance()->performPreCalibration());
+    form.preCalCheckBox->setChecked(true);
+    QVERIFY(!form.enableDDCCheckBox->isChecked());
+    QVERIFY(!DisplayProfileOptionsInfo::getInstance()->performDDC());
+}
+
+PALIMOR_TEST_MAIN(tst_DisplayMeasurementView)
+#include "tst_DisplayMeasurementView.moc"
