@@ -355,3 +355,17 @@ void DisplayController::appendColors(const QVector<_QuvColor*>& from, QVector<_Q
     for (_QuvColor* color : from)
         to.append(color);
 }
+
+QDateTime DisplayController::calibrationTime(int preset)
+{
+    QDateTime time;
+    const int library = libraryPreset(preset);
+    if (library < 0)
+        return time;
+    int code = 0;
+    if (connectDisplay(code)
+        && !ColorCalibrator::getInstance()->getCalibrationTime(&time, ColorCalibrator::eDisplayPreset(library)))
+        time = QDateTime();
+    disconnectDisplay();
+    return time;
+}

@@ -30,6 +30,8 @@ public:
     // result: 0 connected, 1 no matching monitor, 2 several, 3 selection failed.
     bool connectDisplay(int& result) override;
     bool disconnectDisplay() override;
+    // Connects, reads the preset's (1 to 3) calibration time, disconnects.
+    QDateTime calibrationTime(int preset) override;
     void observerDone(Quvx::YxyColorValue* measured) override;
     void startLuminanceCalibration(double targetLuminance) override;
     bool stateSetCalibrationPath(const QString& path) override;

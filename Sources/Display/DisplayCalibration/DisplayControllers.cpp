@@ -81,16 +81,7 @@ bool DisplayControllers::checkConnection(int& code)
 QDateTime DisplayControllers::calibrationTime(int preset)
 {
     BaseDisplayController* controller = current();
-    QDateTime time;
-    const int libraryPreset = DisplayController::libraryPreset(preset);
-    if (!controller || libraryPreset < 0)
-        return time;
-    int code = 0;
-    if (controller->connectDisplay(code)
-        && !ColorCalibrator::getInstance()->getCalibrationTime(&time, ColorCalibrator::eDisplayPreset(libraryPreset)))
-        time = QDateTime();
-    controller->disconnectDisplay();
-    return time;
+    return controller ? controller->calibrationTime(preset) : QDateTime();
 }
 
 void DisplayControllers::followDefaultDevice()
