@@ -172,7 +172,7 @@ void MainFrame::onShowPatchViewerDialog(int index)
     MeasurementModel* measurement = workflow ? workflow->measurementModel() : nullptr;
     if (!measurement || !measurement->testChartInfo())
         return;
-    const Quvx::PatchList_t& patches = measurement->patches();
+    const Quvx::PatchList_t& patches = measurement->patchList();
     if (index < 0 || index >= patches.size())
         return;
     m_patchViewerWidget->showPatch(patches.at(index));
