@@ -323,7 +323,7 @@ void tst_PatchSetPages::gridSceneFollowsMeasurement()
     }
     chart.setCorePatches(patches);
     MeasurementModel model(&chart);
-    QVERIFY(model.patches().size() >= 7);
+    QVERIFY(model.patchList().size() >= 7);
     PatchGridScene scene;
     scene.setSelectionMode(PatchGridScene::eSelectionMode(mode));
     scene.drawPage(&model, 1);
