@@ -1,6 +1,7 @@
 #include "ChartImage.h"
 
 #include "SheetManifest.h"
+#include "SheetPrinter.h"
 #include "../core/FrameworkLog_p.h"
 #include "QuorvaneDevice/QuorvaneDevice.h"
 
@@ -11,6 +12,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSizeF>
+#include <QTemporaryDir>
 
 #include <tiffio.h>
 
@@ -206,6 +208,31 @@ bool ChartImage::readTiff(const QString& path, QVector<ChartPage>* result, QStri
     return true;
 }
 
+bool ChartImage::readPageFile(const QString& path, QVector<ChartPage>* pages, QString* error)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("eps") && suffix != QLatin1String("ps") && suffix != QLatin1String("pdf"))
+        return readTiff(path, pages, error);
+    // Saved as EPS or PDF: rendered by Ghostscript in the colour model and
+    // resolution the page was saved in.
+    const QJsonObject manifest = SheetManifest::find(path);
+    const int channels = manifest.value(QStringLiteral("channels")).toInt(suffix == QLatin1String("pdf") ? 3 : 4);
+    if (channels > 4) {
+        *error = QStringLiteral("Pages with extra inks saved as %1 cannot be read yet").arg(suffix.toUpper());
+        return false;
+    }
+    QTemporaryDir folder;
+    QStringList rendered;
+    if (!folder.isValid()
+        || !SheetPrinter::rasterisePageFile(path, channels, manifest.value(QStringLiteral("resolution")).toDouble(300),
+                                            folder.path(), &rendered, error))
+        return false;
+    for (const QString& page : rendered)
+        if (!readTiff(page, pages, error))
+            return false;
+    return true;
+}
+
 QStringList ChartImage::pageFiles(const QString& path)
 {
     const QFileInfo info(path);
@@ -272,7 +299,7 @@ bool ChartImage::load(const QString& tiffPath, QString* error, Pages gathering, 
     QString message;
     for (const QString& file : files) {
         firstPages.append(pages.size());
-        if (!readTiff(file, &pages, &message)) {
+        if (!readPageFile(file, &pages, &message)) {
             quvdev::FrameworkLog::write(QuvLogLevelWarning, QStringLiteral("Simulator: cannot read the chart page %1: %2")
                                                                 .arg(file, message));
             if (error)

@@ -39,7 +39,8 @@ struct ChartPage {
 // The colour model of the image channels.
 enum class ChartColorModel { Rgb, Cmyk, Grey, MultiInk };
 
-// A printed chart: the pages of a TIFF image (a chart saved one file per page
+// A printed chart: the pages of a TIFF image, or of an EPS or PDF page file
+// rendered by Ghostscript (a chart saved one file per page
 // as "<stem>_<i>_<n>" is gathered from its siblings) with their patch places,
 // from the layout manifest of each page file (SheetManifest) or, when there is
 // none, from a layout written by hand beside the image ("<name>.json"):
@@ -72,6 +73,8 @@ public:
 
 private:
     bool readTiff(const QString& path, QVector<ChartPage>* pages, QString* error);
+    // A TIFF page file, or one saved as EPS, PostScript or PDF.
+    bool readPageFile(const QString& path, QVector<ChartPage>* pages, QString* error);
     bool applyManifest(const QJsonObject& manifest, int firstPage, int pageCount, const QString& file);
     void readLayout(const QString& tiffPath);
 

@@ -31,22 +31,30 @@ double resolutionOf(const QString& tiffPath)
 }
 
 // Ghostscript's pages of one received file, in order.
+// device: Ghostscript's output device, else CMYK for PostScript and RGB for PDF.
 bool rasterise(const QString& gs, const QString& file, double dpi, const QString& folder, int index, QStringList* pages,
-               QString* error)
+               QString* error, QString device = QString())
 {
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("Cannot read the job file %1").arg(file);
         return false;
     }
-    const bool pdf = input.read(5) == "%PDF-";
+    const QByteArray head = input.read(40);
+    const bool pdf = head.startsWith("%PDF-");
+    // An EPS page is rendered at the size of its bounding box.
+    const bool eps = head.contains("EPSF");
     input.close();
+    if (device.isEmpty())
+        device = pdf ? QStringLiteral("tiff24nc") : QStringLiteral("tiff32nc");
     const QString pattern = QStringLiteral("%1/job%2-%03d.tif").arg(folder).arg(index);
     QProcess process;
-    process.start(gs, {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
-                       QStringLiteral("-dNOPAUSE"), QStringLiteral("-dUseFastColor=true"),
-                       pdf ? QStringLiteral("-sDEVICE=tiff24nc") : QStringLiteral("-sDEVICE=tiff32nc"),
-                       QStringLiteral("-r%1").arg(dpi), QStringLiteral("-sOutputFile=") + pattern, file});
+    QStringList arguments{QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
+                          QStringLiteral("-dNOPAUSE"), QStringLiteral("-dUseFastColor=true"), QStringLiteral("-sDEVICE=") + device,
+                          QStringLiteral("-r%1").arg(dpi), QStringLiteral("-sOutputFile=") + pattern};
+    if (eps)
+        arguments.append(QStringLiteral("-dEPSCrop"));
+    process.start(gs, arguments + QStringList{file});
     if (!process.waitForFinished(GhostscriptTimeoutMs) || process.exitStatus() != QProcess::NormalExit
         || process.exitCode() != 0) {
         process.kill();
@@ -150,6 +158,18 @@ QString newSheetPath(const QString& trayFolder)
 }
 
 using namespace SheetPrinterDetail;
+
+bool SheetPrinter::rasterisePageFile(const QString& file, int channels, double dpi, const QString& folder, QStringList* pages,
+                                     QString* error)
+{
+    const QString gs = ghostscript();
+    if (gs.isEmpty()) {
+        *error = QStringLiteral("Ghostscript (gs) is not installed; %1 cannot be read").arg(file);
+        return false;
+    }
+    return rasterise(gs, file, dpi, folder, 0, pages, error,
+                     channels == 3 ? QStringLiteral("tiff24nc") : QStringLiteral("tiff32nc"));
+}
 
 QString SheetPrinter::ghostscript()
 {

@@ -19,6 +19,8 @@
 
 #include <tiffio.h>
 
+#include <cmath>
+
 using quvsim::Condition;
 using quvsim::World;
 
@@ -54,14 +56,17 @@ QVector<int> chartPixel(int channels, int shift, int x, int y)
     return inside ? patchValues(channels, r, c, shift) : QVector<int>(channels, channels >= 4 ? 0 : 255);
 }
 
-// The same chart as a CMYK PostScript job, the way a printing system sends it.
-bool writePostScript(const QString& path, int shift, double widthMm, double heightMm)
+// The same chart as a CMYK PostScript job, the way a printing system sends
+// it, or as an EPS page.
+bool writePostScript(const QString& path, int shift, double widthMm, double heightMm, bool eps = false)
 {
     const int width = int(widthMm / 25.4 * DotsPerInch);
     const int height = int(heightMm / 25.4 * DotsPerInch);
     const double widthPt = width * 72.0 / DotsPerInch;
     const double heightPt = height * 72.0 / DotsPerInch;
-    QByteArray ps = QStringLiteral("%!PS-Adobe-3.0\n<< /PageSize [%1 %2] >> setpagedevice\n%1 %2 scale\n/DeviceCMYK setcolorspace\n"
+    const QString header = eps ? QStringLiteral("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 %1 %2\n").arg(std::ceil(widthPt)).arg(std::ceil(heightPt))
+                               : QStringLiteral("%!PS-Adobe-3.0\n<< /PageSize [%1 %2] >> setpagedevice\n").arg(widthPt, 0, 'f', 4).arg(heightPt, 0, 'f', 4);
+    QByteArray ps = header.toLatin1() + QStringLiteral("%1 %2 scale\n/DeviceCMYK setcolorspace\n"
                                    "<< /ImageType 1 /Width %3 /Height %4 /BitsPerComponent 8 /Decode [0 1 0 1 0 1 0 1] "
                                    "/ImageMatrix [%3 0 0 -%4 0 %4] /DataSource currentfile /ASCIIHexDecode filter >> image\n")
                         .arg(widthPt, 0, 'f', 4).arg(heightPt, 0, 'f', 4).arg(width).arg(height).toLatin1();
@@ -133,7 +138,7 @@ bool writeLayout(const QString& jsonPath, const QString& barcode)
 
 // The layout manifest the colour engine writes for a saved page, in the
 // simulator's state folder under the page file's hash.
-bool writeManifest(const QString& pagePath, int page, int pageCount)
+bool writeManifest(const QString& pagePath, int page, int pageCount, int channels = 3)
 {
     QJsonArray patches;
     for (int r = 0; r < Rows; ++r)
@@ -143,7 +148,7 @@ bool writeManifest(const QString& pagePath, int page, int pageCount)
                                        {"height", PatchMm}});
     const QJsonObject manifest{{"layout", 3}, {"device", "handheld"}, {"page", page}, {"pageCount", pageCount},
                                {"pageWidth", 80}, {"pageHeight", 60}, {"pageFile", QFileInfo(pagePath).canonicalFilePath()},
-                               {"resolution", DotsPerInch}, {"channels", 3}, {"inkNames", QJsonArray()},
+                               {"resolution", DotsPerInch}, {"channels", channels}, {"inkNames", QJsonArray()},
                                {"barcode", QStringLiteral("%1 MANIFEST").arg(page)},
                                {"pages", QJsonArray{QJsonObject{{"page", page}, {"patches", patches}}}}};
     QFile pageFile(pagePath);
@@ -184,6 +189,24 @@ double maxDifference(const QVector<double>& a, const QVector<double>& b)
     for (int i = 0; i < a.size(); ++i)
         worst = qMax(worst, qAbs(a[i] - b[i]));
     return worst;
+}
+
+// Every patch of a CMYK page that went through Ghostscript reads as its device
+// values (within the rounding of the rendering).
+bool renderedCmykPageReadsAs(int shift)
+{
+    quvsim::VirtualPrinter* printer = World::instance().printer();
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Columns; ++c) {
+            QVector<double> values;
+            for (int v : patchValues(4, r, c, shift))
+                values.append(v / 255.0);
+            if (maxDifference(printer->patchReflectance(0, r, c, Condition::M1), printer->reflectance(values, Condition::M1)) >= 0.005) {
+                qWarning("Patch at row %d, column %d reads wrong", r, c);
+                return false;
+            }
+        }
+    return true;
 }
 
 
@@ -230,6 +253,7 @@ private slots:
     void secondPressAndDotGainDrift();
     void printedSheetIsNotQuiteUniform();
     void printedSheetKeepsThePatchPlacesOfItsSource();
+    void chartSavedAsEpsIsRenderedByGhostscript();
 
 private:
     QuvDeviceRef calibratedHandHeld(DeviceProbe& probe, const QString& mode);
@@ -866,15 +890,28 @@ void tst_ChartMeasuring::printedSheetKeepsThePatchPlacesOfItsSource()
     QCOMPARE(printer->chartPath(), sheet.path);
     // Read again later from the tray, without the job at hand.
     QVERIFY2(printer->loadChart(sheet.path, &error), qPrintable(error));
-    for (int r = 0; r < Rows; ++r)
-        for (int c = 0; c < Columns; ++c) {
-            QVector<double> values;
-            for (int v : patchValues(4, r, c, 40))
-                values.append(v / 255.0);
-            QVERIFY2(maxDifference(printer->patchReflectance(0, r, c, Condition::M1), printer->reflectance(values, Condition::M1))
-                         < 0.005,
-                     qPrintable(QStringLiteral("row %1, column %2").arg(r).arg(c)));
-        }
+    QVERIFY(renderedCmykPageReadsAs(40));
+}
+
+void tst_ChartMeasuring::chartSavedAsEpsIsRenderedByGhostscript()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+        QSKIP("Ghostscript (gs) is not installed");
+    QTemporaryDir folder;
+    const QString page = folder.filePath(QStringLiteral("chart.eps"));
+    QVERIFY(writePostScript(page, 45, 80, 60, true) && writeManifest(page, 1, 1, 4));
+    quvsim::VirtualPrinter* printer = World::instance().printer();
+    QString error;
+    QVERIFY2(printer->loadChart(page, &error), qPrintable(error));
+    QCOMPARE(printer->pageCount(), 1);
+    QVERIFY(renderedCmykPageReadsAs(45));
+    // Ghostscript refuses a broken page: a clear error, no chart.
+    QFile broken(folder.filePath(QStringLiteral("broken.eps")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\nthis is not postscript\n");
+    broken.close();
+    QVERIFY(!printer->loadChart(broken.fileName(), &error));
+    QVERIFY(error.contains(QStringLiteral("Ghostscript")));
 }
 
 PALIMOR_TEST_MAIN(tst_ChartMeasuring)
