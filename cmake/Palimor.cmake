@@ -60,6 +60,9 @@ function(palimor_add_test name)
   if(ARG_X11)
     set(env "PALIMOR_NEEDS_X11=1")
     list(APPEND ARG_LABELS x11)
+    # One test at a time on the shared X server: the simulated instruments
+    # measure what the screen shows, and another test's window would be in it.
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x11-display-state)
   endif()
   if(PALIMOR_SANITIZE)
     # Tests that look inside the engine use its classes, whose type

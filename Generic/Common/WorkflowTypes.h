@@ -100,4 +100,3 @@ enum class eWorkflowButton : int {
 
 Q_DECLARE_METATYPE(eWorkflowType)
 Q_DECLARE_METATYPE(eWorkflowStep)
-Q_DECLARE_METATYPE(eWorkflowButton)

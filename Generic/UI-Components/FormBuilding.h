@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QFont>
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -14,7 +15,7 @@
 
 // Small builders shared by hand-written forms: named widgets and layouts,
 // the one-word style classes of the application style sheet, help keys,
-// section buttons and rows of plain buttons.
+// fixed sizes, section buttons and rows of plain buttons.
 namespace FormBuilding {
 
 constexpr int unbounded = QWIDGETSIZE_MAX;
@@ -27,6 +28,8 @@ Widget* make(QWidget* parent, const char* name)
     return widget;
 }
 
+// A layout on the widget (or a free one for a null owner); the margins are
+// set when the left one is given.
 template <typename Layout>
 Layout* layout(QWidget* owner, const char* name, int spacing = -1, QMargins margins = QMargins(-1, -1, -1, -1))
 {
@@ -36,6 +39,16 @@ Layout* layout(QWidget* owner, const char* name, int spacing = -1, QMargins marg
         made->setSpacing(spacing);
     if (margins.left() >= 0)
         made->setContentsMargins(margins);
+    return made;
+}
+
+// The same with every margin set side by side; -1 keeps the style's default
+// for that side.
+template <typename Layout>
+Layout* layout(QWidget* owner, const char* name, int spacing, int left, int top, int right, int bottom)
+{
+    auto* made = layout<Layout>(owner, name, spacing);
+    made->setContentsMargins(left, top, right, bottom);
     return made;
 }
 
@@ -59,12 +72,32 @@ inline QSpacerItem* fixedV(int width, int height)
     return new QSpacerItem(width, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
 }
 
+// A font of the weight given; a point size of 0 or less keeps the default size.
 inline QFont pointFont(int size, bool bold = false)
 {
     QFont font;
-    font.setPointSize(size);
+    if (size > 0)
+        font.setPointSize(size);
     font.setBold(bold);
     return font;
+}
+
+inline void setFixed(QWidget* widget, int width, int height)
+{
+    widget->setMinimumSize(width, height);
+    widget->setMaximumSize(width, height);
+}
+
+inline void setFixedHeight(QWidget* widget, int height)
+{
+    widget->setMinimumHeight(height);
+    widget->setMaximumHeight(height);
+}
+
+inline void setFixedWidth(QWidget* widget, int width)
+{
+    widget->setMinimumWidth(width);
+    widget->setMaximumWidth(width);
 }
 
 inline void setHelp(QWidget* widget, const char* key)
@@ -111,6 +144,23 @@ inline QPushButton* plainButton(QWidget* parent, const char* name)
     return button;
 }
 
+// A flat button of the width given, 22 high, of the style class given, with a
+// 14-pixel icon of a normal and a disabled picture.
+inline QPushButton* pageButton(QWidget* parent, const char* name, int width, const char* styleClass,
+                               const char* normal, const char* disabled)
+{
+    auto* button = make<QPushButton>(parent, name);
+    button->setFixedSize(width, 22);
+    button->setFlat(true);
+    setStyleClass(button, styleClass);
+    QIcon icon;
+    icon.addFile(QString::fromLatin1(normal), QSize(), QIcon::Normal, QIcon::Off);
+    icon.addFile(QString::fromLatin1(disabled), QSize(), QIcon::Disabled, QIcon::Off);
+    button->setIcon(icon);
+    button->setIconSize(QSize(14, 14));
+    return button;
+}
+
 // A row that centres the buttons between two expanding gaps.
 inline QHBoxLayout* centredRow(const char* name, std::initializer_list<QWidget*> widgets)
 {
@@ -122,15 +172,37 @@ inline QHBoxLayout* centredRow(const char* name, std::initializer_list<QWidget*>
     return row;
 }
 
-// A sunken horizontal line at least 10 pixels high.
-inline QFrame* separator(QWidget* parent, const char* name)
+// A sunken horizontal line at least 10 pixels high, of the style class given.
+inline QFrame* divider(QWidget* parent, const char* name, const char* styleClass)
 {
     auto* line = make<QFrame>(parent, name);
     line->setMinimumSize(0, 10);
-    setStyleClass(line, "imageline");
+    setStyleClass(line, styleClass);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     return line;
+}
+
+// A divider of the style class "imageline".
+inline QFrame* separator(QWidget* parent, const char* name)
+{
+    return divider(parent, name, "imageline");
+}
+
+// The collapsible sections' icon: closed when off, open when on.
+inline QIcon sectionIcon()
+{
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/Expert close.png"), QSize(), QIcon::Normal, QIcon::Off);
+    icon.addFile(QStringLiteral(":/Expert open.png"), QSize(), QIcon::Normal, QIcon::On);
+    return icon;
+}
+
+inline QLabel* pictureLabel(QWidget* parent, const char* name, const char* picture)
+{
+    auto* label = make<QLabel>(parent, name);
+    label->setPixmap(QPixmap(QString::fromLatin1(picture)));
+    return label;
 }
 
 // A 180-pixel label in front of a value, aligned right.

@@ -2,11 +2,16 @@
 
 #include "ArdleStyleSliderWidget.h"
 #include "DropAreaWidget.h"
+#include "FormBuilding.h"
 #include "LockLabel.h"
-#include "PatchFormKit.h"
+#include "Logger.h"
+#include "PlusNColor.h"
+#include "QuartzelSDKWrapper.h"
 #include "QuvGlossyButton.h"
 #include "QuvShrinkWidget.h"
+#include "RgbColorValue.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -14,7 +19,7 @@
 
 namespace InkSetupDetail {
 
-using namespace PatchFormKit;
+using namespace FormBuilding;
 
 QLabel* inkLabel(QLabel* label, const char* name, bool editor)
 {
@@ -36,7 +41,7 @@ QLabel* inkLabel(QLabel* label, const char* name, bool editor)
 
 QuvGlossyButton* inkButton(QWidget* parent, const char* name)
 {
-    auto* button = widget<QuvGlossyButton>(parent, name);
+    auto* button = make<QuvGlossyButton>(parent, name);
     setFixed(button, 45, 45);
     QFont font;
     font.setPointSize(20);
@@ -55,10 +60,10 @@ QHBoxLayout* editorRow(const char* name, QLabel* label, QSpacerItem*& gap, QWidg
 {
     auto* row = layout<QHBoxLayout>(nullptr, name, 0);
     row->addWidget(label);
-    gap = fixedHSpacer(7, 20);
+    gap = fixedH(7, 20);
     row->addItem(gap);
     row->addWidget(control);
-    spacer = hSpacer(40, 20);
+    spacer = expandingH(40, 20);
     row->addItem(spacer);
     return row;
 }
@@ -73,28 +78,28 @@ void InkSetupWidgets::buildInkSetup(QWidget* setup, QVBoxLayout* setupLayout, bo
 
 void InkSetupWidgets::buildInkRow(QWidget* setup, QVBoxLayout* setupLayout, bool editor)
 {
-    using namespace PatchFormKit;
+    using namespace FormBuilding;
     using InkSetupDetail::inkButton;
     using InkSetupDetail::inkLabel;
     inkSetupLayout = layout<QHBoxLayout>(nullptr, "inkSetupLayout", 0, -1, 0, -1, 6);
-    inkSetupIndent = fixedHSpacer(18, 0);
+    inkSetupIndent = fixedH(18, 0);
     inkSetupLayout->addItem(inkSetupIndent);
-    _inkSetupLabel = widget<QLabel>(setup, "_inkSetupLabel");
+    _inkSetupLabel = make<QLabel>(setup, "_inkSetupLabel");
     setFixedHeight(_inkSetupLabel, 24);
     setHelp(_inkSetupLabel, "inksetup");
     _inkSetupLabel->setStyleSheet(QStringLiteral("noneexpandablebutton"));
     inkSetupLayout->addWidget(_inkSetupLabel);
-    inkSetupSpacer = hSpacer(40);
+    inkSetupSpacer = expandingH(40, 0);
     inkSetupLayout->addItem(inkSetupSpacer);
     setupLayout->addLayout(inkSetupLayout);
 
-    _inkSetupWidget = widget<QuvShrinkWidget>(setup, "_inkSetupWidget");
+    _inkSetupWidget = make<QuvShrinkWidget>(setup, "_inkSetupWidget");
     _inkSetupWidget->setMinimumHeight(47);
-    _inkSetupWidget->setMaximumHeight(Unbounded);
+    _inkSetupWidget->setMaximumHeight(unbounded);
     setHelp(_inkSetupWidget, "inksetup");
     horizontalLayout_17 = layout<QHBoxLayout>(_inkSetupWidget, "horizontalLayout_17", 0, 0, 0, 0, 0);
     horizontalLayout_16 = layout<QHBoxLayout>(nullptr, "horizontalLayout_16", 0, -1, -1, -1, 0);
-    inkIndent = fixedHSpacer(30, 0);
+    inkIndent = fixedH(30, 0);
     horizontalLayout_16->addItem(inkIndent);
     QWidget* inks = _inkSetupWidget;
     lblR = inkLabel(new QLabel(inks), "lblR", editor);
@@ -113,7 +118,7 @@ void InkSetupWidgets::buildInkRow(QWidget* setup, QVBoxLayout* setupLayout, bool
     _8Button = inkButton(inks, "_8Button");
     for (QuvGlossyButton* button : {_5Button, _6Button, _7Button, _8Button})
         horizontalLayout_16->addWidget(button);
-    inkSpacer = hSpacer(40);
+    inkSpacer = expandingH(40, 0);
     horizontalLayout_16->addItem(inkSpacer);
     horizontalLayout_17->addLayout(horizontalLayout_16);
     setupLayout->addWidget(_inkSetupWidget);
@@ -121,10 +126,10 @@ void InkSetupWidgets::buildInkRow(QWidget* setup, QVBoxLayout* setupLayout, bool
 
 void InkSetupWidgets::buildPlusNColorBox(QWidget* setup, QVBoxLayout* setupLayout, bool editor)
 {
-    using namespace PatchFormKit;
+    using namespace FormBuilding;
     using InkSetupDetail::editorRow;
     const QString clearBackground = QStringLiteral("background-color: rgba(255, 255, 255, 0);");
-    _plusNColorWidget = widget<QuvShrinkWidget>(setup, "_plusNColorWidget");
+    _plusNColorWidget = make<QuvShrinkWidget>(setup, "_plusNColorWidget");
     _plusNColorWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     _plusNColorWidget->setMinimumHeight(195);
     _plusNColorWidget->setMouseTracking(true);
@@ -133,11 +138,11 @@ void InkSetupWidgets::buildPlusNColorBox(QWidget* setup, QVBoxLayout* setupLayou
     verticalLayout_7 = layout<QVBoxLayout>(nullptr, "verticalLayout_7", 2, -1, 10, -1, 12);
     horizontalLayout_2 = layout<QHBoxLayout>(nullptr, "horizontalLayout_2", 0, 20, 20, -1, 0);
 
-    colorLabelWidget = widget<QWidget>(box, "colorLabelWidget");
+    colorLabelWidget = make<QWidget>(box, "colorLabelWidget");
     colorLabelWidget->setMinimumWidth(90);
     setHelp(colorLabelWidget, "dropPlusNColorFromHCM");
     colorLabelWidget->setStyleSheet(clearBackground);
-    _colorLabel = widget<QLabel>(colorLabelWidget, "_colorLabel");
+    _colorLabel = make<QLabel>(colorLabelWidget, "_colorLabel");
     _colorLabel->setGeometry(0, 10, 90, 90);
     setFixed(_colorLabel, 90, 90);
     _colorLabel->setAlignment(Qt::AlignCenter);
@@ -149,11 +154,11 @@ void InkSetupWidgets::buildPlusNColorBox(QWidget* setup, QVBoxLayout* setupLayou
     dropIconLabel->setAlignment(Qt::AlignCenter);
     setHelp(dropIconLabel, "dropPlusNColorFromHCM");
     dropIconLabel->setStyleSheet(clearBackground);
-    dropAreaWidget = widget<DropAreaWidget>(colorLabelWidget, "dropAreaWidget");
+    dropAreaWidget = make<DropAreaWidget>(colorLabelWidget, "dropAreaWidget");
     dropAreaWidget->setGeometry(0, 10, 91, 91);
     setHelp(dropAreaWidget, "dropPlusNColorFromHCM");
     dropAreaWidget->setStyleSheet(clearBackground + QLatin1Char('\n'));
-    dropBoxLabel = widget<QLabel>(colorLabelWidget, "dropBoxLabel");
+    dropBoxLabel = make<QLabel>(colorLabelWidget, "dropBoxLabel");
     dropBoxLabel->setGeometry(0, 65, 90, 34);
     dropBoxLabel->setMinimumWidth(90);
     dropBoxLabel->setFont(pointFont(9, false));
@@ -164,12 +169,12 @@ void InkSetupWidgets::buildPlusNColorBox(QWidget* setup, QVBoxLayout* setupLayou
     horizontalLayout_2->addWidget(colorLabelWidget);
 
     verticalLayout_8 = layout<QVBoxLayout>(nullptr, "verticalLayout_8", 0, 0, 0, -1, 10);
-    label_2 = widget<QLabel>(box, "label_2");
+    label_2 = make<QLabel>(box, "label_2");
     label_2->setMinimumSize(68, 0);
     label_2->setMaximumSize(68, 24);
     label_2->setAlignment(Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter);
     setHelp(label_2, "inksetup");
-    _plusNColorNameLineEdit = widget<QLineEdit>(box, "_plusNColorNameLineEdit");
+    _plusNColorNameLineEdit = make<QLineEdit>(box, "_plusNColorNameLineEdit");
     setFixedWidth(_plusNColorNameLineEdit, 232);
     setHelp(_plusNColorNameLineEdit, "inksetup");
     horizontalLayout_26 = editorRow("horizontalLayout_26", label_2, nameGap, _plusNColorNameLineEdit, nameSpacer);
@@ -193,13 +198,13 @@ void InkSetupWidgets::buildPlusNColorBox(QWidget* setup, QVBoxLayout* setupLayou
         {horizontalLayout_29, "horizontalLayout_29", label_3, "label_3", bGap, _BSlider, "_BSlider", bSpacer, false},
     };
     for (const LabRow& row : rows) {
-        row.label = widget<QLabel>(box, row.labelName);
+        row.label = make<QLabel>(box, row.labelName);
         setFixed(row.label, 68, 24);
         if (row.fixedPolicy)
             row.label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         row.label->setAlignment(Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter);
         setHelp(row.label, "inksetup");
-        row.slider = widget<ArdleStyleSliderWidget>(box, row.sliderName);
+        row.slider = make<ArdleStyleSliderWidget>(box, row.sliderName);
         setFixedWidth(row.slider, 232);
         setHelp(row.slider, "inksetup");
         row.slider->setFocusPolicy(Qt::StrongFocus);
@@ -210,12 +215,12 @@ void InkSetupWidgets::buildPlusNColorBox(QWidget* setup, QVBoxLayout* setupLayou
     verticalLayout_7->addLayout(horizontalLayout_2);
 
     horizontalLayout_30 = layout<QHBoxLayout>(nullptr, "horizontalLayout_30", 8, -1, -1, -1, 10);
-    applySpacer = hSpacer(40, 20);
+    applySpacer = expandingH(40, 20);
     horizontalLayout_30->addItem(applySpacer);
     for (QPushButton** button : {&_applyButton, &_cancelButton}) {
-        *button = widget<QPushButton>(box, button == &_applyButton ? "_applyButton" : "_cancelButton");
+        *button = make<QPushButton>(box, button == &_applyButton ? "_applyButton" : "_cancelButton");
         (*button)->setMinimumSize(75, 22);
-        (*button)->setMaximumSize(Unbounded, 22);
+        (*button)->setMaximumSize(unbounded, 22);
         if (editor) {
             (*button)->setPalette(QPalette());
             (*button)->setWhatsThis(QString());
@@ -224,7 +229,7 @@ void InkSetupWidgets::buildPlusNColorBox(QWidget* setup, QVBoxLayout* setupLayou
         (*button)->setStyleSheet(QStringLiteral("btn_workflow"));
         horizontalLayout_30->addWidget(*button);
     }
-    applyIndent = fixedHSpacer(18, 20);
+    applyIndent = fixedH(18, 20);
     horizontalLayout_30->addItem(applyIndent);
     verticalLayout_7->addLayout(horizontalLayout_30);
     horizontalLayout_24->addLayout(verticalLayout_7);
@@ -275,4 +280,63 @@ QuvGlossyButton* InkSetupWidgets::inkButton(int ink) const
 {
     QuvGlossyButton* const buttons[] = {_5Button, _6Button, _7Button, _8Button};
     return ink >= 1 && ink <= 4 ? buttons[ink - 1] : nullptr;
+}
+
+void InkSetupWidgets::showInkButton(int ink, const PlusNColor& color)
+{
+    QuvGlossyButton* button = inkButton(ink);
+    Quvx::LabColorValue lab = color.lab;
+    button->show();
+    button->setText(QString::number(ink));
+    button->setProperty("color", lab.displayRGB(-1));
+}
+
+void InkSetupWidgets::showInkInBox(const PlusNColor& color, bool isDefault)
+{
+    _plusNColorWidget->show();
+    _LSlider->setData(float(color.lab.L()));
+    _ASlider->setData(float(color.lab.a()));
+    _BSlider->setData(float(color.lab.b()));
+    _plusNColorNameLineEdit->setText(color.name());
+    updateInkSwatch();
+    _plusNColorNameLineEdit->selectAll();
+    _plusNColorNameLineEdit->setFocus(Qt::OtherFocusReason);
+    dropBoxLabel->setVisible(isDefault);
+    dropIconLabel->setVisible(isDefault);
+}
+
+void InkSetupWidgets::takeInkFromBox(PlusNColor& ink) const
+{
+    ink.setName(_plusNColorNameLineEdit->text());
+    ink.lab.setL(_LSlider->data());
+    ink.lab.setA(_ASlider->data());
+    ink.lab.setB(_BSlider->data());
+}
+
+bool InkSetupWidgets::paintInkButton(PlusNColor& ink)
+{
+    Quvx::RgbColorValue rgb;
+    if (!ink.lab.convertToSrgb(rgb)) {
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("lab.convertToSrgb(rgb) failed."));
+        return false;
+    }
+    if (QuvGlossyButton* button = inkButton(ink.channel()))
+        button->setProperty("color", QColor(rgb));
+    return true;
+}
+
+void InkSetupWidgets::updateInkSwatch()
+{
+    const QColor colour = QuartzelSDKWrapper::instance()->labToDisplayColor(int(_LSlider->data()), int(_ASlider->data()),
+                                                                            int(_BSlider->data()));
+    _colorLabel->setStyleSheet(
+        QStringLiteral("background-color: rgb(%1, %2, %3);").arg(colour.red()).arg(colour.green()).arg(colour.blue()));
+    _colorLabel->repaint();
+}
+
+void InkSetupWidgets::inkTuned()
+{
+    updateInkSwatch();
+    dropBoxLabel->hide();
+    dropIconLabel->hide();
 }

@@ -3,6 +3,7 @@
 class ArdleStyleSliderWidget;
 class DropAreaWidget;
 class LockLabel;
+class PlusNColor;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -86,6 +87,19 @@ struct InkSetupWidgets
     void initInkControls();
     // The button of extra ink 1 to 4; null for another number.
     QuvGlossyButton* inkButton(int ink) const;
+    // Button 1 to 4 shown with its number in the colour of the ink.
+    void showInkButton(int ink, const PlusNColor& color);
+    // The extra-ink box shown and filled from the ink (L*, a*, b*, name and
+    // swatch) with the name selected; the drop hint only for a default ink.
+    void showInkInBox(const PlusNColor& color, bool isDefault);
+    // The name and L*, a*, b* of the box put into the ink.
+    void takeInkFromBox(PlusNColor& ink) const;
+    // The ink's button in its sRGB colour; false (logged) when the colour has none.
+    bool paintInkButton(PlusNColor& ink);
+    // The swatch in the colour of the L*, a*, b* sliders.
+    void updateInkSwatch();
+    // A slider moved: the swatch follows and the drop hint goes.
+    void inkTuned();
 
 private:
     void buildInkRow(QWidget* setup, QVBoxLayout* setupLayout, bool editor);

@@ -11,20 +11,12 @@
 #include "LightingParametersView.h"
 #include "MeasurementModel.h"
 #include "ModelFactory.h"
+#include "ProfileFileKinds.h"
 #include "WorkflowButton.h"
 #include "WorkflowModel.h"
 #include "WorkflowView.h"
 
 #include <QFileInfo>
-
-namespace MainFrameMeasurementPages {
-
-bool isProfile(const QString& suffix)
-{
-    return suffix == QLatin1String("icc") || suffix == QLatin1String("icm");
-}
-
-}
 
 void MainFrame::buildMeasurementPages()
 {
@@ -80,7 +72,7 @@ bool MainFrame::dispatchMeasurementFile(const QString& path)
     if (!m_lightingParametersView)
         return false;
     const QString suffix = QFileInfo(path).suffix().toLower();
-    const bool profile = MainFrameMeasurementPages::isProfile(suffix);
+    const bool profile = ProfileFileKinds::isProfileFile(path);
     switch (m_workflowModel->getWorkflowStep()) {
     case eWorkflowStep::LightingParameters:
         if (profile)

@@ -11,6 +11,7 @@
 #include "PatchSetEditorModel.h"
 #include "PatchSetEditorView.h"
 #include "PatchSetModel.h"
+#include "ProfileFileKinds.h"
 #include "PatchSetView.h"
 #include "PatchViewerWidget.h"
 #include "PrinterIccProfileModel.h"
@@ -43,12 +44,6 @@ bool showsChartPatches(eWorkflowType type)
     default:
         return false;
     }
-}
-
-bool isProfilePath(const QString& path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("icc") || suffix == QLatin1String("icm");
 }
 
 bool isPatchSetPath(const QString& path)
@@ -144,7 +139,7 @@ bool MainFrame::dispatchPatchSetFile(const QString& path)
 {
     const eWorkflowStep step = m_workflowModel->getWorkflowStep();
     if (step == eWorkflowStep::PatchSet && m_patchSetView) {
-        if (MainFramePatchSets::isProfilePath(path))
+        if (ProfileFileKinds::isProfileFile(path))
             m_patchSetView->onProfileDropped(path);
         else if (MainFramePatchSets::isPatchSetPath(path))
             m_patchSetView->onPatchSetDropped(path);
@@ -153,7 +148,7 @@ bool MainFrame::dispatchPatchSetFile(const QString& path)
         return true;
     }
     if (step == eWorkflowStep::PatchSetEditor) {
-        if (MainFramePatchSets::isProfilePath(path))
+        if (ProfileFileKinds::isProfileFile(path))
             m_patchSetEditorView->onProfileDropped(path);
         else if (MainFramePatchSets::isPatchSetPath(path))
             m_patchSetEditorView->onPatchSetDropped(path);

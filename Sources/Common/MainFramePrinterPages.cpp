@@ -13,6 +13,7 @@
 #include "NuboPatchSetModel.h"
 #include "NuboTestChartView.h"
 #include "PatchSetModel.h"
+#include "ProfileFileKinds.h"
 #include "SlidingStackedWidget.h"
 #include "TestChartModel.h"
 #include "TestChartView.h"
@@ -27,12 +28,6 @@ bool isPrinterChartWorkflow(eWorkflowType type)
 {
     const int t = static_cast<int>(type);
     return (t >= 5 && t <= 9) || t == 13;
-}
-
-bool isProfileFile(const QString& path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("icc") || suffix == QLatin1String("icm");
 }
 
 }
@@ -115,7 +110,7 @@ bool MainFrame::dispatchPrinterChartFile(const QString& path)
     const eWorkflowStep step = m_workflowModel->getWorkflowStep();
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (step == eWorkflowStep::TestChart) {
-        if (MainFrameChartPages::isProfileFile(path))
+        if (ProfileFileKinds::isProfileFile(path))
             m_testChartView->onProfileDropped(path);
         else if (suffix == QLatin1String("txf") || suffix == QLatin1String("cxf"))
             m_testChartView->onTestChartDropped(path);
@@ -123,7 +118,7 @@ bool MainFrame::dispatchPrinterChartFile(const QString& path)
             return false;
         return true;
     }
-    if (step == eWorkflowStep::Swatchel && MainFrameChartPages::isProfileFile(path)) {
+    if (step == eWorkflowStep::Swatchel && ProfileFileKinds::isProfileFile(path)) {
         m_duruvAzovovoView->onIccProfileDropped(path);
         return true;
     }

@@ -1,7 +1,7 @@
 #include "PatchViewerWidgetForm.h"
 
 #include "ChromaticityWidget.h"
-#include "PatchFormKit.h"
+#include "FormBuilding.h"
 #include "SpectralCurvePlot.h"
 
 #include <QCheckBox>
@@ -15,7 +15,7 @@
 
 namespace PatchViewerFormDetail {
 
-using namespace PatchFormKit;
+using namespace FormBuilding;
 
 const char* const HeaderComboStyle = "background-color: rgb( 80, 80, 80); color:white;border-radius: 3px;";
 const char* const BarStyles[] = {"background-color: rgb( 255, 0, 0 );", "background-color: rgb( 173, 126, 244 );",
@@ -25,7 +25,7 @@ const char* const CaptionStyles[] = {"color: rgb( 255, 0, 0 );", "color: rgb( 17
 
 QPushButton* sectionButton(QWidget* parent, const char* name, int width)
 {
-    auto* button = widget<QPushButton>(parent, name);
+    auto* button = make<QPushButton>(parent, name);
     setFixed(button, width, 24);
     setHelp(button, "separations");
     button->setStyleSheet(QStringLiteral("expandablebutton"));
@@ -38,10 +38,10 @@ QPushButton* sectionButton(QWidget* parent, const char* name, int width)
 
 QComboBox* headerCombo(QWidget* parent, const char* name)
 {
-    auto* combo = widget<QComboBox>(parent, name);
+    auto* combo = make<QComboBox>(parent, name);
     combo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     combo->setMinimumSize(156, 0);
-    combo->setMaximumSize(156, Unbounded);
+    combo->setMaximumSize(156, unbounded);
     combo->setStyleSheet(QString::fromLatin1(HeaderComboStyle));
     return combo;
 }
@@ -53,12 +53,12 @@ QHBoxLayout* captionRow(QWidget* block, QVBoxLayout* blockLayout, const char* ro
 {
     auto* row = layout<QHBoxLayout>(nullptr, rowName, 0);
     for (QLabel** bar : {&bar1, &bar2}) {
-        *bar = widget<QLabel>(block, bar == &bar1 ? bar1Name : bar2Name);
+        *bar = make<QLabel>(block, bar == &bar1 ? bar1Name : bar2Name);
         (*bar)->setMinimumSize(0, 4);
-        (*bar)->setMaximumSize(Unbounded, 4);
+        (*bar)->setMaximumSize(unbounded, 4);
         (*bar)->setStyleSheet(QString::fromLatin1(BarStyles[condition]));
     }
-    caption = widget<QLabel>(block, captionName);
+    caption = make<QLabel>(block, captionName);
     caption->setMaximumHeight(20);
     caption->setAlignment(Qt::AlignCenter);
     caption->setStyleSheet(QString::fromLatin1(CaptionStyles[condition]));
@@ -72,7 +72,7 @@ QHBoxLayout* captionRow(QWidget* block, QVBoxLayout* blockLayout, const char* ro
 QWidget* conditionBlock(QWidget* parent, const char* name, int height, QVBoxLayout*& blockLayout,
                         const char* layoutName, int spacing)
 {
-    auto* block = widget<QWidget>(parent, name);
+    auto* block = make<QWidget>(parent, name);
     setFixed(block, 100, height);
     blockLayout = layout<QVBoxLayout>(block, layoutName, spacing, 0, 0, 0, 0);
     return block;
@@ -82,8 +82,8 @@ QWidget* conditionBlock(QWidget* parent, const char* name, int height, QVBoxLayo
 void valueRow(QGridLayout* grid, QWidget* parent, int row, int column, QLabel*& name, const char* nameName,
               QLabel*& value, const char* valueName)
 {
-    name = widget<QLabel>(parent, nameName);
-    value = widget<QLabel>(parent, valueName);
+    name = make<QLabel>(parent, nameName);
+    value = make<QLabel>(parent, valueName);
     value->setAlignment(Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter);
     grid->addWidget(name, row, column, 1, 1);
     grid->addWidget(value, row, column + 1, 1, 1);
@@ -107,15 +107,15 @@ void fillCombo(QComboBox* combo, std::initializer_list<const char*> items)
 
 void Ui_PatchViewerWidgetForm::setupUi(QWidget* host)
 {
-    using namespace PatchFormKit;
+    using namespace FormBuilding;
     if (host->objectName().isEmpty())
         host->setObjectName(QStringLiteral("PatchViewerWidgetForm"));
     host->resize(387, 1046);
     verticalLayout = layout<QVBoxLayout>(host, "verticalLayout", 0, 0, 0, 0, 0);
-    scrollArea = widget<QScrollArea>(host, "scrollArea");
+    scrollArea = make<QScrollArea>(host, "scrollArea");
     scrollArea->setStyleSheet(QStringLiteral("setuppage"));
     scrollArea->setWidgetResizable(true);
-    scrollAreaWidgetContents = widget<QWidget>(nullptr, "scrollAreaWidgetContents");
+    scrollAreaWidgetContents = make<QWidget>(nullptr, "scrollAreaWidgetContents");
     scrollAreaWidgetContents->setStyleSheet(QStringLiteral("setuppage"));
     verticalLayout_2 = layout<QVBoxLayout>(scrollAreaWidgetContents, "verticalLayout_2", 0, 0, 10, 0, 0);
     verticalLayout_17 = layout<QVBoxLayout>(nullptr, "verticalLayout_17", 3, -1, 0, -1, -1);
@@ -126,7 +126,7 @@ void Ui_PatchViewerWidgetForm::setupUi(QWidget* host)
     buildLab();
     buildXyz();
     buildDensity();
-    bottomSpacer = vSpacer(20, 40);
+    bottomSpacer = expandingV(20, 40);
     verticalLayout_17->addItem(bottomSpacer);
     verticalLayout_2->addLayout(verticalLayout_17);
     scrollArea->setWidget(scrollAreaWidgetContents);
@@ -139,31 +139,31 @@ void Ui_PatchViewerWidgetForm::setupUi(QWidget* host)
 
 void Ui_PatchViewerWidgetForm::buildTarget()
 {
-    using namespace PatchFormKit;
+    using namespace FormBuilding;
     using namespace PatchViewerFormDetail;
     QWidget* contents = scrollAreaWidgetContents;
     horizontalLayout_50 = layout<QHBoxLayout>(nullptr, "horizontalLayout_50", 0);
     _targetButton = sectionButton(contents, "_targetButton", 180);
     horizontalLayout_50->addWidget(_targetButton);
-    targetHeaderSpacer = hSpacer(135);
+    targetHeaderSpacer = expandingH(135, 0);
     horizontalLayout_50->addItem(targetHeaderSpacer);
     verticalLayout_17->addLayout(horizontalLayout_50);
 
-    _targetWidget = widget<QWidget>(contents, "_targetWidget");
+    _targetWidget = make<QWidget>(contents, "_targetWidget");
     verticalLayout_34 = layout<QVBoxLayout>(_targetWidget, "verticalLayout_34", -1, 20, -1, 20, -1);
     horizontalLayout_13 = layout<QHBoxLayout>(nullptr, "horizontalLayout_13", 0);
-    _widgetLabM0_2 = widget<QWidget>(_targetWidget, "_widgetLabM0_2");
+    _widgetLabM0_2 = make<QWidget>(_targetWidget, "_widgetLabM0_2");
     setFixed(_widgetLabM0_2, 100, 100);
     verticalLayout_15 = layout<QVBoxLayout>(_widgetLabM0_2, "verticalLayout_15", 10, 0, 0, 0, 0);
-    _targetColorLabel = widget<QLabel>(_widgetLabM0_2, "_targetColorLabel");
+    _targetColorLabel = make<QLabel>(_widgetLabM0_2, "_targetColorLabel");
     setFixed(_targetColorLabel, 100, 100);
     _targetColorLabel->setStyleSheet(QStringLiteral("background-color: rgb( 250, 250, 245 )"));
     verticalLayout_15->addWidget(_targetColorLabel);
     horizontalLayout_13->addWidget(_widgetLabM0_2);
-    targetSpacer1 = hSpacer(0, 20);
+    targetSpacer1 = expandingH(0, 20);
     horizontalLayout_13->addItem(targetSpacer1);
 
-    _widgetTarget1 = widget<QWidget>(_targetWidget, "_widgetTarget1");
+    _widgetTarget1 = make<QWidget>(_targetWidget, "_widgetTarget1");
     setFixed(_widgetTarget1, 100, 100);
     verticalLayout_16 = layout<QVBoxLayout>(_widgetTarget1, "verticalLayout_16", 10, 0, 0, 0, 0);
     gridLayout_7 = layout<QGridLayout>(nullptr, "gridLayout_7");
@@ -173,10 +173,10 @@ void Ui_PatchViewerWidgetForm::buildTarget()
     valueRow(gridLayout_7, _widgetTarget1, 3, 0, _label4Color, "_label4Color", _label4Color_val, "_label4Color_val");
     verticalLayout_16->addLayout(gridLayout_7);
     horizontalLayout_13->addWidget(_widgetTarget1);
-    targetSpacer2 = hSpacer(0, 20);
+    targetSpacer2 = expandingH(0, 20);
     horizontalLayout_13->addItem(targetSpacer2);
 
-    _widgetTarget2 = widget<QWidget>(_targetWidget, "_widgetTarget2");
+    _widgetTarget2 = make<QWidget>(_targetWidget, "_widgetTarget2");
     setFixed(_widgetTarget2, 100, 100);
     verticalLayout_18 = layout<QVBoxLayout>(_widgetTarget2, "verticalLayout_18", 10, 0, 0, 0, 0);
     gridLayout_8 = layout<QGridLayout>(nullptr, "gridLayout_8");
@@ -194,11 +194,11 @@ void Ui_PatchViewerWidgetForm::buildTarget()
 
 void Ui_PatchViewerWidgetForm::buildIdentity()
 {
-    using namespace PatchFormKit;
+    using namespace FormBuilding;
     QWidget* contents = scrollAreaWidgetContents;
     verticalLayout_4 = layout<QVBoxLayout>(nullptr, "verticalLayout_4", 10, 20, 5, 20, 5);
     for (QLabel** label : {&_sampleLabel, &_locationLabel}) {
-        *label = widget<QLabel>(contents, label == &_sampleLabel ? "_sampleLabel" : "_locationLabel");
+        *label = make<QLabel>(contents, label == &_sampleLabel ? "_sampleLabel" : "_locationLabel");
         (*label)->setMinimumSize(0, 24);
         (*label)->setAlignment(Qt::AlignCenter);
         (*label)->setStyleSheet(QStringLiteral("background-color:grey;color:white;border-radius: 4px;"));
@@ -211,18 +211,18 @@ void Ui_PatchViewerWidgetForm::buildIdentity()
 
 void Ui_PatchViewerWidgetForm::buildSampleVisualization()
 {
-    using namespace PatchFormKit;
+    using namespace FormBuilding;
     using namespace PatchViewerFormDetail;
     QWidget* contents = scrollAreaWidgetContents;
     horizontalLayout_41 = layout<QHBoxLayout>(nullptr, "horizontalLayout_41", 0);
     _sampleVisualizationButton = sectionButton(contents, "_sampleVisualizationButton", 180);
     _sampleVisualizationButton->setFont(pointFont(-1, false));
     horizontalLayout_41->addWidget(_sampleVisualizationButton);
-    sampleHeaderSpacer = hSpacer(135);
+    sampleHeaderSpacer = expandingH(135, 0);
     horizontalLayout_41->addItem(sampleHeaderSpacer);
     verticalLayout_17->addLayout(horizontalLayout_41);
 
-    _sampleVisualizationWidget = widget<QWidget>(contents, "_sampleVisualizationWidget");
+    _sampleVisualizationWidget = make<QWidget>(contents, "_sampleVisualizationWidget");
     _sampleVisualizationWidget->setMaximumHeight(250);
     verticalLayout_19 = layout<QVBoxLayout>(_sampleVisualizationWidget, "verticalLayout_19", -1, 20, -1, 20, -1);
     horizontalLayout_7 = layout<QHBoxLayout>(nullptr, "horizontalLayout_7", 0);
@@ -231,32 +231,32 @@ void Ui_PatchViewerWidgetForm::buildSampleVisualization()
     _widgetVisualSampleM0 = conditionBlock(panel, "_widgetVisualSampleM0", 100, verticalLayout_12, "verticalLayout_12", 5);
     horizontalLayout_10 = captionRow(_widgetVisualSampleM0, verticalLayout_12, "horizontalLayout_10", 0, label_15,
                                      "label_15", label_16, "label_16", label_21, "label_21");
-    _visualLabelM0 = widget<QLabel>(_widgetVisualSampleM0, "_visualLabelM0");
+    _visualLabelM0 = make<QLabel>(_widgetVisualSampleM0, "_visualLabelM0");
     _visualLabelM0->setMinimumSize(100, 70);
     _visualLabelM0->setMaximumSize(100, 100);
     _visualLabelM0->setStyleSheet(QStringLiteral("background-color: rgb( 250, 250, 245 )"));
     verticalLayout_12->addWidget(_visualLabelM0);
     horizontalLayout_7->addWidget(_widgetVisualSampleM0);
-    sampleSpacer1 = hSpacer(20, 28);
+    sampleSpacer1 = expandingH(20, 28);
     horizontalLayout_7->addItem(sampleSpacer1);
 
     _widgetVisualSampleM1 = conditionBlock(panel, "_widgetVisualSampleM1", 100, verticalLayout_13, "verticalLayout_13", 5);
     horizontalLayout_11 = captionRow(_widgetVisualSampleM1, verticalLayout_13, "horizontalLayout_11", 1, label_22,
                                      "label_22", label_23, "label_23", label_24, "label_24");
-    _visualLabelM1 = widget<QLabel>(_widgetVisualSampleM1, "_visualLabelM1");
+    _visualLabelM1 = make<QLabel>(_widgetVisualSampleM1, "_visualLabelM1");
     _visualLabelM1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     _visualLabelM1->setMinimumSize(100, 70);
     _visualLabelM1->setMaximumSize(100, 1000);
     _visualLabelM1->setStyleSheet(QStringLiteral("background-color: rgb( 240, 250, 255 )"));
     verticalLayout_13->addWidget(_visualLabelM1);
     horizontalLayout_7->addWidget(_widgetVisualSampleM1);
-    sampleSpacer2 = hSpacer(20, 17);
+    sampleSpacer2 = expandingH(20, 17);
     horizontalLayout_7->addItem(sampleSpacer2);
 
     _widgetVisualSampleM2 = conditionBlock(panel, "_widgetVisualSampleM2", 100, verticalLayout_14, "verticalLayout_14", 5);
     horizontalLayout_12 = captionRow(_widgetVisualSampleM2, verticalLayout_14, "horizontalLayout_12", 2, label_25,
                                      "label_25", label_26, "label_26", label_27, "label_27");
-    _visualLabelM2 = widget<QLabel>(_widgetVisualSampleM2, "_visualLabelM2");
+    _visualLabelM2 = make<QLabel>(_widgetVisualSampleM2, "_visualLabelM2");
     _visualLabelM2->setMinimumSize(100, 70);
     _visualLabelM2->setMaximumSize(100, 100);
     _visualLabelM2->setStyleSheet(QStringLiteral("background-color: rgb( 255, 240, 255 )"));
@@ -270,19 +270,19 @@ void Ui_PatchViewerWidgetForm::buildSampleVisualization()
 
 void Ui_PatchViewerWidgetForm::buildReflectance()
 {
-    using namespace PatchFormKit;
+    using namespace FormBuilding;
     using namespace PatchViewerFormDetail;
     QWidget* contents = scrollAreaWidgetContents;
     horizontalLayout_49 = layout<QHBoxLayout>(nullptr, "horizontalLayout_49", 0);
     _reflectanceButton = sectionButton(contents, "_reflectanceButton", 180);
     horizontalLayout_49->addWidget(_reflectanceButton);
-    reflectanceHeaderSpacer = hSpacer(135);
+    reflectanceHeaderSpacer = expandingH(135, 0);
     horizontalLayout_49->addItem(reflectanceHeaderSpacer);
     verticalLayout_17->addLayout(horizontalLayout_49);
 
-    _spectralWidget = widget<QWidget>(contents, "_spectralWidget");
+    _spectralWidget = make<QWidget>(contents, "_spectralWidget");
     verticalLayout_3 = layout<QVBoxLayout>(_spectralWidget, "verticalLayout_3", -1, 20, 0, 20, 0);
-    _spectralCurvePlot = widget<SpectralCurvePlot>(_spectralWidget, "_spectralCurvePlot");
+    _spectralCurvePlot = make<SpectralCurvePlot>(_spectralWidget, "_spectralCurvePlot");
     _spectralCurvePlot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     _spectralCurvePlot->setMinimumSize(200, 200);
     QFont font(QStringLiteral("Arial"));
@@ -299,7 +299,7 @@ void Ui_PatchViewerWidgetForm::buildReflectance()
 
 void Ui_PatchViewerWidgetForm::buildLab()
 {
-    using namespace PatchFormKit;
+    using namespace FormBuilding;
     using namespace PatchViewerFormDetail;
     QWidget* contents = scrollAreaWidgetContents;
     horizontalLayout_43 = layout<QHBoxLayout>(nullptr, "horizontalLayout_43", 0);
@@ -307,11 +307,11 @@ void Ui_PatchViewerWidgetForm::buildLab()
     horizontalLayout_43->addWidget(_cieLabButton);
     _cbLabLch = headerCombo(contents, "_cbLabLch");
     horizontalLayout_43->addWidget(_cbLabLch);
-    labHeaderSpacer = hSpacer(135);
+    labHeaderSpacer = expandingH(135, 0);
     horizontalLayout_43->addItem(labHeaderSpacer);
     verticalLayout_17->addLayout(horizontalLayout_43);
 
-    _cieLabWidget = widget<QWidget>(contents, "_cieLabWidget");
+    _cieLabWidget = make<QWidget>(contents, "_cieLabWidget");
     QWidget* panel = _cieLabWidget;
     verticalLayout_33 = layout<QVBoxLayout>(panel, "verticalLayout_33", -1, 20, -1, 20, -1);
     horizontalLayout_4 = layout<QHBoxLayout>(nullptr, "horizontalLayout_4", 0);
@@ -325,7 +325,7 @@ void Ui_PatchViewerWidgetForm::buildLab()
     valueRow(gridLayout, _widgetLabM0, 2, 0, _labelM0b, "_labelM0b", _labelM0b_val, "_labelM0b_val");
     verticalLayout_5->addLayout(gridLayout);
     horizontalLayout_4->addWidget(_widgetLabM0);
-    labSpacer1 = hSpacer(0, 20);
+    labSpacer1 = expandingH(0, 20);
     horizontalLayout_4->addItem(labSpacer1);
 
     _widgetLabM1 = conditionBlock(panel, "_widgetLabM1", 100, verticalLayout_6, "verticalLayout_6", 10);
@@ -337,7 +337,7 @@ void Ui_PatchViewerWidgetForm::buildLab()
     valueRow(gridLayout_3, _widgetLabM1, 2, 0, _labelM1b, "_labelM1b", _labelM1b_val, "_labelM1b_val");
     verticalLayout_6->addLayout(gridLayout_3);
     horizontalLayout_4->addWidget(_widgetLabM1);
-    labSpacer2 = hSpacer(0, 20);
+    labSpacer2 = expandingH(0, 20);
     horizontalLayout_4->addItem(labSpacer2);
 
     _widgetLabM2 = conditionBlock(panel, "_widgetLabM2", 100, verticalLayout_7, "verticalLayout_7", 10);
@@ -352,29 +352,29 @@ void Ui_PatchViewerWidgetForm::buildLab()
     verticalLayout_33->addLayout(horizontalLayout_4);
 
     horizontalLayout_45 = layout<QHBoxLayout>(nullptr, "horizontalLayout_45", 0);
-    _label_Illuminant = widget<QLabel>(panel, "_label_Illuminant");
+    _label_Illuminant = make<QLabel>(panel, "_label_Illuminant");
     _label_Illuminant->setMinimumSize(160, 24);
-    _label_Illuminant->setMaximumSize(160, Unbounded);
+    _label_Illuminant->setMaximumSize(160, unbounded);
     horizontalLayout_45->addWidget(_label_Illuminant);
-    _cbCieIlluminants = widget<QComboBox>(panel, "_cbCieIlluminants");
+    _cbCieIlluminants = make<QComboBox>(panel, "_cbCieIlluminants");
     _cbCieIlluminants->setMinimumSize(160, 22);
     _cbCieIlluminants->setMaximumSize(400, 22);
     setHelp(_cbCieIlluminants, "cieilluminant");
     horizontalLayout_45->addWidget(_cbCieIlluminants);
-    illuminantSpacer = hSpacer(40, 20);
+    illuminantSpacer = expandingH(40, 20);
     horizontalLayout_45->addItem(illuminantSpacer);
     verticalLayout_33->addLayout(horizontalLayout_45);
 
     horizontalLayout_46 = layout<QHBoxLayout>(nullptr, "horizontalLayout_46", 0);
-    _label_Observer = widget<QLabel>(panel, "_label_Observer");
+    _label_Observer = make<QLabel>(panel, "_label_Observer");
     _label_Observer->setMinimumSize(160, 24);
-    _label_Observer->setMaximumSize(160, Unbounded);
+    _label_Observer->setMaximumSize(160, unbounded);
     horizontalLayout_46->addWidget(_label_Observer);
-    _cbCieObservers = widget<QComboBox>(panel, "_cbCieObservers");
+    _cbCieObservers = make<QComboBox>(panel, "_cbCieObservers");
     setFixed(_cbCieObservers, 80, 22);
     setHelp(_cbCieObservers, "cieilluminant");
     horizontalLayout_46->addWidget(_cbCieObservers);
-    observerSpacer = hSpacer(40, 20);
+    observerSpacer = expandingH(40, 20);
     horizontalLayout_46->addItem(observerSpacer);
     verticalLayout_33->addLayout(horizontalLayout_46);
     verticalLayout_17->addWidget(_cieLabWidget);
@@ -384,7 +384,7 @@ void Ui_PatchViewerWidgetForm::buildLab()
 
 void Ui_PatchViewerWidgetForm::buildXyz()
 {
-    using namespace PatchFormKit;
+    using namespace FormBuilding;
     using namespace PatchViewerFormDetail;
     QWidget* contents = scrollAreaWidgetContents;
     horizontalLayout_47 = layout<QHBoxLayout>(nullptr, "horizontalLayout_47", 0);
@@ -392,15 +392,15 @@ void Ui_PatchViewerWidgetForm::buildXyz()
     horizontalLayout_47->addWidget(_cieXYZButton);
     _cbXYZxyY = headerCombo(contents, "_cbXYZxyY");
     horizontalLayout_47->addWidget(_cbXYZxyY);
-    xyzHeaderSpacer = hSpacer(135);
+    xyzHeaderSpacer = expandingH(135, 0);
     horizontalLayout_47->addItem(xyzHeaderSpacer);
     verticalLayout_17->addLayout(horizontalLayout_47);
 
-    _cieXYZWidget = widget<QWidget>(contents, "_cieXYZWidget");
+    _cieXYZWidget = make<QWidget>(contents, "_cieXYZWidget");
     QWidget* panel = _cieXYZWidget;
     verticalLayout_37 = layout<QVBoxLayout>(panel, "verticalLayout_37", -1, 20, 10, 20, 10);
     horizontalLayout_5 = layout<QHBoxLayout>(nullptr, "horizontalLayout_5", 0);
-    _chromaticityWidget = widget<ChromaticityWidget>(panel, "_chromaticityWidget");
+    _chromaticityWidget = make<ChromaticityWidget>(panel, "_chromaticityWidget");
     _chromaticityWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     _chromaticityWidget->setMinimumSize(100, 200);
     horizontalLayout_5->addWidget(_chromaticityWidget);
@@ -415,7 +415,7 @@ void Ui_PatchViewerWidgetForm::buildXyz()
     valueRow(gridLayout_2, _widgetXxzM0, 2, 0, _labelM0Z, "_labelM0Z", _labelM0Z_val, "_labelM0Z_val");
     verticalLayout_10->addLayout(gridLayout_2);
     verticalLayout_8->addWidget(_widgetXxzM0);
-    xyzSpacer1 = vSpacer(20, 40);
+    xyzSpacer1 = expandingV(20, 40);
     verticalLayout_8->addItem(xyzSpacer1);
 
     _widgetXxzM1 = conditionBlock(panel, "_widgetXxzM1", 100, verticalLayout_9, "verticalLayout_9", 0);
@@ -427,7 +427,7 @@ void Ui_PatchViewerWidgetForm::buildXyz()
     valueRow(gridLayout_5, _widgetXxzM1, 2, 0, _labelM1Z, "_labelM1Z", _labelM1Z_val, "_labelM1Z_val");
     verticalLayout_9->addLayout(gridLayout_5);
     verticalLayout_8->addWidget(_widgetXxzM1);
-    xyzSpacer2 = vSpacer(20, 40);
+    xyzSpacer2 = expandingV(20, 40);
     verticalLayout_8->addItem(xyzSpacer2);
 
     _widgetXxzM2 = conditionBlock(panel, "_widgetXxzM2", 100, verticalLayout_11, "verticalLayout_11", 0);
@@ -448,34 +448,34 @@ void Ui_PatchViewerWidgetForm::buildXyz()
 
 void Ui_PatchViewerWidgetForm::buildDensity()
 {
-    using namespace PatchFormKit;
+    using namespace FormBuilding;
     using namespace PatchViewerFormDetail;
     QWidget* contents = scrollAreaWidgetContents;
     horizontalLayout_51 = layout<QHBoxLayout>(nullptr, "horizontalLayout_51", 0);
     _densityButton = sectionButton(contents, "_densityButton", 180);
     horizontalLayout_51->addWidget(_densityButton);
-    densityHeaderSpacer = hSpacer(135);
+    densityHeaderSpacer = expandingH(135, 0);
     horizontalLayout_51->addItem(densityHeaderSpacer);
     verticalLayout_17->addLayout(horizontalLayout_51);
 
-    _densityWidget = widget<QWidget>(contents, "_densityWidget");
+    _densityWidget = make<QWidget>(contents, "_densityWidget");
     QWidget* panel = _densityWidget;
     verticalLayout_35 = layout<QVBoxLayout>(panel, "verticalLayout_35", -1, 20, -1, 20, -1);
     horizontalLayout_48 = layout<QHBoxLayout>(nullptr, "horizontalLayout_48", 0);
-    _lblDensityStandard = widget<QLabel>(panel, "_lblDensityStandard");
+    _lblDensityStandard = make<QLabel>(panel, "_lblDensityStandard");
     _lblDensityStandard->setMinimumSize(0, 24);
     horizontalLayout_48->addWidget(_lblDensityStandard);
-    densitySpacer1 = hSpacer(40, 20);
+    densitySpacer1 = expandingH(40, 20);
     horizontalLayout_48->addItem(densitySpacer1);
-    _cbDensityStandards = widget<QComboBox>(panel, "_cbDensityStandards");
+    _cbDensityStandards = make<QComboBox>(panel, "_cbDensityStandards");
     setFixed(_cbDensityStandards, 120, 22);
     _cbDensityStandards->setFont(pointFont(8, false));
     setHelp(_cbDensityStandards, "cieilluminant");
     _cbDensityStandards->setStyleSheet(QString::fromLatin1(HeaderComboStyle));
     horizontalLayout_48->addWidget(_cbDensityStandards);
-    densitySpacer2 = hSpacer(40, 20);
+    densitySpacer2 = expandingH(40, 20);
     horizontalLayout_48->addItem(densitySpacer2);
-    _checkBoxMinusPaper = widget<QCheckBox>(panel, "_checkBoxMinusPaper");
+    _checkBoxMinusPaper = make<QCheckBox>(panel, "_checkBoxMinusPaper");
     _checkBoxMinusPaper->setLayoutDirection(Qt::RightToLeft);
     horizontalLayout_48->addWidget(_checkBoxMinusPaper);
     verticalLayout_35->addLayout(horizontalLayout_48);
@@ -536,7 +536,7 @@ void Ui_PatchViewerWidgetForm::buildDensity()
         b.blockLayout->addLayout(b.grid);
         horizontalLayout_18->addWidget(b.block);
         if (condition < 2) {
-            QSpacerItem* spacer = hSpacer(0, 20);
+            QSpacerItem* spacer = expandingH(0, 20);
             (condition == 0 ? densityBlockSpacer1 : densityBlockSpacer2) = spacer;
             horizontalLayout_18->addItem(spacer);
         }

@@ -1,7 +1,7 @@
 #include "PatchSetEditorForm.h"
 
+#include "FormBuilding.h"
 #include "LockLabel.h"
-#include "PatchFormKit.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -12,11 +12,11 @@
 
 namespace PatchSetEditorFormDetail {
 
-using namespace PatchFormKit;
+using namespace FormBuilding;
 
 QPushButton* tableButton(QWidget* parent, const char* name, const char* icon)
 {
-    auto* button = widget<QPushButton>(parent, name);
+    auto* button = make<QPushButton>(parent, name);
     button->setMouseTracking(true);
     button->setStyleSheet(QStringLiteral("mac_btn_single"));
     button->setIcon(QIcon(QString::fromLatin1(icon)));
@@ -39,7 +39,7 @@ QString tr(const char* text)
 
 void Ui_PatchSetEditorForm::setupUi(QWidget* page)
 {
-    using namespace PatchFormKit;
+    using namespace FormBuilding;
     if (page->objectName().isEmpty())
         page->setObjectName(QStringLiteral("PatchSetEditorForm"));
     page->resize(1091, 688);
@@ -59,8 +59,8 @@ void Ui_PatchSetEditorForm::setupUi(QWidget* page)
 
 void Ui_PatchSetEditorForm::buildControlColumn(QWidget* page)
 {
-    using namespace PatchFormKit;
-    _controlWidget = PatchFormKit::widget<QWidget>(page, "_controlWidget");
+    using namespace FormBuilding;
+    _controlWidget = FormBuilding::make<QWidget>(page, "_controlWidget");
     _controlWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setFixedWidth(_controlWidget, 450);
     _controlWidget->setMouseTracking(true);
@@ -74,30 +74,30 @@ void Ui_PatchSetEditorForm::buildControlColumn(QWidget* page)
     _holeyIconImage->setMinimumSize(25, 25);
     _holeyIconImage->setScaledContents(false);
     _hboxLayout1->addWidget(_holeyIconImage);
-    _titleLabel = PatchFormKit::widget<QLabel>(column, "_titleLabel");
+    _titleLabel = FormBuilding::make<QLabel>(column, "_titleLabel");
     _titleLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFixedHeight(_titleLabel, 26);
     _titleLabel->setStyleSheet(QStringLiteral("headline"));
     _hboxLayout1->addWidget(_titleLabel);
-    titleSpacer = hSpacer(40, 20);
+    titleSpacer = expandingH(40, 20);
     _hboxLayout1->addItem(titleSpacer);
     verticalLayout_3->addLayout(_hboxLayout1);
     _outputIntentLine = PatchSetEditorFormDetail::darkLine(column, "_outputIntentLine");
     verticalLayout_3->addWidget(_outputIntentLine);
 
     horizontalLayout_7 = layout<QHBoxLayout>(nullptr, "horizontalLayout_7", 0);
-    _outputIntentBtn = PatchFormKit::widget<QPushButton>(column, "_outputIntentBtn");
+    _outputIntentBtn = FormBuilding::make<QPushButton>(column, "_outputIntentBtn");
     setFixedHeight(_outputIntentBtn, 22);
     setHelp(_outputIntentBtn, "patchseteditor");
     _outputIntentBtn->setStyleSheet(QStringLiteral("expandablebutton"));
     _outputIntentBtn->setCheckable(true);
     _outputIntentBtn->setChecked(true);
     horizontalLayout_7->addWidget(_outputIntentBtn);
-    colorSpaceTitleSpacer = hSpacer(40, 20);
+    colorSpaceTitleSpacer = expandingH(40, 20);
     horizontalLayout_7->addItem(colorSpaceTitleSpacer);
     verticalLayout_3->addLayout(horizontalLayout_7);
 
-    _outputIntentWidget = PatchFormKit::widget<QWidget>(column, "_outputIntentWidget");
+    _outputIntentWidget = FormBuilding::make<QWidget>(column, "_outputIntentWidget");
     _outputIntentWidget->setMouseTracking(true);
     verticalLayout = layout<QVBoxLayout>(_outputIntentWidget, "verticalLayout", 0, 0, 0, 0, 0);
     horizontalLayout = layout<QHBoxLayout>(nullptr, "horizontalLayout", 0);
@@ -109,9 +109,9 @@ void Ui_PatchSetEditorForm::buildControlColumn(QWidget* page)
     lblColorSpacePixmap->setAlignment(Qt::AlignCenter);
     lblColorSpacePixmap->setWordWrap(false);
     horizontalLayout->addWidget(lblColorSpacePixmap);
-    colorSpaceGap = fixedHSpacer(7, 20);
+    colorSpaceGap = fixedH(7, 20);
     horizontalLayout->addItem(colorSpaceGap);
-    cbColorSpace = PatchFormKit::widget<QComboBox>(_outputIntentWidget, "cbColorSpace");
+    cbColorSpace = FormBuilding::make<QComboBox>(_outputIntentWidget, "cbColorSpace");
     cbColorSpace->setMouseTracking(true);
     cbColorSpace->setFocusPolicy(Qt::StrongFocus);
     horizontalLayout->addWidget(cbColorSpace);
@@ -120,34 +120,34 @@ void Ui_PatchSetEditorForm::buildControlColumn(QWidget* page)
     _outputIntentLine_2 = PatchSetEditorFormDetail::darkLine(column, "_outputIntentLine_2");
     verticalLayout_3->addWidget(_outputIntentLine_2);
 
-    _colorSpaceIndicatorWidget = PatchFormKit::widget<QWidget>(column, "_colorSpaceIndicatorWidget");
+    _colorSpaceIndicatorWidget = FormBuilding::make<QWidget>(column, "_colorSpaceIndicatorWidget");
     _colorSpaceIndicatorWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     _colorSpaceIndicatorWidget->setMinimumSize(0, 0);
     verticalLayout_21 = layout<QVBoxLayout>(_colorSpaceIndicatorWidget, "verticalLayout_21", 0, 0, 0, 0, 0);
     buildInkSetup(_colorSpaceIndicatorWidget, verticalLayout_21, true);
     verticalLayout_3->addWidget(_colorSpaceIndicatorWidget);
-    controlSpacer = vSpacer(20, 40);
+    controlSpacer = expandingV(20, 40);
     verticalLayout_3->addItem(controlSpacer);
     horizontalLayout_4->addWidget(_controlWidget);
 }
 
 void Ui_PatchSetEditorForm::buildTable(QWidget* page)
 {
-    using namespace PatchFormKit;
+    using namespace FormBuilding;
     using PatchSetEditorFormDetail::tableButton;
-    _colorChartWidget = PatchFormKit::widget<QWidget>(page, "_colorChartWidget");
+    _colorChartWidget = FormBuilding::make<QWidget>(page, "_colorChartWidget");
     _colorChartWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     _colorChartWidget->setMouseTracking(true);
     _colorChartWidget->setFocusPolicy(Qt::StrongFocus);
     _colorChartWidget->setWhatsThis(QStringLiteral("patchseteditor"));
     verticalLayout_2 = layout<QVBoxLayout>(_colorChartWidget, "verticalLayout_2", 0, 30, 30, 30, 60);
-    widget = PatchFormKit::widget<QWidget>(_colorChartWidget, "widget");
+    widget = FormBuilding::make<QWidget>(_colorChartWidget, "widget");
     widget->setMouseTracking(true);
     widget->setFocusPolicy(Qt::StrongFocus);
     widget->setStyleSheet(QStringLiteral("miniframe"));
     widget->setWhatsThis(QStringLiteral("patchseteditor"));
     verticalLayout_5 = layout<QVBoxLayout>(widget, "verticalLayout_5", 20, 20, 20, 20, 20);
-    tableWidget = PatchFormKit::widget<QTableWidget>(widget, "tableWidget");
+    tableWidget = FormBuilding::make<QTableWidget>(widget, "tableWidget");
     tableWidget->setMouseTracking(true);
     tableWidget->setFocusPolicy(Qt::StrongFocus);
     tableWidget->setStyleSheet(QStringLiteral("background-color:lightgrey"));
@@ -155,27 +155,27 @@ void Ui_PatchSetEditorForm::buildTable(QWidget* page)
     tableWidget->setFrameShadow(QFrame::Plain);
     tableWidget->setWhatsThis(QStringLiteral("patchseteditor"));
     verticalLayout_5->addWidget(tableWidget);
-    widget_2 = PatchFormKit::widget<QWidget>(widget, "widget_2");
+    widget_2 = FormBuilding::make<QWidget>(widget, "widget_2");
     widget_2->setMaximumHeight(24);
     horizontalLayout_3 = layout<QHBoxLayout>(widget_2, "horizontalLayout_3", 0, 0, 0, 0, 0);
     _btnAddPatch = tableButton(widget_2, "_btnAddPatch", ":/miroskin/Plus_Normal.png");
     _btnAddPatch->setMinimumSize(0, 0);
     horizontalLayout_3->addWidget(_btnAddPatch);
-    addGap = fixedHSpacer(20, 20);
+    addGap = fixedH(20, 20);
     horizontalLayout_3->addItem(addGap);
     _btnDeletePatch = tableButton(widget_2, "_btnDeletePatch", ":/miroskin/Minus_Normal.png");
     _btnDeletePatch->setMinimumSize(0, 0);
     horizontalLayout_3->addWidget(_btnDeletePatch);
-    deleteGap = fixedHSpacer(20, 20);
+    deleteGap = fixedH(20, 20);
     horizontalLayout_3->addItem(deleteGap);
     _btnClearPatches = tableButton(widget_2, "_btnClearPatches", ":/miroskin/Refresh-Icon-pressed-16x16.png");
     _btnClearPatches->setMinimumSize(0, 0);
     horizontalLayout_3->addWidget(_btnClearPatches);
-    clearSpacer = hSpacer(92, 20);
+    clearSpacer = expandingH(92, 20);
     horizontalLayout_3->addItem(clearSpacer);
     _btnMoveUp = tableButton(widget_2, "_btnMoveUp", ":/miroskin/tree_up.png");
     horizontalLayout_3->addWidget(_btnMoveUp);
-    moveGap = fixedHSpacer(20, 20);
+    moveGap = fixedH(20, 20);
     horizontalLayout_3->addItem(moveGap);
     _btnMoveDown = tableButton(widget_2, "_btnMoveDown", ":/miroskin/tree_open.png");
     horizontalLayout_3->addWidget(_btnMoveDown);

@@ -451,13 +451,8 @@ void PatchSetEditorView::showExtraInkButtons(const QList<PlusNColor>& inks)
 {
     for (int ink = 1; ink <= 4; ++ink)
         inkButton(ink)->hide();
-    for (int i = 0; i < inks.size() && i < 4; ++i) {
-        QuvGlossyButton* button = inkButton(i + 1);
-        Quvx::LabColorValue lab = inks.at(i).lab;
-        button->show();
-        button->setText(QString::number(i + 1));
-        button->setProperty("color", lab.displayRGB(-1));
-    }
+    for (int i = 0; i < inks.size() && i < 4; ++i)
+        showInkButton(i + 1, inks.at(i));
 }
 
 void PatchSetEditorView::onInkButtonClicked(int ink)
@@ -496,24 +491,12 @@ void PatchSetEditorView::selectExtraInk(int ink, bool apply)
     currentInk = ink;
     PlusNColor color = model->plusNColor(ink);
     color.setChannel(ink);
-    _plusNColorWidget->setVisible(true);
-    _LSlider->setData(float(color.lab.L()));
-    _ASlider->setData(float(color.lab.a()));
-    _BSlider->setData(float(color.lab.b()));
-    _plusNColorNameLineEdit->setText(color.name());
-    updateInkSwatch();
-    _plusNColorNameLineEdit->selectAll();
-    _plusNColorNameLineEdit->setFocus(Qt::OtherFocusReason);
-    const bool isDefault = model->isDefaultPlusNColor(ink);
-    dropBoxLabel->setVisible(isDefault);
-    dropIconLabel->setVisible(isDefault);
+    showInkInBox(color, model->isDefaultPlusNColor(ink));
 }
 
 void PatchSetEditorView::on__LSlider_dataChanged(float)
 {
-    updateInkSwatch();
-    dropBoxLabel->hide();
-    dropIconLabel->hide();
+    inkTuned();
 }
 
 void PatchSetEditorView::on__ASlider_dataChanged(float data)
@@ -526,15 +509,6 @@ void PatchSetEditorView::on__BSlider_dataChanged(float data)
     on__LSlider_dataChanged(data);
 }
 
-void PatchSetEditorView::updateInkSwatch()
-{
-    const QColor colour = QuartzelSDKWrapper::instance()->labToDisplayColor(int(_LSlider->data()), int(_ASlider->data()),
-                                                                            int(_BSlider->data()));
-    _colorLabel->setStyleSheet(
-        QStringLiteral("background-color: rgb(%1, %2, %3);").arg(colour.red()).arg(colour.green()).arg(colour.blue()));
-    _colorLabel->repaint();
-}
-
 void PatchSetEditorView::on__applyButton_clicked()
 {
     applyExtraInk(true);
@@ -545,10 +519,7 @@ void PatchSetEditorView::applyExtraInk(bool refresh)
     OverrideCursor cursor(Qt::WaitCursor);
     PlusNColor ink = model->plusNColor(currentInk);
     ink.setChannel(currentInk);
-    ink.setName(_plusNColorNameLineEdit->text());
-    ink.lab.setL(_LSlider->data());
-    ink.lab.setA(_ASlider->data());
-    ink.lab.setB(_BSlider->data());
+    takeInkFromBox(ink);
     commitExtraInk(ink);
     _plusNColorWidget->hide();
     currentInk = 0;
@@ -559,13 +530,8 @@ void PatchSetEditorView::applyExtraInk(bool refresh)
 
 void PatchSetEditorView::commitExtraInk(PlusNColor& ink)
 {
-    Quvx::RgbColorValue rgb;
-    if (!ink.lab.convertToSrgb(rgb)) {
-        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("lab.convertToSrgb(rgb) failed."));
+    if (!paintInkButton(ink))
         return;
-    }
-    if (QuvGlossyButton* button = inkButton(ink.channel()))
-        button->setProperty("color", QColor(rgb));
     model->setPlusNColor(ink.channel(), ink);
     model->refreshDisplayColors();
 }

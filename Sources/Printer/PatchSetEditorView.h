@@ -77,7 +77,6 @@ private:
     void swapRows(int row, int other);
     void showExtraInkButtons(const QList<PlusNColor>& inks);
     void selectExtraInk(int ink, bool apply);
-    void updateInkSwatch();
     void applyExtraInk(bool refresh);
     void commitExtraInk(PlusNColor& ink);
     void onInkButtonClicked(int ink);

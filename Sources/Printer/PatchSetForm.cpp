@@ -3,8 +3,8 @@
 #include "ArdleStyleSliderWidget.h"
 #include "ColorChartView.h"
 #include "DropAreaWidget.h"
+#include "FormBuilding.h"
 #include "LockLabel.h"
-#include "PatchFormKit.h"
 #include "QuvGlossyButton.h"
 #include "QuvShrinkWidget.h"
 #include "ReflectionContainerWidget.h"
@@ -21,7 +21,7 @@
 
 namespace PatchSetFormDetail {
 
-using namespace PatchFormKit;
+using namespace FormBuilding;
 
 // The Light role fully transparent white in every colour group.
 void clearLightRole(QWidget* target)
@@ -40,7 +40,7 @@ QHBoxLayout* sectionHeader(const char* name)
 
 QPushButton* sectionButton(QWidget* parent, const char* name, bool ownFont)
 {
-    auto* button = widget<QPushButton>(parent, name);
+    auto* button = make<QPushButton>(parent, name);
     setFixedHeight(button, 24);
     if (ownFont)
         button->setFont(pointFont(11, true));
@@ -55,7 +55,7 @@ QPushButton* sectionButton(QWidget* parent, const char* name, bool ownFont)
 
 QuvShrinkWidget* sectionBody(QWidget* parent, const char* name, QVBoxLayout*& body, const char* layoutName)
 {
-    auto* shrink = widget<QuvShrinkWidget>(parent, name);
+    auto* shrink = make<QuvShrinkWidget>(parent, name);
     shrink->setMouseTracking(true);
     body = layout<QVBoxLayout>(shrink, layoutName, 0, 0, 0, 0, 0);
     return shrink;
@@ -64,7 +64,7 @@ QuvShrinkWidget* sectionBody(QWidget* parent, const char* name, QVBoxLayout*& bo
 // The caption of a value row, aligned right beside its control.
 QLabel* caption(QWidget* parent, const char* name, const char* help)
 {
-    auto* label = widget<QLabel>(parent, name);
+    auto* label = make<QLabel>(parent, name);
     label->setMinimumSize(180, 24);
     label->setMaximumSize(180, 48);
     label->setAlignment(Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter);
@@ -75,7 +75,7 @@ QLabel* caption(QWidget* parent, const char* name, const char* help)
 
 ArdleStyleSliderWidget* slider(QWidget* parent, const char* name, const char* help)
 {
-    auto* made = widget<ArdleStyleSliderWidget>(parent, name);
+    auto* made = make<ArdleStyleSliderWidget>(parent, name);
     setFixedWidth(made, 232);
     setHelp(made, help);
     return made;
@@ -87,10 +87,10 @@ QHBoxLayout* valueRow(const char* name, QLabel* label, QSpacerItem*& gap, QWidge
 {
     auto* row = layout<QHBoxLayout>(nullptr, name, 0);
     row->addWidget(label);
-    gap = fixedHSpacer(7, gapHeight);
+    gap = fixedH(7, gapHeight);
     row->addItem(gap);
     row->addWidget(control);
-    spacer = hSpacer(40, spacerHeight);
+    spacer = expandingH(40, spacerHeight);
     row->addItem(spacer);
     return row;
 }
@@ -98,7 +98,7 @@ QHBoxLayout* valueRow(const char* name, QLabel* label, QSpacerItem*& gap, QWidge
 QPushButton* selectorButton(QWidget* parent, const char* name, const char* styleClass, const char* normal,
                             const char* disabled)
 {
-    auto* button = widget<QPushButton>(parent, name);
+    auto* button = make<QPushButton>(parent, name);
     button->setMinimumWidth(26);
     button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     button->setCheckable(true);
@@ -128,7 +128,7 @@ void Ui_patchSetForm::setupUi(QWidget* page)
     buildGenerator();
     buildSpotAndImageSections();
     buildInkLimitAndLinearization();
-    controlSpacer = PatchFormKit::vSpacer(20, 1);
+    controlSpacer = FormBuilding::expandingV(20, 1);
     verticalLayout_3->addItem(controlSpacer);
     buildChartArea(page);
     retranslateUi(page);
@@ -139,7 +139,7 @@ void Ui_patchSetForm::setupUi(QWidget* page)
 
 void Ui_patchSetForm::buildPageFrame(QWidget* page)
 {
-    using namespace PatchFormKit;
+    using namespace FormBuilding;
     if (page->objectName().isEmpty())
         page->setObjectName(QStringLiteral("patchSetForm"));
     page->resize(1215, 847);
@@ -150,12 +150,12 @@ void Ui_patchSetForm::buildPageFrame(QWidget* page)
     page->setStyleSheet(QStringLiteral("setuppage"));
     page->setAttribute(Qt::WA_StyledBackground, true);
     horizontalLayout_23 = layout<QHBoxLayout>(page, "horizontalLayout_23", 0, 0, 0, 0, 0);
-    _controlWidget = widget<QWidget>(page, "_controlWidget");
+    _controlWidget = make<QWidget>(page, "_controlWidget");
     setFixedWidth(_controlWidget, 450);
     _controlWidget->setMouseTracking(true);
     verticalLayout_3 = layout<QVBoxLayout>(_controlWidget, "verticalLayout_3", 0, 10, 10, 5, 0);
     horizontalLayout_23->addWidget(_controlWidget);
-    _colorChartWidget = widget<QWidget>(page, "_colorChartWidget");
+    _colorChartWidget = make<QWidget>(page, "_colorChartWidget");
     _colorChartWidget->setMinimumWidth(300);
     _colorChartWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     _colorChartWidget->setMouseTracking(false);
@@ -166,7 +166,7 @@ void Ui_patchSetForm::buildPageFrame(QWidget* page)
 
 void Ui_patchSetForm::buildHeadline()
 {
-    using namespace PatchFormKit;
+    using namespace FormBuilding;
     QWidget* panel = _controlWidget;
     horizontalLayout_7 = layout<QHBoxLayout>(nullptr, "horizontalLayout_7", 6, -1, -1, -1, 0);
     label_7 = pictureLabel(panel, "label_7", ":/Patchset-icon-16x16.png");
@@ -174,16 +174,16 @@ void Ui_patchSetForm::buildHeadline()
     label_7->setMouseTracking(true);
     label_7->setScaledContents(false);
     horizontalLayout_7->addWidget(label_7);
-    _patchSetLabel = widget<QLabel>(panel, "_patchSetLabel");
+    _patchSetLabel = make<QLabel>(panel, "_patchSetLabel");
     setFixedHeight(_patchSetLabel, 26);
     _patchSetLabel->setMouseTracking(true);
     _patchSetLabel->setStyleSheet(QStringLiteral("headline"));
     horizontalLayout_7->addWidget(_patchSetLabel);
-    headlineSpacer = hSpacer(0, 0);
+    headlineSpacer = expandingH(0, 0);
     horizontalLayout_7->addItem(headlineSpacer);
     verticalLayout_3->addLayout(horizontalLayout_7);
 
-    sourceProfileWidget = widget<QWidget>(panel, "sourceProfileWidget");
+    sourceProfileWidget = make<QWidget>(panel, "sourceProfileWidget");
     sourceProfileWidget->setMinimumHeight(65);
     sourceProfileWidget->setMouseTracking(true);
     verticalLayout_10 = layout<QVBoxLayout>(sourceProfileWidget, "verticalLayout_10", 0, 0, 0, 0, 0);
@@ -191,23 +191,23 @@ void Ui_patchSetForm::buildHeadline()
     line_15->setMouseTracking(true);
     verticalLayout_10->addWidget(line_15);
     horizontalLayout_9 = layout<QHBoxLayout>(nullptr, "horizontalLayout_9", 0);
-    sourceIndent = fixedHSpacer(18);
+    sourceIndent = fixedH(18);
     horizontalLayout_9->addItem(sourceIndent);
-    label_9 = widget<QLabel>(sourceProfileWidget, "label_9");
+    label_9 = make<QLabel>(sourceProfileWidget, "label_9");
     label_9->setMaximumHeight(24);
     setHelp(label_9, "optimizationsourceprofile");
     label_9->setStyleSheet(QStringLiteral("noneexpandablebutton"));
     horizontalLayout_9->addWidget(label_9);
-    sourceTitleSpacer = hSpacer(40);
+    sourceTitleSpacer = expandingH(40, 0);
     horizontalLayout_9->addItem(sourceTitleSpacer);
     verticalLayout_10->addLayout(horizontalLayout_9);
-    label_8 = widget<QLabel>(sourceProfileWidget, "label_8");
+    label_8 = make<QLabel>(sourceProfileWidget, "label_8");
     label_8->setMinimumSize(180, 0);
     label_8->setMaximumSize(180, 24);
     label_8->setAlignment(Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter);
     label_8->setWordWrap(true);
     setHelp(label_8, "optimizationsourceprofile");
-    cbSourceProfiles = widget<QComboBox>(sourceProfileWidget, "cbSourceProfiles");
+    cbSourceProfiles = make<QComboBox>(sourceProfileWidget, "cbSourceProfiles");
     setFixed(cbSourceProfiles, 232, 22);
     setHelp(cbSourceProfiles, "optimizationsourceprofile");
     horizontalLayout_11 = PatchSetFormDetail::valueRow("horizontalLayout_11", label_8, sourceGap, cbSourceProfiles,
@@ -219,12 +219,12 @@ void Ui_patchSetForm::buildHeadline()
 
 void Ui_patchSetForm::buildColorSetup()
 {
-    using namespace PatchFormKit;
-    _colorSpaceIndicatorWidget = widget<QWidget>(_controlWidget, "_colorSpaceIndicatorWidget");
+    using namespace FormBuilding;
+    _colorSpaceIndicatorWidget = make<QWidget>(_controlWidget, "_colorSpaceIndicatorWidget");
     _colorSpaceIndicatorWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     _colorSpaceIndicatorWidget->setMinimumSize(0, 0);
     verticalLayout_21 = layout<QVBoxLayout>(_colorSpaceIndicatorWidget, "verticalLayout_21", 0, 0, 0, 0, 0);
-    line = widget<QFrame>(_colorSpaceIndicatorWidget, "line");
+    line = make<QFrame>(_colorSpaceIndicatorWidget, "line");
     line->setMinimumHeight(10);
     line->setStyleSheet(QStringLiteral("imageline"));
     line->setFrameShape(QFrame::HLine);
@@ -239,7 +239,7 @@ void Ui_patchSetForm::buildColorSetup()
 
 void Ui_patchSetForm::buildGenerator()
 {
-    using namespace PatchFormKit;
+    using namespace FormBuilding;
     using namespace PatchSetFormDetail;
     QWidget* panel = _controlWidget;
     smartPatchHdrLayout = sectionHeader("smartPatchHdrLayout");
@@ -248,12 +248,12 @@ void Ui_patchSetForm::buildGenerator()
     _numberOfPatchesButton->setMaximumSize(240, 24);
     _numberOfPatchesButton->setWhatsThis(QStringLiteral("genericpatchgenerator"));
     smartPatchHdrLayout->addWidget(_numberOfPatchesButton);
-    smartPatchGap = fixedHSpacer(7);
+    smartPatchGap = fixedH(7);
     smartPatchHdrLayout->addItem(smartPatchGap);
-    _lblNumberOfPatches = widget<QLabel>(panel, "_lblNumberOfPatches");
+    _lblNumberOfPatches = make<QLabel>(panel, "_lblNumberOfPatches");
     _lblNumberOfPatches->setWhatsThis(QStringLiteral("totalnumberofpatches"));
     smartPatchHdrLayout->addWidget(_lblNumberOfPatches);
-    smartPatchSpacer = hSpacer(40);
+    smartPatchSpacer = expandingH(40, 0);
     smartPatchHdrLayout->addItem(smartPatchSpacer);
     verticalLayout_3->addLayout(smartPatchHdrLayout);
 
@@ -266,22 +266,22 @@ void Ui_patchSetForm::buildGenerator()
     horizontalLayout = valueRow("horizontalLayout", _numberOfPatchesLabel, stepsGap, _numberPatchesTss, stepsSpacer);
     verticalLayout->addLayout(horizontalLayout);
     _numberOfPatchesLabel_2 = caption(body, "_numberOfPatchesLabel_2", "totalnumberofpatches");
-    _totalNumberOfStepsLabel = widget<QLabel>(body, "_totalNumberOfStepsLabel");
+    _totalNumberOfStepsLabel = make<QLabel>(body, "_totalNumberOfStepsLabel");
     _totalNumberOfStepsLabel->setWhatsThis(QStringLiteral("totalnumberofpatches"));
     horizontalLayout_32 =
         valueRow("horizontalLayout_32", _numberOfPatchesLabel_2, totalGap, _totalNumberOfStepsLabel, totalSpacer);
     verticalLayout->addLayout(horizontalLayout_32);
 
     horizontalLayout_25 = layout<QHBoxLayout>(nullptr, "horizontalLayout_25", 6, -1, 5, -1, 5);
-    warningSpacer = hSpacer(40);
+    warningSpacer = expandingH(40, 0);
     horizontalLayout_25->addItem(warningSpacer);
     _patchAmountWarningIcon = pictureLabel(body, "_patchAmountWarningIcon", ":/miroskin/LandingPage/Update-27x27 Kopie.png");
     _patchAmountWarningIcon->setMinimumSize(24, 17);
-    _patchAmountWarningIcon->setMaximumSize(Unbounded, Unbounded);
+    _patchAmountWarningIcon->setMaximumSize(unbounded, unbounded);
     _patchAmountWarningIcon->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     _patchAmountWarningIcon->setAlignment(Qt::AlignLeading | Qt::AlignLeft | Qt::AlignTop);
     horizontalLayout_25->addWidget(_patchAmountWarningIcon);
-    _patchAmountWarningLabel = widget<QLabel>(body, "_patchAmountWarningLabel");
+    _patchAmountWarningLabel = make<QLabel>(body, "_patchAmountWarningLabel");
     _patchAmountWarningLabel->setMinimumWidth(300);
     _patchAmountWarningLabel->setWordWrap(true);
     horizontalLayout_25->addWidget(_patchAmountWarningLabel);
@@ -289,9 +289,9 @@ void Ui_patchSetForm::buildGenerator()
 
     scramblePathchesLabel = caption(body, "scramblePathchesLabel", "scramblepatch");
     scramblePathchesLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    _scrambleCheckBox = widget<QCheckBox>(body, "_scrambleCheckBox");
+    _scrambleCheckBox = make<QCheckBox>(body, "_scrambleCheckBox");
     _scrambleCheckBox->setMinimumSize(0, 0);
-    _scrambleCheckBox->setMaximumSize(Unbounded, Unbounded);
+    _scrambleCheckBox->setMaximumSize(unbounded, unbounded);
     setHelp(_scrambleCheckBox, "scramblepatch");
     _darkLightRatioWidget =
         valueRow("_darkLightRatioWidget", scramblePathchesLabel, scrambleGap, _scrambleCheckBox, scrambleSpacer);
@@ -313,18 +313,18 @@ void Ui_patchSetForm::buildGenerator()
 
 void Ui_patchSetForm::buildSpotAndImageSections()
 {
-    using namespace PatchFormKit;
+    using namespace FormBuilding;
     using namespace PatchSetFormDetail;
     QWidget* panel = _controlWidget;
     spotColorHdrLayout = sectionHeader("spotColorHdrLayout");
     _additionalPatchesButton = PatchSetFormDetail::sectionButton(panel, "_additionalPatchesButton", true);
     _additionalPatchesButton->setWhatsThis(QStringLiteral("patchesfromspotcolors"));
     spotColorHdrLayout->addWidget(_additionalPatchesButton);
-    spotHeaderGap = fixedHSpacer(7);
+    spotHeaderGap = fixedH(7);
     spotColorHdrLayout->addItem(spotHeaderGap);
-    _lblSpotColorTotal = widget<QLabel>(panel, "_lblSpotColorTotal");
+    _lblSpotColorTotal = make<QLabel>(panel, "_lblSpotColorTotal");
     spotColorHdrLayout->addWidget(_lblSpotColorTotal);
-    spotHeaderSpacer = hSpacer(40);
+    spotHeaderSpacer = expandingH(40, 0);
     spotColorHdrLayout->addItem(spotHeaderSpacer);
     verticalLayout_3->addLayout(spotColorHdrLayout);
     _additionalPatchesWidget = sectionBody(panel, "_additionalPatchesWidget", verticalLayout_2, "verticalLayout_2");
@@ -332,7 +332,7 @@ void Ui_patchSetForm::buildSpotAndImageSections()
     _spotColorLabel->setFont(pointFont(0, false));
     _spotColorSlider = slider(_additionalPatchesWidget, "_spotColorSlider", "granularityofpatches");
     _spotColorSlider->setMinimumSize(232, 24);
-    _spotColorSlider->setMaximumSize(Unbounded, Unbounded);
+    _spotColorSlider->setMaximumSize(unbounded, unbounded);
     horizontalLayout_20 = valueRow("horizontalLayout_20", _spotColorLabel, spotGap, _spotColorSlider, spotSpacer);
     verticalLayout_2->addLayout(horizontalLayout_20);
     verticalLayout_3->addWidget(_additionalPatchesWidget);
@@ -345,21 +345,21 @@ void Ui_patchSetForm::buildSpotAndImageSections()
     _patchesFromImageBtn = PatchSetFormDetail::sectionButton(panel, "_patchesFromImageBtn", false);
     _patchesFromImageBtn->setWhatsThis(QStringLiteral("patchesfromimages"));
     patchesFromImageLayout->addWidget(_patchesFromImageBtn);
-    imageHeaderGap = fixedHSpacer(7);
+    imageHeaderGap = fixedH(7);
     patchesFromImageLayout->addItem(imageHeaderGap);
-    _lblImageColorTotal = widget<QLabel>(panel, "_lblImageColorTotal");
+    _lblImageColorTotal = make<QLabel>(panel, "_lblImageColorTotal");
     patchesFromImageLayout->addWidget(_lblImageColorTotal);
-    imageHeaderSpacer = hSpacer(40);
+    imageHeaderSpacer = expandingH(40, 0);
     patchesFromImageLayout->addItem(imageHeaderSpacer);
     verticalLayout_3->addLayout(patchesFromImageLayout);
-    _patchesFromImageWidget = widget<QWidget>(panel, "_patchesFromImageWidget");
+    _patchesFromImageWidget = make<QWidget>(panel, "_patchesFromImageWidget");
     _patchesFromImageWidget->setMinimumHeight(40);
     _patchesFromImageWidget->setMouseTracking(true);
     verticalLayout_20 = layout<QVBoxLayout>(_patchesFromImageWidget, "verticalLayout_20", -1, 0, 0, 0, 0);
     _hueverreOptimizedLabel = caption(_patchesFromImageWidget, "_hueverreOptimizedLabel", "numberofextractedpatches");
     _imagesSlider = slider(_patchesFromImageWidget, "_imagesSlider", "numberofextractedpatches");
     _imagesSlider->setMinimumSize(232, 24);
-    _imagesSlider->setMaximumSize(Unbounded, Unbounded);
+    _imagesSlider->setMaximumSize(unbounded, unbounded);
     extractedColorsLayout = valueRow("extractedColorsLayout", _hueverreOptimizedLabel, imageGap, _imagesSlider, imageSpacer);
     verticalLayout_20->addLayout(extractedColorsLayout);
     verticalLayout_3->addWidget(_patchesFromImageWidget);
@@ -368,14 +368,14 @@ void Ui_patchSetForm::buildSpotAndImageSections()
 
 void Ui_patchSetForm::buildInkLimitAndLinearization()
 {
-    using namespace PatchFormKit;
+    using namespace FormBuilding;
     using namespace PatchSetFormDetail;
     QWidget* panel = _controlWidget;
     inkLimitingHdrLayout = sectionHeader("inkLimitingHdrLayout");
     _inkLimitingButton = PatchSetFormDetail::sectionButton(panel, "_inkLimitingButton", true);
     _inkLimitingButton->setWhatsThis(QStringLiteral("patchsetinklimiting"));
     inkLimitingHdrLayout->addWidget(_inkLimitingButton);
-    inkLimitingHeaderSpacer = hSpacer(40);
+    inkLimitingHeaderSpacer = expandingH(40, 0);
     inkLimitingHdrLayout->addItem(inkLimitingHeaderSpacer);
     verticalLayout_3->addLayout(inkLimitingHdrLayout);
     _inkLimitingWidget = sectionBody(panel, "_inkLimitingWidget", verticalLayout_9, "verticalLayout_9");
@@ -395,12 +395,12 @@ void Ui_patchSetForm::buildInkLimitAndLinearization()
     _linearizationButton = PatchSetFormDetail::sectionButton(panel, "_linearizationButton", true);
     _linearizationButton->setWhatsThis(QStringLiteral("linearization"));
     linearizationHdrLayout->addWidget(_linearizationButton);
-    linearizationHeaderSpacer = hSpacer(40);
+    linearizationHeaderSpacer = expandingH(40, 0);
     linearizationHdrLayout->addItem(linearizationHeaderSpacer);
     verticalLayout_3->addLayout(linearizationHdrLayout);
     _linearizationWidget = sectionBody(panel, "_linearizationWidget", verticalLayout_6, "verticalLayout_6");
     _linearizationLabel = caption(_linearizationWidget, "_linearizationLabel", "linearization");
-    _linearizationComboBox = widget<QComboBox>(_linearizationWidget, "_linearizationComboBox");
+    _linearizationComboBox = make<QComboBox>(_linearizationWidget, "_linearizationComboBox");
     setFixed(_linearizationComboBox, 232, 22);
     setHelp(_linearizationComboBox, "linearization");
     horizontalLayout_10 = valueRow("horizontalLayout_10", _linearizationLabel, linearizationGap, _linearizationComboBox,
@@ -415,15 +415,15 @@ void Ui_patchSetForm::buildInkLimitAndLinearization()
 
 void Ui_patchSetForm::buildChartArea(QWidget* page)
 {
-    using namespace PatchFormKit;
+    using namespace FormBuilding;
     using PatchSetFormDetail::selectorButton;
     QWidget* area = _colorChartWidget;
-    _selectorWidget = widget<QWidget>(area, "_selectorWidget");
+    _selectorWidget = make<QWidget>(area, "_selectorWidget");
     setFixedHeight(_selectorWidget, 28);
     _selectorWidget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     _selectorWidget->setStyleSheet(QStringLiteral("minititlebar"));
     horizontalLayout_15 = layout<QHBoxLayout>(_selectorWidget, "horizontalLayout_15", 0, 0, 0, 0, 0);
-    selectorIndent = fixedHSpacer(3);
+    selectorIndent = fixedH(3);
     horizontalLayout_15->addItem(selectorIndent);
     _allBtn = selectorButton(_selectorWidget, "_allBtn", "minibutton_left", ":/IconAllPatches_20x11.png",
                              ":/IconAllPatchesDisabled_20x11.png");
@@ -440,21 +440,21 @@ void Ui_patchSetForm::buildChartArea(QWidget* page)
         buttonGroup->addButton(button);
         horizontalLayout_15->addWidget(button);
     }
-    selectorSpacer = hSpacer(181);
+    selectorSpacer = expandingH(181, 0);
     horizontalLayout_15->addItem(selectorSpacer);
     verticalLayout_5->addWidget(_selectorWidget);
 
-    _displayWidget = widget<QWidget>(area, "_displayWidget");
+    _displayWidget = make<QWidget>(area, "_displayWidget");
     _displayWidget->setStyleSheet(QStringLiteral("miniframe"));
     verticalLayout_4 = layout<QVBoxLayout>(_displayWidget, "verticalLayout_4", 0, 20, 20, 20, 20);
-    _reflectionContainerWidget = widget<ReflectionContainerWidget>(_displayWidget, "_reflectionContainerWidget");
+    _reflectionContainerWidget = make<ReflectionContainerWidget>(_displayWidget, "_reflectionContainerWidget");
     _reflectionContainerWidget->setStyleSheet(QStringLiteral("miniframe"));
-    _stackWidget = widget<QStackedWidget>(_reflectionContainerWidget, "_stackWidget");
-    _spotPage = widget<QWidget>(nullptr, "_spotPage");
+    _stackWidget = make<QStackedWidget>(_reflectionContainerWidget, "_stackWidget");
+    _spotPage = make<QWidget>(nullptr, "_spotPage");
     verticalLayout_13 = layout<QVBoxLayout>(_spotPage, "verticalLayout_13");
     buildSpotPage(_spotPage, verticalLayout_13);
     _stackWidget->addWidget(_spotPage);
-    _imgPage = widget<QWidget>(nullptr, "_imgPage");
+    _imgPage = make<QWidget>(nullptr, "_imgPage");
     verticalLayout_14 = layout<QVBoxLayout>(_imgPage, "verticalLayout_14");
     buildImagePage(_imgPage, verticalLayout_14, "label_5");
     _stackWidget->addWidget(_imgPage);

@@ -155,7 +155,6 @@ private:
     void setupInkButtons(const QList<PlusNColor>& inks);
     void selectInk(int ink, bool applyFirst);
     void applyInkColor(PlusNColor& ink);
-    void updateInkSwatch();
     void takeDroppedInkColor(QuvColorVec_t& colors);
     void onInkButtonClicked(int ink);
 

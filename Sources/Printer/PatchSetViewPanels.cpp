@@ -227,13 +227,8 @@ void PatchSetView::setupInkButtons(const QList<PlusNColor>& inks)
         label->setVisible(colorSpace > 0);
     if (inks.isEmpty() || colorSpace < 2)
         return;
-    for (int position = qMin(inks.size(), 4) - 1; position >= 0; --position) {
-        QuvGlossyButton* button = inkButton(position + 1);
-        Quvx::LabColorValue lab = inks.at(position).lab;
-        button->show();
-        button->setText(QString::number(position + 1));
-        button->setProperty("color", lab.displayRGB(-1));
-    }
+    for (int position = qMin(inks.size(), 4) - 1; position >= 0; --position)
+        showInkButton(position + 1, inks.at(position));
     Utilities::getInstance()->processDeviceEvents();
 }
 
@@ -278,17 +273,7 @@ void PatchSetView::selectInk(int ink, bool applyFirst)
     currentInk = ink;
     PlusNColor color = model->plusNColor(ink);
     color.setChannel(ink);
-    _plusNColorWidget->show();
-    _LSlider->setData(float(color.lab.L()));
-    _ASlider->setData(float(color.lab.a()));
-    _BSlider->setData(float(color.lab.b()));
-    _plusNColorNameLineEdit->setText(color.name());
-    updateInkSwatch();
-    _plusNColorNameLineEdit->selectAll();
-    _plusNColorNameLineEdit->setFocus(Qt::OtherFocusReason);
-    const bool isDefault = model->isDefaultPlusNColor(ink);
-    dropBoxLabel->setVisible(isDefault);
-    dropIconLabel->setVisible(isDefault);
+    showInkInBox(color, model->isDefaultPlusNColor(ink));
 }
 
 void PatchSetView::on__applyButton_clicked()
@@ -296,10 +281,7 @@ void PatchSetView::on__applyButton_clicked()
     OverrideCursor cursor(Qt::WaitCursor);
     PlusNColor ink = model->plusNColor(currentInk);
     ink.setChannel(currentInk);
-    ink.setName(_plusNColorNameLineEdit->text());
-    ink.lab.setL(_LSlider->data());
-    ink.lab.setA(_ASlider->data());
-    ink.lab.setB(_BSlider->data());
+    takeInkFromBox(ink);
     applyInkColor(ink);
     _plusNColorWidget->hide();
     currentInk = 0;
@@ -307,13 +289,8 @@ void PatchSetView::on__applyButton_clicked()
 
 void PatchSetView::applyInkColor(PlusNColor& ink)
 {
-    Quvx::RgbColorValue rgb;
-    if (!ink.lab.convertToSrgb(rgb)) {
-        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("lab.convertToSrgb(rgb) failed."));
+    if (!paintInkButton(ink))
         return;
-    }
-    if (QuvGlossyButton* button = inkButton(ink.channel()))
-        button->setProperty("color", QColor(rgb));
     model->setPlusNColor(ink.channel(), ink);
     model->refreshDisplayColors(true);
 }
@@ -328,9 +305,7 @@ void PatchSetView::on__cancelButton_clicked()
 
 void PatchSetView::on__LSlider_dataChanged(float)
 {
-    updateInkSwatch();
-    dropBoxLabel->hide();
-    dropIconLabel->hide();
+    inkTuned();
 }
 
 void PatchSetView::on__ASlider_dataChanged(float)
@@ -341,15 +316,6 @@ void PatchSetView::on__ASlider_dataChanged(float)
 void PatchSetView::on__BSlider_dataChanged(float)
 {
     on__LSlider_dataChanged(0);
-}
-
-void PatchSetView::updateInkSwatch()
-{
-    const QColor colour = QuartzelSDKWrapper::instance()->labToDisplayColor(int(_LSlider->data()), int(_ASlider->data()),
-                                                                            int(_BSlider->data()));
-    _colorLabel->setStyleSheet(
-        QStringLiteral("background-color: rgb(%1, %2, %3);").arg(colour.red()).arg(colour.green()).arg(colour.blue()));
-    _colorLabel->repaint();
 }
 
 void PatchSetView::on_dropAreaWidget_colorsDropped(QuvColorVec_t& clist)

@@ -1,6 +1,7 @@
 #include "TestChartForm.h"
 
 #include "ArdleStyleSliderWidget.h"
+#include "FormBuilding.h"
 #include "QuvShrinkWidget.h"
 #include "ReflectionContainerWidget.h"
 
@@ -16,6 +17,8 @@
 #include <QVBoxLayout>
 
 namespace TestChartFormParts {
+
+using FormBuilding::pageButton;
 
 QString tr(const char* text)
 {
@@ -175,21 +178,6 @@ QHBoxLayout* warningRow(const char* name, QLabel* icon, QLabel* text, bool noRig
     text->setWordWrap(true);
     row->addWidget(text);
     return row;
-}
-
-QPushButton* pageButton(QWidget* parent, const char* name, int width, const char* style, const char* normal,
-                        const char* disabled)
-{
-    auto* button = named(new QPushButton(parent), name);
-    button->setFixedSize(width, 22);
-    button->setFlat(true);
-    button->setStyleSheet(QString::fromLatin1(style));
-    QIcon icon;
-    icon.addFile(QString::fromLatin1(normal), QSize(), QIcon::Normal, QIcon::Off);
-    icon.addFile(QString::fromLatin1(disabled), QSize(), QIcon::Disabled, QIcon::Off);
-    button->setIcon(icon);
-    button->setIconSize(QSize(14, 14));
-    return button;
 }
 
 QPushButton* orientationButton(QWidget* parent, const char* name, const char* picture, QSize iconSize)

@@ -5,12 +5,31 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 namespace PalimorTest {
 
+// The home folder outlives every object of the test; it is removed at exit,
+// after the static objects made later than it are gone.
+static std::string s_homeToRemove;
+
+static void removeTemporaryHome()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(s_homeToRemove, ignored);
+}
+
 static QTemporaryDir* temporaryHome()
 {
-    static QTemporaryDir* dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/palimor-test-XXXXXX"));
+    static QTemporaryDir* dir = [] {
+        auto* made = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/palimor-test-XXXXXX"));
+        if (made->isValid()) {
+            s_homeToRemove = QFile::encodeName(made->path()).toStdString();
+            std::atexit(removeTemporaryHome);
+        }
+        return made;
+    }();
     return dir;
 }
 

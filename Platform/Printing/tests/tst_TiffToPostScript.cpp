@@ -17,7 +17,7 @@
 namespace {
 
 // What a TIFF fixture holds.
-struct TiffSpec {
+struct TiffLayout {
     uint32_t width = 4;
     uint32_t height = 2;
     uint16_t samples = 3;
@@ -44,37 +44,37 @@ uint8_t sampleByte(size_t index)
     return uint8_t(17 + (index * 37) % 230);
 }
 
-bool writeDirectory(TIFF* tif, const TiffSpec& spec, const QByteArray& pixels)
+bool writeDirectory(TIFF* tif, const TiffLayout& layout, const QByteArray& pixels)
 {
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, spec.width);
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, spec.height);
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, spec.bits);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, spec.samples);
-    if (spec.writePhotometric)
-        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, spec.photometric);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, spec.planar);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, spec.compression);
-    if (spec.predictor > 1)
-        TIFFSetField(tif, TIFFTAG_PREDICTOR, spec.predictor);
-    if (spec.writeResolution) {
-        TIFFSetField(tif, TIFFTAG_XRESOLUTION, spec.resolution);
-        TIFFSetField(tif, TIFFTAG_YRESOLUTION, spec.resolution);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, layout.width);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, layout.height);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, layout.bits);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, layout.samples);
+    if (layout.writePhotometric)
+        TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, layout.photometric);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, layout.planar);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, layout.compression);
+    if (layout.predictor > 1)
+        TIFFSetField(tif, TIFFTAG_PREDICTOR, layout.predictor);
+    if (layout.writeResolution) {
+        TIFFSetField(tif, TIFFTAG_XRESOLUTION, layout.resolution);
+        TIFFSetField(tif, TIFFTAG_YRESOLUTION, layout.resolution);
         TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
     }
-    if (spec.extraSample) {
-        uint16_t kinds[1] = {spec.extraSample};
+    if (layout.extraSample) {
+        uint16_t kinds[1] = {layout.extraSample};
         TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, kinds);
     }
-    if (!spec.colorMap.empty()) {
-        const size_t entries = spec.colorMap.size() / 3;
-        TIFFSetField(tif, TIFFTAG_COLORMAP, spec.colorMap.data(), spec.colorMap.data() + entries,
-                     spec.colorMap.data() + 2 * entries);
+    if (!layout.colorMap.empty()) {
+        const size_t entries = layout.colorMap.size() / 3;
+        TIFFSetField(tif, TIFFTAG_COLORMAP, layout.colorMap.data(), layout.colorMap.data() + entries,
+                     layout.colorMap.data() + 2 * entries);
     }
-    if (spec.directories > 1 && spec.pageBit)
+    if (layout.directories > 1 && layout.pageBit)
         TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
-    if (spec.tileWidth) {
-        TIFFSetField(tif, TIFFTAG_TILEWIDTH, spec.tileWidth);
-        TIFFSetField(tif, TIFFTAG_TILELENGTH, spec.tileLength);
+    if (layout.tileWidth) {
+        TIFFSetField(tif, TIFFTAG_TILEWIDTH, layout.tileWidth);
+        TIFFSetField(tif, TIFFTAG_TILELENGTH, layout.tileLength);
         const tmsize_t tileSize = TIFFTileSize(tif);
         QByteArray tile(int(tileSize), '\0');
         for (uint32_t t = 0; t < TIFFNumberOfTiles(tif); ++t) {
@@ -85,12 +85,12 @@ bool writeDirectory(TIFF* tif, const TiffSpec& spec, const QByteArray& pixels)
         }
         return TIFFWriteDirectory(tif);
     }
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, spec.rowsPerStrip ? spec.rowsPerStrip : spec.height);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, layout.rowsPerStrip ? layout.rowsPerStrip : layout.height);
     const tmsize_t line = TIFFScanlineSize(tif);
-    const int planes = spec.planar == PLANARCONFIG_SEPARATE ? spec.samples : 1;
+    const int planes = layout.planar == PLANARCONFIG_SEPARATE ? layout.samples : 1;
     for (int plane = 0; plane < planes; ++plane)
-        for (uint32_t row = 0; row < spec.height; ++row) {
-            QByteArray bytes = pixels.mid(int((size_t(plane) * spec.height + row) * size_t(line)), int(line));
+        for (uint32_t row = 0; row < layout.height; ++row) {
+            QByteArray bytes = pixels.mid(int((size_t(plane) * layout.height + row) * size_t(line)), int(line));
             if (TIFFWriteScanline(tif, bytes.data(), row, uint16_t(plane)) < 0)
                 return false;
         }
@@ -98,28 +98,28 @@ bool writeDirectory(TIFF* tif, const TiffSpec& spec, const QByteArray& pixels)
 }
 
 // The pixels written: plane after plane, row after row, line-sized.
-QByteArray fixturePixels(const TiffSpec& spec, tmsize_t lineSize)
+QByteArray fixturePixels(const TiffLayout& layout, tmsize_t lineSize)
 {
-    const int planes = spec.planar == PLANARCONFIG_SEPARATE ? spec.samples : 1;
-    QByteArray pixels(int(size_t(lineSize) * spec.height * size_t(planes)), '\0');
+    const int planes = layout.planar == PLANARCONFIG_SEPARATE ? layout.samples : 1;
+    QByteArray pixels(int(size_t(lineSize) * layout.height * size_t(planes)), '\0');
     for (int i = 0; i < pixels.size(); ++i)
         pixels[i] = char(sampleByte(size_t(i)));
     return pixels;
 }
 
-QByteArray writeTiff(const QString& path, const TiffSpec& spec)
+QByteArray writeTiff(const QString& path, const TiffLayout& layout)
 {
     TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "w");
     if (!tif)
         return QByteArray();
     QByteArray pixels;
-    for (int d = 0; d < spec.directories; ++d) {
-        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, spec.width);
-        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, spec.bits);
-        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, spec.samples);
-        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, spec.planar);
-        pixels = fixturePixels(spec, TIFFScanlineSize(tif));
-        if (!writeDirectory(tif, spec, pixels)) {
+    for (int d = 0; d < layout.directories; ++d) {
+        TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, layout.width);
+        TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, layout.bits);
+        TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, layout.samples);
+        TIFFSetField(tif, TIFFTAG_PLANARCONFIG, layout.planar);
+        pixels = fixturePixels(layout, TIFFScanlineSize(tif));
+        if (!writeDirectory(tif, layout, pixels)) {
             TIFFClose(tif);
             return QByteArray();
         }
@@ -211,11 +211,11 @@ private:
     QString path(const QString& name) const { return m_folder.filePath(name); }
 
     // Writes the fixture and converts it; the output text.
-    QByteArray convert(const TiffSpec& spec, bool eps = false, double width = 595, double height = 842,
+    QByteArray convert(const TiffLayout& layout, bool eps = false, double width = 595, double height = 842,
                        PalimorTest::StdStreams* captured = nullptr, QByteArray* pixels = nullptr)
     {
         const QString tiff = path(QStringLiteral("fixture%1.tif").arg(++m_fixture));
-        const QByteArray written = writeTiff(tiff, spec);
+        const QByteArray written = writeTiff(tiff, layout);
         if (pixels)
             *pixels = written;
         const QString output = path(QStringLiteral("out%1.ps").arg(m_fixture));
@@ -235,16 +235,16 @@ private slots:
     // The example of a two-strip CMYK page, line by line.
     void cmykTwoStripPage()
     {
-        TiffSpec spec;
-        spec.width = 100;
-        spec.height = 60;
-        spec.samples = 4;
-        spec.photometric = PHOTOMETRIC_SEPARATED;
-        spec.rowsPerStrip = 30;
-        spec.resolution = 300;
+        TiffLayout layout;
+        layout.width = 100;
+        layout.height = 60;
+        layout.samples = 4;
+        layout.photometric = PHOTOMETRIC_SEPARATED;
+        layout.rowsPerStrip = 30;
+        layout.resolution = 300;
         QByteArray pixels;
         PalimorTest::StdStreams captured;
-        const QByteArray text = convert(spec, false, 595, 842, &captured, &pixels);
+        const QByteArray text = convert(layout, false, 595, 842, &captured, &pixels);
         QCOMPARE(captured.result, 0);
         const QString tiff = path(QStringLiteral("fixture%1.tif").arg(m_fixture));
         const QByteArray expected = "%!PS-Adobe-3.0\n%%Creator: tiff2ps\n%%Title: " + QFile::encodeName(tiff)
@@ -281,10 +281,10 @@ private slots:
 
     void oneStripRgbPage()
     {
-        TiffSpec spec;
-        spec.width = 6;
-        spec.height = 3;
-        const QByteArray text = convert(spec);
+        TiffLayout layout;
+        layout.width = 6;
+        layout.height = 3;
+        const QByteArray text = convert(layout);
         QVERIFY(text.contains("\n/DeviceRGB setcolorspace\n{ % exec\n /im_stream"));
         QVERIFY(!text.contains("% repeat"));
         QVERIFY(!text.contains("im_y"));
@@ -319,12 +319,12 @@ private slots:
         QFETCH(int, compression);
         QFETCH(int, predictor);
         QFETCH(QByteArray, dataSource);
-        TiffSpec spec;
-        spec.width = 8;
-        spec.height = 4;
-        spec.compression = uint16_t(compression);
-        spec.predictor = uint16_t(predictor);
-        const QByteArray text = convert(spec);
+        TiffLayout layout;
+        layout.width = 8;
+        layout.height = 4;
+        layout.compression = uint16_t(compression);
+        layout.predictor = uint16_t(predictor);
+        const QByteArray text = convert(layout);
         QVERIFY2(text.contains(dataSource), text.constData());
         // The data are the strip as stored in the file.
         const QString tiff = path(QStringLiteral("fixture%1.tif").arg(m_fixture));
@@ -349,20 +349,20 @@ private slots:
     void colorMaps()
     {
         QFETCH(bool, sixteenBit);
-        TiffSpec spec;
-        spec.width = 4;
-        spec.height = 2;
-        spec.samples = 1;
-        spec.bits = 2;
-        spec.photometric = PHOTOMETRIC_PALETTE;
+        TiffLayout layout;
+        layout.width = 4;
+        layout.height = 2;
+        layout.samples = 1;
+        layout.bits = 2;
+        layout.photometric = PHOTOMETRIC_PALETTE;
         const std::vector<uint8_t> rgb = {0, 10, 20, 30, 40, 50, 255, 128, 1, 7, 9, 200};
         for (int channel = 0; channel < 3; ++channel)
             for (int entry = 0; entry < 4; ++entry) {
                 const uint16_t value = rgb[size_t(entry * 3 + channel)];
-                spec.colorMap.push_back(sixteenBit ? uint16_t(value * 257) : value);
+                layout.colorMap.push_back(sixteenBit ? uint16_t(value * 257) : value);
             }
         PalimorTest::StdStreams captured;
-        const QByteArray text = convert(spec, false, 595, 842, &captured);
+        const QByteArray text = convert(layout, false, 595, 842, &captured);
         QVERIFY(text.contains("% PostScript Level 2 only.\n[ /Indexed /DeviceRGB 3\n<~"));
         const int start = text.indexOf("<~") + 2;
         const QList<QByteArray> blocks = decodedBlocks(text, start);
@@ -391,12 +391,12 @@ private slots:
         QFETCH(int, photometric);
         QFETCH(int, samples);
         QFETCH(QByteArray, message);
-        TiffSpec spec;
-        spec.bits = uint16_t(bits);
-        spec.photometric = uint16_t(photometric);
-        spec.samples = uint16_t(samples);
+        TiffLayout layout;
+        layout.bits = uint16_t(bits);
+        layout.photometric = uint16_t(photometric);
+        layout.samples = uint16_t(samples);
         PalimorTest::StdStreams captured;
-        const QByteArray text = convert(spec, false, 595, 842, &captured);
+        const QByteArray text = convert(layout, false, 595, 842, &captured);
         QCOMPARE(captured.result, 0);
         QCOMPARE(captured.out, message);
         QVERIFY(text.endsWith("%%EndSetup\n"));
@@ -418,10 +418,10 @@ private slots:
         QFETCH(bool, eps);
         QFETCH(bool, pageBit);
         QFETCH(int, pages);
-        TiffSpec spec;
-        spec.directories = 2;
-        spec.pageBit = pageBit;
-        const QByteArray text = convert(spec, eps);
+        TiffLayout layout;
+        layout.directories = 2;
+        layout.pageBit = pageBit;
+        const QByteArray text = convert(layout, eps);
         QCOMPARE(text.startsWith("%!PS-Adobe-3.0 EPSF-3.0\n"), eps);
         QCOMPARE(text.contains("setpagedevice"), !eps);
         QCOMPARE(text.count("%%Page: "), pages);
@@ -477,12 +477,12 @@ private slots:
         QFETCH(int, height);
         QFETCH(QByteArray, translate);
         QFETCH(QByteArray, scale);
-        TiffSpec spec;
-        spec.width = uint32_t(width);
-        spec.height = uint32_t(height);
-        spec.samples = 1;
-        spec.photometric = PHOTOMETRIC_MINISBLACK;
-        const QByteArray text = convert(spec, false, 200, 100);
+        TiffLayout layout;
+        layout.width = uint32_t(width);
+        layout.height = uint32_t(height);
+        layout.samples = 1;
+        layout.photometric = PHOTOMETRIC_MINISBLACK;
+        const QByteArray text = convert(layout, false, 200, 100);
         QVERIFY(text.contains("100 dict begin\n" + translate + "\n" + scale + "\n"));
         QVERIFY(text.contains("1 dict begin /PageSize [ 200.000000 100.000000 ]"));
     }
@@ -490,7 +490,7 @@ private slots:
     // Tiles, separate planes, the grey decode arrays, alpha matted against white.
     void layouts()
     {
-        TiffSpec tiled;
+        TiffLayout tiled;
         tiled.width = 24;
         tiled.height = 20;
         tiled.tileWidth = 16;
@@ -501,19 +501,19 @@ private slots:
         QVERIFY(tiles.contains(" /im_x im_x 16 add def\n im_x 24 ge {\n  /im_x 0 def\n /im_y im_y 16 add def\n } if\n} repeat\n"));
         QCOMPARE(tiles.count("~>"), 4);
 
-        TiffSpec planes;
+        TiffLayout planes;
         planes.planar = PLANARCONFIG_SEPARATE;
         const QByteArray separate = convert(planes);
         QVERIFY(separate.contains("  /MultipleDataSources true\n"));
         QVERIFY(separate.contains("  /DataSource [ im_stream dup dup ]\n >> image\n"));
 
-        TiffSpec white;
+        TiffLayout white;
         white.samples = 1;
         white.photometric = PHOTOMETRIC_MINISWHITE;
         QVERIFY(convert(white).contains("/DeviceGray setcolorspace\n"));
         QVERIFY(convert(white).contains("  /Decode [1 0]\n"));
 
-        TiffSpec alpha;
+        TiffLayout alpha;
         alpha.width = 2;
         alpha.height = 1;
         alpha.samples = 4;
@@ -543,20 +543,20 @@ private slots:
         QFETCH(int, samples);
         QFETCH(int, compression);
         QFETCH(QByteArray, colorSpace);
-        TiffSpec spec;
-        spec.samples = uint16_t(samples);
-        spec.compression = uint16_t(compression);
+        TiffLayout layout;
+        layout.samples = uint16_t(samples);
+        layout.compression = uint16_t(compression);
         if (compression != COMPRESSION_NONE)
-            spec.bits = 1;
-        spec.writePhotometric = false;
-        QVERIFY(convert(spec).contains(colorSpace));
+            layout.bits = 1;
+        layout.writePhotometric = false;
+        QVERIFY(convert(layout).contains(colorSpace));
     }
 
     void failures()
     {
-        TiffSpec spec;
+        TiffLayout layout;
         const QString tiff = path(QStringLiteral("good.tif"));
-        writeTiff(tiff, spec);
+        writeTiff(tiff, layout);
         const QString unwritable = path(QStringLiteral("no/such/folder/out.ps"));
         const PalimorTest::StdStreams cannotWrite = PalimorTest::captureStdStreams(
             [&] {
@@ -599,34 +599,34 @@ private slots:
     // Damaged files never crash or hang the writer.
     void mutations()
     {
-        QList<TiffSpec> specs;
-        TiffSpec lzw;
+        QList<TiffLayout> layouts;
+        TiffLayout lzw;
         lzw.width = 16;
         lzw.height = 8;
         lzw.compression = COMPRESSION_LZW;
         lzw.predictor = 2;
         lzw.rowsPerStrip = 3;
-        specs << lzw;
-        TiffSpec cmyk;
+        layouts << lzw;
+        TiffLayout cmyk;
         cmyk.width = 10;
         cmyk.height = 6;
         cmyk.samples = 4;
         cmyk.photometric = PHOTOMETRIC_SEPARATED;
         cmyk.compression = COMPRESSION_ADOBE_DEFLATE;
-        specs << cmyk;
-        TiffSpec tiled;
+        layouts << cmyk;
+        TiffLayout tiled;
         tiled.width = 20;
         tiled.height = 20;
         tiled.tileWidth = 16;
         tiled.tileLength = 16;
         tiled.compression = COMPRESSION_PACKBITS;
-        specs << tiled;
+        layouts << tiled;
         QRandomGenerator random(20240611);
         const QString output = path(QStringLiteral("mutated.ps"));
         int converted = 0;
-        for (int s = 0; s < specs.size(); ++s) {
+        for (int s = 0; s < layouts.size(); ++s) {
             const QString source = path(QStringLiteral("mutation-source%1.tif").arg(s));
-            writeTiff(source, specs.at(s));
+            writeTiff(source, layouts.at(s));
             const QByteArray original = readAll(source);
             for (int round = 0; round < 120; ++round) {
                 QByteArray bytes = original;

@@ -34,7 +34,7 @@ struct AssetTreeView::LoadKind
 
 namespace AssetTreeActions {
 
-struct ActionSpec
+struct ActionEntry
 {
     QAction* AssetTreeView::*field;
     const char* text;
@@ -60,7 +60,7 @@ AssetTreeView::~AssetTreeView() = default;
 
 void AssetTreeView::createActions()
 {
-    static const AssetTreeActions::ActionSpec specs[] = {
+    static const AssetTreeActions::ActionEntry entries[] = {
         ASSET_ACTION(controlWedgeAction, "Select as Control Wedge", "Alt+C", onLoadInPatchSetPage),
         ASSET_ACTION(wedgeLayoutAction, "Select as Wedge Layout", "Alt+L", onLoadInTestChartPage),
         ASSET_ACTION(patchSetAction, "Select as Patch Set", "Alt+P", onLoadInPatchSetPage),
@@ -111,11 +111,11 @@ void AssetTreeView::createActions()
         ASSET_ACTION(deviceLinkWorkflowAction, "Load Device Link Profile Workflow", "Alt+W",
                      onLoadInDeviceLinkWorkflow),
     };
-    for (const AssetTreeActions::ActionSpec& spec : specs) {
-        auto* action = new QAction(tr(spec.text), this);
-        action->setShortcut(QKeySequence(tr(spec.shortcut), QKeySequence::NativeText));
-        connect(action, &QAction::triggered, this, spec.slot);
-        this->*spec.field = action;
+    for (const AssetTreeActions::ActionEntry& entry : entries) {
+        auto* action = new QAction(tr(entry.text), this);
+        action->setShortcut(QKeySequence(tr(entry.shortcut), QKeySequence::NativeText));
+        connect(action, &QAction::triggered, this, entry.slot);
+        this->*entry.field = action;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "NuboTestChartForm.h"
 
+#include "FormBuilding.h"
 #include "ReflectionContainerWidget.h"
 
 #include <QCheckBox>
@@ -13,6 +14,8 @@
 #include <QVBoxLayout>
 
 namespace NuboTestChartFormParts {
+
+using FormBuilding::pageButton;
 
 template <typename Widget>
 Widget* named(Widget* widget, const char* name)
@@ -70,21 +73,6 @@ QFrame* line(QWidget* parent, const char* name)
     frame->setFixedHeight(10);
     frame->setStyleSheet(QStringLiteral("imageline"));
     return frame;
-}
-
-QPushButton* pageButton(QWidget* parent, const char* name, int width, const char* style, const char* normal,
-                        const char* disabled)
-{
-    auto* button = named(new QPushButton(parent), name);
-    button->setFixedSize(width, 22);
-    button->setFlat(true);
-    button->setStyleSheet(QString::fromLatin1(style));
-    QIcon icon;
-    icon.addFile(QString::fromLatin1(normal), QSize(), QIcon::Normal);
-    icon.addFile(QString::fromLatin1(disabled), QSize(), QIcon::Disabled);
-    button->setIcon(icon);
-    button->setIconSize(QSize(14, 14));
-    return button;
 }
 
 }

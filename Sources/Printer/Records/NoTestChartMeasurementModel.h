@@ -14,9 +14,9 @@ public:
     NoTestChartMeasurementModel(TestChartInfo* chart, bool referenceChart, QObject* parent = nullptr);
 
     bool isReferenceChart() const { return m_referenceChart; }
-    bool referenceChart() const override { return m_referenceChart; }
     // Whether the patch grid shows the measured colours of the patches.
     bool showsMeasuredColors() const { return m_showMeasuredColors; }
+    bool referenceChart() const override { return m_referenceChart; }
 
     // Adjusts the measurement mode to the instrument; the pages are never recomputed.
     bool refresh(bool relayout) override;
