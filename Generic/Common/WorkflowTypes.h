@@ -99,4 +99,5 @@ enum class eWorkflowButton : int {
 };
 
 Q_DECLARE_METATYPE(eWorkflowType)
+Q_DECLARE_METATYPE(eWorkflowButton)
 Q_DECLARE_METATYPE(eWorkflowStep)
