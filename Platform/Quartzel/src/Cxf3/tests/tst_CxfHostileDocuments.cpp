@@ -41,13 +41,13 @@ QString rangeSpecification(const QString& id, const QString& start, const QStrin
         .arg(id, start, increment);
 }
 
-QString reflectance(const QString& specification, int bands)
+QString reflectance(const QString& recordId, int bands)
 {
     QStringList values;
     for (int i = 0; i < bands; ++i)
         values << QString::number(0.25 + i / 100.0);
     return QStringLiteral("<ReflectanceSpectrum ColorSpecification=\"%1\">%2</ReflectanceSpectrum>")
-        .arg(specification, values.join(' '));
+        .arg(recordId, values.join(' '));
 }
 
 QString points(const QList<QPair<QString, double>>& samples)
