@@ -113,6 +113,9 @@ public:
     int calibrationStandard(int dataSet) const { return m_calibrationStandards.value(dataSet, -1); }
     QString dataSetLabelA() const { return m_labelA; }
     QString dataSetLabelB() const { return m_labelB; }
+    // Short names of the two data sets' conditions, as the mismatch texts use them.
+    QString conditionNameA() const { return m_conditionNameA; }
+    QString conditionNameB() const { return m_conditionNameB; }
 
     // Checks a loaded chart's colour space against the current one; throws
     // Exception "Command canceled." after telling the user of a refusal.
