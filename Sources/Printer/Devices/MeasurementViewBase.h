@@ -53,6 +53,15 @@ signals:
     void sgLaunchConfirmationDialog(bool status);
 
 public slots:
+    // Files: import through the main window, a file dropped on the page or
+    // on the asset browser, several files averaged, a profile's data, saving.
+    void onImportButtonPressed(eWorkflowStep step);
+    virtual void onMeasurementDropped(QString fileName);
+    void onMeasurementsDropped(QStringList fileNameList);
+    void onProfileDropped(QString profileName);
+    void importCgatsFile(const QString& fileName);
+    void onSaveButtonPressed(eWorkflowStep step);
+
     virtual void onUpdateIllumination(eIlluminationMode selected);
     virtual void onUpdateView();
     virtual void onDrawPatchesAndUpdateUI();
@@ -69,6 +78,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
     void setCurrentPage(int page);
     void drawPage();
@@ -124,6 +135,15 @@ private slots:
     void on_illuminationWidget_sgActiveIllumination(eIlluminationMode iMode);
 
 private:
+    // The single-file load; false after the failure was reported.
+    bool loadMeasurementFile(const QString& fileName, QString& errorText);
+    void afterMeasurementLoaded(const QString& fileName);
+    void averageMeasurementFiles(const QStringList& fileNames);
+    // The save dialog's filters for the current workflow and data.
+    QStringList saveFilters() const;
+    // Writes the file with the writer the filter chooses: 1 written, 0 failed, -1 cancelled.
+    int writeMeasurementFile(const QString& fileName, const QString& filter);
+    int exportCgats(const QString& fileName, const QString& filter);
     void fillTypeLists();
     void updateNavigationButtons();
     // Fills a printer or paper box from the stored list and the chart's name.
