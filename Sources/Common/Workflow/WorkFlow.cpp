@@ -20,6 +20,7 @@
 #include <QTimer>
 
 WorkFlow* WorkFlow::s_current = nullptr;
+WorkFlow::MeasurementPageHost* WorkFlow::s_measurementPageHost = nullptr;
 eWorkflowType WorkFlow::s_type = eWorkflowType::Unknown;
 MeasurementModel* WorkFlow::s_measurementModel = nullptr;
 IccProfileModel* WorkFlow::s_displayProfileModel = nullptr;
@@ -85,6 +86,8 @@ WorkFlow::~WorkFlow()
 
 WorkFlow* WorkFlow::createInstance(eWorkflowType type)
 {
+    if (s_current && s_measurementPageHost)
+        s_measurementPageHost->deactivate();
     if (s_current)
         s_current->deactivate();
     if (s_current)
@@ -95,6 +98,8 @@ WorkFlow* WorkFlow::createInstance(eWorkflowType type)
     WorkFlow* created = s_current;
     created->onCreated();
     created->activate();
+    if (s_measurementPageHost)
+        s_measurementPageHost->activate();
     return created;
 }
 
@@ -313,8 +318,6 @@ void WorkFlow::onCreated()
 {
 }
 
-// The printer measurement page container of this program does not exist yet,
-// so there is nothing to hand the workflow to.
 void WorkFlow::activate()
 {
 }

@@ -38,6 +38,16 @@ public:
     // the edition for a new one of the type, publishes it, then onCreated and
     // activate. Null only when the edition made none.
     static WorkFlow* createInstance(eWorkflowType type);
+    // The page host of the measure step (built above this library): told
+    // after a workflow was created and before it is deleted.
+    class MeasurementPageHost
+    {
+    public:
+        virtual ~MeasurementPageHost() = default;
+        virtual void activate() = 0;
+        virtual void deactivate() = 0;
+    };
+    static void setMeasurementPageHost(MeasurementPageHost* host) { s_measurementPageHost = host; }
     // The current workflow; throws Exception when there is none.
     static WorkFlow* getInstance();
     // The current workflow or null, for callers that may run before the first.
@@ -138,6 +148,7 @@ private:
     void applyDialogChoice(int dataSet, const Quvx::IlluminationModeList& choices, int chosen);
 
     static WorkFlow* s_current;
+    static MeasurementPageHost* s_measurementPageHost;
     static eWorkflowType s_type;
     static MeasurementModel* s_measurementModel;
     static IccProfileModel* s_displayProfileModel;

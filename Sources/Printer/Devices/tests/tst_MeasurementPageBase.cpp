@@ -7,6 +7,9 @@
 #include <LabColorValue.h>
 #include <MeasurementModel.h>
 #include <MeasurementViewBase.h>
+#include <MeasurementWidgetForm.h>
+#include <VexaGen2MeasurementView.h>
+#include <VexaMeasurementView.h>
 #include <PatchGridScene.h>
 #include <StringsFactory.h>
 #include <TestChartInfo.h>
@@ -88,7 +91,11 @@ private slots:
         fillTableChart(m_chart, 3);
         m_model.reset(new MeasurementModel(&m_chart));
     }
-    void cleanup() { m_model.reset(); }
+    void cleanup()
+    {
+        WorkFlow::setSharedMeasurementModel(nullptr);
+        m_model.reset();
+    }
 
     void formHasItsTreeAndTexts()
     {
@@ -361,6 +368,67 @@ private slots:
         m_chart.setCorePatches(Quvx::PatchList_t());
         QVERIFY(page.verifyMeasurements(ILLUMINATION_M0));
         QCOMPARE(answer.seen.size(), 1);
+    }
+
+    // The container: the page for the chart's device, forwarding, signals once.
+    void containerShowsThePageOfTheDevice_data()
+    {
+        QTest::addColumn<int>("device");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("no device yet") << -1 << "VexaGen2MeasurementView";
+        QTest::newRow("hand-held") << 0 << "VexaMeasurementView";
+        QTest::newRow("hand-held, second generation") << 1 << "VexaGen2MeasurementView";
+        QTest::newRow("scanning table (not in this build)") << 2 << "";
+    }
+    void containerShowsThePageOfTheDevice()
+    {
+        QFETCH(int, device);
+        QFETCH(QString, page);
+        WorkFlow::setSharedMeasurementModel(m_model.data());
+        m_chart.setMeasurementDevice(device);
+        MeasurementWidgetForm container;
+        container.show();
+        MeasurementViewBase* shown = container.shownMeasurementPage();
+        QCOMPARE(shown ? QString::fromLatin1(shown->metaObject()->className()) : QString(), page);
+        if (shown) {
+            QCOMPARE(shown->model, m_model.data());
+            QVERIFY(shown->isVisible());
+        }
+    }
+
+    void containerForwardsAndPassesSignalsOnOnce()
+    {
+        WorkFlow::setSharedMeasurementModel(m_model.data());
+        m_chart.setMeasurementDevice(1);
+        MeasurementWidgetForm container;
+        container.show();
+        MeasurementViewBase* gen2 = container.shownMeasurementPage();
+        QVERIFY(gen2);
+
+        // Out and in again: each signal reaches the main window once.
+        m_chart.setMeasurementDevice(0);
+        container.onUpdateDeviceView();
+        QVERIFY(container.shownMeasurementPage() != gen2);
+        QVERIFY(!gen2->isVisible());
+        m_chart.setMeasurementDevice(1);
+        container.onUpdateDeviceView();
+        QCOMPARE(container.shownMeasurementPage(), gen2);
+        QSignalSpy green(&container, &MeasurementWidgetForm::sgWorkflowStepSetGreen);
+        emit gen2->sgWorkflowStepSetGreen(eWorkflowStep::Measurement, true);
+        QCOMPARE(green.count(), 1);
+
+        // Files by ending: a profile with the ending in capitals, then a measurement file.
+        ModalAnswer answer;
+        container.onLoadInMeasurementPage(QStringLiteral("/nowhere/printer.ICC"));
+        container.onLoadInMeasurementPage(QStringLiteral("/nowhere/run.mxf"));
+        QCOMPARE(answer.seen.size(), 2);
+        QCOMPARE(answer.seen.at(1), QStringLiteral("Could not open file: \n\n/nowhere/run.mxf"));
+        QVERIFY(!answer.seen.at(0).contains(QStringLiteral("Could not open file")));
+
+        // Import is for the measure step only.
+        container.onImportButtonPressed(eWorkflowStep::TestChart);
+        QTest::qWait(20);
+        QCOMPARE(answer.seen.size(), 2);
     }
 
 private:
