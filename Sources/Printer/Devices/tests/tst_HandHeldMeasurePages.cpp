@@ -17,6 +17,7 @@
 #include <VexaGen2DeviceController.h>
 #include <VexaGen2MeasurementView.h>
 #include <VexaMeasurementView.h>
+#include <DeviceStatusControlBase.h>
 #include <WorkFlow.h>
 #include <WorkflowModel.h>
 
@@ -438,6 +439,52 @@ private slots:
         QCOMPARE(page.form()._messageLabel->text(),
                  QStringLiteral("Invalid measurement: Expected to find 1 patches but got 2. Please try scanning row 1 "
                                 "and column B again."));
+    }
+
+    // The instrument's self-test codes: controls off, one box per showing of the page.
+    void hardwareErrorShownOncePerShowing()
+    {
+        fillChart(m_chart, 1, 1);
+        MeasurementModel model(&m_chart);
+        VexaGen2MeasurementView page(&model);
+        page.show();
+        QVERIFY(plugReady("VexaGen2", QuorvaneDevice::MeasureScan));
+        ModalAnswer answer;
+        page.deviceError(handHeld(), 28);
+        page.deviceError(handHeld(), 28);
+        QCOMPARE(answer.titles, QStringList{"Hardware Error"});
+        QCOMPARE(answer.icons.first(), QMessageBox::Critical);
+        QVERIFY(!page.form().calibrateButton->isEnabled());
+        QVERIFY(!page.form().deviceInfoWidget->isEnabled());
+        page.hide();
+        page.show();
+        page.deviceError(handHeld(), 62);
+        QCOMPARE(answer.titles.size(), 2);
+        QVERIFY(answer.seen.last().contains(QStringLiteral("power supply of your USB port")));
+    }
+
+    // In the OBC workflow an instrument without UV illumination is not served.
+    void obcRefusesAnInstrumentWithoutUv()
+    {
+        WorkflowModel::setWorkflowType(eWorkflowType::PrinterProfileOBC, 1);
+        WorkFlow::createInstance(eWorkflowType::PrinterProfileOBC);
+        fillChart(m_chart, 0, 1);
+        MeasurementModel model(&m_chart);
+        VexaMeasurementView page(&model);
+        page.show();
+        world().plug(QStringLiteral("Vexa"), QString(), {{"calibrated", true}});
+        QVERIFY(waitFor([] { return handHeld() && handHeld()->isConnected(); }));
+        const auto refusalShown = [&] {
+            for (QLabel* label : page.deviceStatusControl()->findChildren<QLabel*>()) {
+                if (label->text() == QLatin1String("Device not supported for OBC scanning"))
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(waitFor(refusalShown));
+        QVERIFY(!page.form().calibrateButton->isEnabled());
+        QVERIFY(!page.form().deviceInfoWidget->isEnabled());
+        QVERIFY(!page.patchScene()->hasSelection());
     }
 
     void unplugKeepsTheReadings()

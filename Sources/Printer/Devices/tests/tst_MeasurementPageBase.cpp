@@ -8,6 +8,8 @@
 #include <MeasurementModel.h>
 #include <MeasurementViewBase.h>
 #include <MeasurementWidgetForm.h>
+#include <ReflectionContainerWidget.h>
+#include <VexaPictureWidgets.h>
 #include <VexaGen2MeasurementView.h>
 #include <VexaMeasurementView.h>
 #include <PatchGridScene.h>
@@ -51,6 +53,21 @@ public:
 
 protected:
     void on_calibrateButton_clicked() override { ++calibrateClicks; }
+};
+
+// A reflection container of a fixed content size.
+class SizedContainer : public ReflectionContainerWidget
+{
+public:
+    explicit SizedContainer(QSize size)
+        : ReflectionContainerWidget(nullptr)
+        , m_size(size)
+    {
+    }
+    QSize contentSize() override { return m_size; }
+
+private:
+    QSize m_size;
 };
 
 void useWorkflow(eWorkflowType type, int colorSpace = 1)
@@ -429,6 +446,39 @@ private slots:
         container.onImportButtonPressed(eWorkflowStep::TestChart);
         QTest::qWait(20);
         QCOMPARE(answer.seen.size(), 2);
+    }
+
+    // Pictures are scaled into their container, never below 350 x 200, aspect kept.
+    void calibrationPictureScaling_data()
+    {
+        QTest::addColumn<QSize>("content");
+        QTest::addColumn<QSize>("scaled");
+        QTest::newRow("too narrow") << QSize(300, 400) << QSize(200, 200);
+        QTest::newRow("wide enough") << QSize(600, 300) << QSize(300, 300);
+    }
+    void calibrationPictureScaling()
+    {
+        QFETCH(QSize, content);
+        QFETCH(QSize, scaled);
+        SizedContainer container(content);
+        QPixmap square(100, 100);
+        square.fill(Qt::gray);
+        QCOMPARE(DeviceBaseCalibration::scaledInto(square, &container).size(), scaled);
+    }
+
+    // Without an instrument the hand-held pictures are the older revision's.
+    void handHeldPicturesWithoutInstrument()
+    {
+        VexaCalibration calibration;
+        VexaInstructions instructions;
+        QCOMPARE(calibration.form().VexaCalReflWidget->widget(), static_cast<QWidget*>(calibration.label()));
+        QVERIFY(calibration.form().secondDisplayInstructionsLabel->text().startsWith(
+            QStringLiteral("Please position your device on the white calibration plate")));
+        QVERIFY(instructions.form().secondDisplayInstructionsLabel->text().contains(
+            QStringLiteral("Center the top row of test chart under the ruler. \n\nPosition the Vexa or Vexa2")));
+        calibration.resize(500, 500);
+        calibration.updatePicture();
+        QCOMPARE(calibration.objectName(), QStringLiteral("VexaCalibrationWidget"));
     }
 
 private:
