@@ -8,6 +8,7 @@
 #include <MeasurementModel.h>
 #include <MeasurementViewBase.h>
 #include <MeasurementWidgetForm.h>
+#include <NuboPictureWidgets.h>
 #include <ReflectionContainerWidget.h>
 #include <VexaPictureWidgets.h>
 #include <VexaGen2MeasurementView.h>
@@ -479,6 +480,46 @@ private slots:
         calibration.resize(500, 500);
         calibration.updatePicture();
         QCOMPARE(calibration.objectName(), QStringLiteral("VexaCalibrationWidget"));
+    }
+
+    // The all-in-one device's dial: picture, mark, arrow and text by the two positions.
+    void dialPositions_data()
+    {
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("required");
+        QTest::addColumn<int>("device");
+        QTest::addColumn<int>("mark");
+        QTest::addColumn<int>("arrow");
+        QTest::addColumn<QString>("text");
+        const QString press = QStringLiteral("Press Calibrate button to calibrate. The process may take a few seconds.");
+        const QString turn = QStringLiteral("Please turn the device dial into the indicated calibrate position.");
+        const QString unchanged = QStringLiteral("unchanged");
+        QTest::newRow("at calibrate") << 0 << 0 << 0 << 0 << 0 << press;
+        QTest::newRow("from emissive, below") << 1 << 0 << 1 << 0 << 2 << turn;
+        QTest::newRow("from projector, above") << 2 << 0 << 2 << 0 << 1 << turn;
+        QTest::newRow("from ambient, above") << 3 << 0 << 3 << 0 << 1 << turn;
+        QTest::newRow("at emissive") << 1 << 1 << 1 << 1 << 0 << unchanged;
+        QTest::newRow("to emissive") << 0 << 1 << 0 << 1 << 3
+                                     << QStringLiteral("Device is calibrated, but not ready to measure. Turn the "
+                                                       "device dial to the indicated measure position to proceed.");
+        QTest::newRow("unknown position keeps the picture") << -1 << 0 << 0 << 0 << 2 << turn;
+        QTest::newRow("unknown requirement") << 2 << 7 << 2 << 0 << 0 << unchanged;
+    }
+    void dialPositions()
+    {
+        QFETCH(int, current);
+        QFETCH(int, required);
+        QFETCH(int, device);
+        QFETCH(int, mark);
+        QFETCH(int, arrow);
+        QFETCH(QString, text);
+        NuboCalibration calibration;
+        const QString before = calibration.instructionLabel()->text();
+        calibration.showDialPositions(current, required);
+        QCOMPARE(&calibration.currentDevicePicture(), &calibration.devicePicture(device));
+        QCOMPARE(&calibration.currentTargetMark(), &calibration.targetMark(mark));
+        QCOMPARE(calibration.lastArrow(), arrow);
+        QCOMPARE(calibration.instructionLabel()->text(), text == QLatin1String("unchanged") ? before : text);
     }
 
 private:
