@@ -120,19 +120,20 @@ bool writeChart(const QString& path)
 // The program's chart of the same patches, for the hand-held device given.
 void fillChart(TestChartInfo& chart, int device, int mode)
 {
+    // In the hand-held order the model lays a chart out: down the columns.
     Quvx::PatchList_t patches;
-    for (int r = 0; r < Rows; ++r) {
-        for (int c = 0; c < Columns; ++c) {
-            Quvx::Patch patch;
-            QVector<double> percent;
-            for (int v : patchValues(r, c))
-                percent << v / 2.55;
-            patch.addTargetColor(new Quvx::CmykColorValue(percent));
-            patch.location.page = 1;
-            patch.location.row = r;
-            patch.location.column = c;
-            patches.append(patch);
-        }
+    for (int i = 0; i < Rows * Columns; ++i) {
+        const int r = i % Rows;
+        const int c = i / Rows;
+        Quvx::Patch patch;
+        QVector<double> percent;
+        for (int v : patchValues(r, c))
+            percent << v / 2.55;
+        patch.addTargetColor(new Quvx::CmykColorValue(percent));
+        patch.location.page = 1;
+        patch.location.row = r;
+        patch.location.column = c;
+        patches.append(patch);
     }
     chart.colorSpace = 1;
     chart.setCorePatches(patches);

@@ -50,6 +50,7 @@ public:
     using MeasurementViewBase::showPageForDeviceLost;
     using MeasurementViewBase::showPageForDeviceReady;
     using MeasurementViewBase::verifyMeasurements;
+    void setReady(bool ready) { deviceReady = ready; }
     int calibrateClicks = 0;
 
 protected:
@@ -202,6 +203,19 @@ private slots:
         QCOMPARE(page.shownPage(), 1);
         QVERIFY(!page.form()._pageForwardButton->isEnabled());
         QVERIFY(!page.form()._pageBackButton->isEnabled());
+    }
+
+    // With the instrument ready, a new page starts with the marker on its first row.
+    void nextPageStartsOnTheFirstRow()
+    {
+        TestPage page(m_model.data());
+        page.show();
+        page.setReady(true);
+        page.patchScene()->selectRow(3);
+        QCOMPARE(page.patchScene()->currentRow(), 3);
+        page.form()._pageForwardButton->click();
+        QCOMPARE(page.shownPage(), 2);
+        QCOMPARE(page.patchScene()->currentRow(), 1);
     }
 
     void titleAndMeasureStart()
