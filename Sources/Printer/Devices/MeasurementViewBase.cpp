@@ -186,6 +186,10 @@ void MeasurementViewBase::refreshPatchView()
 
 void MeasurementViewBase::onDrawPatchesAndUpdateUI()
 {
+    // Moving the marker lets the instrument's events run: a reading that
+    // arrives while the new page is drawn must not find the old page's row.
+    if (deviceReady && scene)
+        scene->clearSelection();
     drawPage();
     if (deviceReady && scene)
         scene->selectFirst();

@@ -206,8 +206,17 @@ private slots:
     }
 
     // With the instrument ready, a new page starts with the marker on its first row.
+    void nextPageStartsOnTheFirstRow_data()
+    {
+        QTest::addColumn<int>("device");
+        QTest::newRow("scanning table") << 2;
+        QTest::newRow("hand-held") << 0;
+    }
     void nextPageStartsOnTheFirstRow()
     {
+        QFETCH(int, device);
+        m_chart.setMeasurementDevice(device);
+        m_chart.rowsPerPage() = {4, 4, 4};
         TestPage page(m_model.data());
         page.show();
         page.setReady(true);
