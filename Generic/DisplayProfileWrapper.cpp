@@ -4,7 +4,6 @@
 #include "DisplayMeasurementInfo.h"
 #include "DisplayProfileOptionsInfo.h"
 #include "EngineString.h"
-#include "FacadeProfileBuildEngine.h"
 #include "LabColorValue.h"
 #include "Logger.h"
 #include "MeasuredColorValue.h"
@@ -249,11 +248,4 @@ bool DisplayProfileWrapper::setProfileObjectMeasurements(DisplayProfileOptionsIn
         result = addFlareMeasurements(options->displayProfileObject(workflowType), 0, store->flareMeasurements(),
                                       options->ambientLux());
     return result;
-}
-
-void DisplayProfileWrapper::registerWithProfileEngine()
-{
-    FacadeProfileBuildEngine::setDisplayObjectOperations(
-        &DisplayProfileWrapper::buildProfile, [](QuvDisplayProfileObjectRef object, const QString& name,
-                                                 const QString& path) { return saveProfile(object, path, name); });
 }

@@ -22,5 +22,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=${PALIMOR_JOBS:-$(nproc)}
+# The code model lets tools/check-layers.py read the libraries' links.
+mkdir -p "$build/.cmake/api/v1/query"
+touch "$build/.cmake/api/v1/query/codemodel-v2"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type"
 cmake --build "$build" -j "$jobs"

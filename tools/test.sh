@@ -36,6 +36,9 @@ if [ -n "${CI:-}" ] || [ -n "${PALIMOR_FUZZ_RUNS:-}" ]; then
   fuzz_build_pid=$!
 fi
 
+# Every library of the program depends only on those below it.
+python3 "$root/tools/check-layers.py" "$build"
+
 cd "$build"
 ctest --output-on-failure -j "${PALIMOR_JOBS:-$(nproc)}" --timeout 600 "$@"
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString SerializeSignature = QStringLiteral(
+const QString OBCSerializeSignature = QStringLiteral(
     "CxfWrapper::serializeOBCDataToCxf(const PatchList_t measuredPatches, const PatchList_t grayPatches, "
     "QMap<QString, QString> attributes)");
 const QString DeserializeStart = QStringLiteral(
@@ -77,7 +77,7 @@ QString CxfWrapper::serializeOBCDataToCxf(TestChartInfo& chart, PlusNColorInfo* 
 {
     Logger* log = Logger::mainLog();
     const Quvx::PatchList_t patches = chart.patches();
-    log->info(QStringLiteral("Starting ") + SerializeSignature);
+    log->info(QStringLiteral("Starting ") + OBCSerializeSignature);
     if (patches.isEmpty()) {
         log->error(LOG_LOCATION, QStringLiteral("No measured colors."));
         return QString();
@@ -147,7 +147,7 @@ QString CxfWrapper::serializeOBCDataToCxf(TestChartInfo& chart, PlusNColorInfo* 
         closeStream(stream);
     if (params)
         QuvProfilePrinterParamsRelease(params);
-    log->info(QStringLiteral("Finished ") + SerializeSignature);
+    log->info(QStringLiteral("Finished ") + OBCSerializeSignature);
     return result;
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString SerializeSignature = QStringLiteral(
+const QString PrinterQASerializeSignature = QStringLiteral(
     "CxfWrapper::serializePrinterQAWorkflowToCxf( const PrinterQAInfo& printerQAInfo, const QMap<QString, QString>& "
     "attributes )");
 const QString DeserializeSignature = QStringLiteral(
@@ -53,7 +53,7 @@ bool qaPatches(int count, QuvColorRef* targets, QuvColorRef* m2, Quvx::PatchList
 QString CxfWrapper::serializePrinterQAWorkflowToCxf(const PrinterQAInfo& info, const QMap<QString, QString>& attributes)
 {
     Logger* log = Logger::mainLog();
-    log->info(QStringLiteral("Starting ") + SerializeSignature);
+    log->info(QStringLiteral("Starting ") + PrinterQASerializeSignature);
     Quvx::PatchList_t wedge = info.controlWedgePatches;
     Quvx::PatchList_t reference = info.referencePatches;
     QVector<QuvColorRef> wedgeM2, wedgeTargets, referenceM2, referenceTargets;
@@ -91,7 +91,7 @@ QString CxfWrapper::serializePrinterQAWorkflowToCxf(const PrinterQAInfo& info, c
         if (error)
             QuvUniStringRelease(error);
     }
-    log->info(QStringLiteral("Finished ") + SerializeSignature);
+    log->info(QStringLiteral("Finished ") + PrinterQASerializeSignature);
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "FacadeProfileBuildEngine.h"
 
+#include "DisplayProfileWrapper.h"
 #include "Logger.h"
 #include "QuartzelSDKWrapper.h"
 
@@ -123,4 +124,12 @@ QString FacadeProfileBuildEngine::lastErrorText()
 QString FacadeProfileBuildEngine::profileDescription(const QString& path)
 {
     return QuartzelSDKWrapper::instance()->profileDescription(path);
+}
+
+// The display records build and save display profile objects for the thread.
+void DisplayProfileWrapper::registerWithProfileEngine()
+{
+    FacadeProfileBuildEngine::setDisplayObjectOperations(
+        &DisplayProfileWrapper::buildProfile, [](QuvDisplayProfileObjectRef object, const QString& name,
+                                                 const QString& path) { return saveProfile(object, path, name); });
 }

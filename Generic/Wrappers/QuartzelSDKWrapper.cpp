@@ -118,3 +118,11 @@ void QuartzelSDKWrapper::onEnableProfileErrorDialogs()
 {
     m_profileErrorDialogsEnabled = true;
 }
+
+void QuartzelSDKWrapper::releasePrintPreview()
+{
+    QuvPrintPreviewTransformRelease(m_cmykPreviewTransform);
+    QuvPrintPreviewTransformRelease(m_labPreviewTransform);
+    m_cmykPreviewTransform = nullptr;
+    m_labPreviewTransform = nullptr;
+}

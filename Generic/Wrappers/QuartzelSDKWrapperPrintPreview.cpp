@@ -78,14 +78,6 @@ bool QuartzelSDKWrapper::createPreviewTransforms()
     return true;
 }
 
-void QuartzelSDKWrapper::releasePrintPreview()
-{
-    QuvPrintPreviewTransformRelease(m_cmykPreviewTransform);
-    QuvPrintPreviewTransformRelease(m_labPreviewTransform);
-    m_cmykPreviewTransform = nullptr;
-    m_labPreviewTransform = nullptr;
-}
-
 namespace {
 
 // The engine's black-generation type of a settings black type.

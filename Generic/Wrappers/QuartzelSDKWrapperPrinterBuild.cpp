@@ -1,6 +1,7 @@
 #include "QuartzelSDKWrapper.h"
 
 #include "BlackCoordinate.h"
+#include "CurrentWorkflowType.h"
 #include "Cxf3OBCProfileFile.h"
 #include "Cxf3ProfileFile.h"
 #include "CxfWrapper.h"
@@ -9,7 +10,6 @@
 #include "Logger.h"
 #include "PatchVec.h"
 #include "ProfileSettingsInfo.h"
-#include "WorkflowModel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -99,7 +99,7 @@ bool QuartzelSDKWrapper::runPrinterBuild(const QString& path, ProfileSettingsInf
         built = build(m_progressControl, buildStatus);
         status = buildStatus;
         if (built)
-            rewriteWhitePoint(path, settings, WorkflowModel::getWorkflowType());
+            rewriteWhitePoint(path, settings, CurrentWorkflowType::type());
         QuvProgressControlObjectRelease(m_progressControl);
         m_progressControl = nullptr;
     } catch (const Exception& error) {

@@ -10,6 +10,7 @@
 #include "CGATSPalimorCustomFile.h"
 #include "CGATSPalimorJapanColorCIELabFile.h"
 #include "CGATSPalimorSpectralFile.h"
+#include "CurrentWorkflowType.h"
 #include "SelectMeasurementConditionDialog.h"
 
 #include <ByFirstColorSpace.h>
@@ -21,7 +22,6 @@
 #include <Patch.h>
 #include <SpectralColorValue.h>
 #include <TestChartInfo.h>
-#include <WorkflowModel.h>
 
 #include <QApplication>
 #include <QDir>
@@ -292,7 +292,7 @@ CGATSLoadStatus CGATSFile::load(const QString& path, TestChartInfo& chart, CGATS
         }
         header.calibrationStandard = target == -1 ? fileStandard : target;
         const auto standard = static_cast<eDeviceCalibrationStandard>(header.calibrationStandard);
-        chart.setMeasurementCalibration(standard, static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()));
+        chart.setMeasurementCalibration(standard, static_cast<eWorkflowType>(CurrentWorkflowType::type()));
         chart.setTargetCalibration(standard);
     }
     storeInChart(path, header, chart, patches);
@@ -305,7 +305,7 @@ CGATSLoadStatus CGATSFile::layoutPatches(const CGATSHeaderInfo& header, TestChar
     chart.setTestChartType(header.chartType);
     chart.colorSpace = header.printerColorSpace;
     CGATSLoadStatus status = CGATS_LOAD_SUCCESS;
-    if (header.numberOfStrips <= 0 && header.rowLength > 0 && WorkflowModel::getWorkflowType() != int(eWorkflowType::PrinterQA)) {
+    if (header.numberOfStrips <= 0 && header.rowLength > 0 && CurrentWorkflowType::type() != int(eWorkflowType::PrinterQA)) {
         sortBySampleId(patches);
         status = layoutByRowLength(header, chart, patches);
     } else if (hasLocations) {
@@ -370,7 +370,7 @@ bool CGATSFile::convertMeasurementCalibration(int& fileStandard, int& targetStan
     Quvx::MeasuredColorValue* measured = nullptr;
     const bool spectral = firstMeasuredValueWith(*patches.first(), {kQuvColorSpace_Spectral}, measured);
     if (!CxfWrapper::getInstance()->promptCalibrationStandard(targetStandard, fileStandard, spectral, false,
-                                                              WorkflowModel::getWorkflowType()))
+                                                              CurrentWorkflowType::type()))
         return false;
     if (targetStandard == -1 || !spectral)
         return true;

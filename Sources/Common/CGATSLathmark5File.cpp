@@ -11,11 +11,9 @@
 #include <LchColorValue.h>
 #include <Logger.h>
 #include <MeasuredColorValue.h>
-#include <MeasurementModel.h>
 #include <Patch.h>
 #include <SpectralColorValue.h>
 #include <TestChartInfo.h>
-#include <WorkFlow.h>
 #include <XYZColorValue.h>
 #include <YxyColorValue.h>
 
@@ -23,6 +21,15 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
+
+namespace CGATSLathmark5FileState {
+CGATSLathmark5File::LaidOutChartSource laidOutChart;
+}
+
+void CGATSLathmark5File::setLaidOutChartSource(LaidOutChartSource source)
+{
+    CGATSLathmark5FileState::laidOutChart = std::move(source);
+}
 
 using namespace CGATSWriting;
 
@@ -84,14 +91,10 @@ bool CGATSLathmark5File::writeTestChart(const QString& path, TestChartInfo& char
         return false;
     CGATSOptionsInfo options;
     options.cgatsVersion = 3;
-    WorkFlow* workflow = WorkFlow::currentInstance();
-    MeasurementModel* model = workflow ? workflow->measurementModel() : nullptr;
-    if (model && model->testChartInfo()) {
-        model->layoutPatches();
-        const TestChartInfo& laidOut = *model->testChartInfo();
-        if (laidOut.patchCount() > 0)
-            options.writeSampleName = options.writeSampleNameLocationCode = isLocated(laidOut.patchesRef().first());
-    }
+    const TestChartInfo* laidOut = CGATSLathmark5FileState::laidOutChart ? CGATSLathmark5FileState::laidOutChart()
+                                                                          : nullptr;
+    if (laidOut && laidOut->patchCount() > 0)
+        options.writeSampleName = options.writeSampleNameLocationCode = isLocated(laidOut->patchesRef().first());
     options.writeSpectrum = false;
     QTextStream stream(&file);
     const bool written = writeAll(stream, chart, options, -1);

@@ -2,6 +2,8 @@
 
 #include "CGATSFile.h"
 
+#include <functional>
+
 class CGATSOptionsInfo;
 
 namespace Quvx {
@@ -28,6 +30,11 @@ public:
 
     // The instrument name of INSTRUMENTATION for a measuring-device code.
     static QString instrumentName(int device);
+
+    // Lays the current workflow's chart out and hands it back (null without
+    // one); the workflow library installs it.
+    using LaidOutChartSource = std::function<const TestChartInfo*()>;
+    static void setLaidOutChartSource(LaidOutChartSource source);
 
 protected:
     bool convertsReadValues() const override { return false; }

@@ -1,4 +1,5 @@
 #include "XMLChromabinFile.h"
+#include "CurrentWorkflowType.h"
 
 #include <CmykColorValue.h>
 #include <EightColorValue.h>
@@ -7,7 +8,6 @@
 #include <RgbColorValue.h>
 #include <SevenColorValue.h>
 #include <SixColorValue.h>
-#include <WorkflowModel.h>
 
 #include <QDomDocument>
 #include <QFile>
@@ -173,7 +173,7 @@ bool XMLChromabinFile::parseHeader(const QDomElement& root)
     }
     chart.colorSpace = colorSpace;
     chart.setTestChartType(firstChartType + colorSpace);
-    WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()), colorSpace);
+    CurrentWorkflowType::set(CurrentWorkflowType::type(), colorSpace);
     chart.setTitle(root.attribute(QStringLiteral("targetName"), QStringLiteral("ChromabinChart")));
     GeometryInputs inputs;
     for (QDomElement child = root.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {

@@ -1,5 +1,6 @@
 #include "Cxf3DisplayMeasurementFile.h"
 
+#include "CurrentWorkflowType.h"
 #include "DisplayMeasurementInfo.h"
 #include "DisplayProfileOptionsInfo.h"
 #include "EngineAttributeMap.h"
@@ -7,7 +8,6 @@
 #include "Logger.h"
 #include "PatchVec.h"
 #include "QuartzelUtilities.h"
-#include "WorkflowModel.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ bool Cxf3DisplayMeasurementFile::saveFile(DisplayProfileOptionsInfo& options, Di
                                           const QMap<QString, QString>& attributes, const QString& path,
                                           bool withMeasurements)
 {
-    QuvProfileDisplayParamsRef params = options.createProfileDisplayParams(WorkflowModel::getWorkflowType());
+    QuvProfileDisplayParamsRef params = options.createProfileDisplayParams(CurrentWorkflowType::type());
     if (!params) {
         logStream()->error(LOG_LOCATION, QStringLiteral("Failed to build QuvProfileParamsRef from "
                                                         "DisplayProfileOptionsInfo"));

@@ -1,6 +1,7 @@
 #include "DisplayWorkflowModel.h"
 
 #include "ColorToolsLogger.h"
+#include "CurrentWorkflowType.h"
 #include "Cxf3DisplayMeasurementFile.h"
 #include "DisplayProfileOptionsInfo.h"
 #include "DisplayProfileWrapper.h"
@@ -42,7 +43,7 @@ bool DisplayWorkflowModel::openWorkflow(const QString& path, QMap<QString, QStri
     const QString title = QFileInfo(path).completeBaseName();
     m_options->setName(title);
     // A fresh engine object takes every complete measurement set and the flare.
-    DisplayProfileWrapper::setProfileObjectMeasurements(m_options, m_measurements, WorkflowModel::getWorkflowType());
+    DisplayProfileWrapper::setProfileObjectMeasurements(m_options, m_measurements, CurrentWorkflowType::type());
     emit sgUpdateIndependentTitleString(title);
     emit sgWorkflowDropped();
     return true;

@@ -19,7 +19,7 @@ const QString Cxf3ControlWedgeMeasurementFile::ReferenceMeasurementType = QStrin
 
 namespace {
 
-constexpr int ReferenceDataSet = 1;
+constexpr int WedgeReferenceDataSet = 1;
 constexpr int ControlWedgeDataSet = 2;
 
 Cxf3ControlWedgeMeasurementFile::ConditionHandler& conditionHandler()
@@ -180,7 +180,7 @@ bool Cxf3ControlWedgeMeasurementFile1_1::loadWedgeWorkflow(PrinterQAInfo& qaInfo
         selectDataSetCondition(wedge, ControlWedgeDataSet);
     Quvx::PatchList_t reference;
     if (readPatchList(reference, EngineString(ReferenceTargetGroup), EngineString(ReferenceMeasurementType)))
-        selectDataSetCondition(reference, ReferenceDataSet);
+        selectDataSetCondition(reference, WedgeReferenceDataSet);
     qaInfo.controlWedgePatches = wedge;
     qaInfo.referencePatches = reference;
     return true;

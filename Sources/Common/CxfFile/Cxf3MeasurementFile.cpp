@@ -2,9 +2,9 @@
 
 #include "ColorToolsLogger.h"
 #include "ColorValue.h"
+#include "CurrentWorkflowType.h"
 #include "CxfWrapper.h"
 #include "TestChartInfo.h"
-#include "WorkflowModel.h"
 #include "WorkflowSettings.h"
 #include "Cxf3MeasurementOnlyFile1_1.h"
 #include "Exception.h"
@@ -165,7 +165,7 @@ bool Cxf3MeasurementFile::writeTestChart(TestChartInfo& chart)
     out << CxfWrapper::getInstance()->serializeTestChartInfoToCxf(chart, MeasurementContent);
     out.flush();
     file.close();
-    WorkflowSettings::instance()->setLastTestChart(WorkflowModel::getWorkflowType(), filePath());
+    WorkflowSettings::instance()->setLastTestChart(CurrentWorkflowType::type(), filePath());
     return true;
 }
 

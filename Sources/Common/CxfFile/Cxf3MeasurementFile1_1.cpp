@@ -1,6 +1,7 @@
 #include "Cxf3MeasurementFile.h"
 
 #include "ColorValue.h"
+#include "CurrentWorkflowType.h"
 #include "CxfEngineText.h"
 #include "CxfMessages.h"
 #include "CxfWrapper.h"
@@ -12,7 +13,6 @@
 #include "PrintingOptionNames.h"
 #include "QuartzelSDKWrapper.h"
 #include "TestChartInfo.h"
-#include "WorkflowModel.h"
 #include "WorkflowSettings.h"
 
 #include <QCoreApplication>
@@ -51,7 +51,7 @@ bool Cxf3MeasurementFile1_1::loadTestChartAttributes(TestChartInfo& chart)
     if (!getCustomAttributes(attributes()))
         return false;
     const QMap<QString, QString> copy = attributeMap();
-    chart.fromAttributeMap(copy, static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()), eWorkflowStep::Measurement);
+    chart.fromAttributeMap(copy, static_cast<eWorkflowType>(CurrentWorkflowType::type()), eWorkflowStep::Measurement);
     return true;
 }
 
@@ -177,7 +177,7 @@ bool Cxf3MeasurementFile1_1::saveMeasurements(TestChartInfo& chart, const QMap<Q
         throw Exception(QStringLiteral("Cxf3MeasurementFile1_1::saveMeasurements(): saveCustomAttributes() failed."));
     if (chart.patchCount() == 0)
         return addUndefinedTarget();
-    const int workflowType = WorkflowModel::getWorkflowType();
+    const int workflowType = CurrentWorkflowType::type();
     const auto space = static_cast<QuvColorSpace>(engineColorSpaceFromPrinterType(chart.colorSpace));
     if (!addTargets(EngineString(TargetGroup), space, chart.patchesRef()) && workflowType != MeasureChartWorkflow)
         return false;
@@ -266,7 +266,7 @@ bool Cxf3MeasurementFile1_1::getCalibrationStandardOnly(const QString& id, TestC
                                                                       "file.\nError: %1")
                                 .arg(static_cast<int>(status)));
         }
-        chart.setMeasurementCalibration(static_cast<eDeviceCalibrationStandard>(calibrationStandardFromName(read)), static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()));
+        chart.setMeasurementCalibration(static_cast<eDeviceCalibrationStandard>(calibrationStandardFromName(read)), static_cast<eWorkflowType>(CurrentWorkflowType::type()));
         return true;
     } catch (const Exception& error) {
         logStream()->error(LOG_LOCATION, error.text());
@@ -289,7 +289,7 @@ bool Cxf3MeasurementFile1_1::importCalibration(const QString& id, int condition,
     if (!CxfWrapper::getInstance()->importCalibrationStandard(streamHandle(), group, target, declared, false,
                                                               workflowType))
         return false;
-    chart.setMeasurementCalibration(static_cast<eDeviceCalibrationStandard>(declared), static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()));
+    chart.setMeasurementCalibration(static_cast<eDeviceCalibrationStandard>(declared), static_cast<eWorkflowType>(CurrentWorkflowType::type()));
     chart.setTargetCalibration(static_cast<eDeviceCalibrationStandard>(target));
     return true;
 }

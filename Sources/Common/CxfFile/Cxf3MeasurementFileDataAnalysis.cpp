@@ -1,12 +1,12 @@
 #include "Cxf3MeasurementFile.h"
 
+#include "CurrentWorkflowType.h"
 #include "CxfWrapper.h"
 #include "DataAnalysisModel.h"
 #include "LogStream.h"
 #include "MeasurementModel.h"
 #include "Logger.h"
 #include "TestChartInfo.h"
-#include "WorkflowModel.h"
 
 void Cxf3MeasurementFile::fillDataSet(DataAnalysisModel* model, int set, const Quvx::PatchList_t& patches,
                                       const QString& name, int standard)
@@ -54,7 +54,7 @@ bool Cxf3MeasurementFile1_1::load(DataAnalysisModel* model, int set)
         logStream()->error(LOG_LOCATION, QStringLiteral("Cxf3MeasurementFile1_1::load(): Did not find measurements."));
         return false;
     }
-    if (!loadCalibration(ids.first(), conditions.first(), local, WorkflowModel::getWorkflowType())) {
+    if (!loadCalibration(ids.first(), conditions.first(), local, CurrentWorkflowType::type())) {
         logStream()->error(LOG_LOCATION, QString());
         return false;
     }

@@ -1,5 +1,6 @@
 #include "Cxf3MeasurementFile.h"
 
+#include "CurrentWorkflowType.h"
 #include "CxfWrapper.h"
 #include "DataAnalysisModel.h"
 #include "LogStream.h"
@@ -9,7 +10,6 @@
 #include "ReferenceQASettingsModel.h"
 #include "TestChartInfo.h"
 #include "WorkFlow.h"
-#include "WorkflowModel.h"
 
 #include <QFileInfo>
 
@@ -28,7 +28,7 @@ Quvx::IlluminationModeList only(eIlluminationMode condition)
 
 eWorkflowType currentWorkflowType()
 {
-    return static_cast<eWorkflowType>(WorkflowModel::getWorkflowType());
+    return static_cast<eWorkflowType>(CurrentWorkflowType::type());
 }
 
 // The chart of the printer measurement model; null without one.

@@ -1,4 +1,5 @@
 #include "Cxf3MeasurementFile.h"
+#include "CurrentWorkflowType.h"
 #include "Cxf3MeasurementOnlyFile1_1.h"
 #include "Exception.h"
 #include "LogStream.h"
@@ -9,7 +10,6 @@
 #include "ReferenceQASettingsModel.h"
 #include "TestChartInfo.h"
 #include "WorkFlow.h"
-#include "WorkflowModel.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ bool Cxf3MeasurementFile1_1::loadWorkflow(MeasurementModel* model, QMap<QString,
     if (!model || !model->testChartInfo())
         return false;
     setWorkflowDocument();
-    const int workflowType = WorkflowModel::getWorkflowType();
+    const int workflowType = CurrentWorkflowType::type();
     TestChartInfo& chart = *model->testChartInfo();
     if (!load(chart, workflowType))
         return false;
@@ -144,7 +144,7 @@ bool Cxf3MeasurementOnlyFile1_1::loadWorkflow(MeasurementModel* model, QMap<QStr
     if (!model || !model->testChartInfo())
         return false;
     setWorkflowDocument();
-    if (!load(*model->testChartInfo(), WorkflowModel::getWorkflowType()))
+    if (!load(*model->testChartInfo(), CurrentWorkflowType::type()))
         return false;
     passWorkflowAttributes(attributeMap());
     attributes = attributeMap();

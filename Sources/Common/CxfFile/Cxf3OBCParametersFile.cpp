@@ -1,6 +1,7 @@
 #include "Cxf3OBCParametersFile.h"
 
 #include "ColorValue.h"
+#include "CurrentWorkflowType.h"
 #include "CxfWrapper.h"
 #include "LogStream.h"
 #include "Logger.h"
@@ -11,7 +12,6 @@
 #include "PrintingOptionNames.h"
 #include "TestChartInfo.h"
 #include "WorkFlow.h"
-#include "WorkflowModel.h"
 
 #include <QFileInfo>
 
@@ -114,7 +114,7 @@ bool Cxf3OBCParametersFile::loadText(const QString& text, OBCParametersModel* mo
 bool Cxf3OBCParametersFile::applyLoadedData(OBCParametersModel* model)
 {
     TestChartInfo& chart = *model->testChartInfo();
-    const auto type = static_cast<eWorkflowType>(WorkflowModel::getWorkflowType());
+    const auto type = static_cast<eWorkflowType>(CurrentWorkflowType::type());
     chart.reset();
     chart.setPatches(m_patches, QStringLiteral("Core"));
     chart.setTitle(name());
@@ -154,7 +154,7 @@ bool Cxf3OBCParametersFile1_1::load(OBCParametersModel* model)
 
 bool Cxf3OBCParametersFile1_1::readOBCDocument(OBCParametersModel* model)
 {
-    if (!Cxf3MeasurementFile1_1::load(*model->testChartInfo(), WorkflowModel::getWorkflowType())) {
+    if (!Cxf3MeasurementFile1_1::load(*model->testChartInfo(), CurrentWorkflowType::type())) {
         logStream()->error(LOG_LOCATION, QStringLiteral("Cxf3MeasurementFile1_1::load() failed."));
         return false;
     }

@@ -1,5 +1,6 @@
 #include "Cxf3OBCProfileFile.h"
 
+#include "CurrentWorkflowType.h"
 #include "CxfWrapper.h"
 #include "Exception.h"
 #include "LightingInfo.h"
@@ -15,7 +16,6 @@
 #include "SpectralColorValue.h"
 #include "TestChartInfo.h"
 #include "WorkFlow.h"
-#include "WorkflowModel.h"
 
 #include <QFileInfo>
 
@@ -93,7 +93,7 @@ bool Cxf3OBCProfileFile::loadWorkflow(TestChartInfo& chart, OBCInfo& obc, Profil
     }
     CxfWrapper* wrapper = CxfWrapper::getInstance();
     if (wrapper->deserializePrinterWorkflowFromCxf(documentText(), &chart, &obc, &settings, &lighting,
-                                                   WorkflowModel::getWorkflowType(), &attributes)) {
+                                                   CurrentWorkflowType::type(), &attributes)) {
         chart.setTitle(name());
         this->attributes() = attributes;
         return true;
@@ -202,7 +202,7 @@ bool Cxf3OBCProfileFile1_1::loadWorkflow(TestChartInfo& chart, OBCInfo& obc, Pro
                                          LightingInfo& lighting, QMap<QString, QString>& attributes, PrinterQAInfo&)
 {
     setWorkflowDocument();
-    if (!Cxf3MeasurementFile1_1::load(chart, WorkflowModel::getWorkflowType())) {
+    if (!Cxf3MeasurementFile1_1::load(chart, CurrentWorkflowType::type())) {
         logStream()->error(LOG_LOCATION, QStringLiteral("Cxf3MeasurementFile1_1::load() failed."));
         return false;
     }

@@ -1,6 +1,7 @@
 #include "Cxf3PatchSetFile.h"
 
 #include "ColorToolsLogger.h"
+#include "CurrentWorkflowType.h"
 #include "CxfMessages.h"
 #include "EngineAttributeMap.h"
 #include "Exception.h"
@@ -9,7 +10,6 @@
 #include "PatchVec.h"
 #include "RgbColorValue.h"
 #include "TestChartInfo.h"
-#include "WorkflowModel.h"
 
 #include <QVector>
 
@@ -169,7 +169,7 @@ bool Cxf3PatchSetFile::loadTestChartAttributes(TestChartInfo& chart)
     if (!getCustomAttributes(m_attributes))
         return false;
     const QMap<QString, QString> copy = m_attributes;
-    chart.fromAttributeMap(copy, static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()), static_cast<eWorkflowStep>(PatchSetStep));
+    chart.fromAttributeMap(copy, static_cast<eWorkflowType>(CurrentWorkflowType::type()), static_cast<eWorkflowStep>(PatchSetStep));
     return true;
 }
 

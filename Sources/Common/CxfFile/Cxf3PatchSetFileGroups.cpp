@@ -1,6 +1,7 @@
 #include "Cxf3PatchSetFile.h"
 
 #include "ColorValue.h"
+#include "CurrentWorkflowType.h"
 #include "CxfWrapper.h"
 #include "EngineAttributeMap.h"
 #include "Exception.h"
@@ -11,7 +12,6 @@
 #include "QuartzelSDKWrapper.h"
 #include "QuartzelUtilities.h"
 #include "TestChartInfo.h"
-#include "WorkflowModel.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ bool Cxf3PatchSetFile::addPatchGroup(QuvUniStringRef group, Quvx::PatchList_t& p
 
 bool Cxf3PatchSetFile::loadTestChartGroups(TestChartInfo& chart, int step)
 {
-    const auto space = static_cast<QuvColorSpace>(engineColorSpaceFromPrinterType(WorkflowModel::getColorSpace()));
+    const auto space = static_cast<QuvColorSpace>(engineColorSpaceFromPrinterType(CurrentWorkflowType::colorSpace()));
     QStringList groups;
     if (!objectTypesWithColorSpaces({space}, groups)) {
         logStream()->error(LOG_LOCATION, QStringLiteral("No patches in this CxF file match the current color space."));
@@ -134,7 +134,7 @@ bool Cxf3PatchSetFile::loadTestChartGroups(TestChartInfo& chart, int step)
         return false;
     }
     chart.fromAttributeMap(QuartzelUtilities::nameValueMapToQMap(map.handle()),
-                           static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()),
+                           static_cast<eWorkflowType>(CurrentWorkflowType::type()),
                            static_cast<eWorkflowStep>(step));
     return true;
 }

@@ -1,6 +1,7 @@
 #include "WorkFlow.h"
 
 #include "EditionFacts.h"
+#include "CGATSLathmark5File.h"
 #include "DisplayWorkflow.h"
 #include "Exception.h"
 #include "LinkProfileWorkflow.h"
@@ -66,6 +67,18 @@ bool sharesCondition(const Quvx::IlluminationModeList& a, const Quvx::Illuminati
 WorkFlow::WorkFlow(eWorkflowType type)
 {
     s_type = type;
+    // The legacy CGATS writer asks for the chart as this workflow lays it out.
+    static const bool chartSourceInstalled = [] {
+        CGATSLathmark5File::setLaidOutChartSource([]() -> const TestChartInfo* {
+            MeasurementModel* model = s_current ? s_current->measurementModel() : nullptr;
+            if (!model || !model->testChartInfo())
+                return nullptr;
+            model->layoutPatches();
+            return model->testChartInfo();
+        });
+        return true;
+    }();
+    Q_UNUSED(chartSourceInstalled)
     qRegisterMetaType<eIlluminationMode>("eIlluminationMode");
     if (type == eWorkflowType::DataAnalysis) {
         m_labelA = tr("Data set A");
