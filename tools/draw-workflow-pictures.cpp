@@ -1483,6 +1483,90 @@ void drawEditorPictures()
         QTextStream(stderr) << "cannot write " << file << "\n";
 }
 
+// --- the printer measure pages ---------------------------------------------
+
+// A printed chart lying on the desk: rows of patches on white paper.
+void chartSheet(QPainter& p, const QRectF& r)
+{
+    p.setPen(pen(Grey, 1.5));
+    p.setBrush(White);
+    p.drawRect(r);
+    const QColor inks[] = {Cyan, Magenta, Yellow, Dark, Blue, Red, Green, Orange};
+    const int columns = 8;
+    const int rows = 4;
+    const qreal w = (r.width() - 12) / columns;
+    const qreal h = (r.height() - 12) / rows;
+    p.setPen(Qt::NoPen);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            QColor ink = inks[(row * 3 + column) % 8];
+            ink.setAlpha(255 - column * 20);
+            p.setBrush(ink);
+            p.drawRect(QRectF(r.left() + 6 + column * w, r.top() + 6 + row * h, w - 1, h - 1));
+        }
+    }
+}
+
+// The all-in-one device with its dial turned to one of four positions.
+void dialDevice(QPainter& p, int position)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(HandHeld2);
+    p.drawRoundedRect(QRectF(50, 14, 60, 92), 14, 14);
+    p.setBrush(White);
+    p.drawEllipse(QPointF(80, 60), 22, 22);
+    p.setBrush(Frame);
+    p.drawEllipse(QPointF(80, 60), 18, 18);
+    const qreal angle = -90 + position * 90;
+    const qreal radians = angle * M_PI / 180.0;
+    p.setPen(pen(White, 4));
+    p.drawLine(QPointF(80, 60), QPointF(80 + 15 * std::cos(radians), 60 + 15 * std::sin(radians)));
+}
+
+// A bent arrow over the dial, from above or from below.
+void dialArrow(QPainter& p, bool fromAbove, const QColor& ink)
+{
+    p.setPen(pen(ink, 4));
+    p.setBrush(Qt::NoBrush);
+    const QRectF arc(48, 28, 64, 64);
+    p.drawArc(arc, fromAbove ? 30 * 16 : 210 * 16, 100 * 16);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ink);
+    const QPointF tip = fromAbove ? QPointF(59, 33) : QPointF(101, 87);
+    const qreal d = fromAbove ? -1 : 1;
+    p.drawPolygon(QPolygonF({tip + QPointF(-7 * d, -5 * d), tip + QPointF(7 * d, -3 * d), tip + QPointF(0, 8 * d)}));
+}
+
+void drawMeasurePagePictures()
+{
+    const QString devices = QStringLiteral("deviceimages/");
+    // Reading a chart: the instrument drawn across a row of the sheet.
+    instruction(devices + QStringLiteral("ScannerRefMeasure_sm.png"), [](QPainter& p) {
+        chartSheet(p, QRectF(14, 30, 132, 78));
+        handHeld(p, QPointF(46, 48), -90, false);
+        p.setPen(pen(Orange, 3));
+        p.drawLine(QPointF(74, 48), QPointF(126, 48));
+        p.drawLine(QPointF(126, 48), QPointF(118, 42));
+        p.drawLine(QPointF(126, 48), QPointF(118, 54));
+    });
+    instruction(devices + QStringLiteral("VexaGen2/Vexa_ChartMeasure_sm.png"), [](QPainter& p) {
+        chartSheet(p, QRectF(14, 30, 132, 78));
+        handHeld(p, QPointF(46, 48), -90, true);
+        p.setPen(pen(Orange, 3));
+        p.drawLine(QPointF(74, 48), QPointF(126, 48));
+        p.drawLine(QPointF(126, 48), QPointF(118, 42));
+        p.drawLine(QPointF(126, 48), QPointF(118, 54));
+    });
+    // The all-in-one device's dial positions and the arrows that say where to turn it.
+    const char* const dials[] = {"Nubo/BrontlCalibrate.png", "Nubo/BrontlEmissive.png", "Nubo/BrontlProjector.png",
+                                 "Nubo/BrontlAmbient.png"};
+    for (int position = 0; position < 4; ++position)
+        instruction(QString::fromLatin1(dials[position]), [position](QPainter& p) { dialDevice(p, position); });
+    instruction(QStringLiteral("Nubo/ArrowCalibrateFromAbove.png"), [](QPainter& p) { dialArrow(p, true, Green); });
+    instruction(QStringLiteral("Nubo/ArrowCalibrateFromBelow.png"), [](QPainter& p) { dialArrow(p, false, Green); });
+    instruction(QStringLiteral("Nubo/ArrowEmissiveFromAbove.png"), [](QPainter& p) { dialArrow(p, true, Orange); });
+}
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
@@ -1507,5 +1591,6 @@ int main(int argc, char** argv)
     drawDisplaySetupPictures();
     drawPatchSetPictures();
     drawEditorPictures();
+    drawMeasurePagePictures();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 class DefinePatchChartView;
+class MeasurementWidgetForm;
 class LightingParametersModel;
 class LightingParametersView;
 class AssetView;
@@ -181,6 +182,7 @@ public:
     LightingParametersModel* lightingParametersModel() const { return m_lightingParametersModel; }
     LightingParametersView* lightingParametersView() const { return m_lightingParametersView; }
     DefinePatchChartView* definePatchChartView() const { return m_definePatchChartView; }
+    MeasurementWidgetForm* measurementWidgetForm() const { return m_measurementWidgetForm; }
     // A file chosen for loading: on a device-link profile step, that step's
     // page loads it.
     void loadChosenFile(const QString& folder, const QString& fileName);
@@ -283,6 +285,7 @@ private:
     void showHelpTopic(const QString& key);
     void buildMeasurementPages();
     void connectMeasurementPages();
+    void connectMeasurementContainer();
     // A file dropped on the lighting, define-chart or measure step; false
     // when none of them takes it.
     bool dispatchMeasurementFile(const QString& path);
@@ -362,4 +365,5 @@ private:
     LightingParametersModel* m_lightingParametersModel = nullptr;
     LightingParametersView* m_lightingParametersView = nullptr;
     DefinePatchChartView* m_definePatchChartView = nullptr;
+    MeasurementWidgetForm* m_measurementWidgetForm = nullptr;
 };

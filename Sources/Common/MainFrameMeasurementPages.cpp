@@ -1,6 +1,6 @@
 // The main window's pages around printer measurement: the lighting step, the
-// define-chart step of the measure-chart workflows, and the measurement
-// model's share of the window (profiles dropped on the measure step).
+// define-chart step of the measure-chart workflows, and the measure step's
+// container with the instruments' pages.
 #include "MainFrame.h"
 
 #include "AssetTreeView.h"
@@ -10,6 +10,7 @@
 #include "LightingParametersModel.h"
 #include "LightingParametersView.h"
 #include "MeasurementModel.h"
+#include "MeasurementWidgetForm.h"
 #include "ModelFactory.h"
 #include "ProfileFileKinds.h"
 #include "WorkflowButton.h"
@@ -28,6 +29,8 @@ void MainFrame::buildMeasurementPages()
     setStepPage(eWorkflowStep::LightingParameters, m_lightingParametersView);
     m_definePatchChartView = new DefinePatchChartView;
     setStepPage(eWorkflowStep::DefineChart, m_definePatchChartView);
+    m_measurementWidgetForm = new MeasurementWidgetForm;
+    setStepPage(eWorkflowStep::Measurement, m_measurementWidgetForm);
 }
 
 void MainFrame::connectMeasurementPages()
@@ -63,8 +66,30 @@ void MainFrame::connectMeasurementPages()
 
     MeasurementModel* measurements = m_modelFactory->measurementModel();
     connect(measurements, &MeasurementModel::sgAnimateUpdate, m_workflowView, &WorkflowView::onAnimateUpdate);
-    connect(m_workflowView->measurementButton(), &WorkflowButton::sgIccProfileDropped, measurements,
-            &MeasurementModel::loadFromProfile);
+    connectMeasurementContainer();
+}
+
+void MainFrame::connectMeasurementContainer()
+{
+    MeasurementWidgetForm* container = m_measurementWidgetForm;
+    AssetTreeView* tree = m_assetView->assetTreeView();
+    WorkflowButton* button = m_workflowView->measurementButton();
+    connect(this, &MainFrame::sgImportButtonPressed, container, &MeasurementWidgetForm::onImportButtonPressed);
+    connect(this, &MainFrame::sgSaveButtonPressed, container, &MeasurementWidgetForm::onSaveButtonPressed);
+    connect(button, &WorkflowButton::sgIccProfileDropped, container, &MeasurementWidgetForm::onProfileDropped);
+    connect(button, &WorkflowButton::sgMeasurementDropped, container, &MeasurementWidgetForm::onMeasurementDropped);
+    connect(button, &WorkflowButton::sgMeasurementsDropped, container, &MeasurementWidgetForm::onMeasurementsDropped);
+    connect(tree, static_cast<void (AssetTreeView::*)(QString)>(&AssetTreeView::sgLoadInMeasurementPage), container,
+            &MeasurementWidgetForm::onLoadInMeasurementPage);
+    connect(tree, static_cast<void (AssetTreeView::*)(QStringList)>(&AssetTreeView::sgLoadInMeasurementPage),
+            container, &MeasurementWidgetForm::onMeasurementsDropped);
+    connect(container, &MeasurementWidgetForm::sgWorkflowStepSetGreen, m_workflowView,
+            &WorkflowView::onWorkflowStepSetGreen);
+    connect(container, &MeasurementWidgetForm::sgRefreshAssetView, m_assetView,
+            static_cast<void (AssetView::*)(eWorkflowType, eWorkflowStep)>(&AssetView::onRefreshAssetView));
+    connect(container, &MeasurementWidgetForm::sgRebuildAssetView, m_assetView, &AssetView::onRebuildAssetView);
+    connect(container, &MeasurementWidgetForm::sgMeasurementInProgress, this, &MainFrame::onLockUI);
+    connect(container, &MeasurementWidgetForm::sgEnableWorkflowButton, this, &MainFrame::onEnableWorkflowButton);
 }
 
 bool MainFrame::dispatchMeasurementFile(const QString& path)
@@ -86,9 +111,7 @@ bool MainFrame::dispatchMeasurementFile(const QString& path)
         m_definePatchChartView->onDefineChartDropped(path);
         return true;
     case eWorkflowStep::Measurement:
-        if (!profile)
-            return false;
-        m_modelFactory->measurementModel()->loadFromProfile(path);
+        m_measurementWidgetForm->onLoadInMeasurementPage(path);
         return true;
     default:
         return false;

@@ -3,6 +3,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -654,6 +655,8 @@ private slots:
         for (const char* key : {"layout", "device", "page", "pageCount", "pageWidth", "pageHeight", "resolution", "channels",
                                 "inkNames", "barcode", "pages"})
             QVERIFY2(json.contains(QLatin1String(key)), key);
+        // The page file by its absolute path, so that an edited page is found again.
+        QCOMPARE(json.value(QStringLiteral("pageFile")).toString(), QFileInfo(file).canonicalFilePath());
         const QJsonObject patch = json.value(QStringLiteral("pages")).toArray().at(0).toObject()
                                       .value(QStringLiteral("patches")).toArray().at(0).toObject();
         QCOMPARE(patch.keys(), (QStringList{QStringLiteral("column"), QStringLiteral("height"), QStringLiteral("index"),

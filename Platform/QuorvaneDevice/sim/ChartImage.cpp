@@ -1,15 +1,24 @@
 #include "ChartImage.h"
 
+#include "SheetManifest.h"
+#include "SheetPrinter.h"
+#include "../core/FrameworkLog_p.h"
+#include "QuorvaneDevice/QuorvaneDevice.h"
+
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSizeF>
+#include <QTemporaryDir>
 
 #include <tiffio.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace quvsim {
@@ -81,7 +90,37 @@ quint8 sampleAt(const std::vector<uint8_t>& line, int index, int bitsPerSample)
     return line[size_t(index)];
 }
 
-bool readPage(TIFF* tiff, ChartPage* page, ChartColorModel* model, QString* error)
+// The patch places of a page of a layout file or manifest.
+QVector<ChartPatch> layoutPatches(const QJsonArray& patches)
+{
+    QVector<ChartPatch> result;
+    for (const QJsonValue& value : patches) {
+        const QJsonObject p = value.toObject();
+        result.append({p.value(QStringLiteral("row")).toInt(), p.value(QStringLiteral("column")).toInt(),
+                       QRectF(p.value(QStringLiteral("x")).toDouble(), p.value(QStringLiteral("y")).toDouble(),
+                              p.value(QStringLiteral("width")).toDouble(), p.value(QStringLiteral("height")).toDouble())});
+    }
+    return result;
+}
+
+// The InkNames tag: names separated by NUL bytes; libtiff counts the names
+// it holds as the number of inks.
+QStringList tiffInkNames(TIFF* tiff)
+{
+    char* names = nullptr;
+    uint16_t count = 0;
+    if (!TIFFGetField(tiff, TIFFTAG_INKNAMES, &names) || !names || !TIFFGetField(tiff, TIFFTAG_NUMBEROFINKS, &count))
+        return {};
+    QStringList result;
+    const char* name = names;
+    for (int i = 0; i < count && i < 8; ++i) {
+        result.append(QString::fromLatin1(name));
+        name += std::strlen(name) + 1;
+    }
+    return result;
+}
+
+bool readPage(TIFF* tiff, ChartPage* page, ChartColorModel* model, QStringList* inkNames, QString* error)
 {
     uint32_t width = 0;
     uint32_t height = 0;
@@ -101,7 +140,11 @@ bool readPage(TIFF* tiff, ChartPage* page, ChartColorModel* model, QString* erro
         return false;
     }
     int channels;
-    if (photometric == PHOTOMETRIC_SEPARATED && samples >= 4) {
+    if (photometric == PHOTOMETRIC_SEPARATED && samples >= 5 && samples <= 8) {
+        *model = ChartColorModel::MultiInk;
+        channels = samples;
+        *inkNames = tiffInkNames(tiff);
+    } else if (photometric == PHOTOMETRIC_SEPARATED && samples == 4) {
         *model = ChartColorModel::Cmyk;
         channels = 4;
     } else if (photometric == PHOTOMETRIC_RGB && samples >= 3) {
@@ -146,7 +189,7 @@ bool readPage(TIFF* tiff, ChartPage* page, ChartColorModel* model, QString* erro
 
 }
 
-bool ChartImage::readTiff(const QString& path, QString* error)
+bool ChartImage::readTiff(const QString& path, QVector<ChartPage>* result, QString* error)
 {
     TIFFSetWarningHandler(nullptr);
     std::unique_ptr<TIFF, TiffCloser> tiff(TIFFOpen(QFile::encodeName(path).constData(), "r"));
@@ -157,25 +200,126 @@ bool ChartImage::readTiff(const QString& path, QString* error)
     QVector<ChartPage> pages;
     do {
         ChartPage page;
-        if (!readPage(tiff.get(), &page, &m_colorModel, error))
+        if (!readPage(tiff.get(), &page, &m_colorModel, &m_inkNames, error))
             return false;
         pages.append(page);
     } while (TIFFReadDirectory(tiff.get()));
-    m_pages = pages;
+    *result += pages;
     return true;
 }
 
-bool ChartImage::load(const QString& tiffPath, QString* error)
+bool ChartImage::readPageFile(const QString& path, QVector<ChartPage>* pages, QString* error)
 {
-    QString message;
-    if (!readTiff(tiffPath, &message)) {
-        if (error)
-            *error = message;
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix != QLatin1String("eps") && suffix != QLatin1String("ps") && suffix != QLatin1String("pdf"))
+        return readTiff(path, pages, error);
+    // Saved as EPS or PDF: rendered by Ghostscript in the colour model and
+    // resolution the page was saved in.
+    const QJsonObject manifest = SheetManifest::find(path);
+    const int channels = manifest.value(QStringLiteral("channels")).toInt(suffix == QLatin1String("pdf") ? 3 : 4);
+    if (channels > 4) {
+        *error = QStringLiteral("Pages with extra inks saved as %1 cannot be read yet").arg(suffix.toUpper());
         return false;
     }
+    QTemporaryDir folder;
+    QStringList rendered;
+    if (!folder.isValid()
+        || !SheetPrinter::rasterisePageFile(path, channels, manifest.value(QStringLiteral("resolution")).toDouble(300),
+                                            folder.path(), &rendered, error))
+        return false;
+    for (const QString& page : rendered)
+        if (!readTiff(page, pages, error))
+            return false;
+    return true;
+}
+
+QStringList ChartImage::pageFiles(const QString& path)
+{
+    const QFileInfo info(path);
+    static const QRegularExpression numbered(QStringLiteral("^(.*)_(\\d+)_(\\d+)$"));
+    const QRegularExpressionMatch match = numbered.match(info.completeBaseName());
+    const int count = match.hasMatch() ? match.captured(3).toInt() : 0;
+    const int index = match.hasMatch() ? match.captured(2).toInt() : 0;
+    if (count < 2 || count > 999 || index < 1 || index > count)
+        return {path};
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    QStringList files;
+    for (int i = 1; i <= count; ++i) {
+        const QString file = info.dir().filePath(QStringLiteral("%1_%2_%3%4").arg(match.captured(1)).arg(i).arg(count).arg(suffix));
+        if (!QFileInfo::exists(file)) {
+            quvdev::FrameworkLog::write(QuvLogLevelWarning,
+                                        QStringLiteral("Simulator: page %1 of %2 is missing (%3); only %4 is read")
+                                            .arg(i).arg(count).arg(file, path));
+            return {path};
+        }
+        files.append(file);
+    }
+    return files;
+}
+
+bool ChartImage::applyManifest(const QJsonObject& manifest, int firstPage, int pageCount, const QString& file)
+{
+    const QJsonArray pages = manifest.value(QStringLiteral("pages")).toArray();
+    const double widthMm = manifest.value(QStringLiteral("pageWidth")).toDouble();
+    const double heightMm = manifest.value(QStringLiteral("pageHeight")).toDouble();
+    if (pages.size() != pageCount) {
+        quvdev::FrameworkLog::write(QuvLogLevelWarning, QStringLiteral("Simulator: %1 has %2 page(s), its layout manifest %3; "
+                                                                       "the manifest is not used")
+                                                            .arg(file).arg(pageCount).arg(pages.size()));
+        return false;
+    }
+    for (int i = 0; i < pageCount; ++i) {
+        const ChartPage& page = m_pages.at(firstPage + i);
+        // A cropped or replaced image no longer fits the places of the manifest.
+        if (widthMm > 0 && heightMm > 0
+            && (std::abs(page.widthMm() - widthMm) > 2 || std::abs(page.heightMm() - heightMm) > 2)) {
+            quvdev::FrameworkLog::write(QuvLogLevelWarning,
+                                        QStringLiteral("Simulator: page %1 of %2 measures %3 x %4 mm, its layout manifest "
+                                                       "%5 x %6 mm; the manifest is not used")
+                                            .arg(i + 1).arg(file).arg(page.widthMm(), 0, 'f', 1).arg(page.heightMm(), 0, 'f', 1)
+                                            .arg(widthMm, 0, 'f', 1).arg(heightMm, 0, 'f', 1));
+            return false;
+        }
+    }
+    const QString chartBarcode = manifest.value(QStringLiteral("barcode")).toString();
+    for (int i = 0; i < pageCount; ++i) {
+        ChartPage& page = m_pages[firstPage + i];
+        const QJsonObject pageLayout = pages.at(i).toObject();
+        page.barcode = pageLayout.value(QStringLiteral("barcode")).toString(chartBarcode);
+        page.patches = layoutPatches(pageLayout.value(QStringLiteral("patches")).toArray());
+    }
+    return true;
+}
+
+bool ChartImage::load(const QString& tiffPath, QString* error, Pages gathering, const QStringList& sourcePages)
+{
+    const QStringList files = gathering == Pages::Siblings ? pageFiles(tiffPath) : QStringList{tiffPath};
+    QVector<ChartPage> pages;
+    QVector<int> firstPages;
+    QString message;
+    for (const QString& file : files) {
+        firstPages.append(pages.size());
+        if (!readPageFile(file, &pages, &message)) {
+            quvdev::FrameworkLog::write(QuvLogLevelWarning, QStringLiteral("Simulator: cannot read the chart page %1: %2")
+                                                                .arg(file, message));
+            if (error)
+                *error = message;
+            return false;
+        }
+    }
+    firstPages.append(pages.size());
+    m_pages = pages;
     m_path = tiffPath;
     m_printedAt = QFileInfo(tiffPath).lastModified();
-    readLayout(tiffPath);
+    m_fromManifest = false;
+    for (int f = 0; f < files.size(); ++f) {
+        const QJsonObject manifest = SheetManifest::find(files.at(f), sourcePages.value(f));
+        if (!manifest.isEmpty()
+            && applyManifest(manifest, firstPages.at(f), firstPages.at(f + 1) - firstPages.at(f), files.at(f)))
+            m_fromManifest = true;
+    }
+    if (!m_fromManifest)
+        readLayout(tiffPath);
     return true;
 }
 
@@ -194,8 +338,12 @@ void ChartImage::readLayout(const QString& tiffPath)
 {
     const QFileInfo info(tiffPath);
     QFile file(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".json"));
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        quvdev::FrameworkLog::write(QuvLogLevelInfo, QStringLiteral("Simulator: %1 has no layout manifest and no layout "
+                                                                    "file; its patches are not known")
+                                                         .arg(tiffPath));
         return;
+    }
     const QJsonObject layout = QJsonDocument::fromJson(file.readAll()).object();
     const QJsonObject grid = layout.value(QStringLiteral("grid")).toObject();
     if (!grid.isEmpty()) {
@@ -214,13 +362,7 @@ void ChartImage::readLayout(const QString& tiffPath)
         page.barcode = pageLayout.value(QStringLiteral("barcode")).toString(chartBarcode);
         const QJsonArray patches = pageLayout.value(QStringLiteral("patches")).toArray();
         if (!patches.isEmpty())
-            page.patches.clear();
-        for (const QJsonValue& value : patches) {
-            const QJsonObject p = value.toObject();
-            page.patches.append({p.value(QStringLiteral("row")).toInt(), p.value(QStringLiteral("column")).toInt(),
-                                 QRectF(p.value(QStringLiteral("x")).toDouble(), p.value(QStringLiteral("y")).toDouble(),
-                                        p.value(QStringLiteral("width")).toDouble(), p.value(QStringLiteral("height")).toDouble())});
-        }
+            page.patches = layoutPatches(patches);
     }
 }
 

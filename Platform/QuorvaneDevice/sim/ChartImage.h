@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QPointF>
 #include <QRectF>
+#include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 namespace quvsim {
@@ -35,10 +37,13 @@ struct ChartPage {
 };
 
 // The colour model of the image channels.
-enum class ChartColorModel { Rgb, Cmyk, Grey };
+enum class ChartColorModel { Rgb, Cmyk, Grey, MultiInk };
 
-// A printed chart: the pages of a TIFF image and, when there is one, the patch
-// layout written beside it ("<name>.json"):
+// A printed chart: the pages of a TIFF image, or of an EPS or PDF page file
+// rendered by Ghostscript (a chart saved one file per page
+// as "<stem>_<i>_<n>" is gathered from its siblings) with their patch places,
+// from the layout manifest of each page file (SheetManifest) or, when there is
+// none, from a layout written by hand beside the image ("<name>.json"):
 //   {"barcode": "1 Chart", "pages": [{"barcode": "...", "patches":
 //     [{"row": 0, "column": 0, "x": 10, "y": 20, "width": 6, "height": 6}, ...]}]}
 // A layout grid may stand in for the file:
@@ -46,24 +51,39 @@ enum class ChartColorModel { Rgb, Cmyk, Grey };
 class ChartImage
 {
 public:
-    bool load(const QString& tiffPath, QString* error);
+    enum class Pages { Siblings, ThisFile };
+    // sourcePages: the files a printed sheet was made from, one per page file.
+    bool load(const QString& tiffPath, QString* error, Pages pages = Pages::Siblings,
+              const QStringList& sourcePages = QStringList());
     // Lays a regular grid of patches on every page.
     void setGrid(const QPointF& originMm, const QSizeF& patchMm, int rows, int columns);
 
     QString path() const { return m_path; }
     ChartColorModel colorModel() const { return m_colorModel; }
+    // The InkNames of a CMYK or multi-ink page, in channel order.
+    QStringList inkNames() const { return m_inkNames; }
     QDateTime printedAt() const { return m_printedAt; }
     int pageCount() const { return m_pages.size(); }
     const ChartPage* page(int index) const;
+    // True when the patch places come from the engine's manifests.
+    bool fromManifest() const { return m_fromManifest; }
+    // The page files of a chart saved one file per page, in page order; the
+    // file alone when it is not one of a complete set.
+    static QStringList pageFiles(const QString& path);
 
 private:
-    bool readTiff(const QString& path, QString* error);
+    bool readTiff(const QString& path, QVector<ChartPage>* pages, QString* error);
+    // A TIFF page file, or one saved as EPS, PostScript or PDF.
+    bool readPageFile(const QString& path, QVector<ChartPage>* pages, QString* error);
+    bool applyManifest(const QJsonObject& manifest, int firstPage, int pageCount, const QString& file);
     void readLayout(const QString& tiffPath);
 
     QString m_path;
     ChartColorModel m_colorModel = ChartColorModel::Rgb;
+    QStringList m_inkNames;
     QDateTime m_printedAt;
     QVector<ChartPage> m_pages;
+    bool m_fromManifest = false;
 };
 
 }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSizeF>
 #include <QStandardPaths>
 
@@ -15,7 +16,6 @@ namespace quvsim {
 namespace {
 
 constexpr double YuleNielsen = 1.7;
-constexpr double DotGain = 0.6;  // 15 % tone value increase at 50 %
 
 double logistic(double w, double edge, double width)
 {
@@ -41,6 +41,37 @@ std::array<double, 4> inkDensities(double w)
 // How much UV (which excites the brighteners) each ink lets through.
 constexpr std::array<double, 4> inkUvTransmittance{{0.7, 0.6, 0.08, 0.03}};
 
+// Round-trip density at full coverage and UV transmittance of an extra ink.
+double extraInkDensity(ExtraInk ink, double w)
+{
+    switch (ink) {
+    case ExtraInk::Orange:
+        return 0.04 + 1.3 * logistic(w, 565, -13);
+    case ExtraInk::Green:
+        return 0.05 + 1.25 * logistic(w, 590, 14) + 1.0 * logistic(w, 475, -12);
+    case ExtraInk::Red:
+        return 0.04 + 1.4 * logistic(w, 600, -12);
+    case ExtraInk::Violet:
+        return 0.05 + 1.2 * bell(w, 575, 45);
+    }
+    return 0;
+}
+
+double extraInkUvTransmittance(ExtraInk ink)
+{
+    switch (ink) {
+    case ExtraInk::Orange:
+        return 0.1;
+    case ExtraInk::Green:
+        return 0.3;
+    case ExtraInk::Red:
+        return 0.08;
+    case ExtraInk::Violet:
+        return 0.6;
+    }
+    return 1;
+}
+
 double paperBase(double w)
 {
     return 0.89 - 0.2 * std::exp(-(w - 380) / 30);
@@ -64,10 +95,11 @@ double uvContent(Condition condition)
     return 0;
 }
 
-double effectiveCoverage(double a)
+// The dot gain is the tone value increase at 50 % times four.
+double effectiveCoverage(double a, double dotGain)
 {
     a = std::clamp(a, 0.0, 1.0);
-    return std::clamp(a + DotGain * a * (1 - a), 0.0, 1.0);
+    return std::clamp(a + dotGain * a * (1 - a), 0.0, 1.0);
 }
 
 // Light GCR separation of an RGB printer driver.
@@ -85,6 +117,29 @@ std::array<double, 4> separate(double r, double g, double b)
 }
 
 PrinterModel::PrinterModel() = default;
+
+QVector<ExtraInk> PrinterModel::extraInksOf(const QStringList& inkNames, int count)
+{
+    // By name where the InkNames tag says which ink it is, else in the order
+    // orange, green, red, violet.
+    static const QVector<QPair<QString, ExtraInk>> known{{QStringLiteral("orange"), ExtraInk::Orange},
+                                                          {QStringLiteral("green"), ExtraInk::Green},
+                                                          {QStringLiteral("red"), ExtraInk::Red},
+                                                          {QStringLiteral("violet"), ExtraInk::Violet},
+                                                          {QStringLiteral("purple"), ExtraInk::Violet}};
+    QVector<ExtraInk> inks;
+    for (int i = 0; i < count; ++i) {
+        ExtraInk ink = ExtraInk(std::min(i, 3));
+        const QString name = inkNames.value(4 + i).toLower();
+        for (const auto& entry : known)
+            if (name.contains(entry.first)) {
+                ink = entry.second;
+                break;
+            }
+        inks.append(ink);
+    }
+    return inks;
+}
 
 QString PrinterModel::trayFolder() const
 {
@@ -176,29 +231,45 @@ double PrinterModel::dryingFactor() const
 
 Spectrum PrinterModel::cmykReflectance(double c, double m, double y, double k, Condition condition) const
 {
-    const std::array<double, 4> coverage{{effectiveCoverage(c), effectiveCoverage(m), effectiveCoverage(y), effectiveCoverage(k)}};
+    return inkReflectance({c, m, y, k}, {}, condition, m_press);
+}
+
+Spectrum PrinterModel::inkReflectance(const QVector<double>& amounts, const QVector<ExtraInk>& extraInks,
+                                      Condition condition, const Press& press) const
+{
+    const double dotGain = press.dotGain + 4 * m_dotGainChange;
+    const int inks = std::min(int(amounts.size()), 4 + int(extraInks.size()));
+    std::array<double, 8> coverage{};
+    std::array<double, 8> uvTransmittance{};
+    for (int ink = 0; ink < inks; ++ink) {
+        coverage[size_t(ink)] = effectiveCoverage(amounts[ink], dotGain);
+        uvTransmittance[size_t(ink)] = ink < 4 ? inkUvTransmittance[size_t(ink)] : extraInkUvTransmittance(extraInks[ink - 4]);
+    }
     const double drying = dryingFactor();
     const double glow = m_brighteners ? uvContent(condition) : 0;
     Spectrum result;
     for (int band = 0; band < SpectrumBands; ++band) {
         const double w = wavelengthOf(band);
-        const std::array<double, 4> densities = inkDensities(w);
+        const std::array<double, 4> process = inkDensities(w);
+        std::array<double, 8> densities{};
+        for (int ink = 0; ink < inks; ++ink)
+            densities[size_t(ink)] = press.inkStrength * (ink < 4 ? process[size_t(ink)] : extraInkDensity(extraInks[ink - 4], w));
         double sum = 0;
-        for (int primary = 0; primary < 16; ++primary) {
+        for (int primary = 0; primary < (1 << inks); ++primary) {
             double weight = 1;
             double density = 0;
             double uv = 1;
-            for (int ink = 0; ink < 4; ++ink) {
+            for (int ink = 0; ink < inks; ++ink) {
                 const bool on = primary & (1 << ink);
                 weight *= on ? coverage[size_t(ink)] : 1 - coverage[size_t(ink)];
                 if (on) {
                     density += densities[size_t(ink)] * drying;
-                    uv *= inkUvTransmittance[size_t(ink)];
+                    uv *= uvTransmittance[size_t(ink)];
                 }
             }
             if (weight <= 0)
                 continue;
-            const double reflectance = paperBase(w) * std::pow(10.0, -density)
+            const double reflectance = press.paperWhite * paperBase(w) * std::pow(10.0, -density)
                                        + brightenerEmission(w) * glow * uv * std::pow(10.0, -density / 2);
             sum += weight * std::pow(reflectance, 1 / YuleNielsen);
         }
@@ -209,7 +280,14 @@ Spectrum PrinterModel::cmykReflectance(double c, double m, double y, double k, C
 
 Spectrum PrinterModel::valuesReflectance(const QVector<double>& v, Condition condition) const
 {
+    return pressReflectance(v, condition, m_press);
+}
+
+Spectrum PrinterModel::pressReflectance(const QVector<double>& v, Condition condition, const Press& press) const
+{
     ChartColorModel model = m_chart.pageCount() > 0 ? m_chart.colorModel() : ChartColorModel::Rgb;
+    if (v.size() >= 5 && v.size() <= 8)
+        return inkReflectance(v, extraInksOf(m_chart.inkNames(), v.size() - 4), condition, press);
     if (v.size() == 4)
         model = ChartColorModel::Cmyk;
     else if (v.size() == 3)
@@ -217,16 +295,64 @@ Spectrum PrinterModel::valuesReflectance(const QVector<double>& v, Condition con
     else if (v.size() == 1)
         model = ChartColorModel::Grey;
     else
-        return cmykReflectance(0, 0, 0, 0, condition);
+        return inkReflectance({0, 0, 0, 0}, {}, condition, press);
     if (model == ChartColorModel::Cmyk)
-        return cmykReflectance(v[0], v[1], v[2], v[3], condition);
+        return inkReflectance(v, {}, condition, press);
     const std::array<double, 4> cmyk = model == ChartColorModel::Grey ? separate(v[0], v[0], v[0]) : separate(v[0], v[1], v[2]);
-    return cmykReflectance(cmyk[0], cmyk[1], cmyk[2], cmyk[3], condition);
+    return inkReflectance({cmyk[0], cmyk[1], cmyk[2], cmyk[3]}, {}, condition, press);
 }
 
 QVector<double> PrinterModel::reflectance(const QVector<double>& deviceValues, Condition condition) const
 {
     return toVector(valuesReflectance(deviceValues, condition));
+}
+
+QVector<double> PrinterModel::reflectance(const QString& printerId, const QVector<double>& deviceValues,
+                                          Condition condition) const
+{
+    Press press;
+    if (!pressOf(printerId, &press))
+        return {};
+    return toVector(pressReflectance(deviceValues, condition, press));
+}
+
+bool PrinterModel::pressOf(const QString& id, Press* press)
+{
+    if (id.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0) {
+        *press = Press();
+        return true;
+    }
+    if (id.compare(QLatin1String("B"), Qt::CaseInsensitive) == 0) {
+        *press = Press{0.72, 0.8, 0.96};
+        return true;
+    }
+    return false;
+}
+
+bool PrinterModel::setPrinterId(const QString& id)
+{
+    if (!pressOf(id, &m_press))
+        return false;
+    m_printerId = id.toUpper();
+    return true;
+}
+
+void PrinterModel::setDotGainChange(double change)
+{
+    m_dotGainChange = std::clamp(change, -0.1, 0.2);
+}
+
+double PrinterModel::nonUniformity(int page, const QPointF& mm) const
+{
+    // About 0.15 ΔE00 (σ) of lightness at the default noise factor.
+    const quint32 sheet = qHash(m_chart.path()) ^ (quint32(page) * 2654435761u);
+    double sum = 0;
+    for (int wave = 0; wave < 3; ++wave) {
+        const double phase = ((sheet >> (wave * 8)) & 0xff) / 255.0 * 2 * M_PI;
+        const double length = 17.0 + 23.0 * wave;
+        sum += std::sin((mm.x() * std::cos(wave + 0.5) + mm.y() * std::sin(wave + 0.5)) * 2 * M_PI / length + phase);
+    }
+    return m_noise * 0.0045 * sum / std::sqrt(1.5);
 }
 
 Spectrum PrinterModel::sample(int pageIndex, const QPointF& centreMm, double apertureMm, Condition condition) const
@@ -244,7 +370,9 @@ Spectrum PrinterModel::sample(int pageIndex, const QPointF& centreMm, double ape
             const QPointF offset(i * radius / 3, j * radius / 3);
             if (offset.x() * offset.x() + offset.y() * offset.y() > radius * radius + 1e-9)
                 continue;
-            sum = sum + (page->valuesAt(centreMm + offset, &values) ? valuesReflectance(values, condition) : backing);
+            const QPointF point = centreMm + offset;
+            sum = sum + (page->valuesAt(point, &values) ? valuesReflectance(values, condition) * (1 + nonUniformity(pageIndex, point))
+                                                        : backing);
             ++count;
         }
     return sum * (1.0 / count);

@@ -8,6 +8,9 @@
 
 namespace quvsim {
 
+// The extra inks the virtual printer can print beside CMYK.
+enum class ExtraInk { Orange, Green, Red, Violet };
+
 // The virtual printer and its paper: device values become reflectance spectra
 // through a spectral ink model (Yule-Nielsen modified Neugebauer with dot gain)
 // on a paper whose optical brighteners glow by the UV content of the
@@ -24,7 +27,12 @@ public:
     void setOpticalBrighteners(bool present) override;
     void setNoise(double factor) override;
     void setDryingDrift(double fraction) override;
+    bool setPrinterId(const QString& id) override;
+    QString printerId() const override { return m_printerId; }
+    void setDotGainChange(double change) override;
     QVector<double> reflectance(const QVector<double>& deviceValues, Condition condition) const override;
+    QVector<double> reflectance(const QString& printerId, const QVector<double>& deviceValues,
+                                Condition condition) const override;
     QVector<double> patchReflectance(int page, int row, int column, Condition condition) const override;
     bool receivePrintJob(const QStringList& jobFiles, const QStringList& sourcePages, PrintedSheet* sheet,
                          QString* error) override;
@@ -44,8 +52,24 @@ public:
     bool patchCentre(int page, int row, int column, QPointF* centreMm) const;
     Spectrum valuesReflectance(const QVector<double>& deviceValues, Condition condition) const;
 
+    // What sets one press apart from the other.
+    struct Press {
+        double inkStrength = 1;
+        double dotGain = 0.6;   // 15 % tone value increase at 50 %
+        double paperWhite = 1;
+    };
+    static bool pressOf(const QString& id, Press* press);
+
 private:
+    Spectrum pressReflectance(const QVector<double>& deviceValues, Condition condition, const Press& press) const;
+    // Relative change of the printed reflectance at a point of a page: a
+    // smooth pattern, the same for every reading of one sheet.
+    double nonUniformity(int page, const QPointF& mm) const;
     Spectrum cmykReflectance(double c, double m, double y, double k, Condition condition) const;
+    // CMYK and up to four extra inks.
+    Spectrum inkReflectance(const QVector<double>& amounts, const QVector<ExtraInk>& extraInks, Condition condition,
+                            const Press& press) const;
+    static QVector<ExtraInk> extraInksOf(const QStringList& inkNames, int count);
     double dryingFactor() const;
     void applyGrid();
 
@@ -56,6 +80,9 @@ private:
     bool m_brighteners = true;
     double m_noise = 1;
     double m_dryingDrift = 0.03;
+    QString m_printerId = QStringLiteral("A");
+    Press m_press;
+    double m_dotGainChange = 0;
     QList<PrintedSheet> m_sheets;
 };
 

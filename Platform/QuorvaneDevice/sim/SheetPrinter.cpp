@@ -1,6 +1,7 @@
 #include "SheetPrinter.h"
 
 #include "ChartImage.h"
+#include "SheetManifest.h"
 #include "../core/FrameworkLog_p.h"
 
 #include <QDir>
@@ -24,28 +25,36 @@ double resolutionOf(const QString& tiffPath)
 {
     ChartImage image;
     QString error;
-    if (!image.load(tiffPath, &error) || image.pageCount() == 0)
+    if (!image.load(tiffPath, &error, ChartImage::Pages::ThisFile) || image.pageCount() == 0)
         return 300;
     return std::round(image.page(0)->dotsPerMmX * 25.4);
 }
 
 // Ghostscript's pages of one received file, in order.
+// device: Ghostscript's output device, else CMYK for PostScript and RGB for PDF.
 bool rasterise(const QString& gs, const QString& file, double dpi, const QString& folder, int index, QStringList* pages,
-               QString* error)
+               QString* error, QString device = QString())
 {
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("Cannot read the job file %1").arg(file);
         return false;
     }
-    const bool pdf = input.read(5) == "%PDF-";
+    const QByteArray head = input.read(40);
+    const bool pdf = head.startsWith("%PDF-");
+    // An EPS page is rendered at the size of its bounding box.
+    const bool eps = head.contains("EPSF");
     input.close();
+    if (device.isEmpty())
+        device = pdf ? QStringLiteral("tiff24nc") : QStringLiteral("tiff32nc");
     const QString pattern = QStringLiteral("%1/job%2-%03d.tif").arg(folder).arg(index);
     QProcess process;
-    process.start(gs, {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
-                       QStringLiteral("-dNOPAUSE"), QStringLiteral("-dUseFastColor=true"),
-                       pdf ? QStringLiteral("-sDEVICE=tiff24nc") : QStringLiteral("-sDEVICE=tiff32nc"),
-                       QStringLiteral("-r%1").arg(dpi), QStringLiteral("-sOutputFile=") + pattern, file});
+    QStringList arguments{QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
+                          QStringLiteral("-dNOPAUSE"), QStringLiteral("-dUseFastColor=true"), QStringLiteral("-sDEVICE=") + device,
+                          QStringLiteral("-r%1").arg(dpi), QStringLiteral("-sOutputFile=") + pattern};
+    if (eps)
+        arguments.append(QStringLiteral("-dEPSCrop"));
+    process.start(gs, arguments + QStringList{file});
     if (!process.waitForFinished(GhostscriptTimeoutMs) || process.exitStatus() != QProcess::NormalExit
         || process.exitCode() != 0) {
         process.kill();
@@ -63,9 +72,9 @@ bool rasterise(const QString& gs, const QString& file, double dpi, const QString
     return true;
 }
 
-bool writePage(TIFF* out, const ChartPage& page, int number, int count)
+bool writePage(TIFF* out, const ChartPage& page, const QStringList& inkNames, int number, int count)
 {
-    const uint16_t photometric = page.channels == 4 ? PHOTOMETRIC_SEPARATED
+    const uint16_t photometric = page.channels >= 4 ? PHOTOMETRIC_SEPARATED
                                  : page.channels == 3 ? PHOTOMETRIC_RGB
                                                       : PHOTOMETRIC_MINISBLACK;
     TIFFSetField(out, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
@@ -75,8 +84,17 @@ bool writePage(TIFF* out, const ChartPage& page, int number, int count)
     TIFFSetField(out, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
     TIFFSetField(out, TIFFTAG_SAMPLESPERPIXEL, uint16_t(page.channels));
     TIFFSetField(out, TIFFTAG_PHOTOMETRIC, photometric);
-    if (photometric == PHOTOMETRIC_SEPARATED)
+    if (page.channels == 4)
         TIFFSetField(out, TIFFTAG_INKSET, INKSET_CMYK);
+    if (page.channels > 4) {
+        // Pages with extra inks keep their ink names, so the inks print as they should.
+        QByteArray names;
+        for (int i = 0; i < page.channels; ++i)
+            names += inkNames.value(i, QStringLiteral("Ink%1").arg(i + 1)).toLatin1() + '\0';
+        TIFFSetField(out, TIFFTAG_INKSET, INKSET_MULTIINK);
+        TIFFSetField(out, TIFFTAG_NUMBEROFINKS, uint16_t(page.channels));
+        TIFFSetField(out, TIFFTAG_INKNAMES, uint16_t(names.size()), names.constData());
+    }
     TIFFSetField(out, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(out, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
     TIFFSetField(out, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
@@ -100,7 +118,7 @@ bool writeSheet(const QStringList& pageFiles, const QString& path, int* pageCoun
     int count = 0;
     for (const QString& file : pageFiles) {
         ChartImage image;
-        if (!image.load(file, error))
+        if (!image.load(file, error, ChartImage::Pages::ThisFile))
             return false;
         count += image.pageCount();
         images.append(image);
@@ -115,7 +133,7 @@ bool writeSheet(const QStringList& pageFiles, const QString& path, int* pageCoun
     int number = 0;
     for (const ChartImage& image : images)
         for (int i = 0; ok && i < image.pageCount(); ++i)
-            ok = writePage(out, *image.page(i), number++, count);
+            ok = writePage(out, *image.page(i), image.inkNames(), number++, count);
     TIFFClose(out);
     QFile::remove(path);
     if (!ok || !QFile::rename(partial, path)) {
@@ -140,6 +158,18 @@ QString newSheetPath(const QString& trayFolder)
 }
 
 using namespace SheetPrinterDetail;
+
+bool SheetPrinter::rasterisePageFile(const QString& file, int channels, double dpi, const QString& folder, QStringList* pages,
+                                     QString* error)
+{
+    const QString gs = ghostscript();
+    if (gs.isEmpty()) {
+        *error = QStringLiteral("Ghostscript (gs) is not installed; %1 cannot be read").arg(file);
+        return false;
+    }
+    return rasterise(gs, file, dpi, folder, 0, pages, error,
+                     channels == 3 ? QStringLiteral("tiff24nc") : QStringLiteral("tiff32nc"));
+}
 
 QString SheetPrinter::ghostscript()
 {
@@ -183,6 +213,9 @@ bool SheetPrinter::print(const QStringList& jobFiles, const QStringList& sourceP
             *error = reason;
         return false;
     }
+    // The sheet keeps the patch places of the pages it was printed from.
+    if (!sourcePages.isEmpty())
+        SheetManifest::writeForSheet(result.path, sourcePages);
     result.printedAt = QFileInfo(result.path).lastModified();
     result.sourcePages = sourcePages;
     result.rasterised = rasterised;

@@ -13,6 +13,10 @@ namespace SheetPrinter {
 
 bool print(const QStringList& jobFiles, const QStringList& sourcePages, const QString& trayFolder, PrintedSheet* sheet,
            QString* error);
+// A chart page saved as EPS, PostScript or PDF rendered into TIFF pages in a
+// folder: three channels as RGB, else CMYK, device values passed through.
+bool rasterisePageFile(const QString& file, int channels, double dpi, const QString& folder, QStringList* pages,
+                       QString* error);
 // Ghostscript as found on the PATH; empty when there is none.
 QString ghostscript();
 

@@ -406,6 +406,12 @@ bool SimWorld::applyEnvironment(const QJsonObject& settings, QString* error)
         m_printer.setNoise(printer.value(QStringLiteral("noise")).toDouble());
     if (printer.contains(QStringLiteral("dryingDrift")))
         m_printer.setDryingDrift(printer.value(QStringLiteral("dryingDrift")).toDouble());
+    if (printer.contains(QStringLiteral("id")) && !m_printer.setPrinterId(printer.value(QStringLiteral("id")).toString())) {
+        *error = QStringLiteral("Unknown printer \"%1\" (A or B)").arg(printer.value(QStringLiteral("id")).toString());
+        return false;
+    }
+    if (printer.contains(QStringLiteral("dotGainChange")))
+        m_printer.setDotGainChange(printer.value(QStringLiteral("dotGainChange")).toDouble());
     if (printer.contains(QStringLiteral("grid")))
         m_printer.setGrid(printer.value(QStringLiteral("grid")).toObject());
     if (printer.contains(QStringLiteral("chart"))) {

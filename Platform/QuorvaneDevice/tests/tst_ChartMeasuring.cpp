@@ -1,19 +1,25 @@
 // Chart measuring: the chart instruments measure a small TIFF chart through the
 // virtual printer (spectral ink model, paper with optical brighteners under M0,
-// M1 and M2) and report readings per patch, row and condition.
+// M1 and M2) and report readings per patch, row and condition; the patch places
+// come from the engine's layout manifests or from a layout file written by hand.
 
 #include "DeviceProbe.h"
 #include "TestEnvironment.h"
 
 #include "QuorvaneDevice/Simulator.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <tiffio.h>
+
+#include <cmath>
 
 using quvsim::Condition;
 using quvsim::World;
@@ -26,19 +32,61 @@ constexpr double PatchMm = 8;
 constexpr double OriginMm = 10;
 constexpr double DotsPerInch = 150;
 
-// Device values of the patch at row r, column c (0-255 per channel).
-QVector<int> patchValues(int channels, int r, int c)
+// Device values of the patch at row r, column c (0-255 per channel); a shift
+// gives another chart of the same layout.
+QVector<int> patchValues(int channels, int r, int c, int shift = 0)
 {
-    const int index = r * Columns + c;
-    if (channels == 4)
-        return {index % 4 == 0 ? 255 : 0, index % 4 == 1 ? 255 : 0, index % 4 == 2 ? 255 : 0, index * 20};
-    return {(index * 53) % 256, (index * 97 + 40) % 256, (255 - index * 21) % 256};
+    const int index = r * Columns + c + shift;
+    if (channels >= 4) {
+        QVector<int> values{index % 4 == 0 ? 255 : 0, index % 4 == 1 ? 255 : 0, index % 4 == 2 ? 255 : 0, index * 20 % 256};
+        for (int extra = 4; extra < channels; ++extra)
+            values.append((index * 23 + extra * 40) % 256);
+        return values;
+    }
+    return {(index * 53) % 256, (index * 97 + 40) % 256, (255 - index * 21 % 256 + 256) % 256};
+}
+
+// The device values of a pixel of the chart: patches on white paper.
+QVector<int> chartPixel(int channels, int shift, int x, int y)
+{
+    const double dotsPerMm = DotsPerInch / 25.4;
+    const int c = int((x / dotsPerMm - OriginMm) / PatchMm);
+    const int r = int((y / dotsPerMm - OriginMm) / PatchMm);
+    const bool inside = x / dotsPerMm >= OriginMm && y / dotsPerMm >= OriginMm && c < Columns && r < Rows;
+    return inside ? patchValues(channels, r, c, shift) : QVector<int>(channels, channels >= 4 ? 0 : 255);
+}
+
+// The same chart as a CMYK PostScript job, the way a printing system sends
+// it, or as an EPS page.
+bool writePostScript(const QString& path, int shift, double widthMm, double heightMm, bool eps = false)
+{
+    const int width = int(widthMm / 25.4 * DotsPerInch);
+    const int height = int(heightMm / 25.4 * DotsPerInch);
+    const double widthPt = width * 72.0 / DotsPerInch;
+    const double heightPt = height * 72.0 / DotsPerInch;
+    const QString header = eps ? QStringLiteral("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 %1 %2\n").arg(std::ceil(widthPt)).arg(std::ceil(heightPt))
+                               : QStringLiteral("%!PS-Adobe-3.0\n<< /PageSize [%1 %2] >> setpagedevice\n").arg(widthPt, 0, 'f', 4).arg(heightPt, 0, 'f', 4);
+    QByteArray ps = header.toLatin1() + QStringLiteral("%1 %2 scale\n/DeviceCMYK setcolorspace\n"
+                                   "<< /ImageType 1 /Width %3 /Height %4 /BitsPerComponent 8 /Decode [0 1 0 1 0 1 0 1] "
+                                   "/ImageMatrix [%3 0 0 -%4 0 %4] /DataSource currentfile /ASCIIHexDecode filter >> image\n")
+                        .arg(widthPt, 0, 'f', 4).arg(heightPt, 0, 'f', 4).arg(width).arg(height).toLatin1();
+    QByteArray row;
+    for (int y = 0; y < height; ++y) {
+        row.clear();
+        for (int x = 0; x < width; ++x)
+            for (int v : chartPixel(4, shift, x, y))
+                row += QByteArray::number(0x100 + v, 16).mid(1);
+        ps += row + '\n';
+    }
+    ps += ">\nshowpage\n";
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(ps) == ps.size();
 }
 
 // Writes a one-page chart of Rows × Columns patches on white paper.
-bool writeChart(const QString& path, int channels)
+bool writeChart(const QString& path, int channels, int shift = 0, double widthMm = 80)
 {
-    const int width = int(80 / 25.4 * DotsPerInch);
+    const int width = int(widthMm / 25.4 * DotsPerInch);
     const int height = int(60 / 25.4 * DotsPerInch);
     TIFF* tiff = TIFFOpen(QFile::encodeName(path).constData(), "w");
     if (!tiff)
@@ -48,18 +96,23 @@ bool writeChart(const QString& path, int channels)
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, channels);
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, channels == 4 ? PHOTOMETRIC_SEPARATED : PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, channels >= 4 ? PHOTOMETRIC_SEPARATED : PHOTOMETRIC_RGB);
+    if (channels > 4) {
+        static const char* const extraNames[] = {"Orange", "Green", "Red", "Violet"};
+        QByteArray names("Cyan\0Magenta\0Yellow\0Black\0", 26);
+        for (int extra = 4; extra < channels; ++extra)
+            names += QByteArray(extraNames[extra - 4]) + '\0';
+        TIFFSetField(tiff, TIFFTAG_INKSET, INKSET_MULTIINK);
+        TIFFSetField(tiff, TIFFTAG_NUMBEROFINKS, uint16_t(channels));
+        TIFFSetField(tiff, TIFFTAG_INKNAMES, uint16_t(names.size()), names.constData());
+    }
     TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(DotsPerInch));
     TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(DotsPerInch));
     TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
     std::vector<uint8_t> line(size_t(width * channels));
-    const double dotsPerMm = DotsPerInch / 25.4;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const int c = int((x / dotsPerMm - OriginMm) / PatchMm);
-            const int r = int((y / dotsPerMm - OriginMm) / PatchMm);
-            const bool inside = x / dotsPerMm >= OriginMm && y / dotsPerMm >= OriginMm && c < Columns && r < Rows;
-            const QVector<int> values = inside ? patchValues(channels, r, c) : QVector<int>(channels, channels == 4 ? 0 : 255);
+            const QVector<int> values = chartPixel(channels, shift, x, y);
             for (int k = 0; k < channels; ++k)
                 line[size_t(x * channels + k)] = uint8_t(values[k]);
         }
@@ -83,6 +136,51 @@ bool writeLayout(const QString& jsonPath, const QString& barcode)
     return true;
 }
 
+// The layout manifest the colour engine writes for a saved page, in the
+// simulator's state folder under the page file's hash.
+bool writeManifest(const QString& pagePath, int page, int pageCount, int channels = 3)
+{
+    QJsonArray patches;
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Columns; ++c)
+            patches.append(QJsonObject{{"index", r * Columns + c}, {"page", page}, {"row", r}, {"column", c},
+                                       {"x", OriginMm + c * PatchMm}, {"y", OriginMm + r * PatchMm}, {"width", PatchMm},
+                                       {"height", PatchMm}});
+    const QJsonObject manifest{{"layout", 3}, {"device", "handheld"}, {"page", page}, {"pageCount", pageCount},
+                               {"pageWidth", 80}, {"pageHeight", 60}, {"pageFile", QFileInfo(pagePath).canonicalFilePath()},
+                               {"resolution", DotsPerInch}, {"channels", channels}, {"inkNames", QJsonArray()},
+                               {"barcode", QStringLiteral("%1 MANIFEST").arg(page)},
+                               {"pages", QJsonArray{QJsonObject{{"page", page}, {"patches", patches}}}}};
+    QFile pageFile(pagePath);
+    if (!pageFile.open(QIODevice::ReadOnly))
+        return false;
+    const QString hash = QString::fromLatin1(QCryptographicHash::hash(pageFile.readAll(), QCryptographicHash::Sha256).toHex());
+    const QString folder = qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/quorvane-device/manifests");
+    QFile file(folder + QLatin1Char('/') + hash + QStringLiteral(".json"));
+    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QJsonDocument(manifest).toJson());
+    return true;
+}
+
+// Patch (r, c) of a page reads as the device values of the chart with the shift.
+bool pageReadsAs(int page, int shift)
+{
+    quvsim::VirtualPrinter* printer = World::instance().printer();
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Columns; ++c) {
+            const QVector<int> v = patchValues(3, r, c, shift);
+            const QVector<double> expected = printer->reflectance({v[0] / 255.0, v[1] / 255.0, v[2] / 255.0}, Condition::M1);
+            const QVector<double> measured = printer->patchReflectance(page, r, c, Condition::M1);
+            if (measured.size() != expected.size())
+                return false;
+            for (int i = 0; i < measured.size(); ++i)
+                if (qAbs(measured[i] - expected[i]) > 1e-9)
+                    return false;
+        }
+    return true;
+}
+
 double maxDifference(const QVector<double>& a, const QVector<double>& b)
 {
     if (a.size() != b.size())
@@ -91,6 +189,24 @@ double maxDifference(const QVector<double>& a, const QVector<double>& b)
     for (int i = 0; i < a.size(); ++i)
         worst = qMax(worst, qAbs(a[i] - b[i]));
     return worst;
+}
+
+// Every patch of a CMYK page that went through Ghostscript reads as its device
+// values (within the rounding of the rendering).
+bool renderedCmykPageReadsAs(int shift)
+{
+    quvsim::VirtualPrinter* printer = World::instance().printer();
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Columns; ++c) {
+            QVector<double> values;
+            for (int v : patchValues(4, r, c, shift))
+                values.append(v / 255.0);
+            if (maxDifference(printer->patchReflectance(0, r, c, Condition::M1), printer->reflectance(values, Condition::M1)) >= 0.005) {
+                qWarning("Patch at row %d, column %d reads wrong", r, c);
+                return false;
+            }
+        }
+    return true;
 }
 
 
@@ -130,6 +246,14 @@ private slots:
     void handHeldAutopilotFollowsTheIndicator();
     void tableAutopilotRecordsTheCorners();
     void chartReaderAutopilotFeedsPages();
+    void manifestGivesThePatchPlaces_data();
+    void manifestGivesThePatchPlaces();
+    void pagesSavedOneFilePerPageAreGathered();
+    void extraInksPrintFromAMultiInkPage();
+    void secondPressAndDotGainDrift();
+    void printedSheetIsNotQuiteUniform();
+    void printedSheetKeepsThePatchPlacesOfItsSource();
+    void chartSavedAsEpsIsRenderedByGhostscript();
 
 private:
     QuvDeviceRef calibratedHandHeld(DeviceProbe& probe, const QString& mode);
@@ -590,6 +714,204 @@ void tst_ChartMeasuring::chartReaderAutopilotFeedsPages()
     QVERIFY(probe.waitFor([&] {
         return DeviceProbe::textOf(QuvDeviceGetAttribute(reader, kQuvDeviceOstrelAttributeIsChartInDevice)) == QLatin1String("YES");
     }));
+}
+
+void tst_ChartMeasuring::manifestGivesThePatchPlaces_data()
+{
+    // Each row saves a chart of its own: pages with the same bytes share a manifest.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("savedShift");
+    QTest::addColumn<bool>("placesKnown");
+    QTest::addColumn<int>("readShift");
+    QTest::newRow("page as saved") << "saved" << 20 << true << 20;
+    // Places from the manifest, values from the pixels as they are now.
+    QTest::newRow("pixels edited after saving") << "edited" << 21 << true << 7;
+    QTest::newRow("cropped page") << "cropped" << 22 << false << 0;
+    QTest::newRow("no manifest, no layout file") << "none" << 23 << false << 0;
+    QTest::newRow("hand-written layout file") << "layout" << 24 << true << 24;
+}
+
+void tst_ChartMeasuring::manifestGivesThePatchPlaces()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, savedShift);
+    QFETCH(bool, placesKnown);
+    QFETCH(int, readShift);
+    QTemporaryDir folder;
+    const QString page = folder.filePath(QStringLiteral("saved.tif"));
+    QVERIFY(writeChart(page, 3, savedShift));
+    if (kind != QLatin1String("none") && kind != QLatin1String("layout"))
+        QVERIFY(writeManifest(page, 1, 1));
+    if (kind == QLatin1String("edited"))
+        QVERIFY(writeChart(page, 3, readShift));
+    if (kind == QLatin1String("cropped"))
+        QVERIFY(writeChart(page, 3, savedShift, 60));
+    if (kind == QLatin1String("layout"))
+        QVERIFY(writeLayout(folder.filePath(QStringLiteral("saved.json")), QStringLiteral("1 HAND")));
+
+    quvsim::VirtualPrinter* printer = World::instance().printer();
+    QString error;
+    QVERIFY2(printer->loadChart(page, &error), qPrintable(error));
+    QCOMPARE(printer->pageCount(), 1);
+    if (placesKnown) {
+        QVERIFY(pageReadsAs(0, readShift));
+    } else {
+        for (int r = 0; r < Rows; ++r)
+            for (int c = 0; c < Columns; ++c)
+                QVERIFY(printer->patchReflectance(0, r, c, Condition::M1).isEmpty());
+    }
+}
+
+void tst_ChartMeasuring::pagesSavedOneFilePerPageAreGathered()
+{
+    QTemporaryDir folder;
+    const QString first = folder.filePath(QStringLiteral("chart_1_2.tif"));
+    const QString second = folder.filePath(QStringLiteral("chart_2_2.tif"));
+    QVERIFY(writeChart(first, 3, 30) && writeManifest(first, 1, 2));
+    QVERIFY(writeChart(second, 3, 35) && writeManifest(second, 2, 2));
+    quvsim::VirtualPrinter* printer = World::instance().printer();
+    QString error;
+    QVERIFY2(printer->loadChart(second, &error), qPrintable(error));
+    QCOMPARE(printer->pageCount(), 2);
+    QVERIFY(pageReadsAs(0, 30));
+    QVERIFY(pageReadsAs(1, 35));
+
+    // One page of the set missing: the named file alone, never a shifted set.
+    QVERIFY(QFile::remove(first));
+    QVERIFY2(printer->loadChart(second, &error), qPrintable(error));
+    QCOMPARE(printer->pageCount(), 1);
+    QVERIFY(pageReadsAs(0, 35));
+}
+
+void tst_ChartMeasuring::extraInksPrintFromAMultiInkPage()
+{
+    quvsim::VirtualPrinter* printer = World::instance().printer();
+    const int red = (650 - 380) / 10;
+    const int blue = (450 - 380) / 10;
+    const int green = (530 - 380) / 10;
+    // Orange, green, red and violet full tones where their colours say.
+    const QVector<double> orange = printer->reflectance({0, 0, 0, 0, 1}, Condition::M2);
+    const QVector<double> greenInk = printer->reflectance({0, 0, 0, 0, 0, 1}, Condition::M2);
+    const QVector<double> redInk = printer->reflectance({0, 0, 0, 0, 0, 0, 1}, Condition::M2);
+    const QVector<double> violet = printer->reflectance({0, 0, 0, 0, 0, 0, 0, 1}, Condition::M2);
+    QCOMPARE(orange.size(), 36);
+    QVERIFY(orange[blue] < 0.15 && orange[red] > 0.7);
+    QVERIFY(greenInk[green] > 0.4 && greenInk[red] < 0.15 && greenInk[blue] < 0.2);
+    QVERIFY(redInk[red] > 0.7 && redInk[green] < 0.1);
+    QVERIFY(violet[green] < 0.3 && violet[blue] > 0.5);
+    // No extra ink prints as plain CMYK.
+    QVERIFY(maxDifference(printer->reflectance({0.3, 0.2, 0.1, 0.4, 0}, Condition::M1),
+                          printer->reflectance({0.3, 0.2, 0.1, 0.4}, Condition::M1)) < 1e-9);
+
+    // A CMYK + orange + green page: every patch from its own five or six values.
+    QTemporaryDir folder;
+    const QString page = folder.filePath(QStringLiteral("sixink.tif"));
+    QVERIFY(writeChart(page, 6) && writeLayout(folder.filePath(QStringLiteral("sixink.json")), QString()));
+    QString error;
+    QVERIFY2(printer->loadChart(page, &error), qPrintable(error));
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Columns; ++c) {
+            QVector<double> values;
+            for (int v : patchValues(6, r, c))
+                values.append(v / 255.0);
+            QVERIFY(maxDifference(printer->patchReflectance(0, r, c, Condition::M0), printer->reflectance(values, Condition::M0))
+                    < 1e-9);
+        }
+}
+
+void tst_ChartMeasuring::secondPressAndDotGainDrift()
+{
+    quvsim::VirtualPrinter* printer = World::instance().printer();
+    const int red = (650 - 380) / 10;
+    QCOMPARE(printer->printerId(), QStringLiteral("A"));
+    QVERIFY(!printer->setPrinterId(QStringLiteral("C")));
+    QVERIFY(printer->reflectance(QStringLiteral("C"), {1, 0, 0, 0}, Condition::M2).isEmpty());
+    const QVector<double> paperA = printer->reflectance({0, 0, 0, 0}, Condition::M2);
+    const QVector<double> cyanA = printer->reflectance({1, 0, 0, 0}, Condition::M2);
+    const QVector<double> blackA = printer->reflectance({0, 0, 0, 1}, Condition::M2);
+    // The uncoated press: duller paper, weaker solids (a smaller gamut).
+    const QVector<double> cyanB = printer->reflectance(QStringLiteral("B"), {1, 0, 0, 0}, Condition::M2);
+    QVERIFY(cyanB[red] > cyanA[red] * 1.5);
+    QVERIFY(printer->reflectance(QStringLiteral("B"), {0, 0, 0, 1}, Condition::M2)[red] > blackA[red] * 1.5);
+    QVERIFY(printer->reflectance(QStringLiteral("B"), {0, 0, 0, 0}, Condition::M2)[red] < paperA[red]);
+    QVERIFY(printer->setPrinterId(QStringLiteral("B")));
+    QCOMPARE(printer->printerId(), QStringLiteral("B"));
+    QVERIFY(maxDifference(printer->reflectance({1, 0, 0, 0}, Condition::M2), cyanB) < 1e-12);
+    QVERIFY(printer->setPrinterId(QStringLiteral("A")));
+
+    // +5 % tone value increase: mid-tones darken, solids and paper stay.
+    const QVector<double> halfBefore = printer->reflectance({0.5, 0, 0, 0}, Condition::M2);
+    printer->setDotGainChange(0.05);
+    const QVector<double> halfAfter = printer->reflectance({0.5, 0, 0, 0}, Condition::M2);
+    QVERIFY(halfAfter[red] < halfBefore[red] - 0.02);
+    QVERIFY(maxDifference(printer->reflectance({1, 0, 0, 0}, Condition::M2), cyanA) < 1e-12);
+    QVERIFY(maxDifference(printer->reflectance({0, 0, 0, 0}, Condition::M2), paperA) < 1e-12);
+    printer->setDotGainChange(0);
+
+    // The press comes from the settings too.
+    QString error;
+    QVERIFY(World::instance().applySettings(QJsonObject{{"printer", QJsonObject{{"id", "B"}}}}, &error));
+    QCOMPARE(printer->printerId(), QStringLiteral("B"));
+    QVERIFY(!World::instance().applySettings(QJsonObject{{"printer", QJsonObject{{"id", "Z"}}}}, &error));
+    QVERIFY(error.contains(QStringLiteral("Z")));
+}
+
+void tst_ChartMeasuring::printedSheetIsNotQuiteUniform()
+{
+    quvsim::VirtualPrinter* printer = World::instance().printer();
+    printer->setNoise(1);
+    double largest = 0;
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Columns; ++c) {
+            const QVector<int> v = patchValues(3, r, c);
+            const QVector<double> ideal = printer->reflectance({v[0] / 255.0, v[1] / 255.0, v[2] / 255.0}, Condition::M1);
+            const QVector<double> sheet = printer->patchReflectance(0, r, c, Condition::M1);
+            QCOMPARE(printer->patchReflectance(0, r, c, Condition::M1), sheet);  // the sheet's own value, every time
+            for (int i = 0; i < ideal.size(); ++i)
+                largest = qMax(largest, qAbs(sheet[i] / ideal[i] - 1));
+        }
+    // A few tenths of a percent: visible to a test, far below a wrong patch.
+    QVERIFY(largest > 0.0005);
+    QVERIFY(largest < 0.02);
+}
+
+void tst_ChartMeasuring::printedSheetKeepsThePatchPlacesOfItsSource()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+        QSKIP("Ghostscript (gs) is not installed");
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("page.tif"));
+    const QString job = folder.filePath(QStringLiteral("job.ps"));
+    QVERIFY(writeChart(source, 4, 40) && writeManifest(source, 1, 1) && writePostScript(job, 40, 80, 60));
+    quvsim::VirtualPrinter* printer = World::instance().printer();
+    quvsim::PrintedSheet sheet;
+    QString error;
+    QVERIFY2(printer->receivePrintJob({job}, {source}, &sheet, &error), qPrintable(error));
+    QCOMPARE(printer->chartPath(), sheet.path);
+    // Read again later from the tray, without the job at hand.
+    QVERIFY2(printer->loadChart(sheet.path, &error), qPrintable(error));
+    QVERIFY(renderedCmykPageReadsAs(40));
+}
+
+void tst_ChartMeasuring::chartSavedAsEpsIsRenderedByGhostscript()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+        QSKIP("Ghostscript (gs) is not installed");
+    QTemporaryDir folder;
+    const QString page = folder.filePath(QStringLiteral("chart.eps"));
+    QVERIFY(writePostScript(page, 45, 80, 60, true) && writeManifest(page, 1, 1, 4));
+    quvsim::VirtualPrinter* printer = World::instance().printer();
+    QString error;
+    QVERIFY2(printer->loadChart(page, &error), qPrintable(error));
+    QCOMPARE(printer->pageCount(), 1);
+    QVERIFY(renderedCmykPageReadsAs(45));
+    // Ghostscript refuses a broken page: a clear error, no chart.
+    QFile broken(folder.filePath(QStringLiteral("broken.eps")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\nthis is not postscript\n");
+    broken.close();
+    QVERIFY(!printer->loadChart(broken.fileName(), &error));
+    QVERIFY(error.contains(QStringLiteral("Ghostscript")));
 }
 
 PALIMOR_TEST_MAIN(tst_ChartMeasuring)

@@ -21,6 +21,7 @@
 #include <QTimer>
 
 WorkFlow* WorkFlow::s_current = nullptr;
+WorkFlow::MeasurementPageHost* WorkFlow::s_measurementPageHost = nullptr;
 eWorkflowType WorkFlow::s_type = eWorkflowType::Unknown;
 MeasurementModel* WorkFlow::s_measurementModel = nullptr;
 IccProfileModel* WorkFlow::s_displayProfileModel = nullptr;
@@ -98,6 +99,8 @@ WorkFlow::~WorkFlow()
 
 WorkFlow* WorkFlow::createInstance(eWorkflowType type)
 {
+    if (s_current && s_measurementPageHost)
+        s_measurementPageHost->deactivate();
     if (s_current)
         s_current->deactivate();
     if (s_current)
@@ -108,6 +111,8 @@ WorkFlow* WorkFlow::createInstance(eWorkflowType type)
     WorkFlow* created = s_current;
     created->onCreated();
     created->activate();
+    if (s_measurementPageHost)
+        s_measurementPageHost->activate();
     return created;
 }
 
@@ -352,8 +357,6 @@ void WorkFlow::onCreated()
 {
 }
 
-// The printer measurement page container of this program does not exist yet,
-// so there is nothing to hand the workflow to.
 void WorkFlow::activate()
 {
 }

@@ -40,6 +40,16 @@ public:
     // the edition for a new one of the type, publishes it, then onCreated and
     // activate. Null only when the edition made none.
     static WorkFlow* createInstance(eWorkflowType type);
+    // The page host of the measure step (built above this library): told
+    // after a workflow was created and before it is deleted.
+    class MeasurementPageHost
+    {
+    public:
+        virtual ~MeasurementPageHost() = default;
+        virtual void activate() = 0;
+        virtual void deactivate() = 0;
+    };
+    static void setMeasurementPageHost(MeasurementPageHost* host) { s_measurementPageHost = host; }
     // The current workflow; throws Exception when there is none.
     static WorkFlow* getInstance();
     // The current workflow or null, for callers that may run before the first.
@@ -121,6 +131,9 @@ public:
     int calibrationStandard(int dataSet) const { return m_calibrationStandards.value(dataSet, -1); }
     QString dataSetLabelA() const { return m_labelA; }
     QString dataSetLabelB() const { return m_labelB; }
+    // Short names of the two data sets' conditions, as the mismatch texts use them.
+    QString conditionNameA() const { return m_conditionNameA; }
+    QString conditionNameB() const { return m_conditionNameB; }
 
     // Checks a loaded chart's colour space against the current one; throws
     // Exception "Command canceled." after telling the user of a refusal.
@@ -147,6 +160,7 @@ private:
     void applyDialogChoice(int dataSet, const Quvx::IlluminationModeList& choices, int chosen);
 
     static WorkFlow* s_current;
+    static MeasurementPageHost* s_measurementPageHost;
     static eWorkflowType s_type;
     static MeasurementModel* s_measurementModel;
     static IccProfileModel* s_displayProfileModel;

@@ -287,6 +287,12 @@ void MeasurementModel::selectConditionsInWorkflow()
         reference->setSelectedReferenceCondition(workflow->measurementCondition(1));
 }
 
+void MeasurementModel::setSelectedIlluminationMode(eIlluminationMode mode)
+{
+    setMeasurementCondition(mode);
+    emit sgUpdateView();
+}
+
 Quvx::IlluminationModeList MeasurementModel::heldConditions(const Quvx::PatchList_t& patches)
 {
     Quvx::IlluminationModeList conditions;

@@ -90,6 +90,9 @@ public:
     bool isOpticalBrightenerPresent() const;
     bool hasMeasurements();
     void setMeasurementCondition(eIlluminationMode mode);
+    // The condition the user picked on the page: stored and reported as
+    // above, then the page is redrawn.
+    void setSelectedIlluminationMode(eIlluminationMode mode);
 
     // Patch layout for the measuring device: pages from 1, rows and columns from 0.
     virtual void updatePatchLayout();
@@ -109,6 +112,10 @@ public:
     void markWorkflowChanged() { m_workflowChanged = true; }
     bool workflowChanged() const { return m_workflowChanged; }
     void clearWorkflowChanged() { m_workflowChanged = false; }
+    // Set when the main window turns to a basic, QA or other printer
+    // workflow; the measure page shows its instructions once and clears it.
+    void setShowInstructions(bool show) { m_showInstructions = show; }
+    bool showInstructions() const { return m_showInstructions; }
 
     // Printer and paper lists of the measure page ("PrinterNames", "PaperNames").
     QStringList printerNames() const;
@@ -206,4 +213,5 @@ private:
     Cxf3MeasurementFile* m_cxfFile = nullptr;
     bool m_useBarcode = false;
     bool m_workflowChanged = false;
+    bool m_showInstructions = false;
 };

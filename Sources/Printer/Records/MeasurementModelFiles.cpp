@@ -32,6 +32,19 @@
 
 namespace MeasurementModelFiles {
 
+// A CGATS keyword on a line of its own, or a file of one line (carriage-return
+// line ends) that holds the CGATS blocks.
+bool hasCgatsMarks(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return true;
+    if (CGATSFile::detectVersion(file) != -1)
+        return true;
+    file.seek(0);
+    return CGATSFile::isSingleLine(QString::fromLatin1(file.readLine()));
+}
+
 eWorkflowType currentType()
 {
     return static_cast<eWorkflowType>(WorkflowModel::getWorkflowType());
@@ -227,7 +240,10 @@ int MeasurementModel::importCGATSFile(const QString& path)
 int MeasurementModel::importCGATSFile(const QString& path, bool lineEndsUpgraded)
 {
     CGATSOptionsInfo options;
-    std::unique_ptr<CGATSFile> file(CGATSFile::openForReading(path, options));
+    // A text without any CGATS mark is not a CGATS file (it may be tab-delimited).
+    std::unique_ptr<CGATSFile> file(MeasurementModelFiles::hasCgatsMarks(path)
+                                        ? CGATSFile::openForReading(path, options)
+                                        : nullptr);
     if (!file) {
         WorkFlow::showCriticalMessage(tr("Error opening CGATS file: \n\n%1.").arg(path));
         return CgatsNotOpened;

@@ -7,6 +7,9 @@
 #include <LightingInfo.h>
 #include <LightingParametersModel.h>
 #include <LightingParametersView.h>
+#include <MeasurementWidgetForm.h>
+#include <MeasurementViewBase.h>
+#include <CmykColorValue.h>
 #include <MeasurePrintChartWorkflow.h>
 #include <NoTestChartMeasurementModel.h>
 #include <QuvShrinkWidget.h>
@@ -61,6 +64,49 @@ class tst_MeasurementPages : public QObject
 private slots:
     // The built-in profiles come from the program folder, as in the installed program.
     void initTestCase() { AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin")); }
+
+    // The measure step of the printer workflows, one page per hand-held generation.
+    void handHeldMeasurePages_data()
+    {
+        QTest::addColumn<int>("device");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("first generation") << 0 << "measure-handheld";
+        QTest::newRow("second generation") << 1 << "measure-handheld-gen2";
+    }
+    void handHeldMeasurePages()
+    {
+        QFETCH(int, device);
+        QFETCH(QString, name);
+        // The built-in profiles that give the patches their screen colours.
+        AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
+        WorkflowModel::setWorkflowType(eWorkflowType::PrinterProfilePro, 1);
+        WorkFlow::createInstance(eWorkflowType::PrinterProfilePro);
+        TestChartInfo chart;
+        Quvx::PatchList_t patches;
+        for (int i = 0; i < 60; ++i) {
+            Quvx::Patch patch;
+            patch.addTargetColor(new Quvx::CmykColorValue(QVector<double>{double(i % 6) * 20, double(i / 6) * 10, 30, 0}));
+            patches.append(patch);
+        }
+        chart.colorSpace = 1;
+        chart.setCorePatches(patches);
+        chart.setMeasurementDevice(device);
+        chart.setNumberOfPages(1);
+        chart.setNumberOfRows(10);
+        chart.setNumberOfColumns(6);
+        chart.setTitle(QStringLiteral("Press check"));
+        MeasurementModel model(&chart);
+        model.layoutPatches();
+        WorkFlow::setSharedMeasurementModel(&model);
+        MeasurementWidgetForm container;
+        container.resize(1200, 760);
+        container.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&container));
+        QVERIFY(container.shownMeasurementPage());
+        QCOMPARE(container.shownMeasurementPage()->form()._measurementTitleLabel->text(), QStringLiteral("Press check"));
+        screenshot(container, name);
+        WorkFlow::setSharedMeasurementModel(nullptr);
+    }
 
     void lightingPageStartsOnD50()
     {

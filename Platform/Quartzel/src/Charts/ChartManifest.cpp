@@ -97,7 +97,7 @@ std::string manifestText(const ChartLayout& layout, const ManifestPage& page)
     json << "{\n  \"layout\": " << layout.layout << ",\n  \"device\": " << jsonString(numberingName(layout.numbering))
          << ",\n  \"page\": " << page.page << ",\n  \"pageCount\": " << layout.pages
          << ",\n  \"pageWidth\": " << jsonNumber(layout.paperWidth) << ",\n  \"pageHeight\": " << jsonNumber(layout.paperHeight)
-         << ",\n  \"resolution\": " << jsonNumber(page.resolution) << ",\n  \"channels\": " << page.channels
+         << ",\n  \"pageFile\": " << jsonString(page.pageFile) << ",\n  \"resolution\": " << jsonNumber(page.resolution) << ",\n  \"channels\": " << page.channels
          << ",\n  \"inkNames\": [";
     for (size_t i = 0; i < page.inkNames.size(); ++i)
         json << (i ? ", " : "") << jsonString(page.inkNames[i]);
@@ -130,7 +130,14 @@ bool writeManifest(const ChartLayout& layout, const ManifestPage& page)
     const int descriptor = mkstemp(temporary.data());
     if (descriptor < 0)
         return false;
-    const std::string text = manifestText(layout, page);
+    // The page file by its absolute path, so that a page edited after saving
+    // is still found by its name.
+    ManifestPage named = page;
+    if (char* absolute = realpath(page.pageFile.c_str(), nullptr)) {
+        named.pageFile = absolute;
+        std::free(absolute);
+    }
+    const std::string text = manifestText(layout, named);
     const bool written = write(descriptor, text.data(), text.size()) == ssize_t(text.size());
     const bool closed = close(descriptor) == 0;
     if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {

@@ -9,7 +9,7 @@
 // written only while the device framework runs its simulator (it sets the
 // environment variable QUORVANE_DEVICE_SIMULATOR to 1), into
 // $XDG_STATE_HOME/quorvane-device/manifests/<SHA-256 of the page file>.json
-// (~/.local/state when XDG_STATE_HOME is unset). It holds the layout, the
+// (~/.local/state when XDG_STATE_HOME is unset). It holds the page file (absolute), the layout, the
 // page, its size and resolution, channels and ink names, the bar-code text
 // and every patch's rectangle (mm from the page's top-left corner) with its
 // list index, page, row and column; never a device value.

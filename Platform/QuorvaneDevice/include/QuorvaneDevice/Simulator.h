@@ -189,8 +189,11 @@ class QUV_DEVICE_EXPORT VirtualPrinter
 public:
     virtual ~VirtualPrinter();
 
-    // Loads a chart (TIFF, one page per directory; RGB, CMYK or grey) and the
-    // patch layout beside it ("<name>.json"), if any.
+    // Loads a chart (TIFF, one page per directory; RGB, CMYK, grey or CMYK with
+    // up to four extra inks named by the InkNames tag: orange, green, red,
+    // violet; a chart saved one file per page as "<stem>_<i>_<n>" is gathered)
+    // with its patch places: from the layout manifests the colour engine
+    // wrote, else from a layout written by hand beside it ("<name>.json").
     virtual bool loadChart(const QString& tiffPath, QString* error = nullptr) = 0;
     virtual QString chartPath() const = 0;
     virtual int pageCount() const = 0;
@@ -200,11 +203,23 @@ public:
     virtual void setOpticalBrighteners(bool present) = 0;
     virtual void setNoise(double factor) = 0;
     virtual void setDryingDrift(double fraction) = 0;
+    // The press that prints: "A" (coated paper, the default) or "B" (uncoated
+    // paper, weaker inks, more dot gain: a smaller gamut). False for another id.
+    virtual bool setPrinterId(const QString& id) = 0;
+    virtual QString printerId() const = 0;
+    // Tone value increase added at 50 % for every ink (0.05: a +5 % drift).
+    virtual void setDotGainChange(double change) = 0;
 
     // Reflectance factors (380-730 nm, 10 nm) of device values 0-1 in the
-    // chart's channel order (RGB, CMYK or one grey channel), without noise.
+    // chart's channel order (RGB, CMYK, CMYK and extra inks in the loaded
+    // chart's ink order, or one grey channel), without noise.
     virtual QVector<double> reflectance(const QVector<double>& deviceValues, Condition condition) const = 0;
-    // The reflectance at a patch of the loaded chart.
+    // The same on a named press; empty for an unknown id.
+    virtual QVector<double> reflectance(const QString& printerId, const QVector<double>& deviceValues,
+                                        Condition condition) const = 0;
+    // The printed sheet's own reflectance at a patch of the loaded chart: the
+    // pixels under the instrument's aperture, print non-uniformity included
+    // (scaled by the noise factor); empty when the patch is not known.
     virtual QVector<double> patchReflectance(int page, int row, int column, Condition condition) const = 0;
 
     // A print job: the files the printing system sent (PostScript or PDF,

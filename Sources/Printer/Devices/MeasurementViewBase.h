@@ -1,0 +1,151 @@
+#pragma once
+
+#include "ColorValueTypes.h"
+#include "MeasurementForm.h"
+#include "WorkflowTypes.h"
+
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class DeviceStatusControlBase;
+class MeasurementModel;
+class PatchGridScene;
+class TestChartInfo;
+
+// The base of every measure page of the printer workflows: the form, the
+// chart view with page navigation, the condition and calibration panel, the
+// averaging slider, printer and paper lists, the four stacked pages (measuring,
+// connection, calibration, instructions) and the check of finished readings.
+// Each instrument family derives its page and fills the hooks.
+class MeasurementViewBase : public QWidget
+{
+    Q_OBJECT
+public:
+    // The status panel is owned; the scene becomes the chart view's; the
+    // instructions and calibration widgets may be null.
+    MeasurementViewBase(MeasurementModel* model, DeviceStatusControlBase* statusControl, PatchGridScene* scene,
+                        QWidget* instructionsWidget, QWidget* calibrationWidget);
+    ~MeasurementViewBase() override;
+
+    MeasurementModel* model = nullptr;
+
+    // The model's and the workflow's signals, connected once.
+    void connectModelSignals();
+    void disconnectModelSignals();
+
+    const Ui::MeasurementForm& form() const { return ui; }
+    int shownPage() const { return currentPage; }
+    DeviceStatusControlBase* deviceStatusControl() const { return statusControl; }
+    PatchGridScene* patchScene() const { return scene; }
+    // The scene rectangle of a chart page of so many rows and columns.
+    static QRectF pageRect(int rows, int columns);
+
+signals:
+    void sgUpdateDeviceView();
+    void sgRefreshAssetView(eWorkflowType type, eWorkflowStep step);
+    void sgWorkflowStepSetGreen(eWorkflowStep step, bool setGreen);
+    void sgRebuildAssetView(eWorkflowType type);
+    void sgEnableIterativeWorkflow(bool enable);
+    void sgMeasurementInProgress(bool inProgress);
+    void sgEnableWorkflowButton(eWorkflowButton button, bool enable);
+    void sgLaunchConfirmationDialog(bool status);
+
+public slots:
+    // Files: import through the main window, a file dropped on the page or
+    // on the asset browser, several files averaged, a profile's data, saving.
+    void onImportButtonPressed(eWorkflowStep step);
+    virtual void onMeasurementDropped(QString fileName);
+    void onMeasurementsDropped(QStringList fileNameList);
+    void onProfileDropped(QString profileName);
+    void importCgatsFile(const QString& fileName);
+    void onSaveButtonPressed(eWorkflowStep step);
+
+    virtual void onUpdateIllumination(eIlluminationMode selected);
+    virtual void onUpdateView();
+    virtual void onDrawPatchesAndUpdateUI();
+
+protected:
+    virtual void attachDeviceListener() {}
+    virtual void detachDeviceListener() {}
+    // The instrument's text for a failed command's response code.
+    virtual QString decodeError(int responseCode);
+    // The reading check of a finished pass; false after the questionable-readings warning.
+    virtual bool verifyMeasurements(eIlluminationMode mode);
+    virtual bool supportsDualScan() { return false; }
+
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+    void setCurrentPage(int page);
+    void drawPage();
+    void refreshPatchView();
+    void showPageForDeviceReady(bool calibrated);
+    void showPageForDeviceLost();
+    void showMeasurementPageInBasicMode();
+    // 3 spot, 1 single scan, 2 dual scan, 0 none of them.
+    int measurementModeChoice() const;
+    void resetMeasurementCalibration();
+    TestChartInfo& chart() const;
+    QRectF currentPageRect() const;
+
+    Ui::MeasurementForm ui;
+    DeviceStatusControlBase* statusControl = nullptr;
+    QWidget* calibrationWidget = nullptr;
+    int currentPage = 1;
+    bool deviceReady = false;
+    PatchGridScene* scene = nullptr;
+    bool modelSignalsConnected = false;
+
+protected slots:
+    virtual void on__pageForwardButton_clicked();
+    virtual void on__pageBackButton_clicked();
+    virtual void on_barcodeCheckBox_toggled(bool) {}
+    virtual void on_lowResolutionTestChartCheckBox_toggled(bool) {}
+    virtual void on_numberOfMeasurementPerPatch_dataChanged(float) {}
+    virtual void on_calibrateButton_clicked() {}
+    virtual void on_measureButton_clicked();
+    virtual void on_cancelButton_clicked();
+    virtual void on_dualSpotMode_clicked() {}
+    virtual void on_spotMode_clicked() {}
+    virtual void on_dualScan_clicked() {}
+    virtual void on_singleScan_clicked() {}
+
+private slots:
+    void on_instrumentButton_clicked(bool checked);
+    void on_printerButton_clicked(bool checked);
+    void on_paperButton_clicked(bool checked);
+    void on_averagingButton_clicked(bool checked);
+    void on_btnMeasurementConditions_clicked(bool checked);
+    void on_cbPaper_activated(const QString& paperName);
+    void on_cbPaperType_activated(const QString& paperType);
+    void on_cbPrinter_activated(const QString& printerName);
+    void on_cbPrinterType_activated(const QString& printerType);
+    void on_btnPrinterPlus_clicked();
+    void on_btnPrinterMinus_clicked();
+    void onUpdatePrinterComboBox();
+    void on_btnPaperPlus_clicked();
+    void on_btnPaperMinus_clicked();
+    void onUpdatePaperComboBox();
+    void onUpdateIlluminationMode(TestChartInfo& tci);
+    void on_illuminationWidget_sgActiveIllumination(eIlluminationMode iMode);
+
+private:
+    // The single-file load; false after the failure was reported.
+    bool loadMeasurementFile(const QString& fileName, QString& errorText);
+    void afterMeasurementLoaded(const QString& fileName);
+    void averageMeasurementFiles(const QStringList& fileNames);
+    // The save dialog's filters for the current workflow and data.
+    QStringList saveFilters() const;
+    // Writes the file with the writer the filter chooses: 1 written, 0 failed, -1 cancelled.
+    int writeMeasurementFile(const QString& fileName, const QString& filter);
+    int exportCgats(const QString& fileName, const QString& filter);
+    void fillTypeLists();
+    void updateNavigationButtons();
+    // Fills a printer or paper box from the stored list and the chart's name.
+    void fillNameBox(QComboBox* box, QPushButton* minus, QStringList names, const QString& current, bool paper);
+};

@@ -1,0 +1,449 @@
+// The measure page's files: import through the main window, files dropped on
+// the page or the asset browser, several files averaged into one data set,
+// the data a printer profile carries, and saving in the program's CxF3 kinds,
+// CxF, tab-delimited text and the CGATS dialects.
+#include "MeasurementViewBase.h"
+
+#include "CGATSOptionsDialog.h"
+#include "CGATSOptionsInfo.h"
+#include "CGATSWrapper.h"
+#include "Cxf3MeasurementFile.h"
+#include "Cxf3MeasurementOnlyFile1_1.h"
+#include "EditionFacts.h"
+#include "Exception.h"
+#include "FileUtilities.h"
+#include "Logger.h"
+#include "MeasurementModel.h"
+#include "OptionNames.h"
+#include "OverrideCursor.h"
+#include "PalimorSettings.h"
+#include "QuartzelSDKWrapper.h"
+#include "ReferenceQASettingsModel.h"
+#include "TabDelimitedFileDialog.h"
+#include "TabDelimitedInfo.h"
+#include "TestChartInfo.h"
+#include "WorkFlow.h"
+#include "WorkflowModel.h"
+#include "WorkflowSettings.h"
+#include "WorkspaceUtilities.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+namespace MeasurementViewFiles {
+
+eWorkflowType workflowType()
+{
+    return static_cast<eWorkflowType>(WorkflowModel::getWorkflowType());
+}
+
+bool endsWith(const QString& name, const char* ending)
+{
+    return name.endsWith(QLatin1String(ending), Qt::CaseInsensitive);
+}
+
+bool opensAsText(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly | QIODevice::Text);
+}
+
+void warn(const QString& text)
+{
+    QMessageBox::warning(QApplication::activeWindow(), EditionFacts::instance()->applicationName(), text);
+}
+
+void inform(const QString& title, const QString& text)
+{
+    QMessageBox::information(QApplication::activeWindow(), title, text);
+}
+
+// Runs a file operation; exceptions are logged and end it.
+void guarded(const std::function<void()>& operation)
+{
+    try {
+        operation();
+    } catch (const Exception& error) {
+        Logger::mainLog()->error(LOG_LOCATION, error.text());
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("CMD caught exception; command canceled."));
+    } catch (...) {
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("CMD caught unexpected exception; command canceled."));
+    }
+}
+
+// The open dialog of the import button: folder, caption and filter by workflow type.
+struct ImportDialog
+{
+    QString folder;
+    QString caption;
+    QString filter;
+};
+
+ImportDialog importDialogFor(eWorkflowType type)
+{
+    const int space = WorkflowModel::getColorSpace();
+    const QString mxf = QStringLiteral(".mxf");
+    const QString rmxf = QStringLiteral(".rmxf");
+    const QString select = QObject::tr("Select measurement");
+    switch (type) {
+    case eWorkflowType::PrinterProfileOptimization:
+        return {WorkspaceUtilities::optimizationMeasurementsFolder(space), select,
+                QObject::tr("Measurement Files (*%1)").arg(mxf)};
+    case eWorkflowType::PrinterProfileOBC:
+        return {WorkspaceUtilities::measurementsFolder(space), select,
+                QObject::tr("Measurement Files (*%1);;Reference Measurement Files (*%2)").arg(mxf, rmxf)};
+    case eWorkflowType::PrinterProfileLinearization:
+        return {WorkspaceUtilities::linearizationMeasurementsFolder(space),
+                QObject::tr("Select linearization measurement"),
+                QObject::tr("Linearization Files (*%1);; CGATS Files (*%2)").arg(mxf, QStringLiteral(".txt"))};
+    case eWorkflowType::PrinterQA:
+        return {WorkspaceUtilities::qaMeasurementsFolder(space), QObject::tr("Select QA measurement"),
+                QObject::tr("Measurement Files (*%1)").arg(mxf)};
+    case eWorkflowType::MeasureChart:
+        return {WorkspaceUtilities::measureChartMeasurementsFolder(space), QObject::tr("Select measurement-only"),
+                QObject::tr("Measurement-only Files (*%1)").arg(QStringLiteral(".cmxf"))};
+    default:
+        return {WorkspaceUtilities::measurementsFolder(space), select,
+                QObject::tr("Measurement files (*%1);;Reference Measurement Files (*%2);;CGATS files (*%3);;CxF files "
+                            "(*%4)")
+                    .arg(mxf, rmxf, QStringLiteral(".txt"), QStringLiteral(".cxf"))};
+    }
+}
+
+bool isJapanColorWedge()
+{
+    ReferenceQASettingsModel* reference = ReferenceQASettingsModel::applicationModel();
+    return reference && reference->isJapanColorWedge(true);
+}
+
+QString japanColorFilter()
+{
+    return QObject::tr("Palimor Japan Color CGATS CIELab (*.txt)");
+}
+
+}
+
+void MeasurementViewBase::dragEnterEvent(QDragEnterEvent* event)
+{
+    event->acceptProposedAction();
+}
+
+void MeasurementViewBase::dropEvent(QDropEvent* event)
+{
+    QString fileName;
+    if (event->mimeData()) {
+        for (const QUrl& url : event->mimeData()->urls()) {
+            if (url.isLocalFile()) {
+                fileName = url.toLocalFile();
+                break;
+            }
+        }
+    }
+    if (!fileName.isEmpty() && MeasurementViewFiles::endsWith(fileName, ".mxf"))
+        onMeasurementDropped(fileName);
+}
+
+void MeasurementViewBase::onImportButtonPressed(eWorkflowStep step)
+{
+    using namespace MeasurementViewFiles;
+    const eWorkflowType type = workflowType();
+    if (step != eWorkflowStep::Measurement || type == eWorkflowType::MeasureReferenceChart)
+        return;
+    const ImportDialog dialog = importDialogFor(type);
+    const QString fileName = QFileDialog::getOpenFileName(this, dialog.caption, dialog.folder, dialog.filter);
+    if (fileName.isEmpty())
+        return;
+    if (endsWith(fileName, ".mxf") || endsWith(fileName, ".rmxf") || endsWith(fileName, ".cxf"))
+        onMeasurementDropped(fileName);
+    else if (endsWith(fileName, ".txt"))
+        importCgatsFile(fileName);
+    else if (endsWith(fileName, ".cmxf") && type == eWorkflowType::MeasureChart)
+        onMeasurementDropped(fileName);
+    drawPage();
+}
+
+void MeasurementViewBase::importCgatsFile(const QString& fileName)
+{
+    using namespace MeasurementViewFiles;
+    if (!opensAsText(fileName)) {
+        warn(tr("Unable to load CGATS measurement"));
+        return;
+    }
+    const int status = model->importCGATSFile(fileName);
+    if (status == 1 || status == 5)
+        return;
+    if (status != 0) {
+        warn(tr("Invalid CGATS measurement file"));
+        return;
+    }
+    emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, true);
+    emit sgWorkflowStepSetGreen(eWorkflowStep::OBC, false);
+    if (WorkflowModel::getColorSpace() > 1)
+        warn(tr("Importing legacy data sets for CMYK+N will not bring optimal results."));
+    emit sgUpdateDeviceView();
+}
+
+void MeasurementViewBase::onMeasurementDropped(QString fileName)
+{
+    MeasurementViewFiles::guarded([&] {
+        OverrideCursor wait(Qt::WaitCursor);
+        QString errorText;
+        if (!MeasurementViewFiles::opensAsText(fileName)) {
+            emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, false);
+            MeasurementViewFiles::warn(tr("Could not open file: \n\n%1").arg(fileName));
+            return;
+        }
+        QApplication::processEvents();
+        if (loadMeasurementFile(fileName, errorText))
+            afterMeasurementLoaded(fileName);
+    });
+}
+
+bool MeasurementViewBase::loadMeasurementFile(const QString& fileName, QString& errorText)
+{
+    using namespace MeasurementViewFiles;
+    bool loaded = false;
+    if (endsWith(fileName, ".txt")) {
+        const int status = model->importCGATSFile(fileName);
+        if (status == 1)
+            return false;
+        if (status == 0) {
+            loaded = true;
+        } else if (status == 5) {
+            TestChartInfo copy(chart());
+            auto* dialog = new TabDelimitedFileDialog(&copy, TabDelimitedInfo(), QApplication::activeWindow());
+            loaded = dialog->loadFile(fileName, &copy, true) == 0;
+            delete dialog;
+            if (loaded)
+                chart() = copy;
+        }
+    } else if (endsWith(fileName, ".mxf") || endsWith(fileName, ".cxf") || endsWith(fileName, ".rmxf")) {
+        const eWorkflowType type = workflowType();
+        QString folder = endsWith(fileName, ".rmxf")
+                                   ? WorkspaceUtilities::measureReferenceMeasurementsFolder(WorkflowModel::getColorSpace())
+                                   : WorkflowModel::currentMeasurementsFolder();
+        if (WorkspaceUtilities::copyFileToAssets(folder, fileName))
+            emit sgRebuildAssetView(type);
+        QApplication::processEvents();
+        int version = 0;
+        std::unique_ptr<Cxf3MeasurementFile> file(Cxf3MeasurementFile::open(fileName, version));
+        loaded = file && model->deSerializeAndUpdate(file.get(), errorText);
+    } else if (endsWith(fileName, ".cmxf")) {
+        int version = 0;
+        std::unique_ptr<Cxf3MeasurementFile> file(Cxf3MeasurementOnlyFile1_1::open(fileName, version));
+        loaded = file && model->deSerializeAndUpdate(file.get(), errorText);
+    } else {
+        emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, false);
+        return false;
+    }
+    if (!loaded) {
+        emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, false);
+        WorkFlow::showCriticalMessage(tr("Invalid measurement file: \n\n%1\n\n%2").arg(fileName, errorText));
+    }
+    return loaded;
+}
+
+void MeasurementViewBase::afterMeasurementLoaded(const QString& fileName)
+{
+    switch (chart().measurementMode) {
+    case 1: ui.singleScan->setChecked(true); break;
+    case 2: ui.dualScan->setChecked(true); break;
+    case 3: ui.spotMode->setChecked(true); break;
+    case 4: ui.dualSpotMode->setChecked(true); break;
+    default: break;
+    }
+    const eWorkflowType type = MeasurementViewFiles::workflowType();
+    if (type == eWorkflowType::PrinterProfileLinearization) {
+        emit sgEnableIterativeWorkflow(true);
+    } else if (type == eWorkflowType::PrinterProfileOBC) {
+        if (!chart().hasM0Measurements())
+            MeasurementViewFiles::inform(tr("No M0 (UV-included) measurements detected"),
+                                         tr("Please load a measurement file containing M0 and M2 measurements."));
+        else if (!model->isOpticalBrightenerPresent())
+            MeasurementViewFiles::inform(tr("No optical brighteners detected"),
+                                         tr("OBC is not necessary for this paper."));
+    }
+    ui._measurementTitleLabel->setText(QFileInfo(QDir::toNativeSeparators(fileName)).completeBaseName());
+    emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, true);
+    emit sgWorkflowStepSetGreen(eWorkflowStep::OBC, false);
+    emit sgUpdateDeviceView();
+}
+
+void MeasurementViewBase::onMeasurementsDropped(QStringList fileNameList)
+{
+    if (fileNameList.isEmpty())
+        return;
+    if (MeasurementViewFiles::workflowType() == eWorkflowType::PrinterQA) {
+        onMeasurementDropped(fileNameList.first());
+        return;
+    }
+    for (const QString& fileName : fileNameList) {
+        if (!MeasurementViewFiles::opensAsText(fileName)) {
+            MeasurementViewFiles::warn(tr("Unable to open selected measurement file"));
+            return;
+        }
+    }
+    MeasurementViewFiles::guarded([&] { averageMeasurementFiles(fileNameList); });
+}
+
+void MeasurementViewBase::averageMeasurementFiles(const QStringList& fileNames)
+{
+    auto wait = std::make_unique<OverrideCursor>(Qt::WaitCursor);
+    QApplication::processEvents();
+    if (MeasurementViewFiles::endsWith(fileNames.first(), ".mxf")) {
+        QString errorText;
+        if (!model->averageMeasurementFiles(fileNames, errorText)) {
+            wait.reset();
+            MeasurementViewFiles::warn(errorText);
+            return;
+        }
+    }
+    if (MeasurementViewFiles::workflowType() == eWorkflowType::PrinterProfileLinearization)
+        emit sgEnableIterativeWorkflow(true);
+    ui._measurementTitleLabel->setText(tr("Averaged Measurements"));
+    emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, true);
+    emit sgWorkflowStepSetGreen(eWorkflowStep::OBC, false);
+    model->recreateChartGenerator();
+}
+
+void MeasurementViewBase::onProfileDropped(QString profileName)
+{
+    MeasurementViewFiles::guarded([&] {
+        if (!QuartzelSDKWrapper::instance()->checkProfileForWorkflow(profileName, WorkflowModel::getColorSpace(),
+                                                                     MeasurementViewFiles::workflowType()))
+            return;
+        bool loaded = false;
+        {
+            OverrideCursor wait(Qt::WaitCursor);
+            loaded = model->loadFromProfile(profileName);
+        }
+        if (!loaded) {
+            MeasurementViewFiles::warn(tr("Cannot load measurement data from profile."));
+            return;
+        }
+        emit sgWorkflowStepSetGreen(eWorkflowStep::PatchSet, true);
+        emit sgWorkflowStepSetGreen(eWorkflowStep::TestChart, true);
+        emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, true);
+        emit sgUpdateDeviceView();
+    });
+}
+
+QStringList MeasurementViewBase::saveFilters() const
+{
+    const QString mxf = tr("Measurement Files (*%1)").arg(QStringLiteral(".mxf"));
+    const QString rmxf = tr("Reference Measurement Files (*%1)").arg(QStringLiteral(".rmxf"));
+    QStringList filters;
+    switch (MeasurementViewFiles::workflowType()) {
+    case eWorkflowType::PrinterQA:
+        filters << mxf << rmxf;
+        if (MeasurementViewFiles::isJapanColorWedge())
+            filters << MeasurementViewFiles::japanColorFilter();
+        break;
+    case eWorkflowType::MeasureReferenceChart:
+        filters << rmxf;
+        break;
+    case eWorkflowType::MeasureChart:
+        filters << tr("Measurement-only Files (*%1)").arg(QStringLiteral(".cmxf"));
+        break;
+    default:
+        filters << mxf << rmxf;
+        break;
+    }
+    filters << tr("CxF Files (*%1)").arg(QStringLiteral(".cxf")) << tr("Tab Delimited Text files (TDT) (*.txt)");
+    TestChartInfo copy(chart());
+    TabDelimitedFileDialog probe(&copy, TabDelimitedInfo(), nullptr);
+    filters << cgatsExportFormatNames(probe.hasLabData(), probe.hasSpectralData()).values();
+    return filters;
+}
+
+void MeasurementViewBase::onSaveButtonPressed(eWorkflowStep step)
+{
+    if (step != eWorkflowStep::Measurement)
+        return;
+    if (!chart().hasAnyMeasurement()) {
+        MeasurementViewFiles::warn(tr("There are no measurements available to save."));
+        return;
+    }
+    if (model->patchList().isEmpty())
+        return;
+    QString name = ui._measurementTitleLabel->text();
+    if (name.isEmpty())
+        name = tr("My measurement");
+    name = FileUtilities::instance()->sanitizeFileName(name);
+    name.replace(QRegularExpression(QStringLiteral("[//]")), QStringLiteral("-"));
+
+    WorkflowSettings* settings = WorkflowSettings::instance();
+    QString filter = settings->measurementFilesFilter();
+    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save measurement"),
+                                                          WorkflowModel::currentMeasurementsFolder() + name,
+                                                          saveFilters().join(QStringLiteral(";;")), &filter);
+    settings->setMeasurementFilesFilter(filter);
+    if (!model || fileName.isEmpty())
+        return;
+
+    const int written = writeMeasurementFile(fileName, filter);
+    if (written == 1) {
+        emit sgRebuildAssetView(MeasurementViewFiles::workflowType());
+    } else if (written == 0) {
+        WorkFlow::showCriticalMessage(model->hasIncompleteMeasurements()
+                                          ? tr("The measurements are incomplete\n and cannot be saved to a file.")
+                                          : tr("Error saving measurement data to file."));
+    }
+}
+
+int MeasurementViewBase::writeMeasurementFile(const QString& fileName, const QString& filter)
+{
+    const bool text = MeasurementViewFiles::endsWith(fileName, ".txt");
+    const bool tabDelimited = filter.contains(QLatin1String("(TDT)"), Qt::CaseInsensitive);
+    if (text && tabDelimited) {
+        TabDelimitedInfo options;
+        options.inkColorSpaceIndex = chart().colorSpace;
+        TabDelimitedFileDialog dialog(&chart(), options, QApplication::activeWindow());
+        return dialog.saveFile(fileName) ? 1 : 0;
+    }
+    if (text)
+        return exportCgats(fileName, filter);
+    return model->saveMeasurementFile(fileName) ? 1 : 0;
+}
+
+int MeasurementViewBase::exportCgats(const QString& fileName, const QString& filter)
+{
+    CGATSOptionsInfo options;
+    if (filter == MeasurementViewFiles::japanColorFilter()) {
+        options.cgatsVersion = 7;
+    } else {
+        TestChartInfo copy(chart());
+        TabDelimitedFileDialog probe(&copy, TabDelimitedInfo(), nullptr);
+        const OptionNameTable formats = cgatsExportFormatNames(probe.hasLabData(), probe.hasSpectralData());
+        options.cgatsVersion = formats.key(filter, 0);
+    }
+    if (options.cgatsVersion == 2) {
+        CGATSWrapper::loadOptions(options);
+        options.cgatsVersion = 2;
+        options.writeInkColorValues = model->hasDeviceTargets();
+        options.writeDensity = PalimorSettings::instance()->includeDensity();
+        options.writeMinusPaper = PalimorSettings::instance()->minusPaper();
+        CGATSOptionsDialog dialog(&chart(), options, QApplication::activeWindow());
+        if (dialog.exec() != QDialog::Accepted)
+            return -1;
+        options = dialog.options;
+        CGATSWrapper::saveOptions(options);
+    } else if (options.cgatsVersion == 5 || options.cgatsVersion == 6) {
+        return -1;
+    }
+    return model->exportPatches(fileName, options) ? 1 : 0;
+}

@@ -1,0 +1,771 @@
+#include "VexaBaseMeasurementView.h"
+
+#include "DeviceConstants.h"
+#include "DeviceStatusControlBase.h"
+#include "Logger.h"
+#include "MeasuredColor.h"
+#include "MeasuredColorValue.h"
+#include "MeasurementModel.h"
+#include "PatchGridScene.h"
+#include "ReferenceQASettingsModel.h"
+#include "RgbColorValue.h"
+#include "TestChartInfo.h"
+#include "Utilities.h"
+#include "VexaDeviceController.h"
+#include "VexaGen2DeviceController.h"
+#include "VexaPictureWidgets.h"
+#include "WorkflowModel.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <numeric>
+
+namespace VexaPageParts {
+
+Logger* measurementLog()
+{
+    return Logger::getInstance(Logger::applicationLogName(QStringLiteral("MeasurementLogger.txt")));
+}
+
+eWorkflowType workflowType()
+{
+    return static_cast<eWorkflowType>(WorkflowModel::getWorkflowType());
+}
+
+}
+
+VexaBaseMeasurementView::VexaBaseMeasurementView(DeviceStatusControlBase* status, MeasurementModel* measurementModel)
+    : MeasurementViewBase(measurementModel, status, new PatchGridScene, new VexaInstructions, new VexaCalibration)
+{
+    vexaCalibration = static_cast<VexaCalibration*>(calibrationWidget);
+    VexaBaseMeasurementView::setupDeviceControls();
+    VexaBaseMeasurementView::connectPageSignals();
+    ui._messageLabel->setText(tr(""));
+}
+
+VexaBaseMeasurementView::~VexaBaseMeasurementView()
+{
+    if (QuorvaneDevice::VexaDeviceController* vexa = controller())
+        vexa->removeListener(this);
+}
+
+QuorvaneDevice::VexaDeviceController* VexaBaseMeasurementView::controller()
+{
+    return dynamic_cast<QuorvaneDevice::VexaDeviceController*>(
+        QuorvaneDevice::DeviceController::controllerForDevice(QuorvaneDevice::kQuvDeviceIdentifierVexa));
+}
+
+bool VexaBaseMeasurementView::isHandHeld(QuorvaneDevice::DeviceController* device)
+{
+    return device && dynamic_cast<QuorvaneDevice::VexaDeviceController*>(device);
+}
+
+QString VexaBaseMeasurementView::columnLabel(int index)
+{
+    const QChar letter(QLatin1Char('A').unicode() + index % 26);
+    if (index <= 25)
+        return QString(letter);
+    return QString::number(index / 26 + 1) + letter;
+}
+
+void VexaBaseMeasurementView::attachDeviceListener()
+{
+    if (QuorvaneDevice::VexaDeviceController* vexa = controller())
+        vexa->addListener(this);
+}
+
+void VexaBaseMeasurementView::detachDeviceListener()
+{
+    if (QuorvaneDevice::VexaDeviceController* vexa = controller())
+        vexa->removeListener(this);
+}
+
+void VexaBaseMeasurementView::setupDeviceControls()
+{
+    const eWorkflowType type = VexaPageParts::workflowType();
+    ui.measureBtn->hide();
+    ui.measureButton->hide();
+    ui.cancelButton->hide();
+    ui.spotMode->setVisible(type != eWorkflowType::PrinterProfileEasy);
+    ui.dualSpotMode->hide();
+    ui.singleScan->setVisible(type != eWorkflowType::PrinterProfileOBC);
+    for (QWidget* widget : {static_cast<QWidget*>(ui.lblBarcode), static_cast<QWidget*>(ui.barcodeCheckBox),
+                            static_cast<QWidget*>(ui.numberOfMeasurementPerPatch),
+                            static_cast<QWidget*>(ui.averagingButton),
+                            static_cast<QWidget*>(ui._averageMeasurementLineFrame), static_cast<QWidget*>(ui.lblMpp)})
+        widget->hide();
+    scene->setMouseSelection(true);
+}
+
+void VexaBaseMeasurementView::connectPageSignals()
+{
+    connect(scene, &PatchGridScene::sgColorSelected, this, &VexaBaseMeasurementView::onColorPatchSelected);
+    connect(this, &VexaBaseMeasurementView::sgDeviceCalibrationChanged, this,
+            &VexaBaseMeasurementView::onDeviceCalibrationChanged);
+}
+
+void VexaBaseMeasurementView::applyBasicWorkflowRule()
+{
+    if (VexaPageParts::workflowType() == eWorkflowType::PrinterProfileEasy && controller()
+        && chart().measurementMode == 3)
+        chart().measurementMode = 1;
+}
+
+void VexaBaseMeasurementView::showEvent(QShowEvent* event)
+{
+    MeasurementViewBase::showEvent(event);
+    setupDeviceControls();
+    applyBasicWorkflowRule();
+    if (!focusTracking) {
+        connect(qApp, &QApplication::focusChanged, this, &VexaBaseMeasurementView::onFocusChanged);
+        focusTracking = true;
+    }
+    QuorvaneDevice::VexaDeviceController* vexa = controller();
+    const bool connected = vexa && vexa->currentStep() != QuorvaneDevice::NoDevice;
+    ui.calibrateButton->setEnabled(connected);
+    if (connected)
+        updateDeviceStatus(vexa);
+    else if (statusControl)
+        statusControl->showDeviceNotFound();
+    ReferenceQASettingsModel* reference = ReferenceQASettingsModel::applicationModel();
+    if (reference && reference->isJapanColorWedge(true)) {
+        ui.spotMode->hide();
+        ui.singleScan->setChecked(true);
+        handleDeviceMeasurementMode(1);
+    }
+}
+
+void VexaBaseMeasurementView::hideEvent(QHideEvent* event)
+{
+    MeasurementViewBase::hideEvent(event);
+    hardwareErrorShown = false;
+    if (focusTracking) {
+        disconnect(qApp, &QApplication::focusChanged, this, &VexaBaseMeasurementView::onFocusChanged);
+        focusTracking = false;
+    }
+}
+
+void VexaBaseMeasurementView::onFocusChanged(QWidget* oldWidget, QWidget* newWidget)
+{
+    if (!oldWidget && newWidget) {
+        attachDeviceListener();
+        QuorvaneDevice::VexaDeviceController* vexa = controller();
+        if (vexa)
+            vexa->restartSteps();
+        if (calibrating && vexa && vexa->calibrationStatus() == 1) {
+            QApplication::restoreOverrideCursor();
+            calibrating = false;
+        }
+    } else if (oldWidget && !newWidget) {
+        detachDeviceListener();
+    }
+}
+
+void VexaBaseMeasurementView::on_calibrateButton_clicked()
+{
+    onCalibrateDevice();
+}
+
+void VexaBaseMeasurementView::onCalibrateDevice()
+{
+    QuorvaneDevice::VexaDeviceController* vexa = controller();
+    if (!vexa)
+        return;
+    if (statusControl)
+        statusControl->calibrationStarted();
+    vexa->calibrate();
+}
+
+void VexaBaseMeasurementView::on_lowResolutionTestChartCheckBox_toggled(bool checked)
+{
+    QuorvaneDevice::VexaDeviceController* vexa = controller();
+    if (!vexa)
+        return;
+    chart().lowTestChartResolution = checked;
+    if (vexa->isConnected() && vexa->hasLowResolution())
+        vexa->setLowResolutionScan(checked);
+}
+
+void VexaBaseMeasurementView::onDeviceCalibrationChanged(bool calibrationStatus)
+{
+    ui.calibrateButton->setText(calibrationStatus ? tr("Re-Calibrate") : tr("Calibrate"));
+}
+
+void VexaBaseMeasurementView::checkModeButton(int mode)
+{
+    switch (mode) {
+    case 2: ui.dualScan->setChecked(true); break;
+    case 3: ui.spotMode->setChecked(true); break;
+    case 4: ui.dualSpotMode->setChecked(true); break;
+    default: ui.singleScan->setChecked(true); break;
+    }
+}
+
+void VexaBaseMeasurementView::handleDeviceMeasurementMode(int mode)
+{
+    chart().measurementMode = mode;
+    checkModeButton(mode);
+    applyDesiredMode();
+}
+
+std::string VexaBaseMeasurementView::desiredMode()
+{
+    return chart().measurementMode == 3 ? QuorvaneDevice::kQuvDeviceModeSpotReflectance
+                                        : QuorvaneDevice::kQuvDeviceModeScanningReflectance;
+}
+
+bool VexaBaseMeasurementView::isSpotMode(const std::string& mode)
+{
+    return mode == QuorvaneDevice::kQuvDeviceModeSpotReflectance
+        || mode == QuorvaneDevice::kQuvDeviceModeSpotReflectanceDual;
+}
+
+bool VexaBaseMeasurementView::isScanMode(const std::string& mode)
+{
+    return mode == QuorvaneDevice::kQuvDeviceModeScanningReflectance
+        || mode == QuorvaneDevice::kQuvDeviceModeScanningReflectanceDual;
+}
+
+void VexaBaseMeasurementView::applyDesiredMode()
+{
+    QuorvaneDevice::VexaDeviceController* vexa = controller();
+    if (!vexa || !vexa->isConnected())
+        return;
+    const std::string wanted = desiredMode();
+    if (vexa->currentMode() != wanted)
+        vexa->setMeasurementMode(wanted);
+    else
+        vexa->update();
+}
+
+void VexaBaseMeasurementView::stepChanged(QuorvaneDevice::DeviceController* device,
+                                          QuorvaneDevice::DeviceControllerStep step)
+{
+    auto* vexa = dynamic_cast<QuorvaneDevice::VexaDeviceController*>(device);
+    if (!vexa)
+        return;
+    switch (step) {
+    case QuorvaneDevice::NoDevice:
+        deviceBecameOffline();
+        break;
+    case QuorvaneDevice::Ready:
+        deviceBecameOnline(vexa);
+        vexa->update();
+        break;
+    case QuorvaneDevice::Calibrate: {
+        applyBasicWorkflowRule();
+        if (vexa->currentMode() != desiredMode()) {
+            vexa->restartSteps();
+            break;
+        }
+        ui._messageLabel->clear();
+        scene->clearSelection();
+        showPageForDeviceReady(false);
+        auto* gen2 = dynamic_cast<QuorvaneDevice::VexaGen2DeviceController*>(vexa);
+        if (statusControl)
+            statusControl->setMessageText(
+                gen2 && gen2->isNewHardwareRevision()
+                    ? tr("Open the protective slider for the white reference tile and place the Vexa 2 device over it. "
+                         "Press \"Calibrate\" to begin calibration")
+                    : tr("Please place the device on the white calibration plaque and press \"Calibrate\" to begin "
+                         "calibration"));
+        break;
+    }
+    case QuorvaneDevice::MeasureSpot:
+    case QuorvaneDevice::MeasureScan:
+        showPageForDeviceReady(true);
+        if (vexa->calibrationStatus() == 1 && vexa->currentMode() == desiredMode()) {
+            checkModeButton(chart().measurementMode);
+            if (chart().hasAnyMeasurement())
+                scene->selectFirstIfNone();
+            else
+                scene->selectFirst();
+            scene->setSelectionMode(step == QuorvaneDevice::MeasureSpot ? PatchGridScene::Patch : PatchGridScene::Row);
+            onColorPatchSelected(scene->currentRow(), scene->currentColumn());
+        } else {
+            vexa->restartSteps();
+        }
+        break;
+    case QuorvaneDevice::Error:
+        applyBasicWorkflowRule();
+        if (vexa->hasMode(desiredMode()) && vexa->currentMode() != desiredMode())
+            vexa->restartSteps();
+        break;
+    case QuorvaneDevice::SetMode:
+        checkModeButton(chart().measurementMode);
+        handleDeviceMeasurementMode(chart().measurementMode);
+        break;
+    case QuorvaneDevice::ResetCalibration:
+        if (auto* gen2 = dynamic_cast<QuorvaneDevice::VexaGen2DeviceController*>(vexa))
+            gen2->resetCalibration(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void VexaBaseMeasurementView::deviceBecameOffline()
+{
+    showPageForDeviceLost();
+    if (statusControl)
+        statusControl->showDeviceNotFound();
+    emit sgDeviceCalibrationChanged(false);
+    deviceReady = false;
+    hardwareErrorShown = false;
+    scene->clearSelection();
+    ui._messageLabel->clear();
+    ui.calibrateButton->setEnabled(false);
+    if (calibrating) {
+        QApplication::restoreOverrideCursor();
+        calibrating = false;
+    }
+}
+
+void VexaBaseMeasurementView::deviceBecameOnline(QuorvaneDevice::DeviceController* device)
+{
+    deviceReady = true;
+    ui.calibrateButton->setEnabled(true);
+    if (vexaCalibration)
+        vexaCalibration->refreshPicture();
+    if (isHandHeld(device)) {
+        updateDeviceStatus(device);
+        applyBasicWorkflowRule();
+    }
+    ui.deviceInfoWidget->setEnabled(true);
+    ui.calibrateButton->setEnabled(true);
+}
+
+void VexaBaseMeasurementView::measureStarted(QuorvaneDevice::DeviceController* device, bool startedOnDevice)
+{
+    if (!acceptsDevice(device))
+        return;
+    showMeasurementPageInBasicMode();
+    if (device->currentStep() == QuorvaneDevice::Error)
+        device->update();
+    emit sgMeasurementInProgress(true);
+    if (startedOnDevice)
+        playStartSound(500);
+}
+
+void VexaBaseMeasurementView::calibrationStarted(QuorvaneDevice::DeviceController* device)
+{
+    if (!acceptsDevice(device))
+        return;
+    if (statusControl)
+        statusControl->calibrationStarted();
+    ui.calibrateButton->setEnabled(false);
+    ui.deviceInfoWidget->setEnabled(false);
+    if (!calibrating)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    calibrating = true;
+}
+
+void VexaBaseMeasurementView::calibrationFinished(QuorvaneDevice::DeviceController* device, bool, int errorCode)
+{
+    if (!acceptsDevice(device))
+        return;
+    if (statusControl)
+        statusControl->calibrationFinished(device, errorCode);
+    if (errorCode == 0)
+        device->update();
+    ui.calibrateButton->setEnabled(true);
+    ui.deviceInfoWidget->setEnabled(true);
+    const bool wasCalibrating = calibrating;
+    calibrating = false;
+    emit sgDeviceCalibrationChanged(errorCode == 0);
+    if (wasCalibrating)
+        QApplication::restoreOverrideCursor();
+}
+
+void VexaBaseMeasurementView::calibrationStatusChanged(QuorvaneDevice::DeviceController* device, int)
+{
+    if (acceptsDevice(device) && statusControl)
+        statusControl->calibrationStatusChanged(device);
+}
+
+void VexaBaseMeasurementView::modeChanged(QuorvaneDevice::DeviceController* device, const std::string&)
+{
+    emit sgMeasurementInProgress(false);
+    if (acceptsDevice(device) && statusControl)
+        statusControl->modeChanged(device);
+}
+
+void VexaBaseMeasurementView::deviceError(QuorvaneDevice::DeviceController* device, int errorCode)
+{
+    emit sgMeasurementInProgress(false);
+    if (!acceptsDevice(device))
+        return;
+    if (device->currentStep() == QuorvaneDevice::Calibrate) {
+        if (statusControl)
+            statusControl->deviceError(device, errorCode);
+    } else {
+        ui._messageLabel->setText(decodeError(errorCode));
+        if (handleDiagnosticError(errorCode, device))
+            return;
+        Utilities::getInstance()->tripleBeep();
+    }
+    ui._pageForwardButton->setEnabled(true);
+    ui._pageBackButton->setEnabled(true);
+    ui.deviceInfoWidget->setEnabled(true);
+    if (deviceReady)
+        ui.calibrateButton->setEnabled(true);
+}
+
+bool VexaBaseMeasurementView::acceptsDevice(QuorvaneDevice::DeviceController* device)
+{
+    auto* vexa = dynamic_cast<QuorvaneDevice::VexaDeviceController*>(device);
+    if (!vexa)
+        return false;
+    if (VexaPageParts::workflowType() != eWorkflowType::PrinterProfileOBC)
+        return true;
+    if (vexa->isConnected() && vexa->isNewHardwareRevision() && vexa->hasUVIllumination())
+        return true;
+    ui.deviceInfoWidget->setEnabled(false);
+    if (statusControl) {
+        statusControl->deviceError(device, 9999);
+        statusControl->setStatusText(tr("Device not supported for OBC scanning"));
+    }
+    ui.calibrateButton->setEnabled(false);
+    return false;
+}
+
+bool VexaBaseMeasurementView::handleDiagnosticError(int errorCode, QuorvaneDevice::DeviceController* device)
+{
+    QString text;
+    switch (errorCode) {
+    case 28:
+        text = tr("The internal diagnostic of your Vexa 2 has discovered a problem with the instrument. Please launch "
+                  "Probitt to obtain more information");
+        break;
+    case 62:
+        text = tr("The internal diagnostic of your Vexa 2 has discovered a problem with the power supply of your USB "
+                  "port. if you run the instrument on a self-powered USB hub check the hub`s power supply. If you run "
+                  "the instrument on a bus powered USB hub reduce the number of devices on the hub or switch to a "
+                  "self-powered USB hub.");
+        break;
+    case 65:
+        text = tr("The internal diagnostic of your Vexa 2 has discovered a problem with the spectral sensor. Please "
+                  "launch Probitt to obtain more information");
+        break;
+    default:
+        return false;
+    }
+    if (statusControl) {
+        statusControl->deviceError(device, errorCode);
+        statusControl->setStatusText(tr("Hardware error"));
+    }
+    if (!hardwareErrorShown) {
+        QMessageBox::critical(QApplication::activeWindow(), tr("Hardware Error"), text, QMessageBox::Ok);
+        hardwareErrorShown = true;
+    }
+    for (QWidget* widget : {static_cast<QWidget*>(ui._pageForwardButton), static_cast<QWidget*>(ui._pageBackButton),
+                            static_cast<QWidget*>(ui.deviceInfoWidget),
+                            static_cast<QWidget*>(ui.lowResolutionTestChartCheckBox),
+                            static_cast<QWidget*>(ui.calibrateButton)})
+        widget->setEnabled(false);
+    return true;
+}
+
+QString VexaBaseMeasurementView::decodeError(int responseCode)
+{
+    const int row = currentChartRow();
+    switch (responseCode) {
+    case 20:
+        return tr("Error: The scan was started before the lamp was ready. Press the scan button and wait 2 seconds "
+                  "before reading the row. Please scan row %1 again")
+            .arg(row);
+    case 25:
+        return tr("Error reading strip. Make sure the printed target matches the number of columns expected to be "
+                  "measured. Please rescan row %1 again.")
+            .arg(row);
+    case 27:
+        return tr("Error: An internal error has occurred. Please rescan row %1 again.").arg(row);
+    case 63:
+    case 64:
+    case 67:
+        return tr("Error: Incomplete measurement. Do not release the scan button until the entire row is read. Please "
+                  "scan row %1 again.")
+            .arg(row);
+    case 66:
+        return tr("Error: Incomplete measurement. Please rescan row %1 at a slower speed.").arg(row);
+    default:
+        return MeasurementViewBase::decodeError(responseCode);
+    }
+}
+
+int VexaBaseMeasurementView::currentChartRow()
+{
+    int row = scene->currentRow();
+    if (currentPage >= 2)
+        row += (currentPage - 1) * chart().numberOfRows();
+    return row;
+}
+
+void VexaBaseMeasurementView::onColorPatchSelected(int rowIndex, int columnIndex)
+{
+    if (!scene->hasSelection())
+        return;
+    int row = rowIndex;
+    if (currentPage > 1)
+        row += (currentPage - 1) * chart().numberOfRows();
+    if (measurementModeChoice() == 3)
+        ui._messageLabel->setText(tr("Measuring row %1 column %2 on page %3")
+                                      .arg(row)
+                                      .arg(columnLabel(columnIndex - 1))
+                                      .arg(currentPage));
+    else
+        ui._messageLabel->setText(tr("Measuring row %1 on page %2").arg(row).arg(currentPage));
+}
+
+bool VexaBaseMeasurementView::processMeasurements(QuorvaneDevice::DeviceController* device,
+                                                  const std::vector<QuorvaneDevice::Measurement>& measurements)
+{
+    emit sgMeasurementInProgress(false);
+    const std::string mode = device->currentMode();
+    if (isScanMode(mode))
+        return processMeasurementsReceivedPerRow(measurements);
+    if (isSpotMode(mode))
+        return processMeasurementReceivedPerSpot(measurements);
+    return false;
+}
+
+bool VexaBaseMeasurementView::processMeasurementReceivedPerSpot(
+    const std::vector<QuorvaneDevice::Measurement>& measurements)
+{
+    emit sgMeasurementInProgress(false);
+    const int row = scene->currentRow() - 1;
+    const int column = scene->currentColumn();
+    if (measurements.size() == 1) {
+        Quvx::MeasuredColor color;
+        QuorvaneDevice::Measurement reading = measurements.front();
+        if (!color.setMeasuredColorValues(reading)) {
+            VexaPageParts::measurementLog()->error(
+                LOG_LOCATION,
+                QStringLiteral("VexaBaseMeasurementView::processMeasurementReceivedPerSpot. Error converting QZD Measurements"));
+            setIndicatorLed(2);
+            return false;
+        }
+        if (updatePatchWithMeasurement(color, currentPage, row, column - 1)) {
+            setIndicatorLed(1);
+            return true;
+        }
+        VexaPageParts::measurementLog()->error(
+            LOG_LOCATION,
+            QStringLiteral("VexaBaseMeasurementView::processMeasurementReceivedPerSpot. Updating patch into measurement"));
+        setIndicatorLed(2);
+        return false;
+    }
+    int chartRow = row + 1;
+    if (currentPage >= 2)
+        chartRow += (currentPage - 1) * chart().numberOfRows();
+    ui._messageLabel->setText(tr("Invalid measurement: Expected to find %1 patches but got %2. Please try scanning row "
+                                 "%3 and column %4 again.")
+                                  .arg(1)
+                                  .arg(int(measurements.size()))
+                                  .arg(chartRow)
+                                  .arg(columnLabel(column - 1)));
+    setIndicatorLed(2);
+    return false;
+}
+
+bool VexaBaseMeasurementView::isLastChartRow(int row)
+{
+    const QVector<int>& rowsPerPage = chart().rowsPerPage();
+    return !rowsPerPage.isEmpty() && currentPage == rowsPerPage.size() && currentPage == chart().numberOfPages()
+        && row == std::accumulate(rowsPerPage.begin(), rowsPerPage.end(), 0);
+}
+
+bool VexaBaseMeasurementView::checkPatchCount(const std::vector<QuorvaneDevice::Measurement>& measurements)
+{
+    const int columns = chart().numberOfColumns();
+    const int patches = chart().patchCount();
+    const int row = currentChartRow();
+    int expected = columns;
+    if (isLastChartRow(row))
+        expected = columns - (row * columns - patches);
+    const int count = int(measurements.size());
+    if (count == expected)
+        return true;
+    const QString text = count < columns
+                             ? tr("Error: Expected to find %1 patches but got %2. Please try scanning row number %3 at "
+                                  "a slower speed.")
+                             : tr("Error: Expected to find %1 patches but got %2. Please try scanning row number %3 "
+                                  "again.");
+    ui._messageLabel->setText(text.arg(columns).arg(count).arg(row));
+    Utilities::getInstance()->tripleBeep();
+    return false;
+}
+
+bool VexaBaseMeasurementView::convertMeasurements(const std::vector<QuorvaneDevice::Measurement>& measurements,
+                                                  QVector<Quvx::MeasuredColor>& colors)
+{
+    for (QuorvaneDevice::Measurement reading : measurements) {
+        colors.append(Quvx::MeasuredColor());
+        if (!colors.last().setMeasuredColorValues(reading)) {
+            VexaPageParts::measurementLog()->error(
+                LOG_LOCATION, QStringLiteral("VexaBaseMeasurementView::convertMeasurements. Error converting QZD Measurements"));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool VexaBaseMeasurementView::getReferenceAndMeasuredQColors(const QVector<Quvx::MeasuredColor>& colors, int row,
+                                                             QList<QColor>& reference, QList<QColor>& measured)
+{
+    const bool targets = hasTargetColors();
+    const Quvx::PatchList_t& patches = model->patchList();
+    for (int i = 0; i < colors.size(); ++i) {
+        Quvx::MeasuredColorValue* value = nullptr;
+        if (!colors[i].measuredColorByIndex(0, value)) {
+            VexaPageParts::measurementLog()->error(
+                LOG_LOCATION, QStringLiteral("VexaBaseMeasurementView::getReferenceAndMeasuredQColors. Could not find "
+                                             "any measured color values"));
+            return false;
+        }
+        Quvx::RgbColorValue srgb;
+        if (!value->convertToSrgb(srgb)) {
+            VexaPageParts::measurementLog()->error(
+                LOG_LOCATION, QStringLiteral("VexaBaseMeasurementView::getReferenceAndMeasuredQColors. Could not "
+                                             "convert spectrals to srgb"));
+            return false;
+        }
+        measured.append(srgb);
+        bool appended = false;
+        if (targets) {
+            for (const Quvx::Patch& patch : patches) {
+                if (patch.location.page != currentPage || patch.location.row != row || patch.location.column != i)
+                    continue;
+                Quvx::ColorValue* target = nullptr;
+                Quvx::RgbColorValue targetSrgb;
+                if (!patch.targetColor(target) || !target->convertToSrgb(targetSrgb)) {
+                    VexaPageParts::measurementLog()->error(
+                        LOG_LOCATION, QStringLiteral("VexaBaseMeasurementView::getReferenceAndMeasuredQColors. Could "
+                                                     "not convert target to srgb"));
+                    return false;
+                }
+                reference.append(targetSrgb);
+                appended = true;
+                break;
+            }
+        }
+        if (!appended && i < chart().numberOfColumns())
+            reference.append(defaultReferenceColor());
+    }
+    return true;
+}
+
+bool VexaBaseMeasurementView::updatePatchWithMeasurement(const Quvx::MeasuredColor& color, int page, int row,
+                                                         int column)
+{
+    for (Quvx::Patch& patch : model->patchList()) {
+        if (patch.location.page != page || patch.location.row != row || patch.location.column != column)
+            continue;
+        Quvx::MeasuredColor copy(color);
+        if (!patch.setMeasuredColor(copy)) {
+            VexaPageParts::measurementLog()->error(
+                LOG_LOCATION, QStringLiteral("VexaBaseMeasurementView::updatePatchWithMeasurement(): Failed to set MeasuredColor."));
+            return false;
+        }
+        return true;
+    }
+    return true;
+}
+
+bool VexaBaseMeasurementView::storeStrip(const QVector<Quvx::MeasuredColor>& colors, int order, int referenceCount,
+                                         int row, int offset)
+{
+    const int n = referenceCount;
+    const auto store = [&](int reading, int column) {
+        return reading < colors.size() && updatePatchWithMeasurement(colors[reading], currentPage, row, column + offset);
+    };
+    switch (order) {
+    case 0:
+        for (int i = 0; i < colors.size(); ++i) {
+            if (!store(i, i))
+                return false;
+        }
+        return true;
+    case 1:
+    case 2:
+    case 3:
+        for (int i = 0; i < n; ++i) {
+            const int reading = order == 1 ? i : i + 1;
+            const int column = order == 2 ? i : n - 1 - i;
+            if (!store(reading, column))
+                return false;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool VexaBaseMeasurementView::advanceAfterReading(QuorvaneDevice::DeviceController* device)
+{
+    const std::string mode = device->currentMode();
+    const int pages = chart().numberOfPages();
+    const int rows = chart().rowsOnPage(currentPage);
+    const Quvx::PatchList_t& patches = model->patchList();
+    const int lastColumn = patches.isEmpty() ? -1 : patches.last().location.column;
+    const bool lastPage = currentPage >= pages;
+    bool finished = false;
+    if (isScanMode(mode))
+        finished = lastPage ? scene->currentRow() == rows : scene->currentRow() >= rows;
+    else if (isSpotMode(mode))
+        finished = scene->currentRow() == rows && scene->currentColumn() == lastColumn + 1;
+    if (!finished) {
+        refreshPatchView();
+        return false;
+    }
+    if (!lastPage) {
+        ui._messageLabel->setText(tr("Page %1 of %2 completed. Continue with test chart page %3")
+                                      .arg(currentPage)
+                                      .arg(pages)
+                                      .arg(currentPage + 1));
+        on__pageForwardButton_clicked();
+        return false;
+    }
+    if (!model->hasMeasurements()) {
+        refreshPatchView();
+        return false;
+    }
+    bool isNumber = false;
+    const int serial = QString::fromStdString(device->serialNumber()).toInt(&isNumber);
+    chart().setMeasurementDeviceSerialNumber(isNumber ? serial : 0);
+    model->finalizeMeasurement(false);
+    scene->selectFirst();
+    emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, true);
+    ui._messageLabel->setText(tr("Measurement completed successfully. Double Click to view Patch Data."));
+    emit sgLaunchConfirmationDialog(true);
+    return true;
+}
+
+void VexaBaseMeasurementView::selectFirstPatchIfCalibrated(QuorvaneDevice::DeviceController* device)
+{
+    if (device && device->calibrationStatus() == 1 && !scene->hasSelection())
+        scene->selectFirst();
+}
+
+void VexaBaseMeasurementView::setIndicatorLed(int state)
+{
+    if (auto* gen2 = dynamic_cast<QuorvaneDevice::VexaGen2DeviceController*>(controller()))
+        gen2->setIndicatorLed(state);
+}
+
+bool VexaBaseMeasurementView::hasTargetColors()
+{
+    const Quvx::PatchList_t& patches = model->patchList();
+    Quvx::ColorValue* target = nullptr;
+    return !patches.isEmpty() && patches.first().targetColor(target);
+}
+
+void VexaBaseMeasurementView::playStartSound(int delayMs)
+{
+    Utilities::getInstance()->sleepMs(delayMs);
+    Utilities::getInstance()->beep();
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "MeasurementViewBase.h"
+#include "VexaDeviceControllerListener.h"
+
+#include <QColor>
+#include <QList>
+#include <QVector>
+
+#include <string>
+#include <vector>
+
+class VexaCalibration;
+
+namespace Quvx {
+class MeasuredColor;
+}
+
+namespace QuorvaneDevice {
+class VexaDeviceController;
+}
+
+// The hand-held spectrophotometer's measure pages: follows the instrument
+// through its controller, keeps it in the mode the chart needs, calibrates,
+// takes strips and spots, checks the count and the order against the chart's
+// targets, stores the readings and moves the marker on. The two instrument
+// generations derive their pages from it.
+class VexaBaseMeasurementView : public MeasurementViewBase, public QuorvaneDevice::VexaDeviceControllerListener
+{
+    Q_OBJECT
+public:
+    VexaBaseMeasurementView(DeviceStatusControlBase* statusControl, MeasurementModel* model);
+    ~VexaBaseMeasurementView() override;
+
+    // The controller of the hand-held instrument, or null.
+    static QuorvaneDevice::VexaDeviceController* controller();
+    // "A" to "Z", then "2A" for 26 and so on.
+    static QString columnLabel(int index);
+
+    // Listener operations.
+    void stepChanged(QuorvaneDevice::DeviceController* controller, QuorvaneDevice::DeviceControllerStep step) override;
+    void measureStarted(QuorvaneDevice::DeviceController* controller, bool startedOnDevice) override;
+    void calibrationStarted(QuorvaneDevice::DeviceController* controller) override;
+    void calibrationFinished(QuorvaneDevice::DeviceController* controller, bool startedOnDevice,
+                             int errorCode) override;
+    void calibrationStatusChanged(QuorvaneDevice::DeviceController* controller, int state) override;
+    void modeChanged(QuorvaneDevice::DeviceController* controller, const std::string& mode) override;
+    void deviceError(QuorvaneDevice::DeviceController* controller, int errorCode) override;
+    void attributesChanged(QuorvaneDevice::DeviceController*, const std::map<std::string, std::string>&) override {}
+    void controllerUpdated(QuorvaneDevice::DeviceController*) override {}
+
+signals:
+    void sgDeviceCalibrationChanged(bool calStatus);
+
+protected slots:
+    void on_lowResolutionTestChartCheckBox_toggled(bool checked) override;
+    void on_calibrateButton_clicked() override;
+    void on_spotMode_clicked() override { handleDeviceMeasurementMode(3); }
+    void on_dualScan_clicked() override { handleDeviceMeasurementMode(2); }
+    void on_singleScan_clicked() override { handleDeviceMeasurementMode(1); }
+    virtual void onColorPatchSelected(int rowIndex, int columnIndex);
+    virtual void onCalibrateDevice();
+    virtual void onFocusChanged(QWidget* oldWidget, QWidget* newWidget);
+    virtual void onDeviceCalibrationChanged(bool calibrationStatus);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void attachDeviceListener() override;
+    void detachDeviceListener() override;
+    QString decodeError(int responseCode) override;
+
+    virtual void setupDeviceControls();
+    virtual void connectPageSignals();
+    virtual void deviceBecameOffline();
+    virtual void deviceBecameOnline(QuorvaneDevice::DeviceController* controller);
+    virtual void checkModeButton(int mode);
+    virtual void handleDeviceMeasurementMode(int mode);
+    virtual std::string desiredMode();
+    virtual bool isSpotMode(const std::string& mode);
+    virtual bool isScanMode(const std::string& mode);
+    virtual void applyDesiredMode();
+    virtual bool handleDiagnosticError(int errorCode, QuorvaneDevice::DeviceController* controller);
+    virtual int currentChartRow();
+    virtual bool updatePatchWithMeasurement(const Quvx::MeasuredColor& color, int page, int row, int column);
+    virtual bool processMeasurements(QuorvaneDevice::DeviceController* controller,
+                                     const std::vector<QuorvaneDevice::Measurement>& measurements);
+    virtual bool processMeasurementsReceivedPerRow(const std::vector<QuorvaneDevice::Measurement>& measurements) = 0;
+    virtual bool processMeasurementReceivedPerSpot(const std::vector<QuorvaneDevice::Measurement>& measurements);
+    virtual bool checkPatchCount(const std::vector<QuorvaneDevice::Measurement>& measurements);
+    virtual bool convertMeasurements(const std::vector<QuorvaneDevice::Measurement>& measurements,
+                                     QVector<Quvx::MeasuredColor>& colors);
+    virtual bool getReferenceAndMeasuredQColors(const QVector<Quvx::MeasuredColor>& colors, int row,
+                                                QList<QColor>& reference, QList<QColor>& measured);
+    virtual void selectFirstPatchIfCalibrated(QuorvaneDevice::DeviceController* controller);
+    virtual bool acceptsDevice(QuorvaneDevice::DeviceController* controller);
+    virtual void setIndicatorLed(int state);
+    virtual QColor defaultReferenceColor() = 0;
+    virtual void updateDeviceStatus(QuorvaneDevice::DeviceController* controller) = 0;
+    virtual bool hasTargetColors();
+    virtual void playStartSound(int delayMs);
+
+    // The basic printer workflow offers no spot measuring.
+    void applyBasicWorkflowRule();
+    // Whether this is the chart's last row: the last page of a chart whose rows per page are known.
+    bool isLastChartRow(int row);
+    // The readings stored by the order code: same order, reversed, with one leading extra reading.
+    bool storeStrip(const QVector<Quvx::MeasuredColor>& colors, int order, int referenceCount, int row, int offset);
+    // After a reading was stored: next row or patch, next page, or the
+    // completed chart (true).
+    bool advanceAfterReading(QuorvaneDevice::DeviceController* controller);
+    // Whether the controller is the hand-held instrument's.
+    static bool isHandHeld(QuorvaneDevice::DeviceController* controller);
+
+    bool calibrating = false;
+    bool focusTracking = false;
+    bool hardwareErrorShown = false;
+    VexaCalibration* vexaCalibration = nullptr;
+};

@@ -1,0 +1,515 @@
+// The hand-held measure pages with the simulated instruments: a printed CMYK
+// chart on the virtual printer is read strip by strip (and spot by spot), the
+// readings land in the right patches, and the instrument's and the operator's
+// faults give the page's texts.
+#include <AppLayout.h>
+#include <CmykColorValue.h>
+#include <DeviceConstants.h>
+#include <LabColorValue.h>
+#include <MeasuredColorValue.h>
+#include <MeasurementModel.h>
+#include <PatchGridScene.h>
+#include <SpectralColorValue.h>
+#include <StringsFactory.h>
+#include <TestChartInfo.h>
+#include <LogText.h>
+#include <TestEnvironment.h>
+#include <VexaGen2DeviceController.h>
+#include <VexaGen2MeasurementView.h>
+#include <VexaMeasurementView.h>
+#include <DeviceStatusControlBase.h>
+#include <WorkFlow.h>
+#include <WorkflowModel.h>
+
+#include "../../../Common/Workflow/tests/ModalAnswer.h"
+
+#include <QuorvaneDevice/QuorvaneDevice.h>
+#include <QuorvaneDevice/Simulator.h>
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <tiffio.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+constexpr int Rows = 3;
+constexpr int Columns = 6;
+constexpr double PatchMm = 8;
+constexpr double OriginMm = 10;
+constexpr double DotsPerInch = 100;
+
+quvsim::World& world()
+{
+    return quvsim::World::instance();
+}
+
+bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QuvDeviceCenterRunLoopOnce(QuvDeviceCenterGetDistributedCenter());
+        QThread::msleep(1);
+    }
+    return condition();
+}
+
+// CMYK values (0-255) of the patch at row r, column c: a hue per row and a
+// ramp from light to dark along it, so a reversed or shifted strip shows.
+QVector<int> patchValues(int r, int c)
+{
+    const int ink = 40 + c * 40;
+    return {r == 0 ? ink : c * 10, r == 1 ? ink : c * 10, r == 2 ? ink : c * 10, c * 25};
+}
+
+// One page of Rows x Columns patches on white paper, and its layout written by hand.
+bool writeChart(const QString& path)
+{
+    const double dotsPerMm = DotsPerInch / 25.4;
+    const int width = int(80 * dotsPerMm);
+    const int height = int(50 * dotsPerMm);
+    TIFF* tiff = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!tiff)
+        return false;
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(DotsPerInch));
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(DotsPerInch));
+    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    std::vector<uint8_t> line(size_t(width * 4));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int c = int((x / dotsPerMm - OriginMm) / PatchMm);
+            const int r = int((y / dotsPerMm - OriginMm) / PatchMm);
+            const bool inside = x / dotsPerMm >= OriginMm && y / dotsPerMm >= OriginMm && c < Columns && r < Rows;
+            const QVector<int> values = inside ? patchValues(r, c) : QVector<int>(4, 0);
+            for (int k = 0; k < 4; ++k)
+                line[size_t(x * 4 + k)] = uint8_t(values[k]);
+        }
+        TIFFWriteScanline(tiff, line.data(), uint32_t(y), 0);
+    }
+    TIFFClose(tiff);
+
+    QJsonArray patches;
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Columns; ++c)
+            patches.append(QJsonObject{{"row", r}, {"column", c}, {"x", OriginMm + c * PatchMm},
+                                       {"y", OriginMm + r * PatchMm}, {"width", PatchMm}, {"height", PatchMm}});
+    QFile layout(QString(path).replace(QStringLiteral(".tif"), QStringLiteral(".json")));
+    return layout.open(QIODevice::WriteOnly)
+        && layout.write(QJsonDocument(QJsonObject{{"pages", QJsonArray{QJsonObject{{"patches", patches}}}}}).toJson()) > 0;
+}
+
+// The program's chart of the same patches, for the hand-held device given.
+void fillChart(TestChartInfo& chart, int device, int mode)
+{
+    // In the hand-held order the model lays a chart out: down the columns.
+    Quvx::PatchList_t patches;
+    for (int i = 0; i < Rows * Columns; ++i) {
+        const int r = i % Rows;
+        const int c = i / Rows;
+        Quvx::Patch patch;
+        QVector<double> percent;
+        for (int v : patchValues(r, c))
+            percent << v / 2.55;
+        patch.addTargetColor(new Quvx::CmykColorValue(percent));
+        patch.location.page = 1;
+        patch.location.row = r;
+        patch.location.column = c;
+        patches.append(patch);
+    }
+    chart.colorSpace = 1;
+    chart.setCorePatches(patches);
+    chart.setMeasurementDevice(device);
+    chart.setNumberOfPages(1);
+    chart.setNumberOfRows(Rows);
+    chart.setNumberOfColumns(Columns);
+    chart.rowsPerPage() = {Rows};
+    chart.measurementMode = mode;
+    chart.setTitle(QStringLiteral("Hand-held chart"));
+}
+
+QVector<double> labOfSpectrum(const QVector<double>& reflectance)
+{
+    Quvx::SpectralColorValue spectrum(reflectance, KOVA);
+    Quvx::LabColorValue lab;
+    if (!spectrum.convertTo(lab, kQuvIlluminant_D50, kQuvObserver_CIE1931_2deg))
+        return {};
+    return lab.coordinates();
+}
+
+// L*a*b* (D50, 2 degrees) of the stored spectrum, computed as the sheet's truth is.
+QVector<double> storedLab(const Quvx::Patch& patch, eIlluminationMode condition)
+{
+    Quvx::MeasuredColorValue* measured = nullptr;
+    Quvx::ColorValue* value = nullptr;
+    if (!patch.measuredColor(condition, measured) || !measured->color().colorValue(kQuvColorSpace_Spectral, value))
+        return {};
+    return labOfSpectrum(value->coordinates());
+}
+
+// CIEDE2000 between two L*a*b* values; huge when one is missing.
+double distance(const QVector<double>& a, const QVector<double>& b)
+{
+    double difference = 0;
+    if (a.size() != 3 || b.size() != 3 || !Quvx::LabColorValue::getDeltaE2000(a, b, 1, 1, 1, difference))
+        return 1e9;
+    return difference;
+}
+
+// The largest difference between a stored row and the printed sheet's own values.
+double rowError(TestChartInfo& chart, int row, eIlluminationMode condition)
+{
+    const quvsim::Condition sheetCondition = condition == ILLUMINATION_M2 ? quvsim::Condition::M2 : quvsim::Condition::M0;
+    double worst = 0;
+    for (const Quvx::Patch& patch : chart.patchesRef()) {
+        if (patch.location.row != row)
+            continue;
+        const QVector<double> truth =
+            labOfSpectrum(world().printer()->patchReflectance(0, row, patch.location.column, sheetCondition));
+        worst = qMax(worst, distance(storedLab(patch, condition), truth));
+    }
+    return worst;
+}
+
+bool rowStored(TestChartInfo& chart, int row)
+{
+    for (const Quvx::Patch& patch : chart.patchesRef()) {
+        if (patch.location.row == row && patch.mConditionList().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+QuorvaneDevice::VexaDeviceController* handHeld()
+{
+    return VexaBaseMeasurementView::controller();
+}
+
+// A calibrated instrument of the model, plugged in; null unless its
+// controller reaches the step within the time.
+quvsim::Instrument* plugReady(const char* model, QuorvaneDevice::DeviceControllerStep step)
+{
+    quvsim::Instrument* instrument = world().plug(QString::fromLatin1(model), QString(), {{"calibrated", true}});
+    const bool ready = waitFor([step] { return handHeld() && handHeld()->currentStep() == step; });
+    return ready ? instrument : nullptr;
+}
+
+// Keeps the readings the instrument delivers, beside the page.
+class ReadingKeeper : public QuorvaneDevice::VexaDeviceControllerListener
+{
+public:
+    void measurementsReceived(QuorvaneDevice::DeviceController*,
+                              const std::vector<QuorvaneDevice::Measurement>& received) override
+    {
+        readings = received;
+    }
+    void stepChanged(QuorvaneDevice::DeviceController*, QuorvaneDevice::DeviceControllerStep) override {}
+    void calibrationStarted(QuorvaneDevice::DeviceController*) override {}
+    void calibrationFinished(QuorvaneDevice::DeviceController*, bool, int) override {}
+    void modeChanged(QuorvaneDevice::DeviceController*, const std::string&) override {}
+    void calibrationStatusChanged(QuorvaneDevice::DeviceController*, int) override {}
+    void deviceError(QuorvaneDevice::DeviceController*, int) override {}
+    void attributesChanged(QuorvaneDevice::DeviceController*, const std::map<std::string, std::string>&) override {}
+    void controllerUpdated(QuorvaneDevice::DeviceController*) override {}
+    void measureStarted(QuorvaneDevice::DeviceController*, bool) override {}
+
+    std::vector<QuorvaneDevice::Measurement> readings;
+};
+
+}
+
+class tst_HandHeldMeasurePages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        // The built-in profiles that turn CMYK targets into screen colours.
+        AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
+        StringsFactory::getInstance()->init();
+        QVERIFY(m_folder.isValid());
+        m_chartPath = m_folder.filePath(QStringLiteral("handheld.tif"));
+        QVERIFY(writeChart(m_chartPath));
+    }
+    void init()
+    {
+        world().reset();
+        // A row takes the operator a moment (60 ms): the page is ready again by the time it ends.
+        world().setTimeScale(0.02);
+        world().setSeed(11);
+        // Exact sheet values: a reading in the wrong patch differs by far more than the limit.
+        world().printer()->setNoise(0);
+        QString error;
+        QVERIFY2(world().printer()->loadChart(m_chartPath, &error), qPrintable(error));
+        WorkflowModel::setWorkflowType(eWorkflowType::PrinterProfilePro, 1);
+        WorkFlow::createInstance(eWorkflowType::PrinterProfilePro);
+        m_chart = TestChartInfo();
+    }
+    void cleanup()
+    {
+        world().reset();
+        waitFor([] { return !handHeld() || handHeld()->currentStep() == QuorvaneDevice::NoDevice; }, 2000);
+    }
+
+    void columnLabels_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("first") << 0 << "A";
+        QTest::newRow("last letter") << 25 << "Z";
+        QTest::newRow("second round") << 26 << "2A";
+        QTest::newRow("end of second round") << 51 << "2Z";
+        QTest::newRow("third round") << 52 << "3A";
+    }
+    void columnLabels()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, label);
+        QCOMPARE(VexaBaseMeasurementView::columnLabel(index), label);
+    }
+
+    // Calibrates through the page, then every row of the sheet: each patch within 0.5 of the sheet's own value.
+    void secondGenerationReadsTheWholeChart()
+    {
+        fillChart(m_chart, 1, 1);
+        MeasurementModel model(&m_chart);
+        VexaGen2MeasurementView page(&model);
+        QSignalSpy done(&page, &MeasurementViewBase::sgLaunchConfirmationDialog);
+        page.show();
+        quvsim::Instrument* instrument = world().plug(QStringLiteral("VexaGen2"));
+        QVERIFY(waitFor([] { return handHeld() && handHeld()->currentStep() == QuorvaneDevice::Calibrate; }));
+        QCOMPARE(page.form().stackedWidget->currentWidget(), page.form().measurementPage);
+        QVERIFY(instrument->place(quvsim::Placement::WhiteTile));
+        page.form().calibrateButton->click();
+        QVERIFY(waitFor([] { return handHeld()->currentStep() == QuorvaneDevice::MeasureScan; }));
+        QCOMPARE(page.form().calibrateButton->text(), QStringLiteral("Re-Calibrate"));
+        QCOMPARE(page.form()._messageLabel->text(), QStringLiteral("Measuring row 1 on page 1"));
+
+        for (int r = 0; r < Rows; ++r) {
+            QCOMPARE(page.patchScene()->currentRow(), r + 1);
+            QVERIFY(instrument->scanRow(0, r));
+            QVERIFY2(waitFor([&] { return rowStored(m_chart, r); }), qPrintable(page.form()._messageLabel->text() + PalimorTest::logText(QStringLiteral("MeasurementLogger.txt")).right(1500) + PalimorTest::mainLogText().right(1500)));
+            QVERIFY2(rowError(m_chart, r, ILLUMINATION_M0) < 0.5, qPrintable(QString::number(rowError(m_chart, r, ILLUMINATION_M0))));
+        }
+        QVERIFY(waitFor([&] { return done.count() == 1; }));
+        QCOMPARE(page.form()._messageLabel->text(),
+                 QStringLiteral("Measurement completed successfully. Double Click to view Patch Data."));
+    }
+
+    // The operator's faults on a strip: count, order, wrong row.
+    void stripFaults()
+    {
+        fillChart(m_chart, 1, 1);
+        MeasurementModel model(&m_chart);
+        VexaGen2MeasurementView page(&model);
+        page.show();
+        quvsim::Instrument* instrument = plugReady("VexaGen2", QuorvaneDevice::MeasureScan);
+        QVERIFY(instrument);
+        QLabel* message = page.form()._messageLabel;
+
+        quvsim::ScanOptions tooFast;
+        tooFast.droppedPatches = 2;
+        QVERIFY(instrument->scanRow(0, 0, tooFast));
+        QVERIFY(waitFor([&] { return message->text().endsWith(QStringLiteral("at a slower speed.")); }));
+        QVERIFY(!rowStored(m_chart, 0));
+
+        // A reversed strip lands in the right columns.
+        quvsim::ScanOptions reverse;
+        reverse.reverse = true;
+        QVERIFY(instrument->scanRow(0, 0, reverse));
+        QVERIFY(waitFor([&] { return rowStored(m_chart, 0); }));
+        QVERIFY(rowError(m_chart, 0, ILLUMINATION_M0) < 0.5);
+        QCOMPARE(page.patchScene()->currentRow(), 2);
+
+        // Readings past the row's end: refused, or cut by the instrument's own patch recognition.
+        quvsim::ScanOptions extra;
+        extra.extraPatches = 1;
+        QVERIFY(instrument->scanRow(0, 1, extra));
+        QVERIFY(waitFor([&] { return message->text().endsWith(QStringLiteral("2 again.")) || rowStored(m_chart, 1); }));
+        if (rowStored(m_chart, 1))
+            QVERIFY(rowError(m_chart, 1, ILLUMINATION_M0) < 0.5);
+    }
+
+    // Dual scan: forward, then backward; both passes give the readings of every condition.
+    void dualScanNeedsBothPasses()
+    {
+        fillChart(m_chart, 1, 2);
+        MeasurementModel model(&m_chart);
+        VexaGen2MeasurementView page(&model);
+        page.show();
+        quvsim::Instrument* instrument = world().plug(QStringLiteral("VexaGen2"), QString(), {{"calibrated", true}});
+        QVERIFY(waitFor([] {
+            return handHeld() && handHeld()->currentStep() == QuorvaneDevice::MeasureScan
+                && handHeld()->currentMode() == QuorvaneDevice::kQuvDeviceModeScanningReflectanceDual;
+        }));
+        QVERIFY(page.form().dualScan->isChecked());
+        QVERIFY(instrument->scanRow(0, 0));
+        QVERIFY2(waitFor([&] { return page.form()._messageLabel->text().startsWith(QStringLiteral("Forward scan complete")); }),
+                 qPrintable(page.form()._messageLabel->text()));
+        // The operator waits for the light that asks for the backward pass.
+        QVERIFY(waitFor([&] { return instrument->ledState().startsWith(QStringLiteral("WaitForScan")); }));
+        QVERIFY(!rowStored(m_chart, 0));
+        // The instrument knows the pass goes backward.
+        QVERIFY(instrument->scanRow(0, 0));
+        QVERIFY2(waitFor([&] { return rowStored(m_chart, 0); }), qPrintable(page.form()._messageLabel->text() + PalimorTest::logText(QStringLiteral("MeasurementLogger.txt")).right(800)));
+        QCOMPARE(m_chart.patchesRef().first().mConditionList().size(), 3);
+        QVERIFY(rowError(m_chart, 0, ILLUMINATION_M2) < 0.5);
+
+        // Single scan with readings present asks first; No keeps mode and readings.
+        ModalAnswer answer(QMessageBox::No);
+        page.form().singleScan->click();
+        QCOMPARE(answer.seen, QStringList{"Warning: All measured data will be lost. Change measurement mode?"});
+        QCOMPARE(answer.titles, QStringList{"Clear measured data"});
+        QCOMPARE(m_chart.measurementMode, 2);
+        QVERIFY(page.form().dualScan->isChecked());
+        QVERIFY(rowStored(m_chart, 0));
+    }
+
+    // Error codes of the instrument: the row texts.
+    void deviceErrorTexts_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("lamp") << 20 << "Error: The scan was started before the lamp was ready. Press the scan button "
+                                      "and wait 2 seconds before reading the row. Please scan row 1 again";
+        QTest::newRow("strip") << 25 << "Error reading strip. Make sure the printed target matches the number of "
+                                        "columns expected to be measured. Please rescan row 1 again.";
+        QTest::newRow("internal") << 27 << "Error: An internal error has occurred. Please rescan row 1 again.";
+        QTest::newRow("released") << 63 << "Error: Incomplete measurement. Do not release the scan button until the "
+                                           "entire row is read. Please scan row 1 again.";
+        QTest::newRow("slow") << 66 << "Error: Incomplete measurement. Please rescan row 1 at a slower speed.";
+        QTest::newRow("unknown") << 68 << "An unknown device error has occurred";
+    }
+    void deviceErrorTexts()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        fillChart(m_chart, 1, 1);
+        MeasurementModel model(&m_chart);
+        VexaGen2MeasurementView page(&model);
+        page.show();
+        QVERIFY(plugReady("VexaGen2", QuorvaneDevice::MeasureScan));
+        page.deviceError(handHeld(), code);
+        QCOMPARE(page.form()._messageLabel->text(), text);
+    }
+
+    // First generation: a spot per patch; two readings for one press are refused.
+    void firstGenerationMeasuresSpots()
+    {
+        fillChart(m_chart, 0, 3);
+        MeasurementModel model(&m_chart);
+        VexaMeasurementView page(&model);
+        page.show();
+        QVERIFY(page.form().dualScan->isHidden());
+        quvsim::Instrument* instrument = plugReady("Vexa", QuorvaneDevice::MeasureSpot);
+        QVERIFY(instrument);
+        QVERIFY(page.form().spotMode->isChecked());
+        QVERIFY(page.form().lowResolutionTestChartCheckBox->isHidden());
+        QCOMPARE(page.form()._messageLabel->text(), QStringLiteral("Measuring row 1 column A on page 1"));
+        ReadingKeeper keeper;
+        handHeld()->addListener(&keeper);
+        QVERIFY(instrument->measureSpot(0, 0, 0));
+        QVERIFY(waitFor([&] { return !m_chart.patchesRef().first().mConditionList().isEmpty(); }));
+        QVERIFY(distance(storedLab(m_chart.patchesRef().first(), ILLUMINATION_M0),
+                         labOfSpectrum(world().printer()->patchReflectance(0, 0, 0, quvsim::Condition::M0))) < 0.5);
+        QCOMPARE(page.patchScene()->currentColumn(), 2);
+
+        // Two readings for one press.
+        handHeld()->removeListener(&keeper);
+        QCOMPARE(int(keeper.readings.size()), 1);
+        page.measurementsReceived(handHeld(), {keeper.readings.front(), keeper.readings.front()});
+        QCOMPARE(page.form()._messageLabel->text(),
+                 QStringLiteral("Invalid measurement: Expected to find 1 patches but got 2. Please try scanning row 1 "
+                                "and column B again."));
+    }
+
+    // The instrument's self-test codes: controls off, one box per showing of the page.
+    void hardwareErrorShownOncePerShowing()
+    {
+        fillChart(m_chart, 1, 1);
+        MeasurementModel model(&m_chart);
+        VexaGen2MeasurementView page(&model);
+        page.show();
+        QVERIFY(plugReady("VexaGen2", QuorvaneDevice::MeasureScan));
+        ModalAnswer answer;
+        page.deviceError(handHeld(), 28);
+        page.deviceError(handHeld(), 28);
+        QCOMPARE(answer.titles, QStringList{"Hardware Error"});
+        QCOMPARE(answer.icons.first(), QMessageBox::Critical);
+        QVERIFY(!page.form().calibrateButton->isEnabled());
+        QVERIFY(!page.form().deviceInfoWidget->isEnabled());
+        page.hide();
+        page.show();
+        page.deviceError(handHeld(), 62);
+        QCOMPARE(answer.titles.size(), 2);
+        QVERIFY(answer.seen.last().contains(QStringLiteral("power supply of your USB port")));
+    }
+
+    // In the OBC workflow an instrument without UV illumination is not served.
+    void obcRefusesAnInstrumentWithoutUv()
+    {
+        WorkflowModel::setWorkflowType(eWorkflowType::PrinterProfileOBC, 1);
+        WorkFlow::createInstance(eWorkflowType::PrinterProfileOBC);
+        fillChart(m_chart, 0, 1);
+        MeasurementModel model(&m_chart);
+        VexaMeasurementView page(&model);
+        page.show();
+        world().plug(QStringLiteral("Vexa"), QString(), {{"calibrated", true}});
+        QVERIFY(waitFor([] { return handHeld() && handHeld()->isConnected(); }));
+        const auto refusalShown = [&] {
+            for (QLabel* label : page.deviceStatusControl()->findChildren<QLabel*>()) {
+                if (label->text() == QLatin1String("Device not supported for OBC scanning"))
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(waitFor(refusalShown));
+        QVERIFY(!page.form().calibrateButton->isEnabled());
+        QVERIFY(!page.form().deviceInfoWidget->isEnabled());
+        QVERIFY(!page.patchScene()->hasSelection());
+    }
+
+    void unplugKeepsTheReadings()
+    {
+        fillChart(m_chart, 1, 1);
+        MeasurementModel model(&m_chart);
+        VexaGen2MeasurementView page(&model);
+        page.show();
+        quvsim::Instrument* instrument = plugReady("VexaGen2", QuorvaneDevice::MeasureScan);
+        QVERIFY(instrument);
+        QVERIFY(instrument->scanRow(0, 0));
+        QVERIFY(waitFor([&] { return rowStored(m_chart, 0); }));
+        QVERIFY(world().unplug(instrument));
+        QVERIFY(waitFor([] { return handHeld()->currentStep() == QuorvaneDevice::NoDevice; }));
+        QVERIFY(rowStored(m_chart, 0));
+        QVERIFY(!page.form().calibrateButton->isEnabled());
+        QVERIFY(!page.patchScene()->hasSelection());
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QString m_chartPath;
+    TestChartInfo m_chart;
+};
+
+PALIMOR_TEST_MAIN(tst_HandHeldMeasurePages)
+#include "tst_HandHeldMeasurePages.moc"

@@ -1,0 +1,314 @@
+// The measure page's files: saving in each kind the dialog offers and reading
+// the file back, the import dialog by workflow, files dropped on the page,
+// several files averaged, and the OBC checks of a loaded file.
+#include <LabColorValue.h>
+#include <MeasuredColorValue.h>
+#include <MeasurementModel.h>
+#include <MeasurementViewBase.h>
+#include <PatchGridScene.h>
+#include <StringsFactory.h>
+#include <TestChartInfo.h>
+#include <TestEnvironment.h>
+#include <WorkFlow.h>
+#include <WorkflowModel.h>
+#include <WorkflowSettings.h>
+
+#include "../../tests/CmykChartFixture.h"
+#include "../../../Common/Workflow/tests/ModalAnswer.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+class FilePage : public MeasurementViewBase
+{
+public:
+    explicit FilePage(MeasurementModel* model)
+        : MeasurementViewBase(model, nullptr, new PatchGridScene, nullptr, nullptr)
+    {
+    }
+    void drop(const QString& path)
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        dropEvent(&event);
+    }
+};
+
+void useWorkflow(eWorkflowType type)
+{
+    WorkflowModel::setWorkflowType(type, 1);
+    WorkFlow::createInstance(type);
+}
+
+// A hand-held chart of n CMYK patches with L*a*b* readings that differ per patch.
+void fillMeasuredChart(TestChartInfo& chart, int n, QList<eIlluminationMode> conditions = {ILLUMINATION_M0})
+{
+    CmykChartFixture::fill(chart, n);
+    chart.setMeasurementDevice(1);
+    chart.setNumberOfPages(1);
+    chart.setNumberOfRows(1);
+    chart.setNumberOfColumns(n);
+    chart.measurementMode = 1;
+    chart.setTitle(QStringLiteral("Press check"));
+    int i = 0;
+    for (Quvx::Patch& patch : chart.patchesRef()) {
+        for (eIlluminationMode condition : conditions)
+            patch.addMeasuredColor(condition, new Quvx::LabColorValue(20 + i, i % 7 - 3, 5 - i % 11));
+        ++i;
+    }
+}
+
+QVector<double> labOf(const Quvx::Patch& patch, eIlluminationMode condition)
+{
+    Quvx::MeasuredColorValue* measured = nullptr;
+    Quvx::ColorValue* value = nullptr;
+    if (!patch.measuredColor(condition, measured) || !measured->color().colorValue(kQuvColorSpace_Lab, value))
+        return {};
+    return value->coordinates();
+}
+
+// Answers the next file dialog with this path and filter.
+void answerFileDialog(ModalAnswer& answer, const QString& path, const QString& filter)
+{
+    answer.onDialog = [path, filter](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+            if (!filter.isEmpty())
+                files->selectNameFilter(filter);
+            files->selectFile(path);
+        }
+    };
+}
+
+}
+
+class tst_MeasurementPageFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { StringsFactory::getInstance()->init(); }
+    void init()
+    {
+        useWorkflow(eWorkflowType::PrinterProfilePro);
+        m_chart = TestChartInfo();
+        m_model.reset(new MeasurementModel(&m_chart));
+        QVERIFY(m_dir.isValid());
+    }
+    void cleanup() { m_model.reset(); }
+
+    // Each writer the dialog offers, then the file read back into an empty chart.
+    void savedFileReadsBackEqual_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("CxF3 measurement") << "a.mxf" << "Measurement Files (*.mxf)" << "a.mxf";
+        QTest::newRow("CxF exchange") << "b.cxf" << "CxF Files (*.cxf)" << "b.cxf";
+        QTest::newRow("CGATS filter, mxf name") << "c.mxf" << "Palimor CGATS CIELab (*.txt)" << "c.mxf";
+        QTest::newRow("tab-delimited") << "d.txt" << "Tab Delimited Text files (TDT) (*.txt)" << "d.txt";
+        QTest::newRow("CGATS own L*a*b*") << "e.txt" << "Palimor CGATS CIELab (*.txt)" << "e*.txt";
+        QTest::newRow("CGATS legacy L*a*b*") << "f.txt" << "Lathmark5 CGATS CIELab (*.txt)" << "f*.txt";
+    }
+    void savedFileReadsBackEqual()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, filter);
+        QFETCH(QString, written);
+        fillMeasuredChart(m_chart, 12);
+        const TestChartInfo original(m_chart);
+        FilePage page(m_model.data());
+        m_chart.setSelectedMeasurementCondition(ILLUMINATION_M0);
+        page.onUpdateView();
+        QSignalSpy rebuilt(&page, &MeasurementViewBase::sgRebuildAssetView);
+        {
+            ModalAnswer answer;
+            answerFileDialog(answer, m_dir.filePath(name), filter);
+            page.onSaveButtonPressed(eWorkflowStep::Measurement);
+            QCOMPARE(answer.seen.value(0), QStringLiteral("QFileDialog"));
+        }
+        QCOMPARE(rebuilt.count(), 1);
+        QCOMPARE(WorkflowSettings::instance()->measurementFilesFilter(), filter);
+        const QStringList files = QDir(m_dir.path()).entryList({written}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+
+        // Read into the chart of the test-chart step: the same targets, no readings.
+        TestChartInfo readBack;
+        CmykChartFixture::fill(readBack, original.patchCount());
+        MeasurementModel readModel(&readBack);
+        FilePage reader(&readModel);
+        ModalAnswer answer;
+        reader.onMeasurementDropped(m_dir.filePath(files.first()));
+        // A text that is not CGATS: the CGATS error first, then read as tab-delimited text.
+        if (filter.contains(QLatin1String("(TDT)")))
+            QVERIFY(answer.seen.value(0).startsWith(QStringLiteral("Error opening CGATS file: \n\n")));
+        QCOMPARE(readBack.patchCount(), original.patchCount());
+        for (int i = 0; i < original.patchCount(); ++i) {
+            const QVector<double> expected = labOf(original.patchesRef().at(i), ILLUMINATION_M0);
+            // A tab-delimited file names no condition: it holds the one the user declares.
+            const Quvx::Patch& patch = readBack.patchesRef().at(i);
+            QCOMPARE(patch.mConditionList().size(), 1);
+            const QVector<double> found = labOf(patch, patch.mConditionList().first());
+            QCOMPARE(found.size(), 3);
+            for (int c = 0; c < 3; ++c)
+                QVERIFY2(qAbs(found[c] - expected[c]) < 0.01, qPrintable(QStringLiteral("patch %1").arg(i)));
+        }
+    }
+
+    void saveProposesASafeName_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("empty title") << "" << "My measurement";
+        QTest::newRow("slash and colon") << "Press 3/Run: 2" << "Press 3_Run_ 2";
+    }
+    void saveProposesASafeName()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, proposed);
+        fillMeasuredChart(m_chart, 4);
+        FilePage page(m_model.data());
+        page.form()._measurementTitleLabel->setText(title);
+        QString seenName;
+        ModalAnswer answer(QMessageBox::Ok, false);
+        answer.onDialog = [&](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                seenName = files->selectedFiles().value(0);
+        };
+        page.onSaveButtonPressed(eWorkflowStep::Measurement);
+        QCOMPARE(QFileInfo(seenName).fileName(), proposed);
+        QCOMPARE(QFileInfo(seenName).absolutePath() + QLatin1Char('/'),
+                 QDir(WorkflowModel::currentMeasurementsFolder()).absolutePath() + QLatin1Char('/'));
+    }
+
+    void nothingToSave()
+    {
+        CmykChartFixture::fill(m_chart, 4);
+        FilePage page(m_model.data());
+        ModalAnswer answer;
+        page.onSaveButtonPressed(eWorkflowStep::Measurement);
+        QCOMPARE(answer.seen, QStringList{"There are no measurements available to save."});
+        page.onSaveButtonPressed(eWorkflowStep::TestChart);
+        QCOMPARE(answer.seen.size(), 1);
+    }
+
+    void importDialogByWorkflow()
+    {
+        useWorkflow(eWorkflowType::MeasureReferenceChart);
+        FilePage page(m_model.data());
+        {
+            ModalAnswer answer;
+            page.onImportButtonPressed(eWorkflowStep::Measurement);
+            QTest::qWait(20);
+            QVERIFY(answer.seen.isEmpty());
+        }
+        // A measurement-only file picked outside the measure-chart workflow loads nothing.
+        useWorkflow(eWorkflowType::PrinterProfilePro);
+        fillMeasuredChart(m_chart, 4);
+        const QString path = m_dir.filePath(QStringLiteral("only.cmxf"));
+        QVERIFY(m_model->saveMeasurementFile(path));
+        m_chart = TestChartInfo();
+        ModalAnswer answer;
+        answerFileDialog(answer, path, QString());
+        page.onImportButtonPressed(eWorkflowStep::Measurement);
+        QCOMPARE(answer.seen, QStringList{"QFileDialog"});
+        QCOMPARE(m_chart.patchCount(), 0);
+    }
+
+    void droppedFiles()
+    {
+        fillMeasuredChart(m_chart, 6);
+        const QString upper = m_dir.filePath(QStringLiteral("Upper.MXF"));
+        QVERIFY(m_model->saveMeasurementFile(upper));
+        const QString text = m_dir.filePath(QStringLiteral("notes.txt"));
+        QFile(upper).copy(text);
+        m_chart = TestChartInfo();
+        FilePage page(m_model.data());
+        QSignalSpy green(&page, &MeasurementViewBase::sgWorkflowStepSetGreen);
+        ModalAnswer answer;
+        page.drop(text);
+        QCOMPARE(m_chart.patchCount(), 0);
+        QVERIFY(green.isEmpty());
+        page.drop(upper);
+        QCOMPARE(m_chart.patchCount(), 6);
+        QCOMPARE(page.form()._measurementTitleLabel->text(), QStringLiteral("Upper"));
+        QVERIFY(page.form().singleScan->isChecked());
+        QVERIFY(green.contains({QVariant::fromValue(eWorkflowStep::Measurement), true}));
+
+        page.onMeasurementDropped(m_dir.filePath(QStringLiteral("missing.mxf")));
+        QVERIFY(answer.seen.last().startsWith(QStringLiteral("Could not open file: \n\n")));
+        QCOMPARE(green.last().at(1).toBool(), false);
+    }
+
+    void averagingNeedsEqualCharts()
+    {
+        fillMeasuredChart(m_chart, 9);
+        const QString nine = m_dir.filePath(QStringLiteral("nine.mxf"));
+        QVERIFY(m_model->saveMeasurementFile(nine));
+        m_chart = TestChartInfo();
+        fillMeasuredChart(m_chart, 10);
+        const QString ten = m_dir.filePath(QStringLiteral("ten.mxf"));
+        QVERIFY(m_model->saveMeasurementFile(ten));
+        FilePage page(m_model.data());
+        ModalAnswer answer;
+        page.onMeasurementsDropped({nine, ten});
+        QVERIFY(answer.seen.last().startsWith(QStringLiteral("Cannot average measurement files.\n")));
+        QVERIFY(answer.seen.last().contains(QStringLiteral("Expected: 9\nFound: 10")));
+        QVERIFY(answer.seen.last().endsWith(QStringLiteral("File1: nine\nFile2: ten")));
+
+        const int boxes = answer.seen.size();
+        page.onMeasurementsDropped({nine, nine});
+        QVERIFY(!answer.seen.mid(boxes).join(QLatin1Char(' ')).contains(QStringLiteral("Cannot average")));
+        QCOMPARE(page.form()._measurementTitleLabel->text(), QStringLiteral("Averaged Measurements"));
+        QCOMPARE(m_chart.patchCount(), 9);
+    }
+
+    void printerQaLoadsOnlyTheFirstFile()
+    {
+        fillMeasuredChart(m_chart, 5);
+        const QString first = m_dir.filePath(QStringLiteral("first.mxf"));
+        QVERIFY(m_model->saveMeasurementFile(first));
+        useWorkflow(eWorkflowType::PrinterQA);
+        m_chart = TestChartInfo();
+        FilePage page(m_model.data());
+        ModalAnswer answer;
+        page.onMeasurementsDropped({first, m_dir.filePath(QStringLiteral("second.mxf")),
+                                    m_dir.filePath(QStringLiteral("third.mxf"))});
+        // One load, of the first file (not a control wedge, so refused); no averaging, no other file opened.
+        const QStringList loads = answer.seen.filter(QStringLiteral("Invalid measurement file"));
+        QCOMPARE(loads.size(), 1);
+        QVERIFY(loads.first().contains(QStringLiteral("first.mxf")));
+        QVERIFY(answer.seen.filter(QStringLiteral("Unable to open selected measurement file")).isEmpty());
+    }
+
+    void obcChecksTheLoadedFile()
+    {
+        fillMeasuredChart(m_chart, 5, {ILLUMINATION_M2});
+        const QString m2Only = m_dir.filePath(QStringLiteral("m2.mxf"));
+        QVERIFY(m_model->saveMeasurementFile(m2Only));
+        useWorkflow(eWorkflowType::PrinterProfileOBC);
+        m_chart = TestChartInfo();
+        FilePage page(m_model.data());
+        ModalAnswer answer;
+        page.onMeasurementDropped(m2Only);
+        QCOMPARE(answer.seen.last(), QStringLiteral("Please load a measurement file containing M0 and M2 measurements."));
+        QCOMPARE(answer.titles.last(), QStringLiteral("No M0 (UV-included) measurements detected"));
+        QCOMPARE(m_chart.patchCount(), 5);
+    }
+
+private:
+    TestChartInfo m_chart;
+    QScopedPointer<MeasurementModel> m_model;
+    QTemporaryDir m_dir;
+};
+
+PALIMOR_TEST_MAIN(tst_MeasurementPageFiles)
+#include "tst_MeasurementPageFiles.moc"
