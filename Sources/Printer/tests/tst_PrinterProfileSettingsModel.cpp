@@ -438,6 +438,14 @@ void tst_PrinterProfileSettingsModel::profileWithoutSettingsIsRefusedQuietly()
     const QString before = PalimorTest::mainLogText();
     QVERIFY(!m_model->saveProfileSettings(QString()));
     QVERIFY(PalimorTest::mainLogText().mid(before.size()).contains(QStringLiteral("Empty save file name")));
+    // A folder that does not exist: nothing written, the last used file stays.
+    const QString unwritable = PalimorTest::homeDir() + QStringLiteral("/no such folder/settings.sxf");
+    const QString lastUsed = WorkflowSettings::instance()->lastUsedProfileConfiguration();
+    QVERIFY(!m_model->saveProfileSettings(unwritable));
+    QVERIFY(PalimorTest::mainLogText().mid(before.size()).contains(
+        QStringLiteral("Could not save file, error opening file. filename: ") + unwritable));
+    QVERIFY(!QFile::exists(unwritable));
+    QCOMPARE(WorkflowSettings::instance()->lastUsedProfileConfiguration(), lastUsed);
 
     // A file that is no profile carries no settings: refused without a line of its own.
     const QString path = PalimorTest::homeDir() + QStringLiteral("/not-a-profile.icc");
