@@ -2,6 +2,7 @@
 
 #include "ColorCalibrator.h"
 #include "ColorCalibratorMeasureObserver.h"
+#include "DisplayControllers.h"
 #include "Customization.h"
 #include "DisplayProfileOptionsInfo.h"
 #include "FileObserver.h"
@@ -358,14 +359,5 @@ void DisplayController::appendColors(const QVector<_QuvColor*>& from, QVector<_Q
 
 QDateTime DisplayController::calibrationTime(int preset)
 {
-    QDateTime time;
-    const int library = libraryPreset(preset);
-    if (library < 0)
-        return time;
-    int code = 0;
-    if (connectDisplay(code)
-        && !ColorCalibrator::getInstance()->getCalibrationTime(&time, ColorCalibrator::eDisplayPreset(library)))
-        time = QDateTime();
-    disconnectDisplay();
-    return time;
+    return DisplayControllers::calibrationTimeOf(this, preset);
 }

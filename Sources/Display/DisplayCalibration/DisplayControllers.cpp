@@ -80,8 +80,21 @@ bool DisplayControllers::checkConnection(int& code)
 
 QDateTime DisplayControllers::calibrationTime(int preset)
 {
-    BaseDisplayController* controller = current();
-    return controller ? controller->calibrationTime(preset) : QDateTime();
+    return calibrationTimeOf(current(), preset);
+}
+
+QDateTime DisplayControllers::calibrationTimeOf(BaseDisplayController* controller, int preset)
+{
+    QDateTime time;
+    const int libraryPreset = DisplayController::libraryPreset(preset);
+    if (!controller || libraryPreset < 0)
+        return time;
+    int code = 0;
+    if (controller->connectDisplay(code)
+        && !ColorCalibrator::getInstance()->getCalibrationTime(&time, ColorCalibrator::eDisplayPreset(libraryPreset)))
+        time = QDateTime();
+    controller->disconnectDisplay();
+    return time;
 }
 
 void DisplayControllers::followDefaultDevice()

@@ -23,6 +23,8 @@ BaseDisplayController* current();
 bool checkConnection(int& code);
 // Connects, reads the preset's (1 to 3) calibration time, disconnects.
 QDateTime calibrationTime(int preset);
+// The same for a given controller (null: no time).
+QDateTime calibrationTimeOf(BaseDisplayController* controller, int preset);
 // The kept controllers take the default display instrument's device name.
 void followDefaultDevice();
 
