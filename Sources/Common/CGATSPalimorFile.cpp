@@ -3,6 +3,7 @@
 #include "CGATSHeaderInfo.h"
 #include "CGATSNumbers.h"
 #include "CGATSWriting.h"
+#include "JapanColorWedges.h"
 
 #include <DensityColorValue.h>
 #include <DeviceModelNames.h>
@@ -220,18 +221,44 @@ bool CGATSPalimorFile::writeCGATSFieldHeader(QTextStream& stream, TestChartInfo&
         LOG_LOCATION, QStringLiteral("Unknown error in CGATSPalimorFile::writeCGATSFieldHeader()"));
 }
 
-namespace {
-// The record order of the control wedges is the patch order: the printer-QA
-// wedge settings are not part of this build yet.
-QList<const Quvx::Patch*> recordOrder(const Quvx::PatchList_t& patches)
+namespace CGATSPalimorOrder {
+
+CGATSPalimorFile::ControlWedgeTypeSource controlWedgeType;
+
+// The records in writing order. The Japan Color strips (wedge types 11 and
+// 12) and the proof wedge on the scanning table (14) are written in the
+// instrument's measuring order, the proof wedge on the chart reader (15)
+// without its empty positions; every other chart in patch order. Empty when
+// a position has no patch in the tables or in the chart.
+bool recordOrder(const Quvx::PatchList_t& patches, QList<const Quvx::Patch*>& order)
 {
-    QList<const Quvx::Patch*> order;
+    const int wedgeType = controlWedgeType ? controlWedgeType() : -1;
+    order.clear();
     order.reserve(patches.size());
-    for (const Quvx::Patch& patch : patches)
-        order.append(&patch);
-    return order;
+    for (int k = 0; k < patches.size(); ++k) {
+        int number = k + 1;
+        if (wedgeType == 11 || wedgeType == 12)
+            number = japanColorStripPatchIndex(k);
+        else if (wedgeType == JapanColorWedges::ProofTableWedge)
+            number = japanColorProofPatchIndex(k);
+        else if (wedgeType == JapanColorWedges::ProofChartReaderWedge && japanColorSkippedPatches.contains(k + 1))
+            continue;
+        // A chart shorter than the wedge's table has no patch for the number.
+        if (number < 1 || number > patches.size())
+            return false;
+        order.append(&patches.at(number - 1));
+    }
+    return true;
 }
 
+}
+
+void CGATSPalimorFile::setControlWedgeTypeSource(ControlWedgeTypeSource source)
+{
+    CGATSPalimorOrder::controlWedgeType = std::move(source);
+}
+
+namespace {
 bool isPaperWhiteTarget(const Quvx::Patch& patch)
 {
     Quvx::ColorValue* target = nullptr;
@@ -299,7 +326,9 @@ bool CGATSPalimorFile::writeCGATSFieldData(QTextStream& stream, TestChartInfo& c
             if (patches.isEmpty())
                 FAIL_STEP("Error: getTestChartPatches() <= 0 in writeCGATSFieldData()");
             const Quvx::Patch* paper = options.writeDensity ? findWhitePatch(patches) : nullptr;
-            const QList<const Quvx::Patch*> records = recordOrder(patches);
+            QList<const Quvx::Patch*> records;
+            if (!CGATSPalimorOrder::recordOrder(patches, records))
+                FAIL_STEP("Error: Gantrel to Japan Color Index Order index not valid in writeCGATSFieldData()");
             stream << "NUMBER_OF_SETS\t" << records.size() << "\nBEGIN_DATA";
             int running = 1;
             for (const Quvx::Patch* patch : records) {

@@ -3,6 +3,8 @@
 #include "CGATSFile.h"
 #include "CGATSOptionsInfo.h"
 
+#include <functional>
+
 namespace Quvx {
 class ColorValue;
 class LabColorValue;
@@ -30,6 +32,12 @@ public:
                              int condition);
 
     CGATSOptionsInfo options;
+
+    // The control-wedge type of the printer-QA reference settings, which
+    // orders the records of the Japan Color wedges; the main window installs
+    // it with its reference settings model (none: every wedge in patch order).
+    using ControlWedgeTypeSource = std::function<int()>;
+    static void setControlWedgeTypeSource(ControlWedgeTypeSource source);
 
 protected:
     bool convertsReadValues() const override { return true; }

@@ -5,6 +5,7 @@
 #include "AssetTreeView.h"
 #include "AssetView.h"
 #include "AssetsModel.h"
+#include "CGATSPalimorFile.h"
 #include "ColorToolsLogger.h"
 #include "CreateProfileWorkflowModel.h"
 #include "Customization.h"
@@ -66,6 +67,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -173,6 +175,7 @@ MainFrame::~MainFrame()
 {
     qApp->removeEventFilter(this);
     Cxf3PatchSetFile::setWorkflowAttributesHandler(nullptr);
+    CGATSPalimorFile::setControlWedgeTypeSource(nullptr);
     deleteDisplayMeasuring();
     if (m_modelFactory) {
         // Both unregister themselves as the application's models.
@@ -231,6 +234,9 @@ void MainFrame::createPrinterModels()
     m_profileWorkflowModel = m_modelFactory->createProfileWorkflowModel();
     // Made last, each becomes the application's model for the run.
     m_referenceQASettingsModel = m_modelFactory->createReferenceQASettingsModel();
+    // The program's CGATS writer orders the Japan Color wedges by its wedge type.
+    QPointer<ReferenceQASettingsModel> reference = m_referenceQASettingsModel;
+    CGATSPalimorFile::setControlWedgeTypeSource([reference] { return reference ? reference->controlWedgeType() : -1; });
     m_dataAnalysisModel = new DataAnalysisModel(CxfWrapper::getInstance(), measurementModel->testChartInfo(),
                                                 m_modelFactory->printerQAInfo(),
                                                 m_displayModelFactory ? m_displayModelFactory->qaReferenceRecord() : nullptr,

@@ -7,6 +7,7 @@
 #include <CGATSWrapper.h>
 #include <CGATSWriting.h>
 #include <CmykColorValue.h>
+#include <JapanColorWedges.h>
 #include <LabColorValue.h>
 #include <MeasuredColorValue.h>
 #include <Patch.h>
@@ -97,6 +98,16 @@ QList<Quvx::Patch*> readBack(const QString& path, CGATSHeaderInfo& header, int& 
 }
 }
 
+// The first device value (cyan) of every data line of a written chart.
+QList<int> writtenCyans(const QString& text)
+{
+    QList<int> cyans;
+    const QString data = text.section(QStringLiteral("BEGIN_DATA\n"), 1).section(QStringLiteral("\nEND_DATA"), 0, 0);
+    for (const QString& line : data.split('\n', Qt::SkipEmptyParts))
+        cyans.append(qRound(line.section('\t', 2, 2).toDouble()));
+    return cyans;
+}
+
 class tst_CGATSWriting : public QObject
 {
     Q_OBJECT
@@ -115,6 +126,9 @@ private slots:
     void optionsStoreDefaultsAndRoundTrip();
     void wrapperPicksDialectFromFilter_data();
     void wrapperPicksDialectFromFilter();
+    void japanColorWedgesInMeasuringOrder_data();
+    void japanColorWedgesInMeasuringOrder();
+    void japanColorOrderBeyondTheChartFails();
 };
 
 void tst_CGATSWriting::measurementsReadBackInEveryDialect_data()
@@ -354,6 +368,85 @@ void tst_CGATSWriting::wrapperPicksDialectFromFilter()
     options.cgatsVersion = 5;
     QVERIFY(!CGATSWrapper::createFile(options));
     QVERIFY(mainLogText().contains("Internal error: unknown CGATS version 5."));
+}
+
+// The printer-QA wedge type orders the records of the Japan Color wedges.
+void tst_CGATSWriting::japanColorWedgesInMeasuringOrder_data()
+{
+    QTest::addColumn<int>("wedgeType");
+    QTest::addColumn<int>("patchCount");
+    QTest::newRow("no wedge type") << -1 << 6;
+    QTest::newRow("other wedge") << 3 << 6;
+    QTest::newRow("strip, hand-held") << 11 << 54;
+    QTest::newRow("strip, scanning table") << 12 << 54;
+    QTest::newRow("strip, chart reader") << 13 << 54;
+    QTest::newRow("proof, scanning table") << 14 << 1674;
+    QTest::newRow("proof, chart reader") << 15 << 1679;
+}
+
+void tst_CGATSWriting::japanColorWedgesInMeasuringOrder()
+{
+    QFETCH(int, wedgeType);
+    QFETCH(int, patchCount);
+    QTemporaryDir dir;
+    TestChartInfo chart;
+    fillChart(chart, patchCount, false);
+    // Patch k gets cyan k, so every record names its patch.
+    Quvx::PatchList_t patches;
+    for (int k = 0; k < patchCount; ++k) {
+        Quvx::Patch patch;
+        patch.addTargetColor(new Quvx::CmykColorValue(QVector<double>{double(k), 0, 0, 0}));
+        patches.append(patch);
+    }
+    chart.setCorePatches(patches);
+    CGATSPalimorFile::setControlWedgeTypeSource(wedgeType < 0 ? CGATSPalimorFile::ControlWedgeTypeSource()
+                                                              : [wedgeType] { return wedgeType; });
+    CGATSOptionsInfo options;
+    options.cgatsVersion = 1;
+    std::unique_ptr<CGATSFile> writer(CGATSFile::create(options));
+    const bool written = writer->writeTestChart(dir.filePath("wedge.txt"), chart);
+    CGATSPalimorFile::setControlWedgeTypeSource(nullptr);
+    QVERIFY(written);
+    const QList<int> cyans = writtenCyans(readText(dir.filePath("wedge.txt")));
+
+    QList<int> expected;
+    for (int k = 0; k < patchCount; ++k) {
+        if (wedgeType == 11 || wedgeType == 12)
+            expected.append(japanColorStripPatchIndex(k) - 1);
+        else if (wedgeType == 14)
+            expected.append(japanColorProofPatchIndex(k) - 1);
+        else if (wedgeType != 15 || !japanColorSkippedPatches.contains(k + 1))
+            expected.append(k);
+    }
+    QCOMPARE(cyans, expected);
+    if (wedgeType == 11) {
+        // Record k holds the strip patch numbered by the measuring position of
+        // list entry k: 1, 3, 5, 7, ... (strip patch 2 is measured third).
+        QCOMPARE(cyans.mid(0, 4), (QList<int>{0, 2, 4, 6}));
+    }
+    if (wedgeType == 15) {
+        QCOMPARE(cyans.size(), 1674);
+        QCOMPARE(cyans.at(1503), 1503);
+        QCOMPARE(cyans.at(1504), 1505);
+    }
+    QVERIFY(readText(dir.filePath("wedge.txt")).contains(
+        QStringLiteral("NUMBER_OF_SETS\t%1\n").arg(wedgeType == 15 ? 1674 : patchCount)));
+}
+
+// A chart shorter than the wedge's table is not written with records missing.
+void tst_CGATSWriting::japanColorOrderBeyondTheChartFails()
+{
+    QTemporaryDir dir;
+    TestChartInfo chart;
+    fillChart(chart, 10, false);
+    CGATSPalimorFile::setControlWedgeTypeSource([] { return 11; });
+    CGATSOptionsInfo options;
+    options.cgatsVersion = 1;
+    std::unique_ptr<CGATSFile> writer(CGATSFile::create(options));
+    const bool written = writer->writeTestChart(dir.filePath("short.txt"), chart);
+    CGATSPalimorFile::setControlWedgeTypeSource(nullptr);
+    QVERIFY(!written);
+    QVERIFY(!readText(dir.filePath("short.txt")).contains(QStringLiteral("NUMBER_OF_SETS")));
 }
 
 PALIMOR_TEST_MAIN(tst_CGATSWriting)
