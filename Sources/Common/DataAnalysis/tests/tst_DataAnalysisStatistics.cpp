@@ -1,5 +1,6 @@
 #include "DataAnalysisFilters.h"
 #include "DataAnalysisStatistics.h"
+#include "DeltaEDataMappers.h"
 #include "DetailTableFixture.h"
 #include "MeasurementDetailModel.h"
 #include "QualityStandards.h"
@@ -78,6 +79,7 @@ private slots:
     void outcomes();
     void japanColorProofHidesMaximumLine();
     void tiedDifferencesMarkNothing();
+    void japanColorMapperFollowsTheStatistic();
 };
 
 void TestDataAnalysisStatistics::formatting_data()
@@ -348,6 +350,35 @@ void TestDataAnalysisStatistics::tiedDifferencesMarkNothing()
     QCOMPARE(marked, 2);
     QCOMPARE(red, 1);
     QVERIFY(top.annotations[18]->marked && top.annotations[19]->marked);
+}
+
+void TestDataAnalysisStatistics::japanColorMapperFollowsTheStatistic()
+{
+    StatsTable table(range(1, 10));
+    auto* mapper = new JapanColorDataMapper(true, QStringLiteral("Japan Color"), &table.model);
+    JapanColorDataMapper::replaceInstance(mapper);
+    StandardCriteria criteria;
+    auto* average = new JapanDeltaETolerance(QStringLiteral("All patches:"), 3, 3.5);
+    auto* mask = new IndexMaskProxyModel({1, 2, 3});
+    average->filters << mask;
+    criteria.tolerances.insert(4, average);
+    auto* broken = new JapanDeltaETolerance(QStringLiteral("Of the lowest 90%:"), 3, 3.5);
+    broken->filters << new IndexMaskProxyModel({});
+    criteria.tolerances.insert(Stats::LowerPartAverage, broken);
+    Stats::Setting setting;
+    setting.criteria = &criteria;
+    setting.japanColorMode = true;
+    setting.deltaEType = 7;
+
+    QCOMPARE(Stats::computeStatistic(setting, 4, &table.model), Stats::formatValueWithCount(3, 2.0));
+    QCOMPARE(mapper->statistic, Stats::NoStatistic);
+    QCOMPARE(mapper->selectionRowCount, 3);
+
+    // A split statistic without its threshold filter leaves the mapper on the statistic.
+    QCOMPARE(Stats::computeStatistic(setting, Stats::LowerPartAverage, &table.model), QStringLiteral("-"));
+    QCOMPARE(mapper->statistic, Stats::LowerPartAverage);
+    QCOMPARE(mapper->deltaEType, 7);
+    JapanColorDataMapper::replaceInstance(nullptr);
 }
 
 PALIMOR_TEST_GUILESS_MAIN(TestDataAnalysisStatistics)
