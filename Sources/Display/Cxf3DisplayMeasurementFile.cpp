@@ -13,7 +13,6 @@ namespace {
 
 const QString LabSuffix = QStringLiteral("Lab");
 const QString SpectralSuffix = QStringLiteral("Spectral");
-const int PatchSetStep = 18;
 const int MeasurementStep = 19;
 const int WorkflowStep = 39;
 
