@@ -150,6 +150,20 @@ void PrinterProfileSettingsView::makeConnections()
     connect(_model, &PrinterProfileSettingsModel::sgShowBlackgenerationControls, this,
             &PrinterProfileSettingsView::onShowBlackgenerationControls);
 
+    using View = PrinterProfileSettingsView;
+    const std::pair<ArdleStyleSliderWidget*, void (View::*)(float)> sliders[] = {
+        {_inkLimitTss, &View::onInkLimitDataChanged},
+        {_smoothnessTss, &View::onSmoothnessDataChanged},
+        {_contrastTss, &View::onContrastDataChanged},
+        {_saturationTss, &View::onSaturationDataChanged},
+        {_neutralizeGrayTss, &View::onNeutralizeGrayDataChanged},
+        {_blackStartHueLikenessTss, &View::onBlackStartHueLikenessDataChanged},
+        {_separationRangeTss, &View::onSeparationsRangeDataChanged},
+        {_maxBlackNeutralAmountTss, &View::onMaxBlackNeutralAmountDataChanged},
+        {_blackWidthTss, &View::onBlackWidthDataChanged}};
+    for (const auto& slider : sliders)
+        connect(slider.first, &ArdleStyleSliderWidget::dataChanged, this, slider.second);
+
     // The picker and the plot edit the custom black curve through the page.
     connect(_blackCurvePicker, &BlackCurvePicker::sgAddPoint, this, &PrinterProfileSettingsView::onAddPoint);
     connect(_blackCurvePicker, &BlackCurvePicker::sgPointChanged, this, &PrinterProfileSettingsView::onPointChanged);

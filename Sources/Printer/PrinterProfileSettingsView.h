@@ -62,6 +62,32 @@ public slots:
     void onRemovePoint(int index);
     void onSwitch2CustomMode();
 
+private slots:
+    void onInkLimitDataChanged(float newValue);
+    void onBlackWidthDataChanged(float newValue);
+    void onBlackStartHueLikenessDataChanged(float newValue);
+    void onMaxBlackNeutralAmountDataChanged(float newValue);
+    void onSeparationsRangeDataChanged(float newValue);
+    void onSmoothnessDataChanged(float newValue);
+    void onContrastDataChanged(float newValue);
+    void onSaturationDataChanged(float newValue);
+    void onNeutralizeGrayDataChanged(float newValue);
+    void on__maxBlackCheckBox_stateChanged(int state);
+    void on__intelligentBlackCheckBox_stateChanged(int state);
+    void on__defaultSeparationsCheckBox_stateChanged(int state);
+    void on__defaultAdvancedCheckBox_stateChanged(int state);
+    void on__perceptualRenderingComboBox_activated(int index);
+    void on__tableSizeComboBox_activated(int index);
+    void on__bitDepthComboBox_activated(int index);
+    void on__aToBTableSizeComboBox_activated(QString text);
+    void on__bToATableSizeComboBox_activated(QString text);
+    void on__versionComboBox_activated(QString versionSelected);
+    void on__chromeAdaptComboBox_currentIndexChanged(int index);
+    void on__separationSettingsButton_clicked(bool checked);
+    void on__perceptualRenderingButton_clicked(bool checked);
+    void on__tablesButton_clicked(bool checked);
+    void on__advancedSettingsButton_clicked(bool checked);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -79,6 +105,16 @@ private:
     void showControlPoints();
     void endSettingsRefresh();
     QList<QWidget*> fullBlackControls() const;
+    ProfileSettingsInfo* settings() const;
+    void refreshPreview();
+    void clearSeparationDefault();
+    void clearAdvancedDefault();
+    void forceCustomTableType();
+    void applyPerceptualPreset(int index);
+    void markPerceptualCustom();
+    void storeBlackCurve(int type);
+    void storeBlackStart(float value);
+    void storeMaxBlack(float value);
 
     QLabel* _previewImageLabel = nullptr;
     BlackCurvePlot* _blackCurvePlot = nullptr;

@@ -39,6 +39,12 @@ private slots:
     void refreshFillsTheControls();
     void fullBlackShowsNoEntryPageAndDisablesControls();
     void curveEditsReachTheModel();
+    void perceptualSlidersAndPresets();
+    void tablePresetsAndHandChanges();
+    void versionAndAdvancedDefaults();
+    void separationDefaults_data();
+    void separationDefaults();
+    void fullBlackBoxReturnsToRememberedPage();
 
 private:
     void setColorSpace(int colorSpace);
@@ -307,6 +313,149 @@ void tst_PrinterProfileSettingsView::curveEditsReachTheModel()
     QCOMPARE(m_model->points().first().x(), points.first().x());
     page.onPointChanged(1, int(points.at(1).y()), 40);
     QCOMPARE(m_model->points().at(1).x(), 0.0);
+}
+
+void tst_PrinterProfileSettingsView::perceptualSlidersAndPresets()
+{
+    PrinterProfileSettingsView& page = *m_page;
+    m_settings->setPerceptualType(1);
+    m_settings->setSaturation(90);
+    m_settings->setNeutralizeGray(75);
+    page._perceptualRenderingComboBox->setCurrentIndex(1);
+    emit page._contrastTss->dataChanged(10);
+    QCOMPARE(m_settings->contrast(), 60.0);
+    QCOMPARE(m_settings->perceptualType(), 0);
+    QCOMPARE(page._perceptualRenderingComboBox->currentIndex(), 0);
+    QCOMPARE(m_settings->saturation(), 90.0);
+    QCOMPARE(m_settings->neutralizeGray(), 75.0);
+
+    // Choosing a preset by hand fills all three.
+    emit page._perceptualRenderingComboBox->activated(2);
+    QCOMPARE(m_settings->perceptualType(), 2);
+    QCOMPARE(m_settings->contrast(), 75.0);
+    QCOMPARE(m_settings->saturation(), 75.0);
+    QCOMPARE(m_settings->neutralizeGray(), 25.0);
+    QCOMPARE(page._saturationTss->data(), 25.0f);
+    emit page._perceptualRenderingComboBox->activated(0);
+    QCOMPARE(m_settings->contrast(), 50.0);
+    QCOMPARE(m_settings->saturation(), 50.0);
+    QCOMPARE(m_settings->neutralizeGray(), 50.0);
+}
+
+void tst_PrinterProfileSettingsView::tablePresetsAndHandChanges()
+{
+    PrinterProfileSettingsView& page = *m_page;
+    page._tableSizeComboBox->setCurrentIndex(1);
+    emit page._tableSizeComboBox->activated(1);
+    QCOMPARE(m_settings->tableType(), 1);
+    QCOMPARE(page._aToBTableSizeComboBox->currentText(), QStringLiteral("Large"));
+    QCOMPARE(page._bToATableSizeComboBox->currentText(), QStringLiteral("Large"));
+    QCOMPARE(page._bitDepthComboBox->currentText(), QStringLiteral("16 Bit"));
+    QCOMPARE(m_settings->aToBTableSize(), 2);
+    QCOMPARE(m_settings->tableBitDepth(), 16);
+
+    // The stored bit depth chosen again changes nothing.
+    emit page._bitDepthComboBox->activated(0);
+    QCOMPARE(m_settings->tableType(), 1);
+    QCOMPARE(page._tableSizeComboBox->currentIndex(), 1);
+
+    page._tableSizeComboBox->setCurrentIndex(2);
+    emit page._tableSizeComboBox->activated(2);
+    QCOMPARE(page._aToBTableSizeComboBox->currentText(), QStringLiteral("Small"));
+    QCOMPARE(page._bitDepthComboBox->currentText(), QStringLiteral("8 Bit"));
+    QCOMPARE(m_settings->bToATableSize(), 0);
+    QCOMPARE(m_settings->tableBitDepth(), 8);
+
+    // A hand change of one size goes back to "Custom"; only the first touches the combo.
+    emit page._aToBTableSizeComboBox->activated(QStringLiteral("Medium"));
+    QCOMPARE(m_settings->aToBTableSize(), 1);
+    QCOMPARE(m_settings->tableType(), 0);
+    QCOMPARE(page._tableSizeComboBox->currentIndex(), 0);
+    page._tableSizeComboBox->setCurrentIndex(2);
+    emit page._bToATableSizeComboBox->activated(QStringLiteral("no such size"));
+    QCOMPARE(m_settings->bToATableSize(), 0);
+    QCOMPARE(page._tableSizeComboBox->currentIndex(), 2);
+}
+
+void tst_PrinterProfileSettingsView::versionAndAdvancedDefaults()
+{
+    PrinterProfileSettingsView& page = *m_page;
+    emit page._versionComboBox->activated(QStringLiteral("Version 4 (IccMAX Compatible)"));
+    QCOMPARE(m_settings->profileVersion(), 4);
+    QCOMPARE(m_settings->embeddedProfileVersion(), 5);
+    emit page._versionComboBox->activated(QStringLiteral("Version 2"));
+    QCOMPARE(m_settings->profileVersion(), 2);
+    QCOMPARE(m_settings->embeddedProfileVersion(), -1);
+
+    page._chromeAdaptComboBox->setCurrentIndex(2);
+    QCOMPARE(m_settings->chromaticAdaptation(), page._chromeAdaptComboBox->itemData(2).toInt());
+    m_settings->setSmoothness(80);
+    page._defaultAdvancedCheckBox->setChecked(true);
+    QCOMPARE(m_settings->smoothness(), 50.0);
+    QCOMPARE(m_settings->chromaticAdaptation(), 0);
+    QCOMPARE(m_settings->profileVersion(), 4);
+    QCOMPARE(m_settings->embeddedProfileVersion(), -1);
+    QCOMPARE(page._versionComboBox->currentText(), QStringLiteral("Version 4 (default)"));
+
+    // The next advanced edit clears the box.
+    emit page._smoothnessTss->dataChanged(20);
+    QCOMPARE(m_settings->smoothness(), 20.0);
+    QVERIFY(!page._defaultAdvancedCheckBox->isChecked());
+}
+
+void tst_PrinterProfileSettingsView::separationDefaults_data()
+{
+    QTest::addColumn<int>("colorSpace");
+    QTest::addColumn<double>("inkLimit");
+    QTest::newRow("CMYK") << 1 << 400.0;
+    QTest::newRow("CMYK+3") << 4 << 700.0;
+}
+
+void tst_PrinterProfileSettingsView::separationDefaults()
+{
+    QFETCH(int, colorSpace);
+    QFETCH(double, inkLimit);
+    setColorSpace(colorSpace);
+    PrinterProfileSettingsView& page = *m_page;
+    emit m_model->sgColorSpaceChanged();
+    m_settings->setInkLimit(200);
+    m_settings->setBlackWidth(10);
+    m_settings->setBlackStart(60);
+    m_settings->useMaximumBlack = true;
+    emit m_model->sgProfileSettingsUpdated(m_settings.get());
+    m_settings->setIntelligentBlack(false);
+    page._intelligentBlackCheckBox->setChecked(false);
+
+    page._defaultSeparationsCheckBox->setChecked(true);
+    QCOMPARE(m_settings->inkLimit(), inkLimit);
+    QCOMPARE(page._inkLimitTss->data(), float(inkLimit));
+    QVERIFY(!m_settings->useMaximumBlack);
+    QVERIFY(m_settings->intelligentBlack());
+    QCOMPARE(m_settings->blackWidth(), 50);
+    QCOMPARE(m_settings->blackCurveType(), 4);
+    QCOMPARE(m_settings->blackStart(), 30);
+    QCOMPARE(m_settings->maxBlack(), 100.0);
+    QVERIFY(colorSpace == 1 ? page._previewButton->isChecked() : page._cmyk0Button->isChecked());
+    QVERIFY(!QApplication::overrideCursor());
+
+    emit page._blackWidthTss->dataChanged(40);
+    QVERIFY(!page._defaultSeparationsCheckBox->isChecked());
+}
+
+void tst_PrinterProfileSettingsView::fullBlackBoxReturnsToRememberedPage()
+{
+    setColorSpace(2);
+    PrinterProfileSettingsView& page = *m_page;
+    emit m_model->sgColorSpaceChanged();
+    QCOMPARE(page._stackedWidget->currentWidget(), page._curveWidgetPage);
+    page._maxBlackCheckBox->setChecked(true);
+    QVERIFY(m_settings->useMaximumBlack);
+    QCOMPARE(page._stackedWidget->currentWidget(), page._noEntryPage);
+    QVERIFY(!page._separationRangeTss->isEnabled());
+    page._maxBlackCheckBox->setChecked(false);
+    QVERIFY(!m_settings->useMaximumBlack);
+    QCOMPARE(page._stackedWidget->currentWidget(), page._curveWidgetPage);
+    QVERIFY(page._separationRangeTss->isEnabled());
 }
 
 PALIMOR_TEST_MAIN(tst_PrinterProfileSettingsView)
