@@ -18,6 +18,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+#include <utility>
+
 namespace ProfileSettingsFormParts {
 
 using namespace FormBuilding;
@@ -55,15 +58,13 @@ ArdleStyleSliderWidget* rowSlider(QWidget* parent, const char* name, const char*
     return slider;
 }
 
-QComboBox* comboBox(QWidget* parent, const char* name, const char* help, int items)
+QComboBox* comboBox(QWidget* parent, const char* name, const char* help)
 {
     auto* combo = make<QComboBox>(parent, name);
     setFixed(combo, 232, 22);
     combo->setFont(pointFont(11));
     if (help)
         withHelp(combo, help);
-    for (int i = 0; i < items; ++i)
-        combo->addItem(QString());
     return combo;
 }
 
@@ -153,6 +154,15 @@ QLabel* swatch(QWidget* parent, const char* name)
     return label;
 }
 
+// Replaces the items: the combo is cleared, then the texts go in from index 0.
+void setItems(QComboBox* combo, std::initializer_list<QString> texts)
+{
+    combo->clear();
+    int index = 0;
+    for (const QString& text : texts)
+        combo->insertItem(index++, text);
+}
+
 QWidget* page(QStackedWidget* stack, const char* name)
 {
     auto* widget = make<QWidget>(nullptr, name);
@@ -184,6 +194,8 @@ void ProfileSettingsForm::setupUi(QWidget* form)
     setupDisplayArea(form);
 
     retranslateUi(form);
+    _aToBTableSizeComboBox->setCurrentIndex(1);
+    _bToATableSizeComboBox->setCurrentIndex(1);
     _stackedWidget->setCurrentIndex(1);
     _imageStackedWidget->setCurrentIndex(1);
     QMetaObject::connectSlotsByName(form);
@@ -304,7 +316,7 @@ void ProfileSettingsForm::setupPerceptual(QVBoxLayout* column)
 {
     QWidget* parent = _controlWidget;
     _perceptualRenderingButton = headingButton(parent, "_perceptualRenderingButton", "perceptual");
-    _perceptualRenderingComboBox = comboBox(parent, "_perceptualRenderingComboBox", "perceptual", 3);
+    _perceptualRenderingComboBox = comboBox(parent, "_perceptualRenderingComboBox", "perceptual");
     addHeadingRow(column, _perceptualRenderingButton)->addWidget(_perceptualRenderingComboBox);
 
     QVBoxLayout* rows = nullptr;
@@ -320,23 +332,21 @@ void ProfileSettingsForm::setupTables(QVBoxLayout* column)
 {
     QWidget* parent = _controlWidget;
     _tablesButton = headingButton(parent, "_tablesButton", "tables");
-    _tableSizeComboBox = comboBox(parent, "_tableSizeComboBox", "tables", 3);
+    _tableSizeComboBox = comboBox(parent, "_tableSizeComboBox", "tables");
     addHeadingRow(column, _tablesButton)->addWidget(_tableSizeComboBox);
 
     QVBoxLayout* rows = nullptr;
     _tablesWidget = sectionBody(parent, "_tablesWidget", rows);
     QWidget* body = _tablesWidget;
     label_22 = rowLabel(body, "label_22", "sizeatob");
-    _aToBTableSizeComboBox = comboBox(body, "_aToBTableSizeComboBox", "sizeatob", 3);
+    _aToBTableSizeComboBox = comboBox(body, "_aToBTableSizeComboBox", "sizeatob");
     addRow(rows, label_22, _aToBTableSizeComboBox);
     label_27 = rowLabel(body, "label_27", "sizebtoa");
-    _bToATableSizeComboBox = comboBox(body, "_bToATableSizeComboBox", nullptr, 3);
+    _bToATableSizeComboBox = comboBox(body, "_bToATableSizeComboBox", nullptr);
     addRow(rows, label_27, _bToATableSizeComboBox);
     label_19 = rowLabel(body, "label_19", "granularity");
-    _bitDepthComboBox = comboBox(body, "_bitDepthComboBox", "granularity", 2);
+    _bitDepthComboBox = comboBox(body, "_bitDepthComboBox", "granularity");
     addRow(rows, label_19, _bitDepthComboBox);
-    _aToBTableSizeComboBox->setCurrentIndex(1);
-    _bToATableSizeComboBox->setCurrentIndex(1);
     column->addWidget(_tablesWidget);
 }
 
@@ -355,10 +365,10 @@ void ProfileSettingsForm::setupAdvanced(QVBoxLayout* column)
     QWidget* body = _advancedSettingsWidget;
     _smoothnessTss = addSliderRow(body, rows, _smoothnessLabel, "_smoothnessLabel", "_smoothnessTss", "smoothness");
     label_2 = rowLabel(body, "label_2", "chromaticadaptation");
-    _chromeAdaptComboBox = comboBox(body, "_chromeAdaptComboBox", "chromaticadaptation", 1);
+    _chromeAdaptComboBox = comboBox(body, "_chromeAdaptComboBox", "chromaticadaptation");
     addRow(rows, label_2, _chromeAdaptComboBox);
     label_10 = rowLabel(body, "label_10", "iccprofileversion");
-    _versionComboBox = comboBox(body, "_versionComboBox", "iccprofileversion", 0);
+    _versionComboBox = comboBox(body, "_versionComboBox", "iccprofileversion");
     addRow(rows, label_10, _versionComboBox);
 
     auto* whitePointRow = new QHBoxLayout();
@@ -366,7 +376,7 @@ void ProfileSettingsForm::setupAdvanced(QVBoxLayout* column)
     lblProfileWhitePoint = make<QLabel>(body, "lblProfileWhitePoint");
     setFixed(lblProfileWhitePoint, 180, 24);
     lblProfileWhitePoint->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    _whitePointComboBox = comboBox(body, "_whitePointComboBox", "profilewhitepoint", 4);
+    _whitePointComboBox = comboBox(body, "_whitePointComboBox", "profilewhitepoint");
     setFixed(_whitePointComboBox, 215, 22);
     _loadWhitePointButton = make<QPushButton>(body, "_loadWhitePointButton");
     _loadWhitePointButton->setMinimumSize(24, 22);
@@ -571,75 +581,91 @@ void ProfileSettingsForm::setupPreviewPage()
 void ProfileSettingsForm::retranslateUi(QWidget* form)
 {
     form->setWindowTitle(tr("Form"));
+    label_7->setText(QString());
     _printerProfileSettingsLabel->setText(tr("Default Profile Settings"));
+
     _separationSettingsButton->setText(tr("Separations"));
     _defaultSeparationsCheckBox->setText(tr("Use Default"));
-    _cmyk0Button->setToolTip(tr("Black ink curve view"));
-    _cmyk1Button->setToolTip(tr("CMYK+1 ink curve view"));
-    _cmyk2Button->setToolTip(tr("CMYK+2 ink curve view"));
-    _cmyk3Button->setToolTip(tr("CMYK+3 ink curve view"));
-    _cmyk4Button->setToolTip(tr("CMYK+4 ink curve view"));
+    for (QLabel* swatchLabel : {_CLabel, _MLabel, _YLabel, _KLabel, _5Label, _6Label, _7Label, _8Label}) {
+        swatchLabel->setWhatsThis(QString());
+        swatchLabel->setText(QString());
+    }
+    label_3->setText(QString());
+    const std::pair<QPushButton*, const char*> inkButtons[] = {{_cmyk0Button, "Black ink curve view"},
+                                                               {_cmyk1Button, "CMYK+1 ink curve view"},
+                                                               {_cmyk2Button, "CMYK+2 ink curve view"},
+                                                               {_cmyk3Button, "CMYK+3 ink curve view"},
+                                                               {_cmyk4Button, "CMYK+4 ink curve view"}};
+    for (const auto& inkButton : inkButtons) {
+        inkButton.first->setToolTip(tr(inkButton.second));
+        inkButton.first->setText(QString());
+    }
     _inkCoverageLabel->setText(tr("Total ink coverage:"));
     _useMaxBlackLabel->setText(tr("Full black separation:"));
+    _maxBlackCheckBox->setText(QString());
     _intelligentBlackLabel->setText(tr("Use intelligent black:"));
+    _intelligentBlackCheckBox->setText(QString());
     _blackStartHueLikenessLabel->setText(tr("Black start:"));
     _maxBlackNeutralAmountLabel->setText(tr("Maximum black:"));
     _separationsLabel->setText(tr("Black curve:"));
     _blackWidthLabel->setText(tr("Black width:"));
 
     _perceptualRenderingButton->setText(tr("Perceptual   "));
-    _perceptualRenderingComboBox->setItemText(0, tr("Custom"));
-    _perceptualRenderingComboBox->setItemText(1, tr("Colorful"));
-    _perceptualRenderingComboBox->setItemText(2, tr("Saturation"));
+    setItems(_perceptualRenderingComboBox, {tr("Custom"), tr("Colorful"), tr("Saturation")});
     label_14->setText(tr("Contrast:"));
     label_15->setText(tr("Saturation:"));
     label->setText(tr("Neutralize gray:"));
 
     _tablesButton->setText(tr("Tables          "));
-    _tableSizeComboBox->setItemText(0, tr("Custom"));
-    _tableSizeComboBox->setItemText(1, tr("Optimize Quality"));
-    _tableSizeComboBox->setItemText(2, tr("Optimize Size"));
+    setItems(_tableSizeComboBox, {tr("Custom"), tr("Optimize Quality"), tr("Optimize Size")});
     label_22->setText(tr("Size A to B:"));
+    setItems(_aToBTableSizeComboBox, {tr("Small"), tr("Medium"), tr("Large")});
     label_27->setText(tr("Size B to A:"));
-    for (QComboBox* sizes : {_aToBTableSizeComboBox, _bToATableSizeComboBox}) {
-        sizes->setItemText(0, tr("Small"));
-        sizes->setItemText(1, tr("Medium"));
-        sizes->setItemText(2, tr("Large"));
-    }
+    setItems(_bToATableSizeComboBox, {tr("Small"), tr("Medium"), tr("Large")});
     label_19->setText(tr("Granularity:"));
-    _bitDepthComboBox->setItemText(0, tr("16 Bit"));
-    _bitDepthComboBox->setItemText(1, tr("8 Bit"));
+    setItems(_bitDepthComboBox, {tr("16 Bit"), tr("8 Bit")});
 
     _advancedSettingsButton->setText(tr("Advanced     "));
     _defaultAdvancedCheckBox->setText(tr("Use Default"));
     _smoothnessLabel->setText(tr("Smoothness:"));
     label_2->setText(tr("Chromatic adaptation:"));
-    if (_chromeAdaptComboBox->count() == 1)
-        _chromeAdaptComboBox->setItemText(0, tr("(loaded dynamically)"));
+    setItems(_chromeAdaptComboBox, {tr("(loaded dynamically)")});
     label_10->setText(tr("ICC profile version:"));
     lblProfileWhitePoint->setText(tr("Profile White Point:"));
-    _whitePointComboBox->setItemText(0, tr("Default (recommended)"));
-    _whitePointComboBox->setItemText(1, tr("Custom"));
-    _whitePointComboBox->setItemText(2, tr("From saved ICC profile"));
-    _whitePointComboBox->setItemText(3, tr("From saved measurement"));
+    setItems(_whitePointComboBox, {tr("Default (recommended)"), tr("Custom"), tr("From saved ICC profile"),
+                                   tr("From saved measurement")});
     _loadWhitePointButton->setText(tr("..."));
     _label_L->setText(tr("L* :"));
+    _Llabel->setText(QString());
     _label_A->setText(tr("a* :"));
+    _Alabel->setText(QString());
     _label_B->setText(tr("b* :"));
+    _Blabel->setText(QString());
 
+    for (QPushButton* button : {_curveButton2, _curveButton}) {
+        button->setToolTip(tr("Black ink curve view"));
+        button->setText(QString());
+    }
+    for (QPushButton* button : {_previewButton2, _previewButton}) {
+        button->setToolTip(tr("Image preview"));
+        button->setText(QString());
+    }
+    _inkCurveImageLabel->setText(QString());
     _inkCurveLabel->setText(tr("KL Curve"));
-    _curveButton->setToolTip(tr("Black ink curve view"));
-    _curveButton2->setToolTip(tr("Black ink curve view"));
-    _previewButton->setToolTip(tr("Image preview"));
-    _previewButton2->setToolTip(tr("Image preview"));
     _combinedButton->setToolTip(tr("CMYK Combined view"));
-    _cyanButton->setToolTip(tr("Cyan view"));
-    _magentaButton->setToolTip(tr("Magenta view"));
-    _yellowButton->setToolTip(tr("Yellow view"));
-    _blackButton->setToolTip(tr("Black view"));
+    const std::pair<QPushButton*, const char*> channelButtons[] = {{_cyanButton, "Cyan view"},
+                                                                   {_magentaButton, "Magenta view"},
+                                                                   {_yellowButton, "Yellow view"},
+                                                                   {_blackButton, "Black view"}};
+    for (const auto& channel : channelButtons) {
+        channel.first->setToolTip(tr(channel.second));
+        channel.first->setText(QString());
+    }
+    label_8->setText(QString());
     imgDropHintLbl->setText(tr("Drop an image file here\n\nor load an image file by clicking the button below."));
     btnLoadImage->setText(tr("Load Image..."));
     btnResetImage->setText(tr("Reset Image"));
+    label_4->setText(QString());
 }
 
 }

@@ -123,6 +123,11 @@ void tst_PrinterProfileSettingsView::formStartsOnTheDropHintWithDefaultChoices()
     // Texts, help keys and the parts the page adds to the form.
     QCOMPARE(page._perceptualRenderingButton->text(), QStringLiteral("Perceptual   "));
     QCOMPARE(page._tablesButton->text(), QStringLiteral("Tables          "));
+    QCOMPARE(page._advancedSettingsButton->text(), QStringLiteral("Advanced     "));
+    QCOMPARE(page._whitePointComboBox->count(), 4);
+    QCOMPARE(page._whitePointComboBox->itemText(3), QStringLiteral("From saved measurement"));
+    QCOMPARE(page._bitDepthComboBox->count(), 2);
+    QVERIFY(page._cmyk0Button->text().isEmpty() && page._KLabel->whatsThis().isEmpty());
     QCOMPARE(page._inkLimitTss->whatsThis(), QStringLiteral("totalinkcoverage"));
     QVERIFY(page._bToATableSizeComboBox->whatsThis().isEmpty());
     QCOMPARE(page._cmyk3Button->toolTip(), QStringLiteral("CMYK+3 ink curve view"));
