@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -45,6 +46,7 @@ private slots:
     void separationDefaults_data();
     void separationDefaults();
     void fullBlackBoxReturnsToRememberedPage();
+    void showingThePageRefreshesAndOpensSeparations();
 
 private:
     void setColorSpace(int colorSpace);
@@ -461,6 +463,27 @@ void tst_PrinterProfileSettingsView::fullBlackBoxReturnsToRememberedPage()
     QVERIFY(!m_settings->useMaximumBlack);
     QCOMPARE(page._stackedWidget->currentWidget(), page._curveWidgetPage);
     QVERIFY(page._separationRangeTss->isEnabled());
+}
+
+void tst_PrinterProfileSettingsView::showingThePageRefreshesAndOpensSeparations()
+{
+    PrinterProfileSettingsView& page = *m_page;
+    emit m_model->sgColorSpaceChanged();
+    page._separationSettingsButton->setChecked(false);
+    page._separationSettingsWidget->hide();
+    m_settings->setInkLimit(330);
+    m_settings->setBlackCurveType(2);
+    QSignalSpy curves(m_model.get(), &PrinterProfileSettingsModel::sgUpdateCurve);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCOMPARE(page._inkLimitTss->data(), 330.0f);
+    QCOMPARE(page._separationRangeTss->data(), 2.0f);
+    QVERIFY(curves.count() >= 1);
+    QVERIFY(page._separationSettingsButton->isChecked());
+    QVERIFY(page._separationSettingsWidget->isVisible());
+    QVERIFY(page._previewButton->isChecked() && page._combinedButton->isChecked());
+    QCOMPARE(page._KLabel->styleSheet(), PrinterProfileSettingsView::swatchStyleSheet(PlusNColor()));
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 PALIMOR_TEST_MAIN(tst_PrinterProfileSettingsView)
