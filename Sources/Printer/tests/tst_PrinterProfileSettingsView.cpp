@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -473,12 +472,14 @@ void tst_PrinterProfileSettingsView::showingThePageRefreshesAndOpensSeparations(
     page._separationSettingsWidget->hide();
     m_settings->setInkLimit(330);
     m_settings->setBlackCurveType(2);
-    QSignalSpy curves(m_model.get(), &PrinterProfileSettingsModel::sgUpdateCurve);
+    int curves = 0;
+    connect(m_model.get(), &PrinterProfileSettingsModel::sgUpdateCurve, &page,
+            [&curves](QList<BlackCoordinate>) { ++curves; });
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     QCOMPARE(page._inkLimitTss->data(), 330.0f);
     QCOMPARE(page._separationRangeTss->data(), 2.0f);
-    QVERIFY(curves.count() >= 1);
+    QVERIFY(curves >= 1);
     QVERIFY(page._separationSettingsButton->isChecked());
     QVERIFY(page._separationSettingsWidget->isVisible());
     QVERIFY(page._previewButton->isChecked() && page._combinedButton->isChecked());
