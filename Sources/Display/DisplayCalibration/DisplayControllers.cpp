@@ -86,9 +86,7 @@ bool DisplayControllers::checkConnection(int& code)
 
 QDateTime DisplayControllers::calibrationTime(int preset)
 {
-    // Only the edition's monitors keep calibration times.
-    BaseDisplayController* controller = current();
-    return controller ? controller->calibrationTime(preset) : QDateTime();
+    return calibrationTimeOf(current(), preset);
 }
 
 QDateTime DisplayControllers::calibrationTimeOf(BaseDisplayController* controller, int preset)
