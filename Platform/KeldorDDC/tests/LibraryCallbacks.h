@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QVariantMap>
+#include <QtGlobal>
 
 #include <array>
 #include <cmath>
@@ -124,6 +126,30 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The simulated third-party monitor on screen 0 with the given options;
+// null (and a warning) when it cannot be plugged.
+inline quvsim::DdcMonitor* plugMonitor(const QVariantMap& options)
+{
+    QString error;
+    quvsim::Monitor* monitor = quvsim::World::instance().plugMonitor(
+        QJsonObject{{"model", "MKW 27Q"}, {"maker", "MKW"}, {"serial", "MKW900000001"}, {"screen", 0},
+                    {"options", QJsonObject::fromVariantMap(options)}},
+        &error);
+    auto* ddc = dynamic_cast<quvsim::DdcMonitor*>(monitor);
+    if (!ddc)
+        qWarning("%s", qPrintable(error));
+    return ddc;
+}
+
+// The current value of a VCP control of the simulated monitor.
+inline int vcp(quvsim::DdcMonitor* monitor, quint8 code)
+{
+    int current = -1;
+    int maximum = -1;
+    monitor->readVcp(code, &current, &maximum);
+    return current;
+}
 
 // White as the simulated display shows it now: Y, x, y.
 inline std::array<double, 3> screenWhite()

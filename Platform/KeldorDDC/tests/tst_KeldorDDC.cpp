@@ -12,6 +12,7 @@
 #include <QtTest>
 
 using KeldorTest::screenWhite;
+using KeldorTest::vcp;
 
 namespace {
 
@@ -20,13 +21,6 @@ quvsim::World& world()
     return quvsim::World::instance();
 }
 
-int vcp(quvsim::DdcMonitor* monitor, quint8 code)
-{
-    int current = -1;
-    int maximum = -1;
-    monitor->readVcp(code, &current, &maximum);
-    return current;
-}
 
 }
 
@@ -41,14 +35,7 @@ private:
 
     quvsim::DdcMonitor* plug(const QVariantMap& options)
     {
-        QString error;
-        quvsim::Monitor* monitor = world().plugMonitor(
-            QJsonObject{{"model", "MKW 27Q"}, {"maker", "MKW"}, {"serial", "MKW900000001"}, {"screen", 0},
-                        {"options", QJsonObject::fromVariantMap(options)}},
-            &error);
-        m_monitor = dynamic_cast<quvsim::DdcMonitor*>(monitor);
-        if (!m_monitor)
-            qWarning() << error;
+        m_monitor = KeldorTest::plugMonitor(options);
         return m_monitor;
     }
 

@@ -7,6 +7,8 @@
 #include "DisplayInfo.h"
 #include "DisplayProfileOptionsInfo.h"
 #include "DisplaySelector.h"
+#include "KeldorDisplayController.h"
+#include "Logger.h"
 
 #include <QMap>
 
@@ -24,14 +26,18 @@ DisplayControllers::Maker& maker()
     return registered;
 }
 
-// The edition's monitors get the edition controller; no other kind of
-// controller is made in this build.
+// The edition's monitors get the edition controller, every other display
+// the DDC controller.
 BaseDisplayController* makeController(const DisplayInfo* display)
 {
-    if (!display || !Customization::getInstance()->isSupportedDisplayModel(display->name))
+    if (!display)
         return nullptr;
-    return new DisplayController(DisplayProfileOptionsInfo::getInstance(),
-                                 DeviceSettings::instance()->defaultDisplayDeviceModel());
+    DisplayProfileOptionsInfo* options = DisplayProfileOptionsInfo::getInstance();
+    const std::string deviceName = DeviceSettings::instance()->defaultDisplayDeviceModel();
+    if (Customization::getInstance()->isSupportedDisplayModel(display->name))
+        return new DisplayController(options, deviceName);
+    Logger::displayInfo(QStringLiteral("NOT an Apple Display - will try Keldor DDC"));
+    return new KeldorDisplayController(options, deviceName);
 }
 
 const DisplayInfo* displayOf(int engineId)

@@ -11,8 +11,10 @@
 #include "DisplayControllerThread.h"
 #include "DisplayControllers.h"
 #include "DisplayProfileOptionsInfo.h"
+#include "DisplaySelector.h"
 #include "Exception.h"
 #include "FirmwareVersionThread.h"
+#include "KeldorDisplayController.h"
 #include "LoadCalibrationMeasureObserver.h"
 #include "LoadCalibrationMessageObserver.h"
 #include "LogText.h"
@@ -132,6 +134,7 @@ private slots:
     void firmwareScanWithTheShippedLibrary();
     void registryKeepsOneControllerPerDisplay();
     void editionHooks();
+    void eachKindOfDisplayGetsItsController();
 };
 
 void tst_EditionMonitorController::colorSpaceAndPresetTables_data()
@@ -591,6 +594,39 @@ void tst_EditionMonitorController::editionHooks()
     QCOMPARE(controller->connects, 2);
     DisplayControllers::clear();
     DisplayControllers::setMaker(nullptr);
+}
+
+// The edition's monitors get the edition controller, other displays the DDC
+// controller, a display id without a display none.
+void tst_EditionMonitorController::eachKindOfDisplayGetsItsController()
+{
+    DisplayControllers::clear();
+    DisplayControllers::setMaker(nullptr);
+    DisplayControllers::install();
+    DisplayInfo edition;
+    edition.name = QStringLiteral("TG1640-4K");
+    edition.displayId = 11;
+    DisplayInfo other;
+    other.name = QStringLiteral("MKW 27Q");
+    other.displayId = 12;
+    const DisplayInfoList before = DisplaySelector::getInstance()->displays();
+    DisplaySelector::getInstance()->setDisplays({edition, other});
+    DisplayProfileOptionsInfo* options = DisplayProfileOptionsInfo::getInstance();
+    const int logged = PalimorTest::displayLogText().count(QStringLiteral("NOT an Apple Display - will try Keldor DDC"));
+
+    options->setDisplayIndex(11);
+    QVERIFY(dynamic_cast<DisplayController*>(Customization::getInstance()->displayController()));
+    options->setDisplayIndex(12);
+    auto* ddc = dynamic_cast<KeldorDisplayController*>(Customization::getInstance()->displayController());
+    QVERIFY(ddc);
+    QCOMPARE(ddc->options(), options);
+    QCOMPARE(PalimorTest::displayLogText().count(QStringLiteral("NOT an Apple Display - will try Keldor DDC")),
+             logged + 1);
+    options->setDisplayIndex(13);
+    QVERIFY(!Customization::getInstance()->displayController());
+
+    DisplayControllers::clear();
+    DisplaySelector::getInstance()->setDisplays(before);
 }
 
 PALIMOR_TEST_MAIN(tst_EditionMonitorController)
