@@ -86,7 +86,9 @@ bool DisplayControllers::checkConnection(int& code)
 
 QDateTime DisplayControllers::calibrationTime(int preset)
 {
-    return calibrationTimeOf(current(), preset);
+    // Only the edition's monitors keep calibration times; other controllers answer none.
+    BaseDisplayController* controller = current();
+    return controller ? controller->calibrationTime(preset) : QDateTime();
 }
 
 QDateTime DisplayControllers::calibrationTimeOf(BaseDisplayController* controller, int preset)

@@ -21,9 +21,10 @@ BaseDisplayController* current();
 
 // Connects the current display's controller and disconnects it again.
 bool checkConnection(int& code);
-// Connects, reads the preset's (1 to 3) calibration time, disconnects.
+// The current display's controller's calibration time of the preset (1 to 3).
 QDateTime calibrationTime(int preset);
-// The same for a given controller (null: no time).
+// Connects the controller, reads the preset's time from the calibration
+// library, disconnects (null controller or preset outside 1 to 3: no time).
 QDateTime calibrationTimeOf(BaseDisplayController* controller, int preset);
 // The kept controllers take the default display instrument's device name.
 void followDefaultDevice();

@@ -65,6 +65,8 @@ public:
         ++disconnects;
         return true;
     }
+    // Reads the library's time as the edition's monitor controller does.
+    QDateTime calibrationTime(int preset) override { return DisplayControllers::calibrationTimeOf(this, preset); }
     bool scan(const QString& identifier, std::vector<unsigned short>& found) override
     {
         scannedFor = identifier;
