@@ -1567,6 +1567,47 @@ void drawMeasurePagePictures()
     instruction(QStringLiteral("Nubo/ArrowEmissiveFromAbove.png"), [](QPainter& p) { dialArrow(p, true, Orange); });
 }
 
+// The scanning table: a chart on the table under the arm, and the arm's
+// positioning helpers, one per corner, with the crosshair where the corner
+// patch's centre falls when the scene places the helper.
+void drawGantrelPictures()
+{
+    instruction(QStringLiteral("deviceimages/GantrelMeasure_sm.png"), [](QPainter& p) {
+        p.setPen(pen(Frame, 2));
+        p.setBrush(Screen);
+        p.drawRoundedRect(QRectF(8, 22, 144, 90), 4, 4);
+        chartSheet(p, QRectF(24, 34, 112, 68));
+        p.setPen(pen(HandHeld, 4));
+        p.drawLine(QPointF(12, 58), QPointF(148, 58));
+        handHeld(p, QPointF(74, 58), 0, true);
+    });
+    struct Corner
+    {
+        const char* name;
+        QPointF target;
+        QPointF from;
+    };
+    const int width = 400;
+    const int height = 420;
+    const Corner corners[] = {{"topleft", QPointF(100, 170), QPointF(300, 380)},
+                              {"bottomleft", QPointF(100, 360), QPointF(300, 60)},
+                              {"bottomright", QPointF(width - 100, 360), QPointF(100, 60)}};
+    for (const Corner& corner : corners) {
+        QImage image = canvas(width, height);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(pen(Orange, 14));
+        p.drawLine(corner.from, corner.target);
+        p.setPen(pen(Frame, 8));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(corner.target, 46, 46);
+        p.drawLine(corner.target - QPointF(70, 0), corner.target + QPointF(70, 0));
+        p.drawLine(corner.target - QPointF(0, 70), corner.target + QPointF(0, 70));
+        p.end();
+        save(image, QStringLiteral("miroskin/Devices/Gantrel-Positioning-helper-%1-8x.png").arg(QLatin1String(corner.name)));
+    }
+}
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
@@ -1578,6 +1619,11 @@ int main(int argc, char** argv)
     // "editor" draws only the calibration editor's test picture.
     if (argc == 3 && QString::fromLocal8Bit(argv[2]) == QLatin1String("editor")) {
         drawEditorPictures();
+        return 0;
+    }
+    // "gantrel" draws only the scanning table's pictures.
+    if (argc == 3 && QString::fromLocal8Bit(argv[2]) == QLatin1String("gantrel")) {
+        drawGantrelPictures();
         return 0;
     }
     drawStepPictures();
@@ -1592,5 +1638,6 @@ int main(int argc, char** argv)
     drawPatchSetPictures();
     drawEditorPictures();
     drawMeasurePagePictures();
+    drawGantrelPictures();
     return 0;
 }

@@ -7,4 +7,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 g++ -std=c++17 -O1 -fPIC "$root/tools/draw-workflow-pictures.cpp" -o "$work/draw" $(pkg-config --cflags --libs Qt5Gui)
-QT_QPA_PLATFORM=offscreen "$work/draw" "$root"
+QT_QPA_PLATFORM=offscreen "$work/draw" "$root" "$@"

@@ -66,6 +66,7 @@ bool GantrelDeviceController::refuseCorners(int& failureKind, int kind)
 {
     failureKind = kind;
     setStep(TableLocateChart, false);
+    m_cornersRefused = true;
     return false;
 }
 
@@ -90,6 +91,7 @@ bool GantrelDeviceController::checkChartCorners(int workflowType, int& failureKi
 
 void GantrelDeviceController::resetStep()
 {
+    m_cornersRefused = false;
     setStep(Ready, false);
 }
 
@@ -156,6 +158,14 @@ void GantrelDeviceController::moveArmToPresetPosition()
 
 void GantrelDeviceController::measure()
 {
+    // The user chose to measure with corners the check refused: the rows are
+    // read as at step 4, otherwise their readings would be dropped.
+    if (m_cornersRefused && currentStep() == TableLocateChart) {
+        m_cornersRefused = false;
+        setStep(MeasureScan, false);
+        m_currentRow = 0;
+        m_stopRequested = false;
+    }
     if (m_currentRow >= m_rows)
         return;
     Command command(kQuvDeviceCommandMeasure);

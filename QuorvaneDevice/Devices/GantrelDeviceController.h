@@ -60,6 +60,7 @@ private:
     bool refuseCorners(int& failureKind, int kind);
 
     bool m_firmwareCheckPending = true;
+    bool m_cornersRefused = false;
     bool m_stopRequested = false;
     float m_topLeftX = 0;
     float m_topLeftY = 0;

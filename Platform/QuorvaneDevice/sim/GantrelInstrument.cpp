@@ -99,11 +99,13 @@ bool GantrelInstrument::pressButton()
     RunPtr run = hardwareRun(QStringLiteral("Measure"));
     if (!passPhase(run, QStringLiteral("received")))
         return true;
-    later(700, [this, run] {
-        quvdev::DriverMeasurement reading = Payload::reflective(readSheet(m_sheetPage, sheetPoint(m_arm), 4.5, conditions()));
+    // The reading is of the place where the head was when its button was pressed.
+    const QPointF arm = m_arm;
+    later(700, [this, run, arm] {
+        quvdev::DriverMeasurement reading = Payload::reflective(readSheet(m_sheetPage, sheetPoint(arm), 4.5, conditions()));
         for (quvdev::DriverColor& c : reading.colors) {
-            c.setAttribute(QStringLiteral("x"), millimetres(m_arm.x()));
-            c.setAttribute(QStringLiteral("y"), millimetres(m_arm.y()));
+            c.setAttribute(QStringLiteral("x"), millimetres(arm.x()));
+            c.setAttribute(QStringLiteral("y"), millimetres(arm.y()));
         }
         DriverResponse response = responseTo(run);
         response.hasMeasurementSet = true;

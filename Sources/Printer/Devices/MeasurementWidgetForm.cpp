@@ -1,6 +1,7 @@
 #include "MeasurementWidgetForm.h"
 
 #include "DeviceConstants.h"
+#include "GantrelMeasurementView.h"
 #include "GantrelDeviceController.h"
 #include "MeasurementModel.h"
 #include "MeasurementViewBase.h"
@@ -39,11 +40,15 @@ MeasurementWidgetForm::MeasurementWidgetForm(QWidget* parent)
     setWindowTitle(QCoreApplication::translate("MeasurementWidgetForm", "Form"));
     QMetaObject::connectSlotsByName(this);
 
-    // The scanning-table (codes 2 to 4) and chart-reader (5 to 8) pages are
-    // not part of this build yet; charts of those devices show no page.
+    // The chart-reader pages (codes 5 to 8) are not part of this build yet;
+    // charts of those devices show no page.
     MeasurementModel* model = workflowModel();
     pageTable.insert(0, new VexaMeasurementView(model));
     pageTable.insert(1, new VexaGen2MeasurementView(model));
+    auto* table = new GantrelMeasurementView(model);
+    pageTable.insert(2, table);
+    pageTable.insert(3, new GantrelGen2MeasurementView(model));
+    pageTable.insert(4, table);
     for (MeasurementViewBase* page : qAsConst(pageTable)) {
         page->setParent(contentWidget);
         page->hide();

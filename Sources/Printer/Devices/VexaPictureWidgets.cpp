@@ -114,6 +114,27 @@ void VexaInstructionWidget::retranslateUi(QWidget* form)
         "patch. If you hear multiple beeps, repeat the operation otherwise move to the next row."));
 }
 
+void GantrelInstructionWidget::setupUi(QWidget* form)
+{
+    VexaPictureParts::buildPictureForm(*this, form, "GantrelInstructionWidget", QSize(456, 489), widget, "widget",
+                                       verticalLayout_3, "verticalLayout_3", GantrelMeasureReflWidget,
+                                       "GantrelMeasureReflWidget");
+    verticalLayout_6->setSpacing(50);
+    if (QSpacerItem* spacer = verticalLayout_6->itemAt(verticalLayout_6->count() - 1)->spacerItem())
+        spacer->changeSize(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
+    widget->setMinimumSize(0, 0);
+    retranslateUi(form);
+    QMetaObject::connectSlotsByName(form);
+}
+
+void GantrelInstructionWidget::retranslateUi(QWidget* form)
+{
+    form->setWindowTitle(QCoreApplication::translate("GantrelInstructionWidget", "Form"));
+    secondDisplayInstructionsLabel->setText(QCoreApplication::translate(
+        "GantrelInstructionWidget",
+        "Place the profiling chart on the Gantrel table. \n\nClick the Measure button once the target is loaded."));
+}
+
 }
 
 VexaCalibration::VexaCalibration(QWidget* parent)
@@ -157,4 +178,22 @@ void VexaInstructions::resizeEvent(QResizeEvent* event)
     scaledPicture = DeviceBaseCalibration::scaledInto(picture, ui.VexaMeasureReflWidget);
     pictureLabel->setPixmap(scaledPicture);
     ui.VexaMeasureReflWidget->updateReflection();
+}
+
+GantrelInstructions::GantrelInstructions(QWidget* parent)
+    : QWidget(parent)
+    , picture(QStringLiteral(":/deviceimages/GantrelMeasure_sm.png"))
+{
+    ui.setupUi(this);
+    pictureLabel = new QLabel(this);
+    pictureLabel->setAlignment(Qt::AlignCenter);
+    ui.GantrelMeasureReflWidget->setWidget(pictureLabel);
+}
+
+void GantrelInstructions::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    scaledPicture = DeviceBaseCalibration::scaledInto(picture, ui.GantrelMeasureReflWidget);
+    pictureLabel->setPixmap(scaledPicture);
+    ui.GantrelMeasureReflWidget->updateReflection();
 }

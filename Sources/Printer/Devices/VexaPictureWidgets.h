@@ -42,6 +42,23 @@ public:
     QLabel* secondDisplayInstructionsLabel;
 };
 
+// The scanning table's instructions: a chart placed on the table.
+class GantrelInstructionWidget
+{
+public:
+    void setupUi(QWidget* form);
+    void retranslateUi(QWidget* form);
+
+    QVBoxLayout* verticalLayout_2;
+    QWidget* mainWidget;
+    QVBoxLayout* verticalLayout;
+    QVBoxLayout* verticalLayout_6;
+    QWidget* widget;
+    QVBoxLayout* verticalLayout_3;
+    ReflectionContainerWidget* GantrelMeasureReflWidget;
+    QLabel* secondDisplayInstructionsLabel;
+};
+
 }
 
 // The hand-held instrument on its white reference, by hardware revision.
@@ -72,6 +89,24 @@ protected:
 
 private:
     Ui::VexaInstructionWidget ui;
+    QPixmap picture;
+    QPixmap scaledPicture;
+    QLabel* pictureLabel;
+};
+
+// A chart on the scanning table, scaled into the reflection container.
+class GantrelInstructions : public QWidget
+{
+public:
+    explicit GantrelInstructions(QWidget* parent = nullptr);
+    const Ui::GantrelInstructionWidget& form() const { return ui; }
+    const QPixmap& shownPicture() const { return scaledPicture; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    Ui::GantrelInstructionWidget ui;
     QPixmap picture;
     QPixmap scaledPicture;
     QLabel* pictureLabel;

@@ -65,15 +65,17 @@ private slots:
     // The built-in profiles come from the program folder, as in the installed program.
     void initTestCase() { AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin")); }
 
-    // The measure step of the printer workflows, one page per hand-held generation.
-    void handHeldMeasurePages_data()
+    // The measure step of the printer workflows, one page per hand-held and scanning-table generation.
+    void instrumentMeasurePages_data()
     {
         QTest::addColumn<int>("device");
         QTest::addColumn<QString>("name");
         QTest::newRow("first generation") << 0 << "measure-handheld";
         QTest::newRow("second generation") << 1 << "measure-handheld-gen2";
+        QTest::newRow("scanning table") << 2 << "measure-scanningtable";
+        QTest::newRow("scanning table, second generation") << 3 << "measure-scanningtable-gen2";
     }
-    void handHeldMeasurePages()
+    void instrumentMeasurePages()
     {
         QFETCH(int, device);
         QFETCH(QString, name);

@@ -419,7 +419,10 @@ private slots:
         QTest::newRow("no device yet") << -1 << "VexaGen2MeasurementView";
         QTest::newRow("hand-held") << 0 << "VexaMeasurementView";
         QTest::newRow("hand-held, second generation") << 1 << "VexaGen2MeasurementView";
-        QTest::newRow("scanning table (not in this build)") << 2 << "";
+        QTest::newRow("scanning table") << 2 << "GantrelMeasurementView";
+        QTest::newRow("scanning table, second generation") << 3 << "GantrelGen2MeasurementView";
+        QTest::newRow("scanning table in compatibility mode") << 4 << "GantrelMeasurementView";
+        QTest::newRow("chart reader (not in this build)") << 5 << "";
     }
     void containerShowsThePageOfTheDevice()
     {

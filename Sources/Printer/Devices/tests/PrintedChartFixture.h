@@ -1,0 +1,184 @@
+// A printed chart on the simulator's virtual printer for the measure-page
+// tests: one CMYK page of Rows x Columns patches with its hand-written layout,
+// the program's chart of the same patches, and the comparison of stored
+// readings with the printed sheet's own values.
+#pragma once
+
+#include <CmykColorValue.h>
+#include <LabColorValue.h>
+#include <MeasuredColorValue.h>
+#include <SpectralColorValue.h>
+#include <TestChartInfo.h>
+
+#include <QuorvaneDevice/QuorvaneDevice.h>
+#include <QuorvaneDevice/Simulator.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QThread>
+
+#include <tiffio.h>
+
+#include <functional>
+
+namespace PrintedChart {
+
+constexpr int Rows = 3;
+constexpr int Columns = 6;
+constexpr double PatchMm = 8;
+constexpr double OriginMm = 10;
+constexpr double DotsPerInch = 100;
+
+inline quvsim::World& world()
+{
+    return quvsim::World::instance();
+}
+
+inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && timer.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QuvDeviceCenterRunLoopOnce(QuvDeviceCenterGetDistributedCenter());
+        QThread::msleep(1);
+    }
+    return condition();
+}
+
+// CMYK values (0-255) of the patch at row r, column c: a hue per row and a
+// ramp from light to dark along it, so a reversed or shifted strip shows.
+inline QVector<int> patchValues(int r, int c)
+{
+    const int ink = 40 + c * 40;
+    return {r == 0 ? ink : c * 10, r == 1 ? ink : c * 10, r == 2 ? ink : c * 10, c * 25};
+}
+
+// One page of Rows x Columns patches on white paper, and its layout written by hand.
+inline bool writeChart(const QString& path)
+{
+    const double dotsPerMm = DotsPerInch / 25.4;
+    const int width = int(80 * dotsPerMm);
+    const int height = int(50 * dotsPerMm);
+    TIFF* tiff = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    if (!tiff)
+        return false;
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(DotsPerInch));
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(DotsPerInch));
+    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    std::vector<uint8_t> line(size_t(width * 4));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int c = int((x / dotsPerMm - OriginMm) / PatchMm);
+            const int r = int((y / dotsPerMm - OriginMm) / PatchMm);
+            const bool inside = x / dotsPerMm >= OriginMm && y / dotsPerMm >= OriginMm && c < Columns && r < Rows;
+            const QVector<int> values = inside ? patchValues(r, c) : QVector<int>(4, 0);
+            for (int k = 0; k < 4; ++k)
+                line[size_t(x * 4 + k)] = uint8_t(values[k]);
+        }
+        TIFFWriteScanline(tiff, line.data(), uint32_t(y), 0);
+    }
+    TIFFClose(tiff);
+
+    QJsonArray patches;
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Columns; ++c)
+            patches.append(QJsonObject{{"row", r}, {"column", c}, {"x", OriginMm + c * PatchMm},
+                                       {"y", OriginMm + r * PatchMm}, {"width", PatchMm}, {"height", PatchMm}});
+    QFile layout(QString(path).replace(QStringLiteral(".tif"), QStringLiteral(".json")));
+    return layout.open(QIODevice::WriteOnly)
+        && layout.write(QJsonDocument(QJsonObject{{"pages", QJsonArray{QJsonObject{{"patches", patches}}}}}).toJson()) > 0;
+}
+
+// The program's chart of the same patches, for the hand-held device given.
+inline void fillChart(TestChartInfo& chart, int device, int mode)
+{
+    // In the hand-held order the model lays a chart out: down the columns.
+    Quvx::PatchList_t patches;
+    for (int i = 0; i < Rows * Columns; ++i) {
+        const int r = i % Rows;
+        const int c = i / Rows;
+        Quvx::Patch patch;
+        QVector<double> percent;
+        for (int v : patchValues(r, c))
+            percent << v / 2.55;
+        patch.addTargetColor(new Quvx::CmykColorValue(percent));
+        patch.location.page = 1;
+        patch.location.row = r;
+        patch.location.column = c;
+        patches.append(patch);
+    }
+    chart.colorSpace = 1;
+    chart.setCorePatches(patches);
+    chart.setMeasurementDevice(device);
+    chart.setNumberOfPages(1);
+    chart.setNumberOfRows(Rows);
+    chart.setNumberOfColumns(Columns);
+    chart.rowsPerPage() = {Rows};
+    chart.measurementMode = mode;
+    chart.setTitle(QStringLiteral("Hand-held chart"));
+}
+
+inline QVector<double> labOfSpectrum(const QVector<double>& reflectance)
+{
+    Quvx::SpectralColorValue spectrum(reflectance, KOVA);
+    Quvx::LabColorValue lab;
+    if (!spectrum.convertTo(lab, kQuvIlluminant_D50, kQuvObserver_CIE1931_2deg))
+        return {};
+    return lab.coordinates();
+}
+
+// L*a*b* (D50, 2 degrees) of the stored spectrum, computed as the sheet's truth is.
+inline QVector<double> storedLab(const Quvx::Patch& patch, eIlluminationMode condition)
+{
+    Quvx::MeasuredColorValue* measured = nullptr;
+    Quvx::ColorValue* value = nullptr;
+    if (!patch.measuredColor(condition, measured) || !measured->color().colorValue(kQuvColorSpace_Spectral, value))
+        return {};
+    return labOfSpectrum(value->coordinates());
+}
+
+// CIEDE2000 between two L*a*b* values; huge when one is missing.
+inline double distance(const QVector<double>& a, const QVector<double>& b)
+{
+    double difference = 0;
+    if (a.size() != 3 || b.size() != 3 || !Quvx::LabColorValue::getDeltaE2000(a, b, 1, 1, 1, difference))
+        return 1e9;
+    return difference;
+}
+
+// The largest difference between a stored row and the printed sheet's own values.
+inline double rowError(TestChartInfo& chart, int row, eIlluminationMode condition)
+{
+    const quvsim::Condition sheetCondition = condition == ILLUMINATION_M2 ? quvsim::Condition::M2 : quvsim::Condition::M0;
+    double worst = 0;
+    for (const Quvx::Patch& patch : chart.patchesRef()) {
+        if (patch.location.row != row)
+            continue;
+        const QVector<double> truth =
+            labOfSpectrum(world().printer()->patchReflectance(0, row, patch.location.column, sheetCondition));
+        worst = qMax(worst, distance(storedLab(patch, condition), truth));
+    }
+    return worst;
+}
+
+inline bool rowStored(TestChartInfo& chart, int row)
+{
+    for (const Quvx::Patch& patch : chart.patchesRef()) {
+        if (patch.location.row == row && patch.mConditionList().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+}

@@ -1,0 +1,375 @@
+// The scanning-table measure pages with the simulated table over a printed
+// CMYK chart: the three corners recorded with the arm and their aids on the
+// chart page, the corner check, every row read into the right patches, the
+// colour-difference warning once per run and a cancelled run.
+#include <AppLayout.h>
+#include <GantrelDeviceController.h>
+#include <GantrelMeasurementView.h>
+#include <GantrelPatchGridScene.h>
+#include <MeasurementModel.h>
+#include <LogText.h>
+#include <StringsFactory.h>
+#include <TestEnvironment.h>
+#include <WorkFlow.h>
+#include <WorkflowModel.h>
+
+#include "../../../Common/Workflow/tests/ModalAnswer.h"
+#include "PrintedChartFixture.h"
+
+#include <QGraphicsRectItem>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace PrintedChart;
+
+namespace {
+
+QuorvaneDevice::GantrelDeviceController* table()
+{
+    return GantrelMeasurementView::controller();
+}
+
+bool atStep(QuorvaneDevice::DeviceControllerStep step)
+{
+    return waitFor([step] { return table() && table()->currentStep() == step; });
+}
+
+// A calibrated table of the model with the sheet on it; null unless it is ready.
+quvsim::Instrument* plugTable(const char* model)
+{
+    quvsim::Instrument* instrument = world().plug(QString::fromLatin1(model), QString(), {{"calibrated", true}});
+    if (!instrument || !atStep(QuorvaneDevice::Ready) || !instrument->loadSheet(0))
+        return nullptr;
+    return instrument;
+}
+
+// The operator's press of the head's button at a patch; the table takes it once the head is in spot mode.
+bool pressAt(quvsim::Instrument* instrument, int row, int column, const QPointF& error = QPointF())
+{
+    bool pressed = false;
+    return waitFor([&] { return pressed || (pressed = instrument->pressAtPatch(row, column, error)); });
+}
+
+// Measure, then the three corners recorded at the patches' centres (the last one off by the error given).
+bool recordCorners(GantrelMeasurementView& page, quvsim::Instrument* instrument, const QPointF& lastError = QPointF())
+{
+    page.form().measureButton->click();
+    return atStep(QuorvaneDevice::TableSetPosition1) && pressAt(instrument, 0, 0)
+        && atStep(QuorvaneDevice::TableSetPosition2) && pressAt(instrument, Rows - 1, 0)
+        && atStep(QuorvaneDevice::TableSetPosition3) && pressAt(instrument, Rows - 1, Columns - 1, lastError);
+}
+
+bool anyStored(TestChartInfo& chart)
+{
+    for (const Quvx::Patch& patch : chart.patchesRef()) {
+        if (!patch.mConditionList().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+// Which helpers of the scene are visible, as "overlay,topleft,bottomleft,bottomright" flags.
+QString shownAids(GantrelPatchGridScene* scene)
+{
+    return QStringLiteral("%1%2%3%4")
+        .arg(int(scene->overlay()->isVisible()))
+        .arg(int(scene->topLeftHelper()->isVisible()))
+        .arg(int(scene->bottomLeftHelper()->isVisible()))
+        .arg(int(scene->bottomRightHelper()->isVisible()));
+}
+
+}
+
+class tst_ScanningTableMeasurePages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(palimor);
+        AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
+        StringsFactory::getInstance()->init();
+        QVERIFY(m_folder.isValid());
+        m_chartPath = m_folder.filePath(QStringLiteral("table.tif"));
+        QVERIFY(writeChart(m_chartPath));
+    }
+    void init()
+    {
+        world().reset();
+        world().setTimeScale(0.02);
+        world().setSeed(5);
+        world().printer()->setNoise(0);
+        QString error;
+        QVERIFY2(world().printer()->loadChart(m_chartPath, &error), qPrintable(error));
+        WorkflowModel::setWorkflowType(eWorkflowType::PrinterProfilePro, 1);
+        WorkFlow::createInstance(eWorkflowType::PrinterProfilePro);
+        m_chart = TestChartInfo();
+        fillChart(m_chart, 2, 1);
+        m_chart.setPatchWidthValueCm(PatchMm / 10);
+        m_chart.setPatchHeightValueCm(PatchMm / 10);
+    }
+    void cleanup()
+    {
+        world().reset();
+        waitFor([] { return !table() || table()->currentStep() == QuorvaneDevice::NoDevice; }, 2000);
+    }
+
+    // The aids on a 4 x 6 page whose last row holds 5 patches.
+    void cornerAidsOnThePage()
+    {
+        TestChartInfo chart;
+        Quvx::PatchList_t patches;
+        for (int i = 0; i < 23; ++i) {
+            Quvx::Patch patch;
+            patch.location.page = 1;
+            patch.location.row = i / 6;
+            patch.location.column = i % 6;
+            patches.append(patch);
+        }
+        chart.setCorePatches(patches);
+        chart.setNumberOfPages(1);
+        chart.setNumberOfRows(4);
+        chart.setNumberOfColumns(6);
+        chart.rowsPerPage() = {4};
+        MeasurementModel model(&chart);
+        GantrelPatchGridScene scene;
+        scene.hidePositionHelpers();
+        QVERIFY(!scene.overlay());
+
+        scene.drawPage(&model, 1);
+        QCOMPARE(scene.overlay()->rect(), QRectF(90, 90, 600, 400));
+        QCOMPARE(scene.overlay()->opacity(), 0.5);
+        QCOMPARE(shownAids(&scene), QStringLiteral("0000"));
+        QVERIFY(!scene.topLeftHelper()->picture().isNull());
+        const int width = scene.bottomRightHelper()->picture().width();
+
+        scene.showPosition1();
+        QCOMPARE(shownAids(&scene), QStringLiteral("1100"));
+        QCOMPARE(scene.topLeftHelper()->pos(), QPointF(40, -30));
+        scene.showPosition2();
+        QCOMPARE(shownAids(&scene), QStringLiteral("1010"));
+        QCOMPARE(scene.bottomLeftHelper()->pos(), QPointF(40, 80));
+        // The last row's last patch sits in the fifth column: the wider reach.
+        scene.showPosition3();
+        QCOMPARE(shownAids(&scene), QStringLiteral("1001"));
+        QCOMPARE(scene.bottomRightHelper()->pos(), QPointF(490 - (width - 270), 80));
+        scene.hidePositionHelpers();
+        QCOMPARE(shownAids(&scene), QStringLiteral("0000"));
+
+        // A new drawing makes new, hidden aids.
+        scene.showPosition1();
+        scene.clearPatches();
+        scene.drawPage(&model, 1);
+        QCOMPARE(shownAids(&scene), QStringLiteral("0000"));
+    }
+
+    // The mode slots (the buttons wait for an instrument): spot and scan controls, compatibility mode.
+    void modeControls()
+    {
+        MeasurementModel model(&m_chart);
+        GantrelMeasurementView first(&model);
+        first.show();
+        m_chart.measurementMode = 1;
+        QVERIFY(QMetaObject::invokeMethod(&first, "on_dualSpotMode_clicked"));
+        QCOMPARE(m_chart.measurementMode, 1);
+        QVERIFY(QMetaObject::invokeMethod(&first, "on_spotMode_clicked"));
+        QCOMPARE(m_chart.measurementMode, 3);
+        QVERIFY(m_chart.measurementPerPatch >= 1);
+        QVERIFY(!first.form().averagingButton->isHidden());
+        QVERIFY(first.form().lowResolutionTestChartCheckBox->isHidden());
+        QVERIFY(QMetaObject::invokeMethod(&first, "on_singleScan_clicked"));
+        QCOMPARE(m_chart.measurementPerPatch, 0);
+        QVERIFY(!first.form().lowResolutionTestChartCheckBox->isHidden());
+        QVERIFY(first.form().dualScan->isHidden());
+
+        // Compatibility mode: one reading per patch, no choice of mode.
+        m_chart.setMeasurementDevice(4);
+        first.hide();
+        first.show();
+        first.onUpdateView();
+        QCOMPARE(m_chart.measurementPerPatch, 1);
+        QVERIFY(first.form().spotMode->isHidden());
+        QVERIFY(first.form().singleScan->isHidden());
+
+        m_chart.setMeasurementDevice(3);
+        GantrelGen2MeasurementView second(&model);
+        second.show();
+        QVERIFY(!second.form().dualScan->isHidden());
+        QCOMPARE(second.form().dualScan->text(), QStringLiteral("Dual scan (M0,M1,M2 and OBC)"));
+        QVERIFY(QMetaObject::invokeMethod(&second, "on_dualSpotMode_clicked", Q_ARG(bool, true)));
+        QCOMPARE(m_chart.measurementMode, 4);
+        QVERIFY(!second.form().averagingButton->isHidden());
+    }
+
+    // The first and second generation read every patch of the sheet into its place.
+    void readsTheWholeChart_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("device");
+        QTest::newRow("first generation") << "Gantrel" << 2;
+        QTest::newRow("second generation") << "Gantrel2" << 3;
+    }
+    void readsTheWholeChart()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, device);
+        m_chart.setMeasurementDevice(device);
+        MeasurementModel measurementModel(&m_chart);
+        QScopedPointer<GantrelMeasurementView> page(device == 3 ? new GantrelGen2MeasurementView(&measurementModel)
+                                                                : new GantrelMeasurementView(&measurementModel));
+        page->show();
+        QSignalSpy done(page.data(), &MeasurementViewBase::sgLaunchConfirmationDialog);
+        ModalAnswer answer;
+        quvsim::Instrument* instrument = plugTable(model.toLatin1().constData());
+        QVERIFY(instrument);
+        QVERIFY(page->form().measureButton->isEnabled());
+        auto* scene = page->gantrelScene();
+
+        page->form().measureButton->click();
+        QVERIFY(atStep(QuorvaneDevice::TableSetPosition1));
+        QCOMPARE(shownAids(scene), QStringLiteral("1100"));
+        QVERIFY(page->form()._messageLabel->text().startsWith(QStringLiteral("Set position 1: ")));
+        QVERIFY(pressAt(instrument, 0, 0));
+        QVERIFY(atStep(QuorvaneDevice::TableSetPosition2));
+        QCOMPARE(shownAids(scene), QStringLiteral("1010"));
+        QVERIFY(pressAt(instrument, Rows - 1, 0));
+        QVERIFY(atStep(QuorvaneDevice::TableSetPosition3));
+        QCOMPARE(shownAids(scene), QStringLiteral("1001"));
+        QVERIFY(pressAt(instrument, Rows - 1, Columns - 1));
+
+        QVERIFY2(waitFor([&] { return done.count() == 1; }),
+                 qPrintable(page->form()._messageLabel->text() + answer.seen.join(QLatin1Char('|'))
+                            + PalimorTest::logText(QStringLiteral("MeasurementLogger.txt")).right(800)));
+        QCOMPARE(answer.seen.first(), QStringLiteral("The corner patches have been located."));
+        QCOMPARE(shownAids(scene), QStringLiteral("0000"));
+        for (int r = 0; r < Rows; ++r) {
+            QVERIFY(rowStored(m_chart, r));
+            QVERIFY2(rowError(m_chart, r, ILLUMINATION_M0) < 0.5, qPrintable(QString::number(rowError(m_chart, r, ILLUMINATION_M0))));
+        }
+        QVERIFY(page->form().measureButton->isEnabled());
+        QVERIFY(!page->form().cancelButton->isEnabled());
+    }
+
+    // Corners off the chart's geometry: Retry starts the corners again, Cancel measures anyway.
+    void cornerCheck_data()
+    {
+        QTest::addColumn<QPointF>("error");
+        QTest::addColumn<double>("patchMm");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("skewed, retry") << QPointF(0, 4) << PatchMm << int(QMessageBox::Retry)
+                                       << "Error detecting the corner positions of the test chart. Please make sure "
+                                          "that the cross hairs on the Gantrel arm are positioned correctly on the "
+                                          "corner patches.";
+        QTest::newRow("wrong size, cancel") << QPointF() << 2 * PatchMm << int(QMessageBox::Cancel)
+                                            << "Test chart appears to have incorrect dimensions. It may be in the "
+                                               "wrong orientation.";
+    }
+    void cornerCheck()
+    {
+        QFETCH(QPointF, error);
+        QFETCH(double, patchMm);
+        QFETCH(int, button);
+        QFETCH(QString, detail);
+        m_chart.setPatchWidthValueCm(patchMm / 10);
+        m_chart.setPatchHeightValueCm(patchMm / 10);
+        MeasurementModel model(&m_chart);
+        GantrelMeasurementView page(&model);
+        page.show();
+        QSignalSpy done(&page, &MeasurementViewBase::sgLaunchConfirmationDialog);
+        ModalAnswer answer;
+        answer.nextButtons = {QMessageBox::StandardButton(button)};
+        quvsim::Instrument* instrument = plugTable("Gantrel");
+        QVERIFY(instrument);
+        QVERIFY(recordCorners(page, instrument, error));
+        QVERIFY(waitFor([&] { return !answer.seen.isEmpty(); }));
+        QCOMPARE(answer.seen.first(),
+                 QStringLiteral("Incorrect corner point selection. Press 'Retry' to try again or 'Cancel' to continue anyway."));
+        QCOMPARE(answer.details.first(), detail);
+        if (button == QMessageBox::Retry) {
+            QVERIFY(atStep(QuorvaneDevice::TableSetPosition1));
+            QVERIFY(page.form()._messageLabel->text().startsWith(QStringLiteral("Set position 1: ")));
+            QCOMPARE(shownAids(page.gantrelScene()), QStringLiteral("1100"));
+            QVERIFY(!anyStored(m_chart));
+        } else {
+            QVERIFY(waitFor([&] { return done.count() == 1; }));
+            QVERIFY(rowStored(m_chart, Rows - 1));
+        }
+    }
+
+    // A sheet whose colours are far from the chart's targets: one warning per
+    // run; OK goes on, Cancel clears the readings and leaves the page idle.
+    void colourDifferenceWarning_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::newRow("go on") << int(QMessageBox::Ok);
+        QTest::newRow("stop") << int(QMessageBox::Cancel);
+    }
+    void colourDifferenceWarning()
+    {
+        QFETCH(int, button);
+        Quvx::PatchList_t patches = m_chart.patchesRef();
+        for (Quvx::Patch& patch : patches) {
+            Quvx::Patch dark;
+            dark.location = patch.location;
+            dark.addTargetColor(new Quvx::CmykColorValue(QVector<double>{100, 100, 100, 100}));
+            patch = dark;
+        }
+        m_chart.setCorePatches(patches);
+        MeasurementModel model(&m_chart);
+        GantrelMeasurementView page(&model);
+        page.show();
+        QSignalSpy done(&page, &MeasurementViewBase::sgLaunchConfirmationDialog);
+        ModalAnswer answer;
+        answer.nextButtons = {QMessageBox::Ok, QMessageBox::StandardButton(button)};
+        quvsim::Instrument* instrument = plugTable("Gantrel");
+        QVERIFY(instrument);
+        QVERIFY(recordCorners(page, instrument));
+        const QString warning = QStringLiteral("The test chart colors differ significantly from the measurements.");
+        if (button == QMessageBox::Ok) {
+            QVERIFY(waitFor([&] { return done.count() == 1; }));
+            QCOMPARE(answer.seen.count(warning), 1);
+            QVERIFY(rowStored(m_chart, Rows - 1));
+            return;
+        }
+        QVERIFY(waitFor([&] { return answer.seen.contains(warning); }));
+        QVERIFY(atStep(QuorvaneDevice::Ready));
+        QVERIFY(waitFor([&] { return page.form().measureButton->isEnabled(); }));
+        QVERIFY(!anyStored(m_chart));
+        QVERIFY(!page.form().cancelButton->isEnabled());
+        QCOMPARE(done.count(), 0);
+    }
+
+    // Cancel during the scan: the next row ends the run with the readings cleared.
+    void cancelDuringTheScan()
+    {
+        MeasurementModel model(&m_chart);
+        GantrelMeasurementView page(&model);
+        page.show();
+        ModalAnswer answer;
+        quvsim::Instrument* instrument = plugTable("Gantrel");
+        QVERIFY(instrument);
+        QVERIFY(recordCorners(page, instrument));
+        QVERIFY(waitFor([&] { return page.form().cancelButton->isEnabled(); }));
+        page.form().cancelButton->click();
+        QCOMPARE(page.form()._messageLabel->text(), QStringLiteral("Canceling measurements. Please wait..."));
+        QVERIFY(!page.form().cancelButton->isEnabled());
+        QVERIFY(waitFor([&] { return page.form().measureButton->isEnabled(); }));
+        QVERIFY(!anyStored(m_chart));
+        QCOMPARE(page.form()._messageLabel->text(),
+                 QStringLiteral("Press \"Measure\" to begin measuring. The Gantrel will calibrate automatically."));
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QString m_chartPath;
+    TestChartInfo m_chart;
+};
+
+QTEST_MAIN(tst_ScanningTableMeasurePages)
+#include "tst_ScanningTableMeasurePages.moc"
