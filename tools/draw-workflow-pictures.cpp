@@ -1608,17 +1608,71 @@ void drawGantrelPictures()
     }
 }
 
+// The printer profile settings page's view buttons and its empty preview.
+void drawProfileSettingsPictures()
+{
+    // All four inks at once: a patch split into quarters.
+    drawSigned(QStringLiteral("miroskin/minibuttons/CMYK-patch-14x14.png"), 14, 14, [](QPainter& p) {
+        const QColor inks[] = {Cyan, Magenta, Yellow, Dark};
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < 4; ++i) {
+            p.setBrush(inks[i]);
+            p.drawRect(QRectF(6 + (i % 2) * 44, 6 + (i / 2) * 44, 44, 44));
+        }
+        p.setPen(pen(QColor(0x50, 0x50, 0x50), 7));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(6, 6, 88, 88), 14, 14);
+    });
+    // The curve view: an S-shaped tone curve on axes.
+    drawSigned(QStringLiteral("miroskin/minibuttons/Curve-icon-24x16.png"), 24, 16, [](QPainter& p) {
+        p.setPen(pen(QColor(0x50, 0x50, 0x50), 6));
+        p.drawPolyline(QPolygonF({QPointF(12, 8), QPointF(12, 90), QPointF(90, 90)}));
+        QPainterPath curve;
+        curve.moveTo(14, 88);
+        curve.cubicTo(50, 86, 50, 14, 88, 12);
+        p.setPen(pen(Dark, 9));
+        p.drawPath(curve);
+    });
+    // The preview view: a small landscape picture.
+    drawSigned(QStringLiteral("miroskin/minibuttons/Image-icon-24x16.png"), 24, 16, [](QPainter& p) {
+        p.setPen(pen(QColor(0x50, 0x50, 0x50), 6));
+        p.setBrush(QColor(0xcf, 0xe3, 0xf3));
+        p.drawRect(QRectF(8, 8, 84, 84));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Green);
+        p.drawPolygon(QPolygonF({QPointF(11, 89), QPointF(40, 45), QPointF(62, 72), QPointF(74, 58), QPointF(89, 89)}));
+        p.setBrush(Yellow);
+        p.drawEllipse(QPointF(70, 28), 10, 10);
+    });
+    // No preview for the settings: a crossed-out picture.
+    drawSigned(QStringLiteral("Preview-Not-available-70x70.png"), 70, 70, [](QPainter& p) {
+        p.setPen(pen(Grey, 4));
+        p.setBrush(QColor(0xf2, 0xf2, 0xf2));
+        p.drawRoundedRect(QRectF(10, 18, 80, 64), 6, 6);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Grey);
+        p.drawPolygon(QPolygonF({QPointF(14, 78), QPointF(40, 44), QPointF(58, 64), QPointF(68, 54), QPointF(86, 78)}));
+        p.setPen(pen(Red, 6));
+        p.drawLine(QPointF(22, 22), QPointF(78, 78));
+    });
+}
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     if (argc != 2 && argc != 3) {
-        QTextStream(stderr) << "usage: draw-workflow-pictures <source root> [editor]\n";
+        QTextStream(stderr) << "usage: draw-workflow-pictures <source root> [editor|gantrel|profilesettings]\n";
         return 2;
     }
     g_root = QString::fromLocal8Bit(argv[1]);
     // "editor" draws only the calibration editor's test picture.
     if (argc == 3 && QString::fromLocal8Bit(argv[2]) == QLatin1String("editor")) {
         drawEditorPictures();
+        return 0;
+    }
+    // "profilesettings" draws only the printer profile settings page's pictures.
+    if (argc == 3 && QString::fromLocal8Bit(argv[2]) == QLatin1String("profilesettings")) {
+        drawProfileSettingsPictures();
         return 0;
     }
     // "gantrel" draws only the scanning table's pictures.
@@ -1639,5 +1693,6 @@ int main(int argc, char** argv)
     drawEditorPictures();
     drawMeasurePagePictures();
     drawGantrelPictures();
+    drawProfileSettingsPictures();
     return 0;
 }

@@ -106,6 +106,10 @@ const Picture Pictures[] = {
     {Folder::Fixed, ":/miroskin/minibuttons/Magenta-patch-14x14.png", 14, 14},
     {Folder::Fixed, ":/miroskin/minibuttons/Black-patch-14x14.png", 14, 14},
     {Folder::Fixed, ":/miroskin/minibuttons/Cyan-patch-14x14.png", 14, 14},
+    {Folder::Fixed, ":/miroskin/minibuttons/CMYK-patch-14x14.png", 14, 14},
+    {Folder::Fixed, ":/miroskin/minibuttons/Curve-icon-24x16.png", 24, 16},
+    {Folder::Fixed, ":/miroskin/minibuttons/Image-icon-24x16.png", 24, 16},
+    {Folder::Fixed, ":/Preview-Not-available-70x70.png", 70, 70},
     {Folder::Fixed, ":/miroskin/Divider.png", 400, 3},
     {Folder::Fixed, ":/DropImageHint_144x39.png", 144, 39},
     // Display setting pages: white-point dialog, display selector, patch-set page.
