@@ -174,6 +174,8 @@ MainFrame::~MainFrame()
     qApp->removeEventFilter(this);
     Cxf3PatchSetFile::setWorkflowAttributesHandler(nullptr);
     deleteDisplayMeasuring();
+    if (m_displayIccProfileModel)
+        WorkFlow::setDisplayIccProfileModel(nullptr);
     if (m_modelFactory) {
         // Both unregister themselves as the application's models.
         delete m_dataAnalysisModel;
@@ -315,6 +317,7 @@ QWidget* MainFrame::buildWorkflowPage()
     buildDeviceLinkPages();
     buildDisplaySettingPages();
     buildDisplayMeasurementPage();
+    buildDisplayIccProfilePage();
     buildScannerPages();
     buildPrinterChartPages();
     buildPatchSetPages();
