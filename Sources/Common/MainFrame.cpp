@@ -177,6 +177,8 @@ MainFrame::~MainFrame()
     Cxf3PatchSetFile::setWorkflowAttributesHandler(nullptr);
     CGATSPalimorFile::setControlWedgeTypeSource(nullptr);
     deleteDisplayMeasuring();
+    if (m_displayIccProfileModel)
+        WorkFlow::setDisplayIccProfileModel(nullptr);
     if (m_modelFactory) {
         // Both unregister themselves as the application's models.
         delete m_dataAnalysisModel;
@@ -321,6 +323,7 @@ QWidget* MainFrame::buildWorkflowPage()
     buildDeviceLinkPages();
     buildDisplaySettingPages();
     buildDisplayMeasurementPage();
+    buildDisplayIccProfilePage();
     buildScannerPages();
     buildPrinterChartPages();
     buildPatchSetPages();

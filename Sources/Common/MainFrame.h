@@ -16,6 +16,8 @@ class AssetsModel;
 class CreateProfileWorkflowModel;
 class DataAnalysisModel;
 class DisplayDeviceFactory;
+class DisplayIccProfileModel;
+class DisplayIccProfileView;
 class DisplayMeasurementModel;
 class DisplayMeasurementView;
 class DisplayModelFactory;
@@ -111,6 +113,10 @@ public:
     DisplayDeviceFactory* displayDeviceFactory() const { return m_displayDeviceFactory; }
     FullScreenStackedWidget* fullScreenStack() const { return m_fullScreenStack; }
     DisplayMeasurementView* displayMeasurementView() const { return m_displayMeasurementView; }
+    // The measurement and ICC-profile steps' models and the profile page; null without a display model factory.
+    DisplayMeasurementModel* displayMeasurementModel() const { return m_displayMeasurementModel; }
+    DisplayIccProfileModel* displayIccProfileModel() const { return m_displayIccProfileModel; }
+    DisplayIccProfileView* displayIccProfileView() const { return m_displayIccProfileView; }
     // The application's data-analysis and printer-QA reference models, made
     // with the printer-side models; null without a model factory.
     DataAnalysisModel* dataAnalysisModel() const { return m_dataAnalysisModel; }
@@ -275,6 +281,8 @@ private:
     // The measurement step of display and projector profiling and its wiring.
     void buildDisplayMeasurementPage();
     void connectDisplayMeasurementAssets();
+    // The ICC-profile step of display and projector profiling and its wiring.
+    void buildDisplayIccProfilePage();
     void deleteDisplayMeasuring();
     void connectWorkflowBar();
     void connectLandingPage();
@@ -320,6 +328,8 @@ private:
     DisplayPatchSetView* m_displayPatchSetView = nullptr;
     DisplayMeasurementModel* m_displayMeasurementModel = nullptr;
     DisplayMeasurementView* m_displayMeasurementView = nullptr;
+    DisplayIccProfileModel* m_displayIccProfileModel = nullptr;
+    DisplayIccProfileView* m_displayIccProfileView = nullptr;
     ScannerLoadTargetView* m_scannerLoadTargetView = nullptr;
     ScannerReferenceView* m_scannerReferenceView = nullptr;
     ScannerTargetView* m_scannerTargetView = nullptr;

@@ -2,6 +2,9 @@
 #include "AssetTreeView.h"
 #include "AssetView.h"
 #include "DisplayDeviceFactory.h"
+#include "DisplayIccProfileModel.h"
+#include "DisplayIccProfileView.h"
+#include "DisplayMeasurementModel.h"
 #include "DisplayMeasurementInfo.h"
 #include "DisplayModelFactory.h"
 #include "DisplayPatchSetView.h"
@@ -21,10 +24,14 @@
 #include "SlidingStackedWidget.h"
 #include "StartUp.h"
 #include "TestEnvironment.h"
+#include "WorkFlow.h"
+#include "WorkflowButton.h"
 #include "WorkflowModel.h"
+#include "WorkflowView.h"
 #include "WorkflowSelector.h"
 #include "WorkflowSettings.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -162,6 +169,65 @@ private slots:
         // A file from outside the workspace: the offer to copy it there.
         QCOMPARE(answer.seen.size(), 1);
         QVERIFY(answer.seen.first().startsWith(QStringLiteral("Would you like to copy this file")));
+    }
+
+    // One ICC-profile page serves the display and projector steps; its model
+    // follows the chosen display and the measurements, and its page drives
+    // the bar while a profile builds.
+    void iccProfileStepIsWired()
+    {
+        {
+            DisplayMainFrame display;
+            MainFrame& frame = display.frame;
+            DisplayIccProfileModel* model = frame.displayIccProfileModel();
+            DisplayIccProfileView* view = frame.displayIccProfileView();
+            QVERIFY(model && view);
+            QCOMPARE(model->parent(), static_cast<QObject*>(&frame));
+            QCOMPARE(frame.stepPage(eWorkflowStep::IccDisplayProfile), static_cast<QWidget*>(view));
+            QCOMPARE(frame.stepPage(eWorkflowStep::IccProjectorProfile), static_cast<QWidget*>(view));
+            frame.onWorkFlowTypeChanged(eWorkflowType::DisplayProfile, -1);
+            QCOMPARE(WorkFlow::currentInstance()->iccProfileModel(), static_cast<IccProfileModel*>(model));
+            frame.onWorkFlowTypeChanged(eWorkflowType::ProjectorProfileEasy, -1);
+            QCOMPARE(WorkFlow::currentInstance()->iccProfileModel(), static_cast<IccProfileModel*>(model));
+
+            // The chosen display names the profile; a named measurement renames it.
+            DisplayInfo monitor;
+            monitor.name = QStringLiteral("Monitor A");
+            monitor.displayId = 0;
+            frame.displayProfileOptionsModel()->setDisplay(monitor);
+            QCOMPARE(model->profileName(), QStringLiteral("Monitor A_%1.icc")
+                                               .arg(QDate::currentDate().toString(QStringLiteral("dd-MM-yyyy"))));
+            emit frame.displayMeasurementModel()->sgDisplayMeasurementsUpdated(QStringLiteral("Studio run"));
+            QCOMPARE(model->profileName(), QStringLiteral("Studio run"));
+            emit model->sgUpdateIndependentTitleString(QStringLiteral("Studio run"));
+            QCOMPARE(frame.displayPatchSetView()->form().displayPatchSetTitleLabel->text(), QStringLiteral("Studio run"));
+
+            // A build locks the bar and the navigator until it ends.
+            WorkflowButton* stepButton = frame.workflowView()->iccDisplayProfileButton();
+            emit view->sgRunProgressTimer(true);
+            QVERIFY(!frame.workflowView()->isEnabled());
+            QVERIFY(!frame.nextButton()->isEnabled());
+            emit view->sgUpdateProgressValue(40);
+            QCOMPARE(stepButton->progressValue(), 40);
+            emit view->sgRunProgressTimer(false);
+            QVERIFY(frame.workflowView()->isEnabled());
+            emit view->sgWorkflowStepSetGreen(eWorkflowStep::IccDisplayProfile, true);
+            QVERIFY(stepButton->isGreen());
+            emit view->sgEnableIterativeWorkflow(true);
+            QVERIFY(frame.workflowView()->findChild<QWidget*>(QStringLiteral("_displayQAButton"))->isEnabled());
+            emit view->sgEnableIterativeWorkflow(false);
+            QVERIFY(!frame.workflowView()->findChild<QWidget*>(QStringLiteral("_displayQAButton"))->isEnabled());
+
+            // New measurements reset the page to "not yet built".
+            view->form().createProfileButton->setEnabled(true);
+            frame.displayProfileOptionsModel()->resetDisplayMeasurementInfo();
+            QVERIFY(!view->form().createProfileButton->isEnabled());
+        }
+        // The window's end leaves no profile model behind for the workflows.
+        QVERIFY(WorkFlow::currentInstance());
+        QVERIFY(!WorkFlow::currentInstance()->iccProfileModel());
+        MainFrame printerOnly;
+        QVERIFY(!printerOnly.displayIccProfileModel() && !printerOnly.displayIccProfileView());
     }
 
     // The display set-up makes the full-screen pages' factory and the one page stack over the models.
