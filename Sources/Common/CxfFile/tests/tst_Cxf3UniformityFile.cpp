@@ -134,7 +134,12 @@ private slots:
         measureCells(record);
         DisplayUniformityMeasurementModel model(&record);
         QString first, second;
+        // Two saves across a second boundary name two files: try again without them.
         for (int attempt = 0; attempt < 3 && (first.isEmpty() || first != second); ++attempt) {
+            if (!first.isEmpty()) {
+                QFile::remove(first);
+                QFile::remove(second);
+            }
             first = saveMeasurement(model);
             second = saveMeasurement(model);
         }
