@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -155,16 +156,25 @@ bool Cxf3MeasurementFile::writeTestChart(TestChartInfo& chart)
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("No measurement patches available: %1").arg(filePath()));
         return false;
     }
-    QFile file(filePath());
+    QSaveFile file(filePath());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Could not save file, error opening file: %1").arg(filePath()));
         return false;
     }
+    // A chart the serialiser refuses (it logs why) leaves the file as it was.
+    const QString document = CxfWrapper::getInstance()->serializeTestChartInfoToCxf(chart, MeasurementContent);
+    if (document.isEmpty()) {
+        file.cancelWriting();
+        return false;
+    }
     QTextStream out(&file);
     out.setCodec("UTF-8");
-    out << CxfWrapper::getInstance()->serializeTestChartInfoToCxf(chart, MeasurementContent);
+    out << document;
     out.flush();
-    file.close();
+    if (!file.commit()) {
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Could not save file, error opening file: %1").arg(filePath()));
+        return false;
+    }
     WorkflowSettings::instance()->setLastTestChart(CurrentWorkflowType::type(), filePath());
     return true;
 }
