@@ -1,6 +1,7 @@
 #include "DisplayMeasurementForm.h"
 
 #include "ColorChartView.h"
+#include "FormBuilding.h"
 #include "QuvShrinkWidget.h"
 #include "ReflectionContainerWidget.h"
 #include "SlidingStackedWidget.h"
@@ -21,17 +22,11 @@
 
 namespace DisplayMeasurementFormParts {
 
-template <typename T>
-T* named(QWidget* parent, const char* name)
-{
-    auto* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
+using FormBuilding::make;
 
 QFrame* imageLine(QWidget* parent, const char* name)
 {
-    auto* frame = named<QFrame>(parent, name);
+    auto* frame = make<QFrame>(parent, name);
     frame->setFrameShape(QFrame::HLine);
     frame->setFrameShadow(QFrame::Sunken);
     frame->setMinimumHeight(10);
@@ -42,7 +37,7 @@ QFrame* imageLine(QWidget* parent, const char* name)
 // A section header: bold, checkable and checked, with the open and closed icons.
 QPushButton* sectionButton(QWidget* parent, const char* name)
 {
-    auto* button = named<QPushButton>(parent, name);
+    auto* button = make<QPushButton>(parent, name);
     QFont font = button->font();
     font.setBold(true);
     button->setFont(font);
@@ -60,7 +55,7 @@ QPushButton* sectionButton(QWidget* parent, const char* name)
 // A right-aligned caption of the left column, 180 wide.
 QLabel* caption(QWidget* parent, const char* name, const char* helpKey = nullptr)
 {
-    auto* label = named<QLabel>(parent, name);
+    auto* label = make<QLabel>(parent, name);
     label->setFixedWidth(180);
     label->setMinimumHeight(22);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -72,7 +67,7 @@ QLabel* caption(QWidget* parent, const char* name, const char* helpKey = nullptr
 
 QCheckBox* optionBox(QWidget* parent, const char* name, const char* helpKey = nullptr)
 {
-    auto* box = named<QCheckBox>(parent, name);
+    auto* box = make<QCheckBox>(parent, name);
     if (helpKey)
         box->setWhatsThis(QLatin1String(helpKey));
     return box;
@@ -82,7 +77,7 @@ QCheckBox* optionBox(QWidget* parent, const char* name, const char* helpKey = nu
 QWidget* optionRow(QWidget* parent, const char* name, QLabel*& label, const char* labelName, QWidget* control,
                    const char* helpKey = nullptr)
 {
-    auto* row = named<QWidget>(parent, name);
+    auto* row = make<QWidget>(parent, name);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     label = caption(row, labelName, helpKey);
@@ -95,7 +90,7 @@ QWidget* optionRow(QWidget* parent, const char* name, QLabel*& label, const char
 
 QLabel* updateIcon(QWidget* parent, const char* name)
 {
-    auto* icon = named<QLabel>(parent, name);
+    auto* icon = make<QLabel>(parent, name);
     icon->setMinimumSize(24, 17);
     icon->setPixmap(QPixmap(QStringLiteral(":/miroskin/LandingPage/Update-27x27 Kopie.png")));
     icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -104,7 +99,7 @@ QLabel* updateIcon(QWidget* parent, const char* name)
 
 QPushButton* flatButton(QWidget* parent, const char* name, int minimumWidth)
 {
-    auto* button = named<QPushButton>(parent, name);
+    auto* button = make<QPushButton>(parent, name);
     button->setMinimumWidth(minimumWidth);
     button->setStyleSheet(QStringLiteral("mac_btn_single"));
     button->setFlat(true);
@@ -125,11 +120,11 @@ void DisplayMeasurementForm::setupUi(QWidget* form)
     gridLayout_3->setSpacing(0);
 
     // Left column.
-    controlStackedWidget = named<SlidingStackedWidget>(form, "controlStackedWidget");
+    controlStackedWidget = make<SlidingStackedWidget>(form, "controlStackedWidget");
     controlStackedWidget->setFixedWidth(450);
     controlStackedWidget->setMaximumHeight(4500);
-    measurementPage = named<QWidget>(nullptr, "measurementPage");
-    devicePage = named<QWidget>(nullptr, "devicePage");
+    measurementPage = make<QWidget>(nullptr, "measurementPage");
+    devicePage = make<QWidget>(nullptr, "devicePage");
     devicePage->setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 255);"));
     controlStackedWidget->addWidget(measurementPage);
     controlStackedWidget->addWidget(devicePage);
@@ -139,13 +134,13 @@ void DisplayMeasurementForm::setupUi(QWidget* form)
 
     auto* titleRow = new QHBoxLayout();
     titleRow->setSpacing(6);
-    lblDisplayMeasurementIcon = named<QLabel>(measurementPage, "lblDisplayMeasurementIcon");
+    lblDisplayMeasurementIcon = make<QLabel>(measurementPage, "lblDisplayMeasurementIcon");
     lblDisplayMeasurementIcon->setMaximumSize(25, 25);
     lblDisplayMeasurementIcon->setPixmap(QPixmap(QStringLiteral(":/miroskin/workflowbuttons/Display-Measurement-75x75.png")));
     lblDisplayMeasurementIcon->setScaledContents(true);
     lblDisplayMeasurementIcon->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     titleRow->addWidget(lblDisplayMeasurementIcon);
-    displayMeasurementTitleLabel = named<QLabel>(measurementPage, "displayMeasurementTitleLabel");
+    displayMeasurementTitleLabel = make<QLabel>(measurementPage, "displayMeasurementTitleLabel");
     displayMeasurementTitleLabel->setMinimumHeight(26);
     QFont titleFont = displayMeasurementTitleLabel->font();
     titleFont.setPointSize(8);
@@ -162,12 +157,12 @@ void DisplayMeasurementForm::setupUi(QWidget* form)
     instrumentButton = sectionButton(measurementPage, "instrumentButton");
     instrumentButton->setFixedHeight(24);
     page->addWidget(instrumentButton);
-    measurementInstrumentWidget = named<QuvShrinkWidget>(measurementPage, "measurementInstrumentWidget");
+    measurementInstrumentWidget = make<QuvShrinkWidget>(measurementPage, "measurementInstrumentWidget");
     auto* instrumentLayout = new QVBoxLayout(measurementInstrumentWidget);
     auto* statusRow = new QHBoxLayout();
     statusRow->setSpacing(6);
     statusRow->addStretch();
-    measurementStatusWidget = named<QWidget>(measurementInstrumentWidget, "measurementStatusWidget");
+    measurementStatusWidget = make<QWidget>(measurementInstrumentWidget, "measurementStatusWidget");
     measurementStatusWidget->setFixedWidth(350);
     measurementStatusWidget->setMinimumHeight(90);
     measurementStatusWidget->setMaximumHeight(120);
@@ -177,7 +172,7 @@ void DisplayMeasurementForm::setupUi(QWidget* form)
     statusRow->addWidget(measurementStatusWidget);
     statusRow->addStretch();
     instrumentLayout->addLayout(statusRow);
-    selectedCalibrationMatrix = named<QLabel>(nullptr, "selectedCalibrationMatrix");
+    selectedCalibrationMatrix = make<QLabel>(nullptr, "selectedCalibrationMatrix");
     QFont bold = selectedCalibrationMatrix->font();
     bold.setBold(true);
     selectedCalibrationMatrix->setFont(bold);
@@ -194,21 +189,21 @@ void DisplayMeasurementForm::setupUi(QWidget* form)
     line = imageLine(measurementPage, "line");
     page->addWidget(line);
 
-    measurementOptionsButtonWidget = named<QWidget>(measurementPage, "measurementOptionsButtonWidget");
+    measurementOptionsButtonWidget = make<QWidget>(measurementPage, "measurementOptionsButtonWidget");
     auto* optionsButtonRow = new QHBoxLayout(measurementOptionsButtonWidget);
     optionsButtonRow->setContentsMargins(0, 0, 0, 0);
     measurementOptionsButton = sectionButton(measurementOptionsButtonWidget, "measurementOptionsButton");
     measurementOptionsButton->setFixedHeight(24);
     optionsButtonRow->addWidget(measurementOptionsButton);
     page->addWidget(measurementOptionsButtonWidget);
-    measurementOptionsWidget = named<QuvShrinkWidget>(measurementPage, "measurementOptionsWidget");
+    measurementOptionsWidget = make<QuvShrinkWidget>(measurementPage, "measurementOptionsWidget");
     auto* optionsLayout = new QVBoxLayout(measurementOptionsWidget);
     optionsLayout->setSpacing(3);
     enableDDCCheckBox = optionBox(nullptr, "enableDDCCheckBox", "automaticdisplaycontrol");
     ddcWidget = optionRow(measurementOptionsWidget, "ddcWidget", labelPQJ, "labelPQJ", enableDDCCheckBox,
                           "automaticdisplaycontrol");
     optionsLayout->addWidget(ddcWidget);
-    blockPQJWidget = named<QWidget>(measurementOptionsWidget, "blockPQJWidget");
+    blockPQJWidget = make<QWidget>(measurementOptionsWidget, "blockPQJWidget");
     auto* blockRow = new QHBoxLayout(blockPQJWidget);
     blockRow->setContentsMargins(0, 0, 0, 0);
     blockRow->setSpacing(2);
@@ -216,7 +211,7 @@ void DisplayMeasurementForm::setupUi(QWidget* form)
     label_10 = updateIcon(blockPQJWidget, "label_10");
     label_10->setFixedWidth(26);
     blockRow->addWidget(label_10);
-    label_3 = named<QLabel>(blockPQJWidget, "label_3");
+    label_3 = make<QLabel>(blockPQJWidget, "label_3");
     label_3->setMinimumSize(180, 22);
     label_3->setWordWrap(true);
     label_3->setWhatsThis(QStringLiteral("precal"));
@@ -230,19 +225,19 @@ void DisplayMeasurementForm::setupUi(QWidget* form)
     optionsLayout->addWidget(line_2);
     page->addWidget(measurementOptionsWidget);
 
-    calibrationOptionsButtonWidget = named<QWidget>(measurementPage, "calibrationOptionsButtonWidget");
+    calibrationOptionsButtonWidget = make<QWidget>(measurementPage, "calibrationOptionsButtonWidget");
     calibrationOptionsButtonWidget->setMinimumHeight(20);
     auto* calibrationButtonRow = new QHBoxLayout(calibrationOptionsButtonWidget);
     calibrationButtonRow->setContentsMargins(0, 0, 0, 0);
     calibrationOptionsButton = sectionButton(calibrationOptionsButtonWidget, "calibrationOptionsButton");
     calibrationButtonRow->addWidget(calibrationOptionsButton);
     page->addWidget(calibrationOptionsButtonWidget);
-    calibrationOptionsWidget = named<QWidget>(measurementPage, "calibrationOptionsWidget");
+    calibrationOptionsWidget = make<QWidget>(measurementPage, "calibrationOptionsWidget");
     calibrationOptionsWidget->setMinimumHeight(30);
     calibrationOptionsWidget->setWhatsThis(QStringLiteral("displayhardwaresetup"));
     auto* calibrationLayout = new QVBoxLayout(calibrationOptionsWidget);
     calibrationLayout->setSpacing(3);
-    calibrationPresetWidget = named<QWidget>(calibrationOptionsWidget, "calibrationPresetWidget");
+    calibrationPresetWidget = make<QWidget>(calibrationOptionsWidget, "calibrationPresetWidget");
     calibrationPresetWidget->setMinimumHeight(40);
     calibrationPresetWidget->setWhatsThis(QStringLiteral("displayhardwaresetup"));
     auto* presetLayout = new QVBoxLayout(calibrationPresetWidget);
@@ -250,7 +245,7 @@ void DisplayMeasurementForm::setupUi(QWidget* form)
     auto* presetRow = new QHBoxLayout();
     lblCalibrationPreset = caption(calibrationPresetWidget, "lblCalibrationPreset", "displayhardwaresetup");
     presetRow->addWidget(lblCalibrationPreset);
-    cbxCalibrationPreset = named<QComboBox>(calibrationPresetWidget, "cbxCalibrationPreset");
+    cbxCalibrationPreset = make<QComboBox>(calibrationPresetWidget, "cbxCalibrationPreset");
     cbxCalibrationPreset->setMinimumWidth(120);
     cbxCalibrationPreset->setWhatsThis(QStringLiteral("displayhardwaresetup"));
     presetRow->addWidget(cbxCalibrationPreset);
@@ -259,7 +254,7 @@ void DisplayMeasurementForm::setupUi(QWidget* form)
     auto* dateRow = new QHBoxLayout();
     label_4 = caption(calibrationPresetWidget, "label_4");
     dateRow->addWidget(label_4);
-    calDateLabel = named<QLabel>(calibrationPresetWidget, "calDateLabel");
+    calDateLabel = make<QLabel>(calibrationPresetWidget, "calDateLabel");
     calDateLabel->setMinimumSize(180, 22);
     dateRow->addWidget(calDateLabel);
     dateRow->addStretch();
@@ -274,7 +269,7 @@ void DisplayMeasurementForm::setupUi(QWidget* form)
     errorCheckWidget = optionRow(calibrationOptionsWidget, "errorCheckWidget", lblUseGammaErrorCheck,
                                  "lblUseGammaErrorCheck", chkUseGammaErrorCheck);
     calibrationLayout->addWidget(errorCheckWidget);
-    cbxUniformityCorrectionGrid = named<QComboBox>(nullptr, "cbxUniformityCorrectionGrid");
+    cbxUniformityCorrectionGrid = make<QComboBox>(nullptr, "cbxUniformityCorrectionGrid");
     cbxUniformityCorrectionGrid->setMinimumWidth(120);
     cbxUniformityCorrectionGrid->setWhatsThis(QStringLiteral("uniformityCorrection"));
     uniformityCorrectionWidget = optionRow(calibrationOptionsWidget, "uniformityCorrectionWidget", label, "label",
@@ -289,24 +284,24 @@ void DisplayMeasurementForm::setupUi(QWidget* form)
     gridLayout_3->addWidget(controlStackedWidget, 0, 0);
 
     // Right column.
-    _colorChartWidget = named<QWidget>(form, "_colorChartWidget");
+    _colorChartWidget = make<QWidget>(form, "_colorChartWidget");
     _colorChartWidget->setMinimumWidth(400);
     auto* right = new QVBoxLayout(_colorChartWidget);
     right->setSpacing(0);
     right->setContentsMargins(30, 30, 30, 60);
-    colorGridStackWidget = named<QStackedWidget>(_colorChartWidget, "colorGridStackWidget");
+    colorGridStackWidget = make<QStackedWidget>(_colorChartWidget, "colorGridStackWidget");
     colorGridStackWidget->setStyleSheet(QStringLiteral("miniframe"));
     right->addWidget(colorGridStackWidget);
 
-    ColorGridPage = named<QWidget>(nullptr, "ColorGridPage");
+    ColorGridPage = make<QWidget>(nullptr, "ColorGridPage");
     colorGridStackWidget->addWidget(ColorGridPage);
     auto* gridPageLayout = new QVBoxLayout(ColorGridPage);
     gridPageLayout->setContentsMargins(20, 20, 20, 20);
-    widget = named<QWidget>(ColorGridPage, "widget");
+    widget = make<QWidget>(ColorGridPage, "widget");
     widget->setMinimumSize(200, 200);
     widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* chartLayout = new QVBoxLayout(widget);
-    _colorChartView = named<ColorChartView>(widget, "_colorChartView");
+    _colorChartView = make<ColorChartView>(widget, "_colorChartView");
     _colorChartView->setFocusPolicy(Qt::NoFocus);
     _colorChartView->setFrameShape(QFrame::NoFrame);
     _colorChartView->setStyleSheet(QStringLiteral("background-color: transparent;"));
@@ -314,7 +309,7 @@ void DisplayMeasurementForm::setupUi(QWidget* form)
     _colorChartView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     chartLayout->addWidget(_colorChartView);
     gridPageLayout->addWidget(widget);
-    lblInstructions = named<QLabel>(ColorGridPage, "lblInstructions");
+    lblInstructions = make<QLabel>(ColorGridPage, "lblInstructions");
     lblInstructions->setStyleSheet(QStringLiteral("gray_text"));
     lblInstructions->setAlignment(Qt::AlignCenter);
     gridPageLayout->addWidget(lblInstructions);
@@ -327,12 +322,12 @@ void DisplayMeasurementForm::setupUi(QWidget* form)
     buttons->addWidget(btnStartMeasurement);
     buttons->addStretch();
     gridPageLayout->addLayout(buttons);
-    ambientWarningWidget = named<QWidget>(ColorGridPage, "ambientWarningWidget");
+    ambientWarningWidget = make<QWidget>(ColorGridPage, "ambientWarningWidget");
     auto* warningRow = new QHBoxLayout(ambientWarningWidget);
     warningRow->setContentsMargins(0, 0, 0, 0);
     label_9 = updateIcon(ambientWarningWidget, "label_9");
     warningRow->addWidget(label_9);
-    lblAmbientWarning = named<QLabel>(ambientWarningWidget, "lblAmbientWarning");
+    lblAmbientWarning = make<QLabel>(ambientWarningWidget, "lblAmbientWarning");
     lblAmbientWarning->setTextFormat(Qt::AutoText);
     lblAmbientWarning->setStyleSheet(QStringLiteral("black_text"));
     lblAmbientWarning->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -340,30 +335,30 @@ void DisplayMeasurementForm::setupUi(QWidget* form)
     warningRow->addWidget(lblAmbientWarning);
     gridPageLayout->addWidget(ambientWarningWidget);
 
-    usbConnectionPage = named<QWidget>(nullptr, "usbConnectionPage");
+    usbConnectionPage = make<QWidget>(nullptr, "usbConnectionPage");
     colorGridStackWidget->addWidget(usbConnectionPage);
     auto* usbLayout = new QVBoxLayout(usbConnectionPage);
     usbLayout->setSpacing(0);
-    widget_2 = named<QWidget>(usbConnectionPage, "widget_2");
+    widget_2 = make<QWidget>(usbConnectionPage, "widget_2");
     auto* pictureLayout = new QVBoxLayout(widget_2);
-    usbPixmapWidget = named<ReflectionContainerWidget>(widget_2, "usbPixmapWidget");
+    usbPixmapWidget = make<ReflectionContainerWidget>(widget_2, "usbPixmapWidget");
     pictureLayout->addWidget(usbPixmapWidget);
     usbLayout->addWidget(widget_2);
-    connectErrorWidget = named<QWidget>(usbConnectionPage, "connectErrorWidget");
+    connectErrorWidget = make<QWidget>(usbConnectionPage, "connectErrorWidget");
     connectErrorWidget->setFixedHeight(220);
     auto* errorLayout = new QVBoxLayout(connectErrorWidget);
-    lblConnectUsb = named<QLabel>(connectErrorWidget, "lblConnectUsb");
+    lblConnectUsb = make<QLabel>(connectErrorWidget, "lblConnectUsb");
     lblConnectUsb->setMinimumSize(40, 40);
     errorLayout->addWidget(lblConnectUsb);
     auto* errorRow = new QHBoxLayout();
     lblConnectErrorIcon = updateIcon(connectErrorWidget, "lblConnectErrorIcon");
     errorRow->addWidget(lblConnectErrorIcon);
-    lblConnectError = named<QLabel>(connectErrorWidget, "lblConnectError");
+    lblConnectError = make<QLabel>(connectErrorWidget, "lblConnectError");
     lblConnectError->setStyleSheet(QStringLiteral("black_text"));
     errorRow->addWidget(lblConnectError);
     errorRow->addStretch();
     errorLayout->addLayout(errorRow);
-    txtErrorHelp = named<QTextEdit>(connectErrorWidget, "txtErrorHelp");
+    txtErrorHelp = make<QTextEdit>(connectErrorWidget, "txtErrorHelp");
     txtErrorHelp->setMaximumHeight(60);
     txtErrorHelp->setStyleSheet(QStringLiteral("black_text"));
     txtErrorHelp->setFrameShape(QFrame::NoFrame);
@@ -372,7 +367,7 @@ void DisplayMeasurementForm::setupUi(QWidget* form)
     txtErrorHelp->setReadOnly(true);
     errorLayout->addWidget(txtErrorHelp);
     usbLayout->addWidget(connectErrorWidget);
-    widget_3 = named<QWidget>(usbConnectionPage, "widget_3");
+    widget_3 = make<QWidget>(usbConnectionPage, "widget_3");
     widget_3->setFixedHeight(48);
     auto* retryRow = new QHBoxLayout(widget_3);
     retryRow->addStretch();
@@ -383,7 +378,7 @@ void DisplayMeasurementForm::setupUi(QWidget* form)
     retryRow->addStretch();
     usbLayout->addWidget(widget_3);
 
-    deviceCalibrationPage = named<QWidget>(nullptr, "deviceCalibrationPage");
+    deviceCalibrationPage = make<QWidget>(nullptr, "deviceCalibrationPage");
     colorGridStackWidget->addWidget(deviceCalibrationPage);
     auto* calibrationPageLayout = new QGridLayout(deviceCalibrationPage);
     calibrationPageLayout->setObjectName(QStringLiteral("gridLayout_2"));
