@@ -33,6 +33,20 @@ QLabel* rowCaption(QWidget* parent, const char* name, const char* helpKey)
     return label;
 }
 
+// A caption and a value label, both with the help key.
+QHBoxLayout* labelRow(QWidget* parent, const char* layoutName, QLabel*& caption, const char* captionName,
+                      QLabel*& value, const char* valueName, const char* helpKey)
+{
+    auto* row = FormBuilding::layout<QHBoxLayout>(nullptr, layoutName);
+    caption = rowCaption(parent, captionName, helpKey);
+    row->addWidget(caption);
+    row->addItem(FormBuilding::fixedH(10));
+    value = FormBuilding::make<QLabel>(parent, valueName);
+    FormBuilding::setHelp(value, helpKey);
+    row->addWidget(value);
+    return row;
+}
+
 QFrame* imageLine(QWidget* parent, const char* name)
 {
     auto* frame = FormBuilding::make<QFrame>(parent, name);
@@ -79,14 +93,9 @@ void DisplayUniformitySelectForm::setupUi(QWidget* form)
     multipleDisplayWidget = make<MultipleDisplaySelectorWidget>(controlWidget, "multipleDisplayWidget");
     left->addWidget(multipleDisplayWidget);
 
-    auto* profileRow = layout<QHBoxLayout>(nullptr, "horizontalLayout_profile");
-    lblMeasurementCondition_5 = rowCaption(controlWidget, "lblMeasurementCondition_5", "currentdisplayprofile");
-    profileRow->addWidget(lblMeasurementCondition_5);
-    profileRow->addItem(fixedH(10));
-    displayProfileLabel = make<QLabel>(controlWidget, "displayProfileLabel");
-    setHelp(displayProfileLabel, "currentdisplayprofile");
-    profileRow->addWidget(displayProfileLabel);
-    left->addLayout(profileRow);
+    left->addLayout(labelRow(controlWidget, "horizontalLayout_profile", lblMeasurementCondition_5,
+                             "lblMeasurementCondition_5", displayProfileLabel, "displayProfileLabel",
+                             "currentdisplayprofile"));
 
     gridSizeWidget = make<QWidget>(controlWidget, "gridSizeWidget");
     setHelp(gridSizeWidget, "displayuniformitygridsize");
@@ -101,14 +110,8 @@ void DisplayUniformitySelectForm::setupUi(QWidget* form)
     gridRow->addItem(expandingH());
     left->addWidget(gridSizeWidget);
 
-    auto* chartRow = layout<QHBoxLayout>(nullptr, "horizontalLayout_chart");
-    lblMeasurementCondition_3 = rowCaption(controlWidget, "lblMeasurementCondition_3", "reference");
-    chartRow->addWidget(lblMeasurementCondition_3);
-    chartRow->addItem(fixedH(10));
-    chartNameLabel = make<QLabel>(controlWidget, "chartNameLabel");
-    setHelp(chartNameLabel, "reference");
-    chartRow->addWidget(chartNameLabel);
-    left->addLayout(chartRow);
+    left->addLayout(labelRow(controlWidget, "horizontalLayout_chart", lblMeasurementCondition_3,
+                             "lblMeasurementCondition_3", chartNameLabel, "chartNameLabel", "reference"));
 
     measurementInstrumentWidget = make<QWidget>(controlWidget, "measurementInstrumentWidget");
     auto* instrumentLayout = layout<QVBoxLayout>(measurementInstrumentWidget, "verticalLayout_instrument");
