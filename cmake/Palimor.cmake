@@ -147,6 +147,28 @@ endfunction()
 
 # Sources that include X11 headers (which define Status, Bool, None, ... as
 # macros) are compiled alone, so that the macros never reach a neighbour.
+# Compiles the libraries (not the tests) of a folder tree added with plain
+# add_library in batches too, but for the targets listed after EXCEPT.
+function(palimor_unity_libraries dir)
+  cmake_parse_arguments(ARG "" "" "EXCEPT" ${ARGN})
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(STATIC|SHARED|OBJECT)_LIBRARY$" AND NOT target IN_LIST ARG_EXCEPT)
+      get_target_property(unity ${target} UNITY_BUILD)
+      if(NOT unity)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+      endif()
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    if(NOT subdir MATCHES "/(tests|benchmarks)$")
+      palimor_unity_libraries("${subdir}" EXCEPT ${ARG_EXCEPT})
+    endif()
+  endforeach()
+endfunction()
+
 function(palimor_guard_unity_batches dir)
   get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)

@@ -184,7 +184,7 @@ QuvColorRef* QuvConvertColorsWithColorSpaceDefinitionAndChromaticAdaptation(
     int chromaticAdaptation, KZRStatus* status) noexcept
 {
     return apiCall(status, [&] {
-        const Illuminant& source = *checkedHandle(sourceIlluminant);
+        const Quartzel::Illuminant& source = *checkedHandle(sourceIlluminant);
         ColorConverter converter(*checkedHandle(definition));
         const Colorimetry::AdaptationMethod method = adaptationOf(chromaticAdaptation);
         const std::vector<Color*> sources = colorsFromArray(colors, count);

@@ -1,4 +1,5 @@
 #include "ColorConversions.h"
+#include "ColorimetryConstants.h"
 
 #include <cmath>
 
@@ -6,7 +7,6 @@ namespace Colorimetry {
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
 constexpr double labEpsilon = 216.0 / 24389.0; // (6/29)^3
 constexpr double labKappa = 24389.0 / 27.0;    // (29/3)^3
 

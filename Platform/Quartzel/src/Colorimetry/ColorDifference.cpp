@@ -1,4 +1,5 @@
 #include "ColorDifference.h"
+#include "ColorimetryConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +8,6 @@ namespace Colorimetry {
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
 constexpr double toRadians = pi / 180.0;
 constexpr double toDegrees = 180.0 / pi;
 constexpr double twentyFiveToTheSeventh = 6103515625.0;

@@ -1,4 +1,5 @@
 #include "ColorRendering.h"
+#include "ColorimetryConstants.h"
 
 #include "ColorTemperature.h"
 #include "Illuminant.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr double daylightReferenceFrom = 5000.0;
 constexpr double highestReferenceTemperature = 25000.0;
-constexpr double radiationConstant = 1.4388e-2;
 
 // CIE 1960 u, v.
 Pair uvOf(const Triple& xyz)

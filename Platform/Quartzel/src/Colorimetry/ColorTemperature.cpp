@@ -1,4 +1,5 @@
 #include "ColorTemperature.h"
+#include "ColorimetryConstants.h"
 
 #include "GoldenSection.h"
 #include "Observer.h"
@@ -10,7 +11,6 @@ namespace Colorimetry {
 
 namespace {
 
-constexpr double radiationConstant = 1.4388e-2;
 // Search range in reciprocal megakelvin: 1 000 000 K down to 1000 K.
 constexpr int lowestMired = 1;
 constexpr int highestMired = 1000;

@@ -1,4 +1,5 @@
 #include "Illuminant.h"
+#include "ColorimetryConstants.h"
 
 #include "ColorConversions.h"
 #include "ColorTemperature.h"
@@ -11,7 +12,6 @@ namespace Colorimetry {
 namespace {
 
 // c2 of the ITS-90, and the older value that defines illuminant A.
-constexpr double radiationConstant = 1.4388e-2;
 constexpr double radiationConstantOfA = 1.435e-2;
 constexpr double temperatureOfA = 2848.0;
 constexpr double nominalTemperatureOfA = 2856.0;

@@ -1,6 +1,7 @@
 #include "BoundaryMesh.h"
 
 #include "../Objects/Failure.h"
+#include "GamutShared.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +10,6 @@
 namespace Quartzel {
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
 
 struct Vector {
     double x, y, z;

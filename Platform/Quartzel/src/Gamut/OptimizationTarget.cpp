@@ -1,6 +1,7 @@
 #include "OptimizationTarget.h"
 
 #include "../Icc/ColorEncoding.h"
+#include "GamutShared.h"
 #include "../Objects/Failure.h"
 #include "../Objects/NameValueMap.h"
 #include "../Objects/Profile.h"
@@ -22,12 +23,6 @@ struct Candidate {
     Device device;
     cmsCIELab lab;
 };
-
-bool isPrinterSpace(QuvColorSpace space)
-{
-    return space == kQuvColorSpace_RGB || space == kQuvColorSpace_CMYK
-        || (space >= kQuvColorSpace_CMYKPlus1 && space <= kQuvColorSpace_CMYKPlus4);
-}
 
 struct TransformDeleter {
     void operator()(void* transform) const { cmsDeleteTransform(transform); }

@@ -1,6 +1,7 @@
 #include "SpotClusters.h"
 
 #include "../Icc/ColorEncoding.h"
+#include "GamutShared.h"
 #include "../Objects/Failure.h"
 #include "../Objects/NameValueMap.h"
 #include "../Objects/Profile.h"
@@ -12,7 +13,6 @@ namespace Quartzel {
 namespace {
 
 constexpr double Step = 4.0;
-constexpr double Pi = 3.14159265358979323846;
 
 void addRing(std::vector<cmsCIELab>& offsets, int count, double radius, double lightness, double turn)
 {
@@ -20,12 +20,6 @@ void addRing(std::vector<cmsCIELab>& offsets, int count, double radius, double l
         const double angle = turn + 2 * Pi * i / count;
         offsets.push_back({lightness, radius * std::cos(angle), radius * std::sin(angle)});
     }
-}
-
-bool isPrinterSpace(QuvColorSpace space)
-{
-    return space == kQuvColorSpace_RGB || space == kQuvColorSpace_CMYK
-        || (space >= kQuvColorSpace_CMYKPlus1 && space <= kQuvColorSpace_CMYKPlus4);
 }
 
 NameValueMapPtr location(int row, int column, int sampleId)

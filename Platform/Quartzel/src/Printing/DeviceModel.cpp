@@ -9,7 +9,6 @@
 namespace Quartzel {
 namespace {
 
-constexpr int MaximumChannels = 15;
 
 }
 
@@ -27,7 +26,7 @@ ProfileDevice::ProfileDevice(cmsHPROFILE profile)
 {
     const cmsColorSpaceSignature space = lcmsColorSpace(colorSpaceOf(profile));
     channels_ = int(cmsChannelsOf(space));
-    failUnless(channels_ >= 1 && channels_ <= MaximumChannels, KZR_COLORSPACE_NOTSUPPORTED);
+    failUnless(channels_ >= 1 && channels_ <= MaximumDeviceChannels, KZR_COLORSPACE_NOTSUPPORTED);
     const cmsUInt32Number input = COLORSPACE_SH(cmsUInt32Number(_cmsLCMScolorSpace(space)))
         | CHANNELS_SH(cmsUInt32Number(channels_)) | BYTES_SH(0) | FLOAT_SH(1);
     // LittleCMS takes ink amounts as 0-100 in floating point, other device
@@ -51,7 +50,7 @@ ProfileDevice::~ProfileDevice()
 
 cmsCIELab ProfileDevice::lab(const double* device) const
 {
-    double scaled[MaximumChannels] = {};
+    double scaled[MaximumDeviceChannels] = {};
     for (int i = 0; i < channels_; ++i)
         scaled[i] = std::clamp(device[i], 0.0, 1.0) * scale_;
     cmsCIELab lab{};

@@ -6,6 +6,9 @@ namespace Quartzel {
 
 class InkMixingModel;
 
+// The most colorants a printing device model handles.
+constexpr int MaximumDeviceChannels = 15;
+
 // A printing device seen from its colorant values: device values 0-1 in,
 // media-relative D50 L*a*b* out.
 class DeviceModel {

@@ -18,7 +18,6 @@ constexpr double DerivativeStep = 1e-3;
 constexpr double BlackStep = 0.05;
 constexpr double Acceptable = 0.5;
 constexpr int BlackBisections = 5;
-constexpr int MaximumChannels = 15;
 
 using Vector3 = std::array<double, 3>;
 
@@ -27,7 +26,7 @@ double distance(const cmsCIELab& a, const cmsCIELab& b)
     return std::sqrt((a.L - b.L) * (a.L - b.L) + (a.a - b.a) * (a.a - b.a) + (a.b - b.b) * (a.b - b.b));
 }
 
-Vector3 difference(const cmsCIELab& a, const cmsCIELab& b)
+Vector3 labStep(const cmsCIELab& a, const cmsCIELab& b)
 {
     return {a.L - b.L, a.a - b.a, a.b - b.b};
 }
@@ -80,7 +79,7 @@ bool solve3(const double a[3][3], const Vector3& b, Vector3& x)
 Separator::Separator(const DeviceModel& device, SeparationSettings settings)
     : device_(device), settings_(std::move(settings))
 {
-    failUnless(device_.channels() >= 4 && device_.channels() <= MaximumChannels, KZR_COLORSPACE_NOTSUPPORTED);
+    failUnless(device_.channels() >= 4 && device_.channels() <= MaximumDeviceChannels, KZR_COLORSPACE_NOTSUPPORTED);
     failUnless(settings_.inkLimit > 0 && settings_.inkLimit <= 400, KZR_BAD_PARAMETER);
     failUnless(settings_.blackWidth >= 0 && settings_.blackWidth <= 100, KZR_BAD_PARAMETER);
     maximumBlack_ = std::clamp(settings_.curve.maximumBlack() / 100.0, 0.0, std::min(1.0, settings_.inkLimit / 100.0));
@@ -106,7 +105,7 @@ void Separator::sampleStartingTable()
 
 cmsCIELab Separator::printCmy(const Vector3& cmy, double black) const
 {
-    double values[MaximumChannels] = {cmy[0], cmy[1], cmy[2], black};
+    double values[MaximumDeviceChannels] = {cmy[0], cmy[1], cmy[2], black};
     return device_.lab(values);
 }
 
@@ -148,11 +147,11 @@ Separator::Solution Separator::refine(const cmsCIELab& target, double black, Vec
             Vector3 moved = x;
             const double step = moved[size_t(j)] + DerivativeStep <= 1.0 ? DerivativeStep : -DerivativeStep;
             moved[size_t(j)] += step;
-            const Vector3 change = difference(printCmy(moved, black), current);
+            const Vector3 change = labStep(printCmy(moved, black), current);
             for (int i = 0; i < 3; ++i)
                 jacobian[i][j] = change[size_t(i)] / step;
         }
-        const Vector3 residual = difference(current, target);
+        const Vector3 residual = labStep(current, target);
         double normal[3][3];
         Vector3 gradient{};
         for (int r = 0; r < 3; ++r) {
