@@ -1,0 +1,548 @@
+#include "ArdleStyleSliderWidget.h"
+#include "CriteriaWidgets.h"
+#include "DataAnalysisModel.h"
+#include "DataAnalysisStatistics.h"
+#include "DataAnalysisView.h"
+#include "DetailPatches.h"
+#include "DetailTableFixture.h"
+#include "DisplayQAReferenceInfo.h"
+#include "MeasurementDetailControl.h"
+#include "MeasurementDetailModel.h"
+#include "PrinterQAInfo.h"
+#include "ReferenceQASettingsModel.h"
+#include "RgbColorValue.h"
+#include "StandardCriteria.h"
+#include "TestChartInfo.h"
+#include "TestEnvironment.h"
+#include "WorkflowModel.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+using namespace DetailPatches;
+using DataAnalysisTest::mainLogText;
+
+namespace {
+
+// Closes every message box that comes up and keeps its text.
+struct MessageCatcher : QObject
+{
+    QStringList texts;
+    QTimer timer;
+    MessageCatcher()
+    {
+        connect(&timer, &QTimer::timeout, this, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        timer.start(5);
+    }
+};
+
+// Pairs whose ΔE 1976 are the given values: A at L* 50, B lighter by the value.
+void fillPairs(DataAnalysisModel& model, const QVector<double>& deltaE)
+{
+    model.getDataSetA().clear();
+    model.getDataSetB().clear();
+    for (double value : deltaE) {
+        model.getDataSetA() << labPatch(50, 0, 0);
+        model.getDataSetB() << labPatch(50 + value, 0, 0);
+    }
+}
+
+QVector<double> range(int first, int last)
+{
+    QVector<double> values;
+    for (int v = first; v <= last; ++v)
+        values << v;
+    return values;
+}
+
+QString withCount(int count, double value)
+{
+    return DataAnalysisStatistics::formatValueWithCount(count, value);
+}
+
+} // namespace
+
+class TestDataAnalysisView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void displayQualityLinesOfTenPatches();
+    void failedLineFailsTheResult();
+    void dataAnalysisWorkflowHidesTolerances();
+    void tiesWarningWaitsForTheTimer_data();
+    void tiesWarningWaitsForTheTimer();
+    void tiesWarningWhileHiddenWaitsForShow();
+    void statisticsNeedTheComparisonStep();
+    void formulaChoices();
+    void setDeltaETypeRunsTheComparison();
+    void compareRefusesDifferentSetsWithAMessage();
+    void oneSidedTargetsKeepSavingDisabled();
+    void hoverTexts();
+    void criteriaByWedgeType_data();
+    void criteriaByWedgeType();
+    void japanColorTolerancesFollowTheFormula();
+    void pageScreenshot();
+
+private:
+    // Compares the model's sets as the Analyze button does, under ΔE 1976.
+    void compare(const QVector<double>& deltaE);
+    bool shows(QLabel* label, const QPixmap& icon) const
+    {
+        return !label->pixmap(Qt::ReturnByValue).isNull()
+            && label->pixmap(Qt::ReturnByValue).toImage() == icon.toImage();
+    }
+    AnnotationData* annotation(int row) const
+    {
+        return m_page->ui._measurementDetailControl->detailModel->index(row, 0)
+            .data(DetailTable::AnnotationRole)
+            .value<AnnotationData*>();
+    }
+
+    std::unique_ptr<DataAnalysisModel> m_model;
+    std::unique_ptr<DataAnalysisView> m_page;
+    std::unique_ptr<WorkflowModel> m_workflow;
+    std::unique_ptr<ReferenceQASettingsModel> m_reference;
+    TestChartInfo m_chart;
+    PrinterQAInfo m_qa;
+    DisplayQAReferenceInfo m_display;
+    // Timers the page started: delay and call.
+    QList<QPair<int, std::function<void()>>> m_timers;
+};
+
+void TestDataAnalysisView::initTestCase()
+{
+    Q_INIT_RESOURCE(palimor);
+}
+
+void TestDataAnalysisView::init()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::DisplayQA, -1);
+    m_qa.controlWedgeType = -1;
+    m_reference = std::make_unique<ReferenceQASettingsModel>(nullptr, &m_chart, &m_qa);
+    m_model = std::make_unique<DataAnalysisModel>(nullptr, &m_chart, &m_qa, &m_display);
+    m_model->setSelectedMeasurementCondition(DataSetA, ILLUMINATION_M2);
+    m_model->setSelectedMeasurementCondition(DataSetB, ILLUMINATION_M2);
+    m_workflow = std::make_unique<WorkflowModel>(nullptr, nullptr, nullptr);
+    m_workflow->setWorkflowStep(eWorkflowStep::Comparison);
+    m_timers.clear();
+    m_page = std::make_unique<DataAnalysisView>(m_model.get());
+    m_page->setWorkflowModel(m_workflow.get());
+    m_page->setSingleShot([this](int milliseconds, QObject*, std::function<void()> call) {
+        m_timers << qMakePair(milliseconds, call);
+    });
+    m_page->setReportMode(1);
+    m_page->selectDefaultCriteria();
+}
+
+void TestDataAnalysisView::cleanup()
+{
+    m_page.reset();
+    m_model.reset();
+    m_reference.reset();
+}
+
+void TestDataAnalysisView::compare(const QVector<double>& deltaE)
+{
+    fillPairs(*m_model, deltaE);
+    m_page->_dataSetAReady = true;
+    m_page->_dataSetBReady = true;
+    m_page->onSetDeltaEType(DeltaE1976);
+    m_page->onPerformDataAnalysis();
+}
+
+// Ten patches with ΔE 1 to 10 under the Display Quality set.
+void TestDataAnalysisView::displayQualityLinesOfTenPatches()
+{
+    m_page->selectDisplayQualityCriteria();
+    QSignalSpy results(m_page.get(), &DataAnalysisView::sgSetCriteriaResult);
+    compare(range(1, 10));
+    const Ui::DataAnalysisForm& ui = m_page->ui;
+    QVERIFY(m_page->_resultsValid);
+    QCOMPARE(ui._deltaEValLbl->text(), withCount(10, 5.5));
+    QCOMPARE(ui._avgDeltaEBest90ValLbl->text(), withCount(8, 4.5));
+    QCOMPARE(ui._avgDeltaEWorst10ValLbl->text(), withCount(2, 9.5));
+    QCOMPARE(ui._avgDeltaEMaxValLbl->text(), withCount(10, 10));
+    QCOMPARE(ui._maxBest90ValLbl->text(), withCount(8, 9));
+    QCOMPARE(ui._sigmaBest90ValLabel->text(), withCount(9, std::sqrt(60.0 / 9.0)));
+    QCOMPARE(ui._sigmaWorst10ValLabel->text(), withCount(1, 0.0));
+    QCOMPARE(m_page->_meanDeltaE, 5.5);
+    // Lines outside the set are hidden, the set's lines shown.
+    QVERIFY(!ui._deltaETotalLineWidget->isHidden());
+    QVERIFY(!ui._deMaxWidgetLine2->isHidden());
+    QVERIFY(ui._avgDeltaEControlStripWidget->isHidden());
+    QVERIFY(ui._deMaxWidgetLine4->isHidden());
+    // Tolerances and marks: average 15, maximum 50; the lines without values show "-".
+    QCOMPARE(ui._deltaETolLbl->text(), QStringLiteral("15"));
+    QCOMPARE(ui._avgDeltaEMaxTolLbl->text(), QStringLiteral("50"));
+    QCOMPARE(ui._avgDeltaEBest90TolLbl->text(), QStringLiteral("-"));
+    QCOMPARE(ui._avgDeltaEBest90TestLbl->text(), QStringLiteral("-"));
+    QCOMPARE(m_page->_passedIcon.size(), QSize(13, 13));
+    QVERIFY(shows(ui._deltaETotalTestLbl, m_page->_passedIcon));
+    QVERIFY(shows(ui._avgDeltaEMaxTestLbl, m_page->_passedIcon));
+    QVERIFY(m_page->_allPassed);
+    QCOMPARE(results.count(), 1);
+    QCOMPARE(results.last().at(0).toBool(), true);
+    // The largest ΔE is marked red, no other patch.
+    QVERIFY(annotation(9)->marked);
+    QCOMPARE(annotation(9)->color, QColor(Qt::red));
+    for (int row = 0; row < 9; ++row)
+        QVERIFY2(!annotation(row)->marked, qPrintable(QString::number(row)));
+    QVERIFY(m_timers.isEmpty());
+}
+
+// A lowered threshold fails the average line, and with it the whole result,
+// although every later line passes.
+void TestDataAnalysisView::failedLineFailsTheResult()
+{
+    m_page->selectDisplayQualityCriteria();
+    compare(range(1, 10));
+    QSignalSpy results(m_page.get(), &DataAnalysisView::sgSetCriteriaResult);
+    m_page->onAverageDeltaEThresholdChanged(3.0f);
+    const Ui::DataAnalysisForm& ui = m_page->ui;
+    QCOMPARE(m_page->_averageDeltaEThreshold, 3.0);
+    QCOMPARE(ui._deltaETolLbl->text(), QStringLiteral("3"));
+    QVERIFY(shows(ui._deltaETotalTestLbl, m_page->_failedIcon));
+    QVERIFY(shows(ui._avgDeltaEMaxTestLbl, m_page->_passedIcon));
+    QVERIFY(!m_page->_allPassed);
+    QCOMPARE(results.count(), 1);
+    QCOMPARE(results.last().at(0).toBool(), false);
+
+    // The maximum threshold replaces statistic 9's tolerance only.
+    m_page->onMaxDeltaEThresholdChanged(9.0f);
+    QCOMPARE(m_page->_displayQualityCriteria.tolerances.value(9)->tolerance, 9.0);
+    QCOMPARE(m_page->_displayQualityCriteria.tolerances.value(9)->limit, 50.5);
+    QVERIFY(shows(ui._avgDeltaEMaxTestLbl, m_page->_failedIcon));
+}
+
+// In the data analysis workflow the tolerance column and the marks are
+// hidden and no verdict is sent; the result is computed all the same.
+void TestDataAnalysisView::dataAnalysisWorkflowHidesTolerances()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::DataAnalysis, -1);
+    m_page->selectDisplayQualityCriteria();
+    m_page->_displayQualityCriteria.setTolerance(1, 3.0);
+    QSignalSpy results(m_page.get(), &DataAnalysisView::sgSetCriteriaResult);
+    compare(range(1, 10));
+    const Ui::DataAnalysisForm& ui = m_page->ui;
+    QVERIFY(ui._toleranceLabel->isHidden());
+    QVERIFY(ui._deltaETolLbl->isHidden());
+    QVERIFY(ui._deltaETotalTestLbl->isHidden());
+    QVERIFY(ui._avgDeltaEMaxTestLbl->isHidden());
+    QCOMPARE(ui._deltaEValLbl->text(), withCount(10, 5.5));
+    QCOMPARE(results.count(), 0);
+    QVERIFY(!m_page->_allPassed);
+}
+
+void TestDataAnalysisView::tiesWarningWaitsForTheTimer_data()
+{
+    QTest::addColumn<int>("patches");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("twenty equal") << 20 << 1;
+    QTest::newRow("ten equal") << 10 << 1;
+    QTest::newRow("nine equal") << 9 << 0;
+}
+
+// Equal ΔE at the split: nothing is marked and the warning comes from the
+// half-second timer, never at once; nine patches or fewer never warn.
+void TestDataAnalysisView::tiesWarningWaitsForTheTimer()
+{
+    QFETCH(int, patches);
+    QFETCH(int, boxes);
+    m_page->selectDisplayQualityCriteria();
+    m_page->show();
+    QVERIFY(m_page->isVisible());
+    MessageCatcher catcher;
+    compare(QVector<double>(patches, 0.0));
+    for (int row = 0; row < patches; ++row)
+        QVERIFY(!annotation(row)->marked);
+    QCOMPARE(m_timers.size(), 1);
+    QCOMPARE(m_timers.first().first, 500);
+    QVERIFY(catcher.texts.isEmpty());
+    m_timers.first().second();
+    QCOMPARE(catcher.texts.size(), boxes);
+    if (boxes)
+        QCOMPARE(catcher.texts.first(), DataAnalysisStatistics::tiesWarningText());
+    QVERIFY(!m_page->_deltaEWarningPending);
+}
+
+void TestDataAnalysisView::tiesWarningWhileHiddenWaitsForShow()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::DataAnalysis, -1);
+    m_page->selectDisplayQualityCriteria();
+    compare(QVector<double>(20, 0.0));
+    QVERIFY(m_timers.isEmpty());
+    QVERIFY(m_page->_deltaEWarningPending);
+    MessageCatcher catcher;
+    m_page->show();
+    QVERIFY(!m_page->_deltaEWarningPending);
+    QCOMPARE(m_timers.size(), 1);
+    QCOMPARE(m_timers.first().first, 500);
+    QVERIFY(catcher.texts.isEmpty());
+    m_timers.first().second();
+    QCOMPARE(catcher.texts, QStringList{DataAnalysisStatistics::tiesWarningText()});
+}
+
+// Outside the comparison and QA report steps the statistics leave the page alone.
+void TestDataAnalysisView::statisticsNeedTheComparisonStep()
+{
+    m_page->selectDisplayQualityCriteria();
+    m_workflow->setWorkflowStep(eWorkflowStep::DisplayQAMeasurement);
+    QSignalSpy annotations(m_page.get(), &DataAnalysisView::sgAnnotationsChanged);
+    compare(range(1, 10));
+    QCOMPARE(m_page->ui._deltaEValLbl->text(), m_page->_notAvailableText);
+    QCOMPARE(annotations.count(), 0);
+    m_workflow->setWorkflowStep(eWorkflowStep::QAReport);
+    m_page->onUpdateStats();
+    QCOMPARE(m_page->ui._deltaEValLbl->text(), withCount(10, 5.5));
+    QCOMPARE(annotations.count(), 1);
+}
+
+void TestDataAnalysisView::formulaChoices()
+{
+    QComboBox* box = m_page->ui._cbxQADeltaE;
+    QCOMPARE(box->count(), 2);
+    QCOMPARE(box->itemData(0).toInt(), int(DeltaE2000));
+    QCOMPARE(box->itemData(1).toInt(), int(DeltaE1976));
+    QCOMPARE(box->currentData().toInt(), int(DeltaE2000));
+    m_page->onDeltaESelectionChanged(1);
+    QCOMPARE(m_page->_deltaEType, DeltaE1976);
+
+    // Japan Color ΔE 2000 is carried by no item: logged, the first item stays.
+    m_page->_deltaEType = DeltaEJapanColor2000;
+    m_page->fillDeltaETypeChoices(true);
+    QCOMPARE(box->itemData(0).toInt(), int(DeltaEJapanColor76));
+    QCOMPARE(box->itemData(1).toInt(), int(DeltaE2000));
+    QCOMPARE(box->currentIndex(), 0);
+    QVERIFY(mainLogText().contains(QStringLiteral("Current DeltaE type not found; could not set combobox.")));
+
+    // In Japan Color mode the ΔE 2000 item means the Japan Color ΔE 2000.
+    WorkflowModel::setWorkflowType(eWorkflowType::PrinterQA, -1);
+    m_qa.controlWedgeType = 12;
+    m_page->onDeltaESelectionChanged(1);
+    QCOMPARE(m_page->_deltaEType, DeltaEJapanColor2000);
+    m_page->onDeltaESelectionChanged(0);
+    QCOMPARE(m_page->_deltaEType, DeltaEJapanColor76);
+}
+
+// The data compare page compares at once when the selector asks for it.
+void TestDataAnalysisView::setDeltaETypeRunsTheComparison()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::DataAnalysis, -1);
+    m_page->setReportMode(0);
+    fillPairs(*m_model, range(1, 10));
+    m_page->_dataSetAReady = true;
+    m_page->_dataSetBReady = true;
+    m_page->onSetDeltaEType(DeltaE1976, false);
+    QVERIFY(!m_page->_resultsValid);
+    QVERIFY(m_page->ui._AnalyzeButton->isEnabled());
+    QVERIFY(!m_page->ui.btnSaveReport->isEnabled());
+
+    m_page->onSetDeltaEType(DeltaE1976, true);
+    QVERIFY(m_page->_resultsValid);
+    QCOMPARE(m_page->ui._measurementDetailControl->detailModel->rowCount(), 10);
+    QCOMPARE(m_page->ui._measurementCompleteLbl->text(), QStringLiteral("Completed"));
+    QVERIFY(!m_page->ui._AnalyzeButton->isEnabled());
+    // Neither set carries targets: comparable, the report can be saved.
+    QVERIFY(m_page->ui.btnSaveReport->isEnabled());
+    QVERIFY(m_page->ui.btnAddToTrending->isEnabled());
+    QVERIFY(m_page->ui.btnIDEAlliance->isHidden());
+
+    // The QA report page does not compare on a formula change.
+    m_page->setReportMode(1);
+    m_page->onSetDeltaEType(DeltaE2000, true);
+    QVERIFY(!m_page->_resultsValid);
+}
+
+void TestDataAnalysisView::compareRefusesDifferentSetsWithAMessage()
+{
+    MessageCatcher catcher;
+    QList<Quvx::Patch> rgb{labPatch(50, 0, 0)};
+    rgb.first().addTargetColor(new Quvx::RgbColorValue(10, 20, 30));
+    QList<Quvx::Patch> cmyk{labPatch(50, 0, 0)};
+    setCmykTarget(cmyk.first(), {0, 0, 0, 0}, 1);
+    QVERIFY(!m_page->canCompareDataSets(rgb, QStringLiteral("Data set A"), cmyk, QStringLiteral("Data set B")));
+    QCOMPARE(catcher.texts.size(), 1);
+    QCOMPARE(catcher.texts.last(), QStringLiteral("Can't compare data sets:\nColorspaces must be equal.\n\n"
+                                                  "Data set A:\t5\nData set B:\t9\n"));
+
+    QList<Quvx::Patch> two{labPatch(50, 0, 0), labPatch(51, 0, 0)};
+    QVERIFY(!m_page->canCompareDataSets(cmyk, QStringLiteral("A"), two, QStringLiteral("B")));
+    QCOMPARE(catcher.texts.last(),
+             QStringLiteral("Can't compare data sets:\nSizes must be equal.\n\nA:\t1\nB:\t2\n"));
+
+    // Through the page: the refusal leaves neither set ready.
+    m_model->getDataSetA() = rgb;
+    m_model->getDataSetB() = cmyk;
+    m_page->_dataSetAReady = true;
+    m_page->_dataSetBReady = true;
+    m_page->onPerformDataAnalysis();
+    QVERIFY(!m_page->_dataSetAReady);
+    QVERIFY(!m_page->_dataSetBReady);
+    QCOMPARE(catcher.texts.size(), 3);
+    QVERIFY(!m_page->canCompareDataSets({}, QStringLiteral("A"), cmyk, QStringLiteral("B")));
+    QCOMPARE(catcher.texts.size(), 3);
+}
+
+void TestDataAnalysisView::oneSidedTargetsKeepSavingDisabled()
+{
+    m_page->selectDisplayQualityCriteria();
+    fillPairs(*m_model, range(1, 10));
+    for (int i = 0; i < 10; ++i)
+        setCmykTarget(m_model->getDataSetA()[i], {double(i), 0, 0, 0}, i + 1);
+    m_page->_dataSetAReady = true;
+    m_page->_dataSetBReady = true;
+    m_page->onSetDeltaEType(DeltaE1976);
+    m_page->onPerformDataAnalysis();
+    QVERIFY(m_page->_resultsValid);
+    QVERIFY(!m_page->_targetsComparable);
+    QVERIFY(!m_page->ui.btnSaveReport->isEnabled());
+
+    for (int i = 0; i < 10; ++i)
+        setCmykTarget(m_model->getDataSetB()[i], {double(i), 0, 0, 0}, i + 1);
+    m_page->onSetDeltaEType(DeltaE1976);
+    m_page->onPerformDataAnalysis();
+    QVERIFY(m_page->_targetsComparable);
+    QVERIFY(m_page->ui.btnSaveReport->isEnabled());
+}
+
+void TestDataAnalysisView::hoverTexts()
+{
+    m_page->selectDisplayQualityCriteria();
+    fillPairs(*m_model, {1.5, 2});
+    m_model->getDataSetA()[0].location.page = 1;
+    m_model->getDataSetA()[0].location.row = 2;
+    m_model->getDataSetA()[0].location.column = 3;
+    m_model->getDataSetA()[1].location.row = 2;
+    m_model->getDataSetA()[1].location.column = 4;
+    m_page->_dataSetAReady = true;
+    m_page->_dataSetBReady = true;
+    m_page->onSetDeltaEType(DeltaE1976);
+    m_page->onPerformDataAnalysis();
+    const auto localized = [](QString text) {
+        return text.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+    };
+    const Ui::DataAnalysisForm& ui = m_page->ui;
+    m_page->onPatchMouseHover(m_page->ui._measurementDetailControl->detailModel, 0);
+    QVERIFY(ui._currentPatchDataLeft->text().contains(QStringLiteral("L: <b>") + localized("50.00    ")));
+    QVERIFY(ui._currentPatchDataLeft->text().contains(QStringLiteral("L: <b>") + localized("51.50    ")));
+    QVERIFY(ui._currentPatchDataLeft->text().contains(QStringLiteral("Data Set B ")));
+    QVERIFY(ui._currentPatchDataRight->text().contains(QStringLiteral("DeltaE:</td><td><b>") + localized("1.500    ")));
+    QVERIFY(ui._currentPatchDataRight->text().contains(QStringLiteral("<tr><td>Location:</td><td><b>2  3  1</b></td></tr>")));
+    // No page: no location row.
+    m_page->onPatchMouseHover(m_page->ui._measurementDetailControl->detailModel, 1);
+    QVERIFY(!ui._currentPatchDataRight->text().contains(QStringLiteral("Location")));
+    QVERIFY(ui._currentPatchDataRight->text().contains(localized("2.000    ")));
+
+    std::unique_ptr<QStandardItemModel> bare(pairTable({{Quvx::Patch(), Quvx::Patch()}}));
+    m_page->onPatchMouseHover(bare.get(), 0);
+    QCOMPARE(ui._currentPatchDataLeft->text(), QStringLiteral("No Lab data."));
+    QCOMPARE(ui._currentPatchDataRight->text(), QString());
+    m_page->onPatchMouseExit();
+    QCOMPARE(ui._currentPatchDataLeft->text(), QString());
+}
+
+void TestDataAnalysisView::criteriaByWedgeType_data()
+{
+    QTest::addColumn<int>("wedge");
+    QTest::addColumn<QString>("criteria");
+    QTest::addColumn<bool>("wedgeSelected");
+    QTest::newRow("IDEAlliance") << 3 << "IDE Alliance" << true;
+    QTest::newRow("ISO") << 9 << "ISO 12647-7" << true;
+    QTest::newRow("strip") << 12 << "Japan Color - 54" << true;
+    QTest::newRow("proof 14") << 14 << "Japan Color" << true;
+    QTest::newRow("proof 15") << 15 << "Japan Color" << true;
+    QTest::newRow("type 7 keeps the set") << 7 << "Display Quality" << true;
+    QTest::newRow("none changes nothing") << -1 << "Display Quality" << false;
+}
+
+void TestDataAnalysisView::criteriaByWedgeType()
+{
+    QFETCH(int, wedge);
+    QFETCH(QString, criteria);
+    QFETCH(bool, wedgeSelected);
+    m_page->selectDisplayQualityCriteria();
+    QVERIFY(m_page->ui._deltaEExtraStatWidget->isHidden());
+    m_qa.controlWedgeType = wedge;
+    m_page->selectCriteriaByWedgeType();
+    QCOMPARE(m_page->_currentCriteria->name, criteria);
+    QCOMPARE(m_page->_wedgeCriteriaSelected, wedgeSelected);
+    QCOMPARE(!m_page->ui._deltaEExtraStatWidget->isHidden(), wedgeSelected);
+    QCOMPARE(!m_page->ui._deltaHExtraStatWidget->isHidden(), wedgeSelected);
+    if (wedge >= 14)
+        QCOMPARE(m_page->_currentCriteria, m_page->_japanColorCriteria.value(wedge));
+    QVERIFY(m_page->_criteriaLines.contains(m_page->_currentCriteria));
+}
+
+void TestDataAnalysisView::japanColorTolerancesFollowTheFormula()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::PrinterQA, -1);
+    m_qa.controlWedgeType = 14;
+    m_page->selectCriteriaByWedgeType();
+    m_page->fillDeltaETypeChoices(true);
+    StandardCriteria* proof = m_page->_currentCriteria;
+    m_page->onDeltaESelectionChanged(1);
+    QCOMPARE(m_page->_deltaEType, DeltaEJapanColor2000);
+    QCOMPARE(proof->tolerances.value(4)->tolerance, 2.0);
+    QCOMPARE(proof->tolerances.value(4)->limit, 2.5);
+    QCOMPARE(proof->tolerances.value(18)->tolerance, 2.0);
+    QCOMPARE(proof->tolerances.value(18)->limit, 2.05);
+    m_page->onDeltaESelectionChanged(0);
+    QCOMPARE(proof->tolerances.value(4)->tolerance, 3.0);
+    QCOMPARE(proof->tolerances.value(4)->limit, 3.5);
+    QCOMPARE(proof->tolerances.value(18)->tolerance, 1.5);
+    QCOMPARE(proof->tolerances.value(18)->limit, 1.55);
+
+    m_qa.controlWedgeType = 12;
+    m_page->selectCriteriaByWedgeType();
+    m_page->onDeltaESelectionChanged(1);
+    QCOMPARE(m_page->_currentCriteria->tolerances.value(1)->tolerance, 2.0);
+    QCOMPARE(m_page->_currentCriteria->tolerances.value(1)->limit, 2.5);
+    QCOMPARE(m_page->_currentCriteria->tolerances.value(9)->tolerance, 6.0);
+    QCOMPARE(m_page->_currentCriteria->tolerances.value(9)->limit, 6.5);
+    // The other proof set was not touched.
+    QCOMPARE(m_page->_japanColorCriteria.value(15)->tolerances.value(4)->tolerance, 3.0);
+}
+
+// The QA report page after a display QA comparison
+// (build/screenshots/dataanalysis/data-analysis-page.png).
+void TestDataAnalysisView::pageScreenshot()
+{
+    m_page->setCriteriaWidget(new CriteriaPassFailWidget);
+    m_page->selectDisplayQualityCriteria();
+    m_page->setPageTitle(QStringLiteral("Display QA"));
+    m_page->showDataCompareSelector(false);
+    QVERIFY(m_page->ui._dataCompareSelectorWidget->isHidden());
+    m_page->resize(1280, 800);
+    m_page->show();
+    compare(range(1, 10));
+    QVERIFY(!m_page->ui._refMeasurementWidget->isHidden());
+    const QImage image = m_page->grab().toImage();
+    QVERIFY(!image.isNull());
+    const QString folder = QStringLiteral(PALIMOR_SCREENSHOT_DIR "/dataanalysis");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(image.save(folder + QStringLiteral("/data-analysis-page.png")));
+}
+
+PALIMOR_TEST_MAIN(TestDataAnalysisView)
+
+#include "tst_DataAnalysisView.moc"
