@@ -39,6 +39,11 @@ public:
     // The application's workflow state, whose current step gates the statistics.
     void setWorkflowModel(const WorkflowModel* workflowModel) { _workflowModel = workflowModel; }
 
+    // Loads a file into data set A (1) or B (2).
+    void loadDataSet(QString path, int set);
+    bool checkDataSetFiles();
+    static bool haveSameTargets(const QList<Quvx::Patch>& a, const QList<Quvx::Patch>& b);
+
     bool canCompareDataSets(const QList<Quvx::Patch>& a, const QString& nameA, const QList<Quvx::Patch>& b,
                             const QString& nameB);
     void compareDataSets(QList<Quvx::Patch> a, QList<Quvx::Patch> b, int deviceKind);
@@ -84,6 +89,8 @@ signals:
     void sgRebuildAssetView(eWorkflowType type);
 
 public slots:
+    void onDataset_A_Dropped(QString fileName);
+    void onDataset_B_Dropped(QString fileName);
     void onReferenceFileSelected(QString fileName);
     void on__AnalyzeButton_clicked(bool checked = false);
     void onPerformDataAnalysis();

@@ -17,7 +17,10 @@
 #include "WorkflowModel.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -42,9 +45,12 @@ struct MessageCatcher : QObject
     MessageCatcher()
     {
         connect(&timer, &QTimer::timeout, this, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 texts << box->text();
                 box->done(QMessageBox::Ok);
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                dialog->reject();
             }
         });
         timer.start(5);
@@ -75,6 +81,33 @@ QString withCount(int count, double value)
     return DataAnalysisStatistics::formatValueWithCount(count, value);
 }
 
+
+const QByteArray cmykLabFile = "CGATS.17\n"
+                               "MEASUREMENT_SOURCE\t\"MeasurementCondition=M0\tFilter=no\"\n"
+                               "NUMBER_OF_FIELDS\t9\n"
+                               "BEGIN_DATA_FORMAT\n"
+                               "SAMPLE_ID\tSAMPLE_NAME\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\tLAB_L\tLAB_A\tLAB_B\n"
+                               "END_DATA_FORMAT\n"
+                               "NUMBER_OF_SETS\t%1\n"
+                               "BEGIN_DATA\n"
+                               "%2"
+                               "END_DATA\n";
+
+// A CGATS file of CMYK targets with lightness L (the first `count` of three rows).
+QString writeCgats(const QTemporaryDir& dir, const QString& name, double L, int count = 3)
+{
+    const QStringList rows{QStringLiteral("1\tA1\t0.00\t0.00\t0.00\t0.00\t%1\t0.00\t-2.00\n"),
+                           QStringLiteral("2\tA2\t100.00\t0.00\t0.00\t0.00\t%1\t-37.00\t-50.00\n"),
+                           QStringLiteral("3\tB1\t0.00\t100.00\t0.00\t0.00\t%1\t74.00\t-3.00\n")};
+    QString data;
+    for (int i = 3 - count; i < 3; ++i)
+        data += rows.at(i).arg(L + i, 0, 'f', 2);
+    QFile file(dir.filePath(name));
+    file.open(QIODevice::WriteOnly);
+    file.write(QString::fromLatin1(cmykLabFile).arg(count).arg(data).toLatin1());
+    return file.fileName();
+}
+
 } // namespace
 
 class TestDataAnalysisView : public QObject
@@ -102,6 +135,9 @@ private slots:
     void criteriaByWedgeType();
     void japanColorTolerancesFollowTheFormula();
     void pageScreenshot();
+    void droppedFilesFormAPair();
+    void loadFailures();
+    void sameTargets();
 
 private:
     // Compares the model's sets as the Analyze button does, under ΔE 1976.
@@ -541,6 +577,110 @@ void TestDataAnalysisView::pageScreenshot()
     const QString folder = QStringLiteral(PALIMOR_SCREENSHOT_DIR "/dataanalysis");
     QVERIFY(QDir().mkpath(folder));
     QVERIFY(image.save(folder + QStringLiteral("/data-analysis-page.png")));
+}
+
+// A file dropped as B while A is empty becomes A; a B with the same targets
+// is accepted, the same file twice is refused, a subset is paired with A.
+void TestDataAnalysisView::droppedFilesFormAPair()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::DataAnalysis, 1);
+    QTemporaryDir dir;
+    MessageCatcher catcher;
+    const QString a = writeCgats(dir, QStringLiteral("a.txt"), 50);
+    QSignalSpy animate(m_page.get(), &DataAnalysisView::sgAnimateUpdate);
+    QSignalSpy green(m_page.get(), &DataAnalysisView::sgWorkflowStepSetGreen);
+    QSignalSpy metaA(m_page.get(), &DataAnalysisView::sgUpdateMetaInfoA);
+    m_page->onDataset_B_Dropped(a);
+    QCOMPARE(catcher.texts, QStringList());
+    QCOMPARE(animate.count(), 1);
+    QCOMPARE(animate.last().at(0).value<eWorkflowStep>(), eWorkflowStep::DataSetA);
+    QVERIFY(m_page->_dataSetAReady);
+    QVERIFY(!m_page->_dataSetBReady);
+    QCOMPARE(m_model->getDataSetA().size(), 3);
+    QCOMPARE(m_model->getDataSetAName(), a);
+    QCOMPARE(m_page->ui._datasetALabel->text(), QStringLiteral("a.txt"));
+    QCOMPARE(green.count(), 2);
+    QCOMPARE(green.at(0).at(0).value<eWorkflowStep>(), eWorkflowStep::DataSetB);
+    QCOMPARE(green.at(0).at(1).toBool(), false);
+    QCOMPARE(green.at(1).at(0).value<eWorkflowStep>(), eWorkflowStep::DataSetA);
+    QCOMPARE(green.at(1).at(1).toBool(), true);
+    QVERIFY(!m_page->ui._AnalyzeButton->isEnabled());
+
+    m_page->onDataset_B_Dropped(writeCgats(dir, QStringLiteral("b.txt"), 52));
+    QCOMPARE(catcher.texts, QStringList());
+    QCOMPARE(animate.last().at(0).value<eWorkflowStep>(), eWorkflowStep::DataSetB);
+    QVERIFY(m_page->_dataSetBReady);
+    QCOMPARE(m_page->ui._datasetBLabel->text(), QStringLiteral("b.txt"));
+    QCOMPARE(metaA.last().at(0).toString(), QStringLiteral("3"));
+    QVERIFY(m_page->ui._AnalyzeButton->isEnabled());
+
+    // The same file as both sets.
+    m_page->onDataset_B_Dropped(a);
+    QCOMPARE(catcher.texts,
+             QStringList{QStringLiteral("Cannot accept data set.\nPlease select two different files to compare")});
+    QVERIFY(!m_page->_dataSetBReady);
+    QVERIFY(m_model->getDataSetB().isEmpty());
+
+    // Two of A's three targets: A is cut down to the pairs.
+    m_page->onDataset_B_Dropped(writeCgats(dir, QStringLiteral("subset.txt"), 60, 2));
+    QCOMPARE(catcher.texts.size(), 1);
+    QVERIFY(m_page->_dataSetBReady);
+    QCOMPARE(m_model->getDataSetA().size(), 2);
+    QCOMPARE(m_model->getDataSetB().size(), 2);
+    m_workflow->setWorkflowStep(eWorkflowStep::Comparison);
+    m_page->onPerformDataAnalysis();
+    QCOMPARE(m_page->ui._measurementDetailControl->detailModel->rowCount(), 2);
+
+    // A new A discards B.
+    m_page->onDataset_A_Dropped(a);
+    QVERIFY(m_page->_dataSetAReady);
+    QVERIFY(!m_page->_dataSetBReady);
+    QVERIFY(m_model->getDataSetB().isEmpty());
+    QCOMPARE(m_page->ui._datasetBLabel->text(), QString());
+}
+
+void TestDataAnalysisView::loadFailures()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::DataAnalysis, 1);
+    QTemporaryDir dir;
+    MessageCatcher catcher;
+    const QString missing = dir.filePath(QStringLiteral("missing.txt"));
+    m_page->loadDataSet(missing, DataSetA);
+    QCOMPARE(catcher.texts.last(), QStringLiteral("Could not open file: \n\n") + missing);
+
+    QFile cxf(dir.filePath(QStringLiteral("chart.cxf")));
+    QVERIFY(cxf.open(QIODevice::WriteOnly));
+    cxf.write("<cc:CxF/>");
+    cxf.close();
+    m_page->loadDataSet(cxf.fileName(), DataSetA);
+    QCOMPARE(catcher.texts.last(), QStringLiteral("Invalid file type: \n\nchart.cxf"));
+    QVERIFY(!m_page->_dataSetAReady);
+
+    QFile broken(dir.filePath(QStringLiteral("broken.TXT")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a measurement file\n");
+    broken.close();
+    m_page->loadDataSet(broken.fileName(), DataSetA);
+    QCOMPARE(catcher.texts.last(), QStringLiteral("Error loading CGATS measurement file: \n\nbroken.TXT"));
+    QVERIFY(!m_page->_dataSetAReady);
+}
+
+void TestDataAnalysisView::sameTargets()
+{
+    const auto targets = [](const QVector<double>& cyans) {
+        QList<Quvx::Patch> patches;
+        for (double cyan : cyans) {
+            Quvx::Patch patch = labPatch(50, 0, 0);
+            setCmykTarget(patch, {cyan, 0, 0, 0}, patches.size() + 1);
+            patches << patch;
+        }
+        return patches;
+    };
+    QVERIFY(DataAnalysisView::haveSameTargets({}, {}));
+    QVERIFY(DataAnalysisView::haveSameTargets(targets({0, 50}), targets({0.05, 50})));
+    QVERIFY(!DataAnalysisView::haveSameTargets(targets({0, 50}), targets({0.5, 50})));
+    QVERIFY(!DataAnalysisView::haveSameTargets(targets({0, 50}), targets({0})));
+    QVERIFY(!DataAnalysisView::haveSameTargets(targets({0}), {labPatch(50, 0, 0)}));
 }
 
 PALIMOR_TEST_MAIN(TestDataAnalysisView)
