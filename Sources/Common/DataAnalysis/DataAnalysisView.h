@@ -34,6 +34,7 @@ public:
     explicit DataAnalysisView(DataAnalysisModel* model, QWidget* parent = nullptr);
     ~DataAnalysisView() override;
 
+    DataAnalysisModel* model() const { return _model; }
     void setCriteriaWidget(QWidget* widget);
     void setReportMode(int mode);
     // The application's workflow state, whose current step gates the statistics.

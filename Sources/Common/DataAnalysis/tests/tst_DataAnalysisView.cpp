@@ -9,6 +9,10 @@
 #include "MeasurementDetailControl.h"
 #include "MeasurementDetailModel.h"
 #include "PrinterQAInfo.h"
+#include "QADataReportWriter.h"
+#include "QualityStandards.h"
+#include "XYZColorValue.h"
+#include "Exception.h"
 #include "ReferenceQASettingsModel.h"
 #include "RgbColorValue.h"
 #include "StandardCriteria.h"
@@ -21,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -138,6 +143,11 @@ private slots:
     void droppedFilesFormAPair();
     void loadFailures();
     void sameTargets();
+    void dataCompareReport();
+    void qaReportSummary();
+    void reportRowFailureStopsTheTable();
+    void displayQAReportColumns();
+    void japanColorWedgeRows();
 
 private:
     // Compares the model's sets as the Analyze button does, under ΔE 1976.
@@ -681,6 +691,234 @@ void TestDataAnalysisView::sameTargets()
     QVERIFY(!DataAnalysisView::haveSameTargets(targets({0, 50}), targets({0.5, 50})));
     QVERIFY(!DataAnalysisView::haveSameTargets(targets({0, 50}), targets({0})));
     QVERIFY(!DataAnalysisView::haveSameTargets(targets({0}), {labPatch(50, 0, 0)}));
+}
+
+// A data compare report on RGB data: no summary, the four data compare
+// rows, the RGB column and one row per patch in order.
+void TestDataAnalysisView::dataCompareReport()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::DataAnalysis, -1);
+    QADataReportWriter::setApplicationPages(nullptr, m_page.get());
+    m_page->setReportMode(0);
+    m_page->selectDisplayQualityCriteria();
+    fillPairs(*m_model, {1, 2, 3});
+    m_model->getDataSetA()[0].addTargetColor(new Quvx::RgbColorValue(255, 128.5, 0));
+    m_model->setDataSetAName(QStringLiteral("/data/first.mxf"));
+    m_model->setDataSetBName(QStringLiteral("/data/second.txt"));
+    m_page->_dataSetAReady = true;
+    m_page->_dataSetBReady = true;
+    m_page->onSetDeltaEType(DeltaE1976);
+    m_page->onPerformDataAnalysis();
+    MeasurementDetailModel* detail = m_page->ui._measurementDetailControl->detailModel;
+
+    QString html;
+    QTextStream stream(&html);
+    QADataReportWriter writer(&stream);
+    writer.title = QStringLiteral("Data Analysis");
+    writer.colorMode = QADataReportWriter::colorModeForDeviceKind(2);
+    writer.deltaEMapper = detail->getDeltaE(DeltaE1976);
+    writer.writeReport(detail);
+    QADataReportWriter::setApplicationPages(nullptr, nullptr);
+
+    const QString deltaETitle = writer.deltaEMapper->label(0);
+    QVERIFY(html.startsWith(QStringLiteral("<html>\n<head>\n")));
+    QVERIFY(html.endsWith(QStringLiteral("</table>\n</body>\n</html>\n")));
+    QVERIFY(html.contains(QStringLiteral("table.measure { font-size: 6pt; }\n")));
+    QVERIFY(html.contains(QStringLiteral("th.top    { background-color: black; text-align: left; }\n")));
+    QVERIFY(!html.contains(QStringLiteral("class='sum'")));
+    QVERIFY(html.contains(QStringLiteral("border-style: none; border-color: white;'>&ensp;</td>\n    <td class='width: "
+                                         "33%; left' style='font-size: 9pt; font-weight: bold; color: red;")));
+    const auto info = [](const QString& label, const QString& value) {
+        return QStringLiteral("&ensp;%1</td>\n    <td class='left' style='width: 66%; font-size: 9pt;' "
+                              "colspan='2'>&ensp;%2</td>")
+            .arg(label, value);
+    };
+    QVERIFY(html.contains(info(QStringLiteral("Data set 1"), QStringLiteral("first.mxf"))));
+    QVERIFY(html.contains(info(QStringLiteral("Data set 2"), QStringLiteral("second.txt"))));
+    QVERIFY(html.contains(info(QStringLiteral("Observer angle"), QString::fromUtf8("2\u00b0"))));
+    QVERIFY(html.contains(info(QStringLiteral("Illuminant"), QStringLiteral("D50"))));
+    QVERIFY(html.contains(QStringLiteral("<th class=\"upper\" colspan=\"2\">Patch</th>\n<th class=\"upper\" "
+                                         "colspan=\"2\">Target</th>\n<th class=\"upper\" colspan=\"4\">Measured</th>")));
+    QVERIFY(html.contains(QStringLiteral("<tr>\n<th></th>\n<th>Index</th>\n<th>R G B</th>\n<th>L* a* b*</th>\n"
+                                         "<th>L* a* b*</th>\n<th>%1</th>\n</tr>\n")
+                              .arg(deltaETitle)));
+    const QString point = QLocale::system().decimalPoint();
+    QVERIFY(html.contains(QStringLiteral("</table></td>\n<td>1</td>\n<td class=\"left\">&ensp;255.00"
+                                         "&emsp;&emsp;128.50&emsp;&emsp;  0.00</td>\n")
+                              .replace(QLatin1Char('.'), point)));
+    QVERIFY(html.contains(QStringLiteral("&ensp; 50.00&emsp;&emsp;  0.00&emsp;&emsp;  0.00</td>\n<td "
+                                         "class=\"left\">&ensp; 52.00").replace(QLatin1Char('.'), point)));
+    QVERIFY(html.contains(QStringLiteral("<td>  3.00</td>\n</tr>\n").replace(QLatin1Char('.'), point)));
+    QCOMPARE(html.count(QStringLiteral("<td class=\"wr\">")), 3);
+    QVERIFY(html.indexOf(QStringLiteral("<td>1</td>")) < html.indexOf(QStringLiteral("<td>2</td>")));
+}
+
+// A printer QA report: the verdict, the wedge and reference rows and the
+// summary of the criteria in the fixed order with alternating shading.
+void TestDataAnalysisView::qaReportSummary()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::PrinterQA, -1);
+    QADataReportWriter::setApplicationPages(m_page.get(), nullptr);
+    m_qa.controlWedgeType = 8;
+    m_qa.referenceFileName = QStringLiteral("/some/folder/ref.txt");
+    compare({1, 2, 3});
+    StandardCriteria criteria;
+    QualityStandards::LineLayout lines;
+    QualityStandards::buildPrintCriteria(0, criteria, lines);
+    criteria.tolerances.value(1)->measuredValue = 5.5;
+    criteria.tolerances.value(2)->measuredValue = 1.234;
+
+    QString html;
+    QTextStream stream(&html);
+    QADataReportWriter writer(&stream);
+    writer.qaReport = true;
+    writer.resultText = QStringLiteral("Failed.");
+    writer.passed = false;
+    writer.criteria = &criteria;
+    writer.plainHeaderStyle = true;
+    writer.colorMode = 2;
+    writer.writeReport(m_page->ui._measurementDetailControl->detailModel);
+    QADataReportWriter::setApplicationPages(nullptr, nullptr);
+
+    QVERIFY(html.contains(QStringLiteral("th.title  { border: 1px solid black; color: black; }\n")));
+    QVERIFY(html.contains(QStringLiteral("color: red; border-style: none; border-color: white;'>&ensp;Failed.</td>")));
+    QVERIFY(html.contains(QStringLiteral("&ensp;Report summary</td>")));
+    QVERIFY(html.contains(QStringLiteral("&ensp;Ugra/Fogra Media Wedge CMYK V3 AED</td>")));
+    QVERIFY(html.contains(QStringLiteral("colspan='2'>&ensp;ref.txt</td>")));
+    // Written in the order 1, 2, 6, 7, 9, 14, 10, 18, 19.
+    QStringList written;
+    int from = 0;
+    const QString start = QStringLiteral("<tr class='");
+    while ((from = html.indexOf(start + QStringLiteral("bk"), from)) >= 0) {
+        const int cell = html.indexOf(QStringLiteral("&ensp;"), from) + 6;
+        written << html.mid(from + start.size(), 3) + QLatin1Char(' ')
+                       + html.mid(cell, html.indexOf(QStringLiteral("</td>"), cell) - cell);
+        ++from;
+    }
+    const QString d = QString::fromUtf8("\u2206");
+    QCOMPARE(written, (QStringList{QStringLiteral("bk0 Average %1E, all patches").arg(d),
+                                   QStringLiteral("bk1 %1E, Paper White").arg(d),
+                                   QStringLiteral("bk0 Average %1E of the lowest 90%").arg(d),
+                                   QStringLiteral("bk1 Average %1E of the highest 10%").arg(d),
+                                   QStringLiteral("bk0 Maximum %1E, all patches").arg(d),
+                                   QStringLiteral("bk1 Maximum %1E of the lowest 90%").arg(d),
+                                   QStringLiteral("bk0 Maximum %1E, Primaries").arg(d),
+                                   QStringLiteral("bk1 Average %1H, colored gray patches").arg(d),
+                                   QStringLiteral("bk0 Maximum %1H, Primaries").arg(d)}));
+    const QString point = QLocale::system().decimalPoint();
+    QVERIFY(html.contains(QStringLiteral("&ensp;3</td>\n    <td class='left'>&ensp;  5.50</td>\n    <td class='left' "
+                                         "style='font-weight: bold; color: red;'>&ensp;Fail</td>")
+                              .replace(QLatin1Char('.'), point)));
+    QVERIFY(html.contains(QStringLiteral("&ensp;3</td>\n    <td class='left'>&ensp;  1.23</td>\n    <td class='left' "
+                                         "style='font-weight: bold; color: green;'>&ensp;Pass</td>")
+                              .replace(QLatin1Char('.'), point)));
+    QVERIFY(html.contains(QStringLiteral("&ensp;&ndash;</td>\n    <td class='left'>&ensp;  0.00</td>\n    <td "
+                                         "class='left' style='font-weight: bold; color: black;'>&ensp;&ndash;</td>")
+                              .replace(QLatin1Char('.'), point)));
+    // No CMYK target: the table has no device group.
+    QVERIFY(html.contains(QStringLiteral("<tr>\n<th></th>\n<th>Index</th>\n<th>L* a* b*</th>\n<th>L* a* b*</th>\n")));
+}
+
+// A B patch without a measurement under B's condition ends the table with
+// the measured-colour error; the rows before it stay written.
+void TestDataAnalysisView::reportRowFailureStopsTheTable()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::DataAnalysis, -1);
+    QADataReportWriter::setApplicationPages(nullptr, m_page.get());
+    std::unique_ptr<QStandardItemModel> table(
+        pairTable({{labPatch(50, 0, 0), labPatch(51, 0, 0)}, {labPatch(50, 0, 0), Quvx::Patch()}}));
+    QString html;
+    QTextStream stream(&html);
+    QADataReportWriter writer(&stream);
+    QString error;
+    try {
+        writer.addDataTableRecords(table.get());
+    } catch (const Exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    QADataReportWriter::setApplicationPages(nullptr, nullptr);
+    stream.flush();
+    QCOMPARE(error, QStringLiteral("QADataReportWriter::addDataTableRecords(): measuredColor() failed [1]."));
+    QVERIFY(html.contains(QStringLiteral("<td>1</td>")));
+    QVERIFY(!html.contains(QStringLiteral("<td>2</td>")));
+}
+
+// Display QA: the automatic colour mode settles on RGB, XYZ is written
+// times 100 and u'v' with three decimals; black has no u'v'.
+void TestDataAnalysisView::displayQAReportColumns()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::DisplayQA, -1);
+    QADataReportWriter::setApplicationPages(m_page.get(), nullptr);
+    QList<Quvx::Patch> a;
+    QList<Quvx::Patch> b;
+    for (double L : {100.0, 0.0}) {
+        Quvx::Patch patch = labPatch(L, 0, 0);
+        patch.setMeasuredColor(ILLUMINATION_M2, new Quvx::XYZColorValue(0.5, 0.5, 0.5));
+        patch.addTargetColor(new Quvx::RgbColorValue(L * 2.55, L * 2.55, L * 2.55));
+        a << patch;
+        b << labPatch(L, 1, 0);
+    }
+    std::unique_ptr<QStandardItemModel> table(pairTable({{a[0], b[0]}, {a[1], b[1]}}));
+    QString html;
+    QTextStream stream(&html);
+    QADataReportWriter writer(&stream);
+    writer.colorMode = 3;
+    writer.printerQA = false;
+    writer.model = table.get();
+    QVERIFY(writer.hasDeviceColumns());
+    QCOMPARE(writer.colorMode, 1);
+    writer.addDataTableRecords(table.get());
+    stream.flush();
+    QADataReportWriter::setApplicationPages(nullptr, nullptr);
+    const QString point = QLocale::system().decimalPoint();
+    // L* 100 under D50 is the D50 white, in percent; B's values come first.
+    QVERIFY(html.contains(QStringLiteral("&ensp;100.00&emsp;&emsp;  1.00").replace(QLatin1Char('.'), point)));
+    QVERIFY(html.contains(QStringLiteral("<td class=\"left\">&ensp;96.420&emsp;&emsp;100.000&emsp;&emsp;82.52")
+                              .replace(QLatin1Char('.'), point)));
+    QVERIFY(html.contains(QStringLiteral("<td class=\"left\">&ensp; 0.209&emsp;&emsp; 0.488</td>\n")
+                              .replace(QLatin1Char('.'), point)));
+    QVERIFY(html.contains(QStringLiteral("<td class=\"left\">&ensp;-error-&emsp;&emsp;</td>\n")));
+    QCOMPARE(html.count(QStringLiteral("-error-")), 1);
+}
+
+// Wedge type 15 leaves out its five skipped patches in any workflow; a
+// strip wedge of type 11 ends at the first row beyond its index table.
+void TestDataAnalysisView::japanColorWedgeRows()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::DataAnalysis, -1);
+    QADataReportWriter::setApplicationPages(m_page.get(), m_page.get());
+    QVector<QPair<Quvx::Patch, Quvx::Patch>> rows(1700, qMakePair(labPatch(50, 0, 0), labPatch(51, 0, 0)));
+    std::unique_ptr<QStandardItemModel> table(pairTable(rows));
+    m_qa.controlWedgeType = 15;
+    {
+        QString html;
+        QTextStream stream(&html);
+        QADataReportWriter writer(&stream);
+        writer.addDataTableRecords(table.get());
+        stream.flush();
+        QCOMPARE(html.count(QStringLiteral("<td class=\"wr\">")), 1695);
+        for (int skipped : {1505, 1540, 1575, 1610, 1645})
+            QVERIFY(!html.contains(QStringLiteral("<td>%1</td>").arg(skipped)));
+        QVERIFY(html.contains(QStringLiteral("<td>1700</td>")));
+    }
+    WorkflowModel::setWorkflowType(eWorkflowType::PrinterQA, -1);
+    m_qa.controlWedgeType = 11;
+    table->setRowCount(60);
+    QString html;
+    QTextStream stream(&html);
+    QADataReportWriter writer(&stream);
+    QString error;
+    try {
+        writer.addDataTableRecords(table.get());
+    } catch (const Exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    stream.flush();
+    QADataReportWriter::setApplicationPages(nullptr, nullptr);
+    QVERIFY2(error.endsWith(QStringLiteral(" -> Error: Gantrel to Japan Color Index Order index not valid in "
+                                           "writeCGATSFieldData()")),
+             qPrintable(error));
+    QCOMPARE(html.count(QStringLiteral("<td class=\"wr\">")), 54);
 }
 
 PALIMOR_TEST_MAIN(TestDataAnalysisView)
