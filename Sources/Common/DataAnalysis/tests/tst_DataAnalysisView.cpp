@@ -86,6 +86,22 @@ QString withCount(int count, double value)
     return DataAnalysisStatistics::formatValueWithCount(count, value);
 }
 
+// Writes the measurement rows of the table into html; the error text of the
+// Exception that ended them, or empty.
+QString writeRows(QAbstractItemModel* table, QString& html)
+{
+    QTextStream stream(&html);
+    QADataReportWriter writer(&stream);
+    QString error;
+    try {
+        writer.addDataTableRecords(table);
+    } catch (const Exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    stream.flush();
+    return error;
+}
+
 
 const QByteArray cmykLabFile = "CGATS.17\n"
                                "MEASUREMENT_SOURCE\t\"MeasurementCondition=M0\tFilter=no\"\n"
@@ -828,16 +844,8 @@ void TestDataAnalysisView::reportRowFailureStopsTheTable()
     std::unique_ptr<QStandardItemModel> table(
         pairTable({{labPatch(50, 0, 0), labPatch(51, 0, 0)}, {labPatch(50, 0, 0), Quvx::Patch()}}));
     QString html;
-    QTextStream stream(&html);
-    QADataReportWriter writer(&stream);
-    QString error;
-    try {
-        writer.addDataTableRecords(table.get());
-    } catch (const Exception& e) {
-        error = QString::fromUtf8(e.what());
-    }
+    const QString error = writeRows(table.get(), html);
     QADataReportWriter::setApplicationPages(nullptr, nullptr);
-    stream.flush();
     QCOMPARE(error, QStringLiteral("QADataReportWriter::addDataTableRecords(): measuredColor() failed [1]."));
     QVERIFY(html.contains(QStringLiteral("<td>1</td>")));
     QVERIFY(!html.contains(QStringLiteral("<td>2</td>")));
@@ -905,15 +913,7 @@ void TestDataAnalysisView::japanColorWedgeRows()
     m_qa.controlWedgeType = 11;
     table->setRowCount(60);
     QString html;
-    QTextStream stream(&html);
-    QADataReportWriter writer(&stream);
-    QString error;
-    try {
-        writer.addDataTableRecords(table.get());
-    } catch (const Exception& e) {
-        error = QString::fromUtf8(e.what());
-    }
-    stream.flush();
+    const QString error = writeRows(table.get(), html);
     QADataReportWriter::setApplicationPages(nullptr, nullptr);
     QVERIFY2(error.endsWith(QStringLiteral(" -> Error: Gantrel to Japan Color Index Order index not valid in "
                                            "writeCGATSFieldData()")),
