@@ -4,8 +4,10 @@
 #include "DataAnalysisFilters.h"
 #include "DataAnalysisForm.h"
 #include "DisplayOptionNames.h"
+#include "DisplayQAReferenceInfo.h"
 #include "Patch.h"
 #include "StandardCriteria.h"
+#include "TestChartInfo.h"
 #include "WorkflowTypes.h"
 
 #include <QMap>
@@ -16,6 +18,7 @@
 #include <functional>
 
 class DataAnalysisModel;
+class QIODevice;
 class MeasurementDetailModel;
 class PatchGridScene;
 class QAbstractItemModel;
@@ -70,6 +73,8 @@ public:
     void fillDeltaETypeChoices(bool japanColor);
     void updateButtonStates();
     void showDataCompareSelector(bool show);
+    // Converts a finished HTML report into the PDF of the same name; the HTML file is deleted.
+    static void saveHtmlAsPdf(QIODevice* html, QString name);
     void setPageTitle(const QString& title);
 
     // Starts a single-shot timer; replaced by tests to fire it at will.
@@ -93,6 +98,12 @@ public slots:
     void onDataset_A_Dropped(QString fileName);
     void onDataset_B_Dropped(QString fileName);
     void onReferenceFileSelected(QString fileName);
+    void on_btnSaveReport_clicked();
+    void onSaveAsDataAnalysisButtonPressed();
+    void onSaveAsQAReportButtonPressed();
+    void onDisplayQAMeasurements(DisplayQAReferenceInfo displayQAInfo);
+    void onQAReferenceFileSelected(TestChartInfo chart);
+    void onClearDisplayQAMeasurements();
     void on__AnalyzeButton_clicked(bool checked = false);
     void onPerformDataAnalysis();
     void onClearResults();

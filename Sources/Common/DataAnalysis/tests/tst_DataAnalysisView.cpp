@@ -23,6 +23,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
+#include "PalimorSettings.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -46,6 +48,8 @@ namespace {
 struct MessageCatcher : QObject
 {
     QStringList texts;
+    // Runs on other dialogs, which are then accepted; without it they are rejected.
+    std::function<void(QDialog*)> onDialog;
     QTimer timer;
     MessageCatcher()
     {
@@ -55,7 +59,12 @@ struct MessageCatcher : QObject
                 texts << box->text();
                 box->done(QMessageBox::Ok);
             } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-                dialog->reject();
+                if (onDialog) {
+                    onDialog(dialog);
+                    dialog->accept();
+                } else {
+                    dialog->reject();
+                }
             }
         });
         timer.start(5);
@@ -164,6 +173,9 @@ private slots:
     void reportRowFailureStopsTheTable();
     void displayQAReportColumns();
     void japanColorWedgeRows();
+    void saveDataAnalysisReport();
+    void saveQAReport();
+    void displayQARun();
 
 private:
     // Compares the model's sets as the Analyze button does, under ΔE 1976.
@@ -919,6 +931,115 @@ void TestDataAnalysisView::japanColorWedgeRows()
                                            "writeCGATSFieldData()")),
              qPrintable(error));
     QCOMPARE(html.count(QStringLiteral("<td class=\"wr\">")), 54);
+}
+
+// The HTML filter keeps the .html file; the PDF filter writes the HTML
+// beside the PDF, converts it and deletes it. The folder is remembered.
+void TestDataAnalysisView::saveDataAnalysisReport()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::DataAnalysis, -1);
+    QADataReportWriter::setApplicationPages(nullptr, m_page.get());
+    QTemporaryDir dir;
+    PalimorSettings::instance()->setValue(QStringLiteral("DataComparePath"), QString());
+    m_page->setReportMode(0);
+    m_page->selectDisplayQualityCriteria();
+    compare({1, 2, 3});
+
+    MessageCatcher catcher;
+    QString proposed;
+    QString chosen = dir.filePath(QStringLiteral("report.html"));
+    QString filter = QStringLiteral("HTML (*.html)");
+    catcher.onDialog = [&](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+            proposed = files->directory().absolutePath() + QLatin1Char('/') + files->selectedFiles().value(0).section(QLatin1Char('/'), -1);
+            files->selectNameFilter(filter);
+            files->selectFile(chosen);
+        }
+    };
+    m_page->on_btnSaveReport_clicked();
+    QCOMPARE(proposed, QDir::homePath() + QStringLiteral("/NewDataAnalysisReport"));
+    QFile html(chosen);
+    QVERIFY(html.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(html.readAll());
+    QVERIFY(text.contains(QStringLiteral("font-weight: bold; text-align: right;'>Data Analysis</th>")));
+    QVERIFY(text.endsWith(QStringLiteral("</html>\n")));
+    // No device values: written in the RGB mode, so without a device group.
+    QVERIFY(text.contains(QStringLiteral("<tr>\n<th></th>\n<th>Index</th>\n<th>L* a* b*</th>\n")));
+    QCOMPARE(PalimorSettings::instance()->value(QStringLiteral("DataComparePath")).toString(), dir.path());
+
+    chosen = dir.filePath(QStringLiteral("second.pdf"));
+    filter = QStringLiteral("PDF (*.pdf)");
+    m_page->on_btnSaveReport_clicked();
+    QCOMPARE(proposed, dir.path() + QStringLiteral("/NewDataAnalysisReport"));
+    QVERIFY(QFileInfo(chosen).size() > 0);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("second.html"))));
+    QFile pdf(chosen);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+    QVERIFY(catcher.texts.isEmpty());
+    QADataReportWriter::setApplicationPages(nullptr, nullptr);
+}
+
+void TestDataAnalysisView::saveQAReport()
+{
+    QADataReportWriter::setApplicationPages(m_page.get(), nullptr);
+    QTemporaryDir dir;
+    PalimorSettings::instance()->setValue(QStringLiteral("QAReportPath"), dir.path());
+    m_page->selectDisplayQualityCriteria();
+    m_page->_displayQualityCriteria.setTolerance(1, 1.0);
+    compare({1, 2, 3});
+    QVERIFY(!m_page->_allPassed);
+    MessageCatcher catcher;
+    const QString chosen = dir.filePath(QStringLiteral("qa.html"));
+    catcher.onDialog = [&](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog))
+            files->selectFile(chosen);
+    };
+    m_page->on_btnSaveReport_clicked();
+    QFile html(chosen);
+    QVERIFY(html.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(html.readAll());
+    QVERIFY(text.contains(QStringLiteral(">Verification Display</th>")));
+    QVERIFY(text.contains(QStringLiteral("color: red; border-style: none; border-color: white;'>&ensp;Failed.</td>")));
+    QVERIFY(text.contains(QStringLiteral("class='sum'")));
+    // Display QA: the automatic colour mode finds no device values.
+    QVERIFY(text.contains(QStringLiteral("<th>XYZ</th>\n<th>u'v'</th>")));
+    QADataReportWriter::setApplicationPages(nullptr, nullptr);
+
+    // Another report mode saves nothing.
+    m_page->setReportMode(2);
+    QFile::remove(chosen);
+    m_page->on_btnSaveReport_clicked();
+    QVERIFY(!QFile::exists(chosen));
+}
+
+// A display QA run is compared under the Display Quality set in a grid
+// without columns; a run of different lengths is refused and clears.
+void TestDataAnalysisView::displayQARun()
+{
+    m_workflow->setWorkflowStep(eWorkflowStep::QAReport);
+    m_page->selectCriteriaByWedgeType();
+    DisplayQAReferenceInfo run;
+    run.referenceName = QStringLiteral("sRGB reference");
+    for (int i = 0; i < 10; ++i) {
+        run.displayMeasurements << labPatch(50, i + 1, 0);
+        run.referencePatches << labPatch(50, 0, 0);
+    }
+    m_page->onSetDeltaEType(DeltaE1976);
+    m_page->onDisplayQAMeasurements(run);
+    QCOMPARE(m_page->_currentCriteria, &m_page->_displayQualityCriteria);
+    QVERIFY(m_page->ui._deltaEExtraStatWidget->isHidden());
+    QCOMPARE(m_page->_gridColumns, 0);
+    QCOMPARE(m_page->_gridLayoutMode, 1);
+    QCOMPARE(m_page->_referenceFileName, QStringLiteral("sRGB reference"));
+    QCOMPARE(m_page->ui._avgDeltaEMaxValLbl->text(), withCount(10, 10));
+
+    MessageCatcher catcher;
+    run.referencePatches.removeLast();
+    m_page->onDisplayQAMeasurements(run);
+    QCOMPARE(catcher.texts.size(), 1);
+    QVERIFY(!m_page->_dataSetAReady);
+    QCOMPARE(m_page->ui._avgDeltaEMaxValLbl->text(), m_page->_notAvailableText);
 }
 
 PALIMOR_TEST_MAIN(TestDataAnalysisView)
