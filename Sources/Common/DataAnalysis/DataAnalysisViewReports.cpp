@@ -26,6 +26,7 @@
 #include <QTextDocument>
 #include <QTextStream>
 
+#include <functional>
 #include <memory>
 
 namespace DataAnalysisReportsDetail {
@@ -57,6 +58,30 @@ QString askReportName(QWidget* parent, const QString& caption, const char* key, 
     return name;
 }
 
+// Runs one step of a save; an Exception shows its text, any other failure a
+// general text, as the workflow's critical message. False after a failure.
+bool runReported(const std::function<void()>& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const Exception& e) {
+        WorkFlow::showCriticalMessage(QString::fromUtf8(e.what()));
+    } catch (...) {
+        WorkFlow::showCriticalMessage(DataAnalysisView::tr("Unexpected exception occurred."));
+    }
+    return false;
+}
+
+// The detail table a save writes; null, logged for the operation, without one.
+MeasurementDetailModel* savedTable(MeasurementDetailControl* control, const char* operation)
+{
+    if (!control->detailModel)
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("DataAnalysisView::%1(): getSourceModel() failed.")
+                                                   .arg(QLatin1String(operation)));
+    return control->detailModel;
+}
+
 } // namespace DataAnalysisReportsDetail
 
 void DataAnalysisView::on_btnSaveReport_clicked()
@@ -70,12 +95,9 @@ void DataAnalysisView::on_btnSaveReport_clicked()
 void DataAnalysisView::onSaveAsDataAnalysisButtonPressed()
 {
     using namespace DataAnalysisReportsDetail;
-    MeasurementDetailModel* detail = ui._measurementDetailControl->detailModel;
-    if (!detail) {
-        Logger::mainLog()->error(
-            LOG_LOCATION, QStringLiteral("DataAnalysisView::onSaveAsDataAnalysisButtonPressed(): getSourceModel() failed."));
+    MeasurementDetailModel* detail = savedTable(ui._measurementDetailControl, "onSaveAsDataAnalysisButtonPressed");
+    if (!detail)
         return;
-    }
     bool pdf = false;
     const QString name = askReportName(this, tr("Save data analysis report as"), "DataComparePath",
                                        tr("NewDataAnalysisReport"), pdf);
@@ -84,7 +106,7 @@ void DataAnalysisView::onSaveAsDataAnalysisButtonPressed()
     QFile file(name);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return;
-    try {
+    runReported([&] {
         QTextStream stream(&file);
         stream.setCodec("UTF-8");
         QADataReportWriter writer(&stream);
@@ -99,22 +121,15 @@ void DataAnalysisView::onSaveAsDataAnalysisButtonPressed()
         if (pdf && file.open(QIODevice::ReadOnly))
             saveHtmlAsPdf(&file, name);
         rememberFolder("DataComparePath", name);
-    } catch (const Exception& e) {
-        WorkFlow::showCriticalMessage(QString::fromUtf8(e.what()));
-    } catch (...) {
-        WorkFlow::showCriticalMessage(tr("Unexpected exception occurred."));
-    }
+    });
 }
 
 void DataAnalysisView::onSaveAsQAReportButtonPressed()
 {
     using namespace DataAnalysisReportsDetail;
-    MeasurementDetailModel* detail = ui._measurementDetailControl->detailModel;
-    if (!detail) {
-        Logger::mainLog()->error(
-            LOG_LOCATION, QStringLiteral("DataAnalysisView::onSaveAsQAReportButtonPressed(): getSourceModel() failed."));
+    MeasurementDetailModel* detail = savedTable(ui._measurementDetailControl, "onSaveAsQAReportButtonPressed");
+    if (!detail)
         return;
-    }
     const QString title = _wedgeCriteriaSelected ? tr("Verification Print") : tr("Verification Display");
     bool pdf = false;
     const QString name = askReportName(this, tr("Save QA report as"), "QAReportPath", tr("NewQAReport"), pdf);
@@ -125,7 +140,7 @@ void DataAnalysisView::onSaveAsQAReportButtonPressed()
     QFile file(name);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return;
-    try {
+    const bool written = runReported([&] {
         QTextStream stream(&file);
         stream.setCodec("UTF-8");
         QADataReportWriter writer(&stream);
@@ -159,23 +174,15 @@ void DataAnalysisView::onSaveAsQAReportButtonPressed()
         } else {
             writer.writeReport(detail);
         }
-    } catch (const Exception& e) {
-        WorkFlow::showCriticalMessage(QString::fromUtf8(e.what()));
+    });
+    if (!written)
         return;
-    } catch (...) {
-        WorkFlow::showCriticalMessage(tr("Unexpected exception occurred."));
-        return;
-    }
-    try {
+    runReported([&] {
         file.close();
         if (pdf && file.open(QIODevice::ReadOnly))
             saveHtmlAsPdf(&file, name);
         rememberFolder("QAReportPath", name);
-    } catch (const Exception& e) {
-        WorkFlow::showCriticalMessage(QString::fromUtf8(e.what()));
-    } catch (...) {
-        WorkFlow::showCriticalMessage(tr("Unexpected exception occurred."));
-    }
+    });
 }
 
 void DataAnalysisView::saveHtmlAsPdf(QIODevice* html, QString name)
