@@ -30,6 +30,7 @@
 #include <QTextStream>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -985,25 +986,41 @@ void TestDataAnalysisView::saveQAReport()
     QADataReportWriter::setApplicationPages(m_page.get(), nullptr);
     QTemporaryDir dir;
     PalimorSettings::instance()->setValue(QStringLiteral("QAReportPath"), dir.path());
-    m_page->selectDisplayQualityCriteria();
-    m_page->_displayQualityCriteria.setTolerance(1, 1.0);
+    WorkflowModel::setWorkflowType(eWorkflowType::PrinterQA, -1);
+    m_qa.controlWedgeType = 8;
+    m_page->selectCriteriaByWedgeType();
+    m_page->_isoCriteria.setTolerance(1, 1.0);
     compare({1, 2, 3});
     QVERIFY(!m_page->_allPassed);
     MessageCatcher catcher;
-    const QString chosen = dir.filePath(QStringLiteral("qa.html"));
+    QString chosen = dir.filePath(QStringLiteral("qa.pdf"));
+    QString filter = QStringLiteral("PDF (*.pdf)");
     catcher.onDialog = [&](QDialog* dialog) {
-        if (auto* files = qobject_cast<QFileDialog*>(dialog))
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+            files->selectNameFilter(filter);
             files->selectFile(chosen);
+        }
     };
+    // The verdict reaches the PDF.
+    m_page->on_btnSaveReport_clicked();
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {chosen, QStringLiteral("-")});
+    QVERIFY2(pdftotext.waitForFinished(20000), "pdftotext (poppler-utils) did not run");
+    const QString pdfText = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    QVERIFY2(pdfText.contains(QStringLiteral("Failed.")), qPrintable(pdftotext.readAllStandardError()));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("qa.html"))));
+
+    chosen = dir.filePath(QStringLiteral("qa.html"));
+    filter = QStringLiteral("HTML (*.html)");
     m_page->on_btnSaveReport_clicked();
     QFile html(chosen);
     QVERIFY(html.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(html.readAll());
-    QVERIFY(text.contains(QStringLiteral(">Verification Display</th>")));
+    QVERIFY(text.contains(QStringLiteral(">Verification Print</th>")));
     QVERIFY(text.contains(QStringLiteral("color: red; border-style: none; border-color: white;'>&ensp;Failed.</td>")));
     QVERIFY(text.contains(QStringLiteral("class='sum'")));
-    // Display QA: the automatic colour mode finds no device values.
-    QVERIFY(text.contains(QStringLiteral("<th>XYZ</th>\n<th>u'v'</th>")));
+    QVERIFY(text.endsWith(QStringLiteral("</html>\n")));
+    QVERIFY(catcher.texts.isEmpty());
     QADataReportWriter::setApplicationPages(nullptr, nullptr);
 
     // Another report mode saves nothing.
