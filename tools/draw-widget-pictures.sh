@@ -70,6 +70,12 @@ png -size 116x116 xc:none -fill '#2e9e3e' -stroke '#17602a' -strokewidth 4 -draw
 png -size 116x116 xc:none -fill '#c0161b' -stroke '#7a0a0d' -strokewidth 4 -draw 'circle 58,58 58,4' \
     -fill none -stroke white -strokewidth 12 -draw 'line 36,36 80,80' -draw 'line 80,36 36,80' \
     -resize 29x29 "$out/printerqa/Failed-Icon-Large-29x29.png"
+png -size 52x52 xc:none -fill '#2e9e3e' -stroke '#17602a' -strokewidth 2 -draw 'circle 26,26 26,2' \
+    -fill none -stroke white -strokewidth 6 -draw 'polyline 13,27 22,36 39,17' \
+    -resize 13x13 "$out/printerqa/Passed-Icon-Small-13x13.png"
+png -size 52x52 xc:none -fill '#c0161b' -stroke '#7a0a0d' -strokewidth 2 -draw 'circle 26,26 26,2' \
+    -fill none -stroke white -strokewidth 6 -draw 'line 16,16 36,36' -draw 'line 36,16 16,36' \
+    -resize 13x13 "$out/printerqa/Failed-Icon-Small-13x13.png"
 
 # Full-screen button of the detail page: four corner brackets.
 png -size 160x120 xc:none -fill none -stroke white -strokewidth 10 \

@@ -130,6 +130,8 @@ const Picture Pictures[] = {
     {Folder::Fixed, ":/Warning-Icon-60x54.png", 60, 54},
     {Folder::Fixed, ":/printerqa/Passed-Icon-Large-29x29.png", 29, 29},
     {Folder::Fixed, ":/printerqa/Failed-Icon-Large-29x29.png", 29, 29},
+    {Folder::Fixed, ":/printerqa/Passed-Icon-Small-13x13.png", 13, 13},
+    {Folder::Fixed, ":/printerqa/Failed-Icon-Small-13x13.png", 13, 13},
     {Folder::Fixed, ":/Glossyicon_Fullscreen_exp.png", 40, 30},
     {Folder::Fixed, ":/Expert close.png", 16, 16},
     // Fixed paths: the asset browser.

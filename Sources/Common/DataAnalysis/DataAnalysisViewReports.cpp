@@ -1,0 +1,251 @@
+#include "DataAnalysisView.h"
+
+#include "DataAnalysisModel.h"
+#include "DeltaEDataMappers.h"
+#include "DisplayQAReferenceInfo.h"
+#include "EditionFacts.h"
+#include "Exception.h"
+#include "Logger.h"
+#include "MeasurementDetailControl.h"
+#include "MeasurementDetailModel.h"
+#include "OverrideCursor.h"
+#include "PalimorSettings.h"
+#include "PrinterQAInfo.h"
+#include "QADataReportWriter.h"
+#include "ReferenceQASettingsModel.h"
+#include "TestChartInfo.h"
+#include "WorkFlow.h"
+#include "WorkflowModel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTextDocument>
+#include <QTextStream>
+
+#include <functional>
+#include <memory>
+
+namespace DataAnalysisReportsDetail {
+
+QString rememberedFolder(const char* key)
+{
+    const QString folder = PalimorSettings::instance()->value(QLatin1String(key), QString()).toString();
+    return folder.isEmpty() ? QDir::homePath() : folder;
+}
+
+void rememberFolder(const char* key, const QString& name)
+{
+    PalimorSettings* settings = PalimorSettings::instance();
+    settings->setValue(QLatin1String(key), QFileInfo(name).absolutePath());
+    settings->sync();
+}
+
+// Asks for the report's name; PDF is wanted when the PDF filter was chosen,
+// and then the HTML is written first under the name ending in "html".
+QString askReportName(QWidget* parent, const QString& caption, const char* key, const QString& proposed, bool& pdf)
+{
+    QString filter;
+    QString name = QFileDialog::getSaveFileName(parent, caption,
+                                                rememberedFolder(key) + QDir::separator() + proposed,
+                                                DataAnalysisView::tr("HTML (*.html);;PDF (*.pdf)"), &filter);
+    pdf = filter.endsWith(QLatin1String(".pdf)"));
+    if (pdf && !name.isEmpty())
+        name = name.left(name.size() - 3) + QStringLiteral("html");
+    return name;
+}
+
+// Runs one step of a save; an Exception shows its text, any other failure a
+// general text, as the workflow's critical message. False after a failure.
+bool runReported(const std::function<void()>& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const Exception& e) {
+        WorkFlow::showCriticalMessage(QString::fromUtf8(e.what()));
+    } catch (...) {
+        WorkFlow::showCriticalMessage(DataAnalysisView::tr("Unexpected exception occurred."));
+    }
+    return false;
+}
+
+// The detail table a save writes; null, logged for the operation, without one.
+MeasurementDetailModel* savedTable(MeasurementDetailControl* control, const char* operation)
+{
+    if (!control->detailModel)
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("DataAnalysisView::%1(): getSourceModel() failed.")
+                                                   .arg(QLatin1String(operation)));
+    return control->detailModel;
+}
+
+} // namespace DataAnalysisReportsDetail
+
+void DataAnalysisView::on_btnSaveReport_clicked()
+{
+    if (_reportMode == 1)
+        onSaveAsQAReportButtonPressed();
+    else if (_reportMode == 0)
+        onSaveAsDataAnalysisButtonPressed();
+}
+
+void DataAnalysisView::onSaveAsDataAnalysisButtonPressed()
+{
+    using namespace DataAnalysisReportsDetail;
+    MeasurementDetailModel* detail = savedTable(ui._measurementDetailControl, "onSaveAsDataAnalysisButtonPressed");
+    if (!detail)
+        return;
+    bool pdf = false;
+    const QString name = askReportName(this, tr("Save data analysis report as"), "DataComparePath",
+                                       tr("NewDataAnalysisReport"), pdf);
+    if (name.isEmpty())
+        return;
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    runReported([&] {
+        QTextStream stream(&file);
+        stream.setCodec("UTF-8");
+        QADataReportWriter writer(&stream);
+        writer.title = tr("Data Analysis");
+        const int kind = detail->deviceColorKind;
+        writer.colorMode = QADataReportWriter::colorModeForDeviceKind(kind == 0 ? 2 : kind);
+        writer.deltaEMapper = detail->getDeltaE(_deltaEType);
+        writer.qaReport = false;
+        writer.writeReport(detail);
+        stream.flush();
+        file.close();
+        if (pdf && file.open(QIODevice::ReadOnly))
+            saveHtmlAsPdf(&file, name);
+        rememberFolder("DataComparePath", name);
+    });
+}
+
+void DataAnalysisView::onSaveAsQAReportButtonPressed()
+{
+    using namespace DataAnalysisReportsDetail;
+    MeasurementDetailModel* detail = savedTable(ui._measurementDetailControl, "onSaveAsQAReportButtonPressed");
+    if (!detail)
+        return;
+    const QString title = _wedgeCriteriaSelected ? tr("Verification Print") : tr("Verification Display");
+    bool pdf = false;
+    const QString name = askReportName(this, tr("Save QA report as"), "QAReportPath", tr("NewQAReport"), pdf);
+    if (name.isEmpty())
+        return;
+    const QString passedText = QCoreApplication::translate("QObject", "Passed.");
+    const QString failedText = QCoreApplication::translate("QObject", "Failed.");
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    const bool written = runReported([&] {
+        QTextStream stream(&file);
+        stream.setCodec("UTF-8");
+        QADataReportWriter writer(&stream);
+        writer.title = title;
+        DetailDataMapper* mapper = detail->getDeltaE(_deltaEType);
+        const ReferenceQASettingsModel* reference = ReferenceQASettingsModel::applicationModel();
+        if (reference && reference->isJapanColorWedge(false)) {
+            if (auto* deltaE = qobject_cast<JapanColorDataMapper*>(mapper)) {
+                if (_deltaEType == DeltaEJapanColor76)
+                    deltaE->labelOverride = QCoreApplication::translate("QObject", "Japan Color (DeltaE 76)");
+                else if (_deltaEType == DeltaEJapanColor2000)
+                    deltaE->labelOverride = QCoreApplication::translate("QObject", "Japan Color (DeltaE 2000)");
+            }
+        }
+        writer.deltaEMapper = mapper;
+        writer.criteria = _currentCriteria;
+        writer.resultText = _allPassed ? passedText : failedText;
+        writer.passed = _allPassed;
+        writer.printerQA = _wedgeCriteriaSelected;
+        writer.qaReport = true;
+        writer.plainHeaderStyle = pdf;
+        writer.colorMode = WorkflowModel::getWorkflowType() == int(eWorkflowType::DisplayQA)
+            ? 3
+            : QADataReportWriter::colorModeForDeviceKind(detail->deviceColorKind);
+        const int wedge = reference ? reference->controlWedgeType() : -1;
+        StandardCriteria* proofSet = _japanColorCriteria.value(wedge, nullptr);
+        if (proofSet && _currentCriteria == proofSet) {
+            IndexMaskProxyModel allRows{QSet<int>()};
+            allRows.setSourceModel(detail);
+            writer.writeReport(&allRows);
+        } else {
+            writer.writeReport(detail);
+        }
+    });
+    if (!written)
+        return;
+    runReported([&] {
+        file.close();
+        if (pdf && file.open(QIODevice::ReadOnly))
+            saveHtmlAsPdf(&file, name);
+        rememberFolder("QAReportPath", name);
+    });
+}
+
+void DataAnalysisView::saveHtmlAsPdf(QIODevice* html, QString name)
+{
+    QTextStream stream(html);
+    stream.setCodec("UTF-8");
+    QTextDocument document;
+    document.setHtml(stream.readAll());
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setOutputFileName(name.left(name.size() - 4) + QStringLiteral("pdf"));
+    if (EditionFacts* edition = EditionFacts::instance())
+        printer.setCreator(edition->organizationName() + QStringLiteral("-") + edition->applicationName());
+    document.print(&printer);
+    html->close();
+    if (auto* file = qobject_cast<QFile*>(html))
+        file->remove();
+}
+
+void DataAnalysisView::onDisplayQAMeasurements(DisplayQAReferenceInfo displayQAInfo)
+{
+    OverrideCursor wait(Qt::WaitCursor);
+    const QList<Quvx::Patch> measurements = displayQAInfo.displayMeasurements;
+    const QList<Quvx::Patch> references = displayQAInfo.referencePatches;
+    if (canCompareDataSets(measurements, tr("Display measurement"), references, tr("Reference measurement"))) {
+        _referenceFileName = displayQAInfo.referenceName;
+        _dataSetAReady = true;
+        _dataSetBReady = true;
+        _currentCriteria = &_displayQualityCriteria;
+        _wedgeCriteriaSelected = false;
+        ui._deltaEExtraStatWidget->hide();
+        ui._deltaHExtraStatWidget->hide();
+        _gridLayoutMode = 1;
+        _gridColumns = 0;
+        compareDataSets(measurements, references, 2);
+    } else {
+        _dataSetAReady = false;
+        _dataSetBReady = false;
+        onClearResults();
+    }
+}
+
+void DataAnalysisView::onQAReferenceFileSelected(TestChartInfo chart)
+{
+    OverrideCursor wait(Qt::WaitCursor);
+    const QList<Quvx::Patch> reference = chart.patches();
+    const PrinterQAInfo* qa = _model->printerQAInfo();
+    const QList<Quvx::Patch> device = qa ? qa->controlWedgePatches : QList<Quvx::Patch>();
+    onClearResults();
+    selectCriteriaByWedgeType();
+    if (canCompareDataSets(device, tr("Device measurement"), reference, tr("Reference measurement"))) {
+        _dataSetAReady = true;
+        _dataSetBReady = true;
+        compareDataSets(reference, device, 1);
+    } else {
+        _dataSetAReady = false;
+        _dataSetBReady = false;
+    }
+}
+
+void DataAnalysisView::onClearDisplayQAMeasurements()
+{
+    onClearResults();
+    selectDefaultCriteria();
+}

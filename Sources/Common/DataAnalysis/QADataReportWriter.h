@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class DataAnalysisView;
+class DetailDataMapper;
+class QAbstractItemModel;
+class QTextStream;
+class StandardCriteria;
+
+// Writes one quality report as a single HTML document into a stream: the
+// head with its style block, the header tables, the summary of the quality
+// criteria and the measurement table, one row per patch.
+class QADataReportWriter : public QObject
+{
+    Q_OBJECT
+public:
+    explicit QADataReportWriter(QTextStream* stream);
+
+    // The QA report page and the data compare page whose models and
+    // settings the information rows and the measurement table read.
+    static void setApplicationPages(DataAnalysisView* qaPage, DataAnalysisView* dataComparePage);
+
+    void writeReport(QAbstractItemModel* model);
+    virtual QString styleBlock();
+    static int colorModeForDeviceKind(int kind);
+
+    // The measurement table: whether its rows carry device values (may
+    // settle an automatic colour mode), and its rows. Throws Exception.
+    bool hasDeviceColumns();
+    void addDataTableRecords(QAbstractItemModel* model);
+
+    QTextStream* stream;
+    QString title;
+    QString resultText;
+    DetailDataMapper* deltaEMapper = nullptr;
+    QAbstractItemModel* model = nullptr;
+    StandardCriteria* criteria = nullptr;
+    int colorMode;
+    bool passed = false;
+    bool printerQA = true;
+    bool qaReport = false;
+    bool noDeviceColumns = false;
+    bool plainHeaderStyle = false;
+
+private:
+    void writeHeaderTables();
+    void writeInformationRows();
+    void writeSummaryTable();
+    void openMeasurementTable();
+    void write(const QString& text);
+
+    QString m_pass;
+    QString m_fail;
+    QString m_test;
+    QString m_tolerance;
+    QString m_measured;
+    QString m_status;
+    QString m_reportSummary;
+    QString m_patchSet;
+    QString m_reference;
+    QString m_dataSet;
+    QString m_unknown;
+    QString m_observerAngle;
+    QString m_illuminant;
+    QString m_patch;
+    QString m_target;
+    QString m_generalResults;
+    QString m_index;
+    QString m_cmyk;
+    QString m_rgb;
+    QString m_dateFormat;
+};

@@ -1,0 +1,1064 @@
+#include "ArdleStyleSliderWidget.h"
+#include "CriteriaWidgets.h"
+#include "DataAnalysisModel.h"
+#include "DataAnalysisStatistics.h"
+#include "DataAnalysisView.h"
+#include "DetailPatches.h"
+#include "DetailTableFixture.h"
+#include "DisplayQAReferenceInfo.h"
+#include "MeasurementDetailControl.h"
+#include "MeasurementDetailModel.h"
+#include "PrinterQAInfo.h"
+#include "QADataReportWriter.h"
+#include "QualityStandards.h"
+#include "XYZColorValue.h"
+#include "Exception.h"
+#include "ReferenceQASettingsModel.h"
+#include "RgbColorValue.h"
+#include "StandardCriteria.h"
+#include "TestChartInfo.h"
+#include "TestEnvironment.h"
+#include "WorkflowModel.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include "PalimorSettings.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+using namespace DetailPatches;
+using DataAnalysisTest::mainLogText;
+
+namespace {
+
+// Closes every message box that comes up and keeps its text.
+struct MessageCatcher : QObject
+{
+    QStringList texts;
+    // Runs on other dialogs, which are then accepted; without it they are rejected.
+    std::function<void(QDialog*)> onDialog;
+    QTimer timer;
+    MessageCatcher()
+    {
+        connect(&timer, &QTimer::timeout, this, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                texts << box->text();
+                box->done(QMessageBox::Ok);
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                if (onDialog) {
+                    onDialog(dialog);
+                    dialog->accept();
+                } else {
+                    dialog->reject();
+                }
+            }
+        });
+        timer.start(5);
+    }
+};
+
+// Pairs whose ΔE 1976 are the given values: A at L* 50, B lighter by the value.
+void fillPairs(DataAnalysisModel& model, const QVector<double>& deltaE)
+{
+    model.getDataSetA().clear();
+    model.getDataSetB().clear();
+    for (double value : deltaE) {
+        model.getDataSetA() << labPatch(50, 0, 0);
+        model.getDataSetB() << labPatch(50 + value, 0, 0);
+    }
+}
+
+QVector<double> range(int first, int last)
+{
+    QVector<double> values;
+    for (int v = first; v <= last; ++v)
+        values << v;
+    return values;
+}
+
+QString withCount(int count, double value)
+{
+    return DataAnalysisStatistics::formatValueWithCount(count, value);
+}
+
+// Writes the measurement rows of the table into html; the error text of the
+// Exception that ended them, or empty.
+QString writeRows(QAbstractItemModel* table, QString& html)
+{
+    QTextStream stream(&html);
+    QADataReportWriter writer(&stream);
+    QString error;
+    try {
+        writer.addDataTableRecords(table);
+    } catch (const Exception& e) {
+        error = QString::fromUtf8(e.what());
+    }
+    stream.flush();
+    return error;
+}
+
+
+const QByteArray cmykLabFile = "CGATS.17\n"
+                               "MEASUREMENT_SOURCE\t\"MeasurementCondition=M0\tFilter=no\"\n"
+                               "NUMBER_OF_FIELDS\t9\n"
+                               "BEGIN_DATA_FORMAT\n"
+                               "SAMPLE_ID\tSAMPLE_NAME\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\tLAB_L\tLAB_A\tLAB_B\n"
+                               "END_DATA_FORMAT\n"
+                               "NUMBER_OF_SETS\t%1\n"
+                               "BEGIN_DATA\n"
+                               "%2"
+                               "END_DATA\n";
+
+// A CGATS file of CMYK targets with lightness L (the first `count` of three rows).
+QString writeCgats(const QTemporaryDir& dir, const QString& name, double L, int count = 3)
+{
+    const QStringList rows{QStringLiteral("1\tA1\t0.00\t0.00\t0.00\t0.00\t%1\t0.00\t-2.00\n"),
+                           QStringLiteral("2\tA2\t100.00\t0.00\t0.00\t0.00\t%1\t-37.00\t-50.00\n"),
+                           QStringLiteral("3\tB1\t0.00\t100.00\t0.00\t0.00\t%1\t74.00\t-3.00\n")};
+    QString data;
+    for (int i = 3 - count; i < 3; ++i)
+        data += rows.at(i).arg(L + i, 0, 'f', 2);
+    QFile file(dir.filePath(name));
+    file.open(QIODevice::WriteOnly);
+    file.write(QString::fromLatin1(cmykLabFile).arg(count).arg(data).toLatin1());
+    return file.fileName();
+}
+
+} // namespace
+
+class TestDataAnalysisView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void displayQualityLinesOfTenPatches();
+    void failedLineFailsTheResult();
+    void dataAnalysisWorkflowHidesTolerances();
+    void tiesWarningWaitsForTheTimer_data();
+    void tiesWarningWaitsForTheTimer();
+    void tiesWarningWhileHiddenWaitsForShow();
+    void statisticsNeedTheComparisonStep();
+    void formulaChoices();
+    void setDeltaETypeRunsTheComparison();
+    void compareRefusesDifferentSetsWithAMessage();
+    void oneSidedTargetsKeepSavingDisabled();
+    void hoverTexts();
+    void criteriaByWedgeType_data();
+    void criteriaByWedgeType();
+    void japanColorTolerancesFollowTheFormula();
+    void pageScreenshot();
+    void droppedFilesFormAPair();
+    void loadFailures();
+    void sameTargets();
+    void dataCompareReport();
+    void qaReportSummary();
+    void reportRowFailureStopsTheTable();
+    void displayQAReportColumns();
+    void japanColorWedgeRows();
+    void saveDataAnalysisReport();
+    void saveQAReport();
+    void displayQARun();
+
+private:
+    // Compares the model's sets as the Analyze button does, under ΔE 1976.
+    void compare(const QVector<double>& deltaE);
+    bool shows(QLabel* label, const QPixmap& icon) const
+    {
+        return !label->pixmap(Qt::ReturnByValue).isNull()
+            && label->pixmap(Qt::ReturnByValue).toImage() == icon.toImage();
+    }
+    AnnotationData* annotation(int row) const
+    {
+        return m_page->ui._measurementDetailControl->detailModel->index(row, 0)
+            .data(DetailTable::AnnotationRole)
+            .value<AnnotationData*>();
+    }
+
+    std::unique_ptr<DataAnalysisModel> m_model;
+    std::unique_ptr<DataAnalysisView> m_page;
+    std::unique_ptr<WorkflowModel> m_workflow;
+    std::unique_ptr<ReferenceQASettingsModel> m_reference;
+    TestChartInfo m_chart;
+    PrinterQAInfo m_qa;
+    DisplayQAReferenceInfo m_display;
+    // Timers the page started: delay and call.
+    QList<QPair<int, std::function<void()>>> m_timers;
+};
+
+void TestDataAnalysisView::initTestCase()
+{
+    Q_INIT_RESOURCE(palimor);
+}
+
+void TestDataAnalysisView::init()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::DisplayQA, -1);
+    m_qa.controlWedgeType = -1;
+    m_reference = std::make_unique<ReferenceQASettingsModel>(nullptr, &m_chart, &m_qa);
+    m_model = std::make_unique<DataAnalysisModel>(nullptr, &m_chart, &m_qa, &m_display);
+    m_model->setSelectedMeasurementCondition(DataSetA, ILLUMINATION_M2);
+    m_model->setSelectedMeasurementCondition(DataSetB, ILLUMINATION_M2);
+    m_workflow = std::make_unique<WorkflowModel>(nullptr, nullptr, nullptr);
+    m_workflow->setWorkflowStep(eWorkflowStep::Comparison);
+    m_timers.clear();
+    m_page = std::make_unique<DataAnalysisView>(m_model.get());
+    m_page->setWorkflowModel(m_workflow.get());
+    m_page->setSingleShot([this](int milliseconds, QObject*, std::function<void()> call) {
+        m_timers << qMakePair(milliseconds, call);
+    });
+    m_page->setReportMode(1);
+    m_page->selectDefaultCriteria();
+}
+
+void TestDataAnalysisView::cleanup()
+{
+    m_page.reset();
+    m_model.reset();
+    m_reference.reset();
+}
+
+void TestDataAnalysisView::compare(const QVector<double>& deltaE)
+{
+    fillPairs(*m_model, deltaE);
+    m_page->_dataSetAReady = true;
+    m_page->_dataSetBReady = true;
+    m_page->onSetDeltaEType(DeltaE1976);
+    m_page->onPerformDataAnalysis();
+}
+
+// Ten patches with ΔE 1 to 10 under the Display Quality set.
+void TestDataAnalysisView::displayQualityLinesOfTenPatches()
+{
+    m_page->selectDisplayQualityCriteria();
+    QSignalSpy results(m_page.get(), &DataAnalysisView::sgSetCriteriaResult);
+    compare(range(1, 10));
+    const Ui::DataAnalysisForm& ui = m_page->ui;
+    QVERIFY(m_page->_resultsValid);
+    QCOMPARE(ui._deltaEValLbl->text(), withCount(10, 5.5));
+    QCOMPARE(ui._avgDeltaEBest90ValLbl->text(), withCount(8, 4.5));
+    QCOMPARE(ui._avgDeltaEWorst10ValLbl->text(), withCount(2, 9.5));
+    QCOMPARE(ui._avgDeltaEMaxValLbl->text(), withCount(10, 10));
+    QCOMPARE(ui._maxBest90ValLbl->text(), withCount(8, 9));
+    QCOMPARE(ui._sigmaBest90ValLabel->text(), withCount(9, std::sqrt(60.0 / 9.0)));
+    QCOMPARE(ui._sigmaWorst10ValLabel->text(), withCount(1, 0.0));
+    QCOMPARE(m_page->_meanDeltaE, 5.5);
+    // Lines outside the set are hidden, the set's lines shown.
+    QVERIFY(!ui._deltaETotalLineWidget->isHidden());
+    QVERIFY(!ui._deMaxWidgetLine2->isHidden());
+    QVERIFY(ui._avgDeltaEControlStripWidget->isHidden());
+    QVERIFY(ui._deMaxWidgetLine4->isHidden());
+    // Tolerances and marks: average 15, maximum 50; the lines without values show "-".
+    QCOMPARE(ui._deltaETolLbl->text(), QStringLiteral("15"));
+    QCOMPARE(ui._avgDeltaEMaxTolLbl->text(), QStringLiteral("50"));
+    QCOMPARE(ui._avgDeltaEBest90TolLbl->text(), QStringLiteral("-"));
+    QCOMPARE(ui._avgDeltaEBest90TestLbl->text(), QStringLiteral("-"));
+    QCOMPARE(m_page->_passedIcon.size(), QSize(13, 13));
+    QVERIFY(shows(ui._deltaETotalTestLbl, m_page->_passedIcon));
+    QVERIFY(shows(ui._avgDeltaEMaxTestLbl, m_page->_passedIcon));
+    QVERIFY(m_page->_allPassed);
+    QCOMPARE(results.count(), 1);
+    QCOMPARE(results.last().at(0).toBool(), true);
+    // The largest ΔE is marked red, no other patch.
+    QVERIFY(annotation(9)->marked);
+    QCOMPARE(annotation(9)->color, QColor(Qt::red));
+    for (int row = 0; row < 9; ++row)
+        QVERIFY2(!annotation(row)->marked, qPrintable(QString::number(row)));
+    QVERIFY(m_timers.isEmpty());
+}
+
+// A lowered threshold fails the average line, and with it the whole result,
+// although every later line passes.
+void TestDataAnalysisView::failedLineFailsTheResult()
+{
+    m_page->selectDisplayQualityCriteria();
+    compare(range(1, 10));
+    QSignalSpy results(m_page.get(), &DataAnalysisView::sgSetCriteriaResult);
+    m_page->onAverageDeltaEThresholdChanged(3.0f);
+    const Ui::DataAnalysisForm& ui = m_page->ui;
+    QCOMPARE(m_page->_averageDeltaEThreshold, 3.0);
+    QCOMPARE(ui._deltaETolLbl->text(), QStringLiteral("3"));
+    QVERIFY(shows(ui._deltaETotalTestLbl, m_page->_failedIcon));
+    QVERIFY(shows(ui._avgDeltaEMaxTestLbl, m_page->_passedIcon));
+    QVERIFY(!m_page->_allPassed);
+    QCOMPARE(results.count(), 1);
+    QCOMPARE(results.last().at(0).toBool(), false);
+
+    // The maximum threshold replaces statistic 9's tolerance only.
+    m_page->onMaxDeltaEThresholdChanged(9.0f);
+    QCOMPARE(m_page->_displayQualityCriteria.tolerances.value(9)->tolerance, 9.0);
+    QCOMPARE(m_page->_displayQualityCriteria.tolerances.value(9)->limit, 50.5);
+    QVERIFY(shows(ui._avgDeltaEMaxTestLbl, m_page->_failedIcon));
+}
+
+// In the data analysis workflow the tolerance column and the marks are
+// hidden and no verdict is sent; the result is computed all the same.
+void TestDataAnalysisView::dataAnalysisWorkflowHidesTolerances()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::DataAnalysis, -1);
+    m_page->selectDisplayQualityCriteria();
+    m_page->_displayQualityCriteria.setTolerance(1, 3.0);
+    QSignalSpy results(m_page.get(), &DataAnalysisView::sgSetCriteriaResult);
+    compare(range(1, 10));
+    const Ui::DataAnalysisForm& ui = m_page->ui;
+    QVERIFY(ui._toleranceLabel->isHidden());
+    QVERIFY(ui._deltaETolLbl->isHidden());
+    QVERIFY(ui._deltaETotalTestLbl->isHidden());
+    QVERIFY(ui._avgDeltaEMaxTestLbl->isHidden());
+    QCOMPARE(ui._deltaEValLbl->text(), withCount(10, 5.5));
+    QCOMPARE(results.count(), 0);
+    QVERIFY(!m_page->_allPassed);
+}
+
+void TestDataAnalysisView::tiesWarningWaitsForTheTimer_data()
+{
+    QTest::addColumn<int>("patches");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("twenty equal") << 20 << 1;
+    QTest::newRow("ten equal") << 10 << 1;
+    QTest::newRow("nine equal") << 9 << 0;
+}
+
+// Equal ΔE at the split: nothing is marked and the warning comes from the
+// half-second timer, never at once; nine patches or fewer never warn.
+void TestDataAnalysisView::tiesWarningWaitsForTheTimer()
+{
+    QFETCH(int, patches);
+    QFETCH(int, boxes);
+    m_page->selectDisplayQualityCriteria();
+    m_page->show();
+    QVERIFY(m_page->isVisible());
+    MessageCatcher catcher;
+    compare(QVector<double>(patches, 0.0));
+    for (int row = 0; row < patches; ++row)
+        QVERIFY(!annotation(row)->marked);
+    QCOMPARE(m_timers.size(), 1);
+    QCOMPARE(m_timers.first().first, 500);
+    QVERIFY(catcher.texts.isEmpty());
+    m_timers.first().second();
+    QCOMPARE(catcher.texts.size(), boxes);
+    if (boxes)
+        QCOMPARE(catcher.texts.first(), DataAnalysisStatistics::tiesWarningText());
+    QVERIFY(!m_page->_deltaEWarningPending);
+}
+
+void TestDataAnalysisView::tiesWarningWhileHiddenWaitsForShow()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::DataAnalysis, -1);
+    m_page->selectDisplayQualityCriteria();
+    compare(QVector<double>(20, 0.0));
+    QVERIFY(m_timers.isEmpty());
+    QVERIFY(m_page->_deltaEWarningPending);
+    MessageCatcher catcher;
+    m_page->show();
+    QVERIFY(!m_page->_deltaEWarningPending);
+    QCOMPARE(m_timers.size(), 1);
+    QCOMPARE(m_timers.first().first, 500);
+    QVERIFY(catcher.texts.isEmpty());
+    m_timers.first().second();
+    QCOMPARE(catcher.texts, QStringList{DataAnalysisStatistics::tiesWarningText()});
+}
+
+// Outside the comparison and QA report steps the statistics leave the page alone.
+void TestDataAnalysisView::statisticsNeedTheComparisonStep()
+{
+    m_page->selectDisplayQualityCriteria();
+    m_workflow->setWorkflowStep(eWorkflowStep::DisplayQAMeasurement);
+    QSignalSpy annotations(m_page.get(), &DataAnalysisView::sgAnnotationsChanged);
+    compare(range(1, 10));
+    QCOMPARE(m_page->ui._deltaEValLbl->text(), m_page->_notAvailableText);
+    QCOMPARE(annotations.count(), 0);
+    m_workflow->setWorkflowStep(eWorkflowStep::QAReport);
+    m_page->onUpdateStats();
+    QCOMPARE(m_page->ui._deltaEValLbl->text(), withCount(10, 5.5));
+    QCOMPARE(annotations.count(), 1);
+}
+
+void TestDataAnalysisView::formulaChoices()
+{
+    QComboBox* box = m_page->ui._cbxQADeltaE;
+    QCOMPARE(box->count(), 2);
+    QCOMPARE(box->itemData(0).toInt(), int(DeltaE2000));
+    QCOMPARE(box->itemData(1).toInt(), int(DeltaE1976));
+    QCOMPARE(box->currentData().toInt(), int(DeltaE2000));
+    m_page->onDeltaESelectionChanged(1);
+    QCOMPARE(m_page->_deltaEType, DeltaE1976);
+
+    // Japan Color ΔE 2000 is carried by no item: logged, the first item stays.
+    m_page->_deltaEType = DeltaEJapanColor2000;
+    m_page->fillDeltaETypeChoices(true);
+    QCOMPARE(box->itemData(0).toInt(), int(DeltaEJapanColor76));
+    QCOMPARE(box->itemData(1).toInt(), int(DeltaE2000));
+    QCOMPARE(box->currentIndex(), 0);
+    QVERIFY(mainLogText().contains(QStringLiteral("Current DeltaE type not found; could not set combobox.")));
+
+    // In Japan Color mode the ΔE 2000 item means the Japan Color ΔE 2000.
+    WorkflowModel::setWorkflowType(eWorkflowType::PrinterQA, -1);
+    m_qa.controlWedgeType = 12;
+    m_page->onDeltaESelectionChanged(1);
+    QCOMPARE(m_page->_deltaEType, DeltaEJapanColor2000);
+    m_page->onDeltaESelectionChanged(0);
+    QCOMPARE(m_page->_deltaEType, DeltaEJapanColor76);
+}
+
+// The data compare page compares at once when the selector asks for it.
+void TestDataAnalysisView::setDeltaETypeRunsTheComparison()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::DataAnalysis, -1);
+    m_page->setReportMode(0);
+    fillPairs(*m_model, range(1, 10));
+    m_page->_dataSetAReady = true;
+    m_page->_dataSetBReady = true;
+    m_page->onSetDeltaEType(DeltaE1976, false);
+    QVERIFY(!m_page->_resultsValid);
+    QVERIFY(m_page->ui._AnalyzeButton->isEnabled());
+    QVERIFY(!m_page->ui.btnSaveReport->isEnabled());
+
+    m_page->onSetDeltaEType(DeltaE1976, true);
+    QVERIFY(m_page->_resultsValid);
+    QCOMPARE(m_page->ui._measurementDetailControl->detailModel->rowCount(), 10);
+    QCOMPARE(m_page->ui._measurementCompleteLbl->text(), QStringLiteral("Completed"));
+    QVERIFY(!m_page->ui._AnalyzeButton->isEnabled());
+    // Neither set carries targets: comparable, the report can be saved.
+    QVERIFY(m_page->ui.btnSaveReport->isEnabled());
+    QVERIFY(m_page->ui.btnAddToTrending->isEnabled());
+    QVERIFY(m_page->ui.btnIDEAlliance->isHidden());
+
+    // The QA report page does not compare on a formula change.
+    m_page->setReportMode(1);
+    m_page->onSetDeltaEType(DeltaE2000, true);
+    QVERIFY(!m_page->_resultsValid);
+}
+
+void TestDataAnalysisView::compareRefusesDifferentSetsWithAMessage()
+{
+    MessageCatcher catcher;
+    QList<Quvx::Patch> rgb{labPatch(50, 0, 0)};
+    rgb.first().addTargetColor(new Quvx::RgbColorValue(10, 20, 30));
+    QList<Quvx::Patch> cmyk{labPatch(50, 0, 0)};
+    setCmykTarget(cmyk.first(), {0, 0, 0, 0}, 1);
+    QVERIFY(!m_page->canCompareDataSets(rgb, QStringLiteral("Data set A"), cmyk, QStringLiteral("Data set B")));
+    QCOMPARE(catcher.texts.size(), 1);
+    QCOMPARE(catcher.texts.last(), QStringLiteral("Can't compare data sets:\nColorspaces must be equal.\n\n"
+                                                  "Data set A:\t5\nData set B:\t9\n"));
+
+    QList<Quvx::Patch> two{labPatch(50, 0, 0), labPatch(51, 0, 0)};
+    QVERIFY(!m_page->canCompareDataSets(cmyk, QStringLiteral("A"), two, QStringLiteral("B")));
+    QCOMPARE(catcher.texts.last(),
+             QStringLiteral("Can't compare data sets:\nSizes must be equal.\n\nA:\t1\nB:\t2\n"));
+
+    // Through the page: the refusal leaves neither set ready.
+    m_model->getDataSetA() = rgb;
+    m_model->getDataSetB() = cmyk;
+    m_page->_dataSetAReady = true;
+    m_page->_dataSetBReady = true;
+    m_page->onPerformDataAnalysis();
+    QVERIFY(!m_page->_dataSetAReady);
+    QVERIFY(!m_page->_dataSetBReady);
+    QCOMPARE(catcher.texts.size(), 3);
+    QVERIFY(!m_page->canCompareDataSets({}, QStringLiteral("A"), cmyk, QStringLiteral("B")));
+    QCOMPARE(catcher.texts.size(), 3);
+}
+
+void TestDataAnalysisView::oneSidedTargetsKeepSavingDisabled()
+{
+    m_page->selectDisplayQualityCriteria();
+    fillPairs(*m_model, range(1, 10));
+    for (int i = 0; i < 10; ++i)
+        setCmykTarget(m_model->getDataSetA()[i], {double(i), 0, 0, 0}, i + 1);
+    m_page->_dataSetAReady = true;
+    m_page->_dataSetBReady = true;
+    m_page->onSetDeltaEType(DeltaE1976);
+    m_page->onPerformDataAnalysis();
+    QVERIFY(m_page->_resultsValid);
+    QVERIFY(!m_page->_targetsComparable);
+    QVERIFY(!m_page->ui.btnSaveReport->isEnabled());
+
+    for (int i = 0; i < 10; ++i)
+        setCmykTarget(m_model->getDataSetB()[i], {double(i), 0, 0, 0}, i + 1);
+    m_page->onSetDeltaEType(DeltaE1976);
+    m_page->onPerformDataAnalysis();
+    QVERIFY(m_page->_targetsComparable);
+    QVERIFY(m_page->ui.btnSaveReport->isEnabled());
+}
+
+void TestDataAnalysisView::hoverTexts()
+{
+    m_page->selectDisplayQualityCriteria();
+    fillPairs(*m_model, {1.5, 2});
+    m_model->getDataSetA()[0].location.page = 1;
+    m_model->getDataSetA()[0].location.row = 2;
+    m_model->getDataSetA()[0].location.column = 3;
+    m_model->getDataSetA()[1].location.row = 2;
+    m_model->getDataSetA()[1].location.column = 4;
+    m_page->_dataSetAReady = true;
+    m_page->_dataSetBReady = true;
+    m_page->onSetDeltaEType(DeltaE1976);
+    m_page->onPerformDataAnalysis();
+    const auto localized = [](QString text) {
+        return text.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+    };
+    const Ui::DataAnalysisForm& ui = m_page->ui;
+    m_page->onPatchMouseHover(m_page->ui._measurementDetailControl->detailModel, 0);
+    QVERIFY(ui._currentPatchDataLeft->text().contains(QStringLiteral("L: <b>") + localized("50.00    ")));
+    QVERIFY(ui._currentPatchDataLeft->text().contains(QStringLiteral("L: <b>") + localized("51.50    ")));
+    QVERIFY(ui._currentPatchDataLeft->text().contains(QStringLiteral("Data Set B ")));
+    QVERIFY(ui._currentPatchDataRight->text().contains(QStringLiteral("DeltaE:</td><td><b>") + localized("1.500    ")));
+    QVERIFY(ui._currentPatchDataRight->text().contains(QStringLiteral("<tr><td>Location:</td><td><b>2  3  1</b></td></tr>")));
+    // No page: no location row.
+    m_page->onPatchMouseHover(m_page->ui._measurementDetailControl->detailModel, 1);
+    QVERIFY(!ui._currentPatchDataRight->text().contains(QStringLiteral("Location")));
+    QVERIFY(ui._currentPatchDataRight->text().contains(localized("2.000    ")));
+
+    std::unique_ptr<QStandardItemModel> bare(pairTable({{Quvx::Patch(), Quvx::Patch()}}));
+    m_page->onPatchMouseHover(bare.get(), 0);
+    QCOMPARE(ui._currentPatchDataLeft->text(), QStringLiteral("No Lab data."));
+    QCOMPARE(ui._currentPatchDataRight->text(), QString());
+    m_page->onPatchMouseExit();
+    QCOMPARE(ui._currentPatchDataLeft->text(), QString());
+}
+
+void TestDataAnalysisView::criteriaByWedgeType_data()
+{
+    QTest::addColumn<int>("wedge");
+    QTest::addColumn<QString>("criteria");
+    QTest::addColumn<bool>("wedgeSelected");
+    QTest::newRow("IDEAlliance") << 3 << "IDE Alliance" << true;
+    QTest::newRow("ISO") << 9 << "ISO 12647-7" << true;
+    QTest::newRow("strip") << 12 << "Japan Color - 54" << true;
+    QTest::newRow("proof 14") << 14 << "Japan Color" << true;
+    QTest::newRow("proof 15") << 15 << "Japan Color" << true;
+    QTest::newRow("type 7 keeps the set") << 7 << "Display Quality" << true;
+    QTest::newRow("none changes nothing") << -1 << "Display Quality" << false;
+}
+
+void TestDataAnalysisView::criteriaByWedgeType()
+{
+    QFETCH(int, wedge);
+    QFETCH(QString, criteria);
+    QFETCH(bool, wedgeSelected);
+    m_page->selectDisplayQualityCriteria();
+    QVERIFY(m_page->ui._deltaEExtraStatWidget->isHidden());
+    m_qa.controlWedgeType = wedge;
+    m_page->selectCriteriaByWedgeType();
+    QCOMPARE(m_page->_currentCriteria->name, criteria);
+    QCOMPARE(m_page->_wedgeCriteriaSelected, wedgeSelected);
+    QCOMPARE(!m_page->ui._deltaEExtraStatWidget->isHidden(), wedgeSelected);
+    QCOMPARE(!m_page->ui._deltaHExtraStatWidget->isHidden(), wedgeSelected);
+    if (wedge >= 14)
+        QCOMPARE(m_page->_currentCriteria, m_page->_japanColorCriteria.value(wedge));
+    QVERIFY(m_page->_criteriaLines.contains(m_page->_currentCriteria));
+}
+
+void TestDataAnalysisView::japanColorTolerancesFollowTheFormula()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::PrinterQA, -1);
+    m_qa.controlWedgeType = 14;
+    m_page->selectCriteriaByWedgeType();
+    m_page->fillDeltaETypeChoices(true);
+    StandardCriteria* proof = m_page->_currentCriteria;
+    m_page->onDeltaESelectionChanged(1);
+    QCOMPARE(m_page->_deltaEType, DeltaEJapanColor2000);
+    QCOMPARE(proof->tolerances.value(4)->tolerance, 2.0);
+    QCOMPARE(proof->tolerances.value(4)->limit, 2.5);
+    QCOMPARE(proof->tolerances.value(18)->tolerance, 2.0);
+    QCOMPARE(proof->tolerances.value(18)->limit, 2.05);
+    m_page->onDeltaESelectionChanged(0);
+    QCOMPARE(proof->tolerances.value(4)->tolerance, 3.0);
+    QCOMPARE(proof->tolerances.value(4)->limit, 3.5);
+    QCOMPARE(proof->tolerances.value(18)->tolerance, 1.5);
+    QCOMPARE(proof->tolerances.value(18)->limit, 1.55);
+
+    m_qa.controlWedgeType = 12;
+    m_page->selectCriteriaByWedgeType();
+    m_page->onDeltaESelectionChanged(1);
+    QCOMPARE(m_page->_currentCriteria->tolerances.value(1)->tolerance, 2.0);
+    QCOMPARE(m_page->_currentCriteria->tolerances.value(1)->limit, 2.5);
+    QCOMPARE(m_page->_currentCriteria->tolerances.value(9)->tolerance, 6.0);
+    QCOMPARE(m_page->_currentCriteria->tolerances.value(9)->limit, 6.5);
+    // The other proof set was not touched.
+    QCOMPARE(m_page->_japanColorCriteria.value(15)->tolerances.value(4)->tolerance, 3.0);
+}
+
+// The QA report page after a display QA comparison
+// (build/screenshots/dataanalysis/data-analysis-page.png).
+void TestDataAnalysisView::pageScreenshot()
+{
+    m_page->setCriteriaWidget(new CriteriaPassFailWidget);
+    m_page->selectDisplayQualityCriteria();
+    m_page->setPageTitle(QStringLiteral("Display QA"));
+    m_page->showDataCompareSelector(false);
+    QVERIFY(m_page->ui._dataCompareSelectorWidget->isHidden());
+    m_page->resize(1280, 800);
+    m_page->show();
+    compare(range(1, 10));
+    QVERIFY(!m_page->ui._refMeasurementWidget->isHidden());
+    const QImage image = m_page->grab().toImage();
+    QVERIFY(!image.isNull());
+    const QString folder = QStringLiteral(PALIMOR_SCREENSHOT_DIR "/dataanalysis");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(image.save(folder + QStringLiteral("/data-analysis-page.png")));
+}
+
+// A file dropped as B while A is empty becomes A; a B with the same targets
+// is accepted, the same file twice is refused, a subset is paired with A.
+void TestDataAnalysisView::droppedFilesFormAPair()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::DataAnalysis, 1);
+    QTemporaryDir dir;
+    MessageCatcher catcher;
+    const QString a = writeCgats(dir, QStringLiteral("a.txt"), 50);
+    QSignalSpy animate(m_page.get(), &DataAnalysisView::sgAnimateUpdate);
+    QSignalSpy green(m_page.get(), &DataAnalysisView::sgWorkflowStepSetGreen);
+    QSignalSpy metaA(m_page.get(), &DataAnalysisView::sgUpdateMetaInfoA);
+    m_page->onDataset_B_Dropped(a);
+    QCOMPARE(catcher.texts, QStringList());
+    QCOMPARE(animate.count(), 1);
+    QCOMPARE(animate.last().at(0).value<eWorkflowStep>(), eWorkflowStep::DataSetA);
+    QVERIFY(m_page->_dataSetAReady);
+    QVERIFY(!m_page->_dataSetBReady);
+    QCOMPARE(m_model->getDataSetA().size(), 3);
+    QCOMPARE(m_model->getDataSetAName(), a);
+    QCOMPARE(m_page->ui._datasetALabel->text(), QStringLiteral("a.txt"));
+    QCOMPARE(green.count(), 2);
+    QCOMPARE(green.at(0).at(0).value<eWorkflowStep>(), eWorkflowStep::DataSetB);
+    QCOMPARE(green.at(0).at(1).toBool(), false);
+    QCOMPARE(green.at(1).at(0).value<eWorkflowStep>(), eWorkflowStep::DataSetA);
+    QCOMPARE(green.at(1).at(1).toBool(), true);
+    QVERIFY(!m_page->ui._AnalyzeButton->isEnabled());
+
+    m_page->onDataset_B_Dropped(writeCgats(dir, QStringLiteral("b.txt"), 52));
+    QCOMPARE(catcher.texts, QStringList());
+    QCOMPARE(animate.last().at(0).value<eWorkflowStep>(), eWorkflowStep::DataSetB);
+    QVERIFY(m_page->_dataSetBReady);
+    QCOMPARE(m_page->ui._datasetBLabel->text(), QStringLiteral("b.txt"));
+    QCOMPARE(metaA.last().at(0).toString(), QStringLiteral("3"));
+    QVERIFY(m_page->ui._AnalyzeButton->isEnabled());
+
+    // The same file as both sets.
+    m_page->onDataset_B_Dropped(a);
+    QCOMPARE(catcher.texts,
+             QStringList{QStringLiteral("Cannot accept data set.\nPlease select two different files to compare")});
+    QVERIFY(!m_page->_dataSetBReady);
+    QVERIFY(m_model->getDataSetB().isEmpty());
+
+    // Two of A's three targets: A is cut down to the pairs.
+    m_page->onDataset_B_Dropped(writeCgats(dir, QStringLiteral("subset.txt"), 60, 2));
+    QCOMPARE(catcher.texts.size(), 1);
+    QVERIFY(m_page->_dataSetBReady);
+    QCOMPARE(m_model->getDataSetA().size(), 2);
+    QCOMPARE(m_model->getDataSetB().size(), 2);
+    m_workflow->setWorkflowStep(eWorkflowStep::Comparison);
+    m_page->onPerformDataAnalysis();
+    QCOMPARE(m_page->ui._measurementDetailControl->detailModel->rowCount(), 2);
+
+    // A new A discards B.
+    m_page->onDataset_A_Dropped(a);
+    QVERIFY(m_page->_dataSetAReady);
+    QVERIFY(!m_page->_dataSetBReady);
+    QVERIFY(m_model->getDataSetB().isEmpty());
+    QCOMPARE(m_page->ui._datasetBLabel->text(), QString());
+}
+
+void TestDataAnalysisView::loadFailures()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::DataAnalysis, 1);
+    QTemporaryDir dir;
+    MessageCatcher catcher;
+    const QString missing = dir.filePath(QStringLiteral("missing.txt"));
+    m_page->loadDataSet(missing, DataSetA);
+    QCOMPARE(catcher.texts.last(), QStringLiteral("Could not open file: \n\n") + missing);
+
+    QFile cxf(dir.filePath(QStringLiteral("chart.cxf")));
+    QVERIFY(cxf.open(QIODevice::WriteOnly));
+    cxf.write("<cc:CxF/>");
+    cxf.close();
+    m_page->loadDataSet(cxf.fileName(), DataSetA);
+    QCOMPARE(catcher.texts.last(), QStringLiteral("Invalid file type: \n\nchart.cxf"));
+    QVERIFY(!m_page->_dataSetAReady);
+
+    QFile broken(dir.filePath(QStringLiteral("broken.TXT")));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a measurement file\n");
+    broken.close();
+    m_page->loadDataSet(broken.fileName(), DataSetA);
+    QCOMPARE(catcher.texts.last(), QStringLiteral("Error loading CGATS measurement file: \n\nbroken.TXT"));
+    QVERIFY(!m_page->_dataSetAReady);
+}
+
+void TestDataAnalysisView::sameTargets()
+{
+    const auto targets = [](const QVector<double>& cyans) {
+        QList<Quvx::Patch> patches;
+        for (double cyan : cyans) {
+            Quvx::Patch patch = labPatch(50, 0, 0);
+            setCmykTarget(patch, {cyan, 0, 0, 0}, patches.size() + 1);
+            patches << patch;
+        }
+        return patches;
+    };
+    QVERIFY(DataAnalysisView::haveSameTargets({}, {}));
+    QVERIFY(DataAnalysisView::haveSameTargets(targets({0, 50}), targets({0.05, 50})));
+    QVERIFY(!DataAnalysisView::haveSameTargets(targets({0, 50}), targets({0.5, 50})));
+    QVERIFY(!DataAnalysisView::haveSameTargets(targets({0, 50}), targets({0})));
+    QVERIFY(!DataAnalysisView::haveSameTargets(targets({0}), {labPatch(50, 0, 0)}));
+}
+
+// A data compare report on RGB data: no summary, the four data compare
+// rows, the RGB column and one row per patch in order.
+void TestDataAnalysisView::dataCompareReport()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::DataAnalysis, -1);
+    QADataReportWriter::setApplicationPages(nullptr, m_page.get());
+    m_page->setReportMode(0);
+    m_page->selectDisplayQualityCriteria();
+    fillPairs(*m_model, {1, 2, 3});
+    m_model->getDataSetA()[0].addTargetColor(new Quvx::RgbColorValue(255, 128.5, 0));
+    m_model->setDataSetAName(QStringLiteral("/data/first.mxf"));
+    m_model->setDataSetBName(QStringLiteral("/data/second.txt"));
+    m_page->_dataSetAReady = true;
+    m_page->_dataSetBReady = true;
+    m_page->onSetDeltaEType(DeltaE1976);
+    m_page->onPerformDataAnalysis();
+    MeasurementDetailModel* detail = m_page->ui._measurementDetailControl->detailModel;
+
+    QString html;
+    QTextStream stream(&html);
+    QADataReportWriter writer(&stream);
+    writer.title = QStringLiteral("Data Analysis");
+    writer.colorMode = QADataReportWriter::colorModeForDeviceKind(2);
+    writer.deltaEMapper = detail->getDeltaE(DeltaE1976);
+    writer.writeReport(detail);
+    QADataReportWriter::setApplicationPages(nullptr, nullptr);
+
+    const QString deltaETitle = writer.deltaEMapper->label(0);
+    QVERIFY(html.startsWith(QStringLiteral("<html>\n<head>\n")));
+    QVERIFY(html.endsWith(QStringLiteral("</table>\n</body>\n</html>\n")));
+    QVERIFY(html.contains(QStringLiteral("table.measure { font-size: 6pt; }\n")));
+    QVERIFY(html.contains(QStringLiteral("th.top    { background-color: black; text-align: left; }\n")));
+    QVERIFY(!html.contains(QStringLiteral("class='sum'")));
+    QVERIFY(html.contains(QStringLiteral("border-style: none; border-color: white;'>&ensp;</td>\n    <td class='width: "
+                                         "33%; left' style='font-size: 9pt; font-weight: bold; color: red;")));
+    const auto info = [](const QString& label, const QString& value) {
+        return QStringLiteral("&ensp;%1</td>\n    <td class='left' style='width: 66%; font-size: 9pt;' "
+                              "colspan='2'>&ensp;%2</td>")
+            .arg(label, value);
+    };
+    QVERIFY(html.contains(info(QStringLiteral("Data set 1"), QStringLiteral("first.mxf"))));
+    QVERIFY(html.contains(info(QStringLiteral("Data set 2"), QStringLiteral("second.txt"))));
+    QVERIFY(html.contains(info(QStringLiteral("Observer angle"), QString::fromUtf8("2\u00b0"))));
+    QVERIFY(html.contains(info(QStringLiteral("Illuminant"), QStringLiteral("D50"))));
+    QVERIFY(html.contains(QStringLiteral("<th class=\"upper\" colspan=\"2\">Patch</th>\n<th class=\"upper\" "
+                                         "colspan=\"2\">Target</th>\n<th class=\"upper\" colspan=\"4\">Measured</th>")));
+    QVERIFY(html.contains(QStringLiteral("<tr>\n<th></th>\n<th>Index</th>\n<th>R G B</th>\n<th>L* a* b*</th>\n"
+                                         "<th>L* a* b*</th>\n<th>%1</th>\n</tr>\n")
+                              .arg(deltaETitle)));
+    const QString point = QLocale::system().decimalPoint();
+    QVERIFY(html.contains(QStringLiteral("</table></td>\n<td>1</td>\n<td class=\"left\">&ensp;255.00"
+                                         "&emsp;&emsp;128.50&emsp;&emsp;  0.00</td>\n")
+                              .replace(QLatin1Char('.'), point)));
+    QVERIFY(html.contains(QStringLiteral("&ensp; 50.00&emsp;&emsp;  0.00&emsp;&emsp;  0.00</td>\n<td "
+                                         "class=\"left\">&ensp; 52.00").replace(QLatin1Char('.'), point)));
+    QVERIFY(html.contains(QStringLiteral("<td>  3.00</td>\n</tr>\n").replace(QLatin1Char('.'), point)));
+    QCOMPARE(html.count(QStringLiteral("<td class=\"wr\">")), 3);
+    QVERIFY(html.indexOf(QStringLiteral("<td>1</td>")) < html.indexOf(QStringLiteral("<td>2</td>")));
+}
+
+// A printer QA report: the verdict, the wedge and reference rows and the
+// summary of the criteria in the fixed order with alternating shading.
+void TestDataAnalysisView::qaReportSummary()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::PrinterQA, -1);
+    QADataReportWriter::setApplicationPages(m_page.get(), nullptr);
+    m_qa.controlWedgeType = 8;
+    m_qa.referenceFileName = QStringLiteral("/some/folder/ref.txt");
+    compare({1, 2, 3});
+    StandardCriteria criteria;
+    QualityStandards::LineLayout lines;
+    QualityStandards::buildPrintCriteria(0, criteria, lines);
+    criteria.tolerances.value(1)->measuredValue = 5.5;
+    criteria.tolerances.value(2)->measuredValue = 1.234;
+
+    QString html;
+    QTextStream stream(&html);
+    QADataReportWriter writer(&stream);
+    writer.qaReport = true;
+    writer.resultText = QStringLiteral("Failed.");
+    writer.passed = false;
+    writer.criteria = &criteria;
+    writer.plainHeaderStyle = true;
+    writer.colorMode = 2;
+    writer.writeReport(m_page->ui._measurementDetailControl->detailModel);
+    QADataReportWriter::setApplicationPages(nullptr, nullptr);
+
+    QVERIFY(html.contains(QStringLiteral("th.title  { border: 1px solid black; color: black; }\n")));
+    QVERIFY(html.contains(QStringLiteral("color: red; border-style: none; border-color: white;'>&ensp;Failed.</td>")));
+    QVERIFY(html.contains(QStringLiteral("&ensp;Report summary</td>")));
+    QVERIFY(html.contains(QStringLiteral("&ensp;Ugra/Fogra Media Wedge CMYK V3 AED</td>")));
+    QVERIFY(html.contains(QStringLiteral("colspan='2'>&ensp;ref.txt</td>")));
+    // Written in the order 1, 2, 6, 7, 9, 14, 10, 18, 19.
+    QStringList written;
+    int from = 0;
+    const QString start = QStringLiteral("<tr class='");
+    while ((from = html.indexOf(start + QStringLiteral("bk"), from)) >= 0) {
+        const int cell = html.indexOf(QStringLiteral("&ensp;"), from) + 6;
+        written << html.mid(from + start.size(), 3) + QLatin1Char(' ')
+                       + html.mid(cell, html.indexOf(QStringLiteral("</td>"), cell) - cell);
+        ++from;
+    }
+    const QString d = QString::fromUtf8("\u2206");
+    QCOMPARE(written, (QStringList{QStringLiteral("bk0 Average %1E, all patches").arg(d),
+                                   QStringLiteral("bk1 %1E, Paper White").arg(d),
+                                   QStringLiteral("bk0 Average %1E of the lowest 90%").arg(d),
+                                   QStringLiteral("bk1 Average %1E of the highest 10%").arg(d),
+                                   QStringLiteral("bk0 Maximum %1E, all patches").arg(d),
+                                   QStringLiteral("bk1 Maximum %1E of the lowest 90%").arg(d),
+                                   QStringLiteral("bk0 Maximum %1E, Primaries").arg(d),
+                                   QStringLiteral("bk1 Average %1H, colored gray patches").arg(d),
+                                   QStringLiteral("bk0 Maximum %1H, Primaries").arg(d)}));
+    const QString point = QLocale::system().decimalPoint();
+    QVERIFY(html.contains(QStringLiteral("&ensp;3</td>\n    <td class='left'>&ensp;  5.50</td>\n    <td class='left' "
+                                         "style='font-weight: bold; color: red;'>&ensp;Fail</td>")
+                              .replace(QLatin1Char('.'), point)));
+    QVERIFY(html.contains(QStringLiteral("&ensp;3</td>\n    <td class='left'>&ensp;  1.23</td>\n    <td class='left' "
+                                         "style='font-weight: bold; color: green;'>&ensp;Pass</td>")
+                              .replace(QLatin1Char('.'), point)));
+    QVERIFY(html.contains(QStringLiteral("&ensp;&ndash;</td>\n    <td class='left'>&ensp;  0.00</td>\n    <td "
+                                         "class='left' style='font-weight: bold; color: black;'>&ensp;&ndash;</td>")
+                              .replace(QLatin1Char('.'), point)));
+    // No CMYK target: the table has no device group.
+    QVERIFY(html.contains(QStringLiteral("<tr>\n<th></th>\n<th>Index</th>\n<th>L* a* b*</th>\n<th>L* a* b*</th>\n")));
+}
+
+// A B patch without a measurement under B's condition ends the table with
+// the measured-colour error; the rows before it stay written.
+void TestDataAnalysisView::reportRowFailureStopsTheTable()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::DataAnalysis, -1);
+    QADataReportWriter::setApplicationPages(nullptr, m_page.get());
+    std::unique_ptr<QStandardItemModel> table(
+        pairTable({{labPatch(50, 0, 0), labPatch(51, 0, 0)}, {labPatch(50, 0, 0), Quvx::Patch()}}));
+    QString html;
+    const QString error = writeRows(table.get(), html);
+    QADataReportWriter::setApplicationPages(nullptr, nullptr);
+    QCOMPARE(error, QStringLiteral("QADataReportWriter::addDataTableRecords(): measuredColor() failed [1]."));
+    QVERIFY(html.contains(QStringLiteral("<td>1</td>")));
+    QVERIFY(!html.contains(QStringLiteral("<td>2</td>")));
+}
+
+// Display QA: the automatic colour mode settles on RGB, XYZ is written
+// times 100 and u'v' with three decimals; black has no u'v'.
+void TestDataAnalysisView::displayQAReportColumns()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::DisplayQA, -1);
+    QADataReportWriter::setApplicationPages(m_page.get(), nullptr);
+    QList<Quvx::Patch> a;
+    QList<Quvx::Patch> b;
+    for (double L : {100.0, 0.0}) {
+        Quvx::Patch patch = labPatch(L, 0, 0);
+        patch.setMeasuredColor(ILLUMINATION_M2, new Quvx::XYZColorValue(0.5, 0.5, 0.5));
+        patch.addTargetColor(new Quvx::RgbColorValue(L * 2.55, L * 2.55, L * 2.55));
+        a << patch;
+        b << labPatch(L, 1, 0);
+    }
+    std::unique_ptr<QStandardItemModel> table(pairTable({{a[0], b[0]}, {a[1], b[1]}}));
+    QString html;
+    QTextStream stream(&html);
+    QADataReportWriter writer(&stream);
+    writer.colorMode = 3;
+    writer.printerQA = false;
+    writer.model = table.get();
+    QVERIFY(writer.hasDeviceColumns());
+    QCOMPARE(writer.colorMode, 1);
+    writer.addDataTableRecords(table.get());
+    stream.flush();
+    QADataReportWriter::setApplicationPages(nullptr, nullptr);
+    const QString point = QLocale::system().decimalPoint();
+    // L* 100 under D50 is the D50 white, in percent; B's values come first.
+    QVERIFY(html.contains(QStringLiteral("&ensp;100.00&emsp;&emsp;  1.00").replace(QLatin1Char('.'), point)));
+    QVERIFY(html.contains(QStringLiteral("<td class=\"left\">&ensp;96.420&emsp;&emsp;100.000&emsp;&emsp;82.52")
+                              .replace(QLatin1Char('.'), point)));
+    QVERIFY(html.contains(QStringLiteral("<td class=\"left\">&ensp; 0.209&emsp;&emsp; 0.488</td>\n")
+                              .replace(QLatin1Char('.'), point)));
+    QVERIFY(html.contains(QStringLiteral("<td class=\"left\">&ensp;-error-&emsp;&emsp;</td>\n")));
+    QCOMPARE(html.count(QStringLiteral("-error-")), 1);
+}
+
+// Wedge type 15 leaves out its five skipped patches in any workflow; a
+// strip wedge of type 11 ends at the first row beyond its index table.
+void TestDataAnalysisView::japanColorWedgeRows()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::DataAnalysis, -1);
+    QADataReportWriter::setApplicationPages(m_page.get(), m_page.get());
+    QVector<QPair<Quvx::Patch, Quvx::Patch>> rows(1700, qMakePair(labPatch(50, 0, 0), labPatch(51, 0, 0)));
+    std::unique_ptr<QStandardItemModel> table(pairTable(rows));
+    m_qa.controlWedgeType = 15;
+    {
+        QString html;
+        QTextStream stream(&html);
+        QADataReportWriter writer(&stream);
+        writer.addDataTableRecords(table.get());
+        stream.flush();
+        QCOMPARE(html.count(QStringLiteral("<td class=\"wr\">")), 1695);
+        for (int skipped : {1505, 1540, 1575, 1610, 1645})
+            QVERIFY(!html.contains(QStringLiteral("<td>%1</td>").arg(skipped)));
+        QVERIFY(html.contains(QStringLiteral("<td>1700</td>")));
+    }
+    WorkflowModel::setWorkflowType(eWorkflowType::PrinterQA, -1);
+    m_qa.controlWedgeType = 11;
+    table->setRowCount(60);
+    QString html;
+    const QString error = writeRows(table.get(), html);
+    QADataReportWriter::setApplicationPages(nullptr, nullptr);
+    QVERIFY2(error.endsWith(QStringLiteral(" -> Error: Gantrel to Japan Color Index Order index not valid in "
+                                           "writeCGATSFieldData()")),
+             qPrintable(error));
+    QCOMPARE(html.count(QStringLiteral("<td class=\"wr\">")), 54);
+}
+
+// The HTML filter keeps the .html file; the PDF filter writes the HTML
+// beside the PDF, converts it and deletes it. The folder is remembered.
+void TestDataAnalysisView::saveDataAnalysisReport()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::DataAnalysis, -1);
+    QADataReportWriter::setApplicationPages(nullptr, m_page.get());
+    QTemporaryDir dir;
+    PalimorSettings::instance()->setValue(QStringLiteral("DataComparePath"), QString());
+    m_page->setReportMode(0);
+    m_page->selectDisplayQualityCriteria();
+    compare({1, 2, 3});
+
+    MessageCatcher catcher;
+    QString proposed;
+    QString chosen = dir.filePath(QStringLiteral("report.html"));
+    QString filter = QStringLiteral("HTML (*.html)");
+    catcher.onDialog = [&](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+            proposed = files->directory().absolutePath() + QLatin1Char('/') + files->selectedFiles().value(0).section(QLatin1Char('/'), -1);
+            files->selectNameFilter(filter);
+            files->selectFile(chosen);
+        }
+    };
+    m_page->on_btnSaveReport_clicked();
+    QCOMPARE(proposed, QDir::homePath() + QStringLiteral("/NewDataAnalysisReport"));
+    QFile html(chosen);
+    QVERIFY(html.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(html.readAll());
+    QVERIFY(text.contains(QStringLiteral("font-weight: bold; text-align: right;'>Data Analysis</th>")));
+    QVERIFY(text.endsWith(QStringLiteral("</html>\n")));
+    // No device values: written in the RGB mode, so without a device group.
+    QVERIFY(text.contains(QStringLiteral("<tr>\n<th></th>\n<th>Index</th>\n<th>L* a* b*</th>\n")));
+    QCOMPARE(PalimorSettings::instance()->value(QStringLiteral("DataComparePath")).toString(), dir.path());
+
+    chosen = dir.filePath(QStringLiteral("second.pdf"));
+    filter = QStringLiteral("PDF (*.pdf)");
+    m_page->on_btnSaveReport_clicked();
+    QCOMPARE(proposed, dir.path() + QStringLiteral("/NewDataAnalysisReport"));
+    QVERIFY(QFileInfo(chosen).size() > 0);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("second.html"))));
+    QFile pdf(chosen);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.read(5) == "%PDF-");
+    QVERIFY(catcher.texts.isEmpty());
+    QADataReportWriter::setApplicationPages(nullptr, nullptr);
+}
+
+void TestDataAnalysisView::saveQAReport()
+{
+    QADataReportWriter::setApplicationPages(m_page.get(), nullptr);
+    QTemporaryDir dir;
+    PalimorSettings::instance()->setValue(QStringLiteral("QAReportPath"), dir.path());
+    WorkflowModel::setWorkflowType(eWorkflowType::PrinterQA, -1);
+    m_qa.controlWedgeType = 8;
+    m_page->selectCriteriaByWedgeType();
+    m_page->_isoCriteria.setTolerance(1, 1.0);
+    compare({1, 2, 3});
+    QVERIFY(!m_page->_allPassed);
+    MessageCatcher catcher;
+    QString chosen = dir.filePath(QStringLiteral("qa.pdf"));
+    QString filter = QStringLiteral("PDF (*.pdf)");
+    catcher.onDialog = [&](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+            files->selectNameFilter(filter);
+            files->selectFile(chosen);
+        }
+    };
+    // The verdict reaches the PDF.
+    m_page->on_btnSaveReport_clicked();
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {chosen, QStringLiteral("-")});
+    QVERIFY2(pdftotext.waitForFinished(20000), "pdftotext (poppler-utils) did not run");
+    const QString pdfText = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    QVERIFY2(pdfText.contains(QStringLiteral("Failed.")), qPrintable(pdftotext.readAllStandardError()));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("qa.html"))));
+
+    chosen = dir.filePath(QStringLiteral("qa.html"));
+    filter = QStringLiteral("HTML (*.html)");
+    m_page->on_btnSaveReport_clicked();
+    QFile html(chosen);
+    QVERIFY(html.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(html.readAll());
+    QVERIFY(text.contains(QStringLiteral(">Verification Print</th>")));
+    QVERIFY(text.contains(QStringLiteral("color: red; border-style: none; border-color: white;'>&ensp;Failed.</td>")));
+    QVERIFY(text.contains(QStringLiteral("class='sum'")));
+    QVERIFY(text.endsWith(QStringLiteral("</html>\n")));
+    QVERIFY(catcher.texts.isEmpty());
+    QADataReportWriter::setApplicationPages(nullptr, nullptr);
+
+    // Another report mode saves nothing.
+    m_page->setReportMode(2);
+    QFile::remove(chosen);
+    m_page->on_btnSaveReport_clicked();
+    QVERIFY(!QFile::exists(chosen));
+}
+
+// A display QA run is compared under the Display Quality set in a grid
+// without columns; a run of different lengths is refused and clears.
+void TestDataAnalysisView::displayQARun()
+{
+    m_workflow->setWorkflowStep(eWorkflowStep::QAReport);
+    m_page->selectCriteriaByWedgeType();
+    DisplayQAReferenceInfo run;
+    run.referenceName = QStringLiteral("sRGB reference");
+    for (int i = 0; i < 10; ++i) {
+        run.displayMeasurements << labPatch(50, i + 1, 0);
+        run.referencePatches << labPatch(50, 0, 0);
+    }
+    m_page->onSetDeltaEType(DeltaE1976);
+    m_page->onDisplayQAMeasurements(run);
+    QCOMPARE(m_page->_currentCriteria, &m_page->_displayQualityCriteria);
+    QVERIFY(m_page->ui._deltaEExtraStatWidget->isHidden());
+    QCOMPARE(m_page->_gridColumns, 0);
+    QCOMPARE(m_page->_gridLayoutMode, 1);
+    QCOMPARE(m_page->_referenceFileName, QStringLiteral("sRGB reference"));
+    QCOMPARE(m_page->ui._avgDeltaEMaxValLbl->text(), withCount(10, 10));
+
+    MessageCatcher catcher;
+    run.referencePatches.removeLast();
+    m_page->onDisplayQAMeasurements(run);
+    QCOMPARE(catcher.texts.size(), 1);
+    QVERIFY(!m_page->_dataSetAReady);
+    QCOMPARE(m_page->ui._avgDeltaEMaxValLbl->text(), m_page->_notAvailableText);
+}
+
+PALIMOR_TEST_MAIN(TestDataAnalysisView)
+
+#include "tst_DataAnalysisView.moc"
