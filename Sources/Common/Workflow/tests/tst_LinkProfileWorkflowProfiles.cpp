@@ -371,6 +371,10 @@ private slots:
         LinkProfileWorkflow* workflow = newLinkWorkflow();
         QVERIFY(workflow->loadProfile(0, m_source));
         QVERIFY(workflow->loadProfile(1, copy));
+        // "Color": the engine itself reads the vanished destination.
+        LinkProfileSettingsData settings = workflow->linkSettings();
+        settings.linkType = 0;
+        workflow->setLinkSettings(settings);
         QVERIFY(QFile::remove(copy));
         int status = -1;
         QVERIFY(!workflow->createProfile(status));
