@@ -12,6 +12,7 @@ namespace Cxf3LinkSettingsFileDetail {
 const QString EmbeddedVersionKey = QStringLiteral("EmbeddedProfileVersion");
 const QString VersionKey = QStringLiteral("ProfileVersion");
 constexpr int NoEmbeddedVersion = -1;
+constexpr int IccMaxVariant = 2;
 
 }
 
@@ -61,8 +62,10 @@ bool Cxf3LinkProfileSettingsFile::loadProfileSettings(LinkProfileWorkflow& workf
     // A document that names a version without the variant means the plain one.
     if (settings.contains(Cxf3LinkSettingsFileDetail::VersionKey)) {
         LinkProfileSettingsData record = workflow.linkSettings();
-        record.profileVersionVariant = settings.contains(Cxf3LinkSettingsFileDetail::EmbeddedVersionKey)
-            ? settings.value(Cxf3LinkSettingsFileDetail::EmbeddedVersionKey).toInt()
+        // Only the iccMAX-compatible variant exists; anything else is the plain version.
+        const int embedded = settings.value(Cxf3LinkSettingsFileDetail::EmbeddedVersionKey).toInt();
+        record.profileVersionVariant = embedded == Cxf3LinkSettingsFileDetail::IccMaxVariant
+            ? embedded
             : Cxf3LinkSettingsFileDetail::NoEmbeddedVersion;
         workflow.setLinkSettings(record);
     }

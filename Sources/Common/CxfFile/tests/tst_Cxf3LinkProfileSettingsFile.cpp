@@ -171,6 +171,23 @@ private slots:
         QCOMPARE(loaded.linkSettings().profileVersionVariant, variant);
     }
 
+    // A variant other than the iccMAX-compatible one is read as none.
+    void unknownVariantReadsAsThePlainVersion()
+    {
+        const QString path = m_folder.filePath("odd.lsxf");
+        LinkProfileWorkflow original;
+        fill(original);
+        LinkProfileSettingsData odd = original.linkSettings();
+        odd.profileVersionVariant = 7;
+        original.setLinkSettings(odd);
+        QVERIFY(!saved(original, path, false).isEmpty());
+        LinkProfileWorkflow loaded;
+        loaded.setProfileVersion(QStringLiteral("Version 4 (IccMAX Compatible)"));
+        QVERIFY(document(path)->loadProfileSettings(loaded, false));
+        QCOMPARE(loaded.linkSettings().profileVersionVariant, -1);
+        QCOMPARE(loaded.linkSettings().profileVersion, original.linkSettings().profileVersion);
+    }
+
     void anyVersionCodeMakesAVersion1_1Document()
     {
         const QString path = m_folder.filePath("v2.lsxf");
