@@ -125,6 +125,28 @@ QString PalimorSettings::updateServer()
     return SettingValue::readText(*this, QStringLiteral("UpdateServer"));
 }
 
+QString PalimorSettings::printerManagementAddress()
+{
+    return SettingValue::readText(*this, QStringLiteral("Printer Management Address"));
+}
+
+void PalimorSettings::setPrinterManagementAddress(const QString& address)
+{
+    setValue(QStringLiteral("Printer Management Address"), address);
+}
+
+int PalimorSettings::rawPrintPort()
+{
+    constexpr int StandardPort = 9100;
+    const int port = SettingValue::readInt(*this, QStringLiteral("Raw Print Port"), StandardPort);
+    return port >= 1 && port <= 65535 ? port : StandardPort;
+}
+
+void PalimorSettings::setRawPrintPort(int port)
+{
+    setValue(QStringLiteral("Raw Print Port"), port);
+}
+
 void PalimorSettings::setCalibrationMatrixDownloaded(bool downloaded)
 {
     setValue(QStringLiteral("CalibrationMatrixDownloaded"), downloaded);

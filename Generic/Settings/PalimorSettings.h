@@ -23,6 +23,14 @@ public:
     void setAssetCategoryExpanded(int step, bool expanded);
 
     QString updateServer();
+
+    // The printer whose attribute page the management page asks for; empty
+    // until the user names one.
+    QString printerManagementAddress();
+    void setPrinterManagementAddress(const QString& address);
+    // The TCP port of raw printing jobs, 9100 unless set (1 to 65535).
+    int rawPrintPort();
+    void setRawPrintPort(int port);
     virtual void setCalibrationMatrixDownloaded(bool downloaded);
 
     int scannerTargetType();

@@ -132,6 +132,9 @@ public:
     QList<BlackCoordinate> getPresetBlackCurvePoints(double blackStart, int maximumBlack, int strengthIndex);
     int getBlackCurveInterpolation(const double* k, const double* l, int count, const double* positions,
                                    double* values, int valueCount);
+    // The curve through the points read at count inputs 0, 0, 1, 1, 2, ...
+    // (each whole number twice); each sample is (output, input).
+    QList<BlackCoordinate> sampleBlackCurve(const QList<BlackCoordinate>& points, int count);
 
     // --- Profile white point and profile queries (QuartzelSDKWrapperProfileQueries.cpp)
     bool setProfileWhitePoint(const QString& profilePath, Quvx::LabColorValue& whitePoint);

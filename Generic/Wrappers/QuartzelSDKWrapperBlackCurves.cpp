@@ -3,6 +3,8 @@
 #include "BlackCoordinate.h"
 #include "Logger.h"
 
+#include <vector>
+
 namespace {
 
 int strengthCode(int index)
@@ -36,4 +38,23 @@ int QuartzelSDKWrapper::getBlackCurveInterpolation(const double* k, const double
                                                    const double* positions, double* values, int valueCount)
 {
     return QuvBlackGenerationGetCurveInterpolation(k, l, count, positions, values, valueCount);
+}
+
+QList<BlackCoordinate> QuartzelSDKWrapper::sampleBlackCurve(const QList<BlackCoordinate>& points, int count)
+{
+    const int n = points.size();
+    std::vector<double> k(static_cast<size_t>(n)), l(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        k[size_t(i)] = points.at(i).x();
+        l[size_t(i)] = points.at(i).y();
+    }
+    std::vector<double> positions(static_cast<size_t>(count)), values(static_cast<size_t>(count), 0.0);
+    for (int i = 0; i < count; ++i)
+        positions[size_t(i)] = double(i / 2);
+    getBlackCurveInterpolation(k.data(), l.data(), n, positions.data(), values.data(), count);
+    QList<BlackCoordinate> curve;
+    curve.reserve(count);
+    for (int i = 0; i < count; ++i)
+        curve.append(BlackCoordinate(values[size_t(i)], positions[size_t(i)]));
+    return curve;
 }

@@ -356,6 +356,12 @@ void MainFrame::buildDeviceLinkPages()
             &SelectProfilesView::onProfileDropped);
     connect(m_workflowView->btnDestinationProfile(), &WorkflowButton::sgDestinationProfileDropped,
             m_selectProfilesViews[1], &SelectProfilesView::onProfileDropped);
+    connect(m_workflowView->btnLinkProfileSettings(), &WorkflowButton::sgDeviceLinkProfileSettingsDropped,
+            m_linkProfileSettingsView,
+            static_cast<void (LinkProfileSettingsView::*)(const QString&)>(&LinkProfileSettingsView::onProfileSettingsDropped));
+    connect(this, &MainFrame::sgSaveButtonPressed, m_linkProfileSettingsView, &LinkProfileSettingsView::onSaveButtonPressed);
+    connect(this, &MainFrame::sgImportButtonPressed, m_linkProfileSettingsView,
+            &LinkProfileSettingsView::onImportButtonPressed);
     connect(m_linkProfileView, &LinkProfileView::sgWorkflowStepSetGreen, m_workflowView,
             &WorkflowView::onWorkflowStepSetGreen);
     connect(m_linkProfileView, &LinkProfileView::sgStartIterativeProfileWithProfileName, this,
@@ -527,6 +533,8 @@ void MainFrame::loadChosenFile(const QString& folder, const QString& fileName)
         if (page->step() == step)
             page->onProfileDropped(QDir(folder).filePath(fileName));
     }
+    if (step == eWorkflowStep::DeviceLinkProfileSettings && fileName.endsWith(QLatin1String(".lsxf")))
+        m_linkProfileSettingsView->onProfileSettingsDropped(QDir(folder).filePath(fileName));
 }
 
 QWidget* MainFrame::buildNavigator()

@@ -7,6 +7,7 @@
 #include "AssetView.h"
 #include "AssetsModel.h"
 #include "InfoView.h"
+#include "LinkProfileSettingsView.h"
 #include "LinkProfileView.h"
 #include "ModelFactory.h"
 #include "SelectProfilesView.h"
@@ -87,6 +88,10 @@ void MainFrame::connectAssetPanel()
     connect(m_switchWorkflowSelector, &QPushButton::clicked, this, &MainFrame::onSwitchWorkflowSelectorClicked);
     connect(this, &MainFrame::sgRebuildAssetView, m_assetView, &AssetView::onRebuildAssetView);
     connect(m_linkProfileView, &LinkProfileView::sgRebuildAssetView, m_assetView, &AssetView::onRebuildAssetView);
+    connect(m_linkProfileSettingsView, &LinkProfileSettingsView::sgRebuildAssetView, m_assetView,
+            &AssetView::onRebuildAssetView);
+    connect(tree, &AssetTreeView::sgLoadInDeviceLinkProfileSettingsPage, m_linkProfileSettingsView,
+            static_cast<void (LinkProfileSettingsView::*)(const QString&)>(&LinkProfileSettingsView::onProfileSettingsDropped));
     // A document dropped on a step button may have been copied into the workspace.
     for (WorkflowButton* button : m_workflowView->findChildren<WorkflowButton*>())
         connect(button, &WorkflowButton::sgRebuildAssetView, m_assetView, &AssetView::onRebuildAssetView);

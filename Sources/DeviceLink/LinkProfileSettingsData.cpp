@@ -72,10 +72,20 @@ void readInto(const Field& field, const QString& text)
 
 }
 
+QString LinkProfileSettingsData::workflowTypeName(eWorkflowType type)
+{
+    return WorkflowModel::workflowTypeName(type);
+}
+
+QString LinkProfileSettingsData::workflowStepName(eWorkflowStep step)
+{
+    return WorkflowModel::workflowStepName(step);
+}
+
 void LinkProfileSettingsData::toAttributeMap(QMap<QString, QString>& attributes) const
 {
-    attributes.insert(QStringLiteral("WorkflowType"), WorkflowModel::workflowTypeName(eWorkflowType::DeviceLinkProfile));
-    attributes.insert(QStringLiteral("WorkflowStep"), WorkflowModel::workflowStepName(currentStep));
+    attributes.insert(QStringLiteral("WorkflowType"), workflowTypeName(eWorkflowType::DeviceLinkProfile));
+    attributes.insert(QStringLiteral("WorkflowStep"), workflowStepName(currentStep));
     attributes.insert(QStringLiteral("LinkProfileName"), linkProfileName);
     attributes.insert(QStringLiteral("SourceProfileName"), sourceProfilePath);
     attributes.insert(QStringLiteral("DestinationProfileName"), destinationProfilePath);

@@ -12,12 +12,19 @@ public:
     // Per-colour choices of cyan, magenta, yellow, black, red, green and blue.
     struct ColorSettings
     {
+        // Black starts at 1 (see the constructor).
         int solidInkMapping = 0;
         bool preserve = false;
         int toneRange = 0;
         int colorRange = 0;
     };
     enum ColorIndex { Cyan, Magenta, Yellow, Black, Red, Green, Blue, ColorCount };
+
+    LinkProfileSettingsData() { colors[Black].solidInkMapping = 1; }
+
+    // Names of workflow types and steps; empty for numbers without one.
+    static QString workflowTypeName(eWorkflowType type);
+    static QString workflowStepName(eWorkflowStep step);
 
     // The profile part: "WorkflowType" (the name of type 20), "WorkflowStep"
     // (the name of the current step), "LinkProfileName", "SourceProfileName",
@@ -42,7 +49,7 @@ public:
     // Not stored in files.
     int profileVersionVariant = -1;
     int colorMapping = 0;
-    int linkType = 0;
+    int linkType = 1;
     ColorSettings colors[ColorCount];
     int blackStart = 30;
     int blackWidth = 100;

@@ -99,22 +99,7 @@ QList<BlackCoordinate> PrinterProfileSettingsModel::blackCurvePoints()
 
 void PrinterProfileSettingsModel::emitCurve(const QList<BlackCoordinate>& controlPoints)
 {
-    const int n = controlPoints.size();
-    std::vector<double> k(static_cast<size_t>(n)), l(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        k[size_t(i)] = controlPoints.at(i).x();
-        l[size_t(i)] = controlPoints.at(i).y();
-    }
-    std::vector<double> positions(CurveSampleCount), values(CurveSampleCount, 0.0);
-    for (int i = 0; i < CurveSampleCount; ++i)
-        positions[size_t(i)] = double(i / 2);
-    QuartzelSDKWrapper::instance()->getBlackCurveInterpolation(k.data(), l.data(), n, positions.data(), values.data(),
-                                                               CurveSampleCount);
-    QList<BlackCoordinate> curve;
-    curve.reserve(CurveSampleCount);
-    for (int i = 0; i < CurveSampleCount; ++i)
-        curve.append(BlackCoordinate(values[size_t(i)], positions[size_t(i)]));
-    emit sgUpdateCurve(curve);
+    emit sgUpdateCurve(QuartzelSDKWrapper::instance()->sampleBlackCurve(controlPoints, CurveSampleCount));
 }
 
 void PrinterProfileSettingsModel::updateCurve(int ink)

@@ -4,6 +4,18 @@
 #include "LogStream.h"
 #include "Logger.h"
 
+namespace Cxf3LinkSettingsFileDetail {
+
+// The iccMAX-compatible variant of version 4 is not part of the settings
+// record's attributes; the documents carry it beside them so that it
+// survives a reopen.
+const QString EmbeddedVersionKey = QStringLiteral("EmbeddedProfileVersion");
+const QString VersionKey = QStringLiteral("ProfileVersion");
+constexpr int NoEmbeddedVersion = -1;
+constexpr int IccMaxVariant = 2;
+
+}
+
 Cxf3LinkProfileSettingsFile::Cxf3LinkProfileSettingsFile(LogStream* log)
     : Cxf3PatchSetFile1_1(log), m_log(log)
 {
@@ -23,6 +35,9 @@ bool Cxf3LinkProfileSettingsFile::saveProfileSettings(LinkProfileWorkflow& workf
     if (withProfiles)
         workflow.writeProfileAttributes(settings);
     workflow.writeSettingsAttributes(settings);
+    const int embedded = workflow.linkSettings().profileVersionVariant;
+    if (embedded != Cxf3LinkSettingsFileDetail::NoEmbeddedVersion)
+        settings.insert(Cxf3LinkSettingsFileDetail::EmbeddedVersionKey, QString::number(embedded));
     if (!addCustomAttributes(settings)) {
         m_log->error(LOG_LOCATION,
                      QStringLiteral("Cxf3LinkProfileSettingsFile::saveProfileSettings(): Error saving custom attributes."));
@@ -44,6 +59,16 @@ bool Cxf3LinkProfileSettingsFile::loadProfileSettings(LinkProfileWorkflow& workf
         return false;
     }
     workflow.readSettingsAttributes(settings);
+    // A document that names a version without the variant means the plain one.
+    if (settings.contains(Cxf3LinkSettingsFileDetail::VersionKey)) {
+        LinkProfileSettingsData record = workflow.linkSettings();
+        // Only the iccMAX-compatible variant exists; anything else is the plain version.
+        const int embedded = settings.value(Cxf3LinkSettingsFileDetail::EmbeddedVersionKey).toInt();
+        record.profileVersionVariant = embedded == Cxf3LinkSettingsFileDetail::IccMaxVariant
+            ? embedded
+            : Cxf3LinkSettingsFileDetail::NoEmbeddedVersion;
+        workflow.setLinkSettings(record);
+    }
     if (withProfiles)
         workflow.readProfileAttributes(settings);
     return true;

@@ -244,6 +244,7 @@ bool LinkProfileWorkflow::loadProfile(int index, const QString& path)
     const bool carriesParameters = readProfileParameters(index, path, job->containsProfileParameters());
     setMeasurementCondition(dataSet, static_cast<eIlluminationMode>(chosenCondition(chart)));
     setProfileParametersPresent(index, carriesParameters);
+    setMeasurementDataLoaded(index, true);
     emit sgUpdateView();
     emit sgClearLinkProfileResults();
     return true;
@@ -470,6 +471,16 @@ void LinkProfileWorkflow::setColorValue(int color, T LinkProfileSettingsData::Co
 {
     if (color >= 0 && color < LinkProfileSettingsData::ColorCount)
         m_settings.colors[color].*field = value;
+}
+
+bool LinkProfileWorkflow::measurementDataLoaded(int index) const
+{
+    return sideValue(index, &ProfileSide::measurementsLoaded);
+}
+
+void LinkProfileWorkflow::setMeasurementDataLoaded(int index, bool loaded)
+{
+    setSideValue(index, &ProfileSide::measurementsLoaded, loaded);
 }
 
 bool LinkProfileWorkflow::profileParametersPresent(int index) const

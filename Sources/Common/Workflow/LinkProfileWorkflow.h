@@ -72,6 +72,9 @@ public:
     bool hasNoDestinationColorSpace() const { return m_settings.destinationColorSpace == NoSpace; }
     int measurementCalibration(int index) const;
     void setMeasurementCalibration(int index, int standard);
+    // Whether the side's profile was loaded with its measurement data; false for other indices.
+    bool measurementDataLoaded(int index) const;
+    void setMeasurementDataLoaded(int index, bool loaded);
     bool profileParametersPresent(int index) const;
     void setProfileParametersPresent(int index, bool present);
     double saturation(int index) const;
@@ -126,6 +129,7 @@ private:
     {
         TestChartInfo chart;
         bool parametersPresent = false;
+        bool measurementsLoaded = false;
         double contrast = 0;
         double saturation = 0;
     };

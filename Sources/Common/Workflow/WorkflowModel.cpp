@@ -326,7 +326,9 @@ void WorkflowModel::applyLoadedState(const AttributeMap& attributes, bool typeCh
     updateFromAttributeMap(attributes);
     if (isType(eWorkflowType::PrinterQA))
         CurrentWorkflowType::set(CurrentWorkflowType::type(), 1);
-    if (currentType() == eWorkflowType::Unknown || CurrentWorkflowType::colorSpace() == -1) {
+    // Device links join two profiles and have no chart colour space of their own.
+    const bool needsColorSpace = !isType(eWorkflowType::DeviceLinkProfile);
+    if (currentType() == eWorkflowType::Unknown || (needsColorSpace && CurrentWorkflowType::colorSpace() == -1)) {
         emit sgWorkflowLoaded(false);
         return;
     }

@@ -139,6 +139,55 @@ private slots:
         QVERIFY(log.has(QStringLiteral("Cxf3LinkProfileSettingsFile::loadProfileSettings(): Error in readFile()")));
     }
 
+    // The iccMAX-compatible choice survives a reopen; a document with a plain
+    // version clears a variant the workflow held.
+    void iccMaxChoiceSurvivesTheDocuments_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("withProfiles");
+        QTest::addColumn<int>("variant");
+        QTest::newRow("settings, iccMAX") << "Version 4 (IccMAX Compatible)" << false << 2;
+        QTest::newRow("workflow, iccMAX") << "Version 4 (IccMAX Compatible)" << true << 2;
+        QTest::newRow("settings, version 4") << "Version 4 (default)" << false << -1;
+        QTest::newRow("workflow, version 2") << "Version 2" << true << -1;
+    }
+    void iccMaxChoiceSurvivesTheDocuments()
+    {
+        QFETCH(QString, choice);
+        QFETCH(bool, withProfiles);
+        QFETCH(int, variant);
+        const QString path = m_folder.filePath(withProfiles ? "variant.lwxf" : "variant.lsxf");
+        LinkProfileWorkflow original;
+        fill(original);
+        original.setProfileVersion(choice);
+        const QString text = saved(original, path, withProfiles);
+        QVERIFY(!text.isEmpty());
+        QCOMPARE(text.contains(QStringLiteral("EmbeddedProfileVersion")), variant != -1);
+
+        LinkProfileWorkflow loaded;
+        loaded.setProfileVersion(variant == -1 ? QStringLiteral("Version 4 (IccMAX Compatible)") : QStringLiteral("Version 2"));
+        QVERIFY(document(path)->loadProfileSettings(loaded, withProfiles));
+        QCOMPARE(loaded.linkSettings().profileVersion, original.linkSettings().profileVersion);
+        QCOMPARE(loaded.linkSettings().profileVersionVariant, variant);
+    }
+
+    // A variant other than the iccMAX-compatible one is read as none.
+    void unknownVariantReadsAsThePlainVersion()
+    {
+        const QString path = m_folder.filePath("odd.lsxf");
+        LinkProfileWorkflow original;
+        fill(original);
+        LinkProfileSettingsData odd = original.linkSettings();
+        odd.profileVersionVariant = 7;
+        original.setLinkSettings(odd);
+        QVERIFY(!saved(original, path, false).isEmpty());
+        LinkProfileWorkflow loaded;
+        loaded.setProfileVersion(QStringLiteral("Version 4 (IccMAX Compatible)"));
+        QVERIFY(document(path)->loadProfileSettings(loaded, false));
+        QCOMPARE(loaded.linkSettings().profileVersionVariant, -1);
+        QCOMPARE(loaded.linkSettings().profileVersion, original.linkSettings().profileVersion);
+    }
+
     void anyVersionCodeMakesAVersion1_1Document()
     {
         const QString path = m_folder.filePath("v2.lsxf");

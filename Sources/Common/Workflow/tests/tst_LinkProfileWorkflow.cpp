@@ -1,5 +1,6 @@
 #include "LinkProfileWorkflow.h"
 #include "LogText.h"
+#include "QuartzelSDKWrapper.h"
 #include "TestEnvironment.h"
 
 #include <QFile>
@@ -40,6 +41,41 @@ LinkProfileSettingsData changedSettings()
     data.maximumBlackEnabled = true;
     data.intelligentBlack = false;
     return data;
+}
+
+LinkProfileWorkflow* currentLinkWorkflow()
+{
+    WorkFlow::createInstance(eWorkflowType::DeviceLinkProfile);
+    return WorkFlow::getLinkProfileWorkflow();
+}
+
+// The curve the settings model emits for the current record.
+QList<BlackCoordinate> emittedCurve(LinkProfileWorkflow& workflow)
+{
+    QList<BlackCoordinate> curve;
+    QObject::connect(&workflow.settingsModel(), &LinkProfileSettingsModel::sgUpdateCurve,
+                     [&curve](QList<BlackCoordinate> samples) { curve = samples; });
+    workflow.settingsModel().calculateBlackCurve();
+    QObject::disconnect(&workflow.settingsModel(), &LinkProfileSettingsModel::sgUpdateCurve, nullptr, nullptr);
+    return curve;
+}
+
+QList<double> outputs(const QList<BlackCoordinate>& curve)
+{
+    QList<double> values;
+    for (const BlackCoordinate& point : curve)
+        values << point.x();
+    return values;
+}
+
+// The engine's preset curve of a strength, sampled as the page shows it.
+QList<double> presetCurve(int start, int maximumBlack, int strength, bool dropFirst)
+{
+    QuartzelSDKWrapper* engine = QuartzelSDKWrapper::instance();
+    QList<BlackCoordinate> points = engine->getPresetBlackCurvePoints(start, maximumBlack, strength);
+    if (dropFirst)
+        points.removeFirst();
+    return outputs(engine->sampleBlackCurve(points, 200));
 }
 
 void compareSettings(const LinkProfileSettingsData& actual, const LinkProfileSettingsData& expected)
@@ -201,6 +237,158 @@ private slots:
         QCOMPARE(read.profilePath(1), QStringLiteral("/p/destination.icc"));
         QCOMPARE(read.linkSettings().destinationColorSpace, 13);
         QCOMPARE(read.linkSettings().profileVersionVariant, -1); // not stored
+    }
+
+    void defaultRecordWritesItsDefaults()
+    {
+        QMap<QString, QString> attributes{{"WorkflowType", "PrinterProfile"}, {"Other", "kept"}};
+        const LinkProfileSettingsData defaults;
+        defaults.toAttributeMap(attributes);
+        defaults.settingsToAttributeMap(attributes);
+        QCOMPARE(attributes.size(), 49);
+        QCOMPARE(attributes.value("Other"), QStringLiteral("kept"));
+        const QMap<QString, QString> expected{{"WorkflowType", "DeviceLinkProfile"},
+                                              {"WorkflowStep", "SelectSourceProfile"},
+                                              {"LinkProfileName", "DeviceLinkProfile"},
+                                              {"SourceProfileName", ""},
+                                              {"SourceColorSpace", "29"},
+                                              {"ProfileVersion", "1"},
+                                              {"ColorMapping", "0"},
+                                              {"LinkBlackGenerationType", "1"},
+                                              {"SolidInkMappingBlack", "1"},
+                                              {"SolidInkMappingCyan", "0"},
+                                              {"PreserveBlack", "0"},
+                                              {"BlackStart", "30"},
+                                              {"BlackWidth", "100"},
+                                              {"MaxBlack", "100"},
+                                              {"TotalInkCoverage", "400"},
+                                              {"LinkTableSize", "2"},
+                                              {"MaximumBlack", "0"},
+                                              {"IntelligentBlack", "1"},
+                                              {"DestinationSmoothing", "100.000000"}};
+        for (auto entry = expected.cbegin(); entry != expected.cend(); ++entry)
+            QCOMPARE(attributes.value(entry.key(), "absent"), entry.value());
+    }
+
+    // Read into a record of other values, a default record's map restores
+    // every field except the embedded version.
+    void defaultMapRestoresAllButTheEmbeddedVersion()
+    {
+        QMap<QString, QString> attributes;
+        const LinkProfileSettingsData defaults;
+        defaults.toAttributeMap(attributes);
+        defaults.settingsToAttributeMap(attributes);
+        QCOMPARE(attributes.size(), 48);
+        LinkProfileSettingsData record = changedSettings();
+        record.fromAttributeMap(attributes);
+        record.settingsFromAttributeMap(attributes);
+        compareSettings(record, defaults);
+        QCOMPARE(record.currentStep, defaults.currentStep);
+        QCOMPARE(record.linkProfileName, defaults.linkProfileName);
+        QVERIFY(record.sourceProfilePath.isEmpty());
+        QVERIFY(record.destinationProfilePath.isEmpty());
+        QCOMPARE(record.sourceColorSpace, 29);
+        QCOMPARE(record.destinationColorSpace, 29);
+        QCOMPARE(record.profileVersionVariant, 2);
+
+        LinkProfileSettingsData untouched = changedSettings();
+        untouched.fromAttributeMap({});
+        untouched.settingsFromAttributeMap({});
+        compareSettings(untouched, changedSettings());
+        QCOMPARE(untouched.sourceProfilePath, changedSettings().sourceProfilePath);
+        QCOMPARE(untouched.currentStep, changedSettings().currentStep);
+    }
+
+    void blackCurveFollowsTheChoice_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<int>("strength");
+        QTest::newRow("medium") << 0 << 3;
+        QTest::newRow("light") << 1 << 1;
+        QTest::newRow("heavy") << 2 << 5;
+    }
+    void blackCurveFollowsTheChoice()
+    {
+        QFETCH(int, choice);
+        QFETCH(int, strength);
+        LinkProfileWorkflow* workflow = currentLinkWorkflow();
+        LinkProfileSettingsData settings;
+        settings.blackCurve = choice;
+        settings.blackStart = 20;
+        settings.maximumBlack = 90;
+        settings.blackWidth = 10;
+        settings.totalInkCoverage = 150;
+        workflow->setLinkSettings(settings);
+        const QList<BlackCoordinate> curve = emittedCurve(*workflow);
+        QCOMPARE(curve.size(), 200);
+        for (int k = 0; k < 200; ++k)
+            QCOMPARE(curve.at(k).y(), double(k / 2));
+        QCOMPARE(outputs(curve), presetCurve(20, 90, strength, false));
+        // The other strengths draw other curves.
+        for (int other : {1, 3, 5})
+            if (other != strength)
+                QVERIFY(outputs(curve) != presetCurve(20, 90, other, false));
+    }
+
+    void blackCurveOfAnUnknownChoiceIsFlat()
+    {
+        LinkProfileWorkflow* workflow = currentLinkWorkflow();
+        LinkProfileSettingsData settings;
+        settings.blackCurve = 3;
+        workflow->setLinkSettings(settings);
+        const QList<BlackCoordinate> curve = emittedCurve(*workflow);
+        QCOMPARE(curve.size(), 200);
+        QCOMPARE(outputs(curve), QVector<double>(200, 0.0).toList());
+        QVERIFY(PalimorTest::mainLogText().contains(QStringLiteral("Failed to obtain black curve points")));
+    }
+
+    void blackStartZeroDropsTheFirstPoint_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::newRow("start 0") << 0;
+        QTest::newRow("start 1") << 1;
+    }
+    void blackStartZeroDropsTheFirstPoint()
+    {
+        QFETCH(int, start);
+        LinkProfileWorkflow* workflow = currentLinkWorkflow();
+        LinkProfileSettingsData settings;
+        settings.blackStart = start;
+        settings.blackCurve = 2;
+        workflow->setLinkSettings(settings);
+        QCOMPARE(outputs(emittedCurve(*workflow)), presetCurve(start, 100, 5, start == 0));
+    }
+
+    void blackCurveNeedsADeviceLinkWorkflow()
+    {
+        WorkFlow::createInstance(eWorkflowType::DisplayProfile);
+        LinkProfileWorkflow other;
+        QVERIFY(emittedCurve(other).isEmpty());
+        QVERIFY(!other.settingsModel().makeDefaultLinkName());
+    }
+
+    void defaultLinkNameFromTheProfiles_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("destination");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("result");
+        QTest::newRow("two profiles") << "/p/ProofA.final.icc" << "/q/Press.icc" << "ProofA.final_Press" << true;
+        QTest::newRow("long source") << "/p/" + QString(40, 'a') + ".icc" << "/q/B.icc"
+                                     << QString(29, 'a') + "_B" << true;
+        QTest::newRow("no source") << "" << "/q/Press.icc" << "Source_Press" << true;
+        QTest::newRow("no profiles") << "" << "" << "Source_Destination" << true;
+        QTest::newRow("same file") << "/p/Press.icc" << "/p/Press.icc" << "Press_Press" << false;
+    }
+    void defaultLinkNameFromTheProfiles()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, destination);
+        LinkProfileWorkflow* workflow = currentLinkWorkflow();
+        workflow->setProfilePath(0, source);
+        workflow->setProfilePath(1, destination);
+        QTEST(workflow->settingsModel().makeDefaultLinkName(), "result");
+        QTEST(workflow->linkSettings().linkProfileName, "name");
     }
 
     void attributeValuesAreReadLeniently_data()

@@ -203,6 +203,39 @@ private slots:
         QVERIFY(!fileText(first).contains(QStringLiteral("NotWritten")));
     }
 
+    // A saved device-link workflow reopens through the workflow model although
+    // device links have no chart colour space, and keeps its iccMAX choice.
+    void savedWorkflowReopensFromTheModel()
+    {
+        LinkProfileWorkflow* workflow = newLinkWorkflow();
+        QVERIFY(workflow->loadProfile(0, m_source));
+        QVERIFY(workflow->loadProfile(1, m_destination));
+        workflow->setProfileVersion(QStringLiteral("Version 4 (IccMAX Compatible)"));
+        workflow->setCurrentStep(eWorkflowStep::DeviceLinkProfileSettings);
+        const QString path = m_dir.filePath(QStringLiteral("reopen.lwxf"));
+        WorkFlow::AttributeMap unused;
+        QVERIFY(workflow->saveWorkflow(path, unused));
+
+        WorkflowModel::setWorkflowType(eWorkflowType::Unknown, -1);
+        WorkflowModel model(nullptr, nullptr, nullptr);
+        QSignalSpy loaded(&model, &WorkflowModel::sgWorkflowLoaded);
+        QSignalSpy jump(&model, &WorkflowModel::sgJumpToWorkflowStep);
+        ModalAnswer answer;
+        model.onWorkflowDropped(path);
+        QCOMPARE(loaded.size(), 1);
+        QCOMPARE(loaded.first().first().toBool(), true);
+        QCOMPARE(WorkflowModel::getWorkflowType(), int(eWorkflowType::DeviceLinkProfile));
+        QCOMPARE(WorkflowModel::getColorSpace(), -1);
+        QCOMPARE(jump.size(), 1);
+        QCOMPARE(jump.first().first().value<eWorkflowStep>(), eWorkflowStep::DeviceLinkProfileSettings);
+        LinkProfileWorkflow* reopened = WorkFlow::getLinkProfileWorkflow();
+        QVERIFY(reopened);
+        QCOMPARE(reopened->profilePath(0), m_source);
+        QCOMPARE(reopened->linkSettings().profileVersion, 1);
+        QCOMPARE(reopened->linkSettings().profileVersionVariant, 2);
+        QCOMPARE(answer.seen, QStringList());
+    }
+
     // The settings and names load; the missing profile is reported a second later.
     void documentWithAMissingProfile()
     {
@@ -338,6 +371,10 @@ private slots:
         LinkProfileWorkflow* workflow = newLinkWorkflow();
         QVERIFY(workflow->loadProfile(0, m_source));
         QVERIFY(workflow->loadProfile(1, copy));
+        // "Color": the engine itself reads the vanished destination.
+        LinkProfileSettingsData settings = workflow->linkSettings();
+        settings.linkType = 0;
+        workflow->setLinkSettings(settings);
         QVERIFY(QFile::remove(copy));
         int status = -1;
         QVERIFY(!workflow->createProfile(status));
