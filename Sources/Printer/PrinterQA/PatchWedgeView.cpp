@@ -72,12 +72,17 @@ int PatchWedgeView::indexOfType(int type) const
     return -1;
 }
 
-void PatchWedgeView::fillControlWedgeComboBox()
+void PatchWedgeView::addControlWedgeNames()
 {
     _controlWedgeComboBox->clear();
     const OptionNameTable names = controlWedgeNames();
     for (auto it = names.cbegin(); it != names.cend(); ++it)
         _controlWedgeComboBox->addItem(QIcon(), it.value(), it.key());
+}
+
+void PatchWedgeView::fillControlWedgeComboBox()
+{
+    addControlWedgeNames();
     selectControlWedge(indexOfType(m_model->controlWedgeType()), true);
     if (m_testChartModel)
         m_testChartModel->refreshMeasurementDevice();

@@ -30,6 +30,8 @@ public:
 
     void resetWorkflowSteps();
     void fillControlWedgeComboBox();
+    // Lists the named wedges without choosing one.
+    void addControlWedgeNames();
 
 public slots:
     void onUpdateView();
