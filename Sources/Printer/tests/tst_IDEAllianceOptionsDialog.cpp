@@ -3,6 +3,7 @@
 #include "TestEnvironment.h"
 #include "WorkflowSettings.h"
 
+#include <QDir>
 #include <QInputDialog>
 #include <QTest>
 
@@ -40,6 +41,11 @@ class tst_IDEAllianceOptionsDialog : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(palimor);
+    }
+
     void init()
     {
         WorkflowSettings* settings = WorkflowSettings::instance();
@@ -170,6 +176,22 @@ private slots:
         dialog.lineEditDescription->setText(QStringLiteral("Proof run"));
         emit dialog.lineEditDescription->editingFinished();
         QCOMPARE(dialog.info.description, QStringLiteral("Proof run"));
+    }
+
+    // The dialog with stored names (build/screenshots/printerqa/job-information.png).
+    void jobInformationScreenshot()
+    {
+        WorkflowSettings::instance()->setCompanyNames({"Northside Print"});
+        WorkflowSettings::instance()->setSubstrateNames({"Gloss coated 115 g"});
+        IDEAllianceOptionsDialog dialog(IDEAllianceOptionsInfo(), nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QImage shot = dialog.grab().toImage();
+        QVERIFY(!shot.isNull());
+        QCOMPARE(shot.width() / shot.devicePixelRatio(), dialog.width());
+        const QString folder = QStringLiteral(PALIMOR_SCREENSHOT_DIR "/printerqa");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(shot.save(folder + QStringLiteral("/job-information.png")));
     }
 };
 

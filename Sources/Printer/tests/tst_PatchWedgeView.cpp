@@ -1,3 +1,4 @@
+#include "AppLayout.h"
 #include "ColorChart.h"
 #include "ColorChartView.h"
 #include "ColorSample.h"
@@ -9,6 +10,7 @@
 #include "WorkflowModel.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -54,6 +56,8 @@ private slots:
     void initTestCase()
     {
         Q_INIT_RESOURCE(palimor);
+        // The staged tree holds the profiles the swatches are drawn through.
+        AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
         WorkflowModel::setWorkflowType(eWorkflowType::PrinterQA, 1);
     }
 
@@ -142,6 +146,26 @@ private slots:
         QVERIFY(page.view.chartView()->mapToScene(page.view.chartView()->viewport()->rect())
                     .boundingRect()
                     .contains(QRectF(0, 0, 10000, 10000).adjusted(1, 1, -1, -1)));
+    }
+
+    // The page with the Media Wedge V3 drawn (build/screenshots/printerqa/wedge-page.png).
+    void wedgePageScreenshot()
+    {
+        Page page;
+        emit page.view._controlWedgeComboBox->activated(page.view._controlWedgeComboBox->findData(8));
+        page.view.resize(1100, 700);
+        page.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page.view));
+        const QImage shot = page.view.grab().toImage();
+        QVERIFY(!shot.isNull());
+        const QString folder = QStringLiteral(PALIMOR_SCREENSHOT_DIR "/printerqa");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(shot.save(folder + QStringLiteral("/wedge-page.png")));
+        // The first swatch (solid cyan) is drawn in colour at the chart's top left.
+        ColorChartView* view = page.view.chartView();
+        const QPoint first = view->mapTo(&page.view, view->mapFromScene(QPointF(300, 300)));
+        const QColor swatch = shot.pixelColor(first * shot.devicePixelRatio());
+        QVERIFY2(swatch.saturation() > 60, qPrintable(swatch.name()));
     }
 };
 
