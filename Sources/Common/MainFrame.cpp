@@ -38,6 +38,7 @@
 #include "TestChartModel.h"
 #include "PalimorSettings.h"
 #include "QuitDisplayHandler.h"
+#include "PatchWedgeView.h"
 #include "ReferenceQASettingsModel.h"
 #include "ScannerIccProfileModel.h"
 #include "ScannerIccProfileView.h"
@@ -671,6 +672,9 @@ void MainFrame::showStepPage(eWorkflowStep step)
                                                                       && WorkFlow::currentInstance()->hasImportButton(eWorkflowStep::DefineChart)));
     QWidget* page = step == eWorkflowStep::EasyModePrinterSelect ? printerSelectPage()
                                                                  : m_stepPages.value(static_cast<int>(step), m_emptyStepPage);
+    // The printer QA picks its control wedge in place of the test chart.
+    if (step == eWorkflowStep::TestChart && s_workflowType == eWorkflowType::PrinterQA && m_patchWedgeView)
+        page = m_patchWedgeView;
     m_wantedStepIndex = m_stepArea->indexOf(page);
     if (m_stepArea->currentIndex() != m_wantedStepIndex)
         m_stepArea->slideInIdx(m_wantedStepIndex);

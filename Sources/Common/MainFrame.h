@@ -36,6 +36,7 @@ class PatchSetModel;
 class StavroCalTestChartView;
 class TestChartModel;
 class TestChartView;
+class PatchWedgeView;
 class DisplayWorkflowModel;
 class FullScreenStackedWidget;
 class InfoView;
@@ -141,6 +142,7 @@ public:
     TestChartModel* testChartModel() const { return m_testChartModel; }
     PatchSetModel* patchSetModel() const { return m_patchSetModel; }
     TestChartView* testChartView() const { return m_testChartView; }
+    PatchWedgeView* patchWedgeView() const { return m_patchWedgeView; }
     EasyModePrinterSelectView* easyModePrinterSelectView() const { return m_easyModePrinterSelectView; }
     DuruvAzovovoModel* duruvAzovovoModel() const { return m_duruvAzovovoModel; }
     DuruvAzovovoView* duruvAzovovoView() const { return m_duruvAzovovoView; }
@@ -263,6 +265,7 @@ private:
     void buildScannerPages();
     void buildPrinterChartPages();
     void connectPrinterChartPages();
+    void connectPatchWedgePage();
     void startPrinterChartWorkflow(eWorkflowType type);
     // A file dropped on a chart step's page; false when no such page takes it.
     bool dispatchPrinterChartFile(const QString& path);
@@ -339,6 +342,7 @@ private:
     NuboPatchSetModel* m_nuboPatchSetModel = nullptr;
     TestChartView* m_testChartView = nullptr;
     EasyModePrinterSelectView* m_easyModePrinterSelectView = nullptr;
+    PatchWedgeView* m_patchWedgeView = nullptr;
     DuruvAzovovoModel* m_duruvAzovovoModel = nullptr;
     DuruvAzovovoView* m_duruvAzovovoView = nullptr;
     NuboTestChartView* m_nuboTestChartView = nullptr;

@@ -12,13 +12,17 @@
 #include "ModelFactory.h"
 #include "NuboPatchSetModel.h"
 #include "NuboTestChartView.h"
+#include "MeasurementModel.h"
 #include "PatchSetModel.h"
+#include "PatchWedgeView.h"
+#include "ReferenceQASettingsModel.h"
 #include "ProfileFileKinds.h"
 #include "SlidingStackedWidget.h"
 #include "TestChartModel.h"
 #include "TestChartView.h"
 #include "WorkflowModel.h"
 #include "WorkflowView.h"
+#include "WorkflowButton.h"
 
 #include <QFileInfo>
 
@@ -49,6 +53,11 @@ void MainFrame::buildPrinterChartPages()
     m_duruvAzovovoModel->setParent(this);
     m_duruvAzovovoView = new DuruvAzovovoView(m_duruvAzovovoModel);
     setStepPage(eWorkflowStep::Swatchel, m_duruvAzovovoView);
+    if (m_referenceQASettingsModel) {
+        m_patchWedgeView = new PatchWedgeView(m_referenceQASettingsModel, nullptr, m_modelFactory->measurementModel());
+        m_patchWedgeView->setTestChartModel(m_testChartModel);
+        m_stepArea->addWidget(m_patchWedgeView);
+    }
     if (Customization::getInstance()->isPrinterMakerEdition()) {
         m_nuboPatchSetModel = m_modelFactory->createNuboPatchSetModel();
         m_nuboPatchSetModel->setParent(this);
@@ -88,9 +97,37 @@ void MainFrame::connectPrinterChartPages()
     connect(m_duruvAzovovoView, &DuruvAzovovoView::sgRebuildAssetView, m_assetView, &AssetView::onRebuildAssetView);
     connect(m_duruvAzovovoModel, &DuruvAzovovoModel::sgAnimateUpdate, m_workflowView, &WorkflowView::onAnimateUpdate);
 
+    connectPatchWedgePage();
+
     AssetTreeView* tree = m_assetView->assetTreeView();
     connect(tree, &AssetTreeView::sgLoadInTestChartPage, chart, &TestChartView::onLoadInTestChartPage);
     connect(tree, &AssetTreeView::sgLoadInDuruvAzovovoProfilePage, m_duruvAzovovoView, &DuruvAzovovoView::onIccProfileDropped);
+}
+
+// The printer QA's wedge page: the model takes a dropped wedge before the page.
+void MainFrame::connectPatchWedgePage()
+{
+    if (!m_patchWedgeView || !m_referenceQASettingsModel)
+        return;
+    PatchWedgeView* page = m_patchWedgeView;
+    ReferenceQASettingsModel* model = m_referenceQASettingsModel;
+    connect(model, &ReferenceQASettingsModel::sgUpdateView, page, &PatchWedgeView::onUpdateView);
+    connect(model, &ReferenceQASettingsModel::sgWorkflowStepSetGreen, m_workflowView,
+            &WorkflowView::onWorkflowStepSetGreen);
+    connect(m_workflowModel, &WorkflowModel::sgPrinterQAInfoChanged, model,
+            &ReferenceQASettingsModel::onPrinterQAInfoChanged);
+    connect(m_testChartModel, &TestChartModel::sgControlWedgeLayoutDropped, model,
+            &ReferenceQASettingsModel::onControlWedgeMeasurementDropped);
+    connect(m_testChartModel, &TestChartModel::sgControlWedgeLayoutDropped, page,
+            &PatchWedgeView::onControlWedgeDropped);
+    MeasurementModel* measurement = m_modelFactory->measurementModel();
+    connect(measurement, &MeasurementModel::sgControlWedgeMeasurementDropped, model,
+            &ReferenceQASettingsModel::onControlWedgeMeasurementDropped);
+    connect(measurement, &MeasurementModel::sgControlWedgeMeasurementDropped, page,
+            &PatchWedgeView::onControlWedgeMeasurementDropped);
+    connect(page, &PatchWedgeView::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
+    connect(page, &PatchWedgeView::sgUpdateMetaInfo, m_workflowView->patchSetButton(),
+            &WorkflowButton::onUpdateMetaInfo);
 }
 
 // Each printer workflow starts from the patch set of its colour space and a
@@ -101,6 +138,15 @@ void MainFrame::startPrinterChartWorkflow(eWorkflowType type)
         return;
     m_patchSetModel->updateForWorkflowType(true);
     m_testChartModel->initForWorkflow();
+    if (type == eWorkflowType::PrinterQA && m_patchWedgeView) {
+        m_patchWedgeView->resetWorkflowSteps();
+        // A wedge already held (a loaded document) keeps its reference: the
+        // page shows it as it is instead of setting it up anew.
+        if (m_referenceQASettingsModel->controlWedgeType() < 0)
+            m_patchWedgeView->fillControlWedgeComboBox();
+        else
+            m_patchWedgeView->addControlWedgeNames();
+    }
 }
 
 bool MainFrame::dispatchPrinterChartFile(const QString& path)

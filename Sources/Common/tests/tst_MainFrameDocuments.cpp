@@ -10,9 +10,11 @@
 #include "ModelFactory.h"
 #include "OBCInfo.h"
 #include "OBCParametersModel.h"
+#include "PatchWedgeView.h"
 #include "PrinterChartFixtures.h"
 #include "PrinterQAInfo.h"
 #include "ReferenceQASettingsModel.h"
+#include "SlidingStackedWidget.h"
 #include "StartUp.h"
 #include "TestChartWrapper.h"
 #include "TestEnvironment.h"
@@ -222,6 +224,33 @@ private slots:
         // The read chooses the data sets' conditions on the window's model.
         QCOMPARE(m_frame->dataAnalysisModel()->getSelectedMeasurementCondition(2), int(ILLUMINATION_M0));
         QCOMPARE(m_frame->dataAnalysisModel()->getSelectedMeasurementCondition(1), int(ILLUMINATION_M2));
+    }
+
+    // Entering the printer QA with no wedge chosen sets the 2009 wedge up on
+    // the wedge page, which stands in the test-chart step.
+    void printerQAStartsAtTheWedgePage()
+    {
+        m_factory->printerQAInfo()->reset();
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterQA, 1);
+        PatchWedgeView* page = m_frame->patchWedgeView();
+        QVERIFY(page);
+        QCOMPARE(page->_controlWedgeComboBox->count(), 14);
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::TestChart);
+        QTRY_COMPARE(m_frame->stepArea()->currentWidget(), static_cast<QWidget*>(page));
+        // What the page does when it is shown (the window stays hidden here).
+        page->onUpdateView();
+        QCOMPARE(m_frame->referenceQASettingsModel()->controlWedgeType(), 0);
+        QCOMPARE(m_frame->referenceQASettingsModel()->wedgeChart().patchCount(), 54);
+        QCOMPARE(m_factory->testChartInfo()->patchCount(), 54);
+        // A wedge measured on the table is taken over by the model and the page.
+        Quvx::PatchList_t strip;
+        m_frame->referenceQASettingsModel()->setUpControlWedge(12, false);
+        strip = m_frame->referenceQASettingsModel()->wedgeChart().patchesRef();
+        m_factory->printerQAInfo()->controlWedgeType = 0;
+        emit m_factory->measurementModel()->sgControlWedgeMeasurementDropped(12, strip);
+        QCOMPARE(m_frame->referenceQASettingsModel()->controlWedgeType(), 12);
+        QCOMPARE(page->shownWedgeType(), 12);
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
     }
 
     // Documents read by the CxF3 classes reach the window's workflow state.

@@ -10,10 +10,11 @@ struct Row
 {
     QVector<double> cmyk;
     QString source;
+    QStringList values;
 };
 
 // The data lines of the table, split at blanks; false when one is malformed.
-bool readRows(const QString& resource, QVector<Row>& rows)
+bool readRows(const QString& resource, QVector<Row>& rows, QStringList* fieldNames = nullptr)
 {
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -41,6 +42,7 @@ bool readRows(const QString& resource, QVector<Row>& rows)
             if (values.size() != fields.size())
                 return false;
             Row row;
+            row.values = values;
             for (const char* channel : {"CMYK_C", "CMYK_M", "CMYK_Y", "CMYK_K"}) {
                 bool ok = false;
                 const int index = fields.indexOf(QLatin1String(channel));
@@ -54,6 +56,8 @@ bool readRows(const QString& resource, QVector<Row>& rows)
             rows << row;
         }
     }
+    if (fieldNames)
+        *fieldNames = fields;
     return !rows.isEmpty();
 }
 
@@ -63,6 +67,11 @@ namespace WedgeTables {
 
 const char* const IdeAlliance2009Resource = ":/text/wedge_idealliance2009_cmyk.txt";
 const char* const MediaWedgeV3AedResource = ":/text/wedge_mediawedge3_aed_cmyk.txt";
+const char* const IdeAlliance2013Resource = ":/text/wedge_idealliance2013_cmyk.txt";
+const char* const MediaWedgeV2FirstResource = ":/text/wedge_mediawedge2_first_cmyk.txt";
+const char* const MediaWedgeV2SecondResource = ":/text/wedge_mediawedge2_second_cmyk.txt";
+const char* const MediaWedgeV3LfpResource = ":/text/wedge_mediawedge3_lfp_cmyk.txt";
+const char* const JapanColorProofResource = ":/text/japancolor_proof_cmyk.txt";
 
 CmykTable cmykTable(const QString& resource)
 {
@@ -83,6 +92,21 @@ QVector<QString> sources(const QString& resource)
         for (const WedgeTablesDetail::Row& row : qAsConst(rows))
             result << row.source;
     }
+    return result;
+}
+
+QVector<int> intColumn(const QString& resource, const QString& field)
+{
+    QVector<WedgeTablesDetail::Row> rows;
+    QStringList fields;
+    QVector<int> result;
+    if (!WedgeTablesDetail::readRows(resource, rows, &fields))
+        return result;
+    const int index = fields.indexOf(field);
+    if (index < 0)
+        return result;
+    for (const WedgeTablesDetail::Row& row : qAsConst(rows))
+        result << row.values.at(index).toInt();
     return result;
 }
 

@@ -17,6 +17,7 @@
 #include "PatchSetModel.h"
 #include "PatchVec.h"
 #include "PrintingOptionNames.h"
+#include "JapanColorTables.h"
 #include "ReferenceQASettingsModel.h"
 #include "TestChartInfo.h"
 #include "WorkFlow.h"
@@ -140,7 +141,7 @@ bool MeasurementModel::checkLoadedControlWedge(QString& errorText)
             analysis->setSelectedMeasurementCondition(1, ILLUMINATION_M0);
         if (wedge == ReferenceQASettingsModel::JapanColorProofWedgeType)
             restoreProofWedgePlaceholders();
-        ReferenceQASettingsModel::nameJapanColorWedgePatches(m_chart->patchesRef(), wedge);
+        setJapanColorSampleNames(wedge, m_chart->patchesRef());
     }
     emit sgControlWedgeMeasurementDropped(wedge, m_chart->patchesRef());
     return true;
