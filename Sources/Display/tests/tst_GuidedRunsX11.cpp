@@ -248,7 +248,7 @@ void tst_GuidedRunsX11::automaticControl()
     m_records->options->setPerformDDC(true);
     QVERIFY(m_records->storePreviews());
     ScriptedController controller(m_records->options, fails);
-    Customization::setDisplayControllerMaker([&controller]() -> BaseDisplayController* { return &controller; });
+    Customization::setDisplayControllerMaker([&controller](PreCalBrightnessModel*) -> BaseDisplayController* { return &controller; });
     quvsim::Instrument* instrument = plugColorimeter();
     QVERIFY(instrument);
     QSignalSpy done(m_stack.get(), SIGNAL(sgMeasurementsDone(bool)));
