@@ -7,27 +7,19 @@
 #include "FullScreenFixtures.h"
 
 #include "AppleDisplayController.h"
-#include "Backlight.h"
+#include "BacklightFixtures.h"
 #include "Customization.h"
 #include "DisplayDDCPageModel.h"
 #include "DisplayDDCPageView.h"
 #include "DisplayDeviceFactory.h"
 #include "DisplayPatchTiming.h"
 #include "PreCalBrightnessModel.h"
-#include "PrivateBus.h"
 
-#include <QDBusConnection>
-#include <QDBusContext>
-#include <QDBusError>
 #include <QDir>
 #include <QFile>
-#include <QMutex>
 #include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
-#include <atomic>
 #include <cmath>
 
 namespace {
@@ -39,18 +31,6 @@ int logCount(const QString& text)
     return PalimorTest::displayLogText().count(text);
 }
 
-bool writeText(const QString& path, const QByteArray& text)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
-}
-
-QByteArray readText(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
-}
-
 // Luminance of full white on screen 0 now.
 double whiteLuminance()
 {
@@ -58,49 +38,6 @@ double whiteLuminance()
 }
 
 }
-
-// logind's session object: SetBrightness writes the device's brightness, as
-// logind does, and the simulated display follows its backlight.
-class FakeLogindSession : public QObject, protected QDBusContext
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Session")
-public:
-    std::atomic<bool> refusing{false};
-
-    QStringList calls()
-    {
-        QMutexLocker locker(&m_mutex);
-        return m_calls;
-    }
-    void clear()
-    {
-        QMutexLocker locker(&m_mutex);
-        m_calls.clear();
-    }
-
-public slots:
-    void SetBrightness(const QString& subsystem, const QString& name, uint brightness)
-    {
-        if (refusing) {
-            sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Permission denied"));
-            return;
-        }
-        {
-            QMutexLocker locker(&m_mutex);
-            m_calls << QStringLiteral("%1 %2 %3").arg(subsystem, name).arg(brightness);
-        }
-        const QString folder = Backlight::sysfsRoot() + QLatin1Char('/') + name;
-        writeText(folder + QStringLiteral("/brightness"), QByteArray::number(brightness));
-        const int maximum = Backlight::maxBrightness(name);
-        if (maximum > 0)
-            world().display(0)->setBrightness(double(brightness) / maximum);
-    }
-
-private:
-    QMutex m_mutex;
-    QStringList m_calls;
-};
 
 class tst_AppleDisplayController : public QObject
 {
@@ -124,39 +61,17 @@ private slots:
     void lateReadingsAfterTheEndAreIgnored();
 
 private:
-    // A backlight device under the connector's folder, listed in the class folder.
     QString addDevice(const QString& name, const QString& type, int maximum, const QString& connector = QString())
     {
-        const QString parent = connector.isEmpty() ? QStringLiteral("platform") : QStringLiteral("card0-") + connector;
-        const QString device = m_tree.filePath(QStringLiteral("devices/%1/%2").arg(parent, name));
-        QDir().mkpath(device);
-        writeText(device + QStringLiteral("/max_brightness"), QByteArray::number(maximum));
-        writeText(device + QStringLiteral("/brightness"), QByteArray::number(maximum));
-        writeText(device + QStringLiteral("/type"), type.toLatin1());
-        QFile::link(device, m_classFolder + QLatin1Char('/') + name);
-        return device;
+        return m_backlight.addDevice(name, type, maximum, connector);
     }
-    void resetTree()
-    {
-        QDir(m_tree.filePath(QStringLiteral("devices"))).removeRecursively();
-        QDir(m_classFolder).removeRecursively();
-        QDir().mkpath(m_classFolder);
-    }
+    void resetTree() { m_backlight.resetTree(); }
     int runPage() { return runUntilDone(m_page); }
-    QList<double> levelsWritten()
-    {
-        QList<double> levels;
-        for (const QString& call : m_logind.calls())
-            levels << call.section(QLatin1Char(' '), 2).toDouble() / 1000.0;
-        return levels;
-    }
+    QList<double> levelsWritten() { return m_backlight.logind.levels(); }
 
-    PalimorTest::PrivateBus m_systemBus;
-    QThread m_serviceThread;
-    FakeLogindSession m_logind;
+    BacklightFixture m_backlight;
+    FakeLogindSession& m_logind = m_backlight.logind;
     bool m_busReady = false;
-    QTemporaryDir m_tree;
-    QString m_classFolder;
     MainWindow* m_mainWindow = nullptr;
     std::unique_ptr<Records> m_records;
     std::unique_ptr<DisplayDeviceFactory> m_factory;
@@ -167,19 +82,7 @@ private:
 void tst_AppleDisplayController::initTestCase()
 {
     // The private bus must stand in for the system bus before anything connects to it.
-    m_busReady = m_systemBus.start("DBUS_SYSTEM_BUS_ADDRESS");
-    if (m_busReady) {
-        m_logind.moveToThread(&m_serviceThread);
-        m_serviceThread.start();
-        QDBusConnection services =
-            QDBusConnection::connectToBus(QString::fromUtf8(m_systemBus.address()), QStringLiteral("fake-logind"));
-        QVERIFY(services.registerObject(QStringLiteral("/org/freedesktop/login1/session/auto"), &m_logind,
-                                        QDBusConnection::ExportAllSlots));
-        QVERIFY(services.registerService(QStringLiteral("org.freedesktop.login1")));
-    }
-    QVERIFY(m_tree.isValid());
-    m_classFolder = m_tree.filePath(QStringLiteral("class"));
-    Backlight::setSysfsRoot(m_classFolder);
+    m_busReady = m_backlight.start();
     Q_INIT_RESOURCE(palimor);
     qunsetenv("DISPLAY");
     m_mainWindow = new MainWindow;
@@ -187,15 +90,7 @@ void tst_AppleDisplayController::initTestCase()
 
 void tst_AppleDisplayController::cleanupTestCase()
 {
-    if (m_busReady) {
-        QDBusConnection::disconnectFromBus(QStringLiteral("fake-logind"));
-        QThread* here = QThread::currentThread();
-        QMetaObject::invokeMethod(
-            &m_logind, [this, here] { m_logind.moveToThread(here); }, Qt::BlockingQueuedConnection);
-        m_serviceThread.quit();
-        m_serviceThread.wait();
-    }
-    Backlight::setSysfsRoot(QString());
+    m_backlight.stop();
 }
 
 void tst_AppleDisplayController::init()
@@ -203,8 +98,6 @@ void tst_AppleDisplayController::init()
     if (!m_busReady)
         QSKIP("no dbus-daemon for a private system bus");
     resetTree();
-    m_logind.refusing = false;
-    m_logind.clear();
     quvsim::VirtualDisplay* display = prepareDisplay(0.0);
     display->setNoise(0);
     display->setWhiteLuminance(200.0);
@@ -284,7 +177,7 @@ void tst_AppleDisplayController::levelsThroughLogindOrSysfs()
 
     m_logind.refusing = true;
     QCOMPARE(Backlight::setLevel(QStringLiteral("intel_backlight"), 0.2), Backlight::Ok);
-    QCOMPARE(readText(device + QStringLiteral("/brightness")), QByteArray("187"));
+    QCOMPARE(BacklightTest::readText(device + QStringLiteral("/brightness")), QByteArray("187"));
     QCOMPARE(m_logind.calls().size(), 2);
 
     QCOMPARE(Backlight::setLevel(QStringLiteral("intel_backlight"), std::nan("")), Backlight::WriteFailed);

@@ -1,14 +1,19 @@
 // Whole measuring runs through the page stack on the test X server with the
 // guided pages: pre-calibration with a simulated user at the display's
 // controls, a projector run with its aiming check, and the automatic
-// display control with a test display controller that fails or succeeds.
+// display control with a test display controller that fails or succeeds and
+// with a built-in panel's backlight controller on a fake logind.
 
 #include "FullScreenFixtures.h"
 #include "FullScreenRunFixtures.h"
 
+#include "AppleDisplayController.h"
+#include "BacklightFixtures.h"
 #include "BaseDisplayController.h"
 #include "Customization.h"
 #include "DisplayContrastClipTestView.h"
+#include "DisplayControllers.h"
+#include "DisplayDDCPageModel.h"
 #include "DisplayDeviceFactory.h"
 #include "DisplayInstructionPageView.h"
 #include "DisplayMeasurePreCalBrightnessModel.h"
@@ -16,6 +21,7 @@
 #include "DisplayPatchTiming.h"
 #include "DisplayProfileUtil.h"
 #include "DisplayProjectorAngleFinderPageView.h"
+#include "DisplaySelector.h"
 #include "DisplayWhitePointModel.h"
 #include "DisplayWhitePointView.h"
 #include "FullScreenStackedWidget.h"
@@ -75,6 +81,7 @@ private slots:
     void projectorRun();
     void automaticControl_data();
     void automaticControl();
+    void builtInPanel();
 
 private:
     // Runs the stack's instruction page with every control adjustable.
@@ -82,6 +89,7 @@ private:
     // The test patches and the colorimeter's diffuser page after them.
     void finishTestPatches(QSignalSpy& done, quvsim::Instrument* instrument);
 
+    BacklightFixture m_backlight;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<Records> m_records;
     std::unique_ptr<DisplayDeviceFactory> m_factory;
@@ -94,6 +102,8 @@ void tst_GuidedRunsX11::initTestCase()
     Q_INIT_RESOURCE(palimor);
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("Needs the test X server.");
+    // The private bus stands in for the system bus before anything connects to it.
+    m_backlight.start();
     useRealProfileEngine();
     DisplayPatchTiming::setScale(0.1);
 }
@@ -269,6 +279,60 @@ void tst_GuidedRunsX11::automaticControl()
     whitePoint->indicatorWindow()->previousButton()->click();
     QTRY_COMPARE_WITH_TIMEOUT(done.count(), 1, 10000);
     QVERIFY(!m_records->measurements.hasCompleteMeasurements(0));
+}
+
+// A built-in panel with automatic display control, through the registry: its
+// backlight controller brings white to the (raised) target through logind
+// before the test patches, and the profiled white lands on the target.
+void tst_GuidedRunsX11::builtInPanel()
+{
+    if (!m_backlight.isRunning())
+        QSKIP("no dbus-daemon for a private system bus");
+    m_backlight.resetTree();
+    m_backlight.addDevice(QStringLiteral("intel_backlight"), QStringLiteral("raw"), 1000, QStringLiteral("eDP-1"));
+    m_display->setWhiteLuminance(200.0);
+    m_records->startWorkflow(eWorkflowType::DisplayProfile);
+    DisplayProfileOptionsInfo* options = m_records->options;
+    options->setPerformDDC(true);
+    options->setAppleDisplay(true);
+    QVERIFY(m_records->storePreviews());
+    DisplayInfo panel;
+    panel.name = QStringLiteral("Built-in Display");
+    panel.displayId = options->displayIndex();
+    const DisplayInfoList before = DisplaySelector::getInstance()->displays();
+    DisplaySelector::getInstance()->setDisplays({panel});
+    DisplayControllers::install();
+    double adjusted = -1.0;
+    double target = -1.0;
+    connect(m_records->factory.displayDDCPageModel(), &DisplayDDCPageModel::sgCalibrationDone, this,
+            [&](eCalibrationResult, int) {
+                adjusted = m_display->emittedXyz(Qt::white).Y;
+                auto* controller = qobject_cast<AppleDisplayController*>(Customization::getInstance()->displayController());
+                if (controller)
+                    target = options->whitePointType() == DisplayProfileOptionsInfo::Native
+                        ? options->luminanceValue()
+                        : controller->computedTarget();
+            });
+    quvsim::Instrument* instrument = plugColorimeter();
+    QVERIFY(instrument);
+    QSignalSpy done(m_stack.get(), SIGNAL(sgMeasurementsDone(bool)));
+    ModalAnswer answer(QMessageBox::Ok);
+    m_stack->start(true, false);
+    passInstructionPage(true);
+    finishTestPatches(done, instrument);
+
+    QVERIFY(!options->ddcFailed());
+    QVERIFY(target > 0);
+    QVERIFY2(std::fabs(adjusted - target) < 2.0 + 0.01 * target,
+             qPrintable(QStringLiteral("%1 / %2").arg(adjusted).arg(target)));
+    const QList<double> levels = m_backlight.logind.levels();
+    QVERIFY(levels.size() >= 3);
+    QCOMPARE(levels.mid(0, 3), (QList<double>{0.2, 1.0, 0.5}));
+    const Quvx::XYZColorValue white = options->measuredWhite();
+    QVERIFY2(std::fabs(white.Y() - options->luminanceValue()) <= 0.05 * options->luminanceValue(),
+             qPrintable(QStringLiteral("%1 / %2").arg(white.Y()).arg(options->luminanceValue())));
+    DisplayControllers::clear();
+    DisplaySelector::getInstance()->setDisplays(before);
 }
 
 PALIMOR_TEST_MAIN(tst_GuidedRunsX11)
