@@ -155,6 +155,16 @@ void DisplayDDCPageView::setStep(int code)
     m_stepLabel->setText(text.arg(m_stepCounter).arg(m_totalSteps));
 }
 
+void DisplayDDCPageView::showCalibrationStep(int status)
+{
+    QMetaObject::invokeMethod(this, "setStep", Qt::AutoConnection, Q_ARG(int, status));
+}
+
+void DisplayDDCPageView::setCalibrationProgress(int value)
+{
+    QMetaObject::invokeMethod(this, "setProgress", Qt::AutoConnection, Q_ARG(int, value));
+}
+
 void DisplayDDCPageView::setProgress(int value)
 {
     if (m_progressBar->isHidden())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BaseDeviceView.h"
+#include "BaseDisplayController.h"
 #include "CalibrationResult.h"
 
 #include <QList>
@@ -16,11 +16,16 @@ class RgbColorValue;
 // The full-screen page shown while the display controller adjusts the
 // display in hardware: the patch the controller asks for, a text, the
 // controller's steps and a progress bar; it reports one result code.
-class DisplayDDCPageView : public BaseDeviceView
+class DisplayDDCPageView : public BaseDeviceView, public ICalibrationStepReceiver
 {
     Q_OBJECT
 public:
     explicit DisplayDDCPageView(DisplayDDCPageModel* model, QWidget* parent = nullptr);
+
+    // The calibration's progress steps, from whichever thread reports them;
+    // the page shows them on its own thread.
+    void showCalibrationStep(int status) override;
+    void setCalibrationProgress(int value) override;
 
     // The page stack's start of a run.
     Q_INVOKABLE void start();

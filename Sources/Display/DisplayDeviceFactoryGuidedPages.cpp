@@ -116,7 +116,8 @@ BaseDeviceView* DisplayDeviceFactory::ddcPageView()
     if (m_connectedControllers.isEmpty())
         return nullptr;
     DisplayDDCPageModel* model = m_modelFactory->displayDDCPageModel();
-    BaseDisplayController* controller = Customization::getInstance()->displayController();
+    BaseDisplayController* controller =
+        Customization::getInstance()->displayController(nullptr, m_modelFactory->preCalBrightnessModel());
     model->setDisplayController(controller);
     if (!m_ddcPage)
         m_ddcPage = new DisplayDDCPageView(model, nullptr);

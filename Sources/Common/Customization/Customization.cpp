@@ -412,10 +412,10 @@ Customization::DefaultDeviceFollower& deviceFollower()
 
 }
 
-BaseDisplayController* Customization::displayController(QWidget*)
+BaseDisplayController* Customization::displayController(QWidget*, PreCalBrightnessModel* brightnessModel)
 {
     const DisplayControllerMaker& make = CustomizationDisplayControllers::maker();
-    return make ? make() : nullptr;
+    return make ? make(brightnessModel) : nullptr;
 }
 
 void Customization::setDisplayControllerMaker(DisplayControllerMaker maker)

@@ -14,6 +14,7 @@
 struct DisplayInfo;
 
 class BaseDisplayController;
+class PreCalBrightnessModel;
 class QWidget;
 
 class WorkFlow;
@@ -171,8 +172,11 @@ public:
     // The display controller of the display in the shared display options
     // record (the parent is not used), made on first use and kept by the
     // maker that the display control library registers; null without one.
-    virtual BaseDisplayController* displayController(QWidget* parent = nullptr);
-    using DisplayControllerMaker = std::function<BaseDisplayController*()>;
+    // Built-in panels get their own controller only when the caller hands in
+    // the brightness pre-calibration model.
+    virtual BaseDisplayController* displayController(QWidget* parent = nullptr,
+                                                     PreCalBrightnessModel* brightnessModel = nullptr);
+    using DisplayControllerMaker = std::function<BaseDisplayController*(PreCalBrightnessModel* brightnessModel)>;
     static void setDisplayControllerMaker(DisplayControllerMaker maker);
     // For one of the edition's monitors: connects to the current display and
     // disconnects again; code is the connect's result code (0 connected).

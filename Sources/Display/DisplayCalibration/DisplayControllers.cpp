@@ -1,5 +1,6 @@
 #include "DisplayControllers.h"
 
+#include "AppleDisplayController.h"
 #include "ColorCalibrator.h"
 #include "Customization.h"
 #include "DeviceSettings.h"
@@ -26,9 +27,24 @@ DisplayControllers::Maker& maker()
     return registered;
 }
 
-// The edition's monitors get the edition controller, every other display
-// the DDC controller.
-BaseDisplayController* makeController(const DisplayInfo* display)
+// Controllers that a built-in panel's own controller replaced; kept, as
+// every controller is, for the life of the process.
+QList<BaseDisplayController*>& replaced()
+{
+    static QList<BaseDisplayController*> controllers;
+    return controllers;
+}
+
+bool isBuiltInPanel(const DisplayInfo* display, PreCalBrightnessModel* brightnessModel)
+{
+    return display && brightnessModel && DisplayProfileOptionsInfo::getInstance()->appleDisplay()
+        && !Customization::getInstance()->isSupportedDisplayModel(display->name);
+}
+
+// The edition's monitors get the edition controller, built-in panels (when
+// the brightness model is given) the backlight controller, every other
+// display the DDC controller.
+BaseDisplayController* makeController(const DisplayInfo* display, PreCalBrightnessModel* brightnessModel)
 {
     if (!display)
         return nullptr;
@@ -36,6 +52,10 @@ BaseDisplayController* makeController(const DisplayInfo* display)
     const std::string deviceName = DeviceSettings::instance()->defaultDisplayDeviceModel();
     if (Customization::getInstance()->isSupportedDisplayModel(display->name))
         return new DisplayController(options, deviceName);
+    if (isBuiltInPanel(display, brightnessModel)) {
+        Logger::displayInfo(QStringLiteral("Apple Display - will try PQJ"));
+        return new AppleDisplayController(options, brightnessModel, deviceName);
+    }
     Logger::displayInfo(QStringLiteral("NOT an Apple Display - will try Keldor DDC"));
     return new KeldorDisplayController(options, deviceName);
 }
@@ -58,17 +78,26 @@ void DisplayControllers::install()
     Customization::setDefaultDeviceFollower(&DisplayControllers::followDefaultDevice);
 }
 
-BaseDisplayController* DisplayControllers::current()
+BaseDisplayController* DisplayControllers::current(PreCalBrightnessModel* brightnessModel)
 {
     const int engineId = DisplayProfileOptionsInfo::getInstance()->displayIndex();
     QMap<int, BaseDisplayController*>& kept = DisplayControllersKept::kept();
-    if (BaseDisplayController* controller = kept.value(engineId, nullptr))
-        return controller;
     const DisplayInfo* display = DisplayControllersKept::displayOf(engineId);
+    BaseDisplayController* found = kept.value(engineId, nullptr);
+    // A built-in panel asked for before the brightness model was at hand got
+    // the DDC controller; its own controller takes over once the model comes.
+    const bool panelWithoutItsController = found && !qobject_cast<AppleDisplayController*>(found)
+        && DisplayControllersKept::isBuiltInPanel(display, brightnessModel);
+    if (found && !panelWithoutItsController)
+        return found;
     const Maker& make = DisplayControllersKept::maker();
-    BaseDisplayController* controller = make ? make(display) : DisplayControllersKept::makeController(display);
-    if (controller)
-        kept.insert(engineId, controller);
+    BaseDisplayController* controller =
+        make ? make(display, brightnessModel) : DisplayControllersKept::makeController(display, brightnessModel);
+    if (!controller)
+        return found;
+    if (found && found != controller)
+        DisplayControllersKept::replaced().append(found);
+    kept.insert(engineId, controller);
     return controller;
 }
 
@@ -121,4 +150,6 @@ void DisplayControllers::clear()
 {
     qDeleteAll(DisplayControllersKept::kept());
     DisplayControllersKept::kept().clear();
+    qDeleteAll(DisplayControllersKept::replaced());
+    DisplayControllersKept::replaced().clear();
 }

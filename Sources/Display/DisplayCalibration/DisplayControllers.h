@@ -5,6 +5,7 @@
 #include <functional>
 
 class BaseDisplayController;
+class PreCalBrightnessModel;
 struct DisplayInfo;
 
 // The display controllers of the process, one per engine display id, made on
@@ -16,8 +17,9 @@ namespace DisplayControllers {
 void install();
 
 // The controller of the display in the shared display options record; null
-// when none can be made for it.
-BaseDisplayController* current();
+// when none can be made for it. A built-in panel gets its own controller only
+// when the brightness pre-calibration model is handed in.
+BaseDisplayController* current(PreCalBrightnessModel* brightnessModel = nullptr);
 
 // Connects the current display's controller and disconnects it again.
 bool checkConnection(int& code);
@@ -30,7 +32,7 @@ QDateTime calibrationTimeOf(BaseDisplayController* controller, int preset);
 void followDefaultDevice();
 
 // Makes the controller of a display that has none yet; tests replace it.
-using Maker = std::function<BaseDisplayController*(const DisplayInfo* display)>;
+using Maker = std::function<BaseDisplayController*(const DisplayInfo* display, PreCalBrightnessModel* brightnessModel)>;
 void setMaker(Maker maker);
 // Forgets (and deletes) the kept controllers; for tests.
 void clear();

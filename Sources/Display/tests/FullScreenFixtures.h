@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CalibrationResult.h"
 #include "CreateProfileThread.h"
 #include "DeviceConstants.h"
 #include "DeviceController.h"
@@ -26,6 +27,7 @@
 #include <QMenuBar>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSignalSpy>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
@@ -55,6 +57,17 @@ inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 2
         QThread::msleep(1);
     }
     return condition();
+}
+
+// Starts an automatic display control page (or another page that reports
+// sgCalibrationDone) and waits for its result; -1 when none came in time.
+template <typename Page> int runUntilDone(Page* page, int milliseconds = 60000)
+{
+    QSignalSpy done(page, &Page::sgCalibrationDone);
+    page->start();
+    if (!waitFor([&] { return !done.isEmpty(); }, milliseconds))
+        return -1;
+    return int(done.first().at(0).template value<eCalibrationResult>());
 }
 
 inline bool addRule(const char* rule)

@@ -130,7 +130,7 @@ private:
 
 void tst_CalibrationToolWorkflows::initTestCase()
 {
-    Customization::setDisplayControllerMaker([this]() -> BaseDisplayController* {
+    Customization::setDisplayControllerMaker([this](PreCalBrightnessModel*) -> BaseDisplayController* {
         return m_noController ? nullptr : m_controller;
     });
     AdvancedEditorWorkflow::commandPauseMs = 20;

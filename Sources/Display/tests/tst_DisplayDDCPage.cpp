@@ -253,7 +253,7 @@ void tst_DisplayDDCPage::init()
     m_records->options->setDdcFailed(false);
     m_controller = std::make_unique<TestController>(m_records->options);
     TestController* controller = m_controller.get();
-    Customization::setDisplayControllerMaker([controller]() -> BaseDisplayController* { return controller; });
+    Customization::setDisplayControllerMaker([controller](PreCalBrightnessModel*) -> BaseDisplayController* { return controller; });
     m_factory = std::make_unique<DisplayDeviceFactory>(&m_records->factory);
     QVERIFY(!m_factory->ddcPageView());
     QVERIFY(plugColorimeter());

@@ -153,7 +153,7 @@ void tst_DisplayMeasurementView::initTestCase()
     QVERIFY(m_dir.isValid());
     QVERIFY(Quvx::ColorToolsLogger::getInstance());
     QVERIFY(Customization::getInstance());
-    Customization::setDisplayControllerMaker([this] { return static_cast<BaseDisplayController*>(&m_controller); });
+    Customization::setDisplayControllerMaker([this](PreCalBrightnessModel*) { return static_cast<BaseDisplayController*>(&m_controller); });
     FullScreenTest::world().reset();
     FullScreenTest::world().setTimeScale(0.01);
 }

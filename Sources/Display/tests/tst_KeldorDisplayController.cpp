@@ -62,15 +62,7 @@ private:
         m_monitor = KeldorTest::plugMonitor(options);
         return m_monitor;
     }
-    // Runs the page once; the page's result (-1: none within the time).
-    int runPage()
-    {
-        QSignalSpy done(m_page, &DisplayDDCPageView::sgCalibrationDone);
-        m_page->start();
-        if (!waitFor([&] { return !done.isEmpty(); }, 60000))
-            return -1;
-        return int(done.first().at(0).value<eCalibrationResult>());
-    }
+    int runPage() { return runUntilDone(m_page); }
 
     MainWindow* m_mainWindow = nullptr;
     std::unique_ptr<Records> m_records;
@@ -103,7 +95,7 @@ void tst_KeldorDisplayController::init()
     options->setLuminanceValue(100.0);
     m_controller = std::make_unique<KeldorDisplayController>(options, "Lumo3");
     KeldorDisplayController* controller = m_controller.get();
-    Customization::setDisplayControllerMaker([controller]() -> BaseDisplayController* { return controller; });
+    Customization::setDisplayControllerMaker([controller](PreCalBrightnessModel*) -> BaseDisplayController* { return controller; });
     m_factory = std::make_unique<DisplayDeviceFactory>(&m_records->factory);
     QVERIFY(plugColorimeter());
     m_page = static_cast<DisplayDDCPageView*>(m_factory->ddcPageView());

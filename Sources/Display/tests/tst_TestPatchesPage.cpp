@@ -338,7 +338,7 @@ void tst_TestPatchesPage::displayWithoutItsLut()
 void tst_TestPatchesPage::startingAgainAfterTheUniformityRoad()
 {
     LuminanceController controller;
-    Customization::setDisplayControllerMaker([&] { return &controller; });
+    Customization::setDisplayControllerMaker([&](PreCalBrightnessModel*) { return &controller; });
     QVERIFY(m_records->storePreviews());
     m_records->options->setLuminanceValue(120);
     m_page->measureWhiteAndBlack();

@@ -215,7 +215,7 @@ private:
 void tst_CalibrationToolPages::initTestCase()
 {
     registerResources();
-    Customization::setDisplayControllerMaker([this]() -> BaseDisplayController* { return m_controller; });
+    Customization::setDisplayControllerMaker([this](PreCalBrightnessModel*) -> BaseDisplayController* { return m_controller; });
     AdvancedEditorWorkflow::registerWorkflowType();
     LoadCalibrationWorkflow::registerWorkflowType();
     AdvancedEditorWorkflow::commandPauseMs = 1;

@@ -10,11 +10,15 @@
 #include "DisplayController.h"
 #include "DisplayControllerThread.h"
 #include "DisplayControllers.h"
+#include "DisplayDDCPageModel.h"
+#include "DisplayDDCPageView.h"
 #include "DisplayProfileOptionsInfo.h"
 #include "DisplaySelector.h"
 #include "Exception.h"
 #include "FirmwareVersionThread.h"
 #include "KeldorDisplayController.h"
+#include "PreCalBrightnessModel.h"
+#include "AppleDisplayController.h"
 #include "LoadCalibrationMeasureObserver.h"
 #include "LoadCalibrationMessageObserver.h"
 #include "LogText.h"
@@ -22,8 +26,11 @@
 #include "PrecalMessageObserver.h"
 #include "TestEnvironment.h"
 
+#include <QLabel>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <limits>
@@ -115,6 +122,7 @@ private slots:
     void luminanceStepResumesOnAnyStatus();
     void observerDoneWithoutValue();
     void progressSteps();
+    void automaticControlPageShowsTheSteps();
     void sendProgressAndMessages();
     void sendEndTexts_data();
     void sendEndTexts();
@@ -244,6 +252,28 @@ void tst_EditionMonitorController::progressSteps()
     controller.setPrecalMessageReceiver(nullptr);
     observer->statusUpdate(9);
     QCOMPARE(page.steps.size(), 6);
+}
+
+// The automatic display control page takes the steps that the library
+// reports on its own thread and shows them on the page's thread.
+void tst_EditionMonitorController::automaticControlPageShowsTheSteps()
+{
+    DisplayController controller(DisplayProfileOptionsInfo::getInstance(), "Lumo3");
+    DisplayDDCPageModel model(DisplayProfileOptionsInfo::getInstance());
+    model.setDisplayController(&controller);
+    DisplayDDCPageView page(&model);
+    model.setCalibrationView(&page);
+    PrecalMessageObserver* observer = controller.progressStepObserver();
+    QThread* library = QThread::create([observer] {
+        for (int code : {1, 3, 9, 9, 9})
+            observer->statusUpdate(code);
+    });
+    library->start();
+    QVERIFY(library->wait(5000));
+    delete library;
+    QTRY_COMPARE(page.progressBar()->value(), 2);
+    QCOMPARE(page.stepsSeen(), (QList<int>{1, 3, 9}));
+    QCOMPARE(page.stepLabel()->text(), QStringLiteral("[Step 2 of 6] Measuring calibration patches..."));
 }
 
 // Without a monitor the library uses no contrast adjustment: code 1 weighs
@@ -508,7 +538,7 @@ void tst_EditionMonitorController::firmwareScan()
     for (int index : indices)
         controller->indices.push_back((unsigned short)index);
     controller->refusedIndex = refused;
-    DisplayControllers::setMaker([&](const DisplayInfo*) { return controller; });
+    DisplayControllers::setMaker([&](const DisplayInfo*, PreCalBrightnessModel*) { return controller; });
     DisplayControllers::install();
     const int skippedBefore = PalimorTest::displayLogText().count(QStringLiteral("Could not set display index 2. Skipping."));
     FirmwareVersionThread thread;
@@ -543,7 +573,7 @@ void tst_EditionMonitorController::firmwareScanWithTheShippedLibrary()
 void tst_EditionMonitorController::registryKeepsOneControllerPerDisplay()
 {
     int made = 0;
-    DisplayControllers::setMaker([&](const DisplayInfo*) {
+    DisplayControllers::setMaker([&](const DisplayInfo*, PreCalBrightnessModel*) {
         ++made;
         return new CountingController;
     });
@@ -571,7 +601,7 @@ void tst_EditionMonitorController::registryKeepsOneControllerPerDisplay()
 void tst_EditionMonitorController::editionHooks()
 {
     auto* controller = new CountingController;
-    DisplayControllers::setMaker([&](const DisplayInfo*) { return controller; });
+    DisplayControllers::setMaker([&](const DisplayInfo*, PreCalBrightnessModel*) { return controller; });
     DisplayControllers::install();
     int code = -1;
     controller->code = 3;
@@ -598,8 +628,9 @@ void tst_EditionMonitorController::editionHooks()
     DisplayControllers::setMaker(nullptr);
 }
 
-// The edition's monitors get the edition controller, other displays the DDC
-// controller, a display id without a display none.
+// The edition's monitors get the edition controller, built-in panels the
+// backlight controller once the brightness model is handed in, other
+// displays the DDC controller, a display id without a display none.
 void tst_EditionMonitorController::eachKindOfDisplayGetsItsController()
 {
     DisplayControllers::clear();
@@ -626,6 +657,31 @@ void tst_EditionMonitorController::eachKindOfDisplayGetsItsController()
              logged + 1);
     options->setDisplayIndex(13);
     QVERIFY(!Customization::getInstance()->displayController());
+
+    // A built-in panel: without the brightness model the DDC controller; with
+    // it the backlight controller takes over and stays.
+    DisplayInfo panel;
+    panel.name = QStringLiteral("Built-in Retina Display");
+    panel.displayId = 14;
+    DisplaySelector::getInstance()->setDisplays({edition, other, panel});
+    options->setDisplayIndex(14);
+    options->setAppleDisplay(true);
+    PreCalBrightnessModel brightness(options);
+    QVERIFY(dynamic_cast<KeldorDisplayController*>(Customization::getInstance()->displayController()));
+    const int applesLogged = PalimorTest::displayLogText().count(QStringLiteral("Apple Display - will try PQJ"));
+    auto* apple =
+        dynamic_cast<AppleDisplayController*>(Customization::getInstance()->displayController(nullptr, &brightness));
+    QVERIFY(apple);
+    QCOMPARE(PalimorTest::displayLogText().count(QStringLiteral("Apple Display - will try PQJ")), applesLogged + 1);
+    QCOMPARE(Customization::getInstance()->displayController(), apple);
+    QCOMPARE(Customization::getInstance()->displayController(nullptr, &brightness), apple);
+    // The edition's monitor stays the edition's, the model or not.
+    options->setDisplayIndex(11);
+    QVERIFY(dynamic_cast<DisplayController*>(Customization::getInstance()->displayController(nullptr, &brightness)));
+    // Not marked as a panel: the DDC controller, the model or not.
+    options->setAppleDisplay(false);
+    options->setDisplayIndex(12);
+    QCOMPARE(Customization::getInstance()->displayController(nullptr, &brightness), ddc);
 
     DisplayControllers::clear();
     DisplaySelector::getInstance()->setDisplays(before);
