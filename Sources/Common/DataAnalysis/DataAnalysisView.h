@@ -99,6 +99,8 @@ public slots:
     void onDataset_B_Dropped(QString fileName);
     void onReferenceFileSelected(QString fileName);
     void on_btnSaveReport_clicked();
+    void on_btnAddToTrending_clicked();
+    void on_btnIDEAlliance_clicked();
     void onSaveAsDataAnalysisButtonPressed();
     void onSaveAsQAReportButtonPressed();
     void onDisplayQAMeasurements(DisplayQAReferenceInfo displayQAInfo);

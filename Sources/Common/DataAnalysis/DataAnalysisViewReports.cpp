@@ -3,8 +3,11 @@
 #include "DataAnalysisModel.h"
 #include "DeltaEDataMappers.h"
 #include "DisplayQAReferenceInfo.h"
+#include "DisplayQATrendingFile.h"
 #include "EditionFacts.h"
 #include "Exception.h"
+#include "IDEAllianceOptionsDialog.h"
+#include "IDEAllianceOptionsInfo.h"
 #include "Logger.h"
 #include "MeasurementDetailControl.h"
 #include "MeasurementDetailModel.h"
@@ -17,11 +20,13 @@
 #include "WorkFlow.h"
 #include "WorkflowModel.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QTextDocument>
 #include <QTextStream>
@@ -90,6 +95,40 @@ void DataAnalysisView::on_btnSaveReport_clicked()
         onSaveAsQAReportButtonPressed();
     else if (_reportMode == 0)
         onSaveAsDataAnalysisButtonPressed();
+}
+
+void DataAnalysisView::on_btnAddToTrending_clicked()
+{
+    EditionFacts* edition = EditionFacts::instance();
+    const QString title = edition ? edition->applicationName() : QCoreApplication::applicationName();
+    const QString display = model()->getDisplayQAReferenceInfo().hardwareId;
+    if (DisplayQATrendingFile::addTrendEntry(display, _meanDeltaE))
+        QMessageBox::information(QApplication::activeWindow(), title,
+                                 tr("This measurement was successfully added to the trend file."), QMessageBox::Ok);
+    else
+        QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Error"),
+                             tr("Unable to add measurement to the trend file."));
+}
+
+void DataAnalysisView::on_btnIDEAlliance_clicked()
+{
+    using namespace DataAnalysisReportsDetail;
+    if (!savedTable(ui._measurementDetailControl, "on_btnIDEAlliance_clicked"))
+        return;
+    IDEAllianceOptionsInfo start;
+    IDEAllianceOptionsDialog dialog(start, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    IDEAllianceOptionsInfo options;
+    options = dialog.info;
+    const QString name = QFileDialog::getSaveFileName(nullptr, tr("Export IDEAlliance Report as"),
+                                                      rememberedFolder("IDEAllianceXMLPath") + QDir::separator()
+                                                          + tr("NewIDEALLianceReport.xml"),
+                                                      QStringLiteral("*.xml"));
+    if (name.isEmpty())
+        return;
+    if (model()->exportIDEAllianceReport(name, options))
+        rememberFolder("IDEAllianceXMLPath", name);
 }
 
 void DataAnalysisView::onSaveAsDataAnalysisButtonPressed()

@@ -7,6 +7,7 @@
 #include "Cxf3MeasurementFile.h"
 #include "DataAnalysisModel.h"
 #include "JapanColorTables.h"
+#include "JapanColorWedges.h"
 #include "Logger.h"
 #include "MeasuredColorValue.h"
 #include "MeasurementModel.h"

@@ -6,6 +6,7 @@
 #include "DetailPatches.h"
 #include "DetailTableFixture.h"
 #include "DisplayQAReferenceInfo.h"
+#include "DisplayQATrendingFile.h"
 #include "MeasurementDetailControl.h"
 #include "MeasurementDetailModel.h"
 #include "PrinterQAInfo.h"
@@ -177,6 +178,8 @@ private slots:
     void saveDataAnalysisReport();
     void saveQAReport();
     void displayQARun();
+    void addToTrend();
+    void printQualityExportAsksFirst();
 
 private:
     // Compares the model's sets as the Analyze button does, under ΔE 1976.
@@ -1057,6 +1060,59 @@ void TestDataAnalysisView::displayQARun()
     QCOMPARE(catcher.texts.size(), 1);
     QVERIFY(!m_page->_dataSetAReady);
     QCOMPARE(m_page->ui._avgDeltaEMaxValLbl->text(), m_page->_notAvailableText);
+}
+
+void TestDataAnalysisView::addToTrend()
+{
+    compare({1, 2, 3});
+    QCOMPARE(m_page->_meanDeltaE, 2.0);
+    m_display.hardwareId = QStringLiteral("QA-DISPLAY-7");
+    DisplayQATrendingFile::deleteTrendFile(m_display.hardwareId);
+    {
+        MessageCatcher catcher;
+        m_page->on_btnAddToTrending_clicked();
+        QCOMPARE(catcher.texts, QStringList{QStringLiteral("This measurement was successfully added to the trend file.")});
+    }
+    const QMap<QString, double> trend = DisplayQATrendingFile::readTrendEntries(m_display.hardwareId);
+    QCOMPARE(trend.size(), 1);
+    QCOMPARE(trend.first(), 2.0);
+
+    // No display named: nothing can be stored.
+    m_display.hardwareId.clear();
+    {
+        MessageCatcher catcher;
+        m_page->on_btnAddToTrending_clicked();
+        QCOMPARE(catcher.texts, QStringList{QStringLiteral("Unable to add measurement to the trend file.")});
+    }
+}
+
+void TestDataAnalysisView::printQualityExportAsksFirst()
+{
+    compare({1, 2, 3});
+    QTemporaryDir dir;
+    PalimorSettings::instance()->setValue(QStringLiteral("IDEAllianceXMLPath"), QString());
+    QStringList dialogs;
+    QString proposed;
+    {
+        // The job information refused: no file is asked for.
+        MessageCatcher catcher;
+        m_page->on_btnIDEAlliance_clicked();
+    }
+    MessageCatcher catcher;
+    catcher.onDialog = [&](QDialog* dialog) {
+        dialogs << QString::fromLatin1(dialog->metaObject()->className());
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+            proposed = files->directory().absolutePath() + QLatin1Char('/') + files->selectedFiles().value(0).section(QLatin1Char('/'), -1);
+            QCOMPARE(files->windowTitle(), QStringLiteral("Export IDEAlliance Report as"));
+            files->selectFile(dir.filePath(QStringLiteral("job.xml")));
+        }
+    };
+    m_page->on_btnIDEAlliance_clicked();
+    QCOMPARE(dialogs, QStringList({QStringLiteral("IDEAllianceOptionsDialog"), QStringLiteral("QFileDialog")}));
+    QCOMPARE(proposed, QDir::homePath() + QStringLiteral("/NewIDEALLianceReport.xml"));
+    // The folder is remembered only for a written report.
+    const QString remembered = PalimorSettings::instance()->value(QStringLiteral("IDEAllianceXMLPath")).toString();
+    QCOMPARE(remembered.isEmpty(), !QFile::exists(dir.filePath(QStringLiteral("job.xml"))));
 }
 
 PALIMOR_TEST_MAIN(TestDataAnalysisView)
