@@ -40,6 +40,12 @@ fi
 python3 "$root/tools/check-layers.py" "$build"
 
 cd "$build"
+# A fresh build starts the longest tests first, as later runs do from their
+# own timings: the recorded times of tools/test-times.txt seed CTest's.
+if [ ! -s Testing/Temporary/CTestCostData.txt ] && [ -f "$root/tools/test-times.txt" ]; then
+  mkdir -p Testing/Temporary
+  cp "$root/tools/test-times.txt" Testing/Temporary/CTestCostData.txt
+fi
 ctest --output-on-failure -j "${PALIMOR_JOBS:-$(nproc)}" --timeout 600 "$@"
 
 if [ -n "$fuzz" ]; then

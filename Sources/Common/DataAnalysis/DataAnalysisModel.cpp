@@ -341,10 +341,12 @@ bool DataAnalysisModel::matchDataSetsByTarget(const QList<Quvx::Patch>& sideA, c
     return true;
 }
 
-bool DataAnalysisModel::exportIDEAllianceReport(const QString& path, IDEAllianceOptionsInfo options)
+bool DataAnalysisModel::exportIDEAllianceReport(const QString& path, const IDEAllianceOptionsInfo& options)
 {
     XMLIDEAllianceFile writer(m_printerQAInfo, Logger::mainLog());
-    return writer.saveFile(path, m_testChartInfo, &options);
+    IDEAllianceOptionsInfo job;
+    job = options;
+    return writer.saveFile(path, m_testChartInfo, &job);
 }
 
 QString DataAnalysisModel::getReferenceName() const

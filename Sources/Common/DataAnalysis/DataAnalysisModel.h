@@ -61,7 +61,7 @@ public:
 
     // Pairs the patches of the two sides by CMYK target and makes the pairs the two data sets.
     bool matchDataSetsByTarget(const QList<Quvx::Patch>& sideA, const QList<Quvx::Patch>& sideB);
-    bool exportIDEAllianceReport(const QString& path, IDEAllianceOptionsInfo options);
+    bool exportIDEAllianceReport(const QString& path, const IDEAllianceOptionsInfo& options);
     // The display's active profile in display and projector QA, else the chart title.
     QString getReferenceName() const;
 
