@@ -1,6 +1,8 @@
 #include "../../Common/Workflow/tests/ModalAnswer.h"
 #include "ObcChartFixture.h"
 #include <AppLayout.h>
+#include <Cxf3MeasurementFile.h>
+#include <Cxf3PatchSetFile.h>
 #include <ArdleStyleSliderWidget.h>
 #include <DropEvents.h>
 #include <IccFixtures.h>
@@ -133,6 +135,7 @@ private slots:
     void customWhitePointFromTheSliders();
     void whitePointFromAProfile_data();
     void whitePointFromAProfile();
+    void whitePointFromAMeasurementFile();
     void whitePointFromAMeasurementFileFailures();
     void settingsWhitePointValidity_data();
     void settingsWhitePointValidity();
@@ -791,6 +794,38 @@ void tst_PrinterProfileSettingsView::whitePointFromAProfile()
     QCOMPARE(page._whitePointComboBox->currentIndex(), 1);
     QCOMPARE(m_settings->profileWhitePointType, 1);
     QCOMPARE(m_settings->profileWhitePoint.L(), 91.0);
+}
+
+void tst_PrinterProfileSettingsView::whitePointFromAMeasurementFile()
+{
+    PrinterProfileSettingsView& page = *m_page;
+    TestChartInfo measured;
+    ObcChartFixture::fill(measured);
+    const QString path = m_folder.filePath(QStringLiteral("paper.MXF"));
+    {
+        std::unique_ptr<Cxf3MeasurementFile> file(Cxf3MeasurementFile::create(path, true, CxfVersion1_1));
+        auto* writer = dynamic_cast<Cxf3MeasurementFile1_1*>(file.get());
+        QVERIFY(writer && writer->saveMeasurementsAndFile(measured, {}));
+    }
+    DialogScript dialogs;
+    dialogs.queuedFiles << path;
+    page.onHandleWhitePointSelection(3);
+    QVERIFY2(dialogs.messages().isEmpty(), qPrintable(dialogs.messages().join('|')));
+
+    // The first condition of the first patch decides: M0 before M2.
+    QCOMPARE(m_settings->profileWhitePointType, 3);
+    QCOMPARE(m_model->whitePointCondition(), ILLUMINATION_M0);
+    QCOMPARE(page._illuminationWidget->illuminationModes().size(), 2);
+    QVERIFY(!page._illuminationWidget->isHidden() && !page._loadWhitePointButton->isHidden());
+    const Quvx::LabColorValue m0 = m_settings->profileWhitePoint;
+    QVERIFY(m0.L() > 95);
+    QCOMPARE(page._Llabel->text(), QStringLiteral("%1").arg(m0.L(), 8, 'f', 2));
+
+    // Picking M2 in the condition selector converts the same paper again.
+    emit page._illuminationWidget->sgActiveIllumination(ILLUMINATION_M2);
+    QCOMPARE(m_model->whitePointCondition(), ILLUMINATION_M2);
+    QVERIFY(m_settings->profileWhitePoint.b() > m0.b() + 1);
+    QCOMPARE(m_settings->profileWhitePointType, 3);
 }
 
 void tst_PrinterProfileSettingsView::whitePointFromAMeasurementFileFailures()
