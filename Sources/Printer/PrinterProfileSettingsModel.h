@@ -10,6 +10,7 @@
 #include <QString>
 
 class CxfWrapper;
+class LightingInfo;
 class OBCInfo;
 
 class PlusNColorInfo;
@@ -84,6 +85,11 @@ public:
     eIlluminationMode whitePointCondition() const { return m_whitePointCondition; }
     void setWhitePointCondition(eIlluminationMode condition) { m_whitePointCondition = condition; }
 
+    // The viewing lighting of the lighting step, under which white points
+    // are converted; null until the application hands it over.
+    LightingInfo* lightingInfo() const { return m_lighting; }
+    void setLightingInfo(LightingInfo* lighting) { m_lighting = lighting; }
+
     // The fixed control points of an extra ink's curve preset, empty for an
     // unknown preset.
     static QList<BlackCoordinate> inkCurvePoints(int inkCurve);
@@ -115,4 +121,5 @@ private:
     PlusNColorInfo* m_inks;
     QList<BlackCoordinate> m_points;
     eIlluminationMode m_whitePointCondition = ILLUMINATION_NONE;
+    LightingInfo* m_lighting = nullptr;
 };

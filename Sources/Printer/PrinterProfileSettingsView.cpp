@@ -115,12 +115,18 @@ PrinterProfileSettingsView::PrinterProfileSettingsView(PrinterProfileSettingsMod
     fillVersionComboBox();
     makeConnections();
     setupButtonGroups();
+    restorePreviewImage();
     setAcceptDrops(true);
 }
 
 PrinterProfileSettingsView::~PrinterProfileSettingsView()
 {
     delete _blackCurvePicker;
+}
+
+QColor PrinterProfileSettingsView::swatchColour(const PlusNColor& ink)
+{
+    return inkColour(ink);
 }
 
 QString PrinterProfileSettingsView::swatchStyleSheet(const PlusNColor& ink)
@@ -149,6 +155,12 @@ void PrinterProfileSettingsView::makeConnections()
     connect(_model, &PrinterProfileSettingsModel::sgUpdateCurve, this, &PrinterProfileSettingsView::onUpdateCurve);
     connect(_model, &PrinterProfileSettingsModel::sgShowBlackgenerationControls, this,
             &PrinterProfileSettingsView::onShowBlackgenerationControls);
+    connect(_model, &PrinterProfileSettingsModel::sgRefreshPreviewImage, this,
+            &PrinterProfileSettingsView::onRefreshPreviewImage);
+    connect(this, &PrinterProfileSettingsView::sgUpdateWhitePointValues, this,
+            qOverload<>(&PrinterProfileSettingsView::onUpdateWhitePointValues));
+    connect(_illuminationWidget, &IlluminationConditionWidget::sgActiveIllumination, this,
+            qOverload<eIlluminationMode>(&PrinterProfileSettingsView::onUpdateWhitePointValues));
 
     using View = PrinterProfileSettingsView;
     const std::pair<ArdleStyleSliderWidget*, void (View::*)(float)> sliders[] = {
@@ -405,15 +417,10 @@ void PrinterProfileSettingsView::onProfileSettingsUpdated(const ProfileSettingsI
     _versionComboBox->setCurrentIndex(versionIndex(settings->profileVersion(), settings->embeddedProfileVersion()));
     _bitDepthComboBox->setCurrentIndex(settings->tableBitDepth() == 8 ? 1 : 0);
 
+    if (WorkflowModel::getColorSpace() == 1)
+        onRefreshPreviewImage();
     _cmyk0Button->setChecked(true);
-    endSettingsRefresh();
-}
-
-void PrinterProfileSettingsView::endSettingsRefresh()
-{
-    // Ends the wait cursor that showing the page set.
-    if (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    onUpdateWhitePointValues();
 }
 
 void PrinterProfileSettingsView::showEvent(QShowEvent* event)

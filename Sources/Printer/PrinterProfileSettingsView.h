@@ -4,12 +4,17 @@
 #include "ProfileSettingsForm.h"
 #include "WorkflowTypes.h"
 
+#include <QColor>
 #include <QList>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
 
 #include "Patch.h"
+
+namespace Quvx {
+class LabColorValue;
+}
 
 class BlackCurvePicker;
 class BlackCurvePlot;
@@ -33,12 +38,20 @@ public:
     BlackCurvePicker* blackCurvePicker() const { return _blackCurvePicker; }
     QLabel* previewImageLabel() const { return _previewImageLabel; }
     int currentInk() const { return _currentInk; }
+    int previewChannel() const { return _previewChannel; }
+    const QPixmap& previewPixmap() const { return _previewPixmap; }
 
     virtual void updateLayout();
     virtual void resetSeparationControls();
 
+    // The profile white-point row: shows the stored white point, or converts
+    // the white-point patch under the condition and stores the result.
+    void updateWhitePoint(bool fromSettings, eIlluminationMode condition);
+    void clearWhitePointLabels();
+
     // Swatch style sheet of an ink: its L*a*b* colour in sRGB, white when it cannot be converted.
     static QString swatchStyleSheet(const PlusNColor& ink);
+    static QColor swatchColour(const PlusNColor& ink);
 
 signals:
     void sgRebuildAssetView(eWorkflowType type);
@@ -62,7 +75,44 @@ public slots:
     void onRemovePoint(int index);
     void onSwitch2CustomMode();
 
+    void onUpdateWhitePointValues();
+    void onUpdateWhitePointValues(eIlluminationMode condition);
+    void onHandleWhitePointSelection();
+    void onHandleWhitePointSelection(int index);
+    void onMeasurementFileLoaded();
+
+    void onRefreshPreviewImage();
+    void updateImage(QString fileName);
+
+    void onIccProfileDropped(QString fileName);
+    void onProfileSettingsDropped(QString fileName);
+    void onLoadInProfileSettingsPage(QString fullfilePath);
+    void onImportButtonPressed(eWorkflowStep step);
+    void onSaveButtonPressed(eWorkflowStep step);
+
 private slots:
+    void on__cbPreviewImages_activated(int index);
+    void on_btnLoadImage_clicked();
+    void on_btnResetImage_clicked();
+    void on__combinedButton_toggled(bool checked);
+    void on__cyanButton_toggled(bool checked);
+    void on__magentaButton_toggled(bool checked);
+    void on__yellowButton_toggled(bool checked);
+    void on__blackButton_toggled(bool checked);
+    void on__curveButton_toggled(bool checked);
+    void on__curveButton2_toggled(bool checked);
+    void on__previewButton_toggled(bool checked);
+    void on__previewButton2_toggled(bool checked);
+    void on__cmyk0Button_toggled(bool checked);
+    void on__cmyk1Button_toggled(bool checked);
+    void on__cmyk2Button_toggled(bool checked);
+    void on__cmyk3Button_toggled(bool checked);
+    void on__cmyk4Button_toggled(bool checked);
+    void on__whitePointComboBox_activated(int index);
+    void on__LSlider_dataChanged(float data);
+    void on__ASlider_dataChanged(float data);
+    void on__BSlider_dataChanged(float data);
+    void on__loadWhitePointButton_clicked();
     void onInkLimitDataChanged(float newValue);
     void onBlackWidthDataChanged(float newValue);
     void onBlackStartHueLikenessDataChanged(float newValue);
@@ -91,6 +141,8 @@ private slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void fillVersionComboBox();
@@ -103,7 +155,6 @@ private:
     void showNoEntryPage();
     void showPreviousCurvePage();
     void showControlPoints();
-    void endSettingsRefresh();
     QList<QWidget*> fullBlackControls() const;
     ProfileSettingsInfo* settings() const;
     void refreshPreview();
@@ -115,6 +166,32 @@ private:
     void storeBlackCurve(int type);
     void storeBlackStart(float value);
     void storeMaxBlack(float value);
+
+    void reportSettingsLoaded(bool loaded, const QString& path);
+
+    void restorePreviewImage();
+    void fillPreviewImageComboBox();
+    void storePreviewImageChoice(bool custom, const QString& path);
+    void setPreviewControlsEnabled(bool enabled);
+    void selectPreviewChannel(int channel, bool checked);
+
+    void showCurvePage(bool checked);
+    void showPreviewPage(bool checked);
+    void selectExtraInk(int ink, bool checked);
+    void showExtraInkControls(int ink);
+
+    // White-point sources; each answers 1 loaded, 0 no file chosen, -1
+    // failed or 2 another attempt scheduled.
+    int loadWhitePointFromCurrentMeasurement();
+    int setCustomWhitePoint();
+    int loadWhitePointFromProfile();
+    int loadWhitePointFromSavedMeasurement();
+    int loadWhitePoint(int type);
+    void updateDefaultWhitePoint(bool fromSettings);
+    bool computePaperWhite(QList<Quvx::Patch> patches, eIlluminationMode& condition, Quvx::LabColorValue& white);
+    bool convertWhitePointPatch(eIlluminationMode condition, Quvx::LabColorValue& white);
+    void showWhitePointLabels(const Quvx::LabColorValue& white);
+    void storeSliderWhitePoint(double L, double a, double b);
 
     QLabel* _previewImageLabel = nullptr;
     BlackCurvePlot* _blackCurvePlot = nullptr;

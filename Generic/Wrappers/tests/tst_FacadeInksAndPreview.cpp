@@ -12,6 +12,7 @@
 #include "ProfilesDirectory.h"
 #include "QuartzelSDKWrapper.h"
 #include "RgbColorValue.h"
+#include "TaggedPicture.h"
 #include "TestEnvironment.h"
 #include "LogText.h"
 
@@ -71,19 +72,7 @@ double distance(const Quvx::LabColorValue& one, const Quvx::LabColorValue& other
     return std::hypot(one.L() - other.L(), std::hypot(one.a() - other.a(), one.b() - other.b()));
 }
 
-// A picture with the engine's sRGB profile embedded.
-bool writeTaggedPicture(const QString& path, int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(qRgb(180, 90, 40));
-    const QString plain = path + ".plain.png";
-    if (!image.save(plain))
-        return false;
-    EngineString picture(plain), profile(ProfilesDirectory::getInstance()->srgbProfilePath()), output(path);
-    KZRStatus status = KZR_SUCCESS;
-    QuvImageEmbedProfile(picture.uniString(), profile.uniString(), output.uniString(), &status);
-    return status == KZR_SUCCESS;
-}
+using PalimorTest::writeTaggedPicture;
 
 
 // A blank CMYK TIFF with the built-in CMYK profile embedded.

@@ -65,8 +65,10 @@ LightingParametersModel* ModelFactory::createLightingParametersModel()
 
 PrinterProfileSettingsModel* ModelFactory::createPrinterProfileSettingsModel()
 {
-    return new PrinterProfileSettingsModel(m_cxfWrapper, &m_profileSettingsInfo, &m_testChartInfo, &m_obcInfo,
-                                           &m_plusNColorInfo);
+    auto* model = new PrinterProfileSettingsModel(m_cxfWrapper, &m_profileSettingsInfo, &m_testChartInfo, &m_obcInfo,
+                                                  &m_plusNColorInfo);
+    model->setLightingInfo(&m_lightingInfo);
+    return model;
 }
 
 PrinterIccProfileModel* ModelFactory::createPrinterIccProfileModel()

@@ -7,6 +7,7 @@
 #include "ChartPrintPages.h"
 #include "CxfWrapper.h"
 #include "DeviceCenter.h"
+#include "DropEvents.h"
 #include "EasyModePrinterSelectView.h"
 #include "ModelFactory.h"
 #include "PalimorSettings.h"
@@ -55,16 +56,6 @@ void chooseFiles(ModalAnswer& answers, const QStringList& names)
         if (auto* files = qobject_cast<QFileDialog*>(dialog); files && !remaining->isEmpty())
             files->selectFile(remaining->takeFirst());
     };
-}
-
-void dropFile(QWidget* page, const QString& url)
-{
-    QMimeData data;
-    data.setUrls({QUrl(url)});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(page, &enter);
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(page, &drop);
 }
 
 }
@@ -201,7 +192,7 @@ private slots:
         QSignalSpy green(&page, &TestChartView::sgWorkflowStepSetGreen);
         {
             ModalAnswer answers(QMessageBox::No);
-            dropFile(&page, QUrl::fromLocalFile(path).toString());
+            PalimorTest::dropUrl(&page, QUrl::fromLocalFile(path).toString());
             QVERIFY(answers.seen.value(0).startsWith(QStringLiteral("Would you like to copy this file")));
         }
         QCOMPARE(m_chart->patchCount(), 120);

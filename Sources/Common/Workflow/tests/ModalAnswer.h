@@ -29,7 +29,7 @@ public:
     QStringList details;
     // Buttons for the next message boxes, in turn, before the default one.
     QList<QMessageBox::StandardButton> nextButtons;
-    // Runs on each other dialog before it is closed.
+    // Runs on each other dialog before it is closed; it may close it itself.
     std::function<void(QDialog*)> onDialog;
 
 private:
@@ -55,7 +55,9 @@ private:
             seen << QString::fromLatin1(dialog->metaObject()->className());
             if (onDialog)
                 onDialog(dialog);
-            m_acceptDialogs ? dialog->accept() : dialog->reject();
+            // A dialog that onDialog closed keeps its answer.
+            if (dialog->isVisible())
+                m_acceptDialogs ? dialog->accept() : dialog->reject();
         }
     }
 
