@@ -85,14 +85,14 @@ private slots:
         QSignalSpy chart(&models.model, &OBCParametersModel::sgTestChartInfoUpdated);
         QSignalSpy grays(&models.model, &OBCParametersModel::sgOBCGreyChartThreadFinished);
         QSignalSpy view(&models.model, &OBCParametersModel::sgUpdateView);
-        QVERIFY(!models.model.isGrayChartComputed());
-        QVERIFY(models.model.announceLoadedData());
+        QCOMPARE(models.model.grayChartState(), -1);
+        QVERIFY(models.model.notifyOBCDataLoaded(nullptr));
         QCOMPARE(stepsOf(steps), (QList<int>{6, 7, 8, 11}));
         QCOMPARE(chart.count(), 1);
         QCOMPARE(grays.count(), 1);
         QCOMPARE(grays.first().at(0).toBool(), true);
         QCOMPARE(view.count(), 1);
-        QVERIFY(models.model.isGrayChartComputed());
+        QCOMPARE(models.model.grayChartState(), 1);
     }
 
     // A version 1.1 file fills the step's chart and OBC record; the
@@ -134,7 +134,7 @@ private slots:
                             spectralValues(saved.obc.patches()[2], ILLUMINATION_M0)));
         QCOMPARE(loaded.obc.toAttributeMap(), saved.obc.toAttributeMap());
         QCOMPARE(announced.count(), 4);
-        QVERIFY(loaded.model.isGrayChartComputed());
+        QCOMPARE(loaded.model.grayChartState(), 1);
         QCOMPARE(stepsOf(green), (QList<int>{6, 7, 8}));
         QCOMPARE(MeasurementModel::heldConditions(loaded.chart.patchesRef()),
                  (Quvx::IlluminationModeList() << ILLUMINATION_M0 << ILLUMINATION_M2));
@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(loaded.obc.patches().size(), 4);
         QCOMPARE(loaded.obc.n35Index(), 3);
         QCOMPARE(loaded.obc.grayChartType, int(OBCGrayChartSecondGeneration));
-        QVERIFY(loaded.model.isGrayChartComputed());
+        QCOMPARE(loaded.model.grayChartState(), 1);
     }
 
     void documentSavesTheModels_data()
