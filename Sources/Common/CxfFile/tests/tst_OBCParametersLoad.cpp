@@ -173,8 +173,11 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("alt.oxf"));
         OBCModels saved;
         saved.chart = obcChart(4, {ILLUMINATION_M0, ILLUMINATION_M2});
+        saved.chart.setTitle(QStringLiteral("Graukarte Ü"));
         fillGrayChart(saved.obc);
-        QVERIFY(saved.model.saveToFile(path));
+        QVERIFY(saved.model.saveMeasurementFileWithOBC(path));
+        // The file names the OBC record.
+        QCOMPARE(saved.obc.title(), QStringLiteral("alt"));
 
         OBCModels loaded;
         int version = 0;
@@ -227,10 +230,10 @@ private slots:
         OBCModels models;
         models.chart = obcChart(2, {ILLUMINATION_M0, ILLUMINATION_M2});
         fillGrayChart(models.obc);
-        QVERIFY(!models.model.saveToFile(QString()));
+        QVERIFY(!models.model.saveMeasurementFileWithOBC(QString()));
         QVERIFY(mainLogText().contains(QStringLiteral("Empty save file name")));
         const QString blocked = m_dir.filePath(QStringLiteral("fehlt/datei.oxf"));
-        QVERIFY(!models.model.saveToFile(blocked));
+        QVERIFY(!models.model.saveMeasurementFileWithOBC(blocked));
         QVERIFY(mainLogText().contains(QStringLiteral("Could not save file, error opening file. filename: %1").arg(blocked)));
     }
 
