@@ -73,6 +73,8 @@ void PatchWithLabel::paint(QPainter* painter, const QStyleOptionGraphicsItem*, Q
     painter->setBrush(QBrush(m_colour, Qt::SolidPattern));
     painter->setPen(QPen(Qt::white));
     painter->drawRect(QRect(0, 0, m_width, m_height));
+    if (!showLabel)
+        return;
     int x = 10;
     painter->setPen(QPen(Qt::black));
     if (m_index >= 2) {

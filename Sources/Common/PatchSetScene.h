@@ -35,6 +35,9 @@ public:
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
+    // Whether the label is painted; the item keeps its label either way.
+    bool showLabel = true;
+
 private:
     int m_width;
     int m_height;

@@ -71,13 +71,7 @@ void LinkProfileView::onRunProgressTimer(bool run)
         }
         return;
     }
-    if (!m_progressTimer)
-        return;
-    emit sgUpdateMetaInfo(QString());
-    emit sgUpdateProgressValue(-1);
-    m_progressTimer->stop();
-    delete m_progressTimer;
-    m_progressTimer = nullptr;
+    stopProgressTimer(m_progressTimer);
 }
 
 void LinkProfileView::onProfileCreationFinish(bool result, const QString& /*text*/, int xrStatus)

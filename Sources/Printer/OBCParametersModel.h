@@ -3,16 +3,21 @@
 #include "WorkflowTypes.h"
 
 #include <QObject>
+#include <QPixmap>
+#include <QSize>
 #include <QString>
 
 class CreateOBCGreyChartThread;
+class Cxf3OBCParametersFile;
 class CxfWrapper;
 class OBCInfo;
 class TestChartInfo;
 class TestChartWrapper;
 
-// The OBC parameters step model: computes the grey chart of the shared OBC
-// record from the shared chart on a worker thread, one computation at a time.
+// The OBC step model over the shared chart and OBC records: computes the
+// grey chart on a worker thread, one computation at a time, takes OBC data
+// from measurement files and profiles, writes the measurement + OBC file and
+// answers the OBC page.
 class OBCParametersModel : public QObject
 {
     Q_OBJECT
@@ -28,26 +33,50 @@ public:
 
     // Starts the computation unless one has not ended yet; always true.
     bool generateGrayChart();
-    bool isGeneratingGrayChart() const { return m_greyChartThread != nullptr; }
-    bool isGrayChartComputed() const { return m_grayChartComputed; }
+    // -1 no chart, 0 computing, 1 computed or loaded.
+    int grayChartState() const { return m_grayChartState; }
+    // M0 measurements and no computation running.
+    bool canGenerateGrayChart() const;
+    bool hasGrayPatches() const;
+    bool isN8IndexSet() const;
+    // After a workflow was loaded: the state from the grey patches, unless a
+    // computation runs.
+    void workflowLoaded();
+    void paperAndPrinterName(QString& paper, QString& printerName) const;
+    // The largest size within width x height with the OBC chart paper's aspect ratio.
+    QSize grayChartSceneSize(int width, int height);
+    QPixmap generateGrayChartImage(int width, int height);
+    int numberOfPages();
+    // The chart's pages as images at path; the number of files written.
+    int saveChartAs(const QString& path, int format);
 
-    // Tells the steps and views that a loaded document filled the chart and
-    // the OBC record; always true.
-    bool announceLoadedData();
-    // The chart and the OBC record as a version 1.0 OBC text, written whole
-    // (built with the CxF3 library: OBCParametersModelFile.cpp).
-    bool saveToFile(const QString& path);
+    bool loadMeasurementFileWithOBC(Cxf3OBCParametersFile* file);
+    bool loadOBCDataFromProfile(const QString& profilePath);
+    bool updateFromProfileFile(Cxf3OBCParametersFile* file);
+    // Called back by a file that filled the records; always true.
+    bool notifyOBCDataLoaded(Cxf3OBCParametersFile* file);
+    // The chart and the OBC record as a version 1.0 OBC text in UTF-8,
+    // written whole (built with the CxF3 library: OBCParametersModelFile.cpp).
+    bool saveMeasurementFileWithOBC(const QString& path);
+
+    // The shell sets it to -1 when a printer workflow becomes current.
+    int m_grayChartState = -1;
 
 public slots:
     void onOBCGreyChartThreadFinished(bool result);
+    void onTestChartInfoUpdated();
 
 signals:
     void sgOBCGreyChartThreadFinished(bool result);
-    void sgAnimateUpdate(eWorkflowStep step);
+    void sgRunProgressTimer(bool run);
+    void sgUpdateProgressValue(int value);
+    void sgUpdateMetaInfo(QString metaInfo);
     void sgTestChartInfoUpdated();
+    void sgAnimateUpdate(eWorkflowStep step);
     void sgUpdateView();
 
 private:
+    bool isComputing() const;
     void disposeThread();
 
     CxfWrapper* m_cxfWrapper;
@@ -55,5 +84,4 @@ private:
     TestChartInfo* m_chart;
     OBCInfo* m_obc;
     CreateOBCGreyChartThread* m_greyChartThread = nullptr;
-    bool m_grayChartComputed = false;
 };

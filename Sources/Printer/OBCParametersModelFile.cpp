@@ -5,31 +5,46 @@
 #include "OBCInfo.h"
 #include "TestChartInfo.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QTextStream>
 
 // The model's own file writer serialises through the CxF3 serialiser; it is
 // built with the CxF3 library, whose OBC documents call it.
-bool OBCParametersModel::saveToFile(const QString& path)
+bool OBCParametersModel::saveMeasurementFileWithOBC(const QString& path)
 {
     Logger* log = Logger::mainLog();
+    m_obc->setTitle(QFileInfo(QDir::toNativeSeparators(path)).completeBaseName());
     if (path.isEmpty()) {
         log->error(LOG_LOCATION, QStringLiteral("Empty save file name"));
         return false;
     }
+    QMap<QString, QString> attributes = m_chart->toAttributeMap();
+    attributes.unite(m_obc->toAttributeMap());
     CxfWrapper* wrapper = m_cxfWrapper ? m_cxfWrapper : CxfWrapper::getInstance();
-    const QString text = wrapper->serializeOBCDataToCxf(*m_chart, nullptr, m_obc->patches(),
-                                                   m_obc->toAttributeMap());
+    const QString text = wrapper->serializeOBCDataToCxf(*m_chart, m_chart->plusNColorInfo(), m_obc->patches(), attributes);
     if (text.isEmpty()) {
         log->error(LOG_LOCATION,
                    QStringLiteral("Could not save file, error serializing to cxf. filename: %1").arg(path));
         return false;
     }
+    // Written whole: a failed write leaves an earlier file as it was.
     QSaveFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    // Qt's commit() takes a cut last write for a whole one: flush and check first.
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         log->error(LOG_LOCATION, QStringLiteral("Could not save file, error opening file. filename: %1").arg(path));
         return false;
     }
+    log->info(QStringLiteral("Start writing the measurement + OBC file to disk: ") + path);
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    stream << text;
+    stream.flush();
+    // Qt's commit() takes a cut last write for a whole one: check the stream and flush first.
+    if (stream.status() != QTextStream::Ok || !file.flush() || !file.commit()) {
+        log->error(LOG_LOCATION, QStringLiteral("Could not save file, error opening file. filename: %1").arg(path));
+        return false;
+    }
+    log->info(QStringLiteral("Done writing the measurement + OBC file to disk: ") + path);
     return true;
 }

@@ -559,7 +559,7 @@ void PatchSetView::on__numberPatchesTss_dataChanged(float data)
     }
     onShowPatchAmountWarning(warning);
     if (PrinterIccProfileModel* profileModel = PrinterIccProfileModel::applicationModel())
-        profileModel->clearProfileFilename();
+        profileModel->clearProfileName();
     _totalNumberOfStepsLabel->setText(QStringLiteral("%1").arg(model->patchCount()));
     drawPatches(generatedChartView, QStringLiteral("Core"));
     drawPatches(allChartView, QStringLiteral("All"));

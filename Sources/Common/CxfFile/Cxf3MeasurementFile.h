@@ -61,6 +61,8 @@ public:
     virtual Quvx::PatchList_t& patches() { return m_patches; }
     virtual int patchCount() { return m_patches.size(); }
     virtual bool calibrationStandard(int& standard);
+    // The standard read measurements are converted to; -1 converts nothing.
+    void setCalibrationStandard(int standard) { m_calibrationStandard = standard; }
     virtual QString name() { return m_name; }
     // The title the document carries ("TitleString" among its custom
     // attributes as read); empty when it carried none.

@@ -126,12 +126,12 @@ bool Cxf3OBCParametersFile::applyLoadedData(OBCParametersModel* model)
     obc.fromAttributeMap(attributeMap());
     const int device = chart.measurementDevice();
     obc.onGrayChartUpdated(device == 1 || device == 3 ? OBCGrayChartType(1) : OBCGrayChartType(0));
-    return model->announceLoadedData();
+    return model->notifyOBCDataLoaded(this);
 }
 
 bool Cxf3OBCParametersFile::saveOBCMeasurements(OBCParametersModel* model)
 {
-    return model->saveToFile(filePath());
+    return model->saveMeasurementFileWithOBC(filePath());
 }
 
 bool Cxf3OBCParametersFile::saveOBCFile(OBCParametersModel* model)

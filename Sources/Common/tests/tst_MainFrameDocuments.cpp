@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(m_factory->obcInfo()->patches().size(), 4);
         QCOMPARE(m_factory->obcInfo()->n8Index(), 2);
         QCOMPARE(view.count(), 1);
-        QVERIFY(model->isGrayChartComputed());
+        QCOMPARE(model->grayChartState(), 1);
         QVERIFY(!measured.isEmpty());
         *m_factory->testChartInfo() = before;
         m_factory->obcInfo()->clear();

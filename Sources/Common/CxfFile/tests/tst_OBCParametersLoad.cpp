@@ -85,14 +85,14 @@ private slots:
         QSignalSpy chart(&models.model, &OBCParametersModel::sgTestChartInfoUpdated);
         QSignalSpy grays(&models.model, &OBCParametersModel::sgOBCGreyChartThreadFinished);
         QSignalSpy view(&models.model, &OBCParametersModel::sgUpdateView);
-        QVERIFY(!models.model.isGrayChartComputed());
-        QVERIFY(models.model.announceLoadedData());
+        QCOMPARE(models.model.grayChartState(), -1);
+        QVERIFY(models.model.notifyOBCDataLoaded(nullptr));
         QCOMPARE(stepsOf(steps), (QList<int>{6, 7, 8, 11}));
         QCOMPARE(chart.count(), 1);
         QCOMPARE(grays.count(), 1);
         QCOMPARE(grays.first().at(0).toBool(), true);
         QCOMPARE(view.count(), 1);
-        QVERIFY(models.model.isGrayChartComputed());
+        QCOMPARE(models.model.grayChartState(), 1);
     }
 
     // A version 1.1 file fills the step's chart and OBC record; the
@@ -134,7 +134,7 @@ private slots:
                             spectralValues(saved.obc.patches()[2], ILLUMINATION_M0)));
         QCOMPARE(loaded.obc.toAttributeMap(), saved.obc.toAttributeMap());
         QCOMPARE(announced.count(), 4);
-        QVERIFY(loaded.model.isGrayChartComputed());
+        QCOMPARE(loaded.model.grayChartState(), 1);
         QCOMPARE(stepsOf(green), (QList<int>{6, 7, 8}));
         QCOMPARE(MeasurementModel::heldConditions(loaded.chart.patchesRef()),
                  (Quvx::IlluminationModeList() << ILLUMINATION_M0 << ILLUMINATION_M2));
@@ -173,8 +173,11 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("alt.oxf"));
         OBCModels saved;
         saved.chart = obcChart(4, {ILLUMINATION_M0, ILLUMINATION_M2});
+        saved.chart.setTitle(QStringLiteral("Graukarte Ü"));
         fillGrayChart(saved.obc);
-        QVERIFY(saved.model.saveToFile(path));
+        QVERIFY(saved.model.saveMeasurementFileWithOBC(path));
+        // The file names the OBC record.
+        QCOMPARE(saved.obc.title(), QStringLiteral("alt"));
 
         OBCModels loaded;
         int version = 0;
@@ -186,7 +189,7 @@ private slots:
         QCOMPARE(loaded.obc.patches().size(), 4);
         QCOMPARE(loaded.obc.n35Index(), 3);
         QCOMPARE(loaded.obc.grayChartType, int(OBCGrayChartSecondGeneration));
-        QVERIFY(loaded.model.isGrayChartComputed());
+        QCOMPARE(loaded.model.grayChartState(), 1);
     }
 
     void documentSavesTheModels_data()
@@ -227,10 +230,10 @@ private slots:
         OBCModels models;
         models.chart = obcChart(2, {ILLUMINATION_M0, ILLUMINATION_M2});
         fillGrayChart(models.obc);
-        QVERIFY(!models.model.saveToFile(QString()));
+        QVERIFY(!models.model.saveMeasurementFileWithOBC(QString()));
         QVERIFY(mainLogText().contains(QStringLiteral("Empty save file name")));
         const QString blocked = m_dir.filePath(QStringLiteral("fehlt/datei.oxf"));
-        QVERIFY(!models.model.saveToFile(blocked));
+        QVERIFY(!models.model.saveMeasurementFileWithOBC(blocked));
         QVERIFY(mainLogText().contains(QStringLiteral("Could not save file, error opening file. filename: %1").arg(blocked)));
     }
 

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 
@@ -433,6 +434,17 @@ void IccProfileView::onChromaticityCoordinatesChanged(bool isUPrimeVPrime)
 
 void IccProfileView::onRunProgressTimer(bool)
 {
+}
+
+void IccProfileView::stopProgressTimer(QTimer*& timer)
+{
+    if (!timer)
+        return;
+    emit sgUpdateMetaInfo(QString());
+    emit sgUpdateProgressValue(-1);
+    timer->stop();
+    delete timer;
+    timer = nullptr;
 }
 
 void IccProfileView::onUpdateView()

@@ -11,6 +11,7 @@ class EditProfileList;
 class GamutDescription;
 class IccProfileModel;
 class QPushButton;
+class QTimer;
 
 // The base page of every profile step: names, versions and distributes the
 // profile, starts and cancels its build through the model, shows the
@@ -114,6 +115,10 @@ signals:
     void sgEnableIterativeWorkflow(bool enable);
 
 protected:
+    // Ends a build's progress display: an empty text and -1, then the
+    // timer is stopped and deleted. Nothing without a timer.
+    void stopProgressTimer(QTimer*& timer);
+
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void showEvent(QShowEvent* event) override;
