@@ -197,7 +197,7 @@ void tst_DisplayProfilingWalk::landingPageToInstalledProfile()
 
     QVERIFY(records.options->profileInstalled());
     const QString installed = records.options->newProfilePath();
-    QVERIFY2(installed.endsWith(QLatin1Char('/') + fileName), qPrintable(installed));
+    QVERIFY2(installed.endsWith(QLatin1Char('/') + fileName), qPrintable(installed + QStringLiteral(" / ") + fileName));
     QVERIFY(QFile::exists(QDir::homePath() + QStringLiteral("/.local/share/icc/") + fileName));
     QFile file(installed);
     QVERIFY(file.open(QIODevice::ReadOnly));
