@@ -502,6 +502,12 @@ private slots:
         QVERIFY(page.ui().cbLuminanceMeasurements->findText(QStringLiteral("Booth white")) >= 0);
         QVERIFY(!page.view->isMeasuringWhite());
         QVERIFY(page.ui().whitePointComboBox->isEnabled());
+        QCOMPARE(page.record.whitePointType(), int(DisplayProfileOptionsInfo::Measured));
+        QCOMPARE(page.record.whiteMeasurementName(), path);
+        const QList<double> white = page.record.whitePointValues();
+        QVERIFY(white.size() >= 3);
+        QVERIFY(qAbs(white.at(1) - 0.3127) < 0.002 && qAbs(white.at(2) - 0.329) < 0.002);
+        QCOMPARE(page.ui().cbWhitePointMeasurements->currentText(), QStringLiteral("Booth white"));
     }
 
     void blackPointPanelOffersNoSave()

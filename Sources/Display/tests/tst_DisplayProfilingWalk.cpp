@@ -14,6 +14,7 @@
 #include "DisplayMeasurementView.h"
 #include "DisplayPatchTiming.h"
 #include "DisplayProfileUtil.h"
+#include "FileUtilities.h"
 #include "FullScreenStackedWidget.h"
 #include "LandingPage.h"
 #include "Lumo3DisplayInstructionAmbientView.h"
@@ -22,6 +23,7 @@
 #include "ModelFactory.h"
 #include "MonitorCalibrationIndicatorWindow.h"
 #include "ProfileStepTestSetup.h"
+#include "ProfilesDirectory.h"
 #include "SlidingStackedWidget.h"
 #include "StartUp.h"
 #include "TestChartWrapper.h"
@@ -41,7 +43,91 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <thread>
+
 using namespace FullScreenTest;
+
+namespace DisplayWalkChecks {
+
+struct ProfileCloser
+{
+    void operator()(void* profile) const { cmsCloseProfile(profile); }
+};
+using Profile = std::unique_ptr<void, ProfileCloser>;
+
+struct Accuracy
+{
+    double mean = 0.0;
+    double p95 = 0.0;
+    double max = 0.0;
+};
+
+// Seeded random colours, the greys and the primaries and secondaries.
+inline QList<QColor> accuracyColours()
+{
+    QList<QColor> colours;
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int i = 0; i < 1000; ++i) {
+        const int r = byte(random);
+        const int g = byte(random);
+        const int b = byte(random);
+        colours << QColor(r, g, b);
+    }
+    for (int i = 0; i < 16; ++i)
+        colours << QColor(i * 17, i * 17, i * 17);
+    colours << QColor(255, 0, 0) << QColor(0, 255, 0) << QColor(0, 0, 255) << QColor(0, 255, 255)
+            << QColor(255, 0, 255) << QColor(255, 255, 0);
+    return colours;
+}
+
+// CIEDE2000 between the profile's relative-colorimetric prediction and what
+// the virtual display really emits under the loaded video LUT, scaled by the
+// profile's luminance and adapted with its 'chad'.
+inline bool accuracyAgainstTruth(cmsHPROFILE profile, const quvsim::VirtualDisplay& display, Accuracy& result)
+{
+    auto* lumi = static_cast<cmsCIEXYZ*>(cmsReadTag(profile, cmsSigLuminanceTag));
+    auto* chad = static_cast<const double*>(cmsReadTag(profile, cmsSigChromaticAdaptationTag));
+    if (!lumi || !chad || lumi->Y <= 0.0)
+        return false;
+    Profile lab(cmsCreateLab4Profile(nullptr));
+    cmsHTRANSFORM transform = cmsCreateTransform(profile, TYPE_RGB_8, lab.get(), TYPE_Lab_DBL,
+                                                 INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
+    if (!transform)
+        return false;
+    std::vector<double> errors;
+    for (const QColor& colour : accuracyColours()) {
+        const quint8 rgb[3] = {quint8(colour.red()), quint8(colour.green()), quint8(colour.blue())};
+        cmsCIELab predicted;
+        cmsDoTransform(transform, rgb, &predicted, 1);
+        const quvsim::Tristimulus emitted = display.emittedXyz(colour);
+        const double xyz[3] = {emitted.X / lumi->Y, emitted.Y / lumi->Y, emitted.Z / lumi->Y};
+        cmsCIEXYZ adapted;
+        adapted.X = chad[0] * xyz[0] + chad[1] * xyz[1] + chad[2] * xyz[2];
+        adapted.Y = chad[3] * xyz[0] + chad[4] * xyz[1] + chad[5] * xyz[2];
+        adapted.Z = chad[6] * xyz[0] + chad[7] * xyz[1] + chad[8] * xyz[2];
+        cmsCIELab truth;
+        cmsXYZ2Lab(cmsD50_XYZ(), &truth, &adapted);
+        errors.push_back(cmsCIE2000DeltaE(&truth, &predicted, 1.0, 1.0, 1.0));
+    }
+    cmsDeleteTransform(transform);
+    std::sort(errors.begin(), errors.end());
+    double sum = 0.0;
+    for (double error : errors)
+        sum += error;
+    result.mean = sum / double(errors.size());
+    result.p95 = errors[std::size_t(0.95 * double(errors.size() - 1))];
+    result.max = errors.back();
+    return true;
+}
+
+}
 
 class tst_DisplayProfilingWalk : public QObject
 {
@@ -71,7 +157,21 @@ void tst_DisplayProfilingWalk::initTestCase()
     StartUp::registerSharedPaths();
     QApplication::setQuitOnLastWindowClosed(false);
     useRealProfileEngine();
+    // The installer's display technology list, which the program only reads.
+    const QString product = FileUtilities::instance()->productSupportFolder();
+    QVERIFY(FileUtilities::instance()->ensureFolder(product));
+    QFile list(product + QStringLiteral("displayTechTypes.xml"));
+    QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    list.write("<DisplayList><Display Key=\"Display 1\" Type=\"9\"/></DisplayList>\n");
+    list.close();
     DisplayPatchTiming::setScale(0.1);
+    // A process that hangs anywhere, teardown included, ends: the event loop
+    // may be blocked, so a plain thread watches the clock.
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::seconds(150));
+        std::fputs("The display profiling walk hung; ending the process.\n", stderr);
+        std::_Exit(3);
+    }).detach();
     // A run that hangs leaves its picture and logs behind, then ends.
     m_watchdog.setSingleShot(true);
     connect(&m_watchdog, &QTimer::timeout, this, [this] {
@@ -104,13 +204,19 @@ void tst_DisplayProfilingWalk::saveScreenshot(const QString& name)
 // The basic display workflow with the default choices and the small patch set.
 void tst_DisplayProfilingWalk::landingPageToInstalledProfile()
 {
-    m_watchdog.start(240000);
+    m_watchdog.start(120000);
     QTemporaryDir folders;
     IccProfileModel::setProfileFolders(folders.filePath(QStringLiteral("system/")),
                                        folders.filePath(QStringLiteral("user/")));
-    prepareDisplay(0.02);
+    quvsim::VirtualDisplay* display = prepareDisplay(0.02);
     QVERIFY(DisplayProfileUtil::setLuts(0, identityLut()));
+    // The display comes with a profile of its own: the one the run restores.
+    QString error;
+    const QString before = ProfilesDirectory::getInstance()->srgbProfilePath();
+    QVERIFY2(DisplayProfileUtil::installAndActivateProfile(before, 0, error), qPrintable(error));
 
+    // Answers every box the window opens, its teardown included.
+    ModalAnswer answer(QMessageBox::Ok);
     // The records and models as the program makes them.
     TestChartWrapper chartWrapper;
     ModelFactory modelFactory(&chartWrapper, CxfWrapper::getInstance());
@@ -120,7 +226,6 @@ void tst_DisplayProfilingWalk::landingPageToInstalledProfile()
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     quvsim::Instrument* instrument = plugColorimeter();
     QVERIFY(instrument);
-    ModalAnswer answer(QMessageBox::Ok);
 
     // Landing page → the settings step of the basic workflow → measurement.
     frame.landingPage()->findChild<QAbstractButton*>(QStringLiteral("_displayButton"))->click();
@@ -197,20 +302,26 @@ void tst_DisplayProfilingWalk::landingPageToInstalledProfile()
 
     QVERIFY(records.options->profileInstalled());
     const QString installed = records.options->newProfilePath();
-    QVERIFY2(installed.endsWith(QLatin1Char('/') + fileName), qPrintable(installed + QStringLiteral(" / ") + fileName));
+    QVERIFY2(installed.endsWith(QLatin1Char('/') + fileName),
+             qPrintable(installed + QStringLiteral(" / ") + fileName + QStringLiteral("\nDialogs: ")
+                        + answer.seen.join(QStringLiteral(" | ")) + QStringLiteral("\n")
+                        + answer.details.join(QStringLiteral(" | "))));
     QVERIFY(QFile::exists(QDir::homePath() + QStringLiteral("/.local/share/icc/") + fileName));
     QFile file(installed);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(m_setup->server().rootProperty("_ICC_PROFILE"), file.readAll());
 
-    cmsHPROFILE profile = cmsOpenProfileFromFile(installed.toLocal8Bit().constData(), "r");
+    DisplayWalkChecks::Profile opened(cmsOpenProfileFromFile(installed.toLocal8Bit().constData(), "r"));
+    cmsHPROFILE profile = opened.get();
     QVERIFY(profile);
     QCOMPARE(cmsGetDeviceClass(profile), cmsSigDisplayClass);
     QCOMPARE(cmsGetColorSpace(profile), cmsSigRgbData);
-    QVERIFY(cmsGetEncodedICCversion(profile) >= 0x04000000);
+    QCOMPARE(int(cmsGetEncodedICCversion(profile) >> 24), 4);
     auto* lumi = static_cast<cmsCIEXYZ*>(cmsReadTag(profile, cmsSigLuminanceTag));
     const double measuredWhite = records.options->measuredWhite().Y();
-    QVERIFY(lumi && qAbs(lumi->Y - measuredWhite) <= 0.02 * measuredWhite);
+    QVERIFY(lumi);
+    QVERIFY2(qAbs(lumi->Y - measuredWhite) <= 0.02 * measuredWhite,
+             qPrintable(QStringLiteral("lumi %1, measured %2").arg(lumi->Y).arg(measuredWhite)));
     auto* vcgt = static_cast<cmsToneCurve**>(cmsReadTag(profile, cmsSigVcgtTag));
     QVERIFY(vcgt);
     // The display's gamma is the profile's 'vcgt' (one step at 8 bits).
@@ -221,9 +332,16 @@ void tst_DisplayProfilingWalk::landingPageToInstalledProfile()
             QVERIFY2(qAbs(int(crtc[c * 256 + i]) - int(cmsEvalToneCurve16(vcgt[c], quint16(i * 257)))) <= 257,
                      qPrintable(QStringLiteral("channel %1 entry %2").arg(c).arg(i)));
     }
-    cmsCloseProfile(profile);
-    QVERIFY2(!PalimorTest::displayLogText().contains(QStringLiteral("ERROR")),
-             qPrintable(PalimorTest::displayLogText().right(3000)));
+    // The matrix profile predicts what the calibrated display shows.
+    DisplayWalkChecks::Accuracy accuracy;
+    QVERIFY(DisplayWalkChecks::accuracyAgainstTruth(profile, *display, accuracy));
+    const QString accuracyText =
+        QStringLiteral("dE00 mean %1, p95 %2, max %3").arg(accuracy.mean).arg(accuracy.p95).arg(accuracy.max);
+    qInfo().noquote() << accuracyText;
+    QVERIFY2(accuracy.mean <= 0.8 && accuracy.p95 <= 1.5 && accuracy.max <= 4.0, qPrintable(accuracyText));
+    const QStringList errors =
+        PalimorTest::displayLogText().split(QLatin1Char('\n')).filter(QStringLiteral(" ERROR "));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
     for (int i = 0; i < answer.icons.size(); ++i)
         QVERIFY2(answer.icons.at(i) != QMessageBox::Critical, qPrintable(answer.seen.at(i)));
 }
