@@ -8,6 +8,7 @@
 
 #include "AppLayout.h"
 #include "CxfWrapper.h"
+#include "DeviceProfileRecordManager.h"
 #include "DisplayIccProfileModel.h"
 #include "DisplayIccProfileView.h"
 #include "DisplayInstructionPageView.h"
@@ -45,6 +46,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cwchar>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -125,6 +128,27 @@ inline bool accuracyAgainstTruth(cmsHPROFILE profile, const quvsim::VirtualDispl
     result.p95 = errors[std::size_t(0.95 * double(errors.size() - 1))];
     result.max = errors.back();
     return true;
+}
+
+// The value of a key of the profile's 'meta' dictionary, or an empty text.
+inline QString metaValue(cmsHPROFILE profile, const wchar_t* key)
+{
+    auto dictionary = static_cast<cmsHANDLE>(cmsReadTag(profile, cmsSigMetaTag));
+    if (!dictionary)
+        return QString();
+    for (const cmsDICTentry* entry = cmsDictGetEntryList(dictionary); entry; entry = cmsDictNextEntry(entry)) {
+        if (entry->Name && entry->Value && std::wcscmp(entry->Name, key) == 0)
+            return QString::fromWCharArray(entry->Value);
+    }
+    return QString();
+}
+
+// The CIE 1976 u'v' distance of two tristimulus values.
+inline double uvDistance(double X1, double Y1, double Z1, double X2, double Y2, double Z2)
+{
+    const double d1 = X1 + 15.0 * Y1 + 3.0 * Z1;
+    const double d2 = X2 + 15.0 * Y2 + 3.0 * Z2;
+    return std::hypot(4.0 * X1 / d1 - 4.0 * X2 / d2, 9.0 * Y1 / d1 - 9.0 * Y2 / d2);
 }
 
 }
@@ -332,6 +356,29 @@ void tst_DisplayProfilingWalk::landingPageToInstalledProfile()
             QVERIFY2(qAbs(int(crtc[c * 256 + i]) - int(cmsEvalToneCurve16(vcgt[c], quint16(i * 257)))) <= 257,
                      qPrintable(QStringLiteral("channel %1 entry %2").arg(c).arg(i)));
     }
+    for (cmsTagSignature tag : {cmsSigProfileDescriptionTag, cmsSigMediaWhitePointTag, cmsSigChromaticAdaptationTag})
+        QVERIFY2(cmsIsTag(profile, tag), qPrintable(QString::number(tag, 16)));
+    QCOMPARE(DisplayWalkChecks::metaValue(profile, L"CreatorApp"), QStringLiteral("Palimor"));
+    QVERIFY(!CxfWrapper::getInstance()->getCxfFromProfile(installed).isEmpty());
+    DeviceProfileRecordManager* deviceRecords = DeviceProfileRecordManager::instance();
+    QVERIFY(deviceRecords->recordedDisplayNames().contains(records.options->displayName()));
+    QVERIFY(deviceRecords->displayProfileFilenames().contains(fileName));
+
+    // The calibrated display: D65 white at 120 cd/m2, as measured and as it really is.
+    const quvsim::Tristimulus white = display->emittedXyz(QColor(255, 255, 255));
+    const cmsCIExyY d65{0.3127, 0.3290, 1.0};
+    cmsCIEXYZ target;
+    cmsxyY2XYZ(&target, &d65);
+    const double truthShift = DisplayWalkChecks::uvDistance(white.X, white.Y, white.Z, target.X, target.Y, target.Z);
+    const Quvx::XYZColorValue measured = records.options->measuredWhite();
+    const double measuredShift =
+        DisplayWalkChecks::uvDistance(measured.X(), measured.Y(), measured.Z(), target.X, target.Y, target.Z);
+    const QString whiteText = QStringLiteral("white %1 cd/m2 (measured %2), du'v' %3 (measured %4)")
+                                  .arg(white.Y).arg(measured.Y()).arg(truthShift).arg(measuredShift);
+    qInfo().noquote() << whiteText;
+    QVERIFY2(truthShift <= 0.003 && measuredShift <= 0.003, qPrintable(whiteText));
+    QVERIFY2(qAbs(white.Y - 120.0) <= 2.4 && qAbs(measured.Y() - 120.0) <= 2.4, qPrintable(whiteText));
+
     // The matrix profile predicts what the calibrated display shows.
     DisplayWalkChecks::Accuracy accuracy;
     QVERIFY(DisplayWalkChecks::accuracyAgainstTruth(profile, *display, accuracy));
