@@ -12,6 +12,8 @@
 #include "DisplayIccProfileModel.h"
 #include "DisplayIccProfileView.h"
 #include "DisplayInstructionPageView.h"
+#include "DisplayMeasureTestPatchesModel.h"
+#include "DisplayMeasureTestPatchesView.h"
 #include "DisplayMeasurementView.h"
 #include "DisplayPatchTiming.h"
 #include "DisplayProfileUtil.h"
@@ -46,6 +48,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <cwchar>
 #include <cstdio>
@@ -153,20 +156,46 @@ inline double uvDistance(double X1, double Y1, double Z1, double X2, double Y2, 
 
 }
 
+// The program's window and records as main makes them. The answerer goes
+// last, so that it also answers what the window's teardown opens.
+struct WalkWindow
+{
+    ModalAnswer answer{QMessageBox::Ok};
+    TestChartWrapper chartWrapper;
+    ModelFactory modelFactory{&chartWrapper, CxfWrapper::getInstance()};
+    Records records;
+    MainFrame frame{&modelFactory, &records.factory};
+};
+
 class tst_DisplayProfilingWalk : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
+    void init();
     void cleanup();
     void landingPageToInstalledProfile();
+    void instrumentUnpluggedMidRun();
+    void cancelDuringThePatches();
 
 private:
     void saveScreenshot(const QString& name);
+    // From the landing page to the measurement step, pre-calibration off.
+    void openMeasurementStep(WalkWindow& walk);
+    // Start Measurement, then the pages as the user passes them; duringPatches
+    // runs while the test patches show. False when the run did not end in time.
+    bool measure(WalkWindow& walk, QSignalSpy& done, const std::function<void()>& duringPatches = {});
+    // The display is back on the profile and video LUT it had before the run.
+    void checkDisplayRestored();
 
     std::unique_ptr<ProfileStepTestSetup> m_setup;
     QTimer m_watchdog;
+    std::unique_ptr<QTemporaryDir> m_folders;
+    quvsim::VirtualDisplay* m_display = nullptr;
+    quvsim::Instrument* m_instrument = nullptr;
+    QByteArray m_profileBefore;
+    QVector<quint16> m_lutBefore;
 };
 
 void tst_DisplayProfilingWalk::initTestCase()
@@ -208,6 +237,7 @@ void tst_DisplayProfilingWalk::initTestCase()
 void tst_DisplayProfilingWalk::cleanup()
 {
     m_watchdog.stop();
+    m_instrument = nullptr;
     if (QTest::currentTestFailed()) {
         saveScreenshot(QString::fromLatin1(QTest::currentTestFunction()));
         qWarning().noquote() << PalimorTest::displayLogText().right(6000);
@@ -225,37 +255,36 @@ void tst_DisplayProfilingWalk::saveScreenshot(const QString& name)
     }
 }
 
-// The basic display workflow with the default choices and the small patch set.
-void tst_DisplayProfilingWalk::landingPageToInstalledProfile()
+void tst_DisplayProfilingWalk::init()
 {
-    m_watchdog.start(120000);
-    QTemporaryDir folders;
-    IccProfileModel::setProfileFolders(folders.filePath(QStringLiteral("system/")),
-                                       folders.filePath(QStringLiteral("user/")));
-    quvsim::VirtualDisplay* display = prepareDisplay(0.02);
+    m_watchdog.start(100000);
+    m_folders = std::make_unique<QTemporaryDir>();
+    IccProfileModel::setProfileFolders(m_folders->filePath(QStringLiteral("system/")),
+                                       m_folders->filePath(QStringLiteral("user/")));
+    m_display = prepareDisplay(0.02);
     QVERIFY(DisplayProfileUtil::setLuts(0, identityLut()));
-    // The display comes with a profile of its own: the one the run restores.
+    // The display comes with a profile of its own: the one a failed run restores.
     QString error;
-    const QString before = ProfilesDirectory::getInstance()->srgbProfilePath();
-    QVERIFY2(DisplayProfileUtil::installAndActivateProfile(before, 0, error), qPrintable(error));
+    QVERIFY2(DisplayProfileUtil::installAndActivateProfile(ProfilesDirectory::getInstance()->srgbProfilePath(), 0,
+                                                           error),
+             qPrintable(error));
+    m_profileBefore = m_setup->server().rootProperty("_ICC_PROFILE");
+    m_lutBefore = DisplayProfileUtil::currentLuts(0);
+}
 
-    // Answers every box the window opens, its teardown included.
-    ModalAnswer answer(QMessageBox::Ok);
-    // The records and models as the program makes them.
-    TestChartWrapper chartWrapper;
-    ModelFactory modelFactory(&chartWrapper, CxfWrapper::getInstance());
-    Records records;
-    MainFrame frame(&modelFactory, &records.factory);
+void tst_DisplayProfilingWalk::openMeasurementStep(WalkWindow& walk)
+{
+    MainFrame& frame = walk.frame;
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    quvsim::Instrument* instrument = plugColorimeter();
-    QVERIFY(instrument);
+    m_instrument = plugColorimeter();
+    QVERIFY(m_instrument);
 
     // Landing page → the settings step of the basic workflow → measurement.
     frame.landingPage()->findChild<QAbstractButton*>(QStringLiteral("_displayButton"))->click();
     QCOMPARE(WorkflowModel::getWorkflowType(), int(eWorkflowType::DisplayProfileEasy));
     QTRY_COMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::DisplayProfileOptions);
-    records.options->setStandardChartType(0);
+    walk.records.options->setStandardChartType(0);
     while (frame.workflowModel()->getWorkflowStep() != eWorkflowStep::DisplayMeasurement) {
         const eWorkflowStep before = frame.workflowModel()->getWorkflowStep();
         frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
@@ -269,12 +298,15 @@ void tst_DisplayProfilingWalk::landingPageToInstalledProfile()
     QVERIFY(preCalibration);
     if (preCalibration->isChecked())
         preCalibration->click();
-    records.options->setPerformPreCalibration(false);
-    auto* start = measurement->findChild<QPushButton*>(QStringLiteral("btnStartMeasurement"));
-    QTRY_VERIFY(start->isEnabled());
-    QSignalSpy done(frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
-    start->click();
+    walk.records.options->setPerformPreCalibration(false);
+}
 
+bool tst_DisplayProfilingWalk::measure(WalkWindow& walk, QSignalSpy& done, const std::function<void()>& duringPatches)
+{
+    auto* start = walk.frame.displayMeasurementView()->findChild<QPushButton*>(QStringLiteral("btnStartMeasurement"));
+    if (!start || !waitFor([&] { return start->isEnabled(); }))
+        return false;
+    start->click();
     // The instruction page, the patches, the diffuser page, the verification.
     bool diffuserTurned = false;
     const bool finished = waitFor(
@@ -284,7 +316,7 @@ void tst_DisplayProfilingWalk::landingPageToInstalledProfile()
             // The diffuser page is an instruction page too: it comes first.
             if (auto* diffuser = shownPage<Lumo3DisplayInstructionAmbientView>()) {
                 if (!diffuserTurned) {
-                    instrument->setDiffuser(quvsim::Diffuser::Ambient);
+                    m_instrument->setDiffuser(quvsim::Diffuser::Ambient);
                     diffuserTurned = true;
                 }
                 if (diffuser->indicatorWindow()->nextButton()->isEnabled())
@@ -292,15 +324,39 @@ void tst_DisplayProfilingWalk::landingPageToInstalledProfile()
             } else if (auto* instruction = shownPage<DisplayInstructionPageView>()) {
                 if (instruction->indicatorWindow()->nextButton()->isEnabled())
                     instruction->indicatorWindow()->nextButton()->click();
+            } else if (duringPatches && shownPage<DisplayMeasureTestPatchesView>()) {
+                duringPatches();
             }
             return false;
         },
-        90000);
+        60000);
     if (!finished) {
-        QWidget* page = frame.fullScreenStack()->currentWidget();
-        qWarning().noquote() << "Shown page:" << (page ? page->metaObject()->className() : "none")
-                             << PalimorTest::displayLogText().right(4000);
+        QWidget* page = walk.frame.fullScreenStack()->currentWidget();
+        qWarning().noquote() << "Shown page:" << (page ? page->metaObject()->className() : "none");
     }
+    return finished;
+}
+
+void tst_DisplayProfilingWalk::checkDisplayRestored()
+{
+    QCOMPARE(m_setup->server().rootProperty("_ICC_PROFILE"), m_profileBefore);
+    QCOMPARE(DisplayProfileUtil::currentLuts(0), m_lutBefore);
+    QVERIFY(QDir(m_folders->filePath(QStringLiteral("user/"))).entryList({QStringLiteral("*.icc")}).isEmpty());
+}
+
+// The basic display workflow with the default choices and the small patch set.
+void tst_DisplayProfilingWalk::landingPageToInstalledProfile()
+{
+    WalkWindow walk;
+    MainFrame& frame = walk.frame;
+    Records& records = walk.records;
+    ModalAnswer& answer = walk.answer;
+    quvsim::VirtualDisplay* display = m_display;
+    openMeasurementStep(walk);
+    if (QTest::currentTestFailed())
+        return;
+    QSignalSpy done(frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
+    const bool finished = measure(walk, done);
     QVERIFY(finished);
     QCOMPARE(done.first().first().toBool(), true);
     QTRY_VERIFY(frame.workflowView()->displayPatchesMeasurementButton()->isGreen());
@@ -391,6 +447,55 @@ void tst_DisplayProfilingWalk::landingPageToInstalledProfile()
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
     for (int i = 0; i < answer.icons.size(); ++i)
         QVERIFY2(answer.icons.at(i) != QMessageBox::Critical, qPrintable(answer.seen.at(i)));
+}
+
+// The colorimeter unplugged at its 20th reading: the run fails, nothing is
+// kept and the display is back on its own profile and video LUT.
+void tst_DisplayProfilingWalk::instrumentUnpluggedMidRun()
+{
+    WalkWindow walk;
+    openMeasurementStep(walk);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(addRule(R"({"when": {"device": "Lumo3", "command": "Measure", "nth": 20}, "then": {"unplug": {"pendingResponse": "none"}}})"));
+    QSignalSpy done(walk.frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
+    QVERIFY(measure(walk, done));
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(done.first().first().toBool(), false);
+    QVERIFY(!walk.records.measurements.hasCompleteMeasurements(0));
+    QVERIFY(!walk.records.measurements.hasCompleteMeasurements(1));
+    QVERIFY(!walk.frame.workflowView()->displayPatchesMeasurementButton()->isGreen());
+    QTRY_VERIFY(!walk.frame.fullScreenStack()->isVisible());
+    checkDisplayRestored();
+}
+
+// Cancel on the test patches: the run ends without a message and its result
+// is ignored; the display is back on its own profile.
+void tst_DisplayProfilingWalk::cancelDuringThePatches()
+{
+    WalkWindow walk;
+    openMeasurementStep(walk);
+    if (QTest::currentTestFailed())
+        return;
+    QSignalSpy done(walk.frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
+    int boxesBefore = -1;
+    QVERIFY(measure(walk, done, [&] {
+        auto* page = shownPage<DisplayMeasureTestPatchesView>();
+        if (boxesBefore < 0 && page->model()->currentIndex() >= 5 && page->cancelButton()->isVisible()) {
+            boxesBefore = walk.answer.seen.size();
+            page->cancelButton()->click();
+        }
+    }));
+    QVERIFY(boxesBefore >= 0);
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(done.first().first().toBool(), false);
+    QVERIFY(DisplayMeasureTestPatchesView::ignoresMeasurementResult());
+    // The result message would come 50 ms later.
+    QTest::qWait(300);
+    QCOMPARE(walk.answer.seen.mid(boxesBefore), QStringList());
+    QVERIFY(!walk.records.measurements.hasCompleteMeasurements(0));
+    QVERIFY(!walk.frame.workflowView()->displayPatchesMeasurementButton()->isGreen());
+    checkDisplayRestored();
 }
 
 PALIMOR_TEST_MAIN(tst_DisplayProfilingWalk)
