@@ -16,6 +16,9 @@
 #include "DisplayMeasureTestPatchesView.h"
 #include "DisplayMeasurementView.h"
 #include "DisplayPatchTiming.h"
+#include "DisplayProfileOptionsForm.h"
+#include "DisplayProfileOptionsView.h"
+#include "DisplayProfileSettingsView.h"
 #include "DisplayProfileUtil.h"
 #include "FileUtilities.h"
 #include "FullScreenStackedWidget.h"
@@ -32,6 +35,7 @@
 #include "TestChartWrapper.h"
 #include "WorkflowButton.h"
 #include "WorkflowModel.h"
+#include "WorkflowSelector.h"
 #include "WorkflowView.h"
 
 #include <lcms2.h>
@@ -40,6 +44,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -175,14 +180,21 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void landingPageToInstalledProfile_data();
     void landingPageToInstalledProfile();
     void instrumentUnpluggedMidRun();
     void cancelDuringThePatches();
+    void nativeWhiteToVersion2Profile();
 
 private:
     void saveScreenshot(const QString& name);
-    // From the landing page to the measurement step, pre-calibration off.
-    void openMeasurementStep(WalkWindow& walk);
+    // From the landing page (basic workflow) or the selector (the display
+    // workflow) to the measurement step, pre-calibration off; onSettings runs
+    // on each setting step before Next.
+    void openMeasurementStep(WalkWindow& walk, bool fromSelector = false,
+                             const std::function<void(eWorkflowStep)>& onSettings = {});
+    // The ICC step: Create with the default name; the installed profile's path.
+    QString createProfile(WalkWindow& walk);
     // Start Measurement, then the pages as the user passes them; duringPatches
     // runs while the test patches show. False when the run did not end in time.
     bool measure(WalkWindow& walk, QSignalSpy& done, const std::function<void()>& duringPatches = {});
@@ -217,7 +229,7 @@ void tst_DisplayProfilingWalk::initTestCase()
     QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
     list.write("<DisplayList><Display Key=\"Display 1\" Type=\"9\"/></DisplayList>\n");
     list.close();
-    DisplayPatchTiming::setScale(0.1);
+    DisplayPatchTiming::setScale(0.05);
     // A process that hangs anywhere, teardown included, ends: the event loop
     // may be blocked, so a plain thread watches the clock.
     std::thread([] {
@@ -272,7 +284,8 @@ void tst_DisplayProfilingWalk::init()
     m_lutBefore = DisplayProfileUtil::currentLuts(0);
 }
 
-void tst_DisplayProfilingWalk::openMeasurementStep(WalkWindow& walk)
+void tst_DisplayProfilingWalk::openMeasurementStep(WalkWindow& walk, bool fromSelector,
+                                                   const std::function<void(eWorkflowStep)>& onSettings)
 {
     MainFrame& frame = walk.frame;
     frame.show();
@@ -280,13 +293,22 @@ void tst_DisplayProfilingWalk::openMeasurementStep(WalkWindow& walk)
     m_instrument = plugColorimeter();
     QVERIFY(m_instrument);
 
-    // Landing page → the settings step of the basic workflow → measurement.
-    frame.landingPage()->findChild<QAbstractButton*>(QStringLiteral("_displayButton"))->click();
-    QCOMPARE(WorkflowModel::getWorkflowType(), int(eWorkflowType::DisplayProfileEasy));
+    // Landing page → the settings step → measurement.
+    if (fromSelector) {
+        frame.landingPage()->findChild<QAbstractButton*>(QStringLiteral("_selectorButton"))->click();
+        QVERIFY(frame.workflowSelector());
+        emit frame.workflowSelector()->sgWorkflowChosen(eWorkflowType::DisplayProfile);
+        QTRY_COMPARE(WorkflowModel::getWorkflowType(), int(eWorkflowType::DisplayProfile));
+    } else {
+        frame.landingPage()->findChild<QAbstractButton*>(QStringLiteral("_displayButton"))->click();
+        QCOMPARE(WorkflowModel::getWorkflowType(), int(eWorkflowType::DisplayProfileEasy));
+    }
     QTRY_COMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::DisplayProfileOptions);
     walk.records.options->setStandardChartType(0);
     while (frame.workflowModel()->getWorkflowStep() != eWorkflowStep::DisplayMeasurement) {
         const eWorkflowStep before = frame.workflowModel()->getWorkflowStep();
+        if (onSettings)
+            onSettings(before);
         frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
         QTRY_VERIFY(frame.workflowModel()->getWorkflowStep() != before);
     }
@@ -344,9 +366,56 @@ void tst_DisplayProfilingWalk::checkDisplayRestored()
     QVERIFY(QDir(m_folders->filePath(QStringLiteral("user/"))).entryList({QStringLiteral("*.icc")}).isEmpty());
 }
 
+QString tst_DisplayProfilingWalk::createProfile(WalkWindow& walk)
+{
+    MainFrame& frame = walk.frame;
+    // The ICC step: the default name, Create, then the installed profile.
+    if (frame.workflowModel()->getWorkflowStep() != eWorkflowStep::IccDisplayProfile)
+        frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
+    DisplayIccProfileView* profilePage = frame.displayIccProfileView();
+    if (!waitFor([&] { return frame.stepArea()->currentWidget() == profilePage; }))
+        return QString();
+    DisplayIccProfileModel* model = frame.displayIccProfileModel();
+    const QString fileName = model->profileName();
+    if (!fileName.endsWith(QDate::currentDate().toString(QStringLiteral("_dd-MM-yyyy")) + QStringLiteral(".icc"))) {
+        qWarning().noquote() << "Default profile name:" << fileName;
+        return QString();
+    }
+    QSignalSpy created(model, &IccProfileModel::sgProfileCreationFinish);
+    auto* create = profilePage->findChild<QPushButton*>(QStringLiteral("createProfileButton"));
+    if (!waitFor([&] { return create->isEnabled(); }))
+        return QString();
+    create->click();
+    if (!waitFor([&] { return !created.isEmpty(); }, 60000) || !created.first().at(0).toBool()
+        || !waitFor([&] { return frame.workflowView()->iccDisplayProfileButton()->isGreen(); })
+        || !walk.records.options->profileInstalled())
+        return QString();
+    const QString installed = walk.records.options->newProfilePath();
+    if (!installed.endsWith(QLatin1Char('/') + fileName)) {
+        qWarning().noquote() << "Installed:" << installed << "Dialogs:" << walk.answer.seen.join(QStringLiteral(" | "));
+        return QString();
+    }
+    return installed;
+}
+
 // The basic display workflow with the default choices and the small patch set.
+void tst_DisplayProfilingWalk::landingPageToInstalledProfile_data()
+{
+    QTest::addColumn<double>("lutGamma");
+    QTest::newRow("defaults") << 1.0;
+    // The run starts from the linear profile, whatever table was loaded.
+    QTest::newRow("a table loaded before the run") << 1.6;
+}
+
 void tst_DisplayProfilingWalk::landingPageToInstalledProfile()
 {
+    QFETCH(double, lutGamma);
+    if (lutGamma != 1.0) {
+        QVector<quint16> lut(DisplayProfileUtil::LutSize);
+        for (int i = 0; i < lut.size(); ++i)
+            lut[i] = quint16(std::lround(65535.0 * std::pow((i % 256) / 255.0, lutGamma)));
+        QVERIFY(DisplayProfileUtil::setLuts(0, lut));
+    }
     WalkWindow walk;
     MainFrame& frame = walk.frame;
     Records& records = walk.records;
@@ -363,29 +432,9 @@ void tst_DisplayProfilingWalk::landingPageToInstalledProfile()
     QVERIFY(records.measurements.hasCompleteMeasurements(0));
     QVERIFY(records.measurements.hasCompleteMeasurements(1));
 
-    // The ICC step: the default name, Create, then the installed profile.
-    if (frame.workflowModel()->getWorkflowStep() != eWorkflowStep::IccDisplayProfile)
-        frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
-    DisplayIccProfileView* profilePage = frame.displayIccProfileView();
-    QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(profilePage));
-    DisplayIccProfileModel* model = frame.displayIccProfileModel();
-    const QString fileName = model->profileName();
-    QVERIFY2(fileName.endsWith(QDate::currentDate().toString(QStringLiteral("_dd-MM-yyyy")) + QStringLiteral(".icc")),
-             qPrintable(fileName));
-    QSignalSpy created(model, &IccProfileModel::sgProfileCreationFinish);
-    auto* create = profilePage->findChild<QPushButton*>(QStringLiteral("createProfileButton"));
-    QTRY_VERIFY(create->isEnabled());
-    create->click();
-    QTRY_COMPARE_WITH_TIMEOUT(created.count(), 1, 60000);
-    QCOMPARE(created.first().at(0).toBool(), true);
-    QTRY_VERIFY(frame.workflowView()->iccDisplayProfileButton()->isGreen());
-
-    QVERIFY(records.options->profileInstalled());
-    const QString installed = records.options->newProfilePath();
-    QVERIFY2(installed.endsWith(QLatin1Char('/') + fileName),
-             qPrintable(installed + QStringLiteral(" / ") + fileName + QStringLiteral("\nDialogs: ")
-                        + answer.seen.join(QStringLiteral(" | ")) + QStringLiteral("\n")
-                        + answer.details.join(QStringLiteral(" | "))));
+    const QString installed = createProfile(walk);
+    QVERIFY(!installed.isEmpty());
+    const QString fileName = QFileInfo(installed).fileName();
     QVERIFY(QFile::exists(QDir::homePath() + QStringLiteral("/.local/share/icc/") + fileName));
     QFile file(installed);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -496,6 +545,54 @@ void tst_DisplayProfilingWalk::cancelDuringThePatches()
     QVERIFY(!walk.records.measurements.hasCompleteMeasurements(0));
     QVERIFY(!walk.frame.workflowView()->displayPatchesMeasurementButton()->isGreen());
     checkDisplayRestored();
+}
+
+// The display workflow from the selector with the native white and
+// luminance and a version 2 profile: no pre-calibration or automatic display
+// control is offered, and the display keeps its own white.
+void tst_DisplayProfilingWalk::nativeWhiteToVersion2Profile()
+{
+    WalkWindow walk;
+    openMeasurementStep(walk, true, [&](eWorkflowStep step) {
+        if (step == eWorkflowStep::DisplayProfileOptions) {
+            DisplayProfileOptionsView* page = walk.frame.displayProfileOptionsView();
+            for (auto [combo, slot] : {std::make_pair(page->form().whitePointComboBox, "on_whitePointComboBox_activated"),
+                                       std::make_pair(page->form().luminanceComboBox, "on_luminanceComboBox_activated")}) {
+                combo->setCurrentIndex(combo->findText(QStringLiteral("Native")));
+                QMetaObject::invokeMethod(page, slot, Q_ARG(QString, QStringLiteral("Native")));
+            }
+        } else if (step == eWorkflowStep::DisplayProfileSettings) {
+            DisplayProfileSettingsView* page = walk.frame.displayProfileSettingsView();
+            const QString version = QStringLiteral("Version 2");
+            page->form().versionComboBox->setCurrentIndex(page->form().versionComboBox->findText(version));
+            QMetaObject::invokeMethod(page, "on_versionComboBox_activated", Q_ARG(QString, version));
+        }
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(walk.records.options->whitePointType(), int(DisplayProfileOptionsInfo::Native));
+    DisplayMeasurementView* measurement = walk.frame.displayMeasurementView();
+    QTRY_VERIFY(!measurement->findChild<QCheckBox*>(QStringLiteral("preCalCheckBox"))->isEnabled());
+    QVERIFY(!measurement->findChild<QCheckBox*>(QStringLiteral("enableDDCCheckBox"))->isEnabled());
+    QSignalSpy done(walk.frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
+    QVERIFY(measure(walk, done));
+    QCOMPARE(done.first().first().toBool(), true);
+    const QString installed = createProfile(walk);
+    QVERIFY(!installed.isEmpty());
+    DisplayWalkChecks::Profile opened(cmsOpenProfileFromFile(installed.toLocal8Bit().constData(), "r"));
+    QVERIFY(opened);
+    QCOMPARE(int(cmsGetEncodedICCversion(opened.get()) >> 24), 2);
+    // The display's own white: the one it was given before the run.
+    const quvsim::Tristimulus white = m_display->emittedXyz(QColor(255, 255, 255));
+    const cmsCIExyY native{0.305, 0.320, 1.0};
+    cmsCIEXYZ target;
+    cmsxyY2XYZ(&target, &native);
+    const double shift = DisplayWalkChecks::uvDistance(white.X, white.Y, white.Z, target.X, target.Y, target.Z);
+    QVERIFY2(shift <= 0.003, qPrintable(QString::number(shift)));
+    DisplayWalkChecks::Accuracy accuracy;
+    QVERIFY(DisplayWalkChecks::accuracyAgainstTruth(opened.get(), *m_display, accuracy));
+    QVERIFY2(accuracy.mean <= 0.8 && accuracy.p95 <= 1.5 && accuracy.max <= 4.0,
+             qPrintable(QStringLiteral("dE00 mean %1, p95 %2, max %3").arg(accuracy.mean).arg(accuracy.p95).arg(accuracy.max)));
 }
 
 PALIMOR_TEST_MAIN(tst_DisplayProfilingWalk)
