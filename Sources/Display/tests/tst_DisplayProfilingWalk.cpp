@@ -159,6 +159,38 @@ inline double uvDistance(double X1, double Y1, double Z1, double X2, double Y2, 
     return std::hypot(4.0 * X1 / d1 - 4.0 * X2 / d2, 9.0 * Y1 / d1 - 9.0 * Y2 / d2);
 }
 
+// Tone and grey balance of the calibrated display over the greys of the
+// quality check: the worst distance of the relative luminance from d^gamma,
+// the worst grey u'v' distance from white (d >= 0.2) and the median
+// effective gamma.
+struct Tone
+{
+    double worstTone = 0.0;
+    double worstGrey = 0.0;
+    double gamma = 0.0;
+};
+
+inline Tone toneOf(const quvsim::VirtualDisplay& display, double gamma)
+{
+    const quvsim::Tristimulus white = display.emittedXyz(QColor(255, 255, 255));
+    const double blackY = display.emittedXyz(QColor(0, 0, 0)).Y;
+    Tone tone;
+    std::vector<double> gammas;
+    for (int level : {17, 34, 47, 67, 87, 107, 128, 146, 166, 186, 206, 221, 238, 247}) {
+        const double d = level / 255.0;
+        const quvsim::Tristimulus grey = display.emittedXyz(QColor(level, level, level));
+        const double relative = (grey.Y - blackY) / (white.Y - blackY);
+        tone.worstTone = std::max(tone.worstTone, std::fabs(relative - std::pow(d, gamma)));
+        if (d > 0.05 && d < 0.95)
+            gammas.push_back(std::log(relative) / std::log(d));
+        if (d >= 0.2)
+            tone.worstGrey = std::max(tone.worstGrey, uvDistance(grey.X, grey.Y, grey.Z, white.X, white.Y, white.Z));
+    }
+    std::sort(gammas.begin(), gammas.end());
+    tone.gamma = gammas[gammas.size() / 2];
+    return tone;
+}
+
 }
 
 // The program's window and records as main makes them. The answerer goes
@@ -483,6 +515,13 @@ void tst_DisplayProfilingWalk::landingPageToInstalledProfile()
     qInfo().noquote() << whiteText;
     QVERIFY2(truthShift <= 0.003 && measuredShift <= 0.003, qPrintable(whiteText));
     QVERIFY2(qAbs(white.Y - 120.0) <= 2.4 && qAbs(measured.Y() - 120.0) <= 2.4, qPrintable(whiteText));
+
+    const DisplayWalkChecks::Tone tone = DisplayWalkChecks::toneOf(*display, 2.2);
+    const QString toneText = QStringLiteral("tone deviation %1, grey du'v' %2, gamma %3")
+                                 .arg(tone.worstTone).arg(tone.worstGrey).arg(tone.gamma);
+    qInfo().noquote() << toneText;
+    QVERIFY2(tone.worstTone <= 0.01 && tone.worstGrey <= 0.004 && qAbs(tone.gamma - 2.2) <= 0.03,
+             qPrintable(toneText));
 
     // The matrix profile predicts what the calibrated display shows.
     DisplayWalkChecks::Accuracy accuracy;
