@@ -28,6 +28,10 @@ void MainFrame::createDisplayMeasuring()
 
 void MainFrame::deleteDisplayMeasuring()
 {
+    // A window closed on the measurement step still shows that page: it lets
+    // go of the stack while the stack is there.
+    if (m_displayMeasurementView)
+        m_displayMeasurementView->hide();
     delete m_fullScreenStack;
     m_fullScreenStack = nullptr;
     delete m_displayDeviceFactory;

@@ -455,6 +455,7 @@ void DisplayMeasurementView::on_btnStartMeasurement_clicked()
     if (uniformityModel && uniformityModel->uniformityInfo())
         uniformityModel->uniformityInfo()->createUniformityPatches(0);
     DisplayMeasureTestPatchesView::setIgnoreMeasurementResult(true);
+    m_runStarted = true;
     model->onStartMeasure(ambient);
     const int type = WorkflowModel::getWorkflowType();
     const bool display = type == int(eWorkflowType::DisplayProfile) || type == int(eWorkflowType::DisplayProfileEasy);
@@ -498,8 +499,22 @@ void DisplayMeasurementView::onMeasurementsDone(eCalibrationResult result, int s
 
 void DisplayMeasurementView::onMeasurementsDone(bool success)
 {
-    if (DisplayMeasureTestPatchesView::ignoresMeasurementResult())
+    if (DisplayMeasureTestPatchesView::ignoresMeasurementResult()) {
+        // A cancelled run shows and marks nothing, but the display goes back
+        // to its own profile and tables, and the panel back to work.
+        if (m_runStarted && !success) {
+            m_runStarted = false;
+            Utilities::getInstance()->stopKeepAwakeTimer();
+            if (PowerAwareApplication* application = PowerAwareApplication::instance())
+                application->allowDisplaySleep();
+            model->onMeasurementsDone(false);
+            connectDeviceSignals();
+            activate();
+            restartDefaultDevice();
+        }
         return;
+    }
+    m_runStarted = false;
     onMeasurementsDone(success ? CalibrationSucceeded : eCalibrationResult(0), 1);
     if (!DisplayMeasurementViewFacts::isBasicMode(WorkflowModel::getWorkflowType())) {
         m_lastSuccess = success;

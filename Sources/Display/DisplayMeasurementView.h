@@ -125,4 +125,6 @@ private:
     bool signalsConnected = false;
     QTimer m_resultTimer;
     bool m_lastSuccess = false;
+    // Between Start Measurement and the run's end.
+    bool m_runStarted = false;
 };

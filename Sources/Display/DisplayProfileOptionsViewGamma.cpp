@@ -4,6 +4,7 @@
 #include "ArdleStyleSliderWidget.h"
 #include "ChromaticityWidget.h"
 #include "Customization.h"
+#include "DisplayColorSpace.h"
 #include "DisplayOptionTables.h"
 #include "DisplayProfileOptionsInfo.h"
 #include "DisplayProfileOptionsModel.h"
@@ -91,10 +92,16 @@ void DisplayProfileOptionsView::on_primariesWidget_sgUseCustomColorSpace(bool is
     edition->setHardwareCalibrationChosen(isCustomColorSpace);
     RGBPrimariesWidget* editor = m_ui.primariesWidget;
     const int id = editor->currentColorSpaceId();
-    m_model->setColorSpace(id);
     DisplayProfileOptionsInfo* record = m_model->optionsRecord();
-    if (id == 6 && !edition->forcesHardwareOptions())
-        record->setWhitePointType(DisplayProfileOptionsInfo::Native);
+    // Only another colour space brings its own white point and tone: the
+    // page showing the stored one again keeps what was chosen since (a
+    // measured white among them).
+    const DisplayColorSpace* stored = record->colorSpace();
+    if (!stored || stored->colorSpaceId() != id) {
+        m_model->setColorSpace(id);
+        if (id == 6 && !edition->forcesHardwareOptions())
+            record->setWhitePointType(DisplayProfileOptionsInfo::Native);
+    }
 
     const QString name = gammaTypeNames().value(m_model->gammaType());
     const int entry = m_ui.gammaComboBox->findText(name, Qt::MatchExactly);

@@ -502,6 +502,17 @@ private slots:
         QVERIFY(page.ui().cbLuminanceMeasurements->findText(QStringLiteral("Booth white")) >= 0);
         QVERIFY(!page.view->isMeasuringWhite());
         QVERIFY(page.ui().whitePointComboBox->isEnabled());
+        QCOMPARE(page.record.whitePointType(), int(DisplayProfileOptionsInfo::Measured));
+        QCOMPARE(page.record.whiteMeasurementName(), path);
+        const QList<double> white = page.record.whitePointValues();
+        QVERIFY(white.size() >= 3);
+        QVERIFY(qAbs(white.at(1) - 0.3127) < 0.002 && qAbs(white.at(2) - 0.329) < 0.002);
+        QCOMPARE(page.ui().cbWhitePointMeasurements->currentText(), QStringLiteral("Booth white"));
+        // Choosing another colour space still brings its own white.
+        const int other = page.record.colorSpace()->colorSpaceId() == 5 ? 4 : 5;
+        page.ui().primariesWidget->selectColorSpace(other);
+        QCOMPARE(page.record.colorSpace()->colorSpaceId(), other);
+        QCOMPARE(page.record.whitePointType(), int(DisplayProfileOptionsInfo::Illuminant));
     }
 
     void blackPointPanelOffersNoSave()

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -477,6 +478,9 @@ void IccProfileView::probeDistributionFolder(const QString& folder, QCheckBox* b
 
 void IccProfileView::updateDistributionAvailability()
 {
+    // The user's own folder is made when missing, as saving makes it: a fresh
+    // account has none yet, and refusing it would leave only the system folder.
+    QDir().mkpath(IccProfileModel::userProfileFolder());
     probeDistributionFolder(IccProfileModel::systemProfileFolder(), m_form.systemLevelCheckBox,
                             m_form.systemLevelWarning);
     probeDistributionFolder(IccProfileModel::userProfileFolder(), m_form.userLevelCheckBox, m_form.userLevelWarning);

@@ -21,6 +21,7 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -387,10 +388,32 @@ private slots:
         QVERIFY(!form.ambientMonitoringWidget->isHidden());
     }
 
+    void missingUserFolderIsMadeAndKept()
+    {
+        const QString folder = m_folders->filePath(QStringLiteral("fresh/.local/share/icc/"));
+        IccProfileModel::setProfileFolders(m_folders->filePath(QStringLiteral("missing-system")), folder);
+        Ui::IccProfileForm& form = m_page->form();
+        form.userLevelCheckBox->setChecked(true);
+        m_page->updateDistributionAvailability();
+        QVERIFY(QFileInfo(folder).isDir());
+        QVERIFY(form.userLevelCheckBox->isChecked());
+        QVERIFY(form.userLevelCheckBox->isEnabled());
+        QVERIFY(form.userLevelWarning->isHidden());
+        QVERIFY(m_model->saveToUserFolder());
+        // The display page then has a destination and does not fall back on the system folder.
+        QVERIFY(!form.systemLevelCheckBox->isEnabled());
+        m_page->setDisplayLayout(true);
+        QVERIFY(!m_model->saveToSystemFolder());
+    }
+
     void unwritableUserFolderIsRefused()
     {
+        // Beneath a plain file: no folder can be made there.
+        QFile blocker(m_folders->filePath(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
         IccProfileModel::setProfileFolders(m_folders->filePath(QStringLiteral("system")),
-                                           m_folders->filePath(QStringLiteral("missing/user/")));
+                                           m_folders->filePath(QStringLiteral("blocker/user/")));
         Ui::IccProfileForm& form = m_page->form();
         QSignalSpy ready(m_model.get(), &IccProfileModel::sgReadyToMakeProfile);
         m_page->updateDistributionAvailability();

@@ -1,0 +1,638 @@
+// Display profiling from the landing page to an installed profile: the main
+// window built as the program builds it, driven by object names, with a
+// simulated colorimeter on the test X server's screen, the real engine and
+// the real profile thread. LittleCMS reads the installed profile back.
+
+#include "FullScreenFixtures.h"
+#include "FullScreenRunFixtures.h"
+
+#include "AppLayout.h"
+#include "CxfWrapper.h"
+#include "DeviceProfileRecordManager.h"
+#include "DisplayIccProfileModel.h"
+#include "DisplayIccProfileView.h"
+#include "DisplayInstructionPageView.h"
+#include "DisplayMeasureTestPatchesModel.h"
+#include "DisplayMeasureTestPatchesView.h"
+#include "DisplayMeasurementView.h"
+#include "DisplayPatchTiming.h"
+#include "DisplayProfileOptionsForm.h"
+#include "DisplayProfileOptionsView.h"
+#include "DisplayProfileSettingsView.h"
+#include "DisplayProfileUtil.h"
+#include "FileUtilities.h"
+#include "FullScreenStackedWidget.h"
+#include "LandingPage.h"
+#include "Lumo3DisplayInstructionAmbientView.h"
+#include "MainFrame.h"
+#include "ModalAnswer.h"
+#include "ModelFactory.h"
+#include "MonitorCalibrationIndicatorWindow.h"
+#include "ProfileStepTestSetup.h"
+#include "ProfilesDirectory.h"
+#include "SlidingStackedWidget.h"
+#include "StartUp.h"
+#include "TestChartWrapper.h"
+#include "WorkflowButton.h"
+#include "WorkflowModel.h"
+#include "WorkflowSelector.h"
+#include "WorkflowView.h"
+
+#include <lcms2.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <cmath>
+#include <cwchar>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <thread>
+
+using namespace FullScreenTest;
+
+namespace DisplayWalkChecks {
+
+struct ProfileCloser
+{
+    void operator()(void* profile) const { cmsCloseProfile(profile); }
+};
+using Profile = std::unique_ptr<void, ProfileCloser>;
+
+struct Accuracy
+{
+    double mean = 0.0;
+    double p95 = 0.0;
+    double max = 0.0;
+};
+
+// Seeded random colours, the greys and the primaries and secondaries.
+inline QList<QColor> accuracyColours()
+{
+    QList<QColor> colours;
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int i = 0; i < 1000; ++i) {
+        const int r = byte(random);
+        const int g = byte(random);
+        const int b = byte(random);
+        colours << QColor(r, g, b);
+    }
+    for (int i = 0; i < 16; ++i)
+        colours << QColor(i * 17, i * 17, i * 17);
+    colours << QColor(255, 0, 0) << QColor(0, 255, 0) << QColor(0, 0, 255) << QColor(0, 255, 255)
+            << QColor(255, 0, 255) << QColor(255, 255, 0);
+    return colours;
+}
+
+// CIEDE2000 between the profile's relative-colorimetric prediction and what
+// the virtual display really emits under the loaded video LUT, scaled by the
+// profile's luminance and adapted with its 'chad'.
+inline bool accuracyAgainstTruth(cmsHPROFILE profile, const quvsim::VirtualDisplay& display, Accuracy& result)
+{
+    auto* lumi = static_cast<cmsCIEXYZ*>(cmsReadTag(profile, cmsSigLuminanceTag));
+    auto* chad = static_cast<const double*>(cmsReadTag(profile, cmsSigChromaticAdaptationTag));
+    if (!lumi || !chad || lumi->Y <= 0.0)
+        return false;
+    Profile lab(cmsCreateLab4Profile(nullptr));
+    cmsHTRANSFORM transform = cmsCreateTransform(profile, TYPE_RGB_8, lab.get(), TYPE_Lab_DBL,
+                                                 INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
+    if (!transform)
+        return false;
+    std::vector<double> errors;
+    for (const QColor& colour : accuracyColours()) {
+        const quint8 rgb[3] = {quint8(colour.red()), quint8(colour.green()), quint8(colour.blue())};
+        cmsCIELab predicted;
+        cmsDoTransform(transform, rgb, &predicted, 1);
+        const quvsim::Tristimulus emitted = display.emittedXyz(colour);
+        const double xyz[3] = {emitted.X / lumi->Y, emitted.Y / lumi->Y, emitted.Z / lumi->Y};
+        cmsCIEXYZ adapted;
+        adapted.X = chad[0] * xyz[0] + chad[1] * xyz[1] + chad[2] * xyz[2];
+        adapted.Y = chad[3] * xyz[0] + chad[4] * xyz[1] + chad[5] * xyz[2];
+        adapted.Z = chad[6] * xyz[0] + chad[7] * xyz[1] + chad[8] * xyz[2];
+        cmsCIELab truth;
+        cmsXYZ2Lab(cmsD50_XYZ(), &truth, &adapted);
+        errors.push_back(cmsCIE2000DeltaE(&truth, &predicted, 1.0, 1.0, 1.0));
+    }
+    cmsDeleteTransform(transform);
+    std::sort(errors.begin(), errors.end());
+    double sum = 0.0;
+    for (double error : errors)
+        sum += error;
+    result.mean = sum / double(errors.size());
+    result.p95 = errors[std::size_t(0.95 * double(errors.size() - 1))];
+    result.max = errors.back();
+    return true;
+}
+
+// The value of a key of the profile's 'meta' dictionary, or an empty text.
+inline QString metaValue(cmsHPROFILE profile, const wchar_t* key)
+{
+    auto dictionary = static_cast<cmsHANDLE>(cmsReadTag(profile, cmsSigMetaTag));
+    if (!dictionary)
+        return QString();
+    for (const cmsDICTentry* entry = cmsDictGetEntryList(dictionary); entry; entry = cmsDictNextEntry(entry)) {
+        if (entry->Name && entry->Value && std::wcscmp(entry->Name, key) == 0)
+            return QString::fromWCharArray(entry->Value);
+    }
+    return QString();
+}
+
+// The CIE 1976 u'v' distance of two tristimulus values.
+inline double uvDistance(double X1, double Y1, double Z1, double X2, double Y2, double Z2)
+{
+    const double d1 = X1 + 15.0 * Y1 + 3.0 * Z1;
+    const double d2 = X2 + 15.0 * Y2 + 3.0 * Z2;
+    return std::hypot(4.0 * X1 / d1 - 4.0 * X2 / d2, 9.0 * Y1 / d1 - 9.0 * Y2 / d2);
+}
+
+// Tone and grey balance of the calibrated display over the greys of the
+// quality check: the worst distance of the relative luminance from d^gamma,
+// the worst grey u'v' distance from white (d >= 0.2) and the median
+// effective gamma.
+struct Tone
+{
+    double worstTone = 0.0;
+    double worstGrey = 0.0;
+    double gamma = 0.0;
+};
+
+inline Tone toneOf(const quvsim::VirtualDisplay& display, double gamma)
+{
+    const quvsim::Tristimulus white = display.emittedXyz(QColor(255, 255, 255));
+    const double blackY = display.emittedXyz(QColor(0, 0, 0)).Y;
+    Tone tone;
+    std::vector<double> gammas;
+    for (int level : {17, 34, 47, 67, 87, 107, 128, 146, 166, 186, 206, 221, 238, 247}) {
+        const double d = level / 255.0;
+        const quvsim::Tristimulus grey = display.emittedXyz(QColor(level, level, level));
+        const double relative = (grey.Y - blackY) / (white.Y - blackY);
+        tone.worstTone = std::max(tone.worstTone, std::fabs(relative - std::pow(d, gamma)));
+        if (d > 0.05 && d < 0.95)
+            gammas.push_back(std::log(relative) / std::log(d));
+        if (d >= 0.2)
+            tone.worstGrey = std::max(tone.worstGrey, uvDistance(grey.X, grey.Y, grey.Z, white.X, white.Y, white.Z));
+    }
+    std::sort(gammas.begin(), gammas.end());
+    tone.gamma = gammas[gammas.size() / 2];
+    return tone;
+}
+
+}
+
+// The program's window and records as main makes them. The answerer goes
+// last, so that it also answers what the window's teardown opens.
+struct WalkWindow
+{
+    ModalAnswer answer{QMessageBox::Ok};
+    TestChartWrapper chartWrapper;
+    ModelFactory modelFactory{&chartWrapper, CxfWrapper::getInstance()};
+    Records records;
+    MainFrame frame{&modelFactory, &records.factory};
+};
+
+class tst_DisplayProfilingWalk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void landingPageToInstalledProfile_data();
+    void landingPageToInstalledProfile();
+    void instrumentUnpluggedMidRun();
+    void cancelDuringThePatches();
+    void nativeWhiteToVersion2Profile();
+
+private:
+    void saveScreenshot(const QString& name);
+    // From the landing page (basic workflow) or the selector (the display
+    // workflow) to the measurement step, pre-calibration off; onSettings runs
+    // on each setting step before Next.
+    void openMeasurementStep(WalkWindow& walk, bool fromSelector = false,
+                             const std::function<void(eWorkflowStep)>& onSettings = {});
+    // The ICC step: Create with the default name; the installed profile's path.
+    QString createProfile(WalkWindow& walk);
+    // Start Measurement, then the pages as the user passes them; duringPatches
+    // runs while the test patches show. False when the run did not end in time.
+    bool measure(WalkWindow& walk, QSignalSpy& done, const std::function<void()>& duringPatches = {});
+    // The display is back on the profile and video LUT it had before the run.
+    void checkDisplayRestored();
+
+    std::unique_ptr<ProfileStepTestSetup> m_setup;
+    QTimer m_watchdog;
+    std::unique_ptr<QTemporaryDir> m_folders;
+    quvsim::VirtualDisplay* m_display = nullptr;
+    quvsim::Instrument* m_instrument = nullptr;
+    QByteArray m_profileBefore;
+    QVector<quint16> m_lutBefore;
+};
+
+void tst_DisplayProfilingWalk::initTestCase()
+{
+    Q_INIT_RESOURCE(palimor);
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("Needs the test X server.");
+    m_setup = std::make_unique<ProfileStepTestSetup>();
+    if (!m_setup->hasOutput())
+        QSKIP("The test X server has no output with a video LUT.");
+    AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
+    StartUp::registerSharedPaths();
+    QApplication::setQuitOnLastWindowClosed(false);
+    useRealProfileEngine();
+    // The installer's display technology list, which the program only reads.
+    const QString product = FileUtilities::instance()->productSupportFolder();
+    QVERIFY(FileUtilities::instance()->ensureFolder(product));
+    QFile list(product + QStringLiteral("displayTechTypes.xml"));
+    QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    list.write("<DisplayList><Display Key=\"Display 1\" Type=\"9\"/></DisplayList>\n");
+    list.close();
+    DisplayPatchTiming::setScale(0.05);
+    // A process that hangs anywhere, teardown included, ends: the event loop
+    // may be blocked, so a plain thread watches the clock.
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::seconds(150));
+        std::fputs("The display profiling walk hung; ending the process.\n", stderr);
+        std::_Exit(3);
+    }).detach();
+    // A run that hangs leaves its picture and logs behind, then ends.
+    m_watchdog.setSingleShot(true);
+    connect(&m_watchdog, &QTimer::timeout, this, [this] {
+        saveScreenshot(QStringLiteral("timeout"));
+        qWarning().noquote() << PalimorTest::displayLogText().right(6000);
+        qFatal("The display profiling walk did not finish in time.");
+    });
+}
+
+void tst_DisplayProfilingWalk::cleanup()
+{
+    m_watchdog.stop();
+    m_instrument = nullptr;
+    if (QTest::currentTestFailed()) {
+        saveScreenshot(QString::fromLatin1(QTest::currentTestFunction()));
+        qWarning().noquote() << PalimorTest::displayLogText().right(6000);
+    }
+    DisplayProfileUtil::setLuts(0, identityLut());
+    world().reset();
+}
+
+void tst_DisplayProfilingWalk::saveScreenshot(const QString& name)
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QString path = QDir::current().filePath(QStringLiteral("%1-%2.png").arg(metaObject()->className(), name));
+        screen->grabWindow(0).save(path);
+        qWarning().noquote() << "Screenshot:" << path;
+    }
+}
+
+void tst_DisplayProfilingWalk::init()
+{
+    m_watchdog.start(100000);
+    m_folders = std::make_unique<QTemporaryDir>();
+    IccProfileModel::setProfileFolders(m_folders->filePath(QStringLiteral("system/")),
+                                       m_folders->filePath(QStringLiteral("user/")));
+    m_display = prepareDisplay(0.02);
+    QVERIFY(DisplayProfileUtil::setLuts(0, identityLut()));
+    // The display comes with a profile of its own: the one a failed run restores.
+    QString error;
+    QVERIFY2(DisplayProfileUtil::installAndActivateProfile(ProfilesDirectory::getInstance()->srgbProfilePath(), 0,
+                                                           error),
+             qPrintable(error));
+    m_profileBefore = m_setup->server().rootProperty("_ICC_PROFILE");
+    m_lutBefore = DisplayProfileUtil::currentLuts(0);
+}
+
+void tst_DisplayProfilingWalk::openMeasurementStep(WalkWindow& walk, bool fromSelector,
+                                                   const std::function<void(eWorkflowStep)>& onSettings)
+{
+    MainFrame& frame = walk.frame;
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    m_instrument = plugColorimeter();
+    QVERIFY(m_instrument);
+
+    // Landing page → the settings step → measurement.
+    if (fromSelector) {
+        frame.landingPage()->findChild<QAbstractButton*>(QStringLiteral("_selectorButton"))->click();
+        QVERIFY(frame.workflowSelector());
+        emit frame.workflowSelector()->sgWorkflowChosen(eWorkflowType::DisplayProfile);
+        QTRY_COMPARE(WorkflowModel::getWorkflowType(), int(eWorkflowType::DisplayProfile));
+    } else {
+        frame.landingPage()->findChild<QAbstractButton*>(QStringLiteral("_displayButton"))->click();
+        QCOMPARE(WorkflowModel::getWorkflowType(), int(eWorkflowType::DisplayProfileEasy));
+    }
+    QTRY_COMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::DisplayProfileOptions);
+    walk.records.options->setStandardChartType(0);
+    while (frame.workflowModel()->getWorkflowStep() != eWorkflowStep::DisplayMeasurement) {
+        const eWorkflowStep before = frame.workflowModel()->getWorkflowStep();
+        if (onSettings)
+            onSettings(before);
+        frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
+        QTRY_VERIFY(frame.workflowModel()->getWorkflowStep() != before);
+    }
+    DisplayMeasurementView* measurement = frame.displayMeasurementView();
+    QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(measurement));
+
+    // Without pre-calibration: the guided adjustment is not part of this road.
+    auto* preCalibration = measurement->findChild<QCheckBox*>(QStringLiteral("preCalCheckBox"));
+    QVERIFY(preCalibration);
+    if (preCalibration->isChecked())
+        preCalibration->click();
+    walk.records.options->setPerformPreCalibration(false);
+}
+
+bool tst_DisplayProfilingWalk::measure(WalkWindow& walk, QSignalSpy& done, const std::function<void()>& duringPatches)
+{
+    auto* start = walk.frame.displayMeasurementView()->findChild<QPushButton*>(QStringLiteral("btnStartMeasurement"));
+    if (!start || !waitFor([&] { return start->isEnabled(); }))
+        return false;
+    start->click();
+    // The instruction page, the patches, the diffuser page, the verification.
+    bool diffuserTurned = false;
+    const bool finished = waitFor(
+        [&] {
+            if (!done.isEmpty())
+                return true;
+            // The diffuser page is an instruction page too: it comes first.
+            if (auto* diffuser = shownPage<Lumo3DisplayInstructionAmbientView>()) {
+                if (!diffuserTurned) {
+                    m_instrument->setDiffuser(quvsim::Diffuser::Ambient);
+                    diffuserTurned = true;
+                }
+                if (diffuser->indicatorWindow()->nextButton()->isEnabled())
+                    diffuser->indicatorWindow()->nextButton()->click();
+            } else if (auto* instruction = shownPage<DisplayInstructionPageView>()) {
+                if (instruction->indicatorWindow()->nextButton()->isEnabled())
+                    instruction->indicatorWindow()->nextButton()->click();
+            } else if (duringPatches && shownPage<DisplayMeasureTestPatchesView>()) {
+                duringPatches();
+            }
+            return false;
+        },
+        60000);
+    if (!finished) {
+        QWidget* page = walk.frame.fullScreenStack()->currentWidget();
+        qWarning().noquote() << "Shown page:" << (page ? page->metaObject()->className() : "none");
+    }
+    return finished;
+}
+
+void tst_DisplayProfilingWalk::checkDisplayRestored()
+{
+    QCOMPARE(m_setup->server().rootProperty("_ICC_PROFILE"), m_profileBefore);
+    QCOMPARE(DisplayProfileUtil::currentLuts(0), m_lutBefore);
+    QVERIFY(QDir(m_folders->filePath(QStringLiteral("user/"))).entryList({QStringLiteral("*.icc")}).isEmpty());
+}
+
+QString tst_DisplayProfilingWalk::createProfile(WalkWindow& walk)
+{
+    MainFrame& frame = walk.frame;
+    // The ICC step: the default name, Create, then the installed profile.
+    if (frame.workflowModel()->getWorkflowStep() != eWorkflowStep::IccDisplayProfile)
+        frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
+    DisplayIccProfileView* profilePage = frame.displayIccProfileView();
+    if (!waitFor([&] { return frame.stepArea()->currentWidget() == profilePage; }))
+        return QString();
+    DisplayIccProfileModel* model = frame.displayIccProfileModel();
+    const QString fileName = model->profileName();
+    if (!fileName.endsWith(QDate::currentDate().toString(QStringLiteral("_dd-MM-yyyy")) + QStringLiteral(".icc"))) {
+        qWarning().noquote() << "Default profile name:" << fileName;
+        return QString();
+    }
+    QSignalSpy created(model, &IccProfileModel::sgProfileCreationFinish);
+    auto* create = profilePage->findChild<QPushButton*>(QStringLiteral("createProfileButton"));
+    if (!waitFor([&] { return create->isEnabled(); }))
+        return QString();
+    create->click();
+    if (!waitFor([&] { return !created.isEmpty(); }, 60000) || !created.first().at(0).toBool()
+        || !waitFor([&] { return frame.workflowView()->iccDisplayProfileButton()->isGreen(); })
+        || !walk.records.options->profileInstalled())
+        return QString();
+    const QString installed = walk.records.options->newProfilePath();
+    if (!installed.endsWith(QLatin1Char('/') + fileName)) {
+        qWarning().noquote() << "Installed:" << installed << "Dialogs:" << walk.answer.seen.join(QStringLiteral(" | "));
+        return QString();
+    }
+    return installed;
+}
+
+// The basic display workflow with the default choices and the small patch set.
+void tst_DisplayProfilingWalk::landingPageToInstalledProfile_data()
+{
+    QTest::addColumn<double>("lutGamma");
+    QTest::newRow("defaults") << 1.0;
+    // The run starts from the linear profile, whatever table was loaded.
+    QTest::newRow("a table loaded before the run") << 1.6;
+}
+
+void tst_DisplayProfilingWalk::landingPageToInstalledProfile()
+{
+    QFETCH(double, lutGamma);
+    if (lutGamma != 1.0) {
+        QVector<quint16> lut(DisplayProfileUtil::LutSize);
+        for (int i = 0; i < lut.size(); ++i)
+            lut[i] = quint16(std::lround(65535.0 * std::pow((i % 256) / 255.0, lutGamma)));
+        QVERIFY(DisplayProfileUtil::setLuts(0, lut));
+    }
+    WalkWindow walk;
+    MainFrame& frame = walk.frame;
+    Records& records = walk.records;
+    ModalAnswer& answer = walk.answer;
+    quvsim::VirtualDisplay* display = m_display;
+    openMeasurementStep(walk);
+    if (QTest::currentTestFailed())
+        return;
+    QSignalSpy done(frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
+    const bool finished = measure(walk, done);
+    QVERIFY(finished);
+    QCOMPARE(done.first().first().toBool(), true);
+    QTRY_VERIFY(frame.workflowView()->displayPatchesMeasurementButton()->isGreen());
+    QVERIFY(records.measurements.hasCompleteMeasurements(0));
+    QVERIFY(records.measurements.hasCompleteMeasurements(1));
+
+    const QString installed = createProfile(walk);
+    QVERIFY(!installed.isEmpty());
+    const QString fileName = QFileInfo(installed).fileName();
+    QVERIFY(QFile::exists(QDir::homePath() + QStringLiteral("/.local/share/icc/") + fileName));
+    QFile file(installed);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(m_setup->server().rootProperty("_ICC_PROFILE"), file.readAll());
+
+    DisplayWalkChecks::Profile opened(cmsOpenProfileFromFile(installed.toLocal8Bit().constData(), "r"));
+    cmsHPROFILE profile = opened.get();
+    QVERIFY(profile);
+    QCOMPARE(cmsGetDeviceClass(profile), cmsSigDisplayClass);
+    QCOMPARE(cmsGetColorSpace(profile), cmsSigRgbData);
+    QCOMPARE(int(cmsGetEncodedICCversion(profile) >> 24), 4);
+    auto* lumi = static_cast<cmsCIEXYZ*>(cmsReadTag(profile, cmsSigLuminanceTag));
+    const double measuredWhite = records.options->measuredWhite().Y();
+    QVERIFY(lumi);
+    QVERIFY2(qAbs(lumi->Y - measuredWhite) <= 0.02 * measuredWhite,
+             qPrintable(QStringLiteral("lumi %1, measured %2").arg(lumi->Y).arg(measuredWhite)));
+    auto* vcgt = static_cast<cmsToneCurve**>(cmsReadTag(profile, cmsSigVcgtTag));
+    QVERIFY(vcgt);
+    // The display's gamma is the profile's 'vcgt' (one step at 8 bits).
+    const QVector<quint16> crtc = DisplayProfileUtil::currentLuts(0);
+    QCOMPARE(crtc.size(), 768);
+    for (int c = 0; c < 3; ++c) {
+        for (int i = 0; i < 256; ++i)
+            QVERIFY2(qAbs(int(crtc[c * 256 + i]) - int(cmsEvalToneCurve16(vcgt[c], quint16(i * 257)))) <= 257,
+                     qPrintable(QStringLiteral("channel %1 entry %2").arg(c).arg(i)));
+    }
+    for (cmsTagSignature tag : {cmsSigProfileDescriptionTag, cmsSigMediaWhitePointTag, cmsSigChromaticAdaptationTag})
+        QVERIFY2(cmsIsTag(profile, tag), qPrintable(QString::number(tag, 16)));
+    QCOMPARE(DisplayWalkChecks::metaValue(profile, L"CreatorApp"), QStringLiteral("Palimor"));
+    QVERIFY(!CxfWrapper::getInstance()->getCxfFromProfile(installed).isEmpty());
+    DeviceProfileRecordManager* deviceRecords = DeviceProfileRecordManager::instance();
+    QVERIFY(deviceRecords->recordedDisplayNames().contains(records.options->displayName()));
+    QVERIFY(deviceRecords->displayProfileFilenames().contains(fileName));
+
+    // The calibrated display: D65 white at 120 cd/m2, as measured and as it really is.
+    const quvsim::Tristimulus white = display->emittedXyz(QColor(255, 255, 255));
+    const cmsCIExyY d65{0.3127, 0.3290, 1.0};
+    cmsCIEXYZ target;
+    cmsxyY2XYZ(&target, &d65);
+    const double truthShift = DisplayWalkChecks::uvDistance(white.X, white.Y, white.Z, target.X, target.Y, target.Z);
+    const Quvx::XYZColorValue measured = records.options->measuredWhite();
+    const double measuredShift =
+        DisplayWalkChecks::uvDistance(measured.X(), measured.Y(), measured.Z(), target.X, target.Y, target.Z);
+    const QString whiteText = QStringLiteral("white %1 cd/m2 (measured %2), du'v' %3 (measured %4)")
+                                  .arg(white.Y).arg(measured.Y()).arg(truthShift).arg(measuredShift);
+    qInfo().noquote() << whiteText;
+    QVERIFY2(truthShift <= 0.003 && measuredShift <= 0.003, qPrintable(whiteText));
+    QVERIFY2(qAbs(white.Y - 120.0) <= 2.4 && qAbs(measured.Y() - 120.0) <= 2.4, qPrintable(whiteText));
+
+    const DisplayWalkChecks::Tone tone = DisplayWalkChecks::toneOf(*display, 2.2);
+    const QString toneText = QStringLiteral("tone deviation %1, grey du'v' %2, gamma %3")
+                                 .arg(tone.worstTone).arg(tone.worstGrey).arg(tone.gamma);
+    qInfo().noquote() << toneText;
+    QVERIFY2(tone.worstTone <= 0.01 && tone.worstGrey <= 0.004 && qAbs(tone.gamma - 2.2) <= 0.03,
+             qPrintable(toneText));
+
+    // The matrix profile predicts what the calibrated display shows.
+    DisplayWalkChecks::Accuracy accuracy;
+    QVERIFY(DisplayWalkChecks::accuracyAgainstTruth(profile, *display, accuracy));
+    const QString accuracyText =
+        QStringLiteral("dE00 mean %1, p95 %2, max %3").arg(accuracy.mean).arg(accuracy.p95).arg(accuracy.max);
+    qInfo().noquote() << accuracyText;
+    QVERIFY2(accuracy.mean <= 0.8 && accuracy.p95 <= 1.5 && accuracy.max <= 4.0, qPrintable(accuracyText));
+    const QStringList errors =
+        PalimorTest::displayLogText().split(QLatin1Char('\n')).filter(QStringLiteral(" ERROR "));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+    for (int i = 0; i < answer.icons.size(); ++i)
+        QVERIFY2(answer.icons.at(i) != QMessageBox::Critical, qPrintable(answer.seen.at(i)));
+}
+
+// The colorimeter unplugged at its 20th reading: the run fails, nothing is
+// kept and the display is back on its own profile and video LUT.
+void tst_DisplayProfilingWalk::instrumentUnpluggedMidRun()
+{
+    WalkWindow walk;
+    openMeasurementStep(walk);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(addRule(R"({"when": {"device": "Lumo3", "command": "Measure", "nth": 20}, "then": {"unplug": {"pendingResponse": "none"}}})"));
+    QSignalSpy done(walk.frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
+    QVERIFY(measure(walk, done));
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(done.first().first().toBool(), false);
+    QVERIFY(!walk.records.measurements.hasCompleteMeasurements(0));
+    QVERIFY(!walk.records.measurements.hasCompleteMeasurements(1));
+    QVERIFY(!walk.frame.workflowView()->displayPatchesMeasurementButton()->isGreen());
+    QTRY_VERIFY(!walk.frame.fullScreenStack()->isVisible());
+    checkDisplayRestored();
+}
+
+// Cancel on the test patches: the run ends without a message and its result
+// is ignored; the display is back on its own profile.
+void tst_DisplayProfilingWalk::cancelDuringThePatches()
+{
+    WalkWindow walk;
+    openMeasurementStep(walk);
+    if (QTest::currentTestFailed())
+        return;
+    QSignalSpy done(walk.frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
+    int boxesBefore = -1;
+    QVERIFY(measure(walk, done, [&] {
+        auto* page = shownPage<DisplayMeasureTestPatchesView>();
+        if (boxesBefore < 0 && page->model()->currentIndex() >= 5 && page->cancelButton()->isVisible()) {
+            boxesBefore = walk.answer.seen.size();
+            page->cancelButton()->click();
+        }
+    }));
+    QVERIFY(boxesBefore >= 0);
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(done.first().first().toBool(), false);
+    QVERIFY(DisplayMeasureTestPatchesView::ignoresMeasurementResult());
+    // The result message would come 50 ms later.
+    QTest::qWait(300);
+    QCOMPARE(walk.answer.seen.mid(boxesBefore), QStringList());
+    QVERIFY(!walk.records.measurements.hasCompleteMeasurements(0));
+    QVERIFY(!walk.frame.workflowView()->displayPatchesMeasurementButton()->isGreen());
+    checkDisplayRestored();
+}
+
+// The display workflow from the selector with the native white and
+// luminance and a version 2 profile: no pre-calibration or automatic display
+// control is offered, and the display keeps its own white.
+void tst_DisplayProfilingWalk::nativeWhiteToVersion2Profile()
+{
+    WalkWindow walk;
+    openMeasurementStep(walk, true, [&](eWorkflowStep step) {
+        if (step == eWorkflowStep::DisplayProfileOptions) {
+            DisplayProfileOptionsView* page = walk.frame.displayProfileOptionsView();
+            for (auto [combo, slot] : {std::make_pair(page->form().whitePointComboBox, "on_whitePointComboBox_activated"),
+                                       std::make_pair(page->form().luminanceComboBox, "on_luminanceComboBox_activated")}) {
+                combo->setCurrentIndex(combo->findText(QStringLiteral("Native")));
+                QMetaObject::invokeMethod(page, slot, Q_ARG(QString, QStringLiteral("Native")));
+            }
+        } else if (step == eWorkflowStep::DisplayProfileSettings) {
+            DisplayProfileSettingsView* page = walk.frame.displayProfileSettingsView();
+            const QString version = QStringLiteral("Version 2");
+            page->form().versionComboBox->setCurrentIndex(page->form().versionComboBox->findText(version));
+            QMetaObject::invokeMethod(page, "on_versionComboBox_activated", Q_ARG(QString, version));
+        }
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(walk.records.options->whitePointType(), int(DisplayProfileOptionsInfo::Native));
+    DisplayMeasurementView* measurement = walk.frame.displayMeasurementView();
+    QTRY_VERIFY(!measurement->findChild<QCheckBox*>(QStringLiteral("preCalCheckBox"))->isEnabled());
+    QVERIFY(!measurement->findChild<QCheckBox*>(QStringLiteral("enableDDCCheckBox"))->isEnabled());
+    QSignalSpy done(walk.frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
+    QVERIFY(measure(walk, done));
+    QCOMPARE(done.first().first().toBool(), true);
+    const QString installed = createProfile(walk);
+    QVERIFY(!installed.isEmpty());
+    DisplayWalkChecks::Profile opened(cmsOpenProfileFromFile(installed.toLocal8Bit().constData(), "r"));
+    QVERIFY(opened);
+    QCOMPARE(int(cmsGetEncodedICCversion(opened.get()) >> 24), 2);
+    // The display's own white: the one it was given before the run.
+    const quvsim::Tristimulus white = m_display->emittedXyz(QColor(255, 255, 255));
+    const cmsCIExyY native{0.305, 0.320, 1.0};
+    cmsCIEXYZ target;
+    cmsxyY2XYZ(&target, &native);
+    const double shift = DisplayWalkChecks::uvDistance(white.X, white.Y, white.Z, target.X, target.Y, target.Z);
+    QVERIFY2(shift <= 0.003, qPrintable(QString::number(shift)));
+    DisplayWalkChecks::Accuracy accuracy;
+    QVERIFY(DisplayWalkChecks::accuracyAgainstTruth(opened.get(), *m_display, accuracy));
+    QVERIFY2(accuracy.mean <= 0.8 && accuracy.p95 <= 1.5 && accuracy.max <= 4.0,
+             qPrintable(QStringLiteral("dE00 mean %1, p95 %2, max %3").arg(accuracy.mean).arg(accuracy.p95).arg(accuracy.max)));
+}
+
+PALIMOR_TEST_MAIN(tst_DisplayProfilingWalk)
+#include "tst_DisplayProfilingWalk.moc"
