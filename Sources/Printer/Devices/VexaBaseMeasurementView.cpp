@@ -284,6 +284,8 @@ void VexaBaseMeasurementView::stepChanged(QuorvaneDevice::DeviceController* devi
                 scene->selectFirstIfNone();
             else
                 scene->selectFirst();
+            if (step == QuorvaneDevice::MeasureScan)
+                leavePatchViewer();
             scene->setSelectionMode(step == QuorvaneDevice::MeasureSpot ? PatchGridScene::Patch : PatchGridScene::Row);
             onColorPatchSelected(scene->currentRow(), scene->currentColumn());
         } else {
