@@ -707,6 +707,22 @@ bool VexaBaseMeasurementView::storeStrip(const QVector<Quvx::MeasuredColor>& col
     }
 }
 
+void VexaBaseMeasurementView::measurementsReceived(QuorvaneDevice::DeviceController* device,
+                                                   const std::vector<QuorvaneDevice::Measurement>& measurements)
+{
+    if (handlingDelivery) {
+        waitingDeliveries.append({device, measurements});
+        return;
+    }
+    handlingDelivery = true;
+    handleMeasurements(device, measurements);
+    while (!waitingDeliveries.isEmpty()) {
+        const WaitingDelivery next = waitingDeliveries.takeFirst();
+        handleMeasurements(next.controller, next.measurements);
+    }
+    handlingDelivery = false;
+}
+
 bool VexaBaseMeasurementView::advanceAfterReading(QuorvaneDevice::DeviceController* device)
 {
     const std::string mode = device->currentMode();
