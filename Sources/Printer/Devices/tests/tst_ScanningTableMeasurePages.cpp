@@ -397,13 +397,15 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QList<int>>("conditions");
         QTest::addColumn<QString>("dualText");
+        QTest::addColumn<bool>("obc");
         const QString withM1 = QStringLiteral("Dual scan (M0,M1,M2 and OBC)");
         const QString withoutM1 = QStringLiteral("Dual scan (M0,M2 and OBC)");
-        QTest::newRow("single scan") << "Ostrel" << 1 << QList<int>{ILLUMINATION_M2} << withoutM1;
+        const QList<int> allThree{ILLUMINATION_M0, ILLUMINATION_M1, ILLUMINATION_M2};
+        QTest::newRow("single scan") << "Ostrel" << 1 << QList<int>{ILLUMINATION_M2} << withoutM1 << false;
         QTest::newRow("dual scan, first generation") << "OstrelXL" << 2 << QList<int>{ILLUMINATION_M0, ILLUMINATION_M2}
-                                                     << withoutM1;
-        QTest::newRow("dual scan, second generation")
-            << "Ostrel2" << 2 << QList<int>{ILLUMINATION_M0, ILLUMINATION_M1, ILLUMINATION_M2} << withM1;
+                                                     << withoutM1 << false;
+        QTest::newRow("dual scan, second generation") << "Ostrel2" << 2 << allThree << withM1 << false;
+        QTest::newRow("OBC on paper without brighteners") << "Ostrel2" << 2 << allThree << withM1 << true;
     }
     void chartReaderReadsTheWholeChart()
     {
@@ -411,6 +413,12 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QList<int>, conditions);
         QFETCH(QString, dualText);
+        QFETCH(bool, obc);
+        if (obc) {
+            WorkflowModel::setWorkflowType(eWorkflowType::PrinterProfileOBC, 1);
+            WorkFlow::createInstance(eWorkflowType::PrinterProfileOBC);
+            world().printer()->setOpticalBrighteners(false);
+        }
         fillChart(m_chart, 5, mode);
         m_chart.setPatchWidthValueCm(PatchMm / 10);
         m_chart.setPatchHeightValueCm(PatchMm / 10);
@@ -443,6 +451,7 @@ private slots:
         QVERIFY2(waitFor([&] { return done.count() == 1; }),
                  qPrintable(page.form()._messageLabel->text() + answer.seen.join(QLatin1Char('|'))));
         QVERIFY(done.first().first().toBool());
+        QCOMPARE(answer.titles.contains(QStringLiteral("No optical brighteners detected")), obc);
         QCOMPARE(page.form()._messageLabel->text(),
                  QStringLiteral("Measurement completed successfully. Double Click to view Patch Data."));
         for (int condition : conditions)
