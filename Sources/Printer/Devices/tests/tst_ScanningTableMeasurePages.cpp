@@ -419,9 +419,7 @@ private slots:
             WorkFlow::createInstance(eWorkflowType::PrinterProfileOBC);
             world().printer()->setOpticalBrighteners(false);
         }
-        fillChart(m_chart, 5, mode);
-        m_chart.setPatchWidthValueCm(PatchMm / 10);
-        m_chart.setPatchHeightValueCm(PatchMm / 10);
+        readerChart(5, mode);
         MeasurementModel measurementModel(&m_chart);
         OstrelMeasurementView page(&measurementModel);
         QSignalSpy done(&page, &MeasurementViewBase::sgLaunchConfirmationDialog);
@@ -554,17 +552,13 @@ private slots:
         QFETCH(QString, rule);
         QFETCH(bool, barcode);
         QFETCH(QString, text);
-        fillChart(m_chart, 5, 1);
-        m_chart.setPatchWidthValueCm(PatchMm / 10);
-        m_chart.setPatchHeightValueCm(PatchMm / 10);
+        readerChart(5, 1);
         MeasurementModel measurementModel(&m_chart);
         measurementModel.setUseBarcode(barcode);
         OstrelMeasurementView page(&measurementModel);
         ModalAnswer answer;
-        quvsim::Instrument* instrument = plugReader("Ostrel");
+        quvsim::Instrument* instrument = showWithReader(page, "Ostrel");
         QVERIFY(instrument);
-        page.show();
-        QVERIFY(waitFor([&] { return page.form().measureButton->isEnabled(); }));
         QString ruleError;
         QVERIFY2(world().addRule(QJsonDocument::fromJson(rule.toUtf8()).object(), &ruleError) >= 0, qPrintable(ruleError));
         QVERIFY(instrument->insertSheet(0));
@@ -575,21 +569,47 @@ private slots:
         world().clearRules();
     }
 
+    // Readings under a condition the page does not know are refused: the
+    // reader's first row pair comes under "M3" and none of it is stored; the
+    // next pair is stored and nothing crashes.
+    void chartReaderRefusesAnUnknownCondition()
+    {
+        readerChart(5, 1);
+        MeasurementModel measurementModel(&m_chart);
+        OstrelMeasurementView page(&measurementModel);
+        ModalAnswer answer;
+        quvsim::Instrument* instrument = showWithReader(page, "Ostrel");
+        QVERIFY(instrument);
+        QString ruleError;
+        QVERIFY2(world().addRule(QJsonDocument::fromJson(R"({"when": {"command": "Measure"},
+                                                             "then": {"payload": {"illumination": "M3"}}})")
+                                     .object(),
+                                 &ruleError) >= 0,
+                 qPrintable(ruleError));
+        QVERIFY(instrument->insertSheet(0));
+        page.form().measureButton->click();
+        QVERIFY(waitFor([] { return reader()->currentStep() == QuorvaneDevice::MeasureScan; }));
+        // The reader ejects the sheet after its last row pair.
+        QVERIFY(waitFor([&] { return instrument->attribute(QStringLiteral("IsChartInDevice")).toString() == "NO"; }));
+        QVERIFY(waitFor([] { return reader()->currentStep() == QuorvaneDevice::ChartMeasured; }));
+        QVERIFY(rowStored(m_chart, 2));
+        for (const Quvx::Patch& patch : m_chart.patchesRef())
+            QVERIFY(patch.location.row == 2 || patch.mConditionList().isEmpty());
+        QVERIFY(page.isVisible());
+        world().clearRules();
+    }
+
     // Cancel while scanning: the next delivery stops the scan, later ones are
     // dropped, and the chart's readings are cleared.
     void chartReaderCancelDuringTheScan()
     {
-        fillChart(m_chart, 7, 2);
-        m_chart.setPatchWidthValueCm(PatchMm / 10);
-        m_chart.setPatchHeightValueCm(PatchMm / 10);
+        readerChart(7, 2);
         MeasurementModel measurementModel(&m_chart);
         OstrelMeasurementView page(&measurementModel);
         QSignalSpy done(&page, &MeasurementViewBase::sgLaunchConfirmationDialog);
         ModalAnswer answer;
-        quvsim::Instrument* instrument = plugReader("Ostrel2");
+        quvsim::Instrument* instrument = showWithReader(page, "Ostrel2");
         QVERIFY(instrument);
-        page.show();
-        QVERIFY(waitFor([&] { return page.form().measureButton->isEnabled(); }));
         QVERIFY(instrument->insertSheet(0));
         page.form().measureButton->click();
         QVERIFY(waitFor([&] { return page.form().cancelButton->isEnabled(); }));
@@ -603,6 +623,21 @@ private slots:
     }
 
 private:
+    // The chart for a chart reader of the device code, its patches large enough for the reader.
+    void readerChart(int device, int mode)
+    {
+        fillChart(m_chart, device, mode);
+        m_chart.setPatchWidthValueCm(PatchMm / 10);
+        m_chart.setPatchHeightValueCm(PatchMm / 10);
+    }
+    // A reader of the model plugged in and the page shown, ready to measure; null otherwise.
+    static quvsim::Instrument* showWithReader(OstrelMeasurementView& page, const char* model)
+    {
+        quvsim::Instrument* instrument = plugReader(model);
+        page.show();
+        return instrument && waitFor([&] { return page.form().measureButton->isEnabled(); }) ? instrument : nullptr;
+    }
+
     QTemporaryDir m_folder;
     QString m_chartPath;
     TestChartInfo m_chart;
