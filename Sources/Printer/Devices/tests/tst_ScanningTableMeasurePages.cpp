@@ -480,6 +480,7 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::newRow("found, page 1") << "1 MYCHART" << true << 1;
         QTest::newRow("found, page beyond the chart") << "3 MYCHART" << true << 3;
+        QTest::newRow("found, no page number") << "MYCHART" << true << 0;
         QTest::newRow("missing") << "1 OTHERCHART" << false << 1;
     }
     void chartReaderLooksUpTheBarcode()
