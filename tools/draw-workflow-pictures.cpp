@@ -1657,11 +1657,31 @@ void drawProfileSettingsPictures()
     });
 }
 
+// The chart reader: a sheet half fed into the reader's slot, an arrow along the feed.
+void drawOstrelPictures()
+{
+    instruction(QStringLiteral("deviceimages/Ostrel_feed_sm.png"), [](QPainter& p) {
+        chartSheet(p, QRectF(44, 8, 72, 64));
+        p.setPen(pen(Frame, 2));
+        p.setBrush(Body);
+        p.drawRoundedRect(QRectF(14, 66, 132, 40), 6, 6);
+        p.setBrush(Dark);
+        p.drawRect(QRectF(38, 70, 84, 5));
+        p.setBrush(Green);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPointF(128, 94), 4, 4);
+        p.setPen(pen(Orange, 4));
+        p.drawLine(QPointF(28, 20), QPointF(28, 52));
+        p.drawLine(QPointF(28, 52), QPointF(20, 42));
+        p.drawLine(QPointF(28, 52), QPointF(36, 42));
+    });
+}
+
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     if (argc != 2 && argc != 3) {
-        QTextStream(stderr) << "usage: draw-workflow-pictures <source root> [editor|gantrel|profilesettings]\n";
+        QTextStream(stderr) << "usage: draw-workflow-pictures <source root> [editor|gantrel|ostrel|profilesettings]\n";
         return 2;
     }
     g_root = QString::fromLocal8Bit(argv[1]);
@@ -1680,6 +1700,11 @@ int main(int argc, char** argv)
         drawGantrelPictures();
         return 0;
     }
+    // "ostrel" draws only the chart reader's picture.
+    if (argc == 3 && QString::fromLocal8Bit(argv[2]) == QLatin1String("ostrel")) {
+        drawOstrelPictures();
+        return 0;
+    }
     drawStepPictures();
     drawTitlePictures();
     drawPageParts();
@@ -1693,6 +1718,7 @@ int main(int argc, char** argv)
     drawEditorPictures();
     drawMeasurePagePictures();
     drawGantrelPictures();
+    drawOstrelPictures();
     drawProfileSettingsPictures();
     return 0;
 }

@@ -246,6 +246,7 @@ const Picture Pictures[] = {
     {Folder::Fixed, ":/deviceimages/VexaGen2/Vexa_Calibrating_sm.png", 160, 120},
     {Folder::Fixed, ":/deviceimages/VexaGen2/Vexa_ChartMeasure_sm.png", 160, 120},
     {Folder::Fixed, ":/deviceimages/GantrelMeasure_sm.png", 160, 120},
+    {Folder::Fixed, ":/deviceimages/Ostrel_feed_sm.png", 160, 120},
     {Folder::Fixed, ":/miroskin/Devices/Gantrel-Positioning-helper-topleft-8x.png", 400, 420},
     {Folder::Fixed, ":/miroskin/Devices/Gantrel-Positioning-helper-bottomleft-8x.png", 400, 420},
     {Folder::Fixed, ":/miroskin/Devices/Gantrel-Positioning-helper-bottomright-8x.png", 400, 420},

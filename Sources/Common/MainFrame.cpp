@@ -31,6 +31,7 @@
 #include "LogMessageObserver.h"
 #include "LogStream.h"
 #include "Logger.h"
+#include "MeasurementViewBase.h"
 #include "ModelFactory.h"
 #include "MeasurementModel.h"
 #include "OBCParametersModel.h"
@@ -177,6 +178,7 @@ MainFrame::~MainFrame()
     qApp->removeEventFilter(this);
     Cxf3PatchSetFile::setWorkflowAttributesHandler(nullptr);
     CGATSPalimorFile::setControlWedgeTypeSource(nullptr);
+    MeasurementViewBase::setPatchViewerSwitch({});
     deleteDisplayMeasuring();
     if (m_displayIccProfileModel)
         WorkFlow::setDisplayIccProfileModel(nullptr);

@@ -10,6 +10,7 @@
 #include "LightingParametersModel.h"
 #include "LightingParametersView.h"
 #include "MeasurementModel.h"
+#include "MeasurementViewBase.h"
 #include "MeasurementWidgetForm.h"
 #include "ModelFactory.h"
 #include "ProfileFileKinds.h"
@@ -31,6 +32,8 @@ void MainFrame::buildMeasurementPages()
     setStepPage(eWorkflowStep::DefineChart, m_definePatchChartView);
     m_measurementWidgetForm = new MeasurementWidgetForm;
     setStepPage(eWorkflowStep::Measurement, m_measurementWidgetForm);
+    // The measure pages leave the patch viewer when a scan starts.
+    MeasurementViewBase::setPatchViewerSwitch([this](bool visible) { setPatchViewerVisible(visible); });
 }
 
 void MainFrame::connectMeasurementPages()

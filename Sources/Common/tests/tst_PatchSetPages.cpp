@@ -2,6 +2,7 @@
 #include "CxfWrapper.h"
 #include "LabColorValue.h"
 #include "MainFrame.h"
+#include "MeasurementViewBase.h"
 #include "ModalAnswer.h"
 #include "MeasurementModel.h"
 #include "PatchControlItem.h"
@@ -282,7 +283,10 @@ void tst_PatchSetPages::viewerShowsSpectralValues()
     chart->setCorePatches(Quvx::PatchList_t{cmyk(100)});
     viewer->showPatch(measuredPatch(reflectance));
     QVERIFY(!minusPaper->isEnabled());
-    m_frame->setPatchViewerVisible(false);
+    // A measure page that starts a scan takes the main window back to the workflow.
+    MeasurementViewBase::leavePatchViewer();
+    QCOMPARE(m_frame->mainPages()->currentWidget(), m_frame->workflowPage());
+    QTRY_VERIFY(!viewer->isVisible());
 }
 
 // The main window puts the display QA's reference charts into the workspace.

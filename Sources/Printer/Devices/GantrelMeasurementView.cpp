@@ -30,16 +30,6 @@
 
 namespace GantrelPageParts {
 
-Logger* measurementLog()
-{
-    return Logger::getInstance(Logger::applicationLogName(QStringLiteral("MeasurementLogger.txt")));
-}
-
-eWorkflowType workflowType()
-{
-    return static_cast<eWorkflowType>(WorkflowModel::getWorkflowType());
-}
-
 QuorvaneDevice::GantrelDeviceController* asTable(QuorvaneDevice::DeviceController* controller)
 {
     return dynamic_cast<QuorvaneDevice::GantrelDeviceController*>(controller);
@@ -127,7 +117,7 @@ void GantrelMeasurementView::setMeasuringUi(bool measuring)
 
 bool GantrelMeasurementView::modesChoosable() const
 {
-    return chart().measurementDevice() != 4 && GantrelPageParts::workflowType() != eWorkflowType::PrinterProfileEasy;
+    return chart().measurementDevice() != 4 && currentWorkflowType() != eWorkflowType::PrinterProfileEasy;
 }
 
 void GantrelMeasurementView::applySpotControls(bool spot)
@@ -137,7 +127,7 @@ void GantrelMeasurementView::applySpotControls(bool spot)
     } else {
         chart().measurementPerPatch = 0;
     }
-    const bool lowResolution = !spot && GantrelPageParts::workflowType() != eWorkflowType::PrinterProfileEasy;
+    const bool lowResolution = !spot && currentWorkflowType() != eWorkflowType::PrinterProfileEasy;
     ui.lblLowResolutionTestChart->setVisible(lowResolution);
     ui.lowResolutionTestChartCheckBox->setVisible(lowResolution);
     setAveragingVisible(spot);
@@ -220,7 +210,7 @@ void GantrelMeasurementView::showEvent(QShowEvent* event)
     initControls();
     QuorvaneDevice::GantrelDeviceController* table = controller();
     if (table) {
-        if (GantrelPageParts::workflowType() == eWorkflowType::PrinterProfileEasy) {
+        if (currentWorkflowType() == eWorkflowType::PrinterProfileEasy) {
             chart().lowTestChartResolution = false;
             ui.singleScan->setChecked(true);
             setMeasurementMode(1);
@@ -236,7 +226,7 @@ void GantrelMeasurementView::showEvent(QShowEvent* event)
         ui.cancelButton->setEnabled(false);
     }
     ReferenceQASettingsModel* reference = ReferenceQASettingsModel::applicationModel();
-    if (GantrelPageParts::workflowType() == eWorkflowType::PrinterQA && reference && reference->isJapanColorWedge(true)) {
+    if (currentWorkflowType() == eWorkflowType::PrinterQA && reference && reference->isJapanColorWedge(true)) {
         ui.spotMode->hide();
         ui.singleScan->setChecked(true);
         setMeasurementMode(1);
@@ -245,11 +235,6 @@ void GantrelMeasurementView::showEvent(QShowEvent* event)
         configureModes(table);
     else
         statusControl->showDeviceNotFound();
-}
-
-void GantrelMeasurementView::setDoubleClick(bool on)
-{
-    scene->doubleClickSelects = on;
 }
 
 void GantrelMeasurementView::on_measureButton_clicked()
@@ -270,6 +255,7 @@ void GantrelMeasurementView::on_measureButton_clicked()
         widget->setEnabled(false);
     emit sgMeasurementInProgress(true);
     stopRequested = false;
+    leavePatchViewer();
     scene->setSelectionMode(PatchGridScene::Row);
     scene->clearSelection();
     table->update();
@@ -374,7 +360,7 @@ void GantrelMeasurementView::showDeviceReady()
 void GantrelMeasurementView::checkCorners(QuorvaneDevice::GantrelDeviceController* table)
 {
     int reason = 0;
-    if (table->checkChartCorners(int(GantrelPageParts::workflowType()), reason, chart().patchWidthValue(),
+    if (table->checkChartCorners(int(currentWorkflowType()), reason, chart().patchWidthValue(),
                                  chart().patchHeightValue())) {
         QMessageBox box(QMessageBox::Information, tr("Gantrel info"), tr("The corner patches have been located."),
                         QMessageBox::Ok | QMessageBox::Cancel);
@@ -465,7 +451,7 @@ void GantrelMeasurementView::stopRun(QuorvaneDevice::GantrelDeviceController* ta
 
 int GantrelMeasurementView::processMeasurementsReceived(const std::vector<QuorvaneDevice::Measurement>& measurements)
 {
-    const bool measureChart = GantrelPageParts::workflowType() == eWorkflowType::MeasureChart;
+    const bool measureChart = currentWorkflowType() == eWorkflowType::MeasureChart;
     Quvx::PatchList_t& patches = model->patchList();
     double sum = 0;
     for (QuorvaneDevice::Measurement reading : measurements) {
@@ -484,13 +470,13 @@ int GantrelMeasurementView::processMeasurementsReceived(const std::vector<Quorva
             continue;
         Quvx::MeasuredColor color;
         if (!color.setMeasuredColorValues(reading)) {
-            GantrelPageParts::measurementLog()->error(
+            MeasurementViewBase::measurementLog()->error(
                 LOG_LOCATION,
                 QStringLiteral("GantrelMeasurementView::processMeasurementsReceived. Error converting QZD Measurements"));
             return 1;
         }
         if (!patch->setMeasuredColor(color)) {
-            GantrelPageParts::measurementLog()->error(
+            MeasurementViewBase::measurementLog()->error(
                 LOG_LOCATION,
                 QStringLiteral("GantrelMeasurementView::processMeasurementsReceived. Error Adding MeasureColor into patch"));
             return 1;
@@ -499,7 +485,7 @@ int GantrelMeasurementView::processMeasurementsReceived(const std::vector<Quorva
             continue;
         const double difference = getTarget2MeasurementDeltaE(*patch);
         if (difference < 0) {
-            GantrelPageParts::measurementLog()->error(
+            MeasurementViewBase::measurementLog()->error(
                 LOG_LOCATION, QStringLiteral("GantrelMeasurementView::processMeasurementsReceived. Error calling "
                                              "getTarget2MeasurementDeltaE()"));
             return 1;
@@ -689,7 +675,7 @@ QRadioButton* GantrelGen2MeasurementView::modeButton(int mode)
 void GantrelGen2MeasurementView::showEvent(QShowEvent* event)
 {
     MeasurementViewBase::showEvent(event);
-    const eWorkflowType type = GantrelPageParts::workflowType();
+    const eWorkflowType type = currentWorkflowType();
     if (type == eWorkflowType::PrinterProfileOBC) {
         ui.spotMode->hide();
         ui.singleScan->hide();

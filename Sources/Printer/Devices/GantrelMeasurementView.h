@@ -79,7 +79,6 @@ protected:
     void finishPage(QuorvaneDevice::GantrelDeviceController* controller);
     void returnToReady(QuorvaneDevice::GantrelDeviceController* controller);
     void stopRun(QuorvaneDevice::GantrelDeviceController* controller);
-    void setDoubleClick(bool on);
 
     bool stopRequested = false;
     bool colorDifferenceWarned = false;

@@ -6,6 +6,7 @@
 #include "DeviceStatusControlBase.h"
 #include "EditionFacts.h"
 #include "IlluminationConditionWidget.h"
+#include "Logger.h"
 #include "MeasurementConditionWidget.h"
 #include "MeasurementModel.h"
 #include "OverrideCursor.h"
@@ -31,6 +32,12 @@
 #include <QVBoxLayout>
 
 namespace MeasurementViewBaseParts {
+
+std::function<void(bool)>& patchViewerSwitch()
+{
+    static std::function<void(bool)> showViewer;
+    return showViewer;
+}
 
 eWorkflowType workflowType()
 {
@@ -174,6 +181,33 @@ void MeasurementViewBase::drawPage()
     }
     ui._colorChartView->fitInView(rect, Qt::KeepAspectRatio);
     ui._pageLabel->setText(tr("Page %1/%2").arg(currentPage).arg(chart().numberOfPages()));
+}
+
+void MeasurementViewBase::setPatchViewerSwitch(std::function<void(bool)> showViewer)
+{
+    MeasurementViewBaseParts::patchViewerSwitch() = std::move(showViewer);
+}
+
+eWorkflowType MeasurementViewBase::currentWorkflowType()
+{
+    return MeasurementViewBaseParts::workflowType();
+}
+
+Logger* MeasurementViewBase::measurementLog()
+{
+    return Logger::getInstance(Logger::applicationLogName(QStringLiteral("MeasurementLogger.txt")));
+}
+
+void MeasurementViewBase::setDoubleClick(bool on)
+{
+    if (scene)
+        scene->doubleClickSelects = on;
+}
+
+void MeasurementViewBase::leavePatchViewer()
+{
+    if (const std::function<void(bool)>& showViewer = MeasurementViewBaseParts::patchViewerSwitch())
+        showViewer(false);
 }
 
 void MeasurementViewBase::refreshPatchView()

@@ -9,7 +9,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class DeviceStatusControlBase;
+class Logger;
 class MeasurementModel;
 class PatchGridScene;
 class TestChartInfo;
@@ -41,6 +44,15 @@ public:
     PatchGridScene* patchScene() const { return scene; }
     // The scene rectangle of a chart page of so many rows and columns.
     static QRectF pageRect(int rows, int columns);
+
+    // The main window's switch between its patch viewer and the workflow
+    // page; the main window installs it at start-up, an empty one removes it.
+    static void setPatchViewerSwitch(std::function<void(bool)> showViewer);
+    // Back from the patch viewer to the workflow page (nothing without a main window).
+    static void leavePatchViewer();
+    // The current workflow's type and the measurement log the pages write to.
+    static eWorkflowType currentWorkflowType();
+    static Logger* measurementLog();
 
 signals:
     void sgUpdateDeviceView();
@@ -90,6 +102,8 @@ protected:
     // 3 spot, 1 single scan, 2 dual scan, 0 none of them.
     int measurementModeChoice() const;
     void resetMeasurementCalibration();
+    // Whether a double click on a patch opens its readings (off while scanning).
+    void setDoubleClick(bool on);
     TestChartInfo& chart() const;
     QRectF currentPageRect() const;
 

@@ -5,6 +5,7 @@
 #include "GantrelDeviceController.h"
 #include "MeasurementModel.h"
 #include "MeasurementViewBase.h"
+#include "OstrelMeasurementView.h"
 #include "TestChartInfo.h"
 #include "Utilities.h"
 #include "VexaDeviceController.h"
@@ -40,8 +41,6 @@ MeasurementWidgetForm::MeasurementWidgetForm(QWidget* parent)
     setWindowTitle(QCoreApplication::translate("MeasurementWidgetForm", "Form"));
     QMetaObject::connectSlotsByName(this);
 
-    // The chart-reader pages (codes 5 to 8) are not part of this build yet;
-    // charts of those devices show no page.
     MeasurementModel* model = workflowModel();
     pageTable.insert(0, new VexaMeasurementView(model));
     pageTable.insert(1, new VexaGen2MeasurementView(model));
@@ -49,6 +48,9 @@ MeasurementWidgetForm::MeasurementWidgetForm(QWidget* parent)
     pageTable.insert(2, table);
     pageTable.insert(3, new GantrelGen2MeasurementView(model));
     pageTable.insert(4, table);
+    auto* reader = new OstrelMeasurementView(model);
+    for (int code = 5; code <= 8; ++code)
+        pageTable.insert(code, reader);
     for (MeasurementViewBase* page : qAsConst(pageTable)) {
         page->setParent(contentWidget);
         page->hide();

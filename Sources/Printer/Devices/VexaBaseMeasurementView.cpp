@@ -284,6 +284,8 @@ void VexaBaseMeasurementView::stepChanged(QuorvaneDevice::DeviceController* devi
                 scene->selectFirstIfNone();
             else
                 scene->selectFirst();
+            if (step == QuorvaneDevice::MeasureScan)
+                leavePatchViewer();
             scene->setSelectionMode(step == QuorvaneDevice::MeasureSpot ? PatchGridScene::Patch : PatchGridScene::Row);
             onColorPatchSelected(scene->currentRow(), scene->currentColumn());
         } else {
@@ -703,6 +705,22 @@ bool VexaBaseMeasurementView::storeStrip(const QVector<Quvx::MeasuredColor>& col
     default:
         return false;
     }
+}
+
+void VexaBaseMeasurementView::measurementsReceived(QuorvaneDevice::DeviceController* device,
+                                                   const std::vector<QuorvaneDevice::Measurement>& measurements)
+{
+    if (handlingDelivery) {
+        waitingDeliveries.append({device, measurements});
+        return;
+    }
+    handlingDelivery = true;
+    handleMeasurements(device, measurements);
+    while (!waitingDeliveries.isEmpty()) {
+        const WaitingDelivery next = waitingDeliveries.takeFirst();
+        handleMeasurements(next.controller, next.measurements);
+    }
+    handlingDelivery = false;
 }
 
 bool VexaBaseMeasurementView::advanceAfterReading(QuorvaneDevice::DeviceController* device)

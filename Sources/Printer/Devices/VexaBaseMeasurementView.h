@@ -48,6 +48,10 @@ public:
     void deviceError(QuorvaneDevice::DeviceController* controller, int errorCode) override;
     void attributesChanged(QuorvaneDevice::DeviceController*, const std::map<std::string, std::string>&) override {}
     void controllerUpdated(QuorvaneDevice::DeviceController*) override {}
+    // Each delivery is handled whole, in order: one that arrives while another
+    // is handled (redrawing the page lets the instrument's events run) waits.
+    void measurementsReceived(QuorvaneDevice::DeviceController* controller,
+                              const std::vector<QuorvaneDevice::Measurement>& measurements) final;
 
 signals:
     void sgDeviceCalibrationChanged(bool calStatus);
@@ -64,6 +68,9 @@ protected slots:
     virtual void onDeviceCalibrationChanged(bool calibrationStatus);
 
 protected:
+    // One delivery of readings, stored at the marker's row or patch.
+    virtual void handleMeasurements(QuorvaneDevice::DeviceController* controller,
+                                    const std::vector<QuorvaneDevice::Measurement>& measurements) = 0;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void attachDeviceListener() override;
@@ -116,4 +123,13 @@ protected:
     bool focusTracking = false;
     bool hardwareErrorShown = false;
     VexaCalibration* vexaCalibration = nullptr;
+
+private:
+    struct WaitingDelivery
+    {
+        QuorvaneDevice::DeviceController* controller;
+        std::vector<QuorvaneDevice::Measurement> measurements;
+    };
+    bool handlingDelivery = false;
+    QList<WaitingDelivery> waitingDeliveries;
 };

@@ -272,7 +272,7 @@ void VexaGen2MeasurementView::attributesChanged(QuorvaneDevice::DeviceController
     }
 }
 
-void VexaGen2MeasurementView::measurementsReceived(QuorvaneDevice::DeviceController* device,
+void VexaGen2MeasurementView::handleMeasurements(QuorvaneDevice::DeviceController* device,
                                                    const std::vector<QuorvaneDevice::Measurement>& measurements)
 {
     auto* gen2 = dynamic_cast<QuorvaneDevice::VexaGen2DeviceController*>(device);

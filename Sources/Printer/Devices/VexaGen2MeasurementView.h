@@ -17,8 +17,6 @@ public:
 
     void stepChanged(QuorvaneDevice::DeviceController* controller, QuorvaneDevice::DeviceControllerStep step) override;
     void measureStarted(QuorvaneDevice::DeviceController* controller, bool startedOnDevice) override;
-    void measurementsReceived(QuorvaneDevice::DeviceController* controller,
-                              const std::vector<QuorvaneDevice::Measurement>& measurements) override;
     void calibrationStarted(QuorvaneDevice::DeviceController* controller) override;
     void calibrationFinished(QuorvaneDevice::DeviceController* controller, bool startedOnDevice,
                              int errorCode) override;
@@ -36,6 +34,8 @@ protected slots:
     void on_singleScan_clicked() override;
 
 protected:
+    void handleMeasurements(QuorvaneDevice::DeviceController* controller,
+                            const std::vector<QuorvaneDevice::Measurement>& measurements) override;
     void showEvent(QShowEvent* event) override;
     bool supportsDualScan() override { return true; }
     void deviceBecameOnline(QuorvaneDevice::DeviceController* controller) override;

@@ -133,7 +133,7 @@ void VexaMeasurementView::deviceError(QuorvaneDevice::DeviceController* device, 
     updateLowResolutionControls(device);
 }
 
-void VexaMeasurementView::measurementsReceived(QuorvaneDevice::DeviceController* device,
+void VexaMeasurementView::handleMeasurements(QuorvaneDevice::DeviceController* device,
                                                const std::vector<QuorvaneDevice::Measurement>& measurements)
 {
     if (!acceptsDevice(device))

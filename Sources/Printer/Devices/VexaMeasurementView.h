@@ -11,14 +11,14 @@ public:
     explicit VexaMeasurementView(MeasurementModel* model);
 
     void stepChanged(QuorvaneDevice::DeviceController* controller, QuorvaneDevice::DeviceControllerStep step) override;
-    void measurementsReceived(QuorvaneDevice::DeviceController* controller,
-                              const std::vector<QuorvaneDevice::Measurement>& measurements) override;
     void calibrationStarted(QuorvaneDevice::DeviceController* controller) override;
     void calibrationFinished(QuorvaneDevice::DeviceController* controller, bool startedOnDevice,
                              int errorCode) override;
     void deviceError(QuorvaneDevice::DeviceController* controller, int errorCode) override;
 
 protected:
+    void handleMeasurements(QuorvaneDevice::DeviceController* controller,
+                            const std::vector<QuorvaneDevice::Measurement>& measurements) override;
     void showEvent(QShowEvent* event) override;
     void setupDeviceControls() override;
     void deviceBecameOnline(QuorvaneDevice::DeviceController* controller) override;

@@ -135,6 +135,28 @@ void GantrelInstructionWidget::retranslateUi(QWidget* form)
         "Place the profiling chart on the Gantrel table. \n\nClick the Measure button once the target is loaded."));
 }
 
+void OstrelInstructionWidget::setupUi(QWidget* form)
+{
+    VexaPictureParts::buildPictureForm(*this, form, "OstrelInstructionWidget", QSize(458, 501), widget, "widget",
+                                       verticalLayout_3, "verticalLayout_3", OstrelMeasureReflWidget,
+                                       "OstrelMeasureReflWidget");
+    if (QSpacerItem* spacer = verticalLayout_6->itemAt(verticalLayout_6->count() - 1)->spacerItem())
+        spacer->changeSize(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
+    QSizePolicy preferred(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    preferred.setHeightForWidth(widget->sizePolicy().hasHeightForWidth());
+    widget->setSizePolicy(preferred);
+    widget->setMinimumSize(0, 0);
+    retranslateUi(form);
+    QMetaObject::connectSlotsByName(form);
+}
+
+void OstrelInstructionWidget::retranslateUi(QWidget* form)
+{
+    form->setWindowTitle(QCoreApplication::translate("OstrelInstructionWidget", "Form"));
+    secondDisplayInstructionsLabel->setText(QCoreApplication::translate(
+        "OstrelInstructionWidget", "Click the Measure button and insert the profiling chart."));
+}
+
 }
 
 VexaCalibration::VexaCalibration(QWidget* parent)
@@ -160,40 +182,53 @@ void VexaCalibration::resizeEvent(QResizeEvent* event)
     updatePicture();
 }
 
-VexaInstructions::VexaInstructions(QWidget* parent)
+InstructionPicture::InstructionPicture(const QString& picturePath, QWidget* parent)
     : QWidget(parent)
+    , picture(picturePath)
 {
-    ui.setupUi(this);
     pictureLabel = new QLabel(this);
     pictureLabel->setAlignment(Qt::AlignCenter);
-    ui.VexaMeasureReflWidget->setWidget(pictureLabel);
 }
 
-void VexaInstructions::resizeEvent(QResizeEvent* event)
+void InstructionPicture::placeIn(ReflectionContainerWidget* pictureContainer)
+{
+    container = pictureContainer;
+    container->setWidget(pictureLabel);
+}
+
+void InstructionPicture::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    picture = QPixmap(VexaPictureParts::newHardwareRevision()
-                          ? QStringLiteral(":/deviceimages/VexaGen2/Vexa_ChartMeasure_sm.png")
-                          : QStringLiteral(":/deviceimages/ScannerRefMeasure_sm.png"));
-    scaledPicture = DeviceBaseCalibration::scaledInto(picture, ui.VexaMeasureReflWidget);
+    if (!container)
+        return;
+    scaledPicture = DeviceBaseCalibration::scaledInto(currentPicture(), container);
     pictureLabel->setPixmap(scaledPicture);
-    ui.VexaMeasureReflWidget->updateReflection();
+    container->updateReflection();
+}
+
+VexaInstructions::VexaInstructions(QWidget* parent)
+    : InstructionPicture(QString(), parent)
+{
+    ui.setupUi(this);
+    placeIn(ui.VexaMeasureReflWidget);
+}
+
+QPixmap VexaInstructions::currentPicture() const
+{
+    return QPixmap(VexaPictureParts::newHardwareRevision() ? QStringLiteral(":/deviceimages/VexaGen2/Vexa_ChartMeasure_sm.png")
+                                                           : QStringLiteral(":/deviceimages/ScannerRefMeasure_sm.png"));
 }
 
 GantrelInstructions::GantrelInstructions(QWidget* parent)
-    : QWidget(parent)
-    , picture(QStringLiteral(":/deviceimages/GantrelMeasure_sm.png"))
+    : InstructionPicture(QStringLiteral(":/deviceimages/GantrelMeasure_sm.png"), parent)
 {
     ui.setupUi(this);
-    pictureLabel = new QLabel(this);
-    pictureLabel->setAlignment(Qt::AlignCenter);
-    ui.GantrelMeasureReflWidget->setWidget(pictureLabel);
+    placeIn(ui.GantrelMeasureReflWidget);
 }
 
-void GantrelInstructions::resizeEvent(QResizeEvent* event)
+OstrelInstructions::OstrelInstructions(QWidget* parent)
+    : InstructionPicture(QStringLiteral(":/deviceimages/Ostrel_feed_sm.png"), parent)
 {
-    QWidget::resizeEvent(event);
-    scaledPicture = DeviceBaseCalibration::scaledInto(picture, ui.GantrelMeasureReflWidget);
-    pictureLabel->setPixmap(scaledPicture);
-    ui.GantrelMeasureReflWidget->updateReflection();
+    ui.setupUi(this);
+    placeIn(ui.OstrelMeasureReflWidget);
 }

@@ -74,6 +74,7 @@ private slots:
         QTest::newRow("second generation") << 1 << "measure-handheld-gen2";
         QTest::newRow("scanning table") << 2 << "measure-scanningtable";
         QTest::newRow("scanning table, second generation") << 3 << "measure-scanningtable-gen2";
+        QTest::newRow("chart reader") << 7 << "measure-chartreader";
     }
     void instrumentMeasurePages()
     {

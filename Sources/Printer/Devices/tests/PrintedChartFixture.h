@@ -58,8 +58,22 @@ inline QVector<int> patchValues(int r, int c)
     return {r == 0 ? ink : c * 10, r == 1 ? ink : c * 10, r == 2 ? ink : c * 10, c * 25};
 }
 
-// One page of Rows x Columns patches on white paper, and its layout written by hand.
-inline bool writeChart(const QString& path)
+// CMYK values of a patch on a page (from 0): the second page runs lighter
+// ramps the other way, so no strip of it matches one of the first page.
+inline QVector<int> pageValues(int page, int r, int c)
+{
+    if (page == 0)
+        return patchValues(r, c);
+    QVector<int> values = patchValues(r, Columns - 1 - c);
+    for (int& v : values)
+        v /= 2;
+    return values;
+}
+
+// Pages of Rows x Columns patches on white paper (one TIFF directory each),
+// and their layout written by hand (with the bar-code text a chart reader
+// reads, when given).
+inline bool writeChart(const QString& path, const QString& barcode = QString(), int pages = 1)
 {
     const double dotsPerMm = DotsPerInch / 25.4;
     const int width = int(80 * dotsPerMm);
@@ -67,64 +81,87 @@ inline bool writeChart(const QString& path)
     TIFF* tiff = TIFFOpen(QFile::encodeName(path).constData(), "w");
     if (!tiff)
         return false;
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
-    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(DotsPerInch));
-    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(DotsPerInch));
-    TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
-    std::vector<uint8_t> line(size_t(width * 4));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const int c = int((x / dotsPerMm - OriginMm) / PatchMm);
-            const int r = int((y / dotsPerMm - OriginMm) / PatchMm);
-            const bool inside = x / dotsPerMm >= OriginMm && y / dotsPerMm >= OriginMm && c < Columns && r < Rows;
-            const QVector<int> values = inside ? patchValues(r, c) : QVector<int>(4, 0);
-            for (int k = 0; k < 4; ++k)
-                line[size_t(x * 4 + k)] = uint8_t(values[k]);
+    QJsonArray layoutPages;
+    for (int page = 0; page < pages; ++page) {
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 4);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_SEPARATED);
+        TIFFSetField(tiff, TIFFTAG_XRESOLUTION, float(DotsPerInch));
+        TIFFSetField(tiff, TIFFTAG_YRESOLUTION, float(DotsPerInch));
+        TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+        std::vector<uint8_t> line(size_t(width * 4));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int c = int((x / dotsPerMm - OriginMm) / PatchMm);
+                const int r = int((y / dotsPerMm - OriginMm) / PatchMm);
+                const bool inside = x / dotsPerMm >= OriginMm && y / dotsPerMm >= OriginMm && c < Columns && r < Rows;
+                const QVector<int> values = inside ? pageValues(page, r, c) : QVector<int>(4, 0);
+                for (int k = 0; k < 4; ++k)
+                    line[size_t(x * 4 + k)] = uint8_t(values[k]);
+            }
+            TIFFWriteScanline(tiff, line.data(), uint32_t(y), 0);
         }
-        TIFFWriteScanline(tiff, line.data(), uint32_t(y), 0);
+        TIFFWriteDirectory(tiff);
+        QJsonArray patches;
+        for (int r = 0; r < Rows; ++r)
+            for (int c = 0; c < Columns; ++c)
+                patches.append(QJsonObject{{"row", r}, {"column", c}, {"x", OriginMm + c * PatchMm},
+                                           {"y", OriginMm + r * PatchMm}, {"width", PatchMm}, {"height", PatchMm}});
+        layoutPages.append(QJsonObject{{"patches", patches}});
     }
     TIFFClose(tiff);
 
-    QJsonArray patches;
-    for (int r = 0; r < Rows; ++r)
-        for (int c = 0; c < Columns; ++c)
-            patches.append(QJsonObject{{"row", r}, {"column", c}, {"x", OriginMm + c * PatchMm},
-                                       {"y", OriginMm + r * PatchMm}, {"width", PatchMm}, {"height", PatchMm}});
+    QJsonObject written{{"pages", layoutPages}};
+    if (!barcode.isEmpty())
+        written.insert(QStringLiteral("barcode"), barcode);
     QFile layout(QString(path).replace(QStringLiteral(".tif"), QStringLiteral(".json")));
-    return layout.open(QIODevice::WriteOnly)
-        && layout.write(QJsonDocument(QJsonObject{{"pages", QJsonArray{QJsonObject{{"patches", patches}}}}}).toJson()) > 0;
+    return layout.open(QIODevice::WriteOnly) && layout.write(QJsonDocument(written).toJson()) > 0;
 }
 
-// The program's chart of the same patches, for the hand-held device given.
-inline void fillChart(TestChartInfo& chart, int device, int mode)
+// The program's chart of the same patches, for the device given, in the
+// order the model lays them out: hand-held and scanning table down the
+// columns of all pages together, chart reader page by page.
+inline void fillChart(TestChartInfo& chart, int device, int mode, int pages = 1)
 {
-    // In the hand-held order the model lays a chart out: down the columns.
+    struct Place
+    {
+        int page;
+        int row;
+        int column;
+    };
+    QVector<Place> places;
+    if (device <= 3) {
+        for (int c = 0; c < Columns; ++c)
+            for (int line = 0; line < pages * Rows; ++line)
+                places.append({line / Rows, line % Rows, c});
+    } else {
+        for (int page = 0; page < pages; ++page)
+            for (int c = 0; c < Columns; ++c)
+                for (int r = 0; r < Rows; ++r)
+                    places.append({page, r, c});
+    }
     Quvx::PatchList_t patches;
-    for (int i = 0; i < Rows * Columns; ++i) {
-        const int r = i % Rows;
-        const int c = i / Rows;
+    for (const Place& place : places) {
         Quvx::Patch patch;
         QVector<double> percent;
-        for (int v : patchValues(r, c))
+        for (int v : pageValues(place.page, place.row, place.column))
             percent << v / 2.55;
         patch.addTargetColor(new Quvx::CmykColorValue(percent));
-        patch.location.page = 1;
-        patch.location.row = r;
-        patch.location.column = c;
+        patch.location.page = place.page + 1;
+        patch.location.row = place.row;
+        patch.location.column = place.column;
         patches.append(patch);
     }
     chart.colorSpace = 1;
     chart.setCorePatches(patches);
     chart.setMeasurementDevice(device);
-    chart.setNumberOfPages(1);
+    chart.setNumberOfPages(pages);
     chart.setNumberOfRows(Rows);
     chart.setNumberOfColumns(Columns);
-    chart.rowsPerPage() = {Rows};
+    chart.rowsPerPage() = QVector<int>(pages, Rows);
     chart.measurementMode = mode;
     chart.setTitle(QStringLiteral("Hand-held chart"));
 }
@@ -157,25 +194,27 @@ inline double distance(const QVector<double>& a, const QVector<double>& b)
     return difference;
 }
 
-// The largest difference between a stored row and the printed sheet's own values.
-inline double rowError(TestChartInfo& chart, int row, eIlluminationMode condition)
+// The largest difference between a stored row of a page (from 1) and the printed sheet's own values.
+inline double rowError(TestChartInfo& chart, int row, eIlluminationMode condition, int page = 1)
 {
-    const quvsim::Condition sheetCondition = condition == ILLUMINATION_M2 ? quvsim::Condition::M2 : quvsim::Condition::M0;
+    const quvsim::Condition sheetCondition = condition == ILLUMINATION_M2   ? quvsim::Condition::M2
+                                             : condition == ILLUMINATION_M1 ? quvsim::Condition::M1
+                                                                            : quvsim::Condition::M0;
     double worst = 0;
     for (const Quvx::Patch& patch : chart.patchesRef()) {
-        if (patch.location.row != row)
+        if (patch.location.row != row || patch.location.page != page)
             continue;
         const QVector<double> truth =
-            labOfSpectrum(world().printer()->patchReflectance(0, row, patch.location.column, sheetCondition));
+            labOfSpectrum(world().printer()->patchReflectance(page - 1, row, patch.location.column, sheetCondition));
         worst = qMax(worst, distance(storedLab(patch, condition), truth));
     }
     return worst;
 }
 
-inline bool rowStored(TestChartInfo& chart, int row)
+inline bool rowStored(TestChartInfo& chart, int row, int page = 1)
 {
     for (const Quvx::Patch& patch : chart.patchesRef()) {
-        if (patch.location.row == row && patch.mConditionList().isEmpty())
+        if (patch.location.row == row && patch.location.page == page && patch.mConditionList().isEmpty())
             return false;
     }
     return true;

@@ -355,6 +355,57 @@ private slots:
         QVERIFY(!page.patchScene()->hasSelection());
     }
 
+    // Strips scanned back to back: the first one's redraw (a new calibration
+    // standard) lets the others arrive while it is handled; each row still
+    // gets its own strip.
+    void stripsArrivingDuringARedraw()
+    {
+        fillChart(m_chart, 1, 1);
+        MeasurementModel model(&m_chart);
+        VexaGen2MeasurementView page(&model);
+        QSignalSpy done(&page, &MeasurementViewBase::sgLaunchConfirmationDialog);
+        page.show();
+        quvsim::Instrument* instrument = plugReady("VexaGen2", QuorvaneDevice::MeasureScan);
+        QVERIFY(instrument);
+        m_chart.measurementCalibration = static_cast<eDeviceCalibrationStandard>(-1);
+        for (int r = 0; r < Rows; ++r)
+            QVERIFY(instrument->scanRow(0, r));
+        QVERIFY(waitFor([&] { return done.count() == 1; }));
+        for (int r = 0; r < Rows; ++r)
+            QVERIFY2(rowError(m_chart, r, ILLUMINATION_M0) < 0.5, qPrintable(QString::number(rowError(m_chart, r, ILLUMINATION_M0))));
+    }
+
+    // A two-page sheet (one TIFF, two directories, a hand-written layout of
+    // two pages) read by the operator on autopilot: both pages, every row in
+    // its place and within 0.5 of the sheet's own value. The operator's strips
+    // queue up while the page redraws; each must still land in its own row.
+    void twoPageChartOnAutopilot()
+    {
+        // The first-generation operator has no light to wait for: a row every 300 ms.
+        world().setTimeScale(0.1);
+        const QString sheet = m_folder.filePath(QStringLiteral("twopages.tif"));
+        QVERIFY(writeChart(sheet, QString(), 2));
+        QString error;
+        QVERIFY2(world().printer()->loadChart(sheet, &error), qPrintable(error));
+        QCOMPARE(world().printer()->pageCount(), 2);
+        fillChart(m_chart, 0, 1, 2);
+        MeasurementModel model(&m_chart);
+        VexaMeasurementView page(&model);
+        QSignalSpy done(&page, &MeasurementViewBase::sgLaunchConfirmationDialog);
+        ModalAnswer answer;
+        page.show();
+        world().plug(QStringLiteral("Vexa"), QString(), {{"calibrated", true}, {"autopilot", true}});
+        QVERIFY2(waitFor([&] { return done.count() == 1; }, 30000),
+                 qPrintable(page.form()._messageLabel->text() + answer.seen.join(QLatin1Char('|'))));
+        for (int sheetPage = 1; sheetPage <= 2; ++sheetPage)
+            for (int r = 0; r < Rows; ++r) {
+                QVERIFY(rowStored(m_chart, r, sheetPage));
+                const double difference = rowError(m_chart, r, ILLUMINATION_M0, sheetPage);
+                QVERIFY2(difference < 0.5,
+                         qPrintable(QStringLiteral("page %1 row %2: %3").arg(sheetPage).arg(r).arg(difference)));
+            }
+    }
+
 private:
     QTemporaryDir m_folder;
     QString m_chartPath;

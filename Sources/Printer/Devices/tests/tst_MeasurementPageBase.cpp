@@ -422,7 +422,9 @@ private slots:
         QTest::newRow("scanning table") << 2 << "GantrelMeasurementView";
         QTest::newRow("scanning table, second generation") << 3 << "GantrelGen2MeasurementView";
         QTest::newRow("scanning table in compatibility mode") << 4 << "GantrelMeasurementView";
-        QTest::newRow("chart reader (not in this build)") << 5 << "";
+        QTest::newRow("chart reader") << 5 << "OstrelMeasurementView";
+        QTest::newRow("chart reader, last model") << 8 << "OstrelMeasurementView";
+        QTest::newRow("no such device") << 9 << "";
     }
     void containerShowsThePageOfTheDevice()
     {
