@@ -17,6 +17,7 @@
 #include "ModalAnswer.h"
 #include "PatchWindow.h"
 #include "TestEnvironment.h"
+#include "UniformityColorSource.h"
 
 #include <Display/DisplayColorSpace.h>
 #include <QuorvaneDevice/Simulator.h>
@@ -79,6 +80,9 @@ private slots:
     void wholeCalibration();
     void luminanceStepThenTheLuminanceDialog();
     void storedCalibrationsAreADeadEnd();
+    void uniformityEncoding_data();
+    void uniformityEncoding();
+    void uniformityColourThroughTheScaler();
 
 private:
     bool finishAfterStart(DisplayController& controller, int code);
@@ -358,6 +362,63 @@ void tst_EditionMonitorRun::storedCalibrationsAreADeadEnd()
     QVERIFY(controller.connectDisplay(code));
     QVERIFY(controller.stateSetCalibrationPath(QDir::tempPath()));
     QVERIFY(!controller.stateLoad(QStringLiteral("Office")));
+    QVERIFY(controller.disconnectDisplay());
+}
+
+void tst_EditionMonitorRun::uniformityEncoding_data()
+{
+    QTest::addColumn<float>("factor");
+    QTest::addColumn<int>("scaled");
+    QTest::addColumn<int>("signedValue");
+    QTest::newRow("full") << 1.0f << 8191 << 0;
+    QTest::newRow("128 of 255") << float(128 / 255.0) << 4111 << -63;
+    QTest::newRow("grey 127") << float(127 / 255.0) << 4079 << -64;
+    QTest::newRow("zero") << 0.0f << 0 << -128;
+}
+
+void tst_EditionMonitorRun::uniformityEncoding()
+{
+    QFETCH(float, factor);
+    QFETCH(int, scaled);
+    QFETCH(int, signedValue);
+    QCOMPARE(int(UniformityColorSource::encode(factor, false)), scaled);
+    QCOMPARE(int(std::int16_t(UniformityColorSource::encode(factor, true))), signedValue);
+}
+
+// The monitor shows the wanted colour through its uniformity scaling.
+void tst_EditionMonitorRun::uniformityColourThroughTheScaler()
+{
+    auto* monitor = dynamic_cast<quvsim::EditionMonitor*>(world().monitor(Serial));
+    QVERIFY(monitor);
+    DisplayController controller(m_options, "Lumo3");
+    int code = -1;
+    QVERIFY(controller.connectDisplay(code));
+
+    UniformityColorSource source;
+    QColor paint;
+    QVERIFY(source.displayColor(QColor(255, 128, 0), paint));
+    QCOMPARE(paint, QColor(255, 255, 255));
+    QVERIFY(monitor->uniformityOn());
+    const QSize grid = monitor->uniformityGrid();
+    QCOMPARE(UniformityColorSource::gridRows(), (unsigned long long)(grid.height()));
+    QCOMPARE(UniformityColorSource::gridColumns(), (unsigned long long)(grid.width()));
+    QVector<double> table = monitor->uniformityTable();
+    QCOMPARE(table.size(), grid.width() * grid.height() * 3);
+    for (int i = 0; i < table.size(); i += 3) {
+        QVERIFY(qAbs(table[i] - 1.0) < 1e-3);
+        QVERIFY(qAbs(table[i + 1] - 4111 / 8191.0) < 1e-3);
+        QVERIFY(qAbs(table[i + 2]) < 1e-3);
+    }
+    QVERIFY(PalimorTest::displayLogText().contains(QStringLiteral("Uniformity Color Value sent is 8191\t4111\t0")));
+
+    // Black is painted black with neutral scaling.
+    QVERIFY(source.displayColor(QColor(0, 0, 0), paint));
+    QCOMPARE(paint, QColor(0, 0, 0));
+    table = monitor->uniformityTable();
+    QVERIFY(std::all_of(table.cbegin(), table.cend(), [](double factor) { return qAbs(factor - 1.0) < 1e-3; }));
+
+    QVERIFY(source.setUniformity(false));
+    QVERIFY(!monitor->uniformityOn());
     QVERIFY(controller.disconnectDisplay());
 }
 
