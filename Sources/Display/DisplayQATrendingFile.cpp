@@ -5,7 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTextStream>
+#include <QRegularExpression>
+#include <QXmlStreamWriter>
 
 namespace TrendingFileDetail {
 
@@ -17,6 +18,66 @@ const QString deltaEAttribute = QStringLiteral("AverageDeltaE");
 QDomElement trendingRoot(const QDomDocument& doc)
 {
     return doc.firstChildElement(rootName);
+}
+
+// The attributes in the file's order: an entry's time first, then its
+// value, then any others by name (a DOM element keeps no order of its own).
+QStringList attributeOrder(const QDomElement& element)
+{
+    const QDomNamedNodeMap attributes = element.attributes();
+    QStringList names;
+    for (int i = 0; i < attributes.count(); ++i)
+        names << attributes.item(i).nodeName();
+    names.sort();
+    QStringList ordered;
+    for (const QString& first : {timeAttribute, deltaEAttribute}) {
+        if (names.removeOne(first))
+            ordered << first;
+    }
+    return ordered + names;
+}
+
+// Writes the node and what it holds, indented by 4; a document starts with
+// the declaration its "xml" processing instruction holds, in its encoding.
+void writeNode(QXmlStreamWriter& writer, const QDomNode& node)
+{
+    if (node.isDocument()) {
+        const QDomNode declaration = node.firstChild();
+        QString encoding = QStringLiteral("UTF-8");
+        if (declaration.isProcessingInstruction() && declaration.nodeName() == QLatin1String("xml")) {
+            const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("encoding=\"([^\"]+)\""))
+                                                      .match(declaration.toProcessingInstruction().data());
+            if (match.hasMatch())
+                encoding = match.captured(1);
+        }
+        writer.setCodec(encoding.toLatin1().constData());
+        writer.writeStartDocument();
+        for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            if (!child.isProcessingInstruction() || child.nodeName() != QLatin1String("xml"))
+                writeNode(writer, child);
+        }
+        writer.writeEndDocument();
+        return;
+    }
+    if (node.isElement()) {
+        const QDomElement element = node.toElement();
+        if (element.hasChildNodes())
+            writer.writeStartElement(element.tagName());
+        else
+            writer.writeEmptyElement(element.tagName());
+        for (const QString& name : attributeOrder(element))
+            writer.writeAttribute(name, element.attribute(name));
+        if (element.hasChildNodes()) {
+            for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+                writeNode(writer, child);
+            writer.writeEndElement();
+        }
+        return;
+    }
+    if (node.isText())
+        writer.writeCharacters(node.nodeValue());
+    else if (node.isProcessingInstruction())
+        writer.writeProcessingInstruction(node.nodeName(), node.nodeValue());
 }
 
 }
@@ -164,19 +225,17 @@ bool DisplayQATrendingFile::saveDocument(QIODevice* device, const QDomNode& node
 {
     if (!device)
         return false;
-    {
-        QTextStream stream(device);
-        node.save(stream, 4, QDomNode::EncodingFromDocument);
-        stream.flush();
-        if (stream.status() != QTextStream::Ok) {
-            if (auto* saveFile = qobject_cast<QSaveFile*>(device))
-                saveFile->cancelWriting();
-            else
-                device->close();
-            return false;
-        }
+    QXmlStreamWriter writer(device);
+    writer.setAutoFormatting(true);
+    writer.setAutoFormattingIndent(4);
+    TrendingFileDetail::writeNode(writer, node);
+    const bool written = !writer.hasError();
+    auto* saveFile = qobject_cast<QSaveFile*>(device);
+    if (!written) {
+        saveFile ? saveFile->cancelWriting() : device->close();
+        return false;
     }
-    if (auto* saveFile = qobject_cast<QSaveFile*>(device))
+    if (saveFile)
         return saveFile->commit();
     device->close();
     return true;
