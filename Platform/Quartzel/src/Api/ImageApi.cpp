@@ -10,7 +10,7 @@ using namespace Quartzel;
 
 namespace {
 
-const std::string& pathOf(QuvUniStringRef path)
+const std::string& imagePathOf(QuvUniStringRef path)
 {
     return checkedHandle(path)->utf8();
 }
@@ -33,25 +33,25 @@ const Image* filledImage(QuvQuartzelImageRef image)
 void QuvImageTransform(QuvUniStringRef picture, QuvUniStringRef profilePath, QuvUniStringRef outputPicture,
                        KZRStatus* status) noexcept
 {
-    apiCall(status, [&] { transformPicture(pathOf(picture), pathOf(profilePath), pathOf(outputPicture)); });
+    apiCall(status, [&] { transformPicture(imagePathOf(picture), imagePathOf(profilePath), imagePathOf(outputPicture)); });
 }
 
 void QuvImageEmbedProfile(QuvUniStringRef image, QuvUniStringRef profilePath, QuvUniStringRef outputImage,
                           KZRStatus* status) noexcept
 {
-    apiCall(status, [&] { embedPictureProfile(pathOf(image), pathOf(profilePath), pathOf(outputImage)); });
+    apiCall(status, [&] { embedPictureProfile(imagePathOf(image), imagePathOf(profilePath), imagePathOf(outputImage)); });
 }
 
 void QuvPixelMapExtractProfileFromImage(QuvUniStringRef picture, QuvUniStringRef profilePath,
                                         KZRStatus* status) noexcept
 {
-    apiCall(status, [&] { extractPictureProfile(pathOf(picture), pathOf(profilePath)); });
+    apiCall(status, [&] { extractPictureProfile(imagePathOf(picture), imagePathOf(profilePath)); });
 }
 
 QuvQuartzelImageRef QuvQuartzelImageCreateFromFile(QuvUniStringRef path, int flags, KZRStatus* status) noexcept
 {
     return apiCall(status, [&] {
-        const std::string& file = pathOf(path);
+        const std::string& file = imagePathOf(path);
         requireNoFlags(flags);
         return Image::fromFile(file).leak();
     });
@@ -84,7 +84,7 @@ void QuvQuartzelImageSaveAsTiff(QuvQuartzelImageRef image, QuvUniStringRef path,
 {
     apiCall(status, [&] {
         const Image* source = filledImage(image);
-        writeImageFile(pathOf(path), source->raster(), ImageFormat::Tiff);
+        writeImageFile(imagePathOf(path), source->raster(), ImageFormat::Tiff);
     });
 }
 
@@ -134,7 +134,7 @@ void QuvSetMaximumColorCountForImageExtraction(int count) noexcept
 void QuvExtractColorsFromImage(QuvUniStringRef path, double* lab, KZRStatus* status) noexcept
 {
     apiCall(status, [&] {
-        const std::string& picture = pathOf(path);
+        const std::string& picture = imagePathOf(path);
         requiredPointer(lab);
         const std::vector<cmsCIELab> colors = extractColors(picture, extractionCount());
         for (size_t i = 0; i < colors.size(); ++i) {

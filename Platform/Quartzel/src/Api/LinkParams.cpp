@@ -9,21 +9,21 @@ using namespace Quartzel;
 namespace {
 
 template <class Change>
-void changeParams(QuvLinkProfileParamsRef params, KZRStatus* status, Change&& change)
+void changeLinkParams(QuvLinkProfileParamsRef params, KZRStatus* status, Change&& change)
 {
     apiCall(status, [&] { change(*checkedParams<LinkProfileParams>(params)); });
 }
 
 void setPercent(QuvLinkProfileParamsRef params, double value, KZRStatus* status, double LinkProfileParams::*member)
 {
-    changeParams(params, status,
+    changeLinkParams(params, status,
                  [&](LinkProfileParams& target) { LinkProfileParams::setPercentValue(target.*member, value); });
 }
 
 void setChartData(QuvLinkProfileParamsRef params, const QuvColorRef* targets, const QuvColorRef* measured, int count,
                   KZRStatus* status, LinkChartData LinkProfileParams::*side)
 {
-    changeParams(params, status, [&](LinkProfileParams& target) {
+    changeLinkParams(params, status, [&](LinkProfileParams& target) {
         LinkProfileParams::setChartData(target.*side, colorsFromArray(targets, count), colorsFromArray(measured, count));
     });
 }
@@ -45,21 +45,21 @@ void QuvLinkProfileParamsRelease(QuvLinkProfileParamsRef params) noexcept
 
 void QuvLinkProfileParamsSetProfileVersion(QuvLinkProfileParamsRef params, int version, KZRStatus* status) noexcept
 {
-    changeParams(params, status,
+    changeLinkParams(params, status,
                  [&](LinkProfileParams& target) { target.profileVersion = checkedProfileVersion(version); });
 }
 
 void QuvLinkProfileParamsSetEmbeddedProfileVersion(QuvLinkProfileParamsRef params, int version,
                                                    KZRStatus* status) noexcept
 {
-    changeParams(params, status, [&](LinkProfileParams& target) {
+    changeLinkParams(params, status, [&](LinkProfileParams& target) {
         target.embeddedProfileVersion = checkedEmbeddedProfileVersion(version);
     });
 }
 
 void QuvLinkProfileParamsSetGamutMapping(QuvLinkProfileParamsRef params, int mapping, KZRStatus* status) noexcept
 {
-    changeParams(params, status, [&](LinkProfileParams& target) { target.setGamutMapping(mapping); });
+    changeLinkParams(params, status, [&](LinkProfileParams& target) { target.setGamutMapping(mapping); });
 }
 
 void QuvLinkProfileParamsSetTargetPerceptualSaturation(QuvLinkProfileParamsRef params, double value,
@@ -88,14 +88,14 @@ void QuvLinkProfileParamsSetSourcePerceptualContrast(QuvLinkProfileParamsRef par
 
 void QuvLinkProfileParamsSetInkLimit(QuvLinkProfileParamsRef params, double totalInk, KZRStatus* status) noexcept
 {
-    changeParams(params, status, [&](LinkProfileParams& target) { target.setInkLimit(totalInk); });
+    changeLinkParams(params, status, [&](LinkProfileParams& target) { target.setInkLimit(totalInk); });
 }
 
 void QuvLinkProfileParamsSetPreserveColorWithSpreadAndMappingSettings(QuvLinkProfileParamsRef params, int component,
                                                                       double toneRange, double colorRange,
                                                                       int solidMapping, KZRStatus* status) noexcept
 {
-    changeParams(params, status, [&](LinkProfileParams& target) {
+    changeLinkParams(params, status, [&](LinkProfileParams& target) {
         target.setPreservedColor(component, toneRange, colorRange, solidMapping);
     });
 }
@@ -112,18 +112,18 @@ void QuvLinkProfileParamsSetTargetSmoothing(QuvLinkProfileParamsRef params, doub
 
 void QuvLinkProfileParamsSetTableDimensions(QuvLinkProfileParamsRef params, int gridPoints, KZRStatus* status) noexcept
 {
-    changeParams(params, status, [&](LinkProfileParams& target) { target.setTableDimensions(gridPoints); });
+    changeLinkParams(params, status, [&](LinkProfileParams& target) { target.setTableDimensions(gridPoints); });
 }
 
 void QuvLinkProfileParamsSetLinkType(QuvLinkProfileParamsRef params, int type, KZRStatus* status) noexcept
 {
-    changeParams(params, status, [&](LinkProfileParams& target) { target.setLinkType(type); });
+    changeLinkParams(params, status, [&](LinkProfileParams& target) { target.setLinkType(type); });
 }
 
 void QuvLinkProfileParamsSetBlackGeneration(QuvLinkProfileParamsRef params, QuvBlackGenerationRef blackGeneration,
                                             KZRStatus* status) noexcept
 {
-    changeParams(params, status, [&](LinkProfileParams& target) {
+    changeLinkParams(params, status, [&](LinkProfileParams& target) {
         target.blackGeneration = checkedHandle(blackGeneration)->copy();
     });
 }

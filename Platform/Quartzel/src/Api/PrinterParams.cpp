@@ -15,7 +15,7 @@ PrinterProfileParams* printerParams(QuvProfilePrinterParamsRef params)
 }
 
 template <class Change>
-void changeParams(QuvProfilePrinterParamsRef params, KZRStatus* status, Change&& change)
+void changePrinterParams(QuvProfilePrinterParamsRef params, KZRStatus* status, Change&& change)
 {
     apiCall(status, [&] { change(*printerParams(params)); });
 }
@@ -23,7 +23,7 @@ void changeParams(QuvProfilePrinterParamsRef params, KZRStatus* status, Change&&
 void setPerceptual(QuvProfilePrinterParamsRef params, double value, KZRStatus* status,
                    double PrinterProfileParams::*member)
 {
-    changeParams(params, status,
+    changePrinterParams(params, status,
                  [&](PrinterProfileParams& target) { PrinterProfileParams::setPerceptualValue(target.*member, value); });
 }
 
@@ -54,7 +54,7 @@ void QuvProfilePrinterParamsRelease(QuvProfilePrinterParamsRef params) noexcept
 
 void QuvProfilePrinterParamsSetProfileVersion(QuvProfilePrinterParamsRef params, int version, KZRStatus* status) noexcept
 {
-    changeParams(params, status,
+    changePrinterParams(params, status,
                  [&](PrinterProfileParams& target) { target.profileVersion = checkedProfileVersion(version); });
 }
 
@@ -66,7 +66,7 @@ int QuvProfilePrinterParamsGetProfileVersion(QuvProfilePrinterParamsRef params, 
 void QuvProfilePrinterParamsSetEmbeddedProfileVersion(QuvProfilePrinterParamsRef params, int version,
                                                       KZRStatus* status) noexcept
 {
-    changeParams(params, status, [&](PrinterProfileParams& target) {
+    changePrinterParams(params, status, [&](PrinterProfileParams& target) {
         target.embeddedProfileVersion = checkedEmbeddedProfileVersion(version);
     });
 }
@@ -79,7 +79,7 @@ int QuvProfilePrinterParamsGetEmbeddedProfileVersion(QuvProfilePrinterParamsRef 
 void QuvProfilePrinterParamsSetInkLimit(QuvProfilePrinterParamsRef params, QuvInkLimitRef inkLimit,
                                         KZRStatus* status) noexcept
 {
-    changeParams(params, status,
+    changePrinterParams(params, status,
                  [&](PrinterProfileParams& target) { target.inkLimit = checkedHandle(inkLimit)->copy(); });
 }
 
@@ -96,7 +96,7 @@ QuvInkLimitRef QuvProfilePrinterParamsInkLimitCopy(QuvProfilePrinterParamsRef pa
 void QuvProfilePrinterParamsSetBlackGeneration(QuvProfilePrinterParamsRef params,
                                                QuvBlackGenerationRef blackGeneration, KZRStatus* status) noexcept
 {
-    changeParams(params, status, [&](PrinterProfileParams& target) {
+    changePrinterParams(params, status, [&](PrinterProfileParams& target) {
         target.blackGeneration = checkedHandle(blackGeneration)->copy();
     });
 }
@@ -116,7 +116,7 @@ void QuvProfilePrinterParamsSetExtraColorInkGeneration(QuvProfilePrinterParamsRe
                                                        QuvInkGenerationRef inkGeneration, int ink,
                                                        KZRStatus* status) noexcept
 {
-    changeParams(params, status, [&](PrinterProfileParams& target) {
+    changePrinterParams(params, status, [&](PrinterProfileParams& target) {
         target.setExtraInkGeneration(ink, *checkedHandle(inkGeneration));
     });
 }
@@ -140,7 +140,7 @@ QuvInkGenerationRef QuvProfilePrinterParamsExtraColorInkGenerationCopy(QuvProfil
 void QuvProfilePrinterParamsSetExtraColorNames(QuvProfilePrinterParamsRef params, const QuvUniStringRef* names,
                                                int count, KZRStatus* status) noexcept
 {
-    changeParams(params, status, [&](PrinterProfileParams& target) {
+    changePrinterParams(params, status, [&](PrinterProfileParams& target) {
         failUnless(count >= 0, KZR_BAD_PARAMETER);
         if (count > 0)
             requiredPointer(names);
@@ -193,7 +193,7 @@ double QuvProfilePrinterParamsGetNeutralizeGray(QuvProfilePrinterParamsRef param
 
 void QuvProfilePrinterParamsSetTableBitDepth(QuvProfilePrinterParamsRef params, int bits, KZRStatus* status) noexcept
 {
-    changeParams(params, status, [&](PrinterProfileParams& target) { target.setTableBitDepth(bits); });
+    changePrinterParams(params, status, [&](PrinterProfileParams& target) { target.setTableBitDepth(bits); });
 }
 
 int QuvProfilePrinterParamsGetTableBitDepth(QuvProfilePrinterParamsRef params, KZRStatus* status) noexcept
@@ -204,7 +204,7 @@ int QuvProfilePrinterParamsGetTableBitDepth(QuvProfilePrinterParamsRef params, K
 void QuvProfilePrinterParamsSetTableSizeAToBWithEnum(QuvProfilePrinterParamsRef params, int size,
                                                      QuvColorSpace colorSpace, KZRStatus* status) noexcept
 {
-    changeParams(params, status, [&](PrinterProfileParams& target) { target.setAToBTableSize(size, colorSpace); });
+    changePrinterParams(params, status, [&](PrinterProfileParams& target) { target.setAToBTableSize(size, colorSpace); });
 }
 
 int QuvProfilePrinterParamsGetTableSizeAToBEnum(QuvProfilePrinterParamsRef params, KZRStatus* status) noexcept
@@ -215,7 +215,7 @@ int QuvProfilePrinterParamsGetTableSizeAToBEnum(QuvProfilePrinterParamsRef param
 void QuvProfilePrinterParamsSetTableSizeBToAWithEnum(QuvProfilePrinterParamsRef params, int size,
                                                      KZRStatus* status) noexcept
 {
-    changeParams(params, status, [&](PrinterProfileParams& target) { target.setBToATableSize(size); });
+    changePrinterParams(params, status, [&](PrinterProfileParams& target) { target.setBToATableSize(size); });
 }
 
 int QuvProfilePrinterParamsGetTableSizeBToAEnum(QuvProfilePrinterParamsRef params, KZRStatus* status) noexcept
@@ -226,7 +226,7 @@ int QuvProfilePrinterParamsGetTableSizeBToAEnum(QuvProfilePrinterParamsRef param
 void QuvProfilePrinterParamsSetColorSpace(QuvProfilePrinterParamsRef params, QuvColorSpace colorSpace,
                                           KZRStatus* status) noexcept
 {
-    changeParams(params, status, [&](PrinterProfileParams& target) { target.setColorSpace(colorSpace); });
+    changePrinterParams(params, status, [&](PrinterProfileParams& target) { target.setColorSpace(colorSpace); });
 }
 
 QuvColorSpace QuvProfilePrinterParamsGetColorSpace(QuvProfilePrinterParamsRef params, KZRStatus* status) noexcept
@@ -237,7 +237,7 @@ QuvColorSpace QuvProfilePrinterParamsGetColorSpace(QuvProfilePrinterParamsRef pa
 void QuvProfilePrinterParamsSetChromaticAdaptation(QuvProfilePrinterParamsRef params, int adaptation,
                                                    KZRStatus* status) noexcept
 {
-    changeParams(params, status, [&](PrinterProfileParams& target) {
+    changePrinterParams(params, status, [&](PrinterProfileParams& target) {
         target.chromaticAdaptation = checkedChromaticAdaptation(adaptation);
     });
 }
@@ -255,7 +255,7 @@ double QuvProfilePrinterParamsGetGeometry(QuvProfilePrinterParamsRef params, KZR
 void QuvProfilePrinterParamsSetCustomAttributes(QuvProfilePrinterParamsRef params, QuvNameValueMapRef map,
                                                 KZRStatus* status) noexcept
 {
-    changeParams(params, status,
+    changePrinterParams(params, status,
                  [&](PrinterProfileParams& target) { target.customAttributes = checkedHandle(map)->copy(); });
 }
 
@@ -267,13 +267,13 @@ QuvNameValueMapRef QuvProfilePrinterParamsGetCustomAttributes(QuvProfilePrinterP
 
 void QuvProfilePrinterParamsSetEnableCxfData(QuvProfilePrinterParamsRef params, bool enable, KZRStatus* status) noexcept
 {
-    changeParams(params, status, [&](PrinterProfileParams& target) { target.enableCxfData = enable; });
+    changePrinterParams(params, status, [&](PrinterProfileParams& target) { target.enableCxfData = enable; });
 }
 
 void QuvProfilePrinterParamsSetViewIlluminant(QuvProfilePrinterParamsRef params, QuvViewingEnvironmentRef environment,
                                               KZRStatus* status) noexcept
 {
-    changeParams(params, status,
+    changePrinterParams(params, status,
                  [&](PrinterProfileParams& target) { target.setViewIlluminant(*checkedHandle(environment)); });
 }
 
@@ -295,7 +295,7 @@ QuvViewingEnvironmentRef QuvProfilePrinterParamsViewIlluminantCopy(QuvProfilePri
 void QuvProfilePrinterParamsSetOBCParams(QuvProfilePrinterParamsRef params, QuvProfileOBCParamsRef obcParams,
                                          KZRStatus* status) noexcept
 {
-    changeParams(params, status,
+    changePrinterParams(params, status,
                  [&](PrinterProfileParams& target) { target.obcParams = checkedHandle(obcParams)->copy(); });
 }
 

@@ -2,18 +2,12 @@
 
 #include "BlackCurve.h"
 #include "DeviceModel.h"
+#include "../Objects/BlackGeneration.h"
 
 #include <array>
 #include <vector>
 
 namespace Quartzel {
-
-// How black replaces the other inks (the engine's black-generation types).
-enum class BlackType {
-    UcrGcr = 0,    // black from the grey component of a black-free separation
-    Automatic = 1, // black from the lightness through the curve
-    Iterative = 2, // as Automatic, then more black while a dark colour is out of reach
-};
 
 struct SeparationSettings {
     BlackCurve curve = BlackCurve::preset(4, 30, 100);
