@@ -16,6 +16,7 @@ class AssetsModel;
 class CreateProfileWorkflowModel;
 class DataAnalysisModel;
 class DataAnalysisView;
+class DataSetView;
 class DisplayDeviceFactory;
 class DisplayIccProfileModel;
 class DisplayIccProfileView;
@@ -128,6 +129,8 @@ public:
     DataAnalysisView* qaReportView() const { return m_qaReportView; }
     DataAnalysisView* dataCompareView() const { return m_dataCompareView; }
     DataAnalysisModel* dataCompareModel() const { return m_dataCompareModel; }
+    // The data comparison's data-set pages: 1 data set A, 2 data set B, null otherwise.
+    DataSetView* dataSetView(int set) const { return set == 1 || set == 2 ? m_dataSetViews[set - 1] : nullptr; }
     // The OBC step's model for the whole run, over the factory's chart and
     // OBC records; null without a model factory.
     OBCParametersModel* obcParametersModel() const { return m_obcParametersModel; }
@@ -283,6 +286,7 @@ private:
     // A file dropped on the patch-set or editor step; false when neither takes it.
     bool dispatchPatchSetFile(const QString& path);
     void buildDataAnalysisPages();
+    void buildDataSetPages();
     void connectQAReportPage();
     // A workflow of the type became current: fresh data or a loaded document.
     void startDataAnalysisWorkflow(eWorkflowType type, bool freshData);
@@ -326,6 +330,7 @@ private:
     DataAnalysisModel* m_dataCompareModel = nullptr;
     DataAnalysisView* m_qaReportView = nullptr;
     DataAnalysisView* m_dataCompareView = nullptr;
+    DataSetView* m_dataSetViews[2] = {nullptr, nullptr};
     OBCParametersModel* m_obcParametersModel = nullptr;
     WorkflowModel* m_workflowModel = nullptr;
     WorkflowView* m_workflowView = nullptr;

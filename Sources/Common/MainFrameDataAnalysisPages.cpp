@@ -9,6 +9,7 @@
 #include "CxfWrapper.h"
 #include "DataAnalysisModel.h"
 #include "DataAnalysisView.h"
+#include "DataSetView.h"
 #include "MeasurementModel.h"
 #include "ModelFactory.h"
 #include "ProfileFileKinds.h"
@@ -66,8 +67,8 @@ void MainFrame::buildDataAnalysisPages()
     m_dataCompareView->setReportMode(0);
     m_dataCompareView->showAnalyzeButton(true);
     m_dataCompareView->setWorkflowModel(m_workflowModel);
-    for (eWorkflowStep step : {eWorkflowStep::DataSetA, eWorkflowStep::DataSetB, eWorkflowStep::Comparison})
-        setStepPage(step, m_dataCompareView);
+    setStepPage(eWorkflowStep::Comparison, m_dataCompareView);
+    buildDataSetPages();
     MainFrameDataAnalysis::connectPageToBar(m_dataCompareView, m_workflowView, this);
     connect(m_workflowView->dataSetAButton(), &WorkflowButton::sgDataA_Dropped, m_dataCompareView,
             &DataAnalysisView::onDataset_A_Dropped);
@@ -91,6 +92,25 @@ void MainFrame::buildDataAnalysisPages()
         connectQAReportPage();
     }
     QADataReportWriter::setApplicationPages(m_qaReportView, m_dataCompareView);
+}
+
+// The data comparison's two data-set pages show the compare model's sets and
+// hand the files picked there to the compare page.
+void MainFrame::buildDataSetPages()
+{
+    for (int set : {1, 2}) {
+        auto* page = new DataSetView(m_dataCompareModel, set, nullptr);
+        page->setObjectName(set == 1 ? QStringLiteral("_dataSetAView") : QStringLiteral("_dataSetBView"));
+        m_dataSetViews[set - 1] = page;
+        setStepPage(page->step(), page);
+        connect(page, &DataSetView::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
+        WorkflowButton* button = set == 1 ? m_workflowView->dataSetAButton() : m_workflowView->dataSetBButton();
+        connect(page, &DataSetView::sgUpdateMetaInfo, button, &WorkflowButton::onUpdateMetaInfo);
+        connect(this, &MainFrame::sgImportButtonPressed, page, &DataSetView::onImportButtonPressed);
+        connect(this, &MainFrame::sgSaveButtonPressed, page, &DataSetView::onSaveButtonPressed);
+    }
+    connect(m_dataSetViews[0], &DataSetView::sgLoadInDataSetAPage, m_dataCompareView, &DataAnalysisView::onDataset_A_Dropped);
+    connect(m_dataSetViews[1], &DataSetView::sgLoadInDataSetBPage, m_dataCompareView, &DataAnalysisView::onDataset_B_Dropped);
 }
 
 // The printer QA's reference and wedges reach the QA report page; a new
@@ -118,6 +138,8 @@ void MainFrame::connectQAReportPage()
 void MainFrame::startDataAnalysisWorkflow(eWorkflowType type, bool freshData)
 {
     if (freshData && type == eWorkflowType::DataAnalysis) {
+        for (DataSetView* page : m_dataSetViews)
+            page->resetView();
         m_dataCompareModel->clearDataSetA();
         m_dataCompareModel->clearDataSetB();
         m_dataCompareView->onClearResults();
@@ -157,4 +179,8 @@ void MainFrame::deleteDataAnalysisPages()
     m_qaReportView = nullptr;
     delete m_dataCompareView;
     m_dataCompareView = nullptr;
+    for (DataSetView*& page : m_dataSetViews) {
+        delete page;
+        page = nullptr;
+    }
 }

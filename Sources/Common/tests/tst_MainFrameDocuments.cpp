@@ -9,6 +9,7 @@
 #include "CxfWrapper.h"
 #include "DataAnalysisModel.h"
 #include "DataAnalysisView.h"
+#include "DataSetView.h"
 #include "MainFrame.h"
 #include "MeasurementDetailControl.h"
 #include "MeasurementDetailModel.h"
@@ -304,8 +305,11 @@ private slots:
         QVERIFY(compare->model()->testChartInfo() != m_factory->measurementModel()->testChartInfo());
         QVERIFY(!compare->model()->printerQAInfo());
         QCOMPARE(m_frame->stepPage(eWorkflowStep::QAReport), static_cast<QWidget*>(qa));
-        for (eWorkflowStep step : {eWorkflowStep::DataSetA, eWorkflowStep::DataSetB, eWorkflowStep::Comparison})
-            QCOMPARE(m_frame->stepPage(step), static_cast<QWidget*>(compare));
+        QCOMPARE(m_frame->stepPage(eWorkflowStep::Comparison), static_cast<QWidget*>(compare));
+        QCOMPARE(m_frame->stepPage(eWorkflowStep::DataSetA), static_cast<QWidget*>(m_frame->dataSetView(1)));
+        QCOMPARE(m_frame->stepPage(eWorkflowStep::DataSetB), static_cast<QWidget*>(m_frame->dataSetView(2)));
+        QCOMPARE(m_frame->dataSetView(1)->dataSet(), 1);
+        QCOMPARE(m_frame->dataSetView(2)->dataSet(), 2);
         QVERIFY(qa->ui._criteriaWidgetContainer->findChild<CriteriaPassFailWidget*>());
         QVERIFY(compare->ui._criteriaWidgetContainer->findChild<CriteriaSelectorWidget*>());
         QVERIFY(qa->ui._AnalyzeButton->isHidden());
@@ -339,8 +343,8 @@ private slots:
         m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
     }
 
-    // Two data sets reach the compare page from the bar and the asset
-    // browser, and are compared on the comparison step; a new comparison starts
+    // Two data sets reach the compare page from the bar, the data-set page's
+    // import and the asset browser, and are compared on the comparison step; a new comparison starts
     // empty. The QA model is never touched.
     void dataSetsCompareThroughTheWindow()
     {
@@ -356,7 +360,10 @@ private slots:
         emit bar->dataSetAButton()->sgDataA_Dropped(a);
         QCOMPARE(model->getDataSetA().size(), 3);
         QCOMPARE(model->getDataSetAName(), a);
-        emit m_frame->assetView()->assetTreeView()->sgLoadInDataSetBPage(b);
+        QCOMPARE(m_frame->dataSetView(1)->_dataSetAFileNameLabel->text(), QStringLiteral("first.txt"));
+        // Data set B picked with the import button on its step.
+        m_frame->dataSetView(2)->setFileChooser([b](QWidget*, const QString&, const QString&, const QString&) { return b; });
+        emit m_frame->sgImportButtonPressed(eWorkflowStep::DataSetB);
         QCOMPARE(model->getDataSetB().size(), 3);
         QCOMPARE(model->getDataSetBName(), b);
         QCOMPARE(qaModel->getDataSetA().size(), qaPatches);
@@ -375,6 +382,10 @@ private slots:
         QVERIFY(model->getDataSetB().isEmpty());
         QVERIFY(!page->ui.btnSaveReport->isEnabled());
         QVERIFY(!page->ui._AnalyzeButton->isEnabled());
+        QVERIFY(m_frame->dataSetView(1)->_dataSetAFileNameLabel->text().isEmpty());
+        // The asset browser's load reaches the compare page too.
+        emit m_frame->assetView()->assetTreeView()->sgLoadInDataSetAPage(b);
+        QCOMPARE(model->getDataSetAName(), b);
         m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
     }
 
