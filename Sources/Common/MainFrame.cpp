@@ -180,6 +180,7 @@ MainFrame::~MainFrame()
     CGATSPalimorFile::setControlWedgeTypeSource(nullptr);
     MeasurementViewBase::setPatchViewerSwitch({});
     deleteDisplayMeasuring();
+    deleteDataAnalysisPages();
     if (m_displayIccProfileModel)
         WorkFlow::setDisplayIccProfileModel(nullptr);
     if (m_modelFactory) {
@@ -330,6 +331,7 @@ QWidget* MainFrame::buildWorkflowPage()
     buildScannerPages();
     buildPrinterChartPages();
     buildPatchSetPages();
+    buildDataAnalysisPages();
     return m_workflowPage;
 }
 
@@ -584,6 +586,7 @@ void MainFrame::connectWorkflowBar()
         s_workflowType = type;
         m_mainPages->setCurrentWidget(m_workflowPage);
         startDisplayWorkflow(type, false);
+        startDataAnalysisWorkflow(type, false);
     });
 }
 
@@ -628,6 +631,7 @@ void MainFrame::onWorkFlowTypeChanged(eWorkflowType type, TestChartColorSpace co
     m_workflowModel->updateView();
     s_workflowType = type;
     startDisplayWorkflow(type, true);
+    startDataAnalysisWorkflow(type, true);
     emit sgRebuildAssetView(type);
     m_workflowView->setEasyMode(WorkflowSettings::instance()->useEasyMode());
     startPrinterChartWorkflow(type);
@@ -981,7 +985,7 @@ void MainFrame::dropEvent(QDropEvent* event)
 
 void MainFrame::dispatchDroppedFile(const QString& path)
 {
-    if (dispatchPrinterChartFile(path) || dispatchPatchSetFile(path))
+    if (dispatchDataAnalysisFile(path) || dispatchPrinterChartFile(path) || dispatchPatchSetFile(path))
         return;
     const QString extension = QFileInfo(path).suffix().toLower();
     if (dispatchDisplayFile(path) || dispatchMeasurementFile(path))

@@ -15,6 +15,8 @@ class AssetView;
 class AssetsModel;
 class CreateProfileWorkflowModel;
 class DataAnalysisModel;
+class DataAnalysisView;
+class DataSetView;
 class DisplayDeviceFactory;
 class DisplayIccProfileModel;
 class DisplayIccProfileView;
@@ -122,6 +124,13 @@ public:
     // with the printer-side models; null without a model factory.
     DataAnalysisModel* dataAnalysisModel() const { return m_dataAnalysisModel; }
     ReferenceQASettingsModel* referenceQASettingsModel() const { return m_referenceQASettingsModel; }
+    // The QA report page (null without a model factory) and the data compare
+    // page with its own model.
+    DataAnalysisView* qaReportView() const { return m_qaReportView; }
+    DataAnalysisView* dataCompareView() const { return m_dataCompareView; }
+    DataAnalysisModel* dataCompareModel() const { return m_dataCompareModel; }
+    // The data comparison's data-set pages: 1 data set A, 2 data set B, null otherwise.
+    DataSetView* dataSetView(int set) const { return set == 1 || set == 2 ? m_dataSetViews[set - 1] : nullptr; }
     // The OBC step's model for the whole run, over the factory's chart and
     // OBC records; null without a model factory.
     OBCParametersModel* obcParametersModel() const { return m_obcParametersModel; }
@@ -276,6 +285,14 @@ private:
     void connectPatchSetPages();
     // A file dropped on the patch-set or editor step; false when neither takes it.
     bool dispatchPatchSetFile(const QString& path);
+    void buildDataAnalysisPages();
+    void buildDataSetPages();
+    void connectQAReportPage();
+    // A workflow of the type became current: fresh data or a loaded document.
+    void startDataAnalysisWorkflow(eWorkflowType type, bool freshData);
+    // A file dropped on a data-set step; false when that step does not take it.
+    bool dispatchDataAnalysisFile(const QString& path);
+    void deleteDataAnalysisPages();
     void buildAssetPanel();
     void connectAssetPanel();
     void createWorkflowState();
@@ -310,6 +327,10 @@ private:
     FullScreenStackedWidget* m_fullScreenStack = nullptr;
     DataAnalysisModel* m_dataAnalysisModel = nullptr;
     ReferenceQASettingsModel* m_referenceQASettingsModel = nullptr;
+    DataAnalysisModel* m_dataCompareModel = nullptr;
+    DataAnalysisView* m_qaReportView = nullptr;
+    DataAnalysisView* m_dataCompareView = nullptr;
+    DataSetView* m_dataSetViews[2] = {nullptr, nullptr};
     OBCParametersModel* m_obcParametersModel = nullptr;
     WorkflowModel* m_workflowModel = nullptr;
     WorkflowView* m_workflowView = nullptr;

@@ -22,7 +22,8 @@ enum DataSetType : int { DataSetA = 1, DataSetB = 2 };
 // each and the conditions each offers, the illuminant and observer of the
 // comparison and one Lab converter per set, over the quality tools' shared
 // records (none owned). The model made last is the application's model
-// while it lives: measurement documents read select its conditions.
+// while it lives, unless another is made the application's model:
+// measurement documents read select its conditions.
 class DataAnalysisModel : public QObject
 {
     Q_OBJECT
@@ -33,6 +34,8 @@ public:
 
     // Null when there is none.
     static DataAnalysisModel* applicationModel() { return s_applicationModel; }
+    // Null for none.
+    static void setApplicationModel(DataAnalysisModel* model) { s_applicationModel = model; }
     static bool isDataSet(int set) { return set == DataSetA || set == DataSetB; }
 
     // The set's patch list: A's for 1, B's for any other number.

@@ -1,11 +1,18 @@
+#include "AssetTreeView.h"
+#include "AssetView.h"
 #include "CreateProfileWorkflowModel.h"
+#include "CriteriaWidgets.h"
 #include "Cxf3OBCParametersFile.h"
 #include "Cxf3PatchSetFile.h"
 #include "CxfMessages.h"
 #include "CxfDocumentFixtures.h"
 #include "CxfWrapper.h"
 #include "DataAnalysisModel.h"
+#include "DataAnalysisView.h"
+#include "DataSetView.h"
 #include "MainFrame.h"
+#include "MeasurementDetailControl.h"
+#include "MeasurementDetailModel.h"
 #include "MeasurementModel.h"
 #include "ModelFactory.h"
 #include "OBCInfo.h"
@@ -20,9 +27,13 @@
 #include "TestEnvironment.h"
 #include "ViewingIlluminant.h"
 #include "WorkFlow.h"
+#include "WorkflowButton.h"
 #include "WorkflowModel.h"
+#include "WorkflowView.h"
 
+#include <QApplication>
 #include <QPointer>
+#include <QShowEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -50,6 +61,32 @@ private:
         m_factory->profileSettingsInfo()->setInkLimit(inkLimit);
         m_factory->lightingInfo()->setIlluminant(ViewingIlluminant(5000.0));
     }
+
+
+    // A CGATS file of three CMYK patches with lightness from L on.
+    QString writeDataSet(const QString& name, double L)
+    {
+        QString rows;
+        const char* const targets[] = {"0\t0\t0\t0", "100\t0\t0\t0", "0\t100\t0\t0"};
+        for (int i = 0; i < 3; ++i)
+            rows += QStringLiteral("%1\tP%1\t%2\t%3\t0.00\t-2.00\n").arg(i + 1).arg(QLatin1String(targets[i])).arg(L + i, 0, 'f', 2);
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
+        file.write(QStringLiteral("CGATS.17\n"
+                                  "MEASUREMENT_SOURCE\t\"MeasurementCondition=M0\tFilter=no\"\n"
+                                  "NUMBER_OF_FIELDS\t9\n"
+                                  "BEGIN_DATA_FORMAT\n"
+                                  "SAMPLE_ID\tSAMPLE_NAME\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\tLAB_L\tLAB_A\tLAB_B\n"
+                                  "END_DATA_FORMAT\n"
+                                  "NUMBER_OF_SETS\t3\n"
+                                  "BEGIN_DATA\n%1END_DATA\n")
+                       .arg(rows)
+                       .toLatin1());
+        return path;
+    }
+
 
 private slots:
     void initTestCase()
@@ -250,6 +287,133 @@ private slots:
         emit m_factory->measurementModel()->sgControlWedgeMeasurementDropped(12, strip);
         QCOMPARE(m_frame->referenceQASettingsModel()->controlWedgeType(), 12);
         QCOMPARE(page->shownWedgeType(), 12);
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
+    }
+
+    // The QA report page works on the application's data-analysis model, the
+    // data compare page on a model and chart record of its own.
+    void dataAnalysisPagesComeWithTheWindow()
+    {
+        DataAnalysisView* qa = m_frame->qaReportView();
+        DataAnalysisView* compare = m_frame->dataCompareView();
+        QVERIFY(qa && compare);
+        QCOMPARE(qa->model(), m_frame->dataAnalysisModel());
+        QCOMPARE(DataAnalysisModel::applicationModel(), m_frame->dataAnalysisModel());
+        QCOMPARE(compare->model(), m_frame->dataCompareModel());
+        QVERIFY(compare->model() != qa->model());
+        QVERIFY(compare->model()->testChartInfo());
+        QVERIFY(compare->model()->testChartInfo() != m_factory->measurementModel()->testChartInfo());
+        QVERIFY(!compare->model()->printerQAInfo());
+        QCOMPARE(m_frame->stepPage(eWorkflowStep::QAReport), static_cast<QWidget*>(qa));
+        QCOMPARE(m_frame->stepPage(eWorkflowStep::Comparison), static_cast<QWidget*>(compare));
+        QCOMPARE(m_frame->stepPage(eWorkflowStep::DataSetA), static_cast<QWidget*>(m_frame->dataSetView(1)));
+        QCOMPARE(m_frame->stepPage(eWorkflowStep::DataSetB), static_cast<QWidget*>(m_frame->dataSetView(2)));
+        QCOMPARE(m_frame->dataSetView(1)->dataSet(), 1);
+        QCOMPARE(m_frame->dataSetView(2)->dataSet(), 2);
+        QVERIFY(qa->ui._criteriaWidgetContainer->findChild<CriteriaPassFailWidget*>());
+        QVERIFY(compare->ui._criteriaWidgetContainer->findChild<CriteriaSelectorWidget*>());
+        QVERIFY(qa->ui._AnalyzeButton->isHidden());
+        QVERIFY(!compare->ui._AnalyzeButton->isHidden());
+        QVERIFY(qa->ui._dataCompareSelectorWidget->isHidden());
+        QVERIFY(!compare->ui._dataCompareSelectorWidget->isHidden());
+    }
+
+    // Each workflow type sets the QA report page up with its help topics.
+    void workflowTypeSetsUpTheQAPage_data()
+    {
+        QTest::addColumn<eWorkflowType>("type");
+        QTest::addColumn<QString>("criteriaTopic");
+        QTest::addColumn<QString>("referenceTopic");
+        QTest::newRow("display QA") << eWorkflowType::DisplayQA << "dispqaresultfordisplayqa" << "dispreferencedataanalysis";
+        QTest::newRow("projector QA") << eWorkflowType::ProjectorQA << "dispqaresultfordisplayqa"
+                                      << "dispmeasurementdataanalysis";
+        QTest::newRow("printer QA") << eWorkflowType::PrinterQA << "qaresultforprinter" << "measurementdataanalysis";
+        QTest::newRow("data analysis") << eWorkflowType::DataAnalysis << "undefinedCriteriaHelp" << "undefinedRefHelp";
+    }
+
+    void workflowTypeSetsUpTheQAPage()
+    {
+        QFETCH(eWorkflowType, type);
+        QFETCH(QString, criteriaTopic);
+        QFETCH(QString, referenceTopic);
+        m_frame->onWorkFlowTypeChanged(type, 1);
+        DataAnalysisView* qa = m_frame->qaReportView();
+        QCOMPARE(qa->ui._criteriaWidgetContainer->findChild<CriteriaPassFailWidget*>()->whatsThis(), criteriaTopic);
+        QCOMPARE(qa->ui.refLbl->whatsThis(), referenceTopic);
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
+    }
+
+    // Two data sets reach the compare page from the bar, the data-set page's
+    // import and the asset browser, and are compared on the comparison step; a new comparison starts
+    // empty. The QA model is never touched.
+    void dataSetsCompareThroughTheWindow()
+    {
+        const QString a = writeDataSet(QStringLiteral("first.txt"), 50);
+        const QString b = writeDataSet(QStringLiteral("second.txt"), 52);
+        QVERIFY(!a.isEmpty() && !b.isEmpty());
+        DataAnalysisModel* qaModel = m_frame->dataAnalysisModel();
+        const int qaPatches = qaModel->getDataSetA().size();
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::DataAnalysis, 1);
+        DataAnalysisModel* model = m_frame->dataCompareModel();
+        DataAnalysisView* page = m_frame->dataCompareView();
+        WorkflowView* bar = m_frame->workflowView();
+        emit bar->dataSetAButton()->sgDataA_Dropped(a);
+        QCOMPARE(model->getDataSetA().size(), 3);
+        QCOMPARE(model->getDataSetAName(), a);
+        QCOMPARE(m_frame->dataSetView(1)->_dataSetAFileNameLabel->text(), QStringLiteral("first.txt"));
+        // Data set B picked with the import button on its step.
+        m_frame->dataSetView(2)->setFileChooser([b](QWidget*, const QString&, const QString&, const QString&) { return b; });
+        emit m_frame->sgImportButtonPressed(eWorkflowStep::DataSetB);
+        QCOMPARE(model->getDataSetB().size(), 3);
+        QCOMPARE(model->getDataSetBName(), b);
+        QCOMPARE(qaModel->getDataSetA().size(), qaPatches);
+        QCOMPARE(bar->dataSetAButton()->metaInfo(), QStringLiteral("3"));
+        QCOMPARE(bar->dataSetBButton()->metaInfo(), QStringLiteral("3"));
+
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::Comparison);
+        QVERIFY(page->ui._AnalyzeButton->isEnabled());
+        page->ui._AnalyzeButton->click();
+        QTRY_VERIFY(page->ui.btnSaveReport->isEnabled());
+        QVERIFY(page->ui._measurementDetailControl->detailModel);
+        QCOMPARE(page->ui._measurementDetailControl->detailModel->rowCount(), 3);
+
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::DataAnalysis, 1);
+        QVERIFY(model->getDataSetA().isEmpty());
+        QVERIFY(model->getDataSetB().isEmpty());
+        QVERIFY(!page->ui.btnSaveReport->isEnabled());
+        QVERIFY(!page->ui._AnalyzeButton->isEnabled());
+        QVERIFY(m_frame->dataSetView(1)->_dataSetAFileNameLabel->text().isEmpty());
+        // The asset browser's load reaches the compare page too.
+        emit m_frame->assetView()->assetTreeView()->sgLoadInDataSetAPage(b);
+        QCOMPARE(model->getDataSetAName(), b);
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
+    }
+
+    // The printer QA's reference reaches the QA report page, which compares
+    // it with the measured wedge; a reset of the reference clears the results.
+    void printerQAReferenceReachesTheQAPage()
+    {
+        PrinterQAInfo* qa = m_factory->printerQAInfo();
+        qa->reset();
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterQA, 1);
+        qa->controlWedgePatches = FacadeTest::cmykPatches(2, {{ILLUMINATION_M0, 0}}).mid(0, 5);
+        DataAnalysisView* page = m_frame->qaReportView();
+        TestChartInfo reference;
+        reference.colorSpace = 1;
+        reference.setPatches(FacadeTest::cmykPatches(2, {{ILLUMINATION_M0, 1}}).mid(0, 5), QStringLiteral("Core"));
+        emit m_frame->referenceQASettingsModel()->sgQAReferenceFileSelected(reference);
+        QVERIFY(page->ui._measurementDetailControl->detailModel);
+        QCOMPARE(page->ui._measurementDetailControl->detailModel->rowCount(), 5);
+
+        QSignalSpy cleared(page, &DataAnalysisView::sgClearCriteriaResult);
+        emit m_frame->referenceQASettingsModel()->sgResetReferenceChart();
+        QCOMPARE(cleared.count(), 1);
+        emit m_frame->workflowModel()->sgReferenceFileSelected(QStringLiteral("Referenz.cxf"));
+        // What the page shows when it is shown (the window stays hidden here).
+        QShowEvent shown;
+        QApplication::sendEvent(page, &shown);
+        QCOMPARE(page->ui._referenceFileLbl->text(), QStringLiteral("Referenz.cxf"));
+        qa->reset();
         m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
     }
 

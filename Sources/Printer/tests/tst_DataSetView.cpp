@@ -1,0 +1,200 @@
+#include "AppLayout.h"
+#include "ColorChart.h"
+#include "ColorChartView.h"
+#include "ColorSample.h"
+#include "DataAnalysisModel.h"
+#include "DataSetView.h"
+#include "IlluminationConditionWidget.h"
+#include "PrinterChartFixtures.h"
+#include "QuvShrinkWidget.h"
+#include "TestChartInfo.h"
+#include "TestEnvironment.h"
+#include "WorkFlow.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+struct Pages
+{
+    TestChartInfo chart;
+    DataAnalysisModel model{nullptr, &chart, nullptr, nullptr};
+    DataSetView a{&model, DataSetA};
+    DataSetView b{&model, DataSetB};
+};
+
+QList<ColorSample*> swatches(const ColorChart* scene)
+{
+    QList<ColorSample*> found;
+    for (QGraphicsItem* item : scene->items()) {
+        if (auto* sample = dynamic_cast<ColorSample*>(item))
+            found << sample;
+    }
+    return found;
+}
+
+}
+
+class tst_DataSetView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(palimor);
+        AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
+        WorkFlow::createInstance(eWorkflowType::DataAnalysis);
+    }
+
+    // Patches fill a square grid of side + 1 columns inside the 10000 square.
+    void gridOfSwatches_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("cell");
+        QTest::addColumn<QPointF>("last");
+        QTest::newRow("1") << 1 << 5000 << QPointF(0, 0);
+        QTest::newRow("10") << 10 << 2500 << QPointF(7500, 5000);
+        QTest::newRow("16") << 16 << 2000 << QPointF(8000, 6000);
+    }
+
+    void gridOfSwatches()
+    {
+        QFETCH(int, count);
+        QFETCH(int, cell);
+        QFETCH(QPointF, last);
+        Pages pages;
+        pages.model.dataSetB = FacadeTest::cmykPatches(2).mid(0, count);
+        pages.model.dataSetBName = QStringLiteral("/data/set/second.txt");
+        QSignalSpy meta(&pages.b, &DataSetView::sgUpdateMetaInfo);
+        emit pages.model.sgUpdateDataSetB();
+        QCOMPARE(meta.count(), 1);
+        QCOMPARE(meta.first().first().toString(), QString::number(count));
+        const QList<ColorSample*> samples = swatches(pages.b.scene());
+        QCOMPARE(samples.size(), count);
+        QPointF farthest;
+        for (const ColorSample* sample : samples) {
+            QCOMPARE(int(sample->size()), cell);
+            QCOMPARE(sample->displayMode(), 0);
+            farthest.setX(qMax(farthest.x(), sample->pos().x()));
+            farthest.setY(qMax(farthest.y(), sample->pos().y()));
+        }
+        QCOMPARE(farthest, last);
+        QCOMPARE(pages.b._dataSetBFileNameLabel->text(), QStringLiteral("second.txt"));
+        // Page A does not follow data set B.
+        QVERIFY(swatches(pages.a.scene()).isEmpty());
+    }
+
+    // An emptied set clears the scene; the file name stays, and so do its panels.
+    void emptySetKeepsTheLabels()
+    {
+        Pages pages;
+        pages.model.dataSetA = FacadeTest::cmykPatches(2).mid(0, 4);
+        pages.model.dataSetAName = QStringLiteral("/data/first.mxf");
+        emit pages.model.sgUpdateDataSetA();
+        QCOMPARE(pages.a._dataSetAFileNameLabel->text(), QStringLiteral("first.mxf"));
+        pages.model.dataSetA.clear();
+        QSignalSpy meta(&pages.a, &DataSetView::sgUpdateMetaInfo);
+        emit pages.model.sgUpdateDataSetA();
+        QCOMPARE(meta.first().first().toString(), QStringLiteral("0"));
+        QVERIFY(swatches(pages.a.scene()).isEmpty());
+        QCOMPARE(pages.a._dataSetAFileNameLabel->text(), QStringLiteral("first.mxf"));
+        // The reset empties the names and reports the step as not done.
+        QSignalSpy green(&pages.a, &DataSetView::sgWorkflowStepSetGreen);
+        pages.a.resetView();
+        QCOMPARE(green.count(), 1);
+        QCOMPARE(green.first().at(0).value<eWorkflowStep>(), eWorkflowStep::DataSetA);
+        QCOMPARE(green.first().at(1).toBool(), false);
+        QVERIFY(pages.a._dataSetAFileNameLabel->text().isEmpty());
+    }
+
+    // A first patch with readings and no target shows every patch measured.
+    void measuredOnlySetShowsReadings()
+    {
+        Pages pages;
+        Quvx::PatchList_t patches = FacadeTest::cmykPatches(2).mid(0, 3);
+        patches[0].clearTargets();
+        pages.model.dataSetA = patches;
+        emit pages.model.sgUpdateDataSetA();
+        const QList<ColorSample*> samples = swatches(pages.a.scene());
+        QCOMPARE(samples.size(), 3);
+        for (const ColorSample* sample : samples)
+            QCOMPARE(sample->displayMode(), 2);
+    }
+
+    // Each page shows only its own panel.
+    void pageShowsItsOwnPanel()
+    {
+        Pages pages;
+        pages.a.onUpdateView();
+        pages.b.onUpdateView();
+        QVERIFY(!pages.a.dataSetAHeader->isHidden() && pages.a.dataSetBHeader->isHidden());
+        QVERIFY(pages.b.dataSetAWidget->isHidden() && !pages.b.dataSetBWidget->isHidden());
+        pages.a._dataSetAButton->click();
+        QVERIFY(pages.a.dataSetAWidget->isHidden());
+    }
+
+    // The import button reaches the page of its step; a cancelled choice sends nothing.
+    void importAsksOnTheShownStep()
+    {
+        Pages pages;
+        QString answer = QStringLiteral("/data/b.txt");
+        int asked = 0;
+        QString filter;
+        auto chooser = [&](QWidget*, const QString&, const QString&, const QString& f) {
+            ++asked;
+            filter = f;
+            return answer;
+        };
+        pages.a.setFileChooser(chooser);
+        pages.b.setFileChooser(chooser);
+        QSignalSpy loadA(&pages.a, &DataSetView::sgLoadInDataSetAPage);
+        QSignalSpy loadB(&pages.b, &DataSetView::sgLoadInDataSetBPage);
+        pages.a.onImportButtonPressed(eWorkflowStep::DataSetB);
+        pages.b.onImportButtonPressed(eWorkflowStep::DataSetB);
+        QCOMPARE(asked, 1);
+        QCOMPARE(loadA.count(), 0);
+        QCOMPARE(loadB.count(), 1);
+        QCOMPARE(loadB.first().first().toString(), answer);
+        QVERIFY(filter.contains(QStringLiteral("Measurement files (*.rmxf)")));
+        answer.clear();
+        pages.b.onImportButtonPressed(eWorkflowStep::DataSetB);
+        QCOMPARE(asked, 2);
+        QCOMPARE(loadB.count(), 1);
+    }
+
+    // A condition chosen on the page becomes the data set's condition.
+    void chosenConditionReachesTheModel()
+    {
+        Pages pages;
+        Quvx::IlluminationModeList choices;
+        choices << ILLUMINATION_M0 << ILLUMINATION_M2;
+        pages.model.setMeasurementConditionChoices(DataSetA, choices);
+        emit pages.a.illuminationConditionAWidget->sgActiveIllumination(ILLUMINATION_M2);
+        QCOMPARE(pages.model.getSelectedMeasurementCondition(DataSetA), int(ILLUMINATION_M2));
+    }
+
+    // The page of data set A with 16 patches (build/screenshots/dataanalysis/data-set-page.png).
+    void dataSetPageScreenshot()
+    {
+        Pages pages;
+        pages.model.dataSetA = FacadeTest::cmykPatches(2);
+        pages.model.dataSetAName = QStringLiteral("/data/first.mxf");
+        pages.a.resize(1000, 600);
+        pages.a.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pages.a));
+        const QImage shot = pages.a.grab().toImage();
+        QVERIFY(!shot.isNull());
+        const QString folder = QStringLiteral(PALIMOR_SCREENSHOT_DIR "/dataanalysis");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(shot.save(folder + QStringLiteral("/data-set-page.png")));
+        QCOMPARE(swatches(pages.a.scene()).size(), 16);
+    }
+};
+
+PALIMOR_TEST_MAIN(tst_DataSetView)
+#include "tst_DataSetView.moc"
