@@ -16,6 +16,7 @@
 #include "DisplayModelFactory.h"
 #include "DisplayPatchSetModel.h"
 #include "DisplayPatchSetView.h"
+#include "DisplayQAReferenceModel.h"
 #include "DisplayProfileOptionsInfo.h"
 #include "DisplayProfileOptionsModel.h"
 #include "DisplayProfileOptionsView.h"
@@ -328,6 +329,7 @@ QWidget* MainFrame::buildWorkflowPage()
     buildDisplaySettingPages();
     buildDisplayMeasurementPage();
     buildDisplayIccProfilePage();
+    buildDisplayQAPages();
     buildScannerPages();
     buildPrinterChartPages();
     buildPatchSetPages();
@@ -632,6 +634,8 @@ void MainFrame::onWorkFlowTypeChanged(eWorkflowType type, TestChartColorSpace co
     s_workflowType = type;
     startDisplayWorkflow(type, true);
     startDataAnalysisWorkflow(type, true);
+    if (m_displayQAReferenceModel && (type == eWorkflowType::DisplayQA || type == eWorkflowType::ProjectorQA))
+        m_displayQAReferenceModel->notifyWorkflowChanged();
     emit sgRebuildAssetView(type);
     m_workflowView->setEasyMode(WorkflowSettings::instance()->useEasyMode());
     startPrinterChartWorkflow(type);
@@ -988,7 +992,7 @@ void MainFrame::dispatchDroppedFile(const QString& path)
     if (dispatchDataAnalysisFile(path) || dispatchPrinterChartFile(path) || dispatchPatchSetFile(path))
         return;
     const QString extension = QFileInfo(path).suffix().toLower();
-    if (dispatchDisplayFile(path) || dispatchMeasurementFile(path))
+    if (dispatchDisplayFile(path) || dispatchMeasurementFile(path) || dispatchDisplayQAFile(path))
         return;
     // The workflow pages take their files here, by workflow and extension, once they exist.
     Logger::mainLog()->info(QStringLiteral("No page takes dropped files of type \"%1\": %2").arg(extension, path));

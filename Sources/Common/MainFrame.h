@@ -20,6 +20,10 @@ class DataSetView;
 class DisplayDeviceFactory;
 class DisplayIccProfileModel;
 class DisplayIccProfileView;
+class DisplayQAReferenceModel;
+class DisplayQAReferenceView;
+class DisplayQATrendsView;
+class DisplayUniformitySelectView;
 class DisplayMeasurementModel;
 class DisplayMeasurementView;
 class DisplayModelFactory;
@@ -120,6 +124,12 @@ public:
     DisplayMeasurementModel* displayMeasurementModel() const { return m_displayMeasurementModel; }
     DisplayIccProfileModel* displayIccProfileModel() const { return m_displayIccProfileModel; }
     DisplayIccProfileView* displayIccProfileView() const { return m_displayIccProfileView; }
+    // The QA reference, QA trends and uniformity grid selection pages and the
+    // QA reference model; null without a display model factory.
+    DisplayQAReferenceModel* displayQAReferenceModel() const { return m_displayQAReferenceModel; }
+    DisplayQAReferenceView* displayQAReferenceView() const { return m_displayQAReferenceView; }
+    DisplayQATrendsView* displayQATrendsView() const { return m_displayQATrendsView; }
+    DisplayUniformitySelectView* displayUniformitySelectView() const { return m_displayUniformitySelectView; }
     // The application's data-analysis and printer-QA reference models, made
     // with the printer-side models; null without a model factory.
     DataAnalysisModel* dataAnalysisModel() const { return m_dataAnalysisModel; }
@@ -303,6 +313,11 @@ private:
     void connectDisplayMeasurementAssets();
     // The ICC-profile step of display and projector profiling and its wiring.
     void buildDisplayIccProfilePage();
+    // The display QA reference and trends steps and the uniformity grid
+    // selection step, with their wiring.
+    void buildDisplayQAPages();
+    // A reference measurement file dropped in the QA workflows; false for others.
+    bool dispatchDisplayQAFile(const QString& path);
     void deleteDisplayMeasuring();
     void connectWorkflowBar();
     void connectLandingPage();
@@ -354,6 +369,10 @@ private:
     DisplayMeasurementView* m_displayMeasurementView = nullptr;
     DisplayIccProfileModel* m_displayIccProfileModel = nullptr;
     DisplayIccProfileView* m_displayIccProfileView = nullptr;
+    DisplayQAReferenceModel* m_displayQAReferenceModel = nullptr;
+    DisplayQAReferenceView* m_displayQAReferenceView = nullptr;
+    DisplayQATrendsView* m_displayQATrendsView = nullptr;
+    DisplayUniformitySelectView* m_displayUniformitySelectView = nullptr;
     ScannerLoadTargetView* m_scannerLoadTargetView = nullptr;
     ScannerReferenceView* m_scannerReferenceView = nullptr;
     ScannerTargetView* m_scannerTargetView = nullptr;

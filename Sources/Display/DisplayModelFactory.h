@@ -10,8 +10,11 @@ class DisplayProfileOptionsInfo;
 class DisplayProfileOptionsModel;
 class DisplayProfileSettingsModel;
 class DisplayQAReferenceInfo;
+class DisplayQAReferenceModel;
+class DisplayQATrendsModel;
 class DisplayUniformityInfo;
 class DisplayUniformityMeasurementModel;
+class DisplayUniformitySelectModel;
 class DisplayWorkflowModel;
 
 class PreCalBrightnessModel;
@@ -68,6 +71,14 @@ public:
     // A new model of the ICC-profile step on the options record and the
     // measurement store, owned by the caller.
     DisplayIccProfileModel* displayIccProfileModel();
+
+    // New models of the display QA reference and trends steps on the QA
+    // reference record (the reference one also on the options record), and
+    // of the uniformity grid selection step on the uniformity record; each
+    // owned by the caller.
+    DisplayQAReferenceModel* displayQAReferenceModel();
+    DisplayQATrendsModel* displayQATrendsModel();
+    DisplayUniformitySelectModel* displayUniformitySelectModel();
 
     // The models of the full-screen measuring pages: each made on the first
     // request and kept for the factory's life (never deleted).

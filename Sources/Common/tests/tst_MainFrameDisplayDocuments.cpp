@@ -12,6 +12,12 @@
 #include "DisplayProfileOptionsModel.h"
 #include "DisplayProfileOptionsView.h"
 #include "DisplayProfileSettingsView.h"
+#include "DisplayQAReferenceInfo.h"
+#include "DisplayQAReferenceModel.h"
+#include "DisplayQAReferenceView.h"
+#include "DisplayQATrendsView.h"
+#include "DisplayUniformityInfo.h"
+#include "DisplayUniformitySelectView.h"
 #include "DisplaySelector.h"
 #include "FullScreenStackedWidget.h"
 #include "IccFixtures.h"
@@ -44,6 +50,25 @@ struct DisplayMainFrame
     DisplayMeasurementInfo store;
     DisplayModelFactory factory{&options, &store, nullptr, nullptr};
     MainFrame frame{nullptr, &factory};
+};
+
+// A main window that routes files as if dropped on it.
+class DroppingFrame : public MainFrame
+{
+public:
+    using MainFrame::MainFrame;
+    using MainFrame::dispatchDroppedFile;
+};
+
+// The main window with every display record, as the program makes it.
+struct QAMainFrame
+{
+    DisplayProfileOptionsInfo options;
+    DisplayMeasurementInfo store;
+    DisplayQAReferenceInfo qaReference;
+    DisplayUniformityInfo uniformity;
+    DisplayModelFactory factory{&options, &store, &qaReference, &uniformity};
+    DroppingFrame frame{nullptr, &factory};
 };
 
 // The main window's display workflow documents and setting steps over the
@@ -228,6 +253,74 @@ private slots:
         QVERIFY(!WorkFlow::currentInstance()->iccProfileModel());
         MainFrame printerOnly;
         QVERIFY(!printerOnly.displayIccProfileModel() && !printerOnly.displayIccProfileView());
+    }
+
+    // The QA reference, trends and uniformity selection pages are made once
+    // with their models and are the pages of their steps.
+    void qaStepsAreWired()
+    {
+        QAMainFrame qa;
+        DroppingFrame& frame = qa.frame;
+        DisplayQAReferenceView* reference = frame.displayQAReferenceView();
+        DisplayQAReferenceModel* model = frame.displayQAReferenceModel();
+        QVERIFY(reference && model && frame.displayQATrendsView() && frame.displayUniformitySelectView());
+        QCOMPARE(model->parent(), static_cast<QObject*>(&frame));
+        QCOMPARE(model->record(), &qa.qaReference);
+        QCOMPARE(model->options(), &qa.options);
+        QCOMPARE(frame.stepPage(eWorkflowStep::DisplayQAReference), static_cast<QWidget*>(reference));
+        QCOMPARE(frame.stepPage(eWorkflowStep::ProjectorQAReference), static_cast<QWidget*>(reference));
+        QCOMPARE(frame.stepPage(eWorkflowStep::trending), static_cast<QWidget*>(frame.displayQATrendsView()));
+        QCOMPARE(frame.stepPage(eWorkflowStep::DisplayUniformity),
+                 static_cast<QWidget*>(frame.displayUniformitySelectView()));
+
+        // Each start of a QA workflow returns the reference page to the reference chart.
+        QSignalSpy started(model, &DisplayQAReferenceModel::sgWorkflowChanged);
+        QSignalSpy chosen(reference, &DisplayQAReferenceView::sgReferenceFileSelected);
+        WorkflowSettings::instance()->setNeedToClearCalibration(false);
+        frame.onWorkFlowTypeChanged(eWorkflowType::DisplayQA, -1);
+        QCOMPARE(started.count(), 1);
+        QVERIFY(WorkflowSettings::instance()->needToClearCalibration());
+        QCOMPARE(chosen.count(), 1);
+        frame.onWorkFlowTypeChanged(eWorkflowType::DisplayUniformity, -1);
+        QCOMPARE(started.count(), 1);
+        frame.onWorkFlowTypeChanged(eWorkflowType::ProjectorQA, -1);
+        QCOMPARE(started.count(), 2);
+        QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
+
+        // The page's signals reach the bar.
+        WorkflowButton* referenceButton = frame.workflowView()->displayQAReferenceButton();
+        emit reference->sgUpdateMetaInfo(QStringLiteral("24"));
+        QCOMPARE(referenceButton->metaInfo(), QStringLiteral("24"));
+        emit reference->sgWorkflowStepSetGreen(eWorkflowStep::DisplayQAReference, true);
+        QVERIFY(referenceButton->isGreen());
+        QSignalSpy assets(&frame, &MainFrame::sgRebuildAssetView);
+        emit reference->sgRebuildAssetView(eWorkflowType::ProjectorQA);
+        QCOMPARE(assets.count(), 1);
+
+        // A reference file dropped in a QA workflow goes to the page; one
+        // that cannot be opened gets the page's message.
+        QSignalSpy animated(reference, &DisplayQAReferenceView::sgAnimateUpdate);
+        {
+            ModalAnswer answer(QMessageBox::No);
+            frame.dispatchDroppedFile(QStringLiteral("/nonexistent/office.mxf"));
+            QVERIFY(answer.seen.contains(QStringLiteral("Unable to open /nonexistent/office.mxf file")));
+        }
+        QCOMPARE(animated.count(), 2);
+        // So does one dropped on the step's button.
+        {
+            ModalAnswer answer(QMessageBox::No);
+            emit referenceButton->sgMeasurementDropped(QStringLiteral("/nonexistent/studio.mxf"));
+            QVERIFY(answer.seen.contains(QStringLiteral("Unable to open /nonexistent/studio.mxf file")));
+        }
+        QCOMPARE(animated.count(), 4);
+        // Outside the QA workflows the page takes no file.
+        frame.onWorkFlowTypeChanged(eWorkflowType::DisplayUniformity, -1);
+        animated.clear();
+        {
+            ModalAnswer answer(QMessageBox::No);
+            frame.dispatchDroppedFile(QStringLiteral("/nonexistent/office.mxf"));
+        }
+        QCOMPARE(animated.count(), 0);
     }
 
     // The display set-up makes the full-screen pages' factory and the one page stack over the models.

@@ -1,6 +1,18 @@
+#include "AppLayout.h"
+#include "CustomPatchSetModel.h"
 #include "DisplayFixtures.h"
+#include "DisplayModelFactory.h"
+#include "DisplayProfileOptionsInfo.h"
 #include "DisplayQAReferenceInfo.h"
 #include "DisplayQAReferenceModel.h"
+#include "DisplayQAReferenceView.h"
+#include "DisplayQATrendsModel.h"
+#include "DisplayUniformityInfo.h"
+#include "DisplayUniformitySelectModel.h"
+#include "ImagePatchSetModel.h"
+#include "MultipleDisplaySelectorWidget.h"
+#include "StandardPatchSetModel.h"
+#include "WorkspaceUtilities.h"
 #include "IccFixtures.h"
 #include "LabColorValue.h"
 #include "LogText.h"
@@ -12,9 +24,15 @@
 
 #include <lcms2.h>
 
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 using namespace DisplayTest;
 
@@ -64,6 +82,57 @@ void writeBytes(const QString& path, const QByteArray& bytes)
         file.write(bytes);
 }
 
+// Answers the next file dialog with this path.
+void answerFileDialog(ModalAnswer& answer, const QString& path)
+{
+    answer.onDialog = [path](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog))
+            files->selectFile(path);
+    };
+}
+
+// The reference page on its model and records, with what it tells the
+// workflow bar and the other pages.
+struct ReferencePage
+{
+    DisplayProfileOptionsInfo options;
+    DisplayQAReferenceInfo record;
+    DisplayQAReferenceModel model{&record, &options};
+    DisplayQAReferenceView view{&model, nullptr};
+    QList<QPair<int, bool>> steps;
+    QList<int> animated;
+    QStringList references;
+    QStringList metaInfo;
+    int assetRebuilds = 0;
+
+    ReferencePage()
+    {
+        QObject::connect(&view, &DisplayQAReferenceView::sgWorkflowStepSetGreen,
+                         [this](eWorkflowStep step, bool green) { steps << qMakePair(int(step), green); });
+        QObject::connect(&view, &DisplayQAReferenceView::sgAnimateUpdate,
+                         [this](eWorkflowStep step) { animated << int(step); });
+        QObject::connect(&view, &DisplayQAReferenceView::sgReferenceFileSelected,
+                         [this](const QString& name) { references << name; });
+        QObject::connect(&view, &DisplayQAReferenceView::sgUpdateMetaInfo,
+                         [this](const QString& text) { metaInfo << text; });
+        QObject::connect(&view, &DisplayQAReferenceView::sgRebuildAssetView, [this] { ++assetRebuilds; });
+    }
+
+    void clearSeen()
+    {
+        steps.clear();
+        animated.clear();
+        references.clear();
+        metaInfo.clear();
+        assetRebuilds = 0;
+    }
+
+    QComboBox* types() { return view.form()._patchSetTypeComboBox; }
+    QComboBox* standards() { return view.form()._standardComboBox; }
+};
+
+const QString referenceChartEntry = QString::fromUtf8("Quorvane Swatchel\xC2\xAE Classic Mini");
+
 }
 
 class tst_DisplayQAReferenceModel : public QObject
@@ -73,6 +142,13 @@ class tst_DisplayQAReferenceModel : public QObject
     QTemporaryDir dir;
 
 private slots:
+    void initTestCase()
+    {
+        // The engine's built-in profiles and the program's resources, for the page's patch sources.
+        AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
+        Q_INIT_RESOURCE(palimor);
+    }
+
     void canQA_data()
     {
         QTest::addColumn<bool>("own");
@@ -225,6 +301,258 @@ private slots:
         QVERIFY(!model.saveReference(missing));
         QVERIFY(PalimorTest::mainLogText().contains("DisplayQAReferenceModel:165 : Could not save file, error opening file: "
                                        + missing));
+    }
+
+    void factoryMakesTheStepModels()
+    {
+        DisplayProfileOptionsInfo options;
+        DisplayQAReferenceInfo record;
+        DisplayUniformityInfo uniformity;
+        DisplayModelFactory factory{&options, nullptr, &record, &uniformity};
+        std::unique_ptr<DisplayQAReferenceModel> reference(factory.displayQAReferenceModel());
+        QCOMPARE(reference->record(), &record);
+        QCOMPARE(reference->options(), &options);
+        // Each request makes a new model for the caller.
+        std::unique_ptr<DisplayQAReferenceModel> second(factory.displayQAReferenceModel());
+        QVERIFY(second.get() != reference.get());
+        QCOMPARE(second->record(), &record);
+
+        // The trends model reads the display under test from the shared record.
+        record.hardwareId = "HW-42";
+        std::unique_ptr<DisplayQATrendsModel> trends(factory.displayQATrendsModel());
+        QVERIFY(trends);
+        std::unique_ptr<DisplayUniformitySelectModel> select(factory.displayUniformitySelectModel());
+        QCOMPARE(select->record(), &uniformity);
+    }
+
+    void referencePageStartsOnTheReferenceChart()
+    {
+        ReferencePage page;
+        WorkflowModel::setWorkflowType(eWorkflowType::DisplayQA, -1);
+        page.view.standardModel()->setTargetColorProfilePath(IccFixtures::displayProfile(dir.path()));
+        // Whatever the page held before, a new QA workflow returns it to the standard type.
+        page.types()->setCurrentIndex(2);
+        page.clearSeen();
+
+        page.model.notifyWorkflowChanged();
+        QVERIFY(QGuiApplication::overrideCursor());
+        QTRY_COMPARE(page.record.referencePatches.size(), 24);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QCOMPARE(page.types()->currentIndex(), 0);
+        QCOMPARE(page.view.standardIndex(), 4);
+        QCOMPARE(page.standards()->currentIndex(), 4);
+        QCOMPARE(page.model.standardName(), QString::fromUtf8("Quorvane Swatchel\xC2\xAE Classic"));
+        QCOMPARE(page.record.referenceName, page.view.standardModel()->patchSetName);
+        QVERIFY(page.view.form()._referencesComboBox->isHidden());
+        QVERIFY(page.steps.contains(qMakePair(int(eWorkflowStep::DisplayQAMeasurement), false)));
+        QVERIFY(page.steps.contains(qMakePair(int(eWorkflowStep::ProjectorQAMeasurement), false)));
+        QVERIFY(!page.steps.contains(qMakePair(int(eWorkflowStep::DisplayQAMeasurement), true)));
+        QCOMPARE(page.animated.mid(0, 2), (QList<int>{26, 34}));
+        QCOMPARE(page.references, QStringList{QString()});
+        QCOMPARE(page.metaInfo.last(), QString("24"));
+    }
+
+    void referencePageDisplayChoice()
+    {
+        ReferencePage page;
+        page.options.setName("Earlier profile");
+        MultipleDisplaySelectorWidget* chooser = page.view.form().multipleDisplayWidget;
+        DisplayInfo display;
+        display.name = "Monitor A";
+        display.displayId = 7;
+        {
+            ModalAnswer answer;
+            emit chooser->displaySelected(display);
+            QCOMPARE(answer.seen.size(), 1);
+            QVERIFY(answer.seen.first().startsWith("No active profile was found"));
+        }
+        QCOMPARE(page.view.form().displayProfileLabel->text(), QString("(No active profile)"));
+        QCOMPARE(page.view.form().displayQAReferenceTitleLabel->text(), QString());
+        QCOMPARE(page.options.name(), QString());
+        QVERIFY(!page.view.form()._standardWidget->isEnabled());
+        QVERIFY(!page.view.form()._patchSetTypeWidget->isEnabled());
+        QCOMPARE(page.standards()->count(), 6);
+        QCOMPARE(page.standards()->itemText(5), referenceChartEntry);
+        QCOMPARE(page.references, QStringList{QString()});
+        QVERIFY(page.steps.contains(qMakePair(int(eWorkflowStep::ProjectorQAMeasurement), false)));
+        QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
+
+        // Another display adds no second reference-chart entry.
+        display.name = "Monitor B";
+        {
+            ModalAnswer answer;
+            emit chooser->displaySelected(display);
+        }
+        QCOMPARE(page.standards()->count(), 6);
+        QCOMPARE(page.standards()->findText(referenceChartEntry), 5);
+        QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
+
+        // The same display again changes nothing and tells nobody.
+        page.clearSeen();
+        {
+            ModalAnswer answer;
+            emit chooser->displaySelected(display);
+            QCOMPARE(answer.seen, QStringList());
+        }
+        QCOMPARE(page.references, QStringList());
+        QCOMPARE(page.steps.size(), 0);
+    }
+
+    void referencePagePatchSources()
+    {
+        ReferencePage page;
+        QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
+        page.record.referencePatches = rgbPatches(3);
+
+        // Spot colours with an empty source: an empty reference, the measurement steps undone.
+        page.types()->setCurrentIndex(1);
+        QVERIFY(page.record.referencePatches.isEmpty());
+        QCOMPARE(page.model.patchSetType(), 1);
+        QVERIFY(page.view.form()._standardWidget->isHidden());
+        QCOMPARE(page.view.form()._stackWidget->currentIndex(), 1);
+        QVERIFY(page.steps.contains(qMakePair(int(eWorkflowStep::DisplayQAMeasurement), false)));
+
+        // Picture colours: their L*a*b* targets double as the reference's M2 measurements.
+        Quvx::PatchList_t colours;
+        for (int i = 0; i < 3; ++i) {
+            Quvx::Patch patch;
+            patch.addTargetColor(new Quvx::LabColorValue(30.0 + 20 * i, 5.0 - i, -10.0 + 3 * i));
+            colours.append(patch);
+        }
+        Quvx::Patch noLab;
+        noLab.addTargetColor(new Quvx::RgbColorValue(QVector<double>{10, 20, 30}));
+        colours.append(noLab);
+        page.types()->setCurrentIndex(2);
+        page.view.imageModel()->setPatches(colours, "Picture");
+        QCOMPARE(page.record.referenceName, QString("Picture"));
+        QCOMPARE(page.record.referencePatches.size(), 4);
+        for (int i = 0; i < 3; ++i) {
+            Quvx::MeasuredColorValue* measured = nullptr;
+            QVERIFY(page.record.referencePatches.at(i).measuredColor(ILLUMINATION_M2, measured) && measured);
+            Quvx::ColorValue* lab = nullptr;
+            QVERIFY(measured->color().colorValue(kQuvColorSpace_Lab, lab) && lab);
+            QCOMPARE(lab->coordinates(), (QVector<double>{30.0 + 20 * i, 5.0 - i, -10.0 + 3 * i}));
+        }
+        Quvx::MeasuredColorValue* none = nullptr;
+        QVERIFY(!page.record.referencePatches.at(3).measuredColor(ILLUMINATION_M2, none) || !none);
+        QCOMPARE(page.metaInfo.last(), QString("4"));
+    }
+
+    void referencePageCustomFile()
+    {
+        ReferencePage page;
+        QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
+        page.view.customModel()->setTargetColorProfilePath(IccFixtures::displayProfile(dir.path()));
+        // A measured reference to load, saved by a model of its own.
+        DisplayQAReferenceInfo source;
+        DisplayQAReferenceModel writer(&source, nullptr);
+        Quvx::PatchList_t measured = rgbPatches(6);
+        measureLab(measured, {ILLUMINATION_M0, ILLUMINATION_M2});
+        writer.setReferencePatches("Office", measured);
+        const QString file = dir.filePath("office.mxf");
+        QVERIFY(writer.saveReference(file));
+
+        // Outside the QA workflows a dropped file is ignored.
+        WorkflowModel::setWorkflowType(eWorkflowType::DisplayProfile, -1);
+        page.view.onMeasurementDropped(file);
+        QCOMPARE(page.types()->count(), 3);
+        QVERIFY(page.animated.isEmpty());
+
+        WorkflowModel::setWorkflowType(eWorkflowType::ProjectorQA, -1);
+        {
+            ModalAnswer answer(QMessageBox::Yes);
+            page.view.onMeasurementDropped(file);
+            QCOMPARE(answer.seen.first(), QString("Would you like to copy this file to the Tintora Assets?"));
+            QCOMPARE(answer.seen.last(), QString("ImportDeclareAndConvertDialog"));
+        }
+        QCOMPARE(page.assetRebuilds, 1);
+        QVERIFY(QFile::exists(WorkspaceUtilities::displayQAReferenceMeasurementsFolder() + "office.mxf"));
+        QCOMPARE(page.types()->count(), 4);
+        QCOMPARE(page.types()->currentText(), QString("Custom"));
+        QCOMPARE(page.view.form()._stackWidget->currentIndex(), 3);
+        QVERIFY(page.view.form()._standardWidget->isHidden());
+        QCOMPARE(page.record.referencePatches.size(), 6);
+        QCOMPARE(page.record.referenceName, QString("office"));
+        QCOMPARE(page.animated, (QList<int>{34, 35}));
+        QVERIFY(page.steps.contains(qMakePair(int(eWorkflowStep::ProjectorQAReference), true)));
+        QCOMPARE(page.steps.last(), qMakePair(int(eWorkflowStep::ProjectorQAMeasurement), false));
+        QCOMPARE(page.references.last(), QString("office.mxf"));
+
+        // A second file while "Custom" is chosen adds no second entry.
+        {
+            ModalAnswer answer(QMessageBox::No);
+            page.view.onMeasurementDropped(file);
+        }
+        QCOMPARE(page.types()->count(), 4);
+
+        // A file that is no measurement file: the custom view's message, nothing changes.
+        const QString text = dir.filePath("notes.cgats");
+        writeBytes(text, "not a reference");
+        page.clearSeen();
+        {
+            ModalAnswer answer(QMessageBox::No);
+            page.view.onMeasurementDropped(text);
+            QVERIFY(answer.seen.contains("Invalid measurement file"));
+        }
+        QCOMPARE(page.references, QStringList());
+        QCOMPARE(page.record.referencePatches.size(), 6);
+
+        // Choosing another type removes "Custom".
+        page.types()->setCurrentIndex(0);
+        QCOMPARE(page.types()->count(), 3);
+        QCOMPARE(page.types()->findText("Custom"), -1);
+        QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    void referencePageSaving()
+    {
+        ReferencePage page;
+        QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
+        WorkflowModel::setWorkflowType(eWorkflowType::DisplayQA, -1);
+        Quvx::PatchList_t targetsOnly = rgbPatches(4);
+        page.model.setReferencePatches("Targets", targetsOnly);
+
+        // Other steps open no dialog.
+        {
+            ModalAnswer answer;
+            page.view.onSaveButtonPressed(eWorkflowStep::DisplayQAMeasurement);
+            page.view.onImportButtonPressed(eWorkflowStep::DisplayQAMeasurement);
+            QCOMPARE(answer.seen, QStringList());
+        }
+        // A name without a base name writes nothing and shows nothing.
+        const QString bare = dir.filePath(".mxf");
+        {
+            ModalAnswer answer;
+            answerFileDialog(answer, bare);
+            page.view.onSaveButtonPressed(eWorkflowStep::DisplayQAReference);
+            QCOMPARE(answer.seen, QStringList{"QFileDialog"});
+        }
+        QVERIFY(!QFile::exists(bare));
+        QCOMPARE(page.assetRebuilds, 0);
+
+        // A reference without measured colours cannot be saved.
+        const QString path = dir.filePath("targets.mxf");
+        {
+            ModalAnswer answer;
+            answerFileDialog(answer, path);
+            page.view.onSaveButtonPressed(eWorkflowStep::ProjectorQAReference);
+            QCOMPARE(answer.seen, (QStringList{"QFileDialog", "Unable to save the reference data."}));
+            QCOMPARE(answer.titles.last(), QString("Error"));
+        }
+        QVERIFY(!QFile::exists(path));
+
+        Quvx::PatchList_t measured = rgbPatches(4);
+        measureLab(measured, {ILLUMINATION_M0, ILLUMINATION_M2});
+        page.model.setReferencePatches("Measured", measured);
+        {
+            ModalAnswer answer;
+            answerFileDialog(answer, path);
+            page.view.onSaveButtonPressed(eWorkflowStep::DisplayQAReference);
+            QCOMPARE(answer.seen, QStringList{"QFileDialog"});
+        }
+        QVERIFY(QFileInfo(path).size() > 0);
+        QCOMPARE(page.assetRebuilds, 1);
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 };
 

@@ -1,0 +1,22 @@
+// The display model factory's operations for the display QA and uniformity
+// steps, built with the steps' models.
+#include "DisplayModelFactory.h"
+
+#include "DisplayQAReferenceModel.h"
+#include "DisplayQATrendsModel.h"
+#include "DisplayUniformitySelectModel.h"
+
+DisplayQAReferenceModel* DisplayModelFactory::displayQAReferenceModel()
+{
+    return new DisplayQAReferenceModel(m_qaReference, m_options);
+}
+
+DisplayQATrendsModel* DisplayModelFactory::displayQATrendsModel()
+{
+    return new DisplayQATrendsModel(m_qaReference);
+}
+
+DisplayUniformitySelectModel* DisplayModelFactory::displayUniformitySelectModel()
+{
+    return new DisplayUniformitySelectModel(m_uniformity);
+}
