@@ -6,6 +6,7 @@
 #include "Cxf3ProfileFile.h"
 #include "CxfWrapper.h"
 #include "Exception.h"
+#include "GamutDescription.h"
 #include "LinkProfileSettingsView.h"
 #include "LinkProfileView.h"
 #include "Logger.h"
@@ -64,6 +65,8 @@ LinkProfileWorkflow::LinkProfileWorkflow(eWorkflowType type)
 LinkProfileWorkflow::~LinkProfileWorkflow()
 {
     disconnectMainWindow();
+    for (GamutDescription* gamut : m_gamuts)
+        delete gamut;
 }
 
 QString LinkProfileWorkflow::lastSettingsPath()
