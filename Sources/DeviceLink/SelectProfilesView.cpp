@@ -59,6 +59,16 @@ SelectProfilesView::SelectProfilesView(bool isSource, QWidget* parent)
             &SelectProfilesView::on_cbSmoothingType_activated);
 }
 
+void SelectProfilesView::setMeasurementDataName(const QString& name)
+{
+    m_form.measurementConditionWidget->setMeasurementDataName(name.toLower());
+}
+
+void SelectProfilesView::setReferenceDataName(const QString& name)
+{
+    m_form.measurementConditionWidget->setReferenceDataName(name.toLower());
+}
+
 void SelectProfilesView::setPageLookup(PageLookup lookup)
 {
     SelectProfilesViewDetail::s_pageLookup = std::move(lookup);

@@ -32,11 +32,9 @@ public:
 
     int side() const { return m_side; }
     eWorkflowStep step() const { return m_step; }
-    // Data-set names used in the page's texts, kept in lower case.
-    void setDataSetLabelA(const QString& label) { m_dataSetLabelA = label.toLower(); }
-    void setDataSetLabelB(const QString& label) { m_dataSetLabelB = label.toLower(); }
-    const QString& dataSetLabelA() const { return m_dataSetLabelA; }
-    const QString& dataSetLabelB() const { return m_dataSetLabelB; }
+    // The two data sets' names in the calibration-mismatch text, in lower case.
+    void setMeasurementDataName(const QString& name);
+    void setReferenceDataName(const QString& name);
 
     SelectProfilesForm& form() { return m_form; }
     QStackedWidget* profileViewStackedWidget() const { return m_form.profileViewStackedWidget; }
@@ -90,7 +88,5 @@ private:
     int m_side;
     eWorkflowStep m_step;
     bool m_gamutCurrent = false;
-    QString m_dataSetLabelA;
-    QString m_dataSetLabelB;
     SelectProfilesForm m_form;
 };

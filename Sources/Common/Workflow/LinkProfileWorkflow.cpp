@@ -130,8 +130,8 @@ void LinkProfileWorkflow::connectPages(QWidget* window)
         m_windowConnections << connect(this, &WorkFlow::sgUpdateIllumination, page,
                                        &SelectProfilesView::onIlluminationChanged)
                             << connect(this, &LinkProfileWorkflow::sgUpdateView, page, &SelectProfilesView::onUpdateView);
-        page->setDataSetLabelA(tr("Source"));
-        page->setDataSetLabelB(tr("Destination"));
+        page->setMeasurementDataName(tr("Source"));
+        page->setReferenceDataName(tr("Destination"));
     }
     if (auto* settingsPage = window->findChild<LinkProfileSettingsView*>())
         m_windowConnections << connect(this, &LinkProfileWorkflow::sgUpdateView, settingsPage,

@@ -4,6 +4,7 @@
 #include "IccFixtures.h"
 #include "LinkProfileFixtures.h"
 #include "LinkProfileWorkflow.h"
+#include "MeasurementConditionWidget.h"
 #include "ModalAnswer.h"
 #include "SelectProfilesView.h"
 #include "TestEnvironment.h"
@@ -83,10 +84,11 @@ private slots:
         QCOMPARE(source.step(), eWorkflowStep::SelectSourceProfile);
         QCOMPARE(destination.side(), 1);
         QCOMPARE(destination.step(), eWorkflowStep::SelectDestinationProfile);
-        source.setDataSetLabelA(QStringLiteral("Source"));
-        source.setDataSetLabelB(QStringLiteral("Ziel ÄB"));
-        QCOMPARE(source.dataSetLabelA(), QStringLiteral("source"));
-        QCOMPARE(source.dataSetLabelB(), QStringLiteral("ziel äb"));
+        source.setMeasurementDataName(QStringLiteral("Source"));
+        source.setReferenceDataName(QStringLiteral("Ziel ÄB"));
+        const MeasurementConditionWidget* condition = source.form().measurementConditionWidget;
+        QCOMPARE(condition->measurementDataName(), QStringLiteral("source"));
+        QCOMPARE(condition->referenceDataName(), QStringLiteral("ziel äb"));
     }
 
     // Without a profile: the prompt, question marks, both step buttons cleared.
