@@ -395,6 +395,27 @@ private slots:
     }
 
 
+    // A printer profile without embedded data: the workflow's message, then
+    // the page's warning; the side keeps its profile and rebuilds its gamut.
+    void profileWithoutDataIsRefusedAfterTheWorkflowsMessage()
+    {
+        const QString bare = IccFixtures::rgbPrinterProfile(m_dir.path());
+        LinkProfileWorkflow* workflow = newLinkWorkflow();
+        SelectProfilesView page(true);
+        QVERIFY(workflow->loadProfile(0, m_profile));
+        page.onUpdateView();
+        QVERIFY(page.isGamutCurrent());
+        QSignalSpy marks(&page, &SelectProfilesView::sgWorkflowStepSetGreen);
+        ModalAnswer answer;
+        page.onProfileDropped(bare);
+        QCOMPARE(answer.seen.size(), 2);
+        QVERIFY2(answer.seen.first().endsWith(bare), qPrintable(answer.seen.first()));
+        QCOMPARE(answer.seen.last(), QStringLiteral("Cannot load profile"));
+        QCOMPARE(workflow->profilePath(0), m_profile);
+        QVERIFY(marks.isEmpty());
+        QVERIFY(!page.isGamutCurrent());
+    }
+
 private:
     QTemporaryDir m_dir;
     QString m_profile;
