@@ -168,6 +168,19 @@ void WorkflowSettings::setHotFolders(const QStringList& folders)
     write("HotFolder", folders);
 }
 
+void WorkflowSettings::appendHotFolder(const QString& folder)
+{
+    setHotFolders(hotFolders() << folder);
+}
+
+QStringList WorkflowSettings::removeHotFolder(const QString& folder)
+{
+    QStringList folders = hotFolders();
+    folders.removeOne(folder);
+    setHotFolders(folders);
+    return folders;
+}
+
 QString WorkflowSettings::lastHotFolderSelected()
 {
     return text("LastHotFolderSelected", tr("None"));

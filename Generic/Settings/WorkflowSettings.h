@@ -29,6 +29,10 @@ public:
 
     QStringList hotFolders();
     void setHotFolders(const QStringList& folders);
+    // Appends the folder, duplicates included.
+    void appendHotFolder(const QString& folder);
+    // Removes the first equal entry; returns the entries left.
+    QStringList removeHotFolder(const QString& folder);
     QString lastHotFolderSelected();
     void setLastHotFolderSelected(const QString& folder);
 

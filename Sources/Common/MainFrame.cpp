@@ -177,6 +177,7 @@ MainFrame::MainFrame(ModelFactory* modelFactory, DisplayModelFactory* displayMod
 MainFrame::~MainFrame()
 {
     qApp->removeEventFilter(this);
+    SelectProfilesView::setPageLookup({});
     Cxf3PatchSetFile::setWorkflowAttributesHandler(nullptr);
     CGATSPalimorFile::setControlWedgeTypeSource(nullptr);
     MeasurementViewBase::setPatchViewerSwitch({});
@@ -357,7 +358,10 @@ void MainFrame::buildDeviceLinkPages()
                 &WorkflowButton::onUpdateMetaInfo);
         connect(page, &SelectProfilesView::sgUpdateMetaInfoDestination, m_workflowView->btnDestinationProfile(),
                 &WorkflowButton::onUpdateMetaInfo);
+        connect(page, &SelectProfilesView::sgAnimateUpdate, m_workflowView, &WorkflowView::onAnimateUpdate);
+        connect(this, &MainFrame::sgImportButtonPressed, page, &SelectProfilesView::onImportButtonPressed);
     }
+    SelectProfilesView::setPageLookup([this](int index) { return selectProfilesView(index); });
     // Profiles dropped on the bar's source and destination buttons.
     connect(m_workflowView->btnSourceProfile(), &WorkflowButton::sgSourceProfileDropped, m_selectProfilesViews[0],
             &SelectProfilesView::onProfileDropped);
@@ -371,6 +375,16 @@ void MainFrame::buildDeviceLinkPages()
             &LinkProfileSettingsView::onImportButtonPressed);
     connect(m_linkProfileView, &LinkProfileView::sgWorkflowStepSetGreen, m_workflowView,
             &WorkflowView::onWorkflowStepSetGreen);
+    // A device link dropped on the result page passes on its profiles and settings.
+    connect(m_workflowView->btnICCLinkProfile(), &WorkflowButton::sgIccProfileDropped, m_linkProfileView,
+            &LinkProfileView::onProfileDropped);
+    connect(m_linkProfileView, &LinkProfileView::sgSourceProfileDropped, m_selectProfilesViews[0],
+            &SelectProfilesView::onProfileDropped);
+    connect(m_linkProfileView, &LinkProfileView::sgDestinationProfileDropped, m_selectProfilesViews[1],
+            &SelectProfilesView::onProfileDropped);
+    connect(m_linkProfileView, &LinkProfileView::sgDeviceLinkProfileSettingsDropped, m_linkProfileSettingsView,
+            static_cast<void (LinkProfileSettingsView::*)(const LinkProfileSettingsData&)>(
+                &LinkProfileSettingsView::onProfileSettingsDropped));
     connect(m_linkProfileView, &LinkProfileView::sgStartIterativeProfileWithProfileName, this,
             &MainFrame::onStartIterativeProfileWithProfileName);
     // The printer workflows share the bar's button: only a device link starts from this page.

@@ -116,6 +116,7 @@ void MainFrame::connectAssetPanel()
     connect(tree, &AssetTreeView::sgLoadInSourceProfilePage, m_selectProfilesViews[0], &SelectProfilesView::onProfileDropped);
     connect(tree, &AssetTreeView::sgLoadInDestinationProfilePage, m_selectProfilesViews[1],
             &SelectProfilesView::onProfileDropped);
+    connect(tree, &AssetTreeView::sgLoadInDeviceLinkProfilePage, m_linkProfileView, &LinkProfileView::onProfileDropped);
     // A profile double-clicked in the tree goes to the profile step shown.
     connect(tree, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         const QString name = index.data(Qt::DisplayRole).toString();

@@ -3,6 +3,7 @@
 #include "WorkflowTypes.h"
 
 #include <QMap>
+#include <QMetaType>
 #include <QString>
 
 // The device-link settings record.
@@ -63,3 +64,5 @@ public:
     bool maximumBlackEnabled = false;
     bool intelligentBlack = true;
 };
+
+Q_DECLARE_METATYPE(LinkProfileSettingsData)

@@ -3,19 +3,26 @@
 #include "Exception.h"
 #include "LinkProfileModel.h"
 #include "LinkProfileWorkflow.h"
+#include "OverrideCursor.h"
+#include "QuartzelSDKWrapper.h"
 #include "QuvShrinkWidget.h"
 #include "WorkflowModel.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTimer>
 
-namespace {
+namespace LinkProfileViewDetail {
 
 constexpr int ProgressInterval = 1000;
+constexpr int NoColorSpace = 29;
 
 QString fileName(const QString& path)
 {
@@ -23,6 +30,7 @@ QString fileName(const QString& path)
 }
 
 }
+
 
 LinkProfileView::LinkProfileView(IccProfileModel* model, QWidget* parent)
     : IccProfileView(model, parent)
@@ -67,7 +75,7 @@ void LinkProfileView::onRunProgressTimer(bool run)
         m_progressTimer = new QTimer(this);
         if (LinkProfileWorkflow* workflow = WorkFlow::getLinkProfileWorkflow()) {
             connect(m_progressTimer, SIGNAL(timeout()), workflow, SLOT(onProfileTimeout()));
-            m_progressTimer->start(ProgressInterval);
+            m_progressTimer->start(LinkProfileViewDetail::ProgressInterval);
         }
         return;
     }
@@ -90,11 +98,13 @@ void LinkProfileView::onProfileCreationFinish(bool result, const QString& /*text
 
 void LinkProfileView::showLinkResults()
 {
-    const QString created = fileName(m_model->profilePath());
+    const QString created = LinkProfileViewDetail::fileName(m_model->profilePath());
     m_form.profileNameLineEdit->setText(created);
     if (LinkProfileWorkflow* workflow = WorkFlow::getLinkProfileWorkflow()) {
-        m_form.lblSourceProfile->setText(tr("Source Profile: %1").arg(fileName(workflow->profilePath(0))));
-        m_form.lblDestinationProfile->setText(tr("Destination Profile: %1").arg(fileName(workflow->profilePath(1))));
+        m_form.lblSourceProfile->setText(
+            tr("Source Profile: %1").arg(LinkProfileViewDetail::fileName(workflow->profilePath(0))));
+        m_form.lblDestinationProfile->setText(
+            tr("Destination Profile: %1").arg(LinkProfileViewDetail::fileName(workflow->profilePath(1))));
         m_form.lblDeviceLinkProfile->setText(tr("Device Link Profile: %1").arg(created));
     }
     m_form.profileViewStackedWidget->setCurrentWidget(m_form.linkResultsPage);
@@ -104,14 +114,14 @@ void LinkProfileView::showLinkResults()
 void LinkProfileView::onProfileLoaded()
 {
     IccProfileView::onProfileLoaded();
-    m_form.profileNameLineEdit->setText(fileName(m_model->profilePath()));
+    m_form.profileNameLineEdit->setText(LinkProfileViewDetail::fileName(m_model->profilePath()));
 }
 
 void LinkProfileView::onUpdateView()
 {
     if (!m_model)
         return;
-    m_form.profileNameLineEdit->setText(fileName(m_model->profileName()));
+    m_form.profileNameLineEdit->setText(LinkProfileViewDetail::fileName(m_model->profileName()));
     for (QWidget* widget : {m_form.includecxfWidget, static_cast<QWidget*>(m_form._enableCxfChk),
                             static_cast<QWidget*>(m_form.enableCxfLbl)})
         widget->hide();
@@ -120,7 +130,11 @@ void LinkProfileView::onUpdateView()
                             static_cast<QWidget*>(m_form._disableCxfWarningIcn),
                             static_cast<QWidget*>(m_form._disableCxfWarningLbl)})
         widget->setWhatsThis(QString());
+    m_form.cbHotFolder->clear();
+    m_form.cbHotFolder->insertItems(0, m_linkModel->hotFolders());
     m_form.includecxfWidget->setVisible(WorkflowModel::getWorkflowType() != static_cast<int>(eWorkflowType::PrinterProfileEasy));
+    m_form.cbHotFolder->setCurrentIndex(
+        m_form.cbHotFolder->findText(m_linkModel->hotFolder(), Qt::MatchFixedString));
     IccProfileView::onUpdateView();
     m_form.profileNameLineEdit->setFocus(Qt::OtherFocusReason);
     m_form.profileNameLineEdit->selectAll();
@@ -143,4 +157,125 @@ void LinkProfileView::onResetView()
 void LinkProfileView::onClearLinkProfileResults()
 {
     m_form.profileViewStackedWidget->setCurrentWidget(m_form.profileNotGenPage);
+}
+
+bool LinkProfileView::isValidLinkName(const QString& name)
+{
+    static const QRegularExpression allowed(QStringLiteral("^[a-zA-Z0-9. _\\-+,]{1,60}$"));
+    return allowed.match(name).hasMatch();
+}
+
+bool LinkProfileView::checkNameField()
+{
+    if (isValidLinkName(m_form.profileNameLineEdit->text()))
+        return true;
+    WorkFlow::showCriticalMessage(
+        tr("The profile name can only be 60 characters long and can only contain the following characters: \n "
+           "[a-z][A-Z][0-9]. _-+,\n Please remove all other characters from the name and try again."));
+    return false;
+}
+
+void LinkProfileView::on_createProfileButton_clicked()
+{
+    if (checkNameField())
+        onCreateAndSaveProfile();
+}
+
+void LinkProfileView::on_profileNameLineEdit_editingFinished()
+{
+    if (checkNameField() && m_linkModel)
+        m_linkModel->setProfileName(m_form.profileNameLineEdit->text());
+}
+
+void LinkProfileView::on_cancelProfileButton_clicked()
+{
+    if (m_model)
+        m_model->cancelProfileCreation();
+    onRunProgressTimer(false);
+    m_form.cancelProfileButton->setEnabled(false);
+}
+
+void LinkProfileView::on_cbHotFolder_activated(const QString& text)
+{
+    m_linkModel->setHotFolder(text);
+    updateHotFolderButtons();
+}
+
+void LinkProfileView::on_btnHotFolferPlus_clicked()
+{
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, tr("Select Folder"), QString(), QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty())
+        return;
+    m_linkModel->addHotFolder(folder);
+    onUpdateView();
+}
+
+void LinkProfileView::on_btnHotFolferMinus_clicked()
+{
+    m_linkModel->removeHotFolder(m_form.cbHotFolder->currentText());
+    onUpdateView();
+}
+
+void LinkProfileView::updateHotFolderButtons()
+{
+    m_form.btnHotFolferMinus->setEnabled(m_linkModel->isHotFolderUsed());
+}
+
+void LinkProfileView::on__enableCxfChk_clicked(bool checked)
+{
+    IccProfileView::on__enableCxfChk_clicked(checked);
+    m_linkModel->setIncludeCxfData(checked);
+}
+
+void LinkProfileView::showEvent(QShowEvent* event)
+{
+    if (auto* workflow = qobject_cast<LinkProfileWorkflow*>(WorkFlow::currentInstance()))
+        workflow->setCurrentStep(eWorkflowStep::DeviceLinkProfileSettings);
+    IccProfileView::showEvent(event);
+}
+
+void LinkProfileView::hideEvent(QHideEvent* event)
+{
+    IccProfileView::hideEvent(event);
+}
+
+bool LinkProfileView::passOnProfile(const QMap<QString, QString>& metaData, const QString& key, const QString& warning,
+                                    void (LinkProfileView::*signal)(QString))
+{
+    if (!metaData.contains(key))
+        return true;
+    const QString path = metaData.value(key);
+    if (!QFileInfo::exists(path)) {
+        WorkFlow::showWarningMessage(warning.arg(path));
+        return false;
+    }
+    emit(this->*signal)(path);
+    return true;
+}
+
+void LinkProfileView::onProfileDropped(QString profilePath)
+{
+    LinkProfileWorkflow* workflow = qobject_cast<LinkProfileWorkflow*>(WorkFlow::currentInstance());
+    if (!workflow || profilePath.isEmpty())
+        return;
+    OverrideCursor wait(Qt::WaitCursor);
+    QMap<QString, QString> metaData;
+    QuartzelSDKWrapper::instance()->profileMetaData(profilePath, metaData);
+    if (!passOnProfile(metaData, QStringLiteral("DeviceLinkSourceProfileName"),
+                       tr("Cannot load source profile:\n%1"), &LinkProfileView::sgSourceProfileDropped)
+        || !passOnProfile(metaData, QStringLiteral("DeviceLinkDestinationProfileName"),
+                          tr("Cannot load destination profile:\n%1"), &LinkProfileView::sgDestinationProfileDropped))
+        return;
+    LinkProfileSettingsData settings;
+    int code = LinkProfileViewDetail::NoColorSpace;
+    if (workflow->profileColorSpace(0, code))
+        settings.sourceColorSpace = code;
+    if (workflow->profileColorSpace(1, code))
+        settings.destinationColorSpace = code;
+    settings.settingsFromAttributeMap(metaData);
+    settings.sourceProfilePath = workflow->profilePath(0);
+    settings.destinationProfilePath = workflow->profilePath(1);
+    m_form.createProfileButton->setEnabled(m_model->isAllowedToMakeProfile());
+    emit sgDeviceLinkProfileSettingsDropped(settings);
 }

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "IccProfileView.h"
+#include "LinkProfileSettingsData.h"
 #include "WorkflowTypes.h"
+
+#include <QMap>
+#include <QString>
 
 class LinkProfileModel;
 class QTimer;
@@ -18,6 +22,10 @@ public:
     void setModel(IccProfileModel* model) override;
     LinkProfileModel* linkModel() const { return m_linkModel; }
     bool isProgressTimerRunning() const;
+    // Not empty, at most 60 characters, only a-z, A-Z, 0-9, period, space,
+    // underscore, hyphen, plus and comma.
+    static bool isValidLinkName(const QString& name);
+    void updateHotFolderButtons() override;
 
 public slots:
     // Starts profile optimization from the link made last.
@@ -26,16 +34,42 @@ public slots:
     virtual void onProfileCreationFinish(bool result, const QString& text, int xrStatus);
     void onProfileLoaded() override;
     void onUpdateView() override;
+    // A device link dropped on the page or loaded from the asset browser:
+    // its source and destination profiles and its settings are passed on.
+    virtual void onProfileDropped(QString profilePath);
+    void on_cbHotFolder_activated(const QString& text) override;
+    void on_btnHotFolferPlus_clicked() override;
+    void on_btnHotFolferMinus_clicked() override;
+    void on__enableCxfChk_clicked(bool checked) override;
     void onResetView() override;
     virtual void onClearLinkProfileResults();
 
+protected slots:
+    void on_createProfileButton_clicked() override;
+    void on_cancelProfileButton_clicked() override;
+    void on_profileNameLineEdit_editingFinished() override;
+
 signals:
     void sgStartIterativeProfileWithProfileName(QString path, eWorkflowType type);
+    void sgRefreshAssetView(eWorkflowType type, eWorkflowStep step);
     void sgRebuildAssetView(eWorkflowType type);
     void sgWorkflowStepSetGreen(eWorkflowStep step, bool setGreen);
+    void sgSourceProfileDropped(QString path);
+    void sgDestinationProfileDropped(QString path);
+    void sgDeviceLinkProfileSettingsDropped(LinkProfileSettingsData settings);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void showLinkResults();
+    // Shows the name message unless the field's name passes.
+    bool checkNameField();
+    // Emits the drop signal when the meta data names an existing profile
+    // under the key; false after a warning when the named file is gone.
+    bool passOnProfile(const QMap<QString, QString>& metaData, const QString& key, const QString& warning,
+                       void (LinkProfileView::*signal)(QString));
 
     LinkProfileModel* m_linkModel = nullptr;
     QTimer* m_progressTimer = nullptr;

@@ -3,6 +3,7 @@
 #include "GamutBoundary.h"
 #include "GamutDescription.h"
 
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygonF>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 GamutWindow::GamutWindow(QWidget* parent)
@@ -59,6 +61,44 @@ void GamutWindow::clearGamutDescriptions()
 
 void GamutWindow::updateGL()
 {
+    update();
+}
+
+void GamutWindow::useLinkScheme()
+{
+    SetBackgroundColor(QColor(128, 128, 128));
+    SetAxisColor(QColor(255, 255, 255));
+    markerSize = 2.0f;
+}
+
+void GamutWindow::onUpdateGamutGraph(QString profileName, Quvx::PatchList_t patches, bool hasMeasuredColor,
+                                     bool updateSource, GamutDescription** sourceGamut,
+                                     GamutDescription** destinationGamut, bool showSource, bool showDestination)
+{
+    GamutDescription** side = updateSource ? sourceGamut : destinationGamut;
+    float* vertices = nullptr;
+    int* faces = nullptr;
+    int vertexCount = -1;
+    int faceCount = -1;
+    gamutBoundaryFromProfile(vertices, faces, vertexCount, faceCount, patches, hasMeasuredColor, profileName);
+    if (side && vertices && faces && vertexCount > 0 && faceCount > 0) {
+        auto* description = new GamutDescription(vertices, vertexCount, faces, faceCount);
+        description->setSlot(updateSource ? 0 : 1, QFileInfo(profileName).fileName(), profileName);
+        delete *side;
+        *side = description;
+        ++m_sideGamutsBuilt;
+    } else {
+        delete[] vertices;
+        delete[] faces;
+    }
+    m_descriptions.clear();
+    for (auto [gamut, shown] :
+         {std::make_pair(sourceGamut, showSource), std::make_pair(destinationGamut, showDestination)}) {
+        if (gamut && *gamut) {
+            (*gamut)->visible = shown;
+            m_descriptions.append(*gamut);
+        }
+    }
     update();
 }
 

@@ -36,7 +36,22 @@ public:
     void clearGamutDescriptions();
     QList<GamutDescription*> gamutDescriptions() const { return m_descriptions; }
     void updateGL();
+    // The device-link pages' look: grey background, white axes, larger points.
+    void useLinkScheme();
+    void showLegend() { legend = true; }
+    // How many side gamuts onUpdateGamutGraph has built.
+    int sideGamutsBuilt() const { return m_sideGamutsBuilt; }
 
+public slots:
+    // Builds the gamut of one side of a device link (source when updateSource)
+    // from the profile, replaces (and deletes) the one held at that side's
+    // address, and draws both sides with their show flags. Nothing is built
+    // without measured colours; the side's old gamut then stays.
+    void onUpdateGamutGraph(QString profileName, Quvx::PatchList_t patches, bool hasMeasuredColor, bool updateSource,
+                            GamutDescription** sourceGamut, GamutDescription** destinationGamut, bool showSource,
+                            bool showDestination);
+
+public:
     float markerSize = 1.0f;
     bool legend = false;
 
@@ -61,4 +76,5 @@ private:
     double m_zoom = 1.0;
     QPointF m_offset;
     QPoint m_lastPosition;
+    int m_sideGamutsBuilt = 0;
 };

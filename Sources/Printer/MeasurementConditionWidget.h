@@ -44,6 +44,11 @@ public:
     void setMismatchCheck(bool check) { m_mismatchCheck = check; }
     // 0 the label follows the measurement's standard, 1 the reference's.
     void setDisplayedCalibration(int which);
+    // Names of the two data sets in the mismatch text.
+    void setMeasurementDataName(const QString& name) { m_measurementName = name; }
+    void setReferenceDataName(const QString& name) { m_referenceName = name; }
+    const QString& measurementDataName() const { return m_measurementName; }
+    const QString& referenceDataName() const { return m_referenceName; }
 
     int measurementCalibration() const { return m_measurementCalibration; }
     int referenceCalibration() const { return m_referenceCalibration; }

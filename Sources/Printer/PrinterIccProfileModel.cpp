@@ -189,9 +189,7 @@ void PrinterIccProfileModel::setHotFolder(const QString& folder)
 void PrinterIccProfileModel::addHotFolder(const QString& folder)
 {
     setHotFolder(folder);
-    QStringList folders = hotFolders();
-    folders.append(folder);
-    WorkflowSettings::instance()->setHotFolders(folders);
+    WorkflowSettings::instance()->appendHotFolder(folder);
     emit sgUpdateView();
 }
 
@@ -199,9 +197,7 @@ void PrinterIccProfileModel::addHotFolder(const QString& folder)
 // keeps an entry; when nothing is left, none is selected.
 void PrinterIccProfileModel::removeHotFolder(const QString& folder)
 {
-    QStringList folders = hotFolders();
-    folders.removeOne(folder);
-    WorkflowSettings::instance()->setHotFolders(folders);
+    const QStringList folders = WorkflowSettings::instance()->removeHotFolder(folder);
     setHotFolder(folders.isEmpty() ? noHotFolder() : folders.first());
     emit sgUpdateView();
 }

@@ -6,6 +6,7 @@
 #include "Cxf3ProfileFile.h"
 #include "CxfWrapper.h"
 #include "Exception.h"
+#include "GamutDescription.h"
 #include "LinkProfileSettingsView.h"
 #include "LinkProfileView.h"
 #include "Logger.h"
@@ -64,6 +65,8 @@ LinkProfileWorkflow::LinkProfileWorkflow(eWorkflowType type)
 LinkProfileWorkflow::~LinkProfileWorkflow()
 {
     disconnectMainWindow();
+    for (GamutDescription* gamut : m_gamuts)
+        delete gamut;
 }
 
 QString LinkProfileWorkflow::lastSettingsPath()
@@ -127,8 +130,8 @@ void LinkProfileWorkflow::connectPages(QWidget* window)
         m_windowConnections << connect(this, &WorkFlow::sgUpdateIllumination, page,
                                        &SelectProfilesView::onIlluminationChanged)
                             << connect(this, &LinkProfileWorkflow::sgUpdateView, page, &SelectProfilesView::onUpdateView);
-        page->setDataSetLabelA(tr("Source"));
-        page->setDataSetLabelB(tr("Destination"));
+        page->setMeasurementDataName(tr("Source"));
+        page->setReferenceDataName(tr("Destination"));
     }
     if (auto* settingsPage = window->findChild<LinkProfileSettingsView*>())
         m_windowConnections << connect(this, &LinkProfileWorkflow::sgUpdateView, settingsPage,

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QPointer>
 
+class GamutDescription;
 class LinkProfileView;
 class Logger;
 
@@ -83,6 +84,15 @@ public:
     void setContrast(int index, double value);
     static int dataSetOfProfile(int index) { return index == 1 ? 1 : 0; }
 
+    // The two sides' gamuts of the profile pages' gamut views, which build
+    // and replace them; null until built. The workflow owns them.
+    GamutDescription*& sourceGamut() { return m_gamuts[0]; }
+    GamutDescription*& destinationGamut() { return m_gamuts[1]; }
+    bool showSourceGamut() const { return m_showGamut[0]; }
+    bool showDestinationGamut() const { return m_showGamut[1]; }
+    void setShowSourceGamut(bool show) { m_showGamut[0] = show; }
+    void setShowDestinationGamut(bool show) { m_showGamut[1] = show; }
+
     // Link settings.
     const LinkProfileSettingsData& linkSettings() const { return m_settings; }
     void setLinkSettings(const LinkProfileSettingsData& settings) { m_settings = settings; }
@@ -100,6 +110,8 @@ public:
     void setSmoothing(int index, double value);
     // The text of the chosen ICC version entry.
     void setProfileVersion(const QString& text);
+    void setProfileVersion(int version) { m_settings.profileVersion = version; }
+    void setLinkProfileName(const QString& name) { m_settings.linkProfileName = name; }
     int linkGridPoints() const;
     int maximumTotalInk() const;
 
@@ -158,6 +170,8 @@ private:
     LinkProfileModel m_profileModel;
     LinkProfileSettingsData m_settings;
     ProfileSide m_sides[2];
+    GamutDescription* m_gamuts[2] = {nullptr, nullptr};
+    bool m_showGamut[2] = {true, true};
     QuvProgressControlRef m_progress = nullptr;
     int m_progressFloor = 0;
     QList<QMetaObject::Connection> m_windowConnections;

@@ -8,6 +8,7 @@
 #include "LinkProfileView.h"
 #include "LinkProfileWorkflow.h"
 #include "MainFrame.h"
+#include "MeasurementConditionWidget.h"
 #include "ModalAnswer.h"
 #include "SelectProfilesView.h"
 #include "SlidingStackedWidget.h"
@@ -254,8 +255,8 @@ private slots:
         SelectProfilesView* destination = frame->selectProfilesView(1);
         QCOMPARE(result->linkModel(), &workflow->profileModel());
         for (SelectProfilesView* page : {source, destination}) {
-            QCOMPARE(page->dataSetLabelA(), QString("source"));
-            QCOMPARE(page->dataSetLabelB(), QString("destination"));
+            QCOMPARE(page->form().measurementConditionWidget->measurementDataName(), QString("source"));
+            QCOMPARE(page->form().measurementConditionWidget->referenceDataName(), QString("destination"));
         }
 
         QSignalSpy sourceMarks(source, &SelectProfilesView::sgWorkflowStepSetGreen);

@@ -1,11 +1,19 @@
+#include "ArdleStyleSliderWidget.h"
+#include "GamutDescription.h"
+#include "GamutWindow.h"
+#include "IccFixtures.h"
 #include "LinkProfileFixtures.h"
 #include "LinkProfileWorkflow.h"
+#include "MeasurementConditionWidget.h"
 #include "ModalAnswer.h"
 #include "SelectProfilesView.h"
 #include "TestEnvironment.h"
 #include "WorkflowModel.h"
 
+#include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -13,10 +21,32 @@
 
 namespace {
 
+// Answers the page's file dialog with the path, or cancels it for an empty one.
+void chooseInDialog(ModalAnswer& answer, const QString& path, QStringList* captions = nullptr)
+{
+    answer.onDialog = [path, captions](QDialog* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        if (captions)
+            *captions << (files ? files->windowTitle() : QStringLiteral("<other dialog>"));
+        if (!files || path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        files->selectFile(path);
+        static_cast<QDialog*>(files)->accept();
+    };
+}
+
 LinkProfileWorkflow* newLinkWorkflow()
 {
     WorkFlow::createInstance(eWorkflowType::DeviceLinkProfile);
     return qobject_cast<LinkProfileWorkflow*>(WorkFlow::currentInstance());
+}
+
+// The refresh the workflow sends its pages when it becomes current.
+void followWorkflow(LinkProfileWorkflow* workflow, SelectProfilesView& page)
+{
+    QObject::connect(workflow, &LinkProfileWorkflow::sgUpdateView, &page, &SelectProfilesView::onUpdateView);
 }
 
 QString labelText(const SelectProfilesView& page, const char* name)
@@ -54,10 +84,11 @@ private slots:
         QCOMPARE(source.step(), eWorkflowStep::SelectSourceProfile);
         QCOMPARE(destination.side(), 1);
         QCOMPARE(destination.step(), eWorkflowStep::SelectDestinationProfile);
-        source.setDataSetLabelA(QStringLiteral("Source"));
-        source.setDataSetLabelB(QStringLiteral("Ziel ÄB"));
-        QCOMPARE(source.dataSetLabelA(), QStringLiteral("source"));
-        QCOMPARE(source.dataSetLabelB(), QStringLiteral("ziel äb"));
+        source.setMeasurementDataName(QStringLiteral("Source"));
+        source.setReferenceDataName(QStringLiteral("Ziel ÄB"));
+        const MeasurementConditionWidget* condition = source.form().measurementConditionWidget;
+        QCOMPARE(condition->measurementDataName(), QStringLiteral("source"));
+        QCOMPARE(condition->referenceDataName(), QStringLiteral("ziel äb"));
     }
 
     // Without a profile: the prompt, question marks, both step buttons cleared.
@@ -163,6 +194,226 @@ private slots:
         QCOMPARE(workflow->measurementCondition(1), int(ILLUMINATION_M1));
         QCOMPARE(marks.count(), 2);
         QCOMPARE(marks.last().at(1).toBool(), true);
+    }
+
+    // The dialog takes printer profiles only, with the side's own refusal.
+    void importDialogTakesPrinterProfilesOnly_data()
+    {
+        QTest::addColumn<bool>("source");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("display on source") << true << "display"
+                                           << "Only regular printer profiles may be selected as source profiles";
+        QTest::newRow("device link on destination")
+            << false << "link" << "Only regular printer profiles may be selected as destination profiles";
+        QTest::newRow("CMYK printer on destination") << false << "cmyk" << QString();
+    }
+
+    void importDialogTakesPrinterProfilesOnly()
+    {
+        QFETCH(bool, source);
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        LinkProfileWorkflow* workflow = newLinkWorkflow();
+        SelectProfilesView page(source);
+        followWorkflow(workflow, page);
+        const QString path = kind == QLatin1String("display") ? IccFixtures::displayProfile(m_dir.path())
+            : kind == QLatin1String("link")                   ? IccFixtures::deviceLinkProfile(m_dir.path())
+                                                              : m_profile;
+        QSignalSpy animated(&page, &SelectProfilesView::sgAnimateUpdate);
+        QSignalSpy marks(&page, &SelectProfilesView::sgWorkflowStepSetGreen);
+        QSignalSpy info(&page, &SelectProfilesView::sgUpdateMetaInfoDestination);
+        ModalAnswer answer;
+        QStringList captions;
+        chooseInDialog(answer, path, &captions);
+        page.onLaunchImportDialog();
+        QCOMPARE(captions, QStringList{QStringLiteral("Select printer profile")});
+        QStringList expected{QStringLiteral("QFileDialog")};
+        if (!message.isEmpty())
+            expected << message;
+        QCOMPARE(answer.seen, expected);
+        const int side = source ? 0 : 1;
+        QCOMPARE(workflow->profilePath(side), message.isEmpty() ? path : QString());
+        QCOMPARE(animated.count(), message.isEmpty() ? 1 : 0);
+        if (!message.isEmpty()) {
+            QVERIFY(marks.isEmpty());
+            return;
+        }
+        QCOMPARE(animated.first().first().value<eWorkflowStep>(), eWorkflowStep::SelectDestinationProfile);
+        QCOMPARE(marks.last().at(1).toBool(), true);
+        QCOMPARE(info.last().first().toString(), QStringLiteral("CMYK"));
+        QVERIFY(workflow->destinationGamut());
+        QVERIFY(page.form()._btnShowDestination->isEnabled());
+        QVERIFY(!page.form()._btnShowSource->isEnabled());
+    }
+
+    // A cancelled dialog loads nothing.
+    void cancelledDialogLoadsNothing()
+    {
+        LinkProfileWorkflow* workflow = newLinkWorkflow();
+        SelectProfilesView page(true);
+        QSignalSpy animated(&page, &SelectProfilesView::sgAnimateUpdate);
+        ModalAnswer answer;
+        chooseInDialog(answer, QString());
+        page.onLaunchImportDialog();
+        QVERIFY(animated.isEmpty());
+        QVERIFY(workflow->profilePath(0).isEmpty());
+    }
+
+    // The import button opens the dialog on the page of the current step only.
+    void importButtonOpensOnlyItsOwnPage()
+    {
+        newLinkWorkflow();
+        SelectProfilesView source(true);
+        SelectProfilesView destination(false);
+        ModalAnswer answer;
+        QStringList captions;
+        chooseInDialog(answer, QString(), &captions);
+        source.onImportButtonPressed(eWorkflowStep::SelectDestinationProfile);
+        destination.onImportButtonPressed(eWorkflowStep::SelectDestinationProfile);
+        QTRY_COMPARE(captions.size(), 1);
+        QTest::qWait(150);
+        QCOMPARE(captions.size(), 1);
+    }
+
+    // Both sides drawn together; the other page's list is refilled and its
+    // buttons enabled.
+    void bothGamutsAreDrawnOnBothPages()
+    {
+        LinkProfileWorkflow* workflow = newLinkWorkflow();
+        SelectProfilesView source(true);
+        SelectProfilesView destination(false);
+        followWorkflow(workflow, source);
+        followWorkflow(workflow, destination);
+        SelectProfilesView::setPageLookup(
+            [&](int index) { return index == 0 ? &source : index == 1 ? &destination : nullptr; });
+        ModalAnswer answer;
+        source.onProfileDropped(m_profile);
+        workflow->setCurrentStep(eWorkflowStep::SelectDestinationProfile);
+        destination.onProfileDropped(m_profile);
+        SelectProfilesView::setPageLookup({});
+        QCOMPARE(answer.seen, QStringList());
+        QVERIFY(workflow->sourceGamut());
+        QVERIFY(workflow->destinationGamut());
+        const QList<GamutDescription*> both{workflow->sourceGamut(), workflow->destinationGamut()};
+        QCOMPARE(destination.form().gamutWidget->gamutDescriptions(), both);
+        QCOMPARE(source.form().gamutWidget->gamutDescriptions(), both);
+        for (SelectProfilesView* page : {&source, &destination}) {
+            QVERIFY(page->form()._btnShowSource->isEnabled());
+            QVERIFY(page->form()._btnShowDestination->isEnabled());
+        }
+
+        // Hiding the destination keeps it listed but not drawn.
+        destination.form()._btnShowDestination->setChecked(true);
+        destination.form()._btnShowDestination->setChecked(false);
+        QVERIFY(!workflow->showDestinationGamut());
+        QVERIFY(!workflow->destinationGamut()->visible);
+        QVERIFY(workflow->sourceGamut()->visible);
+    }
+
+    // The gamut is built once per profile and condition.
+    void gamutIsBuiltOncePerCondition()
+    {
+        LinkProfileWorkflow* workflow = newLinkWorkflow();
+        SelectProfilesView page(true);
+        followWorkflow(workflow, page);
+        page.onProfileDropped(m_profile);
+        GamutWindow* view = page.form().gamutWidget;
+        QCOMPARE(view->sideGamutsBuilt(), 1);
+        page.onUpdateView();
+        page.onUpdateView();
+        QCOMPARE(view->sideGamutsBuilt(), 1);
+        page.onIlluminationChanged(ILLUMINATION_M2);
+        QCOMPARE(workflow->measurementCondition(0), int(ILLUMINATION_M2));
+        QCOMPARE(view->sideGamutsBuilt(), 2);
+        page.onUpdateView();
+        QCOMPARE(view->sideGamutsBuilt(), 2);
+    }
+
+    void smoothingChoices_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<double>("smoothing");
+        QTest::addColumn<bool>("sliderShown");
+        QTest::newRow("default") << 0 << 50.0 << false;
+        QTest::newRow("none") << 1 << 0.0 << false;
+        QTest::newRow("newspaper") << 2 << 100.0 << false;
+        QTest::newRow("custom") << 3 << 50.0 << true;
+    }
+
+    void smoothingChoices()
+    {
+        QFETCH(int, index);
+        QFETCH(double, smoothing);
+        QFETCH(bool, sliderShown);
+        LinkProfileWorkflow* workflow = newLinkWorkflow();
+        SelectProfilesView page(false);
+        page.show();
+        workflow->setSmoothing(1, 12.0);
+        page.form().cbSmoothingType->setCurrentIndex(index);
+        page.on_cbSmoothingType_activated();
+        QCOMPARE(workflow->smoothing(1), smoothing);
+        QCOMPARE(workflow->smoothing(0), 100.0);
+        QCOMPARE(page.form().customSmoothingWidget->isVisible(), sliderShown);
+    }
+
+    // At "Custom..." every slider move is stored at once.
+    void customSmoothingFollowsTheSlider()
+    {
+        LinkProfileWorkflow* workflow = newLinkWorkflow();
+        SelectProfilesView page(true);
+        page.form().cbSmoothingType->setCurrentIndex(3);
+        ArdleStyleSliderWidget* slider = page.form().sliderSmoothing;
+        for (float value : {30.0f, 75.0f}) {
+            slider->setData(value);
+            emit slider->dataChanged(value);
+            QCOMPARE(workflow->smoothing(0), double(value));
+        }
+        slider->setUseZeroValueAsFirstValue(true);
+        slider->setData(slider->lowerLimit());
+        emit slider->dataChanged(slider->lowerLimit());
+        QCOMPARE(workflow->smoothing(0), 0.0);
+    }
+
+    // The section buttons fold their sections.
+    void sectionButtonsFoldTheirSections()
+    {
+        SelectProfilesView page(true);
+        page.show();
+        SelectProfilesForm& form = page.form();
+        for (auto [button, section] : {std::make_pair(form.measurementsButton, form.measurementCondWidget),
+                                       std::make_pair(form.printerButton, form.printerWidget),
+                                       std::make_pair(form.paperButton, form.paperWidget),
+                                       std::make_pair(form.btnSmoothing, form.smoothingWidget)}) {
+            QVERIFY(button->isChecked());
+            QVERIFY(section->isVisible());
+            button->click();
+            QVERIFY(!section->isVisible());
+            button->click();
+            QVERIFY(section->isVisible());
+        }
+    }
+
+
+    // A printer profile without embedded data: the workflow's message, then
+    // the page's warning; the side keeps its profile and rebuilds its gamut.
+    void profileWithoutDataIsRefusedAfterTheWorkflowsMessage()
+    {
+        const QString bare = IccFixtures::rgbPrinterProfile(m_dir.path());
+        LinkProfileWorkflow* workflow = newLinkWorkflow();
+        SelectProfilesView page(true);
+        QVERIFY(workflow->loadProfile(0, m_profile));
+        page.onUpdateView();
+        QVERIFY(page.isGamutCurrent());
+        QSignalSpy marks(&page, &SelectProfilesView::sgWorkflowStepSetGreen);
+        ModalAnswer answer;
+        page.onProfileDropped(bare);
+        QCOMPARE(answer.seen.size(), 2);
+        QVERIFY2(answer.seen.first().endsWith(bare), qPrintable(answer.seen.first()));
+        QCOMPARE(answer.seen.last(), QStringLiteral("Cannot load profile"));
+        QCOMPARE(workflow->profilePath(0), m_profile);
+        QVERIFY(marks.isEmpty());
+        QVERIFY(!page.isGamutCurrent());
     }
 
 private:
