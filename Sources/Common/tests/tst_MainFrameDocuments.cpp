@@ -5,12 +5,23 @@
 #include "CxfDocumentFixtures.h"
 #include "CxfWrapper.h"
 #include "DataAnalysisModel.h"
+#include "IccProfileView.h"
+#include "LabColorValue.h"
+#include "LightingParametersView.h"
+#include "LinearizationView.h"
 #include "MainFrame.h"
+#include "ModalAnswer.h"
 #include "MeasurementModel.h"
 #include "ModelFactory.h"
 #include "OBCInfo.h"
 #include "OBCParametersModel.h"
+#include "OBCParametersView.h"
 #include "PatchWedgeView.h"
+#include "PrinterIccProfileModel.h"
+#include "PrinterIccProfileView.h"
+#include "PrinterProfileSettingsModel.h"
+#include "PrinterProfileSettingsView.h"
+#include "ProfileSettingsInfo.h"
 #include "PrinterChartFixtures.h"
 #include "PrinterQAInfo.h"
 #include "ReferenceQASettingsModel.h"
@@ -21,8 +32,15 @@
 #include "ViewingIlluminant.h"
 #include "WorkFlow.h"
 #include "WorkflowModel.h"
+#include "WorkflowView.h"
 
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -49,6 +67,43 @@ private:
         m_factory->profileSettingsInfo()->setColorSpace(1);
         m_factory->profileSettingsInfo()->setInkLimit(inkLimit);
         m_factory->lightingInfo()->setIlluminant(ViewingIlluminant(5000.0));
+    }
+
+    // An OBC document: five CMYK patches measured in M0 and M2 and four
+    // grey-chart patches, N8 at index 2.
+    static void writeObcDocument(const QString& path)
+    {
+        TestChartInfo chart;
+        chart.colorSpace = 1;
+        chart.setMeasurementDevice(1);
+        Quvx::PatchList_t patches = CxfTest::cmykPatches(5);
+        CxfTest::measureSpectral(patches, ILLUMINATION_M0, 3);
+        CxfTest::measureSpectral(patches, ILLUMINATION_M2, 5);
+        chart.setPatches(patches, QStringLiteral("All"));
+        chart.setMeasurementCalibration(KOVA, eWorkflowType::PrinterProfileOBC);
+        OBCInfo obc;
+        Quvx::PatchList_t grays = CxfTest::cmykPatches(4);
+        CxfTest::measureSpectral(grays, ILLUMINATION_M0, 11);
+        CxfTest::measureSpectral(grays, ILLUMINATION_M2, 17);
+        obc.setPatches(grays);
+        obc.fromAttributeMap({{QStringLiteral("TitleString"), QStringLiteral("Graukarte")},
+                              {QStringLiteral("N8Index"), QStringLiteral("2")}});
+        {
+            std::unique_ptr<Cxf3OBCParametersFile> document(Cxf3OBCParametersFile::create(path, CxfVersion1_1));
+            QVERIFY(dynamic_cast<Cxf3OBCParametersFile1_1*>(document.get())->saveOBCFile(chart, obc));
+        }
+    }
+
+    // Sends a drop of the file onto the window, as the window system does.
+    void dropOnWindow(const QString& path)
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_frame.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_frame.get(), &drop);
     }
 
 private slots:
@@ -125,27 +180,8 @@ private slots:
     // chart and OBC records, and the shared measurement model takes it.
     void obcDocumentReachesTheWindowsModel()
     {
-        TestChartInfo chart;
-        chart.colorSpace = 1;
-        chart.setMeasurementDevice(1);
-        Quvx::PatchList_t patches = CxfTest::cmykPatches(5);
-        CxfTest::measureSpectral(patches, ILLUMINATION_M0, 3);
-        CxfTest::measureSpectral(patches, ILLUMINATION_M2, 5);
-        chart.setPatches(patches, QStringLiteral("All"));
-        chart.setMeasurementCalibration(KOVA, eWorkflowType::PrinterProfileOBC);
-        OBCInfo obc;
-        Quvx::PatchList_t grays = CxfTest::cmykPatches(4);
-        CxfTest::measureSpectral(grays, ILLUMINATION_M0, 11);
-        CxfTest::measureSpectral(grays, ILLUMINATION_M2, 17);
-        obc.setPatches(grays);
-        obc.fromAttributeMap({{QStringLiteral("TitleString"), QStringLiteral("Graukarte")},
-                              {QStringLiteral("N8Index"), QStringLiteral("2")}});
         const QString path = m_dir.filePath(QStringLiteral("Grau Ö.oxf"));
-        {
-            std::unique_ptr<Cxf3OBCParametersFile> document(Cxf3OBCParametersFile::create(path, CxfVersion1_1));
-            QVERIFY(dynamic_cast<Cxf3OBCParametersFile1_1*>(document.get())->saveOBCFile(chart, obc));
-        }
-
+        writeObcDocument(path);
         m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileOBC, 1);
         const TestChartInfo before(*m_factory->testChartInfo());
         fillPrinterRecords(2, 285);
@@ -153,6 +189,7 @@ private slots:
         OBCParametersModel* model = m_frame->obcParametersModel();
         QSignalSpy view(model, &OBCParametersModel::sgUpdateView);
         QSignalSpy measured(m_factory->measurementModel(), &MeasurementModel::sgMeasurementFileLoaded);
+        QSignalSpy chartUpdates(m_factory->measurementModel(), &MeasurementModel::sgTestChartInfoUpdated);
         int version = 0;
         std::unique_ptr<Cxf3OBCParametersFile> document(Cxf3OBCParametersFile::open(path, version));
         QVERIFY(document);
@@ -160,7 +197,10 @@ private slots:
         QCOMPARE(m_factory->testChartInfo()->patchCount(), 5);
         QCOMPARE(m_factory->obcInfo()->patches().size(), 4);
         QCOMPARE(m_factory->obcInfo()->n8Index(), 2);
-        QCOMPARE(view.count(), 1);
+        // The load's own refresh, and one for each chart update of the
+        // measurement model, which the window forwards to the OBC model.
+        QVERIFY(!chartUpdates.isEmpty());
+        QCOMPARE(view.count(), 1 + chartUpdates.count());
         QCOMPARE(model->grayChartState(), 1);
         QVERIFY(!measured.isEmpty());
         *m_factory->testChartInfo() = before;
@@ -262,6 +302,219 @@ private slots:
         QVERIFY(document.addCustomAttributes({{QStringLiteral("WorkflowStep"), QStringLiteral("OBC")}}));
         QVERIFY(document.loadWorkflowAttributes());
         QCOMPARE(m_frame->workflowModel()->getWorkflowStep(), eWorkflowStep::OBC);
+    }
+
+    // The printer profiling steps show the window's one page each, over the
+    // factory's records; the ICC step's model is the workflows' model.
+    void printerProfilingPagesAreTheStepPages()
+    {
+        QVERIFY(m_frame->printerProfileSettingsView() && m_frame->printerIccProfileView()
+                && m_frame->obcParametersView() && m_frame->linearizationView());
+        QCOMPARE(m_frame->stepPage(eWorkflowStep::ProfileSettings),
+                 static_cast<QWidget*>(m_frame->printerProfileSettingsView()));
+        QCOMPARE(m_frame->stepPage(eWorkflowStep::IccProfile), static_cast<QWidget*>(m_frame->printerIccProfileView()));
+        QCOMPARE(m_frame->stepPage(eWorkflowStep::OBC), static_cast<QWidget*>(m_frame->obcParametersView()));
+        QCOMPARE(m_frame->stepPage(eWorkflowStep::Linearization), static_cast<QWidget*>(m_frame->linearizationView()));
+        PrinterIccProfileModel* icc = m_frame->printerIccProfileModel();
+        QCOMPARE(m_frame->printerIccProfileView()->printerModel(), icc);
+        QCOMPARE(icc->testChartInfo(), m_factory->testChartInfo());
+        QCOMPARE(icc->profileSettingsInfo(), m_factory->profileSettingsInfo());
+        QCOMPARE(icc->obcInfo(), m_factory->obcInfo());
+        QCOMPARE(m_frame->printerProfileSettingsModel()->testChartInfo(), m_factory->testChartInfo());
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileOBC, 1);
+        QCOMPARE(WorkFlow::getInstance()->iccProfileModel(), static_cast<IccProfileModel*>(icc));
+    }
+
+    // A new workflow hands its type and chart colour space to both profile
+    // models; every printer profiling workflow starts without a grey chart.
+    void workflowChangeResetsTheProfilingModels_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("colorSpace");
+        QTest::addColumn<double>("inkLimit");
+        QTest::addColumn<bool>("fullBlack");
+        QTest::addColumn<int>("grayChartState");
+        QTest::newRow("basic CMYK") << int(eWorkflowType::PrinterProfileEasy) << 1 << 400.0 << true << -1;
+        QTest::newRow("basic RGB") << int(eWorkflowType::PrinterProfileEasy) << 0 << 300.0 << false << -1;
+        // Zero: the ink limit follows the chart, not the basic defaults.
+        QTest::newRow("advanced keeps full black off") << int(eWorkflowType::PrinterProfilePro) << 1 << 0.0 << false << -1;
+        QTest::newRow("OBC, CMYK+1") << int(eWorkflowType::PrinterProfileOBC) << 2 << 0.0 << false << -1;
+        QTest::newRow("linearization") << int(eWorkflowType::PrinterProfileLinearization) << 1 << 0.0 << false << -1;
+        QTest::newRow("patch-set editor keeps the grey chart") << int(eWorkflowType::PatchSetEditor) << 1 << 0.0
+                                                               << false << 1;
+    }
+
+    void workflowChangeResetsTheProfilingModels()
+    {
+        QFETCH(int, type);
+        QFETCH(int, colorSpace);
+        QFETCH(double, inkLimit);
+        QFETCH(bool, fullBlack);
+        QFETCH(int, grayChartState);
+        ProfileSettingsInfo* settings = m_factory->profileSettingsInfo();
+        settings->setColorSpace(colorSpace);
+        settings->setInkLimit(255);
+        settings->useMaximumBlack = false;
+        settings->profileFileName = QStringLiteral("Alt.icc");
+        m_frame->obcParametersModel()->m_grayChartState = 1;
+        QSignalSpy colourSpace(m_frame->printerProfileSettingsModel(), &PrinterProfileSettingsModel::sgColorSpaceChanged);
+
+        m_frame->onWorkFlowTypeChanged(static_cast<eWorkflowType>(type), colorSpace);
+        QCOMPARE(settings->colorSpace(), colorSpace);
+        QCOMPARE(colourSpace.count(), 1);
+        if (inkLimit > 0)
+            QCOMPARE(settings->inkLimit(), inkLimit);
+        QCOMPARE(settings->useMaximumBlack, fullBlack);
+        QCOMPARE(m_frame->obcParametersModel()->grayChartState(), grayChartState);
+        // The last profile's name is forgotten.
+        QVERIFY(settings->profileFileName != QLatin1String("Alt.icc"));
+        m_frame->obcParametersModel()->m_grayChartState = -1;
+    }
+
+    // The window's load button opens the dialog of the shown step's page only.
+    void importReachesTheShownStepsPage_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("profile settings") << int(eWorkflowStep::ProfileSettings) << "Select Profile Settings";
+        QTest::newRow("OBC") << int(eWorkflowStep::OBC) << "Open OBC Parameters";
+        QTest::newRow("linearization") << int(eWorkflowStep::Linearization) << "Select Linearization Result";
+        QTest::newRow("ICC profile") << int(eWorkflowStep::IccProfile) << QString();
+    }
+
+    void importReachesTheShownStepsPage()
+    {
+        QFETCH(int, step);
+        QFETCH(QString, title);
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileOBC, 1);
+        m_frame->workflowModel()->setWorkflowStep(static_cast<eWorkflowStep>(step));
+        QStringList titles;
+        ModalAnswer answer(QMessageBox::Cancel, false);
+        answer.onDialog = [&titles](QDialog* dialog) { titles << dialog->windowTitle(); };
+        m_frame->importButton()->click();
+        QCOMPARE(titles, title.isEmpty() ? QStringList() : QStringList{title});
+    }
+
+    // Files dropped on the window go to the profiling page that takes them.
+    void droppedFilesReachTheProfilingPages()
+    {
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileOBC, 1);
+        const TestChartInfo before(*m_factory->testChartInfo());
+
+        // Profile settings saved by the model come back through the page.
+        const QString settingsPath = m_dir.filePath(QStringLiteral("Druck Einstellungen.sxf"));
+        QVERIFY(m_frame->printerProfileSettingsModel()->saveProfileSettings(settingsPath));
+        m_frame->workflowModel()->setWorkflowStep(eWorkflowStep::ProfileSettings);
+        {
+            ModalAnswer answer(QMessageBox::No);
+            dropOnWindow(settingsPath);
+            // The page asks about the file's white point, then offers to copy the file.
+            QVERIFY(!answer.seen.isEmpty());
+            QVERIFY(answer.seen.first().contains(QLatin1String("white point settings")));
+        }
+        QCOMPARE(m_frame->printerProfileSettingsView()->_printerProfileSettingsLabel->text(),
+                 QStringLiteral("Druck Einstellungen"));
+
+        // An OBC document dropped on the OBC step fills the OBC record.
+        const QString obcPath = m_dir.filePath(QStringLiteral("Graukarte.oxf"));
+        writeObcDocument(obcPath);
+        m_factory->obcInfo()->clear();
+        m_frame->workflowModel()->setWorkflowStep(eWorkflowStep::OBC);
+        {
+            ModalAnswer answer;
+            dropOnWindow(obcPath);
+        }
+        QCOMPARE(m_factory->obcInfo()->patches().size(), 4);
+        QCOMPARE(m_frame->obcParametersModel()->grayChartState(), 1);
+
+        // Results that are not CxF3 are refused by the linearization page.
+        const QString resultsPath = m_dir.filePath(QStringLiteral("Kaputt.rxf"));
+        {
+            QFile file(resultsPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("kein CxF3");
+        }
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileLinearization, 1);
+        m_frame->workflowModel()->setWorkflowStep(eWorkflowStep::Linearization);
+        {
+            QStringList cxfMessages;
+            CxfMessages::setHandler([&cxfMessages](CxfMessages::Kind, const QString& text) { cxfMessages << text; });
+            ModalAnswer answer;
+            dropOnWindow(resultsPath);
+            CxfMessages::setHandler([](CxfMessages::Kind, const QString& text) { QFAIL(qPrintable(text)); });
+            QVERIFY(!cxfMessages.isEmpty());
+            // After the offer to copy the file into the assets.
+            QVERIFY(!answer.seen.isEmpty());
+            QVERIFY(answer.seen.last().startsWith(QLatin1String("Invalid measurement file")));
+        }
+        *m_factory->testChartInfo() = before;
+        m_factory->obcInfo()->clear();
+    }
+
+    // The models' and pages' signals reach the window, the bar and the pages.
+    void profilingSignalsAreWired()
+    {
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileOBC, 1);
+        WorkflowView* bar = m_frame->workflowView();
+        // The grey chart's computation and the profile build lock the window.
+        emit m_frame->obcParametersModel()->sgRunProgressTimer(true);
+        QVERIFY(!bar->isEnabled());
+        emit m_frame->obcParametersModel()->sgRunProgressTimer(false);
+        QVERIFY(bar->isEnabled());
+        emit m_frame->printerIccProfileView()->sgRunProgressTimer(true);
+        QVERIFY(!bar->isEnabled());
+        emit m_frame->printerIccProfileView()->sgRunProgressTimer(false);
+        QVERIFY(bar->isEnabled());
+
+        // A changed chart: its title names the profile, and the OBC model
+        // finds the grey chart of the record.
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const QString oldTitle = chart->title();
+        chart->setTitle(QStringLiteral("Karte 7"));
+        m_factory->profileSettingsInfo()->profileFileName.clear();
+        Quvx::PatchList_t grays = CxfTest::cmykPatches(2);
+        m_factory->obcInfo()->setPatches(grays);
+        emit m_factory->measurementModel()->sgTestChartInfoUpdated();
+        QCOMPARE(m_frame->printerIccProfileModel()->profileName(), QStringLiteral("Karte 7"));
+        QCOMPARE(m_frame->obcParametersModel()->grayChartState(), 1);
+        chart->setTitle(oldTitle);
+        m_factory->obcInfo()->clear();
+        m_frame->obcParametersModel()->m_grayChartState = -1;
+
+        // A white point changed on the lighting step refreshes the settings page.
+        ProfileSettingsInfo* settings = m_factory->profileSettingsInfo();
+        PrinterProfileSettingsView* page = m_frame->printerProfileSettingsView();
+        settings->profileWhitePointType = 2;
+        settings->profileWhitePoint = Quvx::LabColorValue(95, 1, -3);
+        page->_whitePointComboBox->setCurrentIndex(0);
+        emit m_frame->lightingParametersView()->sgUpdateWhitePointValues();
+        QCOMPARE(page->_whitePointComboBox->currentIndex(), 2);
+        settings->profileWhitePointType = 0;
+    }
+
+    // The bar's iterative button hands the printer profile on only in the
+    // printer workflows; the iterative linearization starts an advanced
+    // workflow on the last results.
+    void iterativeButtonsFollowTheWorkflow()
+    {
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
+        {
+            ModalAnswer answer;
+            emit m_frame->workflowView()->sgIterativeProcessButtonClicked();
+            QCOMPARE(answer.seen, QStringList{QStringLiteral("No profile to load.")});
+        }
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PatchSetEditor, 1);
+        {
+            ModalAnswer answer;
+            emit m_frame->workflowView()->sgIterativeProcessButtonClicked();
+            QVERIFY(answer.seen.isEmpty());
+        }
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileLinearization, 1);
+        {
+            ModalAnswer answer;
+            emit m_frame->workflowView()->sgIterativeLinearizationProcessButtonClicked();
+        }
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterProfilePro);
     }
 };
 
