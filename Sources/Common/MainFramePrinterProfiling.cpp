@@ -126,8 +126,8 @@ void MainFrame::connectPrinterProfilingPages()
     connect(obcModel, &OBCParametersModel::sgAnimateUpdate, m_workflowView, &WorkflowView::onAnimateUpdate);
     connect(obcModel, &OBCParametersModel::sgTestChartInfoUpdated, measurement, &MeasurementModel::onTestChartInfoUpdated);
     connect(measurement, &MeasurementModel::sgTestChartInfoUpdated, obcModel, &OBCParametersModel::onTestChartInfoUpdated);
-    connect(m_workflowModel, &WorkflowModel::sgWorkflowLoaded, obcModel, [obcModel] {
-        if (MainFramePrinterProfiling::currentType() == eWorkflowType::PrinterProfileOBC)
+    connect(m_workflowModel, &WorkflowModel::sgWorkflowLoaded, obcModel, [obcModel](bool success) {
+        if (success && MainFramePrinterProfiling::currentType() == eWorkflowType::PrinterProfileOBC)
             obcModel->workflowLoaded();
     });
 

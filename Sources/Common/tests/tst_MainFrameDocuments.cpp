@@ -234,6 +234,32 @@ private slots:
         QCOMPARE(m_factory->profileSettingsInfo()->inkLimit(), 285.0);
     }
 
+    // A loaded OBC workflow finds its grey chart again.
+    void obcDocumentLoadRestoresTheGreyChartState()
+    {
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileOBC, 1);
+        fillPrinterRecords(2, 285);
+        Quvx::PatchList_t grays = CxfTest::cmykPatches(4);
+        CxfTest::measureSpectral(grays, ILLUMINATION_M0, 11);
+        CxfTest::measureSpectral(grays, ILLUMINATION_M2, 17);
+        m_factory->obcInfo()->setPatches(grays);
+        const QString path = m_dir.filePath(QStringLiteral("Aufheller.pwxf"));
+        QSignalSpy saved(m_frame->workflowModel(), &WorkflowModel::sgWorkflowSaved);
+        m_frame->workflowModel()->onSaveWorkFlow(path);
+        QCOMPARE(saved.count(), 1);
+        QVERIFY(saved.first().first().toBool());
+
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
+        m_factory->obcInfo()->clear();
+        QCOMPARE(m_frame->obcParametersModel()->grayChartState(), -1);
+        m_frame->workflowModel()->onLoadWorkFlow(path);
+        QCOMPARE(WorkflowModel::getWorkflowType(), static_cast<int>(eWorkflowType::PrinterProfileOBC));
+        QCOMPARE(m_factory->obcInfo()->patches().size(), 4);
+        QCOMPARE(m_frame->obcParametersModel()->grayChartState(), 1);
+        m_factory->obcInfo()->clear();
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
+    }
+
     // The printer QA document goes through the factory's QA record.
     void printerQADocumentSavesAndLoads()
     {
