@@ -1,3 +1,4 @@
+#include "CreateProfileThread.h"
 #include "CreateProfileWorkflowModel.h"
 #include "Cxf3OBCParametersFile.h"
 #include "Cxf3PatchSetFile.h"
@@ -5,8 +6,10 @@
 #include "CxfDocumentFixtures.h"
 #include "CxfWrapper.h"
 #include "DataAnalysisModel.h"
+#include "FacadeProfileBuildEngine.h"
 #include "IccProfileView.h"
 #include "LabColorValue.h"
+#include "LandingPage.h"
 #include "LightingParametersView.h"
 #include "LinearizationView.h"
 #include "MainFrame.h"
@@ -26,13 +29,20 @@
 #include "PrinterQAInfo.h"
 #include "ReferenceQASettingsModel.h"
 #include "SlidingStackedWidget.h"
+#include "SpectralColorValue.h"
 #include "StartUp.h"
 #include "TestChartWrapper.h"
 #include "TestEnvironment.h"
 #include "ViewingIlluminant.h"
 #include "WorkFlow.h"
 #include "WorkflowModel.h"
+#include "WorkflowSelector.h"
+#include "WorkflowSettings.h"
 #include "WorkflowView.h"
+
+#include <QuorvaneDevice/Simulator.h>
+
+#include <lcms2.h>
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -258,6 +268,114 @@ private slots:
         QCOMPARE(m_frame->obcParametersModel()->grayChartState(), 1);
         m_factory->obcInfo()->clear();
         m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
+    }
+
+    // A printer profile from the landing page to the ICC file: the advanced
+    // workflow chosen in the selector, a 625-patch CMYK chart printed and
+    // read in M2 on the virtual printer, the profile built on the ICC step's
+    // page into a hot folder and read back with LittleCMS.
+    void printerProfileFromTheLandingPage()
+    {
+        QTemporaryDir folders;
+        QVERIFY(folders.isValid());
+        for (const char* folder : {"system", "user", "hot"})
+            QVERIFY(QDir(folders.path()).mkpath(QString::fromLatin1(folder)));
+        IccProfileModel::setProfileFolders(folders.filePath(QStringLiteral("system")),
+                                           folders.filePath(QStringLiteral("user")));
+        IccProfileModel::setAlertSound([](int) {});
+        WorkflowSettings::instance()->setSaveToSystemFolder(false);
+        WorkflowSettings::instance()->setSaveToUserFolder(false);
+        CreateProfileThread::setEngine(FacadeProfileBuildEngine::instance());
+
+        m_frame->landingPage()->selectorButton()->click();
+        QCOMPARE(m_frame->mainPages()->currentWidget(), static_cast<QWidget*>(m_frame->workflowSelector()));
+        emit m_frame->workflowSelector()->sgWorkflowChosen(eWorkflowType::PrinterProfilePro);
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterProfilePro);
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::TestChart);
+
+        // The chart as the virtual printer prints it, read in M2.
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const TestChartInfo before(*chart);
+        chart->colorSpace = 1;
+        chart->setPatches(FacadeTest::cmykPatches(5), QStringLiteral("All"));
+        quvsim::VirtualPrinter* printer = quvsim::World::instance().printer();
+        QVERIFY(printer);
+        for (Quvx::Patch& patch : chart->patchesRef()) {
+            Quvx::ColorValue* target = nullptr;
+            QVERIFY(patch.targetColor(target));
+            QVector<double> device = target->coordinates();
+            for (double& value : device)
+                value /= 100.0;
+            patch.addMeasuredColor(ILLUMINATION_M2, new Quvx::SpectralColorValue(
+                                                         printer->reflectance(device, quvsim::Condition::M2),
+                                                         eDeviceCalibrationStandard(0)));
+        }
+        chart->setSelectedMeasurementCondition(ILLUMINATION_M2);
+        chart->setTitle(QStringLiteral("Virtueller Druck"));
+        m_factory->profileSettingsInfo()->setColorSpace(1);
+        m_factory->profileSettingsInfo()->profileFileName.clear();
+        m_factory->measurementModel()->onTestChartInfoUpdated();
+
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::IccProfile);
+        PrinterIccProfileView* page = m_frame->printerIccProfileView();
+        PrinterIccProfileModel* model = m_frame->printerIccProfileModel();
+        QCOMPARE(model->profileName(), QStringLiteral("Virtueller Druck"));
+        model->addHotFolder(folders.filePath(QStringLiteral("hot")));
+        page->onUpdateView();
+        QSignalSpy finished(model, &IccProfileModel::sgProfileCreationFinish);
+        {
+            ModalAnswer answer;
+            page->on_createProfileButton_clicked();
+            QVERIFY(finished.wait(60000));
+        }
+        QCOMPARE(finished.first().at(0).toBool(), true);
+        QCOMPARE(finished.first().at(2).toInt(), 0);
+        const QString profile = folders.filePath(QStringLiteral("hot/Virtueller Druck.icc"));
+        QVERIFY(QFile::exists(profile));
+
+        // The file is a whole printer profile to LittleCMS.
+        cmsHPROFILE icc = cmsOpenProfileFromFile(QFile::encodeName(profile).constData(), "r");
+        QVERIFY(icc);
+        QCOMPARE(cmsGetColorSpace(icc), cmsSigCmykData);
+        for (cmsTagSignature tag : {cmsSigAToB0Tag, cmsSigAToB1Tag, cmsSigAToB2Tag, cmsSigBToA0Tag, cmsSigBToA1Tag,
+                                    cmsSigBToA2Tag, cmsSigGamutTag, cmsSigMediaWhitePointTag})
+            QVERIFY(cmsIsTag(icc, tag));
+        // Forward, absolute colorimetric, on the chart's colours against the
+        // virtual printer's noise-free truth (D50, 2 degrees).
+        cmsHPROFILE lab = cmsCreateLab4Profile(cmsD50_xyY());
+        cmsHTRANSFORM forward = cmsCreateTransform(icc, TYPE_CMYK_DBL, lab, TYPE_Lab_DBL, INTENT_ABSOLUTE_COLORIMETRIC, 0);
+        QVERIFY(forward);
+        double sum = 0;
+        int count = 0;
+        for (const Quvx::Patch& patch : chart->patchesRef()) {
+            Quvx::ColorValue* target = nullptr;
+            QVERIFY(const_cast<Quvx::Patch&>(patch).targetColor(target));
+            QVector<double> device = target->coordinates();
+            double cmyk[4];
+            for (int i = 0; i < 4; ++i) {
+                cmyk[i] = device.at(i);
+                device[i] /= 100.0;
+            }
+            Quvx::LabColorValue truth;
+            QVERIFY(Quvx::SpectralColorValue(printer->reflectance(device, quvsim::Condition::M2),
+                                             eDeviceCalibrationStandard(0))
+                        .convertTo(truth, kQuvIlluminant_D50, kQuvObserver_CIE1931_2deg));
+            cmsCIELab built;
+            cmsDoTransform(forward, cmyk, &built, 1);
+            const cmsCIELab expected{truth.L(), truth.a(), truth.b()};
+            sum += cmsCIE2000DeltaE(&built, &expected, 1, 1, 1);
+            ++count;
+        }
+        cmsDeleteTransform(forward);
+        cmsCloseProfile(lab);
+        cmsCloseProfile(icc);
+        // Measured 0.205.
+        QVERIFY2(sum / count <= 0.25, qPrintable(QString::number(sum / count)));
+
+        CreateProfileThread::setEngine(nullptr);
+        WorkflowSettings::instance()->setHotFolders({PrinterIccProfileModel::noHotFolder()});
+        WorkflowSettings::instance()->setLastHotFolderSelected(PrinterIccProfileModel::noHotFolder());
+        *chart = before;
     }
 
     // The printer QA document goes through the factory's QA record.
