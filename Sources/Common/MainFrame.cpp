@@ -164,6 +164,7 @@ MainFrame::MainFrame(ModelFactory* modelFactory, DisplayModelFactory* displayMod
     connectDisplayMeasurementAssets();
     connectPrinterChartPages();
     connectPatchSetPages();
+    connectPrinterProfilingPages();
     m_helpTimer.setSingleShot(true);
     m_helpTimer.setTimerType(Qt::PreciseTimer);
     m_helpTimer.setInterval(HelpDelayMs);
@@ -185,6 +186,8 @@ MainFrame::~MainFrame()
     deleteDataAnalysisPages();
     if (m_displayIccProfileModel)
         WorkFlow::setDisplayIccProfileModel(nullptr);
+    if (m_printerIccProfileModel)
+        WorkFlow::setPrinterIccProfileModel(nullptr);
     if (m_modelFactory) {
         // Both unregister themselves as the application's models.
         delete m_dataAnalysisModel;
@@ -335,6 +338,7 @@ QWidget* MainFrame::buildWorkflowPage()
     buildPrinterChartPages();
     buildPatchSetPages();
     buildDataAnalysisPages();
+    buildPrinterProfilingPages();
     return m_workflowPage;
 }
 
@@ -653,6 +657,7 @@ void MainFrame::onWorkFlowTypeChanged(eWorkflowType type, TestChartColorSpace co
     emit sgRebuildAssetView(type);
     m_workflowView->setEasyMode(WorkflowSettings::instance()->useEasyMode());
     startPrinterChartWorkflow(type);
+    startPrinterProfilingWorkflow(type, colorSpace);
     m_workflowView->selectFirstStep(false);
     showFirstStep();
     const QString helpTopic = workflowHelpTopic(type);
@@ -1006,7 +1011,8 @@ void MainFrame::dispatchDroppedFile(const QString& path)
     if (dispatchDataAnalysisFile(path) || dispatchPrinterChartFile(path) || dispatchPatchSetFile(path))
         return;
     const QString extension = QFileInfo(path).suffix().toLower();
-    if (dispatchDisplayFile(path) || dispatchMeasurementFile(path) || dispatchDisplayQAFile(path))
+    if (dispatchDisplayFile(path) || dispatchMeasurementFile(path) || dispatchDisplayQAFile(path)
+        || dispatchPrinterProfilingFile(path))
         return;
     // The workflow pages take their files here, by workflow and extension, once they exist.
     Logger::mainLog()->info(QStringLiteral("No page takes dropped files of type \"%1\": %2").arg(extension, path));

@@ -49,15 +49,20 @@ class InfoView;
 class LandingPage;
 class LightingParametersModel;
 class LinkProfileSettingsView;
+class LinearizationView;
 class LinkProfileView;
 class ModelFactory;
 class OBCParametersModel;
+class OBCParametersView;
 class PatchSetEditorModel;
 class PatchSetEditorView;
 class PatchSetModel;
 class PatchSetView;
 class PatchViewerWidget;
 class PrinterIccProfileModel;
+class PrinterIccProfileView;
+class PrinterProfileSettingsModel;
+class PrinterProfileSettingsView;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -144,6 +149,14 @@ public:
     // The OBC step's model for the whole run, over the factory's chart and
     // OBC records; null without a model factory.
     OBCParametersModel* obcParametersModel() const { return m_obcParametersModel; }
+    // The printer profiling steps' pages and models: profile settings, ICC
+    // profile, OBC and linearization (null without a model factory).
+    PrinterProfileSettingsModel* printerProfileSettingsModel() const { return m_printerProfileSettingsModel; }
+    PrinterProfileSettingsView* printerProfileSettingsView() const { return m_printerProfileSettingsView; }
+    PrinterIccProfileModel* printerIccProfileModel() const { return m_printerIccProfileModel; }
+    PrinterIccProfileView* printerIccProfileView() const { return m_printerIccProfileView; }
+    OBCParametersView* obcParametersView() const { return m_obcParametersView; }
+    LinearizationView* linearizationView() const { return m_linearizationView; }
     // The device-link profile pages: 0 source, 1 destination, null otherwise.
     SelectProfilesView* selectProfilesView(int index) const;
     LinkProfileSettingsView* linkProfileSettingsView() const { return m_linkProfileSettingsView; }
@@ -303,6 +316,13 @@ private:
     // A file dropped on a data-set step; false when that step does not take it.
     bool dispatchDataAnalysisFile(const QString& path);
     void deleteDataAnalysisPages();
+    void buildPrinterProfilingPages();
+    void connectPrinterProfilingPages();
+    void connectPrinterIccProfilePage();
+    void startPrinterProfilingWorkflow(eWorkflowType type, TestChartColorSpace colorSpace);
+    // A file dropped during a printer profiling workflow; false when no
+    // profiling page takes it.
+    bool dispatchPrinterProfilingFile(const QString& path);
     void buildAssetPanel();
     void connectAssetPanel();
     void createWorkflowState();
@@ -391,6 +411,11 @@ private:
     PatchSetEditorModel* m_patchSetEditorModel = nullptr;
     PatchSetEditorView* m_patchSetEditorView = nullptr;
     PrinterIccProfileModel* m_printerIccProfileModel = nullptr;
+    PrinterIccProfileView* m_printerIccProfileView = nullptr;
+    PrinterProfileSettingsModel* m_printerProfileSettingsModel = nullptr;
+    PrinterProfileSettingsView* m_printerProfileSettingsView = nullptr;
+    OBCParametersView* m_obcParametersView = nullptr;
+    LinearizationView* m_linearizationView = nullptr;
     PatchViewerWidget* m_patchViewerWidget = nullptr;
     QWidget* m_patchViewerPage = nullptr;
     int m_wantedStepIndex = 0;

@@ -1,5 +1,6 @@
 #include "AssetTreeView.h"
 #include "AssetView.h"
+#include "CreateProfileThread.h"
 #include "CreateProfileWorkflowModel.h"
 #include "CriteriaWidgets.h"
 #include "Cxf3OBCParametersFile.h"
@@ -10,18 +11,32 @@
 #include "DataAnalysisModel.h"
 #include "DataAnalysisView.h"
 #include "DataSetView.h"
+#include "FacadeProfileBuildEngine.h"
+#include "IccProfileView.h"
+#include "LabColorValue.h"
+#include "LandingPage.h"
+#include "LightingParametersView.h"
+#include "LinearizationView.h"
 #include "MainFrame.h"
 #include "MeasurementDetailControl.h"
 #include "MeasurementDetailModel.h"
+#include "ModalAnswer.h"
 #include "MeasurementModel.h"
 #include "ModelFactory.h"
 #include "OBCInfo.h"
 #include "OBCParametersModel.h"
+#include "OBCParametersView.h"
 #include "PatchWedgeView.h"
+#include "PrinterIccProfileModel.h"
+#include "PrinterIccProfileView.h"
+#include "PrinterProfileSettingsModel.h"
+#include "PrinterProfileSettingsView.h"
+#include "ProfileSettingsInfo.h"
 #include "PrinterChartFixtures.h"
 #include "PrinterQAInfo.h"
 #include "ReferenceQASettingsModel.h"
 #include "SlidingStackedWidget.h"
+#include "SpectralColorValue.h"
 #include "StartUp.h"
 #include "TestChartWrapper.h"
 #include "TestEnvironment.h"
@@ -29,10 +44,21 @@
 #include "WorkFlow.h"
 #include "WorkflowButton.h"
 #include "WorkflowModel.h"
+#include "WorkflowSelector.h"
+#include "WorkflowSettings.h"
 #include "WorkflowView.h"
 
+#include <QuorvaneDevice/Simulator.h>
+
+#include <lcms2.h>
+
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -87,6 +113,42 @@ private:
         return path;
     }
 
+    // An OBC document: five CMYK patches measured in M0 and M2 and four
+    // grey-chart patches, N8 at index 2.
+    static void writeObcDocument(const QString& path)
+    {
+        TestChartInfo chart;
+        chart.colorSpace = 1;
+        chart.setMeasurementDevice(1);
+        Quvx::PatchList_t patches = CxfTest::cmykPatches(5);
+        CxfTest::measureSpectral(patches, ILLUMINATION_M0, 3);
+        CxfTest::measureSpectral(patches, ILLUMINATION_M2, 5);
+        chart.setPatches(patches, QStringLiteral("All"));
+        chart.setMeasurementCalibration(KOVA, eWorkflowType::PrinterProfileOBC);
+        OBCInfo obc;
+        Quvx::PatchList_t grays = CxfTest::cmykPatches(4);
+        CxfTest::measureSpectral(grays, ILLUMINATION_M0, 11);
+        CxfTest::measureSpectral(grays, ILLUMINATION_M2, 17);
+        obc.setPatches(grays);
+        obc.fromAttributeMap({{QStringLiteral("TitleString"), QStringLiteral("Graukarte")},
+                              {QStringLiteral("N8Index"), QStringLiteral("2")}});
+        {
+            std::unique_ptr<Cxf3OBCParametersFile> document(Cxf3OBCParametersFile::create(path, CxfVersion1_1));
+            QVERIFY(dynamic_cast<Cxf3OBCParametersFile1_1*>(document.get())->saveOBCFile(chart, obc));
+        }
+    }
+
+    // Sends a drop of the file onto the window, as the window system does.
+    void dropOnWindow(const QString& path)
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_frame.get(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(m_frame.get(), &drop);
+    }
 
 private slots:
     void initTestCase()
@@ -162,27 +224,8 @@ private slots:
     // chart and OBC records, and the shared measurement model takes it.
     void obcDocumentReachesTheWindowsModel()
     {
-        TestChartInfo chart;
-        chart.colorSpace = 1;
-        chart.setMeasurementDevice(1);
-        Quvx::PatchList_t patches = CxfTest::cmykPatches(5);
-        CxfTest::measureSpectral(patches, ILLUMINATION_M0, 3);
-        CxfTest::measureSpectral(patches, ILLUMINATION_M2, 5);
-        chart.setPatches(patches, QStringLiteral("All"));
-        chart.setMeasurementCalibration(KOVA, eWorkflowType::PrinterProfileOBC);
-        OBCInfo obc;
-        Quvx::PatchList_t grays = CxfTest::cmykPatches(4);
-        CxfTest::measureSpectral(grays, ILLUMINATION_M0, 11);
-        CxfTest::measureSpectral(grays, ILLUMINATION_M2, 17);
-        obc.setPatches(grays);
-        obc.fromAttributeMap({{QStringLiteral("TitleString"), QStringLiteral("Graukarte")},
-                              {QStringLiteral("N8Index"), QStringLiteral("2")}});
         const QString path = m_dir.filePath(QStringLiteral("Grau Ö.oxf"));
-        {
-            std::unique_ptr<Cxf3OBCParametersFile> document(Cxf3OBCParametersFile::create(path, CxfVersion1_1));
-            QVERIFY(dynamic_cast<Cxf3OBCParametersFile1_1*>(document.get())->saveOBCFile(chart, obc));
-        }
-
+        writeObcDocument(path);
         m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileOBC, 1);
         const TestChartInfo before(*m_factory->testChartInfo());
         fillPrinterRecords(2, 285);
@@ -190,6 +233,7 @@ private slots:
         OBCParametersModel* model = m_frame->obcParametersModel();
         QSignalSpy view(model, &OBCParametersModel::sgUpdateView);
         QSignalSpy measured(m_factory->measurementModel(), &MeasurementModel::sgMeasurementFileLoaded);
+        QSignalSpy chartUpdates(m_factory->measurementModel(), &MeasurementModel::sgTestChartInfoUpdated);
         int version = 0;
         std::unique_ptr<Cxf3OBCParametersFile> document(Cxf3OBCParametersFile::open(path, version));
         QVERIFY(document);
@@ -197,7 +241,10 @@ private slots:
         QCOMPARE(m_factory->testChartInfo()->patchCount(), 5);
         QCOMPARE(m_factory->obcInfo()->patches().size(), 4);
         QCOMPARE(m_factory->obcInfo()->n8Index(), 2);
-        QCOMPARE(view.count(), 1);
+        // The load's own refresh, and one for each chart update of the
+        // measurement model, which the window forwards to the OBC model.
+        QVERIFY(!chartUpdates.isEmpty());
+        QCOMPARE(view.count(), 1 + chartUpdates.count());
         QCOMPARE(model->grayChartState(), 1);
         QVERIFY(!measured.isEmpty());
         *m_factory->testChartInfo() = before;
@@ -229,6 +276,140 @@ private slots:
         QCOMPARE(m_frame->workflowModel()->getWorkflowStep(), eWorkflowStep::Measurement);
         QCOMPARE(m_factory->testChartInfo()->patchCount(), 16);
         QCOMPARE(m_factory->profileSettingsInfo()->inkLimit(), 285.0);
+    }
+
+    // A loaded OBC workflow finds its grey chart again.
+    void obcDocumentLoadRestoresTheGreyChartState()
+    {
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileOBC, 1);
+        fillPrinterRecords(2, 285);
+        Quvx::PatchList_t grays = CxfTest::cmykPatches(4);
+        CxfTest::measureSpectral(grays, ILLUMINATION_M0, 11);
+        CxfTest::measureSpectral(grays, ILLUMINATION_M2, 17);
+        m_factory->obcInfo()->setPatches(grays);
+        const QString path = m_dir.filePath(QStringLiteral("Aufheller.pwxf"));
+        QSignalSpy saved(m_frame->workflowModel(), &WorkflowModel::sgWorkflowSaved);
+        m_frame->workflowModel()->onSaveWorkFlow(path);
+        QCOMPARE(saved.count(), 1);
+        QVERIFY(saved.first().first().toBool());
+
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
+        m_factory->obcInfo()->clear();
+        QCOMPARE(m_frame->obcParametersModel()->grayChartState(), -1);
+        m_frame->workflowModel()->onLoadWorkFlow(path);
+        QCOMPARE(WorkflowModel::getWorkflowType(), static_cast<int>(eWorkflowType::PrinterProfileOBC));
+        QCOMPARE(m_factory->obcInfo()->patches().size(), 4);
+        QCOMPARE(m_frame->obcParametersModel()->grayChartState(), 1);
+        m_factory->obcInfo()->clear();
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
+    }
+
+    // A printer profile from the landing page to the ICC file: the advanced
+    // workflow chosen in the selector, a 625-patch CMYK chart printed and
+    // read in M2 on the virtual printer, the profile built on the ICC step's
+    // page into a hot folder and read back with LittleCMS.
+    void printerProfileFromTheLandingPage()
+    {
+        QTemporaryDir folders;
+        QVERIFY(folders.isValid());
+        for (const char* folder : {"system", "user", "hot"})
+            QVERIFY(QDir(folders.path()).mkpath(QString::fromLatin1(folder)));
+        IccProfileModel::setProfileFolders(folders.filePath(QStringLiteral("system")),
+                                           folders.filePath(QStringLiteral("user")));
+        IccProfileModel::setAlertSound([](int) {});
+        WorkflowSettings::instance()->setSaveToSystemFolder(false);
+        WorkflowSettings::instance()->setSaveToUserFolder(false);
+        CreateProfileThread::setEngine(FacadeProfileBuildEngine::instance());
+
+        m_frame->landingPage()->selectorButton()->click();
+        QCOMPARE(m_frame->mainPages()->currentWidget(), static_cast<QWidget*>(m_frame->workflowSelector()));
+        emit m_frame->workflowSelector()->sgWorkflowChosen(eWorkflowType::PrinterProfilePro);
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterProfilePro);
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::TestChart);
+
+        // The chart as the virtual printer prints it, read in M2.
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const TestChartInfo before(*chart);
+        chart->colorSpace = 1;
+        chart->setPatches(FacadeTest::cmykPatches(5), QStringLiteral("All"));
+        quvsim::VirtualPrinter* printer = quvsim::World::instance().printer();
+        QVERIFY(printer);
+        for (Quvx::Patch& patch : chart->patchesRef()) {
+            Quvx::ColorValue* target = nullptr;
+            QVERIFY(patch.targetColor(target));
+            QVector<double> device = target->coordinates();
+            for (double& value : device)
+                value /= 100.0;
+            patch.addMeasuredColor(ILLUMINATION_M2, new Quvx::SpectralColorValue(
+                                                         printer->reflectance(device, quvsim::Condition::M2),
+                                                         eDeviceCalibrationStandard(0)));
+        }
+        chart->setSelectedMeasurementCondition(ILLUMINATION_M2);
+        chart->setTitle(QStringLiteral("Virtueller Druck"));
+        m_factory->profileSettingsInfo()->setColorSpace(1);
+        m_factory->profileSettingsInfo()->profileFileName.clear();
+        m_factory->measurementModel()->onTestChartInfoUpdated();
+
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::IccProfile);
+        PrinterIccProfileView* page = m_frame->printerIccProfileView();
+        PrinterIccProfileModel* model = m_frame->printerIccProfileModel();
+        QCOMPARE(model->profileName(), QStringLiteral("Virtueller Druck"));
+        model->addHotFolder(folders.filePath(QStringLiteral("hot")));
+        page->onUpdateView();
+        QSignalSpy finished(model, &IccProfileModel::sgProfileCreationFinish);
+        {
+            ModalAnswer answer;
+            page->on_createProfileButton_clicked();
+            QVERIFY(finished.wait(60000));
+        }
+        QCOMPARE(finished.first().at(0).toBool(), true);
+        QCOMPARE(finished.first().at(2).toInt(), 0);
+        const QString profile = folders.filePath(QStringLiteral("hot/Virtueller Druck.icc"));
+        QVERIFY(QFile::exists(profile));
+
+        // The file is a whole printer profile to LittleCMS.
+        cmsHPROFILE icc = cmsOpenProfileFromFile(QFile::encodeName(profile).constData(), "r");
+        QVERIFY(icc);
+        QCOMPARE(cmsGetColorSpace(icc), cmsSigCmykData);
+        for (cmsTagSignature tag : {cmsSigAToB0Tag, cmsSigAToB1Tag, cmsSigAToB2Tag, cmsSigBToA0Tag, cmsSigBToA1Tag,
+                                    cmsSigBToA2Tag, cmsSigGamutTag, cmsSigMediaWhitePointTag})
+            QVERIFY(cmsIsTag(icc, tag));
+        // Forward, absolute colorimetric, on the chart's colours against the
+        // virtual printer's noise-free truth (D50, 2 degrees).
+        cmsHPROFILE lab = cmsCreateLab4Profile(cmsD50_xyY());
+        cmsHTRANSFORM forward = cmsCreateTransform(icc, TYPE_CMYK_DBL, lab, TYPE_Lab_DBL, INTENT_ABSOLUTE_COLORIMETRIC, 0);
+        QVERIFY(forward);
+        double sum = 0;
+        int count = 0;
+        for (const Quvx::Patch& patch : chart->patchesRef()) {
+            Quvx::ColorValue* target = nullptr;
+            QVERIFY(const_cast<Quvx::Patch&>(patch).targetColor(target));
+            QVector<double> device = target->coordinates();
+            double cmyk[4];
+            for (int i = 0; i < 4; ++i) {
+                cmyk[i] = device.at(i);
+                device[i] /= 100.0;
+            }
+            Quvx::LabColorValue truth;
+            QVERIFY(Quvx::SpectralColorValue(printer->reflectance(device, quvsim::Condition::M2),
+                                             eDeviceCalibrationStandard(0))
+                        .convertTo(truth, kQuvIlluminant_D50, kQuvObserver_CIE1931_2deg));
+            cmsCIELab built;
+            cmsDoTransform(forward, cmyk, &built, 1);
+            const cmsCIELab expected{truth.L(), truth.a(), truth.b()};
+            sum += cmsCIE2000DeltaE(&built, &expected, 1, 1, 1);
+            ++count;
+        }
+        cmsDeleteTransform(forward);
+        cmsCloseProfile(lab);
+        cmsCloseProfile(icc);
+        // Measured 0.205.
+        QVERIFY2(sum / count <= 0.25, qPrintable(QString::number(sum / count)));
+
+        CreateProfileThread::setEngine(nullptr);
+        WorkflowSettings::instance()->setHotFolders({PrinterIccProfileModel::noHotFolder()});
+        WorkflowSettings::instance()->setLastHotFolderSelected(PrinterIccProfileModel::noHotFolder());
+        *chart = before;
     }
 
     // The printer QA document goes through the factory's QA record.
@@ -426,6 +607,219 @@ private slots:
         QVERIFY(document.addCustomAttributes({{QStringLiteral("WorkflowStep"), QStringLiteral("OBC")}}));
         QVERIFY(document.loadWorkflowAttributes());
         QCOMPARE(m_frame->workflowModel()->getWorkflowStep(), eWorkflowStep::OBC);
+    }
+
+    // The printer profiling steps show the window's one page each, over the
+    // factory's records; the ICC step's model is the workflows' model.
+    void printerProfilingPagesAreTheStepPages()
+    {
+        QVERIFY(m_frame->printerProfileSettingsView() && m_frame->printerIccProfileView()
+                && m_frame->obcParametersView() && m_frame->linearizationView());
+        QCOMPARE(m_frame->stepPage(eWorkflowStep::ProfileSettings),
+                 static_cast<QWidget*>(m_frame->printerProfileSettingsView()));
+        QCOMPARE(m_frame->stepPage(eWorkflowStep::IccProfile), static_cast<QWidget*>(m_frame->printerIccProfileView()));
+        QCOMPARE(m_frame->stepPage(eWorkflowStep::OBC), static_cast<QWidget*>(m_frame->obcParametersView()));
+        QCOMPARE(m_frame->stepPage(eWorkflowStep::Linearization), static_cast<QWidget*>(m_frame->linearizationView()));
+        PrinterIccProfileModel* icc = m_frame->printerIccProfileModel();
+        QCOMPARE(m_frame->printerIccProfileView()->printerModel(), icc);
+        QCOMPARE(icc->testChartInfo(), m_factory->testChartInfo());
+        QCOMPARE(icc->profileSettingsInfo(), m_factory->profileSettingsInfo());
+        QCOMPARE(icc->obcInfo(), m_factory->obcInfo());
+        QCOMPARE(m_frame->printerProfileSettingsModel()->testChartInfo(), m_factory->testChartInfo());
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileOBC, 1);
+        QCOMPARE(WorkFlow::getInstance()->iccProfileModel(), static_cast<IccProfileModel*>(icc));
+    }
+
+    // A new workflow hands its type and chart colour space to both profile
+    // models; every printer profiling workflow starts without a grey chart.
+    void workflowChangeResetsTheProfilingModels_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("colorSpace");
+        QTest::addColumn<double>("inkLimit");
+        QTest::addColumn<bool>("fullBlack");
+        QTest::addColumn<int>("grayChartState");
+        QTest::newRow("basic CMYK") << int(eWorkflowType::PrinterProfileEasy) << 1 << 400.0 << true << -1;
+        QTest::newRow("basic RGB") << int(eWorkflowType::PrinterProfileEasy) << 0 << 300.0 << false << -1;
+        // Zero: the ink limit follows the chart, not the basic defaults.
+        QTest::newRow("advanced keeps full black off") << int(eWorkflowType::PrinterProfilePro) << 1 << 0.0 << false << -1;
+        QTest::newRow("OBC, CMYK+1") << int(eWorkflowType::PrinterProfileOBC) << 2 << 0.0 << false << -1;
+        QTest::newRow("linearization") << int(eWorkflowType::PrinterProfileLinearization) << 1 << 0.0 << false << -1;
+        QTest::newRow("patch-set editor keeps the grey chart") << int(eWorkflowType::PatchSetEditor) << 1 << 0.0
+                                                               << false << 1;
+    }
+
+    void workflowChangeResetsTheProfilingModels()
+    {
+        QFETCH(int, type);
+        QFETCH(int, colorSpace);
+        QFETCH(double, inkLimit);
+        QFETCH(bool, fullBlack);
+        QFETCH(int, grayChartState);
+        ProfileSettingsInfo* settings = m_factory->profileSettingsInfo();
+        settings->setColorSpace(colorSpace);
+        settings->setInkLimit(255);
+        settings->useMaximumBlack = false;
+        settings->profileFileName = QStringLiteral("Alt.icc");
+        m_frame->obcParametersModel()->m_grayChartState = 1;
+        QSignalSpy colourSpace(m_frame->printerProfileSettingsModel(), &PrinterProfileSettingsModel::sgColorSpaceChanged);
+
+        m_frame->onWorkFlowTypeChanged(static_cast<eWorkflowType>(type), colorSpace);
+        QCOMPARE(settings->colorSpace(), colorSpace);
+        QCOMPARE(colourSpace.count(), 1);
+        if (inkLimit > 0)
+            QCOMPARE(settings->inkLimit(), inkLimit);
+        QCOMPARE(settings->useMaximumBlack, fullBlack);
+        QCOMPARE(m_frame->obcParametersModel()->grayChartState(), grayChartState);
+        // The last profile's name is forgotten.
+        QVERIFY(settings->profileFileName != QLatin1String("Alt.icc"));
+        m_frame->obcParametersModel()->m_grayChartState = -1;
+    }
+
+    // The window's load button opens the dialog of the shown step's page only.
+    void importReachesTheShownStepsPage_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("profile settings") << int(eWorkflowStep::ProfileSettings) << "Select Profile Settings";
+        QTest::newRow("OBC") << int(eWorkflowStep::OBC) << "Open OBC Parameters";
+        QTest::newRow("linearization") << int(eWorkflowStep::Linearization) << "Select Linearization Result";
+        QTest::newRow("ICC profile") << int(eWorkflowStep::IccProfile) << QString();
+    }
+
+    void importReachesTheShownStepsPage()
+    {
+        QFETCH(int, step);
+        QFETCH(QString, title);
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileOBC, 1);
+        m_frame->workflowModel()->setWorkflowStep(static_cast<eWorkflowStep>(step));
+        QStringList titles;
+        ModalAnswer answer(QMessageBox::Cancel, false);
+        answer.onDialog = [&titles](QDialog* dialog) { titles << dialog->windowTitle(); };
+        m_frame->importButton()->click();
+        QCOMPARE(titles, title.isEmpty() ? QStringList() : QStringList{title});
+    }
+
+    // Files dropped on the window go to the profiling page that takes them.
+    void droppedFilesReachTheProfilingPages()
+    {
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileOBC, 1);
+        const TestChartInfo before(*m_factory->testChartInfo());
+
+        // Profile settings saved by the model come back through the page.
+        const QString settingsPath = m_dir.filePath(QStringLiteral("Druck Einstellungen.sxf"));
+        QVERIFY(m_frame->printerProfileSettingsModel()->saveProfileSettings(settingsPath));
+        m_frame->workflowModel()->setWorkflowStep(eWorkflowStep::ProfileSettings);
+        {
+            ModalAnswer answer(QMessageBox::No);
+            dropOnWindow(settingsPath);
+            // The page asks about the file's white point, then offers to copy the file.
+            QVERIFY(!answer.seen.isEmpty());
+            QVERIFY(answer.seen.first().contains(QLatin1String("white point settings")));
+        }
+        QCOMPARE(m_frame->printerProfileSettingsView()->_printerProfileSettingsLabel->text(),
+                 QStringLiteral("Druck Einstellungen"));
+
+        // An OBC document dropped on the OBC step fills the OBC record.
+        const QString obcPath = m_dir.filePath(QStringLiteral("Graukarte.oxf"));
+        writeObcDocument(obcPath);
+        m_factory->obcInfo()->clear();
+        m_frame->workflowModel()->setWorkflowStep(eWorkflowStep::OBC);
+        {
+            ModalAnswer answer;
+            dropOnWindow(obcPath);
+        }
+        QCOMPARE(m_factory->obcInfo()->patches().size(), 4);
+        QCOMPARE(m_frame->obcParametersModel()->grayChartState(), 1);
+
+        // Results that are not CxF3 are refused by the linearization page.
+        const QString resultsPath = m_dir.filePath(QStringLiteral("Kaputt.rxf"));
+        {
+            QFile file(resultsPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("kein CxF3");
+        }
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileLinearization, 1);
+        m_frame->workflowModel()->setWorkflowStep(eWorkflowStep::Linearization);
+        {
+            QStringList cxfMessages;
+            CxfMessages::setHandler([&cxfMessages](CxfMessages::Kind, const QString& text) { cxfMessages << text; });
+            ModalAnswer answer;
+            dropOnWindow(resultsPath);
+            CxfMessages::setHandler([](CxfMessages::Kind, const QString& text) { QFAIL(qPrintable(text)); });
+            QVERIFY(!cxfMessages.isEmpty());
+            // After the offer to copy the file into the assets.
+            QVERIFY(!answer.seen.isEmpty());
+            QVERIFY(answer.seen.last().startsWith(QLatin1String("Invalid measurement file")));
+        }
+        *m_factory->testChartInfo() = before;
+        m_factory->obcInfo()->clear();
+    }
+
+    // The models' and pages' signals reach the window, the bar and the pages.
+    void profilingSignalsAreWired()
+    {
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileOBC, 1);
+        WorkflowView* bar = m_frame->workflowView();
+        // The grey chart's computation and the profile build lock the window.
+        emit m_frame->obcParametersModel()->sgRunProgressTimer(true);
+        QVERIFY(!bar->isEnabled());
+        emit m_frame->obcParametersModel()->sgRunProgressTimer(false);
+        QVERIFY(bar->isEnabled());
+        emit m_frame->printerIccProfileView()->sgRunProgressTimer(true);
+        QVERIFY(!bar->isEnabled());
+        emit m_frame->printerIccProfileView()->sgRunProgressTimer(false);
+        QVERIFY(bar->isEnabled());
+
+        // A changed chart: its title names the profile, and the OBC model
+        // finds the grey chart of the record.
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const QString oldTitle = chart->title();
+        chart->setTitle(QStringLiteral("Karte 7"));
+        m_factory->profileSettingsInfo()->profileFileName.clear();
+        Quvx::PatchList_t grays = CxfTest::cmykPatches(2);
+        m_factory->obcInfo()->setPatches(grays);
+        emit m_factory->measurementModel()->sgTestChartInfoUpdated();
+        QCOMPARE(m_frame->printerIccProfileModel()->profileName(), QStringLiteral("Karte 7"));
+        QCOMPARE(m_frame->obcParametersModel()->grayChartState(), 1);
+        chart->setTitle(oldTitle);
+        m_factory->obcInfo()->clear();
+        m_frame->obcParametersModel()->m_grayChartState = -1;
+
+        // A white point changed on the lighting step refreshes the settings page.
+        ProfileSettingsInfo* settings = m_factory->profileSettingsInfo();
+        PrinterProfileSettingsView* page = m_frame->printerProfileSettingsView();
+        settings->profileWhitePointType = 2;
+        settings->profileWhitePoint = Quvx::LabColorValue(95, 1, -3);
+        page->_whitePointComboBox->setCurrentIndex(0);
+        emit m_frame->lightingParametersView()->sgUpdateWhitePointValues();
+        QCOMPARE(page->_whitePointComboBox->currentIndex(), 2);
+        settings->profileWhitePointType = 0;
+    }
+
+    // The bar's iterative button hands the printer profile on only in the
+    // printer workflows; the iterative linearization starts an advanced
+    // workflow on the last results.
+    void iterativeButtonsFollowTheWorkflow()
+    {
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
+        {
+            ModalAnswer answer;
+            emit m_frame->workflowView()->sgIterativeProcessButtonClicked();
+            QCOMPARE(answer.seen, QStringList{QStringLiteral("No profile to load.")});
+        }
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PatchSetEditor, 1);
+        {
+            ModalAnswer answer;
+            emit m_frame->workflowView()->sgIterativeProcessButtonClicked();
+            QVERIFY(answer.seen.isEmpty());
+        }
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileLinearization, 1);
+        {
+            ModalAnswer answer;
+            emit m_frame->workflowView()->sgIterativeLinearizationProcessButtonClicked();
+        }
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterProfilePro);
     }
 };
 

@@ -1,14 +1,17 @@
-// The printer chart pages in the main window, as a user reaches them: the
-// test-chart step, the basic-mode printer page and the reference-chart proof,
-// with screenshots beside the build (build/screenshots/printer).
+// The printer chart and profiling pages in the main window, as a user reaches
+// them: the test-chart step, the basic-mode printer page, the reference-chart
+// proof and the profiling steps of each printer workflow, with screenshots
+// beside the build (build/screenshots/printer).
 #include "../Workflow/tests/ModalAnswer.h"
 #include "AppLayout.h"
 #include "CxfWrapper.h"
 #include "DuruvAzovovoView.h"
 #include "EasyModePrinterSelectView.h"
 #include "MainFrame.h"
+#include "IccProfileView.h"
 #include "ModelFactory.h"
 #include "PatchSetModel.h"
+#include "PrinterIccProfileView.h"
 #include "ProfilesDirectory.h"
 #include "QOcProxyStyle.h"
 #include "SlidingStackedWidget.h"
@@ -18,6 +21,7 @@
 #include "TestChartView.h"
 #include "TestChartWrapper.h"
 #include "TestEnvironment.h"
+#include "WorkflowModel.h"
 #include "WorkflowSettings.h"
 
 #include <QLabel>
@@ -115,6 +119,44 @@ private slots:
         page->setActiveProfile(ProfilesDirectory::builtInProfilesFolder() + QStringLiteral("CMYK-Profile.icc"));
         QVERIFY(page->form()._btnPrint->isEnabled());
         screenshot(QStringLiteral("proof"));
+    }
+
+    // Each printer workflow's profiling steps show the window's pages.
+    void profilingPages_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("basic profile") << int(eWorkflowType::PrinterProfileEasy) << int(eWorkflowStep::IccProfile)
+                                       << "basic-icc-profile";
+        QTest::newRow("advanced settings") << int(eWorkflowType::PrinterProfilePro) << int(eWorkflowStep::ProfileSettings)
+                                           << "advanced-profile-settings";
+        QTest::newRow("advanced profile") << int(eWorkflowType::PrinterProfilePro) << int(eWorkflowStep::IccProfile)
+                                          << "advanced-icc-profile";
+        QTest::newRow("OBC") << int(eWorkflowType::PrinterProfileOBC) << int(eWorkflowStep::OBC) << "obc";
+        QTest::newRow("optimisation") << int(eWorkflowType::PrinterProfileOptimization) << int(eWorkflowStep::IccProfile)
+                                      << "optimisation-icc-profile";
+        QTest::newRow("linearization") << int(eWorkflowType::PrinterProfileLinearization)
+                                       << int(eWorkflowStep::Linearization) << "linearization";
+    }
+
+    void profilingPages()
+    {
+        QFETCH(int, type);
+        QFETCH(int, step);
+        QFETCH(QString, name);
+        m_frame->onWorkFlowTypeChanged(static_cast<eWorkflowType>(type), 1);
+        m_frame->onWorkflowButtonPressed(static_cast<eWorkflowStep>(step));
+        QWidget* page = m_frame->stepPage(static_cast<eWorkflowStep>(step));
+        QVERIFY(page);
+        showStep(page);
+        QCOMPARE(m_frame->workflowModel()->getWorkflowStep(), static_cast<eWorkflowStep>(step));
+        if (step == int(eWorkflowStep::IccProfile)) {
+            // The CxF3 option is offered except in basic printer profiling.
+            auto* profile = static_cast<PrinterIccProfileView*>(page);
+            QCOMPARE(profile->form().includecxfWidget->isVisible(), type != int(eWorkflowType::PrinterProfileEasy));
+        }
+        screenshot(name);
     }
 };
 
