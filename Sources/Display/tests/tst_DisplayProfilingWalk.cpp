@@ -9,6 +9,7 @@
 #include "FullScreenRunFixtures.h"
 
 #include "AppLayout.h"
+#include "ArdleStyleSliderWidget.h"
 #include "Customization.h"
 #include "CxfWrapper.h"
 #include "DeviceProfileRecordManager.h"
@@ -235,6 +236,7 @@ private slots:
     void preCalibrationToInstalledProfile();
     void projectorToInstalledProfile();
     void ddcMonitorToInstalledProfile();
+    void luminanceAboveTheDisplaysMaximum();
     // Last: its choices (native white and luminance, version 2) stay for the
     // next workflow of the session, as a user's do.
     void nativeWhiteToVersion2Profile();
@@ -262,8 +264,8 @@ private:
     // The installed profile: file, X property, video LUT, tags, device record,
     // accuracy against the display's truth, no error logged or shown.
     void checkInstalledProfile(WalkWindow& walk, const QString& installed, bool projector = false);
-    // The calibrated display: D65 white at 120 cd/m2 with a 2.2 tone.
-    void checkCalibratedToDefaults(WalkWindow& walk);
+    // The calibrated display: D65 white at that luminance with a 2.2 tone.
+    void checkCalibratedToDefaults(WalkWindow& walk, double luminance = 120.0);
 
     std::unique_ptr<ProfileStepTestSetup> m_setup;
     QTimer m_watchdog;
@@ -617,11 +619,11 @@ void tst_DisplayProfilingWalk::checkInstalledProfile(WalkWindow& walk, const QSt
         QVERIFY2(answer.icons.at(i) != QMessageBox::Critical, qPrintable(answer.seen.at(i)));
 }
 
-void tst_DisplayProfilingWalk::checkCalibratedToDefaults(WalkWindow& walk)
+void tst_DisplayProfilingWalk::checkCalibratedToDefaults(WalkWindow& walk, double luminance)
 {
     Records& records = walk.records;
     quvsim::VirtualDisplay* display = m_display;
-    // The calibrated display: D65 white at 120 cd/m2, as measured and as it really is.
+    // The calibrated display: D65 white at the luminance, as measured and as it really is.
     const quvsim::Tristimulus white = display->emittedXyz(QColor(255, 255, 255));
     const cmsCIExyY d65{0.3127, 0.3290, 1.0};
     cmsCIEXYZ target;
@@ -634,7 +636,8 @@ void tst_DisplayProfilingWalk::checkCalibratedToDefaults(WalkWindow& walk)
                                   .arg(white.Y).arg(measured.Y()).arg(truthShift).arg(measuredShift);
     qInfo().noquote() << whiteText;
     QVERIFY2(truthShift <= 0.003 && measuredShift <= 0.003, qPrintable(whiteText));
-    QVERIFY2(qAbs(white.Y - 120.0) <= 2.4 && qAbs(measured.Y() - 120.0) <= 2.4, qPrintable(whiteText));
+    QVERIFY2(qAbs(white.Y - luminance) <= 0.02 * luminance && qAbs(measured.Y() - luminance) <= 0.02 * luminance,
+             qPrintable(whiteText + QStringLiteral(", target %1").arg(luminance)));
 
     const DisplayWalkChecks::Tone tone = DisplayWalkChecks::toneOf(*display, 2.2);
     const QString toneText = QStringLiteral("tone deviation %1, grey du'v' %2, gamma %3")
@@ -642,7 +645,6 @@ void tst_DisplayProfilingWalk::checkCalibratedToDefaults(WalkWindow& walk)
     qInfo().noquote() << toneText;
     QVERIFY2(tone.worstTone <= 0.01 && tone.worstGrey <= 0.004 && qAbs(tone.gamma - 2.2) <= 0.03,
              qPrintable(toneText));
-
 }
 
 // The colorimeter unplugged at its 20th reading: the run fails, nothing is
@@ -815,6 +817,60 @@ void tst_DisplayProfilingWalk::ddcMonitorToInstalledProfile()
     checkInstalledProfile(walk, installed);
     if (!QTest::currentTestFailed())
         checkCalibratedToDefaults(walk);
+}
+
+// A custom luminance the display cannot reach at D65 (250 cd/m2): the
+// calibration keeps the white on D65 at the most the display gives there.
+void tst_DisplayProfilingWalk::luminanceAboveTheDisplaysMaximum()
+{
+    // The most luminance at D65 from the display's own primaries.
+    QVector<quvsim::Tristimulus> primaries;
+    for (const QColor& colour : {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)})
+        primaries << m_display->emittedXyz(colour);
+    const quvsim::Tristimulus black = m_display->emittedXyz(QColor(0, 0, 0));
+    // Channel amounts for D65 at Y = 1 (Cramer's rule on the primaries' XYZ).
+    double m[3][3];
+    for (int c = 0; c < 3; ++c) {
+        m[0][c] = primaries[c].X - black.X;
+        m[1][c] = primaries[c].Y - black.Y;
+        m[2][c] = primaries[c].Z - black.Z;
+    }
+    const double d65[3] = {0.3127 / 0.3290, 1.0, (1.0 - 0.3127 - 0.3290) / 0.3290};
+    const auto determinant = [](const double a[3][3]) {
+        return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0])
+            + a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+    };
+    double amounts[3];
+    for (int c = 0; c < 3; ++c) {
+        double replaced[3][3];
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 3; ++k)
+                replaced[r][k] = k == c ? d65[r] : m[r][k];
+        amounts[c] = determinant(replaced) / determinant(m);
+    }
+    const double maximum = 1.0 / std::max({amounts[0], amounts[1], amounts[2]}) + black.Y;
+    QVERIFY(maximum < 250.0);
+
+    WalkWindow walk;
+    openMeasurementStep(walk, eWorkflowType::DisplayProfile, [&](eWorkflowStep step) {
+        if (step != eWorkflowStep::DisplayProfileOptions)
+            return;
+        DisplayProfileOptionsView* page = walk.frame.displayProfileOptionsView();
+        const QString custom = QObject::tr("Custom...");
+        page->form().luminanceComboBox->setCurrentIndex(page->form().luminanceComboBox->findText(custom));
+        QMetaObject::invokeMethod(page, "on_luminanceComboBox_activated", Q_ARG(QString, custom));
+        page->form().luminanceSliderAsl->setData(250.0f);
+        QMetaObject::invokeMethod(page, "on_luminanceSliderAsl_dataChanged", Q_ARG(float, 250.0f));
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(walk.records.options->luminanceType(), int(DisplayProfileOptionsInfo::LuminanceCustom));
+    QCOMPARE(walk.records.options->luminanceValue(), 250.0);
+    const QString installed = measureAndInstall(walk);
+    QVERIFY(!installed.isEmpty());
+    checkInstalledProfile(walk, installed);
+    if (!QTest::currentTestFailed())
+        checkCalibratedToDefaults(walk, maximum);
 }
 
 PALIMOR_TEST_MAIN(tst_DisplayProfilingWalk)
