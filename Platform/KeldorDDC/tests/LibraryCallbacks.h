@@ -142,6 +142,18 @@ inline quvsim::DdcMonitor* plugMonitor(const QVariantMap& options)
     return ddc;
 }
 
+// The simulated monitor plugged (plugMonitor) with its EDID on the X
+// server's output through the given fixture; null when either fails.
+template <typename OutputEdid> quvsim::DdcMonitor* plugMonitorOnOutput(OutputEdid& edid)
+{
+    quvsim::DdcMonitor* monitor = plugMonitor({});
+    if (monitor && !edid.setEdid(monitor->edid())) {
+        qWarning("The monitor's EDID could not be put on the output.");
+        return nullptr;
+    }
+    return monitor;
+}
+
 // The current value of a VCP control of the simulated monitor.
 inline int vcp(quvsim::DdcMonitor* monitor, quint8 code)
 {

@@ -1,35 +1,49 @@
 // Display profiling from the landing page to an installed profile: the main
 // window built as the program builds it, driven by object names, with a
 // simulated colorimeter on the test X server's screen, the real engine and
-// the real profile thread. LittleCMS reads the installed profile back.
+// the real profile thread. LittleCMS reads the installed profile back. Also
+// with pre-calibration (a simulated user at the display's controls), for a
+// projector, and for a DDC/CI monitor adjusted by the automatic control.
 
 #include "FullScreenFixtures.h"
 #include "FullScreenRunFixtures.h"
 
 #include "AppLayout.h"
+#include "ArdleStyleSliderWidget.h"
+#include "Customization.h"
 #include "CxfWrapper.h"
 #include "DeviceProfileRecordManager.h"
+#include "DisplayControllers.h"
+#include "DisplayDDCPageModel.h"
 #include "DisplayIccProfileModel.h"
 #include "DisplayIccProfileView.h"
 #include "DisplayInstructionPageView.h"
+#include "DisplayMeasurementView.h"
+#include "DisplayMeasurePreCalBrightnessView.h"
 #include "DisplayMeasureTestPatchesModel.h"
 #include "DisplayMeasureTestPatchesView.h"
-#include "DisplayMeasurementView.h"
 #include "DisplayPatchTiming.h"
 #include "DisplayProfileOptionsForm.h"
 #include "DisplayProfileOptionsView.h"
 #include "DisplayProfileSettingsView.h"
 #include "DisplayProfileUtil.h"
+#include "DisplayProjectorAngleFinderPageModel.h"
+#include "DisplaySelector.h"
+#include "DisplayWhitePointView.h"
 #include "FileUtilities.h"
 #include "FullScreenStackedWidget.h"
+#include "KeldorDisplayController.h"
 #include "LandingPage.h"
+#include "LibraryCallbacks.h"
 #include "Lumo3DisplayInstructionAmbientView.h"
+#include "Lumo3DisplayProjectorAngleFinderPageView.h"
 #include "MainFrame.h"
 #include "ModalAnswer.h"
 #include "ModelFactory.h"
 #include "MonitorCalibrationIndicatorWindow.h"
-#include "ProfileStepTestSetup.h"
 #include "ProfilesDirectory.h"
+#include "ProfileStepTestSetup.h"
+#include "SimulatedDisplayUser.h"
 #include "SlidingStackedWidget.h"
 #include "StartUp.h"
 #include "TestChartWrapper.h"
@@ -37,6 +51,7 @@
 #include "WorkflowModel.h"
 #include "WorkflowSelector.h"
 #include "WorkflowView.h"
+#include "XvfbEdid.h"
 
 #include <lcms2.h>
 
@@ -46,12 +61,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <functional>
 #include <cmath>
@@ -216,22 +233,39 @@ private slots:
     void landingPageToInstalledProfile();
     void instrumentUnpluggedMidRun();
     void cancelDuringThePatches();
+    void preCalibrationToInstalledProfile();
+    void projectorToInstalledProfile();
+    void ddcMonitorToInstalledProfile();
+    void luminanceAboveTheDisplaysMaximum();
+    // Last: its choices (native white and luminance, version 2) stay for the
+    // next workflow of the session, as a user's do.
     void nativeWhiteToVersion2Profile();
 
 private:
+    // How the display is brought to the target before the test patches.
+    enum class Adjustment { None, PreCalibration, DisplayControl };
     void saveScreenshot(const QString& name);
-    // From the landing page (basic workflow) or the selector (the display
-    // workflow) to the measurement step, pre-calibration off; onSettings runs
-    // on each setting step before Next.
-    void openMeasurementStep(WalkWindow& walk, bool fromSelector = false,
-                             const std::function<void(eWorkflowStep)>& onSettings = {});
+    // From the landing page (the basic display workflow) or the selector (any
+    // other type) to the measurement step with the adjustment chosen there;
+    // onSettings runs on each setting step before Next.
+    void openMeasurementStep(WalkWindow& walk, eWorkflowType type = eWorkflowType::DisplayProfileEasy,
+                             const std::function<void(eWorkflowStep)>& onSettings = {},
+                             Adjustment adjustment = Adjustment::None);
     // The ICC step: Create with the default name; the installed profile's path.
     QString createProfile(WalkWindow& walk);
-    // Start Measurement, then the pages as the user passes them; duringPatches
-    // runs while the test patches show. False when the run did not end in time.
+    // A measurement run that completes the step, then createProfile; empty on failure.
+    QString measureAndInstall(WalkWindow& walk);
+    // Start Measurement, then the pages as the user passes them (the guided
+    // pages once m_user has reached their targets); duringPatches runs while
+    // the test patches show. False when the run did not end in time.
     bool measure(WalkWindow& walk, QSignalSpy& done, const std::function<void()>& duringPatches = {});
     // The display is back on the profile and video LUT it had before the run.
     void checkDisplayRestored();
+    // The installed profile: file, X property, video LUT, tags, device record,
+    // accuracy against the display's truth, no error logged or shown.
+    void checkInstalledProfile(WalkWindow& walk, const QString& installed, bool projector = false);
+    // The calibrated display: D65 white at that luminance with a 2.2 tone.
+    void checkCalibratedToDefaults(WalkWindow& walk, double luminance = 120.0);
 
     std::unique_ptr<ProfileStepTestSetup> m_setup;
     QTimer m_watchdog;
@@ -240,6 +274,13 @@ private:
     quvsim::Instrument* m_instrument = nullptr;
     QByteArray m_profileBefore;
     QVector<quint16> m_lutBefore;
+    QString m_matrixBefore;
+    int m_logStart = 0;
+    FullScreenTest::SimulatedDisplayUser* m_user = nullptr;
+    // The instruction page offers every display control.
+    bool m_turnsControls = false;
+    // The white's u'v' distance from D65 when the gains page was left.
+    double m_whiteBeforePatches = -1.0;
 };
 
 void tst_DisplayProfilingWalk::initTestCase()
@@ -265,7 +306,7 @@ void tst_DisplayProfilingWalk::initTestCase()
     // A process that hangs anywhere, teardown included, ends: the event loop
     // may be blocked, so a plain thread watches the clock.
     std::thread([] {
-        std::this_thread::sleep_for(std::chrono::seconds(150));
+        std::this_thread::sleep_for(std::chrono::seconds(400));
         std::fputs("The display profiling walk hung; ending the process.\n", stderr);
         std::_Exit(3);
     }).detach();
@@ -282,6 +323,14 @@ void tst_DisplayProfilingWalk::cleanup()
 {
     m_watchdog.stop();
     m_instrument = nullptr;
+    m_user = nullptr;
+    m_turnsControls = false;
+    m_whiteBeforePatches = -1.0;
+    DisplayControllers::clear();
+    // The projector's aiming check leaves the colorimeter's projector
+    // calibration chosen for the display.
+    if (!m_matrixBefore.isEmpty())
+        DisplaySelector::getInstance()->setCalibrationMatrix(0, m_matrixBefore);
     if (QTest::currentTestFailed()) {
         saveScreenshot(QString::fromLatin1(QTest::currentTestFunction()));
         qWarning().noquote() << PalimorTest::displayLogText().right(6000);
@@ -313,11 +362,14 @@ void tst_DisplayProfilingWalk::init()
                                                            error),
              qPrintable(error));
     m_profileBefore = m_setup->server().rootProperty("_ICC_PROFILE");
+    m_matrixBefore = DisplaySelector::getInstance()->calibrationMatrix(0);
+    m_logStart = PalimorTest::displayLogText().size();
     m_lutBefore = DisplayProfileUtil::currentLuts(0);
 }
 
-void tst_DisplayProfilingWalk::openMeasurementStep(WalkWindow& walk, bool fromSelector,
-                                                   const std::function<void(eWorkflowStep)>& onSettings)
+void tst_DisplayProfilingWalk::openMeasurementStep(WalkWindow& walk, eWorkflowType type,
+                                                   const std::function<void(eWorkflowStep)>& onSettings,
+                                                   Adjustment adjustment)
 {
     MainFrame& frame = walk.frame;
     frame.show();
@@ -326,33 +378,48 @@ void tst_DisplayProfilingWalk::openMeasurementStep(WalkWindow& walk, bool fromSe
     QVERIFY(m_instrument);
 
     // Landing page → the settings step → measurement.
-    if (fromSelector) {
+    if (type != eWorkflowType::DisplayProfileEasy) {
         frame.landingPage()->findChild<QAbstractButton*>(QStringLiteral("_selectorButton"))->click();
         QVERIFY(frame.workflowSelector());
-        emit frame.workflowSelector()->sgWorkflowChosen(eWorkflowType::DisplayProfile);
-        QTRY_COMPARE(WorkflowModel::getWorkflowType(), int(eWorkflowType::DisplayProfile));
+        emit frame.workflowSelector()->sgWorkflowChosen(type);
+        QTRY_COMPARE(WorkflowModel::getWorkflowType(), int(type));
     } else {
         frame.landingPage()->findChild<QAbstractButton*>(QStringLiteral("_displayButton"))->click();
         QCOMPARE(WorkflowModel::getWorkflowType(), int(eWorkflowType::DisplayProfileEasy));
     }
-    QTRY_COMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::DisplayProfileOptions);
+    // The settings page first, then Next up to the measurement step.
+    QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayProfileOptionsView()));
     walk.records.options->setStandardChartType(0);
-    while (frame.workflowModel()->getWorkflowStep() != eWorkflowStep::DisplayMeasurement) {
+    DisplayMeasurementView* measurement = frame.displayMeasurementView();
+    while (frame.stepArea()->currentWidget() != measurement) {
         const eWorkflowStep before = frame.workflowModel()->getWorkflowStep();
+        const QWidget* page = frame.stepArea()->currentWidget();
         if (onSettings)
             onSettings(before);
         frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
-        QTRY_VERIFY(frame.workflowModel()->getWorkflowStep() != before);
+        QTRY_VERIFY(frame.workflowModel()->getWorkflowStep() != before && frame.stepArea()->currentWidget() != page);
     }
-    DisplayMeasurementView* measurement = frame.displayMeasurementView();
-    QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(measurement));
 
-    // Without pre-calibration: the guided adjustment is not part of this road.
     auto* preCalibration = measurement->findChild<QCheckBox*>(QStringLiteral("preCalCheckBox"));
     QVERIFY(preCalibration);
-    if (preCalibration->isChecked())
-        preCalibration->click();
-    walk.records.options->setPerformPreCalibration(false);
+    auto* displayControl = measurement->findChild<QCheckBox*>(QStringLiteral("enableDDCCheckBox"));
+    QVERIFY(displayControl);
+    if (adjustment == Adjustment::PreCalibration) {
+        QVERIFY(preCalibration->isEnabled());
+        if (!preCalibration->isChecked())
+            preCalibration->click();
+        QVERIFY(walk.records.options->performPreCalibration());
+    } else if (adjustment == Adjustment::DisplayControl) {
+        QVERIFY(displayControl->isEnabled());
+        if (!displayControl->isChecked())
+            displayControl->click();
+        QVERIFY(!preCalibration->isChecked());
+        QVERIFY(walk.records.options->performDDC());
+    } else {
+        if (preCalibration->isChecked())
+            preCalibration->click();
+        walk.records.options->setPerformPreCalibration(false);
+    }
 }
 
 bool tst_DisplayProfilingWalk::measure(WalkWindow& walk, QSignalSpy& done, const std::function<void()>& duringPatches)
@@ -363,6 +430,14 @@ bool tst_DisplayProfilingWalk::measure(WalkWindow& walk, QSignalSpy& done, const
     start->click();
     // The instruction page, the patches, the diffuser page, the verification.
     bool diffuserTurned = false;
+    QWidget* guidedPageLeft = nullptr;
+    // A guided page whose target is reached: Next, once.
+    const auto leave = [&](auto* page) {
+        if (page != guidedPageLeft && page->indicatorWindow()->nextButton()->isEnabled()) {
+            guidedPageLeft = page;
+            page->indicatorWindow()->nextButton()->click();
+        }
+    };
     const bool finished = waitFor(
         [&] {
             if (!done.isEmpty())
@@ -376,8 +451,20 @@ bool tst_DisplayProfilingWalk::measure(WalkWindow& walk, QSignalSpy& done, const
                 if (diffuser->indicatorWindow()->nextButton()->isEnabled())
                     diffuser->indicatorWindow()->nextButton()->click();
             } else if (auto* instruction = shownPage<DisplayInstructionPageView>()) {
+                if (m_turnsControls)
+                    for (QCheckBox* box : {instruction->contrastBox(), instruction->rgbBox(), instruction->brightnessBox()})
+                        if (!box->isChecked())
+                            box->click();
                 if (instruction->indicatorWindow()->nextButton()->isEnabled())
                     instruction->indicatorWindow()->nextButton()->click();
+            } else if (auto* whitePoint = shownPage<DisplayWhitePointView>(); whitePoint && m_user) {
+                if (m_user->gainsReached() && whitePoint != guidedPageLeft) {
+                    m_whiteBeforePatches = deltaUv(m_display->emittedXyz(Qt::white), 0.3127, 0.3290);
+                    leave(whitePoint);
+                }
+            } else if (auto* brightness = shownPage<DisplayMeasurePreCalBrightnessView>(); brightness && m_user) {
+                if (m_user->luminanceReached())
+                    leave(brightness);
             } else if (duringPatches && shownPage<DisplayMeasureTestPatchesView>()) {
                 duringPatches();
             }
@@ -402,7 +489,8 @@ QString tst_DisplayProfilingWalk::createProfile(WalkWindow& walk)
 {
     MainFrame& frame = walk.frame;
     // The ICC step: the default name, Create, then the installed profile.
-    if (frame.workflowModel()->getWorkflowStep() != eWorkflowStep::IccDisplayProfile)
+    const eWorkflowStep step = frame.workflowModel()->getWorkflowStep();
+    if (step != eWorkflowStep::IccDisplayProfile && step != eWorkflowStep::IccProjectorProfile)
         frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
     DisplayIccProfileView* profilePage = frame.displayIccProfileView();
     if (!waitFor([&] { return frame.stepArea()->currentWidget() == profilePage; }))
@@ -430,6 +518,18 @@ QString tst_DisplayProfilingWalk::createProfile(WalkWindow& walk)
     return installed;
 }
 
+QString tst_DisplayProfilingWalk::measureAndInstall(WalkWindow& walk)
+{
+    QSignalSpy done(walk.frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
+    if (!measure(walk, done) || !done.first().first().toBool()
+        || !waitFor([&] { return walk.frame.workflowView()->displayPatchesMeasurementButton()->isGreen(); })
+        || !walk.records.measurements.hasCompleteMeasurements(0) || !walk.records.measurements.hasCompleteMeasurements(1)) {
+        qWarning().noquote() << "The measurement step did not complete. Dialogs:" << walk.answer.seen.join(QStringLiteral(" | "));
+        return QString();
+    }
+    return createProfile(walk);
+}
+
 // The basic display workflow with the default choices and the small patch set.
 void tst_DisplayProfilingWalk::landingPageToInstalledProfile_data()
 {
@@ -449,23 +549,21 @@ void tst_DisplayProfilingWalk::landingPageToInstalledProfile()
         QVERIFY(DisplayProfileUtil::setLuts(0, lut));
     }
     WalkWindow walk;
-    MainFrame& frame = walk.frame;
-    Records& records = walk.records;
-    ModalAnswer& answer = walk.answer;
-    quvsim::VirtualDisplay* display = m_display;
     openMeasurementStep(walk);
     if (QTest::currentTestFailed())
         return;
-    QSignalSpy done(frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
-    const bool finished = measure(walk, done);
-    QVERIFY(finished);
-    QCOMPARE(done.first().first().toBool(), true);
-    QTRY_VERIFY(frame.workflowView()->displayPatchesMeasurementButton()->isGreen());
-    QVERIFY(records.measurements.hasCompleteMeasurements(0));
-    QVERIFY(records.measurements.hasCompleteMeasurements(1));
-
-    const QString installed = createProfile(walk);
+    const QString installed = measureAndInstall(walk);
     QVERIFY(!installed.isEmpty());
+    checkInstalledProfile(walk, installed);
+    if (!QTest::currentTestFailed())
+        checkCalibratedToDefaults(walk);
+}
+
+void tst_DisplayProfilingWalk::checkInstalledProfile(WalkWindow& walk, const QString& installed, bool projector)
+{
+    Records& records = walk.records;
+    ModalAnswer& answer = walk.answer;
+    quvsim::VirtualDisplay* display = m_display;
     const QString fileName = QFileInfo(installed).fileName();
     QVERIFY(QFile::exists(QDir::homePath() + QStringLiteral("/.local/share/icc/") + fileName));
     QFile file(installed);
@@ -501,7 +599,31 @@ void tst_DisplayProfilingWalk::landingPageToInstalledProfile()
     QVERIFY(deviceRecords->recordedDisplayNames().contains(records.options->displayName()));
     QVERIFY(deviceRecords->displayProfileFilenames().contains(fileName));
 
-    // The calibrated display: D65 white at 120 cd/m2, as measured and as it really is.
+    QCOMPARE(DisplayWalkChecks::metaValue(profile, L"ProjectorProfile"),
+             projector ? QStringLiteral("True") : QStringLiteral("False"));
+    // The matrix profile predicts what the calibrated display shows.
+    DisplayWalkChecks::Accuracy accuracy;
+    QVERIFY(DisplayWalkChecks::accuracyAgainstTruth(profile, *display, accuracy));
+    const QString accuracyText =
+        QStringLiteral("dE00 mean %1, p95 %2, max %3").arg(accuracy.mean).arg(accuracy.p95).arg(accuracy.max);
+    qInfo().noquote() << accuracyText;
+    QVERIFY2(accuracy.mean <= 0.8 && accuracy.p95 <= 1.5 && accuracy.max <= 4.0, qPrintable(accuracyText));
+    // This case's lines of the display log.
+    QStringList errors =
+        PalimorTest::displayLogText().mid(m_logStart).split(QLatin1Char('\n')).filter(QStringLiteral(" ERROR "));
+    // The settings page logs a white it cannot show as a choice: a projector's native white.
+    if (projector && records.options->whitePointType() == DisplayProfileOptionsInfo::Native)
+        errors = errors.filter(QRegularExpression(QStringLiteral("^(?!.*Unknown white point type\\.$)")));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+    for (int i = 0; i < answer.icons.size(); ++i)
+        QVERIFY2(answer.icons.at(i) != QMessageBox::Critical, qPrintable(answer.seen.at(i)));
+}
+
+void tst_DisplayProfilingWalk::checkCalibratedToDefaults(WalkWindow& walk, double luminance)
+{
+    Records& records = walk.records;
+    quvsim::VirtualDisplay* display = m_display;
+    // The calibrated display: D65 white at the luminance, as measured and as it really is.
     const quvsim::Tristimulus white = display->emittedXyz(QColor(255, 255, 255));
     const cmsCIExyY d65{0.3127, 0.3290, 1.0};
     cmsCIEXYZ target;
@@ -514,7 +636,8 @@ void tst_DisplayProfilingWalk::landingPageToInstalledProfile()
                                   .arg(white.Y).arg(measured.Y()).arg(truthShift).arg(measuredShift);
     qInfo().noquote() << whiteText;
     QVERIFY2(truthShift <= 0.003 && measuredShift <= 0.003, qPrintable(whiteText));
-    QVERIFY2(qAbs(white.Y - 120.0) <= 2.4 && qAbs(measured.Y() - 120.0) <= 2.4, qPrintable(whiteText));
+    QVERIFY2(qAbs(white.Y - luminance) <= 0.02 * luminance && qAbs(measured.Y() - luminance) <= 0.02 * luminance,
+             qPrintable(whiteText + QStringLiteral(", target %1").arg(luminance)));
 
     const DisplayWalkChecks::Tone tone = DisplayWalkChecks::toneOf(*display, 2.2);
     const QString toneText = QStringLiteral("tone deviation %1, grey du'v' %2, gamma %3")
@@ -522,19 +645,6 @@ void tst_DisplayProfilingWalk::landingPageToInstalledProfile()
     qInfo().noquote() << toneText;
     QVERIFY2(tone.worstTone <= 0.01 && tone.worstGrey <= 0.004 && qAbs(tone.gamma - 2.2) <= 0.03,
              qPrintable(toneText));
-
-    // The matrix profile predicts what the calibrated display shows.
-    DisplayWalkChecks::Accuracy accuracy;
-    QVERIFY(DisplayWalkChecks::accuracyAgainstTruth(profile, *display, accuracy));
-    const QString accuracyText =
-        QStringLiteral("dE00 mean %1, p95 %2, max %3").arg(accuracy.mean).arg(accuracy.p95).arg(accuracy.max);
-    qInfo().noquote() << accuracyText;
-    QVERIFY2(accuracy.mean <= 0.8 && accuracy.p95 <= 1.5 && accuracy.max <= 4.0, qPrintable(accuracyText));
-    const QStringList errors =
-        PalimorTest::displayLogText().split(QLatin1Char('\n')).filter(QStringLiteral(" ERROR "));
-    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
-    for (int i = 0; i < answer.icons.size(); ++i)
-        QVERIFY2(answer.icons.at(i) != QMessageBox::Critical, qPrintable(answer.seen.at(i)));
 }
 
 // The colorimeter unplugged at its 20th reading: the run fails, nothing is
@@ -592,7 +702,7 @@ void tst_DisplayProfilingWalk::cancelDuringThePatches()
 void tst_DisplayProfilingWalk::nativeWhiteToVersion2Profile()
 {
     WalkWindow walk;
-    openMeasurementStep(walk, true, [&](eWorkflowStep step) {
+    openMeasurementStep(walk, eWorkflowType::DisplayProfile, [&](eWorkflowStep step) {
         if (step == eWorkflowStep::DisplayProfileOptions) {
             DisplayProfileOptionsView* page = walk.frame.displayProfileOptionsView();
             for (auto [combo, slot] : {std::make_pair(page->form().whitePointComboBox, "on_whitePointComboBox_activated"),
@@ -632,6 +742,135 @@ void tst_DisplayProfilingWalk::nativeWhiteToVersion2Profile()
     QVERIFY(DisplayWalkChecks::accuracyAgainstTruth(opened.get(), *m_display, accuracy));
     QVERIFY2(accuracy.mean <= 0.8 && accuracy.p95 <= 1.5 && accuracy.max <= 4.0,
              qPrintable(QStringLiteral("dE00 mean %1, p95 %2, max %3").arg(accuracy.mean).arg(accuracy.p95).arg(accuracy.max)));
+}
+
+// The basic workflow with pre-calibration on: the clip test passes by itself,
+// the user at the display turns the gains and the backlight until the gauges
+// show the target, then the patches; the profile is checked as without it.
+void tst_DisplayProfilingWalk::preCalibrationToInstalledProfile()
+{
+    m_display->setNoise(0);
+    WalkWindow walk;
+    openMeasurementStep(walk, eWorkflowType::DisplayProfileEasy, {}, Adjustment::PreCalibration);
+    if (QTest::currentTestFailed())
+        return;
+    FullScreenTest::SimulatedDisplayUser user(walk.records.factory, walk.records.options, m_display);
+    m_user = &user;
+    m_turnsControls = true;
+    const QString installed = measureAndInstall(walk);
+    QVERIFY(!installed.isEmpty());
+    QVERIFY(walk.records.options->contrastClipTestResult());
+    QVERIFY2(m_whiteBeforePatches >= 0.0 && m_whiteBeforePatches <= 0.01, qPrintable(QString::number(m_whiteBeforePatches)));
+    QVERIFY(user.luminanceReached());
+    QVERIFY(user.backlight < 1.0);
+    checkInstalledProfile(walk, installed);
+    if (!QTest::currentTestFailed())
+        checkCalibratedToDefaults(walk);
+}
+
+// The projector workflow from the selector: the aiming check passes with the
+// colorimeter at the centre of the image, then the patches, then the ICC step.
+void tst_DisplayProfilingWalk::projectorToInstalledProfile()
+{
+    m_display->setTechnology(QStringLiteral("Projector"));
+    WalkWindow walk;
+    openMeasurementStep(walk, eWorkflowType::ProjectorProfile);
+    if (QTest::currentTestFailed())
+        return;
+    QSignalSpy aimed(walk.records.factory.displayProjectorAngleFinderPageModel(),
+                     &DisplayProjectorAngleFinderPageModel::sgMeasurementsDone);
+    const QString installed = measureAndInstall(walk);
+    QVERIFY(!installed.isEmpty());
+    QVERIFY(!aimed.isEmpty());
+    QCOMPARE(aimed.first().first().toBool(), true);
+    QCOMPARE(DisplaySelector::getInstance()->calibrationMatrix(0),
+             QString::fromLatin1(Lumo3DisplayProjectorAngleFinderPageView::projectorCalibrationKey()));
+    checkInstalledProfile(walk, installed, true);
+}
+
+// A third-party monitor behind the screen's output (matched by its EDID):
+// automatic display control, chosen on the measurement step, brings it to
+// the target over DDC/CI before the patches; then the profile.
+void tst_DisplayProfilingWalk::ddcMonitorToInstalledProfile()
+{
+    PalimorTest::XvfbEdid edid;
+    if (!edid.isUsable())
+        QSKIP("the X server has no RandR output");
+    quvsim::DdcMonitor* monitor = KeldorTest::plugMonitorOnOutput(edid);
+    QVERIFY(monitor);
+    WalkWindow walk;
+    openMeasurementStep(walk, eWorkflowType::DisplayProfileEasy, {}, Adjustment::DisplayControl);
+    if (QTest::currentTestFailed())
+        return;
+    std::array<double, 3> adjusted{{-1, -1, -1}};
+    connect(walk.records.factory.displayDDCPageModel(), &DisplayDDCPageModel::sgCalibrationDone, this,
+            [&](eCalibrationResult, int) { adjusted = KeldorTest::screenWhite(); });
+    m_turnsControls = true;
+    const QString installed = measureAndInstall(walk);
+    QVERIFY(!installed.isEmpty());
+    QVERIFY(qobject_cast<KeldorDisplayController*>(Customization::getInstance()->displayController()));
+    QVERIFY(!walk.records.options->ddcFailed());
+    const QString shown = QStringLiteral("Y %1 x %2 y %3").arg(adjusted[0]).arg(adjusted[1]).arg(adjusted[2]);
+    qInfo().noquote() << "after the display control:" << shown;
+    QVERIFY2(std::hypot(adjusted[1] - 0.3127, adjusted[2] - 0.3290) <= 0.003, qPrintable(shown));
+    QVERIFY2(std::fabs(adjusted[0] - 120.0) <= 2.4, qPrintable(shown));
+    checkInstalledProfile(walk, installed);
+    if (!QTest::currentTestFailed())
+        checkCalibratedToDefaults(walk);
+}
+
+// A custom luminance the display cannot reach at D65 (250 cd/m2): the
+// calibration keeps the white on D65 at the most the display gives there.
+void tst_DisplayProfilingWalk::luminanceAboveTheDisplaysMaximum()
+{
+    // The most luminance at D65 from the display's own primaries.
+    QVector<quvsim::Tristimulus> primaries;
+    for (const QColor& colour : {QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255)})
+        primaries << m_display->emittedXyz(colour);
+    const quvsim::Tristimulus black = m_display->emittedXyz(QColor(0, 0, 0));
+    // Channel amounts for D65 at Y = 1 (Cramer's rule on the primaries' XYZ).
+    double m[3][3];
+    for (int c = 0; c < 3; ++c) {
+        m[0][c] = primaries[c].X - black.X;
+        m[1][c] = primaries[c].Y - black.Y;
+        m[2][c] = primaries[c].Z - black.Z;
+    }
+    const double d65[3] = {0.3127 / 0.3290, 1.0, (1.0 - 0.3127 - 0.3290) / 0.3290};
+    const auto determinant = [](const double a[3][3]) {
+        return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0])
+            + a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+    };
+    double amounts[3];
+    for (int c = 0; c < 3; ++c) {
+        double replaced[3][3];
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 3; ++k)
+                replaced[r][k] = k == c ? d65[r] : m[r][k];
+        amounts[c] = determinant(replaced) / determinant(m);
+    }
+    const double maximum = 1.0 / std::max({amounts[0], amounts[1], amounts[2]}) + black.Y;
+    QVERIFY(maximum < 250.0);
+
+    WalkWindow walk;
+    openMeasurementStep(walk, eWorkflowType::DisplayProfile, [&](eWorkflowStep step) {
+        if (step != eWorkflowStep::DisplayProfileOptions)
+            return;
+        DisplayProfileOptionsView* page = walk.frame.displayProfileOptionsView();
+        const QString custom = QObject::tr("Custom...");
+        page->form().luminanceComboBox->setCurrentIndex(page->form().luminanceComboBox->findText(custom));
+        QMetaObject::invokeMethod(page, "on_luminanceComboBox_activated", Q_ARG(QString, custom));
+        page->form().luminanceSliderAsl->setData(250.0f);
+        QMetaObject::invokeMethod(page, "on_luminanceSliderAsl_dataChanged", Q_ARG(float, 250.0f));
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(walk.records.options->luminanceType(), int(DisplayProfileOptionsInfo::LuminanceCustom));
+    QCOMPARE(walk.records.options->luminanceValue(), 250.0);
+    const QString installed = measureAndInstall(walk);
+    QVERIFY(!installed.isEmpty());
+    checkInstalledProfile(walk, installed);
+    if (!QTest::currentTestFailed())
+        checkCalibratedToDefaults(walk, maximum);
 }
 
 PALIMOR_TEST_MAIN(tst_DisplayProfilingWalk)

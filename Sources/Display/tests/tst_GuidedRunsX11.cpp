@@ -30,6 +30,7 @@
 #include "LibraryCallbacks.h"
 #include "Lumo3DisplayInstructionAmbientView.h"
 #include "ModalAnswer.h"
+#include "SimulatedDisplayUser.h"
 #include "MonitorCalibrationIndicatorWindow.h"
 #include "XvfbEdid.h"
 
@@ -201,29 +202,7 @@ void tst_GuidedRunsX11::preCalibrationWithTheSimulatedUser()
     quvsim::Instrument* instrument = plugColorimeter();
     QVERIFY(instrument);
 
-    double gains[3] = {1.0, 1.0, 1.0};
-    QVector<double> worst;
-    connect(m_records->factory.displayWhitePointModel(), &DisplayWhitePointModel::sgUpdateRGBIndicators, this,
-            [&](double r, double g, double b) {
-                const double indicators[3] = {r, g, b};
-                worst.append(std::max({std::fabs(r), std::fabs(g), std::fabs(b)}));
-                for (int c = 0; c < 3; ++c)
-                    gains[c] = std::clamp(gains[c] * std::pow(std::max(0.5, 1 / (1 + indicators[c] / 0.7)), 1 / 2.2),
-                                          0.0, 1.0);
-                m_display->setGains(gains[0], gains[1], gains[2]);
-            });
-    double backlight = 1.0;
-    QVector<double> levels;
-    connect(m_records->factory.displayMeasurePreCalBrightnessModel(),
-            &DisplayMeasurePreCalBrightnessModel::sgUpdateBrightnessIndicator, this, [&](double level) {
-                levels.append(level);
-                // The gauge is (reached - target) / 20; the backlight scales the light.
-                if (std::fabs(level) > 0.1) {
-                    const double target = m_records->options->targetLuminance();
-                    backlight = std::clamp(backlight * target / (target + 20 * level), 0.05, 1.0);
-                    m_display->setBrightness(backlight);
-                }
-            });
+    SimulatedDisplayUser user(m_records->factory, m_records->options, m_display);
 
     QSignalSpy done(m_stack.get(), SIGNAL(sgMeasurementsDone(bool)));
     ModalAnswer answer(QMessageBox::Ok);
@@ -234,16 +213,17 @@ void tst_GuidedRunsX11::preCalibrationWithTheSimulatedUser()
     DisplayWhitePointView* whitePoint = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((whitePoint = shownPage<DisplayWhitePointView>()), 20000);
     QVERIFY(m_records->options->contrastClipTestResult());
-    QVERIFY(waitFor([&] { return worst.size() >= 2 && worst.last() <= 0.05; }, 30000));
+    QVERIFY(waitFor([&] { return user.gainsReached(); }, 30000));
     const double whiteError = deltaUv(m_display->emittedXyz(Qt::white), 0.3127, 0.3290);
     QVERIFY2(whiteError <= 0.01, qPrintable(QString::number(whiteError)));
     whitePoint->indicatorWindow()->nextButton()->click();
 
     DisplayMeasurePreCalBrightnessView* brightness = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((brightness = shownPage<DisplayMeasurePreCalBrightnessView>()), 20000);
-    const bool settled = waitFor([&] { return levels.size() >= 2 && std::fabs(levels.last()) <= 0.1; }, 30000);
+    const bool settled = waitFor([&] { return user.luminanceReached(); }, 30000);
     if (!settled)
-        qWarning() << "gauge" << levels << "white Y" << m_display->emittedXyz(Qt::white).Y << "backlight" << backlight;
+        qWarning() << "gauge" << user.levels << "white Y" << m_display->emittedXyz(Qt::white).Y << "backlight"
+                   << user.backlight;
     QVERIFY(settled);
     brightness->indicatorWindow()->nextButton()->click();
 
@@ -370,9 +350,8 @@ void tst_GuidedRunsX11::ddcMonitor()
     PalimorTest::XvfbEdid edid;
     if (!edid.isUsable())
         QSKIP("the X server has no RandR output");
-    quvsim::DdcMonitor* monitor = KeldorTest::plugMonitor({});
+    quvsim::DdcMonitor* monitor = KeldorTest::plugMonitorOnOutput(edid);
     QVERIFY(monitor);
-    QVERIFY(edid.setEdid(monitor->edid()));
     DisplayProfileOptionsInfo* options = m_records->options;
     startWithTheRegistry(QStringLiteral("MKW 27Q"), false);
     options->setWhitePointType(DisplayProfileOptionsInfo::Yxy);
