@@ -108,7 +108,7 @@ void DisplayQAReferenceForm::setupUi(QWidget* host)
     controlWidget->setFixedWidth(450);
     verticalLayout_4 = FormBuilding::layout<QVBoxLayout>(controlWidget, "verticalLayout_4", 6, QMargins(10, 10, 5, 0));
     horizontalLayout_15 = FormBuilding::layout<QHBoxLayout>(nullptr, "horizontalLayout_15");
-    lblQAReferenceIcon = FormBuilding::pictureLabel(controlWidget, "lblQAReferenceIcon", ":/PrinterQA-reference-75x75.png");
+    lblQAReferenceIcon = FormBuilding::pictureLabel(controlWidget, "lblQAReferenceIcon", ":/miroskin/workflowbuttons/PrinterQA-reference-75x75.png");
     lblQAReferenceIcon->setMaximumSize(25, 25);
     lblQAReferenceIcon->setScaledContents(true);
     displayQAReferenceTitleLabel = FormBuilding::make<QLabel>(controlWidget, "displayQAReferenceTitleLabel");
