@@ -43,6 +43,7 @@ class StavroCalTestChartView;
 class TestChartModel;
 class TestChartView;
 class PatchWedgeView;
+class ReferenceQASettingsView;
 class DisplayWorkflowModel;
 class FullScreenStackedWidget;
 class InfoView;
@@ -175,6 +176,7 @@ public:
     PatchSetModel* patchSetModel() const { return m_patchSetModel; }
     TestChartView* testChartView() const { return m_testChartView; }
     PatchWedgeView* patchWedgeView() const { return m_patchWedgeView; }
+    ReferenceQASettingsView* referenceQASettingsView() const { return m_referenceQASettingsView; }
     EasyModePrinterSelectView* easyModePrinterSelectView() const { return m_easyModePrinterSelectView; }
     DuruvAzovovoModel* duruvAzovovoModel() const { return m_duruvAzovovoModel; }
     DuruvAzovovoView* duruvAzovovoView() const { return m_duruvAzovovoView; }
@@ -298,6 +300,7 @@ private:
     void buildPrinterChartPages();
     void connectPrinterChartPages();
     void connectPatchWedgePage();
+    void connectReferenceQAPage();
     void startPrinterChartWorkflow(eWorkflowType type);
     // A file dropped on a chart step's page; false when no such page takes it.
     bool dispatchPrinterChartFile(const QString& path);
@@ -403,6 +406,7 @@ private:
     TestChartView* m_testChartView = nullptr;
     EasyModePrinterSelectView* m_easyModePrinterSelectView = nullptr;
     PatchWedgeView* m_patchWedgeView = nullptr;
+    ReferenceQASettingsView* m_referenceQASettingsView = nullptr;
     DuruvAzovovoModel* m_duruvAzovovoModel = nullptr;
     DuruvAzovovoView* m_duruvAzovovoView = nullptr;
     NuboTestChartView* m_nuboTestChartView = nullptr;

@@ -16,6 +16,7 @@
 #include "PatchSetModel.h"
 #include "PatchWedgeView.h"
 #include "ReferenceQASettingsModel.h"
+#include "ReferenceQASettingsView.h"
 #include "ProfileFileKinds.h"
 #include "SlidingStackedWidget.h"
 #include "TestChartModel.h"
@@ -57,6 +58,8 @@ void MainFrame::buildPrinterChartPages()
         m_patchWedgeView = new PatchWedgeView(m_referenceQASettingsModel, nullptr, m_modelFactory->measurementModel());
         m_patchWedgeView->setTestChartModel(m_testChartModel);
         m_stepArea->addWidget(m_patchWedgeView);
+        m_referenceQASettingsView = new ReferenceQASettingsView(m_referenceQASettingsModel, m_assetsModel);
+        setStepPage(eWorkflowStep::PrinterQAReference, m_referenceQASettingsView);
     }
     if (Customization::getInstance()->isPrinterMakerEdition()) {
         m_nuboPatchSetModel = m_modelFactory->createNuboPatchSetModel();
@@ -98,6 +101,7 @@ void MainFrame::connectPrinterChartPages()
     connect(m_duruvAzovovoModel, &DuruvAzovovoModel::sgAnimateUpdate, m_workflowView, &WorkflowView::onAnimateUpdate);
 
     connectPatchWedgePage();
+    connectReferenceQAPage();
 
     AssetTreeView* tree = m_assetView->assetTreeView();
     connect(tree, &AssetTreeView::sgLoadInTestChartPage, chart, &TestChartView::onLoadInTestChartPage);
@@ -128,6 +132,26 @@ void MainFrame::connectPatchWedgePage()
     connect(page, &PatchWedgeView::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
     connect(page, &PatchWedgeView::sgUpdateMetaInfo, m_workflowView->patchSetButton(),
             &WorkflowButton::onUpdateMetaInfo);
+}
+
+// The printer QA's reference page: files dropped on its step button or sent
+// from the asset browser, the import button, the model's reference changes.
+void MainFrame::connectReferenceQAPage()
+{
+    if (!m_referenceQASettingsView)
+        return;
+    ReferenceQASettingsView* page = m_referenceQASettingsView;
+    connect(m_referenceQASettingsModel, &ReferenceQASettingsModel::sgReferenceChartNameChanged, page,
+            &ReferenceQASettingsView::onReferenceChartNameChanged);
+    connect(this, &MainFrame::sgImportButtonPressed, page, &ReferenceQASettingsView::onImportButtonPressed);
+    connect(m_workflowView->printerQAReferenceButton(), &WorkflowButton::sgMeasurementDropped, page,
+            &ReferenceQASettingsView::onMeasurementDropped);
+    connect(m_assetView->assetTreeView(), &AssetTreeView::sgLoadInReferencePage, page,
+            &ReferenceQASettingsView::onMeasurementDropped);
+    connect(page, &ReferenceQASettingsView::sgWorkflowStepSetGreen, m_workflowView,
+            &WorkflowView::onWorkflowStepSetGreen);
+    connect(page, &ReferenceQASettingsView::sgAnimateUpdate, m_workflowView, &WorkflowView::onAnimateUpdate);
+    connect(page, &ReferenceQASettingsView::sgRebuildAssetView, m_assetView, &AssetView::onRebuildAssetView);
 }
 
 // Each printer workflow starts from the patch set of its colour space and a

@@ -138,6 +138,12 @@ QStringList AssetsModel::getReferenceMeasurements()
                        QStringLiteral(".mxf"));
 }
 
+QStringList AssetsModel::referenceMeasurementFiles()
+{
+    const QDir folder(WorkspaceUtilities::referenceMeasurementsFolder(AssetsCatalogue::CmykColorSpace));
+    return folder.entryList({QStringLiteral("*.mxf")}, QDir::Files, QDir::Unsorted);
+}
+
 QStringList AssetsModel::getLinearizationMeasurements()
 {
     return AssetsCatalogue::filesOfKind(WorkspaceUtilities::linearizationMeasurementsFolder(AssetsCatalogue::CmykColorSpace),

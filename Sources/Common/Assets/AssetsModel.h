@@ -46,6 +46,9 @@ public:
     static QStringList getQAMeasurements(TestChartColorSpace colorSpace);
     // Always the CMYK folders, whatever the current colour space.
     static QStringList getReferenceMeasurements();
+    // The plain "*.mxf" files of the CMYK reference-measurements folder, in
+    // directory order.
+    static QStringList referenceMeasurementFiles();
     static QStringList getLinearizationMeasurements();
     static QStringList getLinearizationResults();
     static QStringList getDisplayQAReferenceMeasurements();

@@ -32,6 +32,7 @@
 #include "PrinterProfileSettingsModel.h"
 #include "PrinterProfileSettingsView.h"
 #include "ProfileSettingsInfo.h"
+#include "ReferenceQASettingsView.h"
 #include "PrinterChartFixtures.h"
 #include "PrinterQAInfo.h"
 #include "ReferenceQASettingsModel.h"
@@ -431,7 +432,14 @@ private slots:
         qa->reset();
         m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
         QSignalSpy loaded(m_frame->workflowModel(), &WorkflowModel::sgWorkflowLoaded);
-        m_frame->workflowModel()->onLoadWorkFlow(path);
+        {
+            // The reference page looks for the document's reference file,
+            // which is not in the workspace, and says so.
+            ModalAnswer answer;
+            m_frame->workflowModel()->onLoadWorkFlow(path);
+            QVERIFY2(answer.seen.last().startsWith(QLatin1String("Unable to open /")), qPrintable(answer.seen.join('|')));
+            QVERIFY(answer.seen.last().endsWith(QLatin1String("/Referenz.cxf file")));
+        }
         QCOMPARE(loaded.count(), 1);
         QVERIFY(loaded.first().first().toBool());
         QCOMPARE(WorkflowModel::getWorkflowType(), static_cast<int>(eWorkflowType::PrinterQA));
@@ -448,6 +456,8 @@ private slots:
     // the wedge page, which stands in the test-chart step.
     void printerQAStartsAtTheWedgePage()
     {
+        // Answers the reference page, which tells of an empty reference folder.
+        ModalAnswer answer;
         m_factory->printerQAInfo()->reset();
         m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterQA, 1);
         PatchWedgeView* page = m_frame->patchWedgeView();
@@ -468,6 +478,15 @@ private slots:
         emit m_factory->measurementModel()->sgControlWedgeMeasurementDropped(12, strip);
         QCOMPARE(m_frame->referenceQASettingsModel()->controlWedgeType(), 12);
         QCOMPARE(page->shownWedgeType(), 12);
+        // The reference step shows the reference page, which takes the files
+        // dropped on the step's button.
+        ReferenceQASettingsView* reference = m_frame->referenceQASettingsView();
+        QVERIFY(reference);
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::PrinterQAReference);
+        QTRY_COMPARE(m_frame->stepArea()->currentWidget(), static_cast<QWidget*>(reference));
+        emit m_frame->workflowView()->printerQAReferenceButton()->sgMeasurementDropped(
+            QStringLiteral("/no/such/reference.mxf"));
+        QCOMPARE(answer.seen.last(), QStringLiteral("Unable to open /no/such/reference.mxf file"));
         m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
     }
 

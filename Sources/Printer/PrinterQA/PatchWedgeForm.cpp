@@ -1,4 +1,5 @@
 #include "PatchWedgeForm.h"
+#include "PrinterQAFormParts.h"
 
 #include "ReflectionContainerWidget.h"
 
@@ -7,6 +8,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPushButton>
@@ -15,7 +17,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace PatchWedgeFormParts {
+namespace PrinterQAFormParts {
 
 QFrame* imageLine(QWidget* parent, const char* name)
 {
@@ -23,7 +25,9 @@ QFrame* imageLine(QWidget* parent, const char* name)
     line->setObjectName(QLatin1String(name));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    line->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHorizontalStretch(40);
+    line->setSizePolicy(policy);
     line->setMinimumHeight(10);
     line->setStyleSheet(QStringLiteral("imageline"));
     return line;
@@ -37,11 +41,87 @@ QHBoxLayout* rowLayout(const char* name)
     return layout;
 }
 
+QPushButton* expanderButton(QWidget* parent, const char* name, const char* helpKey)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    QFont bold = button->font();
+    bold.setPointSize(11);
+    bold.setBold(true);
+    button->setFont(bold);
+    button->setMouseTracking(true);
+    button->setWhatsThis(QLatin1String(helpKey));
+    button->setStyleSheet(QStringLiteral("expandablebutton"));
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/Expert close.png"), QSize(), QIcon::Normal, QIcon::On);
+    icon.addFile(QStringLiteral(":/Expert open.png"), QSize(), QIcon::Normal, QIcon::Off);
+    button->setIcon(icon);
+    button->setCheckable(true);
+    button->setChecked(true);
+    button->setFlat(true);
+    return button;
+}
+
+void titleLabels(QWidget* parent, QHBoxLayout* row, const char* iconPath, const char* titleName, QLabel*& icon,
+                 QLabel*& title)
+{
+    icon = new QLabel(parent);
+    icon->setObjectName(QStringLiteral("label_4"));
+    icon->setMaximumSize(25, 25);
+    icon->setPixmap(QPixmap(QLatin1String(iconPath)));
+    icon->setScaledContents(false);
+    icon->setMouseTracking(true);
+    row->addWidget(icon);
+    title = new QLabel(parent);
+    title->setObjectName(QLatin1String(titleName));
+    title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    title->setMinimumSize(100, 26);
+    title->setStyleSheet(QStringLiteral("headline"));
+    title->setMouseTracking(true);
+    row->addWidget(title);
+}
+
+QWidget* chartColumn(QWidget* page, QVBoxLayout*& layout, QWidget*& frame)
+{
+    auto* column = new QWidget(page);
+    column->setObjectName(QStringLiteral("_colorChartWidget"));
+    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    column->setMinimumWidth(300);
+    layout = new QVBoxLayout(column);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
+    layout->setSpacing(0);
+    layout->setContentsMargins(30, 30, 30, 60);
+    frame = new QWidget(column);
+    frame->setObjectName(QStringLiteral("widget"));
+    frame->setStyleSheet(QStringLiteral("miniframe"));
+    layout->addWidget(frame);
+    return column;
+}
+
+QHBoxLayout* captionRow(QWidget* parent, const char* rowName, const char* captionName, const char* valueName,
+                        const char* helpKey, QLabel*& caption, QLabel*& value)
+{
+    QHBoxLayout* row = rowLayout(rowName);
+    caption = new QLabel(parent);
+    caption->setObjectName(QLatin1String(captionName));
+    caption->setFixedWidth(180);
+    caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    caption->setWhatsThis(QLatin1String(helpKey));
+    caption->setMouseTracking(true);
+    row->addWidget(caption);
+    row->addItem(new QSpacerItem(7, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
+    value = new QLabel(parent);
+    value->setObjectName(QLatin1String(valueName));
+    value->setMouseTracking(true);
+    row->addWidget(value);
+    return row;
+}
+
 }
 
 void PatchWedgeForm::setupUi(QWidget* page)
 {
-    using namespace PatchWedgeFormParts;
+    using namespace PrinterQAFormParts;
     page->setObjectName(QStringLiteral("PatchWedgeForm"));
     page->resize(844, 697);
     page->setMinimumSize(0, 0);
@@ -74,19 +154,8 @@ void PatchWedgeForm::setupUi(QWidget* page)
     horizontalLayout_14 = rowLayout("horizontalLayout_14");
     horizontalLayout_14->setSpacing(6);
     horizontalLayout_14->setContentsMargins(margin, 0, margin, margin);
-    label_4 = new QLabel(_controlWidget);
-    label_4->setObjectName(QStringLiteral("label_4"));
-    label_4->setMaximumSize(25, 25);
-    label_4->setPixmap(QPixmap(QStringLiteral(":/Testchart-icon-16x16.png")));
-    label_4->setScaledContents(false);
-    horizontalLayout_14->addWidget(label_4);
-    _patchWedgeTitleLabel = new QLabel(_controlWidget);
-    _patchWedgeTitleLabel->setObjectName(QStringLiteral("_patchWedgeTitleLabel"));
-    _patchWedgeTitleLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    _patchWedgeTitleLabel->setMinimumSize(100, 26);
-    _patchWedgeTitleLabel->setStyleSheet(QStringLiteral("headline"));
-    _patchWedgeTitleLabel->setWhatsThis(QString());
-    horizontalLayout_14->addWidget(_patchWedgeTitleLabel);
+    titleLabels(_controlWidget, horizontalLayout_14, ":/Testchart-icon-16x16.png", "_patchWedgeTitleLabel", label_4,
+                _patchWedgeTitleLabel);
     horizontalLayout_14->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     gridLayout_3->addLayout(horizontalLayout_14, 0, 0);
 
@@ -146,19 +215,8 @@ void PatchWedgeForm::setupUi(QWidget* page)
     gridLayout_3->addWidget(line_5, 5, 0);
     gridLayout_3->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 6, 0);
 
-    _colorChartWidget = new QWidget(page);
-    _colorChartWidget->setObjectName(QStringLiteral("_colorChartWidget"));
-    _colorChartWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    _colorChartWidget->setMinimumWidth(300);
+    _colorChartWidget = chartColumn(page, verticalLayout, widget);
     horizontalLayout_6->addWidget(_colorChartWidget);
-    verticalLayout = new QVBoxLayout(_colorChartWidget);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    verticalLayout->setSpacing(0);
-    verticalLayout->setContentsMargins(30, 30, 30, 60);
-    widget = new QWidget(_colorChartWidget);
-    widget->setObjectName(QStringLiteral("widget"));
-    widget->setStyleSheet(QStringLiteral("miniframe"));
-    verticalLayout->addWidget(widget);
     verticalLayout_3 = new QVBoxLayout(widget);
     verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
     verticalLayout_3->setSpacing(0);

@@ -2,27 +2,17 @@
 
 #include "ColorChart.h"
 #include "ColorChartView.h"
-#include "ColorSample.h"
 #include "ControlWedgeNames.h"
-#include "Logger.h"
 #include "OverrideCursor.h"
 #include "ReferenceQASettingsModel.h"
 #include "ReflectionContainerWidget.h"
 #include "TestChartInfo.h"
 #include "TestChartModel.h"
+#include "WedgeSwatches.h"
 
 #include <QComboBox>
 #include <QIcon>
 #include <QLabel>
-
-#include <cmath>
-#include <memory>
-
-namespace PatchWedgeViewParts {
-
-constexpr int sceneSize = 10000;
-
-}
 
 PatchWedgeView::PatchWedgeView(ReferenceQASettingsModel* model, AssetsModel* assets, MeasurementModel* measurement,
                                QWidget* parent)
@@ -33,7 +23,7 @@ PatchWedgeView::PatchWedgeView(ReferenceQASettingsModel* model, AssetsModel* ass
 {
     setupUi(this);
     m_scene = new ColorChart(this);
-    m_scene->setSceneRect(0, 0, PatchWedgeViewParts::sceneSize, PatchWedgeViewParts::sceneSize);
+    m_scene->setSceneRect(0, 0, WedgeSwatches::SceneSize, WedgeSwatches::SceneSize);
     m_scene->setBackgroundBrush(Qt::transparent);
     m_view = new ColorChartView(this);
     m_view->setInteractive(true);
@@ -150,31 +140,7 @@ void PatchWedgeView::onDrawControlWedgePatches()
     m_scene->clear();
     if (count == 0)
         return;
-    const int side = int(std::sqrt(double(count)));
-    const int cell = PatchWedgeViewParts::sceneSize / (side + 1);
-    int column = 0;
-    int row = 0;
-    for (int i = 0; i < count; ++i) {
-        if (column > side) {
-            column = 0;
-            ++row;
-        }
-        Quvx::ColorValue* target = nullptr;
-        std::unique_ptr<Quvx::ColorValue> copy(patches.at(i).targetColor(target) && target
-                                                   ? Quvx::ColorValue::colorValueFactory(target)
-                                                   : nullptr);
-        Quvx::Patch swatch;
-        if (!copy || !swatch.setTargetColor(copy.get())) {
-            Logger::mainLog()->error(
-                QStringLiteral("Sources/Printer/PrinterQA/PatchWedgeView:182"),
-                QStringLiteral("PatchWedgeView::onDrawControlWedgePatches(): Couldn't set target color %1.").arg(i));
-            continue;
-        }
-        auto* sample = new ColorSample(swatch, cell);
-        sample->setPos(column * cell, row * cell);
-        m_scene->addItem(sample);
-        ++column;
-    }
+    WedgeSwatches::draw(m_scene, patches, QStringLiteral("PatchWedgeView::onDrawControlWedgePatches()"));
     fitScene();
     _reflectionContainerWidget->updateReflection();
 }
@@ -218,6 +184,6 @@ void PatchWedgeView::resizeEvent(QResizeEvent* event)
 
 void PatchWedgeView::fitScene()
 {
-    m_view->fitInView(QRectF(0, 0, PatchWedgeViewParts::sceneSize, PatchWedgeViewParts::sceneSize),
+    m_view->fitInView(QRectF(0, 0, WedgeSwatches::SceneSize, WedgeSwatches::SceneSize),
                       Qt::KeepAspectRatio);
 }
