@@ -106,7 +106,7 @@ void MainFrame::connectPatchSetPages()
             &PatchSetEditorView::onProfileDropped);
     // A file opened in the editor from the asset tree starts the editor first.
     connect(tree, &AssetTreeView::sgLoadInPatchSetEditorPage, this, [this](QString path) {
-        if (s_workflowType != eWorkflowType::PatchSetEditor)
+        if (workflowType() != eWorkflowType::PatchSetEditor)
             onWorkFlowTypeChanged(eWorkflowType::PatchSetEditor, WorkflowModel::getColorSpace());
         m_patchSetEditorView->onLoadInPatchSetEditorPage(path);
     });

@@ -74,7 +74,7 @@ void MainFrame::buildPrinterChartPages()
 QWidget* MainFrame::printerSelectPage() const
 {
     if (m_nuboTestChartView)
-        return s_workflowType == eWorkflowType::StavroCalibration ? static_cast<QWidget*>(m_stavroCalTestChartView)
+        return workflowType() == eWorkflowType::StavroCalibration ? static_cast<QWidget*>(m_stavroCalTestChartView)
                                                                   : static_cast<QWidget*>(m_nuboTestChartView);
     return m_stepPages.value(static_cast<int>(eWorkflowStep::EasyModePrinterSelect), m_emptyStepPage);
 }
