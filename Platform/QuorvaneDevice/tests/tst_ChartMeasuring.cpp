@@ -18,8 +18,10 @@
 #include <QTemporaryDir>
 
 #include <tiffio.h>
+#include <zint.h>
 
 #include <cmath>
+#include <memory>
 
 using quvsim::Condition;
 using quvsim::World;
@@ -83,9 +85,28 @@ bool writePostScript(const QString& path, int shift, double widthMm, double heig
     return file.open(QIODevice::WriteOnly) && file.write(ps) == ps.size();
 }
 
-// Writes a one-page chart of Rows × Columns patches on white paper.
-bool writeChart(const QString& path, int channels, int shift = 0, double widthMm = 80)
+// The bars of a Code 128 symbol, one flag per module.
+std::vector<bool> code128(const QByteArray& text)
 {
+    std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> symbol(ZBarcode_Create(), &ZBarcode_Delete);
+    symbol->symbology = BARCODE_CODE128B;
+    if (ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(text.constData()), text.size()) >= ZINT_ERROR)
+        return {};
+    std::vector<bool> modules(size_t(symbol->width));
+    for (int x = 0; x < symbol->width; ++x)
+        modules[size_t(x)] = (symbol->encoded_data[0][x >> 3] >> (x & 7)) & 1;
+    return modules;
+}
+
+// Writes a one-page chart of Rows × Columns patches on white paper, with a
+// bar code printed in black below them when code is given.
+bool writeChart(const QString& path, int channels, int shift = 0, double widthMm = 80, const QByteArray& code = QByteArray())
+{
+    const std::vector<bool> bars = code128(code);
+    const int codeLeft = int(OriginMm / 25.4 * DotsPerInch);
+    const int codeTop = int((OriginMm + Rows * PatchMm + 4) / 25.4 * DotsPerInch);
+    const int codeHeight = int(8 / 25.4 * DotsPerInch);
+    const int module = 2;
     const int width = int(widthMm / 25.4 * DotsPerInch);
     const int height = int(60 / 25.4 * DotsPerInch);
     TIFF* tiff = TIFFOpen(QFile::encodeName(path).constData(), "w");
@@ -112,7 +133,10 @@ bool writeChart(const QString& path, int channels, int shift = 0, double widthMm
     std::vector<uint8_t> line(size_t(width * channels));
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const QVector<int> values = chartPixel(channels, shift, x, y);
+            QVector<int> values = chartPixel(channels, shift, x, y);
+            const int bar = (x - codeLeft) / module;
+            if (x >= codeLeft && bar < int(bars.size()) && y >= codeTop && y < codeTop + codeHeight && bars[size_t(bar)])
+                values = channels >= 4 ? QVector<int>{0, 0, 0, 255} + QVector<int>(channels - 4, 0) : QVector<int>(channels, 0);
             for (int k = 0; k < channels; ++k)
                 line[size_t(x * channels + k)] = uint8_t(values[k]);
         }
@@ -242,6 +266,8 @@ private slots:
     void tableCancelStopsAfterTheRow();
     void chartReaderReadsBarcodeAndMeasuresPasses();
     void chartReaderSinglePassAndMissingBarcode();
+    void chartReaderReadsTheCodePrintedOnTheSheet_data();
+    void chartReaderReadsTheCodePrintedOnTheSheet();
     void newestPrintedChartIsTheDefault();
     void handHeldAutopilotFollowsTheIndicator();
     void tableAutopilotRecordsTheCorners();
@@ -637,6 +663,46 @@ void tst_ChartMeasuring::chartReaderSinglePassAndMissingBarcode()
     QuvRelease(probe.send(reader, "Prescan"));
     QVERIFY(probe.waitFor([&] { return probe.responsesTo("Prescan").size() == 2; }));
     QCOMPARE(probe.responsesTo("Prescan").last().code, 43);
+}
+
+void tst_ChartMeasuring::chartReaderReadsTheCodePrintedOnTheSheet_data()
+{
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<QByteArray>("printed");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("CMYK, over the layout's text") << 4 << QByteArray("2 P*N-1.B") << "1 HAND" << "2 P*N-1.B";
+    QTest::newRow("RGB, layout without text") << 3 << QByteArray("1 RGB") << QString() << "1 RGB";
+    QTest::newRow("six inks") << 6 << QByteArray("3 SIX") << "1 HAND" << "3 SIX";
+    QTest::newRow("no code printed") << 4 << QByteArray() << "1 HAND" << "1 HAND";
+}
+
+// The code the reader reports is the one on the sheet; a hand-written layout
+// names it only for a sheet without one.
+void tst_ChartMeasuring::chartReaderReadsTheCodePrintedOnTheSheet()
+{
+    QFETCH(int, channels);
+    QFETCH(QByteArray, printed);
+    QFETCH(QString, layout);
+    QFETCH(QString, read);
+    QTemporaryDir folder;
+    const QString page = folder.filePath(QStringLiteral("coded.tif"));
+    QVERIFY(writeChart(page, channels, 0, 80, printed));
+    QVERIFY(writeLayout(folder.filePath(QStringLiteral("coded.json")), layout));
+    QString error;
+    QVERIFY2(World::instance().printer()->loadChart(page, &error), qPrintable(error));
+
+    DeviceProbe probe(QStringLiteral("Ostrel"));
+    QuvDeviceRef reader = probe.plug(QStringLiteral("Ostrel"));
+    QVERIFY(reader);
+    QVERIFY(World::instance().instrument("Ostrel")->insertSheet(0));
+    QuvRelease(probe.send(reader, "SetAttributes", {{"keys", "ChartType,IlluminationMode"}, {"values", "BarcodeChartInfo,1"}}));
+    QVERIFY(probe.waitForResponse("SetAttributes"));
+    QuvRelease(probe.send(reader, "Prescan"));
+    QVERIFY(probe.waitForResponse("Prescan"));
+    QCOMPARE(probe.response("Prescan")->code, 0);
+    QCOMPARE(DeviceProbe::textOf(QuvDeviceGetAttribute(reader, kQuvDeviceOstrelAttributeBarCodeText)), read);
+    QCOMPARE(QuvStringGetIntValue(QuvDeviceGetAttribute(reader, kQuvDeviceOstrelAttributeChartNumberOfColumns)), Columns);
 }
 
 void tst_ChartMeasuring::newestPrintedChartIsTheDefault()
