@@ -560,6 +560,10 @@ private slots:
         QTest::newRow("bar code not readable") << prescan.arg(43) << true
                                                << "Unable to identify the barcode for this chart, please ensure that a "
                                                   "barcode is printed on the sheet and try again.";
+        QTest::newRow("margins") << prescan.arg(20) << false << "Prescan Error: Check test chart margins and scaling";
+        QTest::newRow("correlation") << prescan.arg(32) << false << "Chart correlation failed";
+        QTest::newRow("paper jam") << QStringLiteral(R"({"when": {"command": "Measure"}, "then": {"respond": {"code": 41}}})")
+                                   << false << "Paper Jam: Clear paper and try again";
     }
     void chartReaderFailures()
     {
@@ -577,7 +581,8 @@ private slots:
         QVERIFY2(world().addRule(QJsonDocument::fromJson(rule.toUtf8()).object(), &ruleError) >= 0, qPrintable(ruleError));
         QVERIFY(instrument->insertSheet(0));
         page.form().measureButton->click();
-        QVERIFY(waitFor([&] { return page.form()._messageLabel->text() == text; }));
+        QVERIFY2(waitFor([&] { return page.form()._messageLabel->text() == text; }),
+                 qPrintable(page.form()._messageLabel->text()));
         QVERIFY(page.form().measureButton->isEnabled());
         QVERIFY(!page.form().cancelButton->isEnabled());
         world().clearRules();
