@@ -60,7 +60,14 @@ QVector<int> chartPixel(int channels, int shift, int x, int y)
 
 // The same chart as a CMYK PostScript job, the way a printing system sends
 // it, or as an EPS page.
-bool writePostScript(const QString& path, int shift, double widthMm, double heightMm, bool eps = false)
+// The ink names of a page with extra inks.
+QStringList inkNamesOf(int channels)
+{
+    const QStringList names{"Cyan", "Magenta", "Yellow", "Black", "Orange", "Green", "Red", "Violet"};
+    return channels > 4 ? names.mid(0, channels) : QStringList();
+}
+
+bool writePostScript(const QString& path, int shift, double widthMm, double heightMm, bool eps = false, int channels = 4)
 {
     const int width = int(widthMm / 25.4 * DotsPerInch);
     const int height = int(heightMm / 25.4 * DotsPerInch);
@@ -68,15 +75,23 @@ bool writePostScript(const QString& path, int shift, double widthMm, double heig
     const double heightPt = height * 72.0 / DotsPerInch;
     const QString header = eps ? QStringLiteral("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 %1 %2\n").arg(std::ceil(widthPt)).arg(std::ceil(heightPt))
                                : QStringLiteral("%!PS-Adobe-3.0\n<< /PageSize [%1 %2] >> setpagedevice\n").arg(widthPt, 0, 'f', 4).arg(heightPt, 0, 'f', 4);
-    QByteArray ps = header.toLatin1() + QStringLiteral("%1 %2 scale\n/DeviceCMYK setcolorspace\n"
-                                   "<< /ImageType 1 /Width %3 /Height %4 /BitsPerComponent 8 /Decode [0 1 0 1 0 1 0 1] "
+    QString space = QStringLiteral("/DeviceCMYK");
+    if (channels > 4) {
+        QString drop;
+        for (int c = 4; c < channels; ++c)
+            drop += QStringLiteral(" pop");
+        space = QStringLiteral("[/DeviceN [/%1] /DeviceCMYK {%2}]").arg(inkNamesOf(channels).join(QStringLiteral(" /")), drop);
+    }
+    QByteArray ps = header.toLatin1() + QStringLiteral("%1 %2 scale\n%5 setcolorspace\n"
+                                   "<< /ImageType 1 /Width %3 /Height %4 /BitsPerComponent 8 /Decode [%6] "
                                    "/ImageMatrix [%3 0 0 -%4 0 %4] /DataSource currentfile /ASCIIHexDecode filter >> image\n")
-                        .arg(widthPt, 0, 'f', 4).arg(heightPt, 0, 'f', 4).arg(width).arg(height).toLatin1();
+                        .arg(widthPt, 0, 'f', 4).arg(heightPt, 0, 'f', 4).arg(width).arg(height)
+                        .arg(space, QStringLiteral("0 1 ").repeated(channels).trimmed()).toLatin1();
     QByteArray row;
     for (int y = 0; y < height; ++y) {
         row.clear();
         for (int x = 0; x < width; ++x)
-            for (int v : chartPixel(4, shift, x, y))
+            for (int v : chartPixel(channels, shift, x, y))
                 row += QByteArray::number(0x100 + v, 16).mid(1);
         ps += row + '\n';
     }
@@ -172,7 +187,7 @@ bool writeManifest(const QString& pagePath, int page, int pageCount, int channel
                                        {"height", PatchMm}});
     const QJsonObject manifest{{"layout", 3}, {"device", "handheld"}, {"page", page}, {"pageCount", pageCount},
                                {"pageWidth", 80}, {"pageHeight", 60}, {"pageFile", QFileInfo(pagePath).canonicalFilePath()},
-                               {"resolution", DotsPerInch}, {"channels", channels}, {"inkNames", QJsonArray()},
+                               {"resolution", DotsPerInch}, {"channels", channels}, {"inkNames", QJsonArray::fromStringList(inkNamesOf(channels))},
                                {"barcode", QStringLiteral("%1 MANIFEST").arg(page)},
                                {"pages", QJsonArray{QJsonObject{{"page", page}, {"patches", patches}}}}};
     QFile pageFile(pagePath);
@@ -217,13 +232,13 @@ double maxDifference(const QVector<double>& a, const QVector<double>& b)
 
 // Every patch of a CMYK page that went through Ghostscript reads as its device
 // values (within the rounding of the rendering).
-bool renderedCmykPageReadsAs(int shift)
+bool renderedCmykPageReadsAs(int shift, int channels = 4)
 {
     quvsim::VirtualPrinter* printer = World::instance().printer();
     for (int r = 0; r < Rows; ++r)
         for (int c = 0; c < Columns; ++c) {
             QVector<double> values;
-            for (int v : patchValues(4, r, c, shift))
+            for (int v : patchValues(channels, r, c, shift))
                 values.append(v / 255.0);
             if (maxDifference(printer->patchReflectance(0, r, c, Condition::M1), printer->reflectance(values, Condition::M1)) >= 0.005) {
                 qWarning("Patch at row %d, column %d reads wrong", r, c);
@@ -971,6 +986,12 @@ void tst_ChartMeasuring::chartSavedAsEpsIsRenderedByGhostscript()
     QVERIFY2(printer->loadChart(page, &error), qPrintable(error));
     QCOMPARE(printer->pageCount(), 1);
     QVERIFY(renderedCmykPageReadsAs(45));
+    // Extra inks (DeviceN) are read one plane per ink.
+    const QString sixInks = folder.filePath(QStringLiteral("sixink.eps"));
+    QVERIFY(writePostScript(sixInks, 7, 80, 60, true, 6) && writeManifest(sixInks, 1, 1, 6));
+    QVERIFY2(printer->loadChart(sixInks, &error), qPrintable(error));
+    QCOMPARE(printer->pageCount(), 1);
+    QVERIFY(renderedCmykPageReadsAs(7, 6));
     // Ghostscript refuses a broken page: a clear error, no chart.
     QFile broken(folder.filePath(QStringLiteral("broken.eps")));
     QVERIFY(broken.open(QIODevice::WriteOnly));
