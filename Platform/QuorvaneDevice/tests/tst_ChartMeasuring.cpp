@@ -910,11 +910,14 @@ void tst_ChartMeasuring::secondPressAndDotGainDrift()
     const QVector<double> paperA = printer->reflectance({0, 0, 0, 0}, Condition::M2);
     const QVector<double> cyanA = printer->reflectance({1, 0, 0, 0}, Condition::M2);
     const QVector<double> blackA = printer->reflectance({0, 0, 0, 1}, Condition::M2);
-    // The uncoated press: duller paper, weaker solids (a smaller gamut).
+    // The uncoated press: paper as white, weaker solids and overprints (a smaller gamut).
+    const int green = (530 - 380) / 10;
     const QVector<double> cyanB = printer->reflectance(QStringLiteral("B"), {1, 0, 0, 0}, Condition::M2);
     QVERIFY(cyanB[red] > cyanA[red] * 1.5);
     QVERIFY(printer->reflectance(QStringLiteral("B"), {0, 0, 0, 1}, Condition::M2)[red] > blackA[red] * 1.5);
-    QVERIFY(printer->reflectance(QStringLiteral("B"), {0, 0, 0, 0}, Condition::M2)[red] < paperA[red]);
+    QVERIFY(printer->reflectance(QStringLiteral("B"), {1, 1, 1, 0}, Condition::M2)[green]
+            > printer->reflectance({1, 1, 1, 0}, Condition::M2)[green] * 1.5);
+    QVERIFY(std::abs(printer->reflectance(QStringLiteral("B"), {0, 0, 0, 0}, Condition::M2)[red] - paperA[red]) < 0.03);
     QVERIFY(printer->setPrinterId(QStringLiteral("B")));
     QCOMPARE(printer->printerId(), QStringLiteral("B"));
     QVERIFY(maxDifference(printer->reflectance({1, 0, 0, 0}, Condition::M2), cyanB) < 1e-12);
