@@ -12,6 +12,10 @@
 #include "DisplayPatchTiming.h"
 #include "DisplayUniformityPageModel.h"
 #include "DisplayUniformityPageView.h"
+#include "DisplayUniformityMeasurementModel.h"
+#include "DisplayUniformityMeasurementView.h"
+#include "FullScreenStackedWidget.h"
+#include "WorkspaceUtilities.h"
 #include "GridWidget.h"
 #include "LabColorValue.h"
 #include "Lumo3DisplayUniformityPageView.h"
@@ -22,6 +26,7 @@
 #include "Utilities.h"
 #include "XYZColorValue.h"
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -158,8 +163,10 @@ private slots:
     void keysIgnoredWhileMeasuring();
     void diffuserOverTheLensGreysThePage();
     void handHeldButtonMeasuresTheCell();
+    void gridMeasuredAgainstTheDisplaysTruth_data();
     void gridMeasuredAgainstTheDisplaysTruth();
     void uniformityWorkflowNeverCorrects();
+    void measurementStepRunsTheGridAndSaves();
     void gridSizeAndMeasurements_data();
     void gridSizeAndMeasurements();
     void correctionFailures_data();
@@ -451,14 +458,26 @@ void tst_UniformityGridPage::handHeldButtonMeasuresTheCell()
 // The virtual display's own corner loss is the truth: the grid page's
 // readings give each cell's luminance change and colour difference to the
 // centre as the display itself would.
+void tst_UniformityGridPage::gridMeasuredAgainstTheDisplaysTruth_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::newRow("3x3") << 3;
+    QTest::newRow("5x5") << 5;
+}
+
 void tst_UniformityGridPage::gridMeasuredAgainstTheDisplaysTruth()
 {
+    QFETCH(int, n);
     world().display(0)->setUniformityLoss(0.12);
+    world().display(0)->setNoise(1);
+    m_records->uniformity.setGridSizeIndex(n == 5 ? 1 : 0);
+    m_records->uniformity.createUniformityPatches(1);
     DisplayUniformityPageView* page = showColorimeterPage();
     QVERIFY(page);
     QSignalSpy changes(page, SIGNAL(sgChangePage(ePageAction,eWorkflowType)));
     const int cells = page->cellRects().size();
-    QCOMPARE(cells, 9);
+    QCOMPARE(cells, n * n);
+    const int centreCell = (n * n - 1) / 2;
     for (int i = 0; i < cells; ++i)
         QVERIFY2(measureCurrentCell(page), qPrintable(QString::number(i)));
     QVERIFY(waitFor([&] { return !changes.isEmpty(); }, 5000));
@@ -469,7 +488,7 @@ void tst_UniformityGridPage::gridMeasuredAgainstTheDisplaysTruth()
     GridWidget grid(nullptr, const_cast<UniformityCells*>(&measured));
     grid.populate();
     double centreY = 0;
-    QVERIFY(whiteY(measured.at(4), 0, centreY));
+    QVERIFY(whiteY(measured.at(centreCell), 0, centreY));
     QCOMPARE(grid.referenceLuminance(), int(centreY));
 
     const QRect screen = page->geometry();
@@ -482,12 +501,12 @@ void tst_UniformityGridPage::gridMeasuredAgainstTheDisplaysTruth()
             Qt::white, QPointF(double(centre.x()) / screen.width(), double(centre.y()) / screen.height()));
         return QVector<double>{t.X, t.Y, t.Z};
     };
-    const QVector<double> truthCentre = truthAt(1, 1);
-    const QVector<double> measuredCentre = xyzOf(measured.at(4));
+    const QVector<double> truthCentre = truthAt(n / 2, n / 2);
+    const QVector<double> measuredCentre = xyzOf(measured.at(centreCell));
     QCOMPARE(measuredCentre.size(), 3);
     double largestLoss = 0;
-    for (int i = 0; i < 9; ++i) {
-        const QVector<double> truth = truthAt(i / 3, i % 3);
+    for (int i = 0; i < n * n; ++i) {
+        const QVector<double> truth = truthAt(i / n, i % n);
         const QVector<double> reading = xyzOf(measured.at(i));
         QCOMPARE(reading.size(), 3);
         const double truthPercent = std::abs(truth[1] - truthCentre[1]) / truthCentre[1] * 100;
@@ -523,6 +542,33 @@ void tst_UniformityGridPage::uniformityWorkflowNeverCorrects()
     QVERIFY(start.isEmpty());
     QCOMPARE(controller->applyCalls, 0);
     QCOMPARE(controller->sendCalls, 0);
+}
+
+// The measurement step starts the page stack, which shows the grid page;
+// the measured grid comes back to the step, which writes it to a new file.
+void tst_UniformityGridPage::measurementStepRunsTheGridAndSaves()
+{
+    m_colorimeter = plugColorimeter();
+    QVERIFY(m_colorimeter);
+    m_records->uniformity.displayName = QStringLiteral("Virtual");
+    FullScreenStackedWidget stack(m_records->options, m_factory.get());
+    stack.setUniformityOptions(&m_records->uniformity);
+    std::unique_ptr<DisplayUniformityMeasurementModel> model(m_records->factory.displayUniformityMeasurementModel());
+    DisplayUniformityMeasurementView step(model.get(), &stack);
+    QSignalSpy green(&step, &DisplayUniformityMeasurementView::sgWorkflowStepSetGreen);
+    step.show();
+    QVERIFY(step.isConnected());
+    step.form().btnStartMeasurement->click();
+    auto* page = dynamic_cast<DisplayUniformityPageView*>(m_factory->uniformityPageView());
+    QVERIFY(page && page->isVisible());
+    for (int i = 0; i < 9; ++i)
+        QVERIFY(measureCurrentCell(page));
+    QVERIFY(waitFor([&] { return !green.isEmpty(); }, 5000));
+    QCOMPARE(green.first().at(1).toBool(), true);
+    const QStringList files = QDir(WorkspaceUtilities::displayUniformityMeasurementsFolder(3))
+                                  .entryList({QStringLiteral("uni_Virtual_*.duxf")}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    step.hide();
 }
 
 void tst_UniformityGridPage::gridSizeAndMeasurements_data()
