@@ -167,6 +167,7 @@ private slots:
     void gridMeasuredAgainstTheDisplaysTruth();
     void uniformityWorkflowNeverCorrects();
     void measurementStepRunsTheGridAndSaves();
+    void unpluggedMidGridStoresNothing();
     void gridSizeAndMeasurements_data();
     void gridSizeAndMeasurements();
     void correctionFailures_data();
@@ -568,6 +569,41 @@ void tst_UniformityGridPage::measurementStepRunsTheGridAndSaves()
     const QStringList files = QDir(WorkspaceUtilities::displayUniformityMeasurementsFolder(3))
                                   .entryList({QStringLiteral("uni_Virtual_*.duxf")}, QDir::Files);
     QCOMPARE(files.size(), 1);
+    step.hide();
+}
+
+// The instrument lost mid-grid ends the run backwards: the cells measured so
+// far are dropped, no file is written and the step is not done.
+void tst_UniformityGridPage::unpluggedMidGridStoresNothing()
+{
+    m_colorimeter = plugColorimeter();
+    QVERIFY(m_colorimeter);
+    m_records->uniformity.displayName = QStringLiteral("Unplugged");
+    FullScreenStackedWidget stack(m_records->options, m_factory.get());
+    std::unique_ptr<DisplayUniformityMeasurementModel> model(m_records->factory.displayUniformityMeasurementModel());
+    DisplayUniformityMeasurementView step(model.get(), &stack);
+    QSignalSpy green(&step, &DisplayUniformityMeasurementView::sgWorkflowStepSetGreen);
+    QSignalSpy done(&stack, QOverload<bool>::of(&FullScreenStackedWidget::sgMeasurementsDone));
+    step.show();
+    step.form().btnStartMeasurement->click();
+    auto* page = dynamic_cast<DisplayUniformityPageView*>(m_factory->uniformityPageView());
+    QVERIFY(page && page->isVisible());
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(measureCurrentCell(page));
+    QVERIFY(world().unplug(m_colorimeter));
+    QVERIFY(waitFor([&] { return !done.isEmpty(); }, 10000));
+    QCOMPARE(done.first().first().toBool(), false);
+    QVERIFY(!page->isVisible());
+    QCOMPARE(green.count(), 1);
+    QCOMPARE(green.first().at(1).toBool(), false);
+    QVERIFY(!m_records->uniformity.hasAllMeasurements());
+    for (const QMap<int, Quvx::Patch>& cell : m_records->uniformity.uniformityPatches) {
+        double y = 0;
+        QVERIFY(!whiteY(cell, 0, y));
+    }
+    QVERIFY(QDir(WorkspaceUtilities::displayUniformityMeasurementsFolder(3))
+                .entryList({QStringLiteral("uni_Unplugged_*.duxf")}, QDir::Files)
+                .isEmpty());
     step.hide();
 }
 
