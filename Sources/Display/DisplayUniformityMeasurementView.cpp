@@ -9,6 +9,7 @@
 #include "DisplayUniformityMeasurementModel.h"
 #include "FullScreenStackedWidget.h"
 #include "GridWidget.h"
+#include "Logger.h"
 #include "QuvShrinkWidget.h"
 #include "SlidingStackedWidget.h"
 #include "VexaDeviceController.h"
@@ -256,8 +257,15 @@ void DisplayUniformityMeasurementView::importMeasurements()
     if (path.isEmpty())
         return;
     int version = 0;
-    std::unique_ptr<Cxf3UniformityFile1_1> file(Cxf3UniformityFile1_1::open(path, version));
-    if (file && file->loadAssetFile(path, *m_model)) {
+    bool loaded = false;
+    // A damaged file is refused like any file that cannot be read.
+    try {
+        std::unique_ptr<Cxf3UniformityFile1_1> file(Cxf3UniformityFile1_1::open(path, version));
+        loaded = file && file->loadAssetFile(path, *m_model);
+    } catch (const std::exception& error) {
+        Logger::displayError(LOG_LOCATION, QString::fromUtf8(error.what()));
+    }
+    if (loaded) {
         rebuildGrid();
         emit sgWorkflowStepSetGreen(eWorkflowStep::DisplayUniformityMeasurement, true);
         return;

@@ -16,6 +16,7 @@
 #include "WorkflowSettings.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QDir>
 #include <QStackedWidget>
 #include <QLabel>
@@ -277,6 +278,54 @@ private slots:
             Quvx::MeasuredColorValue* value = nullptr;
             QVERIFY(!record.uniformityPatches[4][0].measuredColor(ILLUMINATION_EMISSIVE, value));
         }
+    }
+
+    // A saved run comes back through Import with the same readings; a
+    // damaged file is refused with a message and changes nothing.
+    void importReadsASavedRun()
+    {
+        WorkflowModel::setWorkflowType(eWorkflowType::DisplayUniformity, -1);
+        record.displayName = QStringLiteral("Imported");
+        measureAll(record);
+        DisplayUniformityMeasurementModel measurement(&record);
+        DisplayUniformityMeasurementView step(&measurement, nullptr);
+        step.saveMeasurements();
+        const QStringList files = QDir(WorkspaceUtilities::displayUniformityMeasurementsFolder(3))
+                                      .entryList({QStringLiteral("uni_Imported_*.duxf")}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const QString saved = WorkspaceUtilities::displayUniformityMeasurementsFolder(3) + QLatin1Char('/') + files.first();
+        record.createUniformityPatches(1);
+        QVERIFY(!record.hasAllMeasurements());
+
+        QSignalSpy steps(&step, &DisplayUniformityMeasurementView::sgWorkflowStepSetGreen);
+        QString chosen = saved;
+        ModalAnswer answer(QMessageBox::Ok);
+        answer.onDialog = [&chosen](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                files->selectFile(chosen);
+        };
+        step.onImportButtonPressed(eWorkflowStep::DisplayUniformityMeasurement);
+        QCOMPARE(steps.count(), 1);
+        QCOMPARE(steps.first().at(1).toBool(), true);
+        QVERIFY(record.hasAllMeasurements());
+        Quvx::MeasuredColorValue* value = nullptr;
+        Quvx::ColorValue* xyz = nullptr;
+        QVERIFY(record.uniformityPatches[4][2].measuredColor(ILLUMINATION_EMISSIVE, value) && value);
+        QVERIFY(value->color().colorValue(kQuvColorSpace_XYZ, xyz) && xyz);
+        QCOMPARE(qRound(xyz->coordinates().value(1) * 1000), 116000);
+
+        QFile damaged(QDir::temp().filePath(QStringLiteral("damaged.duxf")));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        QFile original(saved);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        damaged.write(original.readAll().left(300));
+        damaged.close();
+        chosen = damaged.fileName();
+        step.onImportButtonPressed(eWorkflowStep::DisplayUniformityMeasurement);
+        QCOMPARE(steps.count(), 2);
+        QCOMPARE(steps.last().at(1).toBool(), false);
+        QVERIFY(answer.seen.contains(QStringLiteral("Unable to load the measurements.")));
+        QVERIFY(record.hasAllMeasurements());
     }
 
     // Import acts on the measurement step only; a cancelled dialog changes nothing.
