@@ -214,6 +214,8 @@ const Picture Pictures[] = {
     {Folder::Colorimeter, "Lumo3-FlareMeasure_sm.png", 160, 120},
     {Folder::Fixed, ":/LCD_Monitor.png", 53, 70},
     {Folder::Fixed, ":/LCD_MonitorUniformity.png", 53, 70},
+    {Folder::Fixed, ":/CircleTarget.png", 128, 128},
+    {Folder::Fixed, ":/Lumo3PositionDevice.png", 128, 128},
     {Folder::Fixed, ":/Projector.png", 53, 40},
     {Folder::Fixed, ":/IconBackEnabled.png", 16, 16},
     {Folder::Fixed, ":/IconBackDisabled.png", 16, 16},

@@ -24,6 +24,7 @@ class DisplayQAReferenceModel;
 class DisplayQAReferenceView;
 class DisplayQATrendsView;
 class DisplayUniformitySelectView;
+class DisplayUniformityMeasurementView;
 class DisplayMeasurementModel;
 class DisplayMeasurementView;
 class DisplayModelFactory;
@@ -136,6 +137,10 @@ public:
     DisplayQAReferenceView* displayQAReferenceView() const { return m_displayQAReferenceView; }
     DisplayQATrendsView* displayQATrendsView() const { return m_displayQATrendsView; }
     DisplayUniformitySelectView* displayUniformitySelectView() const { return m_displayUniformitySelectView; }
+    DisplayUniformityMeasurementView* displayUniformityMeasurementView() const
+    {
+        return m_displayUniformityMeasurementView;
+    }
     // The application's data-analysis and printer-QA reference models, made
     // with the printer-side models; null without a model factory.
     DataAnalysisModel* dataAnalysisModel() const { return m_dataAnalysisModel; }
@@ -341,6 +346,8 @@ private:
     void buildDisplayQAPages();
     // A reference measurement file dropped in the QA workflows; false for others.
     bool dispatchDisplayQAFile(const QString& path);
+    // The uniformity measurement step, on the page stack, with its wiring.
+    void buildDisplayUniformityMeasurementPage();
     void deleteDisplayMeasuring();
     void connectWorkflowBar();
     void connectLandingPage();
@@ -396,6 +403,7 @@ private:
     DisplayQAReferenceView* m_displayQAReferenceView = nullptr;
     DisplayQATrendsView* m_displayQATrendsView = nullptr;
     DisplayUniformitySelectView* m_displayUniformitySelectView = nullptr;
+    DisplayUniformityMeasurementView* m_displayUniformityMeasurementView = nullptr;
     ScannerLoadTargetView* m_scannerLoadTargetView = nullptr;
     ScannerReferenceView* m_scannerReferenceView = nullptr;
     ScannerTargetView* m_scannerTargetView = nullptr;

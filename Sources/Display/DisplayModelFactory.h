@@ -31,6 +31,7 @@ class DisplayMeasurePreCalBrightnessModel;
 class DisplayMeasurePreCalContrastModel;
 class DisplayMeasureTestPatchesModel;
 class DisplayProjectorAngleFinderPageModel;
+class DisplayUniformityPageModel;
 class DisplayWhitePointModel;
 
 // Holds the four display records that every display model shares (none
@@ -93,6 +94,7 @@ public:
     DisplayMeasurePreCalBrightnessModel* displayMeasurePreCalBrightnessModel();
     DisplayProjectorAngleFinderPageModel* displayProjectorAngleFinderPageModel();
     DisplayDDCPageModel* displayDDCPageModel();
+    DisplayUniformityPageModel* displayUniformityPageModel();
 
 private:
     DisplayProfileOptionsInfo* m_options;
@@ -114,4 +116,5 @@ private:
     DisplayMeasurePreCalBrightnessModel* m_preCalBrightnessModel = nullptr;
     DisplayProjectorAngleFinderPageModel* m_projectorAimModel = nullptr;
     DisplayDDCPageModel* m_ddcPageModel = nullptr;
+    DisplayUniformityPageModel* m_uniformityPageModel = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "DisplayInstructionPageModel.h"
 #include "DisplayMeasurementModel.h"
 #include "DisplayMeasureTestPatchesModel.h"
+#include "DisplayUniformityPageModel.h"
 
 DisplayInstructionPageModel* DisplayModelFactory::displayInstructionPageModel()
 {
@@ -39,4 +40,11 @@ DisplayAmbientPageModel* DisplayModelFactory::displayAmbientPageModel()
 DisplayMeasurementModel* DisplayModelFactory::displayMeasurementModel()
 {
     return new DisplayMeasurementModel(m_options, m_measurements);
+}
+
+DisplayUniformityPageModel* DisplayModelFactory::displayUniformityPageModel()
+{
+    if (!m_uniformityPageModel)
+        m_uniformityPageModel = new DisplayUniformityPageModel(m_uniformity);
+    return m_uniformityPageModel;
 }

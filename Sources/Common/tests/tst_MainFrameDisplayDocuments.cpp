@@ -17,6 +17,7 @@
 #include "DisplayQAReferenceView.h"
 #include "DisplayQATrendsView.h"
 #include "DisplayUniformityInfo.h"
+#include "DisplayUniformityMeasurementView.h"
 #include "DisplayUniformitySelectView.h"
 #include "DisplaySelector.h"
 #include "FullScreenStackedWidget.h"
@@ -272,6 +273,12 @@ private slots:
         QCOMPARE(frame.stepPage(eWorkflowStep::trending), static_cast<QWidget*>(frame.displayQATrendsView()));
         QCOMPARE(frame.stepPage(eWorkflowStep::DisplayUniformity),
                  static_cast<QWidget*>(frame.displayUniformitySelectView()));
+        DisplayUniformityMeasurementView* uniformity = frame.displayUniformityMeasurementView();
+        QVERIFY(uniformity);
+        QCOMPARE(frame.stepPage(eWorkflowStep::DisplayUniformityMeasurement), static_cast<QWidget*>(uniformity));
+        QSignalSpy uniformityAssets(&frame, &MainFrame::sgRebuildAssetView);
+        emit uniformity->sgRebuildAssetView(eWorkflowType::DisplayUniformity);
+        QCOMPARE(uniformityAssets.count(), 1);
 
         // Each start of a QA workflow returns the reference page to the reference chart.
         QSignalSpy started(model, &DisplayQAReferenceModel::sgWorkflowChanged);

@@ -12,9 +12,11 @@
 #include "Lumo3DisplayInstructionAmbientView.h"
 #include "Lumo3DisplayInstructionPageView.h"
 #include "Lumo3DisplayMeasureTestPatchesView.h"
+#include "Lumo3DisplayUniformityPageView.h"
 #include "VexaDisplayAmbientPageView.h"
 #include "VexaDisplayFlarePageView.h"
 #include "VexaDisplayInstructionPageView.h"
+#include "VexaDisplayUniformityPageView.h"
 #include "WorkflowModel.h"
 
 #include <algorithm>
@@ -52,6 +54,8 @@ DisplayDeviceFactory::~DisplayDeviceFactory()
     for (DisplayFlarePageView*& page : m_flarePages)
         delete page;
     for (DisplayAmbientPageView*& page : m_ambientPages)
+        delete page;
+    for (DisplayUniformityPageView*& page : m_uniformityPages)
         delete page;
     deleteGuidedPages(true);
     disconnect(m_deviceSettings, nullptr, this, nullptr);
@@ -183,12 +187,34 @@ DisplayAmbientPageView* DisplayDeviceFactory::ambientPageView()
     return makeCurrent<DisplayAmbientPageView>(nullptr);
 }
 
-// Pages of other parts of the display road, not built into this program yet
-// (the guided pages are made in DisplayDeviceFactoryGuidedPages.cpp).
+// The grid page also learns the profiling run's test-patch model, whose
+// correction choice decides how the grid ends.
 BaseDeviceView* DisplayDeviceFactory::uniformityPageView()
 {
-    return nullptr;
+    std::string identifier;
+    if (!connectedDefaultDevice(identifier))
+        return nullptr;
+    const int type = defaultDeviceType();
+    auto* model = m_modelFactory->displayUniformityPageModel();
+    DisplayUniformityPageView* page = nullptr;
+    if (type == DisplayDeviceFactoryLocal::ColorimeterType)
+        page = pageOf(m_uniformityPages, Colorimeter, [&]() -> DisplayUniformityPageView* {
+            return new Lumo3DisplayUniformityPageView(model, nullptr, identifier, nullptr);
+        });
+    else if (DisplayDeviceFactoryLocal::isHandHeldType(type))
+        page = pageOf(m_uniformityPages, HandHeld, [&]() -> DisplayUniformityPageView* {
+            return new VexaDisplayUniformityPageView(model, nullptr, identifier, nullptr);
+        });
+    if (!page) {
+        Logger::displayError(LOG_LOCATION, QStringLiteral("Unsupported display device."));
+        return makeCurrent<BaseDeviceView>(nullptr);
+    }
+    page->setTestPatchesModel(m_modelFactory->displayMeasureTestPatchesModel());
+    return page;
 }
+
+// A page of another part of the display road, not built into this program
+// yet (the guided pages are made in DisplayDeviceFactoryGuidedPages.cpp).
 
 BaseDeviceView* DisplayDeviceFactory::qaPatchesView()
 {

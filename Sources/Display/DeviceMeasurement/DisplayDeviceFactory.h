@@ -19,6 +19,7 @@ class DisplayFlarePageView;
 class DisplayInstructionPageView;
 class DisplayMeasureTestPatchesView;
 class DisplayModelFactory;
+class DisplayUniformityPageView;
 
 // Makes and keeps the full-screen pages of display measuring for the default
 // display instrument, and relays the instrument controllers' notifications
@@ -98,6 +99,7 @@ private:
     DisplayMeasureTestPatchesView* m_testPatchPages[2] = {nullptr, nullptr};
     DisplayFlarePageView* m_flarePages[2] = {nullptr, nullptr};
     DisplayAmbientPageView* m_ambientPages[2] = {nullptr, nullptr};
+    DisplayUniformityPageView* m_uniformityPages[2] = {nullptr, nullptr};
     DisplayContrastClipTestView* m_contrastClipPage = nullptr;
     DisplayMaxContrastPageView* m_maxContrastPage = nullptr;
     DisplayMeasurePreCalContrastView* m_preCalContrastPage = nullptr;
