@@ -244,7 +244,9 @@ void GamutDescription::sortFacesByDepth(const float* m)
             maxDepth = depth;
     }
     if (faceCount > 1)
-        std::qsort(faceRecords, std::size_t(faceCount), sizeof(FaceRecord), GamutDescriptionFile::compareFaceDepth);
+        std::sort(faceRecords, faceRecords + faceCount, [](const FaceRecord& a, const FaceRecord& b) {
+            return GamutDescriptionFile::compareFaceDepth(&a, &b) < 0;
+        });
 }
 
 void GamutDescription::transform(const double* m)
