@@ -446,6 +446,33 @@ private slots:
         QCOMPARE(magentaPixels(view.grabFrameBuffer()), 0);
     }
 
+    // A cloud of measured colours draws only markers, each in its own colour.
+    void cloudMarkersTakeTheirOwnColours()
+    {
+        GamutWindow view;
+        view.resize(200, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        if (!view.isValid())
+            QSKIP("no OpenGL context on this display");
+        // sRGB orange (255, 128, 0) in L*a*b* (D65).
+        std::vector<float> orange{42.83f, 74.03f, 67.05f};
+        GamutDescription cloud(orange.data(), 1, nullptr, 0);
+        cloud.displayFlags = GamutDescription::VertexMarkers;
+        view.vertexMarkerSize = 40.0f;
+        view.setGamutDescriptions({&cloud});
+        view.updateGL();
+        const QImage image = view.grabFrameBuffer();
+        int marker = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                marker += c.red() >= 250 && std::abs(c.green() - 128) <= 3 && c.blue() <= 3 ? 1 : 0;
+            }
+        }
+        QVERIFY2(marker > 100, qPrintable(QString::number(marker)));
+    }
+
     // The view draws the first 20 solids of its list; empty and degenerate
     // solids draw nothing and do not crash.
     void onlyTheFirstTwentySolidsAreDrawn()
