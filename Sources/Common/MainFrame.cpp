@@ -334,6 +334,7 @@ QWidget* MainFrame::buildWorkflowPage()
     buildDisplayMeasurementPage();
     buildDisplayIccProfilePage();
     buildDisplayQAPages();
+    buildDisplayUniformityResultsPage();
     buildScannerPages();
     buildPrinterChartPages();
     buildPatchSetPages();

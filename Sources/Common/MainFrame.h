@@ -24,6 +24,7 @@ class DisplayQAReferenceModel;
 class DisplayQAReferenceView;
 class DisplayQATrendsView;
 class DisplayUniformitySelectView;
+class DisplayUniformityResultsView;
 class DisplayMeasurementModel;
 class DisplayMeasurementView;
 class DisplayModelFactory;
@@ -136,6 +137,8 @@ public:
     DisplayQAReferenceView* displayQAReferenceView() const { return m_displayQAReferenceView; }
     DisplayQATrendsView* displayQATrendsView() const { return m_displayQATrendsView; }
     DisplayUniformitySelectView* displayUniformitySelectView() const { return m_displayUniformitySelectView; }
+    // The uniformity results page; null without a display model factory.
+    DisplayUniformityResultsView* displayUniformityResultsView() const { return m_displayUniformityResultsView; }
     // The application's data-analysis and printer-QA reference models, made
     // with the printer-side models; null without a model factory.
     DataAnalysisModel* dataAnalysisModel() const { return m_dataAnalysisModel; }
@@ -341,6 +344,8 @@ private:
     void buildDisplayQAPages();
     // A reference measurement file dropped in the QA workflows; false for others.
     bool dispatchDisplayQAFile(const QString& path);
+    // The uniformity results step and its wiring.
+    void buildDisplayUniformityResultsPage();
     void deleteDisplayMeasuring();
     void connectWorkflowBar();
     void connectLandingPage();
@@ -396,6 +401,7 @@ private:
     DisplayQAReferenceView* m_displayQAReferenceView = nullptr;
     DisplayQATrendsView* m_displayQATrendsView = nullptr;
     DisplayUniformitySelectView* m_displayUniformitySelectView = nullptr;
+    DisplayUniformityResultsView* m_displayUniformityResultsView = nullptr;
     ScannerLoadTargetView* m_scannerLoadTargetView = nullptr;
     ScannerReferenceView* m_scannerReferenceView = nullptr;
     ScannerTargetView* m_scannerTargetView = nullptr;

@@ -17,6 +17,7 @@
 #include "DisplayQAReferenceView.h"
 #include "DisplayQATrendsView.h"
 #include "DisplayUniformityInfo.h"
+#include "DisplayUniformityResultsView.h"
 #include "DisplayUniformitySelectView.h"
 #include "DisplaySelector.h"
 #include "FullScreenStackedWidget.h"
@@ -272,6 +273,9 @@ private slots:
         QCOMPARE(frame.stepPage(eWorkflowStep::trending), static_cast<QWidget*>(frame.displayQATrendsView()));
         QCOMPARE(frame.stepPage(eWorkflowStep::DisplayUniformity),
                  static_cast<QWidget*>(frame.displayUniformitySelectView()));
+        QVERIFY(frame.displayUniformityResultsView());
+        QCOMPARE(frame.stepPage(eWorkflowStep::DisplayUniformityResults),
+                 static_cast<QWidget*>(frame.displayUniformityResultsView()));
 
         // Each start of a QA workflow returns the reference page to the reference chart.
         QSignalSpy started(model, &DisplayQAReferenceModel::sgWorkflowChanged);
