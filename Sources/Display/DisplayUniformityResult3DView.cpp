@@ -1,8 +1,6 @@
 #include "DisplayUniformityResult3DView.h"
 
 #include <QCoreApplication>
-#include <QMouseEvent>
-#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -27,9 +25,9 @@ void colorVertex(const QColor& colour)
 }
 
 DisplayUniformityResult3DView::DisplayUniformityResult3DView(QWidget* parent)
-    : QGLWidget(QGLFormat(QGL::SampleBuffers), parent)
+    : GamutWindow(parent)
 {
-    setAutoFillBackground(false);
+    axisColor = QColor(254, 230, 206);
     m_ramps[0] = UniformityReliefDrawing::rgbRamp({63, 0, 125, 84, 39, 143, 106, 81, 163, 128, 125, 186, 158, 154, 200,
                                                    188, 189, 220, 218, 218, 235, 239, 237, 245, 252, 251, 253});
     m_ramps[1] = UniformityReliefDrawing::rgbRamp({255, 63, 0, 255, 127, 0, 255, 191, 0, 255, 255, 0, 127, 255, 0, 0,
@@ -41,37 +39,6 @@ DisplayUniformityResult3DView::DisplayUniformityResult3DView(QWidget* parent)
 }
 
 DisplayUniformityResult3DView::~DisplayUniformityResult3DView() = default;
-
-QSize DisplayUniformityResult3DView::sizeHint() const
-{
-    return QSize(1000, 300);
-}
-
-void DisplayUniformityResult3DView::initializeGL()
-{
-    qglClearColor(backgroundColor);
-    glShadeModel(GL_FLAT);
-    glEnable(GL_DEPTH_TEST);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-}
-
-void DisplayUniformityResult3DView::updateProjection(int width, int height)
-{
-    makeCurrent();
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    const double half = std::max(viewExtent + zoomOffset, minViewExtent) * 0.5;
-    const double aspect = height > 0 ? double(float(width) / float(height)) : 1.0;
-    glOrtho(-aspect * half, aspect * half, -half, half, -1000.0, 1000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
-void DisplayUniformityResult3DView::resizeGL(int width, int height)
-{
-    updateProjection(width, height);
-}
 
 void DisplayUniformityResult3DView::paintGL()
 {
@@ -213,33 +180,4 @@ void DisplayUniformityResult3DView::drawColorScale()
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
-}
-
-void DisplayUniformityResult3DView::mousePressEvent(QMouseEvent* event)
-{
-    lastMousePos = event->pos();
-}
-
-void DisplayUniformityResult3DView::mouseMoveEvent(QMouseEvent* event)
-{
-    const int dx = event->x() - lastMousePos.x();
-    const int dy = event->y() - lastMousePos.y();
-    if (event->buttons() & Qt::LeftButton) {
-        tilt = (int(std::trunc(tilt + dy * 0.5)) + 360) % 360;
-        rotation = (int(std::trunc(rotation + dx * 0.5)) + 360) % 360;
-    } else if (event->buttons() & Qt::RightButton) {
-        panX += dx * 0.1;
-        panY += -dy * 0.1;
-    }
-    lastMousePos = event->pos();
-    update();
-}
-
-void DisplayUniformityResult3DView::wheelEvent(QWheelEvent* event)
-{
-    event->accept();
-    const float z = zoomOffset + float(event->angleDelta().y() * 0.04);
-    if (viewExtent + z > minViewExtent)
-        zoomOffset = z;
-    update();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "GamutWindow.h"
+
 #include <QColor>
-#include <QGLWidget>
-#include <QPoint>
 #include <QString>
 #include <QVector>
 
@@ -15,8 +15,8 @@ using SurfaceGrid = QVector<QVector<double>>;
 // area: each cell's deviation from the centre cell becomes a height, the
 // heights are smoothed into a fine surface and coloured by how far they lie
 // beyond the user's threshold. The uniformity results step owns, feeds and
-// repaints it.
-class DisplayUniformityResult3DView : public QGLWidget
+// repaints it. Camera, mouse, projection and size hint are the gamut view's.
+class DisplayUniformityResult3DView : public GamutWindow
 {
     Q_OBJECT
 public:
@@ -75,29 +75,8 @@ public:
     int greyLevel = 0;
     int subdivisions = 40;
 
-    // The camera and projection of the gamut views.
-    double tilt = 40.0;
-    double rotation = 20.0;
-    double panX = 0.0;
-    double panY = 0.0;
-    float zoomOffset = 0.0f;
-    double viewExtent = 320.0;
-    double minViewExtent = 10.0;
-    double abAxisLength = 256.0;
-    double lAxisLength = 100.0;
-    QColor backgroundColor = QColor(100, 100, 100);
-    QColor axisColor = QColor(254, 230, 206);
-
-    QSize sizeHint() const override;
-    void updateProjection(int width, int height);
-
 protected:
-    void initializeGL() override;
-    void resizeGL(int width, int height) override;
     void paintGL() override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
 
 private:
     int typeIndex(int code) const;
@@ -115,5 +94,4 @@ private:
     int centreColumn = 1;
     TypeSurface m_types[3];
     QVector<QColor> m_ramps[3];
-    QPoint lastMousePos;
 };
