@@ -95,6 +95,9 @@ bool DisplayUniformityResultsModel::referenceUV(int grey, double& u, double& v)
 bool DisplayUniformityResultsModel::deltaUV(int cell, int grey, double& out)
 {
     out = 0.0;
+    Quvx::MeasuredColorValue* measured = nullptr;
+    if (!measuredColorValue(cell, grey, measured))
+        return false;
     double u = 0.0, v = 0.0;
     if (!cellUV(cell, grey, u, v)) {
         Logger::displayError(LOG_LOCATION, QStringLiteral("Failed to get UV from emissive measurement"));

@@ -7,6 +7,7 @@
 #include "DisplayUniformityResultsView.h"
 #include "EditionFacts.h"
 #include "GridWidget.h"
+#include "LogText.h"
 #include "MeasuredColorValue.h"
 #include "TestEnvironment.h"
 #include "UVPrimeColorValue.h"
@@ -479,6 +480,13 @@ private slots:
         QVERIFY(!results.colorTemperature(7, 0, value));
         QCOMPARE(value, 0.0);
         QVERIFY(!results.deltaUV(-1, 0, value));
+        // Without the reference cell's value no distance can be given.
+        record.uniformityPatches[4][0] = Quvx::Patch();
+        value = -1.0;
+        QVERIFY(!results.deltaUV(0, 0, value));
+        QCOMPARE(value, 0.0);
+        QVERIFY(PalimorTest::displayLogText().contains(QStringLiteral("Failed to get UV from base patch")));
+        QVERIFY(!results.referenceUV(0, value, value));
     }
 
     // With no stored keys all three sliders show 10, the grid compares
