@@ -335,6 +335,7 @@ QWidget* MainFrame::buildWorkflowPage()
     buildDisplayIccProfilePage();
     buildDisplayQAPages();
     buildDisplayUniformityMeasurementPage();
+    buildDisplayUniformityResultsPage();
     buildScannerPages();
     buildPrinterChartPages();
     buildPatchSetPages();

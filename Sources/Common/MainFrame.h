@@ -25,6 +25,7 @@ class DisplayQAReferenceView;
 class DisplayQATrendsView;
 class DisplayUniformitySelectView;
 class DisplayUniformityMeasurementView;
+class DisplayUniformityResultsView;
 class DisplayMeasurementModel;
 class DisplayMeasurementView;
 class DisplayModelFactory;
@@ -141,6 +142,8 @@ public:
     {
         return m_displayUniformityMeasurementView;
     }
+    // The uniformity results page; null without a display model factory.
+    DisplayUniformityResultsView* displayUniformityResultsView() const { return m_displayUniformityResultsView; }
     // The application's data-analysis and printer-QA reference models, made
     // with the printer-side models; null without a model factory.
     DataAnalysisModel* dataAnalysisModel() const { return m_dataAnalysisModel; }
@@ -348,6 +351,8 @@ private:
     bool dispatchDisplayQAFile(const QString& path);
     // The uniformity measurement step, on the page stack, with its wiring.
     void buildDisplayUniformityMeasurementPage();
+    // The uniformity results step and its wiring.
+    void buildDisplayUniformityResultsPage();
     void deleteDisplayMeasuring();
     void connectWorkflowBar();
     void connectLandingPage();
@@ -404,6 +409,7 @@ private:
     DisplayQATrendsView* m_displayQATrendsView = nullptr;
     DisplayUniformitySelectView* m_displayUniformitySelectView = nullptr;
     DisplayUniformityMeasurementView* m_displayUniformityMeasurementView = nullptr;
+    DisplayUniformityResultsView* m_displayUniformityResultsView = nullptr;
     ScannerLoadTargetView* m_scannerLoadTargetView = nullptr;
     ScannerReferenceView* m_scannerReferenceView = nullptr;
     ScannerTargetView* m_scannerTargetView = nullptr;

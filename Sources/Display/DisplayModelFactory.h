@@ -14,6 +14,7 @@ class DisplayQAReferenceModel;
 class DisplayQATrendsModel;
 class DisplayUniformityInfo;
 class DisplayUniformityMeasurementModel;
+class DisplayUniformityResultsModel;
 class DisplayUniformitySelectModel;
 class DisplayWorkflowModel;
 
@@ -80,6 +81,8 @@ public:
     DisplayQAReferenceModel* displayQAReferenceModel();
     DisplayQATrendsModel* displayQATrendsModel();
     DisplayUniformitySelectModel* displayUniformitySelectModel();
+    // A new model of the uniformity results step on the uniformity record.
+    DisplayUniformityResultsModel* displayUniformityResultsModel();
 
     // The models of the full-screen measuring pages: each made on the first
     // request and kept for the factory's life (never deleted).

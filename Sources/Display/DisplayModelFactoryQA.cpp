@@ -4,6 +4,7 @@
 
 #include "DisplayQAReferenceModel.h"
 #include "DisplayQATrendsModel.h"
+#include "DisplayUniformityResultsModel.h"
 #include "DisplayUniformitySelectModel.h"
 
 DisplayQAReferenceModel* DisplayModelFactory::displayQAReferenceModel()
@@ -19,4 +20,9 @@ DisplayQATrendsModel* DisplayModelFactory::displayQATrendsModel()
 DisplayUniformitySelectModel* DisplayModelFactory::displayUniformitySelectModel()
 {
     return new DisplayUniformitySelectModel(m_uniformity);
+}
+
+DisplayUniformityResultsModel* DisplayModelFactory::displayUniformityResultsModel()
+{
+    return new DisplayUniformityResultsModel(m_uniformity);
 }

@@ -18,6 +18,7 @@
 #include "DisplayQATrendsView.h"
 #include "DisplayUniformityInfo.h"
 #include "DisplayUniformityMeasurementView.h"
+#include "DisplayUniformityResultsView.h"
 #include "DisplayUniformitySelectView.h"
 #include "DisplaySelector.h"
 #include "FullScreenStackedWidget.h"
@@ -279,6 +280,9 @@ private slots:
         QSignalSpy uniformityAssets(&frame, &MainFrame::sgRebuildAssetView);
         emit uniformity->sgRebuildAssetView(eWorkflowType::DisplayUniformity);
         QCOMPARE(uniformityAssets.count(), 1);
+        QVERIFY(frame.displayUniformityResultsView());
+        QCOMPARE(frame.stepPage(eWorkflowStep::DisplayUniformityResults),
+                 static_cast<QWidget*>(frame.displayUniformityResultsView()));
 
         // Each start of a QA workflow returns the reference page to the reference chart.
         QSignalSpy started(model, &DisplayQAReferenceModel::sgWorkflowChanged);
