@@ -215,6 +215,7 @@ const Picture Pictures[] = {
     {Folder::Fixed, ":/LCD_Monitor.png", 53, 70},
     {Folder::Fixed, ":/LCD_MonitorUniformity.png", 53, 70},
     {Folder::Fixed, ":/Projector.png", 53, 40},
+    {Folder::Fixed, ":/ProjectorLarge.png", 75, 75},
     {Folder::Fixed, ":/IconBackEnabled.png", 16, 16},
     {Folder::Fixed, ":/IconBackDisabled.png", 16, 16},
     {Folder::Fixed, ":/IconNextEnabled.png", 16, 16},

@@ -338,6 +338,7 @@ QWidget* MainFrame::buildWorkflowPage()
     buildPrinterChartPages();
     buildPatchSetPages();
     buildDataAnalysisPages();
+    connectDisplayQAMeasurementPage();
     buildPrinterProfilingPages();
     return m_workflowPage;
 }

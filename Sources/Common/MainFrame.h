@@ -20,6 +20,8 @@ class DataSetView;
 class DisplayDeviceFactory;
 class DisplayIccProfileModel;
 class DisplayIccProfileView;
+class DisplayQAMeasurementModel;
+class DisplayQAMeasurementView;
 class DisplayQAReferenceModel;
 class DisplayQAReferenceView;
 class DisplayQATrendsView;
@@ -135,6 +137,9 @@ public:
     DisplayQAReferenceModel* displayQAReferenceModel() const { return m_displayQAReferenceModel; }
     DisplayQAReferenceView* displayQAReferenceView() const { return m_displayQAReferenceView; }
     DisplayQATrendsView* displayQATrendsView() const { return m_displayQATrendsView; }
+    // The QA measurement page and its model; null without the page stack.
+    DisplayQAMeasurementModel* displayQAMeasurementModel() const { return m_displayQAMeasurementModel; }
+    DisplayQAMeasurementView* displayQAMeasurementView() const { return m_displayQAMeasurementView; }
     DisplayUniformitySelectView* displayUniformitySelectView() const { return m_displayUniformitySelectView; }
     // The application's data-analysis and printer-QA reference models, made
     // with the printer-side models; null without a model factory.
@@ -341,6 +346,9 @@ private:
     void buildDisplayQAPages();
     // A reference measurement file dropped in the QA workflows; false for others.
     bool dispatchDisplayQAFile(const QString& path);
+    // The QA run's results and the reference announcements to the QA
+    // measurement and QA report pages (after both are built).
+    void connectDisplayQAMeasurementPage();
     void deleteDisplayMeasuring();
     void connectWorkflowBar();
     void connectLandingPage();
@@ -395,6 +403,8 @@ private:
     DisplayQAReferenceModel* m_displayQAReferenceModel = nullptr;
     DisplayQAReferenceView* m_displayQAReferenceView = nullptr;
     DisplayQATrendsView* m_displayQATrendsView = nullptr;
+    DisplayQAMeasurementModel* m_displayQAMeasurementModel = nullptr;
+    DisplayQAMeasurementView* m_displayQAMeasurementView = nullptr;
     DisplayUniformitySelectView* m_displayUniformitySelectView = nullptr;
     ScannerLoadTargetView* m_scannerLoadTargetView = nullptr;
     ScannerReferenceView* m_scannerReferenceView = nullptr;
