@@ -240,8 +240,7 @@ void DisplayQAMeasurementView::onMeasurementsDone(bool success)
     Utilities::getInstance()->stopKeepAwakeTimer();
     if (PowerAwareApplication* application = PowerAwareApplication::instance())
         application->allowDisplaySleep();
-    if (success)
-        m_measured = true;
+    m_measured = success;
     drawPatchView();
     emit sgWorkflowStepSetGreen(eWorkflowStep::DisplayQAMeasurement, success);
     connectDeviceSignals();

@@ -34,6 +34,7 @@ public:
 
     const DisplayQAMeasurementForm& form() const { return ui; }
     ColorChart* chartScene() const { return m_chartScene; }
+    // The last run ended successfully.
     bool isMeasured() const { return m_measured; }
 
 signals:
