@@ -217,6 +217,7 @@ const Picture Pictures[] = {
     {Folder::Fixed, ":/CircleTarget.png", 128, 128},
     {Folder::Fixed, ":/Lumo3PositionDevice.png", 128, 128},
     {Folder::Fixed, ":/Projector.png", 53, 40},
+    {Folder::Fixed, ":/ProjectorLarge.png", 75, 75},
     {Folder::Fixed, ":/IconBackEnabled.png", 16, 16},
     {Folder::Fixed, ":/IconBackDisabled.png", 16, 16},
     {Folder::Fixed, ":/IconNextEnabled.png", 16, 16},

@@ -340,6 +340,7 @@ QWidget* MainFrame::buildWorkflowPage()
     buildPrinterChartPages();
     buildPatchSetPages();
     buildDataAnalysisPages();
+    connectDisplayQAMeasurementPage();
     buildPrinterProfilingPages();
     return m_workflowPage;
 }
@@ -684,10 +685,11 @@ void MainFrame::showFirstStep()
     onWorkflowButtonPressed(steps.first()->step());
 }
 
+// The step is current before its page shows: pages read it when shown.
 void MainFrame::onWorkflowButtonPressed(eWorkflowStep step)
 {
-    showStepPage(step);
     m_workflowModel->setWorkflowStep(step);
+    showStepPage(step);
     m_workflowView->selectStep(step);
     updateNavigatorButtons();
 }

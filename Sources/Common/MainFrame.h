@@ -20,6 +20,8 @@ class DataSetView;
 class DisplayDeviceFactory;
 class DisplayIccProfileModel;
 class DisplayIccProfileView;
+class DisplayQAMeasurementModel;
+class DisplayQAMeasurementView;
 class DisplayQAReferenceModel;
 class DisplayQAReferenceView;
 class DisplayQATrendsView;
@@ -137,6 +139,9 @@ public:
     DisplayQAReferenceModel* displayQAReferenceModel() const { return m_displayQAReferenceModel; }
     DisplayQAReferenceView* displayQAReferenceView() const { return m_displayQAReferenceView; }
     DisplayQATrendsView* displayQATrendsView() const { return m_displayQATrendsView; }
+    // The QA measurement page and its model; null without the page stack.
+    DisplayQAMeasurementModel* displayQAMeasurementModel() const { return m_displayQAMeasurementModel; }
+    DisplayQAMeasurementView* displayQAMeasurementView() const { return m_displayQAMeasurementView; }
     DisplayUniformitySelectView* displayUniformitySelectView() const { return m_displayUniformitySelectView; }
     DisplayUniformityMeasurementView* displayUniformityMeasurementView() const
     {
@@ -353,6 +358,9 @@ private:
     void buildDisplayUniformityMeasurementPage();
     // The uniformity results step and its wiring.
     void buildDisplayUniformityResultsPage();
+    // The QA run's results and the reference announcements to the QA
+    // measurement and QA report pages (after both are built).
+    void connectDisplayQAMeasurementPage();
     void deleteDisplayMeasuring();
     void connectWorkflowBar();
     void connectLandingPage();
@@ -407,6 +415,8 @@ private:
     DisplayQAReferenceModel* m_displayQAReferenceModel = nullptr;
     DisplayQAReferenceView* m_displayQAReferenceView = nullptr;
     DisplayQATrendsView* m_displayQATrendsView = nullptr;
+    DisplayQAMeasurementModel* m_displayQAMeasurementModel = nullptr;
+    DisplayQAMeasurementView* m_displayQAMeasurementView = nullptr;
     DisplayUniformitySelectView* m_displayUniformitySelectView = nullptr;
     DisplayUniformityMeasurementView* m_displayUniformityMeasurementView = nullptr;
     DisplayUniformityResultsView* m_displayUniformityResultsView = nullptr;

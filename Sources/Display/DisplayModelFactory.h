@@ -10,6 +10,7 @@ class DisplayProfileOptionsInfo;
 class DisplayProfileOptionsModel;
 class DisplayProfileSettingsModel;
 class DisplayQAReferenceInfo;
+class DisplayQAMeasurementModel;
 class DisplayQAReferenceModel;
 class DisplayQATrendsModel;
 class DisplayUniformityInfo;
@@ -30,6 +31,7 @@ class DisplayInstructionPageModel;
 class DisplayMaxContrastPageModel;
 class DisplayMeasurePreCalBrightnessModel;
 class DisplayMeasurePreCalContrastModel;
+class DisplayMeasureQAPatchesModel;
 class DisplayMeasureTestPatchesModel;
 class DisplayProjectorAngleFinderPageModel;
 class DisplayUniformityPageModel;
@@ -74,11 +76,12 @@ public:
     // measurement store, owned by the caller.
     DisplayIccProfileModel* displayIccProfileModel();
 
-    // New models of the display QA reference and trends steps on the QA
-    // reference record (the reference one also on the options record), and
+    // New models of the display QA reference, measurement and trends steps
+    // on the QA reference record (the first two also on the options record), and
     // of the uniformity grid selection step on the uniformity record; each
     // owned by the caller.
     DisplayQAReferenceModel* displayQAReferenceModel();
+    DisplayQAMeasurementModel* displayQAMeasurementModel();
     DisplayQATrendsModel* displayQATrendsModel();
     DisplayUniformitySelectModel* displayUniformitySelectModel();
     // A new model of the uniformity results step on the uniformity record.
@@ -88,6 +91,8 @@ public:
     // request and kept for the factory's life (never deleted).
     DisplayInstructionPageModel* displayInstructionPageModel();
     DisplayMeasureTestPatchesModel* displayMeasureTestPatchesModel();
+    // The QA page's model on the QA reference record.
+    DisplayMeasureQAPatchesModel* displayMeasureQAPatchesModel();
     DisplayFlarePageModel* displayFlarePageModel();
     DisplayAmbientPageModel* displayAmbientPageModel();
     DisplayContrastClipTestModel* displayContrastClipTestModel();
@@ -110,6 +115,7 @@ private:
 
     DisplayInstructionPageModel* m_instructionPageModel = nullptr;
     DisplayMeasureTestPatchesModel* m_testPatchesModel = nullptr;
+    DisplayMeasureQAPatchesModel* m_qaPatchesModel = nullptr;
     DisplayFlarePageModel* m_flarePageModel = nullptr;
     DisplayAmbientPageModel* m_ambientPageModel = nullptr;
     DisplayContrastClipTestModel* m_contrastClipModel = nullptr;

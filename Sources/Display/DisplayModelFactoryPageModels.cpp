@@ -5,6 +5,7 @@
 #include "DisplayAmbientPageModel.h"
 #include "DisplayFlarePageModel.h"
 #include "DisplayInstructionPageModel.h"
+#include "DisplayMeasureQAPatchesModel.h"
 #include "DisplayMeasurementModel.h"
 #include "DisplayMeasureTestPatchesModel.h"
 #include "DisplayUniformityPageModel.h"
@@ -21,6 +22,13 @@ DisplayMeasureTestPatchesModel* DisplayModelFactory::displayMeasureTestPatchesMo
     if (!m_testPatchesModel)
         m_testPatchesModel = new DisplayMeasureTestPatchesModel(m_options, m_measurements);
     return m_testPatchesModel;
+}
+
+DisplayMeasureQAPatchesModel* DisplayModelFactory::displayMeasureQAPatchesModel()
+{
+    if (!m_qaPatchesModel)
+        m_qaPatchesModel = new DisplayMeasureQAPatchesModel(m_qaReference);
+    return m_qaPatchesModel;
 }
 
 DisplayFlarePageModel* DisplayModelFactory::displayFlarePageModel()

@@ -2,6 +2,7 @@
 // steps, built with the steps' models.
 #include "DisplayModelFactory.h"
 
+#include "DisplayQAMeasurementModel.h"
 #include "DisplayQAReferenceModel.h"
 #include "DisplayQATrendsModel.h"
 #include "DisplayUniformityResultsModel.h"
@@ -10,6 +11,11 @@
 DisplayQAReferenceModel* DisplayModelFactory::displayQAReferenceModel()
 {
     return new DisplayQAReferenceModel(m_qaReference, m_options);
+}
+
+DisplayQAMeasurementModel* DisplayModelFactory::displayQAMeasurementModel()
+{
+    return new DisplayQAMeasurementModel(m_qaReference, m_options);
 }
 
 DisplayQATrendsModel* DisplayModelFactory::displayQATrendsModel()

@@ -5,6 +5,7 @@
 #include "DeviceController.h"
 #include "DeviceSettings.h"
 #include "DisplayInstruments.h"
+#include "DisplayMeasureQAPatchesView.h"
 #include "DisplayModelFactory.h"
 #include "Logger.h"
 #include "Lumo3DisplayAmbientPageView.h"
@@ -50,6 +51,8 @@ DisplayDeviceFactory::~DisplayDeviceFactory()
         for (DisplayInstructionPageView*& page : *held)
             delete page;
     for (DisplayMeasureTestPatchesView*& page : m_testPatchPages)
+        delete page;
+    for (DisplayMeasureQAPatchesView*& page : m_qaPages)
         delete page;
     for (DisplayFlarePageView*& page : m_flarePages)
         delete page;
@@ -187,6 +190,19 @@ DisplayAmbientPageView* DisplayDeviceFactory::ambientPageView()
     return makeCurrent<DisplayAmbientPageView>(nullptr);
 }
 
+// The display QA page of the default instrument, on the QA patch model.
+BaseDeviceView* DisplayDeviceFactory::qaPatchesView()
+{
+    std::string identifier;
+    if (!connectedDefaultDevice(identifier))
+        return nullptr;
+    auto* model = m_modelFactory->displayMeasureQAPatchesModel();
+    const Family family = defaultDeviceType() == DisplayDeviceFactoryLocal::ColorimeterType ? Colorimeter : HandHeld;
+    return pageOf(m_qaPages, family, [&]() -> DisplayMeasureQAPatchesView* {
+        return new DisplayMeasureQAPatchesView(model, nullptr, identifier, nullptr);
+    });
+}
+
 // The grid page also learns the profiling run's test-patch model, whose
 // correction choice decides how the grid ends.
 BaseDeviceView* DisplayDeviceFactory::uniformityPageView()
@@ -211,14 +227,6 @@ BaseDeviceView* DisplayDeviceFactory::uniformityPageView()
     }
     page->setTestPatchesModel(m_modelFactory->displayMeasureTestPatchesModel());
     return page;
-}
-
-// A page of another part of the display road, not built into this program
-// yet (the guided pages are made in DisplayDeviceFactoryGuidedPages.cpp).
-
-BaseDeviceView* DisplayDeviceFactory::qaPatchesView()
-{
-    return nullptr;
 }
 
 void DisplayDeviceFactory::clearCurrentPage()

@@ -18,6 +18,7 @@ class DisplayWhitePointView;
 class DisplayFlarePageView;
 class DisplayInstructionPageView;
 class DisplayMeasureTestPatchesView;
+class DisplayMeasureQAPatchesView;
 class DisplayModelFactory;
 class DisplayUniformityPageView;
 
@@ -97,6 +98,7 @@ private:
     DisplayInstructionPageView* m_instructionPages[2] = {nullptr, nullptr};
     DisplayInstructionPageView* m_instructionAmbientPages[2] = {nullptr, nullptr};
     DisplayMeasureTestPatchesView* m_testPatchPages[2] = {nullptr, nullptr};
+    DisplayMeasureQAPatchesView* m_qaPages[2] = {nullptr, nullptr};
     DisplayFlarePageView* m_flarePages[2] = {nullptr, nullptr};
     DisplayAmbientPageView* m_ambientPages[2] = {nullptr, nullptr};
     DisplayUniformityPageView* m_uniformityPages[2] = {nullptr, nullptr};

@@ -13,12 +13,18 @@
 #include "Customization.h"
 #include "CxfWrapper.h"
 #include "DeviceProfileRecordManager.h"
+#include "DataAnalysisView.h"
 #include "DisplayControllers.h"
 #include "DisplayDDCPageModel.h"
 #include "DisplayIccProfileModel.h"
 #include "DisplayIccProfileView.h"
 #include "DisplayInstructionPageView.h"
 #include "DisplayMeasurementView.h"
+#include "DisplayPatchColor.h"
+#include "DisplayQAMeasurementModel.h"
+#include "DisplayQAMeasurementView.h"
+#include "DisplayQAReferenceModel.h"
+#include "DisplayQAReferenceView.h"
 #include "DisplayMeasurePreCalBrightnessView.h"
 #include "DisplayMeasureTestPatchesModel.h"
 #include "DisplayMeasureTestPatchesView.h"
@@ -40,6 +46,9 @@
 #include "MainFrame.h"
 #include "ModalAnswer.h"
 #include "ModelFactory.h"
+#include "LabColorValue.h"
+#include "MeasuredColorValue.h"
+#include "PalimorSettings.h"
 #include "MonitorCalibrationIndicatorWindow.h"
 #include "ProfilesDirectory.h"
 #include "ProfileStepTestSetup.h"
@@ -258,7 +267,8 @@ private:
     // Start Measurement, then the pages as the user passes them (the guided
     // pages once m_user has reached their targets); duringPatches runs while
     // the test patches show. False when the run did not end in time.
-    bool measure(WalkWindow& walk, QSignalSpy& done, const std::function<void()>& duringPatches = {});
+    bool measure(WalkWindow& walk, QSignalSpy& done, const std::function<void()>& duringPatches = {},
+                 QPushButton* startButton = nullptr);
     // The display is back on the profile and video LUT it had before the run.
     void checkDisplayRestored();
     // The installed profile: file, X property, video LUT, tags, device record,
@@ -266,6 +276,8 @@ private:
     void checkInstalledProfile(WalkWindow& walk, const QString& installed, bool projector = false);
     // The calibrated display: D65 white at that luminance with a 2.2 tone.
     void checkCalibratedToDefaults(WalkWindow& walk, double luminance = 120.0);
+    // Display QA of the installed profile with an in-gamut reference.
+    void checkQAAfterProfiling(WalkWindow& walk, const QString& installed);
 
     std::unique_ptr<ProfileStepTestSetup> m_setup;
     QTimer m_watchdog;
@@ -422,9 +434,12 @@ void tst_DisplayProfilingWalk::openMeasurementStep(WalkWindow& walk, eWorkflowTy
     }
 }
 
-bool tst_DisplayProfilingWalk::measure(WalkWindow& walk, QSignalSpy& done, const std::function<void()>& duringPatches)
+bool tst_DisplayProfilingWalk::measure(WalkWindow& walk, QSignalSpy& done, const std::function<void()>& duringPatches,
+                                       QPushButton* startButton)
 {
-    auto* start = walk.frame.displayMeasurementView()->findChild<QPushButton*>(QStringLiteral("btnStartMeasurement"));
+    QPushButton* start = startButton ? startButton
+                                     : walk.frame.displayMeasurementView()->findChild<QPushButton*>(
+                                           QStringLiteral("btnStartMeasurement"));
     if (!start || !waitFor([&] { return start->isEnabled(); }))
         return false;
     start->click();
@@ -557,6 +572,98 @@ void tst_DisplayProfilingWalk::landingPageToInstalledProfile()
     checkInstalledProfile(walk, installed);
     if (!QTest::currentTestFailed())
         checkCalibratedToDefaults(walk);
+    if (!QTest::currentTestFailed() && lutGamma == 1.0)
+        checkQAAfterProfiling(walk, installed);
+}
+
+// The display QA workflow on the profile just made: the reference is the
+// profile's own prediction of in-gamut colours, so the run's average
+// CIEDE2000 is the profile's accuracy on the display.
+void tst_DisplayProfilingWalk::checkQAAfterProfiling(WalkWindow& walk, const QString& installed)
+{
+    MainFrame& frame = walk.frame;
+    // The diffuser the profiling run turned away goes back behind the lens.
+    m_instrument->setDiffuser(quvsim::Diffuser::Rear);
+    const int boxesBefore = walk.answer.seen.size();
+    PalimorSettings::instance()->setValue(QStringLiteral("DisplayQAAverageDeltaEThreshold"), 1.0);
+    frame.onWorkFlowTypeChanged(eWorkflowType::DisplayQA, -1);
+    QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayQAReferenceView()));
+    DisplayQAReferenceModel* referenceModel = frame.displayQAReferenceModel();
+    DisplayQAReferenceInfo* record = referenceModel->record();
+    referenceModel->setDisplay(walk.records.options->displayName(), 0);
+    // The display's active profile is the installed copy of the new profile.
+    QCOMPARE(QFileInfo(record->activeProfilePath).fileName(), QFileInfo(installed).fileName());
+    QFile active(record->activeProfilePath);
+    QFile made(installed);
+    QVERIFY(active.open(QIODevice::ReadOnly) && made.open(QIODevice::ReadOnly));
+    QCOMPARE(active.readAll(), made.readAll());
+    QString refusal;
+    QVERIFY2(referenceModel->checkCanQA(refusal), qPrintable(refusal));
+
+    const DisplayWalkChecks::Profile profile(cmsOpenProfileFromFile(QFile::encodeName(installed).constData(), "r"));
+    QVERIFY(profile);
+    const DisplayWalkChecks::Profile lab(cmsCreateLab4Profile(nullptr));
+    cmsHTRANSFORM toLab = cmsCreateTransform(profile.get(), TYPE_RGB_8, lab.get(), TYPE_Lab_DBL,
+                                             INTENT_RELATIVE_COLORIMETRIC, 0);
+    QVERIFY(toLab);
+    const QList<QColor> colours{{64, 64, 64},   {128, 128, 128}, {192, 192, 192}, {180, 90, 70},
+                                {80, 150, 90},  {70, 90, 170},   {200, 180, 80},  {150, 80, 160},
+                                {90, 170, 180}, {220, 150, 130}, {120, 110, 60},  {230, 230, 230}};
+    Quvx::PatchList_t reference;
+    QList<cmsCIELab> expected;
+    for (const QColor& colour : colours) {
+        const quint8 rgb[3] = {quint8(colour.red()), quint8(colour.green()), quint8(colour.blue())};
+        cmsCIELab predicted;
+        cmsDoTransform(toLab, rgb, &predicted, 1);
+        expected << predicted;
+        Quvx::Patch patch = DisplayPatchColor::rgbPatch(colour.red(), colour.green(), colour.blue());
+        patch.addMeasuredColor(ILLUMINATION_EMISSIVE, new Quvx::LabColorValue(predicted.L, predicted.a, predicted.b));
+        reference << patch;
+    }
+    cmsDeleteTransform(toLab);
+    referenceModel->setReferencePatches(QStringLiteral("Profile prediction"), reference);
+
+    // On to the measurement step, then the run as the user passes its pages.
+    DisplayQAMeasurementView* step = frame.displayQAMeasurementView();
+    frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
+    QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(step));
+    QSignalSpy handedOver(frame.displayQAMeasurementModel(), &DisplayQAMeasurementModel::sgDisplayQAMeasurements);
+    QSignalSpy done(frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
+    QVERIFY(measure(walk, done, {}, step->findChild<QPushButton*>(QStringLiteral("btnStartMeasurement"))));
+    QVERIFY(done.first().first().toBool());
+    QCOMPARE(handedOver.count(), 1);
+    QTRY_VERIFY(frame.workflowView()->displayPatchesMeasurementButton()->isGreen());
+
+    const DisplayQAReferenceInfo run = handedOver.first().first().value<DisplayQAReferenceInfo>();
+    QCOMPARE(run.displayMeasurements.size(), colours.size());
+    double sum = 0;
+    double worst = 0;
+    for (int i = 0; i < colours.size(); ++i) {
+        Quvx::MeasuredColorValue* measured = nullptr;
+        Quvx::ColorValue* value = nullptr;
+        QVERIFY(run.displayMeasurements.at(i).measuredColor(ILLUMINATION_EMISSIVE, measured));
+        QVERIFY(measured->color().colorValue(kQuvColorSpace_Lab, value));
+        const QVector<double>& got = value->coordinates();
+        const cmsCIELab seen{got[0], got[1], got[2]};
+        const double difference = cmsCIE2000DeltaE(&seen, &expected[i], 1, 1, 1);
+        sum += difference;
+        worst = std::max(worst, difference);
+    }
+    const double average = sum / colours.size();
+    QVERIFY2(average <= 1.0, qPrintable(QStringLiteral("average %1, worst %2").arg(average).arg(worst)));
+    // Only the colorimeter's resting prompt of the instruction page was shown.
+    QStringList boxes = walk.answer.seen.mid(boxesBefore);
+    boxes.erase(std::remove_if(boxes.begin(), boxes.end(),
+                               [](const QString& text) { return text.startsWith(QStringLiteral("For best results")); }),
+                boxes.end());
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QStringLiteral(" | "))));
+
+    // The QA report judges the run against the same threshold.
+    QSignalSpy verdict(frame.qaReportView(), &DataAnalysisView::sgSetCriteriaResult);
+    frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
+    QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.qaReportView()));
+    QTRY_VERIFY(!verdict.isEmpty());
+    QVERIFY(verdict.last().first().toBool());
 }
 
 void tst_DisplayProfilingWalk::checkInstalledProfile(WalkWindow& walk, const QString& installed, bool projector)

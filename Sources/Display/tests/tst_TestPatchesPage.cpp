@@ -121,34 +121,6 @@ public:
     double luminance = -1;
 };
 
-QStringList tracedCommands(const QString& name, QList<qint64>* times = nullptr)
-{
-    QStringList found;
-    for (const QJsonObject& entry : world().trace())
-        if (entry.value(QStringLiteral("event")).toString() == QLatin1String("command")
-            && entry.value(QStringLiteral("command")).toString() == name) {
-            found << name;
-            if (times)
-                *times << qint64(entry.value(QStringLiteral("ms")).toDouble());
-        }
-    return found;
-}
-
-// The centre pixels the instrument saw, in order.
-QStringList sampledColours()
-{
-    QStringList colours;
-    for (const QJsonObject& entry : world().trace())
-        if (entry.value(QStringLiteral("event")).toString() == QLatin1String("screenSample"))
-            colours << entry.value(QStringLiteral("rgb")).toString();
-    return colours;
-}
-
-QString hex(const QColor& color)
-{
-    return QString::number(color.rgb() & 0xffffff, 16);
-}
-
 }
 
 class tst_TestPatchesPage : public QObject
