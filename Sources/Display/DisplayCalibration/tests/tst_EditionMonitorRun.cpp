@@ -161,6 +161,12 @@ void tst_EditionMonitorRun::connectBySerialNumber()
         QVERIFY(PalimorTest::displayLogText().contains(
             QStringLiteral("Failed to set the display in the calibrator. Serial Number: '%1'.").arg(serial)));
     QVERIFY(controller.disconnectDisplay());
+    // The automatic display control page's check selects the monitor as
+    // well, so that the calibration that follows has one.
+    int status = -1;
+    QCOMPARE(controller.checkConnection(status), connected);
+    QCOMPARE(status, code);
+    QVERIFY(controller.disconnectDisplay());
 }
 
 // The measurement step's connection check and the preset's calibration time
