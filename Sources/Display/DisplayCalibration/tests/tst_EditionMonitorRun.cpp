@@ -10,14 +10,22 @@
 #include "DeviceController.h"
 #include "DisplayController.h"
 #include "DisplayControllers.h"
+#include "DeviceSettings.h"
+#include "DisplayDeviceFactory.h"
+#include "DisplayMeasurementInfo.h"
+#include "DisplayMeasurementModel.h"
+#include "DisplayMeasurementView.h"
+#include "DisplayModelFactory.h"
 #include "DisplayProfileOptionsInfo.h"
 #include "DisplaySelector.h"
+#include "FullScreenStackedWidget.h"
 #include "LoadCalibrationMessageObserver.h"
 #include "LogText.h"
 #include "ModalAnswer.h"
 #include "PatchWindow.h"
 #include "TestEnvironment.h"
 #include "UniformityColorSource.h"
+#include "WorkflowModel.h"
 
 #include <Display/DisplayColorSpace.h>
 #include <QuorvaneDevice/Simulator.h>
@@ -26,7 +34,10 @@
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
+#include <QStackedWidget>
+#include <QTextEdit>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -74,6 +85,7 @@ private slots:
     void connectBySerialNumber_data();
     void connectBySerialNumber();
     void editionHooksConnectAndDisconnect();
+    void measurementStepChecksTheConnection();
     void startSendsTheTargets_data();
     void startSendsTheTargets();
     void sendProgressWithContrastAdjustment();
@@ -149,6 +161,12 @@ void tst_EditionMonitorRun::connectBySerialNumber()
         QVERIFY(PalimorTest::displayLogText().contains(
             QStringLiteral("Failed to set the display in the calibrator. Serial Number: '%1'.").arg(serial)));
     QVERIFY(controller.disconnectDisplay());
+    // The automatic display control page's check selects the monitor as
+    // well, so that the calibration that follows has one.
+    int status = -1;
+    QCOMPARE(controller.checkConnection(status), connected);
+    QCOMPARE(status, code);
+    QVERIFY(controller.disconnectDisplay());
 }
 
 // The measurement step's connection check and the preset's calibration time
@@ -167,6 +185,68 @@ void tst_EditionMonitorRun::editionHooksConnectAndDisconnect()
     time = QDateTime::currentDateTime();
     Customization::getInstance()->calibrationTime(time, 1);
     QVERIFY(!time.isValid());
+    DisplayControllers::clear();
+}
+
+// The measurement step's USB page with the monitor on its cable, unplugged
+// and plugged in again: the chart page while connected, the connection page
+// with the edition's text while not, Retry's message when it fails again,
+// and a hardware calibration that could not connect checks again.
+void tst_EditionMonitorRun::measurementStepChecksTheConnection()
+{
+    DisplayControllers::install();
+    WorkflowModel::setWorkflowType(eWorkflowType::DisplayProfile, 0);
+    DeviceSettings::instance()->setDefaultDisplayDevice(DeviceSettings::lumoName);
+    DisplayMeasurementInfo store;
+    DisplayModelFactory factory{m_options, &store, nullptr, nullptr};
+    std::unique_ptr<DisplayMeasurementModel> model{factory.displayMeasurementModel()};
+    DisplayDeviceFactory devices{&factory};
+    FullScreenStackedWidget stack{m_options, &devices};
+    DisplayMeasurementView view(model.get(), &stack);
+    const DisplayMeasurementForm& form = view.form();
+    const QString failedAgain = QStringLiteral(
+        "Failed to establish connection to the display. Please make sure that the USB cable is connected and try again.");
+
+    view.show();
+    QTRY_VERIFY(view.isUsbConnected());
+    QCOMPARE(form.colorGridStackWidget->currentWidget(), form.ColorGridPage);
+    QVERIFY(form.connectErrorWidget->isHidden());
+
+    // The cable out, then a hardware calibration that could not connect.
+    quvsim::Monitor* monitor = world().monitor(Serial);
+    QVERIFY(monitor);
+    QVERIFY(world().removeMonitor(monitor));
+    int code = 0;
+    QVERIFY(!Customization::getInstance()->useHardwareCalibration(code));
+    QVERIFY(code != 0);
+    QVERIFY(view.isUsbConnected());
+    stack.onCalibrationDone(CalibrationConnectionFailed, 0);
+    QTRY_VERIFY(!view.isUsbConnected());
+    QCOMPARE(form.colorGridStackWidget->currentWidget(), form.usbConnectionPage);
+    QVERIFY(!form.connectErrorWidget->isHidden());
+    QCOMPARE(form.txtErrorHelp->toPlainText().trimmed(), Customization::getInstance()->connectionResultText(code));
+    {
+        ModalAnswer answer;
+        form.btnRetryUsbConnection->click();
+        QCOMPARE(answer.seen, QStringList{failedAgain});
+        QCOMPARE(answer.icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
+    }
+
+    // The cable back in: Retry finds the monitor.
+    QString error;
+    const QJsonObject entry{{QStringLiteral("model"), QStringLiteral("TG1640-4K")},
+                            {QStringLiteral("serial"), Serial},
+                            {QStringLiteral("screen"), 0}};
+    QVERIFY2(world().plugMonitor(entry, &error), qPrintable(error));
+    {
+        ModalAnswer answer;
+        form.btnRetryUsbConnection->click();
+        QVERIFY(view.isUsbConnected());
+        QCOMPARE(answer.seen, QStringList());
+    }
+    QCOMPARE(form.colorGridStackWidget->currentWidget(), form.ColorGridPage);
+    QVERIFY(form.connectErrorWidget->isHidden());
+    view.hide();
     DisplayControllers::clear();
 }
 
