@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace Quartzel::PrinterProfile {
 
@@ -57,6 +58,56 @@ double smoothingWeight(double smoothing)
     return defaultSmoothingWeight * std::pow(4.0, (std::clamp(smoothing, 0.0, 100.0) - 50) / 50);
 }
 
+// Fitted models of recent links: a link built again with other settings for
+// the same printers (same chart data and smoothing) reuses them.
+class ModelCache {
+public:
+    static ModelCache& instance()
+    {
+        static ModelCache cache;
+        return cache;
+    }
+
+    std::optional<PrinterModel> find(const std::string& key)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto& entry : m_entries)
+            if (entry.first == key)
+                return entry.second;
+        return std::nullopt;
+    }
+
+    void keep(std::string key, const PrinterModel& model)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_entries.emplace(m_entries.begin(), std::move(key), model);
+        if (m_entries.size() > cachedModels)
+            m_entries.pop_back();
+    }
+
+private:
+    static constexpr size_t cachedModels = 4;
+    std::mutex m_mutex;
+    std::vector<std::pair<std::string, PrinterModel>> m_entries; // newest first
+};
+
+// What a side's model depends on, as bytes.
+std::string modelKey(const LinkSide& side)
+{
+    std::string key;
+    const auto append = [&key](const void* data, size_t size) {
+        key.append(static_cast<const char*>(data), size);
+    };
+    const int space = int(side.space);
+    append(&space, sizeof space);
+    append(&side.smoothing, sizeof side.smoothing);
+    for (const Patch& patch : side.patches) {
+        append(patch.device.data(), patch.device.size() * sizeof(double));
+        append(patch.lab, sizeof patch.lab);
+    }
+    return key;
+}
+
 int characterise(const LinkSide& side, const BuildParameters& parameters, bool separates, Printer& printer,
     const Cancel& cancelled, const Progress& progress, std::string& message)
 {
@@ -67,10 +118,15 @@ int characterise(const LinkSide& side, const BuildParameters& parameters, bool s
     printer.channels = printer.chart.samples.dimensions;
     // A lattice of the medium profile table size: a link needs the printer's
     // colour between the patches, not a finer lattice than its charts carry.
-    printer.model = fitPrinterModel(printer.chart, smoothingWeight(side.smoothing), TableSize::Medium, cancelled,
-        progress);
-    if (!printer.model)
-        return StatusCancelled;
+    const std::string key = modelKey(side);
+    printer.model = ModelCache::instance().find(key);
+    if (!printer.model) {
+        printer.model = fitPrinterModel(printer.chart, smoothingWeight(side.smoothing), TableSize::Medium, cancelled,
+            progress);
+        if (!printer.model)
+            return StatusCancelled;
+        ModelCache::instance().keep(key, *printer.model);
+    }
     printer.boundary = std::make_unique<GamutBoundary>(sampleGamutBoundary(*printer.model, printer.parameters));
     // The input side keeps the darkest colour it makes as its black point.
     if (separates) {
