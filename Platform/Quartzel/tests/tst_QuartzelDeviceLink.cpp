@@ -444,7 +444,7 @@ private slots:
                 worst = std::max(worst, std::abs(out[c] / 65535.0 - table[size_t(node * 4 + c)]));
         }
         cmsDeleteTransform(lcms);
-        QVERIFY2(worst <= 2.0 / 65535, qPrintable(QString("largest difference %1").arg(worst * 65535)));
+        QVERIFY2(worst <= 0.5 / 65535, qPrintable(QString("largest difference %1").arg(worst * 65535)));
     }
 
     // An RGB printer proofed on press B.
