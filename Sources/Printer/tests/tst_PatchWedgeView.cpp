@@ -3,6 +3,11 @@
 #include "ColorChartView.h"
 #include "ColorSample.h"
 #include "ControlWedgeNames.h"
+#include "ControlWedgeView.h"
+#include "CxfWrapper.h"
+#include "ModelFactory.h"
+#include "TestChartModel.h"
+#include "TestChartWrapper.h"
 #include "PatchWedgeView.h"
 #include "PrinterQAInfo.h"
 #include "ReferenceQASettingsModel.h"
@@ -13,6 +18,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -146,6 +152,49 @@ private slots:
         QVERIFY(page.view.chartView()->mapToScene(page.view.chartView()->viewport()->rect())
                     .boundingRect()
                     .contains(QRectF(0, 0, 10000, 10000).adjusted(1, 1, -1, -1)));
+    }
+
+    // The wedge print-file page: what it offers by wedge type.
+    void controlWedgePageOffers_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("filters");
+        QTest::addColumn<QStringList>("devices");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("2009 wedge") << 0 << "Adobe PDF Files (*.pdf)"
+                                    << QStringList{"Vexa", "Vexa 2", "Gantrel", "Gantrel 2", "Gantrel (Compatibility Mode)"}
+                                    << true;
+        QTest::newRow("strip on Gantrel") << 12 << "TIFF Files (*.tif)\nAdobe PDF Files (*.pdf)"
+                                          << QStringList{"Gantrel", "Gantrel 2", "Gantrel (Compatibility Mode)"}
+                                          << false;
+    }
+
+    void controlWedgePageOffers()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, filters);
+        QFETCH(QStringList, devices);
+        QFETCH(bool, enabled);
+        TestChartWrapper wrapper;
+        ModelFactory factory(&wrapper, CxfWrapper::getInstance());
+        std::unique_ptr<TestChartModel> charts(factory.createTestChartModel());
+        Page page;
+        page.model.setUpControlWedge(type, false);
+        ControlWedgeView view(charts.get(), &page.model);
+        QCOMPARE(view.getSaveAsFilters(), filters);
+        view.updatePreviewImage();
+        QComboBox* list = view.findChild<QComboBox*>(QStringLiteral("deviceTypeComboBox"));
+        QVERIFY(list);
+        QStringList shown;
+        for (int i = 0; i < list->count(); ++i)
+            shown << list->itemText(i);
+        QCOMPARE(shown, devices);
+        QCOMPARE(list->isEnabled(), enabled);
+        // A format the wedge does not offer writes nothing.
+        QTemporaryDir folder;
+        page.model.setUpControlWedge(3, false);
+        QVERIFY(!view.saveTestChartImage(folder.filePath(QStringLiteral("w.eps")), ChartImageEps));
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("w.eps"))));
     }
 
     // The page with the Media Wedge V3 drawn (build/screenshots/printerqa/wedge-page.png).
