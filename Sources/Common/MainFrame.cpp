@@ -685,8 +685,10 @@ void MainFrame::showFirstStep()
 
 void MainFrame::onWorkflowButtonPressed(eWorkflowStep step)
 {
-    showStepPage(step);
+    // The page may ask for the step while it is being shown (the QA report
+    // computes its statistics only on its own step).
     m_workflowModel->setWorkflowStep(step);
+    showStepPage(step);
     m_workflowView->selectStep(step);
     updateNavigatorButtons();
 }
