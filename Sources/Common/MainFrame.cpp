@@ -40,6 +40,7 @@
 #include "TestChartModel.h"
 #include "PalimorSettings.h"
 #include "QuitDisplayHandler.h"
+#include "ControlWedgeView.h"
 #include "PatchWedgeView.h"
 #include "ReferenceQASettingsModel.h"
 #include "ScannerIccProfileModel.h"
@@ -705,9 +706,14 @@ void MainFrame::showStepPage(eWorkflowStep step)
                                                                       && WorkFlow::currentInstance()->hasImportButton(eWorkflowStep::DefineChart)));
     QWidget* page = step == eWorkflowStep::EasyModePrinterSelect ? printerSelectPage()
                                                                  : m_stepPages.value(static_cast<int>(step), m_emptyStepPage);
-    // The printer QA picks its control wedge in place of the test chart.
-    if (step == eWorkflowStep::TestChart && s_workflowType == eWorkflowType::PrinterQA && m_patchWedgeView)
-        page = m_patchWedgeView;
+    // The printer QA picks its control wedge in place of the patch set and
+    // saves the wedge's print file in place of the test chart.
+    if (s_workflowType == eWorkflowType::PrinterQA && m_patchWedgeView) {
+        if (step == eWorkflowStep::PatchSet)
+            page = m_patchWedgeView;
+        else if (step == eWorkflowStep::TestChart)
+            page = m_controlWedgeView;
+    }
     m_wantedStepIndex = m_stepArea->indexOf(page);
     if (m_stepArea->currentIndex() != m_wantedStepIndex)
         m_stepArea->slideInIdx(m_wantedStepIndex);

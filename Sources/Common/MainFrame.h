@@ -46,6 +46,7 @@ class PatchSetModel;
 class StavroCalTestChartView;
 class TestChartModel;
 class TestChartView;
+class ControlWedgeView;
 class PatchWedgeView;
 class ReferenceQASettingsView;
 class DisplayWorkflowModel;
@@ -190,6 +191,7 @@ public:
     TestChartView* testChartView() const { return m_testChartView; }
     PatchWedgeView* patchWedgeView() const { return m_patchWedgeView; }
     ReferenceQASettingsView* referenceQASettingsView() const { return m_referenceQASettingsView; }
+    ControlWedgeView* controlWedgeView() const { return m_controlWedgeView; }
     EasyModePrinterSelectView* easyModePrinterSelectView() const { return m_easyModePrinterSelectView; }
     DuruvAzovovoModel* duruvAzovovoModel() const { return m_duruvAzovovoModel; }
     DuruvAzovovoView* duruvAzovovoView() const { return m_duruvAzovovoView; }
@@ -314,6 +316,7 @@ private:
     void connectPrinterChartPages();
     void connectPatchWedgePage();
     void connectReferenceQAPage();
+    void connectControlWedgePage();
     void startPrinterChartWorkflow(eWorkflowType type);
     // A file dropped on a chart step's page; false when no such page takes it.
     bool dispatchPrinterChartFile(const QString& path);
@@ -430,6 +433,7 @@ private:
     TestChartView* m_testChartView = nullptr;
     EasyModePrinterSelectView* m_easyModePrinterSelectView = nullptr;
     PatchWedgeView* m_patchWedgeView = nullptr;
+    ControlWedgeView* m_controlWedgeView = nullptr;
     ReferenceQASettingsView* m_referenceQASettingsView = nullptr;
     DuruvAzovovoModel* m_duruvAzovovoModel = nullptr;
     DuruvAzovovoView* m_duruvAzovovoView = nullptr;
