@@ -18,6 +18,7 @@
 #include "PatchWindow.h"
 #include "TestEnvironment.h"
 #include "UniformityColorSource.h"
+#include "UniformityCorrectionAdapters.h"
 
 #include <Display/DisplayColorSpace.h>
 #include <QuorvaneDevice/Simulator.h>
@@ -31,6 +32,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -260,6 +262,17 @@ void tst_EditionMonitorRun::wholeCalibration()
         QStringLiteral("deviceControllerDidReceiveMeasurement: calling _measureObserver->done()")));
     QVERIFY(controller.finalizeCalibration());
 
+    // The state just made prepares fast uniformity measuring, as the
+    // test-patch page asks before its first red uniformity patch.
+    UniformityCalibrationSteps* steps = UniformityCorrectionAdapters::calibratorSteps();
+    static const double identity[15] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
+    QVERIFY(steps->testInitColorSpace());
+    QVERIFY(steps->setOptimimContrastFromState());
+    QVERIFY(steps->sendLinearPreLUT());
+    QVERIFY(steps->testSendColorMatrix(identity));
+    QVERIFY(steps->sendPostLutFromState());
+    QVERIFY(steps->testApplyColorSpace());
+
     // The calibration just made is sent again, as the uniformity correction
     // does: progress and step texts, then the end text.
     QVERIFY(controller.stateIsCalibrationLoaded());
@@ -418,6 +431,15 @@ void tst_EditionMonitorRun::uniformityColourThroughTheScaler()
     QVERIFY(std::all_of(table.cbegin(), table.cend(), [](double factor) { return qAbs(factor - 1.0) < 1e-3; }));
 
     QVERIFY(source.setUniformity(false));
+    QVERIFY(!monitor->uniformityOn());
+
+    // The test-patch page's source goes the same way.
+    std::unique_ptr<PatchUniformitySource> patchSource(UniformityCorrectionAdapters::newPatchSource());
+    QCOMPARE(patchSource->mapColor(QColor(0, 255, 0)), QColor(255, 255, 255));
+    QVERIFY(monitor->uniformityOn());
+    table = monitor->uniformityTable();
+    QVERIFY(qAbs(table[0]) < 1e-3 && qAbs(table[1] - 1.0) < 1e-3 && qAbs(table[2]) < 1e-3);
+    patchSource->setUniformity(false);
     QVERIFY(!monitor->uniformityOn());
     QVERIFY(controller.disconnectDisplay());
 }
