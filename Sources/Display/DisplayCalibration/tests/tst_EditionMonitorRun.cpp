@@ -13,8 +13,10 @@
 #include "DisplayProfileOptionsInfo.h"
 #include "DisplaySelector.h"
 #include "LoadCalibrationMessageObserver.h"
+#include "MeasuredColorValue.h"
 #include "LogText.h"
 #include "ModalAnswer.h"
+#include "PatchVec.h"
 #include "PatchWindow.h"
 #include "TestEnvironment.h"
 #include "UniformityColorSource.h"
@@ -23,6 +25,7 @@
 #include <Display/DisplayColorSpace.h>
 #include <QuorvaneDevice/Simulator.h>
 #include <RgbColorValue.h>
+#include <XYZColorValue.h>
 
 #include <QGuiApplication>
 #include <QJsonObject>
@@ -41,6 +44,16 @@ const QString Serial = QStringLiteral("T4K000123456");
 quvsim::World& world()
 {
     return quvsim::World::instance();
+}
+
+Quvx::Patch measuredPatch(double r, double g, double b, double X, double Y, double Z)
+{
+    Quvx::Patch patch;
+    patch.addTargetColor(new Quvx::RgbColorValue(QVector<double>{r, g, b}));
+    auto* value = new Quvx::MeasuredColorValue(ILLUMINATION_EMISSIVE, nullptr);
+    value->addColorValue(new Quvx::XYZColorValue(X, Y, Z));
+    patch.setMeasuredColor(value);
+    return patch;
 }
 
 
@@ -295,6 +308,31 @@ void tst_EditionMonitorRun::wholeCalibration()
     QVERIFY2(texts.contains(QStringLiteral("Disable the on-screen display menus...")),
              qPrintable(texts.join(QLatin1Char('|'))));
     QVERIFY(texts.contains(QStringLiteral("Loading color matrix...")));
+
+    // After the send, the correction of a 3 x 3 grid whose corners are dimmer
+    // than its centre reaches the monitor's uniformity scaling.
+    QList<Quvx::Patch> primaries{measuredPatch(255, 0, 0, 49.5, 25.5, 2.3), measuredPatch(0, 255, 0, 42.9, 85.8, 14.3),
+                                 measuredPatch(0, 0, 255, 21.7, 8.7, 114.1),
+                                 measuredPatch(255, 255, 255, 114.1, 120.0, 130.7)};
+    QList<Quvx::Patch> cells;
+    for (int cell = 0; cell < 9; ++cell) {
+        const double scale = cell == 4 ? 1.0 : 0.9;
+        cells << measuredPatch(255, 255, 255, 114.1 * scale, 120.0 * scale, 130.7 * scale);
+    }
+    Quvx::PatchVec primaryVec(primaries);
+    Quvx::PatchVec cellVec(cells);
+    QVector<_QuvColor*> targets, measured, cellTargets, cellMeasured;
+    QVERIFY(primaryVec.quvTargets(targets) && primaryVec.quvMeasurements(ILLUMINATION_EMISSIVE, kQuvColorSpace_XYZ, measured));
+    QVERIFY(cellVec.quvTargets(cellTargets)
+            && cellVec.quvMeasurements(ILLUMINATION_EMISSIVE, kQuvColorSpace_XYZ, cellMeasured));
+    QVERIFY(controller.setUniformityPrimaryMeasurements(targets, measured));
+    QVERIFY(controller.setUniformityGridMeasurements(3, 3, cellTargets, cellMeasured));
+    QVERIFY(controller.applyUniformityCorrection());
+    auto* monitor = dynamic_cast<quvsim::EditionMonitor*>(world().monitor(Serial));
+    QVERIFY(monitor && monitor->uniformityOn());
+    const QVector<double> table = monitor->uniformityTable();
+    QVERIFY(std::any_of(table.cbegin(), table.cend(), [](double factor) { return factor < 0.99; }));
+    QVERIFY(!PalimorTest::displayLogText().contains(QStringLiteral("Uniformity needs a calibration run first.")));
     QVERIFY(controller.disconnectDisplay());
 }
 
