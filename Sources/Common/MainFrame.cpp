@@ -13,6 +13,7 @@
 #include "CxfWrapper.h"
 #include "DataAnalysisModel.h"
 #include "DisplayControllers.h"
+#include "UniformityCorrectionAdapters.h"
 #include "DisplayModelFactory.h"
 #include "DisplayPatchSetModel.h"
 #include "DisplayPatchSetView.h"
@@ -222,6 +223,8 @@ void MainFrame::createWorkflowState()
         m_displayWorkflowModel = m_displayModelFactory->displayWorkflowModel();
         m_displayWorkflowModel->setParent(this);
         DisplayControllers::install();
+        UniformityCalibrationSteps::setInstance(UniformityCorrectionAdapters::calibratorSteps());
+        PatchUniformitySource::setMaker(&UniformityCorrectionAdapters::newPatchSource);
         AdvancedEditorWorkflow::registerWorkflowType();
         LoadCalibrationWorkflow::registerWorkflowType();
         auto* quitHandler = new QuitDisplayHandler(DisplayProfileOptionsInfo::getInstance(), this);

@@ -49,7 +49,7 @@ struct CorrectionFailure
 DisplayUniformityPageModel::DisplayUniformityPageModel(DisplayUniformityInfo* record)
     : QObject(nullptr)
     , m_record(record)
-    , m_colorSource(UniformityColorSource::create())
+    , m_colorSource(PatchUniformitySource::create())
 {
 }
 

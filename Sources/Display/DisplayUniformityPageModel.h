@@ -10,7 +10,7 @@
 struct _QuvColor;
 class DisplayMeasurementModel;
 class DisplayUniformityInfo;
-class UniformityColorSource;
+class PatchUniformitySource;
 
 // One cell of the uniformity grid on the screen: its rectangle and its row
 // and column in the grid.
@@ -48,7 +48,7 @@ public:
     // The white target (RGB) and the emissive XYZ of every cell, row by row.
     bool gridMeasurements(QVector<_QuvColor*>& targets, QVector<_QuvColor*>& measured);
 
-    UniformityColorSource* colorSource() const { return m_colorSource; }
+    PatchUniformitySource* colorSource() const { return m_colorSource; }
     // The measurement step's model of the profiling run, whose primary
     // measurements the correction sends; the main window registers it.
     static void setSharedMeasurementModel(DisplayMeasurementModel* model);
@@ -63,6 +63,6 @@ public slots:
 private:
     DisplayUniformityInfo* m_record;
     DisplayMeasurementModel* m_primarySource = nullptr;
-    UniformityColorSource* m_colorSource;
+    PatchUniformitySource* m_colorSource;
     bool m_sendConnected = false;
 };

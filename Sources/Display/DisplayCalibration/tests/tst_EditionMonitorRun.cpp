@@ -20,16 +20,20 @@
 #include "DisplaySelector.h"
 #include "FullScreenStackedWidget.h"
 #include "LoadCalibrationMessageObserver.h"
+#include "MeasuredColorValue.h"
 #include "LogText.h"
 #include "ModalAnswer.h"
+#include "PatchVec.h"
 #include "PatchWindow.h"
 #include "TestEnvironment.h"
 #include "UniformityColorSource.h"
+#include "UniformityCorrectionAdapters.h"
 #include "WorkflowModel.h"
 
 #include <Display/DisplayColorSpace.h>
 #include <QuorvaneDevice/Simulator.h>
 #include <RgbColorValue.h>
+#include <XYZColorValue.h>
 
 #include <QGuiApplication>
 #include <QJsonObject>
@@ -42,6 +46,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -50,6 +55,16 @@ const QString Serial = QStringLiteral("T4K000123456");
 quvsim::World& world()
 {
     return quvsim::World::instance();
+}
+
+Quvx::Patch measuredPatch(double r, double g, double b, double X, double Y, double Z)
+{
+    Quvx::Patch patch;
+    patch.addTargetColor(new Quvx::RgbColorValue(QVector<double>{r, g, b}));
+    auto* value = new Quvx::MeasuredColorValue(ILLUMINATION_EMISSIVE, nullptr);
+    value->addColorValue(new Quvx::XYZColorValue(X, Y, Z));
+    patch.setMeasuredColor(value);
+    return patch;
 }
 
 
@@ -340,6 +355,17 @@ void tst_EditionMonitorRun::wholeCalibration()
         QStringLiteral("deviceControllerDidReceiveMeasurement: calling _measureObserver->done()")));
     QVERIFY(controller.finalizeCalibration());
 
+    // The state just made prepares fast uniformity measuring, as the
+    // test-patch page asks before its first red uniformity patch.
+    UniformityCalibrationSteps* steps = UniformityCorrectionAdapters::calibratorSteps();
+    static const double identity[15] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
+    QVERIFY(steps->testInitColorSpace());
+    QVERIFY(steps->setOptimimContrastFromState());
+    QVERIFY(steps->sendLinearPreLUT());
+    QVERIFY(steps->testSendColorMatrix(identity));
+    QVERIFY(steps->sendPostLutFromState());
+    QVERIFY(steps->testApplyColorSpace());
+
     // The calibration just made is sent again, as the uniformity correction
     // does: progress and step texts, then the end text.
     QVERIFY(controller.stateIsCalibrationLoaded());
@@ -362,6 +388,31 @@ void tst_EditionMonitorRun::wholeCalibration()
     QVERIFY2(texts.contains(QStringLiteral("Disable the on-screen display menus...")),
              qPrintable(texts.join(QLatin1Char('|'))));
     QVERIFY(texts.contains(QStringLiteral("Loading color matrix...")));
+
+    // After the send, the correction of a 3 x 3 grid whose corners are dimmer
+    // than its centre reaches the monitor's uniformity scaling.
+    QList<Quvx::Patch> primaries{measuredPatch(255, 0, 0, 49.5, 25.5, 2.3), measuredPatch(0, 255, 0, 42.9, 85.8, 14.3),
+                                 measuredPatch(0, 0, 255, 21.7, 8.7, 114.1),
+                                 measuredPatch(255, 255, 255, 114.1, 120.0, 130.7)};
+    QList<Quvx::Patch> cells;
+    for (int cell = 0; cell < 9; ++cell) {
+        const double scale = cell == 4 ? 1.0 : 0.9;
+        cells << measuredPatch(255, 255, 255, 114.1 * scale, 120.0 * scale, 130.7 * scale);
+    }
+    Quvx::PatchVec primaryVec(primaries);
+    Quvx::PatchVec cellVec(cells);
+    QVector<_QuvColor*> targets, measured, cellTargets, cellMeasured;
+    QVERIFY(primaryVec.quvTargets(targets) && primaryVec.quvMeasurements(ILLUMINATION_EMISSIVE, kQuvColorSpace_XYZ, measured));
+    QVERIFY(cellVec.quvTargets(cellTargets)
+            && cellVec.quvMeasurements(ILLUMINATION_EMISSIVE, kQuvColorSpace_XYZ, cellMeasured));
+    QVERIFY(controller.setUniformityPrimaryMeasurements(targets, measured));
+    QVERIFY(controller.setUniformityGridMeasurements(3, 3, cellTargets, cellMeasured));
+    QVERIFY(controller.applyUniformityCorrection());
+    auto* monitor = dynamic_cast<quvsim::EditionMonitor*>(world().monitor(Serial));
+    QVERIFY(monitor && monitor->uniformityOn());
+    const QVector<double> table = monitor->uniformityTable();
+    QVERIFY(std::any_of(table.cbegin(), table.cend(), [](double factor) { return factor < 0.99; }));
+    QVERIFY(!PalimorTest::displayLogText().contains(QStringLiteral("Uniformity needs a calibration run first.")));
     QVERIFY(controller.disconnectDisplay());
 }
 
@@ -498,6 +549,15 @@ void tst_EditionMonitorRun::uniformityColourThroughTheScaler()
     QVERIFY(std::all_of(table.cbegin(), table.cend(), [](double factor) { return qAbs(factor - 1.0) < 1e-3; }));
 
     QVERIFY(source.setUniformity(false));
+    QVERIFY(!monitor->uniformityOn());
+
+    // The test-patch page's source goes the same way.
+    std::unique_ptr<PatchUniformitySource> patchSource(UniformityCorrectionAdapters::newPatchSource());
+    QCOMPARE(patchSource->mapColor(QColor(0, 255, 0)), QColor(255, 255, 255));
+    QVERIFY(monitor->uniformityOn());
+    table = monitor->uniformityTable();
+    QVERIFY(qAbs(table[0]) < 1e-3 && qAbs(table[1] - 1.0) < 1e-3 && qAbs(table[2]) < 1e-3);
+    patchSource->setUniformity(false);
     QVERIFY(!monitor->uniformityOn());
     QVERIFY(controller.disconnectDisplay());
 }
