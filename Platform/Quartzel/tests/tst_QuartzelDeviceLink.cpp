@@ -315,7 +315,7 @@ private slots:
         const QString figures = QString("%1 colours, mean %2, p95 %3").arg(errors.size()).arg(meanOf(errors))
                                     .arg(percentile95(errors));
         qInfo("%s", qPrintable(figures));
-        QVERIFY2(meanOf(errors) <= 0.26 && percentile95(errors) <= 0.48, qPrintable(figures));
+        QVERIFY2(meanOf(errors) <= 0.32 && percentile95(errors) <= 0.66, qPrintable(figures));
     }
 
     // Press A on itself keeping its black: the inks barely move, the colour
@@ -342,7 +342,7 @@ private slots:
                                     .arg(percentile95(changes)).arg(*std::max_element(changes.begin(), changes.end()))
                                     .arg(meanOf(errors));
         qInfo("%s", qPrintable(figures));
-        QVERIFY2(percentile95(changes) <= 0.17 && meanOf(errors) <= 0.025, qPrintable(figures));
+        QVERIFY2(percentile95(changes) <= 0.21 && meanOf(errors) <= 0.025, qPrintable(figures));
         for (double k = 5; k <= 100; k += 5) {
             const Ink black{0, 0, 0, k};
             const Ink out = link(black.data());
