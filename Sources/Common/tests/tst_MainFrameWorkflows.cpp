@@ -116,6 +116,10 @@ private slots:
         frame.reset(new RoutingFrame);
         frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+        // One printer profile, built once and copied where a case needs a file.
+        QVERIFY(pressDir.isValid());
+        QVERIFY(LinkTest::makePrinterProfile(pressDir.filePath("press.icc"),
+                                             LinkTest::cmykChart({{ILLUMINATION_M1, 0}}, ILLUMINATION_M1)));
     }
 
     void cleanupTestCase() { frame.reset(); }
@@ -245,7 +249,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString profile = dir.filePath("press.icc");
-        QVERIFY(LinkTest::makePrinterProfile(profile, LinkTest::cmykChart({{ILLUMINATION_M1, 0}}, ILLUMINATION_M1)));
+        QVERIFY(copyPress(profile));
         LinkProfileView* result = frame->linkProfileView();
         LinkProfileModel* ownModel = result->linkModel();
         frame->onWorkFlowTypeChanged(eWorkflowType::DeviceLinkProfile, -1);
@@ -319,8 +323,7 @@ private slots:
         QFETCH(int, side);
         QFETCH(bool, trailingSeparator);
         QTemporaryDir dir;
-        QVERIFY(LinkTest::makePrinterProfile(dir.filePath("press.icc"),
-                                             LinkTest::cmykChart({{ILLUMINATION_M1, 0}}, ILLUMINATION_M1)));
+        QVERIFY(copyPress(dir.filePath("press.icc")));
         frame->onWorkFlowTypeChanged(eWorkflowType::DeviceLinkProfile, -1);
         auto* workflow = qobject_cast<LinkProfileWorkflow*>(WorkFlow::currentInstance());
         QVERIFY(workflow);
@@ -352,7 +355,7 @@ private slots:
         QFETCH(int, side);
         QTemporaryDir dir;
         const QString profile = dir.filePath(fileName);
-        QVERIFY(LinkTest::makePrinterProfile(profile, LinkTest::cmykChart({{ILLUMINATION_M1, 0}}, ILLUMINATION_M1)));
+        QVERIFY(copyPress(profile));
         frame->onWorkFlowTypeChanged(eWorkflowType::DeviceLinkProfile, -1);
         auto* workflow = qobject_cast<LinkProfileWorkflow*>(WorkFlow::currentInstance());
         QVERIFY(workflow);
@@ -418,7 +421,7 @@ private slots:
     {
         QTemporaryDir dir;
         const QString link = dir.filePath("press.icc");
-        QVERIFY(LinkTest::makePrinterProfile(link, LinkTest::cmykChart({{ILLUMINATION_M1, 0}}, ILLUMINATION_M1)));
+        QVERIFY(copyPress(link));
         frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
         frame->routed.clear();
         ModalAnswer answer;
@@ -733,7 +736,10 @@ private slots:
     }
 
 private:
+    bool copyPress(const QString& path) const { return QFile::copy(pressDir.filePath("press.icc"), path); }
+
     std::unique_ptr<RoutingFrame> frame;
+    QTemporaryDir pressDir;
 };
 
 PALIMOR_TEST_MAIN(TestMainFrameWorkflows)

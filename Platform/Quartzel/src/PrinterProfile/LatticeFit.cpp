@@ -23,35 +23,50 @@ LatticeFit::LatticeFit(const LatticeGeometry& geometry, const FitSamples& sample
         m_sampleFactor[i] = total > 0 ? samples.weights[i] / total : 0;
     }
     m_diagonal = diagonal();
+    if (m_twistWeight > 0) {
+        const int last = geometry.pointsPerAxis() - 1;
+        m_lastIndexAxes.assign(geometry.nodeCount(), 0);
+        for (size_t node = 0; node < geometry.nodeCount(); ++node)
+            for (int axis = 0; axis < geometry.dimensions(); ++axis)
+                if (geometry.nodeIndex(node, axis) == last)
+                    m_lastIndexAxes[node] |= uint8_t(1u << axis);
+    }
 }
 
 void LatticeFit::addCurvature(const std::vector<double>& v, std::vector<double>& out) const
 {
-    const int points = m_geometry.pointsPerAxis();
+    // Nodes in increasing order, the first and last index along the axis left
+    // out, without dividing the node number back into indices.
+    const size_t points = size_t(m_geometry.pointsPerAxis());
+    const size_t count = v.size();
+    const double weight = m_curvatureWeight;
+    const double* __restrict in = v.data();
+    double* __restrict sum = out.data();
     for (int axis = 0; axis < m_geometry.dimensions(); ++axis) {
         const size_t s = m_geometry.stride(axis);
-        for (size_t node = 0; node < v.size(); ++node) {
-            const int index = m_geometry.nodeIndex(node, axis);
-            if (index == 0 || index == points - 1)
-                continue;
-            const double u = m_curvatureWeight * (v[node - s] - 2 * v[node] + v[node + s]);
-            out[node - s] += u;
-            out[node] -= 2 * u;
-            out[node + s] += u;
+        for (size_t base = 0; base < count; base += s * points) {
+            for (size_t row = base + s; row < base + (points - 1) * s; row += s) {
+                for (size_t node = row; node < row + s; ++node) {
+                    const double u = weight * (in[node - s] - 2 * in[node] + in[node + s]);
+                    sum[node - s] += u;
+                    sum[node] -= 2 * u;
+                    sum[node + s] += u;
+                }
+            }
         }
     }
 }
 
 void LatticeFit::addTwist(const std::vector<double>& v, std::vector<double>& out) const
 {
-    const int last = m_geometry.pointsPerAxis() - 1;
     const int n = m_geometry.dimensions();
     for (int first = 0; first < n; ++first) {
         for (int second = first + 1; second < n; ++second) {
             const size_t s1 = m_geometry.stride(first);
             const size_t s2 = m_geometry.stride(second);
+            const unsigned edges = (1u << first) | (1u << second);
             for (size_t node = 0; node < v.size(); ++node) {
-                if (m_geometry.nodeIndex(node, first) == last || m_geometry.nodeIndex(node, second) == last)
+                if (m_lastIndexAxes[node] & edges)
                     continue;
                 const double u = m_twistWeight * (v[node] - v[node + s1] - v[node + s2] + v[node + s1 + s2]);
                 out[node] += u;

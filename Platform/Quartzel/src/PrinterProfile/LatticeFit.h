@@ -3,6 +3,7 @@
 #include "ColorMath.h"
 #include "LatticeGeometry.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -50,6 +51,7 @@ private:
     std::vector<double> m_sampleFactor; // sample weight over the total weight
     const FitSamples& m_samples;
     std::vector<double> m_diagonal;
+    std::vector<uint8_t> m_lastIndexAxes; // per node, a bit for each axis where it is the last point
 };
 
 }

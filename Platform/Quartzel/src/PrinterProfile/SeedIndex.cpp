@@ -67,13 +67,17 @@ const double* SeedIndex::nearest(const Vec3& lab) const
             }
         }
     };
-    // Shells of cells around the colour's cell until no closer colour can exist.
+    // Shells of cells around the colour's cell until no closer colour can exist
+    // (cells outside the index are skipped, the others visited in order).
     for (int ring = 0; ring < opponentCells; ++ring) {
-        for (int l = l0 - ring; l <= l0 + ring; ++l) {
-            for (int a = a0 - ring; a <= a0 + ring; ++a) {
+        const int lLast = std::min(l0 + ring, lightnessCells - 1);
+        const int aLast = std::min(a0 + ring, opponentCells - 1);
+        for (int l = std::max(l0 - ring, 0); l <= lLast; ++l) {
+            for (int a = std::max(a0 - ring, 0); a <= aLast; ++a) {
                 const bool onFace = std::abs(l - l0) == ring || std::abs(a - a0) == ring;
                 if (onFace) {
-                    for (int b = b0 - ring; b <= b0 + ring; ++b)
+                    const int bLast = std::min(b0 + ring, opponentCells - 1);
+                    for (int b = std::max(b0 - ring, 0); b <= bLast; ++b)
                         visit(l, a, b);
                 } else {
                     visit(l, a, b0 - ring);
