@@ -15,9 +15,10 @@ shift || true
 harnesses=("$@")
 [ ${#harnesses[@]} -gt 0 ] || harnesses=(fuzz_cxf3 fuzz_icc fuzz_images fuzz_cgats)
 
-# -O1 with line tables: quicker to build than -O2 -g, assertions on, stack traces with lines.
+# Unoptimised with line tables: under half the build time of -O1 (the short runs take as long),
+# assertions on, stack traces with lines.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
+  -DCMAKE_C_FLAGS_DEBUG="-O0 -gline-tables-only" -DCMAKE_CXX_FLAGS_DEBUG="-O0 -gline-tables-only" \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DPALIMOR_FUZZ=ON -DPALIMOR_BUILD_TESTS=OFF -DPALIMOR_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$build" -j "${PALIMOR_JOBS:-$(nproc)}" --target "${harnesses[@]}"
