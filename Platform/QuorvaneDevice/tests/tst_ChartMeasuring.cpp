@@ -271,6 +271,7 @@ QuvTypeRef spectralFor(QuvTypeRef measurement, const QString& condition)
 // file per page; its patch colours (CMYK in percent, RGB 0-255) and layout.
 struct SavedReaderChart {
     QStringList pages;
+    QStringList jobPages; // the pages again as EPS, for a print job
     QVector<QVector<double>> colours;
     int rows = 0;
     int columns = 0;
@@ -313,8 +314,19 @@ QuvTestChartGeneratorRef readerChartGenerator(bool rgb, int count, QVector<QVect
     return generator;
 }
 
-// Two pages, the second holding part of one column.
-bool saveReaderChart(const QString& path, int format, bool rgb, SavedReaderChart* chart)
+// The page files of a chart saved in two pages.
+QStringList pageFilesOf(const QString& path)
+{
+    const QFileInfo info(path);
+    QStringList files;
+    for (int page = 1; page <= 2; ++page)
+        files.append(info.dir().filePath(QStringLiteral("%1_%2_2.%3").arg(info.completeBaseName()).arg(page).arg(info.suffix())));
+    return files;
+}
+
+// Two pages, the second holding part of one column; with a job path, saved
+// as EPS there too.
+bool saveReaderChart(const QString& path, int format, bool rgb, SavedReaderChart* chart, const QString& jobPath = QString())
 {
     QuvTestChartGeneratorRef generator = readerChartGenerator(rgb, 200, &chart->colours);
     if (!generator)
@@ -329,15 +341,18 @@ bool saveReaderChart(const QString& path, int format, bool rgb, SavedReaderChart
     QuvUniStringRef file = QuvUniStringCreate(QFile::encodeName(path).constData());
     const int pages = QuvTestChartSaveBitmapFilesAs(generator, file, format, &status);
     QuvUniStringRelease(file);
+    if (!jobPath.isEmpty()) {
+        QuvUniStringRef job = QuvUniStringCreate(QFile::encodeName(jobPath).constData());
+        QuvTestChartSaveBitmapFilesAs(generator, job, 2, &status);
+        QuvUniStringRelease(job);
+        chart->jobPages = pageFilesOf(jobPath);
+    }
     chart->patchWidthMm = 10 * QuvTestChartGeneratorGetPatchWidthAbsolute(generator, &status);
     chart->patchHeightMm = 10 * QuvTestChartGeneratorGetPatchHeightAbsolute(generator, &status);
     const bool sameGrid = chart->rows == QuvTestChartGeneratorGetNumberOfRows(generator, &status)
                           && chart->columns == QuvTestChartGeneratorGetNumberOfColumns(generator, &status);
     QuvTestChartGeneratorRelease(generator);
-    const QFileInfo info(path);
-    for (int page = 1; page <= pages; ++page)
-        chart->pages.append(info.dir().filePath(
-            QStringLiteral("%1_%2_%3.%4").arg(info.completeBaseName()).arg(page).arg(pages).arg(info.suffix())));
+    chart->pages = pageFilesOf(path);
     return status == KZR_SUCCESS && sameGrid && pages == 2;
 }
 
@@ -894,11 +909,14 @@ void tst_ChartMeasuring::chartReaderFindsThePatchesOfASavedChart_data()
 {
     QTest::addColumn<int>("format");
     QTest::addColumn<bool>("rgb");
-    QTest::newRow("CMYK TIFF") << 0 << false;
-    QTest::newRow("RGB PDF") << 1 << true;
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("CMYK TIFF") << 0 << false << false;
+    QTest::newRow("RGB PDF") << 1 << true << false;
+    QTest::newRow("CMYK printed") << 0 << false << true;
 }
 
-// A chart the engine saved, its manifests deleted: in bar-code mode the reader
+// A chart the engine saved (or printed as EPS on the virtual printer), its
+// manifests deleted: in bar-code mode the reader
 // finds the bar, the markers and the patch grid on each page and reads every
 // patch as its target (page by page, down the columns); the short last page
 // included.
@@ -906,17 +924,25 @@ void tst_ChartMeasuring::chartReaderFindsThePatchesOfASavedChart()
 {
     QFETCH(int, format);
     QFETCH(bool, rgb);
+    QFETCH(bool, printed);
+    if ((format != 0 || printed) && QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+        QSKIP("Ghostscript (gs) is not installed");
     QTemporaryDir folder;
     SavedReaderChart chart;
     QVERIFY(saveReaderChart(folder.filePath(format == 0 ? QStringLiteral("reader.tif") : QStringLiteral("reader.pdf")), format,
-                            rgb, &chart));
+                            rgb, &chart, printed ? folder.filePath(QStringLiteral("job.eps")) : QString()));
     const int count = chart.colours.size();
     const int perPage = chart.rows * chart.columns;
-    for (const QString& page : chart.pages)
+    for (const QString& page : chart.pages + chart.jobPages)
         QVERIFY(stripManifest(page));
     quvsim::VirtualPrinter* printer = World::instance().printer();
     QString error;
-    QVERIFY2(printer->loadChart(chart.pages.first(), &error), qPrintable(error));
+    quvsim::PrintedSheet sheet;
+    if (printed) {
+        QVERIFY2(printer->receivePrintJob(chart.jobPages, chart.pages, &sheet, &error), qPrintable(error));
+        QVERIFY(sheet.rasterised);
+    } else
+        QVERIFY2(printer->loadChart(chart.pages.first(), &error), qPrintable(error));
     QCOMPARE(printer->pageCount(), 2);
 
     DeviceProbe probe(QStringLiteral("Ostrel"));
