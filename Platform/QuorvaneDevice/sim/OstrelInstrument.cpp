@@ -5,6 +5,7 @@
 #include "SimWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quvsim {
 
@@ -14,22 +15,39 @@ using quvdev::DriverResponse;
 namespace {
 const QString IsChartInDevice = QStringLiteral("IsChartInDevice");
 
-// The layout attributes of a native chart, from its rows, columns and patch size
-// (the chart reader's fixed margins and bars).
-QVariantMap nativeGeometry(int rows, int columns, double patchWidth, double patchHeight)
+// Lengths as the reader reports them, to a hundredth of a millimetre.
+QString readerLength(double mm)
 {
-    const double barWidth = columns * patchWidth;
+    return QString::number(std::round(mm * 100) / 100);
+}
+
+// The layout attributes of a chart: its rows, columns and patch size, and
+// where its bar and markers are.
+QVariantMap readerGeometry(int rows, int columns, double patchWidth, double patchHeight, const ReaderMarks& marks)
+{
     return {{QStringLiteral("ChartNumberOfRows"), QString::number(rows)},
             {QStringLiteral("ChartNumberOfColumns"), QString::number(columns)},
-            {QStringLiteral("ChartWidth"), QString::number(28 + barWidth)},
-            {QStringLiteral("ChartLargeBarWidth"), QString::number(barWidth)},
-            {QStringLiteral("ChartLargeBarHeight"), QStringLiteral("6")},
-            {QStringLiteral("ChartDistanceToLargeBar"), QStringLiteral("35")},
-            {QStringLiteral("ChartDistanceToFirstLineY"), QString::number(0.5 * patchHeight + 9)},
-            {QStringLiteral("ChartMarkerDistance"), QString::number(barWidth + 14)},
-            {QStringLiteral("ChartPatchWidth"), QString::number(patchWidth)},
-            {QStringLiteral("ChartPatchHeight"), QString::number(patchHeight)},
-            {QStringLiteral("ChartDistanceToFirstField"), QStringLiteral("10.5")}};
+            {QStringLiteral("ChartWidth"), readerLength(marks.markerDistance + 14)},
+            {QStringLiteral("ChartLargeBarWidth"), readerLength(marks.barWidth)},
+            {QStringLiteral("ChartLargeBarHeight"), readerLength(marks.barHeight)},
+            {QStringLiteral("ChartDistanceToLargeBar"), readerLength(marks.barTop)},
+            {QStringLiteral("ChartDistanceToFirstLineY"), readerLength(0.5 * patchHeight + 9)},
+            {QStringLiteral("ChartMarkerDistance"), readerLength(marks.markerDistance)},
+            {QStringLiteral("ChartPatchWidth"), readerLength(patchWidth)},
+            {QStringLiteral("ChartPatchHeight"), readerLength(patchHeight)},
+            {QStringLiteral("ChartDistanceToFirstField"), readerLength(marks.markerToPatches)}};
+}
+
+// The reader's fixed margins and bars around a grid of patches.
+QVariantMap nativeGeometry(int rows, int columns, double patchWidth, double patchHeight)
+{
+    ReaderMarks marks;
+    marks.barWidth = columns * patchWidth;
+    marks.barHeight = 6;
+    marks.barTop = 35;
+    marks.markerDistance = marks.barWidth + 14;
+    marks.markerToPatches = 10.5;
+    return readerGeometry(rows, columns, patchWidth, patchHeight, marks);
 }
 }
 
@@ -70,6 +88,7 @@ bool OstrelInstrument::insertSheet(int page)
     m_sheetPage = page;
     m_nextPage = page + 1;
     m_prescanned = false;
+    m_located = false;
     m_jammed = false;
     setAttributeText(IsChartInDevice, QStringLiteral("YES"));
     return true;
@@ -79,6 +98,7 @@ bool OstrelInstrument::removeSheet()
 {
     m_sheetPage = -1;
     m_prescanned = false;
+    m_located = false;
     setAttributeText(IsChartInDevice, QStringLiteral("NO"));
     return true;
 }
@@ -107,6 +127,15 @@ double OstrelInstrument::geometry(const char* key) const
     return attributeText(QLatin1String(key)).toDouble();
 }
 
+void OstrelInstrument::setGeometry(const QVariantMap& layout, const QString& barcode)
+{
+    changeState([&](DeviceState& s) {
+        for (auto it = layout.begin(); it != layout.end(); ++it)
+            s.attributes.insert(it.key(), it.value());
+        s.attributes.insert(QStringLiteral("BarCodeText"), barcode);
+    });
+}
+
 bool OstrelInstrument::readBarcode(const ChartPage& page, ChartColorModel model)
 {
     // The code printed on the sheet; a layout written by hand may name it for
@@ -114,19 +143,24 @@ bool OstrelInstrument::readBarcode(const ChartPage& page, ChartColorModel model)
     QString text = decodePageBarcode(page, model);
     if (text.isEmpty())
         text = page.barcode;
-    if (text.isEmpty() || page.patches.isEmpty()) {
-        quvdev::FrameworkLog::write(QuvLogLevelWarning,
-                                    text.isEmpty() ? QStringLiteral("Simulator: the chart reader finds no bar code on the sheet")
-                                                   : QStringLiteral("Simulator: the chart reader finds no patch places for the sheet"));
+    if (text.isEmpty()) {
+        quvdev::FrameworkLog::write(QuvLogLevelWarning, QStringLiteral("Simulator: the chart reader finds no bar code on the sheet"));
+        return false;
+    }
+    // The patch grid below the bar and markers; a sheet without them is read
+    // at the places of its manifest or layout file.
+    ReaderGrid grid;
+    if (m_located && findReaderGrid(page, model, m_marks, &grid)) {
+        setGeometry(readerGeometry(grid.rows, grid.columns, grid.patchWidth, grid.patchHeight, m_marks), text);
+        return true;
+    }
+    m_located = false;
+    if (page.patches.isEmpty()) {
+        quvdev::FrameworkLog::write(QuvLogLevelWarning, QStringLiteral("Simulator: the chart reader finds no patch places for the sheet"));
         return false;
     }
     const QRectF first = page.patches.first().rectMm;
-    const QVariantMap layout = nativeGeometry(page.rows(), page.columns(), first.width(), first.height());
-    changeState([&](DeviceState& s) {
-        for (auto it = layout.begin(); it != layout.end(); ++it)
-            s.attributes.insert(it.key(), it.value());
-        s.attributes.insert(QStringLiteral("BarCodeText"), text);
-    });
+    setGeometry(nativeGeometry(page.rows(), page.columns(), first.width(), first.height()), text);
     return true;
 }
 
@@ -143,9 +177,10 @@ void OstrelInstrument::prescan(const RunPtr& run)
         return;
     }
     const qint64 duration = qint64(uniform(4000, 8000));
+    const ChartColorModel model = chart->colorModel();
     if (attributeText(QStringLiteral("ChartType")) == QLatin1String("BarcodeChartInfo")) {
-        const ChartColorModel model = chart->colorModel();
         later(duration, [this, run, page, model] {
+            m_located = findReaderMarks(*page, model, &m_marks);
             if (!readBarcode(*page, model)) {
                 respond(run, 43);
                 return;
@@ -155,12 +190,27 @@ void OstrelInstrument::prescan(const RunPtr& run)
         });
         return;
     }
-    const int rows = int(geometry("ChartNumberOfRows"));
-    const int columns = int(geometry("ChartNumberOfColumns"));
-    QPointF last;
-    const bool fits = rows > 0 && columns > 0 && geometry("ChartPatchWidth") >= 6 && geometry("ChartPatchHeight") >= 6
-                      && patchCentre(rows - 1, columns - 1, &last) && last.x() < page->widthMm() && last.y() < page->heightMm();
-    later(duration, [this, run, fits] {
+    later(duration, [this, run, page, model] {
+        m_located = findReaderMarks(*page, model, &m_marks);
+        // A layout without rows has nothing to place on the sheet; the
+        // program refuses to measure it.
+        const int rows = int(geometry("ChartNumberOfRows"));
+        if (rows > 0 && m_located && std::abs(geometry("ChartMarkerDistance") - m_marks.markerDistance) > 1.5) {
+            quvdev::FrameworkLog::write(QuvLogLevelWarning,
+                                        QStringLiteral("Simulator: the chart reader finds markers %1 mm apart on the sheet, "
+                                                       "the layout says %2 mm")
+                                            .arg(m_marks.markerDistance, 0, 'f', 1)
+                                            .arg(geometry("ChartMarkerDistance"), 0, 'f', 1));
+            m_prescanned = false;
+            respond(run, 32);
+            return;
+        }
+        const int columns = int(geometry("ChartNumberOfColumns"));
+        QPointF last;
+        const bool fits = rows <= 0
+                          || (columns > 0 && geometry("ChartPatchWidth") >= 6 && geometry("ChartPatchHeight") >= 6
+                              && patchCentre(rows - 1, columns - 1, &last) && last.x() < page->widthMm()
+                              && last.y() < page->heightMm());
         m_prescanned = fits;
         respond(run, fits ? 0 : 20);
     });
@@ -168,15 +218,21 @@ void OstrelInstrument::prescan(const RunPtr& run)
 
 bool OstrelInstrument::patchCentre(int row, int column, QPointF* centreMm) const
 {
-    if (world().printerModel().patchCentre(m_sheetPage, row, column, centreMm))
-        return true;
     const double width = geometry("ChartPatchWidth");
     const double height = geometry("ChartPatchHeight");
+    const double belowBar = geometry("ChartLargeBarHeight") + geometry("ChartDistanceToFirstLineY") + row * height;
+    // Below the bar found on the sheet, the columns centred between its markers.
+    if (m_located && width > 0 && height > 0) {
+        const double left = m_marks.middle() - geometry("ChartLargeBarWidth") / 2;
+        *centreMm = QPointF(left + (column + 0.5) * width, m_marks.barTop + belowBar);
+        return true;
+    }
+    if (world().printerModel().patchCentre(m_sheetPage, row, column, centreMm))
+        return true;
     if (width <= 0 || height <= 0)
         return false;
     const double left = (geometry("ChartWidth") - geometry("ChartLargeBarWidth")) / 2;
-    const double firstLine = geometry("ChartDistanceToLargeBar") + geometry("ChartLargeBarHeight") + geometry("ChartDistanceToFirstLineY");
-    *centreMm = QPointF(left + (column + 0.5) * width, firstLine + row * height);
+    *centreMm = QPointF(left + (column + 0.5) * width, geometry("ChartDistanceToLargeBar") + belowBar);
     return true;
 }
 

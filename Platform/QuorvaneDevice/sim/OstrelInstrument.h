@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChartImage.h"
+#include "ReaderMarks.h"
 #include "SimInstrument.h"
 
 #include <QPointF>
@@ -35,12 +36,17 @@ private:
     QVector<Condition> passes() const;
     bool patchCentre(int row, int column, QPointF* centreMm) const;
     double geometry(const char* key) const;
+    void setGeometry(const QVariantMap& layout, const QString& barcode);
 
     bool m_secondGeneration = false;
     int m_sheetPage = -1;
     int m_nextPage = 0;
     bool m_prescanned = false;
     bool m_jammed = false;
+    // The bar and markers the prescan found on the sheet: the patches lie
+    // below them as the geometry says.
+    bool m_located = false;
+    ReaderMarks m_marks;
     RunPtr m_scan;
     RunPtr m_cancel;
 };

@@ -1,9 +1,12 @@
 // Chart measuring: the chart instruments measure a small TIFF chart through the
 // virtual printer (spectral ink model, paper with optical brighteners under M0,
 // M1 and M2) and report readings per patch, row and condition; the patch places
-// come from the engine's layout manifests or from a layout file written by hand.
+// come from the engine's layout manifests or from a layout file written by hand;
+// the chart reader finds them on a chart the engine saved by its bar and
+// markers.
 
 #include "DeviceProbe.h"
+#include "Quartzel.h"
 #include "TestEnvironment.h"
 
 #include "QuorvaneDevice/Simulator.h"
@@ -20,6 +23,7 @@
 #include <tiffio.h>
 #include <zint.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -263,6 +267,108 @@ QuvTypeRef spectralFor(QuvTypeRef measurement, const QString& condition)
 
 }
 
+// A chart-reader chart saved by the colour engine with the bar code on, one
+// file per page; its patch colours (CMYK in percent, RGB 0-255) and layout.
+struct SavedReaderChart {
+    QStringList pages;
+    QStringList jobPages; // the pages again as EPS, for a print job
+    QVector<QVector<double>> colours;
+    int rows = 0;
+    int columns = 0;
+    double patchWidthMm = 0;
+    double patchHeightMm = 0;
+};
+
+// A generator of count colours laid out for the chart reader on A6.
+QuvTestChartGeneratorRef readerChartGenerator(bool rgb, int count, QVector<QVector<double>>* values)
+{
+    std::vector<QuvColorRef> colours;
+    values->clear();
+    for (int i = 0; i < count; ++i) {
+        QVector<double> value;
+        for (int c = 0; c < (rgb ? 3 : 4); ++c) {
+            const int step = (i * (7 + 5 * c) + 13 * c) % 21;
+            value.append(rgb ? 12 * step + 3 : 5 * step);
+        }
+        values->append(value);
+        colours.push_back(QuvColorCreate(value.constData(), value.size(), rgb ? kQuvColorSpace_RGB : kQuvColorSpace_CMYK,
+                                         nullptr, nullptr));
+    }
+    KZRStatus status = KZR_SUCCESS;
+    QuvTestChartGeneratorRef generator = QuvTestChartGeneratorCreate(colours.data(), count, &status);
+    for (QuvColorRef colour : colours)
+        QuvColorRelease(colour);
+    QuvUniStringRef name = QuvUniStringCreate("Reader chart");
+    QuvTestChartGeneratorSetTestChartName(generator, name, &status);
+    QuvUniStringRelease(name);
+    QuvTestChartGeneratorSetInstrumentLayoutType(generator, 9, &status);
+    QuvTestChartGeneratorSetPaperFormat(generator, 11, &status); // A6
+    QuvTestChartGeneratorSetPrintMargins(generator, 0.5, 0.5, 0.5, 0.5, &status);
+    QuvTestChartGeneratorSetPatchWidthPercent(generator, 20, &status);
+    QuvTestChartGeneratorSetPatchHeightPercent(generator, 10, &status);
+    QuvTestChartGeneratorSetDSCABarcode(generator, true, &status);
+    if (status != KZR_SUCCESS) {
+        QuvTestChartGeneratorRelease(generator);
+        return nullptr;
+    }
+    return generator;
+}
+
+// The page files of a chart saved in two pages.
+QStringList pageFilesOf(const QString& path)
+{
+    const QFileInfo info(path);
+    QStringList files;
+    for (int page = 1; page <= 2; ++page)
+        files.append(info.dir().filePath(QStringLiteral("%1_%2_2.%3").arg(info.completeBaseName()).arg(page).arg(info.suffix())));
+    return files;
+}
+
+// Two pages, the second holding part of one column; with a job path, saved
+// as EPS there too.
+bool saveReaderChart(const QString& path, int format, bool rgb, SavedReaderChart* chart, const QString& jobPath = QString())
+{
+    QuvTestChartGeneratorRef generator = readerChartGenerator(rgb, 200, &chart->colours);
+    if (!generator)
+        return false;
+    KZRStatus status = KZR_SUCCESS;
+    chart->rows = QuvTestChartGeneratorGetNumberOfRows(generator, &status);
+    chart->columns = QuvTestChartGeneratorGetNumberOfColumns(generator, &status);
+    QuvTestChartGeneratorRelease(generator);
+    generator = readerChartGenerator(rgb, chart->rows * chart->columns + std::max(1, chart->rows / 2), &chart->colours);
+    if (!generator || status != KZR_SUCCESS)
+        return false;
+    QuvUniStringRef file = QuvUniStringCreate(QFile::encodeName(path).constData());
+    const int pages = QuvTestChartSaveBitmapFilesAs(generator, file, format, &status);
+    QuvUniStringRelease(file);
+    if (!jobPath.isEmpty()) {
+        QuvUniStringRef job = QuvUniStringCreate(QFile::encodeName(jobPath).constData());
+        QuvTestChartSaveBitmapFilesAs(generator, job, 2, &status);
+        QuvUniStringRelease(job);
+        chart->jobPages = pageFilesOf(jobPath);
+    }
+    chart->patchWidthMm = 10 * QuvTestChartGeneratorGetPatchWidthAbsolute(generator, &status);
+    chart->patchHeightMm = 10 * QuvTestChartGeneratorGetPatchHeightAbsolute(generator, &status);
+    const bool sameGrid = chart->rows == QuvTestChartGeneratorGetNumberOfRows(generator, &status)
+                          && chart->columns == QuvTestChartGeneratorGetNumberOfColumns(generator, &status);
+    QuvTestChartGeneratorRelease(generator);
+    chart->pages = pageFilesOf(path);
+    return status == KZR_SUCCESS && sameGrid && pages == 2;
+}
+
+// Removes the layout manifest of a page file from the simulator's state folder.
+bool stripManifest(const QString& pagePath)
+{
+    QFile pageFile(pagePath);
+    if (!pageFile.open(QIODevice::ReadOnly))
+        return false;
+    const QString hash = QString::fromLatin1(QCryptographicHash::hash(pageFile.readAll(), QCryptographicHash::Sha256).toHex());
+    const QString manifest = qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/quorvane-device/manifests/") + hash
+                             + QStringLiteral(".json");
+    QFile::remove(manifest);
+    return !QFile::exists(manifest);
+}
+
 class tst_ChartMeasuring : public QObject
 {
     Q_OBJECT
@@ -287,6 +393,8 @@ private slots:
     void handHeldAutopilotFollowsTheIndicator();
     void tableAutopilotRecordsTheCorners();
     void chartReaderAutopilotFeedsPages();
+    void chartReaderFindsThePatchesOfASavedChart_data();
+    void chartReaderFindsThePatchesOfASavedChart();
     void manifestGivesThePatchPlaces_data();
     void manifestGivesThePatchPlaces();
     void pagesSavedOneFilePerPageAreGathered();
@@ -795,6 +903,132 @@ void tst_ChartMeasuring::chartReaderAutopilotFeedsPages()
     QVERIFY(probe.waitFor([&] {
         return DeviceProbe::textOf(QuvDeviceGetAttribute(reader, kQuvDeviceOstrelAttributeIsChartInDevice)) == QLatin1String("YES");
     }));
+}
+
+void tst_ChartMeasuring::chartReaderFindsThePatchesOfASavedChart_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("rgb");
+    QTest::addColumn<bool>("printed");
+    QTest::newRow("CMYK TIFF") << 0 << false << false;
+    QTest::newRow("RGB PDF") << 1 << true << false;
+    QTest::newRow("CMYK printed") << 0 << false << true;
+}
+
+// A chart the engine saved (or printed as EPS on the virtual printer), its
+// manifests deleted: in bar-code mode the reader
+// finds the bar, the markers and the patch grid on each page and reads every
+// patch as its target (page by page, down the columns); the short last page
+// included.
+void tst_ChartMeasuring::chartReaderFindsThePatchesOfASavedChart()
+{
+    QFETCH(int, format);
+    QFETCH(bool, rgb);
+    QFETCH(bool, printed);
+    if ((format != 0 || printed) && QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+        QSKIP("Ghostscript (gs) is not installed");
+    QTemporaryDir folder;
+    SavedReaderChart chart;
+    QVERIFY(saveReaderChart(folder.filePath(format == 0 ? QStringLiteral("reader.tif") : QStringLiteral("reader.pdf")), format,
+                            rgb, &chart, printed ? folder.filePath(QStringLiteral("job.eps")) : QString()));
+    const int count = chart.colours.size();
+    const int perPage = chart.rows * chart.columns;
+    for (const QString& page : chart.pages + chart.jobPages)
+        QVERIFY(stripManifest(page));
+    quvsim::VirtualPrinter* printer = World::instance().printer();
+    QString error;
+    quvsim::PrintedSheet sheet;
+    if (printed) {
+        QVERIFY2(printer->receivePrintJob(chart.jobPages, chart.pages, &sheet, &error), qPrintable(error));
+        QVERIFY(sheet.rasterised);
+    } else
+        QVERIFY2(printer->loadChart(chart.pages.first(), &error), qPrintable(error));
+    QCOMPARE(printer->pageCount(), 2);
+
+    DeviceProbe probe(QStringLiteral("Ostrel"));
+    QuvDeviceRef reader = probe.plug(QStringLiteral("Ostrel"));
+    QVERIFY(reader);
+    quvsim::Instrument* instrument = World::instance().instrument("Ostrel");
+    auto number = [&](const char* key) { return QuvStringGetDoubleValue(QuvDeviceGetAttribute(reader, DeviceProbe::text(key))); };
+    // Sends the layout and prescans the sheet; the prescan's code.
+    auto prescan = [&](const QString& keys, const QString& values) {
+        const int from = probe.responses.size();
+        QuvRelease(probe.send(reader, "SetAttributes", {{"keys", keys}, {"values", values}}));
+        if (!probe.waitFor([&] { return probe.response("SetAttributes", from); }))
+            return -1;
+        QuvRelease(probe.send(reader, "Prescan"));
+        return probe.waitFor([&] { return probe.response("Prescan", from); }) ? probe.response("Prescan", from)->code : -1;
+    };
+    // Measures the sheet of the page (from 0); an empty text when every patch
+    // reads as its target and paper beyond the last one.
+    auto measuredAsTargets = [&](int page) {
+        const int from = probe.responses.size();
+        QuvRelease(probe.send(reader, "Measure"));
+        if (!probe.waitFor([&] {
+                return DeviceProbe::textOf(QuvDeviceGetAttribute(reader, kQuvDeviceOstrelAttributeIsChartInDevice)) == QLatin1String("NO");
+            }))
+            return QStringLiteral("the sheet was not ejected");
+        int read = 0;
+        for (const DeviceProbe::Response& delivery : probe.responses.mid(from)) {
+            if (delivery.command != QLatin1String("Measure"))
+                continue;
+            if (delivery.code != 0)
+                return QStringLiteral("error %1").arg(delivery.code);
+            for (int i = 0; i < delivery.measurementCount; ++i) {
+                QuvTypeRef set = nullptr;
+                QuvTypeRef spectral = spectralFor(measurementOf(delivery.response, i, &set), QStringLiteral("M2"));
+                const int r = colorAttribute(spectral, "Row").toInt();
+                const int c = colorAttribute(spectral, "Column").toInt();
+                const int position = page * perPage + r + c * chart.rows;
+                QVector<double> target(rgb ? 3 : 4, rgb ? 1.0 : 0.0);
+                if (position < count)
+                    for (int k = 0; k < target.size(); ++k)
+                        target[k] = chart.colours[position][k] / (rgb ? 255.0 : 100.0);
+                const double difference = maxDifference(colorValues(spectral), printer->reflectance(target, Condition::M2));
+                QuvRelease(set);
+                if (difference >= 0.005)
+                    return QStringLiteral("page %1 row %2 column %3 is off by %4").arg(page + 1).arg(r).arg(c).arg(difference);
+                read += position < count ? 1 : 0;
+            }
+        }
+        return read == qMin(perPage, count - page * perPage) ? QString() : QStringLiteral("%1 patches read").arg(read);
+    };
+
+    for (int page = 0; page < 2; ++page) {
+        // The bar spans every column of the chart, the rows end with the page's patches.
+        const int rows = qMin(chart.rows, count - page * perPage);
+        QVERIFY(instrument->insertSheet(page));
+        QCOMPARE(prescan(QStringLiteral("ChartType,IlluminationMode"), QStringLiteral("BarcodeChartInfo,1")), 0);
+        QCOMPARE(DeviceProbe::textOf(QuvDeviceGetAttribute(reader, kQuvDeviceOstrelAttributeBarCodeText)),
+                 QStringLiteral("%1 READER CHART").arg(page + 1));
+        QCOMPARE(int(number("ChartNumberOfRows")), rows);
+        QCOMPARE(int(number("ChartNumberOfColumns")), chart.columns);
+        QVERIFY2(qAbs(number("ChartPatchWidth") - chart.patchWidthMm) < 0.2, qPrintable(QString::number(number("ChartPatchWidth"))));
+        QVERIFY2(qAbs(number("ChartPatchHeight") - chart.patchHeightMm) < 0.2, qPrintable(QString::number(number("ChartPatchHeight"))));
+        QVERIFY(qAbs(number("ChartDistanceToLargeBar") - 35) < 0.2);
+        QVERIFY(qAbs(number("ChartLargeBarWidth") - chart.columns * chart.patchWidthMm) < 0.2);
+        QVERIFY(qAbs(number("ChartMarkerDistance") - (chart.columns * chart.patchWidthMm + 14)) < 0.2);
+        const QString fault = measuredAsTargets(page);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // Native mode: the program's geometry below the bar found on the sheet;
+    // markers the sheet does not show fail the prescan.
+    const double bar = chart.columns * chart.patchWidthMm;
+    const QString keys = QStringLiteral("ChartType,IlluminationMode,ChartNumberOfRows,ChartNumberOfColumns,ChartWidth,"
+                                        "ChartLargeBarWidth,ChartLargeBarHeight,ChartDistanceToLargeBar,"
+                                        "ChartDistanceToFirstLineY,ChartMarkerDistance,ChartPatchWidth,ChartPatchHeight,"
+                                        "ChartDistanceToFirstField");
+    auto native = [&](double markers) {
+        return QStringLiteral("Native,1,%1,%2,%3,%4,6,35,%5,%6,%7,%8,10.5")
+            .arg(chart.rows).arg(chart.columns).arg(bar + 28).arg(bar).arg(0.5 * chart.patchHeightMm + 9).arg(markers)
+            .arg(chart.patchWidthMm).arg(chart.patchHeightMm);
+    };
+    QVERIFY(instrument->insertSheet(0));
+    QCOMPARE(prescan(keys, native(bar + 24)), 32);
+    QCOMPARE(prescan(keys, native(bar + 14)), 0);
+    const QString fault = measuredAsTargets(0);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 void tst_ChartMeasuring::manifestGivesThePatchPlaces_data()

@@ -547,30 +547,36 @@ private slots:
         QCOMPARE(done.count(), 0);
     }
 
-    // Instrument failures end the run with their text and release the controls.
+    // Instrument failures end the run with their text and release the controls;
+    // so does a chart without rows, which the reader prescans but the program
+    // does not measure.
     void chartReaderFailures_data()
     {
         QTest::addColumn<QString>("rule");
         QTest::addColumn<bool>("barcode");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("rows");
         const QString prescan = QStringLiteral(R"({"when": {"command": "Prescan"}, "then": {"respond": {"code": %1}}})");
         QTest::newRow("chart not readable") << prescan.arg(43) << false
                                             << "Unable to read the chart. Please make sure the target matches the "
-                                               "specified test chart and try again.";
+                                               "specified test chart and try again." << Rows;
         QTest::newRow("bar code not readable") << prescan.arg(43) << true
                                                << "Unable to identify the barcode for this chart, please ensure that a "
-                                                  "barcode is printed on the sheet and try again.";
-        QTest::newRow("margins") << prescan.arg(20) << false << "Prescan Error: Check test chart margins and scaling";
-        QTest::newRow("correlation") << prescan.arg(32) << false << "Chart correlation failed";
+                                                  "barcode is printed on the sheet and try again." << Rows;
+        QTest::newRow("margins") << prescan.arg(20) << false << "Prescan Error: Check test chart margins and scaling" << Rows;
+        QTest::newRow("correlation") << prescan.arg(32) << false << "Chart correlation failed" << Rows;
         QTest::newRow("paper jam") << QStringLiteral(R"({"when": {"command": "Measure"}, "then": {"respond": {"code": 41}}})")
-                                   << false << "Paper Jam: Clear paper and try again";
+                                   << false << "Paper Jam: Clear paper and try again" << Rows;
+        QTest::newRow("native geometry without rows") << QString() << false << "Invalid test chart info" << 0;
     }
     void chartReaderFailures()
     {
         QFETCH(QString, rule);
         QFETCH(bool, barcode);
         QFETCH(QString, text);
+        QFETCH(int, rows);
         readerChart(5, 1);
+        m_chart.setNumberOfRows(rows);
         MeasurementModel measurementModel(&m_chart);
         measurementModel.setUseBarcode(barcode);
         OstrelMeasurementView page(&measurementModel);
@@ -578,13 +584,16 @@ private slots:
         quvsim::Instrument* instrument = showWithReader(page, "Ostrel");
         QVERIFY(instrument);
         QString ruleError;
-        QVERIFY2(world().addRule(QJsonDocument::fromJson(rule.toUtf8()).object(), &ruleError) >= 0, qPrintable(ruleError));
+        if (!rule.isEmpty())
+            QVERIFY2(world().addRule(QJsonDocument::fromJson(rule.toUtf8()).object(), &ruleError) >= 0, qPrintable(ruleError));
         QVERIFY(instrument->insertSheet(0));
         page.form().measureButton->click();
         QVERIFY2(waitFor([&] { return page.form()._messageLabel->text() == text; }),
                  qPrintable(page.form()._messageLabel->text()));
         QVERIFY(page.form().measureButton->isEnabled());
         QVERIFY(!page.form().cancelButton->isEnabled());
+        if (rows == 0)
+            QVERIFY(!instrument->receivedCommands().contains(QStringLiteral("Measure")));
         world().clearRules();
     }
 
