@@ -60,9 +60,11 @@ function(palimor_add_test name)
   if(ARG_X11)
     set(env "PALIMOR_NEEDS_X11=1")
     list(APPEND ARG_LABELS x11)
-    # One test at a time on the shared X server: the simulated instruments
-    # measure what the screen shows, and another test's window would be in it.
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK x11-display-state)
+    # One test at a time on an X server: the simulated instruments measure
+    # what the screen shows, and another test's window would be in it.
+    # tools/test.sh hands each test one of its servers (CTest resource "x11");
+    # the test also locks its server while it runs (tests/support).
+    set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS "x11:1")
   endif()
   if(PALIMOR_SANITIZE)
     # Tests that look inside the engine use its classes, whose type

@@ -5,24 +5,34 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${PALIMOR_BUILD_DIR:-"$root/build"}
 "$root/tools/setup.sh" "$build"
 
-# Tests that need a real X server (label x11) get a private Xvfb; the rest run offscreen.
-xvfb_pid=""
+# Tests that need a real X server (label x11) get private Xvfb servers, one
+# test per server at a time (CTest resource "x11"); the rest run offscreen.
+xvfb_pids=()
 fuzz_build_pid=""
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ ${#xvfb_pids[@]} -gt 0 ] && kill "${xvfb_pids[@]}" 2>/dev/null
   [ -n "$fuzz_build_pid" ] && kill -- "-$fuzz_build_pid" 2>/dev/null
   true
 }
 trap cleanup EXIT
+servers=()
 if command -v Xvfb >/dev/null; then
   for n in $(seq 91 120); do
+    [ ${#servers[@]} -ge "${PALIMOR_X_SERVERS:-2}" ] && break
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
     Xvfb ":$n" -screen 0 1280x1024x24 -noreset -nolisten tcp +extension GLX >/dev/null 2>&1 &
-    xvfb_pid=$!
+    xvfb_pids+=($!)
     for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-    export PALIMOR_TEST_DISPLAY=":$n"
-    break
+    [ -e "/tmp/.X11-unix/X$n" ] && servers+=("$n")
   done
+fi
+resources=()
+if [ ${#servers[@]} -gt 0 ]; then
+  export PALIMOR_TEST_DISPLAY=":${servers[0]}"
+  spec="$build/x11-servers.json"
+  entries=$(printf '{"id": "%s", "slots": 1},' "${servers[@]}")
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"x11": [%s]}]}\n' "${entries%,}" >"$spec"
+  resources=(--resource-spec-file "$spec")
 fi
 
 # CI (and PALIMOR_FUZZ_RUNS=n) also runs the fuzz harnesses of the file readers
@@ -46,7 +56,10 @@ if [ ! -s Testing/Temporary/CTestCostData.txt ] && [ -f "$root/tools/test-times.
   mkdir -p Testing/Temporary
   cp "$root/tools/test-times.txt" Testing/Temporary/CTestCostData.txt
 fi
-ctest --output-on-failure -j "${PALIMOR_JOBS:-$(nproc)}" --timeout 600 "$@"
+# Most tests spend their time waiting on the simulated instruments' timers:
+# twice as many tests as build jobs keep the cores busy.
+jobs=${PALIMOR_JOBS:-$(nproc)}
+ctest --output-on-failure -j "${PALIMOR_TEST_JOBS:-$((2 * jobs))}" --timeout 600 "${resources[@]}" "$@"
 
 if [ -n "$fuzz" ]; then
   if ! wait "$fuzz_build_pid"; then

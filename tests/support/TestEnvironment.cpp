@@ -3,6 +3,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +48,35 @@ static void setFolder(const char* variable, const QString& path)
     qputenv(variable, QFile::encodeName(path));
 }
 
+// The X server CTest handed this test ("x11" resource of tools/test.sh: the
+// id is the display number), or nothing when the run has no resource spec.
+static QByteArray displayFromCTest()
+{
+    const QByteArray groups = qgetenv("CTEST_RESOURCE_GROUP_COUNT");
+    for (int group = 0; group < groups.toInt(); ++group) {
+        const QByteArray prefix = "CTEST_RESOURCE_GROUP_" + QByteArray::number(group);
+        if (qgetenv(prefix.constData()) != "x11")
+            continue;
+        // "id:91,slots:1"
+        for (const QByteArray& field : qgetenv(prefix + "_X11").split(','))
+            if (field.startsWith("id:"))
+                return ":" + field.mid(3);
+    }
+    return QByteArray();
+}
+
+// One test at a time on an X server, also when tests run without CTest's
+// resources: the lock is held until the process ends.
+static void lockDisplay(const QByteArray& display)
+{
+    QByteArray name = display;
+    name.replace(':', "").replace('/', "_");
+    const QByteArray path = "/tmp/palimor-x11-display-" + name + ".lock";
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+        std::fprintf(stderr, "WARNING: cannot lock the X server %s (%s)\n", display.constData(), path.constData());
+}
+
 bool prepareEnvironment()
 {
     // Without its own home a test would write into the real user's (or the
@@ -65,13 +98,16 @@ bool prepareEnvironment()
     QFile::setPermissions(home + QStringLiteral("/.run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     if (qEnvironmentVariableIsSet("PALIMOR_NEEDS_X11")) {
-        QByteArray display = qgetenv("PALIMOR_TEST_DISPLAY");
+        QByteArray display = displayFromCTest();
+        if (display.isEmpty())
+            display = qgetenv("PALIMOR_TEST_DISPLAY");
         if (display.isEmpty())
             display = qgetenv("DISPLAY");
         if (display.isEmpty()) {
             std::fprintf(stderr, "SKIP: this test needs an X server (set PALIMOR_TEST_DISPLAY or DISPLAY)\n");
             return false;
         }
+        lockDisplay(display);
         qputenv("DISPLAY", display);
         qputenv("QT_QPA_PLATFORM", "xcb");
     } else if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
