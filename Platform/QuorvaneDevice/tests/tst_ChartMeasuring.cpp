@@ -691,7 +691,8 @@ void tst_ChartMeasuring::tableRecordsCornersAndMeasuresRows()
 
 void tst_ChartMeasuring::tableCancelStopsAfterTheRow()
 {
-    World::instance().setTimeScale(0.01);
+    // Rows slow enough that a busy machine still cancels during the second.
+    World::instance().setTimeScale(0.1);
     World::instance().setCommandTimeout(20000);
     DeviceProbe probe(QStringLiteral("Gantrel"));
     QuvDeviceRef table = probe.plug(QStringLiteral("Gantrel"), {{"calibrated", true}});
