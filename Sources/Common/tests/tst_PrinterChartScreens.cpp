@@ -177,6 +177,20 @@ class TestPrinterChartScreens : public QObject
             QVERIFY(!patch.mConditionList().isEmpty());
     }
 
+    // The reference step takes the measurement file (copied among the
+    // reference measurements); the report step compares.
+    void compareWithReference(const QString& reference)
+    {
+        {
+            ModalAnswer answers(QMessageBox::Yes);
+            m_frame->onWorkflowButtonPressed(eWorkflowStep::PrinterQAReference);
+            emit m_frame->workflowView()->printerQAReferenceButton()->sgMeasurementDropped(reference);
+        }
+        ModalAnswer answers;
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::QAReport);
+        showStep(m_frame->qaReportView());
+    }
+
     // The QA report saved as HTML through the page's save button.
     QString savedReport(const QString& path, const QString& filter)
     {
@@ -399,16 +413,7 @@ private slots:
         world.printer()->setDotGainChange(0.1);
         printWedgeFile(work.filePath(QStringLiteral("Wedge drifted.tif")));
         measureWedge();
-        {
-            ModalAnswer answers(QMessageBox::Yes);
-            m_frame->onWorkflowButtonPressed(eWorkflowStep::PrinterQAReference);
-            emit m_frame->workflowView()->printerQAReferenceButton()->sgMeasurementDropped(reference);
-        }
-        {
-            ModalAnswer answers;
-            m_frame->onWorkflowButtonPressed(eWorkflowStep::QAReport);
-            showStep(m_frame->qaReportView());
-        }
+        compareWithReference(reference);
         const QString pdf = work.filePath(QStringLiteral("drifted.pdf"));
         savedReport(pdf, QStringLiteral("PDF (*.pdf)"));
         QProcess pdftotext;
@@ -426,6 +431,59 @@ private slots:
 
         world.printer()->setPrinterId(QStringLiteral("A"));
         world.printer()->setDotGainChange(0);
+        world.reset();
+        *chart = before;
+    }
+
+    // The IDEAlliance 2013 wedge is judged by the IDEAlliance set, which
+    // checks the solids on their own: read with the hand-held on press A as
+    // the reference and again from press B, the primaries and the average
+    // fail while the paper white passes.
+    void printerQualityCheckOfTheSolids()
+    {
+        quvsim::World& world = quvsim::World::instance();
+        world.reset();
+        world.setTimeScale(0);
+        world.setSeed(46);
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const TestChartInfo before(*chart);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        {
+            ModalAnswer answers;
+            m_frame->onHomeButtonClicked();
+            m_frame->landingPage()->selectorButton()->click();
+            m_frame->workflowSelector()->entryButton(eWorkflowType::PrinterQA)->click();
+            m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
+            showStep(m_frame->patchWedgeView());
+            pickWedge(1);
+        }
+        QCOMPARE(chart->patchCount(), 84);
+        QCOMPARE(chart->measurementDevice(), 0);
+        QVERIFY(world.plug(QStringLiteral("Vexa"), QString(), {{"calibrated", true}}));
+        printWedgeFile(work.filePath(QStringLiteral("Strip.tif")));
+        measureWedgeByHand();
+        const QString reference = work.filePath(QStringLiteral("Strip on A.mxf"));
+        QVERIFY(m_factory->measurementModel()->saveMeasurementFile(reference));
+
+        {
+            ModalAnswer answers;
+            m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
+            pickWedge(2);
+            pickWedge(1);
+        }
+        QVERIFY(world.printer()->setPrinterId(QStringLiteral("B")));
+        printWedgeFile(work.filePath(QStringLiteral("Strip on B.tif")));
+        measureWedgeByHand();
+        compareWithReference(reference);
+        const QMap<QString, QString> lines =
+            verdicts(savedReport(work.filePath(QStringLiteral("solids.html")), QStringLiteral("HTML (*.html)")));
+        const QString d = QString::fromUtf8("\u2206");
+        QCOMPARE(lines.value(QStringLiteral("Maximum %1E, Primaries").arg(d)), QStringLiteral("Fail"));
+        QCOMPARE(lines.value(QStringLiteral("Average %1E, all patches").arg(d)), QStringLiteral("Fail"));
+        QCOMPARE(lines.value(QStringLiteral("%1E, Paper White").arg(d)), QStringLiteral("Pass"));
+
+        world.printer()->setPrinterId(QStringLiteral("A"));
         world.reset();
         *chart = before;
     }
