@@ -1,3 +1,4 @@
+#include "AppLayout.h"
 #include "AssetTreeView.h"
 #include "AssetView.h"
 #include "CreateProfileThread.h"
@@ -8,6 +9,13 @@
 #include "CxfMessages.h"
 #include "CxfDocumentFixtures.h"
 #include "CxfWrapper.h"
+#include "DeviceCenter.h"
+#include "EasyModePrinterSelectView.h"
+#include "GantrelDeviceController.h"
+#include "GantrelMeasurementView.h"
+#include "MeasurementWidgetForm.h"
+#include "PrintedChartFixture.h"
+#include "PrinterRoadChecks.h"
 #include "DataAnalysisModel.h"
 #include "DataAnalysisView.h"
 #include "DataSetView.h"
@@ -17,7 +25,9 @@
 #include "LandingPage.h"
 #include "LightingParametersView.h"
 #include "LinearizationView.h"
+#include "LogText.h"
 #include "MainFrame.h"
+#include "MeasuredColorValue.h"
 #include "MeasurementDetailControl.h"
 #include "MeasurementDetailModel.h"
 #include "ModalAnswer.h"
@@ -77,6 +87,8 @@ private:
     TestChartWrapper m_chartWrapper;
     std::unique_ptr<ModelFactory> m_factory;
     std::unique_ptr<MainFrame> m_frame;
+    // Why the last build on the profile step failed.
+    QString m_buildFailure;
 
     void fillPrinterRecords(int levels, double inkLimit)
     {
@@ -89,6 +101,102 @@ private:
         m_factory->lightingInfo()->setIlluminant(ViewingIlluminant(5000.0));
     }
 
+
+    // ICC folders and a hot folder in a temporary folder; the profile step
+    // builds with the colour engine.
+    static bool prepareProfileFolders(const QTemporaryDir& folders)
+    {
+        if (!folders.isValid())
+            return false;
+        for (const char* folder : {"system", "user", "hot"})
+            if (!QDir(folders.path()).mkpath(QString::fromLatin1(folder)))
+                return false;
+        IccProfileModel::setProfileFolders(folders.filePath(QStringLiteral("system")),
+                                           folders.filePath(QStringLiteral("user")));
+        IccProfileModel::setAlertSound([](int) {});
+        WorkflowSettings::instance()->setSaveToSystemFolder(false);
+        WorkflowSettings::instance()->setSaveToUserFolder(false);
+        CreateProfileThread::setEngine(FacadeProfileBuildEngine::instance());
+        return true;
+    }
+
+    static void restoreProfileFolders()
+    {
+        CreateProfileThread::setEngine(nullptr);
+        WorkflowSettings::instance()->setHotFolders({PrinterIccProfileModel::noHotFolder()});
+        WorkflowSettings::instance()->setLastHotFolderSelected(PrinterIccProfileModel::noHotFolder());
+    }
+
+    // The profile step's page builds into the hot folder; the path of the
+    // profile written there, empty when the build failed.
+    QString buildOnTheProfileStep(const QTemporaryDir& folders)
+    {
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::IccProfile);
+        PrinterIccProfileView* page = m_frame->printerIccProfileView();
+        PrinterIccProfileModel* model = m_frame->printerIccProfileModel();
+        model->addHotFolder(folders.filePath(QStringLiteral("hot")));
+        page->onUpdateView();
+        QSignalSpy finished(model, &IccProfileModel::sgProfileCreationFinish);
+        ModalAnswer answer;
+        page->on_createProfileButton_clicked();
+        if (!finished.wait(60000) || !finished.first().at(0).toBool() || finished.first().at(2).toInt() != 0) {
+            m_buildFailure = QStringLiteral("build: %1 %2 [%3]")
+                                 .arg(finished.isEmpty() ? QStringLiteral("no end") : finished.first().at(0).toString())
+                                 .arg(finished.isEmpty() ? -1 : finished.first().at(2).toInt())
+                                 .arg(answer.seen.join(QLatin1Char('|')));
+            return QString();
+        }
+        const QDir hot(folders.filePath(QStringLiteral("hot")));
+        const QStringList written = hot.entryList({QStringLiteral("*.icc")}, QDir::Files, QDir::Time);
+        return written.isEmpty() ? QString() : hot.filePath(written.first());
+    }
+
+    // The operator records the corners of the sheet's first page with the
+    // table's arm, as the page asks for them. A last row that ends early
+    // leaves the bottom right corner of the grid empty: the arm goes there
+    // all the same, below the first row's last patch.
+    static bool recordTableCorners(quvsim::Instrument* table, int rows, int columns)
+    {
+        const QuorvaneDevice::DeviceControllerStep steps[3] = {
+            QuorvaneDevice::TableSetPosition1, QuorvaneDevice::TableSetPosition2, QuorvaneDevice::TableSetPosition3};
+        QPointF topLeft;
+        QPointF down;
+        for (int corner = 0; corner < 3; ++corner) {
+            const QuorvaneDevice::DeviceControllerStep step = steps[corner];
+            if (!PrintedChart::waitFor([step] {
+                    return GantrelMeasurementView::controller()
+                        && GantrelMeasurementView::controller()->currentStep() == step;
+                }))
+                return false;
+            bool pressed = false;
+            const bool done = PrintedChart::waitFor([&] {
+                if (!pressed)
+                    pressed = corner == 0 ? table->pressAtPatch(0, 0)
+                        : corner == 1     ? table->pressAtPatch(rows - 1, 0)
+                                          : table->pressAtPatch(0, columns - 1, down);
+                return pressed;
+            });
+            if (!done)
+                return false;
+            if (corner == 0)
+                topLeft = table->armPosition();
+            else if (corner == 1)
+                down = table->armPosition() - topLeft;
+        }
+        return true;
+    }
+
+    // The chart's target device values in percent.
+    static QVector<QVector<double>> chartTargets(TestChartInfo& chart)
+    {
+        QVector<QVector<double>> targets;
+        for (Quvx::Patch& patch : chart.patchesRef()) {
+            Quvx::ColorValue* target = nullptr;
+            if (patch.targetColor(target))
+                targets << target->coordinates();
+        }
+        return targets;
+    }
 
     // A CGATS file of three CMYK patches with lightness from L on.
     QString writeDataSet(const QString& name, double L)
@@ -155,6 +263,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        // The built-in device profiles, which estimate a target's colour.
+        AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
         StartUp::applyEditionNames();
         QApplication::setQuitOnLastWindowClosed(false);
         CxfMessages::setHandler([](CxfMessages::Kind, const QString& text) { QFAIL(qPrintable(text)); });
@@ -312,15 +422,7 @@ private slots:
     void printerProfileFromTheLandingPage()
     {
         QTemporaryDir folders;
-        QVERIFY(folders.isValid());
-        for (const char* folder : {"system", "user", "hot"})
-            QVERIFY(QDir(folders.path()).mkpath(QString::fromLatin1(folder)));
-        IccProfileModel::setProfileFolders(folders.filePath(QStringLiteral("system")),
-                                           folders.filePath(QStringLiteral("user")));
-        IccProfileModel::setAlertSound([](int) {});
-        WorkflowSettings::instance()->setSaveToSystemFolder(false);
-        WorkflowSettings::instance()->setSaveToUserFolder(false);
-        CreateProfileThread::setEngine(FacadeProfileBuildEngine::instance());
+        QVERIFY(prepareProfileFolders(folders));
 
         m_frame->landingPage()->selectorButton()->click();
         QCOMPARE(m_frame->mainPages()->currentWidget(), static_cast<QWidget*>(m_frame->workflowSelector()));
@@ -407,9 +509,114 @@ private slots:
         // Measured 0.205.
         QVERIFY2(sum / count <= 0.25, qPrintable(QString::number(sum / count)));
 
-        CreateProfileThread::setEngine(nullptr);
-        WorkflowSettings::instance()->setHotFolders({PrinterIccProfileModel::noHotFolder()});
-        WorkflowSettings::instance()->setLastHotFolderSelected(PrinterIccProfileModel::noHotFolder());
+        restoreProfileFolders();
+        *chart = before;
+    }
+
+    // The basic workflow's small chart (400 patches) for the virtual printer,
+    // saved as a TIFF, read on the scanning table, built on the profile step:
+    // forward on colours off the chart and inverse within the printer's gamut
+    // against the virtual printer's truth.
+    void smallChartSavedAndReadOnTheTable()
+    {
+        QTemporaryDir folders;
+        QVERIFY(prepareProfileFolders(folders));
+        quvsim::World& world = quvsim::World::instance();
+        world.reset();
+        world.setTimeScale(0);
+        world.setSeed(20);
+        QuorvaneDevice::DeviceCenter::distributedCenter();
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const TestChartInfo before(*chart);
+        m_frame->show();
+
+        m_frame->landingPage()->selectorButton()->click();
+        emit m_frame->workflowSelector()->sgWorkflowChosen(eWorkflowType::PrinterProfileEasy);
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterProfileEasy);
+        EasyModePrinterSelectView* select = m_frame->easyModePrinterSelectView();
+        QVERIFY(select);
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::EasyModePrinterSelect);
+        QVERIFY(PrintedChart::waitFor([&] { return select->isVisible(); }));
+        quvsim::Instrument* table = world.plug(QStringLiteral("Gantrel"), QString(), {{"calibrated", true}});
+        QVERIFY(table);
+        QVERIFY(PrintedChart::waitFor([&] { return chart->measurementDevice() == 2; }));
+        select->on__printerComboBox_activated(QStringLiteral("Quorvane Virtual Printer"));
+        QCOMPARE(WorkflowModel::getColorSpace(), 1);
+        select->on__testChartSizeComboBox_currentIndexChanged(0);
+        QCOMPARE(chart->patchCount(), 400);
+        QCOMPARE(chart->inkLimit(), 400);
+
+        // Saved as a TIFF; the sheet the table reads is that file.
+        const QString saved = folders.filePath(QStringLiteral("Klein.tif"));
+        {
+            ModalAnswer answers;
+            answers.onDialog = [saved](QDialog* dialog) {
+                if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                    files->selectFile(saved);
+            };
+            select->onSaveAsImageButtonPressed();
+        }
+        const QStringList pages = select->imageFileNames(saved);
+        QVERIFY2(QFile::exists(pages.first()), qPrintable(pages.join(QLatin1Char(' '))));
+        QString error;
+        QVERIFY2(world.printer()->loadChart(pages.first(), &error), qPrintable(error));
+        QVERIFY(table->loadSheet(0));
+
+        // Measured on the measure step's table page; the operator follows the page.
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::Measurement);
+        GantrelMeasurementView* page = nullptr;
+        QVERIFY(PrintedChart::waitFor([&] {
+            page = qobject_cast<GantrelMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
+            return page && page->isVisible();
+        }));
+        QVERIFY(PrintedChart::waitFor([&] { return page->form().measureButton->isEnabled(); }));
+        QSignalSpy done(page, &MeasurementViewBase::sgLaunchConfirmationDialog);
+        QCOMPARE(chart->pageCount(), 1);
+        {
+            ModalAnswer answers;
+            page->form().measureButton->click();
+            QVERIFY(recordTableCorners(table, chart->numberOfRows(), chart->numberOfColumns()));
+            QVERIFY2(PrintedChart::waitFor([&] { return done.count() == 1; }, 40000),
+                     qPrintable(page->form()._messageLabel->text() + answers.seen.mid(0, 5).join(QLatin1Char('|')) + answers.titles.mid(0, 5).join(QLatin1Char('|')) + answers.details.mid(0, 5).join(QLatin1Char('|')) + PalimorTest::logText(QStringLiteral("MeasurementLogger.txt")).right(1500)));
+        }
+        QVERIFY(done.first().first().toBool());
+        const eIlluminationMode condition = eIlluminationMode(chart->selectedMeasurementCondition());
+        // Every reading is in its own patch: near the printer's truth for the target.
+        QVector<double> readingErrors;
+        for (Quvx::Patch& patch : chart->patchesRef()) {
+            QVERIFY(patch.mConditionList().contains(condition));
+            Quvx::ColorValue* target = nullptr;
+            Quvx::MeasuredColorValue* measured = nullptr;
+            Quvx::LabColorValue lab;
+            QVERIFY(patch.targetColor(target) && patch.measuredColor(condition, measured) && measured->convertToDefaultLab(lab));
+            const cmsCIELab read{lab.L(), lab.a(), lab.b()};
+            const cmsCIELab truth = PrinterRoad::truthLab(target->coordinates(), condition);
+            readingErrors << cmsCIE2000DeltaE(&read, &truth, 1, 1, 1);
+        }
+        const PrinterRoad::Spread readings = PrinterRoad::spreadOf(readingErrors);
+        QVERIFY2(readings.mean < 1.0, qPrintable(readings.text()));
+
+        const QString profile = buildOnTheProfileStep(folders);
+        QVERIFY2(!profile.isEmpty(), qPrintable(m_buildFailure));
+        PrinterRoad::OpenedProfile icc(profile);
+        QVERIFY(icc.isValid());
+        QVector<QVector<double>> offChart;
+        for (const auto& cmyk : PrinterRoad::cmykWithin(400, 2000))
+            offChart << PrinterRoad::asVector(cmyk);
+        const PrinterRoad::Spread forward = PrinterRoad::forwardSpread(icc, offChart, condition);
+        QVector<QVector<double>> inGamut;
+        for (const auto& cmyk : PrinterRoad::cmykWithin(400, 500, 2000))
+            inGamut << PrinterRoad::asVector(cmyk);
+        const PrinterRoad::Spread inverse = PrinterRoad::inverseSpread(icc, inGamut, condition);
+        qInfo("forward %s; inverse %s; chart %s", qPrintable(forward.text()), qPrintable(inverse.text()),
+              qPrintable(PrinterRoad::forwardSpread(icc, chartTargets(*chart), condition).text()));
+        // Measured: forward mean 0.45, p95 1.31; inverse mean 0.69.
+        QVERIFY2(forward.mean <= 0.54 && forward.p95 <= 1.57, qPrintable(forward.text()));
+        QVERIFY2(inverse.mean <= 0.83, qPrintable(inverse.text()));
+
+        world.reset();
+        m_frame->hide();
+        restoreProfileFolders();
         *chart = before;
     }
 
