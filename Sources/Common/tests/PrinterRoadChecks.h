@@ -20,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cwchar>
 
 namespace PrinterRoad {
 
@@ -244,6 +245,17 @@ inline QByteArray colourTables(const QString& path)
     }
     cmsCloseProfile(profile);
     return tables;
+}
+
+// The value of a name in the profile's meta data ("meta" tag); empty when absent.
+inline QString metaValue(cmsHPROFILE profile, const wchar_t* name)
+{
+    auto* dictionary = static_cast<cmsHANDLE>(cmsReadTag(profile, cmsSigMetaTag));
+    for (const cmsDICTentry* entry = dictionary ? cmsDictGetEntryList(dictionary) : nullptr; entry;
+         entry = cmsDictNextEntry(entry))
+        if (entry->Name && entry->Value && std::wcscmp(entry->Name, name) == 0)
+            return QString::fromWCharArray(entry->Value);
+    return QString();
 }
 
 inline QVector<double> asVector(const std::array<double, 4>& cmyk)

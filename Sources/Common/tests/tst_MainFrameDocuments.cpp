@@ -600,6 +600,11 @@ private slots:
         QVERIFY2(!profile.isEmpty(), qPrintable(m_buildFailure));
         PrinterRoad::OpenedProfile icc(profile);
         QVERIFY(icc.isValid());
+        for (cmsTagSignature tag : {cmsSigAToB0Tag, cmsSigAToB1Tag, cmsSigAToB2Tag, cmsSigBToA0Tag, cmsSigBToA1Tag,
+                                    cmsSigBToA2Tag, cmsSigGamutTag, cmsSigMediaWhitePointTag,
+                                    cmsSigProfileDescriptionTag})
+            QVERIFY(cmsIsTag(icc.handle(), tag));
+        QCOMPARE(PrinterRoad::metaValue(icc.handle(), L"CreatorApp"), QStringLiteral("Palimor"));
         QVector<QVector<double>> offChart;
         for (const auto& cmyk : PrinterRoad::cmykWithin(400, 2000))
             offChart << PrinterRoad::asVector(cmyk);
@@ -613,6 +618,15 @@ private slots:
         // Measured: forward mean 0.45, p95 1.31; inverse mean 0.69.
         QVERIFY2(forward.mean <= 0.54 && forward.p95 <= 1.57, qPrintable(forward.text()));
         QVERIFY2(inverse.mean <= 0.83, qPrintable(inverse.text()));
+
+        // Built again from the same readings: the same colour tables.
+        const QString first = folders.filePath(QStringLiteral("first.icc"));
+        QVERIFY(QFile::rename(profile, first));
+        const QString again = buildOnTheProfileStep(folders);
+        QVERIFY2(!again.isEmpty(), qPrintable(m_buildFailure));
+        const QByteArray tables = PrinterRoad::colourTables(first);
+        QVERIFY(!tables.isEmpty());
+        QVERIFY(tables == PrinterRoad::colourTables(again));
 
         world.reset();
         m_frame->hide();
