@@ -131,13 +131,13 @@ inline quvsim::Condition simulatorCondition(eIlluminationMode condition)
                                         : quvsim::Condition::M2;
 }
 
-// The printer's noise-free L*a*b* (D50, 2 degrees) of device values in
-// percent under a condition.
-inline cmsCIELab truthLab(const QVector<double>& percent, eIlluminationMode condition)
+// The printer's noise-free L*a*b* (D50, 2 degrees) of device values under a
+// condition; scale is the values' full scale (100 for percent, 1 for 0-1).
+inline cmsCIELab truthLab(const QVector<double>& values, eIlluminationMode condition, double scale = 100)
 {
-    QVector<double> device = percent;
+    QVector<double> device = values;
     for (double& value : device)
-        value = std::clamp(value / 100.0, 0.0, 1.0);
+        value = std::clamp(value / scale, 0.0, 1.0);
     Quvx::LabColorValue lab;
     Quvx::SpectralColorValue(quvsim::World::instance().printer()->reflectance(device, simulatorCondition(condition)),
                              eDeviceCalibrationStandard(0))
@@ -263,14 +263,15 @@ inline QVector<double> asVector(const std::array<double, 4>& cmyk)
     return {cmyk[0], cmyk[1], cmyk[2], cmyk[3]};
 }
 
-// Forward accuracy on device colours: profile against truth.
+// Forward accuracy on device colours (in the profile's device encoding:
+// percent for CMYK, 0-1 for RGB, given as the scale): profile against truth.
 inline Spread forwardSpread(const OpenedProfile& profile, const QVector<QVector<double>>& colours,
-                            eIlluminationMode condition)
+                            eIlluminationMode condition, double scale)
 {
     QVector<double> errors;
     for (const QVector<double>& device : colours) {
         const cmsCIELab built = profile.forward(device);
-        const cmsCIELab truth = truthLab(device, condition);
+        const cmsCIELab truth = truthLab(device, condition, scale);
         errors << cmsCIE2000DeltaE(&built, &truth, 1, 1, 1);
     }
     return spreadOf(errors);
@@ -280,12 +281,12 @@ inline Spread forwardSpread(const OpenedProfile& profile, const QVector<QVector<
 // colours) through the inverse table to device values, whose truth is
 // compared with the colour asked for.
 inline Spread inverseSpread(const OpenedProfile& profile, const QVector<QVector<double>>& sources,
-                            eIlluminationMode condition)
+                            eIlluminationMode condition, double scale)
 {
     QVector<double> errors;
     for (const QVector<double>& source : sources) {
-        const cmsCIELab wanted = truthLab(source, condition);
-        const cmsCIELab reached = truthLab(profile.inverse(wanted), condition);
+        const cmsCIELab wanted = truthLab(source, condition, scale);
+        const cmsCIELab reached = truthLab(profile.inverse(wanted), condition, scale);
         errors << cmsCIE2000DeltaE(&wanted, &reached, 1, 1, 1);
     }
     return spreadOf(errors);

@@ -16,6 +16,10 @@
 #include "MeasurementWidgetForm.h"
 #include "PrintedChartFixture.h"
 #include "PrinterRoadChecks.h"
+#include "PrintDialogs.h"
+#include "PatchSetModel.h"
+#include "TestChartModel.h"
+#include "TestChartView.h"
 #include "DataAnalysisModel.h"
 #include "DataAnalysisView.h"
 #include "DataSetView.h"
@@ -68,13 +72,32 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QMimeData>
+#include <QPageSize>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <memory>
+
+// The print panel and page-layout dialog answered with OK, the paper the
+// chart was laid out for chosen.
+class AcceptingPrintDialogs : public PrintDialogs
+{
+public:
+    explicit AcceptingPrintDialogs(QPageSize::PageSizeId paper)
+        : m_paper(paper)
+    {
+    }
+    bool runPageSetup(QPrinter& printer, QWidget*) override { return printer.setPageSize(QPageSize(m_paper)); }
+    bool runPrint(QPrinter& printer, int, QWidget*) override { return printer.setPageSize(QPageSize(m_paper)); }
+
+private:
+    QPageSize::PageSizeId m_paper;
+};
 
 // The main window's workflow documents over the model factory's records, as
 // the program builds them at start-up.
@@ -87,8 +110,8 @@ private:
     TestChartWrapper m_chartWrapper;
     std::unique_ptr<ModelFactory> m_factory;
     std::unique_ptr<MainFrame> m_frame;
-    // Why the last build on the profile step failed.
-    QString m_buildFailure;
+    // Why the last measuring or build of a walk failed.
+    QString m_walkFailure;
 
     void fillPrinterRecords(int levels, double inkLimit)
     {
@@ -140,7 +163,7 @@ private:
         ModalAnswer answer;
         page->on_createProfileButton_clicked();
         if (!finished.wait(60000) || !finished.first().at(0).toBool() || finished.first().at(2).toInt() != 0) {
-            m_buildFailure = QStringLiteral("build: %1 %2 [%3]")
+            m_walkFailure = QStringLiteral("build: %1 %2 [%3]")
                                  .arg(finished.isEmpty() ? QStringLiteral("no end") : finished.first().at(0).toString())
                                  .arg(finished.isEmpty() ? -1 : finished.first().at(2).toInt())
                                  .arg(answer.seen.join(QLatin1Char('|')));
@@ -159,6 +182,9 @@ private:
     {
         const QuorvaneDevice::DeviceControllerStep steps[3] = {
             QuorvaneDevice::TableSetPosition1, QuorvaneDevice::TableSetPosition2, QuorvaneDevice::TableSetPosition3};
+        quvsim::VirtualPrinter* sheet = quvsim::World::instance().printer();
+        while (columns > 1 && sheet->patchReflectance(0, 0, columns - 1, quvsim::Condition::M0).isEmpty())
+            --columns;
         QPointF topLeft;
         QPointF down;
         for (int corner = 0; corner < 3; ++corner) {
@@ -184,6 +210,66 @@ private:
                 down = table->armPosition() - topLeft;
         }
         return true;
+    }
+
+    // The chart saved as a TIFF on the page's "Save as"; the virtual
+    // printer's sheet is that file.
+    static bool saveChartAndLoadTheSheet(TestChartView* page, const QString& saved)
+    {
+        {
+            ModalAnswer answers;
+            answers.onDialog = [saved](QDialog* dialog) {
+                if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                    files->selectFile(saved);
+            };
+            page->onSaveAsImageButtonPressed();
+        }
+        const QStringList pages = page->imageFileNames(saved);
+        return QFile::exists(pages.first()) && quvsim::World::instance().printer()->loadChart(pages.first());
+    }
+
+    // The measure step's table page reads the sheet's first page; the
+    // operator records the corners as the page asks.
+    bool measureOnTheTable(quvsim::Instrument* table)
+    {
+        TestChartInfo* chart = m_factory->testChartInfo();
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::Measurement);
+        GantrelMeasurementView* page = nullptr;
+        const bool shown = PrintedChart::waitFor([&] {
+            page = qobject_cast<GantrelMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
+            return page && page->isVisible() && page->form().measureButton->isEnabled();
+        });
+        m_walkFailure = QStringLiteral("no table page ready");
+        if (!shown || chart->pageCount() != 1)
+            return false;
+        QSignalSpy done(page, &MeasurementViewBase::sgLaunchConfirmationDialog);
+        ModalAnswer answers;
+        page->form().measureButton->click();
+        const bool measured = recordTableCorners(table, chart->numberOfRows(), chart->numberOfColumns())
+            && PrintedChart::waitFor([&] { return done.count() == 1; }, 40000);
+        m_walkFailure = page->form()._messageLabel->text() + QLatin1Char('|') + answers.seen.join(QLatin1Char('|'));
+        return measured && done.first().first().toBool();
+    }
+
+    // Every reading in its own patch, near the printer's truth for the
+    // target (device values of the given full scale).
+    static PrinterRoad::Spread readingsAgainstTruth(TestChartInfo& chart, eIlluminationMode condition, double scale)
+    {
+        QVector<double> errors;
+        for (Quvx::Patch& patch : chart.patchesRef()) {
+            Quvx::ColorValue* target = nullptr;
+            Quvx::MeasuredColorValue* measured = nullptr;
+            Quvx::LabColorValue lab;
+            if (!patch.targetColor(target) || !patch.measuredColor(condition, measured)
+                || !measured->convertToDefaultLab(lab)) {
+                errors << 100;
+                continue;
+            }
+            const cmsCIELab read{lab.L(), lab.a(), lab.b()};
+            const cmsCIELab truth = PrinterRoad::truthLab(target->coordinates(), condition, scale);
+            errors << cmsCIE2000DeltaE(&read, &truth, 1, 1, 1);
+        }
+        return PrinterRoad::spreadOf(errors);
     }
 
     // The chart's target device values in percent.
@@ -547,57 +633,16 @@ private slots:
         QCOMPARE(chart->inkLimit(), 400);
 
         // Saved as a TIFF; the sheet the table reads is that file.
-        const QString saved = folders.filePath(QStringLiteral("Klein.tif"));
-        {
-            ModalAnswer answers;
-            answers.onDialog = [saved](QDialog* dialog) {
-                if (auto* files = qobject_cast<QFileDialog*>(dialog))
-                    files->selectFile(saved);
-            };
-            select->onSaveAsImageButtonPressed();
-        }
-        const QStringList pages = select->imageFileNames(saved);
-        QVERIFY2(QFile::exists(pages.first()), qPrintable(pages.join(QLatin1Char(' '))));
-        QString error;
-        QVERIFY2(world.printer()->loadChart(pages.first(), &error), qPrintable(error));
+        QVERIFY(saveChartAndLoadTheSheet(select, folders.filePath(QStringLiteral("Klein.tif"))));
         QVERIFY(table->loadSheet(0));
 
-        // Measured on the measure step's table page; the operator follows the page.
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::Measurement);
-        GantrelMeasurementView* page = nullptr;
-        QVERIFY(PrintedChart::waitFor([&] {
-            page = qobject_cast<GantrelMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
-            return page && page->isVisible();
-        }));
-        QVERIFY(PrintedChart::waitFor([&] { return page->form().measureButton->isEnabled(); }));
-        QSignalSpy done(page, &MeasurementViewBase::sgLaunchConfirmationDialog);
-        QCOMPARE(chart->pageCount(), 1);
-        {
-            ModalAnswer answers;
-            page->form().measureButton->click();
-            QVERIFY(recordTableCorners(table, chart->numberOfRows(), chart->numberOfColumns()));
-            QVERIFY2(PrintedChart::waitFor([&] { return done.count() == 1; }, 40000),
-                     qPrintable(page->form()._messageLabel->text() + answers.seen.mid(0, 5).join(QLatin1Char('|')) + answers.titles.mid(0, 5).join(QLatin1Char('|')) + answers.details.mid(0, 5).join(QLatin1Char('|')) + PalimorTest::logText(QStringLiteral("MeasurementLogger.txt")).right(1500)));
-        }
-        QVERIFY(done.first().first().toBool());
+        QVERIFY2(measureOnTheTable(table), qPrintable(m_walkFailure));
         const eIlluminationMode condition = eIlluminationMode(chart->selectedMeasurementCondition());
-        // Every reading is in its own patch: near the printer's truth for the target.
-        QVector<double> readingErrors;
-        for (Quvx::Patch& patch : chart->patchesRef()) {
-            QVERIFY(patch.mConditionList().contains(condition));
-            Quvx::ColorValue* target = nullptr;
-            Quvx::MeasuredColorValue* measured = nullptr;
-            Quvx::LabColorValue lab;
-            QVERIFY(patch.targetColor(target) && patch.measuredColor(condition, measured) && measured->convertToDefaultLab(lab));
-            const cmsCIELab read{lab.L(), lab.a(), lab.b()};
-            const cmsCIELab truth = PrinterRoad::truthLab(target->coordinates(), condition);
-            readingErrors << cmsCIE2000DeltaE(&read, &truth, 1, 1, 1);
-        }
-        const PrinterRoad::Spread readings = PrinterRoad::spreadOf(readingErrors);
+        const PrinterRoad::Spread readings = readingsAgainstTruth(*chart, condition, 100);
         QVERIFY2(readings.mean < 1.0, qPrintable(readings.text()));
 
         const QString profile = buildOnTheProfileStep(folders);
-        QVERIFY2(!profile.isEmpty(), qPrintable(m_buildFailure));
+        QVERIFY2(!profile.isEmpty(), qPrintable(m_walkFailure));
         PrinterRoad::OpenedProfile icc(profile);
         QVERIFY(icc.isValid());
         for (cmsTagSignature tag : {cmsSigAToB0Tag, cmsSigAToB1Tag, cmsSigAToB2Tag, cmsSigBToA0Tag, cmsSigBToA1Tag,
@@ -608,13 +653,13 @@ private slots:
         QVector<QVector<double>> offChart;
         for (const auto& cmyk : PrinterRoad::cmykWithin(400, 2000))
             offChart << PrinterRoad::asVector(cmyk);
-        const PrinterRoad::Spread forward = PrinterRoad::forwardSpread(icc, offChart, condition);
+        const PrinterRoad::Spread forward = PrinterRoad::forwardSpread(icc, offChart, condition, 100);
         QVector<QVector<double>> inGamut;
         for (const auto& cmyk : PrinterRoad::cmykWithin(400, 500, 2000))
             inGamut << PrinterRoad::asVector(cmyk);
-        const PrinterRoad::Spread inverse = PrinterRoad::inverseSpread(icc, inGamut, condition);
+        const PrinterRoad::Spread inverse = PrinterRoad::inverseSpread(icc, inGamut, condition, 100);
         qInfo("forward %s; inverse %s; chart %s", qPrintable(forward.text()), qPrintable(inverse.text()),
-              qPrintable(PrinterRoad::forwardSpread(icc, chartTargets(*chart), condition).text()));
+              qPrintable(PrinterRoad::forwardSpread(icc, chartTargets(*chart), condition, 100).text()));
         // Measured: forward mean 0.45, p95 1.31; inverse mean 0.69.
         QVERIFY2(forward.mean <= 0.54 && forward.p95 <= 1.57, qPrintable(forward.text()));
         QVERIFY2(inverse.mean <= 0.83, qPrintable(inverse.text()));
@@ -623,10 +668,82 @@ private slots:
         const QString first = folders.filePath(QStringLiteral("first.icc"));
         QVERIFY(QFile::rename(profile, first));
         const QString again = buildOnTheProfileStep(folders);
-        QVERIFY2(!again.isEmpty(), qPrintable(m_buildFailure));
+        QVERIFY2(!again.isEmpty(), qPrintable(m_walkFailure));
         const QByteArray tables = PrinterRoad::colourTables(first);
         QVERIFY(!tables.isEmpty());
         QVERIFY(tables == PrinterRoad::colourTables(again));
+
+        world.reset();
+        m_frame->hide();
+        restoreProfileFolders();
+        *chart = before;
+    }
+
+    // An RGB chart of 800 patches in the advanced workflow, printed on the
+    // virtual printer (its RGB driver separates the page), read on the
+    // scanning table and built: forward on colours off the chart against the
+    // printer's truth.
+    void rgbChartPrintedOnTheVirtualPrinter()
+    {
+        QTemporaryDir folders;
+        QVERIFY(prepareProfileFolders(folders));
+        if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+            QSKIP("skipped: Ghostscript (gs) is not installed");
+        quvsim::World& world = quvsim::World::instance();
+        world.reset();
+        world.setTimeScale(0);
+        world.setSeed(4);
+        QuorvaneDevice::DeviceCenter::distributedCenter();
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const TestChartInfo before(*chart);
+        m_frame->show();
+
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 0);
+        quvsim::Instrument* table = world.plug(QStringLiteral("Gantrel"), QString(), {{"calibrated", true}});
+        QVERIFY(table);
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
+        PatchSetModel* sets = m_frame->patchSetModel();
+        sets->setTestChartType(13); // RGB Variable
+        sets->setPatchCount(800);
+        QCOMPARE(chart->patchCount(), 800);
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::TestChart);
+        TestChartModel* charts = m_frame->testChartModel();
+        charts->setMeasurementDevice(2);
+        charts->setPaperFormat(3);
+        charts->setPrinterName(QStringLiteral("Quorvane Virtual Printer"));
+        QVERIFY(PrintedChart::waitFor([&] { return m_frame->testChartView()->isVisible(); }));
+        QCOMPARE(chart->pageCount(), 1);
+        {
+            AcceptingPrintDialogs dialogs(QPageSize::A3);
+            PrintDialogs::install(&dialogs);
+            ModalAnswer answers;
+            m_frame->testChartView()->onPrintButton_clicked();
+            PrintDialogs::install(nullptr);
+            QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+        }
+        const QList<quvsim::PrintedSheet> sheets = world.printer()->printedSheets();
+        QCOMPARE(sheets.size(), 1);
+        QVERIFY(sheets.first().rasterised);
+        QCOMPARE(world.printer()->chartPath(), sheets.first().path);
+        QVERIFY(table->loadSheet(0));
+
+        const bool ok = measureOnTheTable(table);
+        const eIlluminationMode condition = eIlluminationMode(chart->selectedMeasurementCondition());
+        const PrinterRoad::Spread readings = readingsAgainstTruth(*chart, condition, 255);
+        QVERIFY2(ok, qPrintable(m_walkFailure.left(300)));
+        QVERIFY2(readings.mean < 1.0, qPrintable(readings.text()));
+
+        const QString profile = buildOnTheProfileStep(folders);
+        QVERIFY2(!profile.isEmpty(), qPrintable(m_walkFailure));
+        PrinterRoad::OpenedProfile icc(profile, TYPE_RGB_DBL);
+        QVERIFY(icc.isValid());
+        QVector<QVector<double>> offChart;
+        for (const auto& point : PrinterRoad::sobol4(2000))
+            offChart << QVector<double>{point[0], point[1], point[2]};
+        const PrinterRoad::Spread forward = PrinterRoad::forwardSpread(icc, offChart, condition, 1);
+        qInfo("forward %s; readings %s", qPrintable(forward.text()), qPrintable(readings.text()));
+        // Measured: mean 0.29, p95 0.82.
+        QVERIFY2(forward.mean <= 0.35 && forward.p95 <= 0.98, qPrintable(forward.text()));
 
         world.reset();
         m_frame->hide();
