@@ -28,6 +28,15 @@ PatchList_t numbered(int count)
     return list;
 }
 
+// Pages of 4 rows and 5 columns holding the patches, for the device.
+void fourByFive(TestChartInfo& chart, int patches, int device)
+{
+    chart.setNumberOfRows(4);
+    chart.setNumberOfColumns(5);
+    chart.setMeasurementDevice(device);
+    chart.setCorePatches(numbered(patches));
+}
+
 void measure(Patch& patch, eIlluminationMode condition)
 {
     patch.addMeasuredColor(condition, new Quvx::LabColorValue(50.0, 0.0, 0.0));
@@ -133,10 +142,7 @@ private slots:
         QFETCH(int, patches);
         QFETCH(int, device);
         TestChartInfo chart;
-        chart.setNumberOfRows(4);
-        chart.setNumberOfColumns(5);
-        chart.setMeasurementDevice(device);
-        chart.setCorePatches(numbered(patches));
+        fourByFive(chart, patches, device);
         QTEST(chart.pageCount(), "pages");
         QTEST(chart.rowsOnPage(5), "rowsOnLast");
         QTEST(chart.columnsOnPage(5), "columnsOnLast");
@@ -162,10 +168,7 @@ private slots:
         QFETCH(int, patches);
         QFETCH(int, device);
         TestChartInfo chart;
-        chart.setNumberOfRows(4);
-        chart.setNumberOfColumns(5);
-        chart.setMeasurementDevice(device);
-        chart.setCorePatches(numbered(patches));
+        fourByFive(chart, patches, device);
         QTEST(chart.columnsOnPage(1), "columns");
     }
 
