@@ -660,6 +660,14 @@ private slots:
         const PrinterRoad::Spread inverse = PrinterRoad::inverseSpread(icc, inGamut, condition, 100);
         qInfo("forward %s; inverse %s; chart %s", qPrintable(forward.text()), qPrintable(inverse.text()),
               qPrintable(PrinterRoad::forwardSpread(icc, chartTargets(*chart), condition, 100).text()));
+        // No inverse table asks for more ink than the limits allow.
+        for (int intent : {INTENT_PERCEPTUAL, INTENT_RELATIVE_COLORIMETRIC, INTENT_SATURATION}) {
+            double largestSum = 0;
+            double largestBlack = 0;
+            icc.gridInkUse(intent, 3, &largestSum, &largestBlack);
+            QVERIFY2(largestSum <= chart->inkLimit() + 0.5 && largestBlack <= 100.5,
+                     qPrintable(QStringLiteral("intent %1: ink %2, black %3").arg(intent).arg(largestSum).arg(largestBlack)));
+        }
         // Measured: forward mean 0.45, p95 1.31; inverse mean 0.69.
         QVERIFY2(forward.mean <= 0.54 && forward.p95 <= 1.57, qPrintable(forward.text()));
         QVERIFY2(inverse.mean <= 0.83, qPrintable(inverse.text()));
