@@ -111,6 +111,31 @@ inline void setStyleClass(QWidget* widget, const char* styleClass)
     widget->setStyleSheet(QString::fromLatin1(styleClass));
 }
 
+// A sunken horizontal line of the style class "imageline", at least 10 high.
+inline QFrame* imageLine(QWidget* parent, const char* name)
+{
+    auto* frame = make<QFrame>(parent, name);
+    frame->setFrameShape(QFrame::HLine);
+    frame->setFrameShadow(QFrame::Sunken);
+    frame->setMinimumHeight(10);
+    setStyleClass(frame, "imageline");
+    return frame;
+}
+
+// A caption of a page's left column: 180 wide, at least 22 high, right-aligned
+// and vertically centred, wrapping, with the help key when one is given.
+inline QLabel* columnCaption(QWidget* parent, const char* name, const char* helpKey = nullptr)
+{
+    auto* label = make<QLabel>(parent, name);
+    label->setFixedWidth(180);
+    label->setMinimumHeight(22);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setWordWrap(true);
+    if (helpKey)
+        label->setWhatsThis(QLatin1String(helpKey));
+    return label;
+}
+
 // A flat, checkable and checked section heading of 180 x 24 with bold 11-point text.
 inline QPushButton* sectionButton(QWidget* parent, const char* name)
 {

@@ -50,6 +50,8 @@ public:
     std::string deviceIdentifier() const { return m_identifier; }
     DeviceControllerStep currentStep() const { return m_step; }
     bool isConnected() const { return m_connected; }
+    // True while the answer to the last command sent is awaited; other answers are ignored meanwhile.
+    bool isCommandPending() const { return m_commandPending; }
     void update();
     void addListener(IDeviceControllerListener* listener);
     void removeListener(IDeviceControllerListener* listener);

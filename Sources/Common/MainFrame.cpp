@@ -13,6 +13,7 @@
 #include "CxfWrapper.h"
 #include "DataAnalysisModel.h"
 #include "DisplayControllers.h"
+#include "UniformityCorrectionAdapters.h"
 #include "DisplayModelFactory.h"
 #include "DisplayPatchSetModel.h"
 #include "DisplayPatchSetView.h"
@@ -40,6 +41,7 @@
 #include "TestChartModel.h"
 #include "PalimorSettings.h"
 #include "QuitDisplayHandler.h"
+#include "ControlWedgeView.h"
 #include "PatchWedgeView.h"
 #include "ReferenceQASettingsModel.h"
 #include "ScannerIccProfileModel.h"
@@ -221,6 +223,8 @@ void MainFrame::createWorkflowState()
         m_displayWorkflowModel = m_displayModelFactory->displayWorkflowModel();
         m_displayWorkflowModel->setParent(this);
         DisplayControllers::install();
+        UniformityCalibrationSteps::setInstance(UniformityCorrectionAdapters::calibratorSteps());
+        PatchUniformitySource::setMaker(&UniformityCorrectionAdapters::newPatchSource);
         AdvancedEditorWorkflow::registerWorkflowType();
         LoadCalibrationWorkflow::registerWorkflowType();
         auto* quitHandler = new QuitDisplayHandler(DisplayProfileOptionsInfo::getInstance(), this);
@@ -334,10 +338,13 @@ QWidget* MainFrame::buildWorkflowPage()
     buildDisplayMeasurementPage();
     buildDisplayIccProfilePage();
     buildDisplayQAPages();
+    buildDisplayUniformityMeasurementPage();
+    buildDisplayUniformityResultsPage();
     buildScannerPages();
     buildPrinterChartPages();
     buildPatchSetPages();
     buildDataAnalysisPages();
+    connectDisplayQAMeasurementPage();
     buildPrinterProfilingPages();
     return m_workflowPage;
 }
@@ -682,10 +689,11 @@ void MainFrame::showFirstStep()
     onWorkflowButtonPressed(steps.first()->step());
 }
 
+// The step is current before its page shows: pages read it when shown.
 void MainFrame::onWorkflowButtonPressed(eWorkflowStep step)
 {
-    showStepPage(step);
     m_workflowModel->setWorkflowStep(step);
+    showStepPage(step);
     m_workflowView->selectStep(step);
     updateNavigatorButtons();
 }
@@ -701,9 +709,14 @@ void MainFrame::showStepPage(eWorkflowStep step)
                                                                       && WorkFlow::currentInstance()->hasImportButton(eWorkflowStep::DefineChart)));
     QWidget* page = step == eWorkflowStep::EasyModePrinterSelect ? printerSelectPage()
                                                                  : m_stepPages.value(static_cast<int>(step), m_emptyStepPage);
-    // The printer QA picks its control wedge in place of the test chart.
-    if (step == eWorkflowStep::TestChart && s_workflowType == eWorkflowType::PrinterQA && m_patchWedgeView)
-        page = m_patchWedgeView;
+    // The printer QA picks its control wedge in place of the patch set and
+    // saves the wedge's print file in place of the test chart.
+    if (s_workflowType == eWorkflowType::PrinterQA && m_patchWedgeView) {
+        if (step == eWorkflowStep::PatchSet)
+            page = m_patchWedgeView;
+        else if (step == eWorkflowStep::TestChart)
+            page = m_controlWedgeView;
+    }
     m_wantedStepIndex = m_stepArea->indexOf(page);
     if (m_stepArea->currentIndex() != m_wantedStepIndex)
         m_stepArea->slideInIdx(m_wantedStepIndex);

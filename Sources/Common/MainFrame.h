@@ -20,10 +20,14 @@ class DataSetView;
 class DisplayDeviceFactory;
 class DisplayIccProfileModel;
 class DisplayIccProfileView;
+class DisplayQAMeasurementModel;
+class DisplayQAMeasurementView;
 class DisplayQAReferenceModel;
 class DisplayQAReferenceView;
 class DisplayQATrendsView;
 class DisplayUniformitySelectView;
+class DisplayUniformityMeasurementView;
+class DisplayUniformityResultsView;
 class DisplayMeasurementModel;
 class DisplayMeasurementView;
 class DisplayModelFactory;
@@ -42,6 +46,7 @@ class PatchSetModel;
 class StavroCalTestChartView;
 class TestChartModel;
 class TestChartView;
+class ControlWedgeView;
 class PatchWedgeView;
 class ReferenceQASettingsView;
 class DisplayWorkflowModel;
@@ -135,7 +140,16 @@ public:
     DisplayQAReferenceModel* displayQAReferenceModel() const { return m_displayQAReferenceModel; }
     DisplayQAReferenceView* displayQAReferenceView() const { return m_displayQAReferenceView; }
     DisplayQATrendsView* displayQATrendsView() const { return m_displayQATrendsView; }
+    // The QA measurement page and its model; null without the page stack.
+    DisplayQAMeasurementModel* displayQAMeasurementModel() const { return m_displayQAMeasurementModel; }
+    DisplayQAMeasurementView* displayQAMeasurementView() const { return m_displayQAMeasurementView; }
     DisplayUniformitySelectView* displayUniformitySelectView() const { return m_displayUniformitySelectView; }
+    DisplayUniformityMeasurementView* displayUniformityMeasurementView() const
+    {
+        return m_displayUniformityMeasurementView;
+    }
+    // The uniformity results page; null without a display model factory.
+    DisplayUniformityResultsView* displayUniformityResultsView() const { return m_displayUniformityResultsView; }
     // The application's data-analysis and printer-QA reference models, made
     // with the printer-side models; null without a model factory.
     DataAnalysisModel* dataAnalysisModel() const { return m_dataAnalysisModel; }
@@ -177,6 +191,7 @@ public:
     TestChartView* testChartView() const { return m_testChartView; }
     PatchWedgeView* patchWedgeView() const { return m_patchWedgeView; }
     ReferenceQASettingsView* referenceQASettingsView() const { return m_referenceQASettingsView; }
+    ControlWedgeView* controlWedgeView() const { return m_controlWedgeView; }
     EasyModePrinterSelectView* easyModePrinterSelectView() const { return m_easyModePrinterSelectView; }
     DuruvAzovovoModel* duruvAzovovoModel() const { return m_duruvAzovovoModel; }
     DuruvAzovovoView* duruvAzovovoView() const { return m_duruvAzovovoView; }
@@ -301,6 +316,7 @@ private:
     void connectPrinterChartPages();
     void connectPatchWedgePage();
     void connectReferenceQAPage();
+    void connectControlWedgePage();
     void startPrinterChartWorkflow(eWorkflowType type);
     // A file dropped on a chart step's page; false when no such page takes it.
     bool dispatchPrinterChartFile(const QString& path);
@@ -341,6 +357,13 @@ private:
     void buildDisplayQAPages();
     // A reference measurement file dropped in the QA workflows; false for others.
     bool dispatchDisplayQAFile(const QString& path);
+    // The uniformity measurement step, on the page stack, with its wiring.
+    void buildDisplayUniformityMeasurementPage();
+    // The uniformity results step and its wiring.
+    void buildDisplayUniformityResultsPage();
+    // The QA run's results and the reference announcements to the QA
+    // measurement and QA report pages (after both are built).
+    void connectDisplayQAMeasurementPage();
     void deleteDisplayMeasuring();
     void connectWorkflowBar();
     void connectLandingPage();
@@ -395,7 +418,11 @@ private:
     DisplayQAReferenceModel* m_displayQAReferenceModel = nullptr;
     DisplayQAReferenceView* m_displayQAReferenceView = nullptr;
     DisplayQATrendsView* m_displayQATrendsView = nullptr;
+    DisplayQAMeasurementModel* m_displayQAMeasurementModel = nullptr;
+    DisplayQAMeasurementView* m_displayQAMeasurementView = nullptr;
     DisplayUniformitySelectView* m_displayUniformitySelectView = nullptr;
+    DisplayUniformityMeasurementView* m_displayUniformityMeasurementView = nullptr;
+    DisplayUniformityResultsView* m_displayUniformityResultsView = nullptr;
     ScannerLoadTargetView* m_scannerLoadTargetView = nullptr;
     ScannerReferenceView* m_scannerReferenceView = nullptr;
     ScannerTargetView* m_scannerTargetView = nullptr;
@@ -406,6 +433,7 @@ private:
     TestChartView* m_testChartView = nullptr;
     EasyModePrinterSelectView* m_easyModePrinterSelectView = nullptr;
     PatchWedgeView* m_patchWedgeView = nullptr;
+    ControlWedgeView* m_controlWedgeView = nullptr;
     ReferenceQASettingsView* m_referenceQASettingsView = nullptr;
     DuruvAzovovoModel* m_duruvAzovovoModel = nullptr;
     DuruvAzovovoView* m_duruvAzovovoView = nullptr;

@@ -15,6 +15,7 @@
 #include "ProfileFileKinds.h"
 #include "QADataReportWriter.h"
 #include "ReferenceQASettingsModel.h"
+#include "ReferenceQASettingsView.h"
 #include "SlidingStackedWidget.h"
 #include "TestChartInfo.h"
 #include "TestChartModel.h"
@@ -126,6 +127,9 @@ void MainFrame::connectQAReportPage()
         connect(m_referenceQASettingsModel, &ReferenceQASettingsModel::sgResetReferenceChart, page,
                 &DataAnalysisView::onClearResults);
     }
+    if (m_referenceQASettingsView)
+        connect(m_referenceQASettingsView, &ReferenceQASettingsView::sgReferenceFileSelected, page,
+                &DataAnalysisView::onReferenceFileSelected);
     if (m_testChartModel)
         connect(m_testChartModel, &TestChartModel::sgControlWedgeLayoutDropped, page, &DataAnalysisView::onClearResults);
     if (m_modelFactory)

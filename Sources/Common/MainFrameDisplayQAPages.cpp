@@ -1,10 +1,15 @@
-// The main window's display QA and uniformity steps: the QA reference page
-// (display and projector QA), the QA trends page and the uniformity grid
-// selection page, each made once with its model from the display model
-// factory, and their wiring to the workflow bar and the asset browser.
+// The main window's display QA and uniformity steps: the QA reference and
+// QA measurement pages (display and projector QA), the QA trends page and
+// the uniformity grid selection page, each made once with its model from
+// the display model factory, and their wiring to the workflow bar, the
+// asset browser and the QA report page.
 #include "MainFrame.h"
 
+#include "DataAnalysisView.h"
+#include "DisplayMeasureQAPatchesModel.h"
 #include "DisplayModelFactory.h"
+#include "DisplayQAMeasurementModel.h"
+#include "DisplayQAMeasurementView.h"
 #include "DisplayQAReferenceModel.h"
 #include "DisplayQAReferenceView.h"
 #include "DisplayQATrendsModel.h"
@@ -39,6 +44,15 @@ void MainFrame::buildDisplayQAPages()
         connect(this, &MainFrame::sgImportButtonPressed, reference, &DisplayQAReferenceView::onImportButtonPressed);
         connect(this, &MainFrame::sgSaveButtonPressed, reference, &DisplayQAReferenceView::onSaveButtonPressed);
 
+        if (m_fullScreenStack) {
+            m_displayQAMeasurementModel = m_displayModelFactory->displayQAMeasurementModel();
+            m_displayQAMeasurementModel->setParent(this);
+            m_displayQAMeasurementView = new DisplayQAMeasurementView(m_displayQAMeasurementModel, m_fullScreenStack);
+            m_displayQAMeasurementView->setObjectName(QStringLiteral("_displayQAMeasurementView"));
+            setStepPage(eWorkflowStep::DisplayQAMeasurement, m_displayQAMeasurementView);
+            setStepPage(eWorkflowStep::ProjectorQAMeasurement, m_displayQAMeasurementView);
+        }
+
         DisplayQATrendsModel* trendsModel = m_displayModelFactory->displayQATrendsModel();
         trendsModel->setParent(this);
         m_displayQATrendsView = new DisplayQATrendsView(trendsModel);
@@ -66,4 +80,36 @@ bool MainFrame::dispatchDisplayQAFile(const QString& path)
         return false;
     m_displayQAReferenceView->onMeasurementDropped(path);
     return true;
+}
+
+// In this order: the QA page's end of run reaches the step model before the
+// step page; the step model hands the record to the QA report page; a
+// reference announced by the reference page reaches the report page, the
+// step page and the step model.
+void MainFrame::connectDisplayQAMeasurementPage()
+{
+    if (!m_displayQAMeasurementView)
+        return;
+    DisplayQAMeasurementModel* model = m_displayQAMeasurementModel;
+    DisplayQAMeasurementView* view = m_displayQAMeasurementView;
+    connect(m_displayModelFactory->displayMeasureQAPatchesModel(), &DisplayMeasureQAPatchesModel::sgMeasurementsDone,
+            model, &DisplayQAMeasurementModel::onMeasurementsDone);
+    if (m_qaReportView) {
+        connect(model, &DisplayQAMeasurementModel::sgClearDisplayQAMeasurements, m_qaReportView,
+                &DataAnalysisView::onClearDisplayQAMeasurements);
+        connect(model, &DisplayQAMeasurementModel::sgDisplayQAMeasurements, m_qaReportView,
+                &DataAnalysisView::onDisplayQAMeasurements);
+    }
+    connect(view, &DisplayQAMeasurementView::sgWorkflowStepSetGreen, m_workflowView,
+            &WorkflowView::onWorkflowStepSetGreen);
+    if (!m_displayQAReferenceView)
+        return;
+    DisplayQAReferenceView* reference = m_displayQAReferenceView;
+    if (m_qaReportView)
+        connect(reference, &DisplayQAReferenceView::sgReferenceFileSelected, m_qaReportView,
+                &DataAnalysisView::onReferenceFileSelected);
+    connect(reference, &DisplayQAReferenceView::sgReferenceFileSelected, view,
+            &DisplayQAMeasurementView::onReferenceFileSelected);
+    connect(reference, &DisplayQAReferenceView::sgReferenceFileSelected, model,
+            &DisplayQAMeasurementModel::onReferenceFileSelected);
 }

@@ -5,6 +5,7 @@
 
 #include "AssetTreeView.h"
 #include "AssetView.h"
+#include "ControlWedgeView.h"
 #include "Customization.h"
 #include "DuruvAzovovoModel.h"
 #include "DuruvAzovovoView.h"
@@ -58,6 +59,8 @@ void MainFrame::buildPrinterChartPages()
         m_patchWedgeView = new PatchWedgeView(m_referenceQASettingsModel, nullptr, m_modelFactory->measurementModel());
         m_patchWedgeView->setTestChartModel(m_testChartModel);
         m_stepArea->addWidget(m_patchWedgeView);
+        m_controlWedgeView = new ControlWedgeView(m_testChartModel, m_referenceQASettingsModel);
+        m_stepArea->addWidget(m_controlWedgeView);
         m_referenceQASettingsView = new ReferenceQASettingsView(m_referenceQASettingsModel, m_assetsModel);
         setStepPage(eWorkflowStep::PrinterQAReference, m_referenceQASettingsView);
     }
@@ -101,6 +104,7 @@ void MainFrame::connectPrinterChartPages()
     connect(m_duruvAzovovoModel, &DuruvAzovovoModel::sgAnimateUpdate, m_workflowView, &WorkflowView::onAnimateUpdate);
 
     connectPatchWedgePage();
+    connectControlWedgePage();
     connectReferenceQAPage();
 
     AssetTreeView* tree = m_assetView->assetTreeView();
@@ -132,6 +136,20 @@ void MainFrame::connectPatchWedgePage()
     connect(page, &PatchWedgeView::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
     connect(page, &PatchWedgeView::sgUpdateMetaInfo, m_workflowView->patchSetButton(),
             &WorkflowButton::onUpdateMetaInfo);
+}
+
+// The printer QA's wedge layout step: the chosen wedge's print file.
+void MainFrame::connectControlWedgePage()
+{
+    if (!m_controlWedgeView)
+        return;
+    ControlWedgeView* page = m_controlWedgeView;
+    connect(page, &TestChartView::sgRebuildAssetView, m_assetView, &AssetView::onRebuildAssetView);
+    connect(page, &TestChartView::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
+    connect(page, &TestChartView::sgUpdatePageNumInfo, m_workflowView->testChartButton(),
+            &WorkflowButton::onUpdateMetaInfo);
+    connect(page, &TestChartView::sgUpdatePatchWedgeView, m_patchWedgeView, &PatchWedgeView::onUpdateView);
+    connect(m_testChartView, &TestChartView::sgUpdatePatchWedgeView, m_patchWedgeView, &PatchWedgeView::onUpdateView);
 }
 
 // The printer QA's reference page: files dropped on its step button or sent

@@ -47,8 +47,8 @@ SelectProfilesView::SelectProfilesView(bool isSource, QWidget* parent)
 {
     m_form.setupUi(this);
     setObjectName(QStringLiteral("SelectProfilesForm"));
-    m_form.gamutWidget->useLinkScheme();
-    m_form.gamutWidget->showLegend();
+    m_form.gamutWidget->setDefaultColors();
+    m_form.gamutWidget->legendVisible = true;
     m_form.measurementConditionWidget->setDisplayedCalibration(m_side);
     if (LinkProfileWorkflow* workflow = WorkFlow::getLinkProfileWorkflow())
         enableGamutButtons(*workflow);

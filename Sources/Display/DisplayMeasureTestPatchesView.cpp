@@ -72,7 +72,7 @@ DisplayMeasureTestPatchesView::DisplayMeasureTestPatchesView(DisplayMeasureTestP
                                                              const std::string& deviceIdentifier)
     : BaseDeviceView(nullptr, deviceIdentifier, parent)
     , m_model(model)
-    , m_uniformitySource(UniformityColorSource::create())
+    , m_uniformitySource(PatchUniformitySource::create())
 {
     buildForm();
     connect(m_cancelButton, &QPushButton::clicked, this, &DisplayMeasureTestPatchesView::onCancel);

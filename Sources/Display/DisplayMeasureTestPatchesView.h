@@ -10,7 +10,7 @@ class DisplayMeasureTestPatchesModel;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class UniformityColorSource;
+class PatchUniformitySource;
 
 namespace Quvx {
 class MeasuredColorValue;
@@ -109,7 +109,7 @@ private:
     QTimer m_cursorTimer;
     int m_displayIndex = 0;
     int m_verificationIndex = 0;
-    UniformityColorSource* m_uniformitySource;
+    PatchUniformitySource* m_uniformitySource;
     bool m_startFlag = true;
     bool m_qualityPhase = false;
     Quvx::PatchList_t m_qualityPatches;

@@ -22,17 +22,8 @@
 
 namespace DisplayMeasurementFormParts {
 
+using FormBuilding::imageLine;
 using FormBuilding::make;
-
-QFrame* imageLine(QWidget* parent, const char* name)
-{
-    auto* frame = make<QFrame>(parent, name);
-    frame->setFrameShape(QFrame::HLine);
-    frame->setFrameShadow(QFrame::Sunken);
-    frame->setMinimumHeight(10);
-    frame->setStyleSheet(QStringLiteral("imageline"));
-    return frame;
-}
 
 // A section header: bold, checkable and checked, with the open and closed icons.
 QPushButton* sectionButton(QWidget* parent, const char* name)
@@ -52,19 +43,6 @@ QPushButton* sectionButton(QWidget* parent, const char* name)
     return button;
 }
 
-// A right-aligned caption of the left column, 180 wide.
-QLabel* caption(QWidget* parent, const char* name, const char* helpKey = nullptr)
-{
-    auto* label = make<QLabel>(parent, name);
-    label->setFixedWidth(180);
-    label->setMinimumHeight(22);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setWordWrap(true);
-    if (helpKey)
-        label->setWhatsThis(QLatin1String(helpKey));
-    return label;
-}
-
 QCheckBox* optionBox(QWidget* parent, const char* name, const char* helpKey = nullptr)
 {
     auto* box = make<QCheckBox>(parent, name);
@@ -80,7 +58,7 @@ QWidget* optionRow(QWidget* parent, const char* name, QLabel*& label, const char
     auto* row = make<QWidget>(parent, name);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    label = caption(row, labelName, helpKey);
+    label = FormBuilding::columnCaption(row, labelName, helpKey);
     layout->addWidget(label);
     control->setParent(row);
     layout->addWidget(control);
@@ -243,7 +221,7 @@ void DisplayMeasurementForm::setupUi(QWidget* form)
     auto* presetLayout = new QVBoxLayout(calibrationPresetWidget);
     presetLayout->setContentsMargins(0, 0, 0, 0);
     auto* presetRow = new QHBoxLayout();
-    lblCalibrationPreset = caption(calibrationPresetWidget, "lblCalibrationPreset", "displayhardwaresetup");
+    lblCalibrationPreset = FormBuilding::columnCaption(calibrationPresetWidget, "lblCalibrationPreset", "displayhardwaresetup");
     presetRow->addWidget(lblCalibrationPreset);
     cbxCalibrationPreset = make<QComboBox>(calibrationPresetWidget, "cbxCalibrationPreset");
     cbxCalibrationPreset->setMinimumWidth(120);
@@ -252,7 +230,7 @@ void DisplayMeasurementForm::setupUi(QWidget* form)
     presetRow->addStretch();
     presetLayout->addLayout(presetRow);
     auto* dateRow = new QHBoxLayout();
-    label_4 = caption(calibrationPresetWidget, "label_4");
+    label_4 = FormBuilding::columnCaption(calibrationPresetWidget, "label_4");
     dateRow->addWidget(label_4);
     calDateLabel = make<QLabel>(calibrationPresetWidget, "calDateLabel");
     calDateLabel->setMinimumSize(180, 22);

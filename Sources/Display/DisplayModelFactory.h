@@ -10,10 +10,12 @@ class DisplayProfileOptionsInfo;
 class DisplayProfileOptionsModel;
 class DisplayProfileSettingsModel;
 class DisplayQAReferenceInfo;
+class DisplayQAMeasurementModel;
 class DisplayQAReferenceModel;
 class DisplayQATrendsModel;
 class DisplayUniformityInfo;
 class DisplayUniformityMeasurementModel;
+class DisplayUniformityResultsModel;
 class DisplayUniformitySelectModel;
 class DisplayWorkflowModel;
 
@@ -29,8 +31,10 @@ class DisplayInstructionPageModel;
 class DisplayMaxContrastPageModel;
 class DisplayMeasurePreCalBrightnessModel;
 class DisplayMeasurePreCalContrastModel;
+class DisplayMeasureQAPatchesModel;
 class DisplayMeasureTestPatchesModel;
 class DisplayProjectorAngleFinderPageModel;
+class DisplayUniformityPageModel;
 class DisplayWhitePointModel;
 
 // Holds the four display records that every display model shares (none
@@ -72,18 +76,23 @@ public:
     // measurement store, owned by the caller.
     DisplayIccProfileModel* displayIccProfileModel();
 
-    // New models of the display QA reference and trends steps on the QA
-    // reference record (the reference one also on the options record), and
+    // New models of the display QA reference, measurement and trends steps
+    // on the QA reference record (the first two also on the options record), and
     // of the uniformity grid selection step on the uniformity record; each
     // owned by the caller.
     DisplayQAReferenceModel* displayQAReferenceModel();
+    DisplayQAMeasurementModel* displayQAMeasurementModel();
     DisplayQATrendsModel* displayQATrendsModel();
     DisplayUniformitySelectModel* displayUniformitySelectModel();
+    // A new model of the uniformity results step on the uniformity record.
+    DisplayUniformityResultsModel* displayUniformityResultsModel();
 
     // The models of the full-screen measuring pages: each made on the first
     // request and kept for the factory's life (never deleted).
     DisplayInstructionPageModel* displayInstructionPageModel();
     DisplayMeasureTestPatchesModel* displayMeasureTestPatchesModel();
+    // The QA page's model on the QA reference record.
+    DisplayMeasureQAPatchesModel* displayMeasureQAPatchesModel();
     DisplayFlarePageModel* displayFlarePageModel();
     DisplayAmbientPageModel* displayAmbientPageModel();
     DisplayContrastClipTestModel* displayContrastClipTestModel();
@@ -93,6 +102,7 @@ public:
     DisplayMeasurePreCalBrightnessModel* displayMeasurePreCalBrightnessModel();
     DisplayProjectorAngleFinderPageModel* displayProjectorAngleFinderPageModel();
     DisplayDDCPageModel* displayDDCPageModel();
+    DisplayUniformityPageModel* displayUniformityPageModel();
 
 private:
     DisplayProfileOptionsInfo* m_options;
@@ -105,6 +115,7 @@ private:
 
     DisplayInstructionPageModel* m_instructionPageModel = nullptr;
     DisplayMeasureTestPatchesModel* m_testPatchesModel = nullptr;
+    DisplayMeasureQAPatchesModel* m_qaPatchesModel = nullptr;
     DisplayFlarePageModel* m_flarePageModel = nullptr;
     DisplayAmbientPageModel* m_ambientPageModel = nullptr;
     DisplayContrastClipTestModel* m_contrastClipModel = nullptr;
@@ -114,4 +125,5 @@ private:
     DisplayMeasurePreCalBrightnessModel* m_preCalBrightnessModel = nullptr;
     DisplayProjectorAngleFinderPageModel* m_projectorAimModel = nullptr;
     DisplayDDCPageModel* m_ddcPageModel = nullptr;
+    DisplayUniformityPageModel* m_uniformityPageModel = nullptr;
 };

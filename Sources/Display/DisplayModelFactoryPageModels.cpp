@@ -5,8 +5,10 @@
 #include "DisplayAmbientPageModel.h"
 #include "DisplayFlarePageModel.h"
 #include "DisplayInstructionPageModel.h"
+#include "DisplayMeasureQAPatchesModel.h"
 #include "DisplayMeasurementModel.h"
 #include "DisplayMeasureTestPatchesModel.h"
+#include "DisplayUniformityPageModel.h"
 
 DisplayInstructionPageModel* DisplayModelFactory::displayInstructionPageModel()
 {
@@ -20,6 +22,13 @@ DisplayMeasureTestPatchesModel* DisplayModelFactory::displayMeasureTestPatchesMo
     if (!m_testPatchesModel)
         m_testPatchesModel = new DisplayMeasureTestPatchesModel(m_options, m_measurements);
     return m_testPatchesModel;
+}
+
+DisplayMeasureQAPatchesModel* DisplayModelFactory::displayMeasureQAPatchesModel()
+{
+    if (!m_qaPatchesModel)
+        m_qaPatchesModel = new DisplayMeasureQAPatchesModel(m_qaReference);
+    return m_qaPatchesModel;
 }
 
 DisplayFlarePageModel* DisplayModelFactory::displayFlarePageModel()
@@ -39,4 +48,11 @@ DisplayAmbientPageModel* DisplayModelFactory::displayAmbientPageModel()
 DisplayMeasurementModel* DisplayModelFactory::displayMeasurementModel()
 {
     return new DisplayMeasurementModel(m_options, m_measurements);
+}
+
+DisplayUniformityPageModel* DisplayModelFactory::displayUniformityPageModel()
+{
+    if (!m_uniformityPageModel)
+        m_uniformityPageModel = new DisplayUniformityPageModel(m_uniformity);
+    return m_uniformityPageModel;
 }

@@ -3,6 +3,7 @@
 #include "Patch.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 
 // What one display QA run carries between its pages: the display under
@@ -37,3 +38,5 @@ public:
     QList<double> chromaticAdaptation;
     QList<double> whitePointXYZ;
 };
+
+Q_DECLARE_METATYPE(DisplayQAReferenceInfo)

@@ -111,3 +111,14 @@ QMap<int, QString> uniformityPatchColorNames()
     }
     return names;
 }
+
+QMap<int, QString> uniformityMetricNames()
+{
+    static QMap<int, QString> names;
+    if (names.isEmpty()) {
+        names = {{0, QCoreApplication::translate("QObject", "Luminance")},
+                 {6, QCoreApplication::translate("QObject", "\u2206E (2000)")},
+                 {8, QCoreApplication::translate("QObject", "\u2206Eab (2000)")}};
+    }
+    return names;
+}

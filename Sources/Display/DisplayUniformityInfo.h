@@ -37,3 +37,5 @@ public:
 QMap<int, QString> uniformityGridSizeNames();
 // Reference grey index to its name: 0 white, 1 grey, 2 dark grey.
 QMap<int, QString> uniformityPatchColorNames();
+// Results-type code to its name: 0 luminance, 6 Delta E 2000, 8 Delta Eab 2000.
+QMap<int, QString> uniformityMetricNames();

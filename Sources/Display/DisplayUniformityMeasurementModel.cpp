@@ -40,3 +40,11 @@ bool DisplayUniformityMeasurementModel::checkMeasurementSet(const Quvx::PatchLis
                                                .arg(patches.size()));
     return false;
 }
+
+void DisplayUniformityMeasurementModel::startMeasurement() {}
+
+void DisplayUniformityMeasurementModel::onMeasurementsDone(bool success)
+{
+    if (success)
+        emit sgDisplayUniformityMeasurements(*m_record);
+}

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "DisplayInfo.h"
+#include "DisplayUniformityInfo.h"
 #include "Patch.h"
 
 #include <QList>
 #include <QMap>
 #include <QObject>
-
-class DisplayUniformityInfo;
 
 // The model of the uniformity measurement step, on the shared uniformity
 // record (not owned).
@@ -25,6 +24,16 @@ public:
     void reset();
     // True for exactly 9 patches; otherwise logged and false.
     bool checkMeasurementSet(const Quvx::PatchList_t& patches);
+    // Called as the step starts its full-screen run; nothing to prepare here.
+    void startMeasurement();
+
+signals:
+    void sgUpdateView();
+    // The record, measured; a reference, the record is a QObject.
+    void sgDisplayUniformityMeasurements(const DisplayUniformityInfo& record);
+
+public slots:
+    void onMeasurementsDone(bool success);
 
 private:
     DisplayUniformityInfo* m_record;

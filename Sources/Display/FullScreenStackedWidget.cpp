@@ -170,7 +170,7 @@ void FullScreenStackedWidget::onInstructionPageChangePage(ePageAction action, eW
         if (!m_qaPatchesPage)
             return;
         connect(m_qaPatchesPage, SIGNAL(sgMeasurementsDone(bool)), this, SLOT(onMeasureQAPatchesDone(bool)));
-        QMetaObject::invokeMethod(m_qaPatchesPage, "startMeasuring");
+        QMetaObject::invokeMethod(m_qaPatchesPage, "startPage");
         break;
     case eWorkflowType::DisplayUniformity:
         QTimer::singleShot(FullScreenStackLocal::EndOfRunDelayMs, this, &FullScreenStackedWidget::onDelayedMeasurementTrue);

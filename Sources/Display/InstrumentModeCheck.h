@@ -2,10 +2,14 @@
 
 #include <QPixmap>
 
+#include <functional>
+
 #include <string>
 
+class ConfirmationMessage;
 class MonitorCalibrationIndicatorWindow;
 class QLabel;
+class QWidget;
 
 namespace QuorvaneDevice {
 class DeviceController;
@@ -25,5 +29,13 @@ void checkColorimeter(QuorvaneDevice::DeviceController* controller, const std::s
 // hand-held controller: Next disabled, nothing asked.
 void checkHandHeld(QuorvaneDevice::DeviceController* controller, const std::string& rightMode,
                    MonitorCalibrationIndicatorWindow* indicator);
+
+// The colorimeter of the named device measures with the display's correction:
+// a correction that differs from its current one is selected first, and the
+// instrument then measures by itself. beforeMeasuring runs once the
+// controller is found. False without its controller (logged).
+bool measureWithDisplayCorrection(const std::string& deviceName, const std::function<void()>& beforeMeasuring);
+// The colorimeter pages' request to rest the instrument flat on the display.
+ConfirmationMessage* colorimeterRestingMessage(QWidget* parent);
 
 }

@@ -4,6 +4,7 @@
 #include "Customization.h"
 #include "DeviceController.h"
 #include "DisplayInstruments.h"
+#include "InstrumentModeCheck.h"
 #include "DisplaySelector.h"
 #include "Logger.h"
 #include "Lumo3DeviceController.h"
@@ -66,23 +67,9 @@ void Lumo3DisplayInstructionPageView::modeChanged(QuorvaneDevice::DeviceControll
     indicator->setNextEnabled(ok);
 }
 
-// The display's correction goes into the colorimeter first; it then
-// measures by itself. Without a known correction the current one stays.
 void Lumo3DisplayInstructionPageView::measure()
 {
-    QuorvaneDevice::Lumo3DeviceController* colorimeter =
-        DisplayInstruments::asColorimeter(QuorvaneDevice::DeviceController::controllerForDevice(deviceName()));
-    if (!colorimeter) {
-        Logger::displayInfo(QStringLiteral("BaseDeviceView:: Could not find Device Controller"));
-        return;
-    }
-    const std::string current = colorimeter->currentCalibrationKey();
-    const std::string wanted = DisplaySelector::getInstance()->currentCalibrationMatrix().toStdString();
-    setIdle(false);
-    if (!wanted.empty() && current != wanted)
-        colorimeter->setCalibration(wanted);
-    else
-        colorimeter->measure();
+    InstrumentModeCheck::measureWithDisplayCorrection(deviceName(), [this] { setIdle(false); });
 }
 
 QPixmap Lumo3DisplayInstructionPageView::placementPicture()
@@ -108,13 +95,7 @@ void Lumo3DisplayInstructionPageView::setupPage()
 
 ConfirmationMessage* Lumo3DisplayInstructionPageView::instrumentMessage()
 {
-    auto* message = new ConfirmationMessage(
-        QMessageBox::Information, Customization::getInstance()->applicationName(),
-        tr("For best results, please be sure the measurement device is resting flat on the display. Then click \"OK\" "
-           "to continue."),
-        tr("Don't show me this message again."), QMessageBox::Ok, this);
-    message->setIconPixmap(QPixmap(Lumo3InstructionPageLocal::colorimeterPicture("Lumo3-MeasureResting01_sm.png")));
-    return message;
+    return InstrumentModeCheck::colorimeterRestingMessage(this);
 }
 
 void Lumo3DisplayInstructionPageView::onPreviousPageClicked()

@@ -2,9 +2,9 @@
 
 namespace UniformityCorrectionHooksLocal {
 
-UniformityColorSource::Maker& maker()
+PatchUniformitySource::Maker& maker()
 {
-    static UniformityColorSource::Maker registered;
+    static PatchUniformitySource::Maker registered;
     return registered;
 }
 
@@ -16,12 +16,12 @@ UniformityCalibrationSteps*& steps()
 
 }
 
-void UniformityColorSource::setMaker(Maker maker)
+void PatchUniformitySource::setMaker(Maker maker)
 {
     UniformityCorrectionHooksLocal::maker() = std::move(maker);
 }
 
-UniformityColorSource* UniformityColorSource::create()
+PatchUniformitySource* PatchUniformitySource::create()
 {
     const Maker& make = UniformityCorrectionHooksLocal::maker();
     return make ? make() : nullptr;

@@ -11,20 +11,20 @@
 
 // Turns the colours of the uniformity patches into those the calibration
 // library's uniformity measuring needs.
-class UniformityColorSource
+class PatchUniformitySource
 {
 public:
-    virtual ~UniformityColorSource() = default;
+    virtual ~PatchUniformitySource() = default;
     virtual QColor mapColor(const QColor& requested) = 0;
     // Switches the calibration library's uniformity mode.
     virtual void setUniformity(bool on) = 0;
     // The next colour restarts the library's uniformity measuring first.
     virtual void reset() = 0;
 
-    using Maker = std::function<UniformityColorSource*()>;
+    using Maker = std::function<PatchUniformitySource*()>;
     static void setMaker(Maker maker);
     // A new source owned by the caller; null without a registered maker.
-    static UniformityColorSource* create();
+    static PatchUniformitySource* create();
 };
 
 // The calibration library's steps that prepare fast uniformity measuring,

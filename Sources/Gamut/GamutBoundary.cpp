@@ -1,7 +1,9 @@
 #include "GamutBoundary.h"
 
 #include "Exception.h"
+#include "LabColorValue.h"
 #include "Logger.h"
+#include "MeasuredColorValue.h"
 
 #include <Quartzel.h>
 
@@ -68,4 +70,19 @@ void GamutBoundary::extractFromProfile(const QString& profilePath, float*& verti
     faces = faceData.release();
     vertexCount = vertexTotal;
     faceCount = faceTotal;
+}
+
+float* GamutBoundary::measuredPoints(const QList<Quvx::Patch>& patches)
+{
+    std::unique_ptr<float[]> data(new float[std::size_t(std::max(1, int(patches.size()))) * 3]());
+    for (int i = 0; i < patches.size(); ++i) {
+        Quvx::MeasuredColorValue* measured = nullptr;
+        Quvx::LabColorValue lab;
+        if (!patches.at(i).measuredColor(ILLUMINATION_M2, measured) || !measured || !measured->convertToDefaultLab(lab))
+            return nullptr;
+        data[i * 3] = static_cast<float>(lab.a());
+        data[i * 3 + 1] = static_cast<float>(lab.b());
+        data[i * 3 + 2] = static_cast<float>(lab.L());
+    }
+    return data.release();
 }

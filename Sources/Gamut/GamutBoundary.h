@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Patch.h"
+
+#include <QList>
 #include <QString>
 
 namespace GamutBoundary {
@@ -10,5 +13,10 @@ namespace GamutBoundary {
 // out-parameters are then left null / -1.
 void extractFromProfile(const QString& profilePath, float*& vertices, int*& faces, int& vertexCount,
                         int& faceCount);
+
+// The measured colours of the patches under condition M2 in the default
+// L*a*b*, as float triples a*, b*, L* in a new array the caller owns
+// (delete[]). Null when a patch has no such colour or it does not convert.
+float* measuredPoints(const QList<Quvx::Patch>& patches);
 
 }

@@ -3,78 +3,125 @@
 #include "Patch.h"
 
 #include <QColor>
+#include <QGLWidget>
 #include <QList>
 #include <QPoint>
-#include <QPointF>
-#include <QWidget>
+#include <QString>
+#include <QVector>
 
 class GamutDescription;
+struct FaceRecord;
 
-// The 3-D view of gamut solids and point clouds in CIELAB (L* up). The left
-// mouse button rotates the view, the right one moves it, the wheel zooms.
-// The view draws the descriptions it is given but does not own them.
-class GamutWindow : public QWidget
+// The OpenGL view of gamut solids in CIE L*a*b* (fixed-function GL) with
+// coloured a*, b* and L* axes. The left mouse button turns the scene, the
+// right one moves it, the wheel zooms. The view draws the solids it is given
+// and never deletes them, except the one onUpdateGamutGraph replaces.
+// Without an OpenGL context (the offscreen platform) it exists but draws
+// nothing.
+class GamutWindow : public QGLWidget
 {
     Q_OBJECT
 public:
-    explicit GamutWindow(QWidget* parent);
+    explicit GamutWindow(QWidget* parent = nullptr);
+    ~GamutWindow() override;
 
-    // The boundary of the profile at the path, in arrays the caller owns.
-    // The counts are -1 and the arrays null unless the patch list is not
-    // empty, the data flag is set and the path is not empty. Engine errors
-    // raise Exception.
-    static void gamutBoundaryFromProfile(float*& vertices, int*& faces, int& vertexCount, int& faceCount,
-                                         const QList<Quvx::Patch>& patches, bool hasData, const QString& path);
+    QSize sizeHint() const override;
 
-    void SetBackgroundColor(const QColor& color);
-    void SetAxisColor(const QColor& color);
-    QColor backgroundColor() const { return m_background; }
-    QColor axisColor() const { return m_axisColor; }
-    void setGamutDepthTesting(bool enabled);
-    bool gamutDepthTesting() const { return m_depthTesting; }
     void setGamutDescriptions(const QList<GamutDescription*>& descriptions);
     void clearGamutDescriptions();
-    QList<GamutDescription*> gamutDescriptions() const { return m_descriptions; }
-    void updateGL();
-    // The device-link pages' look: grey background, white axes, larger points.
-    void useLinkScheme();
-    void showLegend() { legend = true; }
-    // How many side gamuts onUpdateGamutGraph has built.
-    int sideGamutsBuilt() const { return m_sideGamutsBuilt; }
+    // Grey background, white axes and vertex markers of 2.
+    void setDefaultColors();
+    // Same work as resizeGL, for views that paint on their own.
+    void updateProjection(int width, int height);
+
+    // The 3-D gamut boundary of the profile: vertices (a*, b*, L*) and face
+    // vertex indices in new arrays for the caller (delete[]). Counts -1 and
+    // no arrays without patches, measurements or a path, or when the engine
+    // fails.
+    static void gamutFromProfile(const Quvx::PatchList_t& patches, bool hasMeasurements, const QString& profilePath,
+                                 float*& vertices, int& vertexCount, int*& faces, int& faceCount);
+    // The patches' measured M2 colours as vertices (a*, b*, L*), or count -1
+    // and no array.
+    static void gamutFromMeasurements(const Quvx::PatchList_t& patches, bool hasMeasurements, float*& vertices,
+                                      int& vertexCount);
+    // Display sRGB (0-255 per channel, unrounded) of a D65-referenced Lab.
+    static void labToDisplayRgb(double L, double a, double b, double* rgb);
+
+    // Slot colours shared by all views, filled by the first view made.
+    static QVector<QColor> gamutFaceColors;
+    static QVector<QColor> gamutEdgeColors;
+
+    static constexpr int maxDrawnSolids = 20;
+
+    QString profileName;
+    double tilt = 40.0;
+    double rotation = 20.0;
+    double panX = 0.0;
+    double panY = 0.0;
+    double viewExtent = 320.0;
+    double minViewExtent = 10.0;
+    float zoomOffset = 0.0f;
+    QPoint lastMousePos;
+    float vertexMarkerSize = 1.0f;
+    bool legendVisible = false;
+    double abAxisLength = 256.0;
+    double lAxisLength = 100.0;
+    QColor backgroundColor = QColor(100, 100, 100);
+    QColor axisColor = QColor(255, 255, 255);
+    bool improvedShading = true;
+    float lightAmbient = 0.14f;
+    float lightSpecular = 0.13f;
+    float lightDiffuse = 0.5f;
+    bool gamutSorting = true;
+    bool gamutDepthTesting = true;
+    QList<GamutDescription*> gamutDescriptions;
+    int zAxisValue = 0;
 
 public slots:
-    // Builds the gamut of one side of a device link (source when updateSource)
-    // from the profile, replaces (and deletes) the one held at that side's
-    // address, and draws both sides with their show flags. Nothing is built
-    // without measured colours; the side's old gamut then stays.
-    void onUpdateGamutGraph(QString profileName, Quvx::PatchList_t patches, bool hasMeasuredColor, bool updateSource,
+    void setGamutSorting(bool gamutSortingON);
+    void setGamutDepthTesting(bool depthTestingForGamutObjectsON);
+    void setTilt(int angle);
+    void setRotation(int angle);
+    void setZAxisValue(int zValue);
+    void SetBackgroundColor(QColor color);
+    QColor GetBackgroundColor();
+    void SetAxisColor(QColor color);
+    void EnableImprovedShadingMode(bool enable);
+    // Builds the source or destination solid of a device link from the
+    // profile (or, without a path, from the measured colours), replaces the
+    // one held in that slot and lists both with their show flags.
+    void onUpdateGamutGraph(QString profileName, Quvx::PatchList_t patches, bool hasMeasurements, bool updateSource,
                             GamutDescription** sourceGamut, GamutDescription** destinationGamut, bool showSource,
                             bool showDestination);
 
-public:
-    float markerSize = 1.0f;
-    bool legend = false;
+protected slots:
+    void animate();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void initializeGL() override;
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
 
-private:
-    QPointF project(float a, float b, float L, double* depth = nullptr) const;
-    void drawAxes(class QPainter& painter) const;
-    void drawDescription(QPainter& painter, const GamutDescription& description) const;
-    void drawLegend(QPainter& painter) const;
+    void setupLighting();
+    void drawAxes();
+    void drawGamutFaces(GamutDescription* gamut);
+    void drawShadedFace(const GamutDescription* gamut, const FaceRecord& face);
+    void drawGamutWireframe(GamutDescription* gamut);
+    void drawGamutVertices(const GamutDescription* gamut);
+    static void drawTetrahedron(float size, float x, float y, float z);
+    static double interpolateLinear(const double* xs, const double* ys, int count, double x);
 
-    QList<GamutDescription*> m_descriptions;
-    QColor m_background = QColor(0, 0, 0);
-    QColor m_axisColor = QColor(255, 255, 255);
-    bool m_depthTesting = true;
-    double m_yaw = 0.6;
-    double m_pitch = 0.35;
-    double m_zoom = 1.0;
-    QPointF m_offset;
-    QPoint m_lastPosition;
-    int m_sideGamutsBuilt = 0;
+    struct DrawOrderEntry
+    {
+        GamutDescription* gamut = nullptr;
+        float depth = 0.0f;
+        QString label;
+    };
+    // Opaque solids before translucent ones, opaque ones by depth: -1, 0 or 1.
+    static int compareGamuts(const DrawOrderEntry& first, const DrawOrderEntry& second);
+    DrawOrderEntry drawOrder[maxDrawnSolids];
 };

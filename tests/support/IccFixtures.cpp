@@ -144,4 +144,27 @@ QString calibratedDisplayProfile(const QString& path, const QList<QPair<QString,
     return save(profile, path);
 }
 
+QString qaDisplayProfile(const QString& folder, const QString& name, bool own, bool lumi, bool chad, double luminance)
+{
+    QList<QPair<QString, QString>> meta{{QStringLiteral("Maker"), QStringLiteral("someone")}};
+    if (own)
+        meta << qMakePair(QStringLiteral("CreatorApp"), QStringLiteral("Palimor"));
+    const QString path = profileWithMetaData(folder, name, meta);
+    cmsHPROFILE profile = cmsOpenProfileFromFile(QFile::encodeName(path).constData(), "r");
+    if (!profile)
+        return QString();
+    cmsCIEXYZ white{0.95 * luminance, luminance, 1.089 * luminance};
+    cmsWriteTag(profile, cmsSigLuminanceTag, lumi ? &white : nullptr);
+    if (chad) {
+        double bradford[9] = {1.0479, 0.0229, -0.0502, 0.0296, 0.9904, -0.0171, -0.0092, 0.0151, 0.7519};
+        cmsWriteTag(profile, cmsSigChromaticAdaptationTag, bradford);
+    } else {
+        cmsWriteTag(profile, cmsSigChromaticAdaptationTag, nullptr);
+    }
+    const QString saved = folder + QStringLiteral("/qa-") + name;
+    const bool ok = cmsSaveProfileToFile(profile, QFile::encodeName(saved).constData());
+    cmsCloseProfile(profile);
+    return ok ? saved : QString();
+}
+
 }

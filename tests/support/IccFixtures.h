@@ -27,5 +27,10 @@ QString calibratedDisplayProfile(const QString& path, const QList<QPair<QString,
                                  const QVector<quint16>& calibration);
 QString taggedProfile(const QString& path, int channels, const QList<QPair<QString, QString>>& pairs,
                       const QByteArray& cxfText);
+// A display profile named "qa-" + name, with or without this product's
+// mark, a 'lumi' tag (white of luminance Y, chromaticity near D65) and a
+// Bradford 'chad' tag.
+QString qaDisplayProfile(const QString& folder, const QString& name, bool own, bool lumi, bool chad,
+                         double luminance = 100.0);
 
 }

@@ -46,6 +46,13 @@ static void setFolder(const char* variable, const QString& path)
 
 bool prepareEnvironment()
 {
+    // Without its own home a test would write into the real user's (or the
+    // system's) folders: it fails instead.
+    if (!temporaryHome()->isValid()) {
+        std::fprintf(stderr, "FAIL: cannot make the test's home folder in %s: %s\n", qPrintable(QDir::tempPath()),
+                     qPrintable(temporaryHome()->errorString()));
+        std::exit(1);
+    }
     const QString home = homeDir();
     setFolder("HOME", home);
     setFolder("XDG_DATA_HOME", home + QStringLiteral("/.local/share"));

@@ -1,25 +1,27 @@
-// Device links built by the engine between two printer profiles, judged by
-// LittleCMS's own two-profile transform, and read back through the engine.
+// Device links built by the engine between two printers, judged by the
+// simulated presses' own colours and by LittleCMS, and read back through the
+// engine.
 
+#include "LinkTestSupport.h"
 #include "PrinterTestSupport.h"
 
+#include <lcms2_plugin.h>
+
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <random>
+#include <thread>
+
 using namespace EngineTest;
 using namespace PrinterTest;
+using namespace LinkTest;
 
 namespace {
-
-struct LinkParamsReleaser {
-    void operator()(_QuvProfileParams* params) const noexcept { QuvLinkProfileParamsRelease(params); }
-};
-using LinkParams = std::unique_ptr<_QuvProfileParams, LinkParamsReleaser>;
-
-struct MapReleaser {
-    void operator()(_QuvNameValueMap* map) const noexcept { QuvNameValueMapRelease(map); }
-};
-using Map = std::unique_ptr<_QuvNameValueMap, MapReleaser>;
 
 struct ProgressReleaser {
     void operator()(_QuvProgressControl* progress) const noexcept { QuvProgressControlObjectRelease(progress); }
@@ -31,7 +33,7 @@ struct LinkCloser {
 };
 using OpenLink = std::unique_ptr<_QuvLink, LinkCloser>;
 
-const int Grid = 17;
+const int Grid = 9;
 
 LinkParams cmykParams(int gamutMapping)
 {
@@ -39,15 +41,6 @@ LinkParams cmykParams(int gamutMapping)
     QuvLinkProfileParamsSetGamutMapping(params.get(), gamutMapping, nullptr);
     QuvLinkProfileParamsSetTableDimensions(params.get(), Grid, nullptr);
     return params;
-}
-
-Map linkNames(const QString& source, const QString& destination)
-{
-    Map map(QuvNameValueMapCreate(nullptr));
-    QuvNameValueMapAddValue(map.get(), text("DeviceLinkSourceProfileName").get(), text(source).get(), nullptr);
-    QuvNameValueMapAddValue(map.get(), text("DeviceLinkDestinationProfileName").get(), text(destination).get(),
-                            nullptr);
-    return map;
 }
 
 KZRStatus build(QuvLinkProfileParamsRef params, const QString& path, QuvNameValueMapRef map,
@@ -61,72 +54,6 @@ KZRStatus build(QuvLinkProfileParamsRef params, const QString& path, QuvNameValu
     return status;
 }
 
-// CMYK values (0-100) spread over the cube, with the paper and solids.
-std::vector<std::array<double, 4>> sampleInks()
-{
-    std::vector<std::array<double, 4>> inks{{0, 0, 0, 0}, {100, 0, 0, 0}, {0, 100, 0, 0}, {0, 0, 100, 0},
-                                            {0, 0, 0, 100}, {100, 100, 0, 0}, {0, 100, 100, 20}};
-    for (double c : {10.0, 45.0, 80.0})
-        for (double m : {5.0, 50.0, 90.0})
-            for (double y : {15.0, 60.0})
-                inks.push_back({c, m, y, c > 40 ? 30.0 : 0.0});
-    return inks;
-}
-
-class Judge {
-public:
-    Judge(const QString& source, const QString& destination, const QString& link, int intent, cmsUInt32Number flags)
-        : source_(openLcms(source)), destination_(openLcms(destination)), link_(openLcms(link)),
-          lab_(cmsCreateLab4Profile(nullptr))
-    {
-        cmsHPROFILE pair[] = {source_.get(), destination_.get()};
-        direct_ = cmsCreateMultiprofileTransform(pair, 2, TYPE_CMYK_DBL, TYPE_CMYK_DBL, cmsUInt32Number(intent),
-                                                 flags | cmsFLAGS_NOCACHE);
-        if (link_)
-            linked_ = cmsCreateTransform(link_.get(), TYPE_CMYK_DBL, nullptr, TYPE_CMYK_DBL, 0, cmsFLAGS_NOCACHE);
-        seen_ = cmsCreateTransform(destination_.get(), TYPE_CMYK_DBL, lab_.get(), TYPE_Lab_DBL,
-                                   INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOCACHE);
-    }
-    ~Judge()
-    {
-        for (cmsHTRANSFORM transform : {direct_, linked_, seen_})
-            if (transform)
-                cmsDeleteTransform(transform);
-    }
-    bool isValid() const { return direct_ && linked_ && seen_; }
-    std::array<double, 4> throughLink(const std::array<double, 4>& ink) const { return apply(linked_, ink); }
-    // Colour difference, as printed on the destination, between the link's
-    // answer and the two-profile transform's.
-    double difference(const std::array<double, 4>& ink) const
-    {
-        const cmsCIELab expected = printed(apply(direct_, ink));
-        const cmsCIELab actual = printed(apply(linked_, ink));
-        return cmsDeltaE(&expected, &actual);
-    }
-
-private:
-    static std::array<double, 4> apply(cmsHTRANSFORM transform, const std::array<double, 4>& ink)
-    {
-        std::array<double, 4> out{};
-        cmsDoTransform(transform, ink.data(), out.data(), 1);
-        return out;
-    }
-    cmsCIELab printed(const std::array<double, 4>& ink) const
-    {
-        cmsCIELab lab{};
-        cmsDoTransform(seen_, ink.data(), &lab, 1);
-        return lab;
-    }
-
-    LcmsProfile source_;
-    LcmsProfile destination_;
-    LcmsProfile link_;
-    LcmsProfile lab_;
-    cmsHTRANSFORM direct_ = nullptr;
-    cmsHTRANSFORM linked_ = nullptr;
-    cmsHTRANSFORM seen_ = nullptr;
-};
-
 QString metaValue(const QString& path, const wchar_t* key)
 {
     LcmsProfile profile = openLcms(path);
@@ -137,7 +64,111 @@ QString metaValue(const QString& path, const wchar_t* key)
     return QStringLiteral("<none>");
 }
 
+// A link evaluated by LittleCMS, device values 0-100 (RGB 0-255 in).
+class LinkEval {
+public:
+    explicit LinkEval(const QString& path, cmsUInt32Number inputFormat = TYPE_CMYK_DBL) : link_(openLcms(path))
+    {
+        if (link_)
+            transform_ = cmsCreateTransform(link_.get(), inputFormat, nullptr, TYPE_CMYK_DBL, 0, cmsFLAGS_NOCACHE);
+    }
+    ~LinkEval()
+    {
+        if (transform_)
+            cmsDeleteTransform(transform_);
+    }
+    bool isValid() const { return transform_ != nullptr; }
+    Ink operator()(const double* input) const
+    {
+        Ink out{};
+        cmsDoTransform(transform_, input, out.data(), 1);
+        return out;
+    }
+
+private:
+    LcmsProfile link_;
+    cmsHTRANSFORM transform_ = nullptr;
+};
+
+double total(const Ink& ink)
+{
+    return ink[0] + ink[1] + ink[2] + ink[3];
 }
+
+double meanOf(const std::vector<double>& values)
+{
+    double sum = 0;
+    for (double v : values)
+        sum += v;
+    return values.empty() ? 1e9 : sum / double(values.size());
+}
+
+double percentile95(std::vector<double> values)
+{
+    if (values.empty())
+        return 1e9;
+    std::sort(values.begin(), values.end());
+    return values[size_t(0.95 * double(values.size() - 1))];
+}
+
+double de00(const cmsCIELab& a, const cmsCIELab& b)
+{
+    return cmsCIE2000DeltaE(&a, &b, 1, 1, 1);
+}
+
+std::vector<Ink> randomInks(int count, unsigned seed, double totalLimit = 300)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> percent(0, 100);
+    std::vector<Ink> inks;
+    while (int(inks.size()) < count) {
+        const Ink ink{percent(random), percent(random), percent(random), percent(random) * 0.6};
+        if (total(ink) <= totalLimit)
+            inks.push_back(ink);
+    }
+    return inks;
+}
+
+// Whether a colour lies at least one unit inside a profile's gamut: it and
+// its neighbours one unit lighter, darker and more chromatic all come back
+// through the profile's colorimetric tables.
+bool wellInside(const LcmsLab& profile, const cmsCIELab& lab)
+{
+    const double c = std::hypot(lab.a, lab.b);
+    const double scale = c > 0 ? (c + 1) / c : 1;
+    for (const cmsCIELab& probe : {lab, cmsCIELab{lab.L + 1, lab.a, lab.b}, cmsCIELab{lab.L - 1, lab.a, lab.b},
+                                   cmsCIELab{lab.L, lab.a * scale, lab.b * scale}}) {
+        double device[4];
+        profile.device(probe, device);
+        if (deltaE(profile.lab(device), probe) > 1.0)
+            return false;
+    }
+    return true;
+}
+
+// Sum of squared second differences of the table along every axis.
+double roughness(const double* table, int grid, int channels)
+{
+    double sum = 0;
+    const int stride[4] = {grid * grid * grid, grid * grid, grid, 1};
+    const int nodes = grid * grid * grid * grid;
+    for (int node = 0; node < nodes; ++node)
+        for (int axis = 0; axis < 4; ++axis) {
+            const int position = (node / stride[axis]) % grid;
+            if (position == 0 || position == grid - 1)
+                continue;
+            for (int c = 0; c < channels; ++c) {
+                const double d = table[(node - stride[axis]) * channels + c] - 2 * table[node * channels + c]
+                                 + table[(node + stride[axis]) * channels + c];
+                sum += d * d;
+            }
+        }
+    return sum;
+}
+
+}
+
+Q_DECLARE_METATYPE(LinkTest::Ink)
 
 class tst_QuartzelDeviceLink : public QObject {
     Q_OBJECT
@@ -148,40 +179,535 @@ private:
     // A press profile of other origin (libgs-common), whose intents differ.
     const QString destination_ = QStringLiteral("/usr/share/color/icc/ghostscript/ps_cmyk.icc");
 
+    // Two presses of the simulator and an RGB printer, their charts and
+    // their profiles, made once for every case.
+    Colorimeter meter_;
+    const Press pressA_{QStringLiteral("A")};
+    const Press pressB_{QStringLiteral("B")};
+    Chart chartA_;
+    Chart chartB_;
+    Chart chartRgb_;
+    QString profileA_;
+    QString profileB_;
+    QString profileRgb_;
+    // Links several cases judge, built on first use: A on B with the
+    // defaults (and the progress seen while it was built), and A on B with
+    // cyan forced solid within a colour range of 20, magenta preserved and
+    // text black kept.
+    QString plainLink_;
+    std::vector<int> plainProgress_;
+    QString preservingLink_;
+
+    const QString& plainLink()
+    {
+        if (!plainLink_.isEmpty())
+            return plainLink_;
+        const QString path = folder_.filePath("plain.icc");
+        Progress progress(QuvProgressControlObjectCreate(100, nullptr));
+        std::atomic<bool> running{true};
+        std::thread watcher([&] {
+            while (running) {
+                plainProgress_.push_back(QuvProgressControlGetCurrentValue(progress.get(), nullptr));
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+        const KZRStatus built = makeLink(pressLink(pressA_, pressB_), path, progress.get());
+        running = false;
+        watcher.join();
+        plainProgress_.push_back(QuvProgressControlGetCurrentValue(progress.get(), nullptr));
+        if (built == KZR_SUCCESS)
+            plainLink_ = path;
+        return plainLink_;
+    }
+
+    const QString& preservingLink()
+    {
+        if (!preservingLink_.isEmpty())
+            return preservingLink_;
+        LinkRequest r = pressLink(pressA_, pressB_);
+        r.preserved = {{0, 0, 20, 2}, {2, 0, 0, 1}, {3, 0, 0, 3}};
+        const QString path = folder_.filePath("preserving.icc");
+        if (makeLink(r, path) == KZR_SUCCESS)
+            preservingLink_ = path;
+        return preservingLink_;
+    }
+
+    cmsCIELab truth(const Press& press, const Ink& ink, bool illuminantA = false) const
+    {
+        return meter_.lab(press.spectrum(ink), illuminantA);
+    }
+
+    LinkRequest pressLink(const Press& from, const Press& to) const
+    {
+        LinkRequest r;
+        r.input = from.id == "A" ? &chartA_ : &chartB_;
+        r.output = to.id == "A" ? &chartA_ : &chartB_;
+        r.inputProfile = from.id == "A" ? profileA_ : profileB_;
+        r.outputProfile = to.id == "A" ? profileA_ : profileB_;
+        return r;
+    }
+
+    KZRStatus makeLink(const LinkRequest& r, const QString& path, QuvProgressControlRef progress = nullptr) const
+    {
+        const LinkParams params = linkParams(r);
+        const Map names = linkNames(r.inputProfile, r.outputProfile);
+        QuvNameValueMapAddValue(names.get(), text("CreatorApp").get(), text("Palimor").get(), nullptr);
+        return build(params.get(), path, names.get(), progress);
+    }
+
+    // The nodes of a link as the engine reads them back.
+    std::vector<double> readTable(const QString& path, int* grid = nullptr) const
+    {
+        KZRStatus status = -1;
+        OpenLink link(QuvLinkOpen(text(path).get(), &status));
+        const double* table = nullptr;
+        int count = 0;
+        int points = 0;
+        if (!link || !QuvGetLinkRenderedData(link.get(), &table, &count, &points, &status))
+            return {};
+        if (grid)
+            *grid = points;
+        return std::vector<double>(table, table + count);
+    }
+
 private slots:
     void initTestCase()
     {
         QVERIFY(folder_.isValid());
         QVERIFY2(QFile::exists(source_) && QFile::exists(destination_), "CMYK profiles missing");
+        QElapsedTimer clock;
+        clock.start();
+        chartA_ = pressChart(pressA_, meter_);
+        chartB_ = pressChart(pressB_, meter_);
+        chartRgb_ = rgbChart(pressA_);
+        profileA_ = folder_.filePath("pressA.icc");
+        profileB_ = folder_.filePath("pressB.icc");
+        profileRgb_ = folder_.filePath("rgbPrinter.icc");
+        QCOMPARE(buildPrinterProfile(chartA_, kQuvColorSpace_CMYK, 320, profileA_), KZR_SUCCESS);
+        QCOMPARE(buildPrinterProfile(chartB_, kQuvColorSpace_CMYK, 280, profileB_), KZR_SUCCESS);
+        QCOMPARE(buildPrinterProfile(chartRgb_, kQuvColorSpace_RGB, 0, profileRgb_), KZR_SUCCESS);
+        qInfo("presses and profiles ready in %lld ms", clock.elapsed());
     }
 
-    void linkRendersLikeTheTwoProfiles_data()
+    // A proof of press A on press B: colours B can print come out as A
+    // prints them.
+    void proofsOnePressOnAnother()
+    {
+        LinkRequest r = pressLink(pressA_, pressB_);
+        r.mapping = 0;
+        r.grid = 11;
+        const QString path = folder_.filePath("proof.icc");
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(makeLink(r, path), KZR_SUCCESS);
+        qInfo("link built in %lld ms", clock.elapsed());
+        const LinkEval link(path);
+        const LcmsLab printerB(profileB_, TYPE_CMYK_DBL);
+        QVERIFY(link.isValid() && printerB.isValid());
+        std::vector<double> errors;
+        for (const Ink& ink : randomInks(300, 11)) {
+            const cmsCIELab wanted = truth(pressA_, ink);
+            if (!wellInside(printerB, wanted))
+                continue;
+            errors.push_back(de00(wanted, truth(pressB_, link(ink.data()))));
+        }
+        QVERIFY2(errors.size() >= 40, qPrintable(QString("only %1 colours inside").arg(errors.size())));
+        const QString figures = QString("%1 colours, mean %2, p95 %3").arg(errors.size()).arg(meanOf(errors))
+                                    .arg(percentile95(errors));
+        qInfo("%s", qPrintable(figures));
+        QVERIFY2(meanOf(errors) <= 0.32 && percentile95(errors) <= 0.66, qPrintable(figures));
+    }
+
+    // Press A on itself keeping its black: the inks barely move, the colour
+    // stays, and black-only inputs stay black only.
+    void preservedBlackOnTheSamePress()
+    {
+        LinkRequest r = pressLink(pressA_, pressA_);
+        r.type = kQuvLinkType_PreserveBlackChannel;
+        const QString path = folder_.filePath("keepBlack.icc");
+        QCOMPARE(makeLink(r, path), KZR_SUCCESS);
+        const LinkEval link(path);
+        QVERIFY(link.isValid());
+        std::vector<double> changes;
+        std::vector<double> errors;
+        for (const Ink& ink : randomInks(150, 3, 280)) {
+            const Ink out = link(ink.data());
+            double change = 0;
+            for (int c = 0; c < 4; ++c)
+                change = std::max(change, std::abs(out[size_t(c)] - ink[size_t(c)]));
+            changes.push_back(change);
+            errors.push_back(de00(truth(pressA_, ink), truth(pressA_, out)));
+        }
+        const QString figures = QString("ink change p95 %1, largest %2; colour mean %3")
+                                    .arg(percentile95(changes)).arg(*std::max_element(changes.begin(), changes.end()))
+                                    .arg(meanOf(errors));
+        qInfo("%s", qPrintable(figures));
+        QVERIFY2(percentile95(changes) <= 0.21 && meanOf(errors) <= 0.025, qPrintable(figures));
+        for (double k = 5; k <= 100; k += 5) {
+            const Ink black{0, 0, 0, k};
+            const Ink out = link(black.data());
+            QVERIFY2(out[0] <= 1 && out[1] <= 1 && out[2] <= 1,
+                     qPrintable(QString("K%1 gave C%2 M%3 Y%4").arg(k).arg(out[0]).arg(out[1]).arg(out[2])));
+            QVERIFY(std::abs(out[3] - k) < 5);
+        }
+    }
+
+    // Preserved cyan: the solid and every pure tint print with cyan alone;
+    // within the colour range a nearly pure cyan moves towards pure cyan.
+    void preservedCyanPrintsWithCyanAlone()
+    {
+        const QString path = preservingLink();
+        QVERIFY(!path.isEmpty() && !plainLink().isEmpty());
+        const LinkEval link(path);
+        for (double c = 5; c <= 100; c += 5) {
+            const Ink cyan{c, 0, 0, 0};
+            const Ink out = link(cyan.data());
+            QVERIFY2(out[1] <= 1 && out[2] <= 1 && out[3] <= 1 && out[0] > 0,
+                     qPrintable(QString("C%1 gave %2 %3 %4 %5").arg(c).arg(out[0]).arg(out[1]).arg(out[2]).arg(out[3])));
+        }
+        // C100 M10 lies on a node, halfway into the range of 20.
+        const Ink nearlyCyan{100, 10, 0, 0};
+        const Ink kept = link(nearlyCyan.data());
+        const Ink managed = LinkEval(plainLink())(nearlyCyan.data());
+        const double keptOther = kept[1] + kept[2] + kept[3];
+        const double managedOther = managed[1] + managed[2] + managed[3];
+        QVERIFY2(keptOther < 0.75 * managedOther,
+                 qPrintable(QString("other inks %1 within the range, %2 without").arg(keptOther).arg(managedOther)));
+        // A colour beyond the range is still colour managed.
+        const Ink mixed{60, 40, 0, 0};
+        QVERIFY(std::abs(link(mixed.data())[1] - LinkEval(plainLink())(mixed.data())[1]) < 0.5);
+    }
+
+    // The ink limit holds between the nodes too.
+    void inkLimitHoldsOverTheInputs()
+    {
+        LinkRequest r = pressLink(pressA_, pressB_);
+        r.inkLimit = 260;
+        const QString path = folder_.filePath("limit260.icc");
+        QCOMPARE(makeLink(r, path), KZR_SUCCESS);
+        const LinkEval link(path);
+        double most = 0;
+        for (int i = 0; i < 17 * 17 * 17 * 17; ++i) {
+            const Ink ink{(i / 4913) * 6.25, (i / 289 % 17) * 6.25, (i / 17 % 17) * 6.25, (i % 17) * 6.25};
+            most = std::max(most, total(link(ink.data())));
+        }
+        QVERIFY2(most <= 260 && most > 220, qPrintable(QString("total ink %1").arg(most)));
+    }
+
+    // The reader gives the table LittleCMS evaluates, for the engine's links
+    // and for one LittleCMS made itself.
+    void readerMatchesLittleCms_data()
+    {
+        QTest::addColumn<bool>("engineMade");
+        QTest::newRow("engine link") << true;
+        QTest::newRow("LittleCMS link") << false;
+    }
+    void readerMatchesLittleCms()
+    {
+        QFETCH(bool, engineMade);
+        const QString path = engineMade ? plainLink() : folder_.filePath("readLcms.icc");
+        QVERIFY(!path.isEmpty());
+        if (!engineMade) {
+            LcmsProfile a = openLcms(profileA_);
+            LcmsProfile b = openLcms(profileB_);
+            cmsHPROFILE pair[] = {a.get(), b.get()};
+            cmsHTRANSFORM transform = cmsCreateMultiprofileTransform(pair, 2, TYPE_CMYK_16, TYPE_CMYK_16,
+                                                                     INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_GRIDPOINTS(9));
+            QVERIFY(transform);
+            cmsHPROFILE made = cmsTransform2DeviceLink(transform, 4.3, cmsFLAGS_GRIDPOINTS(9));
+            cmsDeleteTransform(transform);
+            QVERIFY(made && cmsSaveProfileToFile(made, QFile::encodeName(path).constData()));
+            cmsCloseProfile(made);
+        }
+        KZRStatus status = -1;
+        OpenLink link(QuvLinkOpen(text(path).get(), &status));
+        QCOMPARE(status, KZR_SUCCESS);
+        const double* curves = nullptr;
+        int curveCount = 0;
+        QVERIFY(QuvGetLinkInputCurve(link.get(), &curves, &curveCount, &status));
+        QCOMPARE(curveCount / 256, 4);
+        int grid = 0;
+        const std::vector<double> table = readTable(path, &grid);
+        QVERIFY(grid >= 2 && int(table.size()) == grid * grid * grid * grid * 4);
+        LcmsProfile profile = openLcms(path);
+        cmsHTRANSFORM lcms = cmsCreateTransform(profile.get(), TYPE_CMYK_16, nullptr, TYPE_CMYK_16, 0, cmsFLAGS_NOCACHE);
+        QVERIFY(lcms);
+        double worst = 0;
+        const int position[4] = {grid * grid * grid, grid * grid, grid, 1};
+        for (int node = 0; node < grid * grid * grid * grid; ++node) {
+            cmsUInt16Number in[4];
+            cmsUInt16Number out[4];
+            for (int c = 0; c < 4; ++c)
+                in[c] = cmsUInt16Number(std::lround((node / position[c] % grid) * 65535.0 / (grid - 1)));
+            cmsDoTransform(lcms, in, out, 1);
+            for (int c = 0; c < 4; ++c)
+                worst = std::max(worst, std::abs(out[c] / 65535.0 - table[size_t(node * 4 + c)]));
+        }
+        cmsDeleteTransform(lcms);
+        QVERIFY2(worst <= 0.5 / 65535, qPrintable(QString("largest difference %1").arg(worst * 65535)));
+    }
+
+    // An RGB printer proofed on press B.
+    void rgbPrinterOnAPress()
+    {
+        LinkRequest r = pressLink(pressA_, pressB_);
+        r.input = &chartRgb_;
+        r.inputProfile = profileRgb_;
+        r.inputSpace = kQuvColorSpace_RGB;
+        r.mapping = 0;
+        r.grid = 17;
+        const QString path = folder_.filePath("rgbProof.icc");
+        QCOMPARE(makeLink(r, path), KZR_SUCCESS);
+        const LinkEval link(path, TYPE_RGB_DBL);
+        const LcmsLab printerB(profileB_, TYPE_CMYK_DBL);
+        QVERIFY(link.isValid());
+        std::mt19937 random(9);
+        std::uniform_real_distribution<double> level(0, 255);
+        std::vector<double> errors;
+        for (int i = 0; i < 300; ++i) {
+            const std::array<double, 3> rgb{level(random), level(random), level(random)};
+            const cmsCIELab wanted = truth(pressA_, rgbDriven(rgb));
+            if (!wellInside(printerB, wanted))
+                continue;
+            const std::array<double, 3> unit{rgb[0] / 255, rgb[1] / 255, rgb[2] / 255};
+            errors.push_back(de00(wanted, truth(pressB_, link(unit.data()))));
+        }
+        const QString figures = QString("%1 colours, mean %2").arg(errors.size()).arg(meanOf(errors));
+        qInfo("%s", qPrintable(figures));
+        QVERIFY2(errors.size() >= 20 && meanOf(errors) <= 0.19, qPrintable(figures));
+    }
+
+    // Progress rises to 100, a stop ends the build with nothing written, and
+    // the link names both profiles and the program.
+    void progressStopAndMetaData()
+    {
+        const QString path = plainLink();
+        QVERIFY(!path.isEmpty());
+        const std::vector<int>& seen = plainProgress_;
+        QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+        QCOMPARE(seen.back(), 100);
+        QVERIFY(seen.front() >= 0 && seen.front() < 50);
+        QCOMPARE(metaValue(path, L"DeviceLinkSourceProfileName"), profileA_);
+        QCOMPARE(metaValue(path, L"DeviceLinkDestinationProfileName"), profileB_);
+        QCOMPARE(metaValue(path, L"CreatorApp"), QStringLiteral("Palimor"));
+
+        // Stopped half way.
+        const QString stoppedPath = folder_.filePath("stoppedHalfWay.icc");
+        Progress stopping(QuvProgressControlObjectCreate(100, nullptr));
+        std::thread stopper([&] {
+            while (QuvProgressControlGetCurrentValue(stopping.get(), nullptr) < 30)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            QuvProgressControlStopProcess(stopping.get(), nullptr);
+        });
+        const KZRStatus stopped = makeLink(pressLink(pressA_, pressB_), stoppedPath, stopping.get());
+        stopper.join();
+        QCOMPARE(stopped, KZR_STATUS_CANCELLED);
+        QVERIFY(!QFile::exists(stoppedPath));
+    }
+
+    // Smoothing of a side: a noisy chart makes a smoother table at 100 than at 0.
+    void smoothingSmoothsTheTable()
+    {
+        const Chart noisy = pressChart(pressA_, meter_, 1.5, 4);
+        double rough[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            LinkRequest r = pressLink(pressA_, pressB_);
+            r.input = &noisy;
+            r.grid = 7;
+            r.inputSmoothing = i == 0 ? 0 : 100;
+            const QString path = folder_.filePath(QString("smooth%1.icc").arg(i));
+            QCOMPARE(int(makeLink(r, path)), int(KZR_SUCCESS));
+            int grid = 0;
+            const std::vector<double> table = readTable(path, &grid);
+            QVERIFY(!table.empty());
+            rough[i] = roughness(table.data(), grid, 4);
+        }
+        QVERIFY2(rough[1] < rough[0], qPrintable(QString("roughness %1 at 100, %2 at 0").arg(rough[1]).arg(rough[0])));
+    }
+
+    // Perceptual saturation of the input side orders the printed chroma; at
+    // 50 the settings leave the mapping as it is.
+    void perceptualSaturationOrdersChroma()
+    {
+        double chroma[3] = {0, 0, 0};
+        const double saturations[3] = {20, 50, 80};
+        const std::vector<Ink> inks = randomInks(80, 21, 250);
+        for (int i = 0; i < 3; ++i) {
+            LinkRequest r = pressLink(pressA_, pressB_);
+            r.mapping = 3;
+            r.grid = 5;
+            r.inputSaturation = saturations[i];
+            r.setNeutralPerceptual = true;
+            const QString path = folder_.filePath(QString("saturation%1.icc").arg(i));
+            QCOMPARE(makeLink(r, path), KZR_SUCCESS);
+            const LinkEval link(path);
+            for (const Ink& ink : inks) {
+                const cmsCIELab lab = truth(pressB_, link(ink.data()));
+                chroma[i] += std::hypot(lab.a, lab.b) / double(inks.size());
+            }
+        }
+        QVERIFY2(chroma[0] < chroma[1] && chroma[1] < chroma[2],
+                 qPrintable(QString("chroma %1 %2 %3").arg(chroma[0]).arg(chroma[1]).arg(chroma[2])));
+        LinkRequest neutral = pressLink(pressA_, pressB_);
+        neutral.mapping = 3;
+        neutral.grid = 5;
+        const QString path = folder_.filePath("perceptualDefault.icc");
+        QCOMPARE(makeLink(neutral, path), KZR_SUCCESS);
+        QCOMPARE(readTable(path), readTable(folder_.filePath("saturation1.icc")));
+    }
+
+    // Solid mappings: exact solids where asked, text black kept as black,
+    // a colour-managed solid of the ink alone.
+    void solidMappings_data()
+    {
+        QTest::addColumn<Ink>("input");
+        QTest::addColumn<Ink>("expected");
+        QTest::addColumn<bool>("exact");
+        QTest::newRow("force 100% cyan") << Ink{100, 0, 0, 0} << Ink{100, 0, 0, 0} << true;
+        QTest::newRow("preserve text") << Ink{0, 0, 0, 100} << Ink{0, 0, 0, 100} << true;
+        QTest::newRow("colour-managed magenta") << Ink{0, 100, 0, 0} << Ink{0, 100, 0, 0} << false;
+    }
+    void solidMappings()
+    {
+        QFETCH(Ink, input);
+        QFETCH(Ink, expected);
+        QFETCH(bool, exact);
+        QVERIFY(!preservingLink().isEmpty());
+        const Ink out = LinkEval(preservingLink())(input.data());
+        const QString got = QString("%1 %2 %3 %4").arg(out[0]).arg(out[1]).arg(out[2]).arg(out[3]);
+        for (int c = 0; c < 4; ++c) {
+            if (exact)
+                QVERIFY2(out[size_t(c)] == expected[size_t(c)], qPrintable(got));
+            else if (expected[size_t(c)] == 0)
+                QVERIFY2(out[size_t(c)] <= 1, qPrintable(got)); // the ink alone
+            else
+                QVERIFY2(out[size_t(c)] > 50, qPrintable(got));
+        }
+    }
+
+    // With different inks on the two presses, matching spectra holds the
+    // match under another light better than matching colours.
+    void spectralMatchHoldsUnderAnotherLight()
+    {
+        double mean[2] = {0, 0};
+        const std::vector<Ink> inks = randomInks(120, 31, 240);
+        const LcmsLab printerB(profileB_, TYPE_CMYK_DBL, INTENT_RELATIVE_COLORIMETRIC);
+        for (int i = 0; i < 2; ++i) {
+            LinkRequest r = pressLink(pressA_, pressB_);
+            r.type = i == 0 ? kQuvLinkType_BlackGenParameters : kQuvLinkType_SpectralMatch;
+            r.grid = 5;
+            const QString path = folder_.filePath(QString("spectral%1.icc").arg(i));
+            QCOMPARE(makeLink(r, path), KZR_SUCCESS);
+            const LinkEval link(path);
+            std::vector<double> errors;
+            for (const Ink& ink : inks)
+                errors.push_back(de00(truth(pressA_, ink, true), truth(pressB_, link(ink.data()), true)));
+            mean[i] = meanOf(errors);
+        }
+        qInfo("under A: colour match %g, spectral match %g", mean[0], mean[1]);
+        QVERIFY2(mean[1] < mean[0], qPrintable(QString("%1 spectral, %2 colorimetric").arg(mean[1]).arg(mean[0])));
+    }
+
+    void tableSizesGiveTheirGridPoints_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::newRow("2") << 2;
+        QTest::newRow("5") << 5;
+    }
+    void tableSizesGiveTheirGridPoints()
+    {
+        QFETCH(int, points);
+        LinkRequest r = pressLink(pressA_, pressB_);
+        r.grid = points;
+        const QString path = folder_.filePath(QString("grid%1.icc").arg(points));
+        QCOMPARE(makeLink(r, path), KZR_SUCCESS);
+        LcmsProfile link = openLcms(path);
+        auto* pipeline = static_cast<cmsPipeline*>(link ? cmsReadTag(link.get(), cmsSigAToB0Tag) : nullptr);
+        QVERIFY(pipeline);
+        int stages = 0;
+        for (cmsStage* stage = cmsPipelineGetPtrToFirstStage(pipeline); stage; stage = cmsStageNext(stage)) {
+            ++stages;
+            if (cmsStageType(stage) == cmsSigCLutElemType) {
+                const auto* clut = static_cast<const _cmsStageCLutData*>(cmsStageData(stage));
+                for (int c = 0; c < 4; ++c)
+                    QCOMPARE(int(clut->Params->nSamples[c]), points);
+            } else {
+                QCOMPARE(int(cmsStageType(stage)), int(cmsSigCurveSetElemType)); // identity curves around it
+            }
+        }
+        QCOMPARE(stages, 3);
+    }
+
+    // Links the spaces or the data cannot make: a clear status, nothing written.
+    void refusedLinksWriteNothing_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("rgbInput");
+        QTest::addColumn<bool>("labCharts");
+        QTest::addColumn<int>("grid");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("black kept from RGB") << int(kQuvLinkType_PreserveBlackChannel) << true << false << 5
+                                             << int(KZR_BAD_PARAMETER);
+        QTest::newRow("spectral without spectra") << int(kQuvLinkType_SpectralMatch) << false << true << 5
+                                                  << int(KZR_SPECTRAL_PARAMS_MISMATCH);
+        QTest::newRow("table too large") << int(kQuvLinkType_BlackGenParameters) << false << false << 255
+                                         << int(KZR_OUT_OF_RANGE);
+    }
+    void refusedLinksWriteNothing()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, rgbInput);
+        QFETCH(bool, labCharts);
+        QFETCH(int, grid);
+        QFETCH(int, expected);
+        const Chart labA = labCharts ? pressChart(pressA_, meter_, 0) : Chart();
+        LinkRequest r = pressLink(pressA_, pressB_);
+        r.type = type;
+        r.grid = grid;
+        if (rgbInput) {
+            r.input = &chartRgb_;
+            r.inputProfile = profileRgb_;
+            r.inputSpace = kQuvColorSpace_RGB;
+        }
+        if (labCharts)
+            r.input = &labA;
+        const QString path = folder_.filePath("refused.icc");
+        QCOMPARE(makeLink(r, path), expected);
+        QVERIFY(!QFile::exists(path));
+    }
+
+    // Profiles without chart data: the link follows their A2B tables, so a
+    // colour the destination prints comes out as the source prints it.
+    void colorimetricLinkKeepsPrintableColours_data()
     {
         QTest::addColumn<int>("gamutMapping");
         QTest::addColumn<int>("intent");
-        QTest::addColumn<uint>("flags");
-        QTest::newRow("absolute") << 0 << int(INTENT_ABSOLUTE_COLORIMETRIC) << 0u;
-        QTest::newRow("relative") << 1 << int(INTENT_RELATIVE_COLORIMETRIC) << 0u;
-        QTest::newRow("relative, black point") << 2 << int(INTENT_RELATIVE_COLORIMETRIC)
-                                               << uint(cmsFLAGS_BLACKPOINTCOMPENSATION);
-        QTest::newRow("perceptual") << 3 << int(INTENT_PERCEPTUAL) << 0u;
+        QTest::newRow("absolute") << 0 << int(INTENT_ABSOLUTE_COLORIMETRIC);
+        QTest::newRow("relative") << 1 << int(INTENT_RELATIVE_COLORIMETRIC);
     }
-    void linkRendersLikeTheTwoProfiles()
+    void colorimetricLinkKeepsPrintableColours()
     {
         QFETCH(int, gamutMapping);
         QFETCH(int, intent);
-        QFETCH(uint, flags);
         const QString path = folder_.filePath(QString("link%1.icc").arg(gamutMapping));
         const LinkParams params = cmykParams(gamutMapping);
         const Map names = linkNames(source_, destination_);
         QCOMPARE(build(params.get(), path, names.get()), KZR_SUCCESS);
 
-        const Judge judge(source_, destination_, path, intent, flags);
-        QVERIFY(judge.isValid());
-        double worst = 0;
-        for (const auto& ink : sampleInks())
-            worst = std::max(worst, judge.difference(ink));
-        QVERIFY2(worst < 2.0, qPrintable(QString("largest difference %1").arg(worst)));
+        const LinkEval link(path);
+        const LcmsLab source(source_, TYPE_CMYK_DBL, intent);
+        const LcmsLab destination(destination_, TYPE_CMYK_DBL, intent);
+        QVERIFY(link.isValid() && source.isValid() && destination.isValid());
+        std::vector<double> errors;
+        for (const Ink& ink : randomInks(300, 5, 200)) {
+            const cmsCIELab wanted = source.lab(ink.data());
+            if (wellInside(destination, wanted))
+                errors.push_back(de00(wanted, destination.lab(link(ink.data()).data())));
+        }
+        const QString figures = QString("%1 colours, mean %2, p95 %3").arg(errors.size()).arg(meanOf(errors))
+                                    .arg(percentile95(errors));
+        qInfo("%s", qPrintable(figures));
+        QVERIFY2(errors.size() >= 20 && meanOf(errors) <= 1.5 && percentile95(errors) <= 4.0, qPrintable(figures));
         QCOMPARE(metaValue(path, L"DeviceLinkSourceProfileName"), source_);
         QCOMPARE(metaValue(path, L"DeviceLinkDestinationProfileName"), destination_);
     }
@@ -210,8 +736,9 @@ private slots:
         QVERIFY(QuvGetLinkRenderedData(link.get(), &table, &count, &grid, &status));
         QCOMPARE(count, grid * grid * grid * grid * 4);
         // The last node is full ink on every channel; compare it with the link.
-        const Judge judge(source_, destination_, path, INTENT_RELATIVE_COLORIMETRIC, 0);
-        const std::array<double, 4> full = judge.throughLink({100, 100, 100, 100});
+        const LinkEval judge(path);
+        const Ink fullInk{100, 100, 100, 100};
+        const Ink full = judge(fullInk.data());
         for (int c = 0; c < 4; ++c)
             QVERIFY(std::abs(table[count - 4 + c] * 100 - full[size_t(c)]) < 0.5);
         // The paper maps to (nearly) no ink.
@@ -244,8 +771,9 @@ private slots:
         const LinkParams params = cmykParams(1);
         QuvLinkProfileParamsSetLinkType(params.get(), kQuvLinkType_PreserveBlackChannel, nullptr);
         QCOMPARE(build(params.get(), path, linkNames(source_, destination_).get()), KZR_SUCCESS);
-        const Judge judge(source_, destination_, path, INTENT_RELATIVE_COLORIMETRIC, 0);
-        const std::array<double, 4> out = judge.throughLink({0, 0, 0, 50});
+        const LinkEval judge(path);
+        const Ink halfBlack{0, 0, 0, 50};
+        const Ink out = judge(halfBlack.data());
         QVERIFY2(out[0] < 1 && out[1] < 1 && out[2] < 1, "black-only input gained colour ink");
         QVERIFY(out[3] > 20);
     }

@@ -217,10 +217,8 @@ bool ChartImage::readPageFile(const QString& path, QVector<ChartPage>* pages, QS
     // resolution the page was saved in.
     const QJsonObject manifest = SheetManifest::find(path);
     const int channels = manifest.value(QStringLiteral("channels")).toInt(suffix == QLatin1String("pdf") ? 3 : 4);
-    if (channels > 4) {
-        *error = QStringLiteral("Pages with extra inks saved as %1 cannot be read yet").arg(suffix.toUpper());
-        return false;
-    }
+    if (channels > 4)
+        return readSeparatedPageFile(path, manifest, pages, error);
     QTemporaryDir folder;
     QStringList rendered;
     if (!folder.isValid()
@@ -230,6 +228,50 @@ bool ChartImage::readPageFile(const QString& path, QVector<ChartPage>* pages, QS
     for (const QString& page : rendered)
         if (!readTiff(page, pages, error))
             return false;
+    return true;
+}
+
+bool ChartImage::readSeparatedPageFile(const QString& path, const QJsonObject& manifest, QVector<ChartPage>* pages,
+                                       QString* error)
+{
+    QStringList inkNames;
+    for (const QJsonValue& name : manifest.value(QStringLiteral("inkNames")).toArray())
+        inkNames.append(name.toString());
+    const int channels = manifest.value(QStringLiteral("channels")).toInt();
+    if (inkNames.size() != channels || channels > 8) {
+        *error = QStringLiteral("The manifest of %1 names %2 inks for %3 channels").arg(path).arg(inkNames.size()).arg(channels);
+        return false;
+    }
+    QTemporaryDir folder;
+    QVector<QStringList> pagePlanes;
+    if (!folder.isValid()
+        || !SheetPrinter::separatePageFile(path, inkNames, manifest.value(QStringLiteral("resolution")).toDouble(300),
+                                           folder.path(), &pagePlanes, error))
+        return false;
+    for (const QStringList& planes : pagePlanes) {
+        ChartPage page;
+        for (int ink = 0; ink < planes.size(); ++ink) {
+            QVector<ChartPage> plane;
+            if (!readTiff(planes.at(ink), &plane, error))
+                return false;
+            const ChartPage& grey = plane.first();
+            if (ink == 0) {
+                page = grey;
+                page.channels = channels;
+                page.pixels = QVector<quint8>(int(size_t(grey.width) * size_t(grey.height) * size_t(channels)));
+            } else if (grey.width != page.width || grey.height != page.height) {
+                *error = QStringLiteral("The ink planes of %1 differ in size").arg(path);
+                return false;
+            }
+            // A plane holds what the ink leaves of the paper: full ink is 0.
+            const int count = grey.width * grey.height;
+            for (int i = 0; i < count; ++i)
+                page.pixels[i * channels + ink] = quint8(255 - grey.pixels.at(i * grey.channels));
+        }
+        pages->append(page);
+    }
+    m_colorModel = ChartColorModel::MultiInk;
+    m_inkNames = inkNames;
     return true;
 }
 

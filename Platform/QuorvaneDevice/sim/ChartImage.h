@@ -75,6 +75,8 @@ private:
     bool readTiff(const QString& path, QVector<ChartPage>* pages, QString* error);
     // A TIFF page file, or one saved as EPS, PostScript or PDF.
     bool readPageFile(const QString& path, QVector<ChartPage>* pages, QString* error);
+    // An EPS, PostScript or PDF page with extra inks, read one plane per ink.
+    bool readSeparatedPageFile(const QString& path, const QJsonObject& manifest, QVector<ChartPage>* pages, QString* error);
     bool applyManifest(const QJsonObject& manifest, int firstPage, int pageCount, const QString& file);
     void readLayout(const QString& tiffPath);
 

@@ -1,4 +1,6 @@
 #include "OstrelInstrument.h"
+#include "PageBarcode.h"
+#include "../core/FrameworkLog_p.h"
 
 #include "SimWorld.h"
 
@@ -105,16 +107,25 @@ double OstrelInstrument::geometry(const char* key) const
     return attributeText(QLatin1String(key)).toDouble();
 }
 
-bool OstrelInstrument::readBarcode(const ChartPage& page)
+bool OstrelInstrument::readBarcode(const ChartPage& page, ChartColorModel model)
 {
-    if (page.barcode.isEmpty() || page.patches.isEmpty())
+    // The code printed on the sheet; a layout written by hand may name it for
+    // a page that has none printed.
+    QString text = decodePageBarcode(page, model);
+    if (text.isEmpty())
+        text = page.barcode;
+    if (text.isEmpty() || page.patches.isEmpty()) {
+        quvdev::FrameworkLog::write(QuvLogLevelWarning,
+                                    text.isEmpty() ? QStringLiteral("Simulator: the chart reader finds no bar code on the sheet")
+                                                   : QStringLiteral("Simulator: the chart reader finds no patch places for the sheet"));
         return false;
+    }
     const QRectF first = page.patches.first().rectMm;
     const QVariantMap layout = nativeGeometry(page.rows(), page.columns(), first.width(), first.height());
     changeState([&](DeviceState& s) {
         for (auto it = layout.begin(); it != layout.end(); ++it)
             s.attributes.insert(it.key(), it.value());
-        s.attributes.insert(QStringLiteral("BarCodeText"), page.barcode);
+        s.attributes.insert(QStringLiteral("BarCodeText"), text);
     });
     return true;
 }
@@ -133,8 +144,9 @@ void OstrelInstrument::prescan(const RunPtr& run)
     }
     const qint64 duration = qint64(uniform(4000, 8000));
     if (attributeText(QStringLiteral("ChartType")) == QLatin1String("BarcodeChartInfo")) {
-        later(duration, [this, run, page] {
-            if (!readBarcode(*page)) {
+        const ChartColorModel model = chart->colorModel();
+        later(duration, [this, run, page, model] {
+            if (!readBarcode(*page, model)) {
                 respond(run, 43);
                 return;
             }

@@ -27,7 +27,7 @@ protected:
 
 private:
     void prescan(const RunPtr& run);
-    bool readBarcode(const ChartPage& page);
+    bool readBarcode(const ChartPage& page, ChartColorModel model);
     void measure(const RunPtr& run);
     void measureRowPair(const RunPtr& run, int pass, int row);
     void cancel(const RunPtr& run);

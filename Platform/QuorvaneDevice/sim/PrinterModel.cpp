@@ -15,44 +15,18 @@ namespace quvsim {
 
 namespace {
 
-constexpr double YuleNielsen = 1.7;
-
-double logistic(double w, double edge, double width)
-{
-    return 1.0 / (1.0 + std::exp(-(w - edge) / width));
-}
-
-double bell(double w, double centre, double width)
-{
-    const double d = (w - centre) / width;
-    return std::exp(-0.5 * d * d);
-}
-
-// Round-trip optical densities of the four inks at full coverage.
-std::array<double, 4> inkDensities(double w)
-{
-    const double cyan = 0.05 + 1.4 * logistic(w, 585, 15) + 0.1 * bell(w, 400, 25);
-    const double magenta = 0.05 + 1.3 * bell(w, 545, 38) + 0.2 * bell(w, 420, 25);
-    const double yellow = 0.03 + 1.2 * logistic(w, 495, -12);
-    const double black = 1.65 + 0.1 * (w - 550) / 350;
-    return {{cyan, magenta, yellow, black}};
-}
-
-// How much UV (which excites the brighteners) each ink lets through.
-constexpr std::array<double, 4> inkUvTransmittance{{0.7, 0.6, 0.08, 0.03}};
-
 // Round-trip density at full coverage and UV transmittance of an extra ink.
 double extraInkDensity(ExtraInk ink, double w)
 {
     switch (ink) {
     case ExtraInk::Orange:
-        return 0.04 + 1.3 * logistic(w, 565, -13);
+        return 0.04 + 1.3 * logisticBand(w, 565, -13);
     case ExtraInk::Green:
-        return 0.05 + 1.25 * logistic(w, 590, 14) + 1.0 * logistic(w, 475, -12);
+        return 0.05 + 1.25 * logisticBand(w, 590, 14) + 1.0 * logisticBand(w, 475, -12);
     case ExtraInk::Red:
-        return 0.04 + 1.4 * logistic(w, 600, -12);
+        return 0.04 + 1.4 * logisticBand(w, 600, -12);
     case ExtraInk::Violet:
-        return 0.05 + 1.2 * bell(w, 575, 45);
+        return 0.05 + 1.2 * bellBand(w, 575, 45);
     }
     return 0;
 }
@@ -72,16 +46,6 @@ double extraInkUvTransmittance(ExtraInk ink)
     return 1;
 }
 
-double paperBase(double w)
-{
-    return 0.89 - 0.2 * std::exp(-(w - 380) / 30);
-}
-
-double brightenerEmission(double w)
-{
-    return 0.14 * bell(w, 440, 18) + 0.04 * bell(w, 470, 20);
-}
-
 double uvContent(Condition condition)
 {
     switch (condition) {
@@ -93,13 +57,6 @@ double uvContent(Condition condition)
         return 0;
     }
     return 0;
-}
-
-// The dot gain is the tone value increase at 50 % times four.
-double effectiveCoverage(double a, double dotGain)
-{
-    a = std::clamp(a, 0.0, 1.0);
-    return std::clamp(a + dotGain * a * (1 - a), 0.0, 1.0);
 }
 
 // Light GCR separation of an RGB printer driver.
@@ -237,45 +194,25 @@ Spectrum PrinterModel::cmykReflectance(double c, double m, double y, double k, C
 Spectrum PrinterModel::inkReflectance(const QVector<double>& amounts, const QVector<ExtraInk>& extraInks,
                                       Condition condition, const Press& press) const
 {
-    const double dotGain = press.dotGain + 4 * m_dotGainChange;
-    const int inks = std::min(int(amounts.size()), 4 + int(extraInks.size()));
-    std::array<double, 8> coverage{};
-    std::array<double, 8> uvTransmittance{};
-    for (int ink = 0; ink < inks; ++ink) {
-        coverage[size_t(ink)] = effectiveCoverage(amounts[ink], dotGain);
-        uvTransmittance[size_t(ink)] = ink < 4 ? inkUvTransmittance[size_t(ink)] : extraInkUvTransmittance(extraInks[ink - 4]);
-    }
-    const double drying = dryingFactor();
-    const double glow = m_brighteners ? uvContent(condition) : 0;
-    Spectrum result;
-    for (int band = 0; band < SpectrumBands; ++band) {
-        const double w = wavelengthOf(band);
-        const std::array<double, 4> process = inkDensities(w);
-        std::array<double, 8> densities{};
-        for (int ink = 0; ink < inks; ++ink)
-            densities[size_t(ink)] = press.inkStrength * (ink < 4 ? process[size_t(ink)] : extraInkDensity(extraInks[ink - 4], w));
-        double sum = 0;
-        for (int primary = 0; primary < (1 << inks); ++primary) {
-            double weight = 1;
-            double density = 0;
-            double uv = 1;
-            for (int ink = 0; ink < inks; ++ink) {
-                const bool on = primary & (1 << ink);
-                weight *= on ? coverage[size_t(ink)] : 1 - coverage[size_t(ink)];
-                if (on) {
-                    density += densities[size_t(ink)] * drying;
-                    uv *= uvTransmittance[size_t(ink)];
-                }
-            }
-            if (weight <= 0)
-                continue;
-            const double reflectance = press.paperWhite * paperBase(w) * std::pow(10.0, -density)
-                                       + brightenerEmission(w) * glow * uv * std::pow(10.0, -density / 2);
-            sum += weight * std::pow(reflectance, 1 / YuleNielsen);
+    const int count = std::min(int(amounts.size()), 4 + int(extraInks.size()));
+    std::array<PrintedInk, 8> inks;
+    for (int ink = 0; ink < count && ink < 8; ++ink) {
+        PrintedInk& printed = inks[size_t(ink)];
+        const double dotGain = (ink == 3 ? press.blackDotGain : press.dotGain) + 4 * m_dotGainChange;
+        printed.coverage = effectiveCoverage(amounts[ink], dotGain);
+        if (ink < 4) {
+            const InkDensity& density = press.inks[size_t(ink)];
+            printed.uvTransmittance = processInkUvTransmittance(ink);
+            printed.density = [&density](double w) { return density.at(w); };
+        } else {
+            const ExtraInk extra = extraInks[ink - 4];
+            const double strength = press.extraInkStrength;
+            printed.uvTransmittance = extraInkUvTransmittance(extra);
+            printed.density = [extra, strength](double w) { return strength * extraInkDensity(extra, w); };
         }
-        result[size_t(band)] = std::pow(sum, YuleNielsen);
     }
-    return result;
+    const double glow = m_brighteners ? uvContent(condition) : 0;
+    return printedReflectance(press, inks.data(), std::min(count, 8), glow, dryingFactor());
 }
 
 Spectrum PrinterModel::valuesReflectance(const QVector<double>& v, Condition condition) const
@@ -319,11 +256,11 @@ QVector<double> PrinterModel::reflectance(const QString& printerId, const QVecto
 bool PrinterModel::pressOf(const QString& id, Press* press)
 {
     if (id.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0) {
-        *press = Press();
+        *press = coatedPress();
         return true;
     }
     if (id.compare(QLatin1String("B"), Qt::CaseInsensitive) == 0) {
-        *press = Press{0.72, 0.8, 0.96};
+        *press = uncoatedPress();
         return true;
     }
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChartImage.h"
+#include "PressInks.h"
 #include "QuorvaneDevice/Simulator.h"
 #include "Spectrum.h"
 
@@ -53,11 +54,7 @@ public:
     Spectrum valuesReflectance(const QVector<double>& deviceValues, Condition condition) const;
 
     // What sets one press apart from the other.
-    struct Press {
-        double inkStrength = 1;
-        double dotGain = 0.6;   // 15 % tone value increase at 50 %
-        double paperWhite = 1;
-    };
+    using Press = PressInks;
     static bool pressOf(const QString& id, Press* press);
 
 private:
@@ -81,7 +78,7 @@ private:
     double m_noise = 1;
     double m_dryingDrift = 0.03;
     QString m_printerId = QStringLiteral("A");
-    Press m_press;
+    Press m_press = coatedPress();
     double m_dotGainChange = 0;
     QList<PrintedSheet> m_sheets;
 };

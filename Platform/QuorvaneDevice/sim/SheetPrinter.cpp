@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -169,6 +170,39 @@ bool SheetPrinter::rasterisePageFile(const QString& file, int channels, double d
     }
     return rasterise(gs, file, dpi, folder, 0, pages, error,
                      channels == 3 ? QStringLiteral("tiff24nc") : QStringLiteral("tiff32nc"));
+}
+
+bool SheetPrinter::separatePageFile(const QString& file, const QStringList& inkNames, double dpi, const QString& folder,
+                                    QVector<QStringList>* pagePlanes, QString* error)
+{
+    const QString gs = ghostscript();
+    if (gs.isEmpty()) {
+        *error = QStringLiteral("Ghostscript (gs) is not installed; %1 cannot be read").arg(file);
+        return false;
+    }
+    QStringList composites;
+    if (!rasterise(gs, file, dpi, folder, 0, &composites, error, QStringLiteral("tiffsep")))
+        return false;
+    // The composite pages end in a number; their planes carry the ink name in brackets.
+    composites = composites.filter(QRegularExpression(QStringLiteral("-\\d+\\.tif$")));
+    for (const QString& composite : composites) {
+        const QString stem = composite.left(composite.size() - 4);
+        QStringList planes;
+        for (const QString& ink : inkNames) {
+            const QString plane = QStringLiteral("%1(%2).tif").arg(stem, ink);
+            if (!QFileInfo::exists(plane)) {
+                *error = QStringLiteral("Ghostscript made no plane of the ink \"%1\" for %2").arg(ink, file);
+                return false;
+            }
+            planes.append(plane);
+        }
+        pagePlanes->append(planes);
+    }
+    if (pagePlanes->isEmpty()) {
+        *error = QStringLiteral("Ghostscript made no page of %1").arg(file);
+        return false;
+    }
+    return true;
 }
 
 QString SheetPrinter::ghostscript()

@@ -17,6 +17,11 @@ bool print(const QStringList& jobFiles, const QStringList& sourcePages, const QS
 // folder: three channels as RGB, else CMYK, device values passed through.
 bool rasterisePageFile(const QString& file, int channels, double dpi, const QString& folder, QStringList* pages,
                        QString* error);
+// A page file with extra inks (DeviceN) rendered one plane per ink with
+// Ghostscript's "tiffsep": for every page the grey plane files of the inks,
+// in the order of the ink names (0 full ink, 255 none).
+bool separatePageFile(const QString& file, const QStringList& inkNames, double dpi, const QString& folder,
+                      QVector<QStringList>* pagePlanes, QString* error);
 // Ghostscript as found on the PATH; empty when there is none.
 QString ghostscript();
 

@@ -18,8 +18,10 @@
 #include <QTemporaryDir>
 
 #include <tiffio.h>
+#include <zint.h>
 
 #include <cmath>
+#include <memory>
 
 using quvsim::Condition;
 using quvsim::World;
@@ -58,7 +60,14 @@ QVector<int> chartPixel(int channels, int shift, int x, int y)
 
 // The same chart as a CMYK PostScript job, the way a printing system sends
 // it, or as an EPS page.
-bool writePostScript(const QString& path, int shift, double widthMm, double heightMm, bool eps = false)
+// The ink names of a page with extra inks.
+QStringList inkNamesOf(int channels)
+{
+    const QStringList names{"Cyan", "Magenta", "Yellow", "Black", "Orange", "Green", "Red", "Violet"};
+    return channels > 4 ? names.mid(0, channels) : QStringList();
+}
+
+bool writePostScript(const QString& path, int shift, double widthMm, double heightMm, bool eps = false, int channels = 4)
 {
     const int width = int(widthMm / 25.4 * DotsPerInch);
     const int height = int(heightMm / 25.4 * DotsPerInch);
@@ -66,15 +75,23 @@ bool writePostScript(const QString& path, int shift, double widthMm, double heig
     const double heightPt = height * 72.0 / DotsPerInch;
     const QString header = eps ? QStringLiteral("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 %1 %2\n").arg(std::ceil(widthPt)).arg(std::ceil(heightPt))
                                : QStringLiteral("%!PS-Adobe-3.0\n<< /PageSize [%1 %2] >> setpagedevice\n").arg(widthPt, 0, 'f', 4).arg(heightPt, 0, 'f', 4);
-    QByteArray ps = header.toLatin1() + QStringLiteral("%1 %2 scale\n/DeviceCMYK setcolorspace\n"
-                                   "<< /ImageType 1 /Width %3 /Height %4 /BitsPerComponent 8 /Decode [0 1 0 1 0 1 0 1] "
+    QString space = QStringLiteral("/DeviceCMYK");
+    if (channels > 4) {
+        QString drop;
+        for (int c = 4; c < channels; ++c)
+            drop += QStringLiteral(" pop");
+        space = QStringLiteral("[/DeviceN [/%1] /DeviceCMYK {%2}]").arg(inkNamesOf(channels).join(QStringLiteral(" /")), drop);
+    }
+    QByteArray ps = header.toLatin1() + QStringLiteral("%1 %2 scale\n%5 setcolorspace\n"
+                                   "<< /ImageType 1 /Width %3 /Height %4 /BitsPerComponent 8 /Decode [%6] "
                                    "/ImageMatrix [%3 0 0 -%4 0 %4] /DataSource currentfile /ASCIIHexDecode filter >> image\n")
-                        .arg(widthPt, 0, 'f', 4).arg(heightPt, 0, 'f', 4).arg(width).arg(height).toLatin1();
+                        .arg(widthPt, 0, 'f', 4).arg(heightPt, 0, 'f', 4).arg(width).arg(height)
+                        .arg(space, QStringLiteral("0 1 ").repeated(channels).trimmed()).toLatin1();
     QByteArray row;
     for (int y = 0; y < height; ++y) {
         row.clear();
         for (int x = 0; x < width; ++x)
-            for (int v : chartPixel(4, shift, x, y))
+            for (int v : chartPixel(channels, shift, x, y))
                 row += QByteArray::number(0x100 + v, 16).mid(1);
         ps += row + '\n';
     }
@@ -83,9 +100,28 @@ bool writePostScript(const QString& path, int shift, double widthMm, double heig
     return file.open(QIODevice::WriteOnly) && file.write(ps) == ps.size();
 }
 
-// Writes a one-page chart of Rows × Columns patches on white paper.
-bool writeChart(const QString& path, int channels, int shift = 0, double widthMm = 80)
+// The bars of a Code 128 symbol, one flag per module.
+std::vector<bool> code128(const QByteArray& text)
 {
+    std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> symbol(ZBarcode_Create(), &ZBarcode_Delete);
+    symbol->symbology = BARCODE_CODE128B;
+    if (ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(text.constData()), text.size()) >= ZINT_ERROR)
+        return {};
+    std::vector<bool> modules(size_t(symbol->width));
+    for (int x = 0; x < symbol->width; ++x)
+        modules[size_t(x)] = (symbol->encoded_data[0][x >> 3] >> (x & 7)) & 1;
+    return modules;
+}
+
+// Writes a one-page chart of Rows × Columns patches on white paper, with a
+// bar code printed in black below them when code is given.
+bool writeChart(const QString& path, int channels, int shift = 0, double widthMm = 80, const QByteArray& code = QByteArray())
+{
+    const std::vector<bool> bars = code128(code);
+    const int codeLeft = int(OriginMm / 25.4 * DotsPerInch);
+    const int codeTop = int((OriginMm + Rows * PatchMm + 4) / 25.4 * DotsPerInch);
+    const int codeHeight = int(8 / 25.4 * DotsPerInch);
+    const int module = 2;
     const int width = int(widthMm / 25.4 * DotsPerInch);
     const int height = int(60 / 25.4 * DotsPerInch);
     TIFF* tiff = TIFFOpen(QFile::encodeName(path).constData(), "w");
@@ -112,7 +148,10 @@ bool writeChart(const QString& path, int channels, int shift = 0, double widthMm
     std::vector<uint8_t> line(size_t(width * channels));
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const QVector<int> values = chartPixel(channels, shift, x, y);
+            QVector<int> values = chartPixel(channels, shift, x, y);
+            const int bar = (x - codeLeft) / module;
+            if (x >= codeLeft && bar < int(bars.size()) && y >= codeTop && y < codeTop + codeHeight && bars[size_t(bar)])
+                values = channels >= 4 ? QVector<int>{0, 0, 0, 255} + QVector<int>(channels - 4, 0) : QVector<int>(channels, 0);
             for (int k = 0; k < channels; ++k)
                 line[size_t(x * channels + k)] = uint8_t(values[k]);
         }
@@ -148,7 +187,7 @@ bool writeManifest(const QString& pagePath, int page, int pageCount, int channel
                                        {"height", PatchMm}});
     const QJsonObject manifest{{"layout", 3}, {"device", "handheld"}, {"page", page}, {"pageCount", pageCount},
                                {"pageWidth", 80}, {"pageHeight", 60}, {"pageFile", QFileInfo(pagePath).canonicalFilePath()},
-                               {"resolution", DotsPerInch}, {"channels", channels}, {"inkNames", QJsonArray()},
+                               {"resolution", DotsPerInch}, {"channels", channels}, {"inkNames", QJsonArray::fromStringList(inkNamesOf(channels))},
                                {"barcode", QStringLiteral("%1 MANIFEST").arg(page)},
                                {"pages", QJsonArray{QJsonObject{{"page", page}, {"patches", patches}}}}};
     QFile pageFile(pagePath);
@@ -193,13 +232,13 @@ double maxDifference(const QVector<double>& a, const QVector<double>& b)
 
 // Every patch of a CMYK page that went through Ghostscript reads as its device
 // values (within the rounding of the rendering).
-bool renderedCmykPageReadsAs(int shift)
+bool renderedCmykPageReadsAs(int shift, int channels = 4)
 {
     quvsim::VirtualPrinter* printer = World::instance().printer();
     for (int r = 0; r < Rows; ++r)
         for (int c = 0; c < Columns; ++c) {
             QVector<double> values;
-            for (int v : patchValues(4, r, c, shift))
+            for (int v : patchValues(channels, r, c, shift))
                 values.append(v / 255.0);
             if (maxDifference(printer->patchReflectance(0, r, c, Condition::M1), printer->reflectance(values, Condition::M1)) >= 0.005) {
                 qWarning("Patch at row %d, column %d reads wrong", r, c);
@@ -242,6 +281,8 @@ private slots:
     void tableCancelStopsAfterTheRow();
     void chartReaderReadsBarcodeAndMeasuresPasses();
     void chartReaderSinglePassAndMissingBarcode();
+    void chartReaderReadsTheCodePrintedOnTheSheet_data();
+    void chartReaderReadsTheCodePrintedOnTheSheet();
     void newestPrintedChartIsTheDefault();
     void handHeldAutopilotFollowsTheIndicator();
     void tableAutopilotRecordsTheCorners();
@@ -639,6 +680,46 @@ void tst_ChartMeasuring::chartReaderSinglePassAndMissingBarcode()
     QCOMPARE(probe.responsesTo("Prescan").last().code, 43);
 }
 
+void tst_ChartMeasuring::chartReaderReadsTheCodePrintedOnTheSheet_data()
+{
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<QByteArray>("printed");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("CMYK, over the layout's text") << 4 << QByteArray("2 P*N-1.B") << "1 HAND" << "2 P*N-1.B";
+    QTest::newRow("RGB, layout without text") << 3 << QByteArray("1 RGB") << QString() << "1 RGB";
+    QTest::newRow("six inks") << 6 << QByteArray("3 SIX") << "1 HAND" << "3 SIX";
+    QTest::newRow("no code printed") << 4 << QByteArray() << "1 HAND" << "1 HAND";
+}
+
+// The code the reader reports is the one on the sheet; a hand-written layout
+// names it only for a sheet without one.
+void tst_ChartMeasuring::chartReaderReadsTheCodePrintedOnTheSheet()
+{
+    QFETCH(int, channels);
+    QFETCH(QByteArray, printed);
+    QFETCH(QString, layout);
+    QFETCH(QString, read);
+    QTemporaryDir folder;
+    const QString page = folder.filePath(QStringLiteral("coded.tif"));
+    QVERIFY(writeChart(page, channels, 0, 80, printed));
+    QVERIFY(writeLayout(folder.filePath(QStringLiteral("coded.json")), layout));
+    QString error;
+    QVERIFY2(World::instance().printer()->loadChart(page, &error), qPrintable(error));
+
+    DeviceProbe probe(QStringLiteral("Ostrel"));
+    QuvDeviceRef reader = probe.plug(QStringLiteral("Ostrel"));
+    QVERIFY(reader);
+    QVERIFY(World::instance().instrument("Ostrel")->insertSheet(0));
+    QuvRelease(probe.send(reader, "SetAttributes", {{"keys", "ChartType,IlluminationMode"}, {"values", "BarcodeChartInfo,1"}}));
+    QVERIFY(probe.waitForResponse("SetAttributes"));
+    QuvRelease(probe.send(reader, "Prescan"));
+    QVERIFY(probe.waitForResponse("Prescan"));
+    QCOMPARE(probe.response("Prescan")->code, 0);
+    QCOMPARE(DeviceProbe::textOf(QuvDeviceGetAttribute(reader, kQuvDeviceOstrelAttributeBarCodeText)), read);
+    QCOMPARE(QuvStringGetIntValue(QuvDeviceGetAttribute(reader, kQuvDeviceOstrelAttributeChartNumberOfColumns)), Columns);
+}
+
 void tst_ChartMeasuring::newestPrintedChartIsTheDefault()
 {
     World::instance().reset();
@@ -829,11 +910,14 @@ void tst_ChartMeasuring::secondPressAndDotGainDrift()
     const QVector<double> paperA = printer->reflectance({0, 0, 0, 0}, Condition::M2);
     const QVector<double> cyanA = printer->reflectance({1, 0, 0, 0}, Condition::M2);
     const QVector<double> blackA = printer->reflectance({0, 0, 0, 1}, Condition::M2);
-    // The uncoated press: duller paper, weaker solids (a smaller gamut).
+    // The uncoated press: paper as white, weaker solids and overprints (a smaller gamut).
+    const int green = (530 - 380) / 10;
     const QVector<double> cyanB = printer->reflectance(QStringLiteral("B"), {1, 0, 0, 0}, Condition::M2);
     QVERIFY(cyanB[red] > cyanA[red] * 1.5);
     QVERIFY(printer->reflectance(QStringLiteral("B"), {0, 0, 0, 1}, Condition::M2)[red] > blackA[red] * 1.5);
-    QVERIFY(printer->reflectance(QStringLiteral("B"), {0, 0, 0, 0}, Condition::M2)[red] < paperA[red]);
+    QVERIFY(printer->reflectance(QStringLiteral("B"), {1, 1, 1, 0}, Condition::M2)[green]
+            > printer->reflectance({1, 1, 1, 0}, Condition::M2)[green] * 1.5);
+    QVERIFY(std::abs(printer->reflectance(QStringLiteral("B"), {0, 0, 0, 0}, Condition::M2)[red] - paperA[red]) < 0.03);
     QVERIFY(printer->setPrinterId(QStringLiteral("B")));
     QCOMPARE(printer->printerId(), QStringLiteral("B"));
     QVERIFY(maxDifference(printer->reflectance({1, 0, 0, 0}, Condition::M2), cyanB) < 1e-12);
@@ -905,6 +989,12 @@ void tst_ChartMeasuring::chartSavedAsEpsIsRenderedByGhostscript()
     QVERIFY2(printer->loadChart(page, &error), qPrintable(error));
     QCOMPARE(printer->pageCount(), 1);
     QVERIFY(renderedCmykPageReadsAs(45));
+    // Extra inks (DeviceN) are read one plane per ink.
+    const QString sixInks = folder.filePath(QStringLiteral("sixink.eps"));
+    QVERIFY(writePostScript(sixInks, 7, 80, 60, true, 6) && writeManifest(sixInks, 1, 1, 6));
+    QVERIFY2(printer->loadChart(sixInks, &error), qPrintable(error));
+    QCOMPARE(printer->pageCount(), 1);
+    QVERIFY(renderedCmykPageReadsAs(7, 6));
     // Ghostscript refuses a broken page: a clear error, no chart.
     QFile broken(folder.filePath(QStringLiteral("broken.eps")));
     QVERIFY(broken.open(QIODevice::WriteOnly));

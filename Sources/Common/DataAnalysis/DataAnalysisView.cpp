@@ -451,7 +451,8 @@ void DataAnalysisView::compareDataSets(QList<Quvx::Patch> a, QList<Quvx::Patch> 
             _deltaEType = DeltaE1976;
         ui._measurementDetailControl->showDeltaE(_deltaEType, true, _model);
         onUpdateStats();
-        _resultsValid = true;
+        // Off the report step the statistics wait for the page to be shown.
+        _resultsValid = onStatisticsStep();
     }
 
     showDeltaEType();
@@ -616,11 +617,16 @@ void DataAnalysisView::onPatchMouseExit()
 // ---------------------------------------------------------------------------
 // Statistics
 
+bool DataAnalysisView::onStatisticsStep() const
+{
+    const eWorkflowStep step = _workflowModel ? _workflowModel->getWorkflowStep() : eWorkflowStep::Unknown;
+    return step == eWorkflowStep::Comparison || step == eWorkflowStep::QAReport;
+}
+
 void DataAnalysisView::onUpdateStats()
 {
     using namespace DataAnalysisViewDetail;
-    const eWorkflowStep step = _workflowModel ? _workflowModel->getWorkflowStep() : eWorkflowStep::Unknown;
-    if (step != eWorkflowStep::Comparison && step != eWorkflowStep::QAReport)
+    if (!onStatisticsStep())
         return;
     MeasurementDetailModel* detail = ui._measurementDetailControl->detailModel;
     if (!_dataSetAReady || !_dataSetBReady || !detail)
@@ -783,7 +789,7 @@ void DataAnalysisView::showEvent(QShowEvent* event)
 
     if (_reportMode == 1 && !_resultsValid) {
         onUpdateStats();
-        _resultsValid = true;
+        _resultsValid = onStatisticsStep();
         updateButtonStates();
     } else if (_reportMode == 0 && !_resultsValid) {
         onPerformDataAnalysis();

@@ -129,6 +129,8 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Whether the statistics are computed now: only on the comparison and QA report steps.
+    bool onStatisticsStep() const;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -1,9 +1,12 @@
 #include "AppLayout.h"
 #include "AssetTreeView.h"
 #include "AssetView.h"
+#include "CxfWrapper.h"
+#include "DataAnalysisView.h"
 #include "DisplayDeviceFactory.h"
 #include "DisplayIccProfileModel.h"
 #include "DisplayIccProfileView.h"
+#include "DisplayMeasureQAPatchesModel.h"
 #include "DisplayMeasurementModel.h"
 #include "DisplayMeasurementInfo.h"
 #include "DisplayModelFactory.h"
@@ -12,23 +15,30 @@
 #include "DisplayProfileOptionsModel.h"
 #include "DisplayProfileOptionsView.h"
 #include "DisplayProfileSettingsView.h"
+#include "DisplayQAMeasurementModel.h"
+#include "DisplayQAMeasurementView.h"
 #include "DisplayQAReferenceInfo.h"
 #include "DisplayQAReferenceModel.h"
 #include "DisplayQAReferenceView.h"
 #include "DisplayQATrendsView.h"
 #include "DisplayUniformityInfo.h"
+#include "DisplayUniformityMeasurementView.h"
+#include "DisplayUniformityResultsView.h"
 #include "DisplayUniformitySelectView.h"
 #include "DisplaySelector.h"
 #include "FullScreenStackedWidget.h"
 #include "IccFixtures.h"
+#include "LabColorValue.h"
 #include "LandingPage.h"
 #include "LogText.h"
 #include "MainFrame.h"
+#include "ModelFactory.h"
 #include "ModalAnswer.h"
 #include "QuitDisplayHandler.h"
 #include "DisplayMeasurementView.h"
 #include "SlidingStackedWidget.h"
 #include "StartUp.h"
+#include "TestChartWrapper.h"
 #include "TestEnvironment.h"
 #include "WorkFlow.h"
 #include "WorkflowButton.h"
@@ -272,6 +282,15 @@ private slots:
         QCOMPARE(frame.stepPage(eWorkflowStep::trending), static_cast<QWidget*>(frame.displayQATrendsView()));
         QCOMPARE(frame.stepPage(eWorkflowStep::DisplayUniformity),
                  static_cast<QWidget*>(frame.displayUniformitySelectView()));
+        DisplayUniformityMeasurementView* uniformity = frame.displayUniformityMeasurementView();
+        QVERIFY(uniformity);
+        QCOMPARE(frame.stepPage(eWorkflowStep::DisplayUniformityMeasurement), static_cast<QWidget*>(uniformity));
+        QSignalSpy uniformityAssets(&frame, &MainFrame::sgRebuildAssetView);
+        emit uniformity->sgRebuildAssetView(eWorkflowType::DisplayUniformity);
+        QCOMPARE(uniformityAssets.count(), 1);
+        QVERIFY(frame.displayUniformityResultsView());
+        QCOMPARE(frame.stepPage(eWorkflowStep::DisplayUniformityResults),
+                 static_cast<QWidget*>(frame.displayUniformityResultsView()));
 
         // Each start of a QA workflow returns the reference page to the reference chart.
         QSignalSpy started(model, &DisplayQAReferenceModel::sgWorkflowChanged);
@@ -324,6 +343,62 @@ private slots:
     }
 
     // The display set-up makes the full-screen pages' factory and the one page stack over the models.
+    // The QA measurement page is the page of both QA measurement steps; a
+    // finished run reaches the QA report page through the step's model, a
+    // failed one clears it, and a reference announced by the reference page
+    // reaches the step's model.
+    void qaMeasurementsReachTheReportPage()
+    {
+        TestChartWrapper chartWrapper;
+        ModelFactory models(&chartWrapper, CxfWrapper::getInstance());
+        DisplayProfileOptionsInfo options;
+        DisplayMeasurementInfo store;
+        DisplayQAReferenceInfo qaReference;
+        DisplayUniformityInfo uniformity;
+        DisplayModelFactory factory{&options, &store, &qaReference, &uniformity};
+        MainFrame frame(&models, &factory);
+        DisplayQAMeasurementView* view = frame.displayQAMeasurementView();
+        QVERIFY(view && frame.displayQAMeasurementModel() && frame.qaReportView());
+        QCOMPARE(frame.displayQAMeasurementModel()->referenceInfo(), &qaReference);
+        QCOMPARE(frame.stepPage(eWorkflowStep::DisplayQAMeasurement), static_cast<QWidget*>(view));
+        QCOMPARE(frame.stepPage(eWorkflowStep::ProjectorQAMeasurement), static_cast<QWidget*>(view));
+        frame.onWorkFlowTypeChanged(eWorkflowType::DisplayQA, -1);
+        frame.workflowModel()->setWorkflowStep(eWorkflowStep::QAReport);
+
+        emit frame.displayQAReferenceView()->sgReferenceFileSelected(QStringLiteral("/refs/office.mxf"));
+        QCOMPARE(qaReference.referenceName, QStringLiteral("/refs/office.mxf"));
+
+        for (int i = 0; i < 4; ++i) {
+            Quvx::Patch reference;
+            reference.addMeasuredColor(ILLUMINATION_EMISSIVE, new Quvx::LabColorValue(50, 0, 0));
+            qaReference.referencePatches << reference;
+            Quvx::Patch measured;
+            measured.addMeasuredColor(ILLUMINATION_EMISSIVE, new Quvx::LabColorValue(50, i + 1, 0));
+            qaReference.displayMeasurements << measured;
+        }
+        auto* average = frame.qaReportView()->findChild<QLabel*>(QStringLiteral("_avgDeltaEMaxValLbl"));
+        QVERIFY(average);
+        const QString empty = average->text();
+        DisplayMeasureQAPatchesModel* patchesModel = factory.displayMeasureQAPatchesModel();
+        QSignalSpy handedOver(frame.displayQAMeasurementModel(), &DisplayQAMeasurementModel::sgDisplayQAMeasurements);
+        QSignalSpy green(view, &DisplayQAMeasurementView::sgWorkflowStepSetGreen);
+        {
+            ModalAnswer answer(QMessageBox::Ok);
+            patchesModel->finishMeasurements(true);
+            QVERIFY2(answer.seen.isEmpty(), qPrintable(answer.seen.join(QLatin1Char('\n'))));
+        }
+        QCOMPARE(handedOver.count(), 1);
+        QVERIFY2(average->text() != empty, qPrintable(average->text()));
+        // The step's page is marked by the page stack's report, not by the model's.
+        QCOMPARE(green.count(), 0);
+        emit view->sgWorkflowStepSetGreen(eWorkflowStep::DisplayQAMeasurement, true);
+        QVERIFY(frame.workflowView()->displayPatchesMeasurementButton()->isGreen());
+
+        patchesModel->finishMeasurements(false);
+        QCOMPARE(handedOver.count(), 1);
+        QCOMPARE(average->text(), empty);
+    }
+
     void displayMeasuringIsMadeWithTheModels()
     {
         DisplayMainFrame display;

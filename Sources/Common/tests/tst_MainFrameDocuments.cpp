@@ -40,6 +40,7 @@
 #include "OBCInfo.h"
 #include "OBCParametersModel.h"
 #include "OBCParametersView.h"
+#include "ControlWedgeView.h"
 #include "PatchWedgeView.h"
 #include "PrinterIccProfileModel.h"
 #include "PrinterIccProfileView.h"
@@ -799,7 +800,8 @@ private slots:
     }
 
     // Entering the printer QA with no wedge chosen sets the 2009 wedge up on
-    // the wedge page, which stands in the test-chart step.
+    // the wedge page, which stands in the patch-set step; the test-chart step
+    // shows the wedge's print-file page.
     void printerQAStartsAtTheWedgePage()
     {
         // Answers the reference page, which tells of an empty reference folder.
@@ -809,13 +811,18 @@ private slots:
         PatchWedgeView* page = m_frame->patchWedgeView();
         QVERIFY(page);
         QCOMPARE(page->_controlWedgeComboBox->count(), 14);
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::TestChart);
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
         QTRY_COMPARE(m_frame->stepArea()->currentWidget(), static_cast<QWidget*>(page));
         // What the page does when it is shown (the window stays hidden here).
         page->onUpdateView();
         QCOMPARE(m_frame->referenceQASettingsModel()->controlWedgeType(), 0);
         QCOMPARE(m_frame->referenceQASettingsModel()->wedgeChart().patchCount(), 54);
         QCOMPARE(m_factory->testChartInfo()->patchCount(), 54);
+        ControlWedgeView* printFile = m_frame->controlWedgeView();
+        QVERIFY(printFile);
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::TestChart);
+        QTRY_COMPARE(m_frame->stepArea()->currentWidget(), static_cast<QWidget*>(printFile));
+        QCOMPARE(printFile->getSaveAsFilters(), QStringLiteral("Adobe PDF Files (*.pdf)"));
         // A wedge measured on the table is taken over by the model and the page.
         Quvx::PatchList_t strip;
         m_frame->referenceQASettingsModel()->setUpControlWedge(12, false);

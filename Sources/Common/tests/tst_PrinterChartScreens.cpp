@@ -4,6 +4,24 @@
 // beside the build (build/screenshots/printer).
 #include "../Workflow/tests/ModalAnswer.h"
 #include "AppLayout.h"
+#include "ChartImageFormats.h"
+#include "ControlWedgeView.h"
+#include "DataAnalysisView.h"
+#include "DeviceCenter.h"
+#include "GantrelMeasurementView.h"
+#include "IDEAllianceOptionsDialog.h"
+#include "LandingPage.h"
+#include "LogText.h"
+#include "MeasurementModel.h"
+#include "MeasurementViewBase.h"
+#include "MeasurementWidgetForm.h"
+#include "PalimorSettings.h"
+#include "PatchWedgeView.h"
+#include "PrintedChartFixture.h"
+#include "PrinterQAInfo.h"
+#include "ReferenceQASettingsModel.h"
+#include "ReferenceQASettingsView.h"
+#include "WorkflowSelector.h"
 #include "CxfWrapper.h"
 #include "DuruvAzovovoView.h"
 #include "EasyModePrinterSelectView.h"
@@ -23,10 +41,20 @@
 #include "TestEnvironment.h"
 #include "WorkflowModel.h"
 #include "WorkflowSettings.h"
+#include "WorkflowView.h"
+#include "WorkflowButton.h"
 
+#include <QComboBox>
+#include <QFileDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
 #include <QMimeData>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
@@ -59,6 +87,109 @@ class TestPrinterChartScreens : public QObject
     void showStep(QWidget* page)
     {
         QTRY_COMPARE(m_frame->stepArea()->currentWidget(), page);
+    }
+
+
+    // Picks the wedge of the type on the wedge page, as the user does.
+    void pickWedge(int type)
+    {
+        PatchWedgeView* wedges = m_frame->patchWedgeView();
+        const int index = wedges->_controlWedgeComboBox->findData(type);
+        QVERIFY(index >= 0);
+        wedges->_controlWedgeComboBox->setCurrentIndex(index);
+        emit wedges->_controlWedgeComboBox->activated(index);
+        QCOMPARE(m_frame->referenceQASettingsModel()->controlWedgeType(), type);
+    }
+
+    // The wedge layout step's device list: the scanning table.
+    void chooseTable()
+    {
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::TestChart);
+        showStep(m_frame->controlWedgeView());
+        QComboBox* devices = m_frame->controlWedgeView()->findChild<QComboBox*>(QStringLiteral("deviceTypeComboBox"));
+        QVERIFY(devices);
+        const int index = devices->findText(QStringLiteral("Gantrel"));
+        QVERIFY(index >= 0);
+        devices->setCurrentIndex(index);
+        emit devices->activated(devices->itemText(index));
+        QCOMPARE(m_factory->testChartInfo()->measurementDevice(), 2);
+    }
+
+    // The wedge's print file saved from the wedge layout step and printed on
+    // the virtual printer, with its patch grid written beside it for the
+    // simulated instrument (5 mm margin, 6 mm patches).
+    void printWedgeFile(const QString& path)
+    {
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::TestChart);
+        ControlWedgeView* layout = m_frame->controlWedgeView();
+        showStep(layout);
+        QVERIFY(layout->saveTestChartImage(path, ChartImageTiff));
+        const TestChartInfo& wedge = m_frame->referenceQASettingsModel()->wedgeChart();
+        const QJsonObject grid{{"originX", 5.0}, {"originY", 5.0}, {"patchWidth", 6.0}, {"patchHeight", 6.0},
+                               {"rows", wedge.numberOfRows()}, {"columns", wedge.numberOfColumns()}};
+        QFile json(QString(path).replace(QStringLiteral(".tif"), QStringLiteral(".json")));
+        QVERIFY(json.open(QIODevice::WriteOnly));
+        json.write(QJsonDocument(QJsonObject{{"grid", grid}}).toJson());
+        json.close();
+        QString error;
+        QVERIFY2(quvsim::World::instance().printer()->loadChart(path, &error), qPrintable(error));
+        QVERIFY(!quvsim::World::instance().printer()->patchReflectance(0, 2, 23, quvsim::Condition::M0).isEmpty());
+    }
+
+    // The measure step's scanning-table page reads the whole wedge.
+    void measureWedge()
+    {
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::Measurement);
+        QVERIFY(PrintedChart::waitFor([&] { return m_frame->measurementWidgetForm()->shownMeasurementPage(); }));
+        auto* page = qobject_cast<GantrelMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
+        QVERIFY(page);
+        QVERIFY(PrintedChart::waitFor([&] { return page->form().measureButton->isEnabled(); }));
+        QSignalSpy done(page, &MeasurementViewBase::sgLaunchConfirmationDialog);
+        ModalAnswer answers;
+        page->form().measureButton->click();
+        QVERIFY2(PrintedChart::waitFor([&] { return done.count() == 1; }, 40000),
+                 qPrintable(page->form()._messageLabel->text() + answers.seen.join(QLatin1Char('|'))));
+        QVERIFY(done.first().first().toBool());
+        for (const Quvx::Patch& patch : m_factory->testChartInfo()->patchesRef())
+            QVERIFY(!patch.mConditionList().isEmpty());
+    }
+
+    // The QA report saved as HTML through the page's save button.
+    QString savedReport(const QString& path, const QString& filter)
+    {
+        DataAnalysisView* report = m_frame->qaReportView();
+        ModalAnswer answers;
+        answers.onDialog = [&](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                files->selectNameFilter(filter);
+                files->selectFile(path);
+            }
+        };
+        report->on_btnSaveReport_clicked();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        return QString::fromUtf8(file.readAll());
+    }
+
+    // The verdict of each line of the report's criteria table, by its text.
+    static QMap<QString, QString> verdicts(const QString& html)
+    {
+        QMap<QString, QString> lines;
+        const QString start = QStringLiteral("<tr class='bk");
+        int from = 0;
+        while ((from = html.indexOf(start, from)) >= 0) {
+            const int end = html.indexOf(QStringLiteral("</tr>"), from);
+            const QString row = html.mid(from, end - from);
+            const int cell = row.indexOf(QStringLiteral("&ensp;")) + 6;
+            const QString name = row.mid(cell, row.indexOf(QStringLiteral("</td>"), cell) - cell);
+            const QString verdict = row.contains(QStringLiteral("&ensp;Fail</td>"))   ? QStringLiteral("Fail")
+                                    : row.contains(QStringLiteral("&ensp;Pass</td>")) ? QStringLiteral("Pass")
+                                                                                        : QStringLiteral("-");
+            lines.insert(name, verdict);
+            from = end;
+        }
+        return lines;
     }
 
 private slots:
@@ -119,6 +250,156 @@ private slots:
         page->setActiveProfile(ProfilesDirectory::builtInProfilesFolder() + QStringLiteral("CMYK-Profile.icc"));
         QVERIFY(page->form()._btnPrint->isEnabled());
         screenshot(QStringLiteral("proof"));
+    }
+
+    // The printer quality check from the landing page: the Media Wedge V3
+    // chosen, its print file saved and printed on the virtual printer,
+    // measured with the simulated hand-held instrument and kept as the
+    // reference; printed and measured again, every line of the check passes;
+    // printed on a drifted press, the expected lines fail. The reports carry
+    // the verdicts and the job information.
+    void printerQualityCheckWalk()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
+            || QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) or xmllint (libxml2-utils) is not installed");
+        quvsim::World& world = quvsim::World::instance();
+        world.reset();
+        world.setTimeScale(0);
+        world.setSeed(45);
+        QuorvaneDevice::DeviceCenter::distributedCenter();
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const TestChartInfo before(*chart);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        PalimorSettings::instance()->setValue(QStringLiteral("QAReportPath"), work.path());
+
+        {
+            // The reference page tells of an empty reference folder.
+            ModalAnswer answers;
+            m_frame->onHomeButtonClicked();
+            m_frame->landingPage()->selectorButton()->click();
+            m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterQA, 1);
+            QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterQA);
+            m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
+            showStep(m_frame->patchWedgeView());
+            pickWedge(8);
+        }
+        QCOMPARE(chart->patchCount(), 72);
+
+        // First print and reading: kept as the reference measurement. The
+        // scanning table, plugged in on the wedge layout step, becomes the
+        // wedge's instrument.
+        printWedgeFile(work.filePath(QStringLiteral("Wedge.tif")));
+        QVERIFY(world.plug(QStringLiteral("Gantrel"), QString(), {{"calibrated", true}, {"autopilot", true}}));
+        QVERIFY(PrintedChart::waitFor([&] { return chart->measurementDevice() == 2; }));
+        screenshot(QStringLiteral("printerqa-wedge-layout"));
+        measureWedge();
+        const QString reference = work.filePath(QStringLiteral("Press check.mxf"));
+        QVERIFY2(m_factory->measurementModel()->saveMeasurementFile(reference), qPrintable(PalimorTest::mainLogText().right(600)));
+
+        // Second print and reading of the same wedge on the same press.
+        {
+            ModalAnswer answers;
+            m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
+            pickWedge(9);
+            pickWedge(8);
+            chooseTable();
+        }
+        printWedgeFile(work.filePath(QStringLiteral("Wedge again.tif")));
+        measureWedge();
+        PrinterQAInfo* qa = m_factory->printerQAInfo();
+        QCOMPARE(qa->controlWedgeType, 8);
+        QCOMPARE(qa->controlWedgePatches.size(), 72);
+
+        // The reference step takes the first reading; the report step compares.
+        {
+            // The file is copied among the reference measurements.
+            ModalAnswer answers(QMessageBox::Yes);
+            m_frame->onWorkflowButtonPressed(eWorkflowStep::PrinterQAReference);
+            showStep(m_frame->referenceQASettingsView());
+            emit m_frame->workflowView()->printerQAReferenceButton()->sgMeasurementDropped(reference);
+            QVERIFY2(!answers.seen.contains(QStringLiteral("Invalid measurement file")),
+                     qPrintable(answers.seen.join(QLatin1Char('|'))));
+        }
+        QCOMPARE(qa->referenceFileName, QStringLiteral("Press check.mxf"));
+        {
+            ModalAnswer answers;
+            m_frame->onWorkflowButtonPressed(eWorkflowStep::QAReport);
+            showStep(m_frame->qaReportView());
+        }
+        screenshot(QStringLiteral("printerqa-report"));
+        const QString html = savedReport(work.filePath(QStringLiteral("same press.html")), QStringLiteral("HTML (*.html)"));
+        const QMap<QString, QString> lines = verdicts(html);
+        QVERIFY2(lines.size() >= 5, qPrintable(html.left(400)));
+        QCOMPARE(lines.value(QStringLiteral("Average %1E, all patches").arg(QString::fromUtf8("\u2206"))), QStringLiteral("Pass"));
+        for (auto line = lines.cbegin(); line != lines.cend(); ++line)
+            QVERIFY2(line.value() != QStringLiteral("Fail"), qPrintable(line.key()));
+        QVERIFY(html.contains(QStringLiteral("&ensp;Passed.</td>")));
+
+        // The XML report of the same check carries the job information.
+        const QString xml = work.filePath(QStringLiteral("same press.xml"));
+        {
+            ModalAnswer answers;
+            answers.onDialog = [&](QDialog* dialog) {
+                if (auto* job = qobject_cast<IDEAllianceOptionsDialog*>(dialog)) {
+                    job->lineEditDescription->setText(QStringLiteral("Walk proof 45"));
+                    emit job->lineEditDescription->editingFinished();
+                } else if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                    files->selectFile(xml);
+                }
+            };
+            m_frame->qaReportView()->on_btnIDEAlliance_clicked();
+        }
+        QProcess lint;
+        lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), xml});
+        QVERIFY(lint.waitForFinished(20000));
+        QVERIFY2(lint.exitCode() == 0, qPrintable(QString::fromUtf8(lint.readAllStandardError())));
+        QFile written(xml);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(written.readAll()).contains(QStringLiteral("Walk proof 45")));
+
+        // A third print on a press with weaker inks and more dot gain.
+        {
+            ModalAnswer answers;
+            m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
+            pickWedge(9);
+            pickWedge(8);
+            chooseTable();
+        }
+        QVERIFY(world.printer()->setPrinterId(QStringLiteral("B")));
+        world.printer()->setDotGainChange(0.1);
+        printWedgeFile(work.filePath(QStringLiteral("Wedge drifted.tif")));
+        measureWedge();
+        {
+            ModalAnswer answers(QMessageBox::Yes);
+            m_frame->onWorkflowButtonPressed(eWorkflowStep::PrinterQAReference);
+            emit m_frame->workflowView()->printerQAReferenceButton()->sgMeasurementDropped(reference);
+        }
+        {
+            ModalAnswer answers;
+            m_frame->onWorkflowButtonPressed(eWorkflowStep::QAReport);
+            showStep(m_frame->qaReportView());
+        }
+        const QString pdf = work.filePath(QStringLiteral("drifted.pdf"));
+        savedReport(pdf, QStringLiteral("PDF (*.pdf)"));
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished(20000));
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        QVERIFY2(text.contains(QStringLiteral("Failed.")), qPrintable(text.left(1500)));
+        const QMap<QString, QString> drifted =
+            verdicts(savedReport(work.filePath(QStringLiteral("drifted.html")), QStringLiteral("HTML (*.html)")));
+        // The Media Wedge is judged by the ISO 12647-7 set: the same paper, a weaker press.
+        const QString d = QString::fromUtf8("\u2206");
+        QCOMPARE(drifted.value(QStringLiteral("Average %1E, all patches").arg(d)), QStringLiteral("Fail"));
+        QCOMPARE(drifted.value(QStringLiteral("Maximum %1E, all patches").arg(d)), QStringLiteral("Fail"));
+        QCOMPARE(drifted.value(QStringLiteral("%1E, Paper White").arg(d)), QStringLiteral("Pass"));
+
+        world.printer()->setPrinterId(QStringLiteral("A"));
+        world.printer()->setDotGainChange(0);
+        world.reset();
+        *chart = before;
     }
 
     // Each printer workflow's profiling steps show the window's pages.

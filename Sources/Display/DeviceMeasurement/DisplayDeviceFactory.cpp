@@ -5,6 +5,7 @@
 #include "DeviceController.h"
 #include "DeviceSettings.h"
 #include "DisplayInstruments.h"
+#include "DisplayMeasureQAPatchesView.h"
 #include "DisplayModelFactory.h"
 #include "Logger.h"
 #include "Lumo3DisplayAmbientPageView.h"
@@ -12,9 +13,11 @@
 #include "Lumo3DisplayInstructionAmbientView.h"
 #include "Lumo3DisplayInstructionPageView.h"
 #include "Lumo3DisplayMeasureTestPatchesView.h"
+#include "Lumo3DisplayUniformityPageView.h"
 #include "VexaDisplayAmbientPageView.h"
 #include "VexaDisplayFlarePageView.h"
 #include "VexaDisplayInstructionPageView.h"
+#include "VexaDisplayUniformityPageView.h"
 #include "WorkflowModel.h"
 
 #include <algorithm>
@@ -49,9 +52,13 @@ DisplayDeviceFactory::~DisplayDeviceFactory()
             delete page;
     for (DisplayMeasureTestPatchesView*& page : m_testPatchPages)
         delete page;
+    for (DisplayMeasureQAPatchesView*& page : m_qaPages)
+        delete page;
     for (DisplayFlarePageView*& page : m_flarePages)
         delete page;
     for (DisplayAmbientPageView*& page : m_ambientPages)
+        delete page;
+    for (DisplayUniformityPageView*& page : m_uniformityPages)
         delete page;
     deleteGuidedPages(true);
     disconnect(m_deviceSettings, nullptr, this, nullptr);
@@ -183,16 +190,43 @@ DisplayAmbientPageView* DisplayDeviceFactory::ambientPageView()
     return makeCurrent<DisplayAmbientPageView>(nullptr);
 }
 
-// Pages of other parts of the display road, not built into this program yet
-// (the guided pages are made in DisplayDeviceFactoryGuidedPages.cpp).
-BaseDeviceView* DisplayDeviceFactory::uniformityPageView()
-{
-    return nullptr;
-}
-
+// The display QA page of the default instrument, on the QA patch model.
 BaseDeviceView* DisplayDeviceFactory::qaPatchesView()
 {
-    return nullptr;
+    std::string identifier;
+    if (!connectedDefaultDevice(identifier))
+        return nullptr;
+    auto* model = m_modelFactory->displayMeasureQAPatchesModel();
+    const Family family = defaultDeviceType() == DisplayDeviceFactoryLocal::ColorimeterType ? Colorimeter : HandHeld;
+    return pageOf(m_qaPages, family, [&]() -> DisplayMeasureQAPatchesView* {
+        return new DisplayMeasureQAPatchesView(model, nullptr, identifier, nullptr);
+    });
+}
+
+// The grid page also learns the profiling run's test-patch model, whose
+// correction choice decides how the grid ends.
+BaseDeviceView* DisplayDeviceFactory::uniformityPageView()
+{
+    std::string identifier;
+    if (!connectedDefaultDevice(identifier))
+        return nullptr;
+    const int type = defaultDeviceType();
+    auto* model = m_modelFactory->displayUniformityPageModel();
+    DisplayUniformityPageView* page = nullptr;
+    if (type == DisplayDeviceFactoryLocal::ColorimeterType)
+        page = pageOf(m_uniformityPages, Colorimeter, [&]() -> DisplayUniformityPageView* {
+            return new Lumo3DisplayUniformityPageView(model, nullptr, identifier, nullptr);
+        });
+    else if (DisplayDeviceFactoryLocal::isHandHeldType(type))
+        page = pageOf(m_uniformityPages, HandHeld, [&]() -> DisplayUniformityPageView* {
+            return new VexaDisplayUniformityPageView(model, nullptr, identifier, nullptr);
+        });
+    if (!page) {
+        Logger::displayError(LOG_LOCATION, QStringLiteral("Unsupported display device."));
+        return makeCurrent<BaseDeviceView>(nullptr);
+    }
+    page->setTestPatchesModel(m_modelFactory->displayMeasureTestPatchesModel());
+    return page;
 }
 
 void DisplayDeviceFactory::clearCurrentPage()

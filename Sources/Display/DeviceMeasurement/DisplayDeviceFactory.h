@@ -18,7 +18,9 @@ class DisplayWhitePointView;
 class DisplayFlarePageView;
 class DisplayInstructionPageView;
 class DisplayMeasureTestPatchesView;
+class DisplayMeasureQAPatchesView;
 class DisplayModelFactory;
+class DisplayUniformityPageView;
 
 // Makes and keeps the full-screen pages of display measuring for the default
 // display instrument, and relays the instrument controllers' notifications
@@ -96,8 +98,10 @@ private:
     DisplayInstructionPageView* m_instructionPages[2] = {nullptr, nullptr};
     DisplayInstructionPageView* m_instructionAmbientPages[2] = {nullptr, nullptr};
     DisplayMeasureTestPatchesView* m_testPatchPages[2] = {nullptr, nullptr};
+    DisplayMeasureQAPatchesView* m_qaPages[2] = {nullptr, nullptr};
     DisplayFlarePageView* m_flarePages[2] = {nullptr, nullptr};
     DisplayAmbientPageView* m_ambientPages[2] = {nullptr, nullptr};
+    DisplayUniformityPageView* m_uniformityPages[2] = {nullptr, nullptr};
     DisplayContrastClipTestView* m_contrastClipPage = nullptr;
     DisplayMaxContrastPageView* m_maxContrastPage = nullptr;
     DisplayMeasurePreCalContrastView* m_preCalContrastPage = nullptr;

@@ -97,6 +97,11 @@ bool DisplayController::connectDisplay(int& result)
     return connected;
 }
 
+bool DisplayController::checkConnection(int& status)
+{
+    return connectDisplay(status);
+}
+
 bool DisplayController::disconnectDisplay()
 {
     ColorCalibrator::getInstance()->closeCurrentDisplay();

@@ -29,6 +29,8 @@ public:
     void startCalibration() override;
     // result: 0 connected, 1 no matching monitor, 2 several, 3 selection failed.
     bool connectDisplay(int& result) override;
+    // Selects the monitor in the calibration library, as connectDisplay.
+    bool checkConnection(int& status) override;
     bool disconnectDisplay() override;
     // Connects, reads the preset's (1 to 3) calibration time, disconnects.
     QDateTime calibrationTime(int preset) override;

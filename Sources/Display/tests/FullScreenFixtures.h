@@ -22,6 +22,7 @@
 #include <QuorvaneDevice/QuorvaneDevice.h>
 #include <QuorvaneDevice/Simulator.h>
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -68,6 +69,37 @@ template <typename Page> int runUntilDone(Page* page, int milliseconds = 60000)
     if (!waitFor([&] { return !done.isEmpty(); }, milliseconds))
         return -1;
     return int(done.first().at(0).template value<eCalibrationResult>());
+}
+
+// The instrument commands of that name in the simulator's trace, with the
+// time of each when asked.
+inline QStringList tracedCommands(const QString& name, QList<qint64>* times = nullptr)
+{
+    QStringList found;
+    for (const QJsonObject& entry : world().trace())
+        if (entry.value(QStringLiteral("event")).toString() == QLatin1String("command")
+            && entry.value(QStringLiteral("command")).toString() == name) {
+            found << name;
+            if (times)
+                *times << qint64(entry.value(QStringLiteral("ms")).toDouble());
+        }
+    return found;
+}
+
+// The centre pixels the instrument saw, in order, as hexadecimal RGB.
+inline QStringList sampledColours()
+{
+    QStringList colours;
+    for (const QJsonObject& entry : world().trace())
+        if (entry.value(QStringLiteral("event")).toString() == QLatin1String("screenSample"))
+            colours << entry.value(QStringLiteral("rgb")).toString();
+    return colours;
+}
+
+// A colour as the trace writes it.
+inline QString hex(const QColor& color)
+{
+    return QString::number(color.rgb() & 0xffffff, 16);
 }
 
 inline bool addRule(const char* rule)

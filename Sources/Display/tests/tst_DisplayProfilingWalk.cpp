@@ -3,7 +3,8 @@
 // simulated colorimeter on the test X server's screen, the real engine and
 // the real profile thread. LittleCMS reads the installed profile back. Also
 // with pre-calibration (a simulated user at the display's controls), for a
-// projector, and for a DDC/CI monitor adjusted by the automatic control.
+// projector, for a DDC/CI monitor adjusted by the automatic control, with
+// flare and room light, with spot colours, and a saved workflow reopened.
 
 #include "FullScreenFixtures.h"
 #include "FullScreenRunFixtures.h"
@@ -13,15 +14,24 @@
 #include "Customization.h"
 #include "CxfWrapper.h"
 #include "DeviceProfileRecordManager.h"
+#include "DataAnalysisView.h"
+#include "DisplayAmbientPageView.h"
 #include "DisplayControllers.h"
+#include "DisplayFlarePageView.h"
 #include "DisplayDDCPageModel.h"
 #include "DisplayIccProfileModel.h"
 #include "DisplayIccProfileView.h"
 #include "DisplayInstructionPageView.h"
 #include "DisplayMeasurementView.h"
+#include "DisplayPatchColor.h"
+#include "DisplayQAMeasurementModel.h"
+#include "DisplayQAMeasurementView.h"
+#include "DisplayQAReferenceModel.h"
+#include "DisplayQAReferenceView.h"
 #include "DisplayMeasurePreCalBrightnessView.h"
 #include "DisplayMeasureTestPatchesModel.h"
 #include "DisplayMeasureTestPatchesView.h"
+#include "DisplayPatchSetView.h"
 #include "DisplayPatchTiming.h"
 #include "DisplayProfileOptionsForm.h"
 #include "DisplayProfileOptionsView.h"
@@ -40,11 +50,16 @@
 #include "MainFrame.h"
 #include "ModalAnswer.h"
 #include "ModelFactory.h"
+#include "LabColorValue.h"
+#include "MeasuredColorValue.h"
+#include "PalimorSettings.h"
 #include "MonitorCalibrationIndicatorWindow.h"
 #include "ProfilesDirectory.h"
 #include "ProfileStepTestSetup.h"
+#include "QuitDisplayHandler.h"
 #include "SimulatedDisplayUser.h"
 #include "SlidingStackedWidget.h"
+#include "SpotColorPatchSetModel.h"
 #include "StartUp.h"
 #include "TestChartWrapper.h"
 #include "WorkflowButton.h"
@@ -59,6 +74,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -76,6 +92,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -115,14 +132,30 @@ inline QList<QColor> accuracyColours()
     return colours;
 }
 
+// An absolute XYZ as the profile's PCS sees it: divided by its 'lumi' Y,
+// adapted with its 'chad', to L*a*b* D50. False without the two tags.
+inline bool pcsLab(cmsHPROFILE profile, double X, double Y, double Z, cmsCIELab& lab)
+{
+    auto* lumi = static_cast<cmsCIEXYZ*>(cmsReadTag(profile, cmsSigLuminanceTag));
+    auto* chad = static_cast<const double*>(cmsReadTag(profile, cmsSigChromaticAdaptationTag));
+    if (!lumi || !chad || lumi->Y <= 0.0)
+        return false;
+    const double xyz[3] = {X / lumi->Y, Y / lumi->Y, Z / lumi->Y};
+    cmsCIEXYZ adapted;
+    adapted.X = chad[0] * xyz[0] + chad[1] * xyz[1] + chad[2] * xyz[2];
+    adapted.Y = chad[3] * xyz[0] + chad[4] * xyz[1] + chad[5] * xyz[2];
+    adapted.Z = chad[6] * xyz[0] + chad[7] * xyz[1] + chad[8] * xyz[2];
+    cmsXYZ2Lab(cmsD50_XYZ(), &lab, &adapted);
+    return true;
+}
+
 // CIEDE2000 between the profile's relative-colorimetric prediction and what
 // the virtual display really emits under the loaded video LUT, scaled by the
 // profile's luminance and adapted with its 'chad'.
 inline bool accuracyAgainstTruth(cmsHPROFILE profile, const quvsim::VirtualDisplay& display, Accuracy& result)
 {
-    auto* lumi = static_cast<cmsCIEXYZ*>(cmsReadTag(profile, cmsSigLuminanceTag));
-    auto* chad = static_cast<const double*>(cmsReadTag(profile, cmsSigChromaticAdaptationTag));
-    if (!lumi || !chad || lumi->Y <= 0.0)
+    cmsCIELab white;
+    if (!pcsLab(profile, 1.0, 1.0, 1.0, white))
         return false;
     Profile lab(cmsCreateLab4Profile(nullptr));
     cmsHTRANSFORM transform = cmsCreateTransform(profile, TYPE_RGB_8, lab.get(), TYPE_Lab_DBL,
@@ -135,13 +168,8 @@ inline bool accuracyAgainstTruth(cmsHPROFILE profile, const quvsim::VirtualDispl
         cmsCIELab predicted;
         cmsDoTransform(transform, rgb, &predicted, 1);
         const quvsim::Tristimulus emitted = display.emittedXyz(colour);
-        const double xyz[3] = {emitted.X / lumi->Y, emitted.Y / lumi->Y, emitted.Z / lumi->Y};
-        cmsCIEXYZ adapted;
-        adapted.X = chad[0] * xyz[0] + chad[1] * xyz[1] + chad[2] * xyz[2];
-        adapted.Y = chad[3] * xyz[0] + chad[4] * xyz[1] + chad[5] * xyz[2];
-        adapted.Z = chad[6] * xyz[0] + chad[7] * xyz[1] + chad[8] * xyz[2];
         cmsCIELab truth;
-        cmsXYZ2Lab(cmsD50_XYZ(), &truth, &adapted);
+        pcsLab(profile, emitted.X, emitted.Y, emitted.Z, truth);
         errors.push_back(cmsCIE2000DeltaE(&truth, &predicted, 1.0, 1.0, 1.0));
     }
     cmsDeleteTransform(transform);
@@ -153,6 +181,66 @@ inline bool accuracyAgainstTruth(cmsHPROFILE profile, const quvsim::VirtualDispl
     result.p95 = errors[std::size_t(0.95 * double(errors.size() - 1))];
     result.max = errors.back();
     return true;
+}
+
+// The largest CIEDE2000 between two profiles' relative-colorimetric
+// predictions of the accuracy colours; negative when either cannot transform.
+inline double largestPredictionDifference(cmsHPROFILE first, cmsHPROFILE second)
+{
+    Profile lab(cmsCreateLab4Profile(nullptr));
+    cmsHTRANSFORM one = cmsCreateTransform(first, TYPE_RGB_8, lab.get(), TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC,
+                                           cmsFLAGS_NOOPTIMIZE);
+    cmsHTRANSFORM other = cmsCreateTransform(second, TYPE_RGB_8, lab.get(), TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC,
+                                             cmsFLAGS_NOOPTIMIZE);
+    double largest = one && other ? 0.0 : -1.0;
+    if (largest >= 0.0) {
+        for (const QColor& colour : accuracyColours()) {
+            const quint8 rgb[3] = {quint8(colour.red()), quint8(colour.green()), quint8(colour.blue())};
+            cmsCIELab a;
+            cmsCIELab b;
+            cmsDoTransform(one, rgb, &a, 1);
+            cmsDoTransform(other, rgb, &b, 1);
+            largest = std::max(largest, cmsCIE2000DeltaE(&a, &b, 1.0, 1.0, 1.0));
+        }
+    }
+    if (one)
+        cmsDeleteTransform(one);
+    if (other)
+        cmsDeleteTransform(other);
+    return largest;
+}
+
+// The four numbers of the profile's make-and-model tag (maker, model, serial
+// number, date), or nothing when the tag is missing or short.
+inline std::optional<std::array<quint32, 4>> makeAndModel(cmsHPROFILE profile)
+{
+    const auto tag = static_cast<cmsTagSignature>(0x6D6D6F64);
+    std::array<quint8, 40> bytes{};
+    if (!cmsIsTag(profile, tag) || cmsReadRawTag(profile, tag, bytes.data(), cmsUInt32Number(bytes.size())) < 24)
+        return std::nullopt;
+    std::array<quint32, 4> values{};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const quint8* at = bytes.data() + 8 + 4 * i;
+        values[i] = quint32(at[0]) << 24 | quint32(at[1]) << 16 | quint32(at[2]) << 8 | quint32(at[3]);
+    }
+    return values;
+}
+
+// The profile's prediction of the display's black, absolute (cd/m2 for Y):
+// the relative PCS value of device black, undone from 'chad', times 'lumi'.
+inline double profileBlackLuminance(cmsHPROFILE profile)
+{
+    auto* lumi = static_cast<cmsCIEXYZ*>(cmsReadTag(profile, cmsSigLuminanceTag));
+    Profile xyz(cmsCreateXYZProfile());
+    cmsHTRANSFORM transform = cmsCreateTransform(profile, TYPE_RGB_8, xyz.get(), TYPE_XYZ_DBL,
+                                                 INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE);
+    if (!lumi || !transform)
+        return -1.0;
+    const quint8 black[3] = {0, 0, 0};
+    cmsCIEXYZ relative;
+    cmsDoTransform(transform, black, &relative, 1);
+    cmsDeleteTransform(transform);
+    return relative.Y * lumi->Y;
 }
 
 // The value of a key of the profile's 'meta' dictionary, or an empty text.
@@ -237,6 +325,8 @@ private slots:
     void projectorToInstalledProfile();
     void ddcMonitorToInstalledProfile();
     void luminanceAboveTheDisplaysMaximum();
+    void flareAndAmbientLight();
+    void spotColours();
     // Last: its choices (native white and luminance, version 2) stay for the
     // next workflow of the session, as a user's do.
     void nativeWhiteToVersion2Profile();
@@ -251,14 +341,17 @@ private:
     void openMeasurementStep(WalkWindow& walk, eWorkflowType type = eWorkflowType::DisplayProfileEasy,
                              const std::function<void(eWorkflowStep)>& onSettings = {},
                              Adjustment adjustment = Adjustment::None);
-    // The ICC step: Create with the default name; the installed profile's path.
-    QString createProfile(WalkWindow& walk);
+    // The ICC step: Create with the default name (the display's and the
+    // date, unless the patches changed after the display was chosen); the
+    // installed profile's path.
+    QString createProfile(WalkWindow& walk, bool namedAfterTheDisplay = true);
     // A measurement run that completes the step, then createProfile; empty on failure.
-    QString measureAndInstall(WalkWindow& walk);
+    QString measureAndInstall(WalkWindow& walk, bool namedAfterTheDisplay = true);
     // Start Measurement, then the pages as the user passes them (the guided
     // pages once m_user has reached their targets); duringPatches runs while
     // the test patches show. False when the run did not end in time.
-    bool measure(WalkWindow& walk, QSignalSpy& done, const std::function<void()>& duringPatches = {});
+    bool measure(WalkWindow& walk, QSignalSpy& done, const std::function<void()>& duringPatches = {},
+                 QPushButton* startButton = nullptr);
     // The display is back on the profile and video LUT it had before the run.
     void checkDisplayRestored();
     // The installed profile: file, X property, video LUT, tags, device record,
@@ -266,6 +359,11 @@ private:
     void checkInstalledProfile(WalkWindow& walk, const QString& installed, bool projector = false);
     // The calibrated display: D65 white at that luminance with a 2.2 tone.
     void checkCalibratedToDefaults(WalkWindow& walk, double luminance = 120.0);
+    // Display QA of the installed profile with an in-gamut reference.
+    void checkQAAfterProfiling(WalkWindow& walk, const QString& installed);
+    // Save Workflow, Load Workflow and Create again, then the program's quit:
+    // the rebuilt profile predicts as the first did and stays active.
+    void reopenRebuildAndQuit(WalkWindow& walk, const QString& installed);
 
     std::unique_ptr<ProfileStepTestSetup> m_setup;
     QTimer m_watchdog;
@@ -281,6 +379,8 @@ private:
     bool m_turnsControls = false;
     // The white's u'v' distance from D65 when the gains page was left.
     double m_whiteBeforePatches = -1.0;
+    // The pages with an instrument step of their own seen by the last run.
+    QStringList m_pagesSeen;
 };
 
 void tst_DisplayProfilingWalk::initTestCase()
@@ -326,6 +426,11 @@ void tst_DisplayProfilingWalk::cleanup()
     m_user = nullptr;
     m_turnsControls = false;
     m_whiteBeforePatches = -1.0;
+    m_pagesSeen.clear();
+    // The flare and room-light choices stay on the shared record otherwise.
+    DisplayProfileOptionsInfo* options = DisplayProfileOptionsInfo::getInstance();
+    options->setFlareCorrection(false);
+    options->setAmbientLightSmartControl(false);
     DisplayControllers::clear();
     // The projector's aiming check leaves the colorimeter's projector
     // calibration chosen for the display.
@@ -422,9 +527,12 @@ void tst_DisplayProfilingWalk::openMeasurementStep(WalkWindow& walk, eWorkflowTy
     }
 }
 
-bool tst_DisplayProfilingWalk::measure(WalkWindow& walk, QSignalSpy& done, const std::function<void()>& duringPatches)
+bool tst_DisplayProfilingWalk::measure(WalkWindow& walk, QSignalSpy& done, const std::function<void()>& duringPatches,
+                                       QPushButton* startButton)
 {
-    auto* start = walk.frame.displayMeasurementView()->findChild<QPushButton*>(QStringLiteral("btnStartMeasurement"));
+    QPushButton* start = startButton ? startButton
+                                     : walk.frame.displayMeasurementView()->findChild<QPushButton*>(
+                                           QStringLiteral("btnStartMeasurement"));
     if (!start || !waitFor([&] { return start->isEnabled(); }))
         return false;
     start->click();
@@ -438,10 +546,27 @@ bool tst_DisplayProfilingWalk::measure(WalkWindow& walk, QSignalSpy& done, const
             page->indicatorWindow()->nextButton()->click();
         }
     };
+    // A page with an instrument step of its own: the diffuser turned when it
+    // first shows, then Next once it is enabled.
+    const auto turnThenNext = [&](auto* page, const QString& name, quvsim::Diffuser diffuser) {
+        if (!m_pagesSeen.contains(name)) {
+            m_pagesSeen << name;
+            m_instrument->setDiffuser(diffuser);
+        } else {
+            leave(page);
+        }
+        return false;
+    };
     const bool finished = waitFor(
         [&] {
             if (!done.isEmpty())
                 return true;
+            // The room's light with the diffuser over the lens, then the
+            // screen's reflection from 30 cm with the diffuser turned away.
+            if (auto* ambient = shownPage<DisplayAmbientPageView>())
+                return turnThenNext(ambient, QStringLiteral("ambient"), quvsim::Diffuser::Ambient);
+            if (auto* flare = shownPage<DisplayFlarePageView>())
+                return turnThenNext(flare, QStringLiteral("flare"), quvsim::Diffuser::Rear);
             // The diffuser page is an instruction page too: it comes first.
             if (auto* diffuser = shownPage<Lumo3DisplayInstructionAmbientView>()) {
                 if (!diffuserTurned) {
@@ -485,7 +610,7 @@ void tst_DisplayProfilingWalk::checkDisplayRestored()
     QVERIFY(QDir(m_folders->filePath(QStringLiteral("user/"))).entryList({QStringLiteral("*.icc")}).isEmpty());
 }
 
-QString tst_DisplayProfilingWalk::createProfile(WalkWindow& walk)
+QString tst_DisplayProfilingWalk::createProfile(WalkWindow& walk, bool namedAfterTheDisplay)
 {
     MainFrame& frame = walk.frame;
     // The ICC step: the default name, Create, then the installed profile.
@@ -497,28 +622,34 @@ QString tst_DisplayProfilingWalk::createProfile(WalkWindow& walk)
         return QString();
     DisplayIccProfileModel* model = frame.displayIccProfileModel();
     const QString fileName = model->profileName();
-    if (!fileName.endsWith(QDate::currentDate().toString(QStringLiteral("_dd-MM-yyyy")) + QStringLiteral(".icc"))) {
+    if (namedAfterTheDisplay
+        && !fileName.endsWith(QDate::currentDate().toString(QStringLiteral("_dd-MM-yyyy")) + QStringLiteral(".icc"))) {
         qWarning().noquote() << "Default profile name:" << fileName;
         return QString();
     }
     QSignalSpy created(model, &IccProfileModel::sgProfileCreationFinish);
     auto* create = profilePage->findChild<QPushButton*>(QStringLiteral("createProfileButton"));
-    if (!waitFor([&] { return create->isEnabled(); }))
+    if (!waitFor([&] { return create->isEnabled(); })) {
+        qWarning("Create stays disabled.");
         return QString();
+    }
     create->click();
     if (!waitFor([&] { return !created.isEmpty(); }, 60000) || !created.first().at(0).toBool()
         || !waitFor([&] { return frame.workflowView()->iccDisplayProfileButton()->isGreen(); })
-        || !walk.records.options->profileInstalled())
+        || !walk.records.options->profileInstalled()) {
+        qWarning().noquote() << "The profile was not made and installed. Dialogs:"
+                             << walk.answer.seen.join(QStringLiteral(" | "));
         return QString();
+    }
     const QString installed = walk.records.options->newProfilePath();
-    if (!installed.endsWith(QLatin1Char('/') + fileName)) {
+    if (!QFileInfo(installed).fileName().startsWith(QFileInfo(fileName).completeBaseName())) {
         qWarning().noquote() << "Installed:" << installed << "Dialogs:" << walk.answer.seen.join(QStringLiteral(" | "));
         return QString();
     }
     return installed;
 }
 
-QString tst_DisplayProfilingWalk::measureAndInstall(WalkWindow& walk)
+QString tst_DisplayProfilingWalk::measureAndInstall(WalkWindow& walk, bool namedAfterTheDisplay)
 {
     QSignalSpy done(walk.frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
     if (!measure(walk, done) || !done.first().first().toBool()
@@ -527,7 +658,7 @@ QString tst_DisplayProfilingWalk::measureAndInstall(WalkWindow& walk)
         qWarning().noquote() << "The measurement step did not complete. Dialogs:" << walk.answer.seen.join(QStringLiteral(" | "));
         return QString();
     }
-    return createProfile(walk);
+    return createProfile(walk, namedAfterTheDisplay);
 }
 
 // The basic display workflow with the default choices and the small patch set.
@@ -557,6 +688,98 @@ void tst_DisplayProfilingWalk::landingPageToInstalledProfile()
     checkInstalledProfile(walk, installed);
     if (!QTest::currentTestFailed())
         checkCalibratedToDefaults(walk);
+    if (!QTest::currentTestFailed() && lutGamma == 1.0)
+        checkQAAfterProfiling(walk, installed);
+}
+
+// The display QA workflow on the profile just made: the reference is the
+// profile's own prediction of in-gamut colours, so the run's average
+// CIEDE2000 is the profile's accuracy on the display.
+void tst_DisplayProfilingWalk::checkQAAfterProfiling(WalkWindow& walk, const QString& installed)
+{
+    MainFrame& frame = walk.frame;
+    // The diffuser the profiling run turned away goes back behind the lens.
+    m_instrument->setDiffuser(quvsim::Diffuser::Rear);
+    const int boxesBefore = walk.answer.seen.size();
+    PalimorSettings::instance()->setValue(QStringLiteral("DisplayQAAverageDeltaEThreshold"), 1.0);
+    frame.onWorkFlowTypeChanged(eWorkflowType::DisplayQA, -1);
+    QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayQAReferenceView()));
+    DisplayQAReferenceModel* referenceModel = frame.displayQAReferenceModel();
+    DisplayQAReferenceInfo* record = referenceModel->record();
+    referenceModel->setDisplay(walk.records.options->displayName(), 0);
+    // The display's active profile is the installed copy of the new profile.
+    QCOMPARE(QFileInfo(record->activeProfilePath).fileName(), QFileInfo(installed).fileName());
+    QFile active(record->activeProfilePath);
+    QFile made(installed);
+    QVERIFY(active.open(QIODevice::ReadOnly) && made.open(QIODevice::ReadOnly));
+    QCOMPARE(active.readAll(), made.readAll());
+    QString refusal;
+    QVERIFY2(referenceModel->checkCanQA(refusal), qPrintable(refusal));
+
+    const DisplayWalkChecks::Profile profile(cmsOpenProfileFromFile(QFile::encodeName(installed).constData(), "r"));
+    QVERIFY(profile);
+    const DisplayWalkChecks::Profile lab(cmsCreateLab4Profile(nullptr));
+    cmsHTRANSFORM toLab = cmsCreateTransform(profile.get(), TYPE_RGB_8, lab.get(), TYPE_Lab_DBL,
+                                             INTENT_RELATIVE_COLORIMETRIC, 0);
+    QVERIFY(toLab);
+    const QList<QColor> colours{{64, 64, 64},   {128, 128, 128}, {192, 192, 192}, {180, 90, 70},
+                                {80, 150, 90},  {70, 90, 170},   {200, 180, 80},  {150, 80, 160},
+                                {90, 170, 180}, {220, 150, 130}, {120, 110, 60},  {230, 230, 230}};
+    Quvx::PatchList_t reference;
+    QList<cmsCIELab> expected;
+    for (const QColor& colour : colours) {
+        const quint8 rgb[3] = {quint8(colour.red()), quint8(colour.green()), quint8(colour.blue())};
+        cmsCIELab predicted;
+        cmsDoTransform(toLab, rgb, &predicted, 1);
+        expected << predicted;
+        Quvx::Patch patch = DisplayPatchColor::rgbPatch(colour.red(), colour.green(), colour.blue());
+        patch.addMeasuredColor(ILLUMINATION_EMISSIVE, new Quvx::LabColorValue(predicted.L, predicted.a, predicted.b));
+        reference << patch;
+    }
+    cmsDeleteTransform(toLab);
+    referenceModel->setReferencePatches(QStringLiteral("Profile prediction"), reference);
+
+    // On to the measurement step, then the run as the user passes its pages.
+    DisplayQAMeasurementView* step = frame.displayQAMeasurementView();
+    frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
+    QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(step));
+    QSignalSpy handedOver(frame.displayQAMeasurementModel(), &DisplayQAMeasurementModel::sgDisplayQAMeasurements);
+    QSignalSpy done(frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
+    QVERIFY(measure(walk, done, {}, step->findChild<QPushButton*>(QStringLiteral("btnStartMeasurement"))));
+    QVERIFY(done.first().first().toBool());
+    QCOMPARE(handedOver.count(), 1);
+    QTRY_VERIFY(frame.workflowView()->displayPatchesMeasurementButton()->isGreen());
+
+    const DisplayQAReferenceInfo run = handedOver.first().first().value<DisplayQAReferenceInfo>();
+    QCOMPARE(run.displayMeasurements.size(), colours.size());
+    double sum = 0;
+    double worst = 0;
+    for (int i = 0; i < colours.size(); ++i) {
+        Quvx::MeasuredColorValue* measured = nullptr;
+        Quvx::ColorValue* value = nullptr;
+        QVERIFY(run.displayMeasurements.at(i).measuredColor(ILLUMINATION_EMISSIVE, measured));
+        QVERIFY(measured->color().colorValue(kQuvColorSpace_Lab, value));
+        const QVector<double>& got = value->coordinates();
+        const cmsCIELab seen{got[0], got[1], got[2]};
+        const double difference = cmsCIE2000DeltaE(&seen, &expected[i], 1, 1, 1);
+        sum += difference;
+        worst = std::max(worst, difference);
+    }
+    const double average = sum / colours.size();
+    QVERIFY2(average <= 1.0, qPrintable(QStringLiteral("average %1, worst %2").arg(average).arg(worst)));
+    // Only the colorimeter's resting prompt of the instruction page was shown.
+    QStringList boxes = walk.answer.seen.mid(boxesBefore);
+    boxes.erase(std::remove_if(boxes.begin(), boxes.end(),
+                               [](const QString& text) { return text.startsWith(QStringLiteral("For best results")); }),
+                boxes.end());
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QStringLiteral(" | "))));
+
+    // The QA report judges the run against the same threshold.
+    QSignalSpy verdict(frame.qaReportView(), &DataAnalysisView::sgSetCriteriaResult);
+    frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
+    QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.qaReportView()));
+    QTRY_VERIFY(!verdict.isEmpty());
+    QVERIFY(verdict.last().first().toBool());
 }
 
 void tst_DisplayProfilingWalk::checkInstalledProfile(WalkWindow& walk, const QString& installed, bool projector)
@@ -594,6 +817,7 @@ void tst_DisplayProfilingWalk::checkInstalledProfile(WalkWindow& walk, const QSt
     for (cmsTagSignature tag : {cmsSigProfileDescriptionTag, cmsSigMediaWhitePointTag, cmsSigChromaticAdaptationTag})
         QVERIFY2(cmsIsTag(profile, tag), qPrintable(QString::number(tag, 16)));
     QCOMPARE(DisplayWalkChecks::metaValue(profile, L"CreatorApp"), QStringLiteral("Palimor"));
+    QVERIFY(DisplayWalkChecks::makeAndModel(profile));
     QVERIFY(!CxfWrapper::getInstance()->getCxfFromProfile(installed).isEmpty());
     DeviceProfileRecordManager* deviceRecords = DeviceProfileRecordManager::instance();
     QVERIFY(deviceRecords->recordedDisplayNames().contains(records.options->displayName()));
@@ -815,6 +1039,16 @@ void tst_DisplayProfilingWalk::ddcMonitorToInstalledProfile()
     QVERIFY2(std::hypot(adjusted[1] - 0.3127, adjusted[2] - 0.3290) <= 0.003, qPrintable(shown));
     QVERIFY2(std::fabs(adjusted[0] - 120.0) <= 2.4, qPrintable(shown));
     checkInstalledProfile(walk, installed);
+    // The make-and-model tag names the monitor of the output's EDID.
+    const QByteArray id = monitor->edid();
+    QVERIFY(id.size() >= 128);
+    const auto byte = [&](int i) { return quint32(quint8(id.at(i))); };
+    DisplayWalkChecks::Profile opened(cmsOpenProfileFromFile(installed.toLocal8Bit().constData(), "r"));
+    const auto makeAndModel = DisplayWalkChecks::makeAndModel(opened.get());
+    QVERIFY(makeAndModel);
+    QCOMPARE((*makeAndModel)[0], byte(8) << 8 | byte(9));
+    QCOMPARE((*makeAndModel)[1], byte(10) | byte(11) << 8);
+    QCOMPARE((*makeAndModel)[2], byte(12) | byte(13) << 8 | byte(14) << 16 | byte(15) << 24);
     if (!QTest::currentTestFailed())
         checkCalibratedToDefaults(walk);
 }
@@ -871,6 +1105,174 @@ void tst_DisplayProfilingWalk::luminanceAboveTheDisplaysMaximum()
     checkInstalledProfile(walk, installed);
     if (!QTest::currentTestFailed())
         checkCalibratedToDefaults(walk, maximum);
+    if (!QTest::currentTestFailed())
+        reopenRebuildAndQuit(walk, installed);
+}
+
+void tst_DisplayProfilingWalk::reopenRebuildAndQuit(WalkWindow& walk, const QString& installed)
+{
+    MainFrame& frame = walk.frame;
+    const QString document = m_folders->filePath(QStringLiteral("Reopened.dwxf"));
+    walk.answer.onDialog = [&](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+            files->selectFile(document);
+            dialog->accept();
+        }
+    };
+    // A navigator button whose file dialog gets the document; the workflow
+    // model reports success once.
+    const auto pressForDocument = [&](const QString& name, QSignalSpy& reported) {
+        auto* button = frame.findChild<QPushButton*>(name);
+        QVERIFY(button && button->isEnabled());
+        button->click();
+        QTRY_COMPARE(reported.count(), 1);
+        QVERIFY(reported.first().first().toBool());
+    };
+    QSignalSpy saved(frame.workflowModel(), &WorkflowModel::sgWorkflowSaved);
+    pressForDocument(QStringLiteral("_saveWorkflowButton"), saved);
+    QVERIFY(!QTest::currentTestFailed() && QFile::exists(document));
+
+    QFile file(installed);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray firstBytes = file.readAll();
+    file.close();
+    DisplayWalkChecks::Profile first(cmsOpenProfileFromMem(firstBytes.constData(), cmsUInt32Number(firstBytes.size())));
+    QVERIFY(first);
+
+    QSignalSpy loaded(frame.workflowModel(), &WorkflowModel::sgWorkflowLoaded);
+    pressForDocument(QStringLiteral("_loadWorkflowButton"), loaded);
+    QVERIFY(!QTest::currentTestFailed());
+    QCOMPARE(walk.records.options->name(), QStringLiteral("Reopened"));
+    QVERIFY(walk.records.measurements.hasCompleteMeasurements(0));
+    QVERIFY(walk.records.measurements.hasCompleteMeasurements(1));
+
+    // Back to the measurement step on the bar, Next up to the ICC step, then
+    // the same name again: the overwrite question, answered Yes.
+    frame.workflowView()->displayPatchesMeasurementButton()->click();
+    QTRY_COMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::DisplayMeasurement);
+    auto* next = frame.findChild<QPushButton*>(QStringLiteral("_nextButton"));
+    for (int step = 0; step < 5 && frame.workflowModel()->getWorkflowStep() != eWorkflowStep::IccDisplayProfile; ++step) {
+        const eWorkflowStep before = frame.workflowModel()->getWorkflowStep();
+        QTRY_VERIFY(next->isEnabled());
+        next->click();
+        QTRY_VERIFY(frame.workflowModel()->getWorkflowStep() != before);
+    }
+    QCOMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::IccDisplayProfile);
+    QCOMPARE(frame.displayIccProfileModel()->profileName(), QFileInfo(installed).fileName());
+    walk.answer.nextButtons << QMessageBox::Yes;
+    const QString rebuilt = createProfile(walk);
+    QCOMPARE(rebuilt, installed);
+    DisplayWalkChecks::Profile second(cmsOpenProfileFromFile(rebuilt.toLocal8Bit().constData(), "r"));
+    QVERIFY(second);
+    const double difference = DisplayWalkChecks::largestPredictionDifference(first.get(), second.get());
+    QVERIFY2(difference >= 0.0 && difference <= 0.01, qPrintable(QString::number(difference)));
+
+    // Quitting keeps the new profile and its video LUT.
+    const QVector<quint16> lut = DisplayProfileUtil::currentLuts(0);
+    const QList<QuitDisplayHandler*> handlers = frame.findChildren<QuitDisplayHandler*>();
+    QCOMPARE(handlers.size(), 1);
+    handlers.first()->aboutToQuit();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(m_setup->server().rootProperty("_ICC_PROFILE"), file.readAll());
+    QCOMPARE(DisplayProfileUtil::currentLuts(0), lut);
+}
+
+// Flare correction and the ambient light's smart control in a 200 lx room:
+// the ambient and flare pages come before the patches, the room's light and
+// five flare readings are kept, and the profile's black is the display's
+// black plus the flare.
+void tst_DisplayProfilingWalk::flareAndAmbientLight()
+{
+    world().ambient()->setIlluminance(200.0);
+    WalkWindow walk;
+    openMeasurementStep(walk, eWorkflowType::DisplayProfile, [&](eWorkflowStep step) {
+        if (step != eWorkflowStep::DisplayProfileOptions)
+            return;
+        DisplayProfileOptionsView* page = walk.frame.displayProfileOptionsView();
+        for (QCheckBox* box : {page->form().chkFlare, page->form().chkAmbientLightSmartControl})
+            if (!box->isChecked())
+                box->click();
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(walk.records.options->flareCorrection());
+    QVERIFY(walk.records.options->ambientLightSmartControl());
+    const QString installed = measureAndInstall(walk);
+    QVERIFY(!installed.isEmpty());
+    QCOMPARE(m_pagesSeen, (QStringList{QStringLiteral("ambient"), QStringLiteral("flare")}));
+    const double lux = walk.records.options->ambientLux();
+    QVERIFY2(qAbs(lux - 200.0) <= 10.0, qPrintable(QString::number(lux)));
+    const QVector<Quvx::MeasuredColorValue*>& flare = walk.records.measurements.flareMeasurements();
+    QCOMPARE(flare.size(), 5);
+    double flareY = 0.0;
+    for (Quvx::MeasuredColorValue* reading : flare) {
+        Quvx::ColorValue* xyz = nullptr;
+        QVERIFY(reading && reading->color().colorValue(kQuvColorSpace_XYZ, xyz) && xyz);
+        flareY += xyz->coordinates().at(1) / flare.size();
+    }
+    checkInstalledProfile(walk, installed);
+    DisplayWalkChecks::Profile opened(cmsOpenProfileFromFile(installed.toLocal8Bit().constData(), "r"));
+    QVERIFY(opened);
+    // The dictionary keeps three decimals.
+    QVERIFY(qAbs(DisplayWalkChecks::metaValue(opened.get(), L"MeasuredAmbient").toDouble() - lux) <= 0.0005);
+    const double blackY = walk.records.options->measuredBlack().Y();
+    const double expected = blackY + std::max(0.0, flareY - blackY);
+    const double black = DisplayWalkChecks::profileBlackLuminance(opened.get());
+    const QString blackText = QStringLiteral("profile black %1, display black %2, flare %3").arg(black).arg(blackY).arg(flareY);
+    qInfo().noquote() << blackText;
+    QVERIFY2(qAbs(black - expected) <= 0.1 * expected, qPrintable(blackText));
+}
+
+// Three L*a*b* spot colours dropped on the patch-set step: they are shown
+// as the display colours the characterisation gives for them and measured
+// with the patches; what the display shows is the colour asked for.
+void tst_DisplayProfilingWalk::spotColours()
+{
+    const QList<std::array<double, 3>> requests = {{{50.0, 20.0, -10.0}}, {{65.0, -15.0, 25.0}}, {{40.0, 10.0, 30.0}}};
+    WalkWindow walk;
+    openMeasurementStep(walk, eWorkflowType::DisplayProfile, [&](eWorkflowStep step) {
+        if (step != eWorkflowStep::monitorpatchset)
+            return;
+        std::vector<std::unique_ptr<Quvx::LabColorValue>> labs;
+        QuvColorVec_t colours;
+        for (const auto& request : requests) {
+            labs.push_back(std::make_unique<Quvx::LabColorValue>(request[0], request[1], request[2]));
+            colours.push_back(*labs.back());
+        }
+        QVERIFY(walk.frame.displayPatchSetView()->spotColorModel()->loadFromColors(colours));
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(walk.records.measurements.displayMeasurements(2).size(), requests.size());
+    // New patches give the measurements, and so the profile, the default title.
+    const QString installed = measureAndInstall(walk, false);
+    QVERIFY(!installed.isEmpty());
+    checkInstalledProfile(walk, installed);
+
+    DisplayWalkChecks::Profile opened(cmsOpenProfileFromFile(installed.toLocal8Bit().constData(), "r"));
+    QVERIFY(opened);
+    const Quvx::PatchList_t spots = walk.records.measurements.displayMeasurements(2);
+    QCOMPARE(spots.size(), requests.size());
+    for (int i = 0; i < spots.size(); ++i) {
+        Quvx::ColorValue* target = nullptr;
+        QVERIFY(spots.at(i).targetColor(kQuvColorSpace_Lab, target) && target);
+        const QVector<double> asked = target->coordinates();
+        QCOMPARE(asked.at(0), requests.at(i)[0]);
+        Quvx::MeasuredColorValue* measured = nullptr;
+        Quvx::ColorValue* xyz = nullptr;
+        QVERIFY(spots.at(i).measuredColor(ILLUMINATION_EMISSIVE, measured) && measured
+                && measured->color().colorValue(kQuvColorSpace_XYZ, xyz) && xyz);
+        const QVector<double> seen = xyz->coordinates();
+        cmsCIELab shown;
+        QVERIFY(DisplayWalkChecks::pcsLab(opened.get(), seen.at(0), seen.at(1), seen.at(2), shown));
+        const cmsCIELab request{asked.at(0), asked.at(1), asked.at(2)};
+        const double difference = cmsCIE2000DeltaE(&request, &shown, 1.0, 1.0, 1.0);
+        const QString text = QStringLiteral("spot %1: asked %2 %3 %4, shown %5 %6 %7, dE00 %8")
+                                 .arg(i).arg(request.L).arg(request.a).arg(request.b)
+                                 .arg(shown.L).arg(shown.a).arg(shown.b).arg(difference);
+        qInfo().noquote() << text;
+        QVERIFY2(difference <= 1.5, qPrintable(text));
+    }
 }
 
 PALIMOR_TEST_MAIN(tst_DisplayProfilingWalk)

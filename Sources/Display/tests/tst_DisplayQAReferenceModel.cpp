@@ -38,30 +38,6 @@ using namespace DisplayTest;
 
 namespace {
 
-// A display profile with or without this product's mark, 'lumi' and 'chad'.
-QString qaProfile(const QString& folder, const QString& name, bool own, bool lumi, bool chad)
-{
-    QList<QPair<QString, QString>> meta{{"Maker", "someone"}};
-    if (own)
-        meta << qMakePair(QString("CreatorApp"), QString("Palimor"));
-    const QString path = IccFixtures::profileWithMetaData(folder, name, meta);
-    cmsHPROFILE profile = cmsOpenProfileFromFile(QFile::encodeName(path).constData(), "r");
-    if (!profile)
-        return QString();
-    cmsCIEXYZ white{95.0, 100.0, 108.9};
-    cmsWriteTag(profile, cmsSigLuminanceTag, lumi ? &white : nullptr);
-    if (chad) {
-        double bradford[9] = {1.0479, 0.0229, -0.0502, 0.0296, 0.9904, -0.0171, -0.0092, 0.0151, 0.7519};
-        cmsWriteTag(profile, cmsSigChromaticAdaptationTag, bradford);
-    } else {
-        cmsWriteTag(profile, cmsSigChromaticAdaptationTag, nullptr);
-    }
-    const QString saved = folder + "/qa-" + name;
-    const bool ok = cmsSaveProfileToFile(profile, QFile::encodeName(saved).constData());
-    cmsCloseProfile(profile);
-    return ok ? saved : QString();
-}
-
 void measureLab(Quvx::PatchList_t& patches, const QList<eIlluminationMode>& conditions)
 {
     for (int i = 0; i < patches.size(); ++i)
@@ -170,7 +146,7 @@ private slots:
         DisplayQAReferenceInfo record;
         DisplayQAReferenceModel model(&record, nullptr);
         record.activeProfilePath =
-            qaProfile(dir.path(), QString("%1%2%3.icc").arg(own).arg(lumi).arg(chad), own, lumi, chad);
+            IccFixtures::qaDisplayProfile(dir.path(), QString("%1%2%3.icc").arg(own).arg(lumi).arg(chad), own, lumi, chad);
         QVERIFY(!record.activeProfilePath.isEmpty());
         QString message = "stale";
         QCOMPARE(model.checkCanQA(message), passes);

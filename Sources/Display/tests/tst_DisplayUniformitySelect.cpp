@@ -4,11 +4,21 @@
 #include "DisplayUniformityInfo.h"
 #include "DisplayUniformitySelectModel.h"
 #include "DisplayUniformitySelectView.h"
+#include "DisplayUniformityMeasurementModel.h"
+#include "DisplayUniformityMeasurementView.h"
+#include "GridWidget.h"
+#include "MeasuredColorValue.h"
+#include "ModalAnswer.h"
+#include "WorkspaceUtilities.h"
+#include "XYZColorValue.h"
 #include "TestEnvironment.h"
 #include "WorkflowModel.h"
 #include "WorkflowSettings.h"
 
 #include <QComboBox>
+#include <QFileDialog>
+#include <QDir>
+#include <QStackedWidget>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
@@ -42,6 +52,23 @@ QList<qreal> distinct(const QList<QPointF>& points, bool xs)
     }
     std::sort(values.begin(), values.end());
     return values;
+}
+
+// Every grey of every cell measured, Y falling away from the centre.
+void measureAll(DisplayUniformityInfo& record)
+{
+    for (int cell = 0; cell < record.uniformityPatches.size(); ++cell)
+        for (Quvx::Patch& patch : record.uniformityPatches[cell]) {
+            auto* value = new Quvx::MeasuredColorValue(ILLUMINATION_EMISSIVE, nullptr);
+            const double y = 120.0 - cell;
+            value->addColorValue(new Quvx::XYZColorValue(0.95 * y, y, 1.08 * y));
+            patch.setMeasuredColor(value);
+        }
+}
+
+QStringList savedFiles(int n)
+{
+    return QDir(WorkspaceUtilities::displayUniformityMeasurementsFolder(n)).entryList({"*.duxf"}, QDir::Files);
 }
 
 }
@@ -174,6 +201,146 @@ private slots:
         QCOMPARE(green.count(), 1);
         QCOMPARE(green.first().at(0).value<eWorkflowStep>(), eWorkflowStep::DisplayUniformityMeasurement);
         QCOMPARE(green.first().at(1).toBool(), false);
+    }
+
+    // The measurement step: its grey-level choice over the result grid.
+    void measurementStepGreyLevels()
+    {
+        DisplayUniformityMeasurementModel measurement(&record);
+        DisplayUniformityMeasurementView step(&measurement, nullptr);
+        QComboBox* greys = step.form().cbGreyLevels;
+        QCOMPARE(greys->count(), 3);
+        QCOMPARE(greys->itemText(2), QString("Dark Gray(63, 63, 63)"));
+        QCOMPARE(greys->itemData(1).toInt(), 1);
+        QCOMPARE(greys->currentIndex(), 0);
+        step.resize(900, 600);
+        step.show();
+        QVERIFY(step.grid());
+        QCOMPARE(step.grid()->kinds(), (QList<int>{0, 8}));
+        QCOMPARE(step.grid()->greyLevel, 0);
+        QVERIFY(step.isConnected());
+        QCOMPARE(step.form().colorGridStackWidget->currentWidget(), step.form().deviceCalibrationPage);
+        step.on_cbGreyLevels_activated(2);
+        QCOMPARE(step.grid()->greyLevel, 2);
+        // An empty record leaves the grid as it was.
+        GridWidget* before = step.grid();
+        record.uniformityPatches.clear();
+        step.onUpdateView();
+        QCOMPARE(step.grid(), before);
+        step.hide();
+        QVERIFY(!step.isConnected());
+    }
+
+    void measurementRunEnds_data()
+    {
+        QTest::addColumn<bool>("success");
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<bool>("green");
+        QTest::newRow("complete run saved") << true << true << true;
+        QTest::newRow("failed run dropped") << false << true << false;
+        QTest::newRow("incomplete grid not saved") << true << false << false;
+    }
+
+    // A successful run writes a new file and marks the step; an
+    // unsuccessful one drops the measurements and writes nothing.
+    void measurementRunEnds()
+    {
+        QFETCH(bool, success);
+        QFETCH(bool, complete);
+        QFETCH(bool, green);
+        WorkflowModel::setWorkflowType(eWorkflowType::DisplayUniformity, -1);
+        record.displayName = QStringLiteral("Studio");
+        measureAll(record);
+        if (!complete)
+            record.uniformityPatches[3][1].clearMeasurements();
+        DisplayUniformityMeasurementModel measurement(&record);
+        DisplayUniformityMeasurementView step(&measurement, nullptr);
+        QSignalSpy steps(&step, &DisplayUniformityMeasurementView::sgWorkflowStepSetGreen);
+        QSignalSpy assets(&step, &DisplayUniformityMeasurementView::sgRebuildAssetView);
+        QSignalSpy measured(&measurement, &DisplayUniformityMeasurementModel::sgDisplayUniformityMeasurements);
+        const QStringList before = savedFiles(3);
+        measurement.onMeasurementsDone(success);
+        step.onMeasurementsDone(success);
+        QCOMPARE(measured.count(), success ? 1 : 0);
+        QCOMPARE(steps.count(), 1);
+        QCOMPARE(steps.first().at(0).value<eWorkflowStep>(), eWorkflowStep::DisplayUniformityMeasurement);
+        QCOMPARE(steps.first().at(1).toBool(), green);
+        QCOMPARE(assets.count(), green ? 1 : 0);
+        const QStringList after = savedFiles(3);
+        QCOMPARE(after.size(), before.size() + (green ? 1 : 0));
+        if (green) {
+            QVERIFY(after.last().startsWith(QStringLiteral("uni_Studio_")));
+            QVERIFY(record.hasAllMeasurements());
+        }
+        if (!success) {
+            QCOMPARE(record.uniformityPatches.size(), 9);
+            QCOMPARE(record.uniformityPatches.first().size(), 3);
+            Quvx::MeasuredColorValue* value = nullptr;
+            QVERIFY(!record.uniformityPatches[4][0].measuredColor(ILLUMINATION_EMISSIVE, value));
+        }
+    }
+
+    // A saved run comes back through Import with the same readings; a
+    // damaged file is refused with a message and changes nothing.
+    void importReadsASavedRun()
+    {
+        WorkflowModel::setWorkflowType(eWorkflowType::DisplayUniformity, -1);
+        record.displayName = QStringLiteral("Imported");
+        measureAll(record);
+        DisplayUniformityMeasurementModel measurement(&record);
+        DisplayUniformityMeasurementView step(&measurement, nullptr);
+        step.saveMeasurements();
+        const QStringList files = QDir(WorkspaceUtilities::displayUniformityMeasurementsFolder(3))
+                                      .entryList({QStringLiteral("uni_Imported_*.duxf")}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        const QString saved = WorkspaceUtilities::displayUniformityMeasurementsFolder(3) + QLatin1Char('/') + files.first();
+        record.createUniformityPatches(1);
+        QVERIFY(!record.hasAllMeasurements());
+
+        QSignalSpy steps(&step, &DisplayUniformityMeasurementView::sgWorkflowStepSetGreen);
+        QString chosen = saved;
+        ModalAnswer answer(QMessageBox::Ok);
+        answer.onDialog = [&chosen](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                files->selectFile(chosen);
+        };
+        step.onImportButtonPressed(eWorkflowStep::DisplayUniformityMeasurement);
+        QCOMPARE(steps.count(), 1);
+        QCOMPARE(steps.first().at(1).toBool(), true);
+        QVERIFY(record.hasAllMeasurements());
+        Quvx::MeasuredColorValue* value = nullptr;
+        Quvx::ColorValue* xyz = nullptr;
+        QVERIFY(record.uniformityPatches[4][2].measuredColor(ILLUMINATION_EMISSIVE, value) && value);
+        QVERIFY(value->color().colorValue(kQuvColorSpace_XYZ, xyz) && xyz);
+        QCOMPARE(qRound(xyz->coordinates().value(1) * 1000), 116000);
+
+        QFile damaged(QDir::temp().filePath(QStringLiteral("damaged.duxf")));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        QFile original(saved);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        damaged.write(original.readAll().left(300));
+        damaged.close();
+        chosen = damaged.fileName();
+        step.onImportButtonPressed(eWorkflowStep::DisplayUniformityMeasurement);
+        QCOMPARE(steps.count(), 2);
+        QCOMPARE(steps.last().at(1).toBool(), false);
+        QVERIFY(answer.seen.contains(QStringLiteral("Unable to load the measurements.")));
+        QVERIFY(record.hasAllMeasurements());
+    }
+
+    // Import acts on the measurement step only; a cancelled dialog changes nothing.
+    void importOnlyOnTheMeasurementStep()
+    {
+        DisplayUniformityMeasurementModel measurement(&record);
+        DisplayUniformityMeasurementView step(&measurement, nullptr);
+        QSignalSpy steps(&step, &DisplayUniformityMeasurementView::sgWorkflowStepSetGreen);
+        ModalAnswer answer(QMessageBox::Cancel, false);
+        step.onImportButtonPressed(eWorkflowStep::DisplayUniformity);
+        QVERIFY(answer.seen.isEmpty());
+        step.onImportButtonPressed(eWorkflowStep::DisplayUniformityMeasurement);
+        QCOMPARE(answer.seen.size(), 1);
+        QVERIFY(steps.isEmpty());
+        QCOMPARE(record.uniformityPatches.size(), 9);
     }
 };
 

@@ -44,6 +44,7 @@ public:
 
 public slots:
     void startMeasuring() { started << m_name; }
+    void startPage() { started << m_name; }
     void start() { started << m_name; }
     void showUniformityMessage(bool show) { started << m_name + (show ? QStringLiteral(" message") : QStringLiteral(" no message")); }
 

@@ -6,15 +6,25 @@
 
 #include "FullScreenFixtures.h"
 
+#include "FullScreenRunFixtures.h"
+
 #include "Customization.h"
 #include "DisplayDeviceFactory.h"
+#include "DisplayInstructionPageView.h"
+#include "DisplayMeasurementModel.h"
 #include "DisplayMeasureTestPatchesModel.h"
 #include "DisplayMeasureTestPatchesView.h"
 #include "DisplayPatchColor.h"
 #include "DisplayPatchTiming.h"
+#include "DisplayUniformityPageModel.h"
+#include "DisplayUniformityPageView.h"
+#include "FullScreenStackedWidget.h"
 #include "IProfileBuildEngine.h"
+#include "Lumo3DisplayInstructionAmbientView.h"
 #include "Lumo3DisplayMeasureTestPatchesView.h"
 #include "ModalAnswer.h"
+#include "MonitorCalibrationIndicatorWindow.h"
+#include "UniformityCorrectionHooks.h"
 #include "XYZColorValue.h"
 
 #include <QPushButton>
@@ -121,32 +131,115 @@ public:
     double luminance = -1;
 };
 
-QStringList tracedCommands(const QString& name, QList<qint64>* times = nullptr)
+// The edition monitor's controller on the uniformity-correction detour: the
+// send and the luminance setting end at once, the correction is recorded.
+class DetourController : public BaseDisplayController
 {
-    QStringList found;
-    for (const QJsonObject& entry : world().trace())
-        if (entry.value(QStringLiteral("event")).toString() == QLatin1String("command")
-            && entry.value(QStringLiteral("command")).toString() == name) {
-            found << name;
-            if (times)
-                *times << qint64(entry.value(QStringLiteral("ms")).toDouble());
-        }
-    return found;
-}
+public:
+    explicit DetourController(DisplayMeasureTestPatchesModel* model)
+        : BaseDisplayController(nullptr, "Lumo3")
+        , m_model(model)
+    {
+    }
+    bool initializeDDC() override { return true; }
+    void startCalibration() override {}
+    bool sendCalibration() override
+    {
+        ++sends;
+        QTimer::singleShot(0, this, [this] { emit sgSendComplete(true, QStringLiteral("Calibration loaded successfully.")); });
+        return true;
+    }
+    bool setUniformityPrimaryMeasurements(QVector<_QuvColor*>& targets, QVector<_QuvColor*>&) override
+    {
+        primaries = targets.size();
+        return true;
+    }
+    bool setUniformityGridMeasurements(unsigned long rows, unsigned long, QVector<_QuvColor*>& targets,
+                                       QVector<_QuvColor*>&) override
+    {
+        gridRows = int(rows);
+        cells = targets.size();
+        return true;
+    }
+    bool applyUniformityCorrection() override
+    {
+        ++applies;
+        return true;
+    }
+    void startLuminanceCalibration(double target) override
+    {
+        luminance = target;
+        stateWhileSetting = m_model->state();
+        QTimer::singleShot(0, this, [this] { luminanceStepReceiver()->onLuminanceDone(); });
+    }
+    bool finalizeCalibration() override
+    {
+        ++finalized;
+        return true;
+    }
 
-// The centre pixels the instrument saw, in order.
-QStringList sampledColours()
-{
-    QStringList colours;
-    for (const QJsonObject& entry : world().trace())
-        if (entry.value(QStringLiteral("event")).toString() == QLatin1String("screenSample"))
-            colours << entry.value(QStringLiteral("rgb")).toString();
-    return colours;
-}
+    int sends = 0;
+    int primaries = -1;
+    int gridRows = 0;
+    int cells = -1;
+    int applies = 0;
+    int finalized = 0;
+    double luminance = -1;
+    int stateWhileSetting = -1;
 
-QString hex(const QColor& color)
+private:
+    DisplayMeasureTestPatchesModel* m_model;
+};
+
+// The page's uniformity source: colours pass unchanged; the last switch of
+// the monitor's uniformity is kept.
+class PassingUniformitySource : public PatchUniformitySource
 {
-    return QString::number(color.rgb() & 0xffffff, 16);
+public:
+    QColor mapColor(const QColor& requested) override { return requested; }
+    void setUniformity(bool on) override { switchedTo = on ? 1 : 0; }
+    void reset() override {}
+    static int switchedTo;
+};
+int PassingUniformitySource::switchedTo = -1;
+
+// The calibration library's preparation of fast uniformity measuring, as the
+// page calls it: name, model phase and how many colours the instrument had
+// seen at each call.
+class CalibrationStepsRecorder : public UniformityCalibrationSteps
+{
+public:
+    explicit CalibrationStepsRecorder(DisplayMeasureTestPatchesModel* model)
+        : m_model(model)
+    {
+    }
+    bool testInitColorSpace() override { return record("testInitColorSpace"); }
+    bool setOptimimContrastFromState() override { return record("setOptimimContrastFromState"); }
+    bool sendLinearPreLUT() override { return record("sendLinearPreLUT"); }
+    bool testSendColorMatrix(const double* values) override
+    {
+        matrix = QVector<double>(values, values + 15);
+        return record("testSendColorMatrix");
+    }
+    bool sendPostLutFromState() override { return record("sendPostLutFromState"); }
+    bool testApplyColorSpace() override { return record("testApplyColorSpace"); }
+
+    QStringList calls;
+    QList<int> phases;
+    QList<int> samplesSeen;
+    QVector<double> matrix;
+
+private:
+    bool record(const char* name);
+    DisplayMeasureTestPatchesModel* m_model;
+};
+
+bool CalibrationStepsRecorder::record(const char* name)
+{
+    calls << QLatin1String(name);
+    phases << m_model->phase();
+    samplesSeen << sampledColours().size();
+    return true;
 }
 
 }
@@ -169,6 +262,7 @@ private slots:
     void instrumentFaults();
     void readingWithoutColourWaitsForCancel();
     void cancelDuringTheVerification();
+    void uniformityCorrectionDetour();
 
 private:
     void startRun(const QList<int>& listSizes);
@@ -189,12 +283,14 @@ void tst_TestPatchesPage::initTestCase()
     // No X server: a profile's LUT cannot reach the display.
     qunsetenv("DISPLAY");
     CreateProfileThread::setEngine(&m_engine);
+    PatchUniformitySource::setMaker([] { return new PassingUniformitySource; });
     m_mainWindow = new MainWindow;
 }
 
 void tst_TestPatchesPage::cleanupTestCase()
 {
     CreateProfileThread::setEngine(nullptr);
+    PatchUniformitySource::setMaker(nullptr);
     delete m_mainWindow;
 }
 
@@ -223,6 +319,8 @@ void tst_TestPatchesPage::cleanup()
     m_factory.reset();
     m_records.reset();
     Customization::setDisplayControllerMaker(nullptr);
+    UniformityCalibrationSteps::setInstance(nullptr);
+    DisplayUniformityPageModel::setSharedMeasurementModel(nullptr);
     world().reset();
     QVERIFY(waitFor([] { return !colorimeterController()->isConnected(); }));
 }
@@ -425,6 +523,96 @@ void tst_TestPatchesPage::cancelDuringTheVerification()
     QVERIFY(!m_page->model()->isProfileBuilt());
     QCOMPARE(tracedCommands(QStringLiteral("Measure")).size(), measures);
     QCOMPARE(m_done->count(), 1);
+}
+
+// Display profiling with a uniformity-correction grid, after the edition's
+// hardware calibration: the test patches, the uniformity patches with the
+// library prepared before the first red one, the grid page under the
+// uniformity workflow type, the correction, the instruction page, the
+// luminance setting and the references, then the diffuser page and the end.
+void tst_TestPatchesPage::uniformityCorrectionDetour()
+{
+    ModalAnswer answer(QMessageBox::Ok);
+    DisplayMeasureTestPatchesModel* model = m_page->model();
+    DetourController controller(model);
+    Customization::setDisplayControllerMaker([&](PreCalBrightnessModel*) { return &controller; });
+    CalibrationStepsRecorder steps(model);
+    UniformityCalibrationSteps::setInstance(&steps);
+    std::unique_ptr<DisplayMeasurementModel> primaries(m_records->factory.displayMeasurementModel());
+    DisplayUniformityPageModel::setSharedMeasurementModel(primaries.get());
+    m_records->options->setLuminanceValue(120);
+    m_records->uniformity.setGridSizeIndex(0);
+    m_records->uniformity.createUniformityPatches(0);
+    m_records->uniformity.uniformityCorrection = true;
+    model->setUniformityCorrection(true);
+    watch.listSizes = {3, 1};
+    QVERIFY(m_records->storePreviews());
+    FullScreenStackedWidget stack(m_records->options, m_factory.get());
+    stack.setUniformityOptions(&m_records->uniformity);
+    QSignalSpy done(&stack, qOverload<bool>(&FullScreenStackedWidget::sgMeasurementsDone));
+    stack.onCalibrationDone(eCalibrationResult(1));
+
+    DisplayUniformityPageView* grid = nullptr;
+    QVERIFY(waitFor([&] { return (grid = shownPage<DisplayUniformityPageView>()) != nullptr; }, 30000));
+    QCOMPARE(stack.workflowType(), eWorkflowType::DisplayUniformity);
+    QCOMPARE(model->phase(), int(DisplayMeasureTestPatchesModel::AfterUniformity));
+    QCOMPARE(m_records->measurements.uniformityMeasurements().size(), 15);
+    QCOMPARE(PassingUniformitySource::switchedTo, 0);
+    QCOMPARE(steps.calls, (QStringList{"testInitColorSpace", "setOptimimContrastFromState", "sendLinearPreLUT",
+                                       "testSendColorMatrix", "sendPostLutFromState", "testApplyColorSpace"}));
+    QCOMPARE(steps.phases, (QList<int>{1, 1, 1, 1, 1, 1}));
+    QCOMPARE(steps.matrix, (QVector<double>{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}));
+    // Prepared once, after the darker reds and just before full red reached
+    // the instrument.
+    const int before = steps.samplesSeen.first();
+    QCOMPARE(steps.samplesSeen.last(), before);
+    QCOMPARE(sampledColours().mid(before - 4, 5),
+             (QStringList{"330000", "660000", "990000", "cc0000", "ff0000"}));
+    QVERIFY(PalimorTest::displayLogText().contains(
+        QStringLiteral("Starting uniformity patches. Sending cal data to optimize uniformity time")));
+
+    // The white of every cell; the correction follows the completed send.
+    for (int cell = 0; cell < 9; ++cell) {
+        const Quvx::PatchLocation at = grid->currentCell().value(0).location;
+        QPoint centre;
+        for (const UniformityCellRect& rect : grid->cellRects())
+            if (rect.row == at.row && rect.column == at.column)
+                centre = grid->mapToGlobal(rect.rect.center());
+        m_instrument->placeOnScreen(centre);
+        QVERIFY(waitFor([&] { return grid->indicatorWindow()->nextButton()->isEnabled(); }, 5000));
+        const int index = grid->cellIndex();
+        grid->indicatorWindow()->nextButton()->click();
+        QVERIFY(waitFor([&] { return !grid->isMeasuring() && (grid->cellIndex() != index || !grid->isVisible()); }));
+    }
+    QVERIFY(waitFor([&] { return controller.applies == 1; }));
+    QCOMPARE(controller.sends, 1);
+    QCOMPARE(controller.primaries, 3);
+    QCOMPARE(controller.gridRows, 3);
+    QCOMPARE(controller.cells, 9);
+
+    DisplayInstructionPageView* instruction = nullptr;
+    QVERIFY(waitFor([&] {
+        return (instruction = shownPage<DisplayInstructionPageView>())
+            && instruction->indicatorWindow()->nextButton()->isEnabled();
+    }));
+    QCOMPARE(stack.workflowType(), eWorkflowType::DisplayUniformity);
+    instruction->indicatorWindow()->nextButton()->click();
+
+    Lumo3DisplayInstructionAmbientView* diffuser = nullptr;
+    QVERIFY(waitFor([&] { return (diffuser = shownPage<Lumo3DisplayInstructionAmbientView>()) != nullptr; }, 30000));
+    QCOMPARE(controller.luminance, m_records->options->targetLuminance());
+    QCOMPARE(controller.stateWhileSetting, int(PreCalStatus_UniformitySetLuminance));
+    QCOMPARE(controller.finalized, 1);
+    QVERIFY(m_records->options->measuredWhite().Y() > 100);
+    QVERIFY(done.isEmpty());
+    m_instrument->setDiffuser(quvsim::Diffuser::Ambient);
+    QVERIFY(waitFor([&] { return diffuser->indicatorWindow()->nextButton()->isEnabled(); }));
+    diffuser->indicatorWindow()->nextButton()->click();
+    QVERIFY(waitFor([&] { return !done.isEmpty(); }, 5000));
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(done.first().first().toBool(), true);
+    QCOMPARE(stack.workflowType(), eWorkflowType::DisplayProfile);
+    QCOMPARE(steps.calls.size(), 6);
 }
 
 PALIMOR_TEST_MAIN(tst_TestPatchesPage)

@@ -3,6 +3,11 @@
 #include "ColorChartView.h"
 #include "ColorSample.h"
 #include "ControlWedgeNames.h"
+#include "ControlWedgeView.h"
+#include "CxfWrapper.h"
+#include "ModelFactory.h"
+#include "TestChartModel.h"
+#include "TestChartWrapper.h"
 #include "PatchWedgeView.h"
 #include "PrinterQAInfo.h"
 #include "ReferenceQASettingsModel.h"
@@ -10,10 +15,19 @@
 #include "WorkflowModel.h"
 
 #include <QComboBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSet>
+#include <QStandardPaths>
 #include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <tiffio.h>
+
+#include <cmath>
 
 namespace {
 
@@ -23,6 +37,8 @@ struct Page
     TestChartInfo shared;
     ReferenceQASettingsModel model{nullptr, &shared, &qa};
     PatchWedgeView view{&model, nullptr, nullptr};
+
+    PrinterQAInfo& printerQA() { return qa; }
 
     Page()
     {
@@ -44,6 +60,87 @@ QPointF lastSwatch(const ColorChart* scene, int& count)
         last.setY(qMax(last.y(), item->pos().y()));
     }
     return last;
+}
+
+// The CMYK pixel values of an 8-bit CMYK TIFF, each packed in one word;
+// empty when the file is not such a TIFF.
+QSet<quint32> cmykValuesOfTiff(const QString& path)
+{
+    QSet<quint32> values;
+    TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "r");
+    if (!tif)
+        return values;
+    uint32_t width = 0, height = 0;
+    uint16_t samples = 0, bits = 0, photometric = 0, planar = PLANARCONFIG_CONTIG;
+    TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
+    if (samples == 4 && bits == 8 && photometric == PHOTOMETRIC_SEPARATED && planar == PLANARCONFIG_CONTIG) {
+        QByteArray line(int(TIFFScanlineSize(tif)), 0);
+        for (uint32_t y = 0; y < height; ++y) {
+            if (TIFFReadScanline(tif, line.data(), y) < 0) {
+                values.clear();
+                break;
+            }
+            const auto* p = reinterpret_cast<const uchar*>(line.constData());
+            for (uint32_t x = 0; x < width; ++x, p += 4)
+                values.insert(quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3]);
+        }
+    }
+    TIFFClose(tif);
+    return values;
+}
+
+// The wedge's targets on one sheet as 8-bit ink values, with the white paper.
+QSet<quint32> wedgeTargetValues(const Quvx::PatchList_t& patches, int page)
+{
+    QSet<quint32> values{0};
+    for (const Quvx::Patch& patch : patches) {
+        Quvx::ColorValue* target = nullptr;
+        if (qMax(1, patch.location.page) != page || !patch.targetColor(target) || !target)
+            continue;
+        quint32 packed = 0;
+        for (double v : target->coordinates())
+            packed = packed << 8 | quint32(qBound(0, int(std::lround(v * 2.55)), 255));
+        values.insert(packed);
+    }
+    return values;
+}
+
+// The device values of a saved print file: TIFF read directly, PDF through
+// pdfimages, EPS rendered by Ghostscript at the file's own resolution.
+QSet<quint32> printFileValues(const QString& path, const QString& work)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("tif"))
+        return cmykValuesOfTiff(path);
+    QProcess tool;
+    if (suffix == QLatin1String("pdf")) {
+        tool.start(QStringLiteral("pdfimages"), {QStringLiteral("-tiff"), path, work + QStringLiteral("/image")});
+        if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
+            return {};
+        return cmykValuesOfTiff(work + QStringLiteral("/image-000.tif"));
+    }
+    tool.start(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
+                                      QStringLiteral("-dNOPAUSE"), QStringLiteral("-dEPSCrop"),
+                                      QStringLiteral("-dUseFastColor=true"), QStringLiteral("-sDEVICE=tiff32nc"),
+                                      QStringLiteral("-r127"), QStringLiteral("-sOutputFile=") + work + QStringLiteral("/page.tif"),
+                                      path});
+    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
+        return {};
+    return cmykValuesOfTiff(work + QStringLiteral("/page.tif"));
+}
+
+QString hexList(const QSet<quint32>& values)
+{
+    QStringList texts;
+    for (quint32 v : values)
+        texts << QString::number(v, 16).rightJustified(8, QLatin1Char('0'));
+    texts.sort();
+    return texts.mid(0, 12).join(QLatin1Char(' '));
 }
 
 }
@@ -146,6 +243,176 @@ private slots:
         QVERIFY(page.view.chartView()->mapToScene(page.view.chartView()->viewport()->rect())
                     .boundingRect()
                     .contains(QRectF(0, 0, 10000, 10000).adjusted(1, 1, -1, -1)));
+    }
+
+    // The wedge print-file page: what it offers by wedge type.
+    void controlWedgePageOffers_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("filters");
+        QTest::addColumn<QStringList>("devices");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("2009 wedge") << 0 << "Adobe PDF Files (*.pdf)"
+                                    << QStringList{"Vexa", "Vexa 2", "Gantrel", "Gantrel 2", "Gantrel (Compatibility Mode)"}
+                                    << true;
+        QTest::newRow("strip on Gantrel") << 12 << "TIFF Files (*.tif)\nAdobe PDF Files (*.pdf)"
+                                          << QStringList{"Gantrel", "Gantrel 2", "Gantrel (Compatibility Mode)"}
+                                          << false;
+    }
+
+    void controlWedgePageOffers()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, filters);
+        QFETCH(QStringList, devices);
+        QFETCH(bool, enabled);
+        TestChartWrapper wrapper;
+        ModelFactory factory(&wrapper, CxfWrapper::getInstance());
+        std::unique_ptr<TestChartModel> charts(factory.createTestChartModel());
+        Page page;
+        page.model.setUpControlWedge(type, false);
+        ControlWedgeView view(charts.get(), &page.model);
+        QCOMPARE(view.getSaveAsFilters(), filters);
+        view.updatePreviewImage();
+        QComboBox* list = view.findChild<QComboBox*>(QStringLiteral("deviceTypeComboBox"));
+        QVERIFY(list);
+        QStringList shown;
+        for (int i = 0; i < list->count(); ++i)
+            shown << list->itemText(i);
+        QCOMPARE(shown, devices);
+        QCOMPARE(list->isEnabled(), enabled);
+        // A format the wedge does not offer writes nothing.
+        QTemporaryDir folder;
+        page.model.setUpControlWedge(3, false);
+        QVERIFY(!view.saveTestChartImage(folder.filePath(QStringLiteral("w.eps")), ChartImageEps));
+        QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("w.eps"))));
+    }
+
+    // Every built-in print file, saved from the page, carries exactly the
+    // wedge's targets as device values.
+    void savedPrintFilesCarryTheWedgeTargets_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QStringList>("written");
+        const int tif = ChartImageTiff, pdf = ChartImagePdf, eps = ChartImageEps;
+        QTest::newRow("2009 PDF") << 0 << pdf << QStringList{"Check.pdf"};
+        QTest::newRow("2013 hand-held TIFF") << 1 << tif << QStringList{"Check.tif"};
+        QTest::newRow("2013 hand-held PDF") << 1 << pdf << QStringList{"Check.pdf"};
+        QTest::newRow("2013 hand-held EPS") << 1 << eps << QStringList{"Check.eps"};
+        QTest::newRow("2013 reader TIFF") << 2 << tif << QStringList{"Check.tif"};
+        QTest::newRow("2013 reader PDF") << 2 << pdf << QStringList{"Check.pdf"};
+        QTest::newRow("2013 reader EPS") << 2 << eps << QStringList{"Check.eps"};
+        QTest::newRow("TC2011 TIFF") << 3 << tif << QStringList{"Check.tif"};
+        QTest::newRow("TC2011 PDF") << 3 << pdf << QStringList{"Check.pdf"};
+        QTest::newRow("IT8.7/4 TIFF") << 4 << tif << QStringList{"Check.tif"};
+        QTest::newRow("IT8.7/4 PDF") << 4 << pdf << QStringList{"Check.pdf"};
+        QTest::newRow("P2P25Xa TIFF") << 5 << tif << QStringList{"Check.tif"};
+        QTest::newRow("V3 AED TIFF") << 8 << tif << QStringList{"Check.tif"};
+        QTest::newRow("V3 AED EPS") << 8 << eps << QStringList{"Check.eps"};
+        QTest::newRow("V3 ED EPS") << 9 << eps << QStringList{"Check.eps"};
+        QTest::newRow("V3 LFP TIFF") << 10 << tif << QStringList{"Check.tif"};
+        QTest::newRow("V3 LFP PDF") << 10 << pdf << QStringList{"Check.pdf"};
+        QTest::newRow("strip hand-held TIFF") << 11 << tif << QStringList{"Check.tif"};
+        QTest::newRow("strip hand-held PDF") << 11 << pdf << QStringList{"Check.pdf"};
+        QTest::newRow("strip table TIFF") << 12 << tif << QStringList{"Check.tif"};
+        QTest::newRow("strip table PDF") << 12 << pdf << QStringList{"Check.pdf"};
+        QTest::newRow("strip reader TIFF") << 13 << tif << QStringList{"Check.tif"};
+        QTest::newRow("strip reader PDF") << 13 << pdf << QStringList{"Check.pdf"};
+        QTest::newRow("proof chart, two sheets") << 15 << tif << QStringList{"Check 1.tif", "Check 2.tif"};
+    }
+
+    void savedPrintFilesCarryTheWedgeTargets()
+    {
+        QFETCH(int, type);
+        QFETCH(int, format);
+        QFETCH(QStringList, written);
+        if (format == ChartImagePdf && QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty())
+            QSKIP("pdfimages (poppler-utils) is not installed");
+        if (format == ChartImageEps && QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+            QSKIP("gs (ghostscript) is not installed");
+        TestChartWrapper wrapper;
+        ModelFactory factory(&wrapper, CxfWrapper::getInstance());
+        std::unique_ptr<TestChartModel> charts(factory.createTestChartModel());
+        Page page;
+        page.model.setUpControlWedge(type, false);
+        ControlWedgeView view(charts.get(), &page.model);
+        QTemporaryDir folder;
+        const QString suffix = format == ChartImageTiff ? "tif" : format == ChartImagePdf ? "pdf" : "eps";
+        QVERIFY(view.saveTestChartImage(folder.filePath(QStringLiteral("Check.") + suffix),
+                                        static_cast<TestChartImageFileFormat>(format)));
+        QStringList files = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(files, written);
+        for (int sheet = 1; sheet <= written.size(); ++sheet) {
+            QTemporaryDir work;
+            const QSet<quint32> found = printFileValues(folder.filePath(written.at(sheet - 1)), work.path());
+            const QSet<quint32> expected = wedgeTargetValues(page.model.wedgeChart().patchesRef(), sheet);
+            QVERIFY2(expected.size() > 2, qPrintable(written.at(sheet - 1)));
+            QVERIFY2(found == expected, qPrintable(QStringLiteral("%1: missing %2; extra %3")
+                                                       .arg(written.at(sheet - 1))
+                                                       .arg(hexList(expected - found))
+                                                       .arg(hexList(found - expected))));
+        }
+    }
+
+    // A built-in file the program lacks, or a folder it cannot write, fails
+    // the save without leaving a file behind.
+    void printFileSaveFailures()
+    {
+        TestChartWrapper wrapper;
+        ModelFactory factory(&wrapper, CxfWrapper::getInstance());
+        std::unique_ptr<TestChartModel> charts(factory.createTestChartModel());
+        Page page;
+        ControlWedgeView view(charts.get(), &page.model);
+        QTemporaryDir folder;
+        page.model.setUpControlWedge(10, false);
+        QVERIFY(!view.saveTestChartImage(folder.filePath(QStringLiteral("none/w.tif")), ChartImageTiff));
+        // Types without a name offer EPS and save nothing.
+        page.printerQA().controlWedgeType = 6;
+        QCOMPARE(view.getSaveAsFilters(), QStringLiteral("EPS Files (*.eps)"));
+        QVERIFY(!view.saveTestChartImage(folder.filePath(QStringLiteral("w.eps")), ChartImageEps));
+        QVERIFY(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+    }
+
+    // Showing the page turns the paper by device and patch count; the page
+    // buttons show only for a wedge of more than one page.
+    void wedgeLayoutOnShowing_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("device");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<bool>("pageButtons");
+        QTest::newRow("72 patches, table compatibility") << 8 << 4 << 0 << false;
+        QTest::newRow("72 patches, dual-scan table") << 8 << 3 << 1 << false;
+        QTest::newRow("72 patches, reader") << 10 << 6 << 0 << false;
+        QTest::newRow("54 patches, table") << 12 << 2 << 1 << false;
+        QTest::newRow("two-sheet proof chart") << 15 << 8 << 1 << true;
+    }
+
+    void wedgeLayoutOnShowing()
+    {
+        QFETCH(int, type);
+        QFETCH(int, device);
+        QFETCH(int, orientation);
+        QFETCH(bool, pageButtons);
+        TestChartWrapper wrapper;
+        ModelFactory factory(&wrapper, CxfWrapper::getInstance());
+        std::unique_ptr<TestChartModel> charts(factory.createTestChartModel());
+        PrinterQAInfo qa;
+        ReferenceQASettingsModel model(nullptr, charts->testChartInfo(), &qa);
+        model.setUpControlWedge(type, false);
+        charts->testChartInfo()->controlWedge = true;
+        charts->setMeasurementDevice(device);
+        ControlWedgeView view(charts.get(), &model);
+        view.resize(1100, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCOMPARE(charts->paperOrientation(), orientation);
+        QPushButton* forward = view.findChild<QPushButton*>(QStringLiteral("pageForwardButton"));
+        QVERIFY(forward);
+        view.onUpdateView();
+        QCOMPARE(forward->isVisible(), pageButtons);
+        QVERIFY(view.findChild<QPushButton*>(QStringLiteral("_btnSaveAs"))->isEnabled());
     }
 
     // The page with the Media Wedge V3 drawn (build/screenshots/printerqa/wedge-page.png).

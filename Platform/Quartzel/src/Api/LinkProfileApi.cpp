@@ -1,12 +1,18 @@
 // Device-link profiles through the C interface: building a link between the
-// two profiles its meta data names, and reading a link back.
+// two printers its parameters and meta data describe, and reading a link back.
 
 #include "ApiCall.h"
 #include "../Icc/DeviceLinkBuilder.h"
 #include "../Icc/DeviceLinkReader.h"
 #include "../Objects/LinkProfileParams.h"
 #include "../Objects/UniString.h"
+#include "DeviceLinkRenderer.h"
+#include "PrinterBuildInputs.h"
+#include "PrinterReferenceData.h"
 #include "Quartzel.h"
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Quartzel;
 
@@ -17,7 +23,7 @@ struct _QuvLinkProfile final : Quartzel::RefCounted {
     const std::string path;
 };
 
-namespace {
+namespace LinkProfileCreation {
 
 const wchar_t SourceProfileKey[] = L"DeviceLinkSourceProfileName";
 const wchar_t DestinationProfileKey[] = L"DeviceLinkDestinationProfileName";
@@ -40,30 +46,128 @@ std::string baseNameOf(const std::string& path)
 
 // Gamut-mapping codes: 0 absolute, 1 relative colorimetric, 2 relative
 // colorimetric with black-point compensation, 3 perceptual.
-void applyGamutMapping(int mapping, DeviceLinkOptions& options)
+cmsUInt32Number headerIntent(int mapping)
 {
     static const cmsUInt32Number intents[] = {INTENT_ABSOLUTE_COLORIMETRIC, INTENT_RELATIVE_COLORIMETRIC,
                                               INTENT_RELATIVE_COLORIMETRIC, INTENT_PERCEPTUAL};
-    options.intent = intents[mapping];
-    options.blackPointCompensation = mapping == 2;
+    return intents[std::clamp(mapping, 0, 3)];
 }
 
-constexpr int BlackComponent = 3;
+// Tables larger than this many nodes are refused (a CMYK table of 65 points
+// per channel is 17.9 million).
+constexpr double MostLinkNodes = 1 << 25;
+constexpr int SpectrumBands = 36;
+constexpr double SpectrumStart = 380.0;
+constexpr double SpectrumStep = 10.0;
 
-DeviceLinkOptions optionsOf(const LinkProfileParams& params)
+// A measured spectrum at 380-730 nm in 10 nm steps, empty when the colour is
+// no spectrum or does not cover that range.
+std::vector<double> bandsOf(const Color& measured)
 {
-    DeviceLinkOptions options;
-    applyGamutMapping(params.gamutMapping, options);
-    options.preserveBlack = params.linkType == kQuvLinkType_PreserveBlackChannel
-                            || params.preservedColors[BlackComponent].has_value();
-    options.gridPoints = params.tableDimensions;
-    options.inkLimit = params.inkLimit;
-    options.profileVersion = params.profileVersion;
-    return options;
+    const std::vector<double>& values = measured.coordinates();
+    if (!measured.isSpectral() || values.size() < 2)
+        return {};
+    const SpectralRange& range = measured.spectralRange();
+    if (range.interval <= 0 || range.start > SpectrumStart + 1e-6
+        || range.end(values.size()) < SpectrumStart + SpectrumStep * (SpectrumBands - 1) - 1e-6)
+        return {};
+    std::vector<double> bands(SpectrumBands);
+    for (int b = 0; b < SpectrumBands; ++b) {
+        const double x = (SpectrumStart + SpectrumStep * b - range.start) / range.interval;
+        const size_t i = std::min(size_t(x), values.size() - 2);
+        const double t = std::clamp(x - double(i), 0.0, 1.0);
+        bands[size_t(b)] = values[i] * (1 - t) + values[i + 1] * t;
+    }
+    return bands;
+}
+
+// One side of the link from its chart data, or, without any, from the
+// colours of its profile's A2B table.
+PrinterProfile::LinkSide linkSideOf(const LinkChartData& data, const Profile& profile, QuvColorSpace space,
+                                    double smoothing, double saturation, double contrast)
+{
+    PrinterProfile::LinkSide side;
+    side.space = deviceSpaceOf(space);
+    side.smoothing = smoothing;
+    side.saturation = saturation;
+    side.contrast = contrast;
+    const RefPtr<PrinterProfileParams> viewing = PrinterProfileParams::create();
+    std::vector<Color*> targets;
+    std::vector<Color*> measured;
+    std::vector<ColorPtr> sampledTargets;
+    std::vector<ColorPtr> sampledLabs;
+    if (data.targets.count() > 0) {
+        failUnless(data.targets.count() == data.measured.count(), KZR_BAD_PARAMETER);
+        for (const ColorPtr& color : data.targets.colors())
+            targets.push_back(color.get());
+        for (const ColorPtr& color : data.measured.colors())
+            measured.push_back(color.get());
+    } else {
+        sampleAToB(profile, sampledTargets, sampledLabs);
+        for (size_t i = 0; i < sampledTargets.size(); ++i) {
+            targets.push_back(sampledTargets[i].get());
+            measured.push_back(sampledLabs[i].get());
+        }
+    }
+    side.patches = patchesOf(targets, measured, space, *viewing);
+    for (Color* color : measured)
+        side.spectra.push_back(bandsOf(*color));
+    return side;
+}
+
+// The output printer's separation: its own black generation and ink limit
+// (from the job embedded in its profile, else the default preset), the
+// link's where it sets them.
+PrinterProfile::BuildParameters outputParametersOf(const LinkProfileParams& link, const Profile& profile,
+                                                   QuvColorSpace space, const std::string& path)
+{
+    PrinterReferenceData embedded = referenceDataOf(profile, nullptr);
+    PrinterProfile::BuildParameters output;
+    if (embedded.attributes) {
+        output = buildParametersOf(*embedded.params, space, path);
+    } else {
+        output.space = deviceSpaceOf(space);
+        output.totalInkLimit = 100.0 * PrinterProfile::channelCount(output.space);
+        output.black.strength = 3;
+    }
+    if (link.blackGeneration)
+        output.black = blackGenerationOf(*link.blackGeneration);
+    if (link.inkLimit)
+        output.totalInkLimit = *link.inkLimit;
+    output.profileVersion = link.profileVersion;
+    output.saturation = link.sourcePerceptualSaturation;
+    output.contrast = link.sourcePerceptualContrast;
+    output.neutralizeGray = 0;
+    output.perceptualMapping = PrinterProfile::PerceptualMapping::Compress;
+    return output;
+}
+
+PrinterProfile::LinkSettings linkSettingsOf(const LinkProfileParams& link, PrinterProfile::BuildParameters output)
+{
+    PrinterProfile::LinkSettings settings;
+    settings.mapping = PrinterProfile::LinkMapping(std::clamp(link.gamutMapping, 0, 3));
+    settings.separation = PrinterProfile::LinkSeparation(link.linkType);
+    settings.output = std::move(output);
+    settings.gridPoints = link.tableDimensions;
+    for (int component = 0; component < LinkProfileParams::ComponentCount; ++component) {
+        const std::optional<PreservedColor>& preserved = link.preservedColors[size_t(component)];
+        if (!preserved)
+            continue;
+        PrinterProfile::PreservedComponent kept;
+        kept.component = component;
+        kept.toneRange = preserved->toneRange;
+        kept.colorRange = preserved->colorRange;
+        kept.solid = PrinterProfile::SolidMapping(std::clamp(preserved->solidMapping, 1, 3));
+        settings.preserved.push_back(kept);
+    }
+    return settings;
 }
 
 }
 
+// The link's input side is the workflow's source profile: its chart data,
+// smoothing and perceptual settings come through the "Target" setters; the
+// output side's through the "Source" setters.
 QuvLinkProfileRef QuvLinkProfileCreateAdv(QuvLinkProfileParamsRef params, QuvUniStringRef path,
     QuvNameValueMapRef metaData, QuvProgressControlRef progress, KZRStatus* status) noexcept
 {
@@ -74,14 +178,36 @@ QuvLinkProfileRef QuvLinkProfileCreateAdv(QuvLinkProfileParamsRef params, QuvUni
         DeviceLinkRequest request;
         request.outputPath = checkedHandle(path)->utf8();
         failUnless(!request.outputPath.empty(), KZR_FILE_NAME_ERROR);
-        request.sourceProfile = requiredEntry(map, SourceProfileKey);
-        request.destinationProfile = requiredEntry(map, DestinationProfileKey);
-        request.description = baseNameOf(request.outputPath);
+        request.sourceProfile = LinkProfileCreation::requiredEntry(map, LinkProfileCreation::SourceProfileKey);
+        request.destinationProfile = LinkProfileCreation::requiredEntry(map, LinkProfileCreation::DestinationProfileKey);
+        request.description = LinkProfileCreation::baseNameOf(request.outputPath);
         request.metaData = map;
-        request.options = optionsOf(link);
+        request.options.intent = LinkProfileCreation::headerIntent(link.gamutMapping);
+        request.options.profileVersion = link.profileVersion;
         const DeviceLinkSpaces spaces = deviceLinkSpaces(request);
         failUnless(spaces.source == link.sourceColorSpace && spaces.destination == link.destinationColorSpace,
                    KZR_COLORSPACE_MISMATCH);
+        failUnless(std::pow(double(link.tableDimensions), PrinterProfile::channelCount(deviceSpaceOf(spaces.source)))
+                       <= LinkProfileCreation::MostLinkNodes,
+                   KZR_OUT_OF_RANGE);
+        const ProfilePtr input = Profile::open(request.sourceProfile);
+        const ProfilePtr output = Profile::open(request.destinationProfile);
+        const PrinterProfile::LinkSide inputSide =
+            LinkProfileCreation::linkSideOf(link.targetData, *input, spaces.source, link.targetSmoothing,
+                       link.targetPerceptualSaturation, link.targetPerceptualContrast);
+        const PrinterProfile::LinkSide outputSide =
+            LinkProfileCreation::linkSideOf(link.sourceData, *output, spaces.destination, link.sourceSmoothing,
+                       link.sourcePerceptualSaturation, link.sourcePerceptualContrast);
+        const PrinterProfile::LinkSettings settings =
+            LinkProfileCreation::linkSettingsOf(link, LinkProfileCreation::outputParametersOf(link, *output, spaces.destination, request.outputPath));
+        ProgressMonitor monitor(control);
+        PrinterProfile::LinkTable table;
+        std::string message;
+        const int rendered = PrinterProfile::renderDeviceLink(inputSide, outputSide, settings, &monitor, table,
+                                                              message);
+        failUnless(rendered == PrinterProfile::StatusSuccess, rendered);
+        request.table.gridPoints = table.gridPoints;
+        request.table.nodes = std::move(table.nodes);
         buildDeviceLink(request, control);
         return makeRef<_QuvLinkProfile>(request.outputPath).leak();
     });

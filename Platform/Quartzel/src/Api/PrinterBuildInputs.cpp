@@ -24,7 +24,9 @@ std::vector<PP::CurvePoint> curveOf(const std::vector<double>& amounts, const st
     return curve;
 }
 
-PP::BlackGeneration blackOf(const BlackGeneration& source)
+}
+
+PP::BlackGeneration blackGenerationOf(const BlackGeneration& source)
 {
     const BlackGeneration::Settings& s = source.settings;
     PP::BlackGeneration black;
@@ -37,6 +39,8 @@ PP::BlackGeneration blackOf(const BlackGeneration& source)
     black.intelligentBlack = s.intelligentBlack;
     return black;
 }
+
+namespace {
 
 PP::ExtraInkGeneration extraInkOf(const PrinterProfileParams& params, int ink)
 {
@@ -136,7 +140,7 @@ PP::BuildParameters buildParametersOf(const PrinterProfileParams& params, QuvCol
     build.totalInkLimit = params.inkLimit ? std::max(params.inkLimit->percent, 100) : 100.0 * channels;
     build.blackInkLimit = 100;
     if (params.blackGeneration)
-        build.black = blackOf(*params.blackGeneration);
+        build.black = blackGenerationOf(*params.blackGeneration);
     for (int ink = 1; ink <= PP::extraInkCount(build.space); ++ink)
         build.extraInks.push_back(extraInkOf(params, ink));
     build.saturation = params.saturation;

@@ -24,6 +24,9 @@ QuvColorSpace printerSpaceOf(const PrinterProfileParams& params, QuvColorSpace t
 
 PrinterProfile::DeviceSpace deviceSpaceOf(QuvColorSpace printerSpace);
 
+// A black-generation object in the builder's terms.
+PrinterProfile::BlackGeneration blackGenerationOf(const BlackGeneration& source);
+
 // Every choice of the parameters in the builder's terms. The description is
 // the output file's name without folder and extension.
 PrinterProfile::BuildParameters buildParametersOf(const PrinterProfileParams& params, QuvColorSpace printerSpace,

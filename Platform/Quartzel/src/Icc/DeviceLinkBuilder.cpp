@@ -6,18 +6,11 @@
 #include "RawTags.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace Quartzel {
 namespace {
-
-constexpr size_t NodesPerStep = 4096;
-constexpr double FullInk = 65535.0;
-
-struct TransformDeleter {
-    void operator()(void* transform) const noexcept { cmsDeleteTransform(transform); }
-};
-using LcmsTransform = std::unique_ptr<void, TransformDeleter>;
 
 struct PipelineDeleter {
     void operator()(cmsPipeline* pipeline) const noexcept { cmsPipelineFree(pipeline); }
@@ -28,79 +21,9 @@ struct SequenceDeleter {
     void operator()(cmsSEQ* sequence) const noexcept { cmsFreeProfileSequenceDescription(sequence); }
 };
 
-bool isInkSpace(cmsUInt32Number signature)
-{
-    return signature != cmsSigRgbData;
-}
-
-cmsUInt32Number wordFormat(cmsHPROFILE profile)
-{
-    const cmsUInt32Number format = cmsFormatterForColorspaceOfProfile(profile, 2, FALSE);
-    failUnless(format != 0, KZR_COLORSPACE_NOTSUPPORTED);
-    return format;
-}
-
-cmsUInt32Number renderingIntent(const DeviceLinkOptions& options, bool cmykToCmyk)
-{
-    if (!options.preserveBlack || !cmykToCmyk)
-        return options.intent;
-    switch (options.intent) {
-    case INTENT_PERCEPTUAL:
-        return INTENT_PRESERVE_K_ONLY_PERCEPTUAL;
-    case INTENT_SATURATION:
-        return INTENT_PRESERVE_K_ONLY_SATURATION;
-    default:
-        return INTENT_PRESERVE_K_ONLY_RELATIVE_COLORIMETRIC;
-    }
-}
-
 double iccVersion(int code)
 {
     return code == 2 ? 2.4 : 4.3;
-}
-
-// Every node's input of a CLUT stage, in the order the stage stores them.
-struct NodeInputs {
-    std::vector<cmsUInt16Number> values;
-    cmsUInt32Number channels;
-};
-
-cmsInt32Number collectInput(const cmsUInt16Number in[], cmsUInt16Number[], void* cargo)
-{
-    auto* nodes = static_cast<NodeInputs*>(cargo);
-    nodes->values.insert(nodes->values.end(), in, in + nodes->channels);
-    return TRUE;
-}
-
-struct NodeOutputs {
-    const std::vector<cmsUInt16Number>* values;
-    cmsUInt32Number channels;
-    size_t next = 0;
-};
-
-cmsInt32Number storeOutput(const cmsUInt16Number[], cmsUInt16Number out[], void* cargo)
-{
-    auto* nodes = static_cast<NodeOutputs*>(cargo);
-    std::copy_n(nodes->values->begin() + std::ptrdiff_t(nodes->next), nodes->channels, out);
-    nodes->next += nodes->channels;
-    return TRUE;
-}
-
-// Lowers C, M and Y together (then K when it alone is too much) so the
-// node's total ink stays within the limit.
-void limitInk(cmsUInt16Number* node, cmsUInt32Number channels, double limitPercent)
-{
-    const double limit = limitPercent / 100.0 * FullInk;
-    double total = 0;
-    for (cmsUInt32Number c = 0; c < channels; ++c)
-        total += node[c];
-    if (total <= limit)
-        return;
-    const double black = std::min<double>(node[3], limit);
-    const double colour = total - node[3];
-    const double scale = colour > 0 ? std::max(0.0, limit - black) / colour : 0.0;
-    for (cmsUInt32Number c = 0; c < channels; ++c)
-        node[c] = c == 3 ? cmsUInt16Number(black) : cmsUInt16Number(node[c] * scale);
 }
 
 void appendStage(cmsPipeline* pipeline, cmsStage* stage)
@@ -112,84 +35,26 @@ void appendStage(cmsPipeline* pipeline, cmsStage* stage)
     }
 }
 
-class LinkSampler {
-public:
-    LinkSampler(cmsContext context, const DeviceLinkRequest& request)
-        : context_(context), request_(request),
-          source_(openProfileFromFile(context, request.sourceProfile)),
-          destination_(openProfileFromFile(context, request.destinationProfile))
-    {
-        failUnless(deviceSpaceOfSignature(cmsGetColorSpace(source_.get())) != kQuvColorSpace_None
-                       && deviceSpaceOfSignature(cmsGetColorSpace(destination_.get())) != kQuvColorSpace_None,
-                   KZR_COLORSPACE_NOTSUPPORTED);
-        failUnless(request.options.gridPoints >= 2 && request.options.gridPoints <= 255, KZR_OUT_OF_RANGE);
-    }
-
-    LcmsPipeline sample(ProgressControl* progress)
-    {
-        const cmsUInt32Number inputs = cmsChannelsOf(cmsGetColorSpace(source_.get()));
-        const cmsUInt32Number outputs = cmsChannelsOf(cmsGetColorSpace(destination_.get()));
-        LcmsTransform transform = createTransform();
-        LcmsPipeline pipeline(cmsPipelineAlloc(context_, inputs, outputs));
-        failUnless(bool(pipeline), KZR_MEM_ALLOC_ERROR);
-        // Identity curves around the table: the ICC table types need them.
-        appendStage(pipeline.get(), cmsStageAllocToneCurves(context_, inputs, nullptr));
-        cmsStage* table = cmsStageAllocCLut16bit(context_, cmsUInt32Number(request_.options.gridPoints), inputs,
-                                                 outputs, nullptr);
-        appendStage(pipeline.get(), table);
-        appendStage(pipeline.get(), cmsStageAllocToneCurves(context_, outputs, nullptr));
-        NodeInputs nodes{{}, inputs};
-        failUnless(cmsStageSampleCLut16bit(table, collectInput, &nodes, SAMPLER_INSPECT), KZR_ICC_ERROR);
-        const std::vector<cmsUInt16Number> rendered = render(transform.get(), nodes, outputs, progress);
-        NodeOutputs results{&rendered, outputs};
-        failUnless(cmsStageSampleCLut16bit(table, storeOutput, &results, 0), KZR_ICC_ERROR);
-        return pipeline;
-    }
-
-    cmsHPROFILE source() const { return source_.get(); }
-    cmsHPROFILE destination() const { return destination_.get(); }
-
-private:
-    LcmsTransform createTransform() const
-    {
-        const bool cmykToCmyk = cmsGetColorSpace(source_.get()) == cmsSigCmykData
-                                && cmsGetColorSpace(destination_.get()) == cmsSigCmykData;
-        cmsHPROFILE profiles[] = {source_.get(), destination_.get()};
-        cmsUInt32Number flags = cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE;
-        if (request_.options.blackPointCompensation)
-            flags |= cmsFLAGS_BLACKPOINTCOMPENSATION;
-        LcmsTransform transform(cmsCreateMultiprofileTransformTHR(context_, profiles, 2, wordFormat(source_.get()),
-            wordFormat(destination_.get()), renderingIntent(request_.options, cmykToCmyk), flags));
-        failUnless(bool(transform), KZR_ICC_ERROR);
-        return transform;
-    }
-
-    std::vector<cmsUInt16Number> render(cmsHTRANSFORM transform, const NodeInputs& nodes, cmsUInt32Number outputs,
-                                        ProgressControl* progress) const
-    {
-        const size_t count = nodes.values.size() / nodes.channels;
-        std::vector<cmsUInt16Number> rendered(count * outputs);
-        const bool limited = request_.options.inkLimit && isInkSpace(cmsGetColorSpace(destination_.get()))
-                             && outputs >= 4;
-        for (size_t first = 0; first < count; first += NodesPerStep) {
-            if (progress) {
-                progress->stopHereIfRequested();
-                progress->setPercent(int(90 * first / count));
-            }
-            const size_t n = std::min(NodesPerStep, count - first);
-            cmsDoTransform(transform, nodes.values.data() + first * nodes.channels,
-                           rendered.data() + first * outputs, cmsUInt32Number(n));
-            for (size_t i = first; limited && i < first + n; ++i)
-                limitInk(rendered.data() + i * outputs, outputs, *request_.options.inkLimit);
-        }
-        return rendered;
-    }
-
-    cmsContext context_;
-    const DeviceLinkRequest& request_;
-    LcmsProfile source_;
-    LcmsProfile destination_;
-};
+// Identity curves around a table holding the request's nodes (the ICC table
+// types need the curves).
+LcmsPipeline tablePipeline(cmsContext context, const DeviceLinkTable& table, cmsUInt32Number inputs,
+                           cmsUInt32Number outputs)
+{
+    size_t count = outputs;
+    for (cmsUInt32Number c = 0; c < inputs; ++c)
+        count *= size_t(table.gridPoints);
+    failUnless(table.gridPoints >= 2 && table.nodes.size() == count, KZR_BAD_PARAMETER);
+    std::vector<cmsUInt16Number> words(count);
+    for (size_t i = 0; i < count; ++i)
+        words[i] = cmsUInt16Number(std::lround(std::clamp(table.nodes[i], 0.0, 1.0) * 65535.0));
+    LcmsPipeline pipeline(cmsPipelineAlloc(context, inputs, outputs));
+    failUnless(bool(pipeline), KZR_MEM_ALLOC_ERROR);
+    appendStage(pipeline.get(), cmsStageAllocToneCurves(context, inputs, nullptr));
+    appendStage(pipeline.get(), cmsStageAllocCLut16bit(context, cmsUInt32Number(table.gridPoints), inputs, outputs,
+                                                       words.data()));
+    appendStage(pipeline.get(), cmsStageAllocToneCurves(context, outputs, nullptr));
+    return pipeline;
+}
 
 void copyDescription(cmsContext context, cmsHPROFILE from, cmsMLU** into)
 {
@@ -269,20 +134,27 @@ DeviceLinkSpaces deviceLinkSpaces(const DeviceLinkRequest& request)
 void buildDeviceLink(const DeviceLinkRequest& request, ProgressControl* progress)
 {
     const std::unique_ptr<LcmsContext> context = LcmsContext::create();
-    LinkSampler sampler(context->get(), request);
-    const LcmsPipeline pipeline = sampler.sample(progress);
+    const LcmsProfile source = openProfileFromFile(context->get(), request.sourceProfile);
+    const LcmsProfile destination = openProfileFromFile(context->get(), request.destinationProfile);
+    const cmsColorSpaceSignature inputSpace = cmsGetColorSpace(source.get());
+    const cmsColorSpaceSignature outputSpace = cmsGetColorSpace(destination.get());
+    failUnless(deviceSpaceOfSignature(inputSpace) != kQuvColorSpace_None
+                   && deviceSpaceOfSignature(outputSpace) != kQuvColorSpace_None,
+               KZR_COLORSPACE_NOTSUPPORTED);
+    const LcmsPipeline pipeline = tablePipeline(context->get(), request.table, cmsChannelsOf(inputSpace),
+                                                cmsChannelsOf(outputSpace));
     const LcmsProfile link(cmsCreateProfilePlaceholder(context->get()));
     failUnless(bool(link), KZR_MEM_ALLOC_ERROR);
     cmsHPROFILE profile = link.get();
     cmsSetProfileVersion(profile, iccVersion(request.options.profileVersion));
     cmsSetDeviceClass(profile, cmsSigLinkClass);
-    cmsSetColorSpace(profile, cmsGetColorSpace(sampler.source()));
-    cmsSetPCS(profile, cmsGetColorSpace(sampler.destination()));
+    cmsSetColorSpace(profile, inputSpace);
+    cmsSetPCS(profile, outputSpace);
     cmsSetHeaderRenderingIntent(profile, request.options.intent);
     failUnless(cmsWriteTag(profile, cmsSigAToB0Tag, pipeline.get()), KZR_ICC_ERROR);
     writeText(context->get(), profile, cmsSigProfileDescriptionTag, request.description);
     writeText(context->get(), profile, cmsSigCopyrightTag, std::string());
-    writeSequence(context->get(), profile, sampler.source(), sampler.destination());
+    writeSequence(context->get(), profile, source.get(), destination.get());
     if (request.metaData && request.metaData->size() > 0)
         writeMetaDictionary(profile, *request.metaData);
     if (progress)

@@ -22,9 +22,10 @@ struct LinkChartData {
     HeldColorList measured;
 };
 
-// The engine's device-link parameters. The two colour spaces are those
-// given at creation, in the order given; the "source" and "target" setters
-// fill the two sides as their names say. Fields are public for the readers
+// The engine's device-link parameters. Creation takes the output (the
+// destination profile's) colour space first, then the input's. The "target"
+// setters describe the link's input side (the source profile: its chart data,
+// smoothing and perceptual settings) and the "source" setters its output side. Fields are public for the readers
 // and writers of stored parameters; the set... operations check their values
 // and throw Quartzel::Failure.
 struct LinkProfileParams final : ProfileParams {
@@ -33,8 +34,8 @@ struct LinkProfileParams final : ProfileParams {
     // Both spaces must be printer spaces (RGB, CMYK, CMYK+1 to +4).
     static RefPtr<LinkProfileParams> create(QuvColorSpace destination, QuvColorSpace source);
 
-    QuvColorSpace destinationColorSpace;
-    QuvColorSpace sourceColorSpace;
+    QuvColorSpace destinationColorSpace; // output
+    QuvColorSpace sourceColorSpace;      // input
     int gamutMapping = 0; // 0-3
     double targetPerceptualSaturation = 50.0; // 0-100
     double targetPerceptualContrast = 50.0;
@@ -47,8 +48,8 @@ struct LinkProfileParams final : ProfileParams {
     int tableDimensions = 33; // grid points per input channel
     int linkType = kQuvLinkType_BlackGenParameters;
     BlackGenerationPtr blackGeneration; // null when none
-    LinkChartData sourceData;
-    LinkChartData targetData;
+    LinkChartData sourceData; // output side
+    LinkChartData targetData; // input side
 
     void setGamutMapping(int mapping);
     // Perceptual values and smoothing: 0-100.

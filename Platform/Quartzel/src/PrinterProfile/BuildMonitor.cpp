@@ -35,4 +35,15 @@ void ProgressControl::requestStop()
     m_stop.store(true, std::memory_order_relaxed);
 }
 
+void RisingProgress::report(double percent)
+{
+    const int value = int(percent);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (value <= m_last)
+        return;
+    m_last = value;
+    if (m_monitor)
+        m_monitor->setProgress(value);
+}
+
 }

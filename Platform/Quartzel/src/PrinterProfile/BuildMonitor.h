@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 
 namespace Quartzel::PrinterProfile {
 
@@ -30,6 +31,22 @@ private:
     const int m_maximum;
     std::atomic<int> m_value{0};
     std::atomic<bool> m_stop{false};
+};
+
+// A build's view of its monitor (which may be null): workers finish out of
+// order, so only rising values are passed on, and the check and the report
+// happen under one lock so reports stay in order.
+class RisingProgress {
+public:
+    explicit RisingProgress(BuildMonitor* monitor) : m_monitor(monitor) {}
+
+    void report(double percent);
+    bool cancelled() const { return m_monitor && m_monitor->cancelRequested(); }
+
+private:
+    BuildMonitor* m_monitor;
+    std::mutex m_mutex;
+    int m_last = -1;
 };
 
 }

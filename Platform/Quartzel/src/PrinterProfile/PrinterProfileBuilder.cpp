@@ -6,6 +6,7 @@
 #include "IccProfileWriter.h"
 #include "InkSeparator.h"
 #include "PrinterModelFitter.h"
+#include "PrinterCharacterisation.h"
 #include "ProfileTables.h"
 
 #include <lcms2.h>
@@ -36,8 +37,6 @@ int extraInkCount(DeviceSpace space)
 
 namespace {
 
-// Weight of the curvature at smoothness 50, and the factor per 25 steps.
-constexpr double defaultSmoothing = 1e-4;
 // A patch the fit misses by more than this (CIEDE2000) makes the data doubtful.
 constexpr double outlierError = 4.0;
 
@@ -71,19 +70,8 @@ private:
         m_report.message = message;
         return status;
     }
-    bool cancelled() const { return m_monitor && m_monitor->cancelRequested(); }
-    // Workers finish out of order: only rising values are passed on, and the
-    // check and the report happen under one lock so reports stay in order.
-    void progress(double percent)
-    {
-        const int value = int(percent);
-        std::lock_guard<std::mutex> lock(m_progressMutex);
-        if (value <= m_lastProgress)
-            return;
-        m_lastProgress = value;
-        if (m_monitor)
-            m_monitor->setProgress(value);
-    }
+    bool cancelled() const { return m_progress.cancelled(); }
+    void progress(double percent) { m_progress.report(percent); }
     int checkParameters(std::string& message) const;
     std::optional<PrinterModel> fitModel(const PreparedChart& chart);
     void assessFit(const PrinterModel& model, const PreparedChart& chart);
@@ -94,8 +82,7 @@ private:
     const BuildParameters& m_parameters;
     BuildMonitor* m_monitor;
     BuildReport& m_report;
-    std::mutex m_progressMutex;
-    int m_lastProgress = -1;
+    RisingProgress m_progress{m_monitor};
 };
 
 int Build::checkParameters(std::string& message) const
@@ -115,21 +102,10 @@ int Build::checkParameters(std::string& message) const
 
 std::optional<PrinterModel> Build::fitModel(const PreparedChart& chart)
 {
-    ModelFitSettings settings;
-    const int channels = chart.samples.dimensions;
-    settings.finalPoints = aToBGridPoints(channels, TableSize::Large);
-    settings.preliminaryPoints = channels <= 4 ? 9 : 5;
+    // The curvature weight grows tenfold per 25 steps of smoothness.
     const double smoothness = std::clamp(m_parameters.smoothness, 0.0, 100.0);
-    settings.smoothing = defaultSmoothing * std::pow(10.0, (smoothness - 50) / 25);
-    const PrinterModelFitter fitter(chart.samples, settings);
-    std::optional<PrinterModel> model = fitter.fit([this] { return cancelled(); },
-        [this](double fraction) { progress(5 + 30 * fraction); });
-    if (model) {
-        // The paper is a lattice corner: make it exactly the media white.
-        const size_t paperNode = channels == 3 ? model->geometry().nodeCount() - 1 : 0;
-        model->setNode(paperNode, {100, 0, 0});
-    }
-    return model;
+    return fitPrinterModel(chart, defaultSmoothingWeight * std::pow(10.0, (smoothness - 50) / 25), TableSize::Large,
+        [this] { return cancelled(); }, [this](double fraction) { progress(5 + 30 * fraction); });
 }
 
 void Build::assessFit(const PrinterModel& model, const PreparedChart& chart)
@@ -148,40 +124,12 @@ void Build::assessFit(const PrinterModel& model, const PreparedChart& chart)
 
 GamutBoundary Build::sampleGamut(const PrinterModel& model) const
 {
-    const int n = model.channels();
-    static const int gridPerChannels[6] = {49, 21, 9, 7, 5, 5};
-    const int grid = gridPerChannels[std::clamp(n - 3, 0, 5)];
-    const DeviceSolver limits(model, totalInkLimit(n, m_parameters));
-    bool free[maxLatticeDimensions];
-    double upper[maxLatticeDimensions];
-    std::fill(free, free + maxLatticeDimensions, true);
-    std::fill(upper, upper + maxLatticeDimensions, 1.0);
-    if (n >= 4)
-        upper[3] = blackInkLimit(m_parameters);
-    std::vector<Vec3> colours;
-    size_t total = 1;
-    for (int c = 0; c < n; ++c)
-        total *= size_t(grid);
-    colours.reserve(total);
-    double device[maxLatticeDimensions];
-    for (size_t i = 0; i < total; ++i) {
-        size_t rest = i;
-        for (int c = n - 1; c >= 0; --c) {
-            device[c] = double(rest % size_t(grid)) / (grid - 1);
-            rest /= size_t(grid);
-        }
-        limits.project(device, free, upper);
-        colours.push_back(model.evaluate(device));
-    }
-    return GamutBoundary(colours);
+    return sampleGamutBoundary(model, m_parameters);
 }
 
-// The darkest neutral the printer makes: its colorimetric answer to L* 0.
 Vec3 Build::neutralBlack(const PrinterModel& model, const GamutBoundary& boundary, const InkSeparator& separator) const
 {
-    double device[maxLatticeDimensions] = {0};
-    separator.separate(boundary.clip({0, 0, 0}, 1.0), device, nullptr);
-    return model.evaluate(device);
+    return darkestNeutral(model, boundary, separator);
 }
 
 PrinterFacts Build::printerFacts(const PrinterModel& model, const PreparedChart& chart) const
@@ -250,6 +198,61 @@ int Build::run(const std::vector<Patch>& patches, const std::string& path)
     return finish(StatusSuccess, std::string());
 }
 
+}
+
+std::optional<PrinterModel> fitPrinterModel(const PreparedChart& chart, double smoothingWeight, TableSize lattice,
+    const std::function<bool()>& cancelled, const std::function<void(double)>& progress)
+{
+    ModelFitSettings settings;
+    const int channels = chart.samples.dimensions;
+    settings.finalPoints = aToBGridPoints(channels, lattice);
+    settings.preliminaryPoints = channels <= 4 ? 9 : 5;
+    settings.smoothing = smoothingWeight;
+    const PrinterModelFitter fitter(chart.samples, settings);
+    std::optional<PrinterModel> model = fitter.fit(cancelled, progress);
+    if (model) {
+        // The paper is a lattice corner: make it exactly the media white.
+        const size_t paperNode = channels == 3 ? model->geometry().nodeCount() - 1 : 0;
+        model->setNode(paperNode, {100, 0, 0});
+    }
+    return model;
+}
+
+GamutBoundary sampleGamutBoundary(const PrinterModel& model, const BuildParameters& parameters)
+{
+    const int n = model.channels();
+    static const int gridPerChannels[6] = {49, 21, 9, 7, 5, 5};
+    const int grid = gridPerChannels[std::clamp(n - 3, 0, 5)];
+    const DeviceSolver limits(model, totalInkLimit(n, parameters));
+    bool free[maxLatticeDimensions];
+    double upper[maxLatticeDimensions];
+    std::fill(free, free + maxLatticeDimensions, true);
+    std::fill(upper, upper + maxLatticeDimensions, 1.0);
+    if (n >= 4)
+        upper[3] = blackInkLimit(parameters);
+    std::vector<Vec3> colours;
+    size_t total = 1;
+    for (int c = 0; c < n; ++c)
+        total *= size_t(grid);
+    colours.reserve(total);
+    double device[maxLatticeDimensions];
+    for (size_t i = 0; i < total; ++i) {
+        size_t rest = i;
+        for (int c = n - 1; c >= 0; --c) {
+            device[c] = double(rest % size_t(grid)) / (grid - 1);
+            rest /= size_t(grid);
+        }
+        limits.project(device, free, upper);
+        colours.push_back(model.evaluate(device));
+    }
+    return GamutBoundary(colours);
+}
+
+Vec3 darkestNeutral(const PrinterModel& model, const GamutBoundary& boundary, const InkSeparator& separator)
+{
+    double device[maxLatticeDimensions] = {0};
+    separator.separate(boundary.clip({0, 0, 0}, 1.0), device, nullptr);
+    return model.evaluate(device);
 }
 
 int buildPrinterProfile(const std::vector<Patch>& patches, const BuildParameters& parameters,

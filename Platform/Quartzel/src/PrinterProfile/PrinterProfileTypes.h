@@ -12,6 +12,7 @@ namespace Quartzel::PrinterProfile {
 // Statuses the builder returns (the engine's status numbers).
 enum Status : int {
     StatusSuccess = 0,
+    StatusSpectralParamsMismatch = 16,   // spectra needed but not given
     StatusColorSpaceNotSupported = 19,
     StatusBadParameter = 27,
     StatusIccError = 30,

@@ -39,19 +39,19 @@ QFont pointFont(int size, int weight = -1)
     return font;
 }
 
-QSpacerItem* spacer(int width, int height, QSizePolicy::Policy horizontal, QSizePolicy::Policy vertical)
+QSpacerItem* profileFormSpacer(int width, int height, QSizePolicy::Policy horizontal, QSizePolicy::Policy vertical)
 {
     return new QSpacerItem(width, height, horizontal, vertical);
 }
 
 QSpacerItem* expandingH()
 {
-    return spacer(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    return profileFormSpacer(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
 }
 
 QSpacerItem* fixedH(int width, int height = 20)
 {
-    return spacer(width, height, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    return profileFormSpacer(width, height, QSizePolicy::Fixed, QSizePolicy::Minimum);
 }
 
 template <typename Layout>
@@ -294,7 +294,7 @@ void Ui_IccProfileForm::setupSettingsColumn()
     verticalLayout_31->addWidget(versionLine);
     setupDistributionGroup();
     setupReminderAndAmbient();
-    verticalLayout_31->addItem(spacer(20, 1, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    verticalLayout_31->addItem(profileFormSpacer(20, 1, QSizePolicy::Minimum, QSizePolicy::Expanding));
 }
 
 void Ui_IccProfileForm::setupNameGroup()
@@ -302,7 +302,7 @@ void Ui_IccProfileForm::setupNameGroup()
     profileNameLayout = makeLayout<QHBoxLayout>(nullptr, "profileNameLayout", 0);
     profileNameButton = groupHeaderButton(_controlWidget, "profileNameButton", "profilename");
     profileNameLayout->addWidget(profileNameButton);
-    profileNameLayout->addItem(spacer(298, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    profileNameLayout->addItem(profileFormSpacer(298, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     verticalLayout_31->addLayout(profileNameLayout);
 
     profileNameWidget = makeWidget<QuvShrinkWidget>(_controlWidget, "profileNameWidget");
@@ -358,7 +358,7 @@ void Ui_IccProfileForm::setupVersionGroup()
     profileVersionLayout = makeLayout<QHBoxLayout>(nullptr, "profileVersionLayout", 0);
     profileVersionButton = groupHeaderButton(_controlWidget, "profileVersionButton", "iccprofileversion");
     profileVersionLayout->addWidget(profileVersionButton);
-    profileVersionLayout->addItem(spacer(298, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    profileVersionLayout->addItem(profileFormSpacer(298, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     verticalLayout_31->addLayout(profileVersionLayout);
 
     profileVersionWidget = makeWidget<QuvShrinkWidget>(_controlWidget, "profileVersionWidget");
@@ -375,7 +375,7 @@ void Ui_IccProfileForm::setupVersionGroup()
     horizontalLayout_28->addWidget(versionLabel);
     horizontalLayout_28->addItem(fixedH(7, 0));
     horizontalLayout_28->addWidget(versionComboBox);
-    horizontalLayout_28->addItem(spacer(40, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    horizontalLayout_28->addItem(profileFormSpacer(40, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     verticalLayout_2->addLayout(horizontalLayout_28);
     verticalLayout_31->addWidget(profileVersionWidget);
 }
@@ -385,7 +385,7 @@ void Ui_IccProfileForm::setupDistributionGroup()
     profileDistributionLayout = makeLayout<QHBoxLayout>(nullptr, "profileDistributionLayout", 0);
     profileDistributionButton = groupHeaderButton(_controlWidget, "profileDistributionButton", "profiledistribution");
     profileDistributionLayout->addWidget(profileDistributionButton);
-    profileDistributionLayout->addItem(spacer(248, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    profileDistributionLayout->addItem(profileFormSpacer(248, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     verticalLayout_31->addLayout(profileDistributionLayout);
 
     profileDistributionWidget = makeWidget<QuvShrinkWidget>(_controlWidget, "profileDistributionWidget");
@@ -424,7 +424,7 @@ void Ui_IccProfileForm::setupUserAndSystemRows()
     horizontalLayout_8->addItem(fixedH(7, 0));
     horizontalLayout_8->addWidget(userLevelCheckBox);
     horizontalLayout_8->addWidget(userLevelWarning);
-    horizontalLayout_8->addItem(spacer(40, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    horizontalLayout_8->addItem(profileFormSpacer(40, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     verticalLayout_3->addWidget(userLevelWidget);
 
     sysLevelWidget = makeWidget<QWidget>(parent, "sysLevelWidget");
@@ -483,7 +483,7 @@ void Ui_IccProfileForm::setupHotFolderRows()
         horizontalLayout_3->addWidget(button);
         *slot = button;
     }
-    horizontalLayout_3->addItem(spacer(7, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    horizontalLayout_3->addItem(profileFormSpacer(7, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     verticalLayout_3->addWidget(hotFolderWidget);
 
     hotFolderWarning = makeWidget<QWidget>(parent, "hotFolderWarning");
@@ -521,7 +521,7 @@ void Ui_IccProfileForm::setupReminderAndAmbient()
     horizontalLayout_6->addItem(fixedH(12));
     horizontalLayout_6->addWidget(profileReminder);
     horizontalLayout_6->addWidget(cbProfileReminder);
-    horizontalLayout_6->addItem(spacer(7, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    horizontalLayout_6->addItem(profileFormSpacer(7, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     verticalLayout_18->addWidget(reminderWidget);
     line_4 = separator(profileReminderWidget, "line_4");
     verticalLayout_18->addWidget(line_4);
@@ -543,7 +543,7 @@ void Ui_IccProfileForm::setupReminderAndAmbient()
     profileDistributionLayout_2->addWidget(ambientMonitoringButton);
     profileDistributionLayout_2->addItem(fixedH(7));
     profileDistributionLayout_2->addWidget(lblAmbientMode);
-    profileDistributionLayout_2->addItem(spacer(248, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    profileDistributionLayout_2->addItem(profileFormSpacer(248, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     verticalLayout_31->addWidget(ambientLightButtonWidget);
 
     ambientMonitoringWidget = makeWidget<QWidget>(_controlWidget, "ambientMonitoringWidget");
@@ -559,7 +559,7 @@ void Ui_IccProfileForm::setupReminderAndAmbient()
     horizontalLayout_9->addWidget(label_4);
     horizontalLayout_9->addItem(fixedH(7, 36));
     horizontalLayout_9->addWidget(cbAmbientMonitorMode);
-    horizontalLayout_9->addItem(spacer(18, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    horizontalLayout_9->addItem(profileFormSpacer(18, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     verticalLayout_21->addLayout(horizontalLayout_9);
     checkIntervalWidget = makeWidget<QWidget>(ambientMonitoringWidget, "checkIntervalWidget");
     checkIntervalWidget->setMouseTracking(true);
@@ -571,7 +571,7 @@ void Ui_IccProfileForm::setupReminderAndAmbient()
     horizontalLayout_15->addWidget(label_13);
     horizontalLayout_15->addItem(fixedH(7, 0));
     horizontalLayout_15->addWidget(cbMonitorInterval);
-    horizontalLayout_15->addItem(spacer(13, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    horizontalLayout_15->addItem(profileFormSpacer(13, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     verticalLayout_22->addLayout(horizontalLayout_15);
     verticalLayout_21->addWidget(checkIntervalWidget);
     verticalLayout_31->addWidget(ambientMonitoringWidget);
@@ -593,7 +593,7 @@ void Ui_IccProfileForm::setupViewArea(QWidget* page)
     setupLinkPage();
     verticalLayout_17->addWidget(profileViewStackedWidget);
     setupActionRow();
-    verticalLayout_17->addItem(spacer(20, 20, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    verticalLayout_17->addItem(profileFormSpacer(20, 20, QSizePolicy::Minimum, QSizePolicy::Fixed));
     verticalLayout_4->addWidget(widgetContainer);
 }
 
@@ -606,10 +606,10 @@ void Ui_IccProfileForm::setupStatePages()
     lblIccProfileNotYetGeneratedIcon = pictureLabel(profileNotGenPage, "lblIccProfileNotYetGeneratedIcon",
                                                     ":/miroskin/Profile-icon-disabled-75x75.png");
     label_5 = tokenLabel(profileNotGenPage, "label_5", "gray_text");
-    verticalLayout_9->addItem(spacer(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    verticalLayout_9->addItem(profileFormSpacer(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     verticalLayout_9->addLayout(horizontalLayout_12 = centredRow("horizontalLayout_12", lblIccProfileNotYetGeneratedIcon));
     verticalLayout_9->addLayout(horizontalLayout_10 = centredRow("horizontalLayout_10", label_5));
-    verticalLayout_9->addItem(spacer(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    verticalLayout_9->addItem(profileFormSpacer(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     verticalLayout_10->addLayout(verticalLayout_9);
     profileViewStackedWidget->addWidget(profileNotGenPage);
 
@@ -620,10 +620,10 @@ void Ui_IccProfileForm::setupStatePages()
     lblIccProfileIcon =
         pictureLabel(profileGenPage, "lblIccProfileIcon", ":/miroskin/workflowbuttons/Profile-icon-75x75.png");
     label_7 = tokenLabel(profileGenPage, "label_7", "gray_text");
-    verticalLayout_13->addItem(spacer(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    verticalLayout_13->addItem(profileFormSpacer(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     verticalLayout_13->addLayout(horizontalLayout_13 = centredRow("horizontalLayout_13", lblIccProfileIcon));
     verticalLayout_13->addLayout(horizontalLayout_14 = centredRow("horizontalLayout_14", label_7));
-    verticalLayout_13->addItem(spacer(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    verticalLayout_13->addItem(profileFormSpacer(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     verticalLayout_14->addLayout(verticalLayout_13);
     profileViewStackedWidget->addWidget(profileGenPage);
 }
@@ -703,7 +703,7 @@ void Ui_IccProfileForm::setupTitleBar(QWidget* page)
     horizontalLayout_7->addItem(fixedH(5, 0));
     horizontalLayout_7->addWidget(_openEditGamutListButton);
     horizontalLayout_7->addWidget(cbPreviewImages);
-    horizontalLayout_7->addItem(spacer(152, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    horizontalLayout_7->addItem(profileFormSpacer(152, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     horizontalLayout_7->addWidget(beforeButton);
     horizontalLayout_7->addItem(fixedH(5));
     for (QWidget* widget : {static_cast<QWidget*>(afterButton), static_cast<QWidget*>(_yellowButton),
@@ -818,7 +818,7 @@ void Ui_IccProfileForm::setupResultsGrid()
     gridLayout->addWidget(label_25 = resultLabel(p, "label_25", true, 120, true), 1, 0);
     gridLayout->addWidget(lblTargetWhitePoint = resultLabel(p, "lblTargetWhitePoint", false), 1, 2);
     gridLayout->addWidget(lblAchievedWhitePoint = resultLabel(p, "lblAchievedWhitePoint", false), 1, 4);
-    gridLayout->addItem(spacer(20, 13, QSizePolicy::Minimum, QSizePolicy::Fixed), 2, 0);
+    gridLayout->addItem(profileFormSpacer(20, 13, QSizePolicy::Minimum, QSizePolicy::Fixed), 2, 0);
     gridLayout->addWidget(lblTargetWhitexy = resultLabel(p, "lblTargetWhitexy", false), 2, 2);
     gridLayout->addWidget(lblAchievedWhitexy = resultLabel(p, "lblAchievedWhitexy", false), 2, 4);
     label_2 = resultLabel(p, "label_2", true);
@@ -876,11 +876,11 @@ void Ui_IccProfileForm::setupImagePages()
     imgDropHintLbl->setTextFormat(Qt::PlainText);
     imgDropHintLbl->setAlignment(Qt::AlignCenter);
     imgDropHintLbl->setWordWrap(true);
-    verticalLayout_23->addItem(spacer(20, 132, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    verticalLayout_23->addItem(profileFormSpacer(20, 132, QSizePolicy::Minimum, QSizePolicy::Expanding));
     verticalLayout_23->addWidget(label_8);
-    verticalLayout_23->addItem(spacer(20, 132, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    verticalLayout_23->addItem(profileFormSpacer(20, 132, QSizePolicy::Minimum, QSizePolicy::Expanding));
     verticalLayout_23->addWidget(imgDropHintLbl);
-    verticalLayout_23->addItem(spacer(20, 132, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    verticalLayout_23->addItem(profileFormSpacer(20, 132, QSizePolicy::Minimum, QSizePolicy::Expanding));
     viewStackedWidget->addWidget(customImagePage);
 }
 
@@ -895,7 +895,7 @@ void Ui_IccProfileForm::setupScannerPage()
     verticalLayout_28 = makeLayout<QVBoxLayout>(nullptr, "verticalLayout_28", -1);
     gridLayout_2 = makeLayout<QGridLayout>(nullptr, "gridLayout_2", -1);
     gridLayout_2->setVerticalSpacing(12);
-    gridLayout_2->addItem(spacer(7, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 1);
+    gridLayout_2->addItem(profileFormSpacer(7, 20, QSizePolicy::Expanding, QSizePolicy::Minimum), 0, 1);
     struct Row
     {
         QLabel** name;
@@ -934,9 +934,9 @@ void Ui_IccProfileForm::setupScannerPage()
     horizontalLayout_25->addWidget(_disableCxfWarningIcn_5);
     horizontalLayout_25->addWidget(lblScanResults);
     horizontalLayout_23->addLayout(horizontalLayout_25);
-    verticalLayout_28->addItem(spacer(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    verticalLayout_28->addItem(profileFormSpacer(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     verticalLayout_28->addLayout(horizontalLayout_22);
-    verticalLayout_28->addItem(spacer(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    verticalLayout_28->addItem(profileFormSpacer(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     verticalLayout_28->addWidget(scanResultsWidget);
     verticalLayout_29->addLayout(verticalLayout_28);
     profileViewStackedWidget->addWidget(scannerResultsPage);
@@ -952,8 +952,8 @@ void Ui_IccProfileForm::setupLinkPage()
     lblSourceProfile = tokenLabel(p, "lblSourceProfile", "gray_text");
     lblDestinationProfile = tokenLabel(p, "lblDestinationProfile", "gray_text");
     lblDeviceLinkProfile = tokenLabel(p, "lblDeviceLinkProfile", "gray_text");
-    const auto gap = [] { return spacer(20, 10, QSizePolicy::Minimum, QSizePolicy::Fixed); };
-    verticalLayout_7->addItem(spacer(20, 182, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    const auto gap = [] { return profileFormSpacer(20, 10, QSizePolicy::Minimum, QSizePolicy::Fixed); };
+    verticalLayout_7->addItem(profileFormSpacer(20, 182, QSizePolicy::Minimum, QSizePolicy::Expanding));
     verticalLayout_7->addLayout(horizontalLayout_27 = centredRow("horizontalLayout_27", lblSuccessImage, -1));
     verticalLayout_7->addItem(gap());
     verticalLayout_7->addLayout(horizontalLayout_26 = centredRow("horizontalLayout_26", lblProfileCreated));
@@ -963,7 +963,7 @@ void Ui_IccProfileForm::setupLinkPage()
     verticalLayout_7->addLayout(horizontalLayout_30 = centredRow("horizontalLayout_30", lblDestinationProfile));
     verticalLayout_7->addItem(gap());
     verticalLayout_7->addLayout(horizontalLayout_31 = centredRow("horizontalLayout_31", lblDeviceLinkProfile));
-    verticalLayout_7->addItem(spacer(20, 181, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    verticalLayout_7->addItem(profileFormSpacer(20, 181, QSizePolicy::Minimum, QSizePolicy::Expanding));
     profileViewStackedWidget->addWidget(linkResultsPage);
 }
 

@@ -311,18 +311,9 @@ void IccProfileModel::measuredGamutPoints(float*& points, int& pointCount)
     const QList<Quvx::Patch> patches = measuredPatches();
     if (patches.isEmpty() || !hasMeasuredData())
         return;
-    std::unique_ptr<float[]> data(new float[patches.size() * 3]);
-    for (int i = 0; i < patches.size(); ++i) {
-        Quvx::MeasuredColorValue* measured = nullptr;
-        Quvx::LabColorValue lab;
-        if (!patches.at(i).measuredColor(ILLUMINATION_M2, measured) || !measured || !measured->convertToDefaultLab(lab))
-            return;
-        data[i * 3] = static_cast<float>(lab.a());
-        data[i * 3 + 1] = static_cast<float>(lab.b());
-        data[i * 3 + 2] = static_cast<float>(lab.L());
-    }
-    points = data.release();
-    pointCount = patches.size();
+    points = GamutBoundary::measuredPoints(patches);
+    if (points)
+        pointCount = patches.size();
 }
 
 void IccProfileModel::loadProfile(const QString& path)

@@ -86,7 +86,7 @@ IccProfileView::IccProfileView(IccProfileModel* model, QWidget* parent)
     m_form._openEditGamutListButton->hide();
     for (QPushButton* button : m_slotButtons)
         button->setChecked(true);
-    m_form.gamutWidget->legend = true;
+    m_form.gamutWidget->legendVisible = true;
     connect(m_profileList, &EditProfileList::sgShowToggled, this, [this](int slot, bool show) {
         if (slot >= 0 && slot < m_slotButtons.size())
             m_slotButtons[slot]->setChecked(show);

@@ -31,7 +31,8 @@ GamutDescription* ownGamutDescription(IccProfileModel* model)
         model->profileGamutBoundary(vertices, faces, vertexCount, faceCount);
         if (vertexCount > 0 && faceCount > 0 && vertices && faces) {
             auto* description = new GamutDescription(vertices, vertexCount, faces, faceCount);
-            description->drawingStyle = GamutDescription::ProfileSolid;
+            description->ownsGeometry = true;
+            description->displayFlags = GamutDescription::FilledFaces | GamutDescription::TriangleEdges;
             return description;
         }
         delete[] vertices;
@@ -41,7 +42,8 @@ GamutDescription* ownGamutDescription(IccProfileModel* model)
     model->measuredGamutPoints(vertices, vertexCount);
     if (vertexCount > 0 && vertices) {
         auto* description = new GamutDescription(vertices, vertexCount, nullptr, 0);
-        description->drawingStyle = GamutDescription::PointCloud;
+        description->ownsGeometry = true;
+        description->displayFlags = GamutDescription::VertexMarkers;
         return description;
     }
     delete[] vertices;
@@ -69,7 +71,7 @@ void IccProfileView::onUpdateGamutGraph()
     }
     m_gamutDescriptions.append(description);
     setGamutDescriptionsOfView();
-    m_form.gamutWidget->legend = false;
+    m_form.gamutWidget->legendVisible = false;
     m_form.gamutWidget->updateGL();
 }
 
@@ -101,7 +103,7 @@ bool IccProfileView::addProfileToGamutView(const QList<Quvx::Patch>& patches, bo
     int* faces = nullptr;
     int vertexCount = -1;
     int faceCount = -1;
-    GamutWindow::gamutBoundaryFromProfile(vertices, faces, vertexCount, faceCount, patches, hasData, profilePath);
+    GamutWindow::gamutFromProfile(patches, hasData, profilePath, vertices, vertexCount, faces, faceCount);
     if (vertexCount <= 0 || faceCount <= 0 || !vertices || !faces) {
         delete[] vertices;
         delete[] faces;
@@ -116,8 +118,9 @@ bool IccProfileView::addProfileToGamutView(const QList<Quvx::Patch>& patches, bo
         return false;
     }
     auto* description = new GamutDescription(vertices, vertexCount, faces, faceCount);
+    description->ownsGeometry = true;
     const QString fileName = QFileInfo(profilePath).fileName();
-    description->setSlot(slot, fileName, profilePath);
+    description->setLabelAndSlot(slot, fileName, profilePath);
     m_form.gamutWidget->setGamutDepthTesting(false);
     m_gamutDescriptions.insert(qMin(m_profileList->takenSlotsBefore(slot), m_gamutDescriptions.size()), description);
     setGamutDescriptionsOfView();
@@ -205,7 +208,7 @@ void IccProfileView::applyGamutViewColours()
 {
     m_form.gamutWidget->SetBackgroundColor(QColor(128, 128, 128));
     m_form.gamutWidget->SetAxisColor(QColor(255, 255, 255));
-    m_form.gamutWidget->markerSize = 2.0f;
+    m_form.gamutWidget->vertexMarkerSize = 2.0f;
 }
 
 void IccProfileView::refreshGamutView()

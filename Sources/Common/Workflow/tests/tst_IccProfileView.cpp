@@ -146,9 +146,9 @@ private slots:
             QVERIFY(!key->isEnabled());
             QVERIFY(key->isChecked());
         }
-        QCOMPARE(form.gamutWidget->markerSize, 2.0f);
-        QCOMPARE(form.gamutWidget->backgroundColor(), QColor(128, 128, 128));
-        QVERIFY(form.gamutWidget->legend);
+        QCOMPARE(form.gamutWidget->vertexMarkerSize, 2.0f);
+        QCOMPARE(form.gamutWidget->GetBackgroundColor(), QColor(128, 128, 128));
+        QVERIFY(form.gamutWidget->legendVisible);
         // The video LUT page's plot is set up with its three empty curves.
         QVERIFY(form.lutsWidget->curveR() && form.lutsWidget->curveG() && form.lutsWidget->curveB());
         QCOMPARE(form.lutsWidget->curveR()->plot(), static_cast<QwtPlot*>(form.lutsWidget));
@@ -494,14 +494,14 @@ private slots:
         m_page->show();
         m_page->onUpdateGamutGraph();
         QCOMPARE(m_page->gamutDescriptions().size(), 1);
-        QCOMPARE(m_page->gamutDescriptions().first()->drawingStyle, 5);
-        QVERIFY(m_page->gamutDescriptions().first()->faceCount() > 0);
-        QVERIFY(!m_page->form().gamutWidget->legend);
+        QCOMPARE(m_page->gamutDescriptions().first()->displayFlags, 5);
+        QVERIFY(m_page->gamutDescriptions().first()->faceCount > 0);
+        QVERIFY(!m_page->form().gamutWidget->legendVisible);
 
         m_model->patches.clear();
         m_page->onUpdateGamutGraph();
         QVERIFY(m_page->gamutDescriptions().isEmpty());
-        QVERIFY(m_page->form().gamutWidget->gamutDescriptions().isEmpty());
+        QVERIFY(m_page->form().gamutWidget->gamutDescriptions.isEmpty());
     }
 
     void measuredPointsBeforeAProfile()
@@ -510,8 +510,8 @@ private slots:
         m_model->cloud = {10, 20, 50, -5, 0, 70};
         m_page->onUpdateGamutGraph();
         QCOMPARE(m_page->gamutDescriptions().size(), 1);
-        QCOMPARE(m_page->gamutDescriptions().first()->drawingStyle, 8);
-        QCOMPARE(m_page->gamutDescriptions().first()->vertexCount(), 2);
+        QCOMPARE(m_page->gamutDescriptions().first()->displayFlags, 8);
+        QCOMPARE(m_page->gamutDescriptions().first()->vertexCount, 2);
     }
 
     void comparisonFillsSlotsInOrder()
@@ -523,10 +523,13 @@ private slots:
         QCOMPARE(list->firstFreeSlot(), 3);
         QCOMPARE(list->rowCount(), 3);
         QCOMPARE(list->fileName(1), QFileInfo(profilePath(1)).fileName());
-        QCOMPARE(m_page->gamutDescriptions().at(2)->slot(), 2);
+        QCOMPARE(m_page->gamutDescriptions().at(2)->faceColor, GamutWindow::gamutFaceColors.at(2));
+        QCOMPARE(m_page->gamutDescriptions().at(2)->edgeColor, GamutWindow::gamutEdgeColors.at(2));
+        QCOMPARE(m_page->gamutDescriptions().at(2)->displayFlags, 7);
+        QCOMPARE(m_page->gamutDescriptions().at(2)->label, QFileInfo(profilePath(2)).fileName());
         QVERIFY(form._blackButton->isEnabled());
         QVERIFY(!form._cyanButton->isEnabled());
-        QVERIFY(!form.gamutWidget->gamutDepthTesting());
+        QVERIFY(!form.gamutWidget->gamutDepthTesting);
 
         form._magentaButton->setChecked(false);
         QCOMPARE(m_page->gamutDescriptions().at(0)->visible, true);
@@ -568,7 +571,7 @@ private slots:
         QCOMPARE(m_page->profileList()->rowCount(), 0);
         m_page->onProfileLoaded();
         QCOMPARE(m_page->gamutDescriptions().size(), 1);
-        QCOMPARE(m_page->gamutDescriptions().first()->path(), profilePath(4));
+        QCOMPARE(m_page->gamutDescriptions().first()->profilePath, profilePath(4));
         QVERIFY(form.compareProfileButton->isEnabled());
         QVERIFY(form._yellowButton->isEnabled());
         QVERIFY(!form._magentaButton->isEnabled());
@@ -620,7 +623,7 @@ private slots:
         QCOMPARE(list->fileName(1), QFileInfo(profilePath(3)).fileName());
         QCOMPARE(qobject_cast<QLabel*>(list->table()->cellWidget(1, 1))->text(), QFileInfo(profilePath(3)).fileName());
         QCOMPARE(qobject_cast<QLabel*>(list->table()->cellWidget(2, 1))->text(), QFileInfo(profilePath(2)).fileName());
-        QCOMPARE(m_page->gamutDescriptions().at(1)->path(), profilePath(3));
+        QCOMPARE(m_page->gamutDescriptions().at(1)->profilePath, profilePath(3));
         QCOMPARE(list->takenSlotsBefore(2), 2);
         QCOMPARE(list->slotOfRow(2), 2);
 

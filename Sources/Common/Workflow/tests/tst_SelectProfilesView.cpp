@@ -296,8 +296,8 @@ private slots:
         QVERIFY(workflow->sourceGamut());
         QVERIFY(workflow->destinationGamut());
         const QList<GamutDescription*> both{workflow->sourceGamut(), workflow->destinationGamut()};
-        QCOMPARE(destination.form().gamutWidget->gamutDescriptions(), both);
-        QCOMPARE(source.form().gamutWidget->gamutDescriptions(), both);
+        QCOMPARE(destination.form().gamutWidget->gamutDescriptions, both);
+        QCOMPARE(source.form().gamutWidget->gamutDescriptions, both);
         for (SelectProfilesView* page : {&source, &destination}) {
             QVERIFY(page->form()._btnShowSource->isEnabled());
             QVERIFY(page->form()._btnShowDestination->isEnabled());
@@ -318,16 +318,19 @@ private slots:
         SelectProfilesView page(true);
         followWorkflow(workflow, page);
         page.onProfileDropped(m_profile);
-        GamutWindow* view = page.form().gamutWidget;
-        QCOMPARE(view->sideGamutsBuilt(), 1);
+        // A mark on the built solid survives only as long as it is not rebuilt.
+        QVERIFY(workflow->sourceGamut());
+        QCOMPARE(workflow->sourceGamut()->label, QStringLiteral("Source:  ") + QFileInfo(m_profile).fileName());
+        workflow->sourceGamut()->alpha = 17;
         page.onUpdateView();
         page.onUpdateView();
-        QCOMPARE(view->sideGamutsBuilt(), 1);
+        QCOMPARE(workflow->sourceGamut()->alpha, 17);
         page.onIlluminationChanged(ILLUMINATION_M2);
         QCOMPARE(workflow->measurementCondition(0), int(ILLUMINATION_M2));
-        QCOMPARE(view->sideGamutsBuilt(), 2);
+        QCOMPARE(workflow->sourceGamut()->alpha, 100);
+        workflow->sourceGamut()->alpha = 17;
         page.onUpdateView();
-        QCOMPARE(view->sideGamutsBuilt(), 2);
+        QCOMPARE(workflow->sourceGamut()->alpha, 17);
     }
 
     void smoothingChoices_data()

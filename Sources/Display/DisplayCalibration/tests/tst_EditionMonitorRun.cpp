@@ -10,27 +10,43 @@
 #include "DeviceController.h"
 #include "DisplayController.h"
 #include "DisplayControllers.h"
+#include "DeviceSettings.h"
+#include "DisplayDeviceFactory.h"
+#include "DisplayMeasurementInfo.h"
+#include "DisplayMeasurementModel.h"
+#include "DisplayMeasurementView.h"
+#include "DisplayModelFactory.h"
 #include "DisplayProfileOptionsInfo.h"
 #include "DisplaySelector.h"
+#include "FullScreenStackedWidget.h"
 #include "LoadCalibrationMessageObserver.h"
+#include "MeasuredColorValue.h"
 #include "LogText.h"
 #include "ModalAnswer.h"
+#include "PatchVec.h"
 #include "PatchWindow.h"
 #include "TestEnvironment.h"
 #include "UniformityColorSource.h"
+#include "UniformityCorrectionAdapters.h"
+#include "WorkflowModel.h"
 
 #include <Display/DisplayColorSpace.h>
 #include <QuorvaneDevice/Simulator.h>
 #include <RgbColorValue.h>
+#include <XYZColorValue.h>
 
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
+#include <QStackedWidget>
+#include <QTextEdit>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -39,6 +55,16 @@ const QString Serial = QStringLiteral("T4K000123456");
 quvsim::World& world()
 {
     return quvsim::World::instance();
+}
+
+Quvx::Patch measuredPatch(double r, double g, double b, double X, double Y, double Z)
+{
+    Quvx::Patch patch;
+    patch.addTargetColor(new Quvx::RgbColorValue(QVector<double>{r, g, b}));
+    auto* value = new Quvx::MeasuredColorValue(ILLUMINATION_EMISSIVE, nullptr);
+    value->addColorValue(new Quvx::XYZColorValue(X, Y, Z));
+    patch.setMeasuredColor(value);
+    return patch;
 }
 
 
@@ -74,6 +100,7 @@ private slots:
     void connectBySerialNumber_data();
     void connectBySerialNumber();
     void editionHooksConnectAndDisconnect();
+    void measurementStepChecksTheConnection();
     void startSendsTheTargets_data();
     void startSendsTheTargets();
     void sendProgressWithContrastAdjustment();
@@ -149,6 +176,12 @@ void tst_EditionMonitorRun::connectBySerialNumber()
         QVERIFY(PalimorTest::displayLogText().contains(
             QStringLiteral("Failed to set the display in the calibrator. Serial Number: '%1'.").arg(serial)));
     QVERIFY(controller.disconnectDisplay());
+    // The automatic display control page's check selects the monitor as
+    // well, so that the calibration that follows has one.
+    int status = -1;
+    QCOMPARE(controller.checkConnection(status), connected);
+    QCOMPARE(status, code);
+    QVERIFY(controller.disconnectDisplay());
 }
 
 // The measurement step's connection check and the preset's calibration time
@@ -167,6 +200,68 @@ void tst_EditionMonitorRun::editionHooksConnectAndDisconnect()
     time = QDateTime::currentDateTime();
     Customization::getInstance()->calibrationTime(time, 1);
     QVERIFY(!time.isValid());
+    DisplayControllers::clear();
+}
+
+// The measurement step's USB page with the monitor on its cable, unplugged
+// and plugged in again: the chart page while connected, the connection page
+// with the edition's text while not, Retry's message when it fails again,
+// and a hardware calibration that could not connect checks again.
+void tst_EditionMonitorRun::measurementStepChecksTheConnection()
+{
+    DisplayControllers::install();
+    WorkflowModel::setWorkflowType(eWorkflowType::DisplayProfile, 0);
+    DeviceSettings::instance()->setDefaultDisplayDevice(DeviceSettings::lumoName);
+    DisplayMeasurementInfo store;
+    DisplayModelFactory factory{m_options, &store, nullptr, nullptr};
+    std::unique_ptr<DisplayMeasurementModel> model{factory.displayMeasurementModel()};
+    DisplayDeviceFactory devices{&factory};
+    FullScreenStackedWidget stack{m_options, &devices};
+    DisplayMeasurementView view(model.get(), &stack);
+    const DisplayMeasurementForm& form = view.form();
+    const QString failedAgain = QStringLiteral(
+        "Failed to establish connection to the display. Please make sure that the USB cable is connected and try again.");
+
+    view.show();
+    QTRY_VERIFY(view.isUsbConnected());
+    QCOMPARE(form.colorGridStackWidget->currentWidget(), form.ColorGridPage);
+    QVERIFY(form.connectErrorWidget->isHidden());
+
+    // The cable out, then a hardware calibration that could not connect.
+    quvsim::Monitor* monitor = world().monitor(Serial);
+    QVERIFY(monitor);
+    QVERIFY(world().removeMonitor(monitor));
+    int code = 0;
+    QVERIFY(!Customization::getInstance()->useHardwareCalibration(code));
+    QVERIFY(code != 0);
+    QVERIFY(view.isUsbConnected());
+    stack.onCalibrationDone(CalibrationConnectionFailed, 0);
+    QTRY_VERIFY(!view.isUsbConnected());
+    QCOMPARE(form.colorGridStackWidget->currentWidget(), form.usbConnectionPage);
+    QVERIFY(!form.connectErrorWidget->isHidden());
+    QCOMPARE(form.txtErrorHelp->toPlainText().trimmed(), Customization::getInstance()->connectionResultText(code));
+    {
+        ModalAnswer answer;
+        form.btnRetryUsbConnection->click();
+        QCOMPARE(answer.seen, QStringList{failedAgain});
+        QCOMPARE(answer.icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
+    }
+
+    // The cable back in: Retry finds the monitor.
+    QString error;
+    const QJsonObject entry{{QStringLiteral("model"), QStringLiteral("TG1640-4K")},
+                            {QStringLiteral("serial"), Serial},
+                            {QStringLiteral("screen"), 0}};
+    QVERIFY2(world().plugMonitor(entry, &error), qPrintable(error));
+    {
+        ModalAnswer answer;
+        form.btnRetryUsbConnection->click();
+        QVERIFY(view.isUsbConnected());
+        QCOMPARE(answer.seen, QStringList());
+    }
+    QCOMPARE(form.colorGridStackWidget->currentWidget(), form.ColorGridPage);
+    QVERIFY(form.connectErrorWidget->isHidden());
+    view.hide();
     DisplayControllers::clear();
 }
 
@@ -260,6 +355,17 @@ void tst_EditionMonitorRun::wholeCalibration()
         QStringLiteral("deviceControllerDidReceiveMeasurement: calling _measureObserver->done()")));
     QVERIFY(controller.finalizeCalibration());
 
+    // The state just made prepares fast uniformity measuring, as the
+    // test-patch page asks before its first red uniformity patch.
+    UniformityCalibrationSteps* steps = UniformityCorrectionAdapters::calibratorSteps();
+    static const double identity[15] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
+    QVERIFY(steps->testInitColorSpace());
+    QVERIFY(steps->setOptimimContrastFromState());
+    QVERIFY(steps->sendLinearPreLUT());
+    QVERIFY(steps->testSendColorMatrix(identity));
+    QVERIFY(steps->sendPostLutFromState());
+    QVERIFY(steps->testApplyColorSpace());
+
     // The calibration just made is sent again, as the uniformity correction
     // does: progress and step texts, then the end text.
     QVERIFY(controller.stateIsCalibrationLoaded());
@@ -282,6 +388,31 @@ void tst_EditionMonitorRun::wholeCalibration()
     QVERIFY2(texts.contains(QStringLiteral("Disable the on-screen display menus...")),
              qPrintable(texts.join(QLatin1Char('|'))));
     QVERIFY(texts.contains(QStringLiteral("Loading color matrix...")));
+
+    // After the send, the correction of a 3 x 3 grid whose corners are dimmer
+    // than its centre reaches the monitor's uniformity scaling.
+    QList<Quvx::Patch> primaries{measuredPatch(255, 0, 0, 49.5, 25.5, 2.3), measuredPatch(0, 255, 0, 42.9, 85.8, 14.3),
+                                 measuredPatch(0, 0, 255, 21.7, 8.7, 114.1),
+                                 measuredPatch(255, 255, 255, 114.1, 120.0, 130.7)};
+    QList<Quvx::Patch> cells;
+    for (int cell = 0; cell < 9; ++cell) {
+        const double scale = cell == 4 ? 1.0 : 0.9;
+        cells << measuredPatch(255, 255, 255, 114.1 * scale, 120.0 * scale, 130.7 * scale);
+    }
+    Quvx::PatchVec primaryVec(primaries);
+    Quvx::PatchVec cellVec(cells);
+    QVector<_QuvColor*> targets, measured, cellTargets, cellMeasured;
+    QVERIFY(primaryVec.quvTargets(targets) && primaryVec.quvMeasurements(ILLUMINATION_EMISSIVE, kQuvColorSpace_XYZ, measured));
+    QVERIFY(cellVec.quvTargets(cellTargets)
+            && cellVec.quvMeasurements(ILLUMINATION_EMISSIVE, kQuvColorSpace_XYZ, cellMeasured));
+    QVERIFY(controller.setUniformityPrimaryMeasurements(targets, measured));
+    QVERIFY(controller.setUniformityGridMeasurements(3, 3, cellTargets, cellMeasured));
+    QVERIFY(controller.applyUniformityCorrection());
+    auto* monitor = dynamic_cast<quvsim::EditionMonitor*>(world().monitor(Serial));
+    QVERIFY(monitor && monitor->uniformityOn());
+    const QVector<double> table = monitor->uniformityTable();
+    QVERIFY(std::any_of(table.cbegin(), table.cend(), [](double factor) { return factor < 0.99; }));
+    QVERIFY(!PalimorTest::displayLogText().contains(QStringLiteral("Uniformity needs a calibration run first.")));
     QVERIFY(controller.disconnectDisplay());
 }
 
@@ -418,6 +549,15 @@ void tst_EditionMonitorRun::uniformityColourThroughTheScaler()
     QVERIFY(std::all_of(table.cbegin(), table.cend(), [](double factor) { return qAbs(factor - 1.0) < 1e-3; }));
 
     QVERIFY(source.setUniformity(false));
+    QVERIFY(!monitor->uniformityOn());
+
+    // The test-patch page's source goes the same way.
+    std::unique_ptr<PatchUniformitySource> patchSource(UniformityCorrectionAdapters::newPatchSource());
+    QCOMPARE(patchSource->mapColor(QColor(0, 255, 0)), QColor(255, 255, 255));
+    QVERIFY(monitor->uniformityOn());
+    table = monitor->uniformityTable();
+    QVERIFY(qAbs(table[0]) < 1e-3 && qAbs(table[1] - 1.0) < 1e-3 && qAbs(table[2]) < 1e-3);
+    patchSource->setUniformity(false);
     QVERIFY(!monitor->uniformityOn());
     QVERIFY(controller.disconnectDisplay());
 }

@@ -53,10 +53,14 @@ quvsim::Instrument* plugTable(const char* model)
 }
 
 // The operator's press of the head's button at a patch; the table takes it once the head is in spot mode.
+// The operator presses only after the table has answered the commands of the step (the foil switch at the
+// first corner): until then the controller ignores any other answer, a press included.
 bool pressAt(quvsim::Instrument* instrument, int row, int column, const QPointF& error = QPointF())
 {
     bool pressed = false;
-    return waitFor([&] { return pressed || (pressed = instrument->pressAtPatch(row, column, error)); });
+    return waitFor([&] {
+        return pressed || (table() && !table()->isCommandPending() && (pressed = instrument->pressAtPatch(row, column, error)));
+    });
 }
 
 // Measure, then the three corners recorded at the patches' centres (the last one off by the error given).
@@ -66,6 +70,13 @@ bool recordCorners(GantrelMeasurementView& page, quvsim::Instrument* instrument,
     return atStep(QuorvaneDevice::TableSetPosition1) && pressAt(instrument, 0, 0)
         && atStep(QuorvaneDevice::TableSetPosition2) && pressAt(instrument, Rows - 1, 0)
         && atStep(QuorvaneDevice::TableSetPosition3) && pressAt(instrument, Rows - 1, Columns - 1, lastError);
+}
+
+// Rows that come in at a pace a user can answer between (the scan otherwise
+// ends before a warning's answer or a Cancel reaches it on a loaded machine).
+void atUserPace()
+{
+    world().setTimeScale(0.2);
 }
 
 QuorvaneDevice::OstrelDeviceController* reader()
@@ -345,6 +356,7 @@ private slots:
             patch = dark;
         }
         m_chart.setCorePatches(patches);
+        atUserPace();
         MeasurementModel model(&m_chart);
         GantrelMeasurementView page(&model);
         page.show();
@@ -372,6 +384,7 @@ private slots:
     // Cancel during the scan: the next row ends the run with the readings cleared.
     void cancelDuringTheScan()
     {
+        atUserPace();
         MeasurementModel model(&m_chart);
         GantrelMeasurementView page(&model);
         page.show();
@@ -547,6 +560,10 @@ private slots:
         QTest::newRow("bar code not readable") << prescan.arg(43) << true
                                                << "Unable to identify the barcode for this chart, please ensure that a "
                                                   "barcode is printed on the sheet and try again.";
+        QTest::newRow("margins") << prescan.arg(20) << false << "Prescan Error: Check test chart margins and scaling";
+        QTest::newRow("correlation") << prescan.arg(32) << false << "Chart correlation failed";
+        QTest::newRow("paper jam") << QStringLiteral(R"({"when": {"command": "Measure"}, "then": {"respond": {"code": 41}}})")
+                                   << false << "Paper Jam: Clear paper and try again";
     }
     void chartReaderFailures()
     {
@@ -564,7 +581,8 @@ private slots:
         QVERIFY2(world().addRule(QJsonDocument::fromJson(rule.toUtf8()).object(), &ruleError) >= 0, qPrintable(ruleError));
         QVERIFY(instrument->insertSheet(0));
         page.form().measureButton->click();
-        QVERIFY(waitFor([&] { return page.form()._messageLabel->text() == text; }));
+        QVERIFY2(waitFor([&] { return page.form()._messageLabel->text() == text; }),
+                 qPrintable(page.form()._messageLabel->text()));
         QVERIFY(page.form().measureButton->isEnabled());
         QVERIFY(!page.form().cancelButton->isEnabled());
         world().clearRules();
@@ -604,6 +622,7 @@ private slots:
     // dropped, and the chart's readings are cleared.
     void chartReaderCancelDuringTheScan()
     {
+        atUserPace();
         readerChart(7, 2);
         MeasurementModel measurementModel(&m_chart);
         OstrelMeasurementView page(&measurementModel);

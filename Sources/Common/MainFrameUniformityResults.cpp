@@ -1,0 +1,22 @@
+// The main window's uniformity results step: made once with its model from
+// the display model factory and wired to the workflow bar.
+#include "MainFrame.h"
+
+#include "DisplayModelFactory.h"
+#include "DisplayUniformityResultsModel.h"
+#include "DisplayUniformityResultsView.h"
+#include "WorkflowView.h"
+
+void MainFrame::buildDisplayUniformityResultsPage()
+{
+    if (!m_displayModelFactory || !m_displayModelFactory->uniformityRecord())
+        return;
+    DisplayUniformityResultsModel* model = m_displayModelFactory->displayUniformityResultsModel();
+    model->setParent(this);
+    m_displayUniformityResultsView = new DisplayUniformityResultsView(model);
+    setStepPage(eWorkflowStep::DisplayUniformityResults, m_displayUniformityResultsView);
+    connect(m_displayUniformityResultsView, &DisplayUniformityResultsView::sgWorkflowStepSetGreen, m_workflowView,
+            &WorkflowView::onWorkflowStepSetGreen);
+    connect(m_displayUniformityResultsView, &DisplayUniformityResultsView::sgRebuildAssetView, this,
+            &MainFrame::sgRebuildAssetView);
+}

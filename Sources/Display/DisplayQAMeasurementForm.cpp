@@ -1,0 +1,217 @@
+#include "DisplayQAMeasurementForm.h"
+
+#include "ColorChartView.h"
+#include "FormBuilding.h"
+#include "QuvShrinkWidget.h"
+#include "SlidingStackedWidget.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace DisplayQAMeasurementFormParts {
+
+using FormBuilding::imageLine;
+using FormBuilding::make;
+
+QVBoxLayout* column(QWidget* owner, const char* name)
+{
+    return FormBuilding::layout<QVBoxLayout>(owner, name, 0, QMargins(0, 0, 0, 0));
+}
+
+}
+
+void DisplayQAMeasurementForm::setupUi(QWidget* form)
+{
+    using namespace DisplayQAMeasurementFormParts;
+    using FormBuilding::layout;
+    form->setWindowTitle(QStringLiteral("Form"));
+    form->resize(888, 441);
+    form->setMaximumSize(5600, 4500);
+    form->setMouseTracking(true);
+    FormBuilding::setStyleClass(form, "setuppage");
+    horizontalLayout = layout<QHBoxLayout>(form, "horizontalLayout", 0, QMargins(0, 0, 0, 0));
+
+    controlStackedWidget = make<SlidingStackedWidget>(form, "controlStackedWidget");
+    FormBuilding::setFixedWidth(controlStackedWidget, 450);
+    controlStackedWidget->setMaximumHeight(4500);
+    measurementPage = make<QWidget>(nullptr, "measurementPage");
+    devicePage = make<QWidget>(nullptr, "devicePage");
+    devicePage->setStyleSheet(QStringLiteral("background-color: rgb(0, 0, 0);"));
+    controlStackedWidget->addWidget(measurementPage);
+    controlStackedWidget->addWidget(devicePage);
+    controlStackedWidget->setCurrentIndex(0);
+    horizontalLayout->addWidget(controlStackedWidget);
+
+    auto* page = layout<QVBoxLayout>(measurementPage, "verticalLayout_4", 0, 10, 10, 5, 0);
+    auto* titleRow = layout<QHBoxLayout>(nullptr, "horizontalLayout_15", 6);
+    lblDisplayMeasurementIcon = make<QLabel>(measurementPage, "lblDisplayMeasurementIcon");
+    lblDisplayMeasurementIcon->setMaximumSize(25, 25);
+    lblDisplayMeasurementIcon->setScaledContents(true);
+    lblDisplayMeasurementIcon->setPixmap(QPixmap(QStringLiteral(":/miroskin/workflowbuttons/Display-Measurement-75x75.png")));
+    titleRow->addWidget(lblDisplayMeasurementIcon);
+    displayMeasurementTitleLabel = make<QLabel>(measurementPage, "displayMeasurementTitleLabel");
+    displayMeasurementTitleLabel->setMinimumHeight(26);
+    displayMeasurementTitleLabel->setFont(FormBuilding::pointFont(8, false));
+    FormBuilding::setStyleClass(displayMeasurementTitleLabel, "headline");
+    titleRow->addWidget(displayMeasurementTitleLabel);
+    titleRow->addItem(FormBuilding::expandingH());
+    page->addLayout(titleRow);
+    line_4 = imageLine(measurementPage, "line_4");
+    line_4->setMinimumWidth(400);
+    page->addWidget(line_4);
+
+    auto* instrumentRow = layout<QHBoxLayout>(nullptr, "horizontalLayout_10", 0);
+    instrumentButton = make<QPushButton>(measurementPage, "instrumentButton");
+    FormBuilding::setFixedHeight(instrumentButton, 24);
+    instrumentButton->setFont(FormBuilding::pointFont(0, true));
+    instrumentButton->setWhatsThis(QString());
+    FormBuilding::setStyleClass(instrumentButton, "expandablebutton");
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/Expert close.png"), QSize(), QIcon::Normal, QIcon::On);
+    icon.addFile(QStringLiteral(":/Expert open.png"), QSize(), QIcon::Normal, QIcon::Off);
+    instrumentButton->setIcon(icon);
+    instrumentButton->setCheckable(true);
+    instrumentButton->setChecked(true);
+    instrumentRow->addWidget(instrumentButton);
+    instrumentRow->addItem(FormBuilding::expandingH());
+    page->addLayout(instrumentRow);
+
+    measurementInstrumentWidget = make<QuvShrinkWidget>(measurementPage, "measurementInstrumentWidget");
+    auto* instrumentColumn = column(measurementInstrumentWidget, "verticalLayout_2");
+    auto* statusRow = layout<QHBoxLayout>(nullptr, "horizontalLayout_16");
+    statusRow->setContentsMargins(-1, -1, -1, 6);
+    measurementStatusWidget = make<QWidget>(measurementInstrumentWidget, "measurementStatusWidget");
+    FormBuilding::setFixedWidth(measurementStatusWidget, 330);
+    measurementStatusWidget->setMinimumHeight(90);
+    measurementStatusWidget->setMaximumHeight(120);
+    auto* statusColumn = layout<QVBoxLayout>(measurementStatusWidget, "verticalLayout_8");
+    statusColumn->addLayout(layout<QVBoxLayout>(nullptr, "verticalLayout_7"));
+    statusRow->addWidget(measurementStatusWidget);
+    statusRow->addItem(FormBuilding::expandingH());
+    instrumentColumn->addLayout(statusRow);
+
+    auto* conditionRow = layout<QHBoxLayout>(nullptr, "horizontalLayout_7", 0);
+    auto* conditionColumn = layout<QVBoxLayout>(nullptr, "verticalLayout_6", 0);
+    auto* backingRow = layout<QHBoxLayout>(nullptr, "horizontalLayout_9", 0);
+    lblMeasurementBacking = FormBuilding::columnCaption(measurementInstrumentWidget, "lblMeasurementBacking");
+    lblMeasurementBacking->setWordWrap(false);
+    backingRow->addWidget(lblMeasurementBacking);
+    lblBackingStatus = make<QLabel>(measurementInstrumentWidget, "lblBackingStatus");
+    lblBackingStatus->setMinimumHeight(24);
+    FormBuilding::setStyleClass(lblBackingStatus, "datalabel");
+    backingRow->addWidget(lblBackingStatus);
+    backingRow->addItem(FormBuilding::expandingH());
+    conditionColumn->addLayout(backingRow);
+    selectCalibrationMatrixWidget = make<QWidget>(measurementInstrumentWidget, "selectCalibrationMatrixWidget");
+    auto* matrixRow = layout<QHBoxLayout>(selectCalibrationMatrixWidget, "horizontalLayout_8", 0, QMargins(0, 0, 0, 0));
+    labelCalMatrix = FormBuilding::columnCaption(selectCalibrationMatrixWidget, "labelCalMatrix");
+    labelCalMatrix->setMaximumWidth(FormBuilding::unbounded);
+    matrixRow->addWidget(labelCalMatrix);
+    selectedCalibrationMatrix = make<QLabel>(selectCalibrationMatrixWidget, "selectedCalibrationMatrix");
+    selectedCalibrationMatrix->setFont(FormBuilding::pointFont(0, true));
+    matrixRow->addWidget(selectedCalibrationMatrix);
+    matrixRow->addItem(FormBuilding::expandingH());
+    conditionColumn->addWidget(selectCalibrationMatrixWidget);
+    conditionRow->addLayout(conditionColumn);
+    instrumentColumn->addLayout(conditionRow);
+
+    acceleratedModeWidget = make<QWidget>(measurementInstrumentWidget, "acceleratedModeWidget");
+    acceleratedModeWidget->setMaximumHeight(50);
+    acceleratedModeWidget->setWhatsThis(QStringLiteral("acceleratedmeasurementmode"));
+    auto* acceleratedRow = layout<QHBoxLayout>(acceleratedModeWidget, "horizontalLayout_6", 0, QMargins(0, 0, 0, 0));
+    lblAcceleratedMode =
+        FormBuilding::columnCaption(acceleratedModeWidget, "lblAcceleratedMode", "acceleratedmeasurementmode");
+    acceleratedRow->addWidget(lblAcceleratedMode);
+    chbAcceleratedMode = make<QCheckBox>(acceleratedModeWidget, "chbAcceleratedMode");
+    chbAcceleratedMode->setWhatsThis(QStringLiteral("acceleratedmeasurementmode"));
+    chbAcceleratedMode->setChecked(false);
+    acceleratedRow->addWidget(chbAcceleratedMode);
+    acceleratedRow->addItem(FormBuilding::expandingH());
+    instrumentColumn->addWidget(acceleratedModeWidget);
+    page->addWidget(measurementInstrumentWidget);
+
+    measurementOptionsButtonWidget = make<QWidget>(measurementPage, "measurementOptionsButtonWidget");
+    layout<QHBoxLayout>(measurementOptionsButtonWidget, "horizontalLayout_4", 0, QMargins(0, 0, 0, 0));
+    page->addWidget(measurementOptionsButtonWidget);
+    page->addLayout(layout<QHBoxLayout>(nullptr, "horizontalLayout_2", 0));
+    measurementOptionsWidget = make<QuvShrinkWidget>(measurementPage, "measurementOptionsWidget");
+    column(measurementOptionsWidget, "verticalLayout_3");
+    page->addWidget(measurementOptionsWidget);
+    line_2 = imageLine(measurementPage, "line_2");
+    page->addWidget(line_2);
+    calibrationWidget = make<QWidget>(measurementPage, "calibrationWidget");
+    page->addWidget(calibrationWidget);
+    page->addItem(FormBuilding::expandingV());
+
+    _colorChartWidget = make<QWidget>(form, "_colorChartWidget");
+    _colorChartWidget->setMinimumWidth(300);
+    auto* right = layout<QVBoxLayout>(_colorChartWidget, "verticalLayout", 0, 30, 30, 30, 60);
+    colorGridStackWidget = make<QStackedWidget>(_colorChartWidget, "colorGridStackWidget");
+    FormBuilding::setStyleClass(colorGridStackWidget, "miniframe");
+    right->addWidget(colorGridStackWidget);
+    horizontalLayout->addWidget(_colorChartWidget);
+
+    ColorGridPage = make<QWidget>(nullptr, "ColorGridPage");
+    colorGridStackWidget->addWidget(ColorGridPage);
+    auto* gridPage = layout<QVBoxLayout>(ColorGridPage, "verticalLayout_10", 0, QMargins(20, 20, 20, 20));
+    widget = make<QWidget>(ColorGridPage, "widget");
+    widget->setMinimumSize(200, 200);
+    widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* chartColumn = column(widget, "verticalLayout_5");
+    _colorChartView = make<ColorChartView>(widget, "_colorChartView");
+    _colorChartView->setFocusPolicy(Qt::NoFocus);
+    _colorChartView->setAutoFillBackground(false);
+    _colorChartView->setStyleSheet(QStringLiteral("background-color: transparent;"));
+    _colorChartView->setFrameShape(QFrame::NoFrame);
+    _colorChartView->setLineWidth(0);
+    _colorChartView->setMidLineWidth(0);
+    _colorChartView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _colorChartView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    chartColumn->addWidget(_colorChartView);
+    gridPage->addWidget(widget);
+    auto* instructions = layout<QVBoxLayout>(nullptr, "verticalLayout_9", 0);
+    lblInstructions = make<QLabel>(ColorGridPage, "lblInstructions");
+    FormBuilding::setStyleClass(lblInstructions, "gray_text");
+    lblInstructions->setAlignment(Qt::AlignCenter);
+    instructions->addWidget(lblInstructions);
+    auto* buttons = layout<QHBoxLayout>(nullptr, "horizontalLayout_5", 0);
+    buttons->addItem(FormBuilding::expandingH());
+    btnRecalibrate = make<QPushButton>(ColorGridPage, "btnRecalibrate");
+    FormBuilding::setStyleClass(btnRecalibrate, "mac_btn_single");
+    buttons->addWidget(btnRecalibrate);
+    btnStartMeasurement = make<QPushButton>(ColorGridPage, "btnStartMeasurement");
+    FormBuilding::setStyleClass(btnStartMeasurement, "mac_btn_single");
+    buttons->addWidget(btnStartMeasurement);
+    buttons->addItem(FormBuilding::expandingH());
+    instructions->addLayout(buttons);
+    gridPage->addLayout(instructions);
+
+    deviceCalibrationPage = make<QWidget>(nullptr, "deviceCalibrationPage");
+    colorGridStackWidget->addWidget(deviceCalibrationPage);
+    auto* calibrationGrid = layout<QGridLayout>(deviceCalibrationPage, "gridLayout_2", -1, QMargins(20, 20, 20, 20));
+    gridLayout = layout<QGridLayout>(nullptr, "gridLayout");
+    calibrationGrid->addLayout(gridLayout, 0, 0);
+    colorGridStackWidget->setCurrentIndex(0);
+
+    retranslateUi(form);
+}
+
+void DisplayQAMeasurementForm::retranslateUi(QWidget*)
+{
+    const char* context = "DisplayQAMeasurementForm";
+    displayMeasurementTitleLabel->setText(QCoreApplication::translate(context, "Default Measurement"));
+    instrumentButton->setText(QCoreApplication::translate(context, "Measurement Instrument"));
+    lblMeasurementBacking->setText(QCoreApplication::translate(context, "Measurement Condition:"));
+    lblBackingStatus->setText(QCoreApplication::translate(context, "emissive"));
+    labelCalMatrix->setText(QCoreApplication::translate(context, "Selected calibration matrix:"));
+    lblAcceleratedMode->setText(QCoreApplication::translate(context, "Accelerated measurement mode:"));
+    btnRecalibrate->setText(QCoreApplication::translate(context, "Re-calibrate"));
+    btnStartMeasurement->setText(QCoreApplication::translate(context, "Start Measurement..."));
+}

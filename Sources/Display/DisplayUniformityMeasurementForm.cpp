@@ -1,0 +1,239 @@
+#include "DisplayUniformityMeasurementForm.h"
+
+#include "FormBuilding.h"
+#include "QuvShrinkWidget.h"
+#include "SlidingStackedWidget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace UniformityMeasurementFormParts {
+
+using FormBuilding::make;
+
+QFrame* imageLine(QWidget* parent, const char* name)
+{
+    auto* frame = make<QFrame>(parent, name);
+    frame->setFrameShape(QFrame::HLine);
+    frame->setFrameShadow(QFrame::Sunken);
+    frame->setMinimumHeight(10);
+    frame->setStyleSheet(QStringLiteral("imageline"));
+    return frame;
+}
+
+QHBoxLayout* centredRow(QBoxLayout* column, const char* name, std::initializer_list<QWidget*> widgets)
+{
+    auto* row = FormBuilding::layout<QHBoxLayout>(nullptr, name, 0);
+    column->addLayout(row);
+    row->addItem(FormBuilding::expandingH());
+    for (QWidget* widget : widgets) {
+        row->addWidget(widget);
+        row->addItem(FormBuilding::expandingH());
+    }
+    return row;
+}
+
+}
+
+void DisplayUniformityMeasurementForm::setupUi(QWidget* form)
+{
+    using namespace UniformityMeasurementFormParts;
+    using FormBuilding::layout;
+    form->setObjectName(QStringLiteral("DisplayUniformityMeasurementForm"));
+    form->resize(1749, 1065);
+    form->setMaximumSize(5600, 4500);
+    form->setMouseTracking(true);
+    form->setStyleSheet(QStringLiteral("setuppage"));
+    auto* top = layout<QHBoxLayout>(form, "horizontalLayout", 0, QMargins(0, 0, 0, 0));
+
+    // The control column.
+    controlStackedWidget = make<SlidingStackedWidget>(form, "controlStackedWidget");
+    controlStackedWidget->setMinimumSize(450, 0);
+    controlStackedWidget->setMaximumSize(450, 4500);
+    controlStackedWidget->setMouseTracking(true);
+    top->addWidget(controlStackedWidget);
+    measurementPage = make<QWidget>(controlStackedWidget, "measurementPage");
+    controlStackedWidget->addWidget(measurementPage);
+    auto* page = layout<QVBoxLayout>(measurementPage, "verticalLayout_4", 0, 10, 10, 5, 0);
+
+    auto* titleRow = layout<QHBoxLayout>(nullptr, "horizontalLayout_15", 6);
+    page->addLayout(titleRow);
+    lblUniformityMeasurementIcon = make<QLabel>(measurementPage, "lblUniformityMeasurementIcon");
+    lblUniformityMeasurementIcon->setMaximumSize(25, 25);
+    lblUniformityMeasurementIcon->setScaledContents(true);
+    lblUniformityMeasurementIcon->setPixmap(QPixmap(QStringLiteral(":/miroskin/workflowbuttons/Display-Measurement-75x75.png")));
+    titleRow->addWidget(lblUniformityMeasurementIcon);
+    displayMeasurementTitleLabel = make<QLabel>(measurementPage, "displayMeasurementTitleLabel");
+    displayMeasurementTitleLabel->setMinimumHeight(26);
+    displayMeasurementTitleLabel->setStyleSheet(QStringLiteral("headline"));
+    titleRow->addWidget(displayMeasurementTitleLabel);
+    titleRow->addItem(FormBuilding::expandingH());
+
+    line_4 = imageLine(measurementPage, "line_4");
+    line_4->setMinimumWidth(400);
+    page->addWidget(line_4);
+
+    auto* instrumentRow = layout<QHBoxLayout>(nullptr, "horizontalLayout_10", 0);
+    page->addLayout(instrumentRow);
+    instrumentButton = make<QPushButton>(measurementPage, "instrumentButton");
+    instrumentButton->setMinimumHeight(24);
+    instrumentButton->setMaximumHeight(24);
+    QFont bold = instrumentButton->font();
+    bold.setBold(true);
+    instrumentButton->setFont(bold);
+    instrumentButton->setMouseTracking(true);
+    instrumentButton->setStyleSheet(QStringLiteral("expandablebutton"));
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/Expert close.png"), QSize(), QIcon::Normal, QIcon::On);
+    icon.addFile(QStringLiteral(":/Expert open.png"), QSize(), QIcon::Normal, QIcon::Off);
+    instrumentButton->setIcon(icon);
+    instrumentButton->setCheckable(true);
+    instrumentButton->setChecked(true);
+    instrumentRow->addWidget(instrumentButton);
+    instrumentRow->addItem(FormBuilding::expandingH());
+
+    measurementInstrumentWidget = make<QuvShrinkWidget>(measurementPage, "measurementInstrumentWidget");
+    measurementInstrumentWidget->setMouseTracking(true);
+    page->addWidget(measurementInstrumentWidget);
+    auto* instrument = layout<QVBoxLayout>(measurementInstrumentWidget, "verticalLayout_2", 0, QMargins(0, 0, 0, 0));
+    measurementStatusWidget = make<QWidget>(measurementInstrumentWidget, "measurementStatusWidget");
+    measurementStatusWidget->setMinimumSize(330, 90);
+    measurementStatusWidget->setMaximumSize(330, 120);
+    auto* status = layout<QVBoxLayout>(measurementStatusWidget, "verticalLayout_8", 0, QMargins(0, 0, 0, 0));
+    status->addLayout(layout<QVBoxLayout>(nullptr, "verticalLayout_7"));
+    auto* statusRow = centredRow(instrument, "horizontalLayout_16", {measurementStatusWidget});
+    statusRow->setContentsMargins(0, 0, 0, 6);
+
+    auto* conditionColumn = layout<QVBoxLayout>(nullptr, "verticalLayout_5", 0);
+    auto* conditionOuter = layout<QHBoxLayout>(nullptr, "horizontalLayout_7", 0);
+    conditionOuter->addLayout(conditionColumn);
+    instrument->addLayout(conditionOuter);
+    auto* conditionRow = layout<QHBoxLayout>(nullptr, "horizontalLayout_6", 0);
+    conditionColumn->addLayout(conditionRow);
+    lblMeasurementBacking = make<QLabel>(measurementInstrumentWidget, "lblMeasurementBacking");
+    lblMeasurementBacking->setMinimumSize(180, 22);
+    lblMeasurementBacking->setFixedWidth(180);
+    lblMeasurementBacking->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    conditionRow->addWidget(lblMeasurementBacking);
+    lblBackingStatus = make<QLabel>(measurementInstrumentWidget, "lblBackingStatus");
+    lblBackingStatus->setMinimumHeight(24);
+    lblBackingStatus->setStyleSheet(QStringLiteral("datalabel"));
+    conditionRow->addWidget(lblBackingStatus);
+    selectCalibrationMatrixWidget = make<QWidget>(measurementInstrumentWidget, "selectCalibrationMatrixWidget");
+    auto* matrixRow = layout<QHBoxLayout>(selectCalibrationMatrixWidget, "horizontalLayout_8", 0, QMargins(0, 0, 0, 0));
+    labelCalMatrix = make<QLabel>(selectCalibrationMatrixWidget, "labelCalMatrix");
+    labelCalMatrix->setMinimumSize(180, 22);
+    labelCalMatrix->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    labelCalMatrix->setWordWrap(true);
+    matrixRow->addWidget(labelCalMatrix);
+    selectedCalibrationMatrix = make<QLabel>(selectCalibrationMatrixWidget, "selectedCalibrationMatrix");
+    matrixRow->addWidget(selectedCalibrationMatrix);
+    conditionColumn->addWidget(selectCalibrationMatrixWidget);
+
+    acceleratedModeWidget = make<QWidget>(measurementInstrumentWidget, "acceleratedModeWidget");
+    acceleratedModeWidget->setMaximumHeight(50);
+    acceleratedModeWidget->setWhatsThis(QStringLiteral("acceleratedmeasurementmode"));
+    auto* acceleratedRow = layout<QHBoxLayout>(acceleratedModeWidget, "horizontalLayout_9", 0, QMargins(0, 0, 0, 0));
+    lblAcceleratedMode = make<QLabel>(acceleratedModeWidget, "lblAcceleratedMode");
+    lblAcceleratedMode->setFixedWidth(180);
+    lblAcceleratedMode->setMinimumHeight(22);
+    lblAcceleratedMode->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblAcceleratedMode->setWordWrap(true);
+    lblAcceleratedMode->setWhatsThis(QStringLiteral("acceleratedmeasurementmode"));
+    acceleratedRow->addWidget(lblAcceleratedMode);
+    chbAcceleratedMode = make<QCheckBox>(acceleratedModeWidget, "chbAcceleratedMode");
+    chbAcceleratedMode->setWhatsThis(QStringLiteral("acceleratedmeasurementmode"));
+    acceleratedRow->addWidget(chbAcceleratedMode);
+    instrument->addWidget(acceleratedModeWidget);
+
+    measurementOptionsButtonWidget = make<QWidget>(measurementPage, "measurementOptionsButtonWidget");
+    auto* optionsButtonRow =
+        layout<QHBoxLayout>(measurementOptionsButtonWidget, "horizontalLayout_4", 0, QMargins(0, 0, 0, 0));
+    optionsButtonRow->addItem(FormBuilding::expandingH());
+    page->addWidget(measurementOptionsButtonWidget);
+    page->addLayout(layout<QHBoxLayout>(nullptr, "horizontalLayout_2"));
+    measurementOptionsWidget = make<QuvShrinkWidget>(measurementPage, "measurementOptionsWidget");
+    layout<QVBoxLayout>(measurementOptionsWidget, "verticalLayout_3", 0, QMargins(0, 0, 0, 0));
+    page->addWidget(measurementOptionsWidget);
+    page->addItem(FormBuilding::expandingV());
+    line_2 = imageLine(measurementPage, "line_2");
+    page->addWidget(line_2);
+    page->addItem(FormBuilding::expandingV());
+    calibrationWidget = make<QWidget>(measurementPage, "calibrationWidget");
+    page->addWidget(calibrationWidget);
+    controlStackedWidget->setCurrentWidget(measurementPage);
+
+    // The chart area.
+    _colorChartWidget = make<QWidget>(form, "_colorChartWidget");
+    _colorChartWidget->setMinimumWidth(300);
+    top->addWidget(_colorChartWidget);
+    auto* chart = layout<QVBoxLayout>(_colorChartWidget, "verticalLayout", 0, 30, 30, 30, 60);
+    colorGridStackWidget = make<QStackedWidget>(_colorChartWidget, "colorGridStackWidget");
+    colorGridStackWidget->setStyleSheet(QStringLiteral("miniframe"));
+    chart->addWidget(colorGridStackWidget);
+
+    ColorGridPage = make<QWidget>(colorGridStackWidget, "ColorGridPage");
+    colorGridStackWidget->addWidget(ColorGridPage);
+    auto* gridPage = layout<QVBoxLayout>(ColorGridPage, "verticalLayout_10", 0, QMargins(20, 20, 20, 20));
+    auto* rows = layout<QVBoxLayout>(nullptr, "verticalLayout_9");
+    gridPage->addLayout(rows);
+    widget_8 = make<QWidget>(ColorGridPage, "widget_8");
+    widget_8->setMinimumSize(400, 28);
+    widget_8->setMaximumSize(100000, 28);
+    widget_8->setStyleSheet(QStringLiteral("minititlebar"));
+    auto* titleBar = layout<QHBoxLayout>(widget_8, "horizontalLayout_25", 0, QMargins(0, 0, 0, 0));
+    titleBar->addItem(FormBuilding::expandingH());
+    titleBar->addItem(FormBuilding::expandingH());
+    cbGreyLevels = make<QComboBox>(widget_8, "cbGreyLevels");
+    cbGreyLevels->setMinimumSize(200, 22);
+    titleBar->addWidget(cbGreyLevels);
+    titleBar->addItem(FormBuilding::expandingH());
+    titleBar->addItem(FormBuilding::expandingH());
+    rows->addWidget(widget_8);
+    rows->addItem(FormBuilding::expandingV());
+    measurementGridWidget = make<QWidget>(ColorGridPage, "measurementGridWidget");
+    measurementGridWidget->setMinimumSize(100, 300);
+    measurementGridWidget->setStyleSheet(QStringLiteral("background-color: transparent"));
+    layout<QVBoxLayout>(measurementGridWidget, "verticalLayout_11");
+    rows->addWidget(measurementGridWidget);
+    rows->addItem(FormBuilding::expandingV());
+    btnRecalibrate = make<QPushButton>(ColorGridPage, "btnRecalibrate");
+    btnRecalibrate->setStyleSheet(QStringLiteral("mac_btn_single"));
+    btnStartMeasurement = make<QPushButton>(ColorGridPage, "btnStartMeasurement");
+    btnStartMeasurement->setStyleSheet(QStringLiteral("mac_btn_single"));
+    centredRow(rows, "horizontalLayout_5", {btnRecalibrate, btnStartMeasurement});
+
+    deviceCalibrationPage = make<QWidget>(colorGridStackWidget, "deviceCalibrationPage");
+    colorGridStackWidget->addWidget(deviceCalibrationPage);
+    auto* calibrationGrid = layout<QGridLayout>(deviceCalibrationPage, "gridLayout_2", 0, QMargins(20, 20, 20, 20));
+    gridLayout = layout<QGridLayout>(nullptr, "gridLayout");
+    calibrationGrid->addLayout(gridLayout, 0, 0);
+    colorGridStackWidget->setCurrentWidget(ColorGridPage);
+
+    retranslateUi(form);
+}
+
+void DisplayUniformityMeasurementForm::retranslateUi(QWidget* form)
+{
+    const auto text = [](const char* source) {
+        return QCoreApplication::translate("DisplayUniformityMeasurementForm", source);
+    };
+    form->setWindowTitle(text("Form"));
+    displayMeasurementTitleLabel->setText(text("Default Measurement"));
+    instrumentButton->setText(text("Measurement Instrument"));
+    lblMeasurementBacking->setText(text("Measurement Condition:"));
+    lblBackingStatus->setText(text("emissive"));
+    labelCalMatrix->setText(text("Selected calibration matrix:"));
+    lblAcceleratedMode->setText(text("Accelerated measurement mode:"));
+    btnRecalibrate->setText(text("Re-calibrate"));
+    btnStartMeasurement->setText(text("Start Measurement..."));
+}

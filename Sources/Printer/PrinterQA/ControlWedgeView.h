@@ -1,0 +1,31 @@
+#pragma once
+
+#include "TestChartView.h"
+
+class ReferenceQASettingsModel;
+
+// The test-chart step of the printer quality check: a picture of the chosen
+// control wedge, the instruments that measure it, and its built-in print
+// file saved where the user wants it.
+class ControlWedgeView : public TestChartView
+{
+    Q_OBJECT
+public:
+    ControlWedgeView(TestChartModel* model, ReferenceQASettingsModel* qaModel, QWidget* parent = nullptr);
+
+    void onDeviceConnected(QuorvaneDevice::DeviceController* controller) override;
+    void attachModelAndDevices() override;
+    void updatePreviewImage() override;
+
+public slots:
+    void onUpdateView() override;
+    bool saveTestChartImage(QString saveFileName, TestChartImageFileFormat fileFormat) override;
+    QString getSaveAsFilters() override;
+
+protected:
+    void fillDeviceTypeComboBox() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    ReferenceQASettingsModel* m_qaModel;
+};
