@@ -151,6 +151,28 @@ private:
         WorkflowSettings::instance()->setLastHotFolderSelected(PrinterIccProfileModel::noHotFolder());
     }
 
+    // Puts the simulator, the window, the profile folders and the chart back
+    // however a walk ends: a walk that fails leaves nothing for the next one.
+    class WalkCleanup
+    {
+    public:
+        WalkCleanup(tst_MainFrameDocuments* test, TestChartInfo* chart) : m_test(test), m_chart(chart), m_before(*chart) {}
+        ~WalkCleanup()
+        {
+            quvsim::World::instance().reset();
+            m_test->m_frame->hide();
+            restoreProfileFolders();
+            *m_chart = m_before;
+        }
+        WalkCleanup(const WalkCleanup&) = delete;
+        WalkCleanup& operator=(const WalkCleanup&) = delete;
+
+    private:
+        tst_MainFrameDocuments* m_test;
+        TestChartInfo* m_chart;
+        const TestChartInfo m_before;
+    };
+
     // The profile step's page builds into the hot folder; the path of the
     // profile written there, empty when the build failed.
     QString buildOnTheProfileStep(const QTemporaryDir& folders)
@@ -614,7 +636,7 @@ private slots:
         world.setSeed(20);
         QuorvaneDevice::DeviceCenter::distributedCenter();
         TestChartInfo* chart = m_factory->testChartInfo();
-        const TestChartInfo before(*chart);
+        const WalkCleanup cleanup(this, chart);
         m_frame->show();
 
         m_frame->landingPage()->selectorButton()->click();
@@ -659,8 +681,9 @@ private slots:
         for (const auto& cmyk : PrinterRoad::cmykWithin(400, 500, 2000))
             inGamut << PrinterRoad::asVector(cmyk);
         const PrinterRoad::Spread inverse = PrinterRoad::inverseSpread(icc, inGamut, condition, 100);
-        qInfo("forward %s; inverse %s; chart %s", qPrintable(forward.text()), qPrintable(inverse.text()),
-              qPrintable(PrinterRoad::forwardSpread(icc, chartTargets(*chart), condition, 100).text()));
+        qInfo("forward %s; inverse %s; chart %s; readings %s", qPrintable(forward.text()), qPrintable(inverse.text()),
+              qPrintable(PrinterRoad::forwardSpread(icc, chartTargets(*chart), condition, 100).text()),
+              qPrintable(readings.text()));
         // No inverse table asks for more ink than the limits allow.
         for (int intent : {INTENT_PERCEPTUAL, INTENT_RELATIVE_COLORIMETRIC, INTENT_SATURATION}) {
             double largestSum = 0;
@@ -669,9 +692,9 @@ private slots:
             QVERIFY2(largestSum <= chart->inkLimit() + 0.5 && largestBlack <= 100.5,
                      qPrintable(QStringLiteral("intent %1: ink %2, black %3").arg(intent).arg(largestSum).arg(largestBlack)));
         }
-        // Measured: forward mean 0.45, p95 1.31; inverse mean 0.69.
-        QVERIFY2(forward.mean <= 0.54 && forward.p95 <= 1.57, qPrintable(forward.text()));
-        QVERIFY2(inverse.mean <= 0.83, qPrintable(inverse.text()));
+        // Measured: forward mean 0.37, p95 1.19; inverse mean 0.65.
+        QVERIFY2(forward.mean <= 0.45 && forward.p95 <= 1.42, qPrintable(forward.text()));
+        QVERIFY2(inverse.mean <= 0.78, qPrintable(inverse.text()));
 
         // Built again from the same readings: the same colour tables.
         const QString first = folders.filePath(QStringLiteral("first.icc"));
@@ -681,11 +704,6 @@ private slots:
         const QByteArray tables = PrinterRoad::colourTables(first);
         QVERIFY(!tables.isEmpty());
         QVERIFY(tables == PrinterRoad::colourTables(again));
-
-        world.reset();
-        m_frame->hide();
-        restoreProfileFolders();
-        *chart = before;
     }
 
     // An RGB chart of 800 patches in the advanced workflow, printed on the
@@ -704,7 +722,7 @@ private slots:
         world.setSeed(4);
         QuorvaneDevice::DeviceCenter::distributedCenter();
         TestChartInfo* chart = m_factory->testChartInfo();
-        const TestChartInfo before(*chart);
+        const WalkCleanup cleanup(this, chart);
         m_frame->show();
 
         m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 0);
@@ -751,13 +769,8 @@ private slots:
             offChart << QVector<double>{point[0], point[1], point[2]};
         const PrinterRoad::Spread forward = PrinterRoad::forwardSpread(icc, offChart, condition, 1);
         qInfo("forward %s; readings %s", qPrintable(forward.text()), qPrintable(readings.text()));
-        // Measured: mean 0.29, p95 0.82.
-        QVERIFY2(forward.mean <= 0.35 && forward.p95 <= 0.98, qPrintable(forward.text()));
-
-        world.reset();
-        m_frame->hide();
-        restoreProfileFolders();
-        *chart = before;
+        // Measured: mean 0.26, p95 0.64.
+        QVERIFY2(forward.mean <= 0.31 && forward.p95 <= 0.77, qPrintable(forward.text()));
     }
 
     // The printer QA document goes through the factory's QA record.
