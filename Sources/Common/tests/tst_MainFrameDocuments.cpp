@@ -13,6 +13,8 @@
 #include "EasyModePrinterSelectView.h"
 #include "GantrelDeviceController.h"
 #include "GantrelMeasurementView.h"
+#include "VexaDeviceController.h"
+#include "VexaGen2MeasurementView.h"
 #include "MeasurementWidgetForm.h"
 #include "PrintedChartFixture.h"
 #include "PrinterRoadChecks.h"
@@ -149,6 +151,17 @@ private:
         CreateProfileThread::setEngine(nullptr);
         WorkflowSettings::instance()->setHotFolders({PrinterIccProfileModel::noHotFolder()});
         WorkflowSettings::instance()->setLastHotFolderSelected(PrinterIccProfileModel::noHotFolder());
+    }
+
+    // The simulator started afresh for a walk: time scale 0, the walk's seed.
+    static quvsim::World& freshWorld(quint32 seed)
+    {
+        quvsim::World& world = quvsim::World::instance();
+        world.reset();
+        world.setTimeScale(0);
+        world.setSeed(seed);
+        QuorvaneDevice::DeviceCenter::distributedCenter();
+        return world;
     }
 
     // Puts the simulator, the window, the profile folders and the chart back
@@ -293,6 +306,30 @@ private:
             errors << cmsCIE2000DeltaE(&read, &truth, 1, 1, 1);
         }
         return PrinterRoad::spreadOf(errors);
+    }
+
+    // The Sobol CMYK colours within the ink limit (PrinterRoad::cmykWithin) as device values.
+    static QVector<QVector<double>> cmykColours(double inkLimit, int count, int skip = 0)
+    {
+        QVector<QVector<double>> colours;
+        for (const auto& cmyk : PrinterRoad::cmykWithin(inkLimit, count, skip))
+            colours << PrinterRoad::asVector(cmyk);
+        return colours;
+    }
+
+    // Empty when no inverse table (B2A0-2) of a CMYK profile asks for more
+    // than the ink limit or full black over a 33-step L*a*b* grid (0.5 %
+    // for the table's quantisation); else what it asks for.
+    static QString inkLimitBreach(const PrinterRoad::OpenedProfile& icc, double inkLimit)
+    {
+        for (int intent : {INTENT_PERCEPTUAL, INTENT_RELATIVE_COLORIMETRIC, INTENT_SATURATION}) {
+            double largestSum = 0;
+            double largestBlack = 0;
+            icc.gridInkUse(intent, 3, &largestSum, &largestBlack);
+            if (largestSum > inkLimit + 0.5 || largestBlack > 100.5)
+                return QStringLiteral("intent %1: ink %2, black %3").arg(intent).arg(largestSum).arg(largestBlack);
+        }
+        return QString();
     }
 
     // The chart's target device values in percent.
@@ -630,11 +667,7 @@ private slots:
     {
         QTemporaryDir folders;
         QVERIFY(prepareProfileFolders(folders));
-        quvsim::World& world = quvsim::World::instance();
-        world.reset();
-        world.setTimeScale(0);
-        world.setSeed(20);
-        QuorvaneDevice::DeviceCenter::distributedCenter();
+        quvsim::World& world = freshWorld(20);
         TestChartInfo* chart = m_factory->testChartInfo();
         const WalkCleanup cleanup(this, chart);
         m_frame->show();
@@ -673,25 +706,16 @@ private slots:
                                     cmsSigProfileDescriptionTag})
             QVERIFY(cmsIsTag(icc.handle(), tag));
         QCOMPARE(PrinterRoad::metaValue(icc.handle(), L"CreatorApp"), QStringLiteral("Palimor"));
-        QVector<QVector<double>> offChart;
-        for (const auto& cmyk : PrinterRoad::cmykWithin(400, 2000))
-            offChart << PrinterRoad::asVector(cmyk);
+        const QVector<QVector<double>> offChart = cmykColours(400, 2000);
         const PrinterRoad::Spread forward = PrinterRoad::forwardSpread(icc, offChart, condition, 100);
-        QVector<QVector<double>> inGamut;
-        for (const auto& cmyk : PrinterRoad::cmykWithin(400, 500, 2000))
-            inGamut << PrinterRoad::asVector(cmyk);
+        const QVector<QVector<double>> inGamut = cmykColours(400, 500, 2000);
         const PrinterRoad::Spread inverse = PrinterRoad::inverseSpread(icc, inGamut, condition, 100);
         qInfo("forward %s; inverse %s; chart %s; readings %s", qPrintable(forward.text()), qPrintable(inverse.text()),
               qPrintable(PrinterRoad::forwardSpread(icc, chartTargets(*chart), condition, 100).text()),
               qPrintable(readings.text()));
         // No inverse table asks for more ink than the limits allow.
-        for (int intent : {INTENT_PERCEPTUAL, INTENT_RELATIVE_COLORIMETRIC, INTENT_SATURATION}) {
-            double largestSum = 0;
-            double largestBlack = 0;
-            icc.gridInkUse(intent, 3, &largestSum, &largestBlack);
-            QVERIFY2(largestSum <= chart->inkLimit() + 0.5 && largestBlack <= 100.5,
-                     qPrintable(QStringLiteral("intent %1: ink %2, black %3").arg(intent).arg(largestSum).arg(largestBlack)));
-        }
+        const QString breach = inkLimitBreach(icc, chart->inkLimit());
+        QVERIFY2(breach.isEmpty(), qPrintable(breach));
         // Measured: forward mean 0.37, p95 1.19; inverse mean 0.65.
         QVERIFY2(forward.mean <= 0.45 && forward.p95 <= 1.42, qPrintable(forward.text()));
         QVERIFY2(inverse.mean <= 0.78, qPrintable(inverse.text()));
@@ -706,6 +730,100 @@ private slots:
         QVERIFY(tables == PrinterRoad::colourTables(again));
     }
 
+    // The basic workflow's small chart printed on the virtual printer, read
+    // strip by strip with the second-generation hand-held in dual scan, built
+    // from its M1 readings (maximum black, Medium tables): forward and
+    // inverse against the printer's truth under M1, every inverse table
+    // within the ink limits over a 33-step L*a*b* grid. On this one-page
+    // chart the last eight lines hold one patch fewer than the first four.
+    void smallChartPrintedAndReadWithTheHandHeld()
+    {
+        QTemporaryDir folders;
+        QVERIFY(prepareProfileFolders(folders));
+        if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+            QSKIP("skipped: Ghostscript (gs) is not installed");
+        quvsim::World& world = freshWorld(31);
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const WalkCleanup cleanup(this, chart);
+        m_frame->show();
+
+        m_frame->landingPage()->selectorButton()->click();
+        emit m_frame->workflowSelector()->sgWorkflowChosen(eWorkflowType::PrinterProfileEasy);
+        EasyModePrinterSelectView* select = m_frame->easyModePrinterSelectView();
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::EasyModePrinterSelect);
+        QVERIFY(PrintedChart::waitFor([&] { return select->isVisible(); }));
+        quvsim::Instrument* handHeld = world.plug(QStringLiteral("VexaGen2"), QString(), {{"calibrated", true}});
+        QVERIFY(handHeld);
+        QVERIFY(PrintedChart::waitFor([&] { return chart->measurementDevice() == 1; }));
+        select->on__printerComboBox_activated(QStringLiteral("Quorvane Virtual Printer"));
+        // The page keeps the printer an earlier walk chose; that walk put the
+        // chart record back behind it.
+        m_frame->testChartModel()->setPrinterName(QStringLiteral("Quorvane Virtual Printer"));
+        select->on__testChartSizeComboBox_currentIndexChanged(0);
+        QCOMPARE(chart->patchCount(), 400);
+        chart->measurementMode = 2;
+        {
+            AcceptingPrintDialogs dialogs(QPageSize::A4);
+            PrintDialogs::install(&dialogs);
+            ModalAnswer answers;
+            select->onPrintButton_clicked();
+            PrintDialogs::install(nullptr);
+            QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+        }
+        QCOMPARE(world.printer()->printedSheets().size(), 1);
+        QCOMPARE(chart->pageCount(), 1);
+
+        // Each strip forward, then backward when the light asks for it.
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::Measurement);
+        VexaGen2MeasurementView* page = nullptr;
+        QVERIFY(PrintedChart::waitFor([&] {
+            page = qobject_cast<VexaGen2MeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
+            return page && page->isVisible() && VexaBaseMeasurementView::controller()
+                && VexaBaseMeasurementView::controller()->currentStep() == QuorvaneDevice::MeasureScan;
+        }));
+        if (!page->form().dualScan->isChecked()) {
+            page->form().dualScan->click();
+            QVERIFY(PrintedChart::waitFor([&] {
+                return chart->measurementMode == 2
+                    && VexaBaseMeasurementView::controller()->currentStep() == QuorvaneDevice::MeasureScan;
+            }));
+        }
+        QVERIFY(page->form().dualScan->isChecked());
+        QSignalSpy done(page, &MeasurementViewBase::sgLaunchConfirmationDialog);
+        {
+            ModalAnswer answers;
+            const int rows = chart->rowsOnPage(1);
+            for (int r = 0; r < rows; ++r) {
+                QVERIFY(handHeld->scanRow(0, r));
+                QVERIFY2(PrintedChart::waitFor([&] { return handHeld->ledState().startsWith(QStringLiteral("WaitForScan")); }),
+                         qPrintable(page->form()._messageLabel->text()));
+                QVERIFY(handHeld->scanRow(0, r));
+                QVERIFY2(PrintedChart::waitFor([&] { return PrintedChart::rowStored(*chart, r); }),
+                         qPrintable(page->form()._messageLabel->text() + answers.seen.join(QLatin1Char('|'))));
+            }
+            QVERIFY(PrintedChart::waitFor([&] { return done.count() == 1; }));
+        }
+        chart->setSelectedMeasurementCondition(ILLUMINATION_M1);
+        const PrinterRoad::Spread readings = readingsAgainstTruth(*chart, ILLUMINATION_M1, 100);
+        QVERIFY2(readings.mean < 1.0, qPrintable(readings.text()));
+
+        const QString profile = buildOnTheProfileStep(folders);
+        QVERIFY2(!profile.isEmpty(), qPrintable(m_walkFailure));
+        PrinterRoad::OpenedProfile icc(profile);
+        QVERIFY(icc.isValid());
+        const QVector<QVector<double>> offChart = cmykColours(400, 2000);
+        const PrinterRoad::Spread forward = PrinterRoad::forwardSpread(icc, offChart, ILLUMINATION_M1, 100);
+        const QVector<QVector<double>> inGamut = cmykColours(400, 500, 2000);
+        const PrinterRoad::Spread inverse = PrinterRoad::inverseSpread(icc, inGamut, ILLUMINATION_M1, 100);
+        qInfo("forward %s; inverse %s; readings %s", qPrintable(forward.text()), qPrintable(inverse.text()),
+              qPrintable(readings.text()));
+        // Measured: forward mean 0.35, p95 1.08; inverse mean 0.65.
+        QVERIFY2(forward.mean <= 0.42 && forward.p95 <= 1.30, qPrintable(forward.text()));
+        QVERIFY2(inverse.mean <= 0.78, qPrintable(inverse.text()));
+        const QString breach = inkLimitBreach(icc, chart->inkLimit());
+        QVERIFY2(breach.isEmpty(), qPrintable(breach));
+    }
+
     // An RGB chart of 800 patches in the advanced workflow, printed on the
     // virtual printer (its RGB driver separates the page), read on the
     // scanning table and built: forward on colours off the chart against the
@@ -716,11 +834,7 @@ private slots:
         QVERIFY(prepareProfileFolders(folders));
         if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
             QSKIP("skipped: Ghostscript (gs) is not installed");
-        quvsim::World& world = quvsim::World::instance();
-        world.reset();
-        world.setTimeScale(0);
-        world.setSeed(4);
-        QuorvaneDevice::DeviceCenter::distributedCenter();
+        quvsim::World& world = freshWorld(4);
         TestChartInfo* chart = m_factory->testChartInfo();
         const WalkCleanup cleanup(this, chart);
         m_frame->show();
