@@ -347,6 +347,11 @@ int TestChartInfo::columnsOnPage(int page) const
         const int missing = perPage * page - m_patchList.size();
         return m_numberOfColumns - missing / m_numberOfRows;
     }
+    // A one-page table chart uses only the columns its numbering fills: a
+    // column the numbering drops is not on the sheet.
+    if ((m_measurementDevice == 2 || m_measurementDevice == 3) && m_numberOfRows > 0 && pageCount() == 1
+        && m_patchList.size() < perPage)
+        return m_numberOfColumns - (perPage - m_patchList.size()) / m_numberOfRows;
     return m_numberOfColumns;
 }
 

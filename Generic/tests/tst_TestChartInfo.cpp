@@ -28,6 +28,15 @@ PatchList_t numbered(int count)
     return list;
 }
 
+// Pages of 4 rows and 5 columns holding the patches, for the device.
+void fourByFive(TestChartInfo& chart, int patches, int device)
+{
+    chart.setNumberOfRows(4);
+    chart.setNumberOfColumns(5);
+    chart.setMeasurementDevice(device);
+    chart.setCorePatches(numbered(patches));
+}
+
 void measure(Patch& patch, eIlluminationMode condition)
 {
     patch.addMeasuredColor(condition, new Quvx::LabColorValue(50.0, 0.0, 0.0));
@@ -133,14 +142,34 @@ private slots:
         QFETCH(int, patches);
         QFETCH(int, device);
         TestChartInfo chart;
-        chart.setNumberOfRows(4);
-        chart.setNumberOfColumns(5);
-        chart.setMeasurementDevice(device);
-        chart.setCorePatches(numbered(patches));
+        fourByFive(chart, patches, device);
         QTEST(chart.pageCount(), "pages");
         QTEST(chart.rowsOnPage(5), "rowsOnLast");
         QTEST(chart.columnsOnPage(5), "columnsOnLast");
         QCOMPARE(chart.columnsOnPage(4), 5);
+    }
+
+    // A one-page table chart: the columns its numbering drops are not on
+    // the sheet (4 rows of 5 columns).
+    void tableColumnsOnOnePage_data()
+    {
+        QTest::addColumn<int>("patches");
+        QTest::addColumn<int>("device");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("full page") << 20 << 2 << 5;
+        QTest::newRow("last column partial") << 17 << 3 << 5;
+        QTest::newRow("one column dropped") << 16 << 2 << 4;
+        QTest::newRow("two columns dropped") << 12 << 3 << 3;
+        QTest::newRow("two pages keep every column") << 24 << 2 << 5;
+        QTest::newRow("chart reader") << 12 << 5 << 5;
+    }
+    void tableColumnsOnOnePage()
+    {
+        QFETCH(int, patches);
+        QFETCH(int, device);
+        TestChartInfo chart;
+        fourByFive(chart, patches, device);
+        QTEST(chart.columnsOnPage(1), "columns");
     }
 
     void storedRowsPerPageComeFirst()

@@ -323,11 +323,16 @@ void GantrelDeviceController::onMeasureFinished(const Command&, const std::vecto
         return;
     }
     switch (currentStep()) {
-    case MeasureScan:
-        ++m_currentRow;
+    case MeasureScan: {
+        const int row = ++m_currentRow;
         notifyListeners([&](IDeviceControllerListener* listener) { listener->measurementsReceived(this, measurements); });
-        measureNextRowOrFinish();
+        // A listener that runs the framework's events can receive the next
+        // rows (and the end of the run) inside that call: only the latest
+        // row moves the run on, or the run would end once per nested row.
+        if (currentStep() == MeasureScan && row == m_currentRow)
+            measureNextRowOrFinish();
         break;
+    }
     case TableSetPosition1:
     case TableSetPosition2:
     case TableSetPosition3:

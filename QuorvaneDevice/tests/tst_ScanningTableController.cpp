@@ -275,6 +275,41 @@ private slots:
         QVERIFY(listener.events.isEmpty());
     }
 
+    // A listener that runs the framework's events while it takes a row (as
+    // the measure page's patch grid does when it moves its marker) hears the
+    // next rows inside that call: the run still ends once, after the last
+    // row, and the table is asked to measure once.
+    void rowsArrivingInsideAListener()
+    {
+        struct PumpingListener : TableListener
+        {
+            void measurementsReceived(DeviceController* device, const std::vector<Measurement>& received) override
+            {
+                TableListener::measurementsReceived(device, received);
+                for (int i = 0; i < 20; ++i) {
+                    QCoreApplication::processEvents();
+                    QuvDeviceCenterRunLoopOnce(QuvDeviceCenterGetDistributedCenter());
+                }
+            }
+        } pumping;
+        // A listener joining resets the step: it comes before the table.
+        controller->addListener(&pumping);
+        quvsim::Instrument* table = tableAtLayoutStep();
+        const bool cornersRecorded = table && recordCorners(table, topLeft, bottomLeft, bottomRight);
+        pumping.events.clear();
+        const bool started = cornersRecorded && startScan();
+        const bool measured = started && listener.waitAndTake("step 107");
+        waitFor([] { return false; }, 100);
+        controller->removeListener(&pumping);
+        QVERIFY(cornersRecorded);
+        QVERIFY2(measured, qPrintable(pumping.events.join(QLatin1Char('|'))));
+        QCOMPARE(pumping.events.filter(QStringLiteral("measurements")).size(), rows);
+        // Into the scan, then measured: no step after the end of the run.
+        QCOMPARE(pumping.events.filter(QStringLiteral("step")), (QStringList{QStringLiteral("step %1").arg(int(MeasureScan)), QStringLiteral("step 107")}));
+        QCOMPARE(controller->currentStep(), TableMeasured);
+        QCOMPARE(table->receivedCommands().count("Measure"), 1);
+    }
+
     void stopAfterTheLastRow()
     {
         world().setTimeScale(0.01);

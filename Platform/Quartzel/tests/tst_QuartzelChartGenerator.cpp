@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -325,6 +326,8 @@ private slots:
         QCOMPARE(status, KZR_SUCCESS);
         const std::vector<Place> expected = expectedPlaces(device, count, rows, columns);
         std::vector<Place> found(static_cast<size_t>(count));
+        QMap<int, double> columnLefts;
+        double columnPitch = 0;
         for (int page = 1; page <= pages; ++page) {
             const QString file = pageFileName(stem, QStringLiteral(".pdf"), page, pages);
             const QJsonObject manifest = readJson(manifestPath(m_state.path(), file));
@@ -333,11 +336,21 @@ private slots:
             for (const QJsonValue& value : manifest.value(QStringLiteral("pages")).toArray().at(0).toObject()
                                                .value(QStringLiteral("patches")).toArray()) {
                 const QJsonObject patch = value.toObject();
+                // The tables' columns lie 1 mm apart (their corner check
+                // takes the bottom side as columns x (width + 1)); other
+                // layouts put the columns edge to edge.
+                const double pitch = patch.value(QStringLiteral("width")).toDouble() + (device >= 2 && device <= 4 ? 1.0 : 0.0);
+                if (device != 5 && device != 6 && device != 10 && patch.value(QStringLiteral("row")).toInt() == 0)
+                    columnLefts[patch.value(QStringLiteral("column")).toInt()] = patch.value(QStringLiteral("x")).toDouble();
+                columnPitch = pitch;
                 found[size_t(patch.value(QStringLiteral("index")).toInt())] = {patch.value(QStringLiteral("page")).toInt(),
                                                                               patch.value(QStringLiteral("row")).toInt(),
                                                                               patch.value(QStringLiteral("column")).toInt()};
             }
         }
+        for (auto column = columnLefts.cbegin(); column != columnLefts.cend(); ++column)
+            QVERIFY2(qAbs(column.value() - columnLefts.first() - column.key() * columnPitch) < 1e-6,
+                     qPrintable(QStringLiteral("column %1 at %2").arg(column.key()).arg(column.value())));
         for (int i = 0; i < count; ++i)
             QVERIFY2(found[size_t(i)] == expected[size_t(i)],
                      qPrintable(QStringLiteral("patch %1: engine %2/%3/%4, program %5/%6/%7")

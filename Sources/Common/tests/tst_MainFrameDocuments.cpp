@@ -1,3 +1,4 @@
+#include "AppLayout.h"
 #include "AssetTreeView.h"
 #include "AssetView.h"
 #include "CreateProfileThread.h"
@@ -8,6 +9,19 @@
 #include "CxfMessages.h"
 #include "CxfDocumentFixtures.h"
 #include "CxfWrapper.h"
+#include "DeviceCenter.h"
+#include "EasyModePrinterSelectView.h"
+#include "GantrelDeviceController.h"
+#include "GantrelMeasurementView.h"
+#include "VexaDeviceController.h"
+#include "VexaGen2MeasurementView.h"
+#include "MeasurementWidgetForm.h"
+#include "PrintedChartFixture.h"
+#include "PrinterRoadChecks.h"
+#include "PrintDialogs.h"
+#include "PatchSetModel.h"
+#include "TestChartModel.h"
+#include "TestChartView.h"
 #include "DataAnalysisModel.h"
 #include "DataAnalysisView.h"
 #include "DataSetView.h"
@@ -17,7 +31,9 @@
 #include "LandingPage.h"
 #include "LightingParametersView.h"
 #include "LinearizationView.h"
+#include "LogText.h"
 #include "MainFrame.h"
+#include "MeasuredColorValue.h"
 #include "MeasurementDetailControl.h"
 #include "MeasurementDetailModel.h"
 #include "ModalAnswer.h"
@@ -59,13 +75,32 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QMimeData>
+#include <QPageSize>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <memory>
+
+// The print panel and page-layout dialog answered with OK, the paper the
+// chart was laid out for chosen.
+class AcceptingPrintDialogs : public PrintDialogs
+{
+public:
+    explicit AcceptingPrintDialogs(QPageSize::PageSizeId paper)
+        : m_paper(paper)
+    {
+    }
+    bool runPageSetup(QPrinter& printer, QWidget*) override { return printer.setPageSize(QPageSize(m_paper)); }
+    bool runPrint(QPrinter& printer, int, QWidget*) override { return printer.setPageSize(QPageSize(m_paper)); }
+
+private:
+    QPageSize::PageSizeId m_paper;
+};
 
 // The main window's workflow documents over the model factory's records, as
 // the program builds them at start-up.
@@ -78,6 +113,8 @@ private:
     TestChartWrapper m_chartWrapper;
     std::unique_ptr<ModelFactory> m_factory;
     std::unique_ptr<MainFrame> m_frame;
+    // Why the last measuring or build of a walk failed.
+    QString m_walkFailure;
 
     void fillPrinterRecords(int levels, double inkLimit)
     {
@@ -90,6 +127,222 @@ private:
         m_factory->lightingInfo()->setIlluminant(ViewingIlluminant(5000.0));
     }
 
+
+    // ICC folders and a hot folder in a temporary folder; the profile step
+    // builds with the colour engine.
+    static bool prepareProfileFolders(const QTemporaryDir& folders)
+    {
+        if (!folders.isValid())
+            return false;
+        for (const char* folder : {"system", "user", "hot"})
+            if (!QDir(folders.path()).mkpath(QString::fromLatin1(folder)))
+                return false;
+        IccProfileModel::setProfileFolders(folders.filePath(QStringLiteral("system")),
+                                           folders.filePath(QStringLiteral("user")));
+        IccProfileModel::setAlertSound([](int) {});
+        WorkflowSettings::instance()->setSaveToSystemFolder(false);
+        WorkflowSettings::instance()->setSaveToUserFolder(false);
+        CreateProfileThread::setEngine(FacadeProfileBuildEngine::instance());
+        return true;
+    }
+
+    static void restoreProfileFolders()
+    {
+        CreateProfileThread::setEngine(nullptr);
+        WorkflowSettings::instance()->setHotFolders({PrinterIccProfileModel::noHotFolder()});
+        WorkflowSettings::instance()->setLastHotFolderSelected(PrinterIccProfileModel::noHotFolder());
+    }
+
+    // The simulator started afresh for a walk: time scale 0, the walk's seed.
+    static quvsim::World& freshWorld(quint32 seed)
+    {
+        quvsim::World& world = quvsim::World::instance();
+        world.reset();
+        world.setTimeScale(0);
+        world.setSeed(seed);
+        QuorvaneDevice::DeviceCenter::distributedCenter();
+        return world;
+    }
+
+    // Puts the simulator, the window, the profile folders and the chart back
+    // however a walk ends: a walk that fails leaves nothing for the next one.
+    class WalkCleanup
+    {
+    public:
+        WalkCleanup(tst_MainFrameDocuments* test, TestChartInfo* chart) : m_test(test), m_chart(chart), m_before(*chart) {}
+        ~WalkCleanup()
+        {
+            quvsim::World::instance().reset();
+            m_test->m_frame->hide();
+            restoreProfileFolders();
+            *m_chart = m_before;
+        }
+        WalkCleanup(const WalkCleanup&) = delete;
+        WalkCleanup& operator=(const WalkCleanup&) = delete;
+
+    private:
+        tst_MainFrameDocuments* m_test;
+        TestChartInfo* m_chart;
+        const TestChartInfo m_before;
+    };
+
+    // The profile step's page builds into the hot folder; the path of the
+    // profile written there, empty when the build failed.
+    QString buildOnTheProfileStep(const QTemporaryDir& folders)
+    {
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::IccProfile);
+        PrinterIccProfileView* page = m_frame->printerIccProfileView();
+        PrinterIccProfileModel* model = m_frame->printerIccProfileModel();
+        model->addHotFolder(folders.filePath(QStringLiteral("hot")));
+        page->onUpdateView();
+        QSignalSpy finished(model, &IccProfileModel::sgProfileCreationFinish);
+        ModalAnswer answer;
+        page->on_createProfileButton_clicked();
+        if (!finished.wait(60000) || !finished.first().at(0).toBool() || finished.first().at(2).toInt() != 0) {
+            m_walkFailure = QStringLiteral("build: %1 %2 [%3]")
+                                 .arg(finished.isEmpty() ? QStringLiteral("no end") : finished.first().at(0).toString())
+                                 .arg(finished.isEmpty() ? -1 : finished.first().at(2).toInt())
+                                 .arg(answer.seen.join(QLatin1Char('|')));
+            return QString();
+        }
+        const QDir hot(folders.filePath(QStringLiteral("hot")));
+        const QStringList written = hot.entryList({QStringLiteral("*.icc")}, QDir::Files, QDir::Time);
+        return written.isEmpty() ? QString() : hot.filePath(written.first());
+    }
+
+    // The operator records the corners of the sheet's first page with the
+    // table's arm, as the page asks for them. A last row that ends early
+    // leaves the bottom right corner of the grid empty: the arm goes there
+    // all the same, below the first row's last patch.
+    static bool recordTableCorners(quvsim::Instrument* table, int rows, int columns)
+    {
+        const QuorvaneDevice::DeviceControllerStep steps[3] = {
+            QuorvaneDevice::TableSetPosition1, QuorvaneDevice::TableSetPosition2, QuorvaneDevice::TableSetPosition3};
+        quvsim::VirtualPrinter* sheet = quvsim::World::instance().printer();
+        while (columns > 1 && sheet->patchReflectance(0, 0, columns - 1, quvsim::Condition::M0).isEmpty())
+            --columns;
+        QPointF topLeft;
+        QPointF down;
+        for (int corner = 0; corner < 3; ++corner) {
+            const QuorvaneDevice::DeviceControllerStep step = steps[corner];
+            if (!PrintedChart::waitFor([step] {
+                    return GantrelMeasurementView::controller()
+                        && GantrelMeasurementView::controller()->currentStep() == step;
+                }))
+                return false;
+            bool pressed = false;
+            const bool done = PrintedChart::waitFor([&] {
+                if (!pressed)
+                    pressed = corner == 0 ? table->pressAtPatch(0, 0)
+                        : corner == 1     ? table->pressAtPatch(rows - 1, 0)
+                                          : table->pressAtPatch(0, columns - 1, down);
+                return pressed;
+            });
+            if (!done)
+                return false;
+            if (corner == 0)
+                topLeft = table->armPosition();
+            else if (corner == 1)
+                down = table->armPosition() - topLeft;
+        }
+        return true;
+    }
+
+    // The chart saved as a TIFF on the page's "Save as"; the virtual
+    // printer's sheet is that file.
+    static bool saveChartAndLoadTheSheet(TestChartView* page, const QString& saved)
+    {
+        {
+            ModalAnswer answers;
+            answers.onDialog = [saved](QDialog* dialog) {
+                if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                    files->selectFile(saved);
+            };
+            page->onSaveAsImageButtonPressed();
+        }
+        const QStringList pages = page->imageFileNames(saved);
+        return QFile::exists(pages.first()) && quvsim::World::instance().printer()->loadChart(pages.first());
+    }
+
+    // The measure step's table page reads the sheet's first page; the
+    // operator records the corners as the page asks.
+    bool measureOnTheTable(quvsim::Instrument* table)
+    {
+        TestChartInfo* chart = m_factory->testChartInfo();
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::Measurement);
+        GantrelMeasurementView* page = nullptr;
+        const bool shown = PrintedChart::waitFor([&] {
+            page = qobject_cast<GantrelMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
+            return page && page->isVisible() && page->form().measureButton->isEnabled();
+        });
+        m_walkFailure = QStringLiteral("no table page ready");
+        if (!shown || chart->pageCount() != 1)
+            return false;
+        QSignalSpy done(page, &MeasurementViewBase::sgLaunchConfirmationDialog);
+        ModalAnswer answers;
+        page->form().measureButton->click();
+        const bool measured = recordTableCorners(table, chart->numberOfRows(), chart->numberOfColumns())
+            && PrintedChart::waitFor([&] { return done.count() == 1; }, 40000);
+        m_walkFailure = page->form()._messageLabel->text() + QLatin1Char('|') + answers.seen.join(QLatin1Char('|'));
+        return measured && done.first().first().toBool();
+    }
+
+    // Every reading in its own patch, near the printer's truth for the
+    // target (device values of the given full scale).
+    static PrinterRoad::Spread readingsAgainstTruth(TestChartInfo& chart, eIlluminationMode condition, double scale)
+    {
+        QVector<double> errors;
+        for (Quvx::Patch& patch : chart.patchesRef()) {
+            Quvx::ColorValue* target = nullptr;
+            Quvx::MeasuredColorValue* measured = nullptr;
+            Quvx::LabColorValue lab;
+            if (!patch.targetColor(target) || !patch.measuredColor(condition, measured)
+                || !measured->convertToDefaultLab(lab)) {
+                errors << 100;
+                continue;
+            }
+            const cmsCIELab read{lab.L(), lab.a(), lab.b()};
+            const cmsCIELab truth = PrinterRoad::truthLab(target->coordinates(), condition, scale);
+            errors << cmsCIE2000DeltaE(&read, &truth, 1, 1, 1);
+        }
+        return PrinterRoad::spreadOf(errors);
+    }
+
+    // The Sobol CMYK colours within the ink limit (PrinterRoad::cmykWithin) as device values.
+    static QVector<QVector<double>> cmykColours(double inkLimit, int count, int skip = 0)
+    {
+        QVector<QVector<double>> colours;
+        for (const auto& cmyk : PrinterRoad::cmykWithin(inkLimit, count, skip))
+            colours << PrinterRoad::asVector(cmyk);
+        return colours;
+    }
+
+    // Empty when no inverse table (B2A0-2) of a CMYK profile asks for more
+    // than the ink limit or full black over a 33-step L*a*b* grid (0.5 %
+    // for the table's quantisation); else what it asks for.
+    static QString inkLimitBreach(const PrinterRoad::OpenedProfile& icc, double inkLimit)
+    {
+        for (int intent : {INTENT_PERCEPTUAL, INTENT_RELATIVE_COLORIMETRIC, INTENT_SATURATION}) {
+            double largestSum = 0;
+            double largestBlack = 0;
+            icc.gridInkUse(intent, 3, &largestSum, &largestBlack);
+            if (largestSum > inkLimit + 0.5 || largestBlack > 100.5)
+                return QStringLiteral("intent %1: ink %2, black %3").arg(intent).arg(largestSum).arg(largestBlack);
+        }
+        return QString();
+    }
+
+    // The chart's target device values in percent.
+    static QVector<QVector<double>> chartTargets(TestChartInfo& chart)
+    {
+        QVector<QVector<double>> targets;
+        for (Quvx::Patch& patch : chart.patchesRef()) {
+            Quvx::ColorValue* target = nullptr;
+            if (patch.targetColor(target))
+                targets << target->coordinates();
+        }
+        return targets;
+    }
 
     // A CGATS file of three CMYK patches with lightness from L on.
     QString writeDataSet(const QString& name, double L)
@@ -156,6 +409,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        // The built-in device profiles, which estimate a target's colour.
+        AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
         StartUp::applyEditionNames();
         QApplication::setQuitOnLastWindowClosed(false);
         CxfMessages::setHandler([](CxfMessages::Kind, const QString& text) { QFAIL(qPrintable(text)); });
@@ -313,15 +568,7 @@ private slots:
     void printerProfileFromTheLandingPage()
     {
         QTemporaryDir folders;
-        QVERIFY(folders.isValid());
-        for (const char* folder : {"system", "user", "hot"})
-            QVERIFY(QDir(folders.path()).mkpath(QString::fromLatin1(folder)));
-        IccProfileModel::setProfileFolders(folders.filePath(QStringLiteral("system")),
-                                           folders.filePath(QStringLiteral("user")));
-        IccProfileModel::setAlertSound([](int) {});
-        WorkflowSettings::instance()->setSaveToSystemFolder(false);
-        WorkflowSettings::instance()->setSaveToUserFolder(false);
-        CreateProfileThread::setEngine(FacadeProfileBuildEngine::instance());
+        QVERIFY(prepareProfileFolders(folders));
 
         m_frame->landingPage()->selectorButton()->click();
         QCOMPARE(m_frame->mainPages()->currentWidget(), static_cast<QWidget*>(m_frame->workflowSelector()));
@@ -408,10 +655,236 @@ private slots:
         // Measured 0.205.
         QVERIFY2(sum / count <= 0.25, qPrintable(QString::number(sum / count)));
 
-        CreateProfileThread::setEngine(nullptr);
-        WorkflowSettings::instance()->setHotFolders({PrinterIccProfileModel::noHotFolder()});
-        WorkflowSettings::instance()->setLastHotFolderSelected(PrinterIccProfileModel::noHotFolder());
+        restoreProfileFolders();
         *chart = before;
+    }
+
+    // The basic workflow's small chart (400 patches) for the virtual printer,
+    // saved as a TIFF, read on the scanning table, built on the profile step:
+    // forward on colours off the chart and inverse within the printer's gamut
+    // against the virtual printer's truth.
+    void smallChartSavedAndReadOnTheTable()
+    {
+        QTemporaryDir folders;
+        QVERIFY(prepareProfileFolders(folders));
+        quvsim::World& world = freshWorld(20);
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const WalkCleanup cleanup(this, chart);
+        m_frame->show();
+
+        m_frame->landingPage()->selectorButton()->click();
+        emit m_frame->workflowSelector()->sgWorkflowChosen(eWorkflowType::PrinterProfileEasy);
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterProfileEasy);
+        EasyModePrinterSelectView* select = m_frame->easyModePrinterSelectView();
+        QVERIFY(select);
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::EasyModePrinterSelect);
+        QVERIFY(PrintedChart::waitFor([&] { return select->isVisible(); }));
+        quvsim::Instrument* table = world.plug(QStringLiteral("Gantrel"), QString(), {{"calibrated", true}});
+        QVERIFY(table);
+        QVERIFY(PrintedChart::waitFor([&] { return chart->measurementDevice() == 2; }));
+        select->on__printerComboBox_activated(QStringLiteral("Quorvane Virtual Printer"));
+        QCOMPARE(WorkflowModel::getColorSpace(), 1);
+        select->on__testChartSizeComboBox_currentIndexChanged(0);
+        QCOMPARE(chart->patchCount(), 400);
+        QCOMPARE(chart->inkLimit(), 400);
+
+        // Saved as a TIFF; the sheet the table reads is that file.
+        QVERIFY(saveChartAndLoadTheSheet(select, folders.filePath(QStringLiteral("Klein.tif"))));
+        QVERIFY(table->loadSheet(0));
+
+        QVERIFY2(measureOnTheTable(table), qPrintable(m_walkFailure));
+        const eIlluminationMode condition = eIlluminationMode(chart->selectedMeasurementCondition());
+        const PrinterRoad::Spread readings = readingsAgainstTruth(*chart, condition, 100);
+        QVERIFY2(readings.mean < 1.0, qPrintable(readings.text()));
+
+        const QString profile = buildOnTheProfileStep(folders);
+        QVERIFY2(!profile.isEmpty(), qPrintable(m_walkFailure));
+        PrinterRoad::OpenedProfile icc(profile);
+        QVERIFY(icc.isValid());
+        for (cmsTagSignature tag : {cmsSigAToB0Tag, cmsSigAToB1Tag, cmsSigAToB2Tag, cmsSigBToA0Tag, cmsSigBToA1Tag,
+                                    cmsSigBToA2Tag, cmsSigGamutTag, cmsSigMediaWhitePointTag,
+                                    cmsSigProfileDescriptionTag})
+            QVERIFY(cmsIsTag(icc.handle(), tag));
+        QCOMPARE(PrinterRoad::metaValue(icc.handle(), L"CreatorApp"), QStringLiteral("Palimor"));
+        const QVector<QVector<double>> offChart = cmykColours(400, 2000);
+        const PrinterRoad::Spread forward = PrinterRoad::forwardSpread(icc, offChart, condition, 100);
+        const QVector<QVector<double>> inGamut = cmykColours(400, 500, 2000);
+        const PrinterRoad::Spread inverse = PrinterRoad::inverseSpread(icc, inGamut, condition, 100);
+        qInfo("forward %s; inverse %s; chart %s; readings %s", qPrintable(forward.text()), qPrintable(inverse.text()),
+              qPrintable(PrinterRoad::forwardSpread(icc, chartTargets(*chart), condition, 100).text()),
+              qPrintable(readings.text()));
+        // No inverse table asks for more ink than the limits allow.
+        const QString breach = inkLimitBreach(icc, chart->inkLimit());
+        QVERIFY2(breach.isEmpty(), qPrintable(breach));
+        // Measured: forward mean 0.37, p95 1.19; inverse mean 0.65.
+        QVERIFY2(forward.mean <= 0.45 && forward.p95 <= 1.42, qPrintable(forward.text()));
+        QVERIFY2(inverse.mean <= 0.78, qPrintable(inverse.text()));
+
+        // Built again from the same readings: the same colour tables.
+        const QString first = folders.filePath(QStringLiteral("first.icc"));
+        QVERIFY(QFile::rename(profile, first));
+        const QString again = buildOnTheProfileStep(folders);
+        QVERIFY2(!again.isEmpty(), qPrintable(m_walkFailure));
+        const QByteArray tables = PrinterRoad::colourTables(first);
+        QVERIFY(!tables.isEmpty());
+        QVERIFY(tables == PrinterRoad::colourTables(again));
+    }
+
+    // The basic workflow's small chart printed on the virtual printer, read
+    // strip by strip with the second-generation hand-held in dual scan, built
+    // from its M1 readings (maximum black, Medium tables): forward and
+    // inverse against the printer's truth under M1, every inverse table
+    // within the ink limits over a 33-step L*a*b* grid. On this one-page
+    // chart the last eight lines hold one patch fewer than the first four.
+    void smallChartPrintedAndReadWithTheHandHeld()
+    {
+        QTemporaryDir folders;
+        QVERIFY(prepareProfileFolders(folders));
+        if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+            QSKIP("skipped: Ghostscript (gs) is not installed");
+        quvsim::World& world = freshWorld(31);
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const WalkCleanup cleanup(this, chart);
+        m_frame->show();
+
+        m_frame->landingPage()->selectorButton()->click();
+        emit m_frame->workflowSelector()->sgWorkflowChosen(eWorkflowType::PrinterProfileEasy);
+        EasyModePrinterSelectView* select = m_frame->easyModePrinterSelectView();
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::EasyModePrinterSelect);
+        QVERIFY(PrintedChart::waitFor([&] { return select->isVisible(); }));
+        quvsim::Instrument* handHeld = world.plug(QStringLiteral("VexaGen2"), QString(), {{"calibrated", true}});
+        QVERIFY(handHeld);
+        QVERIFY(PrintedChart::waitFor([&] { return chart->measurementDevice() == 1; }));
+        select->on__printerComboBox_activated(QStringLiteral("Quorvane Virtual Printer"));
+        // The page keeps the printer an earlier walk chose; that walk put the
+        // chart record back behind it.
+        m_frame->testChartModel()->setPrinterName(QStringLiteral("Quorvane Virtual Printer"));
+        select->on__testChartSizeComboBox_currentIndexChanged(0);
+        QCOMPARE(chart->patchCount(), 400);
+        chart->measurementMode = 2;
+        {
+            AcceptingPrintDialogs dialogs(QPageSize::A4);
+            PrintDialogs::install(&dialogs);
+            ModalAnswer answers;
+            select->onPrintButton_clicked();
+            PrintDialogs::install(nullptr);
+            QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+        }
+        QCOMPARE(world.printer()->printedSheets().size(), 1);
+        QCOMPARE(chart->pageCount(), 1);
+
+        // Each strip forward, then backward when the light asks for it.
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::Measurement);
+        VexaGen2MeasurementView* page = nullptr;
+        QVERIFY(PrintedChart::waitFor([&] {
+            page = qobject_cast<VexaGen2MeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
+            return page && page->isVisible() && VexaBaseMeasurementView::controller()
+                && VexaBaseMeasurementView::controller()->currentStep() == QuorvaneDevice::MeasureScan;
+        }));
+        if (!page->form().dualScan->isChecked()) {
+            page->form().dualScan->click();
+            QVERIFY(PrintedChart::waitFor([&] {
+                return chart->measurementMode == 2
+                    && VexaBaseMeasurementView::controller()->currentStep() == QuorvaneDevice::MeasureScan;
+            }));
+        }
+        QVERIFY(page->form().dualScan->isChecked());
+        QSignalSpy done(page, &MeasurementViewBase::sgLaunchConfirmationDialog);
+        {
+            ModalAnswer answers;
+            const int rows = chart->rowsOnPage(1);
+            for (int r = 0; r < rows; ++r) {
+                QVERIFY(handHeld->scanRow(0, r));
+                QVERIFY2(PrintedChart::waitFor([&] { return handHeld->ledState().startsWith(QStringLiteral("WaitForScan")); }),
+                         qPrintable(page->form()._messageLabel->text()));
+                QVERIFY(handHeld->scanRow(0, r));
+                QVERIFY2(PrintedChart::waitFor([&] { return PrintedChart::rowStored(*chart, r); }),
+                         qPrintable(page->form()._messageLabel->text() + answers.seen.join(QLatin1Char('|'))));
+            }
+            QVERIFY(PrintedChart::waitFor([&] { return done.count() == 1; }));
+        }
+        chart->setSelectedMeasurementCondition(ILLUMINATION_M1);
+        const PrinterRoad::Spread readings = readingsAgainstTruth(*chart, ILLUMINATION_M1, 100);
+        QVERIFY2(readings.mean < 1.0, qPrintable(readings.text()));
+
+        const QString profile = buildOnTheProfileStep(folders);
+        QVERIFY2(!profile.isEmpty(), qPrintable(m_walkFailure));
+        PrinterRoad::OpenedProfile icc(profile);
+        QVERIFY(icc.isValid());
+        const QVector<QVector<double>> offChart = cmykColours(400, 2000);
+        const PrinterRoad::Spread forward = PrinterRoad::forwardSpread(icc, offChart, ILLUMINATION_M1, 100);
+        const QVector<QVector<double>> inGamut = cmykColours(400, 500, 2000);
+        const PrinterRoad::Spread inverse = PrinterRoad::inverseSpread(icc, inGamut, ILLUMINATION_M1, 100);
+        qInfo("forward %s; inverse %s; readings %s", qPrintable(forward.text()), qPrintable(inverse.text()),
+              qPrintable(readings.text()));
+        // Measured: forward mean 0.35, p95 1.08; inverse mean 0.65.
+        QVERIFY2(forward.mean <= 0.42 && forward.p95 <= 1.30, qPrintable(forward.text()));
+        QVERIFY2(inverse.mean <= 0.78, qPrintable(inverse.text()));
+        const QString breach = inkLimitBreach(icc, chart->inkLimit());
+        QVERIFY2(breach.isEmpty(), qPrintable(breach));
+    }
+
+    // An RGB chart of 800 patches in the advanced workflow, printed on the
+    // virtual printer (its RGB driver separates the page), read on the
+    // scanning table and built: forward on colours off the chart against the
+    // printer's truth.
+    void rgbChartPrintedOnTheVirtualPrinter()
+    {
+        QTemporaryDir folders;
+        QVERIFY(prepareProfileFolders(folders));
+        if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+            QSKIP("skipped: Ghostscript (gs) is not installed");
+        quvsim::World& world = freshWorld(4);
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const WalkCleanup cleanup(this, chart);
+        m_frame->show();
+
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 0);
+        quvsim::Instrument* table = world.plug(QStringLiteral("Gantrel"), QString(), {{"calibrated", true}});
+        QVERIFY(table);
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
+        PatchSetModel* sets = m_frame->patchSetModel();
+        sets->setTestChartType(13); // RGB Variable
+        sets->setPatchCount(800);
+        QCOMPARE(chart->patchCount(), 800);
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::TestChart);
+        TestChartModel* charts = m_frame->testChartModel();
+        charts->setMeasurementDevice(2);
+        charts->setPaperFormat(3);
+        charts->setPrinterName(QStringLiteral("Quorvane Virtual Printer"));
+        QVERIFY(PrintedChart::waitFor([&] { return m_frame->testChartView()->isVisible(); }));
+        QCOMPARE(chart->pageCount(), 1);
+        {
+            AcceptingPrintDialogs dialogs(QPageSize::A3);
+            PrintDialogs::install(&dialogs);
+            ModalAnswer answers;
+            m_frame->testChartView()->onPrintButton_clicked();
+            PrintDialogs::install(nullptr);
+            QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+        }
+        const QList<quvsim::PrintedSheet> sheets = world.printer()->printedSheets();
+        QCOMPARE(sheets.size(), 1);
+        QVERIFY(sheets.first().rasterised);
+        QCOMPARE(world.printer()->chartPath(), sheets.first().path);
+        QVERIFY(table->loadSheet(0));
+
+        const bool ok = measureOnTheTable(table);
+        const eIlluminationMode condition = eIlluminationMode(chart->selectedMeasurementCondition());
+        const PrinterRoad::Spread readings = readingsAgainstTruth(*chart, condition, 255);
+        QVERIFY2(ok, qPrintable(m_walkFailure.left(300)));
+        QVERIFY2(readings.mean < 1.0, qPrintable(readings.text()));
+
+        const QString profile = buildOnTheProfileStep(folders);
+        QVERIFY2(!profile.isEmpty(), qPrintable(m_walkFailure));
+        PrinterRoad::OpenedProfile icc(profile, TYPE_RGB_DBL);
+        QVERIFY(icc.isValid());
+        QVector<QVector<double>> offChart;
+        for (const auto& point : PrinterRoad::sobol4(2000))
+            offChart << QVector<double>{point[0], point[1], point[2]};
+        const PrinterRoad::Spread forward = PrinterRoad::forwardSpread(icc, offChart, condition, 1);
+        qInfo("forward %s; readings %s", qPrintable(forward.text()), qPrintable(readings.text()));
+        // Measured: mean 0.26, p95 0.64.
+        QVERIFY2(forward.mean <= 0.31 && forward.p95 <= 0.77, qPrintable(forward.text()));
     }
 
     // The printer QA document goes through the factory's QA record.

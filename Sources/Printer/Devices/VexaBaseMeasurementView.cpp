@@ -590,14 +590,29 @@ bool VexaBaseMeasurementView::isLastChartRow(int row)
         && row == std::accumulate(rowsPerPage.begin(), rowsPerPage.end(), 0);
 }
 
+int VexaBaseMeasurementView::patchesOnLine(int page, int row) const
+{
+    int count = 0;
+    for (const Quvx::Patch& patch : model->patchList())
+        if (patch.location.page == page && patch.location.row == row)
+            ++count;
+    return count;
+}
+
 bool VexaBaseMeasurementView::checkPatchCount(const std::vector<QuorvaneDevice::Measurement>& measurements)
 {
     const int columns = chart().numberOfColumns();
     const int patches = chart().patchCount();
     const int row = currentChartRow();
-    int expected = columns;
-    if (isLastChartRow(row))
-        expected = columns - (row * columns - patches);
+    // The strip holds the patches the layout puts on its line: the list runs
+    // down the columns, so on a one-page chart several lines can end one
+    // patch early, not only the last.
+    int expected = patchesOnLine(currentPage, scene->currentRow() - 1);
+    if (expected == 0) {
+        expected = columns;
+        if (isLastChartRow(row))
+            expected = columns - (row * columns - patches);
+    }
     const int count = int(measurements.size());
     if (count == expected)
         return true;

@@ -111,6 +111,8 @@ protected:
     void applyBasicWorkflowRule();
     // Whether this is the chart's last row: the last page of a chart whose rows per page are known.
     bool isLastChartRow(int row);
+    // The patches the chart's layout puts on a row of a page (page from 1, row from 0).
+    int patchesOnLine(int page, int row) const;
     // The readings stored by the order code: same order, reversed, with one leading extra reading.
     bool storeStrip(const QVector<Quvx::MeasuredColor>& colors, int order, int referenceCount, int row, int offset);
     // After a reading was stored: next row or patch, next page, or the

@@ -158,7 +158,10 @@ void VexaGen2MeasurementView::configureScanning(QuorvaneDevice::DeviceController
     if (!gen2 || !gen2->isConnected() || !isScanMode(gen2->currentMode()))
         return;
     gen2->setPositionRecognition();
-    gen2->setNumberOfPatchesPerLine(chart().numberOfColumns());
+    // The patches of the line to be read: on a one-page chart several lines
+    // can hold one patch fewer than the chart has columns.
+    const int onLine = scene->hasSelection() ? patchesOnLine(currentPage, scene->currentRow() - 1) : 0;
+    gen2->setNumberOfPatchesPerLine(onLine > 0 ? onLine : chart().numberOfColumns());
 }
 
 void VexaGen2MeasurementView::resetScanDirection()
@@ -303,7 +306,11 @@ void VexaGen2MeasurementView::handleMeasurements(QuorvaneDevice::DeviceControlle
     if (!ok)
         return;
     Utilities::getInstance()->beep();
-    if (advanceAfterReading(device) && VexaGen2PageParts::workflowType() == eWorkflowType::PrinterProfileOBC
+    const bool finished = advanceAfterReading(device);
+    // The next line may hold another number of patches.
+    if (!finished)
+        configureScanning(device);
+    if (finished && VexaGen2PageParts::workflowType() == eWorkflowType::PrinterProfileOBC
         && !model->isOpticalBrightenerPresent())
         QMessageBox::information(QApplication::activeWindow(), tr("No optical brighteners detected"),
                                  tr("OBC is not necessary for this paper."));

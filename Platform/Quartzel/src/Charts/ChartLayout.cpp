@@ -33,6 +33,7 @@ constexpr double DefaultPatch = 10.0;
 constexpr double ReaderBarTop = 35.0;
 constexpr double ReaderBarHeight = 6.0;
 constexpr double ReaderGapToFirstRow = 9.0;
+constexpr double TableColumnGap = 1.0;
 constexpr double ReaderSideSpace = 14.0;       // from the chart's edge to the patches
 constexpr double ReaderMarkerWidth = 7.0;
 constexpr double ReaderMarkerPatchDistance = 10.5; // marker's outer edge to the patches
@@ -46,6 +47,11 @@ int ceilDiv(int a, int b)
 bool isHandHeld(int layout)
 {
     return layout == LayoutHandHeld || layout == LayoutHandHeldNarrow;
+}
+
+bool isTableLayout(int layout)
+{
+    return layout == LayoutTable || layout == LayoutTableDual || layout == LayoutTableCompatible;
 }
 
 bool isReader(int layout)
@@ -110,7 +116,7 @@ void placePatch(ChartLayout& layout, int position, int page, int row, int column
     place.page = page;
     place.row = row;
     place.column = column;
-    place.x = layout.fieldLeft + column * layout.patchWidth;
+    place.x = layout.fieldLeft + column * layout.columnPitch;
     place.y = layout.fieldTop + row * layout.rowPitch;
     place.width = layout.patchWidth;
     place.height = layout.patchHeight;
@@ -363,6 +369,7 @@ ChartLayout layOut(const PageSettings& settings, int patchCount)
     double width = 0, height = 0;
     fieldSpace(settings, layout, width, height);
     layout.rowPitch = layout.patchHeight;
+    layout.columnPitch = layout.patchWidth;
     layout.fieldLeft = layout.left + RowLabelWidth;
     layout.fieldTop = layout.top + HeaderTextHeight + LabelBand;
     GridSize capacity{0, 0};
@@ -380,7 +387,11 @@ ChartLayout layOut(const PageSettings& settings, int patchCount)
             layout.fieldTop += layout.headerEdge;
             height -= layout.headerEdge;
         }
-        capacity = {int(std::floor(height / layout.patchHeight + 1e-9)), int(std::floor(width / layout.patchWidth + 1e-9))};
+        // The tables' corner check expects columns 1 mm apart.
+        if (isTableLayout(settings.layout))
+            layout.columnPitch = layout.patchWidth + TableColumnGap;
+        capacity = {int(std::floor(height / layout.patchHeight + 1e-9)),
+                    int(std::floor((width + layout.columnPitch - layout.patchWidth) / layout.columnPitch + 1e-9))};
         if (settings.layout == LayoutReader)
             capacity.columns = std::min(capacity.columns, int(std::floor((230.0 - 2 * ReaderSideSpace) / layout.patchWidth)));
     }

@@ -93,6 +93,7 @@ struct ChartLayout {
     double patchWidth = 0, patchHeight = 0, headerEdge = 0;
     int pages = 0, rows = 0, columns = 0, maximumRows = 0, maximumColumns = 0;
     double rowPitch = 0;         // distance of two rows' tops
+    double columnPitch = 0;      // distance of two columns' left edges
     double fieldLeft = 0;        // left edge of column 0 (hand-held: after the lead-in)
     double fieldTop = 0;         // top edge of row 0
     bool readerBar = false;

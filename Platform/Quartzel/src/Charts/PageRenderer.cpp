@@ -87,7 +87,7 @@ void drawCornerMarks(Painter& painter, const ChartLayout& layout, int rows, int 
     const double mark = 1.5;
     const double gap = 0.8;
     const double left = layout.fieldLeft - gap - mark;
-    const double right = layout.fieldLeft + columns * layout.patchWidth + gap;
+    const double right = layout.fieldLeft + (columns - 1) * layout.columnPitch + layout.patchWidth + gap;
     const double top = layout.fieldTop - gap - mark;
     const double bottom = layout.fieldTop + rows * layout.rowPitch + gap;
     for (double x : {left, right})
@@ -104,7 +104,7 @@ void drawLabels(Painter& painter, const ChartLayout& layout, int rows, int colum
 {
     const double columnLabelTop = layout.fieldTop - LabelBand + 0.4;
     for (int column = 0; column < columns; ++column)
-        painter.centredText(std::to_string(column + 1), layout.fieldLeft + (column + 0.5) * layout.patchWidth,
+        painter.centredText(std::to_string(column + 1), layout.fieldLeft + column * layout.columnPitch + 0.5 * layout.patchWidth,
                             columnLabelTop, LabelSize);
     double labelLeft = layout.left + 0.5;
     if (layout.readerBar)

@@ -23,6 +23,7 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace PrintedChart {
@@ -70,10 +71,18 @@ inline QVector<int> pageValues(int page, int r, int c)
     return values;
 }
 
+// Whether a one-page chart of the given number of patches (0 for a full
+// page) prints row r, column c: the list runs down the columns, so the
+// last lines end one patch early.
+inline bool printedOnOnePage(int patches, int r, int c)
+{
+    return patches <= 0 || c * Rows + r < patches;
+}
+
 // Pages of Rows x Columns patches on white paper (one TIFF directory each),
 // and their layout written by hand (with the bar-code text a chart reader
-// reads, when given).
-inline bool writeChart(const QString& path, const QString& barcode = QString(), int pages = 1)
+// reads, when given). A one-page chart may hold fewer patches.
+inline bool writeChart(const QString& path, const QString& barcode = QString(), int pages = 1, int patches = 0)
 {
     const double dotsPerMm = DotsPerInch / 25.4;
     const int width = int(80 * dotsPerMm);
@@ -97,7 +106,8 @@ inline bool writeChart(const QString& path, const QString& barcode = QString(), 
             for (int x = 0; x < width; ++x) {
                 const int c = int((x / dotsPerMm - OriginMm) / PatchMm);
                 const int r = int((y / dotsPerMm - OriginMm) / PatchMm);
-                const bool inside = x / dotsPerMm >= OriginMm && y / dotsPerMm >= OriginMm && c < Columns && r < Rows;
+                const bool inside = x / dotsPerMm >= OriginMm && y / dotsPerMm >= OriginMm && c < Columns && r < Rows
+                                    && printedOnOnePage(patches, r, c);
                 const QVector<int> values = inside ? pageValues(page, r, c) : QVector<int>(4, 0);
                 for (int k = 0; k < 4; ++k)
                     line[size_t(x * 4 + k)] = uint8_t(values[k]);
@@ -105,12 +115,13 @@ inline bool writeChart(const QString& path, const QString& barcode = QString(), 
             TIFFWriteScanline(tiff, line.data(), uint32_t(y), 0);
         }
         TIFFWriteDirectory(tiff);
-        QJsonArray patches;
+        QJsonArray placed;
         for (int r = 0; r < Rows; ++r)
             for (int c = 0; c < Columns; ++c)
-                patches.append(QJsonObject{{"row", r}, {"column", c}, {"x", OriginMm + c * PatchMm},
-                                           {"y", OriginMm + r * PatchMm}, {"width", PatchMm}, {"height", PatchMm}});
-        layoutPages.append(QJsonObject{{"patches", patches}});
+                if (printedOnOnePage(patches, r, c))
+                    placed.append(QJsonObject{{"row", r}, {"column", c}, {"x", OriginMm + c * PatchMm},
+                                              {"y", OriginMm + r * PatchMm}, {"width", PatchMm}, {"height", PatchMm}});
+        layoutPages.append(QJsonObject{{"patches", placed}});
     }
     TIFFClose(tiff);
 
@@ -123,8 +134,9 @@ inline bool writeChart(const QString& path, const QString& barcode = QString(), 
 
 // The program's chart of the same patches, for the device given, in the
 // order the model lays them out: hand-held and scanning table down the
-// columns of all pages together, chart reader page by page.
-inline void fillChart(TestChartInfo& chart, int device, int mode, int pages = 1)
+// columns of all pages together, chart reader page by page. A one-page
+// hand-held or table chart may hold fewer patches (as writeChart prints them).
+inline void fillChart(TestChartInfo& chart, int device, int mode, int pages = 1, int patchCount = 0)
 {
     struct Place
     {
@@ -143,6 +155,8 @@ inline void fillChart(TestChartInfo& chart, int device, int mode, int pages = 1)
                 for (int r = 0; r < Rows; ++r)
                     places.append({page, r, c});
     }
+    if (patchCount > 0 && device <= 3 && pages == 1)
+        places.resize(std::min(patchCount, int(places.size())));
     Quvx::PatchList_t patches;
     for (const Place& place : places) {
         Quvx::Patch patch;

@@ -232,6 +232,44 @@ private slots:
             QVERIFY(rowError(m_chart, 1, ILLUMINATION_M0) < 0.5);
     }
 
+    // A one-page chart two patches short of its grid: the list runs down the
+    // columns, so the last two lines each hold one patch fewer. Every strip
+    // is taken with the patches its line holds and lands in its own row; a
+    // short line read with a patch missing is still refused.
+    void shortLinesOfAOnePageChart()
+    {
+        const int patches = Rows * Columns - 2;
+        const QString sheet = m_folder.filePath(QStringLiteral("short.tif"));
+        QVERIFY(writeChart(sheet, QString(), 1, patches));
+        QString error;
+        QVERIFY2(world().printer()->loadChart(sheet, &error), qPrintable(error));
+        fillChart(m_chart, 1, 1, 1, patches);
+        QCOMPARE(m_chart.patchCount(), patches);
+        MeasurementModel model(&m_chart);
+        VexaGen2MeasurementView page(&model);
+        QSignalSpy done(&page, &MeasurementViewBase::sgLaunchConfirmationDialog);
+        page.show();
+        quvsim::Instrument* instrument = plugReady("VexaGen2", QuorvaneDevice::MeasureScan);
+        QVERIFY(instrument);
+        QLabel* message = page.form()._messageLabel;
+
+        QVERIFY(instrument->scanRow(0, 0));
+        QVERIFY(waitFor([&] { return rowStored(m_chart, 0); }));
+        quvsim::ScanOptions tooFast;
+        tooFast.droppedPatches = 1;
+        QVERIFY(instrument->scanRow(0, 1, tooFast));
+        QVERIFY(waitFor([&] { return message->text().endsWith(QStringLiteral("at a slower speed.")); }));
+        QVERIFY(!rowStored(m_chart, 1));
+        for (int r = 1; r < Rows; ++r) {
+            QVERIFY(instrument->scanRow(0, r));
+            QVERIFY2(waitFor([&] { return rowStored(m_chart, r); }), qPrintable(message->text()));
+        }
+        QVERIFY(waitFor([&] { return done.count() == 1; }));
+        for (int r = 0; r < Rows; ++r)
+            QVERIFY2(rowError(m_chart, r, ILLUMINATION_M0) < 0.5,
+                     qPrintable(QStringLiteral("row %1: %2").arg(r).arg(rowError(m_chart, r, ILLUMINATION_M0))));
+    }
+
     // Dual scan: forward, then backward; both passes give the readings of every condition.
     void dualScanNeedsBothPasses()
     {
