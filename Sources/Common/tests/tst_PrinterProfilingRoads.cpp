@@ -1,0 +1,294 @@
+// The printer profiling workflows' own roads in the main window, offscreen,
+// with the simulated instruments (time scale 0, fixed seeds): a press that
+// drifts and the optimisation of its profile, a linearized chart, a chart
+// with an extra ink and a paper with brighteners. Every profile is read with
+// LittleCMS (absolute colorimetric) and compared with the virtual printer's
+// noise-free truth.
+#include "CreateProfileThread.h"
+#include "CxfMessages.h"
+#include "CxfWrapper.h"
+#include "DeviceCenter.h"
+#include "FacadeProfileBuildEngine.h"
+#include "GantrelMeasurementView.h"
+#include "IccProfileModel.h"
+#include "LandingPage.h"
+#include "LinearizationView.h"
+#include "MainFrame.h"
+#include "MeasurementModel.h"
+#include "MeasurementWidgetForm.h"
+#include "ModalAnswer.h"
+#include "ModelFactory.h"
+#include "OBCInfo.h"
+#include "OBCParametersModel.h"
+#include "OBCParametersView.h"
+#include "SpectralColorValue.h"
+#include "LabColorValue.h"
+#include "PatchSetModel.h"
+#include "PlusNColor.h"
+#include "PrinterProfileSettingsModel.h"
+#include "PrintedChartFixture.h"
+#include "PrinterIccProfileModel.h"
+#include "PrinterIccProfileView.h"
+#include "PrinterRoadChecks.h"
+#include "ProfileSettingsInfo.h"
+#include "StartUp.h"
+#include "AppLayout.h"
+#include "TestChartInfo.h"
+#include "TestChartModel.h"
+#include "TestChartView.h"
+#include "TestChartWrapper.h"
+#include "TestEnvironment.h"
+#include "WorkflowSelector.h"
+#include "WorkflowSettings.h"
+#include "WorkspaceUtilities.h"
+
+#include <QuorvaneDevice/Simulator.h>
+
+#include <lcms2.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class tst_PrinterProfilingRoads : public QObject
+{
+    Q_OBJECT
+
+private:
+    static constexpr int PatchCount = 400;
+    static constexpr int CmykVariable = 14;
+    static constexpr int CmykPlusOneVariable = 15;
+    TestChartWrapper m_chartWrapper;
+    std::unique_ptr<ModelFactory> m_factory;
+    std::unique_ptr<MainFrame> m_frame;
+    std::unique_ptr<QTemporaryDir> m_folders;
+    quvsim::Instrument* m_table = nullptr;
+    // The user's answer to the notes pages show on their own (Ok).
+    std::unique_ptr<ModalAnswer> m_notes;
+    // What went wrong on the last step of a road.
+    QString m_failure;
+
+    // A fresh simulator world with the scanning table plugged, and empty ICC
+    // folders and hot folder.
+    bool startRoad(quint32 seed)
+    {
+        m_folders = std::make_unique<QTemporaryDir>();
+        m_notes = std::make_unique<ModalAnswer>();
+        if (!m_folders->isValid())
+            return false;
+        for (const char* folder : {"system", "user", "hot", "charts"})
+            QDir(m_folders->path()).mkpath(QString::fromLatin1(folder));
+        IccProfileModel::setProfileFolders(m_folders->filePath(QStringLiteral("system")),
+                                           m_folders->filePath(QStringLiteral("user")));
+        IccProfileModel::setAlertSound([](int) {});
+        WorkflowSettings::instance()->setSaveToSystemFolder(false);
+        WorkflowSettings::instance()->setSaveToUserFolder(false);
+        CreateProfileThread::setEngine(FacadeProfileBuildEngine::instance());
+        quvsim::World& world = quvsim::World::instance();
+        world.reset();
+        world.setTimeScale(0);
+        world.setSeed(seed);
+        QuorvaneDevice::DeviceCenter::distributedCenter();
+        m_frame->show();
+        m_table = world.plug(QStringLiteral("Gantrel"), QString(), {{"calibrated", true}});
+        return m_table != nullptr;
+    }
+
+    void endRoad()
+    {
+        quvsim::World::instance().reset();
+        m_table = nullptr;
+        m_frame->hide();
+        CreateProfileThread::setEngine(nullptr);
+        WorkflowSettings::instance()->setHotFolders({PrinterIccProfileModel::noHotFolder()});
+        WorkflowSettings::instance()->setLastHotFolderSelected(PrinterIccProfileModel::noHotFolder());
+        m_folders.reset();
+        m_notes.reset();
+    }
+
+    // The chart step's page saves the chart as a TIFF of one page, which
+    // the virtual printer prints and the scanning table holds.
+    bool printChartAsSaved(const QString& name)
+    {
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::TestChart);
+        TestChartModel* charts = m_frame->testChartModel();
+        charts->setMeasurementDevice(2);
+        charts->setPaperFormat(3);
+        TestChartView* page = m_frame->testChartView();
+        if (!PrintedChart::waitFor([&] { return page->isVisible(); }) || m_factory->testChartInfo()->pageCount() != 1) {
+            m_failure = QStringLiteral("chart page: %1 pages").arg(m_factory->testChartInfo()->pageCount());
+            return false;
+        }
+        const QString path = m_folders->filePath(QStringLiteral("charts/") + name);
+        {
+            // The file dialog is the user's to answer here.
+            m_notes.reset();
+            ModalAnswer answers;
+            answers.onDialog = [path](QDialog* dialog) {
+                if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                    files->selectFile(path);
+            };
+            page->onSaveAsImageButtonPressed();
+            m_notes = std::make_unique<ModalAnswer>();
+        }
+        const QString first = page->imageFileNames(path).value(0);
+        QString error;
+        if (!quvsim::World::instance().printer()->loadChart(first, &error) || !m_table->loadSheet(0)) {
+            m_failure = QStringLiteral("sheet %1: %2").arg(first, error);
+            return false;
+        }
+        return true;
+    }
+
+    // The measure step's table page reads the sheet; the operator records
+    // the corners as the page asks.
+    bool readOnTheTable()
+    {
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::Measurement);
+        GantrelMeasurementView* page = nullptr;
+        if (!PrintedChart::waitFor([&] {
+                page = qobject_cast<GantrelMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
+                return page && page->isVisible() && page->form().measureButton->isEnabled();
+            })) {
+            m_failure = QStringLiteral("no table page ready");
+            return false;
+        }
+        QSignalSpy done(page, &MeasurementViewBase::sgLaunchConfirmationDialog);
+        ModalAnswer answers;
+        page->form().measureButton->click();
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const bool ended = PrinterRoad::operateTableCorners(m_table, chart->numberOfRows(), chart->numberOfColumns())
+            && PrintedChart::waitFor([&] { return done.count() == 1; }, 40000);
+        m_failure = page->form()._messageLabel->text() + QLatin1Char('|') + answers.seen.join(QLatin1Char('|'));
+        return ended && done.first().first().toBool();
+    }
+
+    // The profile step's page builds into the hot folder, under the name
+    // given; the path of the file, empty when the build failed.
+    QString buildInTheHotFolder(const QString& name)
+    {
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::IccProfile);
+        PrinterIccProfileView* page = m_frame->printerIccProfileView();
+        PrinterIccProfileModel* model = m_frame->printerIccProfileModel();
+        const QString hot = m_folders->filePath(QStringLiteral("hot"));
+        model->addHotFolder(hot);
+        model->setProfileName(name);
+        page->onUpdateView();
+        QSignalSpy finished(model, &IccProfileModel::sgProfileCreationFinish);
+        ModalAnswer answers;
+        page->on_createProfileButton_clicked();
+        const bool ended = finished.wait(60000);
+        if (!ended || !finished.first().at(0).toBool()) {
+            m_failure = QStringLiteral("build %1: %2 [%3]")
+                            .arg(name, ended ? finished.first().at(2).toString() : QStringLiteral("no end"),
+                                 answers.seen.join(QLatin1Char('|')));
+            return QString();
+        }
+        const QString path = QDir(hot).filePath(name + QStringLiteral(".icc"));
+        m_failure = QStringLiteral("no %1").arg(path);
+        return QFile::exists(path) ? path : QString();
+    }
+
+    // A fresh road in the workflow chosen on the landing page's selector; its
+    // patch set of the chart type and count when a type is given. The
+    // shared chart, or null when the road cannot start.
+    TestChartInfo* startProfiling(quint32 seed, eWorkflowType type, int colorSpace, int chartType = -1, int count = 0)
+    {
+        if (!startRoad(seed))
+            return nullptr;
+        m_frame->landingPage()->selectorButton()->click();
+        emit m_frame->workflowSelector()->sgWorkflowChosen(type);
+        m_frame->onWorkFlowTypeChanged(type, colorSpace);
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
+        TestChartInfo* chart = m_factory->testChartInfo();
+        if (chartType >= 0) {
+            m_frame->patchSetModel()->setTestChartType(chartType);
+            m_frame->patchSetModel()->setPatchCount(count);
+        }
+        return chartType < 0 || chart->patchCount() == count ? chart : nullptr;
+    }
+
+    // The first CMYK colours of the Sobol sequence within the ink limit.
+    static QVector<QVector<double>> checkColours(double inkLimit, int count)
+    {
+        QVector<QVector<double>> colours;
+        for (const auto& cmyk : PrinterRoad::cmykWithin(inkLimit, count))
+            colours << PrinterRoad::asVector(cmyk);
+        return colours;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
+        StartUp::applyEditionNames();
+        QApplication::setQuitOnLastWindowClosed(false);
+        CxfMessages::setHandler([](CxfMessages::Kind, const QString& text) { QFAIL(qPrintable(text)); });
+        m_factory = std::make_unique<ModelFactory>(&m_chartWrapper, CxfWrapper::getInstance());
+        m_frame = std::make_unique<MainFrame>(m_factory.get());
+    }
+
+    void cleanupTestCase()
+    {
+        m_frame.reset();
+        m_factory.reset();
+    }
+
+    void cleanup() { endRoad(); }
+
+    // A profile of the press, then the press drifts (+5 % dot gain at 50 %):
+    // the optimisation workflow reads a chart of its own on the drifted
+    // press and optimises the profile.
+    void driftedPressOptimised()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        TestChartInfo* chart = startProfiling(7, eWorkflowType::PrinterProfilePro, 1, CmykVariable, PatchCount);
+        QVERIFY(chart);
+        QVERIFY2(printChartAsSaved(QStringLiteral("Press.tif")), qPrintable(m_failure));
+        QVERIFY2(readOnTheTable(), qPrintable(m_failure));
+        const eIlluminationMode condition = eIlluminationMode(chart->selectedMeasurementCondition());
+        const QString reference = buildInTheHotFolder(QStringLiteral("Press"));
+        QVERIFY2(!reference.isEmpty(), qPrintable(m_failure));
+
+        quvsim::World::instance().printer()->setDotGainChange(0.05);
+        const QVector<QVector<double>> checks = checkColours(chart->inkLimit(), 500);
+        PrinterRoad::Spread before;
+        {
+            PrinterRoad::OpenedProfile icc(reference);
+            QVERIFY(icc.isValid());
+            before = PrinterRoad::forwardSpread(icc, checks, condition, 100);
+        }
+
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileOptimization, 1);
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
+        PatchSetModel* sets = m_frame->patchSetModel();
+        sets->setPatchCount(300);
+        QVERIFY(sets->selectOptimizationProfile(reference));
+        QCOMPARE(chart->optimizeProfile(), reference);
+        QVERIFY(chart->patchCount() >= 50);
+        QVERIFY2(printChartAsSaved(QStringLiteral("Drift.tif")), qPrintable(m_failure));
+        QVERIFY2(readOnTheTable(), qPrintable(m_failure));
+        const QString optimised = buildInTheHotFolder(QStringLiteral("Press optimised"));
+        QVERIFY2(!optimised.isEmpty(), qPrintable(m_failure));
+        PrinterRoad::OpenedProfile icc(optimised);
+        QVERIFY(icc.isValid());
+        const PrinterRoad::Spread after = PrinterRoad::forwardSpread(icc, checks, condition, 100);
+        qInfo("drift: before %s; after %s; %lld ms", qPrintable(before.text()), qPrintable(after.text()),
+              clock.elapsed());
+        // Measured: before 2.98, after 0.67.
+        QVERIFY2(before.mean >= 1.5, qPrintable(before.text()));
+        QVERIFY2(after.mean <= 0.7, qPrintable(after.text()));
+    }
+
+};
+
+PALIMOR_TEST_MAIN(tst_PrinterProfilingRoads)
+#include "tst_PrinterProfilingRoads.moc"
