@@ -224,6 +224,40 @@ private:
         return colours;
     }
 
+    // The largest over the smallest CIEDE2000 step (in the truth) along the
+    // ramps of single inks in the patches (percent), paper first.
+    static double rampStepRatio(const QVector<QVector<double>>& patches, eIlluminationMode condition, QString* text)
+    {
+        double largest = 0;
+        double smallest = 1e9;
+        for (int ink = 0; ink < 4; ++ink) {
+            QVector<double> ramp{0};
+            for (const QVector<double>& device : patches) {
+                bool single = device.at(ink) > 0;
+                for (int other = 0; other < device.size() && single; ++other)
+                    single = other == ink || device.at(other) == 0;
+                if (single)
+                    ramp << device.at(ink);
+            }
+            std::sort(ramp.begin(), ramp.end());
+            for (int i = 1; i < ramp.size(); ++i) {
+                QVector<double> from(4, 0.0);
+                QVector<double> to(4, 0.0);
+                from[ink] = ramp.at(i - 1);
+                to[ink] = ramp.at(i);
+                const cmsCIELab a = PrinterRoad::truthLab(from, condition);
+                const cmsCIELab b = PrinterRoad::truthLab(to, condition);
+                const double step = cmsCIE2000DeltaE(&a, &b, 1, 1, 1);
+                largest = std::max(largest, step);
+                smallest = std::min(smallest, step);
+            }
+            *text += QStringLiteral("ink %1: %2 steps; ").arg(ink).arg(ramp.size() - 1);
+        }
+        *text += QStringLiteral("steps %1 - %2").arg(smallest, 0, 'f', 2).arg(largest, 0, 'f', 2);
+        return largest / smallest;
+    }
+
+
 private slots:
     void initTestCase()
     {
@@ -286,6 +320,81 @@ private slots:
         // Measured: before 2.98, after 0.67.
         QVERIFY2(before.mean >= 1.5, qPrintable(before.text()));
         QVERIFY2(after.mean <= 0.7, qPrintable(after.text()));
+    }
+    // The linearization workflow reads its ramps and saves the results; the
+    // iterative profile's chart places its ramps through them, evenly in
+    // colour, and its profile is built.
+    void linearizedChartProfiled()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        TestChartInfo* chart = startProfiling(8, eWorkflowType::PrinterProfileLinearization, 1);
+        QVERIFY(chart);
+        QVERIFY(chart->patchCount() > 4 * 20);
+        QVERIFY2(printChartAsSaved(QStringLiteral("Ramps.tif")), qPrintable(m_failure));
+        QVERIFY2(readOnTheTable(), qPrintable(m_failure));
+        const eIlluminationMode condition = eIlluminationMode(chart->selectedMeasurementCondition());
+
+        // Saved as results, and loaded back with the same readings.
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::Linearization);
+        LinearizationView* page = m_frame->linearizationView();
+        page->_linearizationNameLineEdit->setText(QStringLiteral("Presse"));
+        {
+            ModalAnswer answers;
+            page->onCreateButtonClicked();
+            QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+        }
+        const QString results = WorkspaceUtilities::linearizationResultsFolder(1) + QStringLiteral("Presse.rxf");
+        QVERIFY(QFile::exists(results));
+        const TestChartInfo measured(*chart);
+        chart->clearMeasurements();
+        {
+            ModalAnswer answers(QMessageBox::No);
+            page->onLinearizationMeasurementDropped(results);
+        }
+        QCOMPARE(chart->patchesRef().size(), measured.patchesRef().size());
+        for (int i = 0; i < chart->patchesRef().size(); ++i) {
+            Quvx::MeasuredColorValue* read = nullptr;
+            Quvx::MeasuredColorValue* kept = nullptr;
+            Quvx::LabColorValue readLab;
+            Quvx::LabColorValue keptLab;
+            QVERIFY(chart->patchesRef()[i].measuredColor(condition, read) && read->convertToDefaultLab(readLab));
+            QVERIFY(const_cast<Quvx::Patch&>(measured.patchesRef().at(i)).measuredColor(condition, kept)
+                    && kept->convertToDefaultLab(keptLab));
+            QVERIFY(std::abs(readLab.L() - keptLab.L()) < 1e-3 && std::abs(readLab.b() - keptLab.b()) < 1e-3);
+        }
+
+        // The iterative profile: the advanced workflow's chart through the results.
+        page->onIterativeLinearizationClicked();
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterProfilePro);
+        QCOMPARE(chart->linearMeasurements(), QStringLiteral("Presse"));
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
+        m_frame->patchSetModel()->setPatchCount(400);
+        QCOMPARE(chart->patchCount(), 400);
+        QString rampText;
+        const double ratio = rampStepRatio(PrinterRoad::targetsOf(chart->patchesRef()), condition, &rampText);
+        QVector<QVector<double>> plainRamps;
+        for (int ink = 0; ink < 4; ++ink)
+            for (int step = 1; step <= 10; ++step) {
+                QVector<double> device(4, 0.0);
+                device[ink] = 10.0 * step;
+                plainRamps << device;
+            }
+        QString plainText;
+        const double plainRatio = rampStepRatio(plainRamps, condition, &plainText);
+
+        QVERIFY2(printChartAsSaved(QStringLiteral("Linearisiert.tif")), qPrintable(m_failure));
+        QVERIFY2(readOnTheTable(), qPrintable(m_failure));
+        const QString profile = buildInTheHotFolder(QStringLiteral("Linearisiert"));
+        QVERIFY2(!profile.isEmpty(), qPrintable(m_failure));
+        PrinterRoad::OpenedProfile icc(profile);
+        QVERIFY(icc.isValid());
+        const PrinterRoad::Spread forward = PrinterRoad::forwardSpread(icc, checkColours(chart->inkLimit(), 1000), condition, 100);
+        qInfo("linearized ramps: ratio %.3f (%s); equal device steps: ratio %.3f (%s); forward %s; %lld ms", ratio,
+              qPrintable(rampText), plainRatio, qPrintable(plainText), qPrintable(forward.text()), clock.elapsed());
+        QVERIFY2(ratio <= 2.0 && ratio < plainRatio, qPrintable(rampText));
+        // Measured: ratio 1.86 (equal device steps 3.83); forward mean 0.42, p95 1.32.
+        QVERIFY2(forward.mean <= 0.50 && forward.p95 <= 1.59, qPrintable(forward.text()));
     }
 
 };
