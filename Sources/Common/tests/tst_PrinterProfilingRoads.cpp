@@ -18,11 +18,6 @@
 #include "MeasurementWidgetForm.h"
 #include "ModalAnswer.h"
 #include "ModelFactory.h"
-#include "OBCInfo.h"
-#include "OBCParametersModel.h"
-#include "OBCParametersView.h"
-#include "SpectralColorValue.h"
-#include "LabColorValue.h"
 #include "PatchSetModel.h"
 #include "PlusNColor.h"
 #include "PrinterProfileSettingsModel.h"
@@ -395,6 +390,78 @@ private slots:
         QVERIFY2(ratio <= 2.0 && ratio < plainRatio, qPrintable(rampText));
         // Measured: ratio 1.86 (equal device steps 3.83); forward mean 0.42, p95 1.32.
         QVERIFY2(forward.mean <= 0.50 && forward.p95 <= 1.59, qPrintable(forward.text()));
+    }
+    // A chart with an extra ink (orange) saved as an EPS page, which the
+    // virtual printer renders one plane per ink; the orange's ink generation
+    // leaves it out of greys and of hues far from its own.
+    void orangeChartFromAnEpsPage()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+            QSKIP("skipped: Ghostscript (gs) is not installed");
+        QElapsedTimer clock;
+        clock.start();
+        TestChartInfo* chart = startProfiling(5, eWorkflowType::PrinterProfilePro, 2, CmykPlusOneVariable, PatchCount);
+        QVERIFY(chart);
+        for (PlusNColorInfo* inks : {m_factory->profileSettingsInfo()->plusNColorInfo(),
+                                     m_frame->printerProfileSettingsModel()->plusNColorInfo()}) {
+            PlusNColor orange = inks->color(1);
+            orange.neutralAmount = 0;
+            orange.hueLikeness = 50;
+            orange.intelligentInk = false;
+            inks->setColor(1, orange);
+        }
+        QVERIFY2(printChartAsSaved(QStringLiteral("Orange.eps")), qPrintable(m_failure));
+        QVERIFY2(readOnTheTable(), qPrintable(m_failure));
+        const eIlluminationMode condition = eIlluminationMode(chart->selectedMeasurementCondition());
+        const QString profile = buildInTheHotFolder(QStringLiteral("Orange"));
+        QVERIFY2(!profile.isEmpty(), qPrintable(m_failure));
+        PrinterRoad::OpenedProfile icc(profile, PrinterRoad::FiveInkDouble);
+        QVERIFY(icc.isValid());
+        QCOMPARE(icc.channels(), 5);
+        const double inkLimit = chart->inkLimit();
+        QVERIFY(inkLimit <= 500);
+        const PrinterRoad::Spread forward =
+            PrinterRoad::forwardSpread(icc, PrinterRoad::haltonWithin(5, inkLimit, 1000), condition, 100);
+        for (int intent : {INTENT_PERCEPTUAL, INTENT_RELATIVE_COLORIMETRIC, INTENT_SATURATION}) {
+            double largestSum = 0;
+            double largestOrange = 0;
+            icc.gridInkUse(intent, 4, &largestSum, &largestOrange);
+            QVERIFY2(largestSum <= inkLimit + 0.5, qPrintable(QStringLiteral("intent %1: ink %2").arg(intent).arg(largestSum)));
+        }
+        // Orange only within its hue window (20 + 0.6 x 50 degrees) and not
+        // in greys, judged on the colour printed (out of gamut colours change
+        // hue on their way in), with a margin for the table's interpolation.
+        const double orangeHue = PrinterRoad::hueDegrees(icc.forward({0, 0, 0, 0, 100}));
+        double strayOrange = 0;
+        double greyOrange = 0;
+        double farOrange = 0;
+        double usedOrange = 0;
+        for (int l = 1; l < 20; ++l) {
+            for (int a = -24; a <= 24; ++a) {
+                for (int b = -24; b <= 24; ++b) {
+                    const QVector<double> device = icc.inverse(cmsCIELab{5.0 * l, 4.0 * a, 4.0 * b});
+                    const cmsCIELab printed = icc.forward(device);
+                    const double chroma = std::hypot(printed.a, printed.b);
+                    double distance = std::abs(PrinterRoad::hueDegrees(printed) - orangeHue);
+                    distance = std::min(distance, 360 - distance);
+                    if (chroma < 1)
+                        greyOrange = std::max(greyOrange, device.at(4));
+                    else if (chroma > 25 && distance > 65)
+                        strayOrange = std::max(strayOrange, device.at(4));
+                    if (chroma > 25 && distance > 90)
+                        farOrange = std::max(farOrange, device.at(4));
+                    usedOrange = std::max(usedOrange, device.at(4));
+                }
+            }
+        }
+        qInfo("orange: forward %s; orange hue %.1f, most orange %.1f, outside its window %.2f, far %.2f, greys %.2f; %lld ms",
+              qPrintable(forward.text()), orangeHue, usedOrange, strayOrange, farOrange, greyOrange, clock.elapsed());
+        // Measured: forward mean 0.80; orange (percent) 1.19 just past the
+        // window, none on the far side, 0.68 in greys (the tables' steps).
+        QVERIFY2(forward.mean <= 0.96, qPrintable(forward.text()));
+        QVERIFY(usedOrange > 50);
+        QVERIFY2(farOrange <= 0.5 && strayOrange <= 1.43 && greyOrange <= 0.82,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(farOrange).arg(strayOrange).arg(greyOrange)));
     }
 
 };
