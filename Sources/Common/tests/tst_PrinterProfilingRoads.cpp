@@ -299,7 +299,7 @@ private slots:
         m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileOptimization, 1);
         m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
         PatchSetModel* sets = m_frame->patchSetModel();
-        sets->setPatchCount(300);
+        sets->setPatchCount(400);
         QVERIFY(sets->selectOptimizationProfile(reference));
         QCOMPARE(chart->optimizeProfile(), reference);
         QVERIFY(chart->patchCount() >= 50);
@@ -312,7 +312,7 @@ private slots:
         const PrinterRoad::Spread after = PrinterRoad::forwardSpread(icc, checks, condition, 100);
         qInfo("drift: before %s; after %s; %lld ms", qPrintable(before.text()), qPrintable(after.text()),
               clock.elapsed());
-        // Measured: before 2.98, after 0.67.
+        // Measured: before 2.98, after 0.60.
         QVERIFY2(before.mean >= 1.5, qPrintable(before.text()));
         QVERIFY2(after.mean <= 0.7, qPrintable(after.text()));
     }
