@@ -312,8 +312,8 @@ private slots:
         const PrinterRoad::Spread after = PrinterRoad::forwardSpread(icc, checks, condition, 100);
         qInfo("drift: before %s; after %s; %lld ms", qPrintable(before.text()), qPrintable(after.text()),
               clock.elapsed());
-        // Measured: before 2.98, after 0.60.
-        QVERIFY2(before.mean >= 1.5, qPrintable(before.text()));
+        // Measured: before 2.98 (at least 1.5 wanted), after 0.60.
+        QVERIFY2(before.mean >= 2.38, qPrintable(before.text()));
         QVERIFY2(after.mean <= 0.7, qPrintable(after.text()));
     }
     // The linearization workflow reads its ramps and saves the results; the
