@@ -305,6 +305,28 @@ private slots:
         QuvUniStringRelease(embedded);
     }
 
+    // A press that has become much darker moves the reference's darkest
+    // colours by more than their lightness: they stop at L* 0 and the
+    // optimisation still builds.
+    void muchDarkerPressStillOptimises()
+    {
+        const Chart darker = gridChart(*m_printer, 3, -12.0);
+        const QString output = pathOf("much-darker.icc");
+        Params params;
+        KZRStatus status = -1;
+        QuvProfilePrinterParamsSetEnableCxfData(params.handle, false, &status);
+        QuvDeviceProfileRef profile = QuvProfileCreateOptimizedAdv(text(m_built).get(), darker.targetHandles.data(),
+            darker.measuredHandles.data(), text(output).get(), darker.count(), params.handle, nullptr, nullptr, nullptr,
+            &status);
+        QVERIFY2(status == 0 || status == KZR_TARGET_INVALID_DATA, qPrintable(QString::number(status)));
+        QVERIFY(profile);
+        QuvDeviceProfileRelease(profile);
+        LcmsLab optimised(output, TYPE_CMYK_DBL);
+        QVERIFY(optimised.isValid());
+        const double black[4] = {100, 100, 100, 100};
+        QVERIFY(optimised.lab(black).L < m_printer->lab(black).L);
+    }
+
     // A reference without embedded data is rebuilt from its A2B table.
     void optimisesAProfileWithoutEmbeddedData()
     {

@@ -293,3 +293,102 @@ inline Spread inverseSpread(const OpenedProfile& profile, const QVector<QVector<
 }
 
 }
+
+namespace PrinterRoad {
+
+// Five-ink colours as LittleCMS reads them (0-100 per channel).
+constexpr cmsUInt32Number FiveInkDouble = FLOAT_SH(1) | COLORSPACE_SH(PT_MCH5) | CHANNELS_SH(5) | BYTES_SH(0);
+
+// The first points of a Halton sequence (bases 2, 3, 5, 7, 11, 13, 17, 19)
+// in percent per channel whose ink sum stays within the limit.
+inline QVector<QVector<double>> haltonWithin(int channels, double inkLimit, int count)
+{
+    const int bases[8] = {2, 3, 5, 7, 11, 13, 17, 19};
+    QVector<QVector<double>> colours;
+    for (int index = 1; colours.size() < count && index < 1000 * count; ++index) {
+        QVector<double> device(channels);
+        double sum = 0;
+        for (int c = 0; c < channels; ++c) {
+            double fraction = 1;
+            double value = 0;
+            for (int i = index; i > 0; i /= bases[c]) {
+                fraction /= bases[c];
+                value += fraction * (i % bases[c]);
+            }
+            device[c] = 100 * value;
+            sum += device[c];
+        }
+        if (sum <= inkLimit)
+            colours << device;
+    }
+    return colours;
+}
+
+inline double hueDegrees(const cmsCIELab& lab)
+{
+    const double hue = std::atan2(lab.b, lab.a) * 180 / M_PI;
+    return hue < 0 ? hue + 360 : hue;
+}
+
+}
+
+#include "Patch.h"
+
+namespace PrinterRoad {
+
+// The target device values of patches (those without a target are left out).
+inline QVector<QVector<double>> targetsOf(QList<Quvx::Patch>& patches)
+{
+    QVector<QVector<double>> targets;
+    for (Quvx::Patch& patch : patches) {
+        Quvx::ColorValue* target = nullptr;
+        if (patch.targetColor(target))
+            targets << target->coordinates();
+    }
+    return targets;
+}
+
+}
+
+#include "GantrelDeviceController.h"
+#include "GantrelMeasurementView.h"
+#include "PrintedChartFixture.h"
+
+namespace PrinterRoad {
+
+// The operator of the scanning table records the three corners of the
+// sheet's first page (top left, bottom left, bottom right) as the page asks
+// for each. A last row that ends early leaves the bottom right corner of the
+// grid empty: the arm goes there all the same, one column height below the
+// first row's last patch.
+inline bool operateTableCorners(quvsim::Instrument* table, int rows, int columns)
+{
+    quvsim::VirtualPrinter* sheet = quvsim::World::instance().printer();
+    while (columns > 1 && sheet->patchReflectance(0, 0, columns - 1, quvsim::Condition::M0).isEmpty())
+        --columns;
+    const QuorvaneDevice::DeviceControllerStep asked[3] = {
+        QuorvaneDevice::TableSetPosition1, QuorvaneDevice::TableSetPosition2, QuorvaneDevice::TableSetPosition3};
+    QPointF firstPatch;
+    QPointF columnHeight;
+    for (int corner = 0; corner < 3; ++corner) {
+        const bool ready = PrintedChart::waitFor([&] {
+            auto* controller = GantrelMeasurementView::controller();
+            return controller && controller->currentStep() == asked[corner];
+        });
+        const int row = corner == 1 ? rows - 1 : 0;
+        const int column = corner == 2 ? columns - 1 : 0;
+        // One press: waitFor asks its condition once more at the end.
+        bool pressed = false;
+        if (!ready || !PrintedChart::waitFor([&] {
+                return pressed = pressed || table->pressAtPatch(row, column, corner == 2 ? columnHeight : QPointF());
+            }))
+            return false;
+        if (corner == 0)
+            firstPatch = table->armPosition();
+        else if (corner == 1)
+            columnHeight = table->armPosition() - firstPatch;
+    }
+    return true;
+}
+
+}

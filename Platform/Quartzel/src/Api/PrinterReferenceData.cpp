@@ -7,6 +7,7 @@
 #include "../Cxf3/CxfReader.h"
 #include "../Icc/ColorEncoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -182,6 +183,8 @@ std::vector<PrinterProfile::Patch> optimisedPatches(const Profile& reference,
         PrinterProfile::Patch moved = patch;
         for (int k = 0; k < 3; ++k)
             moved.lab[k] += shift[size_t(k)] / weightSum;
+        // A darker press moves the darkest colours by more than they have.
+        moved.lab[0] = std::max(0.0, moved.lab[0]);
         result.push_back(std::move(moved));
     }
     result.insert(result.end(), measured.begin(), measured.end());
