@@ -84,6 +84,9 @@
 
 #include <memory>
 
+using PrinterRoad::chartTargets;
+using PrinterRoad::readingsAgainstTruth;
+
 // The print panel and page-layout dialog answered with OK, the paper the
 // chart was laid out for chosen.
 class AcceptingPrintDialogs : public PrintDialogs
@@ -250,39 +253,6 @@ private:
             && PrintedChart::waitFor([&] { return done.count() == 1; }, 40000);
         m_walkFailure = page->form()._messageLabel->text() + QLatin1Char('|') + answers.seen.join(QLatin1Char('|'));
         return measured && done.first().first().toBool();
-    }
-
-    // Every reading in its own patch, near the printer's truth for the
-    // target (device values of the given full scale).
-    static PrinterRoad::Spread readingsAgainstTruth(TestChartInfo& chart, eIlluminationMode condition, double scale)
-    {
-        QVector<double> errors;
-        for (Quvx::Patch& patch : chart.patchesRef()) {
-            Quvx::ColorValue* target = nullptr;
-            Quvx::MeasuredColorValue* measured = nullptr;
-            Quvx::LabColorValue lab;
-            if (!patch.targetColor(target) || !patch.measuredColor(condition, measured)
-                || !measured->convertToDefaultLab(lab)) {
-                errors << 100;
-                continue;
-            }
-            const cmsCIELab read{lab.L(), lab.a(), lab.b()};
-            const cmsCIELab truth = PrinterRoad::truthLab(target->coordinates(), condition, scale);
-            errors << cmsCIE2000DeltaE(&read, &truth, 1, 1, 1);
-        }
-        return PrinterRoad::spreadOf(errors);
-    }
-
-    // The chart's target device values in percent.
-    static QVector<QVector<double>> chartTargets(TestChartInfo& chart)
-    {
-        QVector<QVector<double>> targets;
-        for (Quvx::Patch& patch : chart.patchesRef()) {
-            Quvx::ColorValue* target = nullptr;
-            if (patch.targetColor(target))
-                targets << target->coordinates();
-        }
-        return targets;
     }
 
     // A CGATS file of three CMYK patches with lightness from L on.
