@@ -696,22 +696,61 @@ eIlluminationMode measuredCondition(const TestChartInfo& chart)
     return ILLUMINATION_M0;
 }
 
+// The operator records the corners of the sheet with the table's arm as the
+// steps ask: top left, bottom left, then the bottom right of the grid, which
+// a short last row leaves empty (the arm goes there all the same, below the
+// first row's last patch).
+bool recordCorner(quvsim::Instrument* arm, QuorvaneDevice::DeviceControllerStep step, int rows, int columns,
+                  QPointF* topLeft, QPointF* down)
+{
+    switch (step) {
+    case QuorvaneDevice::TableSetPosition1:
+        if (!arm->pressAtPatch(0, 0))
+            return false;
+        *topLeft = arm->armPosition();
+        return true;
+    case QuorvaneDevice::TableSetPosition2:
+        if (!arm->pressAtPatch(rows - 1, 0))
+            return false;
+        *down = arm->armPosition() - *topLeft;
+        return true;
+    case QuorvaneDevice::TableSetPosition3:
+        return arm->pressAtPatch(0, columns - 1, *down);
+    default:
+        return false;
+    }
+}
+
 bool readOnTheTable(TestChartInfo& chart, QString* error)
 {
-    quvsim::Instrument* arm
-        = quvsim::World::instance().plug(QStringLiteral("Gantrel"), QString(), {{"calibrated", true}, {"autopilot", true}});
+    quvsim::Instrument* arm = quvsim::World::instance().plug(QStringLiteral("Gantrel"), QString(), {{"calibrated", true}});
     auto* table = dynamic_cast<QuorvaneDevice::GantrelDeviceController*>(
         QuorvaneDevice::DeviceController::controllerForDevice(QuorvaneDevice::kQuvDeviceIdentifierGantrel));
     if (!arm || !table || !arm->loadSheet(0)) {
         *error = QStringLiteral("no scanning table");
         return false;
     }
+    quvsim::VirtualPrinter* sheet = quvsim::World::instance().printer();
+    int columns = chart.columnsOnPage(1);
+    while (columns > 1 && sheet->patchReflectance(0, 0, columns - 1, quvsim::Condition::M0).isEmpty())
+        --columns;
     TableRun run(table, chart);
     table->addListener(&run);
     bool ok = waitFor([&] { return table->isConnected() && !table->isCommandPending(); });
     if (ok) {
         table->update();
-        ok = waitFor([&] { return run.finished || run.failed; }, 120000) && run.finished;
+        QPointF topLeft, down;
+        QuorvaneDevice::DeviceControllerStep recorded = QuorvaneDevice::NoDevice;
+        ok = waitFor(
+                 [&] {
+                     const QuorvaneDevice::DeviceControllerStep step = table->currentStep();
+                     if (step >= QuorvaneDevice::TableSetPosition1 && step <= QuorvaneDevice::TableSetPosition3
+                         && step != recorded && recordCorner(arm, step, chart.rowsOnPage(1), columns, &topLeft, &down))
+                         recorded = step;
+                     return run.finished || run.failed;
+                 },
+                 120000)
+            && run.finished;
     }
     table->removeListener(&run);
     if (!ok || run.stored != chart.patchCount()) {
