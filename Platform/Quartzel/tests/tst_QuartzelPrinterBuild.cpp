@@ -79,8 +79,9 @@ void setCmykParameters(QuvProfilePrinterParamsRef params, bool embed)
     QuvProfilePrinterParamsSetInkLimit(params, limit, &status);
     QuvInkLimitRelease(limit);
     QVERIFY(status == 0);
-    QuvProfilePrinterParamsSetTableSizeAToBWithEnum(params, 2, kQuvColorSpace_CMYK, &status);
-    QuvProfilePrinterParamsSetTableSizeBToAWithEnum(params, 2, &status);
+    // Small tables: quick builds.
+    QuvProfilePrinterParamsSetTableSizeAToBWithEnum(params, 1, kQuvColorSpace_CMYK, &status);
+    QuvProfilePrinterParamsSetTableSizeBToAWithEnum(params, 1, &status);
     QuvProfilePrinterParamsSetEnableCxfData(params, embed, &status);
     QVERIFY(status == 0);
 }

@@ -5,7 +5,9 @@
 #pragma once
 
 #include "LabColorValue.h"
+#include "MeasuredColorValue.h"
 #include "SpectralColorValue.h"
+#include "TestChartInfo.h"
 
 #include <QuorvaneDevice/Simulator.h>
 
@@ -290,6 +292,39 @@ inline Spread inverseSpread(const OpenedProfile& profile, const QVector<QVector<
         errors << cmsCIE2000DeltaE(&wanted, &reached, 1, 1, 1);
     }
     return spreadOf(errors);
+}
+
+// Every reading of a chart in its own patch, near the printer's truth for
+// the target (device values of the given full scale).
+inline Spread readingsAgainstTruth(TestChartInfo& chart, eIlluminationMode condition, double scale)
+{
+    QVector<double> errors;
+    for (Quvx::Patch& patch : chart.patchesRef()) {
+        Quvx::ColorValue* target = nullptr;
+        Quvx::MeasuredColorValue* measured = nullptr;
+        Quvx::LabColorValue lab;
+        if (!patch.targetColor(target) || !patch.measuredColor(condition, measured)
+            || !measured->convertToDefaultLab(lab)) {
+            errors << 100;
+            continue;
+        }
+        const cmsCIELab read{lab.L(), lab.a(), lab.b()};
+        const cmsCIELab truth = truthLab(target->coordinates(), condition, scale);
+        errors << cmsCIE2000DeltaE(&read, &truth, 1, 1, 1);
+    }
+    return spreadOf(errors);
+}
+
+// The chart's target device values (percent for CMYK).
+inline QVector<QVector<double>> chartTargets(TestChartInfo& chart)
+{
+    QVector<QVector<double>> targets;
+    for (Quvx::Patch& patch : chart.patchesRef()) {
+        Quvx::ColorValue* target = nullptr;
+        if (patch.targetColor(target))
+            targets << target->coordinates();
+    }
+    return targets;
 }
 
 }

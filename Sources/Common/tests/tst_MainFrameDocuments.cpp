@@ -86,6 +86,9 @@
 
 #include <memory>
 
+using PrinterRoad::chartTargets;
+using PrinterRoad::readingsAgainstTruth;
+
 // The print panel and page-layout dialog answered with OK, the paper the
 // chart was laid out for chosen.
 class AcceptingPrintDialogs : public PrintDialogs
@@ -287,27 +290,6 @@ private:
         return measured && done.first().first().toBool();
     }
 
-    // Every reading in its own patch, near the printer's truth for the
-    // target (device values of the given full scale).
-    static PrinterRoad::Spread readingsAgainstTruth(TestChartInfo& chart, eIlluminationMode condition, double scale)
-    {
-        QVector<double> errors;
-        for (Quvx::Patch& patch : chart.patchesRef()) {
-            Quvx::ColorValue* target = nullptr;
-            Quvx::MeasuredColorValue* measured = nullptr;
-            Quvx::LabColorValue lab;
-            if (!patch.targetColor(target) || !patch.measuredColor(condition, measured)
-                || !measured->convertToDefaultLab(lab)) {
-                errors << 100;
-                continue;
-            }
-            const cmsCIELab read{lab.L(), lab.a(), lab.b()};
-            const cmsCIELab truth = PrinterRoad::truthLab(target->coordinates(), condition, scale);
-            errors << cmsCIE2000DeltaE(&read, &truth, 1, 1, 1);
-        }
-        return PrinterRoad::spreadOf(errors);
-    }
-
     // The Sobol CMYK colours within the ink limit (PrinterRoad::cmykWithin) as device values.
     static QVector<QVector<double>> cmykColours(double inkLimit, int count, int skip = 0)
     {
@@ -330,18 +312,6 @@ private:
                 return QStringLiteral("intent %1: ink %2, black %3").arg(intent).arg(largestSum).arg(largestBlack);
         }
         return QString();
-    }
-
-    // The chart's target device values in percent.
-    static QVector<QVector<double>> chartTargets(TestChartInfo& chart)
-    {
-        QVector<QVector<double>> targets;
-        for (Quvx::Patch& patch : chart.patchesRef()) {
-            Quvx::ColorValue* target = nullptr;
-            if (patch.targetColor(target))
-                targets << target->coordinates();
-        }
-        return targets;
     }
 
     // A CGATS file of three CMYK patches with lightness from L on.

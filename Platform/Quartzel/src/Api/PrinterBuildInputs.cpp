@@ -10,10 +10,24 @@ namespace PP = PrinterProfile;
 
 namespace {
 
-// Table size codes 1-4 are the builder's sizes; 5 (the engine's choice) is Medium.
+// The program's table size codes: 1 Small, 2 Medium, 3 Large, 4 the largest
+// there is (the builder's Large), 5 None (the coarsest usable grid); the
+// engine's choice otherwise (Medium).
 PP::TableSize tableSizeOf(int code)
 {
-    return code >= 1 && code <= 4 ? PP::TableSize(code) : PP::TableSize::Medium;
+    switch (code) {
+    case 1:
+        return PP::TableSize::Small;
+    case 2:
+        return PP::TableSize::Medium;
+    case 3:
+    case 4:
+        return PP::TableSize::Large;
+    case 5:
+        return PP::TableSize::None;
+    default:
+        return PP::TableSize::Medium;
+    }
 }
 
 std::vector<PP::CurvePoint> curveOf(const std::vector<double>& amounts, const std::vector<double>& positions)
