@@ -40,6 +40,7 @@
 #include "DisplayProfileSettingsView.h"
 #include "DisplayProfileUtil.h"
 #include "DisplayProjectorAngleFinderPageModel.h"
+#include "DisplayUniformityPageView.h"
 #include "DisplaySelector.h"
 #include "DisplayWhitePointView.h"
 #include "FileUtilities.h"
@@ -328,6 +329,7 @@ private slots:
     void preCalibrationToInstalledProfile();
     void projectorToInstalledProfile();
     void ddcMonitorToInstalledProfile();
+    void editionMonitorToInstalledProfile_data();
     void editionMonitorToInstalledProfile();
     void luminanceAboveTheDisplaysMaximum();
     void flareAndAmbientLight();
@@ -358,13 +360,23 @@ private:
     // the test patches show. False when the run did not end in time.
     bool measure(WalkWindow& walk, QSignalSpy& done, const std::function<void()>& duringPatches = {},
                  QPushButton* startButton = nullptr);
+    // The edition's monitor (a simulated TG1640-4K) behind the screen's output
+    // and on its USB cable, as at the program's start; null on failure.
+    quvsim::EditionMonitor* plugEditionMonitor(PalimorTest::XvfbEdid& edid);
+    // The measurement step on the edition's monitor, with the colorimeter
+    // correction of its panel chosen on the settings step.
+    void openEditionMeasurementStep(WalkWindow& walk);
+    // A successful hardware calibration reported once, committed by the scaler.
+    void checkHardwareCalibrated(WalkWindow& walk, QSignalSpy& calibrated, quvsim::EditionMonitor* scaler,
+                                 const QVector<double>& matrixBefore);
     // The display is back on the profile and video LUT it had before the run.
     void checkDisplayRestored();
     // The installed profile: file, X property, video LUT, tags, device record,
     // accuracy against the display's truth (logged only unless checkAccuracy),
-    // no error logged or shown.
+    // 'lumi' = the measured white (unless the display changed after its
+    // patches), no error logged or shown.
     void checkInstalledProfile(WalkWindow& walk, const QString& installed, bool projector = false,
-                               bool checkAccuracy = true);
+                               bool checkAccuracy = true, bool whiteAsMeasured = true);
     // The calibrated display: D65 white at that luminance with a 2.2 tone.
     void checkCalibratedToDefaults(WalkWindow& walk, double luminance = 120.0);
     // Display QA of the installed profile with an in-gamut reference.
@@ -391,6 +403,10 @@ private:
     QStringList m_pagesSeen;
     // The case put another monitor's EDID on the output: the next window reads the outputs again.
     bool m_outputChanged = false;
+    // The correction grid: where the colorimeter was put, the last cell measured, how many were.
+    QPoint m_instrumentAt;
+    int m_cellMeasured = -1;
+    int m_cellsMeasured = 0;
 };
 
 void tst_DisplayProfilingWalk::initTestCase()
@@ -449,6 +465,9 @@ void tst_DisplayProfilingWalk::cleanup()
     if (m_outputChanged)
         DisplaySelector::getInstance()->setDisplays({});
     m_outputChanged = false;
+    m_instrumentAt = QPoint();
+    m_cellMeasured = -1;
+    m_cellsMeasured = 0;
     if (QTest::currentTestFailed()) {
         saveScreenshot(QString::fromLatin1(QTest::currentTestFunction()));
         qWarning().noquote() << PalimorTest::displayLogText().right(6000);
@@ -593,6 +612,10 @@ bool tst_DisplayProfilingWalk::measure(WalkWindow& walk, QSignalSpy& done, const
                 if (diffuser->indicatorWindow()->nextButton()->isEnabled())
                     diffuser->indicatorWindow()->nextButton()->click();
             } else if (auto* instruction = shownPage<DisplayInstructionPageView>()) {
+                if (m_cellsMeasured > 0 && !m_instrumentAt.isNull()) {
+                    m_instrument->placeOnScreen(QGuiApplication::primaryScreen()->geometry().center());
+                    m_instrumentAt = QPoint();
+                }
                 if (m_turnsControls)
                     for (QCheckBox* box : {instruction->contrastBox(), instruction->rgbBox(), instruction->brightnessBox()})
                         if (!box->isChecked())
@@ -607,6 +630,23 @@ bool tst_DisplayProfilingWalk::measure(WalkWindow& walk, QSignalSpy& done, const
             } else if (auto* brightness = shownPage<DisplayMeasurePreCalBrightnessView>(); brightness && m_user) {
                 if (m_user->luminanceReached())
                     leave(brightness);
+            } else if (auto* grid = shownPage<DisplayUniformityPageView>()) {
+                // The correction grid: the colorimeter on each cell in turn, then Next.
+                const Quvx::PatchLocation at = grid->currentCell().value(0).location;
+                for (const UniformityCellRect& rect : grid->cellRects()) {
+                    if (rect.row != at.row || rect.column != at.column)
+                        continue;
+                    const QPoint centre = grid->mapToGlobal(rect.rect.center());
+                    if (centre != m_instrumentAt) {
+                        m_instrument->placeOnScreen(centre);
+                        m_instrumentAt = centre;
+                    } else if (!grid->isMeasuring() && grid->cellIndex() != m_cellMeasured
+                               && grid->indicatorWindow()->nextButton()->isEnabled()) {
+                        m_cellMeasured = grid->cellIndex();
+                        ++m_cellsMeasured;
+                        grid->indicatorWindow()->nextButton()->click();
+                    }
+                }
             } else if (duringPatches && shownPage<DisplayMeasureTestPatchesView>()) {
                 duringPatches();
             }
@@ -800,7 +840,7 @@ void tst_DisplayProfilingWalk::checkQAAfterProfiling(WalkWindow& walk, const QSt
 }
 
 void tst_DisplayProfilingWalk::checkInstalledProfile(WalkWindow& walk, const QString& installed, bool projector,
-                                                     bool checkAccuracy)
+                                                     bool checkAccuracy, bool whiteAsMeasured)
 {
     Records& records = walk.records;
     ModalAnswer& answer = walk.answer;
@@ -820,8 +860,10 @@ void tst_DisplayProfilingWalk::checkInstalledProfile(WalkWindow& walk, const QSt
     auto* lumi = static_cast<cmsCIEXYZ*>(cmsReadTag(profile, cmsSigLuminanceTag));
     const double measuredWhite = records.options->measuredWhite().Y();
     QVERIFY(lumi);
-    QVERIFY2(qAbs(lumi->Y - measuredWhite) <= 0.02 * measuredWhite,
-             qPrintable(QStringLiteral("lumi %1, measured %2").arg(lumi->Y).arg(measuredWhite)));
+    const QString whiteText = QStringLiteral("lumi %1, measured %2").arg(lumi->Y).arg(measuredWhite);
+    qInfo().noquote() << whiteText;
+    if (whiteAsMeasured)
+        QVERIFY2(qAbs(lumi->Y - measuredWhite) <= 0.02 * measuredWhite, qPrintable(whiteText));
     auto* vcgt = static_cast<cmsToneCurve**>(cmsReadTag(profile, cmsSigVcgtTag));
     QVERIFY(vcgt);
     // The display's gamma is the profile's 'vcgt' (one step at 8 bits).
@@ -1074,32 +1116,28 @@ void tst_DisplayProfilingWalk::ddcMonitorToInstalledProfile()
         checkCalibratedToDefaults(walk);
 }
 
-// The edition's monitor behind the screen's output (its EDID) on its USB
-// cable: the measurement step calibrates it in hardware through the
-// calibration library and the bridge, then the patches and the profile.
-void tst_DisplayProfilingWalk::editionMonitorToInstalledProfile()
+quvsim::EditionMonitor* tst_DisplayProfilingWalk::plugEditionMonitor(PalimorTest::XvfbEdid& edid)
 {
-    PalimorTest::XvfbEdid edid;
-    if (!edid.isUsable())
-        QSKIP("the X server has no RandR output");
-    const QString serial = QStringLiteral("T4K000123456");
     QString error;
     const QJsonObject entry{{QStringLiteral("model"), QStringLiteral("TG1640-4K")},
-                            {QStringLiteral("serial"), serial},
+                            {QStringLiteral("serial"), QStringLiteral("T4K000123456")},
                             {QStringLiteral("screen"), 0}};
     quvsim::Monitor* monitor = world().plugMonitor(entry, &error);
-    QVERIFY2(monitor, qPrintable(error));
-    QVERIFY(edid.setEdid(monitor->edid()));
-    auto* scaler = static_cast<quvsim::EditionMonitor*>(monitor);
-    const QVector<double> matrixBefore = scaler->committedPipeline().matrix;
+    if (!monitor || !edid.setEdid(monitor->edid())) {
+        qWarning().noquote() << "The edition monitor could not be plugged:" << error;
+        return nullptr;
+    }
     // The calibration library refuses a chromaticity out of range, which the
     // colorimeter's noise gives the darkest of its patches.
     m_display->setNoise(0);
     // The program started with this monitor on the output: its window reads the outputs afresh.
     DisplaySelector::getInstance()->setDisplays({});
     m_outputChanged = true;
-    WalkWindow walk;
-    // The colorimeter correction of the monitor's panel, chosen on the settings step.
+    return static_cast<quvsim::EditionMonitor*>(monitor);
+}
+
+void tst_DisplayProfilingWalk::openEditionMeasurementStep(WalkWindow& walk)
+{
     const QString correction = m_display->correctionKey();
     openMeasurementStep(walk, eWorkflowType::DisplayProfileEasy, [&](eWorkflowStep step) {
         if (step != eWorkflowStep::DisplayProfileOptions)
@@ -1116,14 +1154,15 @@ void tst_DisplayProfilingWalk::editionMonitorToInstalledProfile()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(DisplaySelector::getInstance()->calibrationMatrix(0), correction);
-    QCOMPARE(walk.records.options->displaySerialNumber(), serial);
+    QCOMPARE(walk.records.options->displaySerialNumber(), QStringLiteral("T4K000123456"));
     QVERIFY(walk.frame.displayMeasurementView()->isUsbConnected());
-    QSignalSpy calibrated(walk.records.factory.displayDDCPageModel(), &DisplayDDCPageModel::sgCalibrationDone);
     m_turnsControls = true;
-    const QString installed = measureAndInstall(walk);
-    QVERIFY(!installed.isEmpty());
+}
+
+void tst_DisplayProfilingWalk::checkHardwareCalibrated(WalkWindow& walk, QSignalSpy& calibrated,
+                                                       quvsim::EditionMonitor* scaler, const QVector<double>& matrixBefore)
+{
     QVERIFY(qobject_cast<DisplayController*>(Customization::getInstance()->displayController()));
-    // The monitor's scaler took the calibration.
     QCOMPARE(calibrated.count(), 1);
     QVERIFY2(calibrated.first().first().value<eCalibrationResult>() == CalibrationSucceeded,
              qPrintable(QStringLiteral("result %1, status %2, dialogs: %3")
@@ -1135,10 +1174,66 @@ void tst_DisplayProfilingWalk::editionMonitorToInstalledProfile()
     QVERIFY(scaler->committedPipeline().matrix != matrixBefore);
     QVERIFY(!scaler->calibrationTime().isEmpty());
     QVERIFY(walk.records.options->hardwareCalibrated());
+}
+
+// The edition's monitor behind the screen's output (its EDID) on its USB
+// cable: the measurement step calibrates it in hardware through the
+// calibration library and the bridge, then the patches and the profile.
+void tst_DisplayProfilingWalk::editionMonitorToInstalledProfile_data()
+{
+    QTest::addColumn<bool>("uniformityCorrection");
+    QTest::newRow("calibrated in hardware") << false;
+    // A 3 x 3 correction grid chosen on the measurement step: after the
+    // calibration the patches take the uniformity detour (the grid page, the
+    // colorimeter on each cell) and the correction reaches the monitor.
+    QTest::newRow("with a uniformity correction") << true;
+}
+
+void tst_DisplayProfilingWalk::editionMonitorToInstalledProfile()
+{
+    QFETCH(bool, uniformityCorrection);
+    PalimorTest::XvfbEdid edid;
+    if (!edid.isUsable())
+        QSKIP("the X server has no RandR output");
+    quvsim::EditionMonitor* scaler = plugEditionMonitor(edid);
+    QVERIFY(scaler);
+    const QVector<double> matrixBefore = scaler->committedPipeline().matrix;
+    WalkWindow walk;
+    openEditionMeasurementStep(walk);
+    if (QTest::currentTestFailed())
+        return;
+    if (uniformityCorrection) {
+        auto* grids =
+            walk.frame.displayMeasurementView()->findChild<QComboBox*>(QStringLiteral("cbxUniformityCorrectionGrid"));
+        QVERIFY(grids && grids->isVisibleTo(walk.frame.displayMeasurementView()));
+        const int threeByThree = grids->findData(0);
+        QVERIFY(threeByThree > 0);
+        grids->setCurrentIndex(threeByThree);
+        QVERIFY(walk.records.uniformity.uniformityCorrection);
+    }
+    QSignalSpy calibrated(walk.records.factory.displayDDCPageModel(), &DisplayDDCPageModel::sgCalibrationDone);
+    const QString installed = measureAndInstall(walk);
+    QVERIFY(!installed.isEmpty());
+    checkHardwareCalibrated(walk, calibrated, scaler, matrixBefore);
+    if (QTest::currentTestFailed())
+        return;
+    if (uniformityCorrection) {
+        QCOMPARE(m_cellsMeasured, 9);
+        // The corners of the panel are dimmer than its centre: the scaler dims the rest to match.
+        QVERIFY(scaler->uniformityOn());
+        const QVector<double> table = scaler->uniformityTable();
+        QVERIFY(!table.isEmpty());
+        QVERIFY(std::any_of(table.cbegin(), table.cend(), [](double factor) { return factor < 0.99; }));
+    } else {
+        QCOMPARE(m_cellsMeasured, 0);
+        QVERIFY(!scaler->uniformityOn());
+    }
     // The matrix profile of the scaler-calibrated panel misses its blues
     // (mean dE00 about 1.1, worst about 11 in blue, against readings equal to
-    // the truth): logged, not held to the limits of the plain panel.
-    checkInstalledProfile(walk, installed, false, false);
+    // the truth): logged, not held to the limits of the plain panel. With the
+    // correction, the profile's patches were measured before it dimmed the
+    // panel, so the white measured after it is lower (132 and 116 cd/m2 here).
+    checkInstalledProfile(walk, installed, false, false, !uniformityCorrection);
 }
 
 // A custom luminance the display cannot reach at D65 (250 cd/m2): the
