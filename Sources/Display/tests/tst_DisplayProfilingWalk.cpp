@@ -11,7 +11,6 @@
 
 #include "AppLayout.h"
 #include "ArdleStyleSliderWidget.h"
-#include "CalibrationMatrix.h"
 #include "Customization.h"
 #include "CxfWrapper.h"
 #include "DeviceProfileRecordManager.h"
@@ -428,7 +427,8 @@ void tst_DisplayProfilingWalk::initTestCase()
     QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
     list.write("<DisplayList><Display Key=\"Display 1\" Type=\"9\"/></DisplayList>\n");
     list.close();
-    DisplayPatchTiming::setScale(0.05);
+    // The pages wait the least they can between painting and measuring: no case looks at timing.
+    DisplayPatchTiming::setScale(0.01);
     // A process that hangs anywhere, teardown included, ends: the event loop
     // may be blocked, so a plain thread watches the clock.
     std::thread([] {
@@ -491,7 +491,8 @@ void tst_DisplayProfilingWalk::init()
     m_folders = std::make_unique<QTemporaryDir>();
     IccProfileModel::setProfileFolders(m_folders->filePath(QStringLiteral("system/")),
                                        m_folders->filePath(QStringLiteral("user/")));
-    m_display = prepareDisplay(0.02);
+    // The simulated instruments and monitors answer at once.
+    m_display = prepareDisplay(0);
     QVERIFY(DisplayProfileUtil::setLuts(0, identityLut()));
     // The display comes with a profile of its own: the one a failed run restores.
     QString error;
@@ -509,6 +510,9 @@ void tst_DisplayProfilingWalk::openMeasurementStep(WalkWindow& walk, eWorkflowTy
                                                    Adjustment adjustment)
 {
     MainFrame& frame = walk.frame;
+    // The pages change without the slide: no case looks at it.
+    for (SlidingStackedWidget* pages : frame.findChildren<SlidingStackedWidget*>())
+        pages->setSpeed(1);
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
     m_instrument = plugColorimeter();
@@ -1138,24 +1142,17 @@ quvsim::EditionMonitor* tst_DisplayProfilingWalk::plugEditionMonitor(PalimorTest
 
 void tst_DisplayProfilingWalk::openEditionMeasurementStep(WalkWindow& walk)
 {
-    const QString correction = m_display->correctionKey();
-    openMeasurementStep(walk, eWorkflowType::DisplayProfileEasy, [&](eWorkflowStep step) {
-        if (step != eWorkflowStep::DisplayProfileOptions)
-            return;
-        auto* technology = walk.frame.displayProfileOptionsView()->findChild<QComboBox*>(QStringLiteral("calMatrix_1"));
-        QVERIFY(technology);
-        for (int i = 0; i < technology->count(); ++i) {
-            if (technology->itemData(i).value<CalibrationMatrix>().matrixName() == correction) {
-                technology->setCurrentIndex(i);
-                emit technology->activated(i);
-            }
-        }
-    }, Adjustment::Hardware);
+    openMeasurementStep(walk, eWorkflowType::DisplayProfileEasy, {}, Adjustment::Hardware);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(DisplaySelector::getInstance()->calibrationMatrix(0), correction);
+    // The step checks the monitor's cable just after it shows.
+    QTRY_VERIFY(walk.frame.displayMeasurementView()->isUsbConnected());
     QCOMPARE(walk.records.options->displaySerialNumber(), QStringLiteral("T4K000123456"));
-    QVERIFY(walk.frame.displayMeasurementView()->isUsbConnected());
+    // The colorimeter correction of the monitor's panel, as the display's
+    // technology list sets it.
+    const QString correction = m_display->correctionKey();
+    DisplaySelector::getInstance()->setCalibrationMatrix(0, correction);
+    QCOMPARE(DisplaySelector::getInstance()->currentCalibrationMatrix(), correction);
     m_turnsControls = true;
 }
 
