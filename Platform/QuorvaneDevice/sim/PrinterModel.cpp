@@ -302,25 +302,14 @@ Spectrum PrinterModel::sample(int pageIndex, const QPointF& centreMm, double ape
     int count = 0;
     const double radius = apertureMm / 2;
     QVector<double> values;
-    // The points of the aperture mostly share the patch's pixel values: the
-    // printed reflectance of the last values is reused.
-    QVector<double> lastValues;
-    Spectrum lastReflectance = backing;
     for (int i = -3; i <= 3; ++i)
         for (int j = -3; j <= 3; ++j) {
             const QPointF offset(i * radius / 3, j * radius / 3);
             if (offset.x() * offset.x() + offset.y() * offset.y() > radius * radius + 1e-9)
                 continue;
             const QPointF point = centreMm + offset;
-            if (page->valuesAt(point, &values)) {
-                if (lastValues.isEmpty() || values != lastValues) {
-                    lastReflectance = valuesReflectance(values, condition);
-                    lastValues = values;
-                }
-                sum = sum + lastReflectance * (1 + nonUniformity(pageIndex, point));
-            } else {
-                sum = sum + backing;
-            }
+            sum = sum + (page->valuesAt(point, &values) ? valuesReflectance(values, condition) * (1 + nonUniformity(pageIndex, point))
+                                                        : backing);
             ++count;
         }
     return sum * (1.0 / count);
