@@ -771,6 +771,9 @@ private slots:
         std::unique_ptr<TestChartModel> charts(factory.createTestChartModel());
         MeasurementModel* measuring = factory.measurementModel();
         WorkFlow::setSharedMeasurementModel(measuring);
+        // The factory's model goes with the factory: no later test may find it.
+        const std::unique_ptr<void, void (*)(void*)> forgetModel(measuring,
+                                                                 [](void*) { WorkFlow::setSharedMeasurementModel(nullptr); });
 
         // The chart step: the IT8.7/4 chart imported, the reader plugged in,
         // the bar code chosen; the chart is saved before its pages.
