@@ -174,9 +174,13 @@ private slots:
         CmykColorValue paper(QVector<double>{0, 0, 0, 0});
         QVERIFY(paper.convertToSrgb(out));
         QVERIFY2(out.R() > 220 && out.G() > 220 && out.B() > 210, qPrintable(show(out.coordinates())));
+        const QVector<double> paperFirst = out.coordinates();
         CmykColorValue cyan(QVector<double>{100, 0, 0, 0});
         QVERIFY(cyan.convertToSrgb(out));
         QVERIFY2(out.R() < out.G() && out.R() < out.B(), qPrintable(show(out.coordinates())));
+        // The profile's transform is made once: paper again gives what it gave first.
+        QVERIFY(paper.convertToSrgb(out));
+        QCOMPARE(out.coordinates(), paperFirst);
         EightColorValue eight(QVector<double>{0, 0, 0, 100, 0, 0, 0, 0});
         QVERIFY(eight.convertToSrgb(out));
         QVERIFY2(out.R() < 60 && near(out.R(), out.G(), 3.0) && near(out.G(), out.B(), 3.0),

@@ -208,12 +208,18 @@ inline double distance(const QVector<double>& a, const QVector<double>& b)
     return difference;
 }
 
+// The simulator's name of a measurement condition.
+inline quvsim::Condition simulatorCondition(eIlluminationMode condition)
+{
+    return condition == ILLUMINATION_M2   ? quvsim::Condition::M2
+           : condition == ILLUMINATION_M1 ? quvsim::Condition::M1
+                                          : quvsim::Condition::M0;
+}
+
 // The largest difference between a stored row of a page (from 1) and the printed sheet's own values.
 inline double rowError(TestChartInfo& chart, int row, eIlluminationMode condition, int page = 1)
 {
-    const quvsim::Condition sheetCondition = condition == ILLUMINATION_M2   ? quvsim::Condition::M2
-                                             : condition == ILLUMINATION_M1 ? quvsim::Condition::M1
-                                                                            : quvsim::Condition::M0;
+    const quvsim::Condition sheetCondition = simulatorCondition(condition);
     double worst = 0;
     for (const Quvx::Patch& patch : chart.patchesRef()) {
         if (patch.location.row != row || patch.location.page != page)

@@ -3,16 +3,26 @@
 // with the arm and their aids on the chart page, the corner check, every row
 // read into the right patches, the colour-difference warning once per run and
 // a cancelled run. Chart reader: every pass of a mode read into its condition,
-// the bar code looked up, failures and a cancelled scan.
+// the bar code looked up, failures and a cancelled scan; the IT8.7/4 chart
+// walked from the chart step to the reader's page, found by the bar code
+// printed on its pages and read in three conditions.
 #include <AppLayout.h>
+#include <CxfWrapper.h>
 #include <GantrelDeviceController.h>
 #include <GantrelMeasurementView.h>
 #include <GantrelPatchGridScene.h>
 #include <MeasurementModel.h>
+#include <MeasurementWidgetForm.h>
+#include <ModelFactory.h>
 #include <OstrelDeviceController.h>
 #include <OstrelMeasurementView.h>
 #include <LogText.h>
+#include <ReferenceChartFiles.h>
 #include <StringsFactory.h>
+#include <TestChartForm.h>
+#include <TestChartModel.h>
+#include <TestChartView.h>
+#include <TestChartWrapper.h>
 #include <TestEnvironment.h>
 #include <WorkFlow.h>
 #include <WorkflowModel.h>
@@ -21,6 +31,9 @@
 #include "../../../Common/Workflow/tests/ModalAnswer.h"
 #include "PrintedChartFixture.h"
 
+#include <QCheckBox>
+#include <QCryptographicHash>
+#include <QFileDialog>
 #include <QGraphicsRectItem>
 #include <QLabel>
 #include <QPushButton>
@@ -28,6 +41,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <memory>
 
 using namespace PrintedChart;
 
@@ -100,6 +116,80 @@ bool anyStored(TestChartInfo& chart)
             return true;
     }
     return false;
+}
+
+// Gives the layout manifests the chart generator wrote for the page files a
+// bar-code text that names no chart: only the code printed on a sheet can
+// then name its chart.
+bool misnameManifestBarcodes(const QStringList& pageFiles)
+{
+    const QString wrong = QStringLiteral("1 NOT THE PRINTED CODE");
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (state.isEmpty())
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    const QDir folder(state + QStringLiteral("/quorvane-device/manifests"));
+    for (const QString& pageFile : pageFiles) {
+        QFile page(pageFile);
+        if (!page.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray hash = QCryptographicHash::hash(page.readAll(), QCryptographicHash::Sha256).toHex();
+        QFile manifest(folder.filePath(QString::fromLatin1(hash) + QStringLiteral(".json")));
+        if (!manifest.open(QIODevice::ReadOnly))
+            return false;
+        QJsonObject text = QJsonDocument::fromJson(manifest.readAll()).object();
+        manifest.close();
+        if (text.value(QStringLiteral("barcode")).toString().isEmpty())
+            return false;
+        text.insert(QStringLiteral("barcode"), wrong);
+        QJsonArray pages = text.value(QStringLiteral("pages")).toArray();
+        for (QJsonValueRef entry : pages) {
+            QJsonObject one = entry.toObject();
+            one.insert(QStringLiteral("barcode"), wrong);
+            entry = one;
+        }
+        text.insert(QStringLiteral("pages"), pages);
+        if (!manifest.open(QIODevice::WriteOnly | QIODevice::Truncate) || manifest.write(QJsonDocument(text).toJson()) <= 0)
+            return false;
+    }
+    return true;
+}
+
+struct ReadingSpread
+{
+    double mean = 0;
+    double largest = 0;
+    int missing = 0;
+    QString text() const
+    {
+        return QStringLiteral("mean %1, largest %2, missing %3").arg(mean, 0, 'f', 3).arg(largest, 0, 'f', 3).arg(missing);
+    }
+};
+
+// Every patch's reading under the condition against the virtual printer's
+// noise-free value of the patch's target.
+ReadingSpread readingsAgainstTargets(TestChartInfo& chart, eIlluminationMode condition)
+{
+    ReadingSpread spread;
+    double sum = 0;
+    int counted = 0;
+    for (Quvx::Patch& patch : chart.patchesRef()) {
+        Quvx::ColorValue* target = nullptr;
+        const QVector<double> read = storedLab(patch, condition);
+        if (!patch.targetColor(target) || read.isEmpty()) {
+            ++spread.missing;
+            continue;
+        }
+        QVector<double> device = target->coordinates();
+        for (double& value : device)
+            value /= 100;
+        const double difference =
+            distance(read, labOfSpectrum(world().printer()->reflectance(device, simulatorCondition(condition))));
+        sum += difference;
+        spread.largest = qMax(spread.largest, difference);
+        ++counted;
+    }
+    spread.mean = counted ? sum / counted : 1e9;
+    return spread;
 }
 
 // Which helpers of the scene are visible, as "overlay,topleft,bottomleft,bottomright" flags.
@@ -470,6 +560,24 @@ private slots:
                 const double error = rowError(m_chart, r, eIlluminationMode(condition));
                 QVERIFY2(error < 0.5, qPrintable(QStringLiteral("condition %1 row %2: %3").arg(condition).arg(r).arg(error)));
             }
+        // M0 takes in the brighteners' glow that M2 leaves out: bluer where
+        // the paper has brighteners, the same where it has none.
+        if (conditions.contains(ILLUMINATION_M0) && conditions.contains(ILLUMINATION_M2)) {
+            double shift = 0;
+            double sheetShift = 0;
+            for (const Quvx::Patch& patch : m_chart.patchesRef()) {
+                shift += storedLab(patch, ILLUMINATION_M2).value(2) - storedLab(patch, ILLUMINATION_M0).value(2);
+                const int r = patch.location.row;
+                const int c = patch.location.column;
+                sheetShift += labOfSpectrum(world().printer()->patchReflectance(0, r, c, quvsim::Condition::M2)).value(2)
+                              - labOfSpectrum(world().printer()->patchReflectance(0, r, c, quvsim::Condition::M0)).value(2);
+            }
+            shift /= m_chart.patchCount();
+            sheetShift /= m_chart.patchCount();
+            const QString figures = QStringLiteral("b* M2 - M0: %1, sheet %2").arg(shift).arg(sheetShift);
+            QVERIFY2(qAbs(shift - sheetShift) < 0.1, qPrintable(figures));
+            QVERIFY2(obc ? qAbs(sheetShift) < 0.01 : sheetShift > 0.5, qPrintable(figures));
+        }
         // No more conditions than the mode asks for.
         QCOMPARE(m_chart.patchesRef().first().mConditionList().size(), conditions.size());
         if (mode == 2)
@@ -651,6 +759,164 @@ private slots:
         QCOMPARE(done.count(), 0);
     }
 
+    // The IT8.7/4 chart walked from the chart step to the chart reader's page:
+    // laid out for the second-generation reader with its bar code, saved,
+    // its pages saved as TIFF and fed to the reader. The bar code printed on
+    // each page (the manifests name another chart) finds the saved chart,
+    // which the measure step loads over the chart it had; dual scan reads
+    // every patch in M0, M1 and M2, each near the printer's value of its
+    // target under that condition; paper white in M0 shows the brighteners
+    // that M2 leaves out (paper without them: chartReaderReadsTheWholeChart).
+    void it874FoundByItsBarcodeAndReadInThreeConditions()
+    {
+        world().setTimeScale(0);
+        world().setSeed(37);
+        world().printer()->setNoise(1);
+        world().printer()->setOpticalBrighteners(true);
+        QVERIFY(ReferenceChartFiles::installMissing());
+        TestChartWrapper wrapper;
+        ModelFactory factory(&wrapper, CxfWrapper::getInstance());
+        TestChartInfo* chart = factory.testChartInfo();
+        std::unique_ptr<TestChartModel> charts(factory.createTestChartModel());
+        MeasurementModel* measuring = factory.measurementModel();
+        WorkFlow::setSharedMeasurementModel(measuring);
+        // The factory's model goes with the factory: no later test may find it.
+        const std::unique_ptr<void, void (*)(void*)> forgetModel(measuring,
+                                                                 [](void*) { WorkFlow::setSharedMeasurementModel(nullptr); });
+
+        // The chart step: the IT8.7/4 chart imported, the reader plugged in,
+        // the bar code chosen; the chart is saved before its pages.
+        TestChartView chartStep(charts.get());
+        chartStep.show();
+        {
+            ModalAnswer answers;
+            answers.onDialog = [](QDialog* dialog) {
+                if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                    files->selectFile(ReferenceChartFiles::path(2));
+            };
+            chartStep.onImportButtonPressed(eWorkflowStep::TestChart);
+        }
+        QCOMPARE(chart->patchCount(), 1617);
+        quvsim::Instrument* instrument = world().plug(QStringLiteral("Ostrel2"));
+        QVERIFY(instrument);
+        QVERIFY(waitFor([&] { return chart->measurementDevice() == 7; }));
+        chartStep.form().dscaBarCodeEnabledCheckBox->click();
+        QVERIFY(chart->barCodeEnabled());
+        QVERIFY(!chartStep.form()._btnSaveAs->isEnabled());
+        const QString saved =
+            WorkspaceUtilities::testChartsFolder(WorkflowModel::getColorSpace()) + QStringLiteral("IT8.7-4 Ostrel 2.txf");
+        {
+            ModalAnswer answers;
+            answers.onDialog = [saved](QDialog* dialog) {
+                if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                    files->selectFile(saved);
+            };
+            chartStep.onSaveButtonPressed(eWorkflowStep::TestChart);
+        }
+        QVERIFY(QFile::exists(saved));
+        QVERIFY(chartStep.form()._btnSaveAs->isEnabled());
+        const QString image = m_folder.filePath(QStringLiteral("it874.tif"));
+        {
+            ModalAnswer answers;
+            answers.onDialog = [image](QDialog* dialog) {
+                if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                    files->selectFile(image);
+            };
+            chartStep.form()._btnSaveAs->click();
+        }
+        const QStringList sheets = chartStep.imageFileNames(image);
+        const int pages = chart->numberOfPages();
+        QCOMPARE(sheets.size(), pages);
+        chartStep.hide();
+        QVERIFY(misnameManifestBarcodes(sheets));
+        QString error;
+        QVERIFY2(world().printer()->loadChart(sheets.first(), &error), qPrintable(error));
+        QCOMPARE(world().printer()->pageCount(), pages);
+
+        // The measure step holds another chart; the bar code names the saved one.
+        fillChart(*chart, 7, 1);
+        measuring->onTestChartInfoUpdated();
+        MeasurementWidgetForm measureStep;
+        measureStep.show();
+        auto* page = qobject_cast<OstrelMeasurementView*>(measureStep.shownMeasurementPage());
+        QVERIFY(page);
+        QVERIFY(waitFor([&] { return page->form().measureButton->isEnabled(); }));
+        page->form().barcodeCheckBox->click();
+        QVERIFY(measuring->useBarcode());
+        page->form().dualScan->click();
+        QCOMPARE(chart->measurementMode, 2);
+        QSignalSpy done(page, &MeasurementViewBase::sgLaunchConfirmationDialog);
+        ModalAnswer answers;
+        for (int sheet = 0; sheet < pages; ++sheet) {
+            // The reader is ready, or holds the last page's end until Measure.
+            QVERIFY2(waitFor([&] {
+                         return reader()->currentStep() == QuorvaneDevice::Ready
+                             || reader()->currentStep() == QuorvaneDevice::ChartMeasured;
+                     }),
+                     qPrintable(QStringLiteral("sheet %1: step %2").arg(sheet).arg(int(reader()->currentStep()))));
+            QVERIFY(instrument->insertSheet(sheet));
+            page->form().measureButton->click();
+            const bool last = sheet + 1 == pages;
+            QVERIFY2(waitFor([&] {
+                         return last ? done.count() == 1
+                                     : page->shownPage() == sheet + 2 && page->form().measureButton->isEnabled();
+                     }, 30000),
+                     qPrintable(page->form()._messageLabel->text() + QLatin1Char('|') + answers.seen.join(QLatin1Char('|'))));
+            QCOMPARE(page->barcodePageNumber(), sheet + 1);
+        }
+        QVERIFY(done.first().first().toBool());
+        QCOMPARE(page->form()._messageLabel->text(),
+                 QStringLiteral("Measurement completed successfully. Double Click to view Patch Data."));
+        QCOMPARE(page->barcodeChartName(), QStringLiteral("IT8.7-4 OSTREL 2"));
+        QCOMPARE(chart->title(), QStringLiteral("IT8.7-4 Ostrel 2"));
+        QCOMPARE(chart->patchCount(), 1617);
+
+        // Every patch in the three conditions, each near its target's value.
+        for (const Quvx::Patch& patch : chart->patchesRef())
+            QCOMPARE(patch.mConditionList().size(), 3);
+        // Measured means 0.290 (M0), 0.288 (M1), 0.295 (M2); largest 4.6 on
+        // the darkest patches (print non-uniformity): limits + 20 %.
+        const struct {
+            eIlluminationMode condition;
+            const char* name;
+            double mean;
+        } limits[] = {{ILLUMINATION_M0, "M0", 0.35}, {ILLUMINATION_M1, "M1", 0.35}, {ILLUMINATION_M2, "M2", 0.36}};
+        QStringList figures;
+        for (const auto& limit : limits) {
+            const ReadingSpread spread = readingsAgainstTargets(*chart, limit.condition);
+            figures << QStringLiteral("%1: %2").arg(QLatin1String(limit.name), spread.text());
+            QCOMPARE(spread.missing, 0);
+            QVERIFY2(spread.mean <= limit.mean && spread.largest <= 5.6, qPrintable(figures.last()));
+        }
+
+        // Paper white: M0 takes in the brighteners' glow that M2 leaves out,
+        // so it reads bluer, by what the paper gives.
+        double shift = 0;
+        int whites = 0;
+        for (Quvx::Patch& patch : chart->patchesRef()) {
+            Quvx::ColorValue* target = nullptr;
+            QVERIFY(patch.targetColor(target));
+            const QVector<double> device = target->coordinates();
+            if (*std::max_element(device.begin(), device.end()) > 0)
+                continue;
+            shift += storedLab(patch, ILLUMINATION_M2).value(2) - storedLab(patch, ILLUMINATION_M0).value(2);
+            ++whites;
+        }
+        QVERIFY(whites > 0);
+        shift /= whites;
+        const QVector<double> paper(4, 0.0);
+        const double paperShift = labOfSpectrum(world().printer()->reflectance(paper, quvsim::Condition::M2)).value(2)
+                                  - labOfSpectrum(world().printer()->reflectance(paper, quvsim::Condition::M0)).value(2);
+        figures << QStringLiteral("paper white b* M2 - M0: %1 (printer %2, %3 patches)")
+                       .arg(shift, 0, 'f', 3)
+                       .arg(paperShift, 0, 'f', 3)
+                       .arg(whites);
+        qInfo("%s", qPrintable(figures.join(QStringLiteral("; "))));
+        QVERIFY2(paperShift > 1.0, qPrintable(figures.last()));
+        QVERIFY2(qAbs(shift - paperShift) < 0.3, qPrintable(figures.last()));
+        measureStep.hide();
+    }
+
 private:
     // The chart for a chart reader of the device code, its patches large enough for the reader.
     void readerChart(int device, int mode)
@@ -672,5 +938,5 @@ private:
     TestChartInfo m_chart;
 };
 
-QTEST_MAIN(tst_ScanningTableMeasurePages)
+PALIMOR_TEST_MAIN(tst_ScanningTableMeasurePages)
 #include "tst_ScanningTableMeasurePages.moc"
