@@ -24,7 +24,7 @@
 #include "PrintedChartFixture.h"
 #include "PrinterIccProfileModel.h"
 #include "PrinterIccProfileView.h"
-#include "PrinterRoadChecks.h"
+#include "PrinterRoadPages.h"
 #include "ProfileSettingsInfo.h"
 #include "StartUp.h"
 #include "AppLayout.h"

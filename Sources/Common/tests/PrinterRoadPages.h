@@ -1,0 +1,47 @@
+#pragma once
+
+// The operator's part of the printer road walks, over the measure pages.
+#include "PrinterRoadChecks.h"
+
+#include "GantrelDeviceController.h"
+#include "GantrelMeasurementView.h"
+#include "PrintedChartFixture.h"
+
+namespace PrinterRoad {
+
+// The operator of the scanning table records the three corners of the
+// sheet's first page (top left, bottom left, bottom right) as the page asks
+// for each. A last row that ends early leaves the bottom right corner of the
+// grid empty: the arm goes there all the same, one column height below the
+// first row's last patch.
+inline bool operateTableCorners(quvsim::Instrument* table, int rows, int columns)
+{
+    quvsim::VirtualPrinter* sheet = quvsim::World::instance().printer();
+    while (columns > 1 && sheet->patchReflectance(0, 0, columns - 1, quvsim::Condition::M0).isEmpty())
+        --columns;
+    const QuorvaneDevice::DeviceControllerStep asked[3] = {
+        QuorvaneDevice::TableSetPosition1, QuorvaneDevice::TableSetPosition2, QuorvaneDevice::TableSetPosition3};
+    QPointF firstPatch;
+    QPointF columnHeight;
+    for (int corner = 0; corner < 3; ++corner) {
+        const bool ready = PrintedChart::waitFor([&] {
+            auto* controller = GantrelMeasurementView::controller();
+            return controller && controller->currentStep() == asked[corner];
+        });
+        const int row = corner == 1 ? rows - 1 : 0;
+        const int column = corner == 2 ? columns - 1 : 0;
+        // One press: waitFor asks its condition once more at the end.
+        bool pressed = false;
+        if (!ready || !PrintedChart::waitFor([&] {
+                return pressed = pressed || table->pressAtPatch(row, column, corner == 2 ? columnHeight : QPointF());
+            }))
+            return false;
+        if (corner == 0)
+            firstPatch = table->armPosition();
+        else if (corner == 1)
+            columnHeight = table->armPosition() - firstPatch;
+    }
+    return true;
+}
+
+}
