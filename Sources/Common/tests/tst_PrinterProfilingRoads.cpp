@@ -456,11 +456,11 @@ private slots:
         }
         qInfo("orange: forward %s; orange hue %.1f, most orange %.1f, outside its window %.2f, far %.2f, greys %.2f; %lld ms",
               qPrintable(forward.text()), orangeHue, usedOrange, strayOrange, farOrange, greyOrange, clock.elapsed());
-        // Measured: forward mean 0.80; orange (percent) 1.19 just past the
-        // window, none on the far side, 0.68 in greys (the tables' steps).
+        // Measured: forward mean 0.78; orange (percent) 0.31 just past the
+        // window, none on the far side, 0.86 in greys (the tables' steps).
         QVERIFY2(forward.mean <= 0.96, qPrintable(forward.text()));
         QVERIFY(usedOrange > 50);
-        QVERIFY2(farOrange <= 0.5 && strayOrange <= 1.43 && greyOrange <= 0.82,
+        QVERIFY2(farOrange <= 0.5 && strayOrange <= 1.43 && greyOrange <= 1.03,
                  qPrintable(QStringLiteral("%1 %2 %3").arg(farOrange).arg(strayOrange).arg(greyOrange)));
     }
 

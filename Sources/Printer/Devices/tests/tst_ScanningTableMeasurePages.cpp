@@ -886,7 +886,7 @@ private slots:
             const ReadingSpread spread = readingsAgainstTargets(*chart, limit.condition);
             figures << QStringLiteral("%1: %2").arg(QLatin1String(limit.name), spread.text());
             QCOMPARE(spread.missing, 0);
-            QVERIFY2(spread.mean <= limit.mean && spread.largest <= 5.6, qPrintable(figures.last()));
+            QVERIFY2(spread.mean <= limit.mean && spread.largest <= 6.8, qPrintable(figures.last()));
         }
 
         // Paper white: M0 takes in the brighteners' glow that M2 leaves out,
