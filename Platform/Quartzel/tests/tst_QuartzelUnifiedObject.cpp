@@ -389,6 +389,9 @@ private slots:
         QTest::newRow("contrast ratio 1") << "contrast 1" << int(KZR_OUT_OF_RANGE);
         QTest::newRow("one brightness step") << "one step" << int(KZR_BAD_PARAMETER);
         QTest::newRow("negative luminance measured") << "negative" << int(KZR_BAD_VALUE);
+        QTest::newRow("a chromaticity beyond x + y = 1") << "beyond the diagram" << int(KZR_BAD_VALUE);
+        // A red without Z as the division gives it: x + y one rounding step above 1.
+        QTest::newRow("a red without Z is taken") << "red without Z" << int(KZR_SUCCESS);
         QTest::newRow("measurements in RGB") << "rgb readings" << int(KZR_COLORSPACE_MISMATCH);
         QTest::newRow("no patches") << "zero patches" << int(KZR_BAD_PARAMETER);
         QTest::newRow("no white among the patches") << "no white" << int(KZR_PROFDATA_MISSING_WHITE_PATCH);
@@ -440,6 +443,13 @@ private slots:
             if (change == "negative") {
                 QuvColorRelease(measured.readings[3]);
                 measured.readings[3] = makeColor({-0.5, 0.3, 0.3}, kQuvColorSpace_Yxy);
+            } else if (change == "beyond the diagram" || change == "red without Z") {
+                QuvColorRelease(measured.readings[3]);
+                measured.readings[3] = makeColor(change == "red without Z"
+                                                     ? std::vector<double>{79.90684358629241, 0.71046469167275828,
+                                                                           0.28953530832724189}
+                                                     : std::vector<double>{79.9, 0.72, 0.29},
+                                                 kQuvColorSpace_Yxy);
             } else if (change == "rgb readings") {
                 QuvColorRelease(measured.readings[3]);
                 measured.readings[3] = makeColor({1, 2, 3}, kQuvColorSpace_RGB);

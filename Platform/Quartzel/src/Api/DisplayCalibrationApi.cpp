@@ -8,6 +8,7 @@
 #include "../Objects/DisplayMatchingParams.h"
 #include "Quartzel.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace Quartzel;
@@ -102,8 +103,11 @@ Triple xyzOf(const Color& color)
     failUnless(color.colorSpace() == kQuvColorSpace_Yxy, KZR_COLORSPACE_MISMATCH);
     if (v[0] == 0.0)
         return {0.0, 0.0, 0.0};
-    failUnless(v[2] > 0.0 && v[1] >= 0.0 && v[1] + v[2] <= 1.0, KZR_BAD_VALUE);
-    return {v[1] / v[2] * v[0], v[0], (1.0 - v[1] - v[2]) / v[2] * v[0]};
+    // A colour without Z (a saturated red) has x + y = 1, which the division
+    // that made the chromaticity may round just above 1.
+    constexpr double roundOff = 1e-9;
+    failUnless(v[2] > 0.0 && v[1] >= 0.0 && v[1] + v[2] <= 1.0 + roundOff, KZR_BAD_VALUE);
+    return {v[1] / v[2] * v[0], v[0], std::max(0.0, 1.0 - v[1] - v[2]) / v[2] * v[0]};
 }
 
 }
