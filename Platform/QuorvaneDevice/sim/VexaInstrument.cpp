@@ -429,8 +429,13 @@ void VexaInstrument::setAutopilot(bool on)
     m_autopilot = on;
     ++m_autopilotGeneration;
     m_autoAwaitingLed = false;
-    if (on)
-        autopilotNextScan(3000);
+    if (!on)
+        return;
+    // Set to work, the operator starts at the top of the sheet in hand.
+    m_autoPage = 0;
+    m_autoRow = 0;
+    m_autoColumn = 0;
+    autopilotNextScan(3000);
 }
 
 // Moves the autopilot on by one patch (spots) or one row (scans).

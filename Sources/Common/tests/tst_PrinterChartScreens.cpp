@@ -39,6 +39,7 @@
 #include "TestChartView.h"
 #include "TestChartWrapper.h"
 #include "TestEnvironment.h"
+#include "VexaMeasurementView.h"
 #include "WorkflowModel.h"
 #include "WorkflowSettings.h"
 #include "WorkflowView.h"
@@ -154,6 +155,42 @@ class TestPrinterChartScreens : public QObject
             QVERIFY(!patch.mConditionList().isEmpty());
     }
 
+    // The measure step's first-generation hand-held page: once it asks for
+    // the first row, the operator scans the wedge's rows one after the other.
+    void measureWedgeByHand()
+    {
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::Measurement);
+        QVERIFY(PrintedChart::waitFor([&] { return m_frame->measurementWidgetForm()->shownMeasurementPage(); }));
+        auto* page = qobject_cast<VexaMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
+        QVERIFY(page);
+        QVERIFY2(PrintedChart::waitFor([&] {
+                     return page->form()._messageLabel->text() == QStringLiteral("Measuring row 1 on page 1");
+                 }),
+                 qPrintable(page->form()._messageLabel->text()));
+        QSignalSpy done(page, &MeasurementViewBase::sgLaunchConfirmationDialog);
+        ModalAnswer answers;
+        quvsim::World::instance().instrument(QStringLiteral("Vexa"))->setAutopilot(true);
+        QVERIFY2(PrintedChart::waitFor([&] { return done.count() == 1; }, 40000),
+                 qPrintable(page->form()._messageLabel->text() + answers.seen.join(QLatin1Char('|'))));
+        QVERIFY(done.first().first().toBool());
+        for (const Quvx::Patch& patch : m_factory->testChartInfo()->patchesRef())
+            QVERIFY(!patch.mConditionList().isEmpty());
+    }
+
+    // The reference step takes the measurement file (copied among the
+    // reference measurements); the report step compares.
+    void compareWithReference(const QString& reference)
+    {
+        {
+            ModalAnswer answers(QMessageBox::Yes);
+            m_frame->onWorkflowButtonPressed(eWorkflowStep::PrinterQAReference);
+            emit m_frame->workflowView()->printerQAReferenceButton()->sgMeasurementDropped(reference);
+        }
+        ModalAnswer answers;
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::QAReport);
+        showStep(m_frame->qaReportView());
+    }
+
     // The QA report saved as HTML through the page's save button.
     QString savedReport(const QString& path, const QString& filter)
     {
@@ -252,12 +289,13 @@ private slots:
         screenshot(QStringLiteral("proof"));
     }
 
-    // The printer quality check from the landing page: the Media Wedge V3
-    // chosen, its print file saved and printed on the virtual printer,
-    // measured with the simulated hand-held instrument and kept as the
-    // reference; printed and measured again, every line of the check passes;
-    // printed on a drifted press, the expected lines fail. The reports carry
-    // the verdicts and the job information.
+    // The printer quality check from the landing page and the workflow menu:
+    // the Media Wedge V3 chosen, its print file saved and printed on the
+    // virtual printer, measured with the simulated hand-held instrument the
+    // wedge comes with and kept as the reference; printed and measured again,
+    // every line of the check passes; printed on a drifted press and read on
+    // the scanning table, the expected lines fail. The reports carry the
+    // verdicts and the job information.
     void printerQualityCheckWalk()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
@@ -279,22 +317,25 @@ private slots:
             ModalAnswer answers;
             m_frame->onHomeButtonClicked();
             m_frame->landingPage()->selectorButton()->click();
-            m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterQA, 1);
+            QCOMPARE(m_frame->mainPages()->currentWidget(), m_frame->workflowSelector());
+            m_frame->workflowSelector()->entryButton(eWorkflowType::PrinterQA)->click();
             QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterQA);
+            // The wedges are CMYK: so are the workflow and its chart.
+            QCOMPARE(WorkflowModel::getColorSpace(), 1);
             m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
             showStep(m_frame->patchWedgeView());
             pickWedge(8);
         }
         QCOMPARE(chart->patchCount(), 72);
+        QCOMPARE(chart->colorSpace, 1);
+        QCOMPARE(chart->measurementDevice(), 0);
 
-        // First print and reading: kept as the reference measurement. The
-        // scanning table, plugged in on the wedge layout step, becomes the
-        // wedge's instrument.
+        // First print and reading with the hand-held the wedge comes with:
+        // kept as the reference measurement.
         printWedgeFile(work.filePath(QStringLiteral("Wedge.tif")));
-        QVERIFY(world.plug(QStringLiteral("Gantrel"), QString(), {{"calibrated", true}, {"autopilot", true}}));
-        QVERIFY(PrintedChart::waitFor([&] { return chart->measurementDevice() == 2; }));
+        QVERIFY(world.plug(QStringLiteral("Vexa"), QString(), {{"calibrated", true}}));
         screenshot(QStringLiteral("printerqa-wedge-layout"));
-        measureWedge();
+        measureWedgeByHand();
         const QString reference = work.filePath(QStringLiteral("Press check.mxf"));
         QVERIFY2(m_factory->measurementModel()->saveMeasurementFile(reference), qPrintable(PalimorTest::mainLogText().right(600)));
 
@@ -304,10 +345,9 @@ private slots:
             m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
             pickWedge(9);
             pickWedge(8);
-            chooseTable();
         }
         printWedgeFile(work.filePath(QStringLiteral("Wedge again.tif")));
-        measureWedge();
+        measureWedgeByHand();
         PrinterQAInfo* qa = m_factory->printerQAInfo();
         QCOMPARE(qa->controlWedgeType, 8);
         QCOMPARE(qa->controlWedgePatches.size(), 72);
@@ -359,7 +399,9 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         QVERIFY(QString::fromUtf8(written.readAll()).contains(QStringLiteral("Walk proof 45")));
 
-        // A third print on a press with weaker inks and more dot gain.
+        // A third print on a press with weaker inks and more dot gain, read
+        // on the scanning table the wedge layout step offers as well.
+        QVERIFY(world.plug(QStringLiteral("Gantrel"), QString(), {{"calibrated", true}, {"autopilot", true}}));
         {
             ModalAnswer answers;
             m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
@@ -371,16 +413,7 @@ private slots:
         world.printer()->setDotGainChange(0.1);
         printWedgeFile(work.filePath(QStringLiteral("Wedge drifted.tif")));
         measureWedge();
-        {
-            ModalAnswer answers(QMessageBox::Yes);
-            m_frame->onWorkflowButtonPressed(eWorkflowStep::PrinterQAReference);
-            emit m_frame->workflowView()->printerQAReferenceButton()->sgMeasurementDropped(reference);
-        }
-        {
-            ModalAnswer answers;
-            m_frame->onWorkflowButtonPressed(eWorkflowStep::QAReport);
-            showStep(m_frame->qaReportView());
-        }
+        compareWithReference(reference);
         const QString pdf = work.filePath(QStringLiteral("drifted.pdf"));
         savedReport(pdf, QStringLiteral("PDF (*.pdf)"));
         QProcess pdftotext;
@@ -398,6 +431,59 @@ private slots:
 
         world.printer()->setPrinterId(QStringLiteral("A"));
         world.printer()->setDotGainChange(0);
+        world.reset();
+        *chart = before;
+    }
+
+    // The IDEAlliance 2013 wedge is judged by the IDEAlliance set, which
+    // checks the solids on their own: read with the hand-held on press A as
+    // the reference and again from press B, the primaries and the average
+    // fail while the paper white passes.
+    void printerQualityCheckOfTheSolids()
+    {
+        quvsim::World& world = quvsim::World::instance();
+        world.reset();
+        world.setTimeScale(0);
+        world.setSeed(46);
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const TestChartInfo before(*chart);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        {
+            ModalAnswer answers;
+            m_frame->onHomeButtonClicked();
+            m_frame->landingPage()->selectorButton()->click();
+            m_frame->workflowSelector()->entryButton(eWorkflowType::PrinterQA)->click();
+            m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
+            showStep(m_frame->patchWedgeView());
+            pickWedge(1);
+        }
+        QCOMPARE(chart->patchCount(), 84);
+        QCOMPARE(chart->measurementDevice(), 0);
+        QVERIFY(world.plug(QStringLiteral("Vexa"), QString(), {{"calibrated", true}}));
+        printWedgeFile(work.filePath(QStringLiteral("Strip.tif")));
+        measureWedgeByHand();
+        const QString reference = work.filePath(QStringLiteral("Strip on A.mxf"));
+        QVERIFY(m_factory->measurementModel()->saveMeasurementFile(reference));
+
+        {
+            ModalAnswer answers;
+            m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
+            pickWedge(2);
+            pickWedge(1);
+        }
+        QVERIFY(world.printer()->setPrinterId(QStringLiteral("B")));
+        printWedgeFile(work.filePath(QStringLiteral("Strip on B.tif")));
+        measureWedgeByHand();
+        compareWithReference(reference);
+        const QMap<QString, QString> lines =
+            verdicts(savedReport(work.filePath(QStringLiteral("solids.html")), QStringLiteral("HTML (*.html)")));
+        const QString d = QString::fromUtf8("\u2206");
+        QCOMPARE(lines.value(QStringLiteral("Maximum %1E, Primaries").arg(d)), QStringLiteral("Fail"));
+        QCOMPARE(lines.value(QStringLiteral("Average %1E, all patches").arg(d)), QStringLiteral("Fail"));
+        QCOMPARE(lines.value(QStringLiteral("%1E, Paper White").arg(d)), QStringLiteral("Pass"));
+
+        world.printer()->setPrinterId(QStringLiteral("A"));
         world.reset();
         *chart = before;
     }

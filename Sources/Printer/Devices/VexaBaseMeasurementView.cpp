@@ -143,15 +143,23 @@ void VexaBaseMeasurementView::hideEvent(QHideEvent* event)
 {
     MeasurementViewBase::hideEvent(event);
     hardwareErrorShown = false;
+    detachedWhileInactive = false;
     if (focusTracking) {
         disconnect(qApp, &QApplication::focusChanged, this, &VexaBaseMeasurementView::onFocusChanged);
         focusTracking = false;
     }
 }
 
+// Focus leaving to no widget while no window of the application is active
+// means the user switched to another application; focus that merely drops
+// inside the active window (its widget hidden as the step pages slide) is no
+// switch, and the page keeps listening to the instrument.
 void VexaBaseMeasurementView::onFocusChanged(QWidget* oldWidget, QWidget* newWidget)
 {
     if (!oldWidget && newWidget) {
+        if (!detachedWhileInactive)
+            return;
+        detachedWhileInactive = false;
         attachDeviceListener();
         QuorvaneDevice::VexaDeviceController* vexa = controller();
         if (vexa)
@@ -160,8 +168,9 @@ void VexaBaseMeasurementView::onFocusChanged(QWidget* oldWidget, QWidget* newWid
             QApplication::restoreOverrideCursor();
             calibrating = false;
         }
-    } else if (oldWidget && !newWidget) {
+    } else if (oldWidget && !newWidget && !QApplication::activeWindow()) {
         detachDeviceListener();
+        detachedWhileInactive = true;
     }
 }
 

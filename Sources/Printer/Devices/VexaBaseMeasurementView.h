@@ -122,6 +122,8 @@ protected:
     bool calibrating = false;
     bool focusTracking = false;
     bool hardwareErrorShown = false;
+    // The listener was taken off because the application went to the background.
+    bool detachedWhileInactive = false;
     VexaCalibration* vexaCalibration = nullptr;
 
 private:

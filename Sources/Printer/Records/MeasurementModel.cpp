@@ -205,8 +205,9 @@ void MeasurementModel::finalizeMeasurement(bool)
         MeasurementModelCore::addLabFromSpectra(patches[i]);
     }
     if (type == eWorkflowType::PrinterQA) {
+        // The measured wedge is data set 1 of the check, the reference data set 2.
         if (DataAnalysisModel* analysis = DataAnalysisModel::applicationModel())
-            analysis->setSelectedMeasurementCondition(2, m_chart->selectedMeasurementCondition());
+            analysis->setSelectedMeasurementCondition(1, m_chart->selectedMeasurementCondition());
         if (reference) {
             const int wedge = reference->identifyControlWedge(patches, m_chart->measurementDevice());
             if (wedge != -1)

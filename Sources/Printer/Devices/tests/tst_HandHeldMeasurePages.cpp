@@ -26,6 +26,7 @@
 #include <QuorvaneDevice/QuorvaneDevice.h>
 #include <QuorvaneDevice/Simulator.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -163,6 +164,38 @@ private slots:
         QVERIFY(waitFor([&] { return done.count() == 1; }));
         QCOMPARE(page.form()._messageLabel->text(),
                  QStringLiteral("Measurement completed successfully. Double Click to view Patch Data."));
+    }
+
+    // The first-generation page keeps listening when the focus merely drops
+    // inside the active window (a focused control hidden as pages change);
+    // with the application in the background it takes no strip until the
+    // application is active again.
+    void firstGenerationFollowsTheApplicationFocus()
+    {
+        fillChart(m_chart, 0, 1);
+        MeasurementModel model(&m_chart);
+        VexaMeasurementView page(&model);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        quvsim::Instrument* instrument = plugReady("Vexa", QuorvaneDevice::MeasureScan);
+        QVERIFY(instrument);
+        QWidget hidden;
+        emit qApp->focusChanged(&hidden, nullptr);
+        QVERIFY(instrument->scanRow(0, 0));
+        QVERIFY(waitFor([&] { return rowStored(m_chart, 0); }));
+
+        QApplication::setActiveWindow(nullptr);
+        emit qApp->focusChanged(&hidden, nullptr);
+        QVERIFY(instrument->scanRow(0, 1));
+        QTest::qWait(300);
+        QVERIFY(!rowStored(m_chart, 1));
+
+        QApplication::setActiveWindow(&page);
+        emit qApp->focusChanged(nullptr, &page);
+        QVERIFY(waitFor([] { return handHeld()->currentStep() == QuorvaneDevice::MeasureScan; }));
+        QCOMPARE(page.form()._messageLabel->text(), QStringLiteral("Measuring row 2 on page 1"));
+        QVERIFY(instrument->scanRow(0, 1));
+        QVERIFY(waitFor([&] { return rowStored(m_chart, 1); }));
     }
 
     // The operator's faults on a strip: count, order, wrong row.
