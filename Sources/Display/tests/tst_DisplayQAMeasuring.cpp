@@ -4,6 +4,7 @@
 // Cancel and instrument faults) and the QA measurement step page (swatch
 // grid, start button, end of a run).
 
+#include "TestEnvironment.h"
 #include "FullScreenFixtures.h"
 
 #include "ColorChart.h"
@@ -499,5 +500,5 @@ void tst_DisplayQAMeasuring::endOfRunMarksTheStep()
     QCOMPARE(view.form().btnStartMeasurement->text(), QStringLiteral("Remeasure"));
 }
 
-QTEST_MAIN(tst_DisplayQAMeasuring)
+PALIMOR_TEST_MAIN(tst_DisplayQAMeasuring)
 #include "tst_DisplayQAMeasuring.moc"

@@ -223,5 +223,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(LutsViewsTest)
+PALIMOR_TEST_MAIN(LutsViewsTest)
+#include "TestEnvironment.h"
 #include "tst_LutsViews.moc"

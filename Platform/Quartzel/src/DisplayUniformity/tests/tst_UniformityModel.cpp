@@ -2,6 +2,7 @@
 // black level and per-cell, per-channel efficiencies, measured as the
 // calibration library hands them over.
 
+#include "TestEnvironment.h"
 #include "UniformityModel.h"
 
 #include <QtTest>
@@ -299,5 +300,5 @@ void UniformityModelTest::standardWhites()
     QVERIFY(std::fabs(d50[0] - 0.3457) < 5e-4 && std::fabs(d50[1] - 0.3585) < 5e-4);
 }
 
-QTEST_GUILESS_MAIN(UniformityModelTest)
+PALIMOR_TEST_GUILESS_MAIN(UniformityModelTest)
 #include "tst_UniformityModel.moc"
