@@ -29,10 +29,10 @@ fi
 resources=()
 if [ ${#servers[@]} -gt 0 ]; then
   export PALIMOR_TEST_DISPLAY=":${servers[0]}"
-  spec="$build/x11-servers.json"
+  servers_file="$build/x11-servers.json"
   entries=$(printf '{"id": "%s", "slots": 1},' "${servers[@]}")
-  printf '{"version": {"major": 1, "minor": 0}, "local": [{"x11": [%s]}]}\n' "${entries%,}" >"$spec"
-  resources=(--resource-spec-file "$spec")
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"x11": [%s]}]}\n' "${entries%,}" >"$servers_file"
+  resources=(--resource-spec-file "$servers_file")
 fi
 
 # CI (and PALIMOR_FUZZ_RUNS=n) also runs the fuzz harnesses of the file readers

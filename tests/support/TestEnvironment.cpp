@@ -49,7 +49,7 @@ static void setFolder(const char* variable, const QString& path)
 }
 
 // The X server CTest handed this test ("x11" resource of tools/test.sh: the
-// id is the display number), or nothing when the run has no resource spec.
+// id is the display number), or nothing when the run hands out no servers.
 static QByteArray displayFromCTest()
 {
     const QByteArray groups = qgetenv("CTEST_RESOURCE_GROUP_COUNT");
