@@ -56,10 +56,7 @@ if [ ! -s Testing/Temporary/CTestCostData.txt ] && [ -f "$root/tools/test-times.
   mkdir -p Testing/Temporary
   cp "$root/tools/test-times.txt" Testing/Temporary/CTestCostData.txt
 fi
-# Most tests spend their time waiting on the simulated instruments' timers:
-# twice as many tests as build jobs keep the cores busy.
-jobs=${PALIMOR_JOBS:-$(nproc)}
-ctest --output-on-failure -j "${PALIMOR_TEST_JOBS:-$((2 * jobs))}" --timeout 600 "${resources[@]}" "$@"
+ctest --output-on-failure -j "${PALIMOR_TEST_JOBS:-${PALIMOR_JOBS:-$(nproc)}}" --timeout 600 "${resources[@]}" "$@"
 
 if [ -n "$fuzz" ]; then
   if ! wait "$fuzz_build_pid"; then
