@@ -3,6 +3,8 @@
 #include "IccProfileView.h"
 #include "WorkflowTypes.h"
 
+#include <QPointer>
+
 class ScannerIccProfileModel;
 
 // The scanner workflow's ICC profile page: the common profile page with the
@@ -52,6 +54,7 @@ private:
     void showScanNote();
     void connectScannerModel(bool connect);
 
-    ScannerIccProfileModel* m_scannerModel = nullptr;
+    // The workflow owns the model and may delete it before this page.
+    QPointer<ScannerIccProfileModel> m_scannerModel;
     bool m_connected = false;
 };
