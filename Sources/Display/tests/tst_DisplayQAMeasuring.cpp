@@ -4,7 +4,6 @@
 // Cancel and instrument faults) and the QA measurement step page (swatch
 // grid, start button, end of a run).
 
-#include "TestEnvironment.h"
 #include "FullScreenFixtures.h"
 
 #include "ColorChart.h"
@@ -21,6 +20,7 @@
 #include "LabColorValue.h"
 #include "MeasuredColorValue.h"
 #include "ModalAnswer.h"
+#include "TestEnvironment.h"
 #include "XYZColorValue.h"
 
 #include <lcms2.h>

@@ -1,6 +1,7 @@
 #include "EditionFacts.h"
 #include "LutsErrorView.h"
 #include "LutsPlot.h"
+#include "TestEnvironment.h"
 
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -224,5 +225,4 @@ private slots:
 };
 
 PALIMOR_TEST_MAIN(LutsViewsTest)
-#include "TestEnvironment.h"
 #include "tst_LutsViews.moc"
