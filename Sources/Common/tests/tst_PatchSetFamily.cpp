@@ -1,4 +1,4 @@
-#include "../Workflow/tests/ModalAnswer.h"
+#include "ModalAnswer.h"
 #include "AppLayout.h"
 #include "BasePatchSetModel.h"
 #include "BasePatchSetView.h"

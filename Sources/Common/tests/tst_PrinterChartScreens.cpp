@@ -2,7 +2,7 @@
 // them: the test-chart step, the basic-mode printer page, the reference-chart
 // proof and the profiling steps of each printer workflow, with screenshots
 // beside the build (build/screenshots/printer).
-#include "../Workflow/tests/ModalAnswer.h"
+#include "ModalAnswer.h"
 #include "AppLayout.h"
 #include "ChartImageFormats.h"
 #include "ControlWedgeView.h"

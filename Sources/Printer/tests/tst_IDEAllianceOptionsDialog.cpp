@@ -1,5 +1,5 @@
 #include "IDEAllianceOptionsDialog.h"
-#include "../../Common/Workflow/tests/ModalAnswer.h"
+#include "ModalAnswer.h"
 #include "TestEnvironment.h"
 #include "WorkflowSettings.h"
 

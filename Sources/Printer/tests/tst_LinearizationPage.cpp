@@ -1,4 +1,4 @@
-#include "../../Common/Workflow/tests/ModalAnswer.h"
+#include "ModalAnswer.h"
 #include "LinearizationFixture.h"
 
 #include <LinearizationView.h>

@@ -26,7 +26,7 @@
 
 #include "CmykChartFixture.h"
 #include "../../Common/CxfFile/tests/MeasurementDocumentFixtures.h"
-#include "../../Common/Workflow/tests/ModalAnswer.h"
+#include "ModalAnswer.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "ObcChartFixture.h"
 
-#include "../../Common/Workflow/tests/ModalAnswer.h"
+#include "ModalAnswer.h"
 
 #include <LabelWithoutPatch.h>
 #include <MeasurementModel.h>

@@ -1,7 +1,7 @@
 #include "ObcChartFixture.h"
 
 #include "../../Common/Workflow/tests/FakeProfileEngine.h"
-#include "../../Common/Workflow/tests/ModalAnswer.h"
+#include "ModalAnswer.h"
 
 #include <CreateProfileThread.h>
 #include <LogText.h>

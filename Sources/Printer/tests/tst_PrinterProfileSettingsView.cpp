@@ -1,4 +1,4 @@
-#include "../../Common/Workflow/tests/ModalAnswer.h"
+#include "ModalAnswer.h"
 #include "ObcChartFixture.h"
 #include <AppLayout.h>
 #include <Cxf3MeasurementFile.h>

@@ -5,7 +5,7 @@
 #include "MeasurementDocumentFixtures.h"
 #include "Cxf3MeasurementFile.h"
 #include "DataAnalysisModel.h"
-#include "../../Common/Workflow/tests/ModalAnswer.h"
+#include "ModalAnswer.h"
 #include "PrinterQAInfo.h"
 #include "PrintingNames.h"
 #include "ReferenceQASettingsModel.h"

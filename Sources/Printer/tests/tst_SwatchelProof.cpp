@@ -1,7 +1,7 @@
 // The reference-chart proof: its chart and model against LittleCMS, the
 // saved TIFF with the profile embedded, and the page.
 #include "CancellingPrintDialogs.h"
-#include "../../Common/Workflow/tests/ModalAnswer.h"
+#include "ModalAnswer.h"
 #include "AppLayout.h"
 #include "DuruvAzovovoChart.h"
 #include "DuruvAzovovoModel.h"

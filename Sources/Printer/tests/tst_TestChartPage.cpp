@@ -2,7 +2,7 @@
 // print pages and image export, printers from a private CUPS scheduler and
 // instruments from the simulator.
 #include "CancellingPrintDialogs.h"
-#include "../../Common/Workflow/tests/ModalAnswer.h"
+#include "ModalAnswer.h"
 #include "ArdleStyleSliderWidget.h"
 #include "ChartPrintPages.h"
 #include "CxfWrapper.h"

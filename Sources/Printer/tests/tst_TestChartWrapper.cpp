@@ -1,4 +1,4 @@
-#include "../../Common/Workflow/tests/ModalAnswer.h"
+#include "ModalAnswer.h"
 #include "LogText.h"
 #include "MeasuredColorValue.h"
 #include "OBCInfo.h"

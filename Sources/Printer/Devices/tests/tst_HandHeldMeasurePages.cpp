@@ -21,7 +21,7 @@
 #include <WorkFlow.h>
 #include <WorkflowModel.h>
 
-#include "../../../Common/Workflow/tests/ModalAnswer.h"
+#include "ModalAnswer.h"
 
 #include <QuorvaneDevice/QuorvaneDevice.h>
 #include <QuorvaneDevice/Simulator.h>

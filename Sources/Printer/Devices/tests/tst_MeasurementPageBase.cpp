@@ -22,7 +22,7 @@
 #include <WorkflowSettings.h>
 
 #include "../../tests/CmykChartFixture.h"
-#include "../../../Common/Workflow/tests/ModalAnswer.h"
+#include "ModalAnswer.h"
 
 #include <QCheckBox>
 #include <QComboBox>

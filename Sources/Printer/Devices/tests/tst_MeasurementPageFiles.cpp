@@ -14,7 +14,7 @@
 #include <WorkflowSettings.h>
 
 #include "../../tests/CmykChartFixture.h"
-#include "../../../Common/Workflow/tests/ModalAnswer.h"
+#include "ModalAnswer.h"
 
 #include <QDir>
 #include <QFileDialog>

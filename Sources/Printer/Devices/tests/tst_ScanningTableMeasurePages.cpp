@@ -28,7 +28,7 @@
 #include <WorkflowModel.h>
 #include <WorkspaceUtilities.h>
 
-#include "../../../Common/Workflow/tests/ModalAnswer.h"
+#include "ModalAnswer.h"
 #include "PrintedChartFixture.h"
 
 #include <QCheckBox>

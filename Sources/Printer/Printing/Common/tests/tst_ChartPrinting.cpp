@@ -12,7 +12,7 @@
 #include "StdStreamCapture.h"
 #include "TestChartPrint.h"
 #include "TestEnvironment.h"
-#include "../../../../Common/Workflow/tests/ModalAnswer.h"
+#include "ModalAnswer.h"
 
 #include <QuorvaneDevice/Simulator.h>
 
