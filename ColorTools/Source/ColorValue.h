@@ -116,6 +116,12 @@ public:
     static int getProfileColorSpace(const QString& path);
     static _QuvTransform* createHandleFromTwoProfiles(const QString& source, const QString& destination,
                                                       KZRStatus& status);
+    // Converts an engine colour from one profile file to another through a
+    // transform made once per pair of files and kept while neither file
+    // changes. The result belongs to the caller; null with `status` set on
+    // failure, and `transformMade` false when the transform could not be made.
+    static _QuvColor* convertBetweenProfiles(const QString& source, const QString& destination, _QuvColor* color,
+                                             KZRStatus& status, bool& transformMade);
 
     // New values; they belong to the caller.
     static ColorValue* colorValueFactory(QuvColorSpace colorSpace);

@@ -11,6 +11,11 @@
 #include "RgbColorValue.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QScreen>
 #include <QWidget>
 
@@ -151,6 +156,55 @@ _QuvTransform* ColorValue::createHandleFromTwoProfiles(const QString& source, co
     EngineString sourcePath(source);
     EngineString destinationPath(destination);
     return QuvTransformCreateHandleFromTwoProfiles(sourcePath.toUtf8(), destinationPath.toUtf8(), 3, &status);
+}
+
+namespace {
+
+// Converting many colours between the same two files (every target of a
+// chart) would otherwise read both profiles for each colour.
+struct ProfilePairTransform {
+    QString stamp;
+    _QuvTransform* transform = nullptr;
+};
+
+QString profileFileStamp(const QString& path)
+{
+    const QFileInfo info(path);
+    return QString::number(info.lastModified().toMSecsSinceEpoch()) + QLatin1Char('/') + QString::number(info.size());
+}
+
+}
+
+_QuvColor* ColorValue::convertBetweenProfiles(const QString& source, const QString& destination, _QuvColor* color,
+                                              KZRStatus& status, bool& transformMade)
+{
+    static QMutex lock;
+    static auto* cache = new QHash<QString, ProfilePairTransform>();
+    const QString key = source + QLatin1Char('\n') + destination;
+    const QString stamp = profileFileStamp(source) + QLatin1Char('\n') + profileFileStamp(destination);
+    QMutexLocker locker(&lock);
+    ProfilePairTransform& entry = (*cache)[key];
+    if (!entry.transform || entry.stamp != stamp) {
+        QuvTransformRelease(entry.transform);
+        entry.transform = createHandleFromTwoProfiles(source, destination, status);
+        entry.stamp = stamp;
+        if (!entry.transform || status != KZR_SUCCESS) {
+            QuvTransformRelease(entry.transform);
+            entry.transform = nullptr;
+            transformMade = false;
+            if (status == KZR_SUCCESS)
+                status = KZR_FAILURE;
+            return nullptr;
+        }
+    }
+    transformMade = true;
+    status = KZR_SUCCESS;
+    _QuvColor* result = QuvTransformDoTransform(entry.transform, color, &status);
+    if (status != KZR_SUCCESS) {
+        QuvColorRelease(result);
+        return nullptr;
+    }
+    return result;
 }
 
 int ColorValue::getProfileDeviceType(const QString& path)

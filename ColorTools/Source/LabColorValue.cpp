@@ -202,16 +202,14 @@ bool LabColorValue::getDeltaE2000(QVector<double> lab1, QVector<double> lab2, do
 bool LabColorValue::convertWithProfile(const QString& deviceProfile, ColorValue*& out)
 {
     KZRStatus status = KZR_SUCCESS;
-    const EngineTransform transform(createHandleFromTwoProfiles(inputProfile(), deviceProfile, status));
-    if (!transform || status != KZR_SUCCESS) {
+    bool transformMade = false;
+    const EngineColor result(convertBetweenProfiles(inputProfile(), deviceProfile, quvUpdate(), status, transformMade));
+    if (!transformMade) {
         logError(LOG_LOCATION, QStringLiteral("Error getting the handle for Lab profile : %1 and device profile : %2")
                                    .arg(inputProfile(), deviceProfile));
         return false;
     }
-    if (getProfileDeviceType(deviceProfile) == 0)
-        return false;
-    const EngineColor result(QuvTransformDoTransform(transform.get(), quvUpdate(), &status));
-    if (!result || status != KZR_SUCCESS)
+    if (!result || getProfileDeviceType(deviceProfile) == 0)
         return false;
     ColorValue* device = colorValueFactory(result.get());
     if (!device)

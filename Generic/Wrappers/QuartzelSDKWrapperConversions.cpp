@@ -82,19 +82,15 @@ bool QuartzelSDKWrapper::convertTargetColorToEstimatedLab(const QVector<double>&
         return false;
     }
     const QString labProfile = ProfilesDirectory::getInstance()->labProfilePath();
-    QuvTransformRef transform = Quvx::ColorValue::createHandleFromTwoProfiles(profile, labProfile, status);
-    if (!transform || status != KZR_SUCCESS) {
-        QuvColorRelease(device);
-        QuvTransformRelease(transform);
+    bool transformMade = false;
+    QuvColorRef result = Quvx::ColorValue::convertBetweenProfiles(profile, labProfile, device, status, transformMade);
+    QuvColorRelease(device);
+    if (!transformMade) {
         logMain(LOG_LOCATION, QStringLiteral("Error getting the handle for Lab profile : %2 and device profile : %1")
                                   .arg(profile, labProfile));
         return false;
     }
-    QuvColorRef result = QuvTransformDoTransform(transform, device, &status);
-    QuvColorRelease(device);
-    QuvTransformRelease(transform);
-    if (status != KZR_SUCCESS) {
-        QuvColorRelease(result);
+    if (!result) {
         logMain(LOG_LOCATION, QStringLiteral("QuartzelSDKWrapper::convertTargetColorToEstimatedLab(): Error calling "
                                              "QuvTransformDoTransform() : %1")
                                   .arg(status));

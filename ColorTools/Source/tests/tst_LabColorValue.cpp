@@ -186,6 +186,20 @@ private slots:
         QVERIFY2(near(imported.coordinates(), {100.0, 0.0, 0.0}, 0.5), qPrintable(show(imported.coordinates())));
         QCOMPARE(imported.illuminant(), kQuvIlluminant_D50);
         QCOMPARE(imported.observer(), kQuvObserver_CIE1931_2deg);
+
+        // A profile file replaced under the same name converts as the new one.
+        const LabColorValue red(50.0, 60.0, 30.0);
+        QVector<double> throughPrinter;
+        QVERIFY(LabColorValue(red).convertWithProfile(rgbPrinter, throughPrinter));
+        const QString srgb = ProfilesDirectory::getInstance()->srgbProfilePath();
+        QVector<double> throughSrgb;
+        QVERIFY(LabColorValue(red).convertWithProfile(srgb, throughSrgb));
+        QVERIFY2(!near(throughPrinter, throughSrgb, 2.0), qPrintable(show(throughPrinter) + " " + show(throughSrgb)));
+        QVERIFY(QFile::remove(rgbPrinter));
+        QVERIFY(QFile::copy(srgb, rgbPrinter));
+        QVector<double> replaced;
+        QVERIFY(LabColorValue(red).convertWithProfile(rgbPrinter, replaced));
+        QCOMPARE(replaced, throughSrgb);
     }
 
     void screenColorOfLch()
