@@ -176,7 +176,7 @@ void tst_DisplayMeasureTestPatchesModel::initTestCase()
     prepareDisplay(0);
     world().display(0)->setNoise(0);
     // The wait after the page is shown is no concern of these checks.
-    DisplayPatchTiming::setScale(0.1);
+    DisplayPatchTiming::setScale(0.01);
 }
 
 void tst_DisplayMeasureTestPatchesModel::cleanupTestCase()

@@ -183,7 +183,7 @@ void tst_DisplayQAMeasuring::init()
             [this] { m_reports << QStringLiteral("cleared"); });
     QVERIFY(plugColorimeter());
     world().clearTrace();
-    DisplayPatchTiming::setScale(0.1);
+    DisplayPatchTiming::setScale(0.01);
 }
 
 void tst_DisplayQAMeasuring::cleanup()

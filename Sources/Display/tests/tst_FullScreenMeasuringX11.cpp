@@ -54,9 +54,9 @@ void tst_FullScreenMeasuringX11::initTestCase()
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("Needs the test X server.");
     useRealProfileEngine();
-    // The page's waits between painting and measuring are checked elsewhere;
-    // here a tenth keeps the two whole runs short.
-    DisplayPatchTiming::setScale(0.1);
+    // The page's waits between painting and measuring are checked elsewhere:
+    // here the least they can be.
+    DisplayPatchTiming::setScale(0.01);
 }
 
 void tst_FullScreenMeasuringX11::cleanup()

@@ -130,7 +130,7 @@ void tst_GuidedRunsX11::initTestCase()
     // The private bus stands in for the system bus before anything connects to it.
     m_backlight.start();
     useRealProfileEngine();
-    DisplayPatchTiming::setScale(0.1);
+    DisplayPatchTiming::setScale(0.01);
 }
 
 void tst_GuidedRunsX11::init()

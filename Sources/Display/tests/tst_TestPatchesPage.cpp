@@ -309,8 +309,8 @@ void tst_TestPatchesPage::init()
     QVERIFY(dynamic_cast<Lumo3DisplayMeasureTestPatchesView*>(m_page));
     m_done = std::make_unique<QSignalSpy>(m_page, &DisplayMeasureTestPatchesView::sgMeasurementsDone);
     world().clearTrace();
-    // The page's full waits are checked once; the other runs take a tenth.
-    DisplayPatchTiming::setScale(0.1);
+    // The page's full waits are checked once; the other runs wait the least they can.
+    DisplayPatchTiming::setScale(0.01);
 }
 
 void tst_TestPatchesPage::cleanup()
