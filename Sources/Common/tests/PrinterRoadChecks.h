@@ -315,17 +315,6 @@ inline Spread readingsAgainstTruth(TestChartInfo& chart, eIlluminationMode condi
     return spreadOf(errors);
 }
 
-// The chart's target device values (percent for CMYK).
-inline QVector<QVector<double>> chartTargets(TestChartInfo& chart)
-{
-    QVector<QVector<double>> targets;
-    for (Quvx::Patch& patch : chart.patchesRef()) {
-        Quvx::ColorValue* target = nullptr;
-        if (patch.targetColor(target))
-            targets << target->coordinates();
-    }
-    return targets;
-}
 
 }
 
@@ -381,6 +370,12 @@ inline QVector<QVector<double>> targetsOf(QList<Quvx::Patch>& patches)
             targets << target->coordinates();
     }
     return targets;
+}
+
+// The chart's target device values (percent for CMYK).
+inline QVector<QVector<double>> chartTargets(TestChartInfo& chart)
+{
+    return targetsOf(chart.patchesRef());
 }
 
 }

@@ -17,7 +17,7 @@
 #include "VexaGen2MeasurementView.h"
 #include "MeasurementWidgetForm.h"
 #include "PrintedChartFixture.h"
-#include "PrinterRoadChecks.h"
+#include "PrinterRoadPages.h"
 #include "PrintDialogs.h"
 #include "PatchSetModel.h"
 #include "TestChartModel.h"
@@ -213,44 +213,6 @@ private:
         return written.isEmpty() ? QString() : hot.filePath(written.first());
     }
 
-    // The operator records the corners of the sheet's first page with the
-    // table's arm, as the page asks for them. A last row that ends early
-    // leaves the bottom right corner of the grid empty: the arm goes there
-    // all the same, below the first row's last patch.
-    static bool recordTableCorners(quvsim::Instrument* table, int rows, int columns)
-    {
-        const QuorvaneDevice::DeviceControllerStep steps[3] = {
-            QuorvaneDevice::TableSetPosition1, QuorvaneDevice::TableSetPosition2, QuorvaneDevice::TableSetPosition3};
-        quvsim::VirtualPrinter* sheet = quvsim::World::instance().printer();
-        while (columns > 1 && sheet->patchReflectance(0, 0, columns - 1, quvsim::Condition::M0).isEmpty())
-            --columns;
-        QPointF topLeft;
-        QPointF down;
-        for (int corner = 0; corner < 3; ++corner) {
-            const QuorvaneDevice::DeviceControllerStep step = steps[corner];
-            if (!PrintedChart::waitFor([step] {
-                    return GantrelMeasurementView::controller()
-                        && GantrelMeasurementView::controller()->currentStep() == step;
-                }))
-                return false;
-            bool pressed = false;
-            const bool done = PrintedChart::waitFor([&] {
-                if (!pressed)
-                    pressed = corner == 0 ? table->pressAtPatch(0, 0)
-                        : corner == 1     ? table->pressAtPatch(rows - 1, 0)
-                                          : table->pressAtPatch(0, columns - 1, down);
-                return pressed;
-            });
-            if (!done)
-                return false;
-            if (corner == 0)
-                topLeft = table->armPosition();
-            else if (corner == 1)
-                down = table->armPosition() - topLeft;
-        }
-        return true;
-    }
-
     // The chart saved as a TIFF on the page's "Save as"; the virtual
     // printer's sheet is that file.
     static bool saveChartAndLoadTheSheet(TestChartView* page, const QString& saved)
@@ -284,7 +246,7 @@ private:
         QSignalSpy done(page, &MeasurementViewBase::sgLaunchConfirmationDialog);
         ModalAnswer answers;
         page->form().measureButton->click();
-        const bool measured = recordTableCorners(table, chart->numberOfRows(), chart->numberOfColumns())
+        const bool measured = PrinterRoad::operateTableCorners(table, chart->numberOfRows(), chart->numberOfColumns())
             && PrintedChart::waitFor([&] { return done.count() == 1; }, 40000);
         m_walkFailure = page->form()._messageLabel->text() + QLatin1Char('|') + answers.seen.join(QLatin1Char('|'));
         return measured && done.first().first().toBool();
