@@ -540,8 +540,6 @@ private slots:
         obcPage->setN35MatchingIndex(picks.at(3) + 1);
         QCOMPARE(obc->grayStandardIndices(), picks);
 
-        const QString obcProfile = buildInTheHotFolder(QStringLiteral("Aufheller OBC"));
-        QVERIFY2(!obcProfile.isEmpty(), qPrintable(m_failure));
         // The same readings built as an ordinary M2 profile.
         const QString plainProfile = m_folders->filePath(QStringLiteral("hot/Aufheller M2.icc"));
         {
@@ -559,6 +557,8 @@ private slots:
                      qPrintable(QStringLiteral("%1 %2").arg(status).arg(engine->lastErrorText())));
         }
 
+        const QString obcProfile = buildInTheHotFolder(QStringLiteral("Aufheller OBC"));
+        QVERIFY2(!obcProfile.isEmpty(), qPrintable(m_failure));
         // White and light tints as the booth shows them (M1: D50 with its UV).
         QVector<QVector<double>> light{{0, 0, 0, 0}};
         for (const auto& point : PrinterRoad::sobol4(1000)) {
