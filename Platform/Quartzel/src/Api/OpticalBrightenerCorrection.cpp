@@ -50,13 +50,20 @@ double boothGlowShare(const std::vector<GrayPatchMeasurements>& grays, const std
     const auto definition = makeRef<ColorSpaceDefinition>(DefinitionKind::Plain, kQuvColorSpace_Lab, IlluminantPtr(),
         kQuvObserver_CIE1931_2deg);
     ColorConverter converter(*definition);
+    // A whole grey chart holds one column of rows per standard; the indices
+    // then count the rows (letters) of their own column.
+    const size_t rows = standardIndices.size() > 1 && grays.size() == grayChartShares.size() * standardIndices.size()
+        ? grayChartShares.size()
+        : grays.size();
     double sum = 0;
     int used = 0;
-    for (const int index : standardIndices) {
-        if (index < 0 || size_t(index) >= grays.size())
+    for (size_t column = 0; column < standardIndices.size(); ++column) {
+        const int index = standardIndices[column];
+        if (index < 0 || size_t(index) >= rows)
             continue;
-        const std::array<double, 2> ab0 = chromaOf(*grays[size_t(index)].m0, converter);
-        const std::array<double, 2> ab2 = chromaOf(*grays[size_t(index)].m2, converter);
+        const size_t patch = rows < grays.size() ? column * rows + size_t(index) : size_t(index);
+        const std::array<double, 2> ab0 = chromaOf(*grays[patch].m0, converter);
+        const std::array<double, 2> ab2 = chromaOf(*grays[patch].m2, converter);
         const double da = ab0[0] - ab2[0];
         const double db = ab0[1] - ab2[1];
         const double length = da * da + db * db;

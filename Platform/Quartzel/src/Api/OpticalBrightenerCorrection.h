@@ -27,8 +27,11 @@ struct GrayPatchMeasurements {
 // with more glow (more blue for spectra, the lower b* for L*a*b*) is M0.
 GrayPatchMeasurements sortGrayPair(Color& first, Color& second);
 
-// The share k of the glow the booth shows (see above). Indices outside the
-// grey patches (the program's -1 for "not chosen") are passed over.
+// The share k of the glow the booth shows (see above), from the matched
+// greys of the standards N8, N6.5, N5 and N3.5 in this order. For a whole
+// grey chart (one column of grayChartShares.size() rows per standard) each
+// index is a row of its own column; otherwise an index into the greys.
+// Indices outside them (the program's -1 for "not chosen") are passed over.
 double boothGlowShare(const std::vector<GrayPatchMeasurements>& grays, const std::vector<int>& standardIndices);
 
 // The grey chart a user matches against neutral grey standards in the booth:
