@@ -11,6 +11,7 @@
 #include "FacadeProfileBuildEngine.h"
 #include "GantrelMeasurementView.h"
 #include "IccProfileModel.h"
+#include "LabColorValue.h"
 #include "LandingPage.h"
 #include "LinearizationView.h"
 #include "MainFrame.h"
@@ -21,8 +22,6 @@
 #include "OBCInfo.h"
 #include "OBCParametersModel.h"
 #include "OBCParametersView.h"
-#include "SpectralColorValue.h"
-#include "LabColorValue.h"
 #include "PatchSetModel.h"
 #include "PlusNColor.h"
 #include "PrinterProfileSettingsModel.h"
@@ -573,7 +572,9 @@ private slots:
         const PrinterRoad::Spread uncorrected = PrinterRoad::forwardSpread(withM2, light, ILLUMINATION_M1, 100);
         qInfo("booth: picks %d %d %d %d; OBC %s; M2 %s; %lld ms", picks.at(0), picks.at(1), picks.at(2), picks.at(3),
               qPrintable(corrected.text()), qPrintable(uncorrected.text()), clock.elapsed());
-        QVERIFY2(corrected.mean <= 1.0 && corrected.mean <= 0.5 * uncorrected.mean,
+        // 0.19 to 0.40 against 4.73 over ten runs (the darker standards' picks
+        // vary with the readings' noise).
+        QVERIFY2(corrected.mean <= 0.48 && corrected.mean <= 0.102 * uncorrected.mean,
                  qPrintable(corrected.text() + QLatin1String(" / ") + uncorrected.text()));
     }
 };

@@ -52,27 +52,34 @@ double boothGlowShare(const std::vector<GrayPatchMeasurements>& grays, const std
     ColorConverter converter(*definition);
     // A whole grey chart holds one column of rows per standard; the indices
     // then count the rows (letters) of their own column.
-    const size_t rows = standardIndices.size() > 1 && grays.size() == grayChartShares.size() * standardIndices.size()
-        ? grayChartShares.size()
-        : grays.size();
-    double sum = 0;
-    int used = 0;
+    const bool wholeChart
+        = standardIndices.size() > 1 && grays.size() == grayChartShares.size() * standardIndices.size();
+    const size_t rows = wholeChart ? grayChartShares.size() : grays.size();
+    double weightedShares = 0;
+    double weights = 0;
     for (size_t column = 0; column < standardIndices.size(); ++column) {
         const int index = standardIndices[column];
         if (index < 0 || size_t(index) >= rows)
             continue;
-        const size_t patch = rows < grays.size() ? column * rows + size_t(index) : size_t(index);
+        const size_t patch = wholeChart ? column * rows + size_t(index) : size_t(index);
         const std::array<double, 2> ab0 = chromaOf(*grays[patch].m0, converter);
         const std::array<double, 2> ab2 = chromaOf(*grays[patch].m2, converter);
         const double da = ab0[0] - ab2[0];
         const double db = ab0[1] - ab2[1];
-        const double length = da * da + db * db;
-        if (length < 1e-6)
+        const double glow = da * da + db * db;
+        if (glow < 1e-6)
             continue; // no glow: this grey says nothing about the booth
-        sum += std::clamp(-(ab2[0] * da + ab2[1] * db) / length, 0.0, LargestShare);
-        ++used;
+        // A row of the grey chart was made to match its standard at its own
+        // share, whatever the standard's own tint; any other grey is taken
+        // as neutral in the booth.
+        const double share = wholeChart ? grayChartShares[size_t(index)] : -(ab2[0] * da + ab2[1] * db) / glow;
+        // The more a grey glows, the more a share step changes it and the
+        // better the match pins the share: weigh by the glow squared (for
+        // neutral greys the least squares over all of them).
+        weightedShares += glow * share;
+        weights += glow;
     }
-    return used ? sum / used : DefaultShare;
+    return weights > 0 ? std::clamp(weightedShares / weights, 0.0, LargestShare) : DefaultShare;
 }
 
 // One grey per row A to R of the chart: booth glow shares 0 to 1.7.
