@@ -189,7 +189,8 @@ private slots:
     }
 
     // The grey chart holds eighteen greys per standard (rows A to R); the grey
-    // the user matches in a booth showing half the glow gives back half the glow.
+    // the user matches in a booth showing half the glow gives back half the
+    // glow, and so on: each grey is neutral at its own row's share.
     void greyChartAndCorrectionAgree()
     {
         const PrintedChart chart;
@@ -206,8 +207,7 @@ private slots:
             const double half = greys.shareFound(chart, {standard + 5});
             const double more = greys.shareFound(chart, {standard + 12});
             qInfo("standard %d: %.3f %.3f %.3f", standard / 18, quarter, half, more);
-            QVERIFY(std::fabs(half - 0.5) < 0.15);
-            QVERIFY(quarter < half && half < more);
+            QVERIFY(std::fabs(quarter - 0.2) < 0.02 && std::fabs(half - 0.5) < 0.02 && std::fabs(more - 1.2) < 0.03);
         }
     }
 

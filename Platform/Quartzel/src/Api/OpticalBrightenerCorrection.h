@@ -41,8 +41,8 @@ double boothGlowShare(const std::vector<GrayPatchMeasurements>& grays, const std
 // The grey chart a user matches against neutral grey standards in the booth:
 // for every standard, one grey per share in grayChartShares, the colour that
 // looks like the standard when the booth shows that share of the glow. Each
-// grey is interpolated from the measured chart patches nearest to the
-// standard's L*a*b* (inverse squared distance of their booth colours), its
+// grey is read off a plane through the measured chart patches nearest to the
+// standard's L*a*b* in the booth (weighted by inverse squared distance), its
 // device values and its M0 and M2 spectra alike.
 struct GrayChartPatch {
     ColorPtr target;
