@@ -107,6 +107,50 @@ double share(const std::vector<double>& value, const AnyChart& chart, size_t pat
     return (value[band] - m2[band]) / (m0[band] - m2[band]);
 }
 
+// The grey chart the engine makes for the standards, each grey as its M2 and
+// M0 halves, and the share the correction takes from the greys matched.
+struct GreyChart {
+    std::vector<Color> halves;
+    std::vector<QuvColorRef> values;
+    int count = -1;
+    int targetSize = 0;
+    KZRStatus status = -1;
+
+    GreyChart(const PrintedChart& chart, const std::vector<Color>& standards)
+    {
+        std::vector<QuvColorRef> standardHandles;
+        for (const Color& standard : standards)
+            standardHandles.push_back(standard.get());
+        QuvColorRef* combined = nullptr;
+        QuvColorRef* grays = QuvOpticalBrightenerValuesCreate(chart.m0Handles.data(), chart.m2Handles.data(),
+            chart.count(), chart.targetHandles.data(), int(standards.size()), standardHandles.data(), &count, &combined,
+            &status);
+        if (status != 0)
+            return;
+        targetSize = int(coordinates(grays[0]).size());
+        for (int i = 0; i < count; ++i) {
+            const std::vector<double> both = coordinates(combined[i]);
+            halves.push_back(color({both.begin(), both.begin() + Bands}, kQuvColorSpace_Spectral));
+            halves.push_back(color({both.begin() + Bands, both.end()}, kQuvColorSpace_Spectral));
+        }
+        for (const Color& half : halves)
+            values.push_back(half.get());
+        QuvReleaseChart(grays, count);
+        QuvReleaseChart(combined, count);
+    }
+
+    double shareFound(const PrintedChart& chart, std::vector<int> indices) const
+    {
+        int corrected = -1;
+        KZRStatus result = -1;
+        QuvColorRef* made = QuvOpticalBrightenerSpectralValuesCreate(chart.m0Handles.data(), chart.m2Handles.data(),
+            chart.count(), count, values.data(), &corrected, indices.data(), int(indices.size()), &result);
+        const double found = result == 0 && corrected == chart.count() ? share(coordinates(made[40]), chart, 40) : -1;
+        QuvReleaseChart(made, corrected);
+        return found;
+    }
+};
+
 }
 
 class tst_QuartzelOpticalBrightener : public QObject {
@@ -145,54 +189,45 @@ private slots:
     }
 
     // The grey chart holds eighteen greys per standard (rows A to R); the grey
-    // the user matches in a booth showing half the glow gives back half the glow.
+    // the user matches in a booth showing half the glow gives back half the
+    // glow, and so on: each grey is neutral at its own row's share.
     void greyChartAndCorrectionAgree()
     {
         const PrintedChart chart;
         std::vector<Color> standards;
         standards.push_back(spectrum(0.6, 0));
         standards.push_back(spectrum(0.3, 0));
-        std::vector<QuvColorRef> standardHandles = {standards[0].get(), standards[1].get()};
-        int count = -1;
-        QuvColorRef* combined = nullptr;
-        KZRStatus status = -1;
-        QuvColorRef* grays = QuvOpticalBrightenerValuesCreate(chart.m0Handles.data(), chart.m2Handles.data(),
-            chart.count(), chart.targetHandles.data(), 2, standardHandles.data(), &count, &combined, &status);
-        QCOMPARE(status, 0);
-        QCOMPARE(count, 36);
-        QCOMPARE(int(coordinates(grays[0]).size()), 4);
-
-        // Each grey patch as its M2 and M0 halves.
-        std::vector<Color> halves;
-        std::vector<QuvColorRef> grayValues;
-        for (int i = 0; i < count; ++i) {
-            const std::vector<double> both = coordinates(combined[i]);
-            QCOMPARE(int(both.size()), 2 * Bands);
-            halves.push_back(color({both.begin(), both.begin() + Bands}, kQuvColorSpace_Spectral));
-            halves.push_back(color({both.begin() + Bands, both.end()}, kQuvColorSpace_Spectral));
-            grayValues.push_back(halves[halves.size() - 2].get());
-            grayValues.push_back(halves.back().get());
-        }
+        const GreyChart greys(chart, standards);
+        QCOMPARE(greys.status, 0);
+        QCOMPARE(greys.count, 36);
+        QCOMPARE(greys.targetSize, 4);
         // The share found for a matched grey: 0.2, 0.5 and 1.2 of either standard.
-        auto shareFound = [&](int matched) {
-            std::vector<int> indices = {matched};
-            int corrected = -1;
-            QuvColorRef* values = QuvOpticalBrightenerSpectralValuesCreate(chart.m0Handles.data(),
-                chart.m2Handles.data(), chart.count(), count, grayValues.data(), &corrected, indices.data(), 1, &status);
-            const double found = status == 0 && corrected == chart.count() ? share(coordinates(values[40]), chart, 40) : -1;
-            QuvReleaseChart(values, corrected);
-            return found;
-        };
         for (const int standard : {0, 18}) {
-            const double quarter = shareFound(standard + 2);
-            const double half = shareFound(standard + 5);
-            const double more = shareFound(standard + 12);
+            const double quarter = greys.shareFound(chart, {standard + 2});
+            const double half = greys.shareFound(chart, {standard + 5});
+            const double more = greys.shareFound(chart, {standard + 12});
             qInfo("standard %d: %.3f %.3f %.3f", standard / 18, quarter, half, more);
-            QVERIFY(std::fabs(half - 0.5) < 0.15);
-            QVERIFY(quarter < half && half < more);
+            QVERIFY(std::fabs(quarter - 0.2) < 0.02 && std::fabs(half - 0.5) < 0.02 && std::fabs(more - 1.2) < 0.03);
         }
-        QuvReleaseChart(grays, count);
-        QuvReleaseChart(combined, count);
+    }
+
+    // With the whole chart matched (one row per standard's column) each row
+    // gives the share it was made for, also for standards that are not quite
+    // neutral; the greys that glow more (the lighter ones) count more.
+    void matchedRowsGiveTheirShares()
+    {
+        const PrintedChart chart;
+        std::vector<Color> standards;
+        for (double level : {0.6, 0.45, 0.3, 0.15})
+            standards.push_back(spectrum(level, -0.03 * level)); // a little yellow
+        const GreyChart greys(chart, standards);
+        QCOMPARE(greys.status, 0);
+        QCOMPARE(greys.count, 72);
+        QVERIFY(std::fabs(greys.shareFound(chart, {-1, 12, -1, -1}) - 1.2) < 1e-6);
+        QVERIFY(std::fabs(greys.shareFound(chart, {7, -1, -1, 7}) - 0.7) < 1e-6);
+        const double mixed = greys.shareFound(chart, {5, 5, 5, 15});
+        QVERIFY2(mixed > 0.5 && mixed < 0.75, qPrintable(QString::number(mixed)));
+        QCOMPARE(greys.shareFound(chart, {-1, -1, -1, -1}), 1.0);
     }
 
     void refusesWhatItCannotUse()

@@ -139,7 +139,10 @@ bool Cxf3OBCProfileFile1_1::saveProfile(TestChartInfo& chart, ProfileSettingsInf
                                                         "getOBCCorrectedMeasurements() failed."));
         return false;
     }
-    if (!takeCorrectedSpectra(patches, corrected))
+    // The engine gets the corrected spectra; the chart keeps its readings, so
+    // that its M2 stays what was measured and another build corrects the
+    // readings again, not the corrected values.
+    if (!correctedSpectraMatch(patches, corrected))
         return false;
     QVector<_QuvColor*> targets;
     QVector<_QuvColor*> measured;
@@ -153,16 +156,14 @@ bool Cxf3OBCProfileFile1_1::saveProfile(TestChartInfo& chart, ProfileSettingsInf
                                progress, status, QStringLiteral("Error creating profile in QuvCxf3CreateProfileAdv(). Error %11"));
 }
 
-bool Cxf3OBCProfileFile1_1::takeCorrectedSpectra(Quvx::PatchList_t& chart, Quvx::PatchList_t& corrected)
+bool Cxf3OBCProfileFile1_1::correctedSpectraMatch(const Quvx::PatchList_t& chart,
+                                                  const Quvx::PatchList_t& corrected) const
 {
     for (int i = 0; i < chart.size(); ++i) {
-        Quvx::SpectralColorValue* original = m2Spectrum(chart[i]);
-        Quvx::SpectralColorValue* replacement = i < corrected.size() ? m2Spectrum(corrected[i]) : nullptr;
-        if (!original || !replacement) {
+        if (!m2Spectrum(chart[i]) || i >= corrected.size() || !m2Spectrum(corrected[i])) {
             logStream()->error(LOG_LOCATION, QStringLiteral("Cxf3OBCProfileFile1_1::saveProfile(): M2 lookup failed."));
             return false;
         }
-        *original = *replacement;
     }
     return true;
 }

@@ -50,6 +50,6 @@ public:
 private:
     // The document's printer parameters into the settings and the lighting.
     bool loadProfileParams(ProfileSettingsInfo& settings, LightingInfo& lighting);
-    // The chart's M2 spectra become the corrected ones; false when a patch lacks one.
-    bool takeCorrectedSpectra(Quvx::PatchList_t& chart, Quvx::PatchList_t& corrected);
+    // Whether every chart patch and its corrected patch hold an M2 spectrum.
+    bool correctedSpectraMatch(const Quvx::PatchList_t& chart, const Quvx::PatchList_t& corrected) const;
 };

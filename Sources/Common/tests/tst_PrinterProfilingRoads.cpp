@@ -11,6 +11,7 @@
 #include "FacadeProfileBuildEngine.h"
 #include "GantrelMeasurementView.h"
 #include "IccProfileModel.h"
+#include "LabColorValue.h"
 #include "LandingPage.h"
 #include "LinearizationView.h"
 #include "MainFrame.h"
@@ -18,6 +19,9 @@
 #include "MeasurementWidgetForm.h"
 #include "ModalAnswer.h"
 #include "ModelFactory.h"
+#include "OBCInfo.h"
+#include "OBCParametersModel.h"
+#include "OBCParametersView.h"
 #include "PatchSetModel.h"
 #include "PlusNColor.h"
 #include "PrinterProfileSettingsModel.h"
@@ -33,6 +37,7 @@
 #include "TestChartView.h"
 #include "TestChartWrapper.h"
 #include "TestEnvironment.h"
+#include "WorkflowModel.h"
 #include "WorkflowSelector.h"
 #include "WorkflowSettings.h"
 #include "WorkspaceUtilities.h"
@@ -65,6 +70,8 @@ private:
     std::unique_ptr<MainFrame> m_frame;
     std::unique_ptr<QTemporaryDir> m_folders;
     quvsim::Instrument* m_table = nullptr;
+    // The chart's measuring device for the table: 2 first generation, 3 second.
+    int m_tableDevice = 2;
     // The user's answer to the notes pages show on their own (Ok).
     std::unique_ptr<ModalAnswer> m_notes;
     // What went wrong on the last step of a road.
@@ -72,7 +79,7 @@ private:
 
     // A fresh simulator world with the scanning table plugged, and empty ICC
     // folders and hot folder.
-    bool startRoad(quint32 seed)
+    bool startRoad(quint32 seed, const QString& tableModel)
     {
         m_folders = std::make_unique<QTemporaryDir>();
         m_notes = std::make_unique<ModalAnswer>();
@@ -92,7 +99,8 @@ private:
         world.setSeed(seed);
         QuorvaneDevice::DeviceCenter::distributedCenter();
         m_frame->show();
-        m_table = world.plug(QStringLiteral("Gantrel"), QString(), {{"calibrated", true}});
+        m_table = world.plug(tableModel, QString(), {{"calibrated", true}});
+        m_tableDevice = tableModel == QLatin1String("Gantrel2") ? 3 : 2;
         return m_table != nullptr;
     }
 
@@ -114,7 +122,7 @@ private:
     {
         m_frame->onWorkflowButtonPressed(eWorkflowStep::TestChart);
         TestChartModel* charts = m_frame->testChartModel();
-        charts->setMeasurementDevice(2);
+        charts->setMeasurementDevice(m_tableDevice);
         charts->setPaperFormat(3);
         TestChartView* page = m_frame->testChartView();
         if (!PrintedChart::waitFor([&] { return page->isVisible(); }) || m_factory->testChartInfo()->pageCount() != 1) {
@@ -152,9 +160,13 @@ private:
                 page = qobject_cast<GantrelMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
                 return page && page->isVisible() && page->form().measureButton->isEnabled();
             })) {
-            m_failure = QStringLiteral("no table page ready");
+            QWidget* shown = m_frame->measurementWidgetForm()->shownMeasurementPage();
+            m_failure = QStringLiteral("no table page ready: %1 %2 %3").arg(shown ? shown->metaObject()->className() : "none")
+                            .arg(page ? page->isVisible() : -1).arg(page ? page->form().measureButton->isEnabled() : -1);
             return false;
         }
+        if (MainFrame::workflowType() == eWorkflowType::PrinterProfileOBC)
+            page->form().dualScan->click();
         QSignalSpy done(page, &MeasurementViewBase::sgLaunchConfirmationDialog);
         ModalAnswer answers;
         page->form().measureButton->click();
@@ -180,10 +192,10 @@ private:
         ModalAnswer answers;
         page->on_createProfileButton_clicked();
         const bool ended = finished.wait(60000);
-        if (!ended || !finished.first().at(0).toBool()) {
+        if (!ended || (!finished.first().at(0).toBool() && finished.first().at(2).toInt() != 79)) {
             m_failure = QStringLiteral("build %1: %2 [%3]")
                             .arg(name, ended ? finished.first().at(2).toString() : QStringLiteral("no end"),
-                                 answers.seen.join(QLatin1Char('|')));
+                                 answers.seen.join(QLatin1Char('|')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
             return QString();
         }
         const QString path = QDir(hot).filePath(name + QStringLiteral(".icc"));
@@ -194,9 +206,10 @@ private:
     // A fresh road in the workflow chosen on the landing page's selector; its
     // patch set of the chart type and count when a type is given. The
     // shared chart, or null when the road cannot start.
-    TestChartInfo* startProfiling(quint32 seed, eWorkflowType type, int colorSpace, int chartType = -1, int count = 0)
+    TestChartInfo* startProfiling(quint32 seed, eWorkflowType type, int colorSpace, int chartType = -1, int count = 0,
+                                  const QString& tableModel = QStringLiteral("Gantrel"))
     {
-        if (!startRoad(seed))
+        if (!startRoad(seed, tableModel))
             return nullptr;
         m_frame->landingPage()->selectorButton()->click();
         emit m_frame->workflowSelector()->sgWorkflowChosen(type);
@@ -463,7 +476,107 @@ private slots:
         QVERIFY2(farOrange <= 0.5 && strayOrange <= 1.43 && greyOrange <= 1.03,
                  qPrintable(QStringLiteral("%1 %2 %3").arg(farOrange).arg(strayOrange).arg(greyOrange)));
     }
+    // Paper with brighteners seen in a booth with UV: the OBC workflow reads
+    // its chart in M0 and M2, prints the grey chart, and a viewer picks in
+    // the booth the grey of each column that matches its standard. On white
+    // and light tints the OBC profile comes close to what the booth shows;
+    // a plain M2 profile of the same readings does not.
+    void brightenedPaperInTheBooth()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        TestChartInfo* chart = startProfiling(6, eWorkflowType::PrinterProfileOBC, 1, CmykVariable, PatchCount,
+                                             QStringLiteral("Gantrel2"));
+        QVERIFY(chart);
+        quvsim::VirtualPrinter* printer = quvsim::World::instance().printer();
+        printer->setOpticalBrighteners(true);
+        QVERIFY2(printChartAsSaved(QStringLiteral("Aufheller.tif")), qPrintable(m_failure));
+        QVERIFY2(readOnTheTable(), qPrintable(m_failure));
+        QVERIFY(chart->hasM0Measurements());
 
+        // The grey chart from the readings, printed.
+        m_frame->onWorkflowButtonPressed(eWorkflowStep::OBC);
+        OBCParametersModel* obcModel = m_frame->obcParametersModel();
+        OBCInfo* obc = obcModel->obcInfo();
+        QVERIFY(obcModel->canGenerateGrayChart());
+        QSignalSpy computed(obcModel, &OBCParametersModel::sgOBCGreyChartThreadFinished);
+        QVERIFY(obcModel->generateGrayChart());
+        QVERIFY(computed.wait(30000));
+        QVERIFY(computed.first().first().toBool());
+        constexpr int Rows = 18;
+        QCOMPARE(obc->patches().size(), 4 * Rows);
+        const QString greyChart = m_folders->filePath(QStringLiteral("charts/Graukarte.tif"));
+        QVERIFY(obcModel->saveChartAs(greyChart, 0) > 0);
+
+        // The viewer: the grey of each column nearest its standard in the booth.
+        const QList<Quvx::Patch>& standards = obc->referenceGrayStandards();
+        QCOMPARE(standards.size(), 4);
+        QList<int> picks;
+        for (int column = 0; column < 4; ++column) {
+            Quvx::MeasuredColorValue* reference = nullptr;
+            Quvx::LabColorValue standardLab;
+            QVERIFY(const_cast<Quvx::Patch&>(standards.at(column)).measuredColor(ILLUMINATION_M2, reference)
+                    && reference->convertToDefaultLab(standardLab));
+            const cmsCIELab goal{standardLab.L(), standardLab.a(), standardLab.b()};
+            int best = -1;
+            double bestDistance = 1e9;
+            for (int row = 0; row < Rows; ++row) {
+                Quvx::ColorValue* target = nullptr;
+                QVERIFY(obc->patchesRef()[column * Rows + row].targetColor(target));
+                const cmsCIELab seen = PrinterRoad::truthLab(target->coordinates(), ILLUMINATION_M1);
+                const double distance = cmsCIE2000DeltaE(&goal, &seen, 1, 1, 1);
+                if (distance < bestDistance) {
+                    bestDistance = distance;
+                    best = row;
+                }
+            }
+            picks << best;
+        }
+        OBCParametersView* obcPage = m_frame->obcParametersView();
+        obcPage->setN8MatchingIndex(picks.at(0) + 1);
+        obcPage->setN65MatchingIndex(picks.at(1) + 1);
+        obcPage->setN5MatchingIndex(picks.at(2) + 1);
+        obcPage->setN35MatchingIndex(picks.at(3) + 1);
+        QCOMPARE(obc->grayStandardIndices(), picks);
+
+        // The same readings built as an ordinary M2 profile.
+        const QString plainProfile = m_folders->filePath(QStringLiteral("hot/Aufheller M2.icc"));
+        {
+            TestChartInfo plain(*chart);
+            plain.setSelectedMeasurementCondition(ILLUMINATION_M2);
+            int status = 0;
+            IProfileBuildEngine* engine = FacadeProfileBuildEngine::instance();
+            // Outside the OBC workflow the build takes the readings as they are.
+            WorkflowModel::setWorkflowType(eWorkflowType::PrinterProfilePro, 1);
+            // 79: written from doubtful data, a profile all the same.
+            const bool built = engine->createPrinterProfile(plainProfile, m_factory->profileSettingsInfo(),
+                                                            m_factory->lightingInfo(), &plain, plain.patchesRef(), status);
+            WorkflowModel::setWorkflowType(eWorkflowType::PrinterProfileOBC, 1);
+            QVERIFY2((built || status == 79) && QFile::exists(plainProfile),
+                     qPrintable(QStringLiteral("%1 %2").arg(status).arg(engine->lastErrorText())));
+        }
+
+        const QString obcProfile = buildInTheHotFolder(QStringLiteral("Aufheller OBC"));
+        QVERIFY2(!obcProfile.isEmpty(), qPrintable(m_failure));
+        // White and light tints as the booth shows them (M1: D50 with its UV).
+        QVector<QVector<double>> light{{0, 0, 0, 0}};
+        for (const auto& point : PrinterRoad::sobol4(1000)) {
+            const QVector<double> tint{30 * point[0], 30 * point[1], 30 * point[2], 10 * point[3]};
+            if (PrinterRoad::truthLab(tint, ILLUMINATION_M1).L >= 80)
+                light << tint;
+        }
+        PrinterRoad::OpenedProfile withObc(obcProfile);
+        PrinterRoad::OpenedProfile withM2(plainProfile);
+        QVERIFY(withObc.isValid() && withM2.isValid());
+        const PrinterRoad::Spread corrected = PrinterRoad::forwardSpread(withObc, light, ILLUMINATION_M1, 100);
+        const PrinterRoad::Spread uncorrected = PrinterRoad::forwardSpread(withM2, light, ILLUMINATION_M1, 100);
+        qInfo("booth: picks %d %d %d %d; OBC %s; M2 %s; %lld ms", picks.at(0), picks.at(1), picks.at(2), picks.at(3),
+              qPrintable(corrected.text()), qPrintable(uncorrected.text()), clock.elapsed());
+        // 0.19 to 0.34 against 4.69-4.73 over eleven runs (the picks move
+        // between the rows of shares 1.5 and 1.7 with the readings' noise).
+        QVERIFY2(corrected.mean <= 0.40 && corrected.mean <= 0.086 * uncorrected.mean,
+                 qPrintable(corrected.text() + QLatin1String(" / ") + uncorrected.text()));
+    }
 };
 
 PALIMOR_TEST_MAIN(tst_PrinterProfilingRoads)

@@ -11,11 +11,13 @@
 //
 //     seen = M2 + k * (M0 - M2)
 //
-// k comes from the grey chart: the grey patch the user matched to a neutral
-// grey standard looks neutral in the booth, so k is the share that brings
-// that patch's a*, b* closest to zero (least squares, a line in the a*b*
-// plane). Several matched standards give the mean of their shares; none
-// gives k = 1 (the booth's UV as M0's). k is kept within 0 to 2.
+// k comes from the grey chart: each of its rows looks like its grey
+// standard when the booth shows the row's share of the glow, so the row the
+// user matches to the standard in the booth gives that share. A grey from
+// elsewhere is taken as neutral in the booth: the share that brings its a*,
+// b* closest to zero (least squares, a line in the a*b* plane). Several
+// matched standards give the mean of their shares, weighted by their glow;
+// none gives k = 1 (the booth's UV as M0's). k is kept within 0 to 2.
 namespace Quartzel {
 
 struct GrayPatchMeasurements {
@@ -27,15 +29,20 @@ struct GrayPatchMeasurements {
 // with more glow (more blue for spectra, the lower b* for L*a*b*) is M0.
 GrayPatchMeasurements sortGrayPair(Color& first, Color& second);
 
-// The share k of the glow the booth shows (see above). Indices outside the
-// grey patches (the program's -1 for "not chosen") are passed over.
+// The share k of the glow the booth shows (see above), from the matched
+// greys of the standards N8, N6.5, N5 and N3.5 in this order. For a whole
+// grey chart (one column of grayChartShares.size() rows per standard) each
+// index is a row of its own column and gives that row's share; otherwise it
+// is an index into the greys, taken as neutral in the booth. The greys that
+// glow more count more. Indices outside them (the program's -1 for "not
+// chosen") are passed over.
 double boothGlowShare(const std::vector<GrayPatchMeasurements>& grays, const std::vector<int>& standardIndices);
 
 // The grey chart a user matches against neutral grey standards in the booth:
 // for every standard, one grey per share in grayChartShares, the colour that
 // looks like the standard when the booth shows that share of the glow. Each
-// grey is interpolated from the measured chart patches nearest to the
-// standard's L*a*b* (inverse squared distance of their booth colours), its
+// grey is read off a plane through the measured chart patches nearest to the
+// standard's L*a*b* in the booth (weighted by inverse squared distance), its
 // device values and its M0 and M2 spectra alike.
 struct GrayChartPatch {
     ColorPtr target;

@@ -309,8 +309,10 @@ private slots:
         QVERIFY(facade->isOBCProfile(optimised));
     }
 
-    // The build hands the corrected M2 spectra to the engine and leaves
-    // them in the caller's chart; the job goes into the profile.
+    // The build hands the corrected M2 spectra to the engine and leaves the
+    // caller's chart with its readings, so a second build from the same
+    // chart corrects the readings again (not the corrected values); the job
+    // goes into the profile.
     void obcBuildUsesTheCorrectedSpectra()
     {
         const QString path = m_dir.filePath(QStringLiteral("OBC Drucker.icc"));
@@ -319,22 +321,29 @@ private slots:
         OBCInfo obc;
         fillGrays(obc);
         QStringList calls;
-        PrinterParamsSteps::install(obcSteps(calls));
+        PrinterParamsSteps steps = obcSteps(calls);
+        QVector<QVector<double>> corrections;
+        const auto correct = steps.obcCorrection;
+        steps.obcCorrection = [&corrections, correct](Quvx::PatchList_t& patches, const Quvx::PatchList_t& grays,
+                                                      const QList<int>& indices, Quvx::PatchList_t& corrected) {
+            corrections << m2Values(patches[17]);
+            return correct(patches, grays, indices, corrected);
+        };
+        PrinterParamsSteps::install(steps);
         ProfileSettingsInfo settings;
         LightingInfo lighting;
         KZRStatus status = -1;
-        {
-            std::unique_ptr<Cxf3OBCProfileFile> job(Cxf3OBCProfileFile::create(path, 3));
+        for (const QString& built : {path, m_dir.filePath(QStringLiteral("OBC Drucker 2.icc"))}) {
+            std::unique_ptr<Cxf3OBCProfileFile> job(Cxf3OBCProfileFile::create(built, 3));
             LogCapture log;
             QVERIFY(job->saveProfile(chart, settings, lighting, obc, nullptr, status));
             QCOMPARE(withoutRecordDefaults(log.lines()), QStringList());
+            QCOMPARE(status, 0);
         }
-        QCOMPARE(status, 0);
-        QCOMPARE(calls, (QStringList{QStringLiteral("correction 4 4"), QStringLiteral("lighting"),
-                                     QStringLiteral("settings")}));
-        const QVector<double> after = m2Values(chart.patches()[17]);
-        QCOMPARE(after.size(), before.size());
-        QVERIFY(qFuzzyCompare(after[20], before[20] * 0.98));
+        QCOMPARE(calls.mid(0, 3), (QStringList{QStringLiteral("correction 4 4"), QStringLiteral("lighting"),
+                                               QStringLiteral("settings")}));
+        QCOMPARE(corrections, (QVector<QVector<double>>{before, before}));
+        QCOMPARE(m2Values(chart.patches()[17]), before);
 
         int version = 0;
         std::unique_ptr<Cxf3OBCParametersFile> embedded(Cxf3OBCParametersFile::openFromProfile(path, version));
