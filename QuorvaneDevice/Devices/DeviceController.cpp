@@ -58,8 +58,13 @@ void DeviceController::deviceChanged(const Device& device, unsigned int kind)
         if (kind == changedKind)
             handleDeviceChanges(device, device.changesSinceLastUpdate());
     }
-    if (own && kind == removedKind)
+    if (own && kind == removedKind) {
+        // The snapshot described the device that went: changes it made after
+        // its last report (a sheet ejected, say) never came, and comparing
+        // the next device against it would hide the same change there.
+        m_attributes.clear();
         attachReadyDeviceOrForget();
+    }
     notifyUpdated();
 }
 

@@ -175,8 +175,24 @@ private slots:
         controller->measure();
         QVERIFY(listener.waitAndTake("error -1"));
         QCOMPARE(controller->currentStep(), Error);
-        // The sheet left inside would keep the next instrument from taking one.
-        instrument->removeSheet();
+    }
+
+    // A reader unplugged with its sheet inside never reports the sheet
+    // leaving: the next reader's sheet is still taken.
+    void nextReaderAfterOneUnpluggedWithItsSheet()
+    {
+        quvsim::Instrument* first = plugReady();
+        QVERIFY(first);
+        controller->update();
+        QVERIFY(listener.waitAndTake("step 301"));
+        QVERIFY(first->insertSheet(0));
+        QVERIFY(listener.waitAndTake("step 302"));
+        QVERIFY(DeviceTest::unplugEverything(controller));
+        init();
+
+        quvsim::Instrument* second = plugReady();
+        QVERIFY(second);
+        QVERIFY(startMeasuring(second, false));
     }
 
     void unplugDuringMeasurement()

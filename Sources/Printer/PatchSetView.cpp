@@ -143,6 +143,11 @@ void PatchSetView::setupGraphicsView(QGraphicsScene* scene, QGraphicsView* view)
 void PatchSetView::drawPatches(QGraphicsView* view, const QString& category)
 {
     QGraphicsScene* scene = view->scene();
+    // Items added since the last return to the event loop wait in the scene's
+    // polish list, which the removal of every item searches: the scene takes
+    // them first, so that redrawing a large chart several times in one go does
+    // not grow quadratically.
+    QCoreApplication::sendPostedEvents(scene, QEvent::MetaCall);
     scene->clear();
     QList<Quvx::Patch>* patches = model->patchesOfCategory(category);
     const int n = patches ? patches->size() : 0;

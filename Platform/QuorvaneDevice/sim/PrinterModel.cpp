@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace quvsim {
 
@@ -182,17 +183,17 @@ double PrinterModel::dryingFactor() const
 {
     if (m_dryingDrift <= 0 || !m_chart.printedAt().isValid())
         return 1;
-    const double minutes = m_chart.printedAt().secsTo(QDateTime::currentDateTime()) / 60.0;
+    const double minutes = m_chart.printedAt().secsTo(QDateTime::currentDateTimeUtc()) / 60.0;
     return 1 + m_dryingDrift * std::exp(-std::max(0.0, minutes) / 10.0);
 }
 
 Spectrum PrinterModel::cmykReflectance(double c, double m, double y, double k, Condition condition) const
 {
-    return inkReflectance({c, m, y, k}, {}, condition, m_press);
+    return inkReflectance({c, m, y, k}, {}, condition, m_press, dryingFactor());
 }
 
 Spectrum PrinterModel::inkReflectance(const QVector<double>& amounts, const QVector<ExtraInk>& extraInks,
-                                      Condition condition, const Press& press) const
+                                      Condition condition, const Press& press, double drying) const
 {
     const int count = std::min(int(amounts.size()), 4 + int(extraInks.size()));
     std::array<PrintedInk, 8> inks;
@@ -212,19 +213,20 @@ Spectrum PrinterModel::inkReflectance(const QVector<double>& amounts, const QVec
         }
     }
     const double glow = m_brighteners ? uvContent(condition) : 0;
-    return printedReflectance(press, inks.data(), std::min(count, 8), glow, dryingFactor());
+    return printedReflectance(press, inks.data(), std::min(count, 8), glow, drying);
 }
 
 Spectrum PrinterModel::valuesReflectance(const QVector<double>& v, Condition condition) const
 {
-    return pressReflectance(v, condition, m_press);
+    return pressReflectance(v, condition, m_press, dryingFactor());
 }
 
-Spectrum PrinterModel::pressReflectance(const QVector<double>& v, Condition condition, const Press& press) const
+Spectrum PrinterModel::pressReflectance(const QVector<double>& v, Condition condition, const Press& press,
+                                        double drying) const
 {
     ChartColorModel model = m_chart.pageCount() > 0 ? m_chart.colorModel() : ChartColorModel::Rgb;
     if (v.size() >= 5 && v.size() <= 8)
-        return inkReflectance(v, extraInksOf(m_chart.inkNames(), v.size() - 4), condition, press);
+        return inkReflectance(v, extraInksOf(m_chart.inkNames(), v.size() - 4), condition, press, drying);
     if (v.size() == 4)
         model = ChartColorModel::Cmyk;
     else if (v.size() == 3)
@@ -232,11 +234,11 @@ Spectrum PrinterModel::pressReflectance(const QVector<double>& v, Condition cond
     else if (v.size() == 1)
         model = ChartColorModel::Grey;
     else
-        return inkReflectance({0, 0, 0, 0}, {}, condition, press);
+        return inkReflectance({0, 0, 0, 0}, {}, condition, press, drying);
     if (model == ChartColorModel::Cmyk)
-        return inkReflectance(v, {}, condition, press);
+        return inkReflectance(v, {}, condition, press, drying);
     const std::array<double, 4> cmyk = model == ChartColorModel::Grey ? separate(v[0], v[0], v[0]) : separate(v[0], v[1], v[2]);
-    return inkReflectance({cmyk[0], cmyk[1], cmyk[2], cmyk[3]}, {}, condition, press);
+    return inkReflectance({cmyk[0], cmyk[1], cmyk[2], cmyk[3]}, {}, condition, press, drying);
 }
 
 QVector<double> PrinterModel::reflectance(const QVector<double>& deviceValues, Condition condition) const
@@ -250,7 +252,7 @@ QVector<double> PrinterModel::reflectance(const QString& printerId, const QVecto
     Press press;
     if (!pressOf(printerId, &press))
         return {};
-    return toVector(pressReflectance(deviceValues, condition, press));
+    return toVector(pressReflectance(deviceValues, condition, press, dryingFactor()));
 }
 
 bool PrinterModel::pressOf(const QString& id, Press* press)
@@ -301,15 +303,35 @@ Spectrum PrinterModel::sample(int pageIndex, const QPointF& centreMm, double ape
     Spectrum sum = constantSpectrum(0);
     int count = 0;
     const double radius = apertureMm / 2;
+    // Most points of the aperture share the patch's pixel values: the printed
+    // reflectance of the last values, at the same drying, is taken again.
     QVector<double> values;
+    QVector<double> lastValues;
+    double lastDrying = 0;
+    bool haveLast = false;
+    Spectrum lastReflectance{};
     for (int i = -3; i <= 3; ++i)
         for (int j = -3; j <= 3; ++j) {
             const QPointF offset(i * radius / 3, j * radius / 3);
             if (offset.x() * offset.x() + offset.y() * offset.y() > radius * radius + 1e-9)
                 continue;
             const QPointF point = centreMm + offset;
-            sum = sum + (page->valuesAt(point, &values) ? valuesReflectance(values, condition) * (1 + nonUniformity(pageIndex, point))
-                                                        : backing);
+            if (page->valuesAt(point, &values)) {
+                const double drying = dryingFactor();
+                const bool same = haveLast && drying == lastDrying && values.size() == lastValues.size()
+                                  && (values.isEmpty()
+                                      || std::memcmp(values.constData(), lastValues.constData(),
+                                                     size_t(values.size()) * sizeof(double)) == 0);
+                if (!same) {
+                    lastReflectance = pressReflectance(values, condition, m_press, drying);
+                    lastValues = values;
+                    lastDrying = drying;
+                    haveLast = true;
+                }
+                sum = sum + lastReflectance * (1 + nonUniformity(pageIndex, point));
+            } else {
+                sum = sum + backing;
+            }
             ++count;
         }
     return sum * (1.0 / count);

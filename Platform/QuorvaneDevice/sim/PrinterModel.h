@@ -58,14 +58,15 @@ public:
     static bool pressOf(const QString& id, Press* press);
 
 private:
-    Spectrum pressReflectance(const QVector<double>& deviceValues, Condition condition, const Press& press) const;
+    Spectrum pressReflectance(const QVector<double>& deviceValues, Condition condition, const Press& press,
+                              double drying) const;
     // Relative change of the printed reflectance at a point of a page: a
     // smooth pattern, the same for every reading of one sheet.
     double nonUniformity(int page, const QPointF& mm) const;
     Spectrum cmykReflectance(double c, double m, double y, double k, Condition condition) const;
     // CMYK and up to four extra inks.
     Spectrum inkReflectance(const QVector<double>& amounts, const QVector<ExtraInk>& extraInks, Condition condition,
-                            const Press& press) const;
+                            const Press& press, double drying) const;
     static QVector<ExtraInk> extraInksOf(const QStringList& inkNames, int count);
     double dryingFactor() const;
     void applyGrid();
