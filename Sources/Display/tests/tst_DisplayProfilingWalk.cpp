@@ -1226,14 +1226,9 @@ void tst_DisplayProfilingWalk::editionMonitorToInstalledProfile()
         QCOMPARE(m_cellsMeasured, 0);
         QVERIFY(!scaler->uniformityOn());
     }
-    // The simulated panel's blue (y 0.10) does not hold sRGB's: the scaler's
-    // matrix needs a negative coefficient for it, which the scaler clips, so
-    // the calibrated panel's channels do not add up (white 5 % below red,
-    // green and blue together) and no matrix profile describes it: mean dE00
-    // about 1.08, p95 3.2, worst 11 in blue, with readings equal to the truth.
-    // Held to those figures. With the correction the profile's patches are
-    // measured on the corrected panel: its white is the one measured last.
-    checkInstalledProfile(walk, installed, false, DisplayWalkChecks::Accuracy{1.30, 3.88, 13.2});
+    // With the correction the profile's patches are measured on the corrected
+    // panel: its white is the one measured last.
+    checkInstalledProfile(walk, installed, false, DisplayWalkChecks::Accuracy{0.23, 0.40, 1.51});
 }
 
 // A custom luminance the display cannot reach at D65 (250 cd/m2): the
