@@ -130,6 +130,7 @@ bool DisplayMeasureTestPatchesModel::onPageShown()
     // The engine object may still be in the hands of an abandoned build.
     if (m_profileThread && m_profileThread->isRunning())
         m_profileThread->wait();
+    releaseProfileThread();
     m_options->releaseDisplayProfileObject();
     Utilities::getInstance()->sleepMs(DisplayPatchTiming::scaled(TestPatchesModelLocal::PageShownWaitMs));
     m_totalPatches = 0;
@@ -434,6 +435,9 @@ void DisplayMeasureTestPatchesModel::abandonProfileBuild()
 
 void DisplayMeasureTestPatchesModel::onProfilingThreadFinished(bool profileCreationResult, int xrStatus)
 {
+    // A build released before its result arrived (a new page run) reports nothing.
+    if (sender() && sender() != m_profileThread)
+        return;
     m_status = xrStatus;
     m_profileBuilt = true;
     const bool created = xrStatus == 0 && profileCreationResult;

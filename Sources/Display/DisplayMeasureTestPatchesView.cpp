@@ -6,6 +6,7 @@
 #include "DisplayPatchColor.h"
 #include "DisplayPatchTiming.h"
 #include "DisplayProfileOptionsInfo.h"
+#include "DisplayProfileUtil.h"
 #include "DisplayColorSpace.h"
 #include "Logger.h"
 #include "Lumo3DeviceController.h"
@@ -169,6 +170,7 @@ void DisplayMeasureTestPatchesView::startMeasuring()
     if (m_startFlag) {
         m_active = true;
         m_qualityPhase = false;
+        m_correctedDisplay = false;
         m_model->onPageShown();
         QTimer::singleShot(DisplayPatchTiming::scaled(TestPatchesViewLocal::FirstPatchDelayMs), this,
                            &DisplayMeasureTestPatchesView::onMeasureNextPatch);
@@ -278,7 +280,7 @@ void DisplayMeasureTestPatchesView::actOnStatus(int status)
     switch (status) {
     case PreCalStatus_PatchesDone:
     case PreCalStatus_SkipToResults:
-        if (uniformity) {
+        if (uniformity && !m_correctedDisplay) {
             m_model->setPhase(DisplayMeasureTestPatchesModel::UniformityPatches);
             m_model->nextList();
             showAndMeasure(m_model->currentPatchColor());
@@ -408,7 +410,7 @@ void DisplayMeasureTestPatchesView::finishMeasuring(bool ok, QString message)
                               QMessageBox::Ok);
         return;
     }
-    if (m_model->uniformityCorrection())
+    if (m_model->uniformityCorrection() && !m_correctedDisplay)
         hidePage();
     m_model->buildTemporaryProfile();
     // A build that could not even start has ended the run already.
@@ -581,8 +583,7 @@ void DisplayMeasureTestPatchesView::onLuminanceDone()
 {
     if (BaseDisplayController* controller = Customization::getInstance()->displayController())
         controller->setLuminanceStepReceiver(nullptr);
-    m_model->setState(PreCalStatus_MeasureWhite);
-    measureLater();
+    measureCorrectedDisplay();
 }
 
 void DisplayMeasureTestPatchesView::onLuminanceComplete(int)
@@ -592,8 +593,24 @@ void DisplayMeasureTestPatchesView::onLuminanceComplete(int)
 
 void DisplayMeasureTestPatchesView::onMeasureWhitePatch()
 {
-    m_model->setState(PreCalStatus_MeasureWhite);
-    measureLater();
+    measureCorrectedDisplay();
+}
+
+// The profile's patches were measured before the uniformity correction and
+// the luminance setting changed the display: they are measured again on the
+// corrected display (through a linear video LUT, as at the start of the run),
+// so that the profile and its white describe what the user now sees. The
+// temporary profile, white, black and the quality patches follow as usual.
+void DisplayMeasureTestPatchesView::measureCorrectedDisplay()
+{
+    if (!m_active)
+        return;
+    Logger::displayInfo(QStringLiteral("Uniformity correction applied. Measuring the profile patches again."));
+    m_correctedDisplay = true;
+    DisplayProfileUtil::setLinearLuts(m_displayIndex);
+    m_model->onPageShown();
+    QTimer::singleShot(DisplayPatchTiming::scaled(TestPatchesViewLocal::FirstPatchDelayMs), this,
+                       &DisplayMeasureTestPatchesView::onMeasureNextPatch);
 }
 
 void DisplayMeasureTestPatchesView::checkForDuplicateMeasurement()

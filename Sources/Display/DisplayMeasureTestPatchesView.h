@@ -99,6 +99,7 @@ private:
     void recordQualityMeasurement(const Quvx::MeasuredColorValue& measured, int index);
     void logQualityPatches();
     void endRun(bool success);
+    void measureCorrectedDisplay();
 
     DisplayMeasureTestPatchesModel* m_model;
     QuorvaneDevice::DeviceController* m_lastController = nullptr;
@@ -117,4 +118,6 @@ private:
     int m_qualityMeasured = 0;
     // A run is under way: timers and profile results act only then.
     bool m_active = false;
+    // The profile's patches are being measured again after the uniformity correction.
+    bool m_correctedDisplay = false;
 };

@@ -76,7 +76,12 @@ DisplayTechnology gbLed()
     DisplayTechnology t;
     t.name = QStringLiteral("GB-LED");
     t.correctionKey = QStringLiteral("Generic Type 18");
-    t.primaries = filtered(gaussianSpectrum(1.0, 450, 9) + gaussianSpectrum(0.8, 528, 13) + gaussianSpectrum(0.5, 640, 18));
+    // Wide-gamut panels pair their backlight with a steeper blue filter, which
+    // keeps the green phosphor out of blue: blue then reaches sRGB's (y 0.06)
+    // instead of stopping near y 0.10.
+    const Spectrum backlight =
+        gaussianSpectrum(1.0, 453, 9) + gaussianSpectrum(0.8, 528, 13) + gaussianSpectrum(0.5, 640, 18);
+    t.primaries = {{backlight * redFilter(), backlight * greenFilter(0), backlight * stepSpectrum(505, -6)}};
     return t;
 }
 

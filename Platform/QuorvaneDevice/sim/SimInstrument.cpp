@@ -39,14 +39,20 @@ SimInstrument::SimInstrument(SimWorld& world, const QString& model, const QStrin
       m_path(QStringLiteral("sim:%1/%2").arg(model, serialNumber)),
       m_options(options),
       m_life(std::make_shared<int>(0)),
-      m_random(world.seed() ^ quint32(qHash(model + serialNumber)))
+      m_random()
 {
+    reseed(world.seed());
     m_state.calibrationStatus = QuvCalibrationStatusCalibrated;
     if (options.contains(QStringLiteral("screenX")) && options.contains(QStringLiteral("screenY")))
         placeOnScreen(QPoint(options.value(QStringLiteral("screenX")).toInt(), options.value(QStringLiteral("screenY")).toInt()));
 }
 
 SimInstrument::~SimInstrument() = default;
+
+void SimInstrument::reseed(quint32 worldSeed)
+{
+    m_random.seed(worldSeed ^ quint32(qHash(m_model + m_serial)));
+}
 
 quvdev::DeviceIdentity SimInstrument::identity() const
 {

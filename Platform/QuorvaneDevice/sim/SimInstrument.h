@@ -38,6 +38,8 @@ public:
     void setLaunchError(int code) override;
     void setAvailable(bool available) override;
     void setEnabled(bool enabled) override;
+    // Starts the noise again from the world's seed, as at construction.
+    void reseed(quint32 worldSeed);
 
     bool pressButton() override { return false; }
     bool place(Placement placement) override;

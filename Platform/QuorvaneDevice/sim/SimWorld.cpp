@@ -124,6 +124,13 @@ double SimWorld::simulatedMinutes() const
     return m_clock.elapsed() / 60000.0 / m_timeScale;
 }
 
+void SimWorld::setSeed(quint32 seed)
+{
+    m_seed = seed;
+    for (const auto& instrument : m_instruments)
+        instrument->reseed(seed);
+}
+
 void SimWorld::setTimeScale(double scale)
 {
     m_timeScale = std::max(0.0, scale);

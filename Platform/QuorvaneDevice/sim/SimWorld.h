@@ -36,7 +36,7 @@ public:
     bool applySettings(const QJsonObject& settings, QString* error) override;
     void setTimeScale(double scale) override;
     double timeScale() const override { return m_timeScale; }
-    void setSeed(quint32 seed) override { m_seed = seed; }
+    void setSeed(quint32 seed) override;
     void setCommandTimeout(int milliseconds) override;
     QStringList models() const override;
     Instrument* plug(const QString& model, const QString& serialNumber, const QVariantMap& options) override;

@@ -117,6 +117,9 @@ struct Accuracy
     double max = 0.0;
 };
 
+// The walk's targets for a matrix profile.
+constexpr Accuracy MatrixAccuracy{0.8, 1.5, 4.0};
+
 // Seeded random colours, the greys and the primaries and secondaries.
 inline QList<QColor> accuracyColours()
 {
@@ -371,11 +374,10 @@ private:
     // The display is back on the profile and video LUT it had before the run.
     void checkDisplayRestored();
     // The installed profile: file, X property, video LUT, tags, device record,
-    // accuracy against the display's truth (logged only unless checkAccuracy),
-    // 'lumi' = the measured white (unless the display changed after its
-    // patches), no error logged or shown.
+    // accuracy against the display's truth within the limits, 'lumi' = the
+    // white measured last, no error logged or shown.
     void checkInstalledProfile(WalkWindow& walk, const QString& installed, bool projector = false,
-                               bool checkAccuracy = true, bool whiteAsMeasured = true);
+                               const DisplayWalkChecks::Accuracy& limits = DisplayWalkChecks::MatrixAccuracy);
     // The calibrated display: D65 white at that luminance with a 2.2 tone.
     void checkCalibratedToDefaults(WalkWindow& walk, double luminance = 120.0);
     // Display QA of the installed profile with an in-gamut reference.
@@ -844,7 +846,7 @@ void tst_DisplayProfilingWalk::checkQAAfterProfiling(WalkWindow& walk, const QSt
 }
 
 void tst_DisplayProfilingWalk::checkInstalledProfile(WalkWindow& walk, const QString& installed, bool projector,
-                                                     bool checkAccuracy, bool whiteAsMeasured)
+                                                     const DisplayWalkChecks::Accuracy& limits)
 {
     Records& records = walk.records;
     ModalAnswer& answer = walk.answer;
@@ -866,8 +868,7 @@ void tst_DisplayProfilingWalk::checkInstalledProfile(WalkWindow& walk, const QSt
     QVERIFY(lumi);
     const QString whiteText = QStringLiteral("lumi %1, measured %2").arg(lumi->Y).arg(measuredWhite);
     qInfo().noquote() << whiteText;
-    if (whiteAsMeasured)
-        QVERIFY2(qAbs(lumi->Y - measuredWhite) <= 0.02 * measuredWhite, qPrintable(whiteText));
+    QVERIFY2(qAbs(lumi->Y - measuredWhite) <= 0.02 * measuredWhite, qPrintable(whiteText));
     auto* vcgt = static_cast<cmsToneCurve**>(cmsReadTag(profile, cmsSigVcgtTag));
     QVERIFY(vcgt);
     // The display's gamma is the profile's 'vcgt' (one step at 8 bits).
@@ -895,8 +896,8 @@ void tst_DisplayProfilingWalk::checkInstalledProfile(WalkWindow& walk, const QSt
     const QString accuracyText =
         QStringLiteral("dE00 mean %1, p95 %2, max %3").arg(accuracy.mean).arg(accuracy.p95).arg(accuracy.max);
     qInfo().noquote() << accuracyText;
-    if (checkAccuracy)
-        QVERIFY2(accuracy.mean <= 0.8 && accuracy.p95 <= 1.5 && accuracy.max <= 4.0, qPrintable(accuracyText));
+    QVERIFY2(accuracy.mean <= limits.mean && accuracy.p95 <= limits.p95 && accuracy.max <= limits.max,
+             qPrintable(accuracyText));
     // This case's lines of the display log.
     QStringList errors =
         PalimorTest::displayLogText().mid(m_logStart).split(QLatin1Char('\n')).filter(QStringLiteral(" ERROR "));
@@ -1225,12 +1226,9 @@ void tst_DisplayProfilingWalk::editionMonitorToInstalledProfile()
         QCOMPARE(m_cellsMeasured, 0);
         QVERIFY(!scaler->uniformityOn());
     }
-    // The matrix profile of the scaler-calibrated panel misses its blues
-    // (mean dE00 about 1.1, worst about 11 in blue, against readings equal to
-    // the truth): logged, not held to the limits of the plain panel. With the
-    // correction, the profile's patches were measured before it dimmed the
-    // panel, so the white measured after it is lower (132 and 116 cd/m2 here).
-    checkInstalledProfile(walk, installed, false, false, !uniformityCorrection);
+    // With the correction the profile's patches are measured on the corrected
+    // panel: its white is the one measured last.
+    checkInstalledProfile(walk, installed, false, DisplayWalkChecks::Accuracy{0.23, 0.40, 1.51});
 }
 
 // A custom luminance the display cannot reach at D65 (250 cd/m2): the

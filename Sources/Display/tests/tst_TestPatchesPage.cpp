@@ -37,8 +37,10 @@ namespace {
 
 struct EngineWatch {
     QList<int> listSizes{3, 1};
+    QuvDisplayProfileObjectRef object = nullptr;
     QuvColorRef* firstList = nullptr;
     int calls = 0;
+    int objectCalls = 0;
 };
 EngineWatch watch;
 
@@ -46,15 +48,28 @@ EngineWatch watch;
 
 #define REAL_ENGINE(name) (reinterpret_cast<decltype(&name)>(dlsym(RTLD_NEXT, #name)))
 
-// The engine's first list, cut to the sizes the test asks for; later lists reuse it.
+// The engine's first list, cut to the sizes the test asks for; the later
+// lists of the object reuse it.
 QuvColorRef* QuvDisplayProfileObjectGetNextTarget(QuvDisplayProfileObjectRef object, int* count, KZRStatus* status) noexcept
 {
-    const int call = watch.calls++;
-    if (!watch.firstList)
+    ++watch.calls;
+    if (!watch.firstList) {
+        watch.object = object;
+        watch.objectCalls = 0;
         watch.firstList = REAL_ENGINE(QuvDisplayProfileObjectGetNextTarget)(object, count, status);
+    }
+    const int call = watch.objectCalls++;
     *status = KZR_SUCCESS;
     *count = call < watch.listSizes.size() ? watch.listSizes.at(call) : 0;
     return watch.firstList;
+}
+
+// The first list goes with its object.
+void QuvDisplayProfileObjectRefRelease(QuvDisplayProfileObjectRef object) noexcept
+{
+    if (object == watch.object)
+        watch.firstList = nullptr;
+    REAL_ENGINE(QuvDisplayProfileObjectRefRelease)(object);
 }
 
 KZRStatus QuvDiplayProfileObjectSetPatches(QuvDisplayProfileObjectRef, const QuvColorRef*, const QuvColorRef*, int) noexcept
@@ -603,6 +618,12 @@ void tst_TestPatchesPage::uniformityCorrectionDetour()
     QCOMPARE(controller.luminance, m_records->options->targetLuminance());
     QCOMPARE(controller.stateWhileSetting, int(PreCalStatus_UniformitySetLuminance));
     QCOMPARE(controller.finalized, 1);
+    // The profile's patches measured again on the corrected display, both lists.
+    QVERIFY(PalimorTest::displayLogText().contains(
+        QStringLiteral("Uniformity correction applied. Measuring the profile patches again.")));
+    // Two lists, the list of the uniformity phase, two lists again.
+    QCOMPARE(watch.calls, 5);
+    QVERIFY(m_records->measurements.hasCompleteMeasurements(0));
     QVERIFY(m_records->options->measuredWhite().Y() > 100);
     QVERIFY(done.isEmpty());
     m_instrument->setDiffuser(quvsim::Diffuser::Ambient);

@@ -455,6 +455,8 @@ public:
     // Every instrument latency is multiplied by this (0 = as fast as possible).
     virtual void setTimeScale(double scale) = 0;
     virtual double timeScale() const = 0;
+    // Seeds the noise of the instruments plugged later and starts that of the
+    // plugged ones again from it.
     virtual void setSeed(quint32 seed) = 0;
     virtual void setCommandTimeout(int milliseconds) = 0;
 
