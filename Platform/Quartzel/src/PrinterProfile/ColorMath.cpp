@@ -23,6 +23,46 @@ double labFInverse(double f)
     return cube > epsilon ? cube : (116.0 * f - 16.0) / kappa;
 }
 
+// The cube root of t, except below L* 8 (t under epsilon), where it bends
+// less: a * cbrt(t + shadowOffset) + b, joined to the cube root at epsilon
+// with the same value and slope. The offset, about the darkest a print gets
+// (t of L* 1.8), keeps the slope finite at black, so readings and colours
+// near L* 0 are not blown up.
+constexpr double shadowOffset = 0.002;
+
+double shadowScale()
+{
+    return std::pow((epsilon + shadowOffset) / epsilon, 2.0 / 3.0);
+}
+
+double shadowShift()
+{
+    return std::cbrt(epsilon) - shadowScale() * std::cbrt(epsilon + shadowOffset);
+}
+
+double shadowCubeRoot(double t)
+{
+    return t >= epsilon ? std::cbrt(t) : shadowScale() * std::cbrt(t + shadowOffset) + shadowShift();
+}
+
+double shadowCubeRootInverse(double g)
+{
+    if (g >= std::cbrt(epsilon))
+        return g * g * g;
+    const double root = (g - shadowShift()) / shadowScale();
+    return root * root * root - shadowOffset;
+}
+
+// L*a*b* built from other values of f for X, Y and Z: remap(f) for each.
+Vec3 remapLabF(const Vec3& lab, double (*remap)(double))
+{
+    const double fy = (lab[0] + 16.0) / 116.0;
+    const double gx = remap(fy + lab[1] / 500.0);
+    const double gy = remap(fy);
+    const double gz = remap(fy - lab[2] / 200.0);
+    return {116.0 * gy - 16.0, 500.0 * (gx - gy), 200.0 * (gy - gz)};
+}
+
 }
 
 Vec3 labToXyz(const Vec3& lab)
@@ -31,6 +71,16 @@ Vec3 labToXyz(const Vec3& lab)
     const double fx = fy + lab[1] / 500.0;
     const double fz = fy - lab[2] / 200.0;
     return {d50White[0] * labFInverse(fx), d50White[1] * labFInverse(fy), d50White[2] * labFInverse(fz)};
+}
+
+Vec3 labToCubeRootLab(const Vec3& lab)
+{
+    return remapLabF(lab, [](double f) { return shadowCubeRoot(labFInverse(f)); });
+}
+
+Vec3 cubeRootLabToLab(const Vec3& cubeRootLab)
+{
+    return remapLabF(cubeRootLab, [](double g) { return labF(shadowCubeRootInverse(g)); });
 }
 
 Vec3 xyzToLab(const Vec3& xyz)

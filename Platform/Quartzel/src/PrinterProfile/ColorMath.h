@@ -18,6 +18,13 @@ Vec3 xyzToLab(const Vec3& xyz);
 Vec3 absoluteToRelativeLab(const Vec3& lab, const Vec3& mediaWhiteXyz);
 Vec3 relativeToAbsoluteLab(const Vec3& lab, const Vec3& mediaWhiteXyz);
 
+// L*a*b* without its straight part below L* 8: the same values above it, and
+// below it a cube-root-like scale on which printed shadows change as smoothly
+// with ink as the lighter colours do. The inverse takes any value back, also
+// those of negative XYZ.
+Vec3 labToCubeRootLab(const Vec3& lab);
+Vec3 cubeRootLabToLab(const Vec3& cubeRootLab);
+
 double chroma(const Vec3& lab);
 double hueAngle(const Vec3& lab); // degrees 0-360
 Vec3 labFromLch(double lightness, double chroma, double hueDegrees);

@@ -208,9 +208,18 @@ std::optional<PrinterModel> fitPrinterModel(const PreparedChart& chart, double s
     settings.finalPoints = aToBGridPoints(channels, lattice);
     settings.preliminaryPoints = channels <= 4 ? 9 : 5;
     settings.smoothing = smoothingWeight;
-    const PrinterModelFitter fitter(chart.samples, settings);
+    // The fit runs on L*a*b* with a cube-root-like scale below L* 8: there
+    // L*a*b* is proportional to XYZ, so the deepest shadows bend sharply with
+    // ink, and the smoothing, which keeps the lattice straight where the chart
+    // has few patches, would miss them. The nodes go back to L*a*b*.
+    FitSamples samples = chart.samples;
+    for (Vec3& value : samples.values)
+        value = labToCubeRootLab(value);
+    const PrinterModelFitter fitter(samples, settings);
     std::optional<PrinterModel> model = fitter.fit(cancelled, progress);
     if (model) {
+        for (size_t node = 0; node < model->nodes().size(); ++node)
+            model->setNode(node, cubeRootLabToLab(model->nodes()[node]));
         // The paper is a lattice corner: make it exactly the media white.
         const size_t paperNode = channels == 3 ? model->geometry().nodeCount() - 1 : 0;
         model->setNode(paperNode, {100, 0, 0});

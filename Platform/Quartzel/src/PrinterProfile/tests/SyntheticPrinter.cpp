@@ -25,7 +25,6 @@ constexpr Bands inks[8] = {
 };
 constexpr double spread = 1.6;     // Yule-Nielsen-like exponent
 constexpr double dotGain = 0.35;   // mid-tone gain
-constexpr double surface = 0.018;  // share of the paper reflected by the surface
 
 double coverage(double amount)
 {
@@ -57,7 +56,7 @@ std::vector<double> inkAmounts(DeviceSpace space, const std::vector<double>& dev
 
 }
 
-Lab colourOf(DeviceSpace space, const std::vector<double>& device)
+Lab colourOf(DeviceSpace space, const std::vector<double>& device, double surface)
 {
     const std::vector<double> amounts = inkAmounts(space, device);
     Bands xyz;
@@ -78,7 +77,7 @@ Lab colourOf(DeviceSpace space, const std::vector<double>& device)
 }
 
 std::vector<Patch> chart(DeviceSpace space, const std::vector<double>& levels, int randomPatches, double noise,
-    uint32_t seed)
+    uint32_t seed, double surface)
 {
     const int channels = Quartzel::PrinterProfile::channelCount(space);
     const double range = space == DeviceSpace::Rgb ? 255.0 : 100.0;
@@ -88,7 +87,7 @@ std::vector<Patch> chart(DeviceSpace space, const std::vector<double>& levels, i
     auto addPatch = [&](const std::vector<double>& device) {
         Patch patch;
         patch.device = device;
-        const Lab lab = colourOf(space, device);
+        const Lab lab = colourOf(space, device, surface);
         for (int k = 0; k < 3; ++k)
             patch.lab[k] = lab[size_t(k)] + noise * gaussian(random);
         patches.push_back(patch);

@@ -27,6 +27,7 @@ constexpr double recoveryMean = 0.6;
 constexpr double recoveryMax = 3.0;
 constexpr double roundTripMean = 0.5;
 constexpr double neutralTolerance = 1.0; // |a*|, |b*| of greys after a round trip
+constexpr double deepShadowMean = 0.23; // below L* 10, on a printer with a deep black
 
 const std::vector<double> gridLevels = {0, 0.1, 0.25, 0.45, 0.7, 1};
 
@@ -183,6 +184,32 @@ private slots:
         QVERIFY(meanOf(errors) <= recoveryMean);
         QVERIFY(maxOf(errors) <= recoveryMax);
         QVERIFY(m_cmykReport.meanFitError < 0.3);
+    }
+
+    // A printer whose black goes down to L* 5, on a chart of four levels per
+    // ink (as IT8.7/4 has): the shadows below L* 10, which bend sharply with
+    // ink there, are still reproduced between the patches.
+    void deepShadowsBetweenCoarsePatches()
+    {
+        constexpr double deepSurface = 0.0001;
+        const std::vector<Patch> patches
+            = SyntheticPrinter::chart(DeviceSpace::Cmyk, {0, 0.4, 0.7, 1}, 100, 0.0, 11, deepSurface);
+        BuildParameters parameters = cmykParameters();
+        parameters.totalInkLimit = 400;
+        parameters.aToBSize = TableSize::Medium;
+        const QString path = pathOf("deep-shadows.icc");
+        QCOMPARE(build(patches, parameters, path), int(StatusSuccess));
+        ProfileProbe probe(path.toStdString());
+        QVERIFY(probe.isOpen());
+        std::vector<double> errors;
+        for (const std::vector<double>& device : SyntheticPrinter::randomDevices(DeviceSpace::Cmyk, 4000, 0, 99)) {
+            const Lab truth = SyntheticPrinter::colourOf(DeviceSpace::Cmyk, device, deepSurface);
+            if (truth[0] < 10)
+                errors.push_back(deltaE2000(probe.toLab(device, INTENT_ABSOLUTE_COLORIMETRIC), truth));
+        }
+        QVERIFY(errors.size() > 50);
+        qInfo("Shadows below L* 10: %zu colours, mean %.3f, max %.3f", errors.size(), meanOf(errors), maxOf(errors));
+        QVERIFY2(meanOf(errors) <= deepShadowMean, qPrintable(QString::number(meanOf(errors))));
     }
 
     void roundTripKeepsColoursAndGreys()
