@@ -694,6 +694,45 @@ private slots:
         QuvTestChartHBITMAPRelease(bitmap); // a second release is refused quietly
     }
 
+    // Previews kept by an object with static storage (a chart wrapper in a
+    // function-local static) are released while the program exits, after
+    // the engine's own statics are destroyed: the program runs this case
+    // again in a child that keeps previews until it exits.
+    void previewsReleasedWhileTheProgramExits()
+    {
+        if (qEnvironmentVariableIsSet("PALIMOR_KEEP_PREVIEWS_UNTIL_EXIT")) {
+            struct KeptUntilExit {
+                std::unique_ptr<Generator> generator;
+                std::vector<QuvBitmapRef> previews;
+                ~KeptUntilExit()
+                {
+                    for (QuvBitmapRef preview : previews)
+                        QuvTestChartHBITMAPRelease(preview);
+                }
+            };
+            // Constructed before the engine hands out its first preview.
+            static KeptUntilExit kept;
+            const Colors colors = deviceColors(kQuvColorSpace_CMYK, 4, 40);
+            kept.generator = std::make_unique<Generator>(colors.handles);
+            setUp(*kept.generator, 6, 2, 0, 50);
+            for (int i = 0; i < 64; ++i) {
+                KZRStatus status = KZR_SUCCESS;
+                kept.previews.push_back(QuvTestChartHBITMAPCreate(*kept.generator, 1, 8, 8, &status));
+                QCOMPARE(status, KZR_SUCCESS);
+            }
+            return;
+        }
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PALIMOR_KEEP_PREVIEWS_UNTIL_EXIT"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("previewsReleasedWhileTheProgramExits")});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+    }
+
     void refusesBadInput_data()
     {
         QTest::addColumn<int>("call");

@@ -24,11 +24,17 @@ struct HeldBitmap {
     std::vector<uint8_t> pixels;
 };
 
-std::mutex bitmapMutex;
-std::set<QuvBitmap*>& liveBitmaps()
+struct LiveBitmaps {
+    std::mutex mutex;
+    std::set<QuvBitmap*> bitmaps;
+};
+
+// Never destroyed: a caller's object with static storage may release its
+// preview while the program exits, after the engine's statics are gone.
+LiveBitmaps& liveBitmaps()
 {
-    static std::set<QuvBitmap*> bitmaps;
-    return bitmaps;
+    static LiveBitmaps* live = new LiveBitmaps;
+    return *live;
 }
 
 TestChartGenerator* generatorOf(QuvTestChartGeneratorRef generator)
@@ -209,16 +215,18 @@ QuvBitmapRef QuvTestChartHBITMAPCreate(QuvTestChartGeneratorRef generator, int p
         held->pixels = g.previewRgba(page, width, height);
         held->bitmap = {width, height, width * 4, held->pixels.data()};
         QuvBitmap* bitmap = &held.release()->bitmap;
-        std::lock_guard<std::mutex> lock(bitmapMutex);
-        liveBitmaps().insert(bitmap);
+        LiveBitmaps& live = liveBitmaps();
+        std::lock_guard<std::mutex> lock(live.mutex);
+        live.bitmaps.insert(bitmap);
         return bitmap;
     });
 }
 
 void QuvTestChartHBITMAPRelease(QuvBitmapRef bitmap) noexcept
 {
-    std::lock_guard<std::mutex> lock(bitmapMutex);
-    if (!bitmap || liveBitmaps().erase(bitmap) == 0)
+    LiveBitmaps& live = liveBitmaps();
+    std::lock_guard<std::mutex> lock(live.mutex);
+    if (!bitmap || live.bitmaps.erase(bitmap) == 0)
         return;
     delete reinterpret_cast<HeldBitmap*>(bitmap);
 }

@@ -52,10 +52,12 @@ private:
     QuvStreamHandle lastId_ = 0;
 };
 
+// Never destroyed: a caller's object with static storage may close its
+// stream while the program exits, after the engine's statics are gone.
 StreamTable& streamTable()
 {
-    static StreamTable table;
-    return table;
+    static StreamTable* table = new StreamTable;
+    return *table;
 }
 
 }
