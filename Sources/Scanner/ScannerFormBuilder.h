@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QIcon>
+#include <QLabel>
 #include <QLayout>
+#include <QPixmap>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpacerItem>
 #include <QString>
 #include <QWidget>
@@ -75,6 +78,35 @@ public:
         button->setText(QString());
         button->setToolTip(text(toolTip));
         return button;
+    }
+
+    // The zoom picture and the zoom slider (-24 .. 24) of the pages' image views.
+    QLabel* zoomLabel(QWidget* parent, const char* name) const
+    {
+        auto* label = widget<QLabel>(parent, name);
+        label->setFocusPolicy(Qt::StrongFocus);
+        label->setStatusTip(QString());
+        help(label, "zoomHelp");
+        label->setPixmap(QPixmap(QStringLiteral(":/Scanner/Zoom-Button-24x18.png")));
+        label->setToolTip(text("Zoom"));
+        return label;
+    }
+
+    QSlider* zoomSlider(QWidget* parent) const
+    {
+        auto* slider = widget<QSlider>(parent, "zoomSlider");
+        slider->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        slider->setMinimumWidth(150);
+        slider->setStatusTip(QString());
+        help(slider, "zoomHelp");
+        slider->setOrientation(Qt::Horizontal);
+        slider->setRange(-24, 24);
+        slider->setSingleStep(1);
+        slider->setPageStep(1);
+        slider->setTickPosition(QSlider::TicksBelow);
+        slider->setTickInterval(120);
+        slider->setToolTip(text("Zoom"));
+        return slider;
     }
 
 private:

@@ -245,24 +245,8 @@ void ScannerLoadTargetForm::setupToolRow()
                                      ":/Scanner/Manualcrop-Button-24x18.png", "Manual Crop");
     btnEraseCrop = loadTargetTexts.toolButton(row, "btnEraseCrop", 26, 26, "erasecrop", "minibutton_right",
                                     ":/Scanner/Erase-Button-24x18.png", "Erase Crop Mark");
-    label = ScannerFormBuilder::widget<QLabel>(row, "label");
-    label->setFocusPolicy(Qt::StrongFocus);
-    label->setStatusTip(QString());
-    ScannerFormBuilder::help(label, "zoomHelp");
-    label->setPixmap(QPixmap(QStringLiteral(":/Scanner/Zoom-Button-24x18.png")));
-    label->setToolTip(loadTargetTexts.text("Zoom"));
-    zoomSlider = ScannerFormBuilder::widget<QSlider>(row, "zoomSlider");
-    zoomSlider->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    zoomSlider->setMinimumWidth(150);
-    zoomSlider->setStatusTip(QString());
-    ScannerFormBuilder::help(zoomSlider, "zoomHelp");
-    zoomSlider->setOrientation(Qt::Horizontal);
-    zoomSlider->setRange(-24, 24);
-    zoomSlider->setSingleStep(1);
-    zoomSlider->setPageStep(1);
-    zoomSlider->setTickPosition(QSlider::TicksBelow);
-    zoomSlider->setTickInterval(120);
-    zoomSlider->setToolTip(loadTargetTexts.text("Zoom"));
+    label = loadTargetTexts.zoomLabel(row, "label");
+    zoomSlider = loadTargetTexts.zoomSlider(row);
     btnRotateClockwise = loadTargetTexts.toolButton(row, "btnRotateClockwise", 28, 28, "rotatecw", "minibutton_left",
                                           ":/Scanner/CW-Turn-Button-24x18.png", "Rotate Clockwise");
     btnRotateAntiClockwise = loadTargetTexts.toolButton(row, "btnRotateAntiClockwise", 26, 26, "rotateccw", "minibutton_right",

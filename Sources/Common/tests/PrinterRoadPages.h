@@ -3,11 +3,37 @@
 // The operator's part of the printer road walks, over the measure pages.
 #include "PrinterRoadChecks.h"
 
+#include "AppLayout.h"
+#include "CxfMessages.h"
+#include "CxfWrapper.h"
 #include "GantrelDeviceController.h"
 #include "GantrelMeasurementView.h"
+#include "MainFrame.h"
+#include "ModelFactory.h"
 #include "PrintedChartFixture.h"
+#include "StartUp.h"
+#include "TestChartWrapper.h"
+#include "TestEnvironment.h"
+
+#include <QApplication>
+#include <QtTest>
+
+#include <memory>
 
 namespace PrinterRoad {
+
+// The main window as the program opens it, with the built-in device profiles
+// (which estimate a target's colour); a CxF3 message fails the test.
+inline void openMainFrame(TestChartWrapper& charts, std::unique_ptr<ModelFactory>& factory,
+                          std::unique_ptr<MainFrame>& frame)
+{
+    AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
+    StartUp::applyEditionNames();
+    QApplication::setQuitOnLastWindowClosed(false);
+    CxfMessages::setHandler([](CxfMessages::Kind, const QString& text) { QFAIL(qPrintable(text)); });
+    factory = std::make_unique<ModelFactory>(&charts, CxfWrapper::getInstance());
+    frame = std::make_unique<MainFrame>(factory.get());
+}
 
 // The operator of the scanning table records the three corners of the
 // sheet's first page (top left, bottom left, bottom right) as the page asks

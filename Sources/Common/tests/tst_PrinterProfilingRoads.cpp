@@ -269,12 +269,7 @@ private:
 private slots:
     void initTestCase()
     {
-        AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
-        StartUp::applyEditionNames();
-        QApplication::setQuitOnLastWindowClosed(false);
-        CxfMessages::setHandler([](CxfMessages::Kind, const QString& text) { QFAIL(qPrintable(text)); });
-        m_factory = std::make_unique<ModelFactory>(&m_chartWrapper, CxfWrapper::getInstance());
-        m_frame = std::make_unique<MainFrame>(m_factory.get());
+        PrinterRoad::openMainFrame(m_chartWrapper, m_factory, m_frame);
     }
 
     void cleanupTestCase()
