@@ -343,5 +343,4 @@ void SelectProfilesForm::setupUi(QWidget* page)
 
     profileViewStackedWidget->setCurrentIndex(1);
     viewStackedWidget->setCurrentIndex(0);
-    QMetaObject::connectSlotsByName(page);
 }

@@ -57,6 +57,17 @@ SelectProfilesView::SelectProfilesView(bool isSource, QWidget* parent)
     connect(this, &SelectProfilesView::sgUpdateGamutGraph, m_form.gamutWidget, &GamutWindow::onUpdateGamutGraph);
     connect(m_form.sliderSmoothing, &ArdleStyleSliderWidget::dataChanged, this,
             &SelectProfilesView::on_cbSmoothingType_activated);
+    // The form's own controls, wired by type: the combo box has two activated
+    // signals, which a match by name would have to guess between.
+    connect(m_form.measurementsButton, &QPushButton::clicked, this, &SelectProfilesView::on_measurementsButton_clicked);
+    connect(m_form.printerButton, &QPushButton::clicked, this, &SelectProfilesView::on_printerButton_clicked);
+    connect(m_form.paperButton, &QPushButton::clicked, this, &SelectProfilesView::on_paperButton_clicked);
+    connect(m_form.btnSmoothing, &QPushButton::clicked, this, &SelectProfilesView::on_btnSmoothing_clicked);
+    connect(m_form.cbSmoothingType, qOverload<int>(&QComboBox::activated), this,
+            &SelectProfilesView::on_cbSmoothingType_activated);
+    connect(m_form._btnShowSource, &QPushButton::toggled, this, &SelectProfilesView::on__btnShowSource_toggled);
+    connect(m_form._btnShowDestination, &QPushButton::toggled, this,
+            &SelectProfilesView::on__btnShowDestination_toggled);
 }
 
 void SelectProfilesView::setMeasurementDataName(const QString& name)

@@ -19,6 +19,10 @@ EditProfileList::EditProfileList(IccProfileView* page, QWidget* parent)
     , m_form(new Ui::EditProfileListForm)
 {
     m_form->setupUi(this);
+    // Wired by hand: the show boxes are made per row later, so a match by name
+    // at set-up would find no box for their slot.
+    connect(m_form->_btnDeleteGamut, &QPushButton::clicked, this, &EditProfileList::on__btnDeleteGamut_clicked);
+    connect(m_form->_btnAddGamut, &QPushButton::clicked, this, &EditProfileList::on__btnAddGamut_clicked);
     setFixedSize(size());
     initSlots();
     setupTable();

@@ -255,6 +255,8 @@ private slots:
         // A desktop program writes nothing to the terminal in normal use.
         const QByteArray output = program.readAllStandardOutput() + program.readAllStandardError();
         QVERIFY2(!output.contains(logs.toUtf8()), output.constData());
+        // Every form's slots find their signals.
+        QVERIFY2(!output.contains("connectSlotsByName") && !output.contains("QObject::connect"), output.constData());
         for (const char* suffix : {"Logger.txt", "DisplayLogger.txt", "LinkLogger.txt", "ScannerLogger.txt",
                                    "MeasurementLogger.txt", "QualityLogger.txt"})
             QVERIFY2(QFileInfo::exists(logs + "Tintora" + suffix), suffix);

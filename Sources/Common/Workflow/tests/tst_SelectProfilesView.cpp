@@ -353,8 +353,9 @@ private slots:
         SelectProfilesView page(false);
         page.show();
         workflow->setSmoothing(1, 12.0);
+        // As the combo box reports a user's choice.
         page.form().cbSmoothingType->setCurrentIndex(index);
-        page.on_cbSmoothingType_activated();
+        emit page.form().cbSmoothingType->activated(index);
         QCOMPARE(workflow->smoothing(1), smoothing);
         QCOMPARE(workflow->smoothing(0), 100.0);
         QCOMPARE(page.form().customSmoothingWidget->isVisible(), sliderShown);
