@@ -60,16 +60,16 @@ void PatchGridScene::setCellSize(int width, int height)
 void PatchGridScene::drawPage(MeasurementModel* model, int page)
 {
     TestChartInfo* chart = model->testChartInfo();
-    Quvx::PatchList_t& patches = model->patchList();
+    const Quvx::PatchList_t& patches = model->patchList();
     m_rowCount = chart->rowsOnPage(page);
     m_columnCount = chart->numberOfColumns();
     for (int i = 0; i < patches.size(); ++i) {
-        Quvx::Patch* patch = &patches[i];
-        if (patch->location.page != page)
+        const Quvx::PatchLocation& location = patches.at(i).location;
+        if (location.page != page)
             continue;
-        auto* item = new PatchControlItem(patch, m_cellWidth, m_cellHeight);
-        item->setPos(m_cellWidth * patch->location.column + PatchGridSceneDetail::GridMargin,
-                     m_cellHeight * patch->location.row + PatchGridSceneDetail::GridMargin);
+        auto* item = new PatchControlItem(model, i, m_cellWidth, m_cellHeight);
+        item->setPos(m_cellWidth * location.column + PatchGridSceneDetail::GridMargin,
+                     m_cellHeight * location.row + PatchGridSceneDetail::GridMargin);
         item->measuredOnly = model->referenceChart();
         addItem(item);
     }
@@ -176,7 +176,7 @@ void PatchGridScene::selectRow(int row)
 {
     for (QGraphicsItem* item : items(Qt::DescendingOrder)) {
         auto* patchItem = dynamic_cast<PatchControlItem*>(item);
-        if (patchItem && patchItem->patch()->location.row + 1 == row) {
+        if (patchItem && patchItem->location().row + 1 == row) {
             m_selectedRow = row;
             moveMarkerTo(patchItem);
             return;
@@ -188,7 +188,7 @@ void PatchGridScene::selectColumn(int column)
 {
     for (QGraphicsItem* item : items(Qt::DescendingOrder)) {
         auto* patchItem = dynamic_cast<PatchControlItem*>(item);
-        if (patchItem && patchItem->patch()->location.column + 1 == column) {
+        if (patchItem && patchItem->location().column + 1 == column) {
             m_selectedColumn = column;
             moveMarkerTo(patchItem);
             return;
@@ -200,8 +200,8 @@ bool PatchGridScene::selectPatch(int row, int column)
 {
     for (QGraphicsItem* item : items(Qt::DescendingOrder)) {
         auto* patchItem = dynamic_cast<PatchControlItem*>(item);
-        if (patchItem && patchItem->patch()->location.row + 1 == row
-            && patchItem->patch()->location.column + 1 == column) {
+        if (patchItem && patchItem->location().row + 1 == row
+            && patchItem->location().column + 1 == column) {
             m_selectedRow = row;
             m_selectedColumn = column;
             moveMarkerTo(patchItem);
@@ -348,8 +348,8 @@ PatchControlItem* PatchGridScene::patchItemAt(const QPointF& position) const
 
 void PatchGridScene::selectItem(PatchControlItem* item)
 {
-    m_selectedColumn = item->patch()->location.column + 1;
-    m_selectedRow = item->patch()->location.row + 1;
+    m_selectedColumn = item->location().column + 1;
+    m_selectedRow = item->location().row + 1;
     moveMarkerTo(item);
     emit sgColorSelected(m_selectedRow, m_selectedColumn);
 }
