@@ -118,8 +118,11 @@ void PatchCompareItem::setSource(MeasurementDetailModel* model, DataAnalysisMode
     m_model = model;
     m_analysis = analysis;
     m_row = row;
-    setData(2, QVariant::fromValue(model));
-    setData(3, row);
+}
+
+MeasurementDetailModel* PatchCompareItem::model() const
+{
+    return m_model;
 }
 
 QRectF PatchCompareItem::boundingRect() const

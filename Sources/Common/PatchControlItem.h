@@ -63,8 +63,11 @@ public:
     PatchCompareItem(int width, int height);
     ~PatchCompareItem() override;
 
-    // Keeps the model under item data key 2 and the row under key 3.
+    // The models are watched, not owned: a table replaced under a shown
+    // scene leaves the item white until the scene is drawn again.
     void setSource(MeasurementDetailModel* model, DataAnalysisModel* analysis, int row);
+    // The detail table of the row; null once it is gone.
+    MeasurementDetailModel* model() const;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -90,6 +93,6 @@ private:
     QPointF m_triangleB[3];
     QPointF m_triangleA[3];
     bool m_hovered = false;
-    MeasurementDetailModel* m_model = nullptr;
-    DataAnalysisModel* m_analysis = nullptr;
+    QPointer<MeasurementDetailModel> m_model;
+    QPointer<DataAnalysisModel> m_analysis;
 };

@@ -14,7 +14,6 @@
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsSceneMouseEvent>
 #include <QPropertyAnimation>
-#include <QStandardItemModel>
 #include <QTransform>
 
 #include <cmath>
@@ -387,9 +386,9 @@ void PatchGridScene::onMouseMove(QGraphicsSceneMouseEvent* event)
         emit sgPatchMouseExit();
         return;
     }
-    auto* model = item->data(2).value<QStandardItemModel*>();
-    if (model)
-        emit sgPatchMouseHover(model, item->data(3).toInt());
+    auto* compare = dynamic_cast<PatchCompareItem*>(item);
+    if (compare && compare->model())
+        emit sgPatchMouseHover(compare->model(), compare->row());
 }
 
 bool PatchGridScene::computePageRects(QList<Quvx::Patch*>* patches, QVector<QRect>* rects, bool ignorePage)
@@ -537,7 +536,7 @@ void PatchGridScene::onModelAnnotationsChanged()
         auto* compare = dynamic_cast<PatchCompareItem*>(item);
         if (!compare)
             continue;
-        auto* model = compare->data(2).value<QStandardItemModel*>();
+        MeasurementDetailModel* model = compare->model();
         compare->annotated = false;
         if (!model)
             continue;
