@@ -115,9 +115,9 @@ void GantrelPatchGridScene::positionHelpers(int row, int column, int corner)
     PatchControlItem* matched = nullptr;
     for (QGraphicsItem* item : items(Qt::DescendingOrder)) {
         auto* patchItem = dynamic_cast<PatchControlItem*>(item);
-        if (!patchItem || !patchItem->patch())
+        if (!patchItem)
             continue;
-        const Quvx::PatchLocation& location = patchItem->patch()->location;
+        const Quvx::PatchLocation& location = patchItem->location();
         if (location.row == row - 1 && (location.column == column - 1 || location.column == column - 2)) {
             matched = patchItem;
             break;
@@ -138,6 +138,6 @@ void GantrelPatchGridScene::positionHelpers(int row, int column, int corner)
         return;
     }
     const int width = m_bottomRightHelper->picture().width();
-    const int reach = matched->patch()->location.column == column - 2 ? 270 : 150;
+    const int reach = matched->location().column == column - 2 ? 270 : 150;
     m_bottomRightHelper->setPos(p.x() - (width - reach), p.y() - 310);
 }

@@ -7,7 +7,9 @@
 #include "Logger.h"
 #include "MeasuredColorValue.h"
 #include "MeasurementDetailModel.h"
+#include "MeasurementModel.h"
 #include "Patch.h"
+#include "TestChartInfo.h"
 
 #include <QPainter>
 
@@ -27,8 +29,12 @@ QColor displayColor(Quvx::ColorValue* value)
 
 }
 
-PatchControlItem::PatchControlItem(Quvx::Patch* patch, int width, int height)
-    : m_patch(patch)
+PatchControlItem::PatchControlItem(MeasurementModel* model, int index, int width, int height)
+    : m_model(model)
+    , m_chart(model->testChartInfo())
+    , m_patches(&model->patchList())
+    , m_index(index)
+    , m_location(qAsConst(*m_patches).at(index).location)
     , m_width(width)
     , m_height(height)
     , m_targetTriangle{QPointF(0, 0), QPointF(0, height), QPointF(width, 0)}
@@ -37,6 +43,13 @@ PatchControlItem::PatchControlItem(Quvx::Patch* patch, int width, int height)
 }
 
 PatchControlItem::~PatchControlItem() = default;
+
+const Quvx::Patch* PatchControlItem::patch() const
+{
+    if (!m_model || !m_chart || m_index < 0 || m_index >= m_patches->size())
+        return nullptr;
+    return &qAsConst(*m_patches).at(m_index);
+}
 
 QRectF PatchControlItem::boundingRect() const
 {
@@ -61,13 +74,14 @@ void PatchControlItem::paintPatch(QPainter* painter)
     const QColor white(255, 255, 255, 255);
     QColor fill = white;
     Quvx::MeasuredColorValue* measured = nullptr;
-    const bool isMeasured = m_patch && findMeasuredColorValueInSpaces(*m_patch, selector, measured);
+    const Quvx::Patch* patch = this->patch();
+    const bool isMeasured = patch && findMeasuredColorValueInSpaces(*patch, selector, measured);
     Quvx::ColorValue* value = nullptr;
     if (isMeasured && measuredOnly) {
         if (measured->colorValueByIndex(0, value))
             fill = displayColor(value);
     } else {
-        if (m_patch && m_patch->targetColor(value))
+        if (patch && patch->targetColor(value))
             fill = displayColor(value);
         if (isMeasured) {
             painter->setBrush(QBrush(fill, Qt::SolidPattern));
@@ -86,8 +100,8 @@ void PatchControlItem::paintPatch(QPainter* painter)
 
 void PatchControlItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent*)
 {
-    if (m_patch)
-        m_patch->triggerPatchViewerDialog();
+    if (patch())
+        (*m_patches)[m_index].triggerPatchViewerDialog();
 }
 
 PatchCompareItem::PatchCompareItem(int width, int height)
@@ -104,8 +118,11 @@ void PatchCompareItem::setSource(MeasurementDetailModel* model, DataAnalysisMode
     m_model = model;
     m_analysis = analysis;
     m_row = row;
-    setData(2, QVariant::fromValue(model));
-    setData(3, row);
+}
+
+MeasurementDetailModel* PatchCompareItem::model() const
+{
+    return m_model;
 }
 
 QRectF PatchCompareItem::boundingRect() const

@@ -1,31 +1,39 @@
 #pragma once
 
+#include "Patch.h"
+
 #include <QColor>
 #include <QGraphicsItem>
 #include <QPointF>
+#include <QPointer>
 
 class DataAnalysisModel;
 class MeasurementDetailModel;
-
-namespace Quvx {
-class Patch;
-}
+class MeasurementModel;
+class TestChartInfo;
 
 // One patch of a chart page on a measuring page: its target colour until it
 // is measured, then target (upper-left half) and measured colour (lower-right
 // half); reference charts show only the measured colour. A double click
 // opens the patch viewer on the patch.
+// The item keeps no pointer to the patch itself: it finds the patch by its
+// index in the model's list at every use, so that a list replaced, cleared
+// or copied on write under a shown scene never leaves it with a freed patch.
 class PatchControlItem : public QGraphicsItem
 {
 public:
-    // The patch stays the measurement model's.
-    PatchControlItem(Quvx::Patch* patch, int width, int height);
+    // Patch `index` of the model's current list, drawn at its location.
+    PatchControlItem(MeasurementModel* model, int index, int width, int height);
     ~PatchControlItem() override;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
-    Quvx::Patch* patch() const { return m_patch; }
+    // The patch as the model holds it now; null once the model, its chart
+    // or the index is gone.
+    const Quvx::Patch* patch() const;
+    // Where the patch was when the item was drawn.
+    const Quvx::PatchLocation& location() const { return m_location; }
     bool measuredOnly = false;
 
 protected:
@@ -34,7 +42,12 @@ protected:
 private:
     void paintPatch(QPainter* painter);
 
-    Quvx::Patch* m_patch;
+    QPointer<MeasurementModel> m_model;
+    QPointer<TestChartInfo> m_chart;
+    // The list object lives as long as the model and its chart; its patches may not.
+    Quvx::PatchList_t* m_patches;
+    int m_index;
+    Quvx::PatchLocation m_location;
     int m_width;
     int m_height;
     QPointF m_targetTriangle[3];
@@ -50,8 +63,11 @@ public:
     PatchCompareItem(int width, int height);
     ~PatchCompareItem() override;
 
-    // Keeps the model under item data key 2 and the row under key 3.
+    // The models are watched, not owned: a table replaced under a shown
+    // scene leaves the item white until the scene is drawn again.
     void setSource(MeasurementDetailModel* model, DataAnalysisModel* analysis, int row);
+    // The detail table of the row; null once it is gone.
+    MeasurementDetailModel* model() const;
 
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
@@ -77,6 +93,6 @@ private:
     QPointF m_triangleB[3];
     QPointF m_triangleA[3];
     bool m_hovered = false;
-    MeasurementDetailModel* m_model = nullptr;
-    DataAnalysisModel* m_analysis = nullptr;
+    QPointer<MeasurementDetailModel> m_model;
+    QPointer<DataAnalysisModel> m_analysis;
 };

@@ -14,7 +14,6 @@
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsSceneMouseEvent>
 #include <QPropertyAnimation>
-#include <QStandardItemModel>
 #include <QTransform>
 
 #include <cmath>
@@ -60,16 +59,16 @@ void PatchGridScene::setCellSize(int width, int height)
 void PatchGridScene::drawPage(MeasurementModel* model, int page)
 {
     TestChartInfo* chart = model->testChartInfo();
-    Quvx::PatchList_t& patches = model->patchList();
+    const Quvx::PatchList_t& patches = model->patchList();
     m_rowCount = chart->rowsOnPage(page);
     m_columnCount = chart->numberOfColumns();
     for (int i = 0; i < patches.size(); ++i) {
-        Quvx::Patch* patch = &patches[i];
-        if (patch->location.page != page)
+        const Quvx::PatchLocation& location = patches.at(i).location;
+        if (location.page != page)
             continue;
-        auto* item = new PatchControlItem(patch, m_cellWidth, m_cellHeight);
-        item->setPos(m_cellWidth * patch->location.column + PatchGridSceneDetail::GridMargin,
-                     m_cellHeight * patch->location.row + PatchGridSceneDetail::GridMargin);
+        auto* item = new PatchControlItem(model, i, m_cellWidth, m_cellHeight);
+        item->setPos(m_cellWidth * location.column + PatchGridSceneDetail::GridMargin,
+                     m_cellHeight * location.row + PatchGridSceneDetail::GridMargin);
         item->measuredOnly = model->referenceChart();
         addItem(item);
     }
@@ -176,7 +175,7 @@ void PatchGridScene::selectRow(int row)
 {
     for (QGraphicsItem* item : items(Qt::DescendingOrder)) {
         auto* patchItem = dynamic_cast<PatchControlItem*>(item);
-        if (patchItem && patchItem->patch()->location.row + 1 == row) {
+        if (patchItem && patchItem->location().row + 1 == row) {
             m_selectedRow = row;
             moveMarkerTo(patchItem);
             return;
@@ -188,7 +187,7 @@ void PatchGridScene::selectColumn(int column)
 {
     for (QGraphicsItem* item : items(Qt::DescendingOrder)) {
         auto* patchItem = dynamic_cast<PatchControlItem*>(item);
-        if (patchItem && patchItem->patch()->location.column + 1 == column) {
+        if (patchItem && patchItem->location().column + 1 == column) {
             m_selectedColumn = column;
             moveMarkerTo(patchItem);
             return;
@@ -200,8 +199,8 @@ bool PatchGridScene::selectPatch(int row, int column)
 {
     for (QGraphicsItem* item : items(Qt::DescendingOrder)) {
         auto* patchItem = dynamic_cast<PatchControlItem*>(item);
-        if (patchItem && patchItem->patch()->location.row + 1 == row
-            && patchItem->patch()->location.column + 1 == column) {
+        if (patchItem && patchItem->location().row + 1 == row
+            && patchItem->location().column + 1 == column) {
             m_selectedRow = row;
             m_selectedColumn = column;
             moveMarkerTo(patchItem);
@@ -348,8 +347,8 @@ PatchControlItem* PatchGridScene::patchItemAt(const QPointF& position) const
 
 void PatchGridScene::selectItem(PatchControlItem* item)
 {
-    m_selectedColumn = item->patch()->location.column + 1;
-    m_selectedRow = item->patch()->location.row + 1;
+    m_selectedColumn = item->location().column + 1;
+    m_selectedRow = item->location().row + 1;
     moveMarkerTo(item);
     emit sgColorSelected(m_selectedRow, m_selectedColumn);
 }
@@ -387,9 +386,9 @@ void PatchGridScene::onMouseMove(QGraphicsSceneMouseEvent* event)
         emit sgPatchMouseExit();
         return;
     }
-    auto* model = item->data(2).value<QStandardItemModel*>();
-    if (model)
-        emit sgPatchMouseHover(model, item->data(3).toInt());
+    auto* compare = dynamic_cast<PatchCompareItem*>(item);
+    if (compare && compare->model())
+        emit sgPatchMouseHover(compare->model(), compare->row());
 }
 
 bool PatchGridScene::computePageRects(QList<Quvx::Patch*>* patches, QVector<QRect>* rects, bool ignorePage)
@@ -537,7 +536,7 @@ void PatchGridScene::onModelAnnotationsChanged()
         auto* compare = dynamic_cast<PatchCompareItem*>(item);
         if (!compare)
             continue;
-        auto* model = compare->data(2).value<QStandardItemModel*>();
+        MeasurementDetailModel* model = compare->model();
         compare->annotated = false;
         if (!model)
             continue;

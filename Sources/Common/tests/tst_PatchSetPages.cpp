@@ -31,7 +31,9 @@
 
 #include <QComboBox>
 #include <QDropEvent>
+#include <QGraphicsView>
 #include <QMimeData>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QUrl>
 #include "CmykColorValue.h"
@@ -89,6 +91,8 @@ private slots:
     void referenceChartsAtStart();
     void gridSceneFollowsMeasurement_data();
     void gridSceneFollowsMeasurement();
+    void gridScenePaintsReplacedPatches_data();
+    void gridScenePaintsReplacedPatches();
 
 private:
     void start(eWorkflowType type, int colorSpace);
@@ -354,6 +358,69 @@ void tst_PatchSetPages::gridSceneFollowsMeasurement()
     for (QGraphicsItem* item : scene.items())
         items += dynamic_cast<PatchControlItem*>(item) != nullptr;
     QCOMPARE(items, 1);
+}
+
+void tst_PatchSetPages::gridScenePaintsReplacedPatches_data()
+{
+    QTest::addColumn<bool>("assigned");
+    // A finished measurement hands back a converted copy of the list.
+    QTest::newRow("list assigned") << true;
+    // Another holder's copy keeps the old patches and drops them later.
+    QTest::newRow("list copied on write") << false;
+}
+
+// A shown measuring page whose chart patches are replaced under it: the
+// patch items paint the patches the model holds now, never freed ones.
+void tst_PatchSetPages::gridScenePaintsReplacedPatches()
+{
+    QFETCH(bool, assigned);
+    TestChartInfo chart;
+    chart.setMeasurementDevice(5);
+    chart.setNumberOfRows(1);
+    chart.setNumberOfColumns(2);
+    Quvx::PatchList_t patches;
+    for (int i = 0; i < 2; ++i) {
+        Quvx::Patch patch;
+        patch.addTargetColor(new Quvx::LabColorValue(60, -50, 0));
+        patch.location.page = 1;
+        patch.location.row = 0;
+        patch.location.column = i;
+        patches.append(patch);
+    }
+    chart.setCorePatches(patches);
+    MeasurementModel model(&chart);
+    PatchGridScene scene;
+    scene.drawPage(&model, 1);
+    QGraphicsView view(&scene);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    const auto colourOfFirstPatch = [&scene] {
+        QImage image(100, 100, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        QPainter painter(&image);
+        scene.render(&painter, QRectF(0, 0, 100, 100), QRectF(90, 90, 100, 100));
+        painter.end();
+        return image.pixelColor(50, 50);
+    };
+    const QColor green = colourOfFirstPatch();
+    Quvx::LabColorValue red(50, 60, 30);
+    {
+        Quvx::PatchList_t held = model.patchList();
+        if (assigned) {
+            held[0].setTargetColor(&red);
+            model.patchList() = held;
+        } else {
+            model.patchList()[0].setTargetColor(&red);
+        }
+    }
+    view.viewport()->repaint();
+    const QColor shown = colourOfFirstPatch();
+    QVERIFY2(shown != green, qPrintable(shown.name()));
+    QCOMPARE(shown, red.displayRGB(-1));
+    // The selection finds the items by the places they were drawn at.
+    scene.setSelectionMode(PatchGridScene::Patch);
+    QVERIFY(scene.selectPatch(1, 2));
 }
 
 PALIMOR_TEST_MAIN(tst_PatchSetPages)

@@ -9,6 +9,8 @@
 #include "DisplayQATrendingFile.h"
 #include "MeasurementDetailControl.h"
 #include "MeasurementDetailModel.h"
+#include "PatchControlItem.h"
+#include "PatchGridScene.h"
 #include "PrinterQAInfo.h"
 #include "QADataReportWriter.h"
 #include "QualityStandards.h"
@@ -25,6 +27,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QGraphicsView>
+#include <QPainter>
 #include "PalimorSettings.h"
 #include <QFile>
 #include <QTemporaryDir>
@@ -163,6 +167,7 @@ private slots:
     void compareRefusesDifferentSetsWithAMessage();
     void oneSidedTargetsKeepSavingDisabled();
     void hoverTexts();
+    void gridLetsGoOfAReplacedTable();
     void criteriaByWedgeType_data();
     void criteriaByWedgeType();
     void japanColorTolerancesFollowTheFormula();
@@ -501,6 +506,44 @@ void TestDataAnalysisView::oneSidedTargetsKeepSavingDisabled()
     m_page->onPerformDataAnalysis();
     QVERIFY(m_page->_targetsComparable);
     QVERIFY(m_page->ui.btnSaveReport->isEnabled());
+}
+
+// The comparison grid shown while the detail table under it is replaced
+// (a new comparison builds its table before it draws the grid again): the
+// grid's patches let go of the deleted table, paint white and mark nothing.
+void TestDataAnalysisView::gridLetsGoOfAReplacedTable()
+{
+    compare(range(1, 4));
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    PatchGridScene* scene = m_page->_patchGridScene;
+    QVERIFY(!scene->views().isEmpty());
+    QList<QGraphicsItem*> patches;
+    for (QGraphicsItem* item : scene->items()) {
+        if (dynamic_cast<PatchCompareItem*>(item))
+            patches << item;
+    }
+    QCOMPARE(patches.size(), 4);
+    const auto colours = [scene](QGraphicsItem* item) {
+        QImage image(100, 100, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        scene->render(&painter, QRectF(0, 0, 100, 100), item->sceneBoundingRect());
+        painter.end();
+        return qMakePair(image.pixelColor(70, 70), image.pixelColor(30, 30));
+    };
+    const QColor white(Qt::white);
+    QVERIFY(colours(patches.first()).first != white);
+
+    MeasurementDetailControl* control = m_page->ui._measurementDetailControl;
+    QVERIFY(control->setDataSets({&m_model->getDataSetA(), &m_model->getDataSetB()}));
+    scene->views().first()->viewport()->repaint();
+    scene->onModelAnnotationsChanged();
+    for (QGraphicsItem* item : qAsConst(patches)) {
+        QCOMPARE(colours(item).first, white);
+        QCOMPARE(colours(item).second, white);
+        QVERIFY(!static_cast<PatchCompareItem*>(item)->annotated);
+    }
 }
 
 void TestDataAnalysisView::hoverTexts()
