@@ -43,8 +43,9 @@ bool CalibrationWriter::write(const QString& path)
         writeCalibration(writer);
         xmlFormat(text);
         const int zero = text.indexOf(QChar(0));
-        file.write((zero < 0 ? text : text.left(zero)).toUtf8());
-        if (!file.commit())
+        const QByteArray bytes = (zero < 0 ? text : text.left(zero)).toUtf8();
+        // Qt's commit() takes a cut last write for a whole one: the count and the flush are checked first.
+        if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
             throw CalException(QStringLiteral("Could not open calibration file '%1'.").arg(path));
         logger->message(QStringLiteral("Calibration saved."));
         return true;

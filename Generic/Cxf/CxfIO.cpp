@@ -5,10 +5,8 @@
 #include "EngineString.h"
 #include "LogStream.h"
 #include "Logger.h"
+#include "WholeFile.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QTextStream>
 #include <QVector>
 
 namespace {
@@ -43,13 +41,12 @@ bool CxfIO::readFile(const QString& path, QByteArray& bytes)
         m_log->error(LOG_LOCATION, QStringLiteral("CxF3 file must be opened first.\nfile: %1").arg(path));
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QString why;
+    if (!WholeFile::read(path, WholeFile::MaxDocumentBytes, bytes, &why, true)) {
         m_log->error(LOG_LOCATION, QStringLiteral("CxF3 file open failed.\nfile: %1").arg(path));
+        m_log->error(LOG_LOCATION, why);
         return false;
     }
-    bytes = file.readAll();
-    file.close();
     return true;
 }
 
@@ -110,20 +107,9 @@ bool CxfIO::writeFile(const QString& path)
 
 bool CxfIO::writeTextFile(const QString& path, const QString& text)
 {
-    // Written beside the file and renamed over it.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        m_log->error(LOG_LOCATION, QStringLiteral("CxF3 file open failed.\nfile: %1").arg(path));
-        return false;
-    }
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
-    out.setGenerateByteOrderMark(false);
-    out << text;
-    out.flush();
-    // Qt's commit() takes a cut last write for a whole one: flush and check first.
-    if (out.status() != QTextStream::Ok || !file.flush() || !file.commit()) {
-        m_log->error(LOG_LOCATION, QStringLiteral("CxF3 file write failed.\nfile: %1").arg(path));
+    bool opened = false;
+    if (!WholeFile::writeText(path, text, nullptr, &opened)) {
+        m_log->error(LOG_LOCATION, QString::fromLatin1(opened ? "CxF3 file write failed.\nfile: %1" : "CxF3 file open failed.\nfile: %1").arg(path));
         return false;
     }
     return true;
@@ -336,11 +322,10 @@ bool CxfIO::getVersionInfo(const QString& text, QString& creator, QString& appli
 
 bool CxfIO::readTextFile(const QString& path, QString& text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    QByteArray bytes;
+    if (!WholeFile::read(path, WholeFile::MaxDocumentBytes, bytes, nullptr, true))
         return false;
-    text = textUpToNul(file.readAll());
-    file.close();
+    text = textUpToNul(bytes);
     return true;
 }
 

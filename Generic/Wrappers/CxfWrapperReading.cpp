@@ -6,6 +6,7 @@
 #include "Exception.h"
 #include "Logger.h"
 #include "PatchVec.h"
+#include "WholeFile.h"
 
 #include <QFile>
 
@@ -43,13 +44,14 @@ Exception statusError(const QString& text, KZRStatus status)
 
 bool CxfWrapper::readCxfFile(const QString& path, QString& text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QByteArray bytes;
+    QString why;
+    if (!WholeFile::read(path, WholeFile::MaxDocumentBytes, bytes, &why, true)) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Unable to load file: %1").arg(path));
+        Logger::mainLog()->error(LOG_LOCATION, why);
         return false;
     }
-    text = textUpToNul(file.readAll());
-    file.close();
+    text = textUpToNul(bytes);
     Logger::mainLog()->info(QStringLiteral("Read in Cxf file: ") + path);
     return true;
 }
@@ -66,14 +68,15 @@ QuvStreamHandle CxfWrapper::openCxf3File(const QString& path)
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Cxf3 stream open failed: %1").arg(path));
         return 0;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QByteArray bytes;
+    QString why;
+    if (!WholeFile::read(path, WholeFile::MaxDocumentBytes, bytes, &why, true)) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Cxf3 file open failed: %1").arg(path));
+        Logger::mainLog()->error(LOG_LOCATION, why);
         closeStream(stream);
         return 0;
     }
-    const QByteArray utf8 = textUpToNul(file.readAll()).toUtf8();
-    file.close();
+    const QByteArray utf8 = textUpToNul(bytes).toUtf8();
     if (!QuvCxf3ReadStream(stream, utf8.constData(), &status) || status != KZR_SUCCESS) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Error %1 while parsing Cxf3 file: %2")
                                                    .arg(static_cast<int>(status))

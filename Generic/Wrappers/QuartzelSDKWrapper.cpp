@@ -2,6 +2,7 @@
 
 #include "EditionFacts.h"
 #include "DeviceMatrixSelector.h"
+#include "WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,7 +93,7 @@ QuartzelSDKWrapper::~QuartzelSDKWrapper()
 
 QString QuartzelSDKWrapper::beforeProfileCachePath()
 {
-    return QDir::tempPath() + QDir::separator() + QStringLiteral("beforeProfile") + QStringLiteral(".icc");
+    return WholeFile::privateTempPath(QStringLiteral("beforeProfile.icc"));
 }
 
 QString QuartzelSDKWrapper::colorSpaceName(int colorSpace)

@@ -7,8 +7,10 @@
 #include "ProfileSettingsInfo.h"
 #include "ProfilesDirectory.h"
 #include "QuartzelUtilities.h"
+#include "WholeFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QVector>
 
@@ -155,11 +157,11 @@ void QuartzelSDKWrapper::fillPreviewImage(QuvQuartzelImageRef result, QImage& im
 {
     KZRStatus status = KZR_SUCCESS;
     if (channel == 0 && !rgbPicture) {
-        // QDir::tempPath() ends without a separator.
-        const QString tiffPath = QDir::tempPath() + QDir::separator() + QStringLiteral("cmykImage.tif");
+        const QString tiffPath = WholeFile::privateTempPath(QStringLiteral("cmykImage.tif"));
         EngineString path(tiffPath);
         QuvQuartzelImageSaveAsTiff(result, path.uniString(), &status);
         image.load(tiffPath);
+        QFile::remove(tiffPath);
         return;
     }
     const int width = QuvQuartzelImageGetWidth(result, &status);

@@ -5,6 +5,7 @@
 #include "LabColorValue.h"
 #include "Logger.h"
 #include "ProfilesDirectory.h"
+#include "WholeFile.h"
 #include "XYZColorValue.h"
 
 #include <QFile>
@@ -191,11 +192,8 @@ void QuartzelSDKWrapper::cacheBeforeProfile(int displayIndex)
         displayLog()->info(QStringLiteral("No before profile to cache."));
         return;
     }
-    // Copied under another name first, so that no half copy is ever the cache.
-    const QString partial = cache + QStringLiteral(".part");
-    QFile::remove(partial);
-    if (!QFile::copy(current, partial) || !QFile::rename(partial, cache))
-        QFile::remove(partial);
+    if (!cache.isEmpty())
+        WholeFile::copy(current, cache, WholeFile::MaxProfileBytes);
 }
 
 QString QuartzelSDKWrapper::iccExtension()

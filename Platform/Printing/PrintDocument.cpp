@@ -106,7 +106,7 @@ bool PrintDocument::write(QIODevice& device, const QList<PageImage>& pages, cons
 bool PrintDocument::write(const QString& path, const QList<PageImage>& pages, const QSizeF& paperPoints, QString* error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !write(file, pages, paperPoints) || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || !write(file, pages, paperPoints) || !file.flush() || !file.commit()) {
         if (error)
             *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
         return false;

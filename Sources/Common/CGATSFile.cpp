@@ -12,6 +12,7 @@
 #include "CGATSPalimorSpectralFile.h"
 #include "CurrentWorkflowType.h"
 #include "SelectMeasurementConditionDialog.h"
+#include "WholeFile.h"
 
 #include <ByFirstColorSpace.h>
 #include <CalibrationStandardNames.h>
@@ -26,9 +27,24 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTextStream>
 
 #include <memory>
+
+namespace {
+
+// A FIFO, a device or a huge file is refused before the reader waits on it or reads it for ever.
+bool isCgatsDocument(const QString& path)
+{
+    QString why;
+    if (WholeFile::isReadableDocument(path, WholeFile::MaxDocumentBytes, &why))
+        return true;
+    Logger::mainLog()->error(LOG_LOCATION, why);
+    return false;
+}
+
+}
 
 CGATSFile::CGATSFile() = default;
 CGATSFile::~CGATSFile() = default;
@@ -67,7 +83,7 @@ CGATSFile* CGATSFile::create(CGATSOptionsInfo& options)
 CGATSFile* CGATSFile::openForReading(const QString& path, CGATSOptionsInfo& options)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!isCgatsDocument(path) || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Error opening file: %1").arg(path));
         return nullptr;
     }
@@ -83,8 +99,10 @@ CGATSFile* CGATSFile::createForWriting(const QString& path, CGATSOptionsInfo& op
     const QString extension = info.suffix().isEmpty() ? QStringLiteral(".txt") : QLatin1Char('.') + info.suffix();
     const QString name =
         info.absolutePath() + QDir::separator() + info.completeBaseName() + suffix + extension;
+    // Made when missing; an existing file is replaced when the document is
+    // written, not emptied here.
     QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Error opening file for writing: %1").arg(path));
         return nullptr;
     }
@@ -140,31 +158,23 @@ QByteArray withLineFeeds(const QByteArray& bytes)
 }
 }
 
-// The source is read whole before the copy is made; a source that already
-// lies where the copy would go gets a copy of another name, so it is never emptied.
+// The copy keeps the file's name (the chart is titled after it) in a folder
+// of this process only; the caller removes it after the load.
 QString CGATSFile::normalizeLineEndings(const QString& path)
 {
-    QString target = QDir::tempPath() + QDir::separator() + QFileInfo(path).fileName();
-    if (QFileInfo(target).absoluteFilePath() == QFileInfo(path).absoluteFilePath())
-        target = QDir::tempPath() + QDir::separator() + QStringLiteral("lf_") + QFileInfo(path).fileName();
-    QFile source(path);
-    if (!source.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    QString error;
+    if (!WholeFile::read(path, WholeFile::MaxDocumentBytes, bytes, &error)) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Unable to open file: %1").arg(path));
+        Logger::mainLog()->error(LOG_LOCATION, error);
         return QString();
     }
-    const QByteArray bytes = source.readAll();
-    source.close();
-    QFile copy(target);
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    const QString target = WholeFile::privateTempPath(QFileInfo(path).fileName());
+    if (target.isEmpty() || !WholeFile::write(target, withLineFeeds(bytes), &error)) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Unable to write to file: %1").arg(target));
+        Logger::mainLog()->error(LOG_LOCATION, error);
         return QString();
     }
-    const QByteArray converted = withLineFeeds(bytes);
-    if (copy.write(converted) != converted.size()) {
-        copy.close();
-        return QString();
-    }
-    copy.close();
     return target;
 }
 
@@ -212,7 +222,7 @@ CGATSLoadStatus CGATSFile::logged(CGATSLoadStatus status, const QString& locatio
 CGATSLoadStatus CGATSFile::readReference(const QString& path, QList<Quvx::Patch*>& patches, bool withWaitCursor)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!isCgatsDocument(path) || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return logged(CGATS_LOAD_ERROR, LOG_LOCATION, QStringLiteral("Unable to load file: %1").arg(path));
     QTextStream stream(&file);
     if (isSingleLine(stream.readLine()))
@@ -263,7 +273,7 @@ CGATSLoadStatus CGATSFile::readPatches(QFile& file, CGATSHeaderInfo& header, QLi
 CGATSLoadStatus CGATSFile::load(const QString& path, TestChartInfo& chart, CGATSHeaderInfo* callerHeader)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!isCgatsDocument(path) || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Unable to load file: %1").arg(path));
         return CGATS_LOAD_ERROR;
     }
@@ -350,7 +360,7 @@ void CGATSFile::storeInChart(const QString& path, CGATSHeaderInfo& header, TestC
 CGATSLoadStatus CGATSFile::loadPatches(const QString& path, CGATSHeaderInfo& header, QList<Quvx::Patch*>& patches)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!isCgatsDocument(path) || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Unable to load file: %1").arg(path));
         return CGATS_LOAD_ERROR;
     }

@@ -53,7 +53,8 @@ public:
     // Whether a first line holds the whole header: the file's line breaks
     // were not recognised.
     static bool isSingleLine(const QString& line);
-    // Path of a line-feed copy in the temporary folder, or an empty text.
+    // Path of a line-feed copy in the process's private temporary folder, or an
+    // empty text; the caller removes it when the load is done.
     static QString normalizeLineEndings(const QString& path);
     static const QMap<int, QString>& conditionSuffixes();
     static bool firstMeasuredValueWith(const Quvx::Patch& patch, const QVector<QuvColorSpace>& colorSpaces,

@@ -4,6 +4,7 @@
 #include "CGATSNumbers.h"
 #include "CGATSOptionsInfo.h"
 #include "CGATSWriting.h"
+#include "WholeFile.h"
 
 #include <DeviceModelNames.h>
 #include <Exception.h>
@@ -70,25 +71,19 @@ bool CGATSLathmark5File::writeMeasurements(const QString& path, TestChartInfo& c
 {
     if (chart.patchCount() == 0)
         return false;
-    QFile file(measurementFileName(path, condition));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
-        return false;
     CGATSOptionsInfo options;
     prepareMeasurementOptions(options);
-    QTextStream stream(&file);
+    QByteArray bytes;
+    QTextStream stream(&bytes, QIODevice::WriteOnly);
     const bool written = writeAll(stream, chart, options, condition);
     stream.flush();
-    file.close();
-    return written;
+    return written && WholeFile::write(measurementFileName(path, condition), bytes);
 }
 
 // The current workflow's measurement model lays its chart out first; the
 // first patch of that chart decides whether sample names are written.
 bool CGATSLathmark5File::writeTestChart(const QString& path, TestChartInfo& chart)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
-        return false;
     CGATSOptionsInfo options;
     options.cgatsVersion = 3;
     const TestChartInfo* laidOut = CGATSLathmark5FileState::laidOutChart ? CGATSLathmark5FileState::laidOutChart()
@@ -96,11 +91,11 @@ bool CGATSLathmark5File::writeTestChart(const QString& path, TestChartInfo& char
     if (laidOut && laidOut->patchCount() > 0)
         options.writeSampleName = options.writeSampleNameLocationCode = isLocated(laidOut->patchesRef().first());
     options.writeSpectrum = false;
-    QTextStream stream(&file);
+    QByteArray bytes;
+    QTextStream stream(&bytes, QIODevice::WriteOnly);
     const bool written = writeAll(stream, chart, options, -1);
     stream.flush();
-    file.close();
-    return written;
+    return written && WholeFile::write(path, bytes);
 }
 
 bool CGATSLathmark5File::writeAll(QTextStream& stream, TestChartInfo& chart, const CGATSOptionsInfo& options,

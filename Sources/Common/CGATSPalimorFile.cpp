@@ -4,6 +4,7 @@
 #include "CGATSNumbers.h"
 #include "CGATSWriting.h"
 #include "JapanColorWedges.h"
+#include "WholeFile.h"
 
 #include <DensityColorValue.h>
 #include <DeviceModelNames.h>
@@ -74,33 +75,27 @@ bool CGATSPalimorFile::writeMeasurements(const QString& path, TestChartInfo& cha
     if (chart.patchCount() == 0)
         return false;
     const QString descriptor = QFileInfo(path).completeBaseName();
-    QFile file(measurementFileName(path, condition));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
-        return false;
     prepareMeasurementOptions();
-    QTextStream stream(&file);
+    QByteArray bytes;
+    QTextStream stream(&bytes, QIODevice::WriteOnly);
     writeCGATSHeader(stream, descriptor, chart, condition);
     const bool written = writeCGATSFieldHeader(stream, chart, options)
         && writeCGATSFieldData(stream, chart, options, condition);
     stream.flush();
-    file.close();
-    return written;
+    return written && WholeFile::write(measurementFileName(path, condition), bytes);
 }
 
 bool CGATSPalimorFile::writeTestChart(const QString& path, TestChartInfo& chart)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
-        return false;
     options.writeXYZ = options.writexyY = options.writeLab = options.writeLch = false;
     options.writeSpectrum = options.writeDensity = options.writeMinusPaper = false;
-    QTextStream stream(&file);
+    QByteArray bytes;
+    QTextStream stream(&bytes, QIODevice::WriteOnly);
     writeCGATSHeader(stream, QFileInfo(path).completeBaseName(), chart, -1);
     const bool written = writeCGATSFieldHeader(stream, chart, options)
         && writeCGATSFieldData(stream, chart, options, -1);
     stream.flush();
-    file.close();
-    return written;
+    return written && WholeFile::write(path, bytes);
 }
 
 bool CGATSPalimorFile::writeCGATSHeader(QTextStream& stream, const QString& descriptor, TestChartInfo& chart,

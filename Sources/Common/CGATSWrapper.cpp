@@ -5,6 +5,7 @@
 #include "CGATSOptionsInfo.h"
 
 #include "EditionFacts.h"
+#include "WholeFile.h"
 #include <Logger.h>
 
 #include <QApplication>
@@ -80,6 +81,8 @@ CGATSLoadStatus CGATSWrapper::loadFile(const QString& path, TestChartInfo& chart
     if (status == CGATS_LOAD_NEEDS_LINE_FEEDS) {
         const QString copy = CGATSFile::normalizeLineEndings(path);
         status = !copy.isEmpty() && QFile::exists(copy) ? m_file->load(copy, chart) : CGATS_LOAD_ERROR;
+        if (!copy.isEmpty())
+            QFile::remove(copy);
     }
     return status;
 }
@@ -87,7 +90,7 @@ CGATSLoadStatus CGATSWrapper::loadFile(const QString& path, TestChartInfo& chart
 int CGATSWrapper::detectDialect(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!WholeFile::isReadableDocument(path, WholeFile::MaxDocumentBytes) || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Unable to load file: %1").arg(path));
         return -1;
     }

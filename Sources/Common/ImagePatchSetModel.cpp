@@ -7,6 +7,7 @@
 #include "Logger.h"
 #include "OverrideCursor.h"
 #include "QuartzelSDKWrapper.h"
+#include "WholeFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -93,8 +94,7 @@ QString ImagePatchSetModel::createThumbnail(const QString& imagePath)
         return QString();
     }
     const QPixmap thumbnail = picture.scaledToHeight(ImagePatchSetDetail::ThumbnailHeight, Qt::FastTransformation);
-    QString path = QDir::toNativeSeparators(QDir::tempPath()) + QStringLiteral("/image_temp.png");
-    path.replace(QStringLiteral("//"), QStringLiteral("/"));
+    const QString path = WholeFile::privateTempPath(QStringLiteral("image_temp.png"));
     if (!thumbnail.save(path)) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Failed to save thumbnail image to %1.").arg(path));
         return QString();

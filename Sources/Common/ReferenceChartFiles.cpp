@@ -8,6 +8,7 @@
 #include "TestChartInfo.h"
 #include "TestChartWrapper.h"
 #include "WedgeTables.h"
+#include "WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -92,17 +93,7 @@ bool installMissing()
         if (makeChart(chart, info))
             text = CxfWrapper::getInstance()->serializeTestChartInfoToCxf(info, 2);
         QDir().mkpath(QFileInfo(target).absolutePath());
-        QSaveFile file(target);
-        if (text.isEmpty() || !file.open(QIODevice::WriteOnly)) {
-            Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Could not write the reference chart %1").arg(target));
-            written = false;
-            continue;
-        }
-        QTextStream stream(&file);
-        stream.setCodec("UTF-8");
-        stream << text;
-        stream.flush();
-        if (!file.commit()) {
+        if (text.isEmpty() || !WholeFile::writeText(target, text)) {
             Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Could not write the reference chart %1").arg(target));
             written = false;
         }

@@ -1,6 +1,7 @@
 #include "XMLIDEAllianceFile.h"
 
 #include "CGATSWriting.h"
+#include "WholeFile.h"
 
 #include <ControlWedgeNames.h>
 #include <DeviceModelNames.h>
@@ -326,8 +327,7 @@ XMLIDEAllianceFile::XMLIDEAllianceFile(PrinterQAInfo* printerQA, Logger* logger)
 
 bool XMLIDEAllianceFile::saveFile(const QString& fileName, TestChartInfo* chart, IDEAllianceOptionsInfo* options)
 {
-    QSaveFile file(fileName);
-    if (!printerQA || !file.open(QIODevice::WriteOnly))
+    if (!printerQA)
         return false;
     const IDEAllianceOptionsInfo noOptions;
     const int device = chart ? chart->measurementDevice() : -1;
@@ -337,12 +337,13 @@ bool XMLIDEAllianceFile::saveFile(const QString& fileName, TestChartInfo* chart,
             report = ReportBuilder(*printerQA, options ? *options : noOptions).build(device).toByteArray(4);
         },
         LOG_LOCATION, QStringLiteral("Unknown error in XMLIDEAllianceFile::saveFile()"), logger);
-    if (!built) {
-        file.cancelWriting();
+    if (!built)
         return false;
-    }
-    // Qt's commit() takes a cut last write for a whole one: flush and check first.
-    if (file.write(report) != report.size() || !file.flush() || !file.commit()) {
+    bool opened = false;
+    if (!WholeFile::write(fileName, report, nullptr, &opened)) {
+        // A place that cannot be written is the caller's to report; a write that failed there is ours.
+        if (!opened)
+            return false;
         (logger ? logger : Logger::mainLog())
             ->error(LOG_LOCATION, QStringLiteral("Could not write the report file '%1'.").arg(fileName));
         return false;

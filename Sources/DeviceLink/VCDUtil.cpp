@@ -2,6 +2,7 @@
 
 #include "LinkProfileReader.h"
 #include "Logger.h"
+#include "WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -51,15 +52,13 @@ bool VCDUtil::exportLink(const QString& linkPath, const QString& outputPath)
     if (!fillTemplate(text, outputPath, reader))
         return false;
     // Written whole or not at all.
-    QSaveFile output(outputPath);
-    if (!output.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    QString error;
+    if (!WholeFile::write(outputPath, text.toLocal8Bit(), &error)) {
         log->error(LOG_LOCATION, tr("PS file open failed: %1").arg(outputPath));
+        log->error(LOG_LOCATION, error);
         return false;
     }
-    QTextStream stream(&output);
-    stream << text;
-    stream.flush();
-    return output.commit();
+    return true;
 }
 
 bool VCDUtil::fillTemplate(QString& text, const QString& outputPath, const LinkProfileReader& reader)

@@ -11,6 +11,7 @@
 #include "QuartzelSDKWrapper.h"
 #include "RGBPrimaries.h"
 #include "SpectralColorValue.h"
+#include "WholeFile.h"
 #include "WorkflowModel.h"
 #include "WorkflowSettings.h"
 #include "WorkspaceUtilities.h"
@@ -630,20 +631,11 @@ bool DisplayProfileOptionsModel::saveToFile(const QString& path)
                              QStringLiteral("Could not save file, workspace data is empty. filename: %1").arg(path));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    QString error;
+    if (!WholeFile::writeText(path, text, &error)) {
         Logger::displayError(LOG_LOCATION,
                              QStringLiteral("Could not save file, error opening file. filename: %1").arg(path));
-        return false;
-    }
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    stream.setGenerateByteOrderMark(false);
-    stream << text;
-    stream.flush();
-    if (!file.commit()) {
-        Logger::displayError(LOG_LOCATION,
-                             QStringLiteral("Could not save file, error opening file. filename: %1").arg(path));
+        Logger::displayError(LOG_LOCATION, error);
         return false;
     }
     return true;

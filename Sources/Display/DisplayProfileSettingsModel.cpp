@@ -6,6 +6,7 @@
 #include "DisplayProfileOptionsInfo.h"
 #include "Logger.h"
 #include "OptionNames.h"
+#include "WholeFile.h"
 #include "WorkflowModel.h"
 
 #include <QFile>
@@ -144,19 +145,11 @@ bool DisplayProfileSettingsModel::saveSettingsFile(const QString& path)
                              QStringLiteral("Could not save file, work space data is empty. filename: %1").arg(path));
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    QString error;
+    if (!WholeFile::writeText(path, text, &error)) {
         Logger::displayError(ProfileSettingsKeys::where(123),
                              QStringLiteral("Could not save file, error opening file. filename: %1").arg(path));
-        return false;
-    }
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    stream << text;
-    stream.flush();
-    if (!file.commit()) {
-        Logger::displayError(ProfileSettingsKeys::where(123),
-                             QStringLiteral("Could not save file, error opening file. filename: %1").arg(path));
+        Logger::displayError(ProfileSettingsKeys::where(123), error);
         return false;
     }
     return true;

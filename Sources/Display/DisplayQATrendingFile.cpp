@@ -1,9 +1,11 @@
 #include "DisplayQATrendingFile.h"
 
+#include "WholeFile.h"
 #include "WorkspaceUtilities.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QBuffer>
 #include <QSaveFile>
 #include <QRegularExpression>
 #include <QXmlStreamWriter>
@@ -243,8 +245,7 @@ bool DisplayQATrendingFile::saveDocument(QIODevice* device, const QDomNode& node
 
 bool DisplayQATrendingFile::writeDocument(const QString& path, const QDomDocument& doc)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    return saveDocument(&file, doc);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly | QIODevice::Text);
+    return saveDocument(&buffer, doc) && WholeFile::write(path, buffer.data());
 }

@@ -1,4 +1,5 @@
 #include "LightingParametersModel.h"
+#include "WholeFile.h"
 
 #include <AmbientMeasurementFile.h>
 #include <CxfWrapper.h>
@@ -239,7 +240,7 @@ bool LightingParametersModel::readMeasurementFromAscii(const QString& fileName, 
         return false;
     }
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!WholeFile::isReadableDocument(fileName, WholeFile::MaxDocumentBytes) || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         Logger::mainLog()->error(
             LOG_LOCATION,
             QStringLiteral("LightingParametersModel::readMeasurementFromAscii(): Error opening file '%1'.").arg(fileName));
@@ -272,18 +273,13 @@ bool LightingParametersModel::saveLightingSettings(const QString& fileName)
             LOG_LOCATION, QStringLiteral("Could not save file, error serializing to cxf. filename: %1").arg(fileName));
         return false;
     }
-    QSaveFile file(fileName);
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
-    if (written) {
-        QTextStream stream(&file);
-        stream.setCodec("UTF-8");
-        stream << text;
-        stream.flush();
-        written = file.commit();
-    }
-    if (!written)
+    QString error;
+    const bool written = WholeFile::writeText(fileName, text, &error);
+    if (!written) {
         Logger::mainLog()->error(LOG_LOCATION,
                                  QStringLiteral("Could not save file, error opening file. filename: %1").arg(fileName));
+        Logger::mainLog()->error(LOG_LOCATION, error);
+    }
     return written;
 }
 

@@ -4,6 +4,7 @@
 #include "Logger.h"
 #include "OBCInfo.h"
 #include "TestChartInfo.h"
+#include "WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,19 +31,11 @@ bool OBCParametersModel::saveMeasurementFileWithOBC(const QString& path)
         return false;
     }
     // Written whole: a failed write leaves an earlier file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        log->error(LOG_LOCATION, QStringLiteral("Could not save file, error opening file. filename: %1").arg(path));
-        return false;
-    }
     log->info(QStringLiteral("Start writing the measurement + OBC file to disk: ") + path);
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    stream << text;
-    stream.flush();
-    // Qt's commit() takes a cut last write for a whole one: check the stream and flush first.
-    if (stream.status() != QTextStream::Ok || !file.flush() || !file.commit()) {
+    QString error;
+    if (!WholeFile::writeText(path, text, &error)) {
         log->error(LOG_LOCATION, QStringLiteral("Could not save file, error opening file. filename: %1").arg(path));
+        log->error(LOG_LOCATION, error);
         return false;
     }
     log->info(QStringLiteral("Done writing the measurement + OBC file to disk: ") + path);

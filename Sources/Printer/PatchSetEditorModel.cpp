@@ -17,6 +17,7 @@
 #include "QuartzelSDKWrapper.h"
 #include "TabDelimitedFileDialog.h"
 #include "TabDelimitedInfo.h"
+#include "WholeFile.h"
 #include "WorkflowModel.h"
 #include "XMLChromabinFile.h"
 
@@ -60,7 +61,7 @@ bool PatchSetEditorModel::loadPatchFile(const QString& path, const QString& filt
 {
     const QString nativePath = QDir::toNativeSeparators(path);
     QFile file(nativePath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!WholeFile::isReadableDocument(nativePath, WholeFile::MaxDocumentBytes) || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Unable to load file: %1").arg(nativePath));
         return false;
     }
@@ -123,8 +124,11 @@ bool PatchSetEditorModel::loadCgatsFile(const QString& path, const QString& filt
     }
     if (status == CGATS_LOAD_NEEDS_LINE_FEEDS) {
         const QString copy = CGATSFile::normalizeLineEndings(path);
-        if (!copy.isEmpty() && QFileInfo::exists(copy))
-            return loadPatchFile(copy, filter);
+        if (!copy.isEmpty() && QFileInfo::exists(copy)) {
+            const bool loaded = loadPatchFile(copy, filter);
+            QFile::remove(copy);
+            return loaded;
+        }
     }
     return false;
 }
@@ -215,17 +219,10 @@ bool PatchSetEditorModel::savePatchSet(const QString& path, const QString& filte
             log->error(LOG_LOCATION, QStringLiteral("Could not save file, error serializing to cxf. filename: %1").arg(path));
             return false;
         }
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        QString error;
+        if (!WholeFile::writeText(path, document, &error)) {
             log->error(LOG_LOCATION, QStringLiteral("Could not save file, error opening file. filename: %1").arg(path));
-            return false;
-        }
-        QTextStream out(&file);
-        out.setCodec("UTF-8");
-        out << document;
-        out.flush();
-        if (!file.commit()) {
-            log->error(LOG_LOCATION, QStringLiteral("Could not save file, error opening file. filename: %1").arg(path));
+            log->error(LOG_LOCATION, error);
             return false;
         }
     } else if (text && filter.contains(QStringLiteral("CGATS"), Qt::CaseInsensitive)) {

@@ -20,6 +20,7 @@
 #include "StringsFactory.h"
 #include "TestChartInfo.h"
 #include "TestChartWrapper.h"
+#include "WholeFile.h"
 #include "WorkFlow.h"
 #include "WorkflowModel.h"
 #include "WorkspaceUtilities.h"
@@ -447,8 +448,7 @@ QString PatchSetModel::createThumbnail(const QString& imagePath)
         return QString();
     }
     const QPixmap thumbnail = picture.scaledToHeight(PatchSetModelDetail::ThumbnailHeight, Qt::FastTransformation);
-    QString path = QDir::toNativeSeparators(QDir::tempPath()) + QStringLiteral("/image_temp.png");
-    path.replace(QStringLiteral("//"), QStringLiteral("/"));
+    const QString path = WholeFile::privateTempPath(QStringLiteral("image_temp.png"));
     QImageWriter writer(path, "png");
     if (!writer.canWrite()) {
         QStringList formats;
@@ -495,7 +495,11 @@ bool PatchSetModel::extractImageColors(const QString& thumbnailPath, int count)
 
 bool PatchSetModel::loadImageColors(const QString& imagePath, int count, bool notify)
 {
-    if (!extractImageColors(createThumbnail(imagePath), count)) {
+    const QString thumbnail = createThumbnail(imagePath);
+    const bool extracted = extractImageColors(thumbnail, count);
+    if (!thumbnail.isEmpty())
+        QFile::remove(thumbnail);
+    if (!extracted) {
         chartInfo->imagePath.clear();
         PatchSetModelDetail::log()->error(LOG_LOCATION, QStringLiteral("Error extracting colors from image %1").arg(imagePath));
         return false;
@@ -542,19 +546,18 @@ bool PatchSetModel::savePatchSet(const QString& path, const QString& filter)
             PatchSetModelDetail::log()->error(LOG_LOCATION, QStringLiteral("Could not save file, error serializing to cxf. filename: %1").arg(path));
             return false;
         }
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        QString error;
+        if (!WholeFile::writeText(path, text, &error)) {
             PatchSetModelDetail::log()->error(LOG_LOCATION, QStringLiteral("Could not save file, error opening file. filename: %1").arg(path));
+            PatchSetModelDetail::log()->error(LOG_LOCATION, error);
             return false;
         }
-        QTextStream out(&file);
-        out.setCodec("UTF-8");
-        out << text;
     } else if (filter.contains(QStringLiteral("CGATS"), Qt::CaseInsensitive)) {
         chartInfo->setNumberOfRows(chartWrapper->numberOfRows());
         chartInfo->setNumberOfColumns(chartWrapper->numberOfColumns());
         CGATSWrapper writer;
-        writer.saveFile(path, *chartInfo, filter);
+        if (!writer.saveFile(path, *chartInfo, filter))
+            return false;
     }
     PatchSetModelDetail::log()->info(QStringLiteral("Saved Patch Set: ") + path);
     return true;
@@ -563,7 +566,7 @@ bool PatchSetModel::savePatchSet(const QString& path, const QString& filter)
 bool PatchSetModel::loadPatchFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!WholeFile::isReadableDocument(path, WholeFile::MaxDocumentBytes) || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         PatchSetModelDetail::log()->error(LOG_LOCATION, QStringLiteral("Unable to load file: %1").arg(path));
         return false;
     }
@@ -638,8 +641,11 @@ int PatchSetModel::loadCgatsPatchFile(const QString& path, bool& protection)
         return 0;
     case CGATS_LOAD_NEEDS_LINE_FEEDS: {
         const QString copy = CGATSFile::normalizeLineEndings(path);
-        if (!copy.isEmpty() && QFileInfo::exists(copy))
-            return loadPatchFile(copy) ? 3 : 2;
+        if (!copy.isEmpty() && QFileInfo::exists(copy)) {
+            const bool loaded = loadPatchFile(copy);
+            QFile::remove(copy);
+            return loaded ? 3 : 2;
+        }
         return 2;
     }
     default:

@@ -9,6 +9,7 @@
 #include "ProfileSettingsInfo.h"
 #include "QuartzelSDKWrapper.h"
 #include "TestChartInfo.h"
+#include "WholeFile.h"
 #include "WorkflowModel.h"
 #include "WorkflowSettings.h"
 
@@ -247,17 +248,13 @@ bool PrinterProfileSettingsModel::saveProfileSettings(const QString& fileName)
         return false;
     }
     // Written whole: a failed write leaves an earlier file as it was.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        log->error(LOG_LOCATION, QStringLiteral("Could not save file, error opening file. filename: %1").arg(fileName));
-        return false;
-    }
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    stream << text;
-    stream.flush();
-    if (stream.status() != QTextStream::Ok || !file.commit()) {
-        log->error(LOG_LOCATION, QStringLiteral("Could not save file, error writing file. filename: %1").arg(fileName));
+    QString error;
+    bool opened = false;
+    if (!WholeFile::writeText(fileName, text, &error, &opened)) {
+        log->error(LOG_LOCATION, QString::fromLatin1(opened ? "Could not save file, error writing file. filename: %1"
+                                                            : "Could not save file, error opening file. filename: %1")
+                                     .arg(fileName));
+        log->error(LOG_LOCATION, error);
         return false;
     }
     WorkflowSettings::instance()->setLastUsedProfileConfiguration(fileName);

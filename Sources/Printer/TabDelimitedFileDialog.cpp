@@ -1,6 +1,7 @@
 #include "TabDelimitedFileDialog.h"
 
 #include "TestChartInfo.h"
+#include "WholeFile.h"
 
 #include <CGATSFile.h>
 #include <CGATSWriting.h>
@@ -129,14 +130,11 @@ bool TabDelimitedFileDialog::saveFile(const QString& fileName)
         if (exec() != QDialog::Accepted)
             return true;
     }
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
-        return false;
-    QTextStream stream(&file);
+    QByteArray bytes;
+    QTextStream stream(&bytes, QIODevice::WriteOnly);
     const bool written = writeTabDelimitedData(stream);
     stream.flush();
-    file.close();
-    return written;
+    return written && WholeFile::write(fileName, bytes);
 }
 
 bool TabDelimitedFileDialog::writeTabDelimitedData(QTextStream& stream)
@@ -210,13 +208,18 @@ int TabDelimitedFileDialog::loadFile(const QString& fileName, TestChartInfo* cha
 int TabDelimitedFileDialog::loadLines(const QString& fileName, TestChartInfo* chart, bool askCondition, bool mayCopy)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!WholeFile::isReadableDocument(fileName, WholeFile::MaxDocumentBytes)
+        || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Unable to load file: %1").arg(fileName));
         return 2;
     }
     if (mayCopy && readsAsSingleLine(fileName)) {
         file.close();
-        return loadLines(CGATSFile::normalizeLineEndings(fileName), chart, askCondition, false);
+        const QString copy = CGATSFile::normalizeLineEndings(fileName);
+        const int loaded = loadLines(copy, chart, askCondition, false);
+        if (!copy.isEmpty())
+            QFile::remove(copy);
+        return loaded;
     }
     QTextStream stream(&file);
     QString line = stream.readLine();

@@ -10,6 +10,7 @@
 #include "TestChartInfo.h"
 #include "TestChartWrapper.h"
 #include "Utilities.h"
+#include "WholeFile.h"
 #include "WorkflowModel.h"
 
 #include <QApplication>
@@ -699,7 +700,7 @@ void TestChartModel::initForWorkflow()
 int TestChartModel::loadTestChart(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!WholeFile::isReadableDocument(path, WholeFile::MaxDocumentBytes) || !file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Unable to load file: %1").arg(path));
         return 1;
     }
@@ -780,17 +781,13 @@ bool TestChartModel::saveTestChart(const QString& path, const QString& selectedF
                                      QStringLiteral("Could not save file, error serializing to cxf. filename: %1").arg(path));
             return false;
         }
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        QString error;
+        saved = WholeFile::writeText(path, text, &error);
+        if (!saved) {
             Logger::mainLog()->error(LOG_LOCATION,
                                      QStringLiteral("Could not save file, error opening file. filename: %1").arg(path));
-            return false;
+            Logger::mainLog()->error(LOG_LOCATION, error);
         }
-        const QByteArray bytes = text.toUtf8();
-        saved = file.write(bytes) == bytes.size() && file.commit();
-        if (!saved)
-            Logger::mainLog()->error(LOG_LOCATION,
-                                     QStringLiteral("Could not save file, error opening file. filename: %1").arg(path));
     } else if (selectedFilter.contains(QStringLiteral("CGATS"), Qt::CaseInsensitive)) {
         CGATSWrapper cgats;
         saved = cgats.saveFile(path, *m_chart, selectedFilter);

@@ -9,6 +9,7 @@
 #include "ScannerLog.h"
 #include "ScannerProfileWorkflow.h"
 #include "TargetImage.h"
+#include "WholeFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,16 +59,8 @@ bool ScannerReferenceModel::decompressReference(const QString& path, QString& un
         error = QObject::tr("Failed to decompress the reference file.");
         return false;
     }
-    unpackedPath = QDir::tempPath() + QDir::separator() + QFileInfo(path).baseName() + QStringLiteral(".tmp");
-    QSaveFile file(unpackedPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        error = QObject::tr("Decompressed the file successfully but failed to save the contents.");
-        return false;
-    }
-    QTextStream stream(&file);
-    stream << text;
-    stream.flush();
-    if (!file.commit()) {
+    unpackedPath = WholeFile::privateTempPath(QFileInfo(path).baseName() + QStringLiteral(".tmp"));
+    if (unpackedPath.isEmpty() || !WholeFile::write(unpackedPath, text.toLocal8Bit())) {
         error = QObject::tr("Decompressed the file successfully but failed to save the contents.");
         return false;
     }

@@ -4,6 +4,7 @@
 #include "Logger.h"
 #include "ScannerLog.h"
 #include "SpectralColorValue.h"
+#include "WholeFile.h"
 #include "WorkspaceUtilities.h"
 
 #include <Quartzel.h>
@@ -105,9 +106,7 @@ bool SwatchelReferences::installMissing()
         if (QFileInfo::exists(path))
             continue;
         const QString text = referenceText(kind);
-        QSaveFile file(path);
-        const bool ok = !text.isEmpty() && QDir().mkpath(folder) && file.open(QIODevice::WriteOnly | QIODevice::Text)
-            && file.write(text.toUtf8()) >= 0 && file.commit();
+        const bool ok = !text.isEmpty() && QDir().mkpath(folder) && WholeFile::writeText(path, text);
         if (!ok)
             scannerLog()->error(LOG_LOCATION, QStringLiteral("Cannot write the built-in reference %1").arg(path));
         written = written && ok;

@@ -5,6 +5,7 @@
 #include "QuorvaneDevice/QuorvaneDevice.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QStandardPaths>
 
@@ -25,6 +26,14 @@ QJsonObject FrameworkSettings::load()
     QFile file(path);
     if (!file.exists())
         return {};
+    // A FIFO, a device or a folder is refused before it is opened; settings are a few kilobytes.
+    const QFileInfo info(path);
+    constexpr qint64 MaxSettingsBytes = 16 * 1024 * 1024;
+    if (!info.isFile() || info.size() > MaxSettingsBytes) {
+        FrameworkLog::write(QuvLogLevelError, QStringLiteral("Settings file %1 is not a regular file of at most %2 bytes; using defaults")
+                                                  .arg(path).arg(MaxSettingsBytes));
+        return {};
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         FrameworkLog::write(QuvLogLevelError, QStringLiteral("Cannot read settings file %1: %2").arg(path, file.errorString()));
         return {};

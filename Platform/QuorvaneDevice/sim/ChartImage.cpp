@@ -210,6 +210,11 @@ bool ChartImage::readTiff(const QString& path, QVector<ChartPage>* result, QStri
 
 bool ChartImage::readPageFile(const QString& path, QVector<ChartPage>* pages, QString* error)
 {
+    // A FIFO or a device would make the reader wait or read for ever.
+    if (!QFileInfo(path).isFile()) {
+        *error = QStringLiteral("Not a regular file: %1").arg(path);
+        return false;
+    }
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != QLatin1String("eps") && suffix != QLatin1String("ps") && suffix != QLatin1String("pdf"))
         return readTiff(path, pages, error);
@@ -380,7 +385,7 @@ void ChartImage::readLayout(const QString& tiffPath)
 {
     const QFileInfo info(tiffPath);
     QFile file(info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".json"));
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly)) {
         quvdev::FrameworkLog::write(QuvLogLevelInfo, QStringLiteral("Simulator: %1 has no layout manifest and no layout "
                                                                     "file; its patches are not known")
                                                          .arg(tiffPath));

@@ -4,6 +4,7 @@
 #include "Lumo3Instrument.h"
 #include "NuboInstrument.h"
 #include "OstrelInstrument.h"
+#include "SettingsCheck.h"
 #include "SimDdcMonitor.h"
 #include "SimEditionMonitor.h"
 #include "VexaInstrument.h"
@@ -430,8 +431,12 @@ bool SimWorld::applyEnvironment(const QJsonObject& settings, QString* error)
     return true;
 }
 
-bool SimWorld::applySettings(const QJsonObject& settings, QString* error)
+bool SimWorld::applySettings(const QJsonObject& given, QString* error)
 {
+    QStringList refused;
+    const QJsonObject settings = checkedSettings(given, &refused);
+    for (const QString& line : qAsConst(refused))
+        quvdev::FrameworkLog::write(QuvLogLevelError, QStringLiteral("Simulator settings: %1").arg(line));
     QString message;
     if (settings.contains(QStringLiteral("timeScale")))
         setTimeScale(settings.value(QStringLiteral("timeScale")).toDouble(1));

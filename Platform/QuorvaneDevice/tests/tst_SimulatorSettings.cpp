@@ -7,6 +7,8 @@
 #include "QuorvaneDevice/Simulator.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 #include <cmath>
@@ -28,6 +30,7 @@ private slots:
     void crosstalkBreaksAdditivity_data();
     void crosstalkBreaksAdditivity();
     void logLinesGoToTheFrameworkLog();
+    void refusedKeysAreNamedOnce();
     void theRunningSimulatorSetsItsSwitch();
 };
 
@@ -156,6 +159,35 @@ void tst_SimulatorSettings::crosstalkBreaksAdditivity()
         sum += display->emittedXyz(primary).Y - black;
     const double shortfall = 1 - sum / white;
     QVERIFY2(shortfall >= lowest && shortfall <= highest, qPrintable(QString::number(shortfall)));
+}
+
+// A value of the wrong type or out of range is not taken: one log line
+// names each refused key, and the rest of the settings still apply.
+void tst_SimulatorSettings::refusedKeysAreNamedOnce()
+{
+    QFile log(PalimorTest::homeDir() + QStringLiteral("/.local/state/quorvane-device/device.log"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const qint64 before = log.size();
+    const QJsonObject settings = QJsonDocument::fromJson(R"({
+        "timeScale": 1e308,
+        "seed": "seven",
+        "commandTimeoutMs": -5,
+        "devices": "Lumo3",
+        "ambient": {"illuminance": 640, "illuminant": 5},
+        "printer": {"grid": {"rows": 2147483648, "columns": 2147483648, "patchWidth": 6}}
+    })").object();
+    QString error;
+    World::instance().applySettings(settings, &error);
+    QCOMPARE(World::instance().timeScale(), 0.0);
+    QCOMPARE(World::instance().ambient()->illuminance(), 640.0);
+    QCOMPARE(World::instance().instruments().size(), 2);
+    log.seek(before);
+    const QString text = QString::fromUtf8(log.readAll());
+    for (const char* key : {"\"timeScale\"", "\"seed\"", "\"commandTimeoutMs\"", "\"devices\"", "\"ambient.illuminant\"",
+                            "\"printer.grid.rows\"", "\"printer.grid.columns\""})
+        QVERIFY2(text.count(QLatin1String(key)) == 1, qPrintable(key + QStringLiteral(" in:\n") + text));
+    QVERIFY(!text.contains(QLatin1String("patchWidth")));
+    QVERIFY(!text.contains(QLatin1String("illuminance")));
 }
 
 void tst_SimulatorSettings::logLinesGoToTheFrameworkLog()

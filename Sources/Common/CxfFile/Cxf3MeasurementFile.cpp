@@ -5,6 +5,7 @@
 #include "CurrentWorkflowType.h"
 #include "CxfWrapper.h"
 #include "TestChartInfo.h"
+#include "WholeFile.h"
 #include "WorkflowSettings.h"
 #include "Cxf3MeasurementOnlyFile1_1.h"
 #include "Exception.h"
@@ -156,23 +157,14 @@ bool Cxf3MeasurementFile::writeTestChart(TestChartInfo& chart)
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("No measurement patches available: %1").arg(filePath()));
         return false;
     }
-    QSaveFile file(filePath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate)) {
-        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Could not save file, error opening file: %1").arg(filePath()));
-        return false;
-    }
     // A chart the serialiser refuses (it logs why) leaves the file as it was.
     const QString document = CxfWrapper::getInstance()->serializeTestChartInfoToCxf(chart, MeasurementContent);
-    if (document.isEmpty()) {
-        file.cancelWriting();
+    if (document.isEmpty())
         return false;
-    }
-    QTextStream out(&file);
-    out.setCodec("UTF-8");
-    out << document;
-    out.flush();
-    if (!file.commit()) {
+    QString error;
+    if (!WholeFile::writeText(filePath(), document, &error)) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Could not save file, error opening file: %1").arg(filePath()));
+        Logger::mainLog()->error(LOG_LOCATION, error);
         return false;
     }
     WorkflowSettings::instance()->setLastTestChart(CurrentWorkflowType::type(), filePath());

@@ -57,15 +57,8 @@ bool Cxf3MeasurementFile::readEmbeddedCxf(const QString& profilePath, Quvx::Patc
     const QString text = CxfWrapper::getInstance()->getCxfFromProfile(profilePath);
     if (text.isEmpty())
         return false;
-    const QString temporary = QDir::tempPath() + QDir::separator() + QStringLiteral("tmp.cxf");
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Truncate))
-        return false;
-    QTextStream(&file) << text;
-    file.close();
-
     CxfFile reader;
-    if (!reader.open(temporary) || !reader.parse()) {
+    if (!reader.openText(text) || !reader.parse()) {
         reader.close();
         return false;
     }

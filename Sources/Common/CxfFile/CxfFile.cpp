@@ -11,6 +11,7 @@
 #include "MeasurementConditionNames.h"
 #include "OverrideCursor.h"
 #include "PatchVec.h"
+#include "WholeFile.h"
 
 #include <QuorvaneStandard.h>
 
@@ -38,11 +39,28 @@ CxfFile::~CxfFile()
 bool CxfFile::open(const QString& path)
 {
     m_fileName = path;
+    m_text.clear();
     m_file.setFileName(path);
-    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QString why;
+    if (!WholeFile::isReadableDocument(path, WholeFile::MaxDocumentBytes, &why)
+        || !m_file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("CxF3 file open failed.\nfile: %1").arg(m_fileName));
+        if (!why.isEmpty())
+            Logger::mainLog()->error(LOG_LOCATION, why);
         return false;
     }
+    return openStream();
+}
+
+bool CxfFile::openText(const QString& text)
+{
+    m_fileName.clear();
+    m_text = text.toUtf8();
+    return openStream();
+}
+
+bool CxfFile::openStream()
+{
     KZRStatus status = KZR_SUCCESS;
     const QuvStreamHandle stream = QuvCxf3OpenStream(&status);
     if (status != KZR_SUCCESS) {
@@ -60,8 +78,9 @@ bool CxfFile::parse()
 {
     if (!isOpen())
         return false;
-    const QByteArray bytes = m_file.readAll();
+    const QByteArray bytes = m_file.isOpen() ? m_file.read(WholeFile::MaxDocumentBytes) : m_text;
     m_file.close();
+    m_text.clear();
     KZRStatus status = KZR_SUCCESS;
     if (!QuvCxf3ReadStream(m_stream, bytes.constData(), &status) || status != KZR_SUCCESS) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("CxF3 parse failed.\nfile: %1\nerror: %2")

@@ -23,6 +23,8 @@ public:
     CxfFile& operator=(const CxfFile&) = delete;
 
     virtual bool open(const QString& path);
+    // A document held in memory, read by parse() as a file would be.
+    bool openText(const QString& text);
     virtual bool parse();
     virtual bool close();
     virtual bool isOpen();
@@ -43,6 +45,7 @@ public:
     bool convertToKova(const QString& objectType, const QString& sourceStandard);
 
 private:
+    bool openStream();
     bool readGroupColors(const QString& objectType, QuvColorRef*& colors, int& count, KZRStatus& status);
     int conditionFromFile(const QString& id);
     bool storeMeasurements(const QString& objectType, QuvColorRef* colors, int count, Quvx::PatchList_t& patches,
@@ -52,6 +55,7 @@ private:
     QuvStreamHandle m_stream = 0;
     bool m_parsed = false;
     QFile m_file;
+    QByteArray m_text;
     QString m_fileName = QStringLiteral("");
     QMap<int, int> m_filterTypes;
 };

@@ -235,7 +235,10 @@ bool DataAnalysisModel::loadCGATSFile(const QString& path, DataSetType set)
 
     if (status == CGATS_LOAD_NEEDS_LINE_FEEDS) {
         const QString copy = CGATSFile::normalizeLineEndings(path);
-        return !copy.isEmpty() && QFile::exists(copy) && loadCGATSFile(copy, set);
+        const bool loaded = !copy.isEmpty() && QFile::exists(copy) && loadCGATSFile(copy, set);
+        if (!copy.isEmpty())
+            QFile::remove(copy);
+        return loaded;
     }
     if (status != CGATS_LOAD_SUCCESS) {
         target.clear();

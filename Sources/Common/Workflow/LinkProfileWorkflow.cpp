@@ -6,6 +6,7 @@
 #include "Cxf3ProfileFile.h"
 #include "CxfWrapper.h"
 #include "Exception.h"
+#include "FileUtilities.h"
 #include "GamutDescription.h"
 #include "LinkProfileSettingsView.h"
 #include "LinkProfileView.h"
@@ -71,7 +72,8 @@ LinkProfileWorkflow::~LinkProfileWorkflow()
 
 QString LinkProfileWorkflow::lastSettingsPath()
 {
-    return QDir::tempPath() + QLatin1Char('/') + QStringLiteral("lastSettings.lsxf");
+    // Kept between sessions in the program's own data folder, where no other user can put a file.
+    return FileUtilities::instance()->productSupportFolder() + QStringLiteral("lastSettings.lsxf");
 }
 
 void LinkProfileWorkflow::activate()
@@ -163,6 +165,7 @@ void LinkProfileWorkflow::disconnectMainWindow()
 
 void LinkProfileWorkflow::saveLastSettings()
 {
+    FileUtilities::instance()->ensureFolder(FileUtilities::instance()->productSupportFolder());
     std::unique_ptr<Cxf3LinkProfileSettingsFile> lastSettings(
         Cxf3LinkProfileSettingsFile::create(lastSettingsPath(), CxfVersion1_1));
     if (lastSettings->saveProfileSettings(*this, false))

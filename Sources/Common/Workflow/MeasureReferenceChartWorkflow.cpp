@@ -306,8 +306,11 @@ int MeasureReferenceChartWorkflow::importCgats(const QString& path)
     }
     if (result == CGATS_LOAD_NEEDS_LINE_FEEDS) {
         const QString copy = CGATSFile::normalizeLineEndings(path);
-        if (!copy.isEmpty() && QFile::exists(copy))
-            return importReferenceFile(copy);
+        if (!copy.isEmpty() && QFile::exists(copy)) {
+            const auto imported = importReferenceFile(copy);
+            QFile::remove(copy);
+            return imported;
+        }
         QMessageBox::warning(QApplication::activeWindow(), EditionFacts::instance()->applicationName(),
                              tr("Cannot load CGATS file %1").arg(QFileInfo(path).completeBaseName() + QStringLiteral(".txt")),
                              QMessageBox::Ok);

@@ -11,6 +11,7 @@
 #include <PlusNColor.h>
 #include <TestChartInfo.h>
 #include <TestEnvironment.h>
+#include <WholeFile.h>
 
 #include <QtTest>
 
@@ -58,6 +59,12 @@ CGATSLoadStatus loadChart(const QString& path, TestChartInfo& chart, int* versio
     if (version)
         *version = options.cgatsVersion;
     return file ? file->load(path, chart) : CGATS_LOAD_ERROR;
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString ti3Fixture(const QString& name)
@@ -246,10 +253,20 @@ void tst_CGATSReading::carriageReturnFileLoadsThroughCopy()
     TestChartInfo chart;
     QCOMPARE(loadChart(path, chart), CGATS_LOAD_NEEDS_LINE_FEEDS);
     QCOMPARE(chart.patchCount(), 0);
+    // A file of that name in the shared temporary folder is none of the program's business.
+    const QString shared = QDir::tempPath() + QStringLiteral("/mac.txt");
+    const bool sharedExisted = QFileInfo::exists(shared);
+    const QByteArray sharedBytes = sharedExisted ? readBytes(shared) : QByteArray();
     CGATSWrapper wrapper;
     QCOMPARE(wrapper.loadFile(path, chart), CGATS_LOAD_SUCCESS);
     QCOMPARE(chart.patchCount(), 3);
+    QCOMPARE(chart.title(), QStringLiteral("mac"));
     QCOMPARE(QFile(path).size(), qint64(oldMac.size()));
+    QCOMPARE(QFileInfo::exists(shared), sharedExisted);
+    if (sharedExisted)
+        QCOMPARE(readBytes(shared), sharedBytes);
+    // The line-feed copy is gone once the file is loaded.
+    QCOMPARE(QDir(WholeFile::privateTempFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void tst_CGATSReading::readsHugeFileWithoutCrash()

@@ -119,7 +119,7 @@ private slots:
     void testChartsReadBack();
     void writesOwnHeaderAndFormats();
     void writesLegacyHeader();
-    void failedWriteKeepsWrittenLines();
+    void failedWriteLeavesNoCutFile();
     void outputNamesFollowCondition();
     void locationCodes_data();
     void locationCodes();
@@ -266,7 +266,7 @@ void tst_CGATSWriting::writesLegacyHeader()
     QVERIFY(!text.contains("NumberOfStrips"));
 }
 
-void tst_CGATSWriting::failedWriteKeepsWrittenLines()
+void tst_CGATSWriting::failedWriteLeavesNoCutFile()
 {
     QTemporaryDir dir;
     TestChartInfo chart;
@@ -275,10 +275,12 @@ void tst_CGATSWriting::failedWriteKeepsWrittenLines()
     CGATSOptionsInfo options;
     options.cgatsVersion = 0;
     std::unique_ptr<CGATSFile> writer(CGATSFile::create(options));
+    // An earlier file of that name stays as it was.
+    QFile earlier(dir.filePath("x_M0.txt"));
+    QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier\n") == 8);
+    earlier.close();
     QVERIFY(!writer->writeMeasurements(dir.filePath("x.txt"), chart, ILLUMINATION_M0));
-    const QString text = readText(dir.filePath("x_M0.txt"));
-    QVERIFY(text.contains("BEGIN_DATA\n1\t"));
-    QVERIFY(!text.contains("END_DATA\n"));
+    QCOMPARE(readText(dir.filePath("x_M0.txt")), QStringLiteral("earlier\n"));
     QVERIFY(mainLogText().contains("writeCGATSFieldData() : did not find spectral measured color."));
     TestChartInfo empty;
     QVERIFY(!writer->writeMeasurements(dir.filePath("e.txt"), empty, ILLUMINATION_M0));

@@ -6,6 +6,7 @@
 #include "DisplayProfileOptionsModel.h"
 #include "DisplayProfileSettingsModel.h"
 #include "DisplaySetupFixtures.h"
+#include "FileSizeLimit.h"
 #include "IccFixtures.h"
 #include "LogText.h"
 #include "TestEnvironment.h"
@@ -373,6 +374,43 @@ private slots:
         QCOMPARE(settingsPart(m_record), before);
         QVERIFY(!m_settings->loadFromProfile(path(QStringLiteral("none.icc"))));
         QVERIFY(PalimorTest::displayLogText().contains(QStringLiteral("Profile not found - ")));
+    }
+
+    // A disk that fills up during the save: each writer keeps the old file,
+    // reports the failure and leaves nothing beside it. Last, as the full
+    // disk also cuts the log file the other cases read.
+    void fullDiskKeepsTheOldFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("display settings .dpxf") << "Office.dpxf";
+        QTest::newRow("profile settings .dpsf") << "Office.dpsf";
+        QTest::newRow("display patch set .dptf") << "Office.dptf";
+    }
+    void fullDiskKeepsTheOldFile()
+    {
+        QFETCH(QString, name);
+        const auto save = [this, name](const QString& file) {
+            if (name.endsWith(QLatin1String(".dpxf")))
+                return m_settings->saveToFile(file);
+            if (name.endsWith(QLatin1String(".dpsf")))
+                return m_profileSettings->saveSettingsFile(file);
+            return m_patchSet->savePatchSet(file);
+        };
+        QTemporaryDir folder;
+        const QString file = folder.filePath(name);
+        QVERIFY(save(file));
+        const QByteArray whole = fileBytes(file);
+        QVERIFY(whole.size() > 200);
+        const QByteArray old("the file as it was");
+        QVERIFY(writeBytes(file, old));
+        bool saved = true;
+        {
+            const PalimorTest::FileSizeLimit limit(rlim_t(whole.size() / 2));
+            saved = save(file);
+        }
+        QVERIFY(!saved);
+        QCOMPARE(fileBytes(file), old);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     }
 };
 

@@ -7,6 +7,7 @@
 #include "ReflectionContainerWidget.h"
 #include "TestChartInfo.h"
 #include "TestChartModel.h"
+#include "WholeFile.h"
 #include "WorkflowModel.h"
 
 #include <QComboBox>
@@ -81,18 +82,9 @@ QString resource(const char* name)
     return QStringLiteral(":/printerqa/") + QLatin1String(name);
 }
 
-// Copies every byte; false when either side reports an error.
 bool copyWhole(const QString& from, const QString& to)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    QFile target(to);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    target.write(source.readAll());
-    target.close();
-    return source.error() == QFileDevice::NoError && target.error() == QFileDevice::NoError;
+    return WholeFile::copy(from, to, WholeFile::MaxDocumentBytes);
 }
 
 }

@@ -18,6 +18,7 @@
 #include "ReflectionContainerWidget.h"
 #include "TestChartInfo.h"
 #include "WedgeSwatches.h"
+#include "WholeFile.h"
 #include "WorkFlow.h"
 #include "WorkflowModel.h"
 #include "WorkspaceUtilities.h"
@@ -278,18 +279,17 @@ void ReferenceQASettingsView::onImportButtonPressed(eWorkflowStep step)
         return;
     const QString fileName = QFileInfo(chosen).fileName();
     const QString destination = ReferenceQASettingsViewParts::referenceFolder() + fileName;
-    if (QFileInfo::exists(destination)) {
+    bool replace = !QFileInfo::exists(destination);
+    if (!replace) {
         OverrideCursor arrow(Qt::ArrowCursor);
         QMessageBox question(QMessageBox::Question, EditionFacts::instance()->applicationName(),
                              tr("<%1> already exists.\nOverwite?").arg(fileName), QMessageBox::Yes | QMessageBox::No,
                              QApplication::activeWindow());
         question.setDefaultButton(QMessageBox::No);
-        if (question.exec() == QMessageBox::Yes && !QFile::remove(destination)) {
-            showWarningAndReset(tr("Unable to remove %1").arg(destination));
-            return;
-        }
+        replace = question.exec() == QMessageBox::Yes;
     }
-    if (!QFile::copy(chosen, destination)) {
+    // The old reference is replaced only by a whole copy of the new one.
+    if (!replace || !WholeFile::copy(chosen, destination, WholeFile::MaxDocumentBytes)) {
         showWarningAndReset(tr("Unable to copy file from %1 to %2").arg(chosen, destination));
         return;
     }

@@ -270,7 +270,9 @@ int MeasurementModel::importCGATSFile(const QString& path, bool lineEndsUpgraded
                                  QMessageBox::Ok);
             return CGATS_LOAD_ERROR;
         }
-        return importCGATSFile(copy, true);
+        const int imported = importCGATSFile(copy, true);
+        QFile::remove(copy);
+        return imported;
     }
     default:
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Error reading CGATS file: %1").arg(path));

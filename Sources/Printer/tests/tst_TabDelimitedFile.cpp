@@ -131,7 +131,7 @@ void tst_TabDelimitedFile::exportWithoutChoiceShowsNoDialog()
     TestChartInfo empty;
     TabDelimitedFileDialog none(&empty, cmykInfo(), nullptr);
     QVERIFY(!none.saveFile(dir.filePath("e.txt")));
-    QVERIFY(QFile::exists(dir.filePath("e.txt")));
+    QVERIFY(!QFile::exists(dir.filePath("e.txt")));
     QVERIFY(mainLogText().contains("Error: getTestChartPatches() <= 0 in writeTabDelimitedData()"));
 }
 

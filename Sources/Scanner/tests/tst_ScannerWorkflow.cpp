@@ -9,6 +9,7 @@
 #include "SwatchelReferences.h"
 #include "TargetImage.h"
 #include "TestEnvironment.h"
+#include "WholeFile.h"
 #include "WorkspaceUtilities.h"
 
 #include <zlib.h>
@@ -304,7 +305,7 @@ void TestScannerWorkflow::gzipReferences()
     scanColours(workflow, 288, 2);
     QString error;
     QVERIFY2(workflow->referenceModel().load(m_dir.filePath("target.mrf"), error), qPrintable(error));
-    QCOMPARE(workflow->referenceModel().referenceFilePath(), QDir::tempPath() + QDir::separator() + "target.tmp");
+    QCOMPARE(workflow->referenceModel().referenceFilePath(), WholeFile::privateTempPath("target.tmp"));
     QCOMPARE(labOfPatch(workflow->patches().at(1)).at(0), 89.0);
     // Only the lower-case suffix is unpacked.
     QFile plain(m_dir.filePath("target.MRF"));

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -42,8 +43,16 @@ void array(Archive& archive, const char* name, std::array<Number, N>& values)
     if constexpr (!Writing<Archive>) {
         if (list.size() != N)
             failToRead(name);
-        for (size_t i = 0; i < N; ++i)
+        for (size_t i = 0; i < N; ++i) {
+            // A value the number type cannot hold (a negative or huge "MmodTagInfo") is refused, not converted.
+            if constexpr (std::is_integral_v<Number>) {
+                const double limit = std::ldexp(1.0, std::numeric_limits<Number>::digits);
+                const double lowest = std::is_signed_v<Number> ? -limit : 0.0;
+                if (!(list[i] >= lowest && list[i] < limit))
+                    failToRead(name);
+            }
             values[i] = static_cast<Number>(list[i]);
+        }
     }
 }
 

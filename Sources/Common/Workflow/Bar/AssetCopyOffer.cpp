@@ -1,5 +1,6 @@
 #include "AssetCopyOffer.h"
 
+#include "WholeFile.h"
 #include "WorkFlow.h"
 
 #include <QDir>
@@ -21,13 +22,7 @@ bool copyFileToAssets(const QString& folder, const QString& path)
         : QObject::tr("Would you like to copy this file to the %1 Assets?").arg(QDir(folder).dirName());
     if (!WorkFlow::showQuestionMessage(question))
         return false;
-    QFile in(path);
-    QSaveFile out(target);
-    if (!in.open(QIODevice::ReadOnly) || !QDir().mkpath(folder) || !out.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = in.readAll();
-    // Qt's commit() takes a cut last write for a whole one: flush and check first.
-    return out.write(bytes) == bytes.size() && out.flush() && out.commit();
+    return QDir().mkpath(folder) && WholeFile::copy(path, target, WholeFile::MaxProfileBytes);
 }
 
 }

@@ -9,6 +9,7 @@
 #include "Logger.h"
 #include "MeasuredColorValue.h"
 #include "Utilities.h"
+#include "WholeFile.h"
 #include "WorkFlow.h"
 #include "WorkflowModel.h"
 #include "WorkflowSettings.h"
@@ -122,9 +123,19 @@ QString IccProfileModel::profilePath()
     return m_profilePath;
 }
 
+QString IccProfileModel::profileFileName(const QString& name)
+{
+    // A profile name is a file name: a name from a document never carries a path out of the profile folders.
+    const QStringList parts = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    const QString last = parts.isEmpty() ? QString() : parts.last();
+    if (last != name)
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Profile name '%1' holds a folder; saved as '%2'").arg(name, withIccSuffix(last)));
+    return withIccSuffix(last);
+}
+
 bool IccProfileModel::profileExists(const QString& name)
 {
-    const QString fileName = withIccSuffix(name);
+    const QString fileName = profileFileName(name);
     if ((saveToSystemFolder() && QFileInfo::exists(systemProfileFolder() + fileName))
         || (saveToUserFolder() && QFileInfo::exists(userProfileFolder() + fileName)))
         return true;
@@ -205,8 +216,8 @@ bool IccProfileModel::checkBeforeProfileCreation(QString&)
 
 void IccProfileModel::startProfileCreation(const QString& profileName)
 {
-    m_profileFileName = withIccSuffix(profileName);
-    m_tempProfilePath = QDir::tempPath() + QLatin1Char('/') + m_profileFileName;
+    m_profileFileName = profileFileName(profileName);
+    m_tempProfilePath = WholeFile::privateTempPath(m_profileFileName);
     deleteCreationThread();
     m_thread = new CreateProfileThread(static_cast<eWorkflowType>(currentType()));
     connect(m_thread, &CreateProfileThread::sgProfilingThreadFinished, this, &IccProfileModel::onProfilingThreadFinished);
@@ -218,10 +229,11 @@ bool IccProfileModel::copyTo(const QString& folder, QString& errorText)
 {
     const QString destination = withSlash(folder) + m_profileFileName;
     m_profilePath = destination;
-    if (QFileInfo::exists(destination))
-        QFile::remove(destination);
-    if (QFile::copy(m_tempProfilePath, destination))
+    // Copied beside the old profile and renamed over it: a failed copy keeps the old one.
+    QString error;
+    if (WholeFile::copy(m_tempProfilePath, destination, WholeFile::MaxProfileBytes, &error))
         return true;
+    Logger::mainLog()->error(LOG_LOCATION, error);
     errorText += destination + QLatin1Char('\n');
     return false;
 }

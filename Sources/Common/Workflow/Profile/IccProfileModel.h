@@ -36,6 +36,8 @@ public:
     static void setAlertSound(AlertSound sound);
     // The name with ".icc" appended unless it ends with ".icc" or ".icm".
     static QString withIccSuffix(const QString& name);
+    // The file name a profile of that name is saved under: its last path component, with the ICC suffix.
+    static QString profileFileName(const QString& name);
 
     virtual void resetForWorkflowType();
     virtual QString defaultProfileName(const QString& baseName);

@@ -6,8 +6,10 @@
 #include "TestEnvironment.h"
 #include "WorkFlow.h"
 #include "WorkflowModel.h"
+#include "WholeFile.h"
 #include "WorkflowSettings.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -143,6 +145,36 @@ private slots:
         QCOMPARE(m_sounds, QList<int>{3});
         QCOMPARE(loaded.size(), 0);
         QFile::remove(m_model->tempProfilePath());
+    }
+
+    // A profile name from a document is a file name: folders in it never
+    // lead out of the profile folder, and the build's temporary profile lies
+    // in the process's own temporary folder.
+    void profileNameNeverLeavesTheProfileFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("parent folders") << "../../../x.icc" << "x.icc";
+        QTest::newRow("sub folder") << "sub/dir/Name" << "Name.icc";
+        QTest::newRow("backslashes") << "..\\..\\Evil.icm" << "Evil.icm";
+        QTest::newRow("absolute") << "/tmp/Abs" << "Abs.icc";
+        QTest::newRow("plain") << "Plain" << "Plain.icc";
+    }
+    void profileNameNeverLeavesTheProfileFolder()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, saved);
+        const Finish finish = build(name);
+        QCOMPARE(finish.status, 0);
+        QCOMPARE(m_model->profilePath(), m_root->filePath(QStringLiteral("user/") + saved));
+        QVERIFY(QFile::exists(m_model->profilePath()));
+        QCOMPARE(QDir(m_root->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("hot"), QStringLiteral("system"), QStringLiteral("user")}));
+        QCOMPARE(QDir(m_root->filePath(QStringLiteral("user"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{saved});
+        QVERIFY(m_model->tempProfilePath().startsWith(WholeFile::privateTempFolder() + QLatin1Char('/')));
+        QVERIFY(!QFile::exists(m_model->tempProfilePath()));
+        QCOMPARE(IccProfileModel::profileFileName(name), saved);
     }
 
     void failedSystemCopyThenUserCopy()

@@ -1,4 +1,6 @@
+#include "CxfFailure.h"
 #include "CxfProfileParams.h"
+#include "Objects/DisplayProfileParams.h"
 #include "Objects/PrinterProfileParams.h"
 #include "TestEnvironment.h"
 
@@ -47,6 +49,40 @@ private slots:
             QFAIL("an ink limit of 5000 % was read");
         } catch (const Failure& failure) {
             QVERIFY(failure.status != KZR_SUCCESS);
+        }
+    }
+
+    // The "MmodTagInfo" numbers are unsigned: a stored value out of that
+    // range is refused with the parameter's name, never converted.
+    void mmodTagInfoOutOfRangeIsRefused_data()
+    {
+        QTest::addColumn<QString>("values");
+        QTest::addColumn<bool>("reads");
+        QTest::newRow("in range") << "1 2 3 4294967295" << true;
+        QTest::newRow("negative") << "-1 2 3 4" << false;
+        QTest::newRow("huge") << "1e300 2 3 4" << false;
+        QTest::newRow("just above") << "4294967296 2 3 4" << false;
+    }
+    void mmodTagInfoOutOfRangeIsRefused()
+    {
+        QFETCH(QString, values);
+        QFETCH(bool, reads);
+        PrivateNode stored = storeProfileParams(*DisplayProfileParams::create());
+        bool replaced = false;
+        for (PrivateNode& child : stored.children) {
+            if (child.element == "Numbers" && child.attribute("Name") == "MmodTagInfo") {
+                child.text = values.toStdString();
+                replaced = true;
+            }
+        }
+        QVERIFY(replaced);
+        try {
+            const RefPtr<ProfileParams> restored = restoreProfileParams(stored);
+            QVERIFY(reads);
+            QCOMPARE(static_cast<const DisplayProfileParams&>(*restored).mmodTagInfo.back(), 4294967295u);
+        } catch (const DocumentFailure& failure) {
+            QVERIFY2(!reads, failure.message.c_str());
+            QVERIFY(QString::fromStdString(failure.message).contains(QLatin1String("MmodTagInfo")));
         }
     }
 };
