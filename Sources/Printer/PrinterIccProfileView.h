@@ -54,7 +54,7 @@ private:
     void startIterative(eWorkflowType type);
     void showProfileName(const QString& profilePath);
 
-    PrinterIccProfileModel* m_printerModel = nullptr;
+    QPointer<PrinterIccProfileModel> m_printerModel;
     QTimer* m_progressTimer = nullptr;
     // No conversion until the measurement model reports a standard.
     eDeviceCalibrationStandard m_measurementCalibration = static_cast<eDeviceCalibrationStandard>(-1);
