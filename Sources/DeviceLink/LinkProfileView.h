@@ -7,7 +7,7 @@
 #include <QMap>
 #include <QString>
 
-class LinkProfileModel;
+#include "LinkProfileModel.h"
 class QTimer;
 
 // The result page of the device-link workflow: names and builds the link,

@@ -4,7 +4,7 @@
 #include "IccProfileView.h"
 #include "WorkflowTypes.h"
 
-class PrinterIccProfileModel;
+#include "PrinterIccProfileModel.h"
 class QTimer;
 
 // The printer workflows' profile step page: the common profile page with the
