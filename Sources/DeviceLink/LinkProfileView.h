@@ -7,7 +7,7 @@
 #include <QMap>
 #include <QString>
 
-class LinkProfileModel;
+#include "LinkProfileModel.h"
 class QTimer;
 
 // The result page of the device-link workflow: names and builds the link,
@@ -71,6 +71,6 @@ private:
     bool passOnProfile(const QMap<QString, QString>& metaData, const QString& key, const QString& warning,
                        void (LinkProfileView::*signal)(QString));
 
-    LinkProfileModel* m_linkModel = nullptr;
+    QPointer<LinkProfileModel> m_linkModel;
     QTimer* m_progressTimer = nullptr;
 };

@@ -4,7 +4,7 @@
 #include "IccProfileView.h"
 #include "WorkflowTypes.h"
 
-class PrinterIccProfileModel;
+#include "PrinterIccProfileModel.h"
 class QTimer;
 
 // The printer workflows' profile step page: the common profile page with the
@@ -54,7 +54,7 @@ private:
     void startIterative(eWorkflowType type);
     void showProfileName(const QString& profilePath);
 
-    PrinterIccProfileModel* m_printerModel = nullptr;
+    QPointer<PrinterIccProfileModel> m_printerModel;
     QTimer* m_progressTimer = nullptr;
     // No conversion until the measurement model reports a standard.
     eDeviceCalibrationStandard m_measurementCalibration = static_cast<eDeviceCalibrationStandard>(-1);

@@ -24,14 +24,21 @@ ScannerIccProfileView::ScannerIccProfileView(IccProfileModel* model, QWidget* pa
     : IccProfileView(model, parent)
 {
     setLocalModel(model);
+    m_pageModel = m_scannerModel;
     m_form.customImagePage->setAcceptDrops(true);
     m_form.chromaticityWidget->hideLuminanceAndWhitePoint();
-    ScannerProfileWorkflow::pageHooks().setIccModel = [this](ScannerIccProfileModel* next) { setModel(next); };
+    ScannerProfileWorkflow::PageHooks& hooks = ScannerProfileWorkflow::pageHooks();
+    hooks.setIccModel = [this](ScannerIccProfileModel* next) { setModel(next); };
+    hooks.releaseIccModel = [this](ScannerIccProfileModel* leaving) {
+        if (m_scannerModel == leaving && m_pageModel && m_pageModel != leaving)
+            setModel(m_pageModel);
+    };
 }
 
 ScannerIccProfileView::~ScannerIccProfileView()
 {
     ScannerProfileWorkflow::pageHooks().setIccModel = nullptr;
+    ScannerProfileWorkflow::pageHooks().releaseIccModel = nullptr;
 }
 
 void ScannerIccProfileView::setLocalModel(IccProfileModel* mdl)

@@ -56,5 +56,7 @@ private:
 
     // The workflow owns the model and may delete it before this page.
     QPointer<ScannerIccProfileModel> m_scannerModel;
+    // The model the page was made with; shown while no workflow lends one.
+    QPointer<ScannerIccProfileModel> m_pageModel;
     bool m_connected = false;
 };

@@ -104,9 +104,10 @@ void ScannerLoadTargetView::fillTargetTypes()
     m_form.cbTargetType->clear();
     for (const TargetImage* prototype : TargetImage::targetPrototypes())
         m_form.cbTargetType->addItem(QIcon(), prototype->targetName(), prototype->targetType());
-    const int kind = PalimorSettings::instance()->scannerTargetType();
-    if (kind == -1)
-        return;
+    int kind = PalimorSettings::instance()->scannerTargetType();
+    // Nothing stored yet: the kind is the one the box shows.
+    if (kind == -1 || m_form.cbTargetType->findData(kind) < 0)
+        kind = m_form.cbTargetType->itemData(0).toInt();
     m_targetKind = kind;
     showTargetPicture(kind);
     m_form.cbTargetType->setCurrentIndex(m_form.cbTargetType->findData(kind));

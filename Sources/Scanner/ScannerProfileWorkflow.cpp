@@ -82,6 +82,8 @@ ScannerProfileWorkflow::ScannerProfileWorkflow(eWorkflowType type)
 
 ScannerProfileWorkflow::~ScannerProfileWorkflow()
 {
+    if (pageHooks().releaseIccModel)
+        pageHooks().releaseIccModel(&m_iccModel);
     if (m_inputProfile)
         QuvInputProfileRelease(m_inputProfile);
     delete m_targetImage;

@@ -31,6 +31,8 @@ public:
         std::function<void()> resetLoadTargetPage;
         std::function<void()> resetReferenceZoom;
         std::function<void(ScannerIccProfileModel*)> setIccModel;
+        // The workflow's model is going away; the page takes back its own.
+        std::function<void(ScannerIccProfileModel*)> releaseIccModel;
     };
     static PageHooks& pageHooks();
     // Makes the edition create this class for workflow types 16 and 17.

@@ -267,7 +267,10 @@ bool DataAnalysisModel::loadCGATSFile(const QString& path, DataSetType set)
     }
     if (set != DataSetB)
         return true;
-    if (WorkflowModel::getColorSpace() != header.printerColorSpace) {
+    // A side whose colour set-up is unknown (-1) is not a mismatch: the pair
+    // check compares the two sets' device values afterwards.
+    const int current = WorkflowModel::getColorSpace();
+    if (current != -1 && header.printerColorSpace != -1 && current != header.printerColorSpace) {
         QMessageBox box(QMessageBox::Information,
                         tr("The document %1 cannot be loaded into this workflow. The data uses a different color setup.")
                             .arg(QFileInfo(path).completeBaseName()),

@@ -73,8 +73,8 @@ public:
     void fillDeltaETypeChoices(bool japanColor);
     void updateButtonStates();
     void showDataCompareSelector(bool show);
-    // Converts a finished HTML report into the PDF of the same name; the HTML file is deleted.
-    static void saveHtmlAsPdf(QIODevice* html, QString name);
+    // A finished HTML report as PDF bytes; empty when it cannot be printed.
+    static QByteArray htmlAsPdf(const QString& html);
     void setPageTitle(const QString& title);
 
     // Starts a single-shot timer; replaced by tests to fire it at will.

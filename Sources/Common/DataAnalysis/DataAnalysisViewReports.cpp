@@ -28,6 +28,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPrinter>
+#include <QSaveFile>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextStream>
 
@@ -49,8 +51,8 @@ void rememberFolder(const char* key, const QString& name)
     settings->sync();
 }
 
-// Asks for the report's name; PDF is wanted when the PDF filter was chosen,
-// and then the HTML is written first under the name ending in "html".
+// Asks for the report's name; PDF is wanted when the PDF filter was chosen.
+// A name typed without the filter's extension gets it.
 QString askReportName(QWidget* parent, const QString& caption, const char* key, const QString& proposed, bool& pdf)
 {
     QString filter;
@@ -58,9 +60,26 @@ QString askReportName(QWidget* parent, const QString& caption, const char* key, 
                                                 rememberedFolder(key) + QDir::separator() + proposed,
                                                 DataAnalysisView::tr("HTML (*.html);;PDF (*.pdf)"), &filter);
     pdf = filter.endsWith(QLatin1String(".pdf)"));
-    if (pdf && !name.isEmpty())
-        name = name.left(name.size() - 3) + QStringLiteral("html");
+    if (name.isEmpty())
+        return name;
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    if (suffix == QLatin1String("pdf") || suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
+        pdf = suffix == QLatin1String("pdf");
+    else
+        name += pdf ? QStringLiteral(".pdf") : QStringLiteral(".html");
     return name;
+}
+
+// Writes the finished report as the named HTML file, or converted into the
+// named PDF; the file is replaced whole or left as it was.
+void saveReport(const QString& html, const QString& name, bool pdf)
+{
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly))
+        throw Exception(DataAnalysisView::tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(name), file.errorString()));
+    const QByteArray bytes = pdf ? DataAnalysisView::htmlAsPdf(html) : html.toUtf8();
+    if (bytes.isEmpty() || file.write(bytes) != bytes.size() || !file.commit())
+        throw Exception(DataAnalysisView::tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(name), file.errorString()));
 }
 
 // Runs one step of a save; an Exception shows its text, any other failure a
@@ -142,12 +161,9 @@ void DataAnalysisView::onSaveAsDataAnalysisButtonPressed()
                                        tr("NewDataAnalysisReport"), pdf);
     if (name.isEmpty())
         return;
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
     runReported([&] {
-        QTextStream stream(&file);
-        stream.setCodec("UTF-8");
+        QString html;
+        QTextStream stream(&html);
         QADataReportWriter writer(&stream);
         writer.title = tr("Data Analysis");
         const int kind = detail->deviceColorKind;
@@ -156,9 +172,7 @@ void DataAnalysisView::onSaveAsDataAnalysisButtonPressed()
         writer.qaReport = false;
         writer.writeReport(detail);
         stream.flush();
-        file.close();
-        if (pdf && file.open(QIODevice::ReadOnly))
-            saveHtmlAsPdf(&file, name);
+        saveReport(html, name, pdf);
         rememberFolder("DataComparePath", name);
     });
 }
@@ -176,12 +190,9 @@ void DataAnalysisView::onSaveAsQAReportButtonPressed()
         return;
     const QString passedText = QCoreApplication::translate("QObject", "Passed.");
     const QString failedText = QCoreApplication::translate("QObject", "Failed.");
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
+    QString html;
     const bool written = runReported([&] {
-        QTextStream stream(&file);
-        stream.setCodec("UTF-8");
+        QTextStream stream(&html);
         QADataReportWriter writer(&stream);
         writer.title = title;
         DetailDataMapper* mapper = detail->getDeltaE(_deltaEType);
@@ -213,33 +224,34 @@ void DataAnalysisView::onSaveAsQAReportButtonPressed()
         } else {
             writer.writeReport(detail);
         }
+        stream.flush();
     });
     if (!written)
         return;
     runReported([&] {
-        file.close();
-        if (pdf && file.open(QIODevice::ReadOnly))
-            saveHtmlAsPdf(&file, name);
+        saveReport(html, name, pdf);
         rememberFolder("QAReportPath", name);
     });
 }
 
-void DataAnalysisView::saveHtmlAsPdf(QIODevice* html, QString name)
+QByteArray DataAnalysisView::htmlAsPdf(const QString& html)
 {
-    QTextStream stream(html);
-    stream.setCodec("UTF-8");
+    // The printer writes only to a named file: a private folder holds it.
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return QByteArray();
+    const QString path = folder.filePath(QStringLiteral("report.pdf"));
     QTextDocument document;
-    document.setHtml(stream.readAll());
+    document.setHtml(html);
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setOutputFileName(name.left(name.size() - 4) + QStringLiteral("pdf"));
+    printer.setOutputFileName(path);
     if (EditionFacts* edition = EditionFacts::instance())
         printer.setCreator(edition->organizationName() + QStringLiteral("-") + edition->applicationName());
     document.print(&printer);
-    html->close();
-    if (auto* file = qobject_cast<QFile*>(html))
-        file->remove();
+    QFile pdf(path);
+    return pdf.open(QIODevice::ReadOnly) ? pdf.readAll() : QByteArray();
 }
 
 void DataAnalysisView::onDisplayQAMeasurements(DisplayQAReferenceInfo displayQAInfo)

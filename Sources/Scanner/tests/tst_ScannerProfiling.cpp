@@ -113,9 +113,10 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void fromTheLandingPage();
-    void reflectiveIt8();
-    void transparencyIt8();
     void swatchel24Chart();
+    void reflectiveIt8();
+    void homeWithANameTyped();
+    void transparencyIt8();
     void hctTarget();
     void clippedHighlights();
     void wrongReference();
@@ -126,6 +127,7 @@ private slots:
 
 private:
     void chooseKind(int kind);
+    void typeProfileName(const QString& name);
     void loadByButton(const QString& path);
     void loadByDrop(const QString& path);
     void showStep(WorkflowButton* button, QWidget* page);
@@ -175,13 +177,31 @@ TargetImage* TestScannerProfiling::target() const
     return workflow ? workflow->targetImage() : nullptr;
 }
 
+// Steps through the kind box with the arrow keys, as a user does.
 void TestScannerProfiling::chooseKind(int kind)
 {
+    showStep(m_frame->workflowView()->_scannerLoadTargetButton, m_frame->scannerLoadTargetView());
     ModalAnswer modal(QMessageBox::Ok);
     QComboBox* box = m_frame->scannerLoadTargetView()->form().cbTargetType;
-    box->setCurrentIndex(box->findData(kind));
-    emit box->activated(box->currentIndex());
+    const int wanted = box->findData(kind);
+    QVERIFY(wanted >= 0);
+    while (box->currentIndex() != wanted) {
+        const int before = box->currentIndex();
+        QTest::keyClick(box, before < wanted ? Qt::Key_Down : Qt::Key_Up);
+        QVERIFY(box->currentIndex() != before);
+    }
     QCOMPARE(m_frame->scannerLoadTargetView()->targetKind(), kind);
+}
+
+void TestScannerProfiling::typeProfileName(const QString& name)
+{
+    QLineEdit* edit = m_frame->scannerIccProfileView()->form().profileNameLineEdit;
+    edit->setFocus(Qt::MouseFocusReason);
+    QTest::mouseDClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, name);
+    QCOMPARE(edit->text(), name);
 }
 
 void TestScannerProfiling::loadByButton(const QString& path)
@@ -250,7 +270,7 @@ Built TestScannerProfiling::build(const QString& name, QStringList* messages)
         [] { QFAIL("the profile cannot be saved"); }();
         return result;
     }
-    form.profileNameLineEdit->setText(name);
+    typeProfileName(name);
     ScannerProfileWorkflow* workflow = WorkFlow::getScannerProfileWorkflow();
     QSignalSpy finished(&workflow->iccModel(), &IccProfileModel::sgProfileCreationFinish);
     ModalAnswer modal;
@@ -340,6 +360,30 @@ void TestScannerProfiling::reflectiveIt8()
     QVERIFY(greys <= 1.0);
 }
 
+// The profile page outlives every workflow: a name typed after saving and
+// left by Home, then a new workflow, must not reach the old one's model.
+void TestScannerProfiling::homeWithANameTyped()
+{
+    ScannerIccProfileView* page = m_frame->scannerIccProfileView();
+    showStep(m_frame->workflowView()->_iccScannerProfileButton, page);
+    typeProfileName(QStringLiteral("Typed then left"));
+    QCOMPARE(m_frame->nextButton()->text(), QString("Home"));
+    QTest::mouseClick(m_frame->nextButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_frame->mainPages()->currentWidget(), static_cast<QWidget*>(m_frame->landingPage()));
+    m_frame->landingPage()->selectorButton()->click();
+    m_frame->workflowSelector()->entryButton(eWorkflowType::ScannerProfile)->click();
+    QTRY_COMPARE(m_frame->stepArea()->currentWidget(), static_cast<QWidget*>(m_frame->scannerLoadTargetView()));
+    showStep(m_frame->workflowView()->_iccScannerProfileButton, page);
+    typeProfileName(QStringLiteral("Second name"));
+    QTest::keyClick(page->form().profileNameLineEdit, Qt::Key_Return);
+    QCOMPARE(WorkFlow::getScannerProfileWorkflow()->iccModel().profileName(), QString("Second name"));
+    QTest::mouseClick(m_frame->nextButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_frame->mainPages()->currentWidget(), static_cast<QWidget*>(m_frame->landingPage()));
+    m_frame->landingPage()->selectorButton()->click();
+    m_frame->workflowSelector()->entryButton(eWorkflowType::ScannerProfile)->click();
+    QTRY_COMPARE(m_frame->stepArea()->currentWidget(), static_cast<QWidget*>(m_frame->scannerLoadTargetView()));
+}
+
 void TestScannerProfiling::transparencyIt8()
 {
     SyntheticTarget::Settings settings;
@@ -376,9 +420,19 @@ void TestScannerProfiling::swatchel24Chart()
     settings.noise = 1;
     settings.resolution = 150;
     const SyntheticTarget::Scan scan = SyntheticTarget::chartTarget(m_dir.path(), "swatchel24", 4, 6, spectra, settings);
-    chooseKind(0);
-    loadByDrop(scan.imagePath);
+    // First visit: the kind the box shows is the kind the scan is read as;
+    // no advice on the resolution and no word of a grey ramp.
+    QComboBox* box = m_frame->scannerLoadTargetView()->form().cbTargetType;
+    QCOMPARE(box->currentData().toInt(), 0);
+    QCOMPARE(m_frame->scannerLoadTargetView()->targetKind(), 0);
+    {
+        ModalAnswer modal;
+        loadByDrop(scan.imagePath);
+        QCOMPARE(modal.seen, QStringList());
+    }
+    QVERIFY(!m_frame->scannerLoadTargetView()->form().messageWidget->isVisible());
     QVERIFY(target());
+    QCOMPARE(target()->targetType(), 0);
     const double corners = maxDistance(target()->cropPoints, scan.corners);
     qInfo("Swatchel 24: crop corners within %.2f px of the truth", corners);
     QVERIFY(corners <= 1.56);

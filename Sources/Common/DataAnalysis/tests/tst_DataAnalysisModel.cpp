@@ -256,6 +256,15 @@ void TestDataAnalysisModel::cgatsIntoBOfAnotherColourSpace()
     QCOMPARE(model.getDataSetB().size(), 3);
     QCOMPARE(model.getSelectedMeasurementCondition(DataSetB), int(ILLUMINATION_M0));
     QCOMPARE(b.count(), 2);
+
+    // Set A from a file that names no colour set-up (a CxF file, a profile):
+    // nothing to disagree with, the pair check decides.
+    WorkflowModel::setWorkflowType(eWorkflowType::DataAnalysis, -1);
+    model.getDataSetB().clear();
+    m_dialogs.titles.clear();
+    QVERIFY(model.loadCGATSFile(path, DataSetB));
+    QCOMPARE(model.getDataSetB().size(), 3);
+    QVERIFY(m_dialogs.titles.isEmpty());
 }
 
 void TestDataAnalysisModel::cgatsWithCarriageReturnsOnly()

@@ -980,8 +980,8 @@ void TestDataAnalysisView::japanColorWedgeRows()
     QCOMPARE(html.count(QStringLiteral("<td class=\"wr\">")), 54);
 }
 
-// The HTML filter keeps the .html file; the PDF filter writes the HTML
-// beside the PDF, converts it and deletes it. The folder is remembered.
+// The HTML filter writes the .html file, the PDF filter the .pdf file and
+// nothing beside it. The folder is remembered.
 void TestDataAnalysisView::saveDataAnalysisReport()
 {
     WorkflowModel::setWorkflowType(eWorkflowType::DataAnalysis, -1);
@@ -1023,6 +1023,26 @@ void TestDataAnalysisView::saveDataAnalysisReport()
     QFile pdf(chosen);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.read(5) == "%PDF-");
+    pdf.close();
+
+    // A PDF saved under the name of an earlier HTML report leaves that report
+    // alone, and a name typed without extension gets the filter's one.
+    QFile earlier(dir.filePath(QStringLiteral("keep.html")));
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("<html>earlier</html>");
+    earlier.close();
+    chosen = dir.filePath(QStringLiteral("keep"));
+    m_page->on_btnSaveReport_clicked();
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("keep.pdf"))).size() > 0);
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("<html>earlier</html>"));
+    chosen = dir.filePath(QStringLiteral("typed"));
+    filter = QStringLiteral("HTML (*.html)");
+    m_page->on_btnSaveReport_clicked();
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("typed.html"))));
+    // Nothing else beside the user's files.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{"keep.html", "keep.pdf", "report.html", "second.pdf", "typed.html"}));
     QVERIFY(catcher.texts.isEmpty());
     QADataReportWriter::setApplicationPages(nullptr, nullptr);
 }

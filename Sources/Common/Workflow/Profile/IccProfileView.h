@@ -4,6 +4,7 @@
 #include "Patch.h"
 
 #include <QList>
+#include <QPointer>
 #include <QVector>
 #include <QWidget>
 
@@ -124,7 +125,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
-    IccProfileModel* m_model;
+    // Owned by the workflow, which may be deleted while this page still shows.
+    QPointer<IccProfileModel> m_model;
     Ui::IccProfileForm m_form;
 
 private:
