@@ -652,9 +652,12 @@ void MainFrame::onWorkFlowTypeChanged(eWorkflowType type, TestChartColorSpace co
     // The bar lists only the step buttons that are shown.
     m_mainPages->setCurrentWidget(m_workflowPage);
     // The control wedges are CMYK charts: printer QA works in the CMYK colour
-    // space, also when the caller (the workflow menu) names none.
+    // space, also when the caller names none. The advanced printer workflows
+    // never start without one: the printer type chosen in the menu.
     if (type == eWorkflowType::PrinterQA)
         colorSpace = 1;
+    else if (colorSpace < 0)
+        colorSpace = m_selector ? m_selector->colorSpaceFor(type) : -1;
     WorkFlow::createInstance(type);
     if (m_modelFactory && (type == eWorkflowType::PrinterProfileEasy || type == eWorkflowType::PrinterQA))
         m_modelFactory->measurementModel()->markWorkflowChanged();

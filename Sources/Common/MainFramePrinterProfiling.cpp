@@ -104,6 +104,14 @@ void MainFrame::connectPrinterProfilingPages()
             &PrinterProfileSettingsModel::onTestChartInfoUpdated);
     connect(m_printerProfileSettingsModel, &PrinterProfileSettingsModel::sgAnimateUpdate, m_workflowView,
             &WorkflowView::onAnimateUpdate);
+    // The profile's colour space (and with it its ink limit and black) follows
+    // the chart's, also when the basic printer page picks it from the printer.
+    if (m_patchSetModel)
+        connect(m_patchSetModel, &PatchSetModel::sgWorkFlowTypeChanged, m_printerProfileSettingsModel, [this] {
+            const TestChartColorSpace colorSpace = WorkflowModel::getColorSpace();
+            if (colorSpace >= 0 && m_printerProfileSettingsModel->profileSettingsInfo()->colorSpace() != colorSpace)
+                startPrinterProfilingWorkflow(MainFramePrinterProfiling::currentType(), colorSpace);
+        });
 
     connectPrinterIccProfilePage();
 

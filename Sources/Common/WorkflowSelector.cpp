@@ -2,7 +2,10 @@
 
 #include "Customization.h"
 #include "PalimorSettings.h"
+#include "PrintingOptionNames.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -66,6 +69,7 @@ WorkflowSelector::WorkflowSelector(QWidget* parent)
     for (const Section& section : sections)
         addSection(section);
     layout->addStretch(1);
+    updatePrinterEntries();
 }
 
 // A header button over a body of entries; the header opens and closes the
@@ -79,6 +83,8 @@ void WorkflowSelector::addSection(const Section& section)
     auto* body = new QWidget(this);
     body->setObjectName(header->objectName() + QStringLiteral("Body"));
     new QVBoxLayout(body);
+    if (section.objectName == QLatin1String("PrinterProfilingMenu"))
+        addPrinterTypeChoice(body);
     for (const Entry& entry : section.entries)
         addEntry(body, tr(entry.text), entry.type);
     if (section.objectName == QLatin1String("DisplayProfilingMenu"))
@@ -118,6 +124,48 @@ void WorkflowSelector::addDisplayTools(QWidget* body)
     m_advancedEditor->setObjectName(QStringLiteral("btnAdvancedEditor"));
     body->layout()->addWidget(m_advancedEditor);
     m_advancedEditor->hide();
+}
+
+// The printer's kind decides the chart's colour space: RGB, CMYK or CMYK with
+// one to four extra inks; CMYK when the menu opens.
+void WorkflowSelector::addPrinterTypeChoice(QWidget* body)
+{
+    auto* label = new QLabel(tr("Printer type:"), body);
+    label->setObjectName(QStringLiteral("printerTypeLabel"));
+    m_printerType = new QComboBox(body);
+    m_printerType->setObjectName(QStringLiteral("printerTypeComboBox"));
+    m_printerType->setWhatsThis(QStringLiteral("printertype"));
+    const OptionNameTable names = printerTypeNames();
+    for (auto name = names.cbegin(); name != names.cend(); ++name)
+        m_printerType->addItem(name.value(), name.key());
+    m_printerType->setCurrentIndex(qMax(0, m_printerType->findData(1)));
+    label->setBuddy(m_printerType);
+    body->layout()->addWidget(label);
+    body->layout()->addWidget(m_printerType);
+    connect(m_printerType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &WorkflowSelector::updatePrinterEntries);
+}
+
+// Linearization works on the inks of a CMYK(+n) printer only.
+void WorkflowSelector::updatePrinterEntries()
+{
+    if (QPushButton* linearization = entryButton(eWorkflowType::PrinterProfileLinearization))
+        linearization->setEnabled(colorSpaceFor(eWorkflowType::PrinterProfileLinearization) >= 1);
+}
+
+TestChartColorSpace WorkflowSelector::colorSpaceFor(eWorkflowType type) const
+{
+    switch (type) {
+    case eWorkflowType::PrinterProfilePro:
+    case eWorkflowType::PrinterProfileOptimization:
+    case eWorkflowType::PrinterProfileOBC:
+    case eWorkflowType::PrinterProfileLinearization:
+        return m_printerType ? m_printerType->currentData().toInt() : 1;
+    case eWorkflowType::PrinterQA:
+        return 1;
+    default:
+        return -1;
+    }
 }
 
 QPushButton* WorkflowSelector::addEntry(QWidget* body, const QString& text, eWorkflowType type)

@@ -131,6 +131,37 @@ private slots:
         QCOMPARE(chosen.first().first().value<eWorkflowType>(), entry);
     }
 
+    // The printer entries start with the printer type chosen above them:
+    // CMYK at first; linearization only for CMYK(+n) printers; printer QA
+    // always CMYK; the other workflows with none.
+    void printerTypeChoice()
+    {
+        WorkflowSelector selector;
+        selector.show();
+        QComboBox* types = selector.printerTypeComboBox();
+        QVERIFY(types && types->isVisible());
+        QStringList names;
+        for (int i = 0; i < types->count(); ++i)
+            names << types->itemText(i);
+        QCOMPARE(names, (QStringList{"RGB Printer", "CMYK Printer", "CMYK+1 Printer", "CMYK+2 Printer",
+                                     "CMYK+3 Printer", "CMYK+4 Printer"}));
+        QCOMPARE(types->currentText(), QStringLiteral("CMYK Printer"));
+        QCOMPARE(selector.colorSpaceFor(eWorkflowType::PrinterProfilePro), 1);
+        QTest::keyClick(types, Qt::Key_Up);
+        QCOMPARE(types->currentText(), QStringLiteral("RGB Printer"));
+        for (eWorkflowType type : {eWorkflowType::PrinterProfilePro, eWorkflowType::PrinterProfileOptimization,
+                                   eWorkflowType::PrinterProfileOBC})
+            QCOMPARE(selector.colorSpaceFor(type), 0);
+        QVERIFY(!selector.entryButton(eWorkflowType::PrinterProfileLinearization)->isEnabled());
+        QCOMPARE(selector.colorSpaceFor(eWorkflowType::PrinterQA), 1);
+        QCOMPARE(selector.colorSpaceFor(eWorkflowType::DisplayProfile), -1);
+        QCOMPARE(selector.colorSpaceFor(eWorkflowType::DeviceLinkProfile), -1);
+        QTest::keyClick(types, Qt::Key_Down);
+        QTest::keyClick(types, Qt::Key_Down);
+        QCOMPARE(selector.colorSpaceFor(eWorkflowType::PrinterProfileLinearization), 2);
+        QVERIFY(selector.entryButton(eWorkflowType::PrinterProfileLinearization)->isEnabled());
+    }
+
     void scannerEntryStartsTheFirstScannerType()
     {
         WorkflowSelector selector;

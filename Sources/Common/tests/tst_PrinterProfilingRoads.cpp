@@ -14,6 +14,8 @@
 #include "LabColorValue.h"
 #include "LandingPage.h"
 #include "LinearizationView.h"
+#include "LinkProfileModel.h"
+#include "LinkProfileView.h"
 #include "MainFrame.h"
 #include "MeasurementModel.h"
 #include "MeasurementWidgetForm.h"
@@ -23,8 +25,10 @@
 #include "OBCParametersModel.h"
 #include "OBCParametersView.h"
 #include "PatchSetModel.h"
+#include "PatchSetView.h"
 #include "PlusNColor.h"
 #include "PrinterProfileSettingsModel.h"
+#include "PrinterProfileSettingsView.h"
 #include "PrintedChartFixture.h"
 #include "PrinterIccProfileModel.h"
 #include "PrinterIccProfileView.h"
@@ -32,6 +36,7 @@
 #include "ProfileSettingsInfo.h"
 #include "StartUp.h"
 #include "AppLayout.h"
+#include "ArdleStyleSliderWidget.h"
 #include "TestChartInfo.h"
 #include "TestChartModel.h"
 #include "TestChartView.h"
@@ -40,6 +45,8 @@
 #include "WorkflowModel.h"
 #include "WorkflowSelector.h"
 #include "WorkflowSettings.h"
+#include "WorkflowButton.h"
+#include "WorkflowView.h"
 #include "WorkspaceUtilities.h"
 
 #include <QuorvaneDevice/Simulator.h>
@@ -47,13 +54,18 @@
 #include <lcms2.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QDragEnterEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -63,8 +75,6 @@ class tst_PrinterProfilingRoads : public QObject
 
 private:
     static constexpr int PatchCount = 400;
-    static constexpr int CmykVariable = 14;
-    static constexpr int CmykPlusOneVariable = 15;
     TestChartWrapper m_chartWrapper;
     std::unique_ptr<ModelFactory> m_factory;
     std::unique_ptr<MainFrame> m_frame;
@@ -120,7 +130,7 @@ private:
     // the virtual printer prints and the scanning table holds.
     bool printChartAsSaved(const QString& name)
     {
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::TestChart);
+        m_frame->workflowView()->testChartButton()->click();
         TestChartModel* charts = m_frame->testChartModel();
         charts->setMeasurementDevice(m_tableDevice);
         charts->setPaperFormat(3);
@@ -154,7 +164,7 @@ private:
     // the corners as the page asks.
     bool readOnTheTable()
     {
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::Measurement);
+        m_frame->workflowView()->measurementButton()->click();
         GantrelMeasurementView* page = nullptr;
         if (!PrintedChart::waitFor([&] {
                 page = qobject_cast<GantrelMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
@@ -181,16 +191,18 @@ private:
     // given; the path of the file, empty when the build failed.
     QString buildInTheHotFolder(const QString& name)
     {
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::IccProfile);
+        m_frame->workflowView()->iccProfileButton()->click();
         PrinterIccProfileView* page = m_frame->printerIccProfileView();
         PrinterIccProfileModel* model = m_frame->printerIccProfileModel();
         const QString hot = m_folders->filePath(QStringLiteral("hot"));
         model->addHotFolder(hot);
-        model->setProfileName(name);
-        page->onUpdateView();
+        QLineEdit* nameField = page->form().profileNameLineEdit;
+        nameField->selectAll();
+        QTest::keyClicks(nameField, name);
+        QTest::keyClick(nameField, Qt::Key_Return);
         QSignalSpy finished(model, &IccProfileModel::sgProfileCreationFinish);
         ModalAnswer answers;
-        page->on_createProfileButton_clicked();
+        page->form().createProfileButton->click();
         const bool ended = finished.wait(60000);
         if (!ended || (!finished.first().at(0).toBool() && finished.first().at(2).toInt() != 79)) {
             m_failure = QStringLiteral("build %1: %2 [%3]")
@@ -203,24 +215,132 @@ private:
         return QFile::exists(path) ? path : QString();
     }
 
-    // A fresh road in the workflow chosen on the landing page's selector; its
-    // patch set of the chart type and count when a type is given. The
-    // shared chart, or null when the road cannot start.
-    TestChartInfo* startProfiling(quint32 seed, eWorkflowType type, int colorSpace, int chartType = -1, int count = 0,
+    // The user picks the entry of a closed combo box with the arrow keys.
+    static bool chooseByKeys(QComboBox* combo, const QVariant& data)
+    {
+        const int wanted = combo->findData(data);
+        if (wanted < 0)
+            return false;
+        while (combo->currentIndex() != wanted) {
+            const int before = combo->currentIndex();
+            QTest::keyClick(combo, before < wanted ? Qt::Key_Down : Qt::Key_Up);
+            if (combo->currentIndex() == before)
+                return false;
+        }
+        return true;
+    }
+
+    // Types a value into a slider's number field and confirms it.
+    static void typeValue(QWidget* slider, int value)
+    {
+        QLineEdit* field = slider->findChild<QLineEdit*>();
+        QTest::keyClick(field, Qt::Key_End);
+        while (!field->text().isEmpty())
+            QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, QString::number(value));
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    // Patch count typed on the patch-set step's page.
+    bool typePatchCount(int count)
+    {
+        m_frame->workflowView()->patchSetButton()->click();
+        PatchSetView* page = m_frame->patchSetView();
+        if (!PrintedChart::waitFor([&] { return page->isVisible(); }))
+            return false;
+        typeValue(page->_numberPatchesTss, count);
+        return m_factory->testChartInfo()->patchCount() == count;
+    }
+
+    // The workflow menu's entry for the printer type chosen above it.
+    bool chooseWorkflow(eWorkflowType type, int colorSpace)
+    {
+        m_frame->landingPage()->selectorButton()->click();
+        WorkflowSelector* menu = m_frame->workflowSelector();
+        QPushButton* section = menu->sectionButton(QStringLiteral("PrinterProfilingMenu"));
+        if (!section->isChecked())
+            section->click();
+        if (!chooseByKeys(menu->printerTypeComboBox(), colorSpace)) {
+            m_failure = QStringLiteral("no printer type %1").arg(colorSpace);
+            return false;
+        }
+        menu->entryButton(type)->click();
+        m_failure = QStringLiteral("workflow %1 colour space %2").arg(int(MainFrame::workflowType()))
+                        .arg(WorkflowModel::getColorSpace());
+        return MainFrame::workflowType() == type && WorkflowModel::getColorSpace() == colorSpace;
+    }
+
+    // A fresh road in the workflow chosen in the landing page's workflow menu
+    // for the printer type (colour space) chosen there; its patch set of the
+    // count typed when one is given. The shared chart, or null when the road
+    // cannot start.
+    TestChartInfo* startProfiling(quint32 seed, eWorkflowType type, int colorSpace, int count = 0,
                                   const QString& tableModel = QStringLiteral("Gantrel"))
     {
-        if (!startRoad(seed, tableModel))
+        if (!startRoad(seed, tableModel) || !chooseWorkflow(type, colorSpace))
             return nullptr;
-        m_frame->landingPage()->selectorButton()->click();
-        emit m_frame->workflowSelector()->sgWorkflowChosen(type);
-        m_frame->onWorkFlowTypeChanged(type, colorSpace);
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
         TestChartInfo* chart = m_factory->testChartInfo();
-        if (chartType >= 0) {
-            m_frame->patchSetModel()->setTestChartType(chartType);
-            m_frame->patchSetModel()->setPatchCount(count);
+        if (count > 0 && !typePatchCount(count)) {
+            m_failure = QStringLiteral("%1 patches, %2 wanted").arg(chart->patchCount()).arg(count);
+            return nullptr;
         }
-        return chartType < 0 || chart->patchCount() == count ? chart : nullptr;
+        return chart;
+    }
+
+    // A file dragged from the desktop and dropped on a widget.
+    static void dropFile(QWidget* target, const QString& path)
+    {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        const QPoint centre = target->rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent drop(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+    }
+
+    // The device link of two profiles: the menu's entry, each profile dropped
+    // on its step's button, the link built into the hot folder under the
+    // name typed. The path of the file, empty when the road failed.
+    QString linkInTheHotFolder(const QString& source, const QString& destination, const QString& name)
+    {
+        m_frame->landingPage()->selectorButton()->click();
+        WorkflowSelector* menu = m_frame->workflowSelector();
+        QPushButton* tools = menu->sectionButton(QStringLiteral("ToolsMenu"));
+        if (!tools->isChecked())
+            tools->click();
+        menu->entryButton(eWorkflowType::DeviceLinkProfile)->click();
+        WorkflowView* bar = m_frame->workflowView();
+        ModalAnswer answers;
+        bar->btnSourceProfile()->click();
+        dropFile(bar->btnSourceProfile(), source);
+        bar->btnDestinationProfile()->click();
+        dropFile(bar->btnDestinationProfile(), destination);
+        bar->btnICCLinkProfile()->click();
+        LinkProfileView* page = m_frame->linkProfileView();
+        QLineEdit* nameField = page->form().profileNameLineEdit;
+        nameField->selectAll();
+        QTest::keyClicks(nameField, name);
+        QTest::keyClick(nameField, Qt::Key_Return);
+        QSignalSpy finished(page->linkModel(), &IccProfileModel::sgProfileCreationFinish);
+        page->form().createProfileButton->click();
+        const bool ended = finished.count() > 0 || finished.wait(60000);
+        m_failure = QStringLiteral("link %1: %2 [%3]")
+                        .arg(name, ended ? finished.first().at(2).toString() : QStringLiteral("no end"),
+                             answers.seen.join(QLatin1Char('|')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        if (!ended || !finished.first().at(0).toBool()
+            || answers.seen.contains(QStringLiteral("Cannot read printer profile parameters")))
+            return QString();
+        const QString path = QDir(m_folders->filePath(QStringLiteral("hot"))).filePath(name + QStringLiteral(".icc"));
+        return QFile::exists(path) ? path : QString();
+    }
+
+    // The profile settings a built profile carries, as the program reads
+    // them back (a device link reads them so).
+    static bool embeddedSettings(const QString& profile, ProfileSettingsInfo& settings)
+    {
+        const QString text = CxfWrapper::getInstance()->getCxfFromProfile(profile);
+        return !text.isEmpty() && CxfWrapper::getInstance()->deSerializeProfileSettingsFromCxf(text, settings, false);
     }
 
     // The first CMYK colours of the Sobol sequence within the ink limit.
@@ -287,13 +407,37 @@ private slots:
     {
         QElapsedTimer clock;
         clock.start();
-        TestChartInfo* chart = startProfiling(7, eWorkflowType::PrinterProfilePro, 1, CmykVariable, PatchCount);
-        QVERIFY(chart);
+        TestChartInfo* chart = startProfiling(7, eWorkflowType::PrinterProfilePro, 1, PatchCount);
+        QVERIFY2(chart, qPrintable(m_failure));
         QVERIFY2(printChartAsSaved(QStringLiteral("Press.tif")), qPrintable(m_failure));
         QVERIFY2(readOnTheTable(), qPrintable(m_failure));
         const eIlluminationMode condition = eIlluminationMode(chart->selectedMeasurementCondition());
+        // The settings step offers the CMYK ink limit and black generation.
+        m_frame->workflowView()->profileSettingsButton()->click();
+        PrinterProfileSettingsView* settingsPage = m_frame->printerProfileSettingsView();
+        QVERIFY(PrintedChart::waitFor([&] { return settingsPage->isVisible(); }));
+        QVERIFY(settingsPage->_inkLimitTss->isVisible() && settingsPage->_separationRangeTss->isVisible());
+        QCOMPARE(int(settingsPage->_inkLimitTss->data()), 400);
         const QString reference = buildInTheHotFolder(QStringLiteral("Press"));
         QVERIFY2(!reference.isEmpty(), qPrintable(m_failure));
+        {
+            // Within the CMYK default ink limit, not far below it, with black
+            // carrying the dark neutrals.
+            PrinterRoad::OpenedProfile icc(reference);
+            QVERIFY(icc.isValid());
+            double largestSum = 0;
+            double largestBlack = 0;
+            icc.gridInkUse(INTENT_PERCEPTUAL, 3, &largestSum, &largestBlack);
+            const QVector<double> darkGrey = icc.inverse(cmsCIELab{25, 0, 0});
+            qInfo("press: largest ink sum %.1f, largest black %.1f; L* 25 grey C %.1f M %.1f Y %.1f K %.1f", largestSum,
+                  largestBlack, darkGrey.at(0), darkGrey.at(1), darkGrey.at(2), darkGrey.at(3));
+            QVERIFY2(largestSum > 360 && largestSum <= 400.5, qPrintable(QString::number(largestSum)));
+            QVERIFY2(darkGrey.at(3) > 40, qPrintable(QString::number(darkGrey.at(3))));
+            ProfileSettingsInfo carried;
+            QVERIFY(embeddedSettings(reference, carried));
+            QCOMPARE(carried.colorSpace(), 1);
+            QCOMPARE(int(carried.inkLimit()), 400);
+        }
 
         quvsim::World::instance().printer()->setDotGainChange(0.05);
         const QVector<QVector<double>> checks = checkColours(chart->inkLimit(), 500);
@@ -304,11 +448,11 @@ private slots:
             before = PrinterRoad::forwardSpread(icc, checks, condition, 100);
         }
 
-        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileOptimization, 1);
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
+        QVERIFY2(chooseWorkflow(eWorkflowType::PrinterProfileOptimization, 1), qPrintable(m_failure));
+        m_frame->workflowView()->patchSetButton()->click();
         PatchSetModel* sets = m_frame->patchSetModel();
-        sets->setPatchCount(400);
         QVERIFY(sets->selectOptimizationProfile(reference));
+        typeValue(m_frame->patchSetView()->_numberPatchesTss, 400);
         QCOMPARE(chart->optimizeProfile(), reference);
         QVERIFY(chart->patchCount() >= 50);
         QVERIFY2(printChartAsSaved(QStringLiteral("Drift.tif")), qPrintable(m_failure));
@@ -318,12 +462,47 @@ private slots:
         PrinterRoad::OpenedProfile icc(optimised);
         QVERIFY(icc.isValid());
         const PrinterRoad::Spread after = PrinterRoad::forwardSpread(icc, checks, condition, 100);
+        // A device link from the press to the drifted press, out of the two
+        // profiles built above.
+        const QString link = linkInTheHotFolder(reference, optimised, QStringLiteral("Press to drift"));
+        QVERIFY2(!link.isEmpty(), qPrintable(m_failure));
+        cmsHPROFILE linked = cmsOpenProfileFromFile(QFile::encodeName(link).constData(), "r");
+        QVERIFY(linked);
+        const bool isLink = cmsGetDeviceClass(linked) == cmsSigLinkClass && cmsGetColorSpace(linked) == cmsSigCmykData
+            && cmsGetPCS(linked) == cmsSigCmykData;
+        cmsCloseProfile(linked);
+        QVERIFY(isLink);
         qInfo("drift: before %s; after %s; %lld ms", qPrintable(before.text()), qPrintable(after.text()),
               clock.elapsed());
         // Measured: before 2.98 (at least 1.5 wanted), after 0.60.
         QVERIFY2(before.mean >= 2.38, qPrintable(before.text()));
         QVERIFY2(after.mean <= 0.7, qPrintable(after.text()));
     }
+    // An RGB printer chosen in the workflow menu: its chart of RGB patches
+    // printed, read and built into an RGB printer profile that carries its
+    // settings.
+    void rgbPrinterProfiled()
+    {
+        TestChartInfo* chart = startProfiling(9, eWorkflowType::PrinterProfilePro, 0, PatchCount);
+        QVERIFY2(chart, qPrintable(m_failure));
+        QCOMPARE(chart->colorSpace, 0);
+        QVERIFY2(printChartAsSaved(QStringLiteral("Office.tif")), qPrintable(m_failure));
+        QVERIFY2(readOnTheTable(), qPrintable(m_failure));
+        const QString profile = buildInTheHotFolder(QStringLiteral("Office"));
+        QVERIFY2(!profile.isEmpty(), qPrintable(m_failure));
+        PrinterRoad::OpenedProfile icc(profile, TYPE_RGB_DBL);
+        QVERIFY(icc.isValid());
+        QCOMPARE(cmsGetColorSpace(icc.handle()), cmsSigRgbData);
+        QCOMPARE(cmsGetDeviceClass(icc.handle()), cmsSigOutputClass);
+        const cmsCIELab paper = icc.forward({1, 1, 1});
+        const cmsCIELab black = icc.forward({0, 0, 0});
+        qInfo("office: paper L* %.1f, black L* %.1f", paper.L, black.L);
+        QVERIFY(paper.L > 85 && black.L < 35);
+        ProfileSettingsInfo carried;
+        QVERIFY(embeddedSettings(profile, carried));
+        QCOMPARE(carried.colorSpace(), 0);
+    }
+
     // The linearization workflow reads its ramps and saves the results; the
     // iterative profile's chart places its ramps through them, evenly in
     // colour, and its profile is built.
@@ -332,14 +511,14 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         TestChartInfo* chart = startProfiling(8, eWorkflowType::PrinterProfileLinearization, 1);
-        QVERIFY(chart);
+        QVERIFY2(chart, qPrintable(m_failure));
         QVERIFY(chart->patchCount() > 4 * 20);
         QVERIFY2(printChartAsSaved(QStringLiteral("Ramps.tif")), qPrintable(m_failure));
         QVERIFY2(readOnTheTable(), qPrintable(m_failure));
         const eIlluminationMode condition = eIlluminationMode(chart->selectedMeasurementCondition());
 
         // Saved as results, and loaded back with the same readings.
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::Linearization);
+        m_frame->workflowView()->linearizationButton()->click();
         LinearizationView* page = m_frame->linearizationView();
         page->_linearizationNameLineEdit->setText(QStringLiteral("Presse"));
         {
@@ -371,9 +550,7 @@ private slots:
         page->onIterativeLinearizationClicked();
         QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterProfilePro);
         QCOMPARE(chart->linearMeasurements(), QStringLiteral("Presse"));
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
-        m_frame->patchSetModel()->setPatchCount(400);
-        QCOMPARE(chart->patchCount(), 400);
+        QVERIFY(typePatchCount(400));
         QString rampText;
         const double ratio = rampStepRatio(PrinterRoad::targetsOf(chart->patchesRef()), condition, &rampText);
         QVector<QVector<double>> plainRamps;
@@ -408,8 +585,8 @@ private slots:
             QSKIP("skipped: Ghostscript (gs) is not installed");
         QElapsedTimer clock;
         clock.start();
-        TestChartInfo* chart = startProfiling(5, eWorkflowType::PrinterProfilePro, 2, CmykPlusOneVariable, PatchCount);
-        QVERIFY(chart);
+        TestChartInfo* chart = startProfiling(5, eWorkflowType::PrinterProfilePro, 2, PatchCount);
+        QVERIFY2(chart, qPrintable(m_failure));
         for (PlusNColorInfo* inks : {m_factory->profileSettingsInfo()->plusNColorInfo(),
                                      m_frame->printerProfileSettingsModel()->plusNColorInfo()}) {
             PlusNColor orange = inks->color(1);
@@ -480,9 +657,12 @@ private slots:
     {
         QElapsedTimer clock;
         clock.start();
-        TestChartInfo* chart = startProfiling(6, eWorkflowType::PrinterProfileOBC, 1, CmykVariable, PatchCount,
+        TestChartInfo* chart = startProfiling(6, eWorkflowType::PrinterProfileOBC, 1, 0,
                                              QStringLiteral("Gantrel2"));
-        QVERIFY(chart);
+        QVERIFY2(chart, qPrintable(m_failure));
+        // The count typed on this workflow's page is not taken yet: set on the model.
+        m_frame->patchSetModel()->setPatchCount(PatchCount);
+        QCOMPARE(chart->patchCount(), PatchCount);
         quvsim::VirtualPrinter* printer = quvsim::World::instance().printer();
         printer->setOpticalBrighteners(true);
         QVERIFY2(printChartAsSaved(QStringLiteral("Aufheller.tif")), qPrintable(m_failure));
@@ -490,7 +670,7 @@ private slots:
         QVERIFY(chart->hasM0Measurements());
 
         // The grey chart from the readings, printed.
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::OBC);
+        m_frame->workflowView()->obcButton()->click();
         OBCParametersModel* obcModel = m_frame->obcParametersModel();
         OBCInfo* obc = obcModel->obcInfo();
         QVERIFY(obcModel->canGenerateGrayChart());
