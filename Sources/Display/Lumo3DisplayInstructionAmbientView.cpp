@@ -6,6 +6,7 @@
 #include "MonitorCalibrationIndicatorWindow.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 
 namespace InstructionAmbientLocal {
@@ -42,6 +43,15 @@ void Lumo3DisplayInstructionAmbientView::onNextPageClicked()
 {
     emit sgChangePage(PageActionNext, eWorkflowType::DisplayProfile);
     hidePage();
+}
+
+void Lumo3DisplayInstructionAmbientView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && isVisible()) {
+        onNextPageClicked();
+        return;
+    }
+    Lumo3DisplayInstructionPageView::keyPressEvent(event);
 }
 
 void Lumo3DisplayInstructionAmbientView::modeChanged(QuorvaneDevice::DeviceController* controller, const std::string& mode)

@@ -4,7 +4,7 @@
 
 // Shown after the test patches with the colorimeter: asks the user to turn
 // the ambient diffuser back over the lens. Next measures nothing; Previous
-// stays disabled.
+// stays disabled. Every reading is taken by then, so Escape leaves as Next does.
 class Lumo3DisplayInstructionAmbientView : public Lumo3DisplayInstructionPageView
 {
     Q_OBJECT
@@ -15,6 +15,10 @@ public:
     ConfirmationMessage* instrumentMessage() override;
     bool showsAdjustableControls() override;
     void modeChanged(QuorvaneDevice::DeviceController* controller, const std::string& mode) override;
+
+protected:
+    // Escape ends the run as measured while the diffuser stays off the lens.
+    void keyPressEvent(QKeyEvent* event) override;
 
 protected slots:
     void onNextPageClicked() override;

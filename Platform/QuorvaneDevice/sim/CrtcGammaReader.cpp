@@ -5,10 +5,12 @@
 #include <QMutexLocker>
 #include <QScreen>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
 #include <cmath>
+#include <functional>
 
 namespace quvsim {
 
@@ -52,19 +54,22 @@ int ignoreXError(::Display*, XErrorEvent*)
     return 0;
 }
 
-// The CRTC of the occurrence-th connected output named name, over every X screen.
-RRCrtc findCrtc(::Display* display, const QByteArray& name, int occurrence)
+// The occurrence-th connected output named name, over every X screen, with its CRTC.
+RROutput findOutput(::Display* display, const QByteArray& name, int occurrence, RRCrtc* crtc = nullptr)
 {
     for (int screen = 0; screen < ScreenCount(display); ++screen) {
         XRRScreenResources* resources = XRRGetScreenResourcesCurrent(display, RootWindow(display, screen));
         if (!resources)
             continue;
-        RRCrtc found = 0;
+        RROutput found = 0;
         for (int i = 0; i < resources->noutput && !found; ++i) {
             XRROutputInfo* output = XRRGetOutputInfo(display, resources, resources->outputs[i]);
             if (output && output->crtc && output->connection == RR_Connected
-                && QByteArray(output->name, output->nameLen) == name && occurrence-- == 0)
-                found = output->crtc;
+                && QByteArray(output->name, output->nameLen) == name && occurrence-- == 0) {
+                found = resources->outputs[i];
+                if (crtc)
+                    *crtc = output->crtc;
+            }
             XRRFreeOutputInfo(output);
         }
         XRRFreeScreenResources(resources);
@@ -72,6 +77,13 @@ RRCrtc findCrtc(::Display* display, const QByteArray& name, int occurrence)
             return found;
     }
     return 0;
+}
+
+RRCrtc findCrtc(::Display* display, const QByteArray& name, int occurrence)
+{
+    RRCrtc crtc = 0;
+    findOutput(display, name, occurrence, &crtc);
+    return crtc;
 }
 
 }
@@ -95,15 +107,11 @@ QVector<quint16> CrtcGammaReader::resample(const QVector<quint16>& ramp)
 
 bool CrtcGammaReader::read(int screenIndex, VideoLut& lut)
 {
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || QGuiApplication::platformName() != QLatin1String("xcb"))
+    const ScreenOutput output = ScreenOutput::of(screenIndex);
+    if (!output.isValid())
         return false;
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (screenIndex < 0 || screenIndex >= screens.size())
-        return false;
-    const QByteArray name = screens.at(screenIndex)->name().toUtf8();
-    int occurrence = 0;
-    for (int i = 0; i < screenIndex; ++i)
-        occurrence += screens.at(i)->name().toUtf8() == name ? 1 : 0;
+    const QByteArray& name = output.name;
+    const int occurrence = output.occurrence;
 
     GammaConnection& connection = GammaConnection::instance();
     QMutexLocker locker(&connection.mutex);
@@ -128,6 +136,72 @@ bool CrtcGammaReader::read(int screenIndex, VideoLut& lut)
     XSync(display, False);
     XSetErrorHandler(previous);
     return ok;
+}
+
+
+ScreenOutput ScreenOutput::of(int screenIndex)
+{
+    ScreenOutput output;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return output;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screenIndex < 0 || screenIndex >= screens.size())
+        return output;
+    output.name = screens.at(screenIndex)->name().toUtf8();
+    for (int i = 0; i < screenIndex; ++i)
+        output.occurrence += screens.at(i)->name().toUtf8() == output.name ? 1 : 0;
+    return output;
+}
+
+namespace {
+
+// Runs work on the output of a connector, over the reader's connection with
+// X errors ignored; false when the output is not found.
+bool onOutput(const ScreenOutput& output, const std::function<void(::Display*, RROutput)>& work)
+{
+    GammaConnection& connection = GammaConnection::instance();
+    QMutexLocker locker(&connection.mutex);
+    ::Display* display = output.isValid() ? connection.display() : nullptr;
+    if (!display)
+        return false;
+    XErrorHandler previous = XSetErrorHandler(ignoreXError);
+    const RROutput id = findOutput(display, output.name, output.occurrence);
+    if (id)
+        work(display, id);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return id != 0;
+}
+
+}
+
+bool OutputEdid::read(const ScreenOutput& output, QByteArray* edid)
+{
+    return onOutput(output, [edid](::Display* display, RROutput id) {
+        const Atom atom = XInternAtom(display, RR_PROPERTY_RANDR_EDID, False);
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long remaining = 0;
+        unsigned char* data = nullptr;
+        XRRGetOutputProperty(display, id, atom, 0, 256, False, False, AnyPropertyType, &type, &format, &count,
+                             &remaining, &data);
+        *edid = data && format == 8 ? QByteArray(reinterpret_cast<const char*>(data), int(count)) : QByteArray();
+        if (data)
+            XFree(data);
+    });
+}
+
+bool OutputEdid::write(const ScreenOutput& output, const QByteArray& edid)
+{
+    return onOutput(output, [&edid](::Display* display, RROutput id) {
+        const Atom atom = XInternAtom(display, RR_PROPERTY_RANDR_EDID, False);
+        if (edid.isEmpty())
+            XRRDeleteOutputProperty(display, id, atom);
+        else
+            XRRChangeOutputProperty(display, id, atom, XA_INTEGER, 8, PropModeReplace,
+                                    reinterpret_cast<const unsigned char*>(edid.constData()), edid.size());
+    });
 }
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QVector>
 
 #include <array>
@@ -19,6 +20,26 @@ public:
     static bool read(int screenIndex, VideoLut& lut);
     // A ramp of any length resampled to 256 entries by linear interpolation.
     static QVector<quint16> resample(const QVector<quint16>& ramp);
+};
+
+// The connector that shows one of the application's screens: its RandR output
+// name and the occurrence among connected outputs of that name. Invalid
+// without an X server (Qt's xcb platform).
+struct ScreenOutput {
+    QByteArray name;
+    int occurrence = 0;
+
+    bool isValid() const { return !name.isEmpty(); }
+    static ScreenOutput of(int screenIndex);
+};
+
+// The "EDID" property of a connector's output, as the monitor plugged into it
+// publishes it. Writing empty bytes removes it. False when the output is not found.
+class OutputEdid
+{
+public:
+    static bool read(const ScreenOutput& output, QByteArray* edid);
+    static bool write(const ScreenOutput& output, const QByteArray& edid);
 };
 
 }

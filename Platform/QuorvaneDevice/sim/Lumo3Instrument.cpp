@@ -4,6 +4,7 @@
 #include "DisplayTechnology.h"
 #include "Payload.h"
 #include "ModeNames.h"
+#include "OperatorPanel.h"
 #include "SimWorld.h"
 
 #include <QVariantList>
@@ -119,6 +120,9 @@ void Lumo3Instrument::setLed(const RunPtr& run)
                 .arg(c.argument(QStringLiteral("LEDConfig")), c.argument(QStringLiteral("LEDOffTime")),
                      c.argument(QStringLiteral("LEDOnTime")), c.argument(QStringLiteral("LEDRepetition")));
     world().record(QStringLiteral("led"), path(), {{QStringLiteral("state"), m_led}});
+    // A lit or flashing LED asks the operator to do something with the head.
+    if (c.argument(QStringLiteral("LEDConfig")).compare(QLatin1String("OFF"), Qt::CaseInsensitive) != 0)
+        OperatorPanel::request(model() + QLatin1Char('#') + serialNumber());
     respond(run, 0, 50);
 }
 

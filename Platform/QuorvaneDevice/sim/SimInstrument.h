@@ -56,6 +56,8 @@ public:
     void setAutopilot(bool on) override { m_autopilot = on; }
     QString ledState() const override { return m_led; }
     QPointF armPosition() const override { return QPointF(); }
+    // The global point of the screen under the head.
+    QPoint headPosition() const { return screenPosition(); }
     QStringList receivedCommands() const override { return m_received; }
 
     quvdev::DeviceIdentity identity() const override;

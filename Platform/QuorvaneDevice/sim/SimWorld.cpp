@@ -1,8 +1,10 @@
 #include "SimWorld.h"
 
+#include "CrtcGammaReader.h"
 #include "GantrelInstrument.h"
 #include "Lumo3Instrument.h"
 #include "NuboInstrument.h"
+#include "OperatorPanel.h"
 #include "OstrelInstrument.h"
 #include "SettingsCheck.h"
 #include "SimDdcMonitor.h"
@@ -393,6 +395,8 @@ static bool applyDisplay(VirtualDisplay* display, const QJsonObject& s, QString*
 
 bool SimWorld::applyEnvironment(const QJsonObject& settings, QString* error)
 {
+    if (settings.contains(QStringLiteral("operatorPanel")))
+        OperatorPanel::setOpening(settings.value(QStringLiteral("operatorPanel")).toBool(true));
     if (settings.contains(QStringLiteral("display"))
         && !applyDisplay(display(0), settings.value(QStringLiteral("display")).toObject(), error))
         return false;
@@ -474,6 +478,7 @@ void SimWorld::reset()
     for (const auto& instrument : m_instruments)
         instrument->pullOut(QStringLiteral("none"));
     m_instruments.clear();
+    withdrawEdids(nullptr);
     m_monitors.clear();
     m_usb.clear();
     clearRules();
@@ -531,9 +536,58 @@ Monitor* SimWorld::createMonitor(const QJsonObject& entry, QString* error)
 Monitor* SimWorld::plugMonitor(const QJsonObject& entry, QString* error)
 {
     Monitor* created = createMonitor(entry, error);
-    if (created)
+    if (created) {
         m_monitors.emplace_back(created);
+        publishEdid(created);
+    }
     return created;
+}
+
+namespace {
+
+void withdrawEdidsAtExit()
+{
+    SimWorld::get().withdrawEdids(nullptr);
+}
+
+}
+
+// An edition monitor shows its EDID on the output of its screen, as the
+// connector of a real one does; the output's former EDID is kept for when it goes.
+void SimWorld::publishEdid(const Monitor* monitor)
+{
+    if (monitor->maker() != QLatin1String("KQT"))
+        return;
+    const ScreenOutput output = ScreenOutput::of(monitor->screen());
+    QByteArray former;
+    if (!output.isValid() || !OutputEdid::read(output, &former))
+        return;
+    for (const PublishedEdid& published : qAsConst(m_publishedEdids)) {
+        if (published.output.name == output.name && published.output.occurrence == output.occurrence)
+            former = published.former;
+    }
+    if (!OutputEdid::write(output, monitor->edid()))
+        return;
+    static bool routineAdded = false;
+    if (!routineAdded) {
+        qAddPostRoutine(withdrawEdidsAtExit);
+        routineAdded = true;
+    }
+    m_publishedEdids.append({output, former, monitor});
+    record(QStringLiteral("edidPublished"), monitor->serialNumber(),
+           {{QStringLiteral("output"), QString::fromUtf8(output.name)}});
+}
+
+void SimWorld::withdrawEdids(const Monitor* monitor)
+{
+    // Newest first, so that the output gets back what it showed before the first.
+    for (int i = m_publishedEdids.size() - 1; i >= 0; --i) {
+        const PublishedEdid published = m_publishedEdids.at(i);
+        if (monitor && published.monitor != monitor)
+            continue;
+        m_publishedEdids.removeAt(i);
+        OutputEdid::write(published.output, published.former);
+    }
 }
 
 bool SimWorld::applyMonitors(const QJsonArray& monitors, QString* error)
@@ -549,6 +603,7 @@ bool SimWorld::removeMonitor(Monitor* monitor)
 {
     for (auto it = m_monitors.begin(); it != m_monitors.end(); ++it) {
         if (it->get() == monitor) {
+            withdrawEdids(monitor);
             m_monitors.erase(it);
             return true;
         }

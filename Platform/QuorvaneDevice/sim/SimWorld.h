@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AmbientModel.h"
+#include "CrtcGammaReader.h"
 #include "DisplayModel.h"
 #include "PrinterModel.h"
 #include "QuorvaneDevice/DeviceDriver.h"
@@ -71,6 +72,9 @@ public:
     qint64 elapsedMs() const { return m_clock.elapsed(); }
     // Simulated minutes since the simulation started (for warm-up).
     double simulatedMinutes() const;
+    // Gives the outputs back the EDIDs they had before the monitor (every
+    // monitor when null) published its own.
+    void withdrawEdids(const Monitor* monitor);
 
 private:
     SimWorld();
@@ -81,6 +85,7 @@ private:
     bool applyMonitors(const QJsonArray& monitors, QString* error);
     Monitor* createMonitor(const QJsonObject& entry, QString* error);
     void applyTimedAction(const QJsonObject& then);
+    void publishEdid(const Monitor* monitor);
     void restoreDefaults();
 
     quvdev::DriverHost* m_host = nullptr;
@@ -99,6 +104,12 @@ private:
     SimUsbBus m_usb;
     std::vector<std::unique_ptr<Monitor>> m_monitors;
     int m_monitorCounter = 0;
+    struct PublishedEdid {
+        ScreenOutput output;
+        QByteArray former;
+        const Monitor* monitor = nullptr;
+    };
+    QVector<PublishedEdid> m_publishedEdids;
     QElapsedTimer m_clock;
     std::shared_ptr<int> m_life;
 };

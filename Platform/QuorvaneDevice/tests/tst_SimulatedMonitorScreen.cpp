@@ -2,11 +2,14 @@
 // display list reports the maker, name and serial the monitor has. The
 // virtual display follows the screen's CRTC gamma.
 
+#include "DeviceProbe.h"
 #include "Quartzel.h"
 #include "QuorvaneDevice/Simulator.h"
 #include "TestEnvironment.h"
 #include "XvfbEdid.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QJsonObject>
 #include <QtTest>
 
@@ -124,6 +127,81 @@ private slots:
         QVERIFY(m_edid->setEdid(monitor->edid()));
         QTEST(firstDisplay(), "expected");
         QVERIFY(quvsim::World::instance().removeMonitor(monitor));
+    }
+
+    // An edition monitor shows its EDID on its screen's output by itself, so
+    // the program finds it without help; the output gets its former EDID back
+    // when the monitor goes, whether removed or by a reset of the world.
+    void editionMonitorPublishesItsEdid()
+    {
+        const QByteArray before = QByteArray(128, '\x11');
+        QVERIFY(m_edid->setEdid(before));
+        QString error;
+        quvsim::World& world = quvsim::World::instance();
+        quvsim::Monitor* monitor =
+            world.plugMonitor(QJsonObject{{"model", "TG1640-4K"}, {"serial", "T4K000123456"}}, &error);
+        QVERIFY2(monitor, qPrintable(error));
+        QCOMPARE(m_edid->edid(), monitor->edid());
+        QCOMPARE(firstDisplay(), (QStringList{"KQT", "TG1640-4K", "T4K000123456"}));
+        QVERIFY(world.removeMonitor(monitor));
+        QCOMPARE(m_edid->edid(), before);
+
+        QVERIFY(world.plugMonitor(QJsonObject{{"model", "TG1530"}}, &error));
+        QVERIFY(m_edid->edid() != before);
+        world.reset();
+        QCOMPARE(m_edid->edid(), before);
+        // A third-party monitor leaves the output to the DDC layer's matching.
+        quvsim::Monitor* other =
+            world.plugMonitor(QJsonObject{{"model", "MKW 27Q"}, {"maker", "MKW"}}, &error);
+        QVERIFY2(other, qPrintable(error));
+        QCOMPARE(m_edid->edid(), before);
+        QVERIFY(world.removeMonitor(other));
+    }
+
+    // The operator's window opens once the colorimeter lights its LED: its
+    // buttons turn the diffuser, a click on its screen map puts the head on
+    // that point, and the window keeps clear of the point the head reads.
+    void operatorPanelWorksTheColorimeter()
+    {
+        quvsim::World::instance().reset();
+        DeviceProbe probe;
+        QuvDeviceRef lumo3 = probe.plug(QStringLiteral("Lumo3"));
+        QVERIFY(lumo3);
+        quvsim::Instrument* head = quvsim::World::instance().instrument(QStringLiteral("Lumo3"));
+        QVERIFY(head);
+        const auto panel = [] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->objectName() == QLatin1String("quorvaneOperatorPanel") && window->isVisible())
+                    return window;
+            return static_cast<QWidget*>(nullptr);
+        };
+        QTest::qWait(200);
+        QVERIFY(!panel());
+        QuvRelease(probe.send(lumo3, "SetLed",
+                              {{"LEDConfig", "FLASH"}, {"LEDOffTime", "1"}, {"LEDOnTime", "1"}, {"LEDRepetition", "0"}}));
+        QVERIFY(DeviceProbe::waitFor([&] { return panel() != nullptr; }));
+        QWidget* window = panel();
+
+        auto* ambient = window->findChild<QAbstractButton*>(QStringLiteral("diffuserAmbient"));
+        QVERIFY(ambient && ambient->isEnabled());
+        QTest::mouseClick(ambient, Qt::LeftButton, Qt::NoModifier, ambient->rect().center());
+        QCOMPARE(head->mode(), QStringLiteral("SpotAmbientLight"));
+        QCOMPARE(head->attribute(QStringLiteral("SensorPosition")).toString(), QStringLiteral("Ambient"));
+        auto* rear = window->findChild<QAbstractButton*>(QStringLiteral("diffuserRear"));
+        QTest::mouseClick(rear, Qt::LeftButton, Qt::NoModifier, rear->rect().center());
+        QCOMPARE(head->mode(), QStringLiteral("SpotEmission"));
+
+        // The head at the screen's bottom right corner: the window, which
+        // starts there, moves to another corner.
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QVERIFY(DeviceProbe::waitFor([&] { return window->geometry().contains(screen.bottomRight()); }));
+        QWidget* map = window->findChild<QWidget*>(QStringLiteral("screenMap"));
+        QVERIFY(map);
+        QTest::mouseClick(map, Qt::LeftButton, Qt::NoModifier, QPoint(map->width() - 2, map->height() - 2));
+        QVERIFY(DeviceProbe::waitFor([&] { return !window->geometry().contains(screen.bottomRight() - QPoint(10, 10)); }));
+        QVERIFY(window->geometry().bottom() >= screen.bottom() - 1 || window->geometry().top() <= screen.top());
+        quvsim::World::instance().reset();
+        QVERIFY(DeviceProbe::waitFor([&] { return window->findChild<QAbstractButton*>(QStringLiteral("diffuserAmbient"))->isEnabled() == false; }));
     }
 };
 

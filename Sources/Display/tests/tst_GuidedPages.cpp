@@ -451,6 +451,16 @@ void tst_GuidedPages::diffuserPageNeverMeasures()
     QTest::qWait(300);
     QCOMPARE(colorimeter->receivedCommands().count(QStringLiteral("Measure")), measures);
 
+    // The way out while the diffuser stays off the lens: Escape ends the run
+    // as measured, as Next would.
+    colorimeter->setDiffuser(quvsim::Diffuser::Rear);
+    page->clearMeasureFlags(PageActionNext);
+    QVERIFY(waitFor([&] { return !page->indicatorWindow()->nextButton()->isEnabled(); }));
+    QTest::keyClick(page, Qt::Key_Escape);
+    QCOMPARE(changes.count(), 2);
+    QCOMPARE(changes.last().at(1).value<eWorkflowType>(), eWorkflowType::DisplayProfile);
+    QCOMPARE(colorimeter->receivedCommands().count(QStringLiteral("Measure")), measures);
+
     // Not offered for the hand-held or outside display profiling.
     m_records->startWorkflow(eWorkflowType::DisplayQA);
     QVERIFY(!m_factory->instructionAmbientPageView());

@@ -1,0 +1,260 @@
+#include "OperatorPanel.h"
+
+#include "SimInstrument.h"
+#include "SimWorld.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <atomic>
+
+namespace quvsim {
+
+namespace {
+
+std::atomic<bool> panelEnabled{true};
+QPointer<OperatorPanel> openPanel;
+
+enum DiffuserButton { RearButton, ProjectorButton, AmbientButton };
+
+// The panel goes with the application's widgets.
+void deletePanel()
+{
+    delete openPanel.data();
+}
+
+QRect desktopGeometry()
+{
+    QRect all;
+    for (QScreen* screen : QGuiApplication::screens())
+        all = all.united(screen->geometry());
+    return all;
+}
+
+}
+
+// The screens in small, the head as a dot; a click puts the head there.
+class OperatorPanel::ScreenMap : public QWidget
+{
+public:
+    ScreenMap(OperatorPanel* panel) : QWidget(panel), m_panel(panel)
+    {
+        setObjectName(QStringLiteral("screenMap"));
+        setToolTip(OperatorPanel::tr("Click to put the instrument on this point of the screen"));
+        setCursor(Qt::CrossCursor);
+        const QRect desktop = desktopGeometry();
+        const int width = 200;
+        setFixedSize(width, desktop.width() > 0 ? std::max(40, width * desktop.height() / desktop.width()) : 150);
+    }
+
+    // The global position under a point of the map, and back.
+    QPoint toGlobal(const QPoint& local) const
+    {
+        const QRect desktop = desktopGeometry();
+        return desktop.topLeft() + QPoint(local.x() * desktop.width() / width(), local.y() * desktop.height() / height());
+    }
+    QPoint toLocal(const QPoint& global) const
+    {
+        const QRect desktop = desktopGeometry();
+        if (desktop.isEmpty())
+            return QPoint();
+        const QPoint offset = global - desktop.topLeft();
+        return QPoint(offset.x() * width() / desktop.width(), offset.y() * height() / desktop.height());
+    }
+
+    QPoint head;
+    bool onScreen = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(40, 40, 40));
+        painter.setPen(QColor(200, 200, 200));
+        const QRect desktop = desktopGeometry();
+        for (QScreen* screen : QGuiApplication::screens()) {
+            const QRect r = screen->geometry();
+            painter.drawRect(QRect(toLocal(r.topLeft()), toLocal(r.bottomRight())).adjusted(0, 0, -1, -1));
+        }
+        if (onScreen && desktop.contains(head)) {
+            painter.setBrush(QColor(255, 140, 0));
+            painter.drawEllipse(toLocal(head), 4, 4);
+        }
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            m_panel->placeAt(toGlobal(event->pos()));
+    }
+
+private:
+    OperatorPanel* m_panel;
+};
+
+OperatorPanel::OperatorPanel(SimWorld& world)
+    : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus), m_world(world)
+{
+    setObjectName(QStringLiteral("quorvaneOperatorPanel"));
+    setWindowTitle(tr("Simulated instrument"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(235, 235, 235));
+    colours.setColor(QPalette::WindowText, Qt::black);
+    colours.setColor(QPalette::ButtonText, Qt::black);
+    setPalette(colours);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(3);
+    m_title = new QLabel(this);
+    layout->addWidget(m_title);
+    m_diffuser = new QButtonGroup(this);
+    const struct {
+        int id;
+        const char* name;
+        QString text;
+    } positions[] = {{RearButton, "diffuserRear", tr("Diffuser behind the lens (display)")},
+                     {ProjectorButton, "diffuserProjector", tr("Diffuser towards a projector")},
+                     {AmbientButton, "diffuserAmbient", tr("Diffuser over the lens (room light)")}};
+    for (const auto& position : positions) {
+        auto* button = new QRadioButton(position.text, this);
+        button->setObjectName(QString::fromLatin1(position.name));
+        m_diffuser->addButton(button, position.id);
+        layout->addWidget(button);
+    }
+    connect(m_diffuser, &QButtonGroup::idClicked, this, [this](int id) { turnDiffuser(id); });
+    m_map = new ScreenMap(this);
+    layout->addWidget(m_map);
+
+    // Without a window manager nothing keeps a window above a full-screen one.
+    auto* timer = new QTimer(this);
+    timer->setInterval(500);
+    connect(timer, &QTimer::timeout, this, [this] {
+        refresh();
+        keepClear();
+        raise();
+    });
+    timer->start();
+}
+
+void OperatorPanel::setOpening(bool enabled)
+{
+    panelEnabled = enabled;
+    if (!enabled && openPanel)
+        openPanel->hide();
+}
+
+OperatorPanel* OperatorPanel::current()
+{
+    return openPanel.data();
+}
+
+void OperatorPanel::request(const QString& instrument)
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || !panelEnabled || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    QMetaObject::invokeMethod(
+        app,
+        [instrument] {
+            if (!panelEnabled)
+                return;
+            if (!openPanel) {
+                openPanel = new OperatorPanel(SimWorld::get());
+                qAddPostRoutine(deletePanel);
+            }
+            openPanel->setInstrument(instrument);
+            if (!openPanel->isVisible())
+                openPanel->show();
+            openPanel->raise();
+        },
+        Qt::QueuedConnection);
+}
+
+void OperatorPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    keepClear();
+}
+
+void OperatorPanel::setInstrument(const QString& selector)
+{
+    m_instrument = selector;
+    refresh();
+}
+
+void OperatorPanel::refresh()
+{
+    auto* instrument = static_cast<SimInstrument*>(m_world.instrument(m_instrument));
+    const bool present = instrument && instrument->isPlugged();
+    m_title->setText(present ? tr("%1 (%2)").arg(instrument->model(), instrument->serialNumber()) : tr("No instrument"));
+    const QString position = present ? instrument->attribute(QStringLiteral("SensorPosition")).toString() : QString();
+    const bool hasDiffuser = !position.isEmpty();
+    for (QAbstractButton* button : m_diffuser->buttons())
+        button->setEnabled(hasDiffuser);
+    const int checked = position == QLatin1String("Ambient")     ? AmbientButton
+                        : position == QLatin1String("Projector") ? ProjectorButton
+                                                                 : RearButton;
+    if (hasDiffuser && m_diffuser->checkedId() != checked)
+        m_diffuser->button(checked)->setChecked(true);
+    m_map->onScreen = present;
+    if (present)
+        m_map->head = instrument->headPosition();
+    m_map->update();
+}
+
+void OperatorPanel::turnDiffuser(int position)
+{
+    if (Instrument* instrument = m_world.instrument(m_instrument)) {
+        instrument->setDiffuser(position == AmbientButton     ? Diffuser::Ambient
+                                : position == ProjectorButton ? Diffuser::Projector
+                                                              : Diffuser::Rear);
+    }
+    refresh();
+}
+
+void OperatorPanel::placeAt(const QPoint& globalPosition)
+{
+    if (Instrument* instrument = m_world.instrument(m_instrument))
+        instrument->placeOnScreen(globalPosition);
+    refresh();
+    keepClear();
+}
+
+// A corner of the head's screen away from the point the head measures.
+void OperatorPanel::keepClear()
+{
+    auto* instrument = static_cast<SimInstrument*>(m_world.instrument(m_instrument));
+    const QPoint head = instrument ? instrument->headPosition() : QPoint();
+    QScreen* screen = QGuiApplication::screenAt(head);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    adjustSize();
+    const QRect area = screen->geometry();
+    const QSize size = frameGeometry().size().expandedTo(sizeHint());
+    const QPoint corners[] = {area.bottomRight() - QPoint(size.width(), size.height()) + QPoint(1, 1),
+                              QPoint(area.left(), area.bottom() - size.height() + 1),
+                              QPoint(area.right() - size.width() + 1, area.top()), area.topLeft()};
+    for (const QPoint& corner : corners) {
+        // The head's aperture and a margin stay uncovered.
+        if (!QRect(corner, size).adjusted(-40, -40, 40, 40).contains(head)) {
+            if (pos() != corner)
+                move(corner);
+            return;
+        }
+    }
+}
+
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QButtonGroup;
+class QLabel;
+
+namespace quvsim {
+
+class SimWorld;
+
+// The simulated instruments' operator controls, as a small window of their
+// own: what a user does with the real head, turning the colorimeter's diffuser
+// and putting the head on a point of the screen (a click on the screen map).
+// It opens when an instrument asks for its operator (its LED lights or
+// flashes) on a desktop (Qt's xcb platform), stays above the program's windows
+// and keeps clear of the point the head measures.
+class OperatorPanel : public QWidget
+{
+public:
+    // Opens the panel for the instrument "<model>#<serial>"; safe from any thread.
+    static void request(const QString& instrument);
+    // The open panel, or null.
+    static OperatorPanel* current();
+    // Whether instruments asking for their operator open the panel
+    // (device.json "operatorPanel"; on by default).
+    static void setOpening(bool enabled);
+
+    // "<model>#<serial>" of the instrument it works.
+    QString instrument() const { return m_instrument; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    explicit OperatorPanel(SimWorld& world);
+    void setInstrument(const QString& selector);
+    void refresh();
+    void keepClear();
+    void turnDiffuser(int position);
+    void placeAt(const QPoint& globalPosition);
+
+    class ScreenMap;
+    SimWorld& m_world;
+    QString m_instrument;
+    QLabel* m_title = nullptr;
+    QButtonGroup* m_diffuser = nullptr;
+    ScreenMap* m_map = nullptr;
+};
+
+}
