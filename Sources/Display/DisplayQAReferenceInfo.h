@@ -6,13 +6,6 @@
 #include <QMetaType>
 #include <QString>
 
-// ΔE00 thresholds of a display QA run when the user has set none; the verdicts and the
-// trend chart read them from here.
-namespace DisplayQAThresholds {
-constexpr double defaultAverageDeltaE = 1.0;
-constexpr double defaultMaximumDeltaE = 5.0;
-}
-
 // What one display QA run carries between its pages: the display under
 // test, its active profile, the reference patches and the patches measured.
 class DisplayQAReferenceInfo

@@ -1,6 +1,5 @@
 #include "DisplayQATrendsView.h"
 
-#include "DisplayQAReferenceInfo.h"
 #include "DisplayQATrendsModel.h"
 #include "EditionFacts.h"
 #include "FormBuilding.h"
@@ -161,7 +160,7 @@ void DisplayQATrendsView::showEvent(QShowEvent* event)
     EditionFacts* facts = EditionFacts::instance();
     QSettings settings(facts ? facts->organizationName() : QCoreApplication::organizationName(),
                        facts ? facts->applicationName() : QCoreApplication::applicationName());
-    m_plot->setThreshold(settings.value(QStringLiteral("DisplayQAAverageDeltaEThreshold"), DisplayQAThresholds::defaultAverageDeltaE).toDouble());
+    m_plot->setThreshold(settings.value(QStringLiteral("DisplayQAAverageDeltaEThreshold"), 1.0).toDouble());
 }
 
 void DisplayQATrendsView::onUpdateView()

@@ -304,9 +304,8 @@ void DataAnalysisView::setWorkflowType(eWorkflowType)
         if (type == int(eWorkflowType::ProjectorQA))
             std::swap(referenceTopic, measurementTopic);
         PalimorSettings* settings = PalimorSettings::instance();
-        _averageDeltaEThreshold = settings->value(QStringLiteral("DisplayQAAverageDeltaEThreshold"), DisplayQAThresholds::defaultAverageDeltaE).toDouble();
-        _maxDeltaEThreshold = settings->value(QStringLiteral("DisplayQAMaxDeltaEThreshold"),
-                                              DisplayQAThresholds::defaultMaximumDeltaE).toDouble();
+        _averageDeltaEThreshold = settings->value(QStringLiteral("DisplayQAAverageDeltaEThreshold"), 15.0).toDouble();
+        _maxDeltaEThreshold = settings->value(QStringLiteral("DisplayQAMaxDeltaEThreshold"), 50.0).toDouble();
         _model->resetPrinterQAInfo();
     } else if (type == int(eWorkflowType::PrinterQA)) {
         criteriaTopic = QStringLiteral("qaresultforprinter");

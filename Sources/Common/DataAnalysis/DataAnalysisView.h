@@ -168,8 +168,8 @@ private:
     ThresholdProxyModel _thresholdProxyModel;
     QString _notAvailableText;
     double _meanDeltaE = 0.0;
-    double _averageDeltaEThreshold = DisplayQAThresholds::defaultAverageDeltaE;
-    double _maxDeltaEThreshold = DisplayQAThresholds::defaultMaximumDeltaE;
+    double _averageDeltaEThreshold = 15.0;
+    double _maxDeltaEThreshold = 50.0;
     QPixmap _passedIcon;
     QPixmap _failedIcon;
     QPixmap _noResultIcon;

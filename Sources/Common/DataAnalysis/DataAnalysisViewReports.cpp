@@ -102,17 +102,12 @@ void DataAnalysisView::on_btnAddToTrending_clicked()
     EditionFacts* edition = EditionFacts::instance();
     const QString title = edition ? edition->applicationName() : QCoreApplication::applicationName();
     const QString display = model()->getDisplayQAReferenceInfo().hardwareId;
-    if (!display.isEmpty() && DisplayQATrendingFile::addTrendEntry(display, _meanDeltaE)) {
+    if (DisplayQATrendingFile::addTrendEntry(display, _meanDeltaE))
         QMessageBox::information(QApplication::activeWindow(), title,
                                  tr("This measurement was successfully added to the trend file."), QMessageBox::Ok);
-        return;
-    }
-    QString text = tr("Unable to add measurement to the trend file.");
-    // The trend file is named after the display's hardware id, which only its EDID gives.
-    if (display.isEmpty())
-        text += QLatin1Char('\n')
-                + tr("The display does not report its identity (it has no EDID), so it has no trend file.");
-    QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Error"), text);
+    else
+        QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Error"),
+                             tr("Unable to add measurement to the trend file."));
 }
 
 void DataAnalysisView::on_btnIDEAlliance_clicked()
