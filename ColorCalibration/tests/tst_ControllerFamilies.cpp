@@ -346,6 +346,29 @@ void ControllerFamiliesTest::calibrationTime4k()
     QVERIFY(!rig.controller->getCalibrationDateAndTime(&time, ColorCalibrator::Calibration3));
     QVERIFY(time.isNull());
     CalibrationClock::setCurrentDateTime(QDateTime());
+
+    // The two-digit year is of this century, the leap day of 2000 included; impossible fields give no time.
+    struct Case {
+        int day, month, year, hour, minute;
+        QDateTime expected;
+    };
+    const Case cases[] = {
+        {1, 1, 0, 0, 0, QDateTime(QDate(2000, 1, 1), QTime(0, 0))},
+        {29, 2, 0, 12, 30, QDateTime(QDate(2000, 2, 29), QTime(12, 30))},
+        {31, 12, 99, 23, 59, QDateTime(QDate(2099, 12, 31), QTime(23, 59))},
+        {29, 2, 23, 8, 0, QDateTime()},
+        {1, 1, 100, 8, 0, QDateTime()},
+        {1, 1, 22, 24, 0, QDateTime()},
+        {1, 1, 22, 8, 60, QDateTime()},
+    };
+    for (const Case& c : cases) {
+        rig.connection->reply(reply({{6, quint8(c.day)}, {7, quint8(c.month)}, {8, quint8(c.year)}, {9, quint8(c.hour)},
+                                     {10, quint8(c.minute)}},
+                                    13));
+        QDateTime read;
+        QCOMPARE(rig.controller->getCalibrationDateAndTime(&read, ColorCalibrator::Calibration1), c.expected.isValid());
+        QCOMPARE(read, c.expected);
+    }
 }
 
 void ControllerFamiliesTest::calibrationTimePresets()

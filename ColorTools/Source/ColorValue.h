@@ -107,6 +107,9 @@ public:
     // Forgets every display colour, so that each is computed again.
     void clearDisplayColors();
     _QuvTransform* rgbTransform(int display);
+    // The profile swatches are painted through: the display's own, or sRGB when it has
+    // none or only the linear profile that measuring loads.
+    static QString paintingProfilePath(const QString& displayProfile);
     void clearTransform(int display);
     static void clearTransforms(const QVector<QuvColorSpace>& colorSpaces);
     static int transformKey(int display, QuvColorSpace colorSpace) { return display * 1000 + colorSpace; }

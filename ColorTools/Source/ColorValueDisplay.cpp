@@ -120,10 +120,7 @@ _QuvTransform* ColorValue::rgbTransform(int display)
     const auto cached = map.constFind(key);
     if (cached != map.constEnd())
         return cached.value();
-    const ProfilesDirectory* profiles = ProfilesDirectory::getInstance();
-    QString destination = profiles->defaultDisplayProfilePath(display);
-    if (destination.isEmpty())
-        destination = profiles->srgbProfilePath();
+    const QString destination = paintingProfilePath(ProfilesDirectory::getInstance()->defaultDisplayProfilePath(display));
     KZRStatus status = KZR_SUCCESS;
     _QuvTransform* transform = createHandleFromTwoProfiles(inputProfile(), destination, status);
     map.insert(key, transform);
@@ -131,6 +128,13 @@ _QuvTransform* ColorValue::rgbTransform(int display)
         logError(LOG_LOCATION,
                  QStringLiteral("QuvTransformCreateHandleFromTwoProfiles() failed. Error=%1.").arg(status));
     return transform;
+}
+
+QString ColorValue::paintingProfilePath(const QString& displayProfile)
+{
+    const ProfilesDirectory* profiles = ProfilesDirectory::getInstance();
+    const bool linear = QFileInfo(displayProfile).fileName() == QFileInfo(profiles->linearProfilePath()).fileName();
+    return displayProfile.isEmpty() || linear ? profiles->srgbProfilePath() : displayProfile;
 }
 
 void ColorValue::clearTransform(int display)

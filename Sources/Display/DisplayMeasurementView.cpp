@@ -592,14 +592,12 @@ void DisplayMeasurementView::refreshPresetDate()
     bool isNumber = false;
     const int preset = ui.cbxCalibrationPreset->currentData().toInt(&isNumber);
     BaseDisplayController* controller = Customization::getInstance()->displayController(this);
-    QDateTime time = isNumber && controller ? controller->calibrationTime(preset) : QDateTime();
+    const QDateTime time = isNumber && controller ? controller->calibrationTime(preset) : QDateTime();
     if (time.isNull()) {
         ui.label_4->hide();
         ui.calDateLabel->hide();
         return;
     }
-    // Every time the edition reports is 100 years short.
-    time = time.addYears(100);
     ui.label_4->show();
     ui.calDateLabel->show();
     ui.calDateLabel->setText(calibrationDateText(time, QDateTime::currentDateTime()));
@@ -694,6 +692,16 @@ void DisplayMeasurementView::onImportButtonPressed(eWorkflowStep step)
         onDisplayMeasurementsDropped(path);
 }
 
+QString DisplayMeasurementView::measurementFileName(const QString& title, const QString& extension)
+{
+    QString base = title;
+    for (const QLatin1String profile : {QLatin1String(".icc"), QLatin1String(".icm")}) {
+        if (base.endsWith(profile, Qt::CaseInsensitive))
+            base.chop(profile.size());
+    }
+    return base + extension;
+}
+
 void DisplayMeasurementView::onSaveButtonPressed(eWorkflowStep step)
 {
     if (step != eWorkflowStep::DisplayMeasurement && step != eWorkflowStep::ProjectorMeasurement)
@@ -714,7 +722,7 @@ void DisplayMeasurementView::onSaveButtonPressed(eWorkflowStep step)
         return;
     }
     const QString path = QFileDialog::getSaveFileName(
-        this, tr("Save File"), folder + ui.displayMeasurementTitleLabel->text() + extension, filter);
+        this, tr("Save File"), folder + measurementFileName(ui.displayMeasurementTitleLabel->text(), extension), filter);
     if (path.isEmpty())
         return;
     OverrideCursor cursor(Qt::WaitCursor);

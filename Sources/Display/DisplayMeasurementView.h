@@ -50,6 +50,8 @@ public:
     static bool useHardwareCalibration(int& code);
     // "Today, h:mm ap" or "ddd MMMM d yyyy" for a calibration time.
     static QString calibrationDateText(const QDateTime& time, const QDateTime& now);
+    // The suggested measurement file name: the set's title without a profile's extension.
+    static QString measurementFileName(const QString& title, const QString& extension);
 
 signals:
     void sgWorkflowStepSetGreen(eWorkflowStep step, bool setGreen);

@@ -276,13 +276,11 @@ bool Harnby4kDisplayController::readCalibrationTime(const std::vector<unsigned c
     std::vector<unsigned char> reply;
     if (!readReply(reply, 13, QStringLiteral("Tarnel getCalibrationDateAndTime")))
         return false;
-    const QString text = QString::asprintf("%d-%d-%d-%d-%d", int(reply[6]), int(reply[7]), int(reply[8]), int(reply[9]),
-                                           int(reply[10]));
-    // The text has no leading zeros, which Qt's "hh" and "mm" would need; and a
-    // two-digit year belongs to this century, not to the 1900s.
-    QDateTime parsed = QDateTime::fromString(text, QStringLiteral("d-M-yy-h-m"));
-    if (parsed.isValid() && parsed.date().year() < 2000)
-        parsed = parsed.addYears(100);
+    // Day, month, two-digit year of this century, hour, minute.
+    const QDate date{2000 + int(reply[8]), int(reply[7]), int(reply[6])};
+    const QTime time{int(reply[9]), int(reply[10])};
+    const bool valid = reply[8] < 100 && date.isValid() && time.isValid();
+    const QDateTime parsed = valid ? QDateTime(date, time) : QDateTime();
     if (dateTime)
         *dateTime = parsed;
     return !parsed.isNull();

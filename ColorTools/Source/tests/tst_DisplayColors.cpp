@@ -4,10 +4,13 @@
 #include "IccFixtures.h"
 #include "LabColorValue.h"
 #include "ProfilesDirectory.h"
+#include "RgbColorValue.h"
 #include "xyColorValue.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <cmath>
 
 using namespace Quvx;
 using namespace ColorValueTest;
@@ -37,6 +40,35 @@ private slots:
         QVERIFY2(qAbs(current.red() - 119) <= 1 && current.red() == current.green() && current.green() == current.blue(),
                  qPrintable(current.name()));
         QCOMPARE(current.alpha(), 255);
+    }
+
+    void measuringProfileIsNotUsedForPainting()
+    {
+        // While a display is measured its profile is the linear one; swatches painted through it
+        // would come out far too dark (L* 62 as about L* 33).
+        const ProfilesDirectory* profiles = ProfilesDirectory::getInstance();
+        QCOMPARE(ColorValue::paintingProfilePath(profiles->linearProfilePath()), profiles->srgbProfilePath());
+        QCOMPARE(ColorValue::paintingProfilePath("/home/u/.local/share/icc/Quorvane_LinearProfile.icc"),
+                 profiles->srgbProfilePath());
+        QCOMPARE(ColorValue::paintingProfilePath(QString()), profiles->srgbProfilePath());
+        QCOMPARE(ColorValue::paintingProfilePath("/p/Office_15-12-2026.icc"), QStringLiteral("/p/Office_15-12-2026.icc"));
+
+        // L* 62 painted through the chosen profile keeps its lightness.
+        KZRStatus status = KZR_SUCCESS;
+        _QuvTransform* toScreen = ColorValue::createHandleFromTwoProfiles(
+            profiles->labProfilePath(), ColorValue::paintingProfilePath(profiles->linearProfilePath()), status);
+        QVERIFY(toScreen);
+        LabColorValue lab(62.0, 27.0, 18.0);
+        RgbColorValue rgb;
+        QVERIFY(lab.setDisplayRGB(toScreen, rgb));
+        QuvTransformRelease(toScreen);
+        const auto linear = [](double v) {
+            v /= 255.0;
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        const double y = 0.2126 * linear(rgb.R()) + 0.7152 * linear(rgb.G()) + 0.0722 * linear(rgb.B());
+        const double lightness = 116.0 * std::cbrt(y) - 16.0;
+        QVERIFY2(qAbs(lightness - 62.0) < 1.5, qPrintable(QString::number(lightness)));
     }
 
     void transformKeys()

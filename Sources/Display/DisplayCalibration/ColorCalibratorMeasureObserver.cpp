@@ -22,8 +22,17 @@ void ColorCalibratorMeasureObserver::measure()
     emit sgMeasure();
 }
 
+void ColorCalibratorMeasureObserver::logCompletion(int statusCode)
+{
+    const QString text = QStringLiteral("Calibration complete: code = %1").arg(statusCode);
+    if (statusCode == IMeasureObserver::CALIBRATION_SUCCESSFUL)
+        Logger::displayInfo(text);
+    else
+        Logger::displayError(LOG_LOCATION, text);
+}
+
 void ColorCalibratorMeasureObserver::complete(int statusCode)
 {
-    Logger::displayError(LOG_LOCATION, QStringLiteral("Calibration complete: code = %1").arg(statusCode));
+    logCompletion(statusCode);
     emit sgCalibrationComplete(statusCode);
 }

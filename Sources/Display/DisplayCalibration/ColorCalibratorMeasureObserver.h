@@ -14,6 +14,8 @@ class ColorCalibratorMeasureObserver : public IMeasureObserver
     Q_OBJECT
 public:
     ColorCalibratorMeasureObserver() = default;
+    // The end of a run goes to the display log: a success as information, any other code as an error.
+    static void logCompletion(int statusCode);
 
 signals:
     void sgDisplayColor(Quvx::RgbColorValue& targetRgb);

@@ -323,7 +323,7 @@ void DisplayController::onCalibrationComplete(int statusCode)
         receiver->onLuminanceDone();
         return;
     }
-    Logger::displayError(LOG_LOCATION, QStringLiteral("Calibration complete: code = %1").arg(statusCode));
+    ColorCalibratorMeasureObserver::logCompletion(statusCode);
     if (options())
         options()->setHardwareCalibrated(statusCode == IMeasureObserver::CALIBRATION_SUCCESSFUL);
     emit sgFinished(statusCode != IMeasureObserver::CALIBRATION_SUCCESSFUL, statusCode);

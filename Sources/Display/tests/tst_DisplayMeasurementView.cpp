@@ -137,6 +137,7 @@ private slots:
     void presetsFollowTheStoredChoice_data();
     void presetsFollowTheStoredChoice();
     void calibrationTimeText();
+    void measurementFileNames();
     void usbConnectionPage_data();
     void usbConnectionPage();
     void cancelledRunIsIgnored();
@@ -275,19 +276,31 @@ void tst_DisplayMeasurementView::calibrationTimeText()
     QCOMPARE(DisplayMeasurementView::calibrationDateText(QDateTime(QDate(2026, 3, 4), QTime(9, 7)), now),
              QStringLiteral("Wed March 4 2026"));
 
-    // The edition's monitor reports its times 100 years short.
+    // The monitor's time is shown as it is read, with no century added.
     useDisplay(editionMonitor);
-    m_controller.time = QDateTime::currentDateTime().addYears(-100);
+    m_controller.time = QDateTime::currentDateTime();
     Step step;
     step.view->show();
     QVERIFY(FullScreenTest::waitFor([&] { return m_controller.checks > 0 && !step.view->form().calDateLabel->isHidden(); }));
     QVERIFY(step.view->form().calDateLabel->text().startsWith(QStringLiteral("Today, ")));
+    m_controller.time = QDateTime(QDate(2024, 12, 15), QTime(9, 7));
+    QComboBox* presets = step.view->form().cbxCalibrationPreset;
+    presets->setCurrentIndex((presets->currentIndex() + 1) % presets->count());
+    QCOMPARE(step.view->form().calDateLabel->text(), QStringLiteral("Sun December 15 2024"));
     QVERIFY(!step.view->form().label_4->isHidden());
     m_controller.time = QDateTime();
     step.view->form().cbxCalibrationPreset->setCurrentIndex(0);
     QCOMPARE(m_controller.askedPreset, 1);
     QVERIFY(step.view->form().calDateLabel->isHidden());
     step.view->hide();
+}
+
+void tst_DisplayMeasurementView::measurementFileNames()
+{
+    QCOMPARE(DisplayMeasurementView::measurementFileName("Office_15-12-2026.icc", ".dmxf"),
+             QStringLiteral("Office_15-12-2026.dmxf"));
+    QCOMPARE(DisplayMeasurementView::measurementFileName("Beamer.ICM", ".pmxf"), QStringLiteral("Beamer.pmxf"));
+    QCOMPARE(DisplayMeasurementView::measurementFileName("Run 2.5", ".dmxf"), QStringLiteral("Run 2.5.dmxf"));
 }
 
 void tst_DisplayMeasurementView::usbConnectionPage_data()

@@ -904,8 +904,6 @@ void tst_DisplayProfilingWalk::checkInstalledProfile(WalkWindow& walk, const QSt
     // The settings page logs a white it cannot show as a choice: a projector's native white.
     if (projector && records.options->whitePointType() == DisplayProfileOptionsInfo::Native)
         errors = errors.filter(QRegularExpression(QStringLiteral("^(?!.*Unknown white point type\\.$)")));
-    // The edition monitor's controller logs the end of a hardware calibration, success too, as an error line.
-    errors = errors.filter(QRegularExpression(QStringLiteral("^(?!.*Calibration complete: code = 1$)")));
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
     for (int i = 0; i < answer.icons.size(); ++i)
         QVERIFY2(answer.icons.at(i) != QMessageBox::Critical, qPrintable(answer.seen.at(i)));

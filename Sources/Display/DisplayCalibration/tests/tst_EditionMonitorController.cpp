@@ -28,6 +28,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -211,7 +212,12 @@ void tst_EditionMonitorController::runEnd()
     QCOMPARE(finished.at(0).at(0).toBool(), status != 1);
     QCOMPARE(finished.at(0).at(1).toInt(), status);
     QCOMPARE(options->hardwareCalibrated(), status == 1);
-    QVERIFY(PalimorTest::displayLogText().contains(QStringLiteral("Calibration complete: code = %1").arg(status)));
+    // A success is no error line; a failure is.
+    const QStringList ends = PalimorTest::displayLogText().split(QLatin1Char('\n')).filter(
+        QRegularExpression(QStringLiteral("Calibration complete: code = %1$").arg(status)));
+    QVERIFY(!ends.isEmpty());
+    for (const QString& line : ends)
+        QVERIFY2(line.contains(QStringLiteral(" ERROR ")) == (status != 1), qPrintable(line));
 }
 
 void tst_EditionMonitorController::luminanceStepResumesOnAnyStatus()
