@@ -281,7 +281,7 @@ void ReferenceQASettingsView::onImportButtonPressed(eWorkflowStep step)
     if (QFileInfo::exists(destination)) {
         OverrideCursor arrow(Qt::ArrowCursor);
         QMessageBox question(QMessageBox::Question, EditionFacts::instance()->applicationName(),
-                             tr("<%1> already exists.\nOverwite?").arg(fileName), QMessageBox::Yes | QMessageBox::No,
+                             tr("<%1> already exists.\nOverwrite?").arg(fileName), QMessageBox::Yes | QMessageBox::No,
                              QApplication::activeWindow());
         question.setDefaultButton(QMessageBox::No);
         if (question.exec() == QMessageBox::Yes && !QFile::remove(destination)) {
