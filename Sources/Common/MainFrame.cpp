@@ -745,8 +745,10 @@ QString MainFrame::stepTitle(eWorkflowStep step) const
     case eWorkflowStep::monitorpatchset:
         return tr("Patch Set");
     default:
-        return WorkflowModel::workflowStepName(step);
+        break;
     }
+    const QString caption = m_workflowView->stepCaption(step);
+    return caption.isEmpty() ? WorkflowModel::workflowStepName(step) : caption;
 }
 
 void MainFrame::setStepPage(eWorkflowStep step, QWidget* page)
