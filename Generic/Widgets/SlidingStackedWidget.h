@@ -16,6 +16,9 @@ public:
 
     explicit SlidingStackedWidget(QWidget* parent);
 
+    // A slide is running.
+    bool isAnimating() const { return m_active; }
+
 signals:
     // The slide has ended and the new page is current.
     void animationFinished();

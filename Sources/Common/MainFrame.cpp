@@ -327,6 +327,9 @@ QWidget* MainFrame::buildWorkflowPage()
     layout->addWidget(buildNavigator());
     m_stepArea = new SlidingStackedWidget(m_workflowPage);
     m_stepArea->setObjectName(QStringLiteral("_stepArea"));
+    // Every step page sits on the pages' dark ground, also where the page paints none.
+    m_stepArea->setStyleSheet(QStringLiteral("setuppage"));
+    m_stepArea->setAttribute(Qt::WA_StyledBackground);
     m_emptyStepPage = new QWidget(m_stepArea);
     m_emptyStepPage->setObjectName(QStringLiteral("_emptyStepPage"));
     m_stepArea->addWidget(m_emptyStepPage);
@@ -748,8 +751,10 @@ QString MainFrame::stepTitle(eWorkflowStep step) const
     case eWorkflowStep::monitorpatchset:
         return tr("Patch Set");
     default:
-        return WorkflowModel::workflowStepName(step);
+        break;
     }
+    const QString caption = m_workflowView->stepCaption(step);
+    return caption.isEmpty() ? WorkflowModel::workflowStepName(step) : caption;
 }
 
 void MainFrame::setStepPage(eWorkflowStep step, QWidget* page)

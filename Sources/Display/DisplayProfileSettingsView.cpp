@@ -111,10 +111,7 @@ void DisplayProfileSettingsForm::setupUi(QWidget* host)
     generalSettingsButton->setFixedSize(180, 22);
     generalSettingsButton->setFont(FormBuilding::pointFont(generalSettingsButton->font().pointSize(), true));
     FormBuilding::setStyleClass(generalSettingsButton, "expandablebutton");
-    QIcon expander;
-    expander.addFile(QStringLiteral(":/Expert close.png"), QSize(), QIcon::Normal, QIcon::On);
-    expander.addFile(QStringLiteral(":/Expert open.png"), QSize(), QIcon::Normal, QIcon::Off);
-    generalSettingsButton->setIcon(expander);
+    generalSettingsButton->setIcon(FormBuilding::sectionIcon());
     generalSettingsButton->setCheckable(true);
     generalSettingsButton->setChecked(true);
     useDefaultCheckBox = FormBuilding::make<QCheckBox>(displayProfileSettingsWidget, "useDefaultCheckBox");
@@ -165,7 +162,7 @@ void DisplayProfileSettingsForm::retranslateUi(QWidget* host)
     auto text = [](const char* source) { return QCoreApplication::translate("DisplayProfileSettingsForm", source); };
     host->setWindowTitle(text("Form"));
     displayProfileSettingsTitleLabel->setText(text("Default profile settings"));
-    generalSettingsButton->setText(text("Profille Settings"));
+    generalSettingsButton->setText(text("Profile Settings"));
     useDefaultCheckBox->setText(text("Use defaults"));
     label_5->setText(text("Chromatic Adaptation:"));
     label_2->setText(text("ICC Profile Version:"));

@@ -73,10 +73,7 @@ void DisplayQAMeasurementForm::setupUi(QWidget* form)
     instrumentButton->setFont(FormBuilding::pointFont(0, true));
     instrumentButton->setWhatsThis(QString());
     FormBuilding::setStyleClass(instrumentButton, "expandablebutton");
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/Expert close.png"), QSize(), QIcon::Normal, QIcon::On);
-    icon.addFile(QStringLiteral(":/Expert open.png"), QSize(), QIcon::Normal, QIcon::Off);
-    instrumentButton->setIcon(icon);
+    instrumentButton->setIcon(FormBuilding::sectionIcon());
     instrumentButton->setCheckable(true);
     instrumentButton->setChecked(true);
     instrumentRow->addWidget(instrumentButton);

@@ -92,10 +92,7 @@ void DisplayUniformityMeasurementForm::setupUi(QWidget* form)
     instrumentButton->setFont(bold);
     instrumentButton->setMouseTracking(true);
     instrumentButton->setStyleSheet(QStringLiteral("expandablebutton"));
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/Expert close.png"), QSize(), QIcon::Normal, QIcon::On);
-    icon.addFile(QStringLiteral(":/Expert open.png"), QSize(), QIcon::Normal, QIcon::Off);
-    instrumentButton->setIcon(icon);
+    instrumentButton->setIcon(FormBuilding::sectionIcon());
     instrumentButton->setCheckable(true);
     instrumentButton->setChecked(true);
     instrumentRow->addWidget(instrumentButton);

@@ -46,14 +46,6 @@ QFrame* line(QWidget* parent, const char* name)
     return frame;
 }
 
-QIcon expanderIcon()
-{
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/Expert close.png"), QSize(), QIcon::Normal, QIcon::Off);
-    icon.addFile(QStringLiteral(":/Expert open.png"), QSize(), QIcon::Normal, QIcon::On);
-    return icon;
-}
-
 QPushButton* expander(QWidget* parent, const char* name, const char* helpKey)
 {
     auto* button = FormBuilding::make<QPushButton>(parent, name);
@@ -63,7 +55,7 @@ QPushButton* expander(QWidget* parent, const char* name, const char* helpKey)
     button->setCheckable(true);
     button->setChecked(true);
     button->setFlat(true);
-    button->setIcon(expanderIcon());
+    button->setIcon(FormBuilding::sectionIcon());
     button->setWhatsThis(QLatin1String(helpKey));
     return button;
 }

@@ -187,6 +187,13 @@ void MultipleDisplaySelectorWidget::setupDisplaySlots()
     QList<DisplayInfo*> usable;
     Customization::getInstance()->findSupportedDisplays(usable);
     m_displayCount = usable.size();
+    // A slot shows only when a display fills it.
+    for (int k = 0; k < DisplaySelectorSlots::slotCount; ++k) {
+        const bool used = m_displayCount <= DisplaySelectorSlots::slotCount && k < m_displayCount;
+        m_ui.displayButtons[k]->setVisible(used);
+        m_ui.displayNameLabels[k]->setVisible(used);
+        m_ui.displaySerialNumberLabels[k]->setVisible(used);
+    }
     if (m_displayCount > 0) {
         m_buttonGroup = new QButtonGroup(this);
         for (QComboBox* box : m_ui.calMatrices) {
@@ -195,11 +202,7 @@ void MultipleDisplaySelectorWidget::setupDisplaySlots()
         }
         if (m_displayCount <= DisplaySelectorSlots::slotCount) {
             for (int k = 0; k < DisplaySelectorSlots::slotCount; ++k) {
-                const bool used = k < m_displayCount;
-                m_ui.displayButtons[k]->setVisible(used);
-                m_ui.displayNameLabels[k]->setVisible(used);
-                m_ui.displaySerialNumberLabels[k]->setVisible(used);
-                if (!used)
+                if (k >= m_displayCount)
                     continue;
                 const DisplayInfo* display = usable.at(k);
                 m_ui.displayButtons[k]->setObjectName(display->name);

@@ -1,5 +1,7 @@
 #include "DuruvAzovovoForm.h"
 
+#include "FormBuilding.h"
+
 #include "ReflectionContainerWidget.h"
 
 #include <QCheckBox>
@@ -100,10 +102,7 @@ void DuruvAzovovoForm::setupUi(QWidget* page)
     _outputIntentBtn->setStyleSheet(QStringLiteral("expandablebutton"));
     _outputIntentBtn->setCheckable(true);
     _outputIntentBtn->setChecked(true);
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/Expert close.png"), QSize(), QIcon::Normal, QIcon::On);
-    icon.addFile(QStringLiteral(":/Expert open.png"), QSize(), QIcon::Normal, QIcon::Off);
-    _outputIntentBtn->setIcon(icon);
+    _outputIntentBtn->setIcon(FormBuilding::sectionIcon());
     horizontalLayout_7->addWidget(_outputIntentBtn);
     spacer(horizontalLayout_7);
     verticalLayout_3->addLayout(horizontalLayout_7);

@@ -63,10 +63,7 @@ void LinearizationForm::setupUi(QWidget* form)
     _linearizationNameButton->setFont(B::pointFont(0, true));
     B::setHelp(_linearizationNameButton, "profilename");
     B::setStyleClass(_linearizationNameButton, "expandablebutton");
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/Expert close.png"), QSize(), QIcon::Normal, QIcon::On);
-    icon.addFile(QStringLiteral(":/Expert open.png"), QSize(), QIcon::Normal, QIcon::Off);
-    _linearizationNameButton->setIcon(icon);
+    _linearizationNameButton->setIcon(FormBuilding::sectionIcon());
     _linearizationNameButton->setCheckable(true);
     _linearizationNameButton->setChecked(true);
     _linearizationNameButton->setFlat(true);

@@ -182,7 +182,7 @@ void ScannerLoadTargetForm::setupPicture(QWidget* page)
     hintFont.setItalic(false);
     imgDropHintLbl->setFont(hintFont);
     imgDropHintLbl->setAcceptDrops(true);
-    imgDropHintLbl->setStyleSheet(QStringLiteral("color: rgb(80, 80, 80);\nfont: bold 14px;"));
+    imgDropHintLbl->setStyleSheet(QStringLiteral("color: rgb(40, 40, 40);\nfont: bold 14px;"));
     imgDropHintLbl->setTextFormat(Qt::PlainText);
     imgDropHintLbl->setAlignment(Qt::AlignCenter);
     imgDropHintLbl->setWordWrap(true);

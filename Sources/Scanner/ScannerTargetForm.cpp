@@ -98,7 +98,7 @@ void ScannerTargetForm::setupPages(QWidget* page)
     hintFont.setBold(true);
     imgDropHintLbl->setFont(hintFont);
     imgDropHintLbl->setAcceptDrops(true);
-    imgDropHintLbl->setStyleSheet(QStringLiteral("color: rgb(80, 80, 80);\nfont: bold 14px;"));
+    imgDropHintLbl->setStyleSheet(QStringLiteral("color: rgb(40, 40, 40);\nfont: bold 14px;"));
     imgDropHintLbl->setTextFormat(Qt::PlainText);
     imgDropHintLbl->setAlignment(Qt::AlignCenter);
     imgDropHintLbl->setWordWrap(true);

@@ -1,7 +1,10 @@
 #include "AppPreferencesDialog.h"
+#include "AppLayout.h"
 #include "TestEnvironment.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QSettings>
@@ -73,6 +76,29 @@ private slots:
         QCOMPARE(QSettings().value("LaunchTrayAtStartup").toString(), QString("false"));
         dialog.show();
         QVERIFY(!trayBox(dialog)->isChecked());
+    }
+
+    // The switch cannot be ticked while no tray program sits beside the application.
+    void switchNeedsTheTrayProgram()
+    {
+        const QString tray =
+            AppLayout::trayExecutable(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
+        QFile::remove(tray);
+        AppPreferencesDialog dialog(nullptr);
+        dialog.show();
+        QVERIFY(!trayBox(dialog)->isEnabled());
+        QVERIFY(!trayBox(dialog)->toolTip().isEmpty());
+        dialog.hide();
+
+        QFile program(tray);
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write("#!/bin/sh\n");
+        program.close();
+        QVERIFY(program.setPermissions(program.permissions() | QFileDevice::ExeOwner));
+        dialog.show();
+        const bool enabled = trayBox(dialog)->isEnabled();
+        QFile::remove(tray);
+        QVERIFY(enabled);
     }
 };
 

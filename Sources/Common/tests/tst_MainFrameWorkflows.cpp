@@ -137,13 +137,14 @@ private slots:
     {
         QTest::addColumn<eWorkflowType>("type");
         QTest::addColumn<QString>("row");
-        QTest::addColumn<QString>("heading"); // empty: the step's name
-        QTest::newRow("display") << eWorkflowType::DisplayProfile << "_displayWorkflowWidget" << "";
-        QTest::newRow("display uniformity") << eWorkflowType::DisplayUniformity << "_displayUniformityWorkflowWidget" << "";
-        QTest::newRow("printer") << eWorkflowType::PrinterProfilePro << "_printerWorkflowWidget" << "";
+        QTest::addColumn<QString>("heading"); // the caption under the step's button
+        QTest::newRow("display") << eWorkflowType::DisplayProfile << "_displayWorkflowWidget" << "Display Settings";
+        QTest::newRow("display uniformity") << eWorkflowType::DisplayUniformity << "_displayUniformityWorkflowWidget"
+                                            << "Select";
+        QTest::newRow("printer") << eWorkflowType::PrinterProfilePro << "_printerWorkflowWidget" << "Patch Set";
         QTest::newRow("scanner") << eWorkflowType::ScannerProfile << "_scannerProfileWorkflowWidget" << "Load Target";
-        QTest::newRow("data analysis") << eWorkflowType::DataAnalysis << "_dataAnalysisWorkflowWidget" << "";
-        QTest::newRow("device link") << eWorkflowType::DeviceLinkProfile << "_linkProfileWorkflowWidget" << "";
+        QTest::newRow("data analysis") << eWorkflowType::DataAnalysis << "_dataAnalysisWorkflowWidget" << "Data Set A";
+        QTest::newRow("device link") << eWorkflowType::DeviceLinkProfile << "_linkProfileWorkflowWidget" << "Source";
     }
 
     // Landing page -> selector -> entry: the workflow page shows the type's
@@ -171,7 +172,7 @@ private slots:
         QCOMPARE(frame->workflowModel()->getWorkflowStep(), steps.first());
         QCOMPARE(frame->workflowView()->currentStepIndex(), 0);
         QVERIFY(frame->workflowView()->stepList().first()->isChecked());
-        QCOMPARE(frame->stepHeading()->text(), heading.isEmpty() ? WorkflowModel::workflowStepName(steps.first()) : heading);
+        QCOMPARE(frame->stepHeading()->text(), heading);
         QCOMPARE(frame->backButton()->text(), QString("Home"));
     }
 

@@ -217,6 +217,11 @@ private slots:
         QCOMPARE(answer.titles.value(0), Customization::getInstance()->applicationName());
         QCOMPARE(selector.displayCount(), 5);
         QCOMPARE(selector.form().displayNameLabels[0]->text(), QStringLiteral("TextLabel"));
+        // No slot shows its placeholder.
+        for (int k = 0; k < 4; ++k) {
+            QVERIFY(selector.form().displayNameLabels[k]->isHidden());
+            QVERIFY(selector.form().displaySerialNumberLabels[k]->isHidden());
+        }
         QSignalSpy chosen(&selector, &MultipleDisplaySelectorWidget::displaySelected);
         selector.form().displayButtons[0]->click();
         QCOMPARE(chosen.count(), 0);

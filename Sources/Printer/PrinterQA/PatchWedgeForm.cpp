@@ -1,4 +1,6 @@
 #include "PatchWedgeForm.h"
+
+#include "FormBuilding.h"
 #include "PrinterQAFormParts.h"
 
 #include "ReflectionContainerWidget.h"
@@ -52,10 +54,7 @@ QPushButton* expanderButton(QWidget* parent, const char* name, const char* helpK
     button->setMouseTracking(true);
     button->setWhatsThis(QLatin1String(helpKey));
     button->setStyleSheet(QStringLiteral("expandablebutton"));
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/Expert close.png"), QSize(), QIcon::Normal, QIcon::On);
-    icon.addFile(QStringLiteral(":/Expert open.png"), QSize(), QIcon::Normal, QIcon::Off);
-    button->setIcon(icon);
+    button->setIcon(FormBuilding::sectionIcon());
     button->setCheckable(true);
     button->setChecked(true);
     button->setFlat(true);

@@ -721,6 +721,61 @@ void WorkflowView::selectStep(eWorkflowStep step)
     updateEasyModeIndicator();
 }
 
+// The caption under the step's button in the current row, else in any row.
+QString WorkflowView::stepCaption(eWorkflowStep step) const
+{
+    const QList<QPair<WorkflowButton*, QLabel*>> captions = {
+        {_easyModePrinterSelectButton, _easyModePrinterSelectLabel},
+        {_patchSetButton, _patchSetLabel},
+        {_testChartButton, _testChartLabel},
+        {_measurementButton, _measurementLabel},
+        {_printerQAReferenceButton, _printerQAReferenceLabel},
+        {_linearizationButton, _linearizationLabel},
+        {_obcButton, _obcParametersLabel},
+        {_lightingButton, _lightingLabel},
+        {_profileSettingsButton, _profileSettingsLabel},
+        {_iccProfileButton, _iccProfileLabel},
+        {_qaReportButton, _qaReportLabel},
+        {_displayQAReferenceButton, _displayQAReferenceLabel},
+        {_displayProfileOptionsButton, _displayProfileOptionsLabel},
+        {_displayProfileSettingsButton, _displayProfileSettingsLabel},
+        {_displayPatchSetButton, _displayPatchSetLabel},
+        {_displayPatchesMeasurementButton, _displayMeasurementLabel},
+        {_iccDisplayProfileButton, _iccDisplayProfileLabel},
+        {_displayQAReportButton, _displayQAReportLabel},
+        {_displayQATrendsButton, _displayQATrendsLabel},
+        {_duruvAzovovoButton, _duruvAzovovoLabel},
+        {_dataSetAButton, _dataAnalysisLabel_3},
+        {_dataSetBButton, _dataAnalysisLabel_2},
+        {_comparisonButton, _dataAnalysisLabel},
+        {_displayUniformitySelectButton, _dataAnalysisLabel_4},
+        {_displayUniformityMeasurementButton, _dataAnalysisLabel_5},
+        {_displayUniformityResultsButton, _dataAnalysisLabel_6},
+        {_manageProfilesButton, _duruvAzovovoLabel_2},
+        {_btnDefineChart, lblDefineChart},
+        {_btnDefineMeasurement, lblMeasurement},
+        {_btnSourceProfile, lblDefineChart_2},
+        {_btnDestinationProfile, lblMeasurement_2},
+        {_btnLinkProfileSettings, lblMeasurement_3},
+        {_btnICCLinkProfile, lblMeasurement_4},
+        {_scannerLoadTargetButton, _scanTargetLabel_2},
+        {_scannerReferenceButton, _selectReferenceLabel},
+        {_iccScannerProfileButton, _createScannerProfileLabel},
+        {_lightingWorkflowButton, _lightingLabel_2},
+        {_btnPatchSetEditor, lblPatchSetEditor},
+    };
+    QString anyRow;
+    for (const auto& caption : captions) {
+        if (caption.first->step() != step)
+            continue;
+        if (m_steps.contains(caption.first))
+            return caption.second->text().simplified();
+        if (anyRow.isEmpty())
+            anyRow = caption.second->text().simplified();
+    }
+    return anyRow;
+}
+
 void WorkflowView::onWorkflowStepSetGreen(eWorkflowStep step, bool setGreen)
 {
     QList<WorkflowButton*> buttons;

@@ -66,6 +66,8 @@ public:
 
     // The visible step buttons, left to right, and the current position.
     const QList<WorkflowButton*>& stepList() const { return m_steps; }
+    // The caption the bar shows under the step's button; empty when none.
+    QString stepCaption(eWorkflowStep step) const;
     int currentStepIndex() const { return m_currentIndex; }
     bool isStepLocked() const { return m_stepLock; }
     WorkflowButton* dropTarget() const { return m_dropTarget; }
