@@ -404,11 +404,10 @@ void DisplayProfileOptionsModel::setGammaValue(double value)
 // Display and projector profiling remember the tone curve for their next start.
 void DisplayProfileOptionsModel::storeGammaChoice()
 {
-    // The basic workflows (3, 4) read the same keys at start, so they write them too.
     const int type = WorkflowModel::getWorkflowType();
-    if (type < 1 || type > 4)
+    if (type != 1 && type != 2)
         return;
-    const QString prefix = type == 1 || type == 3 ? QStringLiteral("Display") : QStringLiteral("Projector");
+    const QString prefix = type == 1 ? QStringLiteral("Display") : QStringLiteral("Projector");
     Customization* edition = Customization::getInstance();
     QSettings settings(edition->organizationName(), edition->applicationName());
     settings.setValue(prefix + QStringLiteral("GammaType"), m_options->gammaType());

@@ -265,8 +265,6 @@ private slots:
         QTest::newRow("display custom") << 1 << "Custom" << 1 << "DisplayGammaType";
         QTest::newRow("projector sRGB") << 2 << "sRGB" << 2 << "ProjectorGammaType";
         QTest::newRow("unknown name") << 1 << "Linear" << 0 << "DisplayGammaType";
-        QTest::newRow("basic display") << 3 << "sRGB" << 2 << "DisplayGammaType";
-        QTest::newRow("basic projector") << 4 << "Custom" << 1 << "ProjectorGammaType";
         QTest::newRow("display QA writes nothing") << 10 << "Custom" << 1 << "";
     }
     void gammaChoices()
