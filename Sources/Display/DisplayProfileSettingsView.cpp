@@ -162,7 +162,7 @@ void DisplayProfileSettingsForm::retranslateUi(QWidget* host)
     auto text = [](const char* source) { return QCoreApplication::translate("DisplayProfileSettingsForm", source); };
     host->setWindowTitle(text("Form"));
     displayProfileSettingsTitleLabel->setText(text("Default profile settings"));
-    generalSettingsButton->setText(text("Profile Settings"));
+    generalSettingsButton->setText(text("Profille Settings"));
     useDefaultCheckBox->setText(text("Use defaults"));
     label_5->setText(text("Chromatic Adaptation:"));
     label_2->setText(text("ICC Profile Version:"));

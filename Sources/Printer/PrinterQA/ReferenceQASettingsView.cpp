@@ -283,7 +283,7 @@ void ReferenceQASettingsView::onImportButtonPressed(eWorkflowStep step)
     if (!replace) {
         OverrideCursor arrow(Qt::ArrowCursor);
         QMessageBox question(QMessageBox::Question, EditionFacts::instance()->applicationName(),
-                             tr("<%1> already exists.\nOverwrite?").arg(fileName), QMessageBox::Yes | QMessageBox::No,
+                             tr("<%1> already exists.\nOverwite?").arg(fileName), QMessageBox::Yes | QMessageBox::No,
                              QApplication::activeWindow());
         question.setDefaultButton(QMessageBox::No);
         replace = question.exec() == QMessageBox::Yes;

@@ -348,7 +348,7 @@ private slots:
         };
         QSignalSpy rebuild(&page.view, &ReferenceQASettingsView::sgRebuildAssetView);
         page.view.onImportButtonPressed(eWorkflowStep::PrinterQAReference);
-        QVERIFY(modal.seen.contains(QStringLiteral("<same.mxf> already exists.\nOverwrite?")));
+        QVERIFY(modal.seen.contains(QStringLiteral("<same.mxf> already exists.\nOverwite?")));
         QFile now(stored);
         QVERIFY(now.open(QIODevice::ReadOnly));
         if (answer == QMessageBox::No) {

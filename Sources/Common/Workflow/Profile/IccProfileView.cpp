@@ -193,7 +193,7 @@ void IccProfileView::onStartProfileCreation(bool overwite)
     m_proceed = true;
     if (m_model->profileExists(name) && !overwite) {
         const QMessageBox::StandardButton answer =
-            QMessageBox::question(this, applicationName(), tr("<%1> already exists.\nOverwrite?").arg(name),
+            QMessageBox::question(this, applicationName(), tr("<%1> already exists.\nOverwite?").arg(name),
                                   QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes) {
             m_proceed = false;

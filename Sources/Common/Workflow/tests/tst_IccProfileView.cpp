@@ -163,7 +163,7 @@ private slots:
         QTest::addColumn<bool>("proceeds");
         QTest::addColumn<QStringList>("messages");
         const QStringList none;
-        const QStringList question = {QStringLiteral("<Glossy> already exists.\nOverwrite?")};
+        const QStringList question = {QStringLiteral("<Glossy> already exists.\nOverwite?")};
         QTest::newRow("empty name") << "" << false << false << int(QMessageBox::Ok) << false
                                     << QStringList{QStringLiteral("Profile file name is missing.")};
         QTest::newRow("new name") << "Glossy" << false << false << int(QMessageBox::Ok) << true << none;
@@ -207,7 +207,7 @@ private slots:
         QTest::newRow("check fails") << true << "No white patch." << false << false
                                      << QStringList{QStringLiteral("No white patch.")};
         QTest::newRow("overwrite declined") << true << "" << true << false
-                                            << QStringList{QStringLiteral("<Glossy> already exists.\nOverwrite?")};
+                                            << QStringList{QStringLiteral("<Glossy> already exists.\nOverwite?")};
     }
 
     void createRequest()
