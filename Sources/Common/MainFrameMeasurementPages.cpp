@@ -92,6 +92,7 @@ void MainFrame::connectMeasurementContainer()
             static_cast<void (AssetView::*)(eWorkflowType, eWorkflowStep)>(&AssetView::onRefreshAssetView));
     connect(container, &MeasurementWidgetForm::sgRebuildAssetView, m_assetView, &AssetView::onRebuildAssetView);
     connect(container, &MeasurementWidgetForm::sgMeasurementInProgress, this, &MainFrame::onLockUI);
+    connect(container, &MeasurementWidgetForm::sgEnableSaveButton, m_saveButton, &QPushButton::setEnabled);
     connect(container, &MeasurementWidgetForm::sgEnableWorkflowButton, this, &MainFrame::onEnableWorkflowButton);
 }
 

@@ -76,8 +76,20 @@ void OstrelInstrument::plugged()
 {
     if (option(QStringLiteral("autopilot"), false).toBool()) {
         m_autopilot = true;
-        later(1000, [this] { insertSheet(m_nextPage); });
+        later(1000, [this] { feedNewChart(); });
     }
+}
+
+// The operator at the feeder: each newly printed or saved chart goes in from
+// its first page once the reader is empty; the next pages follow each eject.
+void OstrelInstrument::feedNewChart()
+{
+    PrinterModel& printer = world().printerModel();
+    if (m_autopilot && m_sheetPage < 0 && !m_scan && printer.ensureChart() && printer.chartStamp() != m_fedChart) {
+        m_fedChart = printer.chartStamp();
+        insertSheet(0);
+    }
+    later(1000, [this] { feedNewChart(); }, 250);
 }
 
 bool OstrelInstrument::insertSheet(int page)

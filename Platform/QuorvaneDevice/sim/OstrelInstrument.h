@@ -33,6 +33,7 @@ private:
     void measureRowPair(const RunPtr& run, int pass, int row);
     void cancel(const RunPtr& run);
     void eject();
+    void feedNewChart();
     QVector<Condition> passes() const;
     bool patchCentre(int row, int column, QPointF* centreMm) const;
     double geometry(const char* key) const;
@@ -41,6 +42,8 @@ private:
     bool m_secondGeneration = false;
     int m_sheetPage = -1;
     int m_nextPage = 0;
+    // The chart the autopilot fed last (its stamp).
+    QString m_fedChart;
     bool m_prescanned = false;
     bool m_jammed = false;
     // The bar and markers the prescan found on the sheet: the patches lie

@@ -120,6 +120,13 @@ QString PrinterModel::chartPath() const
     return m_chart.path();
 }
 
+QString PrinterModel::chartStamp() const
+{
+    if (m_chart.pageCount() == 0)
+        return QString();
+    return m_chart.path() + QLatin1Char('@') + m_chart.printedAt().toString(Qt::ISODateWithMs);
+}
+
 int PrinterModel::pageCount() const
 {
     return m_chart.pageCount();

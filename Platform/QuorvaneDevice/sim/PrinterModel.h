@@ -45,6 +45,8 @@ public:
     void setConfiguredChart(const QString& path) { m_configuredChart = path; }
     void setGrid(const QJsonObject& grid);
     const ChartImage* chart() const { return m_chart.pageCount() > 0 ? &m_chart : nullptr; }
+    // Tells one printed or saved chart from the next: its file and when it was written.
+    QString chartStamp() const;
     double noise() const { return m_noise; }
 
     // Reflectance averaged over a round aperture at a point of a page; paper

@@ -176,11 +176,11 @@ void SimInstrument::pullOut(const QString& pendingResponse)
     m_world.host()->detachDevice(this);
 }
 
-void SimInstrument::later(qint64 delayMs, std::function<void()> task)
+void SimInstrument::later(qint64 delayMs, std::function<void()> task, qint64 atLeastMs)
 {
     std::weak_ptr<int> life = m_life;
     const int session = m_session;
-    m_world.host()->scheduleTask(m_world.scaled(delayMs), [this, life, session, task = std::move(task)] {
+    m_world.host()->scheduleTask(std::max(atLeastMs, m_world.scaled(delayMs)), [this, life, session, task = std::move(task)] {
         if (!life.expired() && session == m_session && m_plugged)
             task();
     });

@@ -103,8 +103,9 @@ protected:
     void changeState(const std::function<void(quvdev::DeviceState&)>& change);
     void setAttributeText(const QString& key, const QString& value);
     QString attributeText(const QString& key) const;
-    // Runs a task after a delay on the simulated clock; dropped when unplugged.
-    void later(qint64 delayMs, std::function<void()> task);
+    // Runs a task after a delay on the simulated clock, and not before atLeastMs
+    // of real time (for tasks that look again and again); dropped when unplugged.
+    void later(qint64 delayMs, std::function<void()> task, qint64 atLeastMs = 0);
     double gaussian(double sigma);
     double uniform(double low, double high);
     SimWorld& world() const { return m_world; }

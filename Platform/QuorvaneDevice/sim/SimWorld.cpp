@@ -15,6 +15,7 @@
 #include "core/FrameworkLog_p.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -113,6 +114,10 @@ void SimWorld::start(quvdev::DriverHost* host, const QJsonObject& settings)
     }
     if (!applySettings(effective, &error))
         quvdev::FrameworkLog::write(QuvLogLevelError, QStringLiteral("Simulator settings: %1").arg(error));
+    // The printer's output tray is there to save charts into.
+    if (!QDir().mkpath(m_printer.trayFolder()))
+        quvdev::FrameworkLog::write(QuvLogLevelError,
+                                    QStringLiteral("Cannot make the printer's tray %1").arg(m_printer.trayFolder()));
 }
 
 qint64 SimWorld::scaled(qint64 milliseconds) const

@@ -455,7 +455,7 @@ void VexaInstrument::autopilotStep()
 }
 
 // The operator's next reading, unless one already followed or the work is done.
-void VexaInstrument::autopilotNextScan(qint64 delayMs)
+void VexaInstrument::autopilotNextScan(qint64 delayMs, qint64 atLeastMs)
 {
     const int generation = ++m_autopilotGeneration;
     later(delayMs, [this, generation] {
@@ -465,9 +465,20 @@ void VexaInstrument::autopilotNextScan(qint64 delayMs)
             m_autoAwaitingLed = false;
             autopilotStep();
         }
+        // A newly printed or saved chart is read from its top; with the
+        // chart done, the operator waits for the next one.
         PrinterModel& printer = world().printerModel();
-        if (!printer.ensureChart() || m_autoPage >= printer.pageCount())
+        const bool chart = printer.ensureChart();
+        if (chart && printer.chartStamp() != m_autoChart) {
+            m_autoChart = printer.chartStamp();
+            m_autoPage = 0;
+            m_autoRow = 0;
+            m_autoColumn = 0;
+        }
+        if (!chart || m_autoPage >= printer.pageCount()) {
+            autopilotNextScan(1000, 250);
             return;
+        }
         bool started = false;
         if (m_state.calibrationStatus == QuvCalibrationStatusCalibrated && isScanning(m_state.mode))
             started = scanRow(m_autoPage, m_autoRow, ScanOptions());
@@ -480,7 +491,7 @@ void VexaInstrument::autopilotNextScan(qint64 delayMs)
         }
         if (!started)
             autopilotNextScan(2000);
-    });
+    }, atLeastMs);
 }
 
 }

@@ -47,7 +47,7 @@ private:
     quvdev::DriverMeasurement emissionMeasurement(const Spectrum& radiance);
     void resetAttributes();
     void scheduleLampRestore(qint64 delayMs);
-    void autopilotNextScan(qint64 delayMs);
+    void autopilotNextScan(qint64 delayMs, qint64 atLeastMs = 0);
     void autopilotStep();
     void expireCalibrationLater();
 
@@ -61,6 +61,8 @@ private:
     int m_autoColumn = 0;
     bool m_autoAwaitingLed = false;
     int m_autopilotGeneration = 0;
+    // The chart the autopilot reads (its stamp).
+    QString m_autoChart;
 };
 
 }

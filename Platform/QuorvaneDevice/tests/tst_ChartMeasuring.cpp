@@ -393,6 +393,8 @@ private slots:
     void handHeldAutopilotFollowsTheIndicator();
     void tableAutopilotRecordsTheCorners();
     void chartReaderAutopilotFeedsPages();
+    void chartReaderAutopilotFeedsAChartPrintedLater();
+    void handHeldAutopilotReadsEachNewChart();
     void chartReaderFindsThePatchesOfASavedChart_data();
     void chartReaderFindsThePatchesOfASavedChart();
     void manifestGivesThePatchPlaces_data();
@@ -904,6 +906,58 @@ void tst_ChartMeasuring::chartReaderAutopilotFeedsPages()
     QVERIFY(probe.waitFor([&] {
         return DeviceProbe::textOf(QuvDeviceGetAttribute(reader, kQuvDeviceOstrelAttributeIsChartInDevice)) == QLatin1String("YES");
     }));
+}
+
+// Plugged before anything was printed, the reader takes the chart saved to
+// the printer's tray later, and the next chart after the first was read.
+void tst_ChartMeasuring::chartReaderAutopilotFeedsAChartPrintedLater()
+{
+    World::instance().reset();
+    World::instance().setTimeScale(0.01);
+    quvsim::VirtualPrinter* printer = World::instance().printer();
+    QDir tray(printer->trayFolder());
+    QVERIFY(!tray.exists() || tray.removeRecursively());
+    DeviceProbe probe(QStringLiteral("Ostrel"));
+    QuvDeviceRef reader = probe.plug(QStringLiteral("Ostrel"), {{"autopilot", true}});
+    QVERIFY(reader);
+    quvsim::Instrument* instrument = World::instance().instrument("Ostrel");
+    const auto chartIn = [&] {
+        return DeviceProbe::textOf(QuvDeviceGetAttribute(reader, kQuvDeviceOstrelAttributeIsChartInDevice))
+            == QLatin1String("YES");
+    };
+    QVERIFY(!probe.waitFor(chartIn, 300));
+    QVERIFY(tray.mkpath(QStringLiteral(".")));
+    QVERIFY(writeChart(tray.filePath(QStringLiteral("first.tif")), 3));
+    QVERIFY(probe.waitFor(chartIn));
+    QVERIFY(instrument->removeSheet());
+    QVERIFY(probe.waitFor([&] { return !chartIn(); }));
+    QVERIFY(!probe.waitFor(chartIn, 300));
+    QVERIFY(writeChart(tray.filePath(QStringLiteral("second.tif")), 4));
+    QVERIFY(probe.waitFor(chartIn));
+    QCOMPARE(printer->chartPath(), tray.filePath(QStringLiteral("second.tif")));
+    QVERIFY(tray.removeRecursively());
+}
+
+// The operator reads the whole chart, waits, and reads the next chart
+// printed from its top row.
+void tst_ChartMeasuring::handHeldAutopilotReadsEachNewChart()
+{
+    World::instance().setTimeScale(0.01);
+    DeviceProbe probe(QStringLiteral("Vexa"));
+    QuvDeviceRef vexa = calibratedHandHeld(probe, QStringLiteral("ScanningReflectance"));
+    QVERIFY(vexa);
+    World::instance().instrument("Vexa")->setAutopilot(true);
+    QVERIFY(probe.waitFor([&] { return probe.responsesTo("Measure").size() == Rows; }));
+    QVERIFY(!probe.waitFor([&] { return probe.responsesTo("Measure").size() > Rows; }, 300));
+    QString error;
+    QVERIFY2(World::instance().printer()->loadChart(m_cmykChart, &error), qPrintable(error));
+    QVERIFY(probe.waitFor([&] { return probe.responsesTo("Measure").size() == 2 * Rows; }));
+    QuvTypeRef set = nullptr;
+    QuvTypeRef reading = measurementOf(probe.responsesTo("Measure")[Rows].response, 0, &set);
+    const QVector<double> spectrum = colorValues(spectralFor(reading, "M0"));
+    QuvRelease(set);
+    QVERIFY(maxDifference(spectrum, World::instance().printer()->patchReflectance(0, 0, 0, Condition::M0)) < 1e-6);
+    World::instance().instrument("Vexa")->setAutopilot(false);
 }
 
 void tst_ChartMeasuring::chartReaderFindsThePatchesOfASavedChart_data()

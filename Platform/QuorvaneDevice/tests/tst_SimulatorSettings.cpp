@@ -7,6 +7,7 @@
 #include "QuorvaneDevice/Simulator.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
@@ -80,6 +81,8 @@ void tst_SimulatorSettings::environmentComesFromTheFile()
     const QVector<double> white = World::instance().printer()->reflectance({1, 1, 1}, quvsim::Condition::M1);
     const QVector<double> uvCut = World::instance().printer()->reflectance({1, 1, 1}, quvsim::Condition::M2);
     QCOMPARE(white, uvCut);  // paper without brighteners
+    // The printer's tray is ready for charts saved into it.
+    QVERIFY(QFileInfo(World::instance().printer()->trayFolder()).isDir());
 }
 
 void tst_SimulatorSettings::rulesComeFromTheFile()

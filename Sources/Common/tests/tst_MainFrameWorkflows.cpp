@@ -721,6 +721,8 @@ private slots:
                      QString("_assetArea"));
     }
 
+    // Load sends the step; Save is offered only by a page with something to
+    // save (a printer measurement saved through it: tst_PrinterChartScreens).
     void importAndSaveSendTheStep()
     {
         frame->onWorkFlowTypeChanged(eWorkflowType::DisplayProfile, -1);
@@ -728,12 +730,11 @@ private slots:
         QSignalSpy imports(frame.get(), &MainFrame::sgImportButtonPressed);
         QSignalSpy saves(frame.get(), &MainFrame::sgSaveButtonPressed);
         frame->importButton()->click();
-        frame->saveButton()->setEnabled(true);
-        frame->saveButton()->click();
+        QVERIFY(!frame->saveButton()->isEnabled());
+        QTest::mouseClick(frame->saveButton(), Qt::LeftButton);
         QCOMPARE(imports.size(), 1);
         QCOMPARE(imports.first().first().value<eWorkflowStep>(), step);
-        QCOMPARE(saves.size(), 1);
-        QCOMPARE(saves.first().first().value<eWorkflowStep>(), step);
+        QCOMPARE(saves.size(), 0);
     }
 
 private:

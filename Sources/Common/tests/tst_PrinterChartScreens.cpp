@@ -177,6 +177,22 @@ class TestPrinterChartScreens : public QObject
             QVERIFY(!patch.mConditionList().isEmpty());
     }
 
+    // The main window's Save button on the measure step, offered once the
+    // readings are in, and the file dialog answered with the name and type.
+    void saveFromTheMeasureStep(const QString& path, const QString& filter)
+    {
+        QVERIFY(PrintedChart::waitFor([&] { return m_frame->saveButton()->isEnabled(); }));
+        ModalAnswer answers;
+        answers.onDialog = [&](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                files->selectNameFilter(filter);
+                files->selectFile(path);
+            }
+        };
+        QTest::mouseClick(m_frame->saveButton(), Qt::LeftButton);
+        QVERIFY2(answers.seen.size() <= 1, qPrintable(answers.seen.join(QLatin1Char('|'))));
+    }
+
     // The reference step takes the measurement file (copied among the
     // reference measurements); the report step compares.
     void compareWithReference(const QString& reference)
@@ -337,7 +353,8 @@ private slots:
         screenshot(QStringLiteral("printerqa-wedge-layout"));
         measureWedgeByHand();
         const QString reference = work.filePath(QStringLiteral("Press check.mxf"));
-        QVERIFY2(m_factory->measurementModel()->saveMeasurementFile(reference), qPrintable(PalimorTest::mainLogText().right(600)));
+        saveFromTheMeasureStep(reference, QStringLiteral("Measurement Files (*.mxf)"));
+        QVERIFY2(QFile::exists(reference), qPrintable(PalimorTest::mainLogText().right(600)));
 
         // Second print and reading of the same wedge on the same press.
         {
@@ -354,11 +371,16 @@ private slots:
 
         // The reference step takes the first reading; the report step compares.
         {
-            // The file is copied among the reference measurements.
+            // Loaded with the main window's Load button: the file is copied
+            // among the reference measurements.
             ModalAnswer answers(QMessageBox::Yes);
+            answers.onDialog = [&](QDialog* dialog) {
+                if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                    files->selectFile(reference);
+            };
             m_frame->onWorkflowButtonPressed(eWorkflowStep::PrinterQAReference);
             showStep(m_frame->referenceQASettingsView());
-            emit m_frame->workflowView()->printerQAReferenceButton()->sgMeasurementDropped(reference);
+            QTest::mouseClick(m_frame->importButton(), Qt::LeftButton);
             QVERIFY2(!answers.seen.contains(QStringLiteral("Invalid measurement file")),
                      qPrintable(answers.seen.join(QLatin1Char('|'))));
         }

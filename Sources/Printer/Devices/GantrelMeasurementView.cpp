@@ -35,6 +35,12 @@ QuorvaneDevice::GantrelDeviceController* asTable(QuorvaneDevice::DeviceControlle
     return dynamic_cast<QuorvaneDevice::GantrelDeviceController*>(controller);
 }
 
+bool waitsForCorner(QuorvaneDevice::DeviceControllerStep step)
+{
+    return step == QuorvaneDevice::TableSetPosition1 || step == QuorvaneDevice::TableSetPosition2
+        || step == QuorvaneDevice::TableSetPosition3;
+}
+
 }
 
 GantrelMeasurementView::GantrelMeasurementView(MeasurementModel* measurementModel)
@@ -99,6 +105,14 @@ void GantrelMeasurementView::onShowErrorDialog()
 
 void GantrelMeasurementView::on_cancelButton_clicked()
 {
+    // While the table waits for the corners, nothing runs that could stop by itself.
+    QuorvaneDevice::GantrelDeviceController* table = controller();
+    if (table && GantrelPageParts::waitsForCorner(table->currentStep())) {
+        table->acceptChartPosition();
+        gantrelScene()->hidePositionHelpers();
+        returnToReady(table);
+        return;
+    }
     MeasurementViewBase::on_cancelButton_clicked();
     stopRequested = true;
     ui.cancelButton->setEnabled(false);
@@ -291,6 +305,7 @@ void GantrelMeasurementView::stepChanged(QuorvaneDevice::DeviceController* devic
         break;
     case QuorvaneDevice::TableSetPosition1:
         gantrelScene()->showPosition1();
+        ui.cancelButton->setEnabled(true);
         ui._messageLabel->setText(
             tr("Set position 1: Move the arm of the Gantrel and place the crosshair over the center of the patch "
                "located at the TOP LEFT of the test chart. To record the patch position, click the measurement button "
@@ -298,6 +313,7 @@ void GantrelMeasurementView::stepChanged(QuorvaneDevice::DeviceController* devic
         break;
     case QuorvaneDevice::TableSetPosition2:
         gantrelScene()->showPosition2();
+        ui.cancelButton->setEnabled(true);
         ui._messageLabel->setText(
             tr("Set position 2: Move the arm of the Gantrel and place the crosshair over the center of the patch "
                "located at the BOTTOM LEFT of the test chart. To record the patch position, click the measurement "
@@ -305,6 +321,7 @@ void GantrelMeasurementView::stepChanged(QuorvaneDevice::DeviceController* devic
         break;
     case QuorvaneDevice::TableSetPosition3:
         gantrelScene()->showPosition3();
+        ui.cancelButton->setEnabled(true);
         ui._messageLabel->setText(
             tr("Set position 3: Move the arm of the Gantrel and place the crosshair over the center of the patch "
                "located at the BOTTOM RIGHT of the test chart. To record the patch position, click the measurement "

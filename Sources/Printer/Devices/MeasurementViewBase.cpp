@@ -103,6 +103,20 @@ MeasurementViewBase::MeasurementViewBase(MeasurementModel* measurementModel, Dev
     ui.singleScan->setChecked(true);
     ui.deviceInfoWidget->setEnabled(false);
     ui.illuminationWidget->setIlluminationModes(Quvx::IlluminationModeList());
+
+    connect(this, &MeasurementViewBase::sgMeasurementInProgress, this, [this](bool inProgress) {
+        measuringNow = inProgress;
+        offerSave();
+    });
+    connect(this, &MeasurementViewBase::sgWorkflowStepSetGreen, this, [this](eWorkflowStep step, bool) {
+        if (step == eWorkflowStep::Measurement)
+            offerSave();
+    });
+}
+
+void MeasurementViewBase::offerSave()
+{
+    emit sgEnableSaveButton(isVisible() && !measuringNow && model && chart().hasAnyMeasurement());
 }
 
 MeasurementViewBase::~MeasurementViewBase()
@@ -229,6 +243,7 @@ void MeasurementViewBase::onDrawPatchesAndUpdateUI()
         scene->selectFirst();
     if (statusControl)
         statusControl->setPageCounter(currentPage, chart().numberOfPages());
+    offerSave();
 }
 
 void MeasurementViewBase::updateNavigationButtons()
@@ -584,6 +599,7 @@ void MeasurementViewBase::showEvent(QShowEvent* event)
         ui._measurementTitleLabel->setText(tr("Measure test chart patches"));
         ui.label_4->hide();
     }
+    offerSave();
 }
 
 void MeasurementViewBase::hideEvent(QHideEvent* event)
@@ -594,4 +610,5 @@ void MeasurementViewBase::hideEvent(QHideEvent* event)
         scene->clearPatches();
     detachDeviceListener();
     disconnectModelSignals();
+    emit sgEnableSaveButton(false);
 }

@@ -63,6 +63,8 @@ signals:
     void sgMeasurementInProgress(bool inProgress);
     void sgEnableWorkflowButton(eWorkflowButton button, bool enable);
     void sgLaunchConfirmationDialog(bool status);
+    // Whether the main window's Save button can save this page's readings.
+    void sgEnableSaveButton(bool enable);
 
 public slots:
     // Files: import through the main window, a file dropped on the page or
@@ -160,6 +162,9 @@ private:
     int exportCgats(const QString& fileName, const QString& filter);
     void fillTypeLists();
     void updateNavigationButtons();
+    // Offers Save while the page is shown, idle and holds readings.
+    void offerSave();
+    bool measuringNow = false;
     // Fills a printer or paper box from the stored list and the chart's name.
     void fillNameBox(QComboBox* box, QPushButton* minus, QStringList names, const QString& current, bool paper);
 };

@@ -125,6 +125,7 @@ void MeasurementWidgetForm::connectPage(MeasurementViewBase* page)
     connect(page, &MeasurementViewBase::sgEnableIterativeWorkflow, this,
             &MeasurementWidgetForm::sgEnableIterativeWorkflow);
     connect(page, &MeasurementViewBase::sgMeasurementInProgress, this, &MeasurementWidgetForm::sgMeasurementInProgress);
+    connect(page, &MeasurementViewBase::sgEnableSaveButton, this, &MeasurementWidgetForm::sgEnableSaveButton);
     connect(page, &MeasurementViewBase::sgEnableWorkflowButton, this, &MeasurementWidgetForm::sgEnableWorkflowButton);
     connect(page, &MeasurementViewBase::sgUpdateDeviceView, this, &MeasurementWidgetForm::onUpdateDeviceView);
     connect(page, &MeasurementViewBase::sgLaunchConfirmationDialog, this,

@@ -37,6 +37,7 @@ signals:
     void sgRebuildAssetView(eWorkflowType type);
     void sgEnableIterativeWorkflow(bool enable);
     void sgMeasurementInProgress(bool inProgress);
+    void sgEnableSaveButton(bool enable);
     void sgUpdatePatchWedgeView();
     void sgEnableWorkflowButton(eWorkflowButton button, bool enable);
 

@@ -133,6 +133,14 @@ void OstrelMeasurementView::on_barcodeCheckBox_toggled(bool checked)
 
 void OstrelMeasurementView::on_cancelButton_clicked()
 {
+    // No sheet in the reader yet: the run ends here, the pages read so far stay.
+    QuorvaneDevice::OstrelDeviceController* reader = controller();
+    if (reader && reader->currentStep() == QuorvaneDevice::ChartInsert) {
+        reader->resetStep();
+        setMeasuringUi(false);
+        showDeviceReady();
+        return;
+    }
     MeasurementViewBase::on_cancelButton_clicked();
     stopRequested = true;
     ui.cancelButton->setEnabled(false);
@@ -153,7 +161,7 @@ void OstrelMeasurementView::setMeasuringUi(bool measuring)
     ui.deviceInfoWidget->setEnabled(!measuring
                                     && currentWorkflowType() != eWorkflowType::PrinterProfileLinearization);
     ui.measureButton->setEnabled(!measuring);
-    ui.cancelButton->setEnabled(false);
+    ui.cancelButton->setEnabled(measuring);
     emit sgMeasurementInProgress(measuring);
 }
 

@@ -482,7 +482,10 @@ private slots:
         quvsim::Instrument* instrument = plugTable("Gantrel");
         QVERIFY(instrument);
         QVERIFY(recordCorners(page, instrument));
-        QVERIFY(waitFor([&] { return page.form().cancelButton->isEnabled(); }));
+        QVERIFY(waitFor([&] {
+            return page.form()._messageLabel->text().startsWith(QStringLiteral("Measuring row"))
+                && page.form().cancelButton->isEnabled();
+        }));
         page.form().cancelButton->click();
         QCOMPARE(page.form()._messageLabel->text(), QStringLiteral("Canceling measurements. Please wait..."));
         QVERIFY(!page.form().cancelButton->isEnabled());
@@ -490,6 +493,56 @@ private slots:
         QVERIFY(!anyStored(m_chart));
         QCOMPARE(page.form()._messageLabel->text(),
                  QStringLiteral("Press \"Measure\" to begin measuring. The Gantrel will calibrate automatically."));
+    }
+
+    // While the page waits for the user (the corners on the table, a sheet in
+    // the reader) Cancel ends the run: the page is ready again, Save offers
+    // nothing, and the next Measure runs as the first.
+    void cancelWhileTheTableWaitsForTheCorners()
+    {
+        MeasurementModel tableModel(&m_chart);
+        GantrelMeasurementView table(&tableModel);
+        table.show();
+        QSignalSpy tableSave(&table, &MeasurementViewBase::sgEnableSaveButton);
+        QVERIFY(plugTable("Gantrel"));
+        table.form().measureButton->click();
+        QVERIFY(atStep(QuorvaneDevice::TableSetPosition1));
+        QVERIFY(table.form().cancelButton->isEnabled());
+        table.form().cancelButton->click();
+        QVERIFY(waitFor([&] { return table.form().measureButton->isEnabled(); }));
+        QVERIFY(!table.form().cancelButton->isEnabled());
+        QCOMPARE(shownAids(table.gantrelScene()), QStringLiteral("0000"));
+        QVERIFY(!tableSave.isEmpty() && !tableSave.last().first().toBool());
+        table.form().measureButton->click();
+        QVERIFY(atStep(QuorvaneDevice::TableSetPosition1));
+        table.form().cancelButton->click();
+        QVERIFY(waitFor([&] { return table.form().measureButton->isEnabled(); }));
+    }
+    void cancelWhileTheReaderWaitsForASheet()
+    {
+        readerChart(5, 1);
+        MeasurementModel readerModel(&m_chart);
+        OstrelMeasurementView page(&readerModel);
+        QSignalSpy done(&page, &MeasurementViewBase::sgLaunchConfirmationDialog);
+        QSignalSpy save(&page, &MeasurementViewBase::sgEnableSaveButton);
+        ModalAnswer answer;
+        quvsim::Instrument* instrument = showWithReader(page, "Ostrel");
+        QVERIFY(instrument);
+        page.form().measureButton->click();
+        QVERIFY(waitFor([] { return reader()->currentStep() == QuorvaneDevice::ChartInsert; }));
+        QCOMPARE(page.form()._messageLabel->text(),
+                 QStringLiteral("Please insert test chart paper in device to start measurement"));
+        QVERIFY(page.form().cancelButton->isEnabled());
+        page.form().cancelButton->click();
+        QVERIFY(waitFor([&] { return page.form().measureButton->isEnabled(); }));
+        QVERIFY(!page.form().cancelButton->isEnabled());
+        QCOMPARE(page.form()._messageLabel->text(), QStringLiteral("Please press \"Measure\" to begin measuring"));
+        QVERIFY(!save.isEmpty() && !save.last().first().toBool());
+        QVERIFY(instrument->insertSheet(0));
+        page.form().measureButton->click();
+        QVERIFY2(waitFor([&] { return done.count() == 1; }), qPrintable(page.form()._messageLabel->text()));
+        QVERIFY(anyStored(m_chart));
+        QVERIFY(save.last().first().toBool());
     }
 
     // The chart reader over the sheet: one pass per condition of the mode,
