@@ -86,7 +86,7 @@ public:
         return addProfileToGamutView(model()->patches, true, path, replace);
     }
     void onFocusChanged(QWidget*, QWidget*) override { ++focusChanges; }
-    PageModel* model() { return static_cast<PageModel*>(m_model); }
+    PageModel* model() { return static_cast<PageModel*>(m_model.data()); }
     int focusChanges = 0;
 };
 
