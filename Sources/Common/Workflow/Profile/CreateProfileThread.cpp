@@ -15,6 +15,8 @@ CreateProfileThread::CreateProfileThread(eWorkflowType type)
     qRegisterMetaType<eWorkflowType>("eWorkflowType");
 }
 
+CreateProfileThread::~CreateProfileThread() = default;
+
 void CreateProfileThread::setEngine(IProfileBuildEngine* engine)
 {
     s_engine = engine;
@@ -25,12 +27,23 @@ IProfileBuildEngine* CreateProfileThread::engine()
     return s_engine;
 }
 
+// The build reads a copy of the chart made here, on the caller's thread: the
+// chart itself stays with the pages that show it and may change meanwhile.
+void CreateProfileThread::useCopyOf(const TestChartInfo* chart)
+{
+    m_chartCopy.reset(chart ? new TestChartInfo(*chart) : nullptr);
+    m_chart = m_chartCopy.get();
+}
+
 void CreateProfileThread::startPrinterProfile(TestChartInfo* chart, ProfileSettingsInfo* settings,
                                               LightingInfo* lighting, const QString& outputPath)
 {
-    m_chart = chart;
-    if (chart)
-        m_patches = chart->patchesRef();
+    // A running build keeps what it was given (starting again does nothing then).
+    if (isRunning())
+        return;
+    useCopyOf(chart);
+    if (m_chart)
+        m_patches = m_chart->patchesRef();
     m_settings = settings;
     m_lighting = lighting;
     m_profileToOptimize = chart ? chart->optimizeProfile() : QString();
@@ -41,7 +54,10 @@ void CreateProfileThread::startPrinterProfile(TestChartInfo* chart, ProfileSetti
 void CreateProfileThread::startOBCProfile(TestChartInfo* chart, ProfileSettingsInfo* settings, LightingInfo* lighting,
                                           OBCInfo* obc, const QString& outputPath)
 {
-    m_chart = chart;
+    // A running build keeps what it was given (starting again does nothing then).
+    if (isRunning())
+        return;
+    useCopyOf(chart);
     m_settings = settings;
     m_lighting = lighting;
     m_obc = obc;

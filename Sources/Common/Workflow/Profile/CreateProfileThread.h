@@ -7,6 +7,8 @@
 #include <QList>
 #include <QThread>
 
+#include <memory>
+
 class LightingInfo;
 class LinkProfileSettingsData;
 class OBCInfo;
@@ -22,6 +24,7 @@ class CreateProfileThread : public QThread
 public:
     // The type is fixed for the object's life.
     explicit CreateProfileThread(eWorkflowType type);
+    ~CreateProfileThread() override;
 
     // The engine the builds run on; set once at start-up.
     static void setEngine(IProfileBuildEngine* engine);
@@ -47,8 +50,10 @@ protected:
 
 private:
     bool buildDisplayProfile();
+    void useCopyOf(const TestChartInfo* chart);
 
     QList<Quvx::Patch> m_patches;
+    std::unique_ptr<TestChartInfo> m_chartCopy;
     TestChartInfo* m_chart = nullptr;
     LightingInfo* m_lighting = nullptr;
     ProfileSettingsInfo* m_settings = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "IProfileBuildEngine.h"
+#include "TestChartInfo.h"
 
 #include <QFile>
 #include <QMutex>
@@ -22,6 +23,8 @@ public:
     // What the builds saw.
     QThread* buildThread = nullptr;
     int patchCount = -1;
+    TestChartInfo* chart = nullptr;
+    int chartPatchCount = -1;
     int condition = -2;
     int builds = 0;
     int displayBuilds = 0;
@@ -37,11 +40,15 @@ public:
         m_wake.wakeAll();
     }
 
-    bool createPrinterProfile(const QString& outputPath, ProfileSettingsInfo*, LightingInfo*, TestChartInfo*,
+    bool createPrinterProfile(const QString& outputPath, ProfileSettingsInfo*, LightingInfo*, TestChartInfo* built,
                               QList<Quvx::Patch> patches, int& outStatus) override
     {
         patchCount = patches.size();
-        return build(outputPath, outStatus);
+        chart = built;
+        const bool ok = build(outputPath, outStatus);
+        // Read after the hold: what the build's chart holds at its end.
+        chartPatchCount = built ? built->patchCount() : -1;
+        return ok;
     }
     bool optimizePrinterProfile(const QString& outputPath, const QString&, ProfileSettingsInfo*, TestChartInfo*,
                                 QList<Quvx::Patch> patches, const QString&, int selected, eWorkflowType,

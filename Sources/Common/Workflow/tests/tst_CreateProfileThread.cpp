@@ -96,6 +96,9 @@ private slots:
         QCOMPARE(receiver.threads.first(), QThread::currentThread());
         QCOMPARE(m_engine->buildThread, static_cast<QThread*>(&thread));
         QCOMPARE(m_engine->patchCount, 4);
+        // The build reads its own copy of the chart, never the one the pages show.
+        QVERIFY(m_engine->chart && m_engine->chart != &chart);
+        QCOMPARE(m_engine->chartPatchCount, 4);
         thread.wait();
     }
 
