@@ -355,7 +355,9 @@ QString resolved(const Picture& picture)
 void scanSources(QSet<QString>& paths, QSet<QString>& names)
 {
     const QRegularExpression literal(QStringLiteral("\"(:/[^\"]+\\.png)\""));
-    const QRegularExpression bare(QStringLiteral("\"([A-Za-z0-9][^\"/:]*\\.png)\""));
+    // A temporary file's name is no picture of the program.
+    const QRegularExpression bare(
+        QStringLiteral("(?<!privateTempPath\\(QStringLiteral\\()\"([A-Za-z0-9][^\"/:]*\\.png)\""));
     for (const char* top : {"Sources", "Generic", "ColorTools", "Platform", "QuorvaneDevice", "MultiLogger"}) {
         QDirIterator it(QStringLiteral(PALIMOR_SOURCE_DIR "/") + QLatin1String(top),
                         {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);

@@ -11,6 +11,7 @@
 #include "ProfileSettingsInfo.h"
 #include "ProfilesDirectory.h"
 #include "QuartzelSDKWrapper.h"
+#include "WholeFile.h"
 #include "RgbColorValue.h"
 #include "TaggedPicture.h"
 #include "TestEnvironment.h"
@@ -354,11 +355,11 @@ private slots:
         QVERIFY(m_facade->preparePrintPreview(picture));
         ProfileSettingsInfo settings;
         settings.setColorSpace(1);
-        const QString tiff = QDir::tempPath() + "/cmykImage.tif";
-        QFile::remove(tiff);
         QImage composite = filledImage(10, 10);
         m_facade->updateProfileSettingsPreview(settings, composite, 0);
-        QVERIFY(QFile::exists(tiff));
+        // The TIFF goes through the process's own folder and is gone after use.
+        QVERIFY(!QFile::exists(QDir::tempPath() + "/cmykImage.tif"));
+        QVERIFY(!QFile::exists(WholeFile::privateTempPath(QStringLiteral("cmykImage.tif"))));
         QCOMPARE(composite.size(), QSize(50, 40));
         // Blank paper prints as a light colour, not the blue fill.
         QVERIFY(allPixels(composite, [](QRgb p) { return qRed(p) > 200 && qGreen(p) > 200; }));

@@ -392,10 +392,12 @@ private slots:
         QTest::addColumn<eWorkflowType>("from");
         QTest::addColumn<int>("colorSpace");
         QTest::addColumn<eWorkflowType>("type");
+        QTest::addColumn<int>("expected");
         QTest::newRow("linearization to pro") << eWorkflowType::PrinterProfileLinearization << 1
-                                              << eWorkflowType::PrinterProfilePro;
+                                              << eWorkflowType::PrinterProfilePro << 1;
+        // A link names no chart colour space: the menu's printer type (CMYK at start).
         QTest::newRow("link to optimization") << eWorkflowType::DeviceLinkProfile << -1
-                                              << eWorkflowType::PrinterProfileOptimization;
+                                              << eWorkflowType::PrinterProfileOptimization << 1;
     }
 
     // The new workflow keeps the chart colour space; the file goes where dropped files go.
@@ -404,13 +406,14 @@ private slots:
         QFETCH(eWorkflowType, from);
         QFETCH(int, colorSpace);
         QFETCH(eWorkflowType, type);
+        QFETCH(int, expected);
         frame->onWorkFlowTypeChanged(from, colorSpace);
         frame->onHomeButtonClicked();
         frame->routed.clear();
         frame->onStartIterativeProfileWithProfileName("/results/Last run.rxf", type);
         QCOMPARE(MainFrame::workflowType(), type);
         QCOMPARE(WorkFlow::workflowType(), type);
-        QCOMPARE(WorkflowModel::getColorSpace(), colorSpace);
+        QCOMPARE(WorkflowModel::getColorSpace(), expected);
         QCOMPARE(frame->mainPages()->currentWidget(), frame->workflowPage());
         QCOMPARE(frame->workflowModel()->getWorkflowStep(), barSteps(*frame).first());
         QCOMPARE(frame->routed, QStringList{"/results/Last run.rxf"});

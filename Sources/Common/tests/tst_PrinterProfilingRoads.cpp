@@ -478,30 +478,6 @@ private slots:
         QVERIFY2(before.mean >= 2.38, qPrintable(before.text()));
         QVERIFY2(after.mean <= 0.7, qPrintable(after.text()));
     }
-    // An RGB printer chosen in the workflow menu: its chart of RGB patches
-    // printed, read and built into an RGB printer profile that carries its
-    // settings.
-    void rgbPrinterProfiled()
-    {
-        TestChartInfo* chart = startProfiling(9, eWorkflowType::PrinterProfilePro, 0, PatchCount);
-        QVERIFY2(chart, qPrintable(m_failure));
-        QCOMPARE(chart->colorSpace, 0);
-        QVERIFY2(printChartAsSaved(QStringLiteral("Office.tif")), qPrintable(m_failure));
-        QVERIFY2(readOnTheTable(), qPrintable(m_failure));
-        const QString profile = buildInTheHotFolder(QStringLiteral("Office"));
-        QVERIFY2(!profile.isEmpty(), qPrintable(m_failure));
-        PrinterRoad::OpenedProfile icc(profile, TYPE_RGB_DBL);
-        QVERIFY(icc.isValid());
-        QCOMPARE(cmsGetColorSpace(icc.handle()), cmsSigRgbData);
-        QCOMPARE(cmsGetDeviceClass(icc.handle()), cmsSigOutputClass);
-        const cmsCIELab paper = icc.forward({1, 1, 1});
-        const cmsCIELab black = icc.forward({0, 0, 0});
-        qInfo("office: paper L* %.1f, black L* %.1f", paper.L, black.L);
-        QVERIFY(paper.L > 85 && black.L < 35);
-        ProfileSettingsInfo carried;
-        QVERIFY(embeddedSettings(profile, carried));
-        QCOMPARE(carried.colorSpace(), 0);
-    }
 
     // The linearization workflow reads its ramps and saves the results; the
     // iterative profile's chart places its ramps through them, evenly in
@@ -751,6 +727,31 @@ private slots:
         // between the rows of shares 1.5 and 1.7 with the readings' noise).
         QVERIFY2(corrected.mean <= 0.40 && corrected.mean <= 0.086 * uncorrected.mean,
                  qPrintable(corrected.text() + QLatin1String(" / ") + uncorrected.text()));
+    }
+
+    // An RGB printer chosen in the workflow menu: its chart of RGB patches
+    // printed, read and built into an RGB printer profile that carries its
+    // settings.
+    void rgbPrinterProfiled()
+    {
+        TestChartInfo* chart = startProfiling(9, eWorkflowType::PrinterProfilePro, 0, PatchCount);
+        QVERIFY2(chart, qPrintable(m_failure));
+        QCOMPARE(chart->colorSpace, 0);
+        QVERIFY2(printChartAsSaved(QStringLiteral("Office.tif")), qPrintable(m_failure));
+        QVERIFY2(readOnTheTable(), qPrintable(m_failure));
+        const QString profile = buildInTheHotFolder(QStringLiteral("Office"));
+        QVERIFY2(!profile.isEmpty(), qPrintable(m_failure));
+        PrinterRoad::OpenedProfile icc(profile, TYPE_RGB_DBL);
+        QVERIFY(icc.isValid());
+        QCOMPARE(cmsGetColorSpace(icc.handle()), cmsSigRgbData);
+        QCOMPARE(cmsGetDeviceClass(icc.handle()), cmsSigOutputClass);
+        const cmsCIELab paper = icc.forward({1, 1, 1});
+        const cmsCIELab black = icc.forward({0, 0, 0});
+        qInfo("office: paper L* %.1f, black L* %.1f", paper.L, black.L);
+        QVERIFY(paper.L > 85 && black.L < 35);
+        ProfileSettingsInfo carried;
+        QVERIFY(embeddedSettings(profile, carried));
+        QCOMPARE(carried.colorSpace(), 0);
     }
 };
 
