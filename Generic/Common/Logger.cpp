@@ -98,6 +98,9 @@ void Logger::writeLine(const QString& kind, const QString& text)
         return;
     m_stream << timeStamp() << kind << QStringLiteral("  ") << text << '\n';
     m_stream.flush();
+    // A line lost to a full disk is lost alone: the stream takes the next ones.
+    if (m_stream.status() != QTextStream::Ok)
+        m_stream.resetStatus();
 }
 
 void Logger::error(const QString& location, const QString& msg)

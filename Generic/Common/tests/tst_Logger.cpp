@@ -1,9 +1,11 @@
+#include "FileSizeLimit.h"
 #include "FileUtilities.h"
 #include "Logger.h"
 #include "TestEnvironment.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QThread>
@@ -57,6 +59,24 @@ private slots:
             const QDateTime stamp = QDateTime::fromString(match.captured(1), "dd.MM.yyyy hh:mm:ss.zzz");
             QVERIFY2(stamp >= before && stamp <= after, qPrintable(match.captured(1)));
         }
+    }
+
+    // A full disk does not end the log: later lines are written.
+    void linesAfterAFullDiskAreWritten()
+    {
+        Logger* log = Logger::getInstance("FullLog.txt");
+        log->info("before");
+        {
+            PalimorTest::FileSizeLimit full(QFileInfo(logPath("FullLog.txt")).size());
+            log->info("refused by the full disk");
+        }
+        log->info("after");
+        // The refused line waits in the file's buffer and goes out with the next.
+        const QStringList lines = readLines("FullLog.txt");
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[0].endsWith("INFO  before"));
+        QVERIFY(lines[1].endsWith("INFO  refused by the full disk"));
+        QVERIFY(lines[2].endsWith("INFO  after"));
     }
 
     void locationMacroNamesThisFile()
