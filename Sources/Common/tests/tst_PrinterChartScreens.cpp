@@ -422,7 +422,9 @@ private slots:
         QVERIFY(QString::fromUtf8(written.readAll()).contains(QStringLiteral("Walk proof 45")));
 
         // A third print on a press with weaker inks and more dot gain, read
-        // on the scanning table the wedge layout step offers as well.
+        // on the scanning table the wedge layout step offers as well. The
+        // hand-held's operator puts it down: he would read the new print too.
+        world.instrument(QStringLiteral("Vexa"))->setAutopilot(false);
         QVERIFY(world.plug(QStringLiteral("Gantrel"), QString(), {{"calibrated", true}, {"autopilot", true}}));
         {
             ModalAnswer answers;
