@@ -74,7 +74,9 @@ function(palimor_add_test name)
     # suppressions match; umockdev's preload may come before the runtime.
     list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0"
       "ASAN_OPTIONS=fast_unwind_on_malloc=0:malloc_context_size=30:verify_asan_link_order=0"
-      "UBSAN_OPTIONS=print_stacktrace=1")
+      "UBSAN_OPTIONS=print_stacktrace=1"
+      # The program runs several times slower: the tests wait longer for it.
+      "PALIMOR_TEST_WAIT_FACTOR=6")
   endif()
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${env}"
     SKIP_RETURN_CODE 77)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeviceWait.h"
 #include "LogText.h"
 #include "DeviceController.h"
 #include "Lumo3DeviceControllerListener.h"
@@ -38,14 +39,7 @@ inline bool addRule(const char* rule)
 // Pumps the framework's run loop until the condition holds (10 s at most).
 inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QuvDeviceCenterRunLoopOnce(QuvDeviceCenterGetDistributedCenter());
-        QThread::msleep(1);
-    }
-    return condition();
+    return PalimorTest::pumpUntil(condition, milliseconds);
 }
 
 // Unplugs every instrument and waits until the controller has heard it.

@@ -1,6 +1,6 @@
 #include "MeasurementFixture.h"
 
-#include "TestEnvironment.h"
+#include "DeviceWait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -65,16 +65,7 @@ QuvDeviceRef fixtureDevice()
 
 bool waitFor(const std::function<bool()>& condition)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > 10000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QuvDeviceCenterRunLoopOnce(center());
-        QThread::msleep(1);
-    }
-    return true;
+    return PalimorTest::pumpUntil(condition, 10000);
 }
 
 QuvTypeRef answered = nullptr;

@@ -24,6 +24,14 @@ void installEdition();
 // The temporary home folder of this test process.
 QString homeDir();
 
+// A test's wait for the program, stretched by PALIMOR_TEST_WAIT_FACTOR where
+// everything runs slower (sanitizer builds set it).
+inline int waitMs(int milliseconds)
+{
+    static const int factor = qMax(1, qEnvironmentVariableIntValue("PALIMOR_TEST_WAIT_FACTOR"));
+    return milliseconds * factor;
+}
+
 // Folder of the staged application tree (build/stage).
 inline QString stageDir()
 {

@@ -1,5 +1,7 @@
 #include "DeviceProbe.h"
 
+#include "DeviceWait.h"
+
 #include "QuorvaneDevice/Simulator.h"
 
 #include <QCoreApplication>
@@ -78,16 +80,7 @@ void DeviceProbe::responseCallback(void* context, QuvTypeRef response)
 
 bool DeviceProbe::waitFor(const std::function<bool()>& condition, int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QuvDeviceCenterRunLoopOnce(center());
-        QThread::msleep(1);
-    }
-    return true;
+    return PalimorTest::pumpUntil(condition, timeoutMs);
 }
 
 bool DeviceProbe::waitForDevice(const QString& name, int timeoutMs)

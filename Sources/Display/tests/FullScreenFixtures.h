@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeviceWait.h"
 #include "CalibrationResult.h"
 #include "CreateProfileThread.h"
 #include "DeviceConstants.h"
@@ -50,14 +51,7 @@ inline quvsim::World& world()
 // holds or the time is up.
 inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 20000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QuvDeviceCenterRunLoopOnce(QuvDeviceCenterGetDistributedCenter());
-        QThread::msleep(1);
-    }
-    return condition();
+    return PalimorTest::pumpUntil(condition, milliseconds);
 }
 
 // Starts an automatic display control page (or another page that reports

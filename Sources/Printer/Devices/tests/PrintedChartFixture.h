@@ -4,6 +4,8 @@
 // readings with the printed sheet's own values.
 #pragma once
 
+#include "DeviceWait.h"
+
 #include <CmykColorValue.h>
 #include <LabColorValue.h>
 #include <MeasuredColorValue.h>
@@ -41,14 +43,7 @@ inline quvsim::World& world()
 
 inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 10000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition() && timer.elapsed() < milliseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QuvDeviceCenterRunLoopOnce(QuvDeviceCenterGetDistributedCenter());
-        QThread::msleep(1);
-    }
-    return condition();
+    return PalimorTest::pumpUntil(condition, milliseconds);
 }
 
 // CMYK values (0-255) of the patch at row r, column c: a hue per row and a
