@@ -1,4 +1,6 @@
 #include "BlackCoordinate.h"
+#include "MeasuredColorValue.h"
+#include "CmykColorValue.h"
 #include "LabColorValue.h"
 #include "LightingInfo.h"
 #include "LogText.h"
@@ -92,6 +94,42 @@ private slots:
         QVERIFY(facade->getProfileWhitePoint(path, white));
         const bool isSetPoint = qAbs(white.L() - 90.0) < 0.5 && qAbs(white.b() + 6.0) < 0.5;
         QCOMPARE(isSetPoint, rewritten);
+    }
+
+    // Repeated patches whose readings differ more than a sound print allows:
+    // the profile is written and counts as built, with the doubtful-data status.
+    void doubtfulReadingsStillBuild()
+    {
+        WorkflowModel::setWorkflowType(eWorkflowType::PrinterProfilePro, 1);
+        QuartzelSDKWrapper* facade = QuartzelSDKWrapper::instance();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("doubtful.icc"));
+        ProfileSettingsInfo settings;
+        settings.setColorSpace(1);
+        LightingInfo lighting;
+        lighting.setIlluminant(ViewingIlluminant(kQuvIlluminant_D50));
+        TestChartInfo chart = cmykChart();
+        Quvx::PatchList_t patches = chart.patches();
+        Quvx::Patch repeated;
+        repeated.index = patches.size();
+        repeated.location.sampleId = patches.size() + 1;
+        repeated.location.sampleName = QString::number(patches.size() + 1);
+        Quvx::ColorValue* target = nullptr;
+        QVERIFY(patches[100].targetColor(target));
+        repeated.addTargetColor(new Quvx::CmykColorValue(target->coordinates()));
+        Quvx::MeasuredColorValue* reading = nullptr;
+        Quvx::LabColorValue lab;
+        QVERIFY(patches[100].measuredColor(ILLUMINATION_M2, reading) && reading->convertToDefaultLab(lab));
+        // Both readings 2.5 to 3.5 CIEDE2000 from their mean.
+        repeated.addMeasuredColor(ILLUMINATION_M2, new Quvx::LabColorValue(lab.L() + 7, lab.a(), lab.b()));
+        patches << repeated;
+        chart.setCorePatches(patches);
+        QCOMPARE(chart.patches().size(), patches.size());
+        int status = -1;
+        QVERIFY2(facade->createPrinterProfile(path, settings, lighting, chart, chart.patches(), status),
+                 qPrintable(mainLogText()));
+        QCOMPARE(status, 79);
+        QVERIFY(QFile::exists(path));
     }
 
     void creationLog()

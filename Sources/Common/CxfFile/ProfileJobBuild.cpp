@@ -7,6 +7,8 @@
 namespace {
 
 constexpr KZRStatus CancelledStatus = 53;
+// The profile is written from doubtful data: a usable profile all the same.
+constexpr KZRStatus QuestionableDataStatus = 79;
 
 }
 
@@ -26,7 +28,7 @@ bool buildProfileFromJob(LogStream* log, QuvStreamHandle stream, const QVector<_
             log->error(LOG_LOCATION, QStringLiteral("QuvCxf3CreateProfileAdv() canceled by user. %1").arg(status));
         } else {
             log->error(LOG_LOCATION, failureText.arg(status));
-            result = false;
+            result = profile && status == QuestionableDataStatus;
         }
     }
     if (profile)
