@@ -341,6 +341,24 @@ private slots:
         QVERIFY(!form._disableCxfWarningLbl->isHidden());
     }
 
+    // Readings that change while the page is open reset the page; its Save
+    // button then follows whether the new data allow a build.
+    void chartUpdateKeepsSaveFollowingTheData()
+    {
+        m_model->addHotFolder(m_root->filePath(QStringLiteral("hot")));
+        PrinterIccProfileView page(m_model.get());
+        page.show();
+        QPushButton* save = page.form().createProfileButton;
+        QVERIFY(!save->isEnabled());
+        ObcChartFixture::fill(*m_chart, true, true);
+        m_chart->setSelectedMeasurementCondition(ILLUMINATION_M2);
+        m_model->onTestChartInfoUpdated();
+        QVERIFY(save->isEnabled());
+        m_chart->setPatches({}, Quvx::kPatchCategoryAll);
+        m_model->onTestChartInfoUpdated();
+        QVERIFY(!save->isEnabled());
+    }
+
     void unwritableHotFolderShowsTheWarning()
     {
         PrinterIccProfileView page(m_model.get());

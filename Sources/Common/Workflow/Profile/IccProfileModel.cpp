@@ -384,4 +384,6 @@ void IccProfileModel::onTestChartInfoUpdated()
         return;
     m_profilePath.clear();
     emit sgResetView();
+    // The reset disables the page's Save button: readiness follows the new data.
+    updateReadyToMakeProfile();
 }
