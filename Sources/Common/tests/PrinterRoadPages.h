@@ -12,6 +12,7 @@
 #include "ModelFactory.h"
 #include "PrintedChartFixture.h"
 #include "StartUp.h"
+#include "StringsFactory.h"
 #include "TestChartWrapper.h"
 #include "TestEnvironment.h"
 
@@ -29,6 +30,7 @@ inline void openMainFrame(TestChartWrapper& charts, std::unique_ptr<ModelFactory
 {
     AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
     StartUp::applyEditionNames();
+    StringsFactory::getInstance()->init();
     QApplication::setQuitOnLastWindowClosed(false);
     CxfMessages::setHandler([](CxfMessages::Kind, const QString& text) { QFAIL(qPrintable(text)); });
     factory = std::make_unique<ModelFactory>(&charts, CxfWrapper::getInstance());

@@ -8,6 +8,7 @@
 #include "CxfMessages.h"
 #include "CxfWrapper.h"
 #include "DeviceCenter.h"
+#include "DeviceModelNames.h"
 #include "FacadeProfileBuildEngine.h"
 #include "GantrelMeasurementView.h"
 #include "IccProfileModel.h"
@@ -34,6 +35,7 @@
 #include "PrinterIccProfileView.h"
 #include "PrinterRoadPages.h"
 #include "ProfileSettingsInfo.h"
+#include "PrintingNames.h"
 #include "StartUp.h"
 #include "AppLayout.h"
 #include "ArdleStyleSliderWidget.h"
@@ -132,11 +134,20 @@ private:
     {
         m_frame->workflowView()->testChartButton()->click();
         TestChartModel* charts = m_frame->testChartModel();
-        charts->setMeasurementDevice(m_tableDevice);
-        charts->setPaperFormat(3);
         TestChartView* page = m_frame->testChartView();
-        if (!PrintedChart::waitFor([&] { return page->isVisible(); }) || m_factory->testChartInfo()->pageCount() != 1) {
-            m_failure = QStringLiteral("chart page: %1 pages").arg(m_factory->testChartInfo()->pageCount());
+        // The user picks the table and the paper in the page's lists.
+        QComboBox* devices = page->form().deviceTypeComboBox;
+        QComboBox* papers = page->form().paperFormatComboBox;
+        if (PrintedChart::waitFor([&] { return page->isVisible(); }) && !devices->isVisible())
+            page->form().deviceSetupButton->click();
+        if (!page->isVisible() || !chooseIndexByKeys(devices, devices->findText(deviceModelNames().value(m_tableDevice)))
+            || charts->measurementDevice() != m_tableDevice
+            || !chooseIndexByKeys(papers, papers->findText(paperSizeNames(charts->dimensionUnit() != 0).value(3)))
+            || m_factory->testChartInfo()->pageCount() != 1) {
+            m_failure = QStringLiteral("chart page: device %1, paper %2, %3 pages")
+                            .arg(charts->measurementDevice())
+                            .arg(papers->currentText())
+                            .arg(m_factory->testChartInfo()->pageCount());
             return false;
         }
         const QString path = m_folders->filePath(QStringLiteral("charts/") + name);
@@ -195,13 +206,31 @@ private:
         PrinterIccProfileView* page = m_frame->printerIccProfileView();
         PrinterIccProfileModel* model = m_frame->printerIccProfileModel();
         const QString hot = m_folders->filePath(QStringLiteral("hot"));
-        model->addHotFolder(hot);
+        // The page comes once the step area's slide has run.
+        if (!PrintedChart::waitFor([&] { return page->isVisible(); })) {
+            m_failure = QStringLiteral("build %1: no profile page").arg(name);
+            return QString();
+        }
+        // The folder dialog is the user's to answer.
+        m_notes.reset();
+        const bool chosen = chooseHotFolder(page, hot);
+        m_notes = std::make_unique<ModalAnswer>();
+        if (!chosen) {
+            m_failure = QStringLiteral("hot folder %1 not chosen: %2").arg(hot, page->form().cbHotFolder->currentText());
+            return QString();
+        }
         QLineEdit* nameField = page->form().profileNameLineEdit;
         nameField->selectAll();
         QTest::keyClicks(nameField, name);
         QTest::keyClick(nameField, Qt::Key_Return);
         QSignalSpy finished(model, &IccProfileModel::sgProfileCreationFinish);
         ModalAnswer answers;
+        if (!page->form().createProfileButton->isEnabled()) {
+            m_failure = QStringLiteral("build %1: the Create button is disabled (name \"%2\", hot folder %3, allowed %4)")
+                            .arg(name, nameField->text(), page->form().cbHotFolder->currentText())
+                            .arg(model->isAllowedToMakeProfile());
+            return QString();
+        }
         page->form().createProfileButton->click();
         const bool ended = finished.wait(60000);
         if (!ended || (!finished.first().at(0).toBool() && finished.first().at(2).toInt() != 79)) {
@@ -211,14 +240,37 @@ private:
             return QString();
         }
         const QString path = QDir(hot).filePath(name + QStringLiteral(".icc"));
-        m_failure = QStringLiteral("no %1").arg(path);
+        m_failure = QStringLiteral("no %1 (%2, status %3: %4)")
+                        .arg(path, finished.first().at(0).toString(), finished.first().at(2).toString(),
+                             finished.first().at(1).toString());
         return QFile::exists(path) ? path : QString();
+    }
+
+    // The page's hot folder row: the folder is picked in the list when it
+    // is there, added with the plus button and its folder dialog otherwise.
+    static bool chooseHotFolder(IccProfileView* page, const QString& folder)
+    {
+        QDir().mkpath(folder);
+        QComboBox* folders = page->form().cbHotFolder;
+        if (folders->findText(folder) < 0) {
+            ModalAnswer answers;
+            answers.onDialog = [folder](QDialog* dialog) {
+                if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                    files->selectFile(folder);
+            };
+            page->form().btnHotFolferPlus->click();
+        }
+        return chooseIndexByKeys(folders, folders->findText(folder));
     }
 
     // The user picks the entry of a closed combo box with the arrow keys.
     static bool chooseByKeys(QComboBox* combo, const QVariant& data)
     {
-        const int wanted = combo->findData(data);
+        return chooseIndexByKeys(combo, combo->findData(data));
+    }
+
+    static bool chooseIndexByKeys(QComboBox* combo, int wanted)
+    {
         if (wanted < 0)
             return false;
         while (combo->currentIndex() != wanted) {
@@ -249,6 +301,8 @@ private:
         if (!PrintedChart::waitFor([&] { return page->isVisible(); }))
             return false;
         typeValue(page->_numberPatchesTss, count);
+        m_failure = QStringLiteral("typed %1: %2 patches, field %3 %4").arg(count).arg(m_factory->testChartInfo()->patchCount())
+                        .arg(page->_numberPatchesTss->isVisible()).arg(page->_numberPatchesTss->isEnabled());
         return m_factory->testChartInfo()->patchCount() == count;
     }
 
@@ -450,8 +504,11 @@ private slots:
 
         QVERIFY2(chooseWorkflow(eWorkflowType::PrinterProfileOptimization, 1), qPrintable(m_failure));
         m_frame->workflowView()->patchSetButton()->click();
-        PatchSetModel* sets = m_frame->patchSetModel();
-        QVERIFY(sets->selectOptimizationProfile(reference));
+        // The profile just built is in the page's list of profiles to optimise.
+        QComboBox* sources = m_frame->patchSetView()->cbSourceProfiles;
+        QVERIFY(PrintedChart::waitFor([&] { return m_frame->patchSetView()->isVisible(); }));
+        QVERIFY2(chooseIndexByKeys(sources, sources->findText(QFileInfo(reference).fileName())),
+                 qPrintable(sources->currentText()));
         typeValue(m_frame->patchSetView()->_numberPatchesTss, 400);
         QCOMPARE(chart->optimizeProfile(), reference);
         QVERIFY(chart->patchCount() >= 50);
@@ -636,9 +693,8 @@ private slots:
         TestChartInfo* chart = startProfiling(6, eWorkflowType::PrinterProfileOBC, 1, 0,
                                              QStringLiteral("Gantrel2"));
         QVERIFY2(chart, qPrintable(m_failure));
-        // The count typed on this workflow's page is not taken yet: set on the model.
-        m_frame->patchSetModel()->setPatchCount(PatchCount);
-        QCOMPARE(chart->patchCount(), PatchCount);
+        // The page's smallest count for OBC charts.
+        QVERIFY2(typePatchCount(1400), qPrintable(m_failure));
         quvsim::VirtualPrinter* printer = quvsim::World::instance().printer();
         printer->setOpticalBrighteners(true);
         QVERIFY2(printChartAsSaved(QStringLiteral("Aufheller.tif")), qPrintable(m_failure));
@@ -723,9 +779,10 @@ private slots:
         const PrinterRoad::Spread uncorrected = PrinterRoad::forwardSpread(withM2, light, ILLUMINATION_M1, 100);
         qInfo("booth: picks %d %d %d %d; OBC %s; M2 %s; %lld ms", picks.at(0), picks.at(1), picks.at(2), picks.at(3),
               qPrintable(corrected.text()), qPrintable(uncorrected.text()), clock.elapsed());
-        // 0.19 to 0.34 against 4.69-4.73 over eleven runs (the picks move
-        // between the rows of shares 1.5 and 1.7 with the readings' noise).
-        QVERIFY2(corrected.mean <= 0.40 && corrected.mean <= 0.086 * uncorrected.mean,
+        // On the page's 1400 patches: 0.32 against 4.74 when the first
+        // column's pick is row 15, 0.46 when the readings' noise moves it to
+        // row 14.
+        QVERIFY2(corrected.mean <= 0.5 && corrected.mean <= 0.11 * uncorrected.mean,
                  qPrintable(corrected.text() + QLatin1String(" / ") + uncorrected.text()));
     }
 
