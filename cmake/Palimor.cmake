@@ -76,7 +76,7 @@ function(palimor_add_test name)
       "ASAN_OPTIONS=fast_unwind_on_malloc=0:malloc_context_size=30:verify_asan_link_order=0"
       "UBSAN_OPTIONS=print_stacktrace=1"
       # The program runs several times slower: the tests wait longer for it.
-      "PALIMOR_TEST_WAIT_FACTOR=6")
+      "PALIMOR_TEST_WAIT_FACTOR=6" "QTEST_FUNCTION_TIMEOUT=1800000")
   endif()
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${env}"
     SKIP_RETURN_CODE 77)
