@@ -1,5 +1,7 @@
 #include "PatchCollection.h"
 
+#include "PatchVec.h"
+
 namespace Quvx {
 
 const QString kPatchCategoryAll = QStringLiteral("All");
@@ -24,7 +26,14 @@ PatchCollection& PatchCollection::operator=(const PatchCollection& other)
     if (this == &other)
         return *this;
     clear();
-    m_categories = other.m_categories;
+    // Patches of their own: a list copied whole would share them until one
+    // side writes, and reading a value writes its engine handle.
+    for (auto it = other.m_categories.cbegin(); it != other.m_categories.cend(); ++it) {
+        PatchList_t source = it.value();
+        PatchList_t own;
+        PatchVec(own).copyPatches(source);
+        m_categories.insert(it.key(), own);
+    }
     rebuildAllPatches();
     m_coreCount = other.patchCount(kPatchCategoryCore);
     m_imageCount = other.patchCount(kPatchCategoryImage);

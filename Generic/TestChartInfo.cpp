@@ -101,7 +101,9 @@ void TestChartInfo::copyBody(const TestChartInfo& other)
     m_numberOfLinearSteps = other.m_numberOfLinearSteps;
     m_linearMeasurements = other.m_linearMeasurements;
     m_selectedMeasurementCondition = other.m_selectedMeasurementCondition;
-    m_patchList = other.m_patchList;
+    // The copy's patches are its own (see PatchCollection's copy).
+    Quvx::PatchList_t source = other.m_patchList;
+    Quvx::PatchVec(m_patchList).copyPatches(source);
     measurementCalibration = other.measurementCalibration;
     targetCalibration = other.targetCalibration;
     m_patchCollection = other.m_patchCollection;

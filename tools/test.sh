@@ -46,8 +46,11 @@ if [ -n "${CI:-}" ] || [ -n "${PALIMOR_FUZZ_RUNS:-}" ]; then
   fuzz_build_pid=$!
 fi
 
-# Every library of the program depends only on those below it.
-python3 "$root/tools/check-layers.py" "$build"
+# Every library of the program depends only on those below it (checked in
+# plain builds: the sanitizers add type-information references of their own).
+if ! grep -q '^PALIMOR_SANITIZE:STRING=.' "$build/CMakeCache.txt"; then
+  python3 "$root/tools/check-layers.py" "$build"
+fi
 
 cd "$build"
 # A fresh build starts the longest tests first, as later runs do from their

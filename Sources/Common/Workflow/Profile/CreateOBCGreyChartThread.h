@@ -1,14 +1,17 @@
 #pragma once
 
+#include "OBCInfo.h"
+#include "TestChartInfo.h"
+
 #include <QThread>
 
-class OBCInfo;
-class TestChartInfo;
 class TestChartWrapper;
 
 // Computes the OBC grey-chart values of a measured chart on a worker thread
-// and reports the result; the chart generator and both records stay the
-// caller's and must stay unchanged until the end signal arrives.
+// and reports the result. The worker reads copies of both records made when
+// the thread is made; the grey chart it computes goes into the caller's OBC
+// record on the caller's thread, before the end signal reaches its receivers.
+// The chart generator stays the caller's.
 class CreateOBCGreyChartThread : public QThread
 {
     Q_OBJECT
@@ -23,6 +26,7 @@ protected:
 
 private:
     TestChartWrapper* m_chartWrapper;
-    TestChartInfo* m_chart;
-    OBCInfo* m_obc;
+    bool m_hasRecords;
+    TestChartInfo m_chart;
+    OBCInfo m_obc;
 };

@@ -1,6 +1,7 @@
 #include "CreateProfileThread.h"
 
 #include "LinkProfileWorkflow.h"
+#include "OBCInfo.h"
 #include "TestChartInfo.h"
 #include "WorkFlow.h"
 #include "WorkflowModel.h"
@@ -28,7 +29,9 @@ IProfileBuildEngine* CreateProfileThread::engine()
 }
 
 // The build reads a copy of the chart made here, on the caller's thread: the
-// chart itself stays with the pages that show it and may change meanwhile.
+// chart itself stays with the pages that show it and may change meanwhile,
+// and the copy's patches are its own (the build writes engine handles into
+// the values it reads).
 void CreateProfileThread::useCopyOf(const TestChartInfo* chart)
 {
     m_chartCopy.reset(chart ? new TestChartInfo(*chart) : nullptr);
@@ -60,7 +63,11 @@ void CreateProfileThread::startOBCProfile(TestChartInfo* chart, ProfileSettingsI
     useCopyOf(chart);
     m_settings = settings;
     m_lighting = lighting;
-    m_obc = obc;
+    // The grey chart and its picks are copied for the same reason.
+    m_obcCopy.reset(obc ? new OBCInfo : nullptr);
+    if (obc)
+        *m_obcCopy = *obc;
+    m_obc = m_obcCopy.get();
     m_outputPath = outputPath;
     start();
 }

@@ -57,6 +57,7 @@ private:
     TestChartInfo* m_chart = nullptr;
     LightingInfo* m_lighting = nullptr;
     ProfileSettingsInfo* m_settings = nullptr;
+    std::unique_ptr<OBCInfo> m_obcCopy;
     OBCInfo* m_obc = nullptr;
     QString m_outputPath;
     QString m_profileToOptimize;

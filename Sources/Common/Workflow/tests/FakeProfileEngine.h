@@ -24,6 +24,7 @@ public:
     QThread* buildThread = nullptr;
     int patchCount = -1;
     TestChartInfo* chart = nullptr;
+    OBCInfo* obc = nullptr;
     int chartPatchCount = -1;
     int condition = -2;
     int builds = 0;
@@ -58,9 +59,11 @@ public:
         condition = selected;
         return build(outputPath, outStatus);
     }
-    bool createOBCPrinterProfile(const QString& outputPath, TestChartInfo*, ProfileSettingsInfo*, LightingInfo*,
-                                 OBCInfo*, int& outStatus) override
+    bool createOBCPrinterProfile(const QString& outputPath, TestChartInfo* built, ProfileSettingsInfo*, LightingInfo*,
+                                 OBCInfo* grey, int& outStatus) override
     {
+        chart = built;
+        obc = grey;
         return build(outputPath, outStatus);
     }
     bool buildDisplayProfileObject(QuvDisplayProfileObjectRef) override

@@ -48,7 +48,9 @@ private slots:
         QVERIFY(thread.wait(60000));
         QCOMPARE(finished.count(), 1);
         QCOMPARE(finished.at(0).at(0).toBool(), result);
-        QCOMPARE(obc.containsPatches(), result);
+        // The worker computed on copies; the grey chart reaches the record on this thread.
+        QVERIFY(!obc.containsPatches());
+        QTRY_COMPARE(obc.containsPatches(), result);
         // The white-patch message is shown on the GUI thread, once the worker has ended.
         const QStringList message = withWhite ? QStringList() : QStringList{TestChartWrapper::whitePatchMissingText()};
         QTRY_COMPARE(answer.seen, message);

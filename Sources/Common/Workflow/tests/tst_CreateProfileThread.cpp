@@ -1,6 +1,9 @@
 #include "CreateProfileThread.h"
 #include "FakeProfileEngine.h"
+#include "CmykColorValue.h"
+#include "LabColorValue.h"
 #include "LinkProfileSettingsData.h"
+#include "OBCInfo.h"
 #include "LogText.h"
 #include "TestChartInfo.h"
 #include "TestEnvironment.h"
@@ -100,6 +103,42 @@ private slots:
         QVERIFY(m_engine->chart && m_engine->chart != &chart);
         QCOMPARE(m_engine->chartPatchCount, 4);
         thread.wait();
+    }
+
+    // The build's chart and grey chart share no colour value with the ones
+    // the pages show: the build writes engine handles into the values it
+    // reads while the pages read the shown ones.
+    void buildSharesNoColourValueWithThePages()
+    {
+        Quvx::Patch patch;
+        patch.addTargetColor(new Quvx::CmykColorValue(QVector<double>{10, 20, 30, 40}));
+        patch.addMeasuredColor(ILLUMINATION_M2, new Quvx::LabColorValue(50, 10, 20));
+        TestChartInfo chart;
+        chart.setPatches({patch, patch}, QStringLiteral("All"));
+        OBCInfo grey;
+        grey.setPatches({patch});
+        grey.setN8Index(3);
+        CreateProfileThread thread(eWorkflowType::PrinterProfileOBC);
+        QSignalSpy finished(&thread, &CreateProfileThread::sgProfilingThreadFinished);
+        thread.startOBCProfile(&chart, nullptr, nullptr, &grey, m_output);
+        QTRY_COMPARE(finished.size(), 1);
+        thread.wait();
+        QVERIFY(m_engine->chart && m_engine->obc && m_engine->obc != &grey);
+        QCOMPARE(m_engine->obc->n8Index(), 3);
+        // Read through const access only: a write would separate the lists itself.
+        const auto valueOf = [](const Quvx::PatchList_t& patches, int index) {
+            Quvx::ColorValue* value = nullptr;
+            return patches.size() > index && patches.at(index).targetColor(value) ? value : nullptr;
+        };
+        const TestChartInfo& shown = chart;
+        const TestChartInfo& built = *m_engine->chart;
+        for (int index : {0, 1}) {
+            QVERIFY(valueOf(built.patchesRef(), index));
+            QVERIFY(valueOf(built.patchesRef(), index) != valueOf(shown.patchesRef(), index));
+        }
+        const OBCInfo& builtGrey = *m_engine->obc;
+        QVERIFY(valueOf(builtGrey.patches(), 0));
+        QVERIFY(valueOf(builtGrey.patches(), 0) != valueOf(grey.patches(), 0));
     }
 
     void cancelledBuildReportsOnce()
