@@ -94,7 +94,9 @@ WorkFlow::WorkFlow(eWorkflowType type)
 
 WorkFlow::~WorkFlow()
 {
-    s_current = nullptr;
+    // Another workflow going leaves the current one current (and owned).
+    if (s_current == this)
+        s_current = nullptr;
 }
 
 WorkFlow* WorkFlow::createInstance(eWorkflowType type)

@@ -73,6 +73,17 @@ private slots:
         QVERIFY(replacement->parent() == nullptr);
     }
 
+    // Another workflow object going leaves the current one current, so that
+    // the next replacement still deletes it.
+    void anotherWorkflowGoingKeepsTheCurrent()
+    {
+        QPointer<WorkFlow> current = WorkFlow::createInstance(eWorkflowType::PrinterProfilePro);
+        delete new WorkFlow(eWorkflowType::MeasureChart);
+        QCOMPARE(WorkFlow::currentInstance(), current.data());
+        WorkFlow::createInstance(eWorkflowType::ProjectorProfile);
+        QVERIFY(current.isNull());
+    }
+
     void deletingLeavesNoCurrentWorkflow()
     {
         WorkFlow::createInstance(eWorkflowType::LoadCalibration);
