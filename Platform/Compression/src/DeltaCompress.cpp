@@ -82,7 +82,7 @@ extern "C" int deltaCompress(compression::DELTA_BIT_WIDTH_INFO widths, int count
     }
     if (steepWord)
         *steepWord = uint16_t(widths.steep);
-    if (steepTable)
+    if (steepTable && !steep.empty())
         std::memcpy(steepTable, steep.data(), steep.size() * sizeof(uint16_t));
     return Success;
 }

@@ -435,7 +435,8 @@ private slots:
             std::vector<double> table(1024);
             answer = QuvDisplayUnifiedGetCalibrationPostLuts(object, table.data(), table.data(), table.data(), 1024);
         } else if (change == "early second") {
-            QuvReleaseChart(QuvDisplayUnifiedObjectGetNextCalibrationTarget(object, &count, nullptr), count);
+            QuvColorRef* first = QuvDisplayUnifiedObjectGetNextCalibrationTarget(object, &count, nullptr);
+            QuvReleaseChart(first, count);
             QCOMPARE(QuvDisplayUnifiedObjectGetNextCalibrationTarget(object, &count, &answer), nullptr);
         } else {
             Measured measured;
