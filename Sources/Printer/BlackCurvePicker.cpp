@@ -27,6 +27,7 @@ constexpr int MaximumPointsBeforeAdding = 11;
 BlackCurvePicker::BlackCurvePicker(BlackCurvePlot* plot)
     : QObject(plot)
     , m_plot(plot)
+    , m_canvas(plot->canvas())
 {
     QWidget* canvas = m_plot->canvas();
     canvas->installEventFilter(this);
@@ -47,7 +48,7 @@ bool BlackCurvePicker::event(QEvent* event)
 
 bool BlackCurvePicker::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_plot->canvas())
+    if (watched != m_canvas)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:

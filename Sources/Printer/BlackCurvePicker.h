@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPoint>
 
+class QWidget;
+
 class BlackCurvePlot;
 class QwtPlotCurve;
 
@@ -35,6 +37,9 @@ private:
     void highlightSelectedPoint(bool on);
 
     BlackCurvePlot* m_plot;
+    // The canvas watched; compared without asking the plot, which may be
+    // going already when its canvas reports its own end.
+    QWidget* m_canvas;
     QwtPlotCurve* m_controlCurve = nullptr;
     QwtPlotCurve* m_highlight = nullptr;
     int m_selectedIndex = -1;
