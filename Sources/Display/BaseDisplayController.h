@@ -8,14 +8,16 @@
 #include <QFileInfo>
 #include <QList>
 #include <QMutex>
+#include <QPointer>
 #include <QString>
+#include <QThread>
 #include <QVector>
 #include <QWaitCondition>
 
 #include <vector>
 
 class DisplayProfileOptionsInfo;
-class QThread;
+
 
 namespace Quvx {
 class RgbColorValue;
@@ -137,7 +139,7 @@ public:
     DisplayProfileOptionsInfo* options() const { return m_options; }
     QMutex& mutex() { return m_mutex; }
     QWaitCondition& waitCondition() { return m_waitCondition; }
-    QThread* workerThread() const { return m_worker; }
+    QThread* workerThread() const { return m_worker.data(); }
     // The page waiting for the end of a luminance-only calibration; not owned.
     void setLuminanceStepReceiver(ILuminanceStepReceiver* receiver) { m_luminanceStepReceiver = receiver; }
     ILuminanceStepReceiver* luminanceStepReceiver() const { return m_luminanceStepReceiver; }
@@ -173,6 +175,7 @@ private:
     DisplayProfileOptionsInfo* m_options;
     QMutex m_mutex;
     QWaitCondition m_waitCondition;
-    QThread* m_worker = nullptr;
+    // Cleared when a subclass deletes its worker without saying so.
+    QPointer<QThread> m_worker;
     ILuminanceStepReceiver* m_luminanceStepReceiver = nullptr;
 };
