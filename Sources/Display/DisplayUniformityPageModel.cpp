@@ -38,6 +38,45 @@ QString fixed(double value)
     return QStringLiteral("%1").arg(value, 8, 'f', 4);
 }
 
+// Each darker grey of a cell reads well below the lighter one before it: a
+// display's 50 % grey gives at most about half the light of its white even
+// without any gamma. Readings that do not fall so were not taken on the cell.
+constexpr double DarkerGreyMostOfLighter = 0.8;
+
+bool emissiveY(const Quvx::Patch& patch, double& y)
+{
+    Quvx::MeasuredColorValue* measured = nullptr;
+    Quvx::ColorValue* found = nullptr;
+    Quvx::XYZColorValue* xyz = nullptr;
+    if (!patch.measuredColor(ILLUMINATION_EMISSIVE, measured) || !measured
+        || !measured->color().colorValue(kQuvColorSpace_XYZ, found) || !found || !found->toXYZ(xyz) || !xyz)
+        return false;
+    y = xyz->Y();
+    return true;
+}
+
+// The first pair of greys whose readings cannot be those of the greys shown,
+// as a text for the user; empty when the cell's readings fit.
+QString misfitGreys(const QMap<int, Quvx::Patch>& cell)
+{
+    double lighter = 0;
+    for (int key = 0; key < cell.size(); ++key) {
+        double y = 0;
+        if (!emissiveY(cell[key], y))
+            return QString();
+        if (key > 0 && y >= DarkerGreyMostOfLighter * lighter)
+            return DisplayUniformityPageModel::tr(
+                       "The readings of this cell do not fit the greys shown: grey %1 read %2 cd/m2 after %3 cd/m2 "
+                       "for the lighter grey. Place the instrument at the center of the orange ring and press Next "
+                       "to measure the cell again.")
+                .arg(key)
+                .arg(y, 0, 'f', 1)
+                .arg(lighter, 0, 'f', 1);
+        lighter = y;
+    }
+    return QString();
+}
+
 // A failure of the correction, with the text that goes to the display log.
 struct CorrectionFailure
 {
@@ -84,6 +123,7 @@ bool DisplayUniformityPageModel::cellPatches(const UniformityCellRect& rect, QMa
 
 bool DisplayUniformityPageModel::setCellMeasurements(QMap<int, Quvx::Patch>& cell)
 {
+    m_refusal.clear();
     for (int key = 0; key < cell.size(); ++key) {
         Quvx::MeasuredColorValue* measured = nullptr;
         Quvx::ColorValue* value = nullptr;
@@ -110,6 +150,11 @@ bool DisplayUniformityPageModel::setCellMeasurements(QMap<int, Quvx::Patch>& cel
     int column = -1;
     if (!UniformityPageModelLocal::whiteLocation(cell, row, column))
         return false;
+    m_refusal = UniformityPageModelLocal::misfitGreys(cell);
+    if (!m_refusal.isEmpty()) {
+        Logger::displayInfo(QStringLiteral("Uniformity cell [%1, %2] refused: %3").arg(row).arg(column).arg(m_refusal));
+        return false;
+    }
     for (QMap<int, Quvx::Patch>& stored : m_record->uniformityPatches) {
         int storedRow = -1;
         int storedColumn = -1;

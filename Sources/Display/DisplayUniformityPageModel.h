@@ -38,8 +38,11 @@ public:
     bool cellPatches(const UniformityCellRect& rect, QMap<int, Quvx::Patch>& cell) const;
     // Checks and stores one measured cell in place of the record's cell at
     // the same row and column; false when a grey lacks XYZ or spectral data,
-    // its colour temperature cannot be computed or no cell matches.
+    // its colour temperature cannot be computed, the greys' luminances cannot
+    // be those of the greys shown (refusal() then says why) or no cell matches.
     bool setCellMeasurements(QMap<int, Quvx::Patch>& cell);
+    // Why the last cell was refused for its readings; empty when it was not.
+    QString refusal() const { return m_refusal; }
     void logCellMeasurements(int row, int column, const QMap<int, Quvx::Patch>& cell) const;
     void onPageHidden();
 
@@ -65,4 +68,5 @@ private:
     DisplayMeasurementModel* m_primarySource = nullptr;
     PatchUniformitySource* m_colorSource;
     bool m_sendConnected = false;
+    QString m_refusal;
 };

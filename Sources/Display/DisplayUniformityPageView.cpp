@@ -168,6 +168,7 @@ void DisplayUniformityPageView::showPage()
     m_cellIndex = 0;
     m_levelIndex = 0;
     m_measuring = false;
+    m_refusalShown = false;
     buildCells();
     m_currentCell.clear();
     if (!m_cells.isEmpty())
@@ -390,8 +391,16 @@ void DisplayUniformityPageView::measurementsReceived(QuorvaneDevice::DeviceContr
     }
     m_levelIndex = 0;
     if (m_model->setCellMeasurements(m_currentCell)) {
+        if (m_refusalShown) {
+            m_refusalShown = false;
+            setInstructionText();
+        }
         onMeasurementReceived();
         return;
+    }
+    if (!m_model->refusal().isEmpty()) {
+        m_instructionLabel->setText(m_model->refusal());
+        m_refusalShown = true;
     }
     remeasureCell();
 }

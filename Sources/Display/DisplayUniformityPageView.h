@@ -113,4 +113,6 @@ private:
     int m_levelIndex = 0;
     int m_displayIndex = 0;
     bool m_measuring = false;
+    // The instruction label says why the cell's readings were refused.
+    bool m_refusalShown = false;
 };

@@ -77,11 +77,12 @@ private slots:
 
         // The older colorimeter is found by its name; its events are not observed.
         QVERIFY(!wrapper->isConnected(9));
-        states.clear();
         world().plug("Lumo");
         QVERIFY(waitFor([&] { return wrapper->isConnected(9); }));
         settle();
-        QVERIFY(states.isEmpty());
+        // The hand-held's own events may still come in; none is the colorimeter's.
+        for (const QList<QVariant>& state : states)
+            QCOMPARE(state.at(0).toInt(), 0);
     }
 
     void onlyTheLastCommandIsReported()

@@ -386,6 +386,12 @@ private:
     // the rebuilt profile predicts as the first did and stays active.
     void reopenRebuildAndQuit(WalkWindow& walk, const QString& installed);
 
+    // What a user does with the simulated head, through its operator window
+    // (open once the colorimeter has lit its LED): false while it is not open.
+    static QWidget* operatorPanel();
+    static bool turnDiffuser(quvsim::Diffuser diffuser);
+    static bool placeHead(const QPoint& globalPosition);
+
     std::unique_ptr<ProfileStepTestSetup> m_setup;
     QTimer m_watchdog;
     std::unique_ptr<QTemporaryDir> m_folders;
@@ -569,6 +575,46 @@ void tst_DisplayProfilingWalk::openMeasurementStep(WalkWindow& walk, eWorkflowTy
     }
 }
 
+QWidget* tst_DisplayProfilingWalk::operatorPanel()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("quorvaneOperatorPanel") && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+bool tst_DisplayProfilingWalk::turnDiffuser(quvsim::Diffuser diffuser)
+{
+    QWidget* panel = operatorPanel();
+    const QString name = diffuser == quvsim::Diffuser::Ambient     ? QStringLiteral("diffuserAmbient")
+                         : diffuser == quvsim::Diffuser::Projector ? QStringLiteral("diffuserProjector")
+                                                                   : QStringLiteral("diffuserRear");
+    auto* button = panel ? panel->findChild<QAbstractButton*>(name) : nullptr;
+    if (!button || !button->isEnabled())
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    return true;
+}
+
+// A click on the window's map of the screens, at the point that stands for the position.
+bool tst_DisplayProfilingWalk::placeHead(const QPoint& globalPosition)
+{
+    QWidget* panel = operatorPanel();
+    QWidget* map = panel ? panel->findChild<QWidget*>(QStringLiteral("screenMap")) : nullptr;
+    if (!map)
+        return false;
+    QRect desktop;
+    for (QScreen* screen : QGuiApplication::screens())
+        desktop = desktop.united(screen->geometry());
+    if (desktop.isEmpty())
+        return false;
+    const QPoint offset = globalPosition - desktop.topLeft();
+    const QPoint local(qRound(double(offset.x()) * map->width() / desktop.width()),
+                       qRound(double(offset.y()) * map->height() / desktop.height()));
+    QTest::mouseClick(map, Qt::LeftButton, Qt::NoModifier, local);
+    return true;
+}
+
 bool tst_DisplayProfilingWalk::measure(WalkWindow& walk, QSignalSpy& done, const std::function<void()>& duringPatches,
                                        QPushButton* startButton)
 {
@@ -592,8 +638,8 @@ bool tst_DisplayProfilingWalk::measure(WalkWindow& walk, QSignalSpy& done, const
     // first shows, then Next once it is enabled.
     const auto turnThenNext = [&](auto* page, const QString& name, quvsim::Diffuser diffuser) {
         if (!m_pagesSeen.contains(name)) {
-            m_pagesSeen << name;
-            m_instrument->setDiffuser(diffuser);
+            if (turnDiffuser(diffuser))
+                m_pagesSeen << name;
         } else {
             leave(page);
         }
@@ -611,17 +657,14 @@ bool tst_DisplayProfilingWalk::measure(WalkWindow& walk, QSignalSpy& done, const
                 return turnThenNext(flare, QStringLiteral("flare"), quvsim::Diffuser::Rear);
             // The diffuser page is an instruction page too: it comes first.
             if (auto* diffuser = shownPage<Lumo3DisplayInstructionAmbientView>()) {
-                if (!diffuserTurned) {
-                    m_instrument->setDiffuser(quvsim::Diffuser::Ambient);
-                    diffuserTurned = true;
-                }
+                if (!diffuserTurned)
+                    diffuserTurned = turnDiffuser(quvsim::Diffuser::Ambient);
                 if (diffuser->indicatorWindow()->nextButton()->isEnabled())
                     diffuser->indicatorWindow()->nextButton()->click();
             } else if (auto* instruction = shownPage<DisplayInstructionPageView>()) {
-                if (m_cellsMeasured > 0 && !m_instrumentAt.isNull()) {
-                    m_instrument->placeOnScreen(QGuiApplication::primaryScreen()->geometry().center());
+                if (m_cellsMeasured > 0 && !m_instrumentAt.isNull()
+                    && placeHead(QGuiApplication::primaryScreen()->geometry().center()))
                     m_instrumentAt = QPoint();
-                }
                 if (m_turnsControls)
                     for (QCheckBox* box : {instruction->contrastBox(), instruction->rgbBox(), instruction->brightnessBox()})
                         if (!box->isChecked())
@@ -644,8 +687,8 @@ bool tst_DisplayProfilingWalk::measure(WalkWindow& walk, QSignalSpy& done, const
                         continue;
                     const QPoint centre = grid->mapToGlobal(rect.rect.center());
                     if (centre != m_instrumentAt) {
-                        m_instrument->placeOnScreen(centre);
-                        m_instrumentAt = centre;
+                        if (placeHead(centre))
+                            m_instrumentAt = centre;
                     } else if (!grid->isMeasuring() && grid->cellIndex() != m_cellMeasured
                                && grid->indicatorWindow()->nextButton()->isEnabled()) {
                         m_cellMeasured = grid->cellIndex();
@@ -762,7 +805,7 @@ void tst_DisplayProfilingWalk::checkQAAfterProfiling(WalkWindow& walk, const QSt
 {
     MainFrame& frame = walk.frame;
     // The diffuser the profiling run turned away goes back behind the lens.
-    m_instrument->setDiffuser(quvsim::Diffuser::Rear);
+    QVERIFY(turnDiffuser(quvsim::Diffuser::Rear));
     const int boxesBefore = walk.answer.seen.size();
     PalimorSettings::instance()->setValue(QStringLiteral("DisplayQAAverageDeltaEThreshold"), 1.0);
     frame.onWorkFlowTypeChanged(eWorkflowType::DisplayQA, -1);

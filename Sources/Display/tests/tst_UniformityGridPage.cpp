@@ -138,6 +138,15 @@ QVector<double> labOf(const QVector<double>& xyz, const QVector<double>& white)
     return {116.0 * fy - 16.0, 500.0 * (fx - fy), 200.0 * (fy - fz)};
 }
 
+// Shows the step's window off the screen the grid covers: on a desktop the
+// full-screen page lies above it, while the offscreen screen shows whichever
+// window was made first, and the colorimeter would read the step.
+void keepClearOfTheGrid(QWidget& step)
+{
+    step.show();
+    step.move(QGuiApplication::primaryScreen()->geometry().topRight() + QPoint(100, 0));
+}
+
 QPoint cellCentre(DisplayUniformityPageView* page, int row, int column)
 {
     for (const UniformityCellRect& cell : page->cellRects())
@@ -165,6 +174,7 @@ private slots:
     void handHeldButtonMeasuresTheCell();
     void gridMeasuredAgainstTheDisplaysTruth_data();
     void gridMeasuredAgainstTheDisplaysTruth();
+    void headOffTheCellIsRefused();
     void uniformityWorkflowNeverCorrects();
     void measurementStepRunsTheGridAndSaves();
     void unpluggedMidGridStoresNothing();
@@ -528,6 +538,42 @@ void tst_UniformityGridPage::gridMeasuredAgainstTheDisplaysTruth()
     QVERIFY(largestLoss > 3.0);
 }
 
+// The instrument left on another cell reads that cell's grey for every grey
+// shown: the cell is refused with the reason and waits to be measured again.
+void tst_UniformityGridPage::headOffTheCellIsRefused()
+{
+    m_records->uniformity.setGridSizeIndex(0);
+    m_records->uniformity.createUniformityPatches(1);
+    DisplayUniformityPageView* page = showColorimeterPage();
+    QVERIFY(page);
+    const QString instruction = page->instructionLabel()->text();
+    const Quvx::PatchLocation first = page->currentCell().value(0).location;
+    const auto storedWhite = [&](double& y) {
+        for (const QMap<int, Quvx::Patch>& cell : m_records->uniformity.uniformityPatches)
+            if (cell.value(0).location.row == first.row && cell.value(0).location.column == first.column)
+                return whiteY(cell, 0, y);
+        return false;
+    };
+    m_colorimeter->placeOnScreen(page->cellRects().last().rect.center());
+    page->indicatorWindow()->nextButton()->click();
+    QVERIFY(page->isMeasuring());
+    QVERIFY(waitFor([&] { return !page->isMeasuring(); }, 20000));
+    QCOMPARE(page->cellIndex(), 0);
+    QVERIFY(page->indicatorWindow()->nextButton()->isEnabled());
+    QVERIFY2(page->instructionLabel()->text().startsWith(
+                 QStringLiteral("The readings of this cell do not fit the greys shown")),
+             qPrintable(page->instructionLabel()->text()));
+    double y = 0;
+    QVERIFY(!storedWhite(y));
+
+    QVERIFY(measureCurrentCell(page));
+    QCOMPARE(page->cellIndex(), 1);
+    QCOMPARE(page->instructionLabel()->text(), instruction);
+    QVERIFY(storedWhite(y));
+    QVERIFY(y > 0);
+    page->hidePage();
+}
+
 void tst_UniformityGridPage::uniformityWorkflowNeverCorrects()
 {
     m_records->factory.displayMeasureTestPatchesModel()->setUniformityCorrection(true);
@@ -557,7 +603,7 @@ void tst_UniformityGridPage::measurementStepRunsTheGridAndSaves()
     std::unique_ptr<DisplayUniformityMeasurementModel> model(m_records->factory.displayUniformityMeasurementModel());
     DisplayUniformityMeasurementView step(model.get(), &stack);
     QSignalSpy green(&step, &DisplayUniformityMeasurementView::sgWorkflowStepSetGreen);
-    step.show();
+    keepClearOfTheGrid(step);
     QVERIFY(step.isConnected());
     step.form().btnStartMeasurement->click();
     auto* page = dynamic_cast<DisplayUniformityPageView*>(m_factory->uniformityPageView());
@@ -584,7 +630,7 @@ void tst_UniformityGridPage::unpluggedMidGridStoresNothing()
     DisplayUniformityMeasurementView step(model.get(), &stack);
     QSignalSpy green(&step, &DisplayUniformityMeasurementView::sgWorkflowStepSetGreen);
     QSignalSpy done(&stack, QOverload<bool>::of(&FullScreenStackedWidget::sgMeasurementsDone));
-    step.show();
+    keepClearOfTheGrid(step);
     step.form().btnStartMeasurement->click();
     auto* page = dynamic_cast<DisplayUniformityPageView*>(m_factory->uniformityPageView());
     QVERIFY(page && page->isVisible());

@@ -34,8 +34,7 @@ IProfileBuildEngine* CreateProfileThread::engine()
 // the values it reads).
 void CreateProfileThread::useCopyOf(const TestChartInfo* chart)
 {
-    m_chartCopy.reset(chart ? new TestChartInfo(*chart) : nullptr);
-    m_chart = m_chartCopy.get();
+    m_chart.reset(chart ? new TestChartInfo(*chart) : nullptr);
 }
 
 void CreateProfileThread::startPrinterProfile(TestChartInfo* chart, ProfileSettingsInfo* settings,
@@ -64,10 +63,9 @@ void CreateProfileThread::startOBCProfile(TestChartInfo* chart, ProfileSettingsI
     m_settings = settings;
     m_lighting = lighting;
     // The grey chart and its picks are copied for the same reason.
-    m_obcCopy.reset(obc ? new OBCInfo : nullptr);
+    m_obc.reset(obc ? new OBCInfo : nullptr);
     if (obc)
-        *m_obcCopy = *obc;
-    m_obc = m_obcCopy.get();
+        *m_obc = *obc;
     m_outputPath = outputPath;
     start();
 }
@@ -115,15 +113,17 @@ void CreateProfileThread::run()
     } else if (type >= 1 && type <= 4) {
         result = buildDisplayProfile();
     } else if (type == 5 || type == 6) {
-        result = s_engine->createPrinterProfile(m_outputPath, m_settings, m_lighting, m_chart, m_patches, status);
+        result = s_engine->createPrinterProfile(m_outputPath, m_settings, m_lighting, m_chart.get(), m_patches,
+                                                status);
     } else if (type == 7) {
         WorkFlow* workflow = WorkFlow::currentInstance();
         const int condition = workflow ? workflow->measurementCondition(1) : -1;
-        result = s_engine->optimizePrinterProfile(m_outputPath, m_profileToOptimize, m_settings, m_chart, m_patches,
-                                                  m_optimizationText, condition,
+        result = s_engine->optimizePrinterProfile(m_outputPath, m_profileToOptimize, m_settings, m_chart.get(),
+                                                  m_patches, m_optimizationText, condition,
                                                   static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()), status);
     } else if (type == 8) {
-        result = s_engine->createOBCPrinterProfile(m_outputPath, m_chart, m_settings, m_lighting, m_obc, status);
+        result = s_engine->createOBCPrinterProfile(m_outputPath, m_chart.get(), m_settings, m_lighting, m_obc.get(),
+                                                   status);
     } else if (type == 20) {
         LinkProfileWorkflow* link = WorkFlow::getLinkProfileWorkflow();
         result = link && link->createProfile(status);

@@ -53,12 +53,10 @@ private:
     void useCopyOf(const TestChartInfo* chart);
 
     QList<Quvx::Patch> m_patches;
-    std::unique_ptr<TestChartInfo> m_chartCopy;
-    TestChartInfo* m_chart = nullptr;
+    std::unique_ptr<TestChartInfo> m_chart;
     LightingInfo* m_lighting = nullptr;
     ProfileSettingsInfo* m_settings = nullptr;
-    std::unique_ptr<OBCInfo> m_obcCopy;
-    OBCInfo* m_obc = nullptr;
+    std::unique_ptr<OBCInfo> m_obc;
     QString m_outputPath;
     QString m_profileToOptimize;
     eWorkflowType m_type;
