@@ -30,6 +30,7 @@
 #include "WorkspaceUtilities.h"
 #include "XYZColorValue.h"
 #include "YxyColorValue.h"
+#include "WholeFile.h"
 
 #include <WholeFileSettings.h>
 
@@ -439,8 +440,8 @@ QPixmap DisplayIccProfileModel::previewImage(const QString& imagePath, bool afte
     ProfilesDirectory* profiles = ProfilesDirectory::getInstance();
     const QString profile = useLinearProfile ? profiles->linearProfilePath()
                                              : profiles->defaultDisplayProfilePath(m_options->displayIndex());
-    const QString output = QDir::tempPath() + QDir::separator() + QStringLiteral("transformed_image.")
-        + QFileInfo(imagePath).suffix();
+    const QString output =
+        WholeFile::privateTempPath(QStringLiteral("transformed_image.") + QFileInfo(imagePath).suffix());
     if (after) {
         try {
             m_afterImage = QuartzelSDKWrapper::instance()->transformImageToProfile(imagePath, output, profile);

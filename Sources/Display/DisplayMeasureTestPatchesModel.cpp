@@ -22,6 +22,7 @@
 #include "WorkspaceUtilities.h"
 #include "XYZColorValue.h"
 #include "YxyColorValue.h"
+#include "WholeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -423,8 +424,9 @@ void DisplayMeasureTestPatchesModel::buildTemporaryProfile()
         emit sgProfilingDone(m_status);
         return;
     }
-    m_temporaryProfilePath =
-        QDir::tempPath() + QDir::separator() + temporaryProfileFileName(m_options->measurementName());
+    m_temporaryProfilePath = WholeFile::privateTempPath(temporaryProfileFileName(m_options->measurementName()));
+    // A profile left by an earlier run must not pass for this one's.
+    QFile::remove(m_temporaryProfilePath);
     m_profileThread->startDisplayProfile(m_options->displayProfile(), text, m_temporaryProfilePath, false);
 }
 

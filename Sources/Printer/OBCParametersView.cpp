@@ -17,6 +17,7 @@
 #include "TestChartWrapper.h"
 #include "WorkflowModel.h"
 #include "WorkspaceUtilities.h"
+#include "WholeFile.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -466,7 +467,7 @@ void OBCParametersView::onGrayPatchLetterClicked(const QString& letter, OBCColum
 
 void OBCParametersView::on__btnPrint_clicked()
 {
-    const QString base = QDir(QDir::tempPath()).absolutePath() + QStringLiteral("/zylchart_XXXXXX");
+    const QString base = WholeFile::privateTempPath(QStringLiteral("zylchart_XXXXXX"));
     const QString first = QDir::toNativeSeparators(base + QStringLiteral(".tif"));
     if (m_model->numberOfPages() != 1) {
         OBCParametersViewDetail::inform(OBCParametersViewDetail::applicationName(), tr("Please regenerate the gray chart before printing"));

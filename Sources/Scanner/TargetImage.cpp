@@ -13,6 +13,7 @@
 #include "TargetKinds.h"
 #include "TargetRecognitionLibrary.h"
 #include "TextConversions.h"
+#include "WholeFile.h"
 
 #include <Quartzel.h>
 
@@ -129,9 +130,8 @@ bool TargetImage::rotate(double degrees)
     auto turned = std::make_unique<ImageProcessor>(currentPath);
     if (!turned->rotate(degrees))
         return false;
-    const QString path = QDir::tempPath() + QDir::separator() + QStringLiteral("Rotated_")
-        + QFileInfo(currentPath).fileName();
-    if (!turned->saveAsTiff(path) || !QFile::exists(path))
+    const QString path = WholeFile::privateTempPath(QStringLiteral("Rotated_") + QFileInfo(currentPath).fileName());
+    if (path.isEmpty() || !turned->saveAsTiff(path) || !QFile::exists(path))
         return false;
     currentPath = path;
     auto* processor = new ImageProcessor(path);

@@ -13,6 +13,7 @@
 #include "MeasuredColorValue.h"
 #include "RgbColorValue.h"
 #include "XYZColorValue.h"
+#include "WholeFile.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -188,7 +189,7 @@ void tst_DisplayMeasureTestPatchesModel::init()
 {
     watch = EngineWatch();
     m_engine = FakeProfileEngine();
-    QFile::remove(QDir::tempPath() + QStringLiteral("/tmpQuvProfile.icc"));
+    QFile::remove(WholeFile::privateTempPath(QStringLiteral("tmpQuvProfile.icc")));
     m_records = std::make_unique<Records>();
     m_records->startWorkflow(eWorkflowType::DisplayProfile);
     QVERIFY(m_records->storePreviews());
@@ -322,6 +323,10 @@ void tst_DisplayMeasureTestPatchesModel::profileThreadResults()
     QCOMPARE(measureList(model), int(PreCalStatus_MeasurePatches));
     QCOMPARE(measureList(model), int(PreCalStatus_PatchesDone));
     QSignalSpy profiling(&model, &DisplayMeasureTestPatchesModel::sgProfilingDone);
+    // A profile an earlier run left behind does not pass for this run's.
+    QFile stale(WholeFile::privateTempPath(QStringLiteral("tmpQuvProfile.icc")));
+    QVERIFY(stale.open(QIODevice::WriteOnly) && stale.write("stale") == 5);
+    stale.close();
     model.buildTemporaryProfile();
     QVERIFY(profiling.wait(10000));
     QCOMPARE(profiling.first().first().toInt(), code);
@@ -329,7 +334,7 @@ void tst_DisplayMeasureTestPatchesModel::profileThreadResults()
     QCOMPARE(model.state(), code == 0 ? int(PreCalStatus_MeasureWhite) : int(PreCalStatus_PatchesDone));
     QCOMPARE(m_records->options->profileInstalled(), builds);
     if (builds)
-        QCOMPARE(m_engine.written, QDir::tempPath() + QStringLiteral("/tmpQuvProfile.icc"));
+        QCOMPARE(m_engine.written, WholeFile::privateTempPath(QStringLiteral("tmpQuvProfile.icc")));
 }
 
 void tst_DisplayMeasureTestPatchesModel::temporaryProfileName_data()

@@ -12,6 +12,7 @@
 #include "TargetKinds.h"
 #include "TargetView.h"
 #include "TestEnvironment.h"
+#include "WholeFile.h"
 
 #include <QDir>
 #include <QGraphicsView>
@@ -228,12 +229,12 @@ void TestTargetImage::turnedCopiesInTheTemporaryFolder()
     QVERIFY(writePicture(path, 60, 40, [](int x, int) { return grey16(x * 4); }));
     std::unique_ptr<TargetImage> image = targetOf(path, 0);
     QVERIFY(image->rotate(90));
-    QCOMPARE(image->currentPath, QDir::tempPath() + QDir::separator() + "Rotated_scan.tif");
+    QCOMPARE(image->currentPath, WholeFile::privateTempPath("Rotated_scan.tif"));
     QCOMPARE(image->imagePath, path);
     QCOMPARE(image->pixmap->size(), QSize(40, 60));
     QVERIFY(image->imageProcessor->edgeAlignedGrid);
     QVERIFY(image->rotate(90));
-    QCOMPARE(image->currentPath, QDir::tempPath() + QDir::separator() + "Rotated_Rotated_scan.tif");
+    QCOMPARE(image->currentPath, WholeFile::privateTempPath("Rotated_Rotated_scan.tif"));
     QCOMPARE(image->pixmap->size(), QSize(60, 40));
 }
 
@@ -577,3 +578,4 @@ void TestTargetImage::sharedSceneAndFit()
 
 PALIMOR_TEST_MAIN(TestTargetImage)
 #include "tst_TargetImage.moc"
+#include "WholeFile.h"
