@@ -159,7 +159,7 @@ private:
                 if (auto* files = qobject_cast<QFileDialog*>(dialog))
                     files->selectFile(path);
             };
-            page->onSaveAsImageButtonPressed();
+            page->form()._btnSaveAs->click();
             m_notes = std::make_unique<ModalAnswer>();
         }
         const QString first = page->imageFileNames(path).value(0);
@@ -553,19 +553,35 @@ private slots:
         // Saved as results, and loaded back with the same readings.
         m_frame->workflowView()->linearizationButton()->click();
         LinearizationView* page = m_frame->linearizationView();
-        page->_linearizationNameLineEdit->setText(QStringLiteral("Presse"));
+        QVERIFY(PrintedChart::waitFor([&] { return page->isVisible(); }));
+        if (!page->_linearizationNameLineEdit->isVisible())
+            page->_linearizationNameButton->click();
+        QLineEdit* name = page->_linearizationNameLineEdit;
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, QStringLiteral("Presse"));
+        QCOMPARE(name->text(), QStringLiteral("Presse"));
         {
+            m_notes.reset();
             ModalAnswer answers;
-            page->onCreateButtonClicked();
+            QVERIFY(page->_btnCreate->isEnabled());
+            page->_btnCreate->click();
             QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+            m_notes = std::make_unique<ModalAnswer>();
         }
         const QString results = WorkspaceUtilities::linearizationResultsFolder(1) + QStringLiteral("Presse.rxf");
         QVERIFY(QFile::exists(results));
         const TestChartInfo measured(*chart);
         chart->clearMeasurements();
+        // Loaded with the main window's Load and its file dialog.
         {
+            m_notes.reset();
             ModalAnswer answers(QMessageBox::No);
-            page->onLinearizationMeasurementDropped(results);
+            answers.onDialog = [results](QDialog* dialog) {
+                if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                    files->selectFile(results);
+            };
+            m_frame->importButton()->click();
+            m_notes = std::make_unique<ModalAnswer>();
         }
         QCOMPARE(chart->patchesRef().size(), measured.patchesRef().size());
         for (int i = 0; i < chart->patchesRef().size(); ++i) {
@@ -580,7 +596,9 @@ private slots:
         }
 
         // The iterative profile: the advanced workflow's chart through the results.
-        page->onIterativeLinearizationClicked();
+        auto* iterative = m_frame->workflowView()->findChild<QAbstractButton*>(QStringLiteral("_iterativeProcessButton"));
+        QVERIFY(iterative && iterative->isVisible() && iterative->isEnabled());
+        iterative->click();
         QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterProfilePro);
         QCOMPARE(chart->linearMeasurements(), QStringLiteral("Presse"));
         QVERIFY(typePatchCount(400));
@@ -704,16 +722,29 @@ private slots:
         // The grey chart from the readings, printed.
         m_frame->workflowView()->obcButton()->click();
         OBCParametersModel* obcModel = m_frame->obcParametersModel();
+        OBCParametersView* obcPage = m_frame->obcParametersView();
         OBCInfo* obc = obcModel->obcInfo();
-        QVERIFY(obcModel->canGenerateGrayChart());
+        QVERIFY(PrintedChart::waitFor([&] { return obcPage->isVisible(); }));
+        QVERIFY(obcPage->_generateGreyChartButton->isEnabled());
         QSignalSpy computed(obcModel, &OBCParametersModel::sgOBCGreyChartThreadFinished);
-        QVERIFY(obcModel->generateGrayChart());
+        obcPage->_generateGreyChartButton->click();
         QVERIFY(computed.wait(30000));
         QVERIFY(computed.first().first().toBool());
         constexpr int Rows = 18;
         QCOMPARE(obc->patches().size(), 4 * Rows);
+        // Saved with the page's Save As and its file dialog.
         const QString greyChart = m_folders->filePath(QStringLiteral("charts/Graukarte.tif"));
-        QVERIFY(obcModel->saveChartAs(greyChart, 0) > 0);
+        {
+            m_notes.reset();
+            ModalAnswer answers;
+            answers.onDialog = [greyChart](QDialog* dialog) {
+                if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                    files->selectFile(greyChart);
+            };
+            obcPage->_btnSaveAs->click();
+            m_notes = std::make_unique<ModalAnswer>();
+        }
+        QVERIFY(QFileInfo(greyChart).size() > 0);
 
         // The viewer: the grey of each column nearest its standard in the booth.
         const QList<Quvx::Patch>& standards = obc->referenceGrayStandards();
@@ -739,11 +770,11 @@ private slots:
             }
             picks << best;
         }
-        OBCParametersView* obcPage = m_frame->obcParametersView();
-        obcPage->setN8MatchingIndex(picks.at(0) + 1);
-        obcPage->setN65MatchingIndex(picks.at(1) + 1);
-        obcPage->setN5MatchingIndex(picks.at(2) + 1);
-        obcPage->setN35MatchingIndex(picks.at(3) + 1);
+        // Each column's letter chosen in its list (the first entry is no choice).
+        const QList<QComboBox*> letters{obcPage->_N8ComboBox, obcPage->_N65ComboBox, obcPage->_N5ComboBox,
+                                        obcPage->_N35ComboBox};
+        for (int column = 0; column < 4; ++column)
+            QVERIFY(chooseIndexByKeys(letters.at(column), picks.at(column) + 1));
         QCOMPARE(obc->grayStandardIndices(), picks);
 
         // The same readings built as an ordinary M2 profile.
