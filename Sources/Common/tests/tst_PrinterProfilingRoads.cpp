@@ -638,13 +638,23 @@ private slots:
         clock.start();
         TestChartInfo* chart = startProfiling(5, eWorkflowType::PrinterProfilePro, 2, PatchCount);
         QVERIFY2(chart, qPrintable(m_failure));
+        // The orange's separation on the profile settings page: its ink
+        // button, no intelligent ink, saturation range 0, hue range 50.
+        m_frame->workflowView()->profileSettingsButton()->click();
+        PrinterProfileSettingsView* settingsPage = m_frame->printerProfileSettingsView();
+        QVERIFY(PrintedChart::waitFor([&] { return settingsPage->isVisible(); }));
+        QVERIFY(settingsPage->_cmyk1Button->isVisible());
+        settingsPage->_cmyk1Button->click();
+        if (settingsPage->_intelligentBlackCheckBox->isChecked())
+            settingsPage->_intelligentBlackCheckBox->click();
+        typeValue(settingsPage->_maxBlackNeutralAmountTss, 0);
+        typeValue(settingsPage->_blackStartHueLikenessTss, 50);
         for (PlusNColorInfo* inks : {m_factory->profileSettingsInfo()->plusNColorInfo(),
                                      m_frame->printerProfileSettingsModel()->plusNColorInfo()}) {
-            PlusNColor orange = inks->color(1);
-            orange.neutralAmount = 0;
-            orange.hueLikeness = 50;
-            orange.intelligentInk = false;
-            inks->setColor(1, orange);
+            const PlusNColor orange = inks->color(1);
+            QCOMPARE(orange.neutralAmount, 0);
+            QCOMPARE(orange.hueLikeness, 50);
+            QVERIFY(!orange.intelligentInk);
         }
         QVERIFY2(printChartAsSaved(QStringLiteral("Orange.eps")), qPrintable(m_failure));
         QVERIFY2(readOnTheTable(), qPrintable(m_failure));
