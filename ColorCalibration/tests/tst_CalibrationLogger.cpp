@@ -30,6 +30,7 @@ protected:
         Logger::getInstance()->message(QStringLiteral("line from the calibration thread"));
         Logger::getInstance()->message(Logger::LOG_CONNECTION, QStringLiteral("traffic from the calibration thread"));
         Logger::getInstance()->statusMessage(IMessageObserver::CAL_SET_PRESET);
+        Logger::getInstance()->error(QStringLiteral("src/Run.cpp"), QStringLiteral("error from the calibration thread"));
     }
 };
 
@@ -151,9 +152,12 @@ void CalibrationLoggerTest::calibrationThreadLinesAreCarriedOver()
     QCOMPARE(log.count(QStringLiteral("line from the calibration thread")), 1);
     QCOMPARE(log.statuses, QList<int>{IMessageObserver::CAL_SET_PRESET});
     const QString defaultLog = fileText(dir.path() + QStringLiteral("/Default.log"));
-    QCOMPARE(defaultLog.count(QStringLiteral("line from the calibration thread")), 2);
+    // Every line once in the default file, wherever it was produced.
+    QCOMPARE(log.count(QStringLiteral("ERROR Run.cpp : error from the calibration thread")), 1);
+    QCOMPARE(defaultLog.count(QStringLiteral("line from the calibration thread")), 1);
     QCOMPARE(defaultLog.count(QStringLiteral("line from the main thread")), 1);
-    QCOMPARE(defaultLog.count(QStringLiteral("Status code IMessageObserver::CAL_SET_PRESET.")), 2);
+    QCOMPARE(defaultLog.count(QStringLiteral("Status code IMessageObserver::CAL_SET_PRESET.")), 1);
+    QCOMPARE(defaultLog.count(QStringLiteral("ERROR Run.cpp : error from the calibration thread")), 1);
     QCOMPARE(fileText(dir.path() + QStringLiteral("/Connection.log")).count(QStringLiteral("traffic from")), 1);
 }
 

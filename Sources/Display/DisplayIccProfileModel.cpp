@@ -360,12 +360,40 @@ void DisplayIccProfileModel::resetResults()
     m_achievedWhiteXy.clear();
 }
 
+// The emissive XYZ of the last measured patch with exactly this RGB target.
+bool DisplayIccProfileModel::measuredPatchXyz(int red, int green, int blue, Quvx::XYZColorValue& xyz)
+{
+    using namespace DisplayIccProfileModelDetail;
+    bool found = false;
+    for (const Quvx::Patch& patch : measuredPatches()) {
+        int r = 0;
+        int g = 0;
+        int b = 0;
+        rgbTarget(patch, r, g, b);
+        Quvx::XYZColorValue value;
+        if (r == red && g == green && b == blue && emissiveXyz(patch, value)) {
+            xyz = value;
+            found = true;
+        }
+    }
+    return found;
+}
+
 bool DisplayIccProfileModel::computeResults()
 {
     using namespace DisplayIccProfileModelDetail;
+    // A run that measured no separate white and black reports those of its
+    // measured white and black patches, from which the profile was built.
     Quvx::XYZColorValue white = m_options->measuredWhite();
     Quvx::YxyColorValue yxy;
     double cct = 0.0;
+    bool fromPatches = false;
+    if (!white.convertTo(yxy) || !white.colorTemperature(cct)) {
+        Quvx::XYZColorValue patchWhite;
+        fromPatches = measuredPatchXyz(255, 255, 255, patchWhite);
+        if (fromPatches)
+            white = patchWhite;
+    }
     if (!white.convertTo(yxy) || !white.colorTemperature(cct)) {
         resetResults();
         return false;
@@ -383,7 +411,10 @@ bool DisplayIccProfileModel::computeResults()
     Logger::displayInfo(QStringLiteral("Luminance Result: %1").arg(m_achievedLuminanceText));
 
     m_achievedContrastText = m_notAvailableText;
-    const double blackY = m_options->measuredBlack().Y();
+    double blackY = m_options->measuredBlack().Y();
+    Quvx::XYZColorValue patchBlack;
+    if (fromPatches && measuredPatchXyz(0, 0, 0, patchBlack))
+        blackY = patchBlack.Y();
     if (blackY > 0.0)
         m_achievedContrastText = QString::number(white.Y() / blackY, 'g', 6) + QStringLiteral(":1");
     Logger::displayInfo(QStringLiteral("Contrast Ratio Result: %1").arg(m_achievedContrastText));
@@ -401,21 +432,35 @@ void DisplayIccProfileModel::computePrimaries()
         int g = 0;
         int b = 0;
         rgbTarget(patch, r, g, b);
-        QString* text = nullptr;
+        int primary = -1;
         if (r == 255 && g == 0 && b == 0)
-            text = &m_redPrimaryText;
+            primary = 0;
         else if (r == 0 && g == 255 && b == 0)
-            text = &m_greenPrimaryText;
+            primary = 1;
         else if (r == 0 && g == 0 && b == 255)
-            text = &m_bluePrimaryText;
-        if (!text)
+            primary = 2;
+        if (primary < 0)
             continue;
         Quvx::XYZColorValue xyz;
         Quvx::YxyColorValue yxy;
         if (!emissiveXyz(patch, xyz) || !xyz.convertTo(yxy))
             continue;
-        *text = fixed3(yxy.x()) + QLatin1Char(',') + fixed3(yxy.y());
+        QString* texts[3] = {&m_redPrimaryText, &m_greenPrimaryText, &m_bluePrimaryText};
+        *texts[primary] = fixed3(yxy.x()) + QLatin1Char(',') + fixed3(yxy.y());
+        m_primariesXy[primary] = {yxy.x(), yxy.y()};
     }
+}
+
+bool DisplayIccProfileModel::achievedPrimariesXy(QList<double>& xy) const
+{
+    QList<double> all;
+    for (const QList<double>& primary : m_primariesXy) {
+        if (primary.size() != 2)
+            return false;
+        all << primary;
+    }
+    xy = all;
+    return true;
 }
 
 bool DisplayIccProfileModel::videoLutCurves(double* red, double* green, double* blue)

@@ -11,6 +11,10 @@
 class DisplayMeasurementInfo;
 class DisplayProfileOptionsInfo;
 
+namespace Quvx {
+class XYZColorValue;
+}
+
 // The model of the ICC-profile step of the display and projector workflows.
 // It builds the display profile from the shared measurement store and
 // options record, installs and activates the new profile on the display,
@@ -77,6 +81,9 @@ public:
     bool achievedWhitePointTexts(QString& cct, QString& xy, QString& uv);
     bool targetWhitePointXy(QList<double>& xy);
     bool achievedWhitePointXy(QList<double>& xy);
+    // The measured red, green and blue x, y (six values, in that order);
+    // false until all three were measured.
+    bool achievedPrimariesXy(QList<double>& xy) const;
     QString targetLuminanceText();
     QString targetContrastText();
 
@@ -107,6 +114,7 @@ private:
     MonitoringEntry& monitoringEntry();
     void storeMonitoringChoices();
     void computePrimaries();
+    bool measuredPatchXyz(int red, int green, int blue, Quvx::XYZColorValue& xyz);
     void showVendorError(const QString& text);
 
     DisplayProfileOptionsInfo* m_options;
@@ -130,4 +138,5 @@ private:
     QString m_redPrimaryText;
     QString m_greenPrimaryText;
     QString m_bluePrimaryText;
+    QList<double> m_primariesXy[3];
 };

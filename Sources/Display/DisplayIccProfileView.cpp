@@ -311,6 +311,11 @@ void DisplayIccProfileView::prepareDisplayResults()
         m_form.chromaticityWidget->setWhitePoint(Qt::black, xy.at(0), xy.at(1));
     if (m_displayModel->achievedWhitePointXy(xy))
         m_form.chromaticityWidget->setSecondWhitePoint(Qt::red, xy.at(0), xy.at(1));
+    // The display's gamut: the triangle of its measured primaries.
+    QList<double> primaries;
+    if (m_displayModel->achievedPrimariesXy(primaries))
+        m_form.chromaticityWidget->setPrimaries(primaries.at(0), primaries.at(1), primaries.at(2), primaries.at(3),
+                                                primaries.at(4), primaries.at(5));
     setSlotButtonsVisible(false);
     m_form.resultsButton->setChecked(true);
 }

@@ -99,6 +99,11 @@ QString DisplayQATrendingFile::trendFilePath(const QString& key)
     return WorkspaceUtilities::displayQATrendingFolder() + QStringLiteral("%1.xml").arg(key);
 }
 
+QString DisplayQATrendingFile::displayKey(const QString& hardwareId, const QString& displayName)
+{
+    return hardwareId.isEmpty() ? displayName : hardwareId;
+}
+
 QString DisplayQATrendingFile::timeText(const QDateTime& time)
 {
     const QDate date = time.date();

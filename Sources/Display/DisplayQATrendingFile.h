@@ -23,6 +23,9 @@ public:
     // Empty for a key that cannot be a plain file name (empty, ".", "..",
     // or holding a path separator).
     static QString trendFilePath(const QString& key);
+    // The key of a display's trend file: its hardware id, or its name when the
+    // display reports none (a display without EDID).
+    static QString displayKey(const QString& hardwareId, const QString& displayName);
     static bool openTrendFile(const QString& key, bool create, QFile& file, QDomDocument& doc, QDomElement& root);
     static bool addTrendEntry(const QString& key, double averageDeltaE);
     static bool removeTrendEntries(const QString& key, const QString& timePrefix);

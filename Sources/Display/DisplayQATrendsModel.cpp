@@ -6,6 +6,15 @@
 
 #include <QMessageBox>
 
+namespace {
+
+QString trendKey(const DisplayInfo& display)
+{
+    return DisplayQATrendingFile::displayKey(display.hardwareId, display.name);
+}
+
+}
+
 DisplayQATrendsModel::DisplayQATrendsModel(DisplayQAReferenceInfo* record, QObject* parent)
     : DisplayQATrendsModel(record, QuartzelSDKWrapper::instance()->getDisplayList(), parent)
 {
@@ -54,7 +63,7 @@ void DisplayQATrendsModel::onDisplayIndexChanged(int index)
     m_currentIndex = index;
     if (!hasCurrentDisplay())
         return;
-    m_trendData = DisplayQATrendingFile::readTrendEntries(m_displays.at(index).hardwareId);
+    m_trendData = DisplayQATrendingFile::readTrendEntries(trendKey(m_displays.at(index)));
     emit enableResetButton(!m_trendData.isEmpty());
     emit sgUpdateView();
 }
@@ -63,7 +72,7 @@ void DisplayQATrendsModel::onRemoveDate(const QString& str)
 {
     if (!hasCurrentDisplay())
         return;
-    const QString key = m_displays.at(m_currentIndex).hardwareId;
+    const QString key = trendKey(m_displays.at(m_currentIndex));
     if (!DisplayQATrendingFile::removeTrendEntries(key, str))
         return;
     m_trendData = DisplayQATrendingFile::readTrendEntries(key);
@@ -83,7 +92,7 @@ void DisplayQATrendsModel::resetTrendData(QWidget* parent)
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    DisplayQATrendingFile::deleteTrendFile(display.hardwareId);
+    DisplayQATrendingFile::deleteTrendFile(trendKey(display));
     m_trendData.clear();
     emit sgUpdateView();
 }

@@ -286,7 +286,11 @@ void GamutWindow::mouseMoveEvent(QMouseEvent* event)
 void GamutWindow::wheelEvent(QWheelEvent* event)
 {
     event->accept();
-    const float z = float(zoomOffset + event->angleDelta().y() * 0.04);
+    // Each notch (120) scales the visible extent by zoomStep: away from the
+    // user it grows (zooms out), towards the user it shrinks.
+    const double extent = std::max(viewExtent + zoomOffset, minViewExtent);
+    const double scaled = extent * std::pow(zoomStep, event->angleDelta().y() / 120.0);
+    const float z = float(scaled - viewExtent);
     if (viewExtent + z > minViewExtent)
         zoomOffset = z;
     update();
@@ -367,6 +371,7 @@ void GamutWindow::paintGL()
     glRotated(rotation, 0.0, 1.0, 0.0);
     glRotated(-90.0, 1.0, 0.0, 0.0);
     drawAxes();
+    drawAxisLabels();
 
     glPushMatrix();
     GLfloat modelView[16];
@@ -431,6 +436,24 @@ void GamutWindow::drawAxes()
     glEnd();
     qglColor(axisColor);
     glPopMatrix();
+}
+
+void GamutWindow::drawAxisLabels()
+{
+    const double h = abAxisLength / 2.0 + 10.0;
+    const double l = lAxisLength / 2.0;
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    qglColor(axisColor);
+    QFont font = this->font();
+    font.setBold(true);
+    renderText(h, 0.0, -l, QStringLiteral("+a*"), font);
+    renderText(-h, 0.0, -l, QStringLiteral("-a*"), font);
+    renderText(0.0, h, -l, QStringLiteral("+b*"), font);
+    renderText(0.0, -h, -l, QStringLiteral("-b*"), font);
+    renderText(0.0, 0.0, l + 12.0, QStringLiteral("L*"), font);
+    glPopAttrib();
 }
 
 void GamutWindow::drawGamutFaces(GamutDescription* gamut)

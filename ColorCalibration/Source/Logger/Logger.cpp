@@ -92,15 +92,18 @@ bool Logger::onAttachedThread() const
     return m_thread && QThread::currentThread() == m_thread;
 }
 
+// On the attached thread a general line or status code is only carried over:
+// the logger's own thread routes it again and writes its default-file line then
+// (writing it here as well put every such line into "Default.log" twice).
 void Logger::logOutput(const QString& text)
 {
     if (onAttachedThread()) {
         emit m_thread->sgMessage(text);
-    } else {
-        const std::string line = text.toStdString();
-        for (IMessageObserver* observer : qAsConst(m_messageObservers))
-            observer->update(line);
+        return;
     }
+    const std::string line = text.toStdString();
+    for (IMessageObserver* observer : qAsConst(m_messageObservers))
+        observer->update(line);
     fileOutput(LOG_DEFAULT, text);
 }
 
@@ -119,10 +122,10 @@ void Logger::statusOutput(int code)
 {
     if (onAttachedThread()) {
         emit m_thread->sgMessage(code);
-    } else {
-        for (IMessageObserver* observer : qAsConst(m_messageObservers))
-            observer->statusUpdate(code);
+        return;
     }
+    for (IMessageObserver* observer : qAsConst(m_messageObservers))
+        observer->statusUpdate(code);
     const auto name = _statusName.constFind(code);
     const QString line = name != _statusName.constEnd() ? QStringLiteral("Status code %1.").arg(*name)
                                                          : QStringLiteral("Status code %1 UNKNOWN.").arg(code);

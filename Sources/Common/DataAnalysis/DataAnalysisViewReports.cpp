@@ -120,7 +120,8 @@ void DataAnalysisView::on_btnAddToTrending_clicked()
 {
     EditionFacts* edition = EditionFacts::instance();
     const QString title = edition ? edition->applicationName() : QCoreApplication::applicationName();
-    const QString display = model()->getDisplayQAReferenceInfo().hardwareId;
+    const DisplayQAReferenceInfo& reference = model()->getDisplayQAReferenceInfo();
+    const QString display = DisplayQATrendingFile::displayKey(reference.hardwareId, reference.displayName);
     if (DisplayQATrendingFile::addTrendEntry(display, _meanDeltaE))
         QMessageBox::information(QApplication::activeWindow(), title,
                                  tr("This measurement was successfully added to the trend file."), QMessageBox::Ok);

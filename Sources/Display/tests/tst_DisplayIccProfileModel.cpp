@@ -16,6 +16,7 @@
 #include "IccFixtures.h"
 #include "LogText.h"
 #include "LutFixtures.h"
+#include "MeasuredPatch.h"
 #include "MeasuredPreviewList.h"
 #include "ModalAnswer.h"
 #include "QuartzelSDKWrapper.h"
@@ -96,14 +97,6 @@ namespace {
 
 using namespace DisplayProfileTest;
 constexpr int DisplayType = int(eWorkflowType::DisplayProfile);
-
-Quvx::Patch measuredPatch(double r, double g, double b, double X, double Y, double Z)
-{
-    Quvx::Patch patch;
-    patch.addTargetColor(new Quvx::RgbColorValue(QVector<double>{r, g, b}));
-    patch.addMeasuredColor(ILLUMINATION_EMISSIVE, new Quvx::XYZColorValue(X, Y, Z));
-    return patch;
-}
 
 QVariant recorded(const QString& display, const QString& key)
 {
@@ -276,6 +269,43 @@ private slots:
         QCOMPARE(step.model->redPrimaryText(), QStringLiteral("0.635,0.317"));
         QCOMPARE(step.model->greenPrimaryText(), QStringLiteral("0.300,0.600"));
         QCOMPARE(step.model->bluePrimaryText(), QString());
+    }
+
+    // A run without a separate white and black measurement reports the white
+    // and black patches it measured; the primaries give the gamut triangle.
+    void resultsFromThePatches_data()
+    {
+        QTest::addColumn<bool>("withBlack");
+        QTest::addColumn<QString>("contrast");
+        QTest::newRow("white and black patches") << true << "400:1";
+        QTest::newRow("white patch only") << false << "n/a";
+    }
+
+    void resultsFromThePatches()
+    {
+        QFETCH(bool, withBlack);
+        QFETCH(QString, contrast);
+        ProfileStep step(QStringLiteral("Office Display"));
+        QList<Quvx::Patch> patches{measuredPatch(255, 0, 0, 41.24, 21.26, 1.93), measuredPatch(0, 255, 0, 35.76, 71.52, 11.92),
+                                   measuredPatch(0, 0, 255, 18.05, 7.22, 95.05),
+                                   measuredPatch(255, 255, 255, 95.05, 100, 108.9)};
+        if (withBlack)
+            patches << measuredPatch(0, 0, 0, 0.2376, 0.25, 0.2723);
+        step.store.setMeasurements(0, patches);
+        QList<double> primaries;
+        QVERIFY(!step.model->achievedPrimariesXy(primaries));
+        QVERIFY(step.model->computeResults());
+
+        QString cct, xy, uv;
+        step.model->achievedWhitePointTexts(cct, xy, uv);
+        QCOMPARE(xy, QStringLiteral("x: 0.313, y: 0.329"));
+        QCOMPARE(step.model->achievedLuminanceText(), QString("100 cd/m" + squared));
+        QCOMPARE(step.model->achievedContrastText(), contrast);
+        QVERIFY(step.model->achievedPrimariesXy(primaries));
+        const QList<double> srgb{0.640, 0.330, 0.300, 0.600, 0.150, 0.060};
+        QCOMPARE(primaries.size(), 6);
+        for (int i = 0; i < 6; ++i)
+            QVERIFY2(qAbs(primaries[i] - srgb[i]) < 0.001, qPrintable(QString::number(primaries[i])));
     }
 
     void resultsWithoutWhite()

@@ -11,6 +11,7 @@
 #include "IccFixtures.h"
 #include "LogText.h"
 #include "LutFixtures.h"
+#include "MeasuredPatch.h"
 #include "LutsPlot.h"
 #include "ModalAnswer.h"
 #include "ProfilesDirectory.h"
@@ -285,6 +286,23 @@ private slots:
         page.view->prepareDisplayResults();
         QCOMPARE(page.form().lblTargetBlackPoint->text(), target);
         QCOMPARE(page.form().lblAchievedBlackPoint->text(), QString::fromUtf8("0.200 cd/m\xC2\xB2"));
+    }
+
+    // The results page draws the display's gamut from its measured primaries.
+    void resultsDiagramShowsTheGamut()
+    {
+        ProfilePage page(QStringLiteral("Office Display"));
+        page.store.setMeasurements(0, {measuredPatch(255, 0, 0, 41.24, 21.26, 1.93),
+                                       measuredPatch(0, 255, 0, 35.76, 71.52, 11.92),
+                                       measuredPatch(0, 0, 255, 18.05, 7.22, 95.05)});
+        QVERIFY(page.model.computeResults());
+        page.view->prepareDisplayResults();
+        ChromaticityWidget* diagram = page.form().chromaticityWidget;
+        QVERIFY(diagram->hasPrimaries());
+        const QList<QPointF> primaries = diagram->primaries();
+        QVERIFY(qAbs(primaries.at(0).x() - 0.64) < 0.001 && qAbs(primaries.at(0).y() - 0.33) < 0.001);
+        QVERIFY(qAbs(primaries.at(1).x() - 0.30) < 0.001 && qAbs(primaries.at(1).y() - 0.60) < 0.001);
+        QVERIFY(qAbs(primaries.at(2).x() - 0.15) < 0.001 && qAbs(primaries.at(2).y() - 0.06) < 0.001);
     }
 
     void droppedImages()

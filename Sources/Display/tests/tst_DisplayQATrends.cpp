@@ -181,6 +181,26 @@ private slots:
                  qPrintable(view->plot()->canvas()->styleSheet()));
     }
 
+    // A display without EDID has no hardware id; its trend is kept under its name.
+    void displayWithoutHardwareIdUsesItsName()
+    {
+        writeTrend("Display 1", {{"2025 02 01 - 07:00:00", "0.60"}, {"2025 02 03 - 07:00:00", "0.90"}});
+        view.reset();
+        model = std::make_unique<DisplayQATrendsModel>(&record, QList<DisplayInfo>{display(0, "Display 1", "")});
+        view = std::make_unique<DisplayQATrendsView>(model.get());
+        record.displayIndex = 0;
+        showPage();
+        QCOMPARE(view->plot()->pointCount(), 2);
+        QVERIFY(view->_resetTrendDataButton->isEnabled());
+        model->onRemoveDate("2025 02 01");
+        QCOMPARE(view->plot()->pointCount(), 1);
+        {
+            ModalAnswer answer(QMessageBox::Yes);
+            QTest::mouseClick(view->_resetTrendDataButton, Qt::LeftButton);
+        }
+        QVERIFY(!QFile::exists(DisplayQATrendingFile::trendFilePath("Display 1")));
+    }
+
     void withoutADisplayNothingHappens()
     {
         record.displayIndex = -1;

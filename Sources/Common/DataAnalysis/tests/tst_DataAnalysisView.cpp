@@ -183,6 +183,7 @@ private slots:
     void saveDataAnalysisReport();
     void saveQAReport();
     void displayQARun();
+    void addToTrend_data();
     void addToTrend();
     void printQualityExportAsksFirst();
 
@@ -1125,28 +1126,42 @@ void TestDataAnalysisView::displayQARun()
     QCOMPARE(m_page->ui._avgDeltaEMaxValLbl->text(), m_page->_notAvailableText);
 }
 
+void TestDataAnalysisView::addToTrend_data()
+{
+    QTest::addColumn<QString>("hardwareId");
+    QTest::addColumn<QString>("displayName");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("message");
+    const QString added = QStringLiteral("This measurement was successfully added to the trend file.");
+    QTest::newRow("hardware id") << "QA-DISPLAY-7" << "Main Monitor" << "QA-DISPLAY-7" << added;
+    // A display without EDID reports no hardware id: its name keys the trend.
+    QTest::newRow("no EDID") << "" << "Display 1" << "Display 1" << added;
+    QTest::newRow("no display") << "" << "" << "" << "Unable to add measurement to the trend file.";
+}
+
 void TestDataAnalysisView::addToTrend()
 {
+    QFETCH(QString, hardwareId);
+    QFETCH(QString, displayName);
+    QFETCH(QString, key);
+    QFETCH(QString, message);
     compare({1, 2, 3});
     QCOMPARE(m_page->_meanDeltaE, 2.0);
-    m_display.hardwareId = QStringLiteral("QA-DISPLAY-7");
-    DisplayQATrendingFile::deleteTrendFile(m_display.hardwareId);
+    m_display.hardwareId = hardwareId;
+    m_display.displayName = displayName;
+    DisplayQATrendingFile::deleteTrendFile(key);
     {
         MessageCatcher catcher;
         m_page->on_btnAddToTrending_clicked();
-        QCOMPARE(catcher.texts, QStringList{QStringLiteral("This measurement was successfully added to the trend file.")});
+        QCOMPARE(catcher.texts, QStringList{message});
     }
-    const QMap<QString, double> trend = DisplayQATrendingFile::readTrendEntries(m_display.hardwareId);
-    QCOMPARE(trend.size(), 1);
-    QCOMPARE(trend.first(), 2.0);
-
-    // No display named: nothing can be stored.
-    m_display.hardwareId.clear();
-    {
-        MessageCatcher catcher;
-        m_page->on_btnAddToTrending_clicked();
-        QCOMPARE(catcher.texts, QStringList{QStringLiteral("Unable to add measurement to the trend file.")});
-    }
+    const QMap<QString, double> trend = DisplayQATrendingFile::readTrendEntries(key);
+    QCOMPARE(trend.size(), key.isEmpty() ? 0 : 1);
+    if (!key.isEmpty())
+        QCOMPARE(trend.first(), 2.0);
+    // The name is only a stand-in for a missing hardware id.
+    if (!hardwareId.isEmpty())
+        QVERIFY(DisplayQATrendingFile::readTrendEntries(displayName).isEmpty());
 }
 
 void TestDataAnalysisView::printQualityExportAsksFirst()
