@@ -61,6 +61,21 @@
 #include "WorkflowSettings.h"
 #include "WorkflowView.h"
 #include "WorkspaceUtilities.h"
+#include "DataAnalysisView.h"
+#include "DefinePatchChartView.h"
+#include "DuruvAzovovoView.h"
+#include "LightingParametersView.h"
+#include "LinearizationView.h"
+#include "MeasurementWidgetForm.h"
+#include "OBCParametersView.h"
+#include "PatchSetEditorView.h"
+#include "PatchSetView.h"
+#include "PrinterIccProfileModel.h"
+#include "PrinterProfileSettingsView.h"
+#include "ReferenceChartFiles.h"
+#include "ReferenceQASettingsView.h"
+#include "TestChartView.h"
+#include "WorkflowPages.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -121,6 +136,8 @@ constexpr int HelpDelayMs = 500;
 
 eWorkflowType s_workflowType = eWorkflowType::Unknown;
 bool s_helpPanelOpen = false;
+// The window whose pages new workflows find.
+const QObject* s_pageMaker = nullptr;
 
 QStringList droppedFiles(const QMimeData* data)
 {
@@ -160,13 +177,13 @@ MainFrame::MainFrame(ModelFactory* modelFactory, DisplayModelFactory* displayMod
     buildPages();
     connectWorkflowBar();
     connectLandingPage();
-    connectMeasurementPages();
     connectAssetPanel();
     connectDisplaySettingAssets();
     connectDisplayMeasurementAssets();
-    connectPrinterChartPages();
-    connectPatchSetPages();
-    connectPrinterProfilingPages();
+    connectLaterPages();
+    // From here on a workflow finds its pages made when it is created.
+    s_pageMaker = this;
+    WorkflowPages::setMaker([this](eWorkflowType type) { makePages(pageGroupsOf(type)); });
     m_helpTimer.setSingleShot(true);
     m_helpTimer.setTimerType(Qt::PreciseTimer);
     m_helpTimer.setInterval(HelpDelayMs);
@@ -180,6 +197,10 @@ MainFrame::MainFrame(ModelFactory* modelFactory, DisplayModelFactory* displayMod
 MainFrame::~MainFrame()
 {
     qApp->removeEventFilter(this);
+    if (s_pageMaker == this) {
+        s_pageMaker = nullptr;
+        WorkflowPages::setMaker(nullptr);
+    }
     SelectProfilesView::setPageLookup({});
     Cxf3PatchSetFile::setWorkflowAttributesHandler(nullptr);
     CGATSPalimorFile::setControlWedgeTypeSource(nullptr);
@@ -335,21 +356,142 @@ QWidget* MainFrame::buildWorkflowPage()
     m_stepArea->addWidget(m_emptyStepPage);
     layout->addWidget(m_stepArea, 1);
     connect(m_stepArea, &SlidingStackedWidget::animationFinished, this, &MainFrame::onStepSlideFinished);
-    buildMeasurementPages();
-    buildDeviceLinkPages();
+    // The measure pages leave the patch viewer when a scan starts.
+    MeasurementViewBase::setPatchViewerSwitch([this](bool visible) { setPatchViewerVisible(visible); });
+    SelectProfilesView::setPageLookup([this](int index) { return selectProfilesView(index); });
     buildDisplaySettingPages();
     buildDisplayMeasurementPage();
     buildDisplayIccProfilePage();
     buildDisplayQAPages();
     buildDisplayUniformityMeasurementPage();
     buildDisplayUniformityResultsPage();
-    buildScannerPages();
+    ScannerProfileWorkflow::registerWorkflowType();
+    SwatchelReferences::installMissing();
+    ReferenceChartFiles::installMissing();
+    PatchSetView::setHelpPanelOpenQuery(&MainFrame::isHelpPanelOpen);
+    DataAnalysisModel::setApplicationModel(m_dataAnalysisModel);
+    connectDisplayQAMeasurementPage();
+    return m_workflowPage;
+}
+
+int MainFrame::pageGroupsOf(eWorkflowType type)
+{
+    switch (type) {
+    case eWorkflowType::Unknown:
+    case eWorkflowType::DisplayProfile:
+    case eWorkflowType::ProjectorProfile:
+    case eWorkflowType::DisplayProfileEasy:
+    case eWorkflowType::ProjectorProfileEasy:
+    case eWorkflowType::DisplayUniformity:
+    case eWorkflowType::LoadCalibration:
+    case eWorkflowType::AdvancedEditor:
+        return 0;
+    case eWorkflowType::DisplayQA:
+    case eWorkflowType::ProjectorQA:
+    case eWorkflowType::DataAnalysis:
+        return DataAnalysisPages;
+    case eWorkflowType::ScannerProfile:
+    case eWorkflowType::ScannerProfileSecondary:
+        return ScannerPages;
+    case eWorkflowType::DeviceLinkProfile:
+        return DeviceLinkPages;
+    default:
+        return PrinterPages;
+    }
+}
+
+// The printer pages connect the QA report page (a printer QA step) before
+// their own pages: a new wedge clears the report before the reference takes it.
+void MainFrame::makePages(int groups) const
+{
+    if (groups & PrinterPages)
+        groups |= DataAnalysisPages;
+    const int missing = groups & ~m_madePages;
+    if (!missing || !m_stepArea)
+        return;
+    m_madePages |= missing;
+    auto* self = const_cast<MainFrame*>(this);
+    if (missing & DeviceLinkPages)
+        self->buildLaterDeviceLinkPages();
+    if (missing & ScannerPages)
+        self->buildScannerPages();
+    if (missing & DataAnalysisPages)
+        self->buildLaterDataAnalysisPages();
+    if (missing & PrinterPages)
+        self->buildPrinterPages();
+}
+
+void MainFrame::buildPrinterPages()
+{
+    buildMeasurementPages();
     buildPrinterChartPages();
     buildPatchSetPages();
-    buildDataAnalysisPages();
-    connectDisplayQAMeasurementPage();
+    connectQAReportToPrinterPages();
     buildPrinterProfilingPages();
-    return m_workflowPage;
+    connectMeasurementPages();
+    connectPrinterChartPages();
+    connectPatchSetPages();
+    connectPrinterProfilingPages();
+}
+
+void MainFrame::buildLaterDeviceLinkPages()
+{
+    buildDeviceLinkPages();
+    connect(m_linkProfileView, &LinkProfileView::sgRebuildAssetView, m_assetView, &AssetView::onRebuildAssetView);
+    connect(m_linkProfileSettingsView, &LinkProfileSettingsView::sgRebuildAssetView, m_assetView,
+            &AssetView::onRebuildAssetView);
+}
+
+// What the asset browser sends to pages made later makes them first.
+void MainFrame::connectLaterPages()
+{
+    AssetTreeView* tree = m_assetView->assetTreeView();
+    connectToPage(tree, &AssetTreeView::sgLoadInDeviceLinkProfileSettingsPage, DeviceLinkPages, m_linkProfileSettingsView,
+                  static_cast<void (LinkProfileSettingsView::*)(const QString&)>(&LinkProfileSettingsView::onProfileSettingsDropped));
+    connectToPage(tree, &AssetTreeView::sgLoadInSourceProfilePage, DeviceLinkPages, m_selectProfilesViews[0],
+                  &SelectProfilesView::onProfileDropped);
+    connectToPage(tree, &AssetTreeView::sgLoadInDestinationProfilePage, DeviceLinkPages, m_selectProfilesViews[1],
+                  &SelectProfilesView::onProfileDropped);
+    connectToPage(tree, &AssetTreeView::sgLoadInDeviceLinkProfilePage, DeviceLinkPages, m_linkProfileView,
+                  &LinkProfileView::onProfileDropped);
+    connectToPage(tree, &AssetTreeView::sgLoadInDataSetAPage, DataAnalysisPages, m_dataCompareView,
+                  &DataAnalysisView::onDataset_A_Dropped);
+    connectToPage(tree, &AssetTreeView::sgLoadInDataSetBPage, DataAnalysisPages, m_dataCompareView,
+                  &DataAnalysisView::onDataset_B_Dropped);
+    // A file opened in the editor from the asset tree starts the editor first.
+    connect(tree, &AssetTreeView::sgLoadInPatchSetEditorPage, this, [this](QString path) {
+        if (workflowType() != eWorkflowType::PatchSetEditor)
+            onWorkFlowTypeChanged(eWorkflowType::PatchSetEditor, WorkflowModel::getColorSpace());
+        makePages(PrinterPages);
+        m_patchSetEditorView->onLoadInPatchSetEditorPage(path);
+    });
+    if (!m_modelFactory)
+        return;
+    connectToPage(tree, &AssetTreeView::sgLoadInLightingParametersPage, PrinterPages, m_lightingParametersView,
+                  &LightingParametersView::onLoadInLightingParametersPage);
+    connectToPage(tree, &AssetTreeView::sgLoadInDefineChartPage, PrinterPages, m_definePatchChartView,
+                  &DefinePatchChartView::onDefineChartDropped);
+    connectToPage(tree, static_cast<void (AssetTreeView::*)(QString)>(&AssetTreeView::sgLoadInMeasurementPage),
+                  PrinterPages, m_measurementWidgetForm, &MeasurementWidgetForm::onLoadInMeasurementPage);
+    connectToPage(tree, static_cast<void (AssetTreeView::*)(QStringList)>(&AssetTreeView::sgLoadInMeasurementPage),
+                  PrinterPages, m_measurementWidgetForm, &MeasurementWidgetForm::onMeasurementsDropped);
+    connectToPage(tree, &AssetTreeView::sgLoadInTestChartPage, PrinterPages, m_testChartView,
+                  &TestChartView::onLoadInTestChartPage);
+    connectToPage(tree, &AssetTreeView::sgLoadInDuruvAzovovoProfilePage, PrinterPages, m_duruvAzovovoView,
+                  &DuruvAzovovoView::onIccProfileDropped);
+    connectToPage(tree, &AssetTreeView::sgLoadInReferencePage, PrinterPages, m_referenceQASettingsView,
+                  &ReferenceQASettingsView::onMeasurementDropped);
+    connectToPage(tree, &AssetTreeView::sgLoadInPatchSetPage, PrinterPages, m_patchSetView,
+                  &PatchSetView::onLoadInPatchSetPage);
+    connectToPage(tree, &AssetTreeView::sgLoadInProfileSettingsPage, PrinterPages, m_printerProfileSettingsView,
+                  &PrinterProfileSettingsView::onLoadInProfileSettingsPage);
+    connectToPage(tree, &AssetTreeView::sgLoadInOBCPage, PrinterPages, m_obcParametersView,
+                  &OBCParametersView::onMeasurementDropped);
+    connectToPage(tree, &AssetTreeView::sgLoadInLinearizationResultsPage, PrinterPages, m_linearizationView,
+                  &LinearizationView::onLinearizationMeasurementDropped);
+    // A profile chosen in the asset browser is shown as the step's profile.
+    connectToPage(tree, &AssetTreeView::sgLoadInPrinterProfilePage, PrinterPages, m_printerIccProfileModel,
+                  &IccProfileModel::loadProfile);
 }
 
 // Made once; each device-link workflow connects itself to them when it
@@ -375,7 +517,6 @@ void MainFrame::buildDeviceLinkPages()
         connect(page, &SelectProfilesView::sgAnimateUpdate, m_workflowView, &WorkflowView::onAnimateUpdate);
         connect(this, &MainFrame::sgImportButtonPressed, page, &SelectProfilesView::onImportButtonPressed);
     }
-    SelectProfilesView::setPageLookup([this](int index) { return selectProfilesView(index); });
     // Profiles dropped on the bar's source and destination buttons.
     connect(m_workflowView->btnSourceProfile(), &WorkflowButton::sgSourceProfileDropped, m_selectProfilesViews[0],
             &SelectProfilesView::onProfileDropped);
@@ -534,8 +675,6 @@ void MainFrame::startDisplayWorkflow(eWorkflowType type, bool freshData)
 // the profile page its own model.
 void MainFrame::buildScannerPages()
 {
-    ScannerProfileWorkflow::registerWorkflowType();
-    SwatchelReferences::installMissing();
     m_scannerLoadTargetView = new ScannerLoadTargetView;
     m_scannerReferenceView = new ScannerReferenceView;
     m_scannerTargetView = new ScannerTargetView;
@@ -558,11 +697,13 @@ void MainFrame::buildScannerPages()
 
 SelectProfilesView* MainFrame::selectProfilesView(int index) const
 {
-    return index == 0 || index == 1 ? m_selectProfilesViews[index] : nullptr;
+    return index == 0 || index == 1 ? madeIn(DeviceLinkPages, m_selectProfilesViews[index]) : nullptr;
 }
 
 void MainFrame::loadChosenFile(const QString& folder, const QString& fileName)
 {
+    if (!m_linkProfileSettingsView)
+        return;
     const eWorkflowStep step = m_workflowModel->getWorkflowStep();
     for (SelectProfilesView* page : m_selectProfilesViews) {
         if (page->step() == step)
@@ -661,6 +802,7 @@ void MainFrame::onWorkFlowTypeChanged(eWorkflowType type, TestChartColorSpace co
         colorSpace = 1;
     else if (colorSpace < 0)
         colorSpace = m_selector ? m_selector->colorSpaceFor(type) : -1;
+    makePages(pageGroupsOf(type));
     WorkFlow::createInstance(type);
     if (m_modelFactory && (type == eWorkflowType::PrinterProfileEasy || type == eWorkflowType::PrinterQA))
         m_modelFactory->measurementModel()->markWorkflowChanged();
@@ -769,6 +911,7 @@ void MainFrame::setStepPage(eWorkflowStep step, QWidget* page)
 
 QWidget* MainFrame::stepPage(eWorkflowStep step) const
 {
+    makePages(DeviceLinkPages | ScannerPages | PrinterPages | DataAnalysisPages);
     return m_stepPages.value(static_cast<int>(step), nullptr);
 }
 
@@ -818,6 +961,7 @@ void MainFrame::onEnableGoNextButton(bool)
 
 void MainFrame::onEasyModePrinterProfilingButtonClicked()
 {
+    makePages(PrinterPages);
     // The basic-mode page lifts both holds when it is shown.
     if (m_patchSetModel)
         m_patchSetModel->holdUpdates = true;

@@ -156,26 +156,29 @@ public:
     ReferenceQASettingsModel* referenceQASettingsModel() const { return m_referenceQASettingsModel; }
     // The QA report page (null without a model factory) and the data compare
     // page with its own model.
-    DataAnalysisView* qaReportView() const { return m_qaReportView; }
-    DataAnalysisView* dataCompareView() const { return m_dataCompareView; }
-    DataAnalysisModel* dataCompareModel() const { return m_dataCompareModel; }
+    DataAnalysisView* qaReportView() const { return madeIn(DataAnalysisPages, m_qaReportView); }
+    DataAnalysisView* dataCompareView() const { return madeIn(DataAnalysisPages, m_dataCompareView); }
+    DataAnalysisModel* dataCompareModel() const { return madeIn(DataAnalysisPages, m_dataCompareModel); }
     // The data comparison's data-set pages: 1 data set A, 2 data set B, null otherwise.
-    DataSetView* dataSetView(int set) const { return set == 1 || set == 2 ? m_dataSetViews[set - 1] : nullptr; }
+    DataSetView* dataSetView(int set) const
+    {
+        return set == 1 || set == 2 ? madeIn(DataAnalysisPages, m_dataSetViews[set - 1]) : nullptr;
+    }
     // The OBC step's model for the whole run, over the factory's chart and
     // OBC records; null without a model factory.
     OBCParametersModel* obcParametersModel() const { return m_obcParametersModel; }
     // The printer profiling steps' pages and models: profile settings, ICC
     // profile, OBC and linearization (null without a model factory).
-    PrinterProfileSettingsModel* printerProfileSettingsModel() const { return m_printerProfileSettingsModel; }
-    PrinterProfileSettingsView* printerProfileSettingsView() const { return m_printerProfileSettingsView; }
-    PrinterIccProfileModel* printerIccProfileModel() const { return m_printerIccProfileModel; }
-    PrinterIccProfileView* printerIccProfileView() const { return m_printerIccProfileView; }
-    OBCParametersView* obcParametersView() const { return m_obcParametersView; }
-    LinearizationView* linearizationView() const { return m_linearizationView; }
+    PrinterProfileSettingsModel* printerProfileSettingsModel() const { return madeIn(PrinterPages, m_printerProfileSettingsModel); }
+    PrinterProfileSettingsView* printerProfileSettingsView() const { return madeIn(PrinterPages, m_printerProfileSettingsView); }
+    PrinterIccProfileModel* printerIccProfileModel() const { return madeIn(PrinterPages, m_printerIccProfileModel); }
+    PrinterIccProfileView* printerIccProfileView() const { return madeIn(PrinterPages, m_printerIccProfileView); }
+    OBCParametersView* obcParametersView() const { return madeIn(PrinterPages, m_obcParametersView); }
+    LinearizationView* linearizationView() const { return madeIn(PrinterPages, m_linearizationView); }
     // The device-link profile pages: 0 source, 1 destination, null otherwise.
     SelectProfilesView* selectProfilesView(int index) const;
-    LinkProfileSettingsView* linkProfileSettingsView() const { return m_linkProfileSettingsView; }
-    LinkProfileView* linkProfileView() const { return m_linkProfileView; }
+    LinkProfileSettingsView* linkProfileSettingsView() const { return madeIn(DeviceLinkPages, m_linkProfileSettingsView); }
+    LinkProfileView* linkProfileView() const { return madeIn(DeviceLinkPages, m_linkProfileView); }
     // The display setting pages and their models; null without a display model factory.
     DisplayProfileOptionsView* displayProfileOptionsView() const { return m_displayProfileOptionsView; }
     DisplayProfileSettingsView* displayProfileSettingsView() const { return m_displayProfileSettingsView; }
@@ -186,29 +189,29 @@ public:
     // The printer workflows' chart pages and their models (null without a
     // model factory; the all-in-one device's pages only in the printer
     // maker's edition).
-    TestChartModel* testChartModel() const { return m_testChartModel; }
-    PatchSetModel* patchSetModel() const { return m_patchSetModel; }
-    TestChartView* testChartView() const { return m_testChartView; }
-    PatchWedgeView* patchWedgeView() const { return m_patchWedgeView; }
-    ReferenceQASettingsView* referenceQASettingsView() const { return m_referenceQASettingsView; }
-    ControlWedgeView* controlWedgeView() const { return m_controlWedgeView; }
-    EasyModePrinterSelectView* easyModePrinterSelectView() const { return m_easyModePrinterSelectView; }
-    DuruvAzovovoModel* duruvAzovovoModel() const { return m_duruvAzovovoModel; }
-    DuruvAzovovoView* duruvAzovovoView() const { return m_duruvAzovovoView; }
-    NuboTestChartView* nuboTestChartView() const { return m_nuboTestChartView; }
-    StavroCalTestChartView* stavroCalTestChartView() const { return m_stavroCalTestChartView; }
+    TestChartModel* testChartModel() const { return madeIn(PrinterPages, m_testChartModel); }
+    PatchSetModel* patchSetModel() const { return madeIn(PrinterPages, m_patchSetModel); }
+    TestChartView* testChartView() const { return madeIn(PrinterPages, m_testChartView); }
+    PatchWedgeView* patchWedgeView() const { return madeIn(PrinterPages, m_patchWedgeView); }
+    ReferenceQASettingsView* referenceQASettingsView() const { return madeIn(PrinterPages, m_referenceQASettingsView); }
+    ControlWedgeView* controlWedgeView() const { return madeIn(PrinterPages, m_controlWedgeView); }
+    EasyModePrinterSelectView* easyModePrinterSelectView() const { return madeIn(PrinterPages, m_easyModePrinterSelectView); }
+    DuruvAzovovoModel* duruvAzovovoModel() const { return madeIn(PrinterPages, m_duruvAzovovoModel); }
+    DuruvAzovovoView* duruvAzovovoView() const { return madeIn(PrinterPages, m_duruvAzovovoView); }
+    NuboTestChartView* nuboTestChartView() const { return madeIn(PrinterPages, m_nuboTestChartView); }
+    StavroCalTestChartView* stavroCalTestChartView() const { return madeIn(PrinterPages, m_stavroCalTestChartView); }
     // The patch-set step's model and page (null without a model factory), the
     // patch-set editor's model and page, and the patch viewer with its page.
-    PatchSetView* patchSetView() const { return m_patchSetView; }
-    PatchSetEditorModel* patchSetEditorModel() const { return m_patchSetEditorModel; }
-    PatchSetEditorView* patchSetEditorView() const { return m_patchSetEditorView; }
-    PatchViewerWidget* patchViewerWidget() const { return m_patchViewerWidget; }
-    QWidget* patchViewerPage() const { return m_patchViewerPage; }
+    PatchSetView* patchSetView() const { return madeIn(PrinterPages, m_patchSetView); }
+    PatchSetEditorModel* patchSetEditorModel() const { return madeIn(PrinterPages, m_patchSetEditorModel); }
+    PatchSetEditorView* patchSetEditorView() const { return madeIn(PrinterPages, m_patchSetEditorView); }
+    PatchViewerWidget* patchViewerWidget() const { return madeIn(PrinterPages, m_patchViewerWidget); }
+    QWidget* patchViewerPage() const { return madeIn(PrinterPages, m_patchViewerPage); }
     // The scanner workflow's pages: load target, reference, crop and ICC profile.
-    ScannerLoadTargetView* scannerLoadTargetView() const { return m_scannerLoadTargetView; }
-    ScannerReferenceView* scannerReferenceView() const { return m_scannerReferenceView; }
-    ScannerTargetView* scannerTargetView() const { return m_scannerTargetView; }
-    ScannerIccProfileView* scannerIccProfileView() const { return m_scannerIccProfileView; }
+    ScannerLoadTargetView* scannerLoadTargetView() const { return madeIn(ScannerPages, m_scannerLoadTargetView); }
+    ScannerReferenceView* scannerReferenceView() const { return madeIn(ScannerPages, m_scannerReferenceView); }
+    ScannerTargetView* scannerTargetView() const { return madeIn(ScannerPages, m_scannerTargetView); }
+    ScannerIccProfileView* scannerIccProfileView() const { return madeIn(ScannerPages, m_scannerIccProfileView); }
     WorkflowView* workflowView() const { return m_workflowView; }
     LandingPage* landingPage() const { return m_landingPage; }
     WorkflowSelector* workflowSelector() const { return m_selector; }
@@ -236,10 +239,10 @@ public:
     QPushButton* switchWorkflowSelectorButton() const { return m_switchWorkflowSelector; }
     // The lighting step's page and model, and the define-chart page of the
     // measure-chart workflows (null without a model factory).
-    LightingParametersModel* lightingParametersModel() const { return m_lightingParametersModel; }
-    LightingParametersView* lightingParametersView() const { return m_lightingParametersView; }
-    DefinePatchChartView* definePatchChartView() const { return m_definePatchChartView; }
-    MeasurementWidgetForm* measurementWidgetForm() const { return m_measurementWidgetForm; }
+    LightingParametersModel* lightingParametersModel() const { return madeIn(PrinterPages, m_lightingParametersModel); }
+    LightingParametersView* lightingParametersView() const { return madeIn(PrinterPages, m_lightingParametersView); }
+    DefinePatchChartView* definePatchChartView() const { return madeIn(PrinterPages, m_definePatchChartView); }
+    MeasurementWidgetForm* measurementWidgetForm() const { return madeIn(PrinterPages, m_measurementWidgetForm); }
     // A file chosen for loading: on a device-link profile step, that step's
     // page loads it.
     void loadChosenFile(const QString& folder, const QString& fileName);
@@ -297,6 +300,38 @@ private slots:
     void onStepSlideFinished();
 
 private:
+    // Pages made when a workflow of theirs is first created or one of them is
+    // first asked for; the window keeps them from then on.
+    enum PageGroup { DeviceLinkPages = 1, ScannerPages = 2, PrinterPages = 4, DataAnalysisPages = 8 };
+    static int pageGroupsOf(eWorkflowType type);
+    void makePages(int groups) const;
+    template <typename Page>
+    Page* madeIn(int groups, Page* const& page) const
+    {
+        makePages(groups);
+        return page;
+    }
+    // Connects a signal of an object made at start-up to a slot of a page
+    // made later: the first signal makes the page's group.
+    template <typename Sender, typename Signal, typename Page, typename Slot>
+    void connectToPage(Sender* sender, Signal signal, int groups, Page* const& page, Slot slot)
+    {
+        connect(sender, signal, this, [this, groups, &page, slot](auto&&... args) {
+            makePages(groups);
+            if (page)
+                (page->*slot)(args...);
+        });
+    }
+    void connectLaterPages();
+    void buildPrinterPages();
+    void buildLaterDataAnalysisPages();
+    void buildLaterDeviceLinkPages();
+    // The QA report page and the printer QA pages, once both exist.
+    void connectQAReportToPrinterPages();
+    void connectDisplayQAReportPage();
+    // The QA reference page's announcements, to the report page (when given)
+    // first, then to the QA measurement page and its model.
+    void connectDisplayQAReference(DataAnalysisView* report);
     void attachLogObservers();
     void restoreWindowLayout();
     void storeWindowLayout();
@@ -477,4 +512,5 @@ private:
     LightingParametersView* m_lightingParametersView = nullptr;
     DefinePatchChartView* m_definePatchChartView = nullptr;
     MeasurementWidgetForm* m_measurementWidgetForm = nullptr;
+    mutable int m_madePages = 0;
 };

@@ -87,11 +87,6 @@ void MainFrame::connectAssetPanel()
     connect(m_assetsRefresh, &QPushButton::clicked, this, &MainFrame::on_assetsRefresh_clicked);
     connect(m_switchWorkflowSelector, &QPushButton::clicked, this, &MainFrame::onSwitchWorkflowSelectorClicked);
     connect(this, &MainFrame::sgRebuildAssetView, m_assetView, &AssetView::onRebuildAssetView);
-    connect(m_linkProfileView, &LinkProfileView::sgRebuildAssetView, m_assetView, &AssetView::onRebuildAssetView);
-    connect(m_linkProfileSettingsView, &LinkProfileSettingsView::sgRebuildAssetView, m_assetView,
-            &AssetView::onRebuildAssetView);
-    connect(tree, &AssetTreeView::sgLoadInDeviceLinkProfileSettingsPage, m_linkProfileSettingsView,
-            static_cast<void (LinkProfileSettingsView::*)(const QString&)>(&LinkProfileSettingsView::onProfileSettingsDropped));
     // A document dropped on a step button may have been copied into the workspace.
     for (WorkflowButton* button : m_workflowView->findChildren<WorkflowButton*>())
         connect(button, &WorkflowButton::sgRebuildAssetView, m_assetView, &AssetView::onRebuildAssetView);
@@ -113,10 +108,6 @@ void MainFrame::connectAssetPanel()
     connect(tree, &AssetTreeView::sgLoadWorkFlow, m_workflowModel, &WorkflowModel::onWorkflowDropped);
     connect(workflowTree, &WorkflowAssetTreeView::sgLoadWorkFlow, m_workflowModel, &WorkflowModel::onLoadWorkFlow);
     connect(m_workflowAssetView, &WorkflowAssetView::sgLoadWorkFlow, m_workflowModel, &WorkflowModel::onWorkflowDropped);
-    connect(tree, &AssetTreeView::sgLoadInSourceProfilePage, m_selectProfilesViews[0], &SelectProfilesView::onProfileDropped);
-    connect(tree, &AssetTreeView::sgLoadInDestinationProfilePage, m_selectProfilesViews[1],
-            &SelectProfilesView::onProfileDropped);
-    connect(tree, &AssetTreeView::sgLoadInDeviceLinkProfilePage, m_linkProfileView, &LinkProfileView::onProfileDropped);
     // A profile double-clicked in the tree goes to the profile step shown.
     connect(tree, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         const QString name = index.data(Qt::DisplayRole).toString();

@@ -58,6 +58,7 @@ void MainFrame::buildDataAnalysisPages()
     auto* compareChart = new TestChartInfo;
     compareChart->setParent(this);
     m_dataCompareModel = new DataAnalysisModel(CxfWrapper::getInstance(), compareChart, nullptr, nullptr, this);
+    // A new model makes itself the application's: the QA page's stays it.
     DataAnalysisModel::setApplicationModel(m_dataAnalysisModel);
 
     m_dataCompareView = new DataAnalysisView(m_dataCompareModel, nullptr);
@@ -75,9 +76,6 @@ void MainFrame::buildDataAnalysisPages()
             &DataAnalysisView::onDataset_A_Dropped);
     connect(m_workflowView->dataSetBButton(), &WorkflowButton::sgDataB_Dropped, m_dataCompareView,
             &DataAnalysisView::onDataset_B_Dropped);
-    AssetTreeView* tree = m_assetView->assetTreeView();
-    connect(tree, &AssetTreeView::sgLoadInDataSetAPage, m_dataCompareView, &DataAnalysisView::onDataset_A_Dropped);
-    connect(tree, &AssetTreeView::sgLoadInDataSetBPage, m_dataCompareView, &DataAnalysisView::onDataset_B_Dropped);
 
     if (m_dataAnalysisModel) {
         m_qaReportView = new DataAnalysisView(m_dataAnalysisModel, nullptr);
@@ -127,20 +125,35 @@ void MainFrame::connectQAReportPage()
         connect(m_referenceQASettingsModel, &ReferenceQASettingsModel::sgResetReferenceChart, page,
                 &DataAnalysisView::onClearResults);
     }
-    if (m_referenceQASettingsView)
-        connect(m_referenceQASettingsView, &ReferenceQASettingsView::sgReferenceFileSelected, page,
-                &DataAnalysisView::onReferenceFileSelected);
-    if (m_testChartModel)
-        connect(m_testChartModel, &TestChartModel::sgControlWedgeLayoutDropped, page, &DataAnalysisView::onClearResults);
     if (m_modelFactory)
         connect(m_modelFactory->measurementModel(), &MeasurementModel::sgControlWedgeMeasurementDropped, page,
                 &DataAnalysisView::onClearResults);
+}
+
+void MainFrame::connectQAReportToPrinterPages()
+{
+    if (!m_qaReportView)
+        return;
+    if (m_referenceQASettingsView)
+        connect(m_referenceQASettingsView, &ReferenceQASettingsView::sgReferenceFileSelected, m_qaReportView,
+                &DataAnalysisView::onReferenceFileSelected);
+    if (m_testChartModel)
+        connect(m_testChartModel, &TestChartModel::sgControlWedgeLayoutDropped, m_qaReportView,
+                &DataAnalysisView::onClearResults);
+}
+
+void MainFrame::buildLaterDataAnalysisPages()
+{
+    buildDataAnalysisPages();
+    connectDisplayQAReportPage();
 }
 
 // The workflow type is already kept; a fresh data comparison starts from two
 // empty sets and no results.
 void MainFrame::startDataAnalysisWorkflow(eWorkflowType type, bool freshData)
 {
+    if (!m_dataCompareView)
+        return;
     if (freshData && type == eWorkflowType::DataAnalysis) {
         for (DataSetView* page : m_dataSetViews)
             page->resetView();

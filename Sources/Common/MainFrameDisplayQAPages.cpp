@@ -94,22 +94,40 @@ void MainFrame::connectDisplayQAMeasurementPage()
     DisplayQAMeasurementView* view = m_displayQAMeasurementView;
     connect(m_displayModelFactory->displayMeasureQAPatchesModel(), &DisplayMeasureQAPatchesModel::sgMeasurementsDone,
             model, &DisplayQAMeasurementModel::onMeasurementsDone);
-    if (m_qaReportView) {
-        connect(model, &DisplayQAMeasurementModel::sgClearDisplayQAMeasurements, m_qaReportView,
-                &DataAnalysisView::onClearDisplayQAMeasurements);
-        connect(model, &DisplayQAMeasurementModel::sgDisplayQAMeasurements, m_qaReportView,
-                &DataAnalysisView::onDisplayQAMeasurements);
-    }
     connect(view, &DisplayQAMeasurementView::sgWorkflowStepSetGreen, m_workflowView,
             &WorkflowView::onWorkflowStepSetGreen);
+    connectDisplayQAReference(nullptr);
+}
+
+// The report page is made later: the reference reaches it first all the same.
+void MainFrame::connectDisplayQAReportPage()
+{
+    if (!m_displayQAMeasurementView || !m_qaReportView)
+        return;
+    DisplayQAMeasurementModel* model = m_displayQAMeasurementModel;
+    connect(model, &DisplayQAMeasurementModel::sgClearDisplayQAMeasurements, m_qaReportView,
+            &DataAnalysisView::onClearDisplayQAMeasurements);
+    connect(model, &DisplayQAMeasurementModel::sgDisplayQAMeasurements, m_qaReportView,
+            &DataAnalysisView::onDisplayQAMeasurements);
+    if (!m_displayQAReferenceView)
+        return;
+    disconnect(m_displayQAReferenceView, &DisplayQAReferenceView::sgReferenceFileSelected, m_displayQAMeasurementView,
+               &DisplayQAMeasurementView::onReferenceFileSelected);
+    disconnect(m_displayQAReferenceView, &DisplayQAReferenceView::sgReferenceFileSelected, model,
+               &DisplayQAMeasurementModel::onReferenceFileSelected);
+    connectDisplayQAReference(m_qaReportView);
+}
+
+void MainFrame::connectDisplayQAReference(DataAnalysisView* report)
+{
     if (!m_displayQAReferenceView)
         return;
     DisplayQAReferenceView* reference = m_displayQAReferenceView;
-    if (m_qaReportView)
-        connect(reference, &DisplayQAReferenceView::sgReferenceFileSelected, m_qaReportView,
+    if (report)
+        connect(reference, &DisplayQAReferenceView::sgReferenceFileSelected, report,
                 &DataAnalysisView::onReferenceFileSelected);
-    connect(reference, &DisplayQAReferenceView::sgReferenceFileSelected, view,
+    connect(reference, &DisplayQAReferenceView::sgReferenceFileSelected, m_displayQAMeasurementView,
             &DisplayQAMeasurementView::onReferenceFileSelected);
-    connect(reference, &DisplayQAReferenceView::sgReferenceFileSelected, model,
+    connect(reference, &DisplayQAReferenceView::sgReferenceFileSelected, m_displayQAMeasurementModel,
             &DisplayQAMeasurementModel::onReferenceFileSelected);
 }

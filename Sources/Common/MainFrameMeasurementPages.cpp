@@ -32,8 +32,6 @@ void MainFrame::buildMeasurementPages()
     setStepPage(eWorkflowStep::DefineChart, m_definePatchChartView);
     m_measurementWidgetForm = new MeasurementWidgetForm;
     setStepPage(eWorkflowStep::Measurement, m_measurementWidgetForm);
-    // The measure pages leave the patch viewer when a scan starts.
-    MeasurementViewBase::setPatchViewerSwitch([this](bool visible) { setPatchViewerVisible(visible); });
 }
 
 void MainFrame::connectMeasurementPages()
@@ -41,7 +39,6 @@ void MainFrame::connectMeasurementPages()
     if (!m_lightingParametersView)
         return;
     LightingParametersView* lighting = m_lightingParametersView;
-    AssetTreeView* tree = m_assetView->assetTreeView();
     connect(this, &MainFrame::sgImportButtonPressed, lighting, &LightingParametersView::onImportButtonPressed);
     connect(this, &MainFrame::sgSaveButtonPressed, lighting, &LightingParametersView::onSaveButtonPressed);
     connect(lighting, &LightingParametersView::sgRefreshAssetView, m_assetView,
@@ -57,15 +54,12 @@ void MainFrame::connectMeasurementPages()
     connect(lightingButton, &WorkflowButton::sgLightingParametersDropped, lighting,
             &LightingParametersView::onLightingParametersDropped);
     connect(lightingButton, &WorkflowButton::sgIccProfileDropped, lighting, &LightingParametersView::onIccProfileDropped);
-    connect(tree, &AssetTreeView::sgLoadInLightingParametersPage, lighting,
-            &LightingParametersView::onLoadInLightingParametersPage);
 
     DefinePatchChartView* define = m_definePatchChartView;
     connect(define, &DefinePatchChartView::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
     connect(define, &DefinePatchChartView::sgRebuildAssetView, m_assetView, &AssetView::onRebuildAssetView);
     connect(m_workflowView->btnDefineChart(), &WorkflowButton::sgDefineChartDropped, define,
             &DefinePatchChartView::onDefineChartDropped);
-    connect(tree, &AssetTreeView::sgLoadInDefineChartPage, define, &DefinePatchChartView::onDefineChartDropped);
 
     MeasurementModel* measurements = m_modelFactory->measurementModel();
     connect(measurements, &MeasurementModel::sgAnimateUpdate, m_workflowView, &WorkflowView::onAnimateUpdate);
@@ -75,17 +69,12 @@ void MainFrame::connectMeasurementPages()
 void MainFrame::connectMeasurementContainer()
 {
     MeasurementWidgetForm* container = m_measurementWidgetForm;
-    AssetTreeView* tree = m_assetView->assetTreeView();
     WorkflowButton* button = m_workflowView->measurementButton();
     connect(this, &MainFrame::sgImportButtonPressed, container, &MeasurementWidgetForm::onImportButtonPressed);
     connect(this, &MainFrame::sgSaveButtonPressed, container, &MeasurementWidgetForm::onSaveButtonPressed);
     connect(button, &WorkflowButton::sgIccProfileDropped, container, &MeasurementWidgetForm::onProfileDropped);
     connect(button, &WorkflowButton::sgMeasurementDropped, container, &MeasurementWidgetForm::onMeasurementDropped);
     connect(button, &WorkflowButton::sgMeasurementsDropped, container, &MeasurementWidgetForm::onMeasurementsDropped);
-    connect(tree, static_cast<void (AssetTreeView::*)(QString)>(&AssetTreeView::sgLoadInMeasurementPage), container,
-            &MeasurementWidgetForm::onLoadInMeasurementPage);
-    connect(tree, static_cast<void (AssetTreeView::*)(QStringList)>(&AssetTreeView::sgLoadInMeasurementPage),
-            container, &MeasurementWidgetForm::onMeasurementsDropped);
     connect(container, &MeasurementWidgetForm::sgWorkflowStepSetGreen, m_workflowView,
             &WorkflowView::onWorkflowStepSetGreen);
     connect(container, &MeasurementWidgetForm::sgRefreshAssetView, m_assetView,

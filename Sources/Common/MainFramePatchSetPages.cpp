@@ -57,8 +57,6 @@ bool isPatchSetPath(const QString& path)
 
 void MainFrame::buildPatchSetPages()
 {
-    ReferenceChartFiles::installMissing();
-    PatchSetView::setHelpPanelOpenQuery(&MainFrame::isHelpPanelOpen);
     if (m_modelFactory) {
         if (!m_patchSetModel) {
             m_patchSetModel = m_modelFactory->createPatchSetModel();
@@ -92,7 +90,6 @@ void MainFrame::buildPatchSetPages()
 
 void MainFrame::connectPatchSetPages()
 {
-    AssetTreeView* tree = m_assetView->assetTreeView();
     PatchSetEditorView* editor = m_patchSetEditorView;
     connect(this, &MainFrame::sgImportButtonPressed, editor, &PatchSetEditorView::onImportButtonPressed);
     connect(this, &MainFrame::sgSaveButtonPressed, editor, &PatchSetEditorView::onSaveButtonPressed);
@@ -104,12 +101,6 @@ void MainFrame::connectPatchSetPages()
             static_cast<void (PatchSetEditorView::*)(QString)>(&PatchSetEditorView::onPatchSetDropped));
     connect(m_workflowView->btnPatchSetEditor(), &WorkflowButton::sgIccProfileDropped, editor,
             &PatchSetEditorView::onProfileDropped);
-    // A file opened in the editor from the asset tree starts the editor first.
-    connect(tree, &AssetTreeView::sgLoadInPatchSetEditorPage, this, [this](QString path) {
-        if (workflowType() != eWorkflowType::PatchSetEditor)
-            onWorkFlowTypeChanged(eWorkflowType::PatchSetEditor, WorkflowModel::getColorSpace());
-        m_patchSetEditorView->onLoadInPatchSetEditorPage(path);
-    });
     if (!m_patchSetView)
         return;
     PatchSetView* page = m_patchSetView;
@@ -123,7 +114,6 @@ void MainFrame::connectPatchSetPages()
     connect(page, &PatchSetView::sgUpdatePageNumInfo, m_workflowView->testChartButton(), &WorkflowButton::onUpdateMetaInfo);
     connect(m_workflowView->patchSetButton(), &WorkflowButton::sgPatchSetDropped, page, &PatchSetView::onPatchSetDropped);
     connect(m_workflowView->patchSetButton(), &WorkflowButton::sgIccProfileDropped, page, &PatchSetView::onProfileDropped);
-    connect(tree, &AssetTreeView::sgLoadInPatchSetPage, page, &PatchSetView::onLoadInPatchSetPage);
     connect(m_patchSetModel, &PatchSetModel::sgAnimateUpdate, m_workflowView, &WorkflowView::onAnimateUpdate);
     connect(m_workflowModel, &WorkflowModel::sgInitializePatches, m_patchSetModel, &PatchSetModel::onInitializePatches);
     if (MeasurementModel* measurement = m_modelFactory->measurementModel())
@@ -147,7 +137,7 @@ bool MainFrame::dispatchPatchSetFile(const QString& path)
             return false;
         return true;
     }
-    if (step == eWorkflowStep::PatchSetEditor) {
+    if (step == eWorkflowStep::PatchSetEditor && m_patchSetEditorView) {
         if (ProfileFileKinds::isProfileFile(path))
             m_patchSetEditorView->onProfileDropped(path);
         else if (MainFramePatchSets::isPatchSetPath(path))
@@ -161,6 +151,7 @@ bool MainFrame::dispatchPatchSetFile(const QString& path)
 
 void MainFrame::onShowPatchViewerDialog(int index)
 {
+    makePages(PrinterPages);
     if (!MainFramePatchSets::showsChartPatches(eWorkflowType(WorkflowModel::getWorkflowType())))
         return;
     WorkFlow* workflow = WorkFlow::currentInstance();
@@ -176,5 +167,7 @@ void MainFrame::onShowPatchViewerDialog(int index)
 
 void MainFrame::setPatchViewerVisible(bool visible)
 {
+    if (visible)
+        makePages(PrinterPages);
     m_mainPages->setCurrentWidget(visible ? m_patchViewerPage : m_workflowPage);
 }

@@ -106,10 +106,6 @@ void MainFrame::connectPrinterChartPages()
     connectPatchWedgePage();
     connectControlWedgePage();
     connectReferenceQAPage();
-
-    AssetTreeView* tree = m_assetView->assetTreeView();
-    connect(tree, &AssetTreeView::sgLoadInTestChartPage, chart, &TestChartView::onLoadInTestChartPage);
-    connect(tree, &AssetTreeView::sgLoadInDuruvAzovovoProfilePage, m_duruvAzovovoView, &DuruvAzovovoView::onIccProfileDropped);
 }
 
 // The printer QA's wedge page: the model takes a dropped wedge before the page.
@@ -163,8 +159,6 @@ void MainFrame::connectReferenceQAPage()
             &ReferenceQASettingsView::onReferenceChartNameChanged);
     connect(this, &MainFrame::sgImportButtonPressed, page, &ReferenceQASettingsView::onImportButtonPressed);
     connect(m_workflowView->printerQAReferenceButton(), &WorkflowButton::sgMeasurementDropped, page,
-            &ReferenceQASettingsView::onMeasurementDropped);
-    connect(m_assetView->assetTreeView(), &AssetTreeView::sgLoadInReferencePage, page,
             &ReferenceQASettingsView::onMeasurementDropped);
     connect(page, &ReferenceQASettingsView::sgWorkflowStepSetGreen, m_workflowView,
             &WorkflowView::onWorkflowStepSetGreen);

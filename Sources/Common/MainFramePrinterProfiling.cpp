@@ -77,7 +77,6 @@ void MainFrame::connectPrinterProfilingPages()
 {
     if (!m_printerProfileSettingsView)
         return;
-    AssetTreeView* tree = m_assetView->assetTreeView();
     MeasurementModel* measurement = m_modelFactory->measurementModel();
 
     PrinterProfileSettingsView* settings = m_printerProfileSettingsView;
@@ -88,8 +87,6 @@ void MainFrame::connectPrinterProfilingPages()
     connect(settingsButton, &WorkflowButton::sgProfileSettingsDropped, settings,
             &PrinterProfileSettingsView::onProfileSettingsDropped);
     connect(settingsButton, &WorkflowButton::sgIccProfileDropped, settings, &PrinterProfileSettingsView::onIccProfileDropped);
-    connect(tree, &AssetTreeView::sgLoadInProfileSettingsPage, settings,
-            &PrinterProfileSettingsView::onLoadInProfileSettingsPage);
     if (m_lightingParametersView)
         connect(m_lightingParametersView, &LightingParametersView::sgUpdateWhitePointValues, settings,
                 static_cast<void (PrinterProfileSettingsView::*)()>(&PrinterProfileSettingsView::onUpdateWhitePointValues));
@@ -122,7 +119,6 @@ void MainFrame::connectPrinterProfilingPages()
     connect(this, &MainFrame::sgSaveButtonPressed, obc, &OBCParametersView::onSaveButtonPressed);
     connect(obcButton, &WorkflowButton::sgMeasurementDropped, obc, &OBCParametersView::onMeasurementDropped);
     connect(obcButton, &WorkflowButton::sgIccProfileDropped, obc, &OBCParametersView::onProfileDropped);
-    connect(tree, &AssetTreeView::sgLoadInOBCPage, obc, &OBCParametersView::onMeasurementDropped);
     connect(obc, &OBCParametersView::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
     connect(obc, &OBCParametersView::sgRebuildAssetView, m_assetView, &AssetView::onRebuildAssetView);
     if (m_profileWorkflowModel)
@@ -143,8 +139,6 @@ void MainFrame::connectPrinterProfilingPages()
     connect(this, &MainFrame::sgImportButtonPressed, linearization, &LinearizationView::onImportButtonPressed);
     connect(this, &MainFrame::sgSaveButtonPressed, linearization, &LinearizationView::onSaveButtonPressed);
     connect(m_workflowView->linearizationButton(), &WorkflowButton::sgLinearizationResultsDropped, linearization,
-            &LinearizationView::onLinearizationMeasurementDropped);
-    connect(tree, &AssetTreeView::sgLoadInLinearizationResultsPage, linearization,
             &LinearizationView::onLinearizationMeasurementDropped);
     connect(m_workflowView, &WorkflowView::sgIterativeLinearizationProcessButtonClicked, linearization,
             &LinearizationView::onIterativeLinearizationClicked);
@@ -195,9 +189,6 @@ void MainFrame::connectPrinterIccProfilePage()
     connect(page, &IccProfileView::sgUpdateMetaInfo, stepButton, &WorkflowButton::onUpdateMetaInfo);
     connect(page, &PrinterIccProfileView::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
     connect(page, &PrinterIccProfileView::sgRebuildAssetView, this, &MainFrame::sgRebuildAssetView);
-    // A profile chosen in the asset browser is shown as the step's profile.
-    connect(m_assetView->assetTreeView(), &AssetTreeView::sgLoadInPrinterProfilePage, model,
-            &IccProfileModel::loadProfile);
 }
 
 // Each printer workflow starts without a grey chart; the two models take the

@@ -15,6 +15,7 @@
 #include "ResolveMismatchDialog.h"
 #include "TestChartInfo.h"
 #include "WorkflowModel.h"
+#include "WorkflowPages.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -101,6 +102,7 @@ WorkFlow::~WorkFlow()
 
 WorkFlow* WorkFlow::createInstance(eWorkflowType type)
 {
+    WorkflowPages::make(type);
     if (s_current && s_measurementPageHost)
         s_measurementPageHost->deactivate();
     if (s_current)
@@ -512,4 +514,27 @@ bool WorkFlow::checkChartColorSpace(TestChartInfo& chart)
                            "colorspace (%2).")
                             .arg(colorSpaceName(chartSpace), colorSpaceName(current)));
     throw Exception(QStringLiteral("Command canceled."));
+}
+
+namespace WorkflowPages {
+
+namespace {
+std::function<void(eWorkflowType)>& maker()
+{
+    static std::function<void(eWorkflowType)> pages;
+    return pages;
+}
+}
+
+void setMaker(std::function<void(eWorkflowType)> makePages)
+{
+    maker() = std::move(makePages);
+}
+
+void make(eWorkflowType type)
+{
+    if (maker())
+        maker()(type);
+}
+
 }
