@@ -36,24 +36,39 @@ EngineIlluminant measuredIlluminant(const ViewingIlluminant& viewing, const QStr
     return illuminant;
 }
 
-EngineIlluminant sourceIlluminant(const ViewingIlluminant& viewing, const QString& operation)
+}
+
+EngineIlluminant engineIlluminant(const ViewingIlluminant& viewing, const QString& operation, QString* problem)
 {
+    QString found;
+    EngineIlluminant made;
     KZRStatus status = KZR_SUCCESS;
     switch (viewing.kind()) {
     case ViewingIlluminant::StandardKind:
-        return checked(QuvIlluminantCreateForStandard(viewing.illuminantType(), &status), status,
+        made = checked(QuvIlluminantCreateForStandard(viewing.illuminantType(), &status), status,
                        operation + QStringLiteral("QuvIlluminantCreateForStandard() failed"));
+        if (!made)
+            found = QStringLiteral("an unknown standard illuminant (%1)").arg(viewing.illuminantType());
+        break;
     case ViewingIlluminant::DaylightKind:
-        return checked(QuvIlluminantCreateForDaylight(viewing.daylightTemperature(), &status), status,
+        made = checked(QuvIlluminantCreateForDaylight(viewing.daylightTemperature(), &status), status,
                        operation + QStringLiteral("QuvIlluminantCreateForDaylight() failed"));
+        if (!made)
+            found = QStringLiteral("a daylight temperature of %1 K").arg(viewing.daylightTemperature());
+        break;
     case ViewingIlluminant::MeasuredKind:
-        return measuredIlluminant(viewing, operation);
+        made = measuredIlluminant(viewing, operation);
+        if (!made)
+            found = QStringLiteral("an illuminant spectrum the colour engine cannot use");
+        break;
     default:
         logError(LOG_LOCATION, QStringLiteral("Unknown illuminant type"));
-        return EngineIlluminant();
+        found = QStringLiteral("no known illuminant");
+        break;
     }
-}
-
+    if (problem)
+        *problem = found;
+    return made;
 }
 
 bool ViewingConversion::prepare(const LightingInfo& lighting, const QString& operation)
@@ -64,7 +79,7 @@ bool ViewingConversion::prepare(const LightingInfo& lighting, const QString& ope
         return false;
     }
     const ViewingIlluminant viewing = lighting.illuminant();
-    source = sourceIlluminant(viewing, operation);
+    source = engineIlluminant(viewing, operation);
     if (!source)
         return false;
     // The definition keeps D50: the result is always D50-relative Lab.

@@ -1,6 +1,7 @@
 #include "PatchVec.h"
 
 #include "ColorToolsLog.h"
+#include "ColorValueRules.h"
 #include "LabColorValue.h"
 #include "SpectralColorValue.h"
 
@@ -12,6 +13,18 @@ namespace {
 
 const int combinedCoordinateCount = 72;
 const int combinedBandCount = 36;
+
+// A value goes to the engine for writing only when it is usable.
+bool appendWritable(ColorValue* value, const char* operation, QVector<_QuvColor*>& out)
+{
+    const QString problem = colorValueProblem(value->colorSpace(), value->coordinates());
+    if (!problem.isEmpty()) {
+        logError(LOG_LOCATION, QStringLiteral("PatchVec::%1(): %2").arg(QLatin1String(operation), problem));
+        return false;
+    }
+    out.append(value->quvUpdate());
+    return true;
+}
 
 void deleteAll(QVector<ColorValue*>& values)
 {
@@ -36,7 +49,8 @@ bool PatchVec::quvTargets(QVector<_QuvColor*>& out)
             logError(LOG_LOCATION, QStringLiteral("PatchVec::quvTargets(): targetColor() failed."));
             return false;
         }
-        out.append(value->quvUpdate());
+        if (!appendWritable(value, "quvTargets", out))
+            return false;
     }
     return true;
 }
@@ -49,7 +63,8 @@ bool PatchVec::quvTargets(QuvColorSpace colorSpace, QVector<_QuvColor*>& out)
             logError(LOG_LOCATION, QStringLiteral("PatchVec::quvTargets(): targetColor() failed."));
             return false;
         }
-        out.append(value->quvUpdate());
+        if (!appendWritable(value, "quvTargets", out))
+            return false;
     }
     return true;
 }
@@ -67,7 +82,8 @@ bool PatchVec::quvMeasurements(eIlluminationMode condition, QuvColorSpace colorS
             logError(LOG_LOCATION, QStringLiteral("PatchVec::quvMeasurements(): colorValue() failed."));
             return false;
         }
-        out.append(value->quvUpdate());
+        if (!appendWritable(value, "quvMeasurements", out))
+            return false;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "Cxf3MeasurementFile.h"
 
 #include "ColorValue.h"
+#include "ColorValueRules.h"
 #include "CurrentWorkflowType.h"
 #include "CxfEngineText.h"
 #include "CxfMessages.h"
@@ -338,13 +339,23 @@ bool Cxf3MeasurementFile1_1::loadMeasurements(TestChartInfo& chart, int workflow
     return true;
 }
 
+// Read into a copy: the chart changes only when the whole document reads and
+// every colour value in it is usable.
 bool Cxf3MeasurementFile1_1::load(TestChartInfo& chart, int workflowType)
 {
-    if (!parse() || !loadPatches(chart) || !loadTestChartAttributes(chart))
+    TestChartInfo loaded(chart);
+    if (!parse() || !loadPatches(loaded) || !loadTestChartAttributes(loaded))
         return false;
-    if (loadsMeasurements() && !loadMeasurements(chart, workflowType))
+    if (loadsMeasurements() && !loadMeasurements(loaded, workflowType))
         return false;
-    chart.setTitle(name());
+    const QString problem = Quvx::patchValuesProblem(loaded.patchesRef());
+    if (!problem.isEmpty()) {
+        logStream()->error(LOG_LOCATION, problem);
+        CxfMessages::unusableValue(filePath(), problem);
+        return false;
+    }
+    loaded.setTitle(name());
+    chart = loaded;
     return true;
 }
 
