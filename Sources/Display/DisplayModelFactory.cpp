@@ -24,20 +24,6 @@ DisplayModelFactory::DisplayModelFactory(DisplayProfileOptionsInfo* options, Dis
 
 DisplayModelFactory::~DisplayModelFactory()
 {
-    // The page models handed out once each are the factory's; their pages go first.
-    delete m_instructionPageModel;
-    delete m_testPatchesModel;
-    delete m_qaPatchesModel;
-    delete m_flarePageModel;
-    delete m_ambientPageModel;
-    delete m_contrastClipModel;
-    delete m_maxContrastModel;
-    delete m_preCalContrastModel;
-    delete m_whitePointModel;
-    delete m_preCalBrightnessModel;
-    delete m_projectorAimModel;
-    delete m_ddcPageModel;
-    delete m_uniformityPageModel;
     delete m_brightnessComputation;
     delete m_whitePointComputation;
     delete m_contrastComputation;

@@ -88,7 +88,7 @@ public:
     DisplayUniformityResultsModel* displayUniformityResultsModel();
 
     // The models of the full-screen measuring pages: each made on the first
-    // request and the factory's, deleted with it (after their pages).
+    // request and kept for the factory's life (never deleted).
     DisplayInstructionPageModel* displayInstructionPageModel();
     DisplayMeasureTestPatchesModel* displayMeasureTestPatchesModel();
     // The QA page's model on the QA reference record.
