@@ -31,6 +31,7 @@ void CalibrateThread::run()
     Logger* logger = Logger::getInstance();
     IMeasureObserver* observer = nullptr;
     if (!controller || !controller->observer(observer)) {
+        operationEnded = true;
         logger->error(CAL_LOCATION, QStringLiteral("No measurement observers."));
         if (!canceledFlag) {
             logger->statusMessage(IMessageObserver::CAL_EMPTY);
@@ -43,6 +44,7 @@ void CalibrateThread::run()
     controller->inhibitClose(true);
     observer->setThread(this);
     runOperation(operation, observer);
+    operationEnded = true;
     // The operation's patches are gone: a display still queued finds no target.
     observer->setTarget(nullptr);
     if (!canceledFlag) {

@@ -108,6 +108,8 @@ public:
 
     DisplayController* controller = nullptr;
     std::atomic<int> operation{0};
+    // Set once the operation has run; the thread is then only leaving run().
+    std::atomic<bool> operationEnded{true};
     std::atomic<bool> canceledFlag{false};
     std::atomic<int> resultCode{1};
     QMutex mutex;

@@ -48,13 +48,20 @@ bool ColorCalibrator::shutDown()
     return _currentController && _currentController->shutDown();
 }
 
+void ColorCalibrator::releaseCurrentDisplay()
+{
+    if (!_currentController)
+        return;
+    _currentController->stopThread();
+    if (_currentController->isOpen())
+        _currentController->close();
+    delete _currentController;
+    _currentController = nullptr;
+}
+
 bool ColorCalibrator::setCurrentDisplay(const QString& identifier, const QString& serialNumber)
 {
-    if (_currentController) {
-        if (_currentController->isOpen())
-            _currentController->close();
-        delete _currentController;
-    }
+    releaseCurrentDisplay();
     _currentController = DisplayController::factory(identifier, serialNumber);
     if (displayNotSet(CAL_LOCATION_C)) {
         m_logger->message(QStringLiteral("DisplayController::factory() failed."));
@@ -65,11 +72,7 @@ bool ColorCalibrator::setCurrentDisplay(const QString& identifier, const QString
 
 bool ColorCalibrator::setCurrentDisplayDirect(const QString& identifier, int connectionIndex)
 {
-    if (_currentController) {
-        if (_currentController->isOpen())
-            _currentController->close();
-        delete _currentController;
-    }
+    releaseCurrentDisplay();
     _currentController = DisplayController::factory(identifier, connectionIndex);
     if (displayNotSet(CAL_LOCATION_C)) {
         m_logger->message(QStringLiteral("DisplayController::factory() failed."));
@@ -171,6 +174,13 @@ bool ColorCalibrator::detach(IMeasureObserver* observer)
     CALIBRATOR_NEEDS_DISPLAY(false);
     _currentController->detach(observer);
     return true;
+}
+
+void ColorCalibrator::release(IMeasureObserver* observer)
+{
+    IMeasureObserver* attached = nullptr;
+    if (_currentController && observer && _currentController->observer(attached) && attached == observer)
+        _currentController->detach(observer);
 }
 
 bool ColorCalibrator::attachLoopback(IMessageObserver* observer)

@@ -87,6 +87,9 @@ public:
     bool detach(FileObserver* observer);
     bool attach(IMeasureObserver* observer);
     bool detach(IMeasureObserver* observer);
+    // Detaches the observer if the current display's operations report to it,
+    // after the running one has ended; for an observer about to be deleted.
+    void release(IMeasureObserver* observer);
     bool attachLoopback(IMessageObserver* observer);
     bool detachLoopback(IMessageObserver* observer);
 
@@ -250,6 +253,8 @@ private:
     ColorCalibrator(const ColorCalibrator&) = delete;
     ColorCalibrator& operator=(const ColorCalibrator&) = delete;
 
+    // Ends the current controller's operation, closes and deletes it.
+    static void releaseCurrentDisplay();
     bool sendPostLuts(const std::vector<unsigned short>& red, const std::vector<unsigned short>& green,
                       const std::vector<unsigned short>& blue);
     bool sendRawLut(bool (DisplayController::*send)(const std::vector<unsigned short>&),

@@ -51,6 +51,8 @@ DisplayController::DisplayController() : QObject(nullptr)
 
 DisplayController::~DisplayController()
 {
+    // Owners stop the thread first (stopThread); this is the last guard.
+    stopThread();
     Logger::getInstance()->detach(&m_thread);
     qDeleteAll(_colorSpaceMap);
     _colorSpaceMap.clear();

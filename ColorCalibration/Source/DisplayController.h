@@ -18,6 +18,7 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
 #include <vector>
 
 class CalibrationState;
@@ -302,6 +303,9 @@ public:
     void setWriteAttempts(int attempts) { m_writeAttempts = attempts; }
     int writeAttempts() const { return m_writeAttempts; }
     CalibrateThread& calibrationThread() { return m_thread; }
+    // Cancels a running operation and returns when its thread has ended; the
+    // owner calls it before deleting the controller, whose functions the thread calls.
+    void stopThread();
     CalibrationState* state() const { return m_state; }
     bool isMonitorEnabled() const { return m_monitorEnabled; }
     QTimer* monitorTimer() const { return m_monitorTimer; }
@@ -348,7 +352,9 @@ protected:
     void setParameter(const QString& key, unsigned short value) { m_parameters.insert(key, value); }
     void setSubOpcode(const QString& key, unsigned short value) { m_subOpcodes.insert(key, value); }
     unsigned short subOpcode(const QString& key) const { return m_subOpcodes.value(key, 0); }
-    void startThread(int operation);
+    // Prepares and starts the operation on the calibration thread; false
+    // (logged) while another operation runs there.
+    bool startThread(int operation, const std::function<void()>& prepare = {});
     // Reads the monitor's serial number and compares it with the one asked for, either way round.
     bool compareSerialNumber(const QString& serialNumber, bool wantedHoldsFound);
     // Scaling values of the uniformity grid from the engine, factors times range.

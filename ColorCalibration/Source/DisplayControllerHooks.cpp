@@ -40,6 +40,8 @@ bool DisplayController::detach(IMeasureObserver*)
 {
     if (!m_observer)
         return false;
+    // A run never outlives the observer it reports to.
+    stopThread();
     IMeasureObserver* observer = m_observer;
     m_observer = nullptr;
     const bool disconnected =
@@ -64,39 +66,57 @@ bool DisplayController::measure(CVAL::RgbColorValue&, CVAL::YxyColorValue*)
     return notYetImplemented(CAL_LOCATION);
 }
 
-void DisplayController::startThread(int operation)
+bool DisplayController::startThread(int operation, const std::function<void()>& prepare)
 {
+    if (m_thread.isRunning()) {
+        if (!m_thread.operationEnded) {
+            Logger::getInstance()->error(CAL_LOCATION, QStringLiteral("Operation %1 refused: operation %2 is still running.")
+                                                           .arg(operation)
+                                                           .arg(int(m_thread.operation)));
+            return false;
+        }
+        // The last operation has reported its end and is only leaving its thread.
+        m_thread.wait();
+    }
+    if (prepare)
+        prepare();
+    m_thread.operationEnded = false;
     m_thread.operation = operation;
     m_thread.start(QThread::InheritPriority);
+    return true;
+}
+
+void DisplayController::stopThread()
+{
+    if (!m_thread.isRunning())
+        return;
+    if (!m_thread.operationEnded && !m_thread.canceledFlag)
+        m_thread.cancel(IMeasureObserver::CALIBRATION_FAILED);
+    m_thread.wait();
 }
 
 bool DisplayController::start()
 {
     if (colorSpaceNotSet(CAL_LOCATION_C))
         return false;
-    startThread(CalibrateThread::OPERATION_CALIBRATE);
-    return true;
+    return startThread(CalibrateThread::OPERATION_CALIBRATE);
 }
 
 bool DisplayController::startLuminanceCalibration(double luminance)
 {
-    m_thread.targetLuminance = luminance;
-    startThread(CalibrateThread::OPERATION_LUMINANCE);
-    return true;
+    return startThread(CalibrateThread::OPERATION_LUMINANCE, [&] { m_thread.targetLuminance = luminance; });
 }
 
 bool DisplayController::contrastCalibration()
 {
-    startThread(CalibrateThread::OPERATION_CONTRAST);
-    return true;
+    return startThread(CalibrateThread::OPERATION_CONTRAST);
 }
 
 bool DisplayController::startSendCalibration()
 {
     if (!stateIsCalibrationLoaded())
         return false;
-    startThread(CalibrateThread::OPERATION_SEND_CALIBRATION);
-    return true;
+    return startThread(CalibrateThread::OPERATION_SEND_CALIBRATION);
 }
 
 bool DisplayController::finalizeCalibration()

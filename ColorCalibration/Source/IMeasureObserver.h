@@ -69,6 +69,8 @@ public:
     bool setTarget(CVAL::RgbColorValue* target);
     bool setMeasurement(CVAL::YxyColorValue* measurement);
     bool setThread(CalibrateThread* thread);
+    // The thread of the last operation that asked this observer; null before the first.
+    CalibrateThread* calibrationThread() const { return m_thread; }
     void setTargetNumber(unsigned long number);
     void setTargetCount(unsigned long count);
 

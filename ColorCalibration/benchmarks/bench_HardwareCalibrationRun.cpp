@@ -54,9 +54,8 @@ bool calibrateToSrgb()
     calibrator->setLuminance(120);
     calibrator->setContrastRatioNative();
     host().reset();
-    if (!calibrator->start() || !host().waitForCompletion(60000))
+    if (!calibrator->start() || !host().waitForCompletion(60000) || !host().waitForRunEnd(60000))
         return false;
-    host().waitUntilQuiet(50);
     return host().completions.first() == 1;
 }
 

@@ -294,10 +294,9 @@ int CalibrationRunTest::run()
     host.reset();
     if (!calibrator->start())
         return -1;
-    if (!host.waitForCompletion(60000))
+    // The operation ends before the next one is asked for.
+    if (!host.waitForCompletion(60000) || !host.waitForRunEnd(60000))
         return -2;
-    // Let the operation end before the next one is asked for.
-    QTest::qWait(50);
     return host.completions.first();
 }
 
@@ -476,7 +475,6 @@ void CalibrationRunTest::wireOrder()
     world().clearTrace();
     configure(srgb);
     QCOMPARE(run(), 1);
-    host.waitUntilQuiet();
     const QStringList steps = folded(wire(world().trace()));
     const QString text = steps.join(QLatin1String(", "));
     // Preset, controls locked, colour state opened, the factory brightness.
@@ -551,7 +549,7 @@ void CalibrationRunTest::luminanceOnlyRun()
     log.clear();
     QVERIFY(calibrator->startLuminanceCalibration(target));
     QVERIFY(host.waitForCompletion(60000));
-    host.waitUntilQuiet();
+    QVERIFY(host.waitForRunEnd(60000));
     QCOMPARE(host.completions.first(), 1);
     double desired = 0, achieved = 0;
     QVERIFY(calibrator->desiredLuminance(desired));
@@ -583,7 +581,7 @@ void CalibrationRunTest::resendRestoresTheCalibration()
     host.reset();
     QVERIFY(calibrator->startSendCalibration());
     QVERIFY(host.waitForCompletion(60000));
-    host.waitUntilQuiet();
+    QVERIFY(host.waitForRunEnd(60000));
     QCOMPARE(host.completions.first(), 1);
     QCOMPARE(host.measured, 0);
     QCOMPARE(monitor->brightness(1), brightness);
@@ -609,7 +607,6 @@ void CalibrationRunTest::nakedChunkLeavesAStaleTable()
             >= 0);
     configure(Aim());
     QCOMPARE(run(), 1);
-    host.waitUntilQuiet();
     world().clearRules();
     const quvsim::MonitorPipeline committed = monitor->committedPipeline(1);
     QCOMPARE(committed.postLuts.size(), 3);
@@ -624,7 +621,6 @@ void CalibrationRunTest::hubUnpluggedDuringOutputTables()
 {
     configure(Aim());
     QCOMPARE(run(), 1);
-    host.waitUntilQuiet();
     const quvsim::MonitorPipeline calibrated = monitor->committedPipeline(1);
     const Triple white = truth(Qt::white);
 
@@ -641,7 +637,6 @@ void CalibrationRunTest::hubUnpluggedDuringOutputTables()
         return true;
     });
     QCOMPARE(run(), int(IMeasureObserver::APPLY_COLORSPACE_FAILED));
-    host.waitUntilQuiet();
     host.setAnswer(nullptr);
     world().clearRules();
     QVERIFY(armed);
@@ -658,7 +653,6 @@ void CalibrationRunTest::hubUnpluggedDuringOutputTables()
     QCOMPARE(truth(Qt::white), white);
     configure(Aim());
     QCOMPARE(run(), 1);
-    host.waitUntilQuiet();
 }
 
 void CalibrationRunTest::monitorOffAtStart()
@@ -667,7 +661,6 @@ void CalibrationRunTest::monitorOffAtStart()
     configure(Aim());
     monitor->setPower(false);
     QCOMPARE(run(), int(IMeasureObserver::PREPARE_DISPLAY_FAILED));
-    host.waitUntilQuiet();
     QVERIFY(host.completions.size() >= 2);
     QCOMPARE(host.completions[1], int(IMeasureObserver::SET_DEFAULT_LUMINANCE_FAILED));
     monitor->setPower(true);
@@ -682,7 +675,6 @@ void CalibrationRunTest::watchdogWhenNoMeasurementReturns()
     timer.start();
     const int code = run();
     host.answerNothing = false;
-    host.waitUntilQuiet();
     QCOMPARE(code, int(IMeasureObserver::MEASUREMENT_TIMEOUT));
     // Scaled to nothing, the watch still waits its floor of wall time.
     QVERIFY(timer.elapsed() >= 5000);
@@ -699,7 +691,6 @@ void CalibrationRunTest::panelNarrowerThanTheTarget()
     adobe.luminance = 160;
     configure(adobe);
     QCOMPARE(run(), 1);
-    host.waitUntilQuiet();
     const Matrix matrix = stateMatrix();
     for (int i = 0; i < 9; ++i)
         QVERIFY(i % 4 == 0 ? matrix[size_t(i)] > 0 && matrix[size_t(i)] < 2 : std::fabs(matrix[size_t(i)]) <= 0.9995);
@@ -717,7 +708,6 @@ void CalibrationRunTest::uniformityEvensThePanel()
     configure(srgb);
     QVERIFY(calibrator->setDoingUniformity(true));
     QCOMPARE(run(), 1);
-    host.waitUntilQuiet();
     const auto cellCentre = [](int row, int column) { return QPointF((2 * column + 1) / 10.0, (2 * row + 1) / 10.0); };
     const auto worstCell = [&](double& luminance, double& difference) {
         const Triple centre = truth(Qt::white);

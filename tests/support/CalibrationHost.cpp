@@ -1,5 +1,6 @@
 #include "CalibrationHost.h"
 
+#include "CalibrateThread.h"
 #include "DeviceCenter.h"
 #include "Lumo3DeviceController.h"
 #include "Measurement.h"
@@ -157,13 +158,14 @@ bool CalibrationHost::waitForCompletion(int timeoutMs)
     return calibrationhost::runUntil([this] { return !completions.isEmpty(); }, timeoutMs);
 }
 
-void CalibrationHost::waitUntilQuiet(int quietMs)
+bool CalibrationHost::waitForRunEnd(int timeoutMs)
 {
-    int seen = -1;
-    while (seen != completions.size()) {
-        seen = completions.size();
-        calibrationhost::runUntil([&] { return completions.size() != seen; }, quietMs);
-    }
+    const CalibrateThread* run = calibrationThread();
+    if (!calibrationhost::runUntil([run] { return !run || run->isFinished(); }, timeoutMs))
+        return false;
+    // What the thread reported before it ended is queued for this object.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    return true;
 }
 
 void CalibrationHost::reset()

@@ -55,9 +55,10 @@ public:
     // Clears what was recorded of the last operation.
     void reset();
 
-    // Runs the event loop until no completion came for quietMs (the operation
-    // goes on after its first completion when a step failed).
-    void waitUntilQuiet(int quietMs = 300);
+    // Runs the event loop until the operation's thread has ended and every
+    // completion it reported has arrived (the operation goes on after its
+    // first completion when a step failed); false when it did not end in time.
+    bool waitForRunEnd(int timeoutMs);
 
     // Leaves every measurement request unanswered (the watchdog's case).
     bool answerNothing = false;

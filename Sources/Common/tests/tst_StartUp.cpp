@@ -55,7 +55,7 @@ void startProgram(QProcess& program)
 
 // True once the program catches SIGTERM, which it does from the moment its
 // main window stands; false if it ends or takes longer than the timeout.
-bool waitForTerminationHandler(QProcess& program, int timeoutMs = 20000)
+bool waitForTerminationHandler(QProcess& program, int timeoutMs = PalimorTest::waitMs(20000))
 {
     const QString status = QString("/proc/%1/status").arg(program.processId());
     QElapsedTimer timer;
@@ -241,14 +241,14 @@ private slots:
     {
         QProcess program;
         startProgram(program);
-        QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+        QVERIFY2(program.waitForStarted(PalimorTest::waitMs(5000)), qPrintable(program.errorString()));
         QVERIFY2(!program.waitForFinished(2500),
                  qPrintable(QString("Palimor ended early with status %1: %2")
                                 .arg(program.exitCode())
                                 .arg(QString::fromLocal8Bit(program.readAllStandardError()))));
         QVERIFY(waitForTerminationHandler(program));
         program.terminate();
-        QVERIFY(program.waitForFinished(5000));
+        QVERIFY(program.waitForFinished(PalimorTest::waitMs(5000)));
 
         // The main window attached the six colour-tools log files.
         const QString logs = FileUtilities::instance()->logFolder();
@@ -273,11 +273,11 @@ private slots:
         PalimorSettings::instance()->sync();
         QProcess program;
         startProgram(program);
-        QVERIFY(program.waitForStarted(5000));
+        QVERIFY(program.waitForStarted(PalimorTest::waitMs(5000)));
         QVERIFY(!program.waitForFinished(2500));
         QVERIFY(waitForTerminationHandler(program));
         program.terminate();
-        QVERIFY(program.waitForFinished(5000));
+        QVERIFY(program.waitForFinished(PalimorTest::waitMs(5000)));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         PalimorSettings::instance()->sync();
@@ -289,25 +289,25 @@ private slots:
     {
         QProcess first;
         startProgram(first);
-        QVERIFY(first.waitForStarted(5000));
-        QTRY_COMPARE_WITH_TIMEOUT(instanceLockHolder(), first.processId(), 5000);
+        QVERIFY(first.waitForStarted(PalimorTest::waitMs(5000)));
+        QTRY_COMPARE_WITH_TIMEOUT(instanceLockHolder(), first.processId(), PalimorTest::waitMs(5000));
         first.kill();
-        QVERIFY(first.waitForFinished(5000));
+        QVERIFY(first.waitForFinished(PalimorTest::waitMs(5000)));
 
         QProcess second;
         startProgram(second);
-        QVERIFY(second.waitForStarted(5000));
+        QVERIFY(second.waitForStarted(PalimorTest::waitMs(5000)));
         QVERIFY2(!second.waitForFinished(2500), "the start after a killed instance ended");
-        QCOMPARE(instanceLockHolder(), second.processId());
+        QTRY_COMPARE_WITH_TIMEOUT(instanceLockHolder(), second.processId(), PalimorTest::waitMs(5000));
 
         QProcess third;
         startProgram(third);
-        QVERIFY(third.waitForFinished(5000));
+        QVERIFY(third.waitForFinished(PalimorTest::waitMs(5000)));
         QCOMPARE(third.exitStatus(), QProcess::NormalExit);
         QCOMPARE(third.exitCode(), 0);
         QCOMPARE(second.state(), QProcess::Running);
         second.terminate();
-        QVERIFY(second.waitForFinished(5000));
+        QVERIFY(second.waitForFinished(PalimorTest::waitMs(5000)));
     }
 };
 

@@ -62,6 +62,9 @@ DisplayController::~DisplayController()
     ColorCalibrator* calibrator = ColorCalibrator::getInstance();
     calibrator->detach(static_cast<IMessageObserver*>(m_progressSteps.get()));
     calibrator->detach(static_cast<IMessageObserver*>(m_sendMessageObserver.get()));
+    // A library run still reporting to the observers ends before they go.
+    calibrator->release(m_measureObserver.get());
+    calibrator->release(m_sendMeasureObserver.get());
     m_measureObserver.reset();
     m_progressSteps.reset();
     m_sendMessageObserver.reset();

@@ -22,6 +22,8 @@
 
 #include <cmath>
 
+#include <memory>
+
 namespace {
 
 using namespace FullScreenTest;
@@ -72,7 +74,7 @@ private:
     BacklightFixture m_backlight;
     FakeLogindSession& m_logind = m_backlight.logind;
     bool m_busReady = false;
-    MainWindow* m_mainWindow = nullptr;
+    std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<Records> m_records;
     std::unique_ptr<DisplayDeviceFactory> m_factory;
     std::unique_ptr<AppleDisplayController> m_controller;
@@ -85,7 +87,7 @@ void tst_AppleDisplayController::initTestCase()
     m_busReady = m_backlight.start();
     Q_INIT_RESOURCE(palimor);
     qunsetenv("DISPLAY");
-    m_mainWindow = new MainWindow;
+    m_mainWindow = std::make_unique<MainWindow>();
 }
 
 void tst_AppleDisplayController::cleanupTestCase()

@@ -28,6 +28,8 @@
 #include <atomic>
 #include <thread>
 
+#include <memory>
+
 namespace {
 
 using namespace FullScreenTest;
@@ -228,7 +230,7 @@ private slots:
     void runWithoutMeasurementsEndsOnAnInstrumentError();
 
 private:
-    MainWindow* m_mainWindow = nullptr;
+    std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<Records> m_records;
     std::unique_ptr<DisplayDeviceFactory> m_factory;
     std::unique_ptr<TestController> m_controller;
@@ -239,7 +241,7 @@ void tst_DisplayDDCPage::initTestCase()
 {
     Q_INIT_RESOURCE(palimor);
     qunsetenv("DISPLAY");
-    m_mainWindow = new MainWindow;
+    m_mainWindow = std::make_unique<MainWindow>();
 }
 
 void tst_DisplayDDCPage::init()

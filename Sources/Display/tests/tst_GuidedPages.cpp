@@ -23,6 +23,8 @@
 
 #include <dlfcn.h>
 
+#include <memory>
+
 namespace {
 
 struct FlareCall {
@@ -107,7 +109,7 @@ private slots:
     void diffuserPageNeverMeasures();
 
 private:
-    MainWindow* m_mainWindow = nullptr;
+    std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<Records> m_records;
     std::unique_ptr<DisplayDeviceFactory> m_factory;
 };
@@ -116,7 +118,7 @@ void tst_GuidedPages::initTestCase()
 {
     Q_INIT_RESOURCE(palimor);
     qunsetenv("DISPLAY");
-    m_mainWindow = new MainWindow;
+    m_mainWindow = std::make_unique<MainWindow>();
 }
 
 void tst_GuidedPages::init()

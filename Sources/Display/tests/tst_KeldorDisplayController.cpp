@@ -20,6 +20,8 @@
 
 #include <cmath>
 
+#include <memory>
+
 namespace {
 
 using namespace FullScreenTest;
@@ -64,7 +66,7 @@ private:
     }
     int runPage() { return runUntilDone(m_page); }
 
-    MainWindow* m_mainWindow = nullptr;
+    std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<Records> m_records;
     std::unique_ptr<DisplayDeviceFactory> m_factory;
     std::unique_ptr<KeldorDisplayController> m_controller;
@@ -76,7 +78,7 @@ void tst_KeldorDisplayController::initTestCase()
 {
     Q_INIT_RESOURCE(palimor);
     qunsetenv("DISPLAY");
-    m_mainWindow = new MainWindow;
+    m_mainWindow = std::make_unique<MainWindow>();
 }
 
 void tst_KeldorDisplayController::init()

@@ -27,6 +27,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 using namespace FullScreenTest;
@@ -132,7 +134,7 @@ private slots:
     void diffuserOverTheLensGoesBack();
 
 private:
-    MainWindow* m_mainWindow = nullptr;
+    std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<Records> m_records;
     std::unique_ptr<DisplayDeviceFactory> m_factory;
     quvsim::VirtualDisplay* m_display = nullptr;
@@ -142,7 +144,7 @@ void tst_PreCalibrationPages::initTestCase()
 {
     Q_INIT_RESOURCE(palimor);
     qunsetenv("DISPLAY");
-    m_mainWindow = new MainWindow;
+    m_mainWindow = std::make_unique<MainWindow>();
 }
 
 void tst_PreCalibrationPages::init()

@@ -18,6 +18,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 using namespace FullScreenTest;
@@ -57,7 +59,7 @@ private slots:
     void colorimeterCalibrationFirst();
 
 private:
-    MainWindow* m_mainWindow = nullptr;
+    std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<Records> m_records;
     std::unique_ptr<DisplayDeviceFactory> m_factory;
 };
@@ -66,7 +68,7 @@ void tst_ProjectorAimingPage::initTestCase()
 {
     Q_INIT_RESOURCE(palimor);
     qunsetenv("DISPLAY");
-    m_mainWindow = new MainWindow;
+    m_mainWindow = std::make_unique<MainWindow>();
 }
 
 void tst_ProjectorAimingPage::init()

@@ -34,6 +34,8 @@
 
 #include <cmath>
 
+#include <memory>
+
 namespace {
 
 using namespace FullScreenTest;
@@ -197,7 +199,7 @@ private:
     // main window shares it.
     void sharePrimaries();
 
-    MainWindow* m_mainWindow = nullptr;
+    std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<Records> m_records;
     std::unique_ptr<DisplayDeviceFactory> m_factory;
     quvsim::Instrument* m_colorimeter = nullptr;
@@ -211,7 +213,7 @@ void tst_UniformityGridPage::initTestCase()
     Q_INIT_RESOURCE(palimor);
     qunsetenv("DISPLAY");
     DisplayPatchTiming::setScale(0.05);
-    m_mainWindow = new MainWindow;
+    m_mainWindow = std::make_unique<MainWindow>();
     // The pages cover its screen; the instruments see only the pages.
     m_mainWindow->window.hide();
 }

@@ -61,6 +61,10 @@ MeasurementWidgetForm::MeasurementWidgetForm(QWidget* parent)
 
 MeasurementWidgetForm::~MeasurementWidgetForm()
 {
+    // The shown page is hidden by the window's end, after this part is gone:
+    // what it says then must not reach the form.
+    if (shownPage)
+        disconnectPage(shownPage);
     WorkFlow::setMeasurementPageHost(nullptr);
 }
 

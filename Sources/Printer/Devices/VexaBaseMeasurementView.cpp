@@ -49,6 +49,10 @@ VexaBaseMeasurementView::VexaBaseMeasurementView(DeviceStatusControlBase* status
 
 VexaBaseMeasurementView::~VexaBaseMeasurementView()
 {
+    // A page deleted while shown gets no hide event of its own: the focus
+    // changes of its going (children deleted, window hidden) must not reach it.
+    if (focusTracking)
+        disconnect(qApp, &QApplication::focusChanged, this, &VexaBaseMeasurementView::onFocusChanged);
     if (QuorvaneDevice::VexaDeviceController* vexa = controller())
         vexa->removeListener(this);
 }

@@ -3,11 +3,13 @@
 // loads them: selecting the monitor, the targets sent at the start and a
 // whole hardware calibration with the measurement handshake.
 
+#include "CalibrateThread.h"
 #include "CalibrationHost.h"
 #include "ColorCalibrator.h"
 #include "ColorCalibratorMeasureObserver.h"
 #include "Customization.h"
 #include "DeviceController.h"
+#include "DeviceWait.h"
 #include "DisplayController.h"
 #include "DisplayControllers.h"
 #include "DeviceSettings.h"
@@ -270,15 +272,16 @@ void tst_EditionMonitorRun::measurementStepChecksTheConnection()
 bool tst_EditionMonitorRun::finishAfterStart(DisplayController& controller, int code)
 {
     QSignalSpy finished(&controller, qOverload<bool, int>(&BaseDisplayController::sgFinished));
-    QSignalSpy ends(controller.measureObserver(), &ColorCalibratorMeasureObserver::sgCalibrationComplete);
     connect(&controller, &BaseDisplayController::sgDisplayColor, &controller,
             [&controller, code](Quvx::RgbColorValue&) { controller.measureObserver()->cancel(code); });
     controller.startCalibration();
     if (!finished.wait(20000) && finished.isEmpty())
         return false;
-    // The library's thread is done when it reports nothing more.
-    while (ends.wait(500)) {
-    }
+    // Every end the library's thread reported has arrived once the thread has ended.
+    const CalibrateThread* run = controller.measureObserver()->calibrationThread();
+    if (!run || !PalimorTest::pumpUntil([run] { return run->isFinished(); }, 20000))
+        return false;
+    QCoreApplication::sendPostedEvents();
     return finished.count() == 1 && finished.at(0).at(0).toBool() && finished.at(0).at(1).toInt() == code;
 }
 
