@@ -8,15 +8,20 @@
 #include "CxfWrapper.h"
 #include "GantrelDeviceController.h"
 #include "GantrelMeasurementView.h"
+#include "IccProfileView.h"
 #include "MainFrame.h"
+#include "ModalAnswer.h"
 #include "ModelFactory.h"
 #include "PrintedChartFixture.h"
 #include "StartUp.h"
 #include "StringsFactory.h"
 #include "TestChartWrapper.h"
 #include "TestEnvironment.h"
+#include "WidgetInput.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QtTest>
 
 #include <memory>
@@ -35,6 +40,23 @@ inline void openMainFrame(TestChartWrapper& charts, std::unique_ptr<ModelFactory
     CxfMessages::setHandler([](CxfMessages::Kind, const QString& text) { QFAIL(qPrintable(text)); });
     factory = std::make_unique<ModelFactory>(&charts, CxfWrapper::getInstance());
     frame = std::make_unique<MainFrame>(factory.get());
+}
+
+// The profile page's hot folder row: the folder is picked in the list when
+// it is there, added with the plus button and its folder dialog otherwise.
+inline bool chooseHotFolder(IccProfileView* page, const QString& folder)
+{
+    QDir().mkpath(folder);
+    QComboBox* folders = page->form().cbHotFolder;
+    if (folders->findText(folder) < 0) {
+        ModalAnswer answers;
+        answers.onDialog = [folder](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                files->selectFile(folder);
+        };
+        page->form().btnHotFolferPlus->click();
+    }
+    return PalimorTest::chooseTextByKeys(folders, folder);
 }
 
 // The operator of the scanning table records the three corners of the

@@ -1,4 +1,5 @@
 #include "AppLayout.h"
+#include "ArdleStyleSliderWidget.h"
 #include "AssetTreeView.h"
 #include "AssetView.h"
 #include "CreateProfileThread.h"
@@ -10,6 +11,8 @@
 #include "CxfDocumentFixtures.h"
 #include "CxfWrapper.h"
 #include "DeviceCenter.h"
+#include "DeviceModelNames.h"
+#include "DropEvents.h"
 #include "EasyModePrinterSelectView.h"
 #include "GantrelDeviceController.h"
 #include "GantrelMeasurementView.h"
@@ -19,6 +22,8 @@
 #include "PrintedChartFixture.h"
 #include "PrinterRoadPages.h"
 #include "PrintDialogs.h"
+#include "PrintingNames.h"
+#include "PatchSetView.h"
 #include "PatchSetModel.h"
 #include "TestChartModel.h"
 #include "TestChartView.h"
@@ -58,6 +63,7 @@
 #include "StartUp.h"
 #include "TestChartWrapper.h"
 #include "TestEnvironment.h"
+#include "WorkflowMenu.h"
 #include "ViewingIlluminant.h"
 #include "WorkFlow.h"
 #include "WorkflowButton.h"
@@ -178,7 +184,10 @@ private:
             quvsim::World::instance().reset();
             m_test->m_frame->hide();
             restoreProfileFolders();
+            // The basic workflow's page keeps the printer it was given: so does the chart.
+            const QString printer = m_chart->printerName;
             *m_chart = m_before;
+            m_chart->printerName = printer;
         }
         WalkCleanup(const WalkCleanup&) = delete;
         WalkCleanup& operator=(const WalkCleanup&) = delete;
@@ -193,14 +202,21 @@ private:
     // profile written there, empty when the build failed.
     QString buildOnTheProfileStep(const QTemporaryDir& folders)
     {
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::IccProfile);
+        m_frame->workflowView()->iccProfileButton()->click();
         PrinterIccProfileView* page = m_frame->printerIccProfileView();
         PrinterIccProfileModel* model = m_frame->printerIccProfileModel();
-        model->addHotFolder(folders.filePath(QStringLiteral("hot")));
-        page->onUpdateView();
+        if (!PrintedChart::waitFor([&] { return page->isVisible(); })
+            || !PrinterRoad::chooseHotFolder(page, folders.filePath(QStringLiteral("hot")))) {
+            m_walkFailure = QStringLiteral("hot folder not chosen: %1").arg(page->form().cbHotFolder->currentText());
+            return QString();
+        }
         QSignalSpy finished(model, &IccProfileModel::sgProfileCreationFinish);
         ModalAnswer answer;
-        page->on_createProfileButton_clicked();
+        // After a build no widget offers Create again for the same readings.
+        if (page->form().createProfileButton->isEnabled())
+            page->form().createProfileButton->click();
+        else
+            page->on_createProfileButton_clicked();
         if (!finished.wait(60000) || !finished.first().at(0).toBool() || finished.first().at(2).toInt() != 0) {
             m_walkFailure = QStringLiteral("build: %1 %2 [%3]")
                                  .arg(finished.isEmpty() ? QStringLiteral("no end") : finished.first().at(0).toString())
@@ -223,7 +239,7 @@ private:
                 if (auto* files = qobject_cast<QFileDialog*>(dialog))
                     files->selectFile(saved);
             };
-            page->onSaveAsImageButtonPressed();
+            page->form()._btnSaveAs->click();
         }
         const QStringList pages = page->imageFileNames(saved);
         return QFile::exists(pages.first()) && quvsim::World::instance().printer()->loadChart(pages.first());
@@ -234,7 +250,7 @@ private:
     bool measureOnTheTable(quvsim::Instrument* table)
     {
         TestChartInfo* chart = m_factory->testChartInfo();
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::Measurement);
+        m_frame->workflowView()->measurementButton()->click();
         GantrelMeasurementView* page = nullptr;
         const bool shown = PrintedChart::waitFor([&] {
             page = qobject_cast<GantrelMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
@@ -498,9 +514,11 @@ private slots:
 
         m_frame->landingPage()->selectorButton()->click();
         QCOMPARE(m_frame->mainPages()->currentWidget(), static_cast<QWidget*>(m_frame->workflowSelector()));
-        emit m_frame->workflowSelector()->sgWorkflowChosen(eWorkflowType::PrinterProfilePro);
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::PrinterProfilePro, 1, chosen),
+                 qPrintable(chosen));
         QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterProfilePro);
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::TestChart);
+        m_frame->workflowView()->testChartButton()->click();
 
         // The chart as the virtual printer prints it, read in M2.
         TestChartInfo* chart = m_factory->testChartInfo();
@@ -525,16 +543,16 @@ private slots:
         m_factory->profileSettingsInfo()->profileFileName.clear();
         m_factory->measurementModel()->onTestChartInfoUpdated();
 
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::IccProfile);
+        m_frame->workflowView()->iccProfileButton()->click();
         PrinterIccProfileView* page = m_frame->printerIccProfileView();
         PrinterIccProfileModel* model = m_frame->printerIccProfileModel();
         QCOMPARE(model->profileName(), QStringLiteral("Virtueller Druck"));
-        model->addHotFolder(folders.filePath(QStringLiteral("hot")));
-        page->onUpdateView();
+        QVERIFY(PrinterRoad::chooseHotFolder(page, folders.filePath(QStringLiteral("hot"))));
+        QVERIFY(page->form().createProfileButton->isEnabled());
         QSignalSpy finished(model, &IccProfileModel::sgProfileCreationFinish);
         {
             ModalAnswer answer;
-            page->on_createProfileButton_clicked();
+            page->form().createProfileButton->click();
             QVERIFY(finished.wait(60000));
         }
         QCOMPARE(finished.first().at(0).toBool(), true);
@@ -598,19 +616,18 @@ private slots:
         const WalkCleanup cleanup(this, chart);
         m_frame->show();
 
-        m_frame->landingPage()->selectorButton()->click();
-        emit m_frame->workflowSelector()->sgWorkflowChosen(eWorkflowType::PrinterProfileEasy);
+        m_frame->landingPage()->printerButton()->click();
         QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterProfileEasy);
         EasyModePrinterSelectView* select = m_frame->easyModePrinterSelectView();
         QVERIFY(select);
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::EasyModePrinterSelect);
         QVERIFY(PrintedChart::waitFor([&] { return select->isVisible(); }));
         quvsim::Instrument* table = world.plug(QStringLiteral("Gantrel"), QString(), {{"calibrated", true}});
         QVERIFY(table);
         QVERIFY(PrintedChart::waitFor([&] { return chart->measurementDevice() == 2; }));
-        select->on__printerComboBox_activated(QStringLiteral("Quorvane Virtual Printer"));
+        QVERIFY(PalimorTest::chooseTextByKeys(select->form()._printerComboBox, QStringLiteral("Quorvane Virtual Printer")));
+        QCOMPARE(chart->printerName, QStringLiteral("Quorvane Virtual Printer"));
         QCOMPARE(WorkflowModel::getColorSpace(), 1);
-        select->on__testChartSizeComboBox_currentIndexChanged(0);
+        QVERIFY(PalimorTest::chooseIndexByKeys(select->form()._testChartSizeComboBox, 0));
         QCOMPARE(chart->patchCount(), 400);
         QCOMPARE(chart->inkLimit(), 400);
 
@@ -673,26 +690,25 @@ private slots:
         const WalkCleanup cleanup(this, chart);
         m_frame->show();
 
-        m_frame->landingPage()->selectorButton()->click();
-        emit m_frame->workflowSelector()->sgWorkflowChosen(eWorkflowType::PrinterProfileEasy);
+        m_frame->landingPage()->printerButton()->click();
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterProfileEasy);
         EasyModePrinterSelectView* select = m_frame->easyModePrinterSelectView();
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::EasyModePrinterSelect);
         QVERIFY(PrintedChart::waitFor([&] { return select->isVisible(); }));
         quvsim::Instrument* handHeld = world.plug(QStringLiteral("VexaGen2"), QString(), {{"calibrated", true}});
         QVERIFY(handHeld);
         QVERIFY(PrintedChart::waitFor([&] { return chart->measurementDevice() == 1; }));
-        select->on__printerComboBox_activated(QStringLiteral("Quorvane Virtual Printer"));
-        // The page keeps the printer an earlier walk chose; that walk put the
-        // chart record back behind it.
-        m_frame->testChartModel()->setPrinterName(QStringLiteral("Quorvane Virtual Printer"));
-        select->on__testChartSizeComboBox_currentIndexChanged(0);
+        QVERIFY(PalimorTest::chooseTextByKeys(select->form()._printerComboBox, QStringLiteral("Quorvane Virtual Printer")));
+        QCOMPARE(chart->printerName, QStringLiteral("Quorvane Virtual Printer"));
+        QVERIFY(PalimorTest::chooseIndexByKeys(select->form()._testChartSizeComboBox, 0));
         QCOMPARE(chart->patchCount(), 400);
-        chart->measurementMode = 2;
+        if (!select->form().dualScan->isChecked())
+            select->form().dualScan->click();
+        QCOMPARE(chart->measurementMode, 2);
         {
             AcceptingPrintDialogs dialogs(QPageSize::A4);
             PrintDialogs::install(&dialogs);
             ModalAnswer answers;
-            select->onPrintButton_clicked();
+            select->form()._btnPrint->click();
             PrintDialogs::install(nullptr);
             QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
         }
@@ -700,7 +716,7 @@ private slots:
         QCOMPARE(chart->pageCount(), 1);
 
         // Each strip forward, then backward when the light asks for it.
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::Measurement);
+        m_frame->workflowView()->measurementButton()->click();
         VexaGen2MeasurementView* page = nullptr;
         QVERIFY(PrintedChart::waitFor([&] {
             page = qobject_cast<VexaGen2MeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
@@ -729,7 +745,10 @@ private slots:
             }
             QVERIFY(PrintedChart::waitFor([&] { return done.count() == 1; }));
         }
-        chart->setSelectedMeasurementCondition(ILLUMINATION_M1);
+        // M1 picked in the page's list of measured conditions.
+        QVERIFY(PalimorTest::chooseByKeys(page->findChild<QComboBox*>(QStringLiteral("_dualConditionCbx")),
+                                          int(ILLUMINATION_M1)));
+        QCOMPARE(chart->selectedMeasurementCondition(), int(ILLUMINATION_M1));
         const PrinterRoad::Spread readings = readingsAgainstTruth(*chart, ILLUMINATION_M1, 100);
         QVERIFY2(readings.mean < 1.0, qPrintable(readings.text()));
 
@@ -765,26 +784,37 @@ private slots:
         const WalkCleanup cleanup(this, chart);
         m_frame->show();
 
-        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 0);
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::PrinterProfilePro, 0, chosen),
+                 qPrintable(chosen));
         quvsim::Instrument* table = world.plug(QStringLiteral("Gantrel"), QString(), {{"calibrated", true}});
         QVERIFY(table);
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
-        PatchSetModel* sets = m_frame->patchSetModel();
-        sets->setTestChartType(13); // RGB Variable
-        sets->setPatchCount(800);
+        m_frame->workflowView()->patchSetButton()->click();
+        PatchSetView* sets = m_frame->patchSetView();
+        QVERIFY(PrintedChart::waitFor([&] { return sets->isVisible(); }));
+        PalimorTest::typeValue(sets->_numberPatchesTss, QStringLiteral("800"));
+        QCOMPARE(chart->testChartType(), 13); // RGB Variable
         QCOMPARE(chart->patchCount(), 800);
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::TestChart);
+        m_frame->workflowView()->testChartButton()->click();
         TestChartModel* charts = m_frame->testChartModel();
-        charts->setMeasurementDevice(2);
-        charts->setPaperFormat(3);
+        TestChartView* page = m_frame->testChartView();
+        QVERIFY(PrintedChart::waitFor([&] { return page->isVisible(); }));
+        // The table and the A3 paper picked in the page's lists.
+        QComboBox* devices = page->form().deviceTypeComboBox;
+        if (!devices->isVisible())
+            page->form().deviceSetupButton->click();
+        QVERIFY(PalimorTest::chooseTextByKeys(devices, deviceModelNames().value(2)));
+        QCOMPARE(charts->measurementDevice(), 2);
+        QVERIFY(PalimorTest::chooseTextByKeys(page->form().paperFormatComboBox,
+                                              paperSizeNames(charts->dimensionUnit() != 0).value(3)));
+        // No widget of the advanced chart step chooses the printer.
         charts->setPrinterName(QStringLiteral("Quorvane Virtual Printer"));
-        QVERIFY(PrintedChart::waitFor([&] { return m_frame->testChartView()->isVisible(); }));
         QCOMPARE(chart->pageCount(), 1);
         {
             AcceptingPrintDialogs dialogs(QPageSize::A3);
             PrintDialogs::install(&dialogs);
             ModalAnswer answers;
-            m_frame->testChartView()->onPrintButton_clicked();
+            page->form()._btnPrint->click();
             PrintDialogs::install(nullptr);
             QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
         }
@@ -959,31 +989,40 @@ private slots:
         QVERIFY(!a.isEmpty() && !b.isEmpty());
         DataAnalysisModel* qaModel = m_frame->dataAnalysisModel();
         const int qaPatches = qaModel->getDataSetA().size();
-        m_frame->onWorkFlowTypeChanged(eWorkflowType::DataAnalysis, 1);
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::DataAnalysis, -1, chosen), qPrintable(chosen));
         DataAnalysisModel* model = m_frame->dataCompareModel();
         DataAnalysisView* page = m_frame->dataCompareView();
         WorkflowView* bar = m_frame->workflowView();
-        emit bar->dataSetAButton()->sgDataA_Dropped(a);
+        PalimorTest::dropUrl(bar->dataSetAButton(), QUrl::fromLocalFile(a).toString());
         QCOMPARE(model->getDataSetA().size(), 3);
         QCOMPARE(model->getDataSetAName(), a);
         QCOMPARE(m_frame->dataSetView(1)->_dataSetAFileNameLabel->text(), QStringLiteral("first.txt"));
-        // Data set B picked with the import button on its step.
-        m_frame->dataSetView(2)->setFileChooser([b](QWidget*, const QString&, const QString&, const QString&) { return b; });
-        emit m_frame->sgImportButtonPressed(eWorkflowStep::DataSetB);
+        // Data set B picked with the Load button on its step.
+        bar->dataSetBButton()->click();
+        QCOMPARE(m_frame->workflowModel()->getWorkflowStep(), eWorkflowStep::DataSetB);
+        {
+            ModalAnswer answers;
+            answers.onDialog = [b](QDialog* dialog) {
+                if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                    files->selectFile(b);
+            };
+            m_frame->importButton()->click();
+        }
         QCOMPARE(model->getDataSetB().size(), 3);
         QCOMPARE(model->getDataSetBName(), b);
         QCOMPARE(qaModel->getDataSetA().size(), qaPatches);
         QCOMPARE(bar->dataSetAButton()->metaInfo(), QStringLiteral("3"));
         QCOMPARE(bar->dataSetBButton()->metaInfo(), QStringLiteral("3"));
 
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::Comparison);
+        bar->comparisonButton()->click();
         QVERIFY(page->ui._AnalyzeButton->isEnabled());
         page->ui._AnalyzeButton->click();
         QTRY_VERIFY(page->ui.btnSaveReport->isEnabled());
         QVERIFY(page->ui._measurementDetailControl->detailModel);
         QCOMPARE(page->ui._measurementDetailControl->detailModel->rowCount(), 3);
 
-        m_frame->onWorkFlowTypeChanged(eWorkflowType::DataAnalysis, 1);
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::DataAnalysis, -1, chosen), qPrintable(chosen));
         QVERIFY(model->getDataSetA().isEmpty());
         QVERIFY(model->getDataSetB().isEmpty());
         QVERIFY(!page->ui.btnSaveReport->isEnabled());

@@ -44,6 +44,7 @@
 #include "TestChartView.h"
 #include "TestChartWrapper.h"
 #include "TestEnvironment.h"
+#include "WorkflowMenu.h"
 #include "WorkflowModel.h"
 #include "WorkflowSelector.h"
 #include "WorkflowSettings.h"
@@ -140,9 +141,9 @@ private:
         QComboBox* papers = page->form().paperFormatComboBox;
         if (PrintedChart::waitFor([&] { return page->isVisible(); }) && !devices->isVisible())
             page->form().deviceSetupButton->click();
-        if (!page->isVisible() || !chooseIndexByKeys(devices, devices->findText(deviceModelNames().value(m_tableDevice)))
+        if (!page->isVisible() || !PalimorTest::chooseTextByKeys(devices, deviceModelNames().value(m_tableDevice))
             || charts->measurementDevice() != m_tableDevice
-            || !chooseIndexByKeys(papers, papers->findText(paperSizeNames(charts->dimensionUnit() != 0).value(3)))
+            || !PalimorTest::chooseTextByKeys(papers, paperSizeNames(charts->dimensionUnit() != 0).value(3))
             || m_factory->testChartInfo()->pageCount() != 1) {
             m_failure = QStringLiteral("chart page: device %1, paper %2, %3 pages")
                             .arg(charts->measurementDevice())
@@ -213,7 +214,7 @@ private:
         }
         // The folder dialog is the user's to answer.
         m_notes.reset();
-        const bool chosen = chooseHotFolder(page, hot);
+        const bool chosen = PrinterRoad::chooseHotFolder(page, hot);
         m_notes = std::make_unique<ModalAnswer>();
         if (!chosen) {
             m_failure = QStringLiteral("hot folder %1 not chosen: %2").arg(hot, page->form().cbHotFolder->currentText());
@@ -246,53 +247,6 @@ private:
         return QFile::exists(path) ? path : QString();
     }
 
-    // The page's hot folder row: the folder is picked in the list when it
-    // is there, added with the plus button and its folder dialog otherwise.
-    static bool chooseHotFolder(IccProfileView* page, const QString& folder)
-    {
-        QDir().mkpath(folder);
-        QComboBox* folders = page->form().cbHotFolder;
-        if (folders->findText(folder) < 0) {
-            ModalAnswer answers;
-            answers.onDialog = [folder](QDialog* dialog) {
-                if (auto* files = qobject_cast<QFileDialog*>(dialog))
-                    files->selectFile(folder);
-            };
-            page->form().btnHotFolferPlus->click();
-        }
-        return chooseIndexByKeys(folders, folders->findText(folder));
-    }
-
-    // The user picks the entry of a closed combo box with the arrow keys.
-    static bool chooseByKeys(QComboBox* combo, const QVariant& data)
-    {
-        return chooseIndexByKeys(combo, combo->findData(data));
-    }
-
-    static bool chooseIndexByKeys(QComboBox* combo, int wanted)
-    {
-        if (wanted < 0)
-            return false;
-        while (combo->currentIndex() != wanted) {
-            const int before = combo->currentIndex();
-            QTest::keyClick(combo, before < wanted ? Qt::Key_Down : Qt::Key_Up);
-            if (combo->currentIndex() == before)
-                return false;
-        }
-        return true;
-    }
-
-    // Types a value into a slider's number field and confirms it.
-    static void typeValue(QWidget* slider, int value)
-    {
-        QLineEdit* field = slider->findChild<QLineEdit*>();
-        QTest::keyClick(field, Qt::Key_End);
-        while (!field->text().isEmpty())
-            QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, QString::number(value));
-        QTest::keyClick(field, Qt::Key_Return);
-    }
-
     // Patch count typed on the patch-set step's page.
     bool typePatchCount(int count)
     {
@@ -300,28 +254,15 @@ private:
         PatchSetView* page = m_frame->patchSetView();
         if (!PrintedChart::waitFor([&] { return page->isVisible(); }))
             return false;
-        typeValue(page->_numberPatchesTss, count);
+        PalimorTest::typeValue(page->_numberPatchesTss, QString::number(count));
         m_failure = QStringLiteral("typed %1: %2 patches, field %3 %4").arg(count).arg(m_factory->testChartInfo()->patchCount())
                         .arg(page->_numberPatchesTss->isVisible()).arg(page->_numberPatchesTss->isEnabled());
         return m_factory->testChartInfo()->patchCount() == count;
     }
 
-    // The workflow menu's entry for the printer type chosen above it.
     bool chooseWorkflow(eWorkflowType type, int colorSpace)
     {
-        m_frame->landingPage()->selectorButton()->click();
-        WorkflowSelector* menu = m_frame->workflowSelector();
-        QPushButton* section = menu->sectionButton(QStringLiteral("PrinterProfilingMenu"));
-        if (!section->isChecked())
-            section->click();
-        if (!chooseByKeys(menu->printerTypeComboBox(), colorSpace)) {
-            m_failure = QStringLiteral("no printer type %1").arg(colorSpace);
-            return false;
-        }
-        menu->entryButton(type)->click();
-        m_failure = QStringLiteral("workflow %1 colour space %2").arg(int(MainFrame::workflowType()))
-                        .arg(WorkflowModel::getColorSpace());
-        return MainFrame::workflowType() == type && WorkflowModel::getColorSpace() == colorSpace;
+        return PalimorTest::chooseWorkflow(m_frame.get(), type, colorSpace, m_failure);
     }
 
     // A fresh road in the workflow chosen in the landing page's workflow menu
@@ -507,9 +448,9 @@ private slots:
         // The profile just built is in the page's list of profiles to optimise.
         QComboBox* sources = m_frame->patchSetView()->cbSourceProfiles;
         QVERIFY(PrintedChart::waitFor([&] { return m_frame->patchSetView()->isVisible(); }));
-        QVERIFY2(chooseIndexByKeys(sources, sources->findText(QFileInfo(reference).fileName())),
+        QVERIFY2(PalimorTest::chooseIndexByKeys(sources, sources->findText(QFileInfo(reference).fileName())),
                  qPrintable(sources->currentText()));
-        typeValue(m_frame->patchSetView()->_numberPatchesTss, 400);
+        PalimorTest::typeValue(m_frame->patchSetView()->_numberPatchesTss, QStringLiteral("400"));
         QCOMPARE(chart->optimizeProfile(), reference);
         QVERIFY(chart->patchCount() >= 50);
         QVERIFY2(printChartAsSaved(QStringLiteral("Drift.tif")), qPrintable(m_failure));

@@ -10,6 +10,7 @@
 #include "FullScreenRunFixtures.h"
 
 #include "AppLayout.h"
+#include "CalibrationMatrix.h"
 #include "ArdleStyleSliderWidget.h"
 #include "Customization.h"
 #include "CxfWrapper.h"
@@ -34,6 +35,7 @@
 #include "DisplayMeasureTestPatchesView.h"
 #include "DisplayPatchSetView.h"
 #include "DisplayPatchTiming.h"
+#include "DisplayOptionTables.h"
 #include "DisplayProfileOptionsForm.h"
 #include "DisplayProfileOptionsView.h"
 #include "DisplayProfileSettingsView.h"
@@ -64,7 +66,9 @@
 #include "SpotColorPatchSetModel.h"
 #include "StartUp.h"
 #include "TestChartWrapper.h"
+#include "WidgetInput.h"
 #include "WorkflowButton.h"
+#include "WorkflowMenu.h"
 #include "WorkflowModel.h"
 #include "WorkflowSelector.h"
 #include "WorkflowView.h"
@@ -528,9 +532,8 @@ void tst_DisplayProfilingWalk::openMeasurementStep(WalkWindow& walk, eWorkflowTy
 
     // Landing page → the settings step → measurement.
     if (type != eWorkflowType::DisplayProfileEasy) {
-        frame.landingPage()->findChild<QAbstractButton*>(QStringLiteral("_selectorButton"))->click();
-        QVERIFY(frame.workflowSelector());
-        emit frame.workflowSelector()->sgWorkflowChosen(type);
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(&frame, type, -1, chosen), qPrintable(chosen));
         QTRY_COMPARE(WorkflowModel::getWorkflowType(), int(type));
     } else {
         frame.landingPage()->findChild<QAbstractButton*>(QStringLiteral("_displayButton"))->click();
@@ -538,16 +541,24 @@ void tst_DisplayProfilingWalk::openMeasurementStep(WalkWindow& walk, eWorkflowTy
     }
     // The settings page first, then Next up to the measurement step.
     QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayProfileOptionsView()));
-    walk.records.options->setStandardChartType(0);
+    // The basic workflow has no patch-set step: no widget offers its size there.
+    if (type == eWorkflowType::DisplayProfileEasy)
+        walk.records.options->setStandardChartType(0);
     DisplayMeasurementView* measurement = frame.displayMeasurementView();
     while (frame.stepArea()->currentWidget() != measurement) {
         const eWorkflowStep before = frame.workflowModel()->getWorkflowStep();
         const QWidget* page = frame.stepArea()->currentWidget();
+        // The smallest patch set, picked in the patch-set page's list.
+        if (page == frame.displayPatchSetView())
+            QVERIFY(PalimorTest::chooseTextByKeys(
+                page->findChild<QComboBox*>(QStringLiteral("_defaultOptimizationPatchesComboBox")),
+                patchSetSizeNames().value(0)));
         if (onSettings)
             onSettings(before);
         frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
         QTRY_VERIFY(frame.workflowModel()->getWorkflowStep() != before && frame.stepArea()->currentWidget() != page);
     }
+    QCOMPARE(walk.records.options->standardChartType(), 0);
 
     auto* preCalibration = measurement->findChild<QCheckBox*>(QStringLiteral("preCalCheckBox"));
     QVERIFY(preCalibration);
@@ -571,7 +582,7 @@ void tst_DisplayProfilingWalk::openMeasurementStep(WalkWindow& walk, eWorkflowTy
     } else {
         if (preCalibration->isChecked())
             preCalibration->click();
-        walk.records.options->setPerformPreCalibration(false);
+        QVERIFY(!walk.records.options->performPreCalibration());
     }
 }
 
@@ -807,12 +818,14 @@ void tst_DisplayProfilingWalk::checkQAAfterProfiling(WalkWindow& walk, const QSt
     // The diffuser the profiling run turned away goes back behind the lens.
     QVERIFY(turnDiffuser(quvsim::Diffuser::Rear));
     const int boxesBefore = walk.answer.seen.size();
-    PalimorSettings::instance()->setValue(QStringLiteral("DisplayQAAverageDeltaEThreshold"), 1.0);
-    frame.onWorkFlowTypeChanged(eWorkflowType::DisplayQA, -1);
+    QString chosen;
+    QVERIFY2(PalimorTest::chooseWorkflow(&frame, eWorkflowType::DisplayQA, -1, chosen), qPrintable(chosen));
     QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayQAReferenceView()));
     DisplayQAReferenceModel* referenceModel = frame.displayQAReferenceModel();
     DisplayQAReferenceInfo* record = referenceModel->record();
+    // The page's display buttons are not named after this display: set on the model.
     referenceModel->setDisplay(walk.records.options->displayName(), 0);
+    QCOMPARE(record->displayName, walk.records.options->displayName());
     // The display's active profile is the installed copy of the new profile.
     QCOMPARE(QFileInfo(record->activeProfilePath).fileName(), QFileInfo(installed).fileName());
     QFile active(record->activeProfilePath);
@@ -880,11 +893,15 @@ void tst_DisplayProfilingWalk::checkQAAfterProfiling(WalkWindow& walk, const QSt
                 boxes.end());
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QStringLiteral(" | "))));
 
-    // The QA report judges the run against the same threshold.
+    // The QA report judges the run against the same threshold, typed on the report page.
     QSignalSpy verdict(frame.qaReportView(), &DataAnalysisView::sgSetCriteriaResult);
     frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
     QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.qaReportView()));
     QTRY_VERIFY(!verdict.isEmpty());
+    const int verdicts = verdict.count();
+    PalimorTest::typeValue(frame.qaReportView()->ui._aveargeDeltaEThresholdSlider, QStringLiteral("1"));
+    QTRY_VERIFY(verdict.count() > verdicts);
+    QCOMPARE(frame.qaReportView()->ui._aveargeDeltaEThresholdSlider->data(), 1.0f);
     QVERIFY(verdict.last().first().toBool());
 }
 
@@ -1038,16 +1055,11 @@ void tst_DisplayProfilingWalk::nativeWhiteToVersion2Profile()
     openMeasurementStep(walk, eWorkflowType::DisplayProfile, [&](eWorkflowStep step) {
         if (step == eWorkflowStep::DisplayProfileOptions) {
             DisplayProfileOptionsView* page = walk.frame.displayProfileOptionsView();
-            for (auto [combo, slot] : {std::make_pair(page->form().whitePointComboBox, "on_whitePointComboBox_activated"),
-                                       std::make_pair(page->form().luminanceComboBox, "on_luminanceComboBox_activated")}) {
-                combo->setCurrentIndex(combo->findText(QStringLiteral("Native")));
-                QMetaObject::invokeMethod(page, slot, Q_ARG(QString, QStringLiteral("Native")));
-            }
+            for (QComboBox* combo : {page->form().whitePointComboBox, page->form().luminanceComboBox})
+                QVERIFY(PalimorTest::chooseTextByKeys(combo, QStringLiteral("Native")));
         } else if (step == eWorkflowStep::DisplayProfileSettings) {
             DisplayProfileSettingsView* page = walk.frame.displayProfileSettingsView();
-            const QString version = QStringLiteral("Version 2");
-            page->form().versionComboBox->setCurrentIndex(page->form().versionComboBox->findText(version));
-            QMetaObject::invokeMethod(page, "on_versionComboBox_activated", Q_ARG(QString, version));
+            QVERIFY(PalimorTest::chooseTextByKeys(page->form().versionComboBox, QStringLiteral("Version 2")));
         }
     });
     if (QTest::currentTestFailed())
@@ -1184,16 +1196,26 @@ quvsim::EditionMonitor* tst_DisplayProfilingWalk::plugEditionMonitor(PalimorTest
 
 void tst_DisplayProfilingWalk::openEditionMeasurementStep(WalkWindow& walk)
 {
-    openMeasurementStep(walk, eWorkflowType::DisplayProfileEasy, {}, Adjustment::Hardware);
+    // The colorimeter correction of the monitor's panel, picked in the
+    // display's technology list on the settings page.
+    const QString correction = m_display->correctionKey();
+    openMeasurementStep(walk, eWorkflowType::DisplayProfileEasy, [&](eWorkflowStep step) {
+        if (step != eWorkflowStep::DisplayProfileOptions)
+            return;
+        auto* technology = walk.frame.displayProfileOptionsView()->findChild<QComboBox*>(QStringLiteral("calMatrix_1"));
+        QVERIFY(technology);
+        QTRY_VERIFY(technology->isVisible() && technology->isEnabled() && technology->count() > 0);
+        int wanted = -1;
+        for (int i = 0; i < technology->count(); ++i)
+            if (technology->itemData(i).value<CalibrationMatrix>().matrixName() == correction)
+                wanted = i;
+        QVERIFY2(PalimorTest::chooseIndexByKeys(technology, wanted), qPrintable(correction));
+    }, Adjustment::Hardware);
     if (QTest::currentTestFailed())
         return;
     // The step checks the monitor's cable just after it shows.
     QTRY_VERIFY(walk.frame.displayMeasurementView()->isUsbConnected());
     QCOMPARE(walk.records.options->displaySerialNumber(), QStringLiteral("T4K000123456"));
-    // The colorimeter correction of the monitor's panel, as the display's
-    // technology list sets it.
-    const QString correction = m_display->correctionKey();
-    DisplaySelector::getInstance()->setCalibrationMatrix(0, correction);
     QCOMPARE(DisplaySelector::getInstance()->currentCalibrationMatrix(), correction);
     m_turnsControls = true;
 }
@@ -1247,7 +1269,7 @@ void tst_DisplayProfilingWalk::editionMonitorToInstalledProfile()
         QVERIFY(grids && grids->isVisibleTo(walk.frame.displayMeasurementView()));
         const int threeByThree = grids->findData(0);
         QVERIFY(threeByThree > 0);
-        grids->setCurrentIndex(threeByThree);
+        QVERIFY(PalimorTest::chooseIndexByKeys(grids, threeByThree));
         QVERIFY(walk.records.uniformity.uniformityCorrection);
     }
     QSignalSpy calibrated(walk.records.factory.displayDDCPageModel(), &DisplayDDCPageModel::sgCalibrationDone);
@@ -1310,10 +1332,8 @@ void tst_DisplayProfilingWalk::luminanceAboveTheDisplaysMaximum()
             return;
         DisplayProfileOptionsView* page = walk.frame.displayProfileOptionsView();
         const QString custom = QObject::tr("Custom...");
-        page->form().luminanceComboBox->setCurrentIndex(page->form().luminanceComboBox->findText(custom));
-        QMetaObject::invokeMethod(page, "on_luminanceComboBox_activated", Q_ARG(QString, custom));
-        page->form().luminanceSliderAsl->setData(250.0f);
-        QMetaObject::invokeMethod(page, "on_luminanceSliderAsl_dataChanged", Q_ARG(float, 250.0f));
+        QVERIFY(PalimorTest::chooseTextByKeys(page->form().luminanceComboBox, custom));
+        PalimorTest::typeValue(page->form().luminanceSliderAsl, QStringLiteral("250"));
     });
     if (QTest::currentTestFailed())
         return;

@@ -1,0 +1,49 @@
+#pragma once
+
+// What a user types or picks on a page's widgets.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QVariant>
+#include <QtTest>
+
+namespace PalimorTest {
+
+// The entry of a closed combo box picked with the arrow keys.
+inline bool chooseIndexByKeys(QComboBox* combo, int wanted)
+{
+    if (!combo || wanted < 0)
+        return false;
+    while (combo->currentIndex() != wanted) {
+        const int before = combo->currentIndex();
+        QTest::keyClick(combo, before < wanted ? Qt::Key_Down : Qt::Key_Up);
+        if (combo->currentIndex() == before)
+            return false;
+    }
+    return true;
+}
+
+inline bool chooseByKeys(QComboBox* combo, const QVariant& data)
+{
+    return combo && chooseIndexByKeys(combo, combo->findData(data));
+}
+
+inline bool chooseTextByKeys(QComboBox* combo, const QString& text)
+{
+    return combo && chooseIndexByKeys(combo, combo->findText(text));
+}
+
+// A value typed into the first line edit of a widget (a slider's number
+// field, say) and confirmed.
+inline void typeValue(QWidget* field, const QString& value)
+{
+    QLineEdit* line = qobject_cast<QLineEdit*>(field);
+    if (!line)
+        line = field->findChild<QLineEdit*>();
+    QTest::keyClick(line, Qt::Key_End);
+    while (!line->text().isEmpty())
+        QTest::keyClick(line, Qt::Key_Backspace);
+    QTest::keyClicks(line, value);
+    QTest::keyClick(line, Qt::Key_Return);
+}
+
+}
