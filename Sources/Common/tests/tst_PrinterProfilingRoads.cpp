@@ -588,8 +588,8 @@ private slots:
         settingsPage->_cmyk1Button->click();
         if (settingsPage->_intelligentBlackCheckBox->isChecked())
             settingsPage->_intelligentBlackCheckBox->click();
-        typeValue(settingsPage->_maxBlackNeutralAmountTss, 0);
-        typeValue(settingsPage->_blackStartHueLikenessTss, 50);
+        PalimorTest::typeValue(settingsPage->_maxBlackNeutralAmountTss, QStringLiteral("0"));
+        PalimorTest::typeValue(settingsPage->_blackStartHueLikenessTss, QStringLiteral("50"));
         for (PlusNColorInfo* inks : {m_factory->profileSettingsInfo()->plusNColorInfo(),
                                      m_frame->printerProfileSettingsModel()->plusNColorInfo()}) {
             const PlusNColor orange = inks->color(1);
@@ -725,7 +725,7 @@ private slots:
         const QList<QComboBox*> letters{obcPage->_N8ComboBox, obcPage->_N65ComboBox, obcPage->_N5ComboBox,
                                         obcPage->_N35ComboBox};
         for (int column = 0; column < 4; ++column)
-            QVERIFY(chooseIndexByKeys(letters.at(column), picks.at(column) + 1));
+            QVERIFY(PalimorTest::chooseIndexByKeys(letters.at(column), picks.at(column) + 1));
         QCOMPARE(obc->grayStandardIndices(), picks);
 
         // The same readings built as an ordinary M2 profile.
