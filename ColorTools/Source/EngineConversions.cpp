@@ -36,39 +36,24 @@ EngineIlluminant measuredIlluminant(const ViewingIlluminant& viewing, const QStr
     return illuminant;
 }
 
-}
-
-EngineIlluminant engineIlluminant(const ViewingIlluminant& viewing, const QString& operation, QString* problem)
+EngineIlluminant sourceIlluminant(const ViewingIlluminant& viewing, const QString& operation)
 {
-    QString found;
-    EngineIlluminant made;
     KZRStatus status = KZR_SUCCESS;
     switch (viewing.kind()) {
     case ViewingIlluminant::StandardKind:
-        made = checked(QuvIlluminantCreateForStandard(viewing.illuminantType(), &status), status,
+        return checked(QuvIlluminantCreateForStandard(viewing.illuminantType(), &status), status,
                        operation + QStringLiteral("QuvIlluminantCreateForStandard() failed"));
-        if (!made)
-            found = QStringLiteral("an unknown standard illuminant (%1)").arg(viewing.illuminantType());
-        break;
     case ViewingIlluminant::DaylightKind:
-        made = checked(QuvIlluminantCreateForDaylight(viewing.daylightTemperature(), &status), status,
+        return checked(QuvIlluminantCreateForDaylight(viewing.daylightTemperature(), &status), status,
                        operation + QStringLiteral("QuvIlluminantCreateForDaylight() failed"));
-        if (!made)
-            found = QStringLiteral("a daylight temperature of %1 K").arg(viewing.daylightTemperature());
-        break;
     case ViewingIlluminant::MeasuredKind:
-        made = measuredIlluminant(viewing, operation);
-        if (!made)
-            found = QStringLiteral("an illuminant spectrum the colour engine cannot use");
-        break;
+        return measuredIlluminant(viewing, operation);
     default:
         logError(LOG_LOCATION, QStringLiteral("Unknown illuminant type"));
-        found = QStringLiteral("no known illuminant");
-        break;
+        return EngineIlluminant();
     }
-    if (problem)
-        *problem = found;
-    return made;
+}
+
 }
 
 bool ViewingConversion::prepare(const LightingInfo& lighting, const QString& operation)
@@ -79,7 +64,7 @@ bool ViewingConversion::prepare(const LightingInfo& lighting, const QString& ope
         return false;
     }
     const ViewingIlluminant viewing = lighting.illuminant();
-    source = engineIlluminant(viewing, operation);
+    source = sourceIlluminant(viewing, operation);
     if (!source)
         return false;
     // The definition keeps D50: the result is always D50-relative Lab.

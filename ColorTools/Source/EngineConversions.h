@@ -26,13 +26,6 @@ struct ViewingConversion
     bool prepare(const LightingInfo& lighting, const QString& operation);
 };
 
-// The engine illuminant of a viewing illuminant by its kind: a standard
-// illuminant, daylight of a temperature or a measured spectrum (named after
-// the viewing illuminant). Null after a logged failure, with what is wrong
-// in problem (for a message); operation starts the failure texts.
-EngineIlluminant engineIlluminant(const ViewingIlluminant& viewing, const QString& operation,
-                                  QString* problem = nullptr);
-
 // D50 Lab of one display measurement relative to the display's absolute
 // white, with an optional 3x3 adaptation matrix (nine values or none).
 bool displayMeasurementToD50(QuvColorRef color, QuvColorRef white, const QVector<double>& matrix, LabColorValue& lab);

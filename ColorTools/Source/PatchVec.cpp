@@ -1,7 +1,6 @@
 #include "PatchVec.h"
 
 #include "ColorToolsLog.h"
-#include "ColorValueRules.h"
 #include "LabColorValue.h"
 #include "SpectralColorValue.h"
 
@@ -13,18 +12,6 @@ namespace {
 
 const int combinedCoordinateCount = 72;
 const int combinedBandCount = 36;
-
-// A value goes to the engine for writing only when it is usable.
-bool appendWritable(ColorValue* value, const char* operation, QVector<_QuvColor*>& out)
-{
-    const QString problem = colorValueProblem(value->colorSpace(), value->coordinates());
-    if (!problem.isEmpty()) {
-        logError(LOG_LOCATION, QStringLiteral("PatchVec::%1(): %2").arg(QLatin1String(operation), problem));
-        return false;
-    }
-    out.append(value->quvUpdate());
-    return true;
-}
 
 void deleteAll(QVector<ColorValue*>& values)
 {
@@ -49,8 +36,7 @@ bool PatchVec::quvTargets(QVector<_QuvColor*>& out)
             logError(LOG_LOCATION, QStringLiteral("PatchVec::quvTargets(): targetColor() failed."));
             return false;
         }
-        if (!appendWritable(value, "quvTargets", out))
-            return false;
+        out.append(value->quvUpdate());
     }
     return true;
 }
@@ -63,8 +49,7 @@ bool PatchVec::quvTargets(QuvColorSpace colorSpace, QVector<_QuvColor*>& out)
             logError(LOG_LOCATION, QStringLiteral("PatchVec::quvTargets(): targetColor() failed."));
             return false;
         }
-        if (!appendWritable(value, "quvTargets", out))
-            return false;
+        out.append(value->quvUpdate());
     }
     return true;
 }
@@ -82,8 +67,7 @@ bool PatchVec::quvMeasurements(eIlluminationMode condition, QuvColorSpace colorS
             logError(LOG_LOCATION, QStringLiteral("PatchVec::quvMeasurements(): colorValue() failed."));
             return false;
         }
-        if (!appendWritable(value, "quvMeasurements", out))
-            return false;
+        out.append(value->quvUpdate());
     }
     return true;
 }

@@ -88,10 +88,7 @@ public:
 
     // A test chart as a patch-set (1), test-chart (2) or measurement (3) document; empty on failure.
     QString serializeTestChartInfoToCxf(TestChartInfo& chart, int contentKind);
-    // The chart changes only when the text reads and every colour value is
-    // usable; an unusable one is described in refused.
-    bool deSerializeTestChartInfoFromCxf(EngineString& text, TestChartInfo* chart, int workflowType, int workflowStep,
-                                         QString* refused = nullptr);
+    bool deSerializeTestChartInfoFromCxf(EngineString& text, TestChartInfo* chart, int workflowType, int workflowStep);
     bool setNColorNames(QuvProfilePrinterParamsRef params, const TestChartInfo& chart);
     bool writeUVinclUVexclMeasurementsToCxf(QuvStreamHandle stream, Quvx::PatchList_t& patches,
                                             QuvNameValueMapRef attributes, QuvProfilePrinterParamsRef params,
@@ -159,12 +156,9 @@ private:
 eDeviceCalibrationStandard calibrationStandardFromName(const QString& text);
 
 // Per patch in order, the engine colour of its first value measured under
-// the condition; false at the first patch without one or with an unusable
-// value (ColorValueRules.h).
+// the condition; false at the first patch without one.
 bool measuredValuesOfCondition(const Quvx::PatchList_t& patches, eIlluminationMode condition, QVector<QuvColorRef>& out);
 
 // The settings (white point included) and the lighting's illuminant from
-// printer parameters. False, with both records as they were, when the
-// parameters' illuminant cannot be read or used; the settings' read is not
-// looked at.
-bool fillSettingsAndLighting(QuvProfilePrinterParamsRef params, ProfileSettingsInfo& settings, LightingInfo& lighting);
+// printer parameters; the results of the two reads are not looked at.
+void fillSettingsAndLighting(QuvProfilePrinterParamsRef params, ProfileSettingsInfo& settings, LightingInfo& lighting);

@@ -1,7 +1,6 @@
 #include "CxfWrapper.h"
 
 #include "ColorValue.h"
-#include "ColorValueRules.h"
 #include "CxfEngineText.h"
 #include "EngineAttributeMap.h"
 #include "EngineString.h"
@@ -40,11 +39,6 @@ bool measuredValuesOfCondition(const Quvx::PatchList_t& patches, eIlluminationMo
         Quvx::ColorValue* value = nullptr;
         if (!patch.measuredColor(condition, measured) || !measured->color().colorValue(value))
             return false;
-        const QString problem = Quvx::colorValueProblem(value->colorSpace(), value->coordinates());
-        if (!problem.isEmpty()) {
-            Logger::mainLog()->error(LOG_LOCATION, problem);
-            return false;
-        }
         out.append(*value);
     }
     return true;
@@ -232,7 +226,7 @@ QString CxfWrapper::writeChartStream(QuvStreamHandle stream, TestChartInfo& char
 }
 
 bool CxfWrapper::deSerializeTestChartInfoFromCxf(EngineString& text, TestChartInfo* chart, int workflowType,
-                                                 int workflowStep, QString* refused)
+                                                 int workflowStep)
 {
     KZRStatus status = KZR_SUCCESS;
     QuvStreamHandle stream = 0;
@@ -258,16 +252,10 @@ bool CxfWrapper::deSerializeTestChartInfoFromCxf(EngineString& text, TestChartIn
         if (status != KZR_SUCCESS || !colors || count == 0)
             throw Exception(QStringLiteral("%1 -> Error unmarshalling Patch Set info from Cxf. Error: %2")
                                 .arg(LOG_LOCATION, errorText));
+        chart->fromAttributeMap(attributes.toQMap(), static_cast<eWorkflowType>(workflowType), static_cast<eWorkflowStep>(workflowStep));
         Quvx::PatchList_t patches;
         if (!Quvx::PatchVec(patches).quvAddTargets(colors, static_cast<unsigned long>(count)))
             throw Exception(QStringLiteral("%1 -> Error setting targets to patches").arg(LOG_LOCATION));
-        const QString problem = Quvx::patchValuesProblem(patches);
-        if (!problem.isEmpty()) {
-            if (refused)
-                *refused = problem;
-            throw Exception(QStringLiteral("%1 -> %2").arg(LOG_LOCATION, problem));
-        }
-        chart->fromAttributeMap(attributes.toQMap(), static_cast<eWorkflowType>(workflowType), static_cast<eWorkflowStep>(workflowStep));
         chart->setPatches(patches, QStringLiteral("All"));
         QString standard;
         if (readCalibrationText(stream, QStringLiteral("Measurements"), standard) == KZR_SUCCESS)

@@ -99,15 +99,13 @@ void readOBCChart(QuvProfileOBCParamsRef params, TestChartInfo& chart, OBCInfo& 
 
 }
 
-bool fillSettingsAndLighting(QuvProfilePrinterParamsRef params, ProfileSettingsInfo& settings, LightingInfo& lighting)
+void fillSettingsAndLighting(QuvProfilePrinterParamsRef params, ProfileSettingsInfo& settings, LightingInfo& lighting)
 {
     QuartzelSDKWrapper* facade = QuartzelSDKWrapper::instance();
-    ViewingIlluminant illuminant = lighting.illuminant();
-    if (!facade->populatePrinterProfileSettingsWithProfileParams(params, illuminant))
-        return false;
     facade->populatePrinterProfileSettingsWithInkParams(params, settings, true);
+    ViewingIlluminant illuminant = lighting.illuminant();
+    facade->populatePrinterProfileSettingsWithProfileParams(params, illuminant);
     lighting.setIlluminant(illuminant);
-    return true;
 }
 
 QString CxfWrapper::serializePrinterWorkflowToCxf(TestChartInfo& chart, const OBCInfo& obc,
@@ -222,8 +220,7 @@ bool CxfWrapper::deserializePrinterWorkflowFromCxf(const QString& text, TestChar
         *attributes = QuartzelUtilities::nameValueMapToQMap(map);
         chart->fromAttributeMap(*attributes, type, static_cast<eWorkflowStep>(8));
         obc->fromAttributeMap(*attributes);
-        if (!fillSettingsAndLighting(params, *settings, *lighting))
-            throw Exception(QStringLiteral("%1 -> The document's viewing illuminant cannot be used.").arg(LOG_LOCATION));
+        fillSettingsAndLighting(params, *settings, *lighting);
         read = true;
     } catch (const Exception& failure) {
         Logger::mainLog()->info(failure.text());

@@ -2,7 +2,6 @@
 
 #include "BlackCoordinate.h"
 #include "CxfWrapper.h"
-#include "EngineConversions.h"
 #include "EngineString.h"
 #include "Logger.h"
 #include "PrinterParamsTables.h"
@@ -224,14 +223,43 @@ int QuartzelSDKWrapper::setPrinterParamsExtraInkGeneration(QuvColorSpace colorSp
 QuvViewingEnvironmentRef QuartzelSDKWrapper::createViewingEnvRef(const ViewingIlluminant& illuminant,
                                                                  KZRStatus& status)
 {
+    QuvIlluminantRef light = nullptr;
     status = KZR_SUCCESS;
-    Quvx::EngineIlluminant light = Quvx::engineIlluminant(illuminant, QString());
-    if (!light) {
+    switch (illuminant.kind()) {
+    case ViewingIlluminant::StandardKind:
+        light = QuvIlluminantCreateForStandard(QuvIlluminantType(illuminant.illuminantType()), &status);
+        break;
+    case ViewingIlluminant::DaylightKind:
+        light = QuvIlluminantCreateForDaylight(illuminant.daylightTemperature(), &status);
+        break;
+    case ViewingIlluminant::MeasuredKind: {
+        Quvx::SpectralColorValue spectrum = illuminant.spectrum();
+        light = QuvIlluminantCreateForCustom(spectrum, &status);
+        if (light && status == KZR_SUCCESS) {
+            EngineString name(illuminant.name());
+            QuvIlluminantSetName(light, name.uniString(), &status);
+            if (status != KZR_SUCCESS) {
+                Logger::mainLog()->error(LOG_LOCATION, QString());
+                QuvIlluminantRelease(light);
+                return nullptr;
+            }
+        }
+        break;
+    }
+    default:
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Unknown illuminant type"));
         status = KZR_FAILURE;
-        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Failed to construct illuminant ref."));
         return nullptr;
     }
-    QuvViewingEnvironmentRef environment = QuvViewingEnvironmentCreateWithIlluminant(light.get(), &status);
+    if (!light || status != KZR_SUCCESS) {
+        if (light)
+            QuvIlluminantRelease(light);
+        Logger::mainLog()->error(LOG_LOCATION,
+                                 QStringLiteral("Failed to construct illuminant ref. Error code") + statusName(status));
+        return nullptr;
+    }
+    QuvViewingEnvironmentRef environment = QuvViewingEnvironmentCreateWithIlluminant(light, &status);
+    QuvIlluminantRelease(light);
     if (!environment || status != KZR_SUCCESS) {
         if (environment)
             QuvViewingEnvironmentRelease(environment);

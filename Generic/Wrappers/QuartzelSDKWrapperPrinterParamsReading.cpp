@@ -1,7 +1,6 @@
 #include "QuartzelSDKWrapper.h"
 
 #include "BlackCoordinate.h"
-#include "EngineConversions.h"
 #include "EngineString.h"
 #include "Exception.h"
 #include "Logger.h"
@@ -324,12 +323,7 @@ bool QuartzelSDKWrapper::populatePrinterProfileSettingsWithProfileParams(QuvProf
         if (int(type) == -1)
             status = KZR_FAILURE;
         check(status, LOG_LOCATION, "QuvIlluminantGetType");
-        const ViewingIlluminant read = illuminantOf(light.ref, type);
-        // What the writer could not write again is refused here.
-        QString problem;
-        if (!Quvx::engineIlluminant(read, QString(), &problem))
-            throwReadingFailure(LOG_LOCATION, QStringLiteral("Unusable viewing illuminant: %1").arg(problem));
-        illuminant = read;
+        illuminant = illuminantOf(light.ref, type);
         return true;
     });
 }

@@ -6,7 +6,6 @@
 #include "CGATSWrapper.h"
 #include "ColorValue.h"
 #include "CxfFile.h"
-#include "CxfMessages.h"
 #include "CxfWrapper.h"
 #include "EngineString.h"
 #include "Logger.h"
@@ -90,7 +89,7 @@ bool PatchSetEditorModel::loadPatchFile(const QString& path, const QString& filt
     in.setCodec("UTF-8");
     const QString text = in.readAll();
     file.close();
-    return loadPatchSetFromCxf(EngineString(text), QFileInfo(nativePath).completeBaseName(), nativePath);
+    return loadPatchSetFromCxf(EngineString(text), QFileInfo(nativePath).completeBaseName());
 }
 
 bool PatchSetEditorModel::loadTabDelimitedFile(const QString& path)
@@ -173,16 +172,11 @@ bool PatchSetEditorModel::loadXmlChartFile(const QString& path)
     return true;
 }
 
-bool PatchSetEditorModel::loadPatchSetFromCxf(EngineString text, const QString& title, const QString& source)
+bool PatchSetEditorModel::loadPatchSetFromCxf(EngineString text, const QString& title)
 {
     TestChartInfo fresh;
-    QString refused;
-    if (!wrapper()->deSerializeTestChartInfoFromCxf(text, &fresh, WorkflowModel::getWorkflowType(),
-                                                    PatchSetEditorModelDetail::PatchSetStep, &refused)) {
-        if (!refused.isEmpty())
-            CxfMessages::unusableValue(source, refused);
+    if (!wrapper()->deSerializeTestChartInfoFromCxf(text, &fresh, WorkflowModel::getWorkflowType(), PatchSetEditorModelDetail::PatchSetStep))
         return false;
-    }
     takeChart(fresh);
     refreshDisplayColors();
     chartInfo.setTitle(title);
@@ -204,7 +198,7 @@ bool PatchSetEditorModel::loadPatchSetFromProfile(const QString& profilePath)
     const QString text = wrapper()->getCxfFromProfile(nativePath);
     if (text.isEmpty())
         return false;
-    return loadPatchSetFromCxf(EngineString(text), QFileInfo(nativePath).fileName(), nativePath);
+    return loadPatchSetFromCxf(EngineString(text), QFileInfo(nativePath).fileName());
 }
 
 bool PatchSetEditorModel::savePatchSet(const QString& path, const QString& filter)

@@ -26,8 +26,7 @@ public:
     bool savePatchSet(const QString& path, const QString& filter);
     bool importCxfPatches(const QString& path);
     bool loadXmlChartFile(const QString& path);
-    // source: the file or profile, named in messages.
-    bool loadPatchSetFromCxf(EngineString text, const QString& title, const QString& source);
+    bool loadPatchSetFromCxf(EngineString text, const QString& title);
 
     QString title() const;
     PlusNColor plusNColor(int index) const;

@@ -8,7 +8,6 @@
 #include "Cxf3MeasurementFile.h"
 #include "CxfDocumentOpening.h"
 #include "CxfFile.h"
-#include "CxfMessages.h"
 #include "CxfWrapper.h"
 #include "EngineString.h"
 #include "LabColorValue.h"
@@ -592,7 +591,7 @@ bool PatchSetModel::loadPatchFile(const QString& path)
     } else {
         QTextStream in(&file);
         in.setCodec("UTF-8");
-        if (loadPatchSetFromCxf(EngineString(in.readAll()), info.completeBaseName(), path)) {
+        if (loadPatchSetFromCxf(EngineString(in.readAll()), info.completeBaseName())) {
             protection = chartInfo->writeProtected();
             emit sgUpdateColorGroupsView(spotPatchCount() > 0, imagePatchCount() > 0);
             done = true;
@@ -689,19 +688,15 @@ bool PatchSetModel::loadPatchSetFromProfile(const QString& profilePath)
     const QString text = wrapper->getCxfFromProfile(profilePath);
     if (text.isEmpty())
         return false;
-    return loadPatchSetFromCxf(EngineString(text), QFileInfo(profilePath).fileName(), profilePath);
+    return loadPatchSetFromCxf(EngineString(text), QFileInfo(profilePath).fileName());
 }
 
-bool PatchSetModel::loadPatchSetFromCxf(EngineString text, const QString& title, const QString& source)
+bool PatchSetModel::loadPatchSetFromCxf(EngineString text, const QString& title)
 {
     CxfWrapper* wrapper = m_cxfWrapper ? m_cxfWrapper : CxfWrapper::getInstance();
-    QString refused;
     if (!wrapper->deSerializeTestChartInfoFromCxf(text, chartInfo, WorkflowModel::getWorkflowType(),
-                                                   static_cast<int>(eWorkflowStep::PatchSet), &refused)) {
-        if (!refused.isEmpty())
-            CxfMessages::unusableValue(source, refused);
+                                                   static_cast<int>(eWorkflowStep::PatchSet)))
         return false;
-    }
     refreshDisplayColors(false);
     chartInfo->setTitle(title);
     if (PatchSetModelDetail::inOptimization()) {

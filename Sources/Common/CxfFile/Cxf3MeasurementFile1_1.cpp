@@ -1,7 +1,6 @@
 #include "Cxf3MeasurementFile.h"
 
 #include "ColorValue.h"
-#include "ColorValueRules.h"
 #include "CurrentWorkflowType.h"
 #include "CxfEngineText.h"
 #include "CxfMessages.h"
@@ -339,23 +338,13 @@ bool Cxf3MeasurementFile1_1::loadMeasurements(TestChartInfo& chart, int workflow
     return true;
 }
 
-// Read into a copy: the chart changes only when the whole document reads and
-// every colour value in it is usable.
 bool Cxf3MeasurementFile1_1::load(TestChartInfo& chart, int workflowType)
 {
-    TestChartInfo loaded(chart);
-    if (!parse() || !loadPatches(loaded) || !loadTestChartAttributes(loaded))
+    if (!parse() || !loadPatches(chart) || !loadTestChartAttributes(chart))
         return false;
-    if (loadsMeasurements() && !loadMeasurements(loaded, workflowType))
+    if (loadsMeasurements() && !loadMeasurements(chart, workflowType))
         return false;
-    const QString problem = Quvx::patchValuesProblem(loaded.patchesRef());
-    if (!problem.isEmpty()) {
-        logStream()->error(LOG_LOCATION, problem);
-        CxfMessages::unusableValue(filePath(), problem);
-        return false;
-    }
-    loaded.setTitle(name());
-    chart = loaded;
+    chart.setTitle(name());
     return true;
 }
 

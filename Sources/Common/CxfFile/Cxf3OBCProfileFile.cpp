@@ -1,8 +1,6 @@
 #include "Cxf3OBCProfileFile.h"
 
-#include "ColorValueRules.h"
 #include "CurrentWorkflowType.h"
-#include "CxfMessages.h"
 #include "CxfWrapper.h"
 #include "Exception.h"
 #include "LightingInfo.h"
@@ -96,8 +94,6 @@ bool Cxf3OBCProfileFile::loadWorkflow(TestChartInfo& chart, OBCInfo& obc, Profil
     CxfWrapper* wrapper = CxfWrapper::getInstance();
     if (wrapper->deserializePrinterWorkflowFromCxf(documentText(), &chart, &obc, &settings, &lighting,
                                                    CurrentWorkflowType::type(), &attributes)) {
-        if (!usableValues(chart, obc))
-            return false;
         chart.setTitle(name());
         this->attributes() = attributes;
         return true;
@@ -112,23 +108,6 @@ bool Cxf3OBCProfileFile::loadWorkflow(TestChartInfo& chart, OBCInfo& obc, Profil
     logStream()->error(LOG_LOCATION, QStringLiteral("Cxf3OBCParametersFile::loadWorkflow(): "
                                                     "deSerializePrinterQAWorkflowFromCxf() failed."));
     return false;
-}
-
-bool Cxf3OBCProfileFile::usableValues(const TestChartInfo& chart, const OBCInfo& obc)
-{
-    QString problem = Quvx::patchValuesProblem(chart.patchesRef());
-    if (problem.isEmpty())
-        problem = Quvx::patchValuesProblem(obc.patches());
-    if (problem.isEmpty())
-        return true;
-    refuse(problem);
-    return false;
-}
-
-void Cxf3OBCProfileFile::refuse(const QString& problem)
-{
-    logStream()->error(LOG_LOCATION, problem);
-    CxfMessages::unusableValue(filePath(), problem);
 }
 
 bool Cxf3OBCProfileFile::saveOBCWorkflow(TestChartInfo& chart, OBCInfo& obc, ProfileSettingsInfo& settings,
@@ -238,7 +217,7 @@ bool Cxf3OBCProfileFile1_1::loadWorkflow(TestChartInfo& chart, OBCInfo& obc, Pro
     if (!loadWorkflowAttributes())
         return false;
     loadGrayMeasurements(obc);
-    if (!usableValues(chart, obc) || !getCustomAttributes(attributes))
+    if (!getCustomAttributes(attributes))
         return false;
     if (!loadProfileParams(settings, lighting))
         return false;
@@ -257,9 +236,7 @@ bool Cxf3OBCProfileFile1_1::loadProfileParams(ProfileSettingsInfo& settings, Lig
         QuvProfilePrinterParamsRelease(params);
         return false;
     }
-    const bool filled = fillSettingsAndLighting(params, settings, lighting);
+    fillSettingsAndLighting(params, settings, lighting);
     QuvProfilePrinterParamsRelease(params);
-    if (!filled)
-        refuse(QStringLiteral("a viewing illuminant that cannot be used"));
-    return filled;
+    return true;
 }

@@ -26,12 +26,6 @@ public:
     // The OBC workflow as a document file; true when the file is written.
     virtual bool saveOBCWorkflow(TestChartInfo& chart, OBCInfo& obc, ProfileSettingsInfo& settings,
                                  LightingInfo& lighting, const QMap<QString, QString>& attributes);
-
-protected:
-    // False, after the message naming the file, when a colour value read is unusable.
-    bool usableValues(const TestChartInfo& chart, const OBCInfo& obc);
-    // The message of a document refused for what is wrong in it.
-    void refuse(const QString& problem);
 };
 
 // The version 1.1 OBC job, which builds the OBC printer profile from the
