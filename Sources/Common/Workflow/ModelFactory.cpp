@@ -88,11 +88,6 @@ CreateProfileWorkflowModel* ModelFactory::createProfileWorkflowModel()
                                           measurementModel(), m_cxfWrapper);
 }
 
-ModelFactory::~ModelFactory()
-{
-    delete m_measurementModel;
-}
-
 MeasurementModel* ModelFactory::measurementModel()
 {
     if (!m_measurementModel) {

@@ -31,7 +31,6 @@ class ModelFactory : public QObject
 {
 public:
     ModelFactory(TestChartWrapper* chartWrapper, CxfWrapper* cxfWrapper);
-    ~ModelFactory() override;
 
     AssetsModel* createAssetsModel();
     TestChartModel* createTestChartModel();
@@ -44,8 +43,8 @@ public:
     ReferenceQASettingsModel* createReferenceQASettingsModel();
     CreateProfileWorkflowModel* createProfileWorkflowModel();
 
-    // The shared measurement model, made on the first call and the factory's:
-    // the all-in-one device's in the printer maker's edition, the standard one otherwise.
+    // The shared measurement model, made on the first call: the all-in-one
+    // device's in the printer maker's edition, the standard one otherwise.
     MeasurementModel* measurementModel();
 
     void deleteModel(AssetsModel* model);
