@@ -45,6 +45,8 @@ DisplayController::DisplayController() : QObject(nullptr)
     newState();
     m_monitorTimer = new QTimer;
     m_monitorTimer->setInterval(MonitorIntervalMs);
+    // A coarse timer may fire up to 5 % early: the watch never ends a wait before its time.
+    m_monitorTimer->setTimerType(Qt::PreciseTimer);
     connect(m_monitorTimer, &QTimer::timeout, this, &DisplayController::onMonitorTimeout);
     connect(&m_thread, &CalibrateThread::sgEnableMonitor, this, &DisplayController::onEnableMonitor);
 }
