@@ -23,7 +23,6 @@
 #include "WorkflowModel.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -34,23 +33,8 @@
 namespace {
 
 using CxfTest::fileBytes;
+using CxfTest::withValue;
 using CxfTest::writeBytes;
-
-// The text with the first number of the first element of the name replaced;
-// a "Name=" element names a number parameter of the document's settings.
-QByteArray withValue(const QByteArray& text, const QString& element, const QString& value)
-{
-    QString document = QString::fromUtf8(text);
-    const QString pattern = element.startsWith(QLatin1String("Name="))
-                                ? QStringLiteral("(%1\"%2\"\\s+Value=\")[-+0-9.eE]+").arg(element.left(5), element.mid(5))
-                                : QStringLiteral("(<(?:\\w+:)?%1\\b[^>]*>\\s*)[-+0-9.eE]+").arg(element);
-    const QRegularExpression first(pattern);
-    const QRegularExpressionMatch match = first.match(document);
-    if (!match.hasMatch())
-        return QByteArray();
-    document.replace(match.capturedStart(), match.capturedLength(), match.captured(1) + value);
-    return document.toUtf8();
-}
 
 // Every target and measured coordinate of the patches, as text.
 QString patchValues(const Quvx::PatchList_t& patches)
