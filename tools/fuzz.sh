@@ -13,7 +13,7 @@ build=${PALIMOR_FUZZ_DIR:-"$root/build-fuzz"}
 runs=${1:-2000}
 shift || true
 harnesses=("$@")
-[ ${#harnesses[@]} -gt 0 ] || harnesses=(fuzz_cxf3 fuzz_icc fuzz_images fuzz_cgats)
+[ ${#harnesses[@]} -gt 0 ] || harnesses=(fuzz_cxf3 fuzz_icc fuzz_images fuzz_cgats fuzz_documents fuzz_device_json)
 
 # Unoptimised with line tables: under half the build time of -O1 (the short runs take as long),
 # assertions on, stack traces with lines.

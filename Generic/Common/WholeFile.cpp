@@ -82,7 +82,15 @@ bool read(const QString& path, qint64 maxBytes, QByteArray& bytes, QString* erro
     if (!file.open(text ? QIODevice::ReadOnly | QIODevice::Text : QIODevice::ReadOnly))
         return fail(error, QStringLiteral("Cannot open %1: %2").arg(path, reason(file)));
     // A file that grew since the check is still read no further than the limit.
-    bytes = file.read(maxBytes + 1);
+    // Read in pieces: QIODevice::read(n) allocates n bytes before it reads.
+    constexpr qint64 Piece = 1 << 20;
+    bytes.clear();
+    while (bytes.size() <= maxBytes) {
+        const QByteArray piece = file.read(qMin(Piece, maxBytes + 1 - bytes.size()));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
     if (file.error() != QFileDevice::NoError)
         return fail(error, QStringLiteral("Cannot read %1: %2").arg(path, reason(file)));
     if (bytes.size() > maxBytes)

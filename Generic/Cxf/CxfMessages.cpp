@@ -52,6 +52,11 @@ void CxfMessages::setConditionHandler(ConditionHandler given)
     conditionHandler() = std::move(given);
 }
 
+void CxfMessages::unusableValue(const QString& path, const QString& problem)
+{
+    critical(QStringLiteral("The file holds a value that cannot be used (%1): \n\n%2").arg(problem, path));
+}
+
 void CxfMessages::critical(const QString& text)
 {
     show(Critical, text);

@@ -22,6 +22,8 @@ public:
     // One OK button.
     static void critical(const QString& text);
     static void warning(const QString& text);
+    // A document refused for a value the program cannot use: what is wrong, then the file.
+    static void unusableValue(const QString& path, const QString& problem);
     // The button the user pressed; the preselected one without a widget application.
     static QMessageBox::StandardButton question(const QString& text, QMessageBox::StandardButtons buttons,
                                                 QMessageBox::StandardButton preselected);

@@ -88,7 +88,10 @@ public:
 
     // A test chart as a patch-set (1), test-chart (2) or measurement (3) document; empty on failure.
     QString serializeTestChartInfoToCxf(TestChartInfo& chart, int contentKind);
-    bool deSerializeTestChartInfoFromCxf(EngineString& text, TestChartInfo* chart, int workflowType, int workflowStep);
+    // The chart changes only when the text reads and every colour value is
+    // usable; an unusable one is described in refused.
+    bool deSerializeTestChartInfoFromCxf(EngineString& text, TestChartInfo* chart, int workflowType, int workflowStep,
+                                         QString* refused = nullptr);
     bool setNColorNames(QuvProfilePrinterParamsRef params, const TestChartInfo& chart);
     bool writeUVinclUVexclMeasurementsToCxf(QuvStreamHandle stream, Quvx::PatchList_t& patches,
                                             QuvNameValueMapRef attributes, QuvProfilePrinterParamsRef params,
@@ -160,5 +163,7 @@ eDeviceCalibrationStandard calibrationStandardFromName(const QString& text);
 bool measuredValuesOfCondition(const Quvx::PatchList_t& patches, eIlluminationMode condition, QVector<QuvColorRef>& out);
 
 // The settings (white point included) and the lighting's illuminant from
-// printer parameters; the results of the two reads are not looked at.
-void fillSettingsAndLighting(QuvProfilePrinterParamsRef params, ProfileSettingsInfo& settings, LightingInfo& lighting);
+// printer parameters. False, with both records as they were, when the
+// parameters' illuminant cannot be read or could not be written again; the
+// settings' read is not looked at.
+bool fillSettingsAndLighting(QuvProfilePrinterParamsRef params, ProfileSettingsInfo& settings, LightingInfo& lighting);

@@ -1,6 +1,7 @@
 #include "CxfWrapper.h"
 
 #include "ColorValue.h"
+#include "ColorValueRules.h"
 #include "CxfEngineText.h"
 #include "EngineAttributeMap.h"
 #include "EngineString.h"
@@ -226,7 +227,7 @@ QString CxfWrapper::writeChartStream(QuvStreamHandle stream, TestChartInfo& char
 }
 
 bool CxfWrapper::deSerializeTestChartInfoFromCxf(EngineString& text, TestChartInfo* chart, int workflowType,
-                                                 int workflowStep)
+                                                 int workflowStep, QString* refused)
 {
     KZRStatus status = KZR_SUCCESS;
     QuvStreamHandle stream = 0;
@@ -252,10 +253,16 @@ bool CxfWrapper::deSerializeTestChartInfoFromCxf(EngineString& text, TestChartIn
         if (status != KZR_SUCCESS || !colors || count == 0)
             throw Exception(QStringLiteral("%1 -> Error unmarshalling Patch Set info from Cxf. Error: %2")
                                 .arg(LOG_LOCATION, errorText));
-        chart->fromAttributeMap(attributes.toQMap(), static_cast<eWorkflowType>(workflowType), static_cast<eWorkflowStep>(workflowStep));
         Quvx::PatchList_t patches;
         if (!Quvx::PatchVec(patches).quvAddTargets(colors, static_cast<unsigned long>(count)))
             throw Exception(QStringLiteral("%1 -> Error setting targets to patches").arg(LOG_LOCATION));
+        const QString problem = Quvx::patchValuesProblem(patches);
+        if (!problem.isEmpty()) {
+            if (refused)
+                *refused = problem;
+            throw Exception(QStringLiteral("%1 -> %2").arg(LOG_LOCATION, problem));
+        }
+        chart->fromAttributeMap(attributes.toQMap(), static_cast<eWorkflowType>(workflowType), static_cast<eWorkflowStep>(workflowStep));
         chart->setPatches(patches, QStringLiteral("All"));
         QString standard;
         if (readCalibrationText(stream, QStringLiteral("Measurements"), standard) == KZR_SUCCESS)

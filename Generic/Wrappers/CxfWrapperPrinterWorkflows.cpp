@@ -99,13 +99,15 @@ void readOBCChart(QuvProfileOBCParamsRef params, TestChartInfo& chart, OBCInfo& 
 
 }
 
-void fillSettingsAndLighting(QuvProfilePrinterParamsRef params, ProfileSettingsInfo& settings, LightingInfo& lighting)
+bool fillSettingsAndLighting(QuvProfilePrinterParamsRef params, ProfileSettingsInfo& settings, LightingInfo& lighting)
 {
     QuartzelSDKWrapper* facade = QuartzelSDKWrapper::instance();
-    facade->populatePrinterProfileSettingsWithInkParams(params, settings, true);
     ViewingIlluminant illuminant = lighting.illuminant();
-    facade->populatePrinterProfileSettingsWithProfileParams(params, illuminant);
+    if (!facade->populatePrinterProfileSettingsWithProfileParams(params, illuminant))
+        return false;
+    facade->populatePrinterProfileSettingsWithInkParams(params, settings, true);
     lighting.setIlluminant(illuminant);
+    return true;
 }
 
 QString CxfWrapper::serializePrinterWorkflowToCxf(TestChartInfo& chart, const OBCInfo& obc,
@@ -220,7 +222,8 @@ bool CxfWrapper::deserializePrinterWorkflowFromCxf(const QString& text, TestChar
         *attributes = QuartzelUtilities::nameValueMapToQMap(map);
         chart->fromAttributeMap(*attributes, type, static_cast<eWorkflowStep>(8));
         obc->fromAttributeMap(*attributes);
-        fillSettingsAndLighting(params, *settings, *lighting);
+        if (!fillSettingsAndLighting(params, *settings, *lighting))
+            throw Exception(QStringLiteral("%1 -> The document's viewing illuminant cannot be used.").arg(LOG_LOCATION));
         read = true;
     } catch (const Exception& failure) {
         Logger::mainLog()->info(failure.text());

@@ -323,7 +323,14 @@ bool QuartzelSDKWrapper::populatePrinterProfileSettingsWithProfileParams(QuvProf
         if (int(type) == -1)
             status = KZR_FAILURE;
         check(status, LOG_LOCATION, "QuvIlluminantGetType");
-        illuminant = illuminantOf(light.ref, type);
+        const ViewingIlluminant read = illuminantOf(light.ref, type);
+        // An illuminant the writer could not write again is refused here.
+        KZRStatus made = KZR_SUCCESS;
+        QuvViewingEnvironmentRef usable = QuartzelSDKWrapper::instance()->createViewingEnvRef(read, made);
+        if (!usable)
+            throwReadingFailure(LOG_LOCATION, QStringLiteral("Unusable viewing illuminant"));
+        QuvViewingEnvironmentRelease(usable);
+        illuminant = read;
         return true;
     });
 }

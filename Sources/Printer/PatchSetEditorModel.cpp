@@ -6,6 +6,7 @@
 #include "CGATSWrapper.h"
 #include "ColorValue.h"
 #include "CxfFile.h"
+#include "CxfMessages.h"
 #include "CxfWrapper.h"
 #include "EngineString.h"
 #include "Logger.h"
@@ -89,7 +90,7 @@ bool PatchSetEditorModel::loadPatchFile(const QString& path, const QString& filt
     in.setCodec("UTF-8");
     const QString text = in.readAll();
     file.close();
-    return loadPatchSetFromCxf(EngineString(text), QFileInfo(nativePath).completeBaseName());
+    return loadPatchSetFromCxf(EngineString(text), QFileInfo(nativePath).completeBaseName(), nativePath);
 }
 
 bool PatchSetEditorModel::loadTabDelimitedFile(const QString& path)
@@ -172,11 +173,16 @@ bool PatchSetEditorModel::loadXmlChartFile(const QString& path)
     return true;
 }
 
-bool PatchSetEditorModel::loadPatchSetFromCxf(EngineString text, const QString& title)
+bool PatchSetEditorModel::loadPatchSetFromCxf(EngineString text, const QString& title, const QString& source)
 {
     TestChartInfo fresh;
-    if (!wrapper()->deSerializeTestChartInfoFromCxf(text, &fresh, WorkflowModel::getWorkflowType(), PatchSetEditorModelDetail::PatchSetStep))
+    QString refused;
+    if (!wrapper()->deSerializeTestChartInfoFromCxf(text, &fresh, WorkflowModel::getWorkflowType(),
+                                                    PatchSetEditorModelDetail::PatchSetStep, &refused)) {
+        if (!refused.isEmpty())
+            CxfMessages::unusableValue(source, refused);
         return false;
+    }
     takeChart(fresh);
     refreshDisplayColors();
     chartInfo.setTitle(title);
@@ -198,7 +204,7 @@ bool PatchSetEditorModel::loadPatchSetFromProfile(const QString& profilePath)
     const QString text = wrapper()->getCxfFromProfile(nativePath);
     if (text.isEmpty())
         return false;
-    return loadPatchSetFromCxf(EngineString(text), QFileInfo(nativePath).fileName());
+    return loadPatchSetFromCxf(EngineString(text), QFileInfo(nativePath).fileName(), nativePath);
 }
 
 bool PatchSetEditorModel::savePatchSet(const QString& path, const QString& filter)

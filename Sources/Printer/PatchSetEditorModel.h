@@ -26,7 +26,8 @@ public:
     bool savePatchSet(const QString& path, const QString& filter);
     bool importCxfPatches(const QString& path);
     bool loadXmlChartFile(const QString& path);
-    bool loadPatchSetFromCxf(EngineString text, const QString& title);
+    // source: the file or profile, named in messages.
+    bool loadPatchSetFromCxf(EngineString text, const QString& title, const QString& source);
 
     QString title() const;
     PlusNColor plusNColor(int index) const;

@@ -8,6 +8,7 @@
 #include "Cxf3MeasurementFile.h"
 #include "CxfDocumentOpening.h"
 #include "CxfFile.h"
+#include "CxfMessages.h"
 #include "CxfWrapper.h"
 #include "EngineString.h"
 #include "LabColorValue.h"
@@ -591,7 +592,7 @@ bool PatchSetModel::loadPatchFile(const QString& path)
     } else {
         QTextStream in(&file);
         in.setCodec("UTF-8");
-        if (loadPatchSetFromCxf(EngineString(in.readAll()), info.completeBaseName())) {
+        if (loadPatchSetFromCxf(EngineString(in.readAll()), info.completeBaseName(), path)) {
             protection = chartInfo->writeProtected();
             emit sgUpdateColorGroupsView(spotPatchCount() > 0, imagePatchCount() > 0);
             done = true;
@@ -688,15 +689,19 @@ bool PatchSetModel::loadPatchSetFromProfile(const QString& profilePath)
     const QString text = wrapper->getCxfFromProfile(profilePath);
     if (text.isEmpty())
         return false;
-    return loadPatchSetFromCxf(EngineString(text), QFileInfo(profilePath).fileName());
+    return loadPatchSetFromCxf(EngineString(text), QFileInfo(profilePath).fileName(), profilePath);
 }
 
-bool PatchSetModel::loadPatchSetFromCxf(EngineString text, const QString& title)
+bool PatchSetModel::loadPatchSetFromCxf(EngineString text, const QString& title, const QString& source)
 {
     CxfWrapper* wrapper = m_cxfWrapper ? m_cxfWrapper : CxfWrapper::getInstance();
+    QString refused;
     if (!wrapper->deSerializeTestChartInfoFromCxf(text, chartInfo, WorkflowModel::getWorkflowType(),
-                                                   static_cast<int>(eWorkflowStep::PatchSet)))
+                                                   static_cast<int>(eWorkflowStep::PatchSet), &refused)) {
+        if (!refused.isEmpty())
+            CxfMessages::unusableValue(source, refused);
         return false;
+    }
     refreshDisplayColors(false);
     chartInfo->setTitle(title);
     if (PatchSetModelDetail::inOptimization()) {

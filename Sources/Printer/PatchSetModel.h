@@ -108,7 +108,8 @@ public:
     bool loadPatchFile(const QString& path);
     bool importCxfPatches(const QString& path);
     bool loadPatchSetFromProfile(const QString& profilePath);
-    bool loadPatchSetFromCxf(EngineString text, const QString& title);
+    // source: the file or profile, named in messages.
+    bool loadPatchSetFromCxf(EngineString text, const QString& title, const QString& source);
     bool loadOptimizationProfile(const QString& path, bool convertSpotColors);
     bool selectOptimizationProfile(const QString& path);
     void resetChartInfo();

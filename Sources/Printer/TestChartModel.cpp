@@ -1,6 +1,7 @@
 #include "TestChartModel.h"
 
 #include "CGATSWrapper.h"
+#include "CxfMessages.h"
 #include "CxfWrapper.h"
 #include "DeviceModelNames.h"
 #include "Logger.h"
@@ -708,7 +709,7 @@ int TestChartModel::loadTestChart(const QString& path)
     stream.setCodec("UTF-8");
     EngineString text(stream.readAll());
     file.close();
-    return loadTestChartFromCxf(text, QFileInfo(path).completeBaseName());
+    return loadTestChartFromCxf(text, QFileInfo(path).completeBaseName(), path);
 }
 
 int TestChartModel::loadTestChartFromProfile(const QString& path)
@@ -719,10 +720,10 @@ int TestChartModel::loadTestChartFromProfile(const QString& path)
     const QString text = m_cxfWrapper->getCxfFromProfile(path);
     if (text.isEmpty())
         return 1;
-    return loadTestChartFromCxf(EngineString(text), name);
+    return loadTestChartFromCxf(EngineString(text), name, path);
 }
 
-int TestChartModel::loadTestChartFromCxf(EngineString cxf, const QString& name)
+int TestChartModel::loadTestChartFromCxf(EngineString cxf, const QString& name, const QString& source)
 {
     const int type = WorkflowModel::getWorkflowType();
     if (type == int(eWorkflowType::PrinterProfileOBC)) {
@@ -732,8 +733,12 @@ int TestChartModel::loadTestChartFromCxf(EngineString cxf, const QString& name)
     }
     emit sgAnimateUpdate(eWorkflowStep::PatchSet);
     emit sgAnimateUpdate(eWorkflowStep::TestChart);
-    if (!m_cxfWrapper->deSerializeTestChartInfoFromCxf(cxf, m_chart, type, int(eWorkflowStep::TestChart)))
+    QString refused;
+    if (!m_cxfWrapper->deSerializeTestChartInfoFromCxf(cxf, m_chart, type, int(eWorkflowStep::TestChart), &refused)) {
+        if (!refused.isEmpty())
+            CxfMessages::unusableValue(source, refused);
         return 1;
+    }
     if (type == int(eWorkflowType::PrinterProfileOptimization)) {
         emit sgUpdateColorGroupsView(m_chart->spotPatchCount() > 0, m_chart->imagePatchCount() > 0);
         if (m_patchSetModel)

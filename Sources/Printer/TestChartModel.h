@@ -125,7 +125,8 @@ public:
     // 0 loaded, 1 failed, 2 a chart for another device in the OBC workflow.
     int loadTestChart(const QString& path);
     int loadTestChartFromProfile(const QString& path);
-    int loadTestChartFromCxf(EngineString cxf, const QString& name);
+    // source: the file or profile, named in messages.
+    int loadTestChartFromCxf(EngineString cxf, const QString& name, const QString& source);
     bool saveTestChart(const QString& path, const QString& selectedFilter);
 
     // Not used by the pages.

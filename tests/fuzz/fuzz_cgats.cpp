@@ -18,63 +18,13 @@
 #include <XMLChromabinFile.h>
 #include <XMLIDEAllianceFile.h>
 
-#include <QApplication>
-#include <QDialog>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTimer>
+#include "FuzzApplication.h"
 
 #include <memory>
 
 namespace {
 
-QTemporaryDir* home = nullptr;
-
-void setFolder(const char* variable, const QString& path)
-{
-    QDir().mkpath(path);
-    qputenv(variable, QFile::encodeName(path));
-}
-
-QString scratch(const QString& name)
-{
-    return home->path() + QStringLiteral("/") + name;
-}
-
-// The settings, logs and temporary files of the loads stay in a folder of
-// this process; modal questions are accepted as soon as they show.
-void prepareProcess()
-{
-    home = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/palimor-fuzz-XXXXXX"));
-    setFolder("HOME", home->path());
-    setFolder("XDG_DATA_HOME", home->path() + QStringLiteral("/.local/share"));
-    setFolder("XDG_CONFIG_HOME", home->path() + QStringLiteral("/.config"));
-    setFolder("XDG_STATE_HOME", home->path() + QStringLiteral("/.local/state"));
-    setFolder("XDG_CACHE_HOME", home->path() + QStringLiteral("/.cache"));
-    setFolder("TMPDIR", home->path() + QStringLiteral("/tmp"));
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Dialogs on the offscreen platform warn on every show; the runs stay quiet.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
-    static int argc = 1;
-    static char name[] = "fuzz_cgats";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-    auto* answer = new QTimer(qApp);
-    QObject::connect(answer, &QTimer::timeout, [] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            dialog->accept();
-    });
-    answer->start(0);
-}
-
-void writeInput(const QString& path, const std::uint8_t* data, size_t size)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        std::abort();
-    file.write(reinterpret_cast<const char*>(data), qint64(size));
-}
+using PalimorFuzz::scratch;
 
 CGATSLoadStatus loadChart(const QString& path, TestChartInfo& chart)
 {
@@ -119,14 +69,14 @@ void writeAgain(TestChartInfo& chart)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    prepareProcess();
+    PalimorFuzz::prepareProcess("fuzz_cgats");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     static const QString path = scratch(QStringLiteral("input.txt"));
-    writeInput(path, data, size);
+    PalimorFuzz::writeInput(path, data, size);
 
     TestChartInfo chart;
     CGATSLoadStatus status = loadChart(path, chart);

@@ -5,6 +5,7 @@
 #include <Quartzel.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QVector>
 
@@ -57,6 +58,22 @@ inline bool writeBytes(const QString& path, const QByteArray& bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(bytes) == bytes.size();
+}
+
+// The document text with the first number of the first element of the name
+// replaced; a "Name=" element names a number parameter of the engine's
+// settings. Empty when there is no such element.
+inline QByteArray withValue(const QByteArray& text, const QString& element, const QString& value)
+{
+    QString document = QString::fromUtf8(text);
+    const QString pattern = element.startsWith(QLatin1String("Name="))
+                                ? QStringLiteral("(%1\"%2\"\\s+Value=\")[-+0-9.eE]+").arg(element.left(5), element.mid(5))
+                                : QStringLiteral("(<(?:\\w+:)?%1\\b[^>]*>\\s*)[-+0-9.eE]+").arg(element);
+    const QRegularExpressionMatch match = QRegularExpression(pattern).match(document);
+    if (!match.hasMatch())
+        return QByteArray();
+    document.replace(match.capturedStart(), match.capturedLength(), match.captured(1) + value);
+    return document.toUtf8();
 }
 
 }

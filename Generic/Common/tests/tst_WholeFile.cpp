@@ -8,8 +8,21 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addressSanitizer = true;
+#else
+constexpr bool addressSanitizer = false;
+#endif
+#else
+constexpr bool addressSanitizer = false;
+#endif
 
 // The one writer of the user's files and the check before a document is read.
 namespace {
@@ -128,6 +141,44 @@ private slots:
         QVERIFY2(error.startsWith(reason), qPrintable(error));
         QVERIFY(error.contains(path));
         QCOMPARE(bytes, QByteArray("untouched"));
+    }
+
+    // A small document is read with memory for its size, not for the limit:
+    // under an address-space limit far below the document limit the read works.
+    void readTakesMemoryForTheFileOnly()
+    {
+        if (addressSanitizer)
+            QSKIP("the address sanitizer reserves more address space than any limit");
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("small.pxf"));
+        const QByteArray content(4096, 'p');
+        QVERIFY(WholeFile::write(path, content));
+        QFile status(QStringLiteral("/proc/self/status"));
+        QVERIFY(status.open(QIODevice::ReadOnly));
+        qint64 usedKiB = 0;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmSize:"))
+                usedKiB = line.mid(7).trimmed().split(' ').first().toLongLong();
+        }
+        QVERIFY(usedKiB > 0);
+        rlimit before{};
+        QCOMPARE(getrlimit(RLIMIT_AS, &before), 0);
+        rlimit limited = before;
+        limited.rlim_cur = rlim_t(usedKiB + 128 * 1024) * 1024;
+        QVERIFY(limited.rlim_cur < before.rlim_cur);
+        QVERIFY(qint64(limited.rlim_cur) - usedKiB * 1024 < WholeFile::MaxDocumentBytes);
+        QCOMPARE(setrlimit(RLIMIT_AS, &limited), 0);
+        QByteArray bytes;
+        QString error;
+        bool read = false;
+        try {
+            read = WholeFile::read(path, WholeFile::MaxDocumentBytes, bytes, &error);
+        } catch (const std::bad_alloc&) {
+            error = QStringLiteral("out of memory");
+        }
+        QCOMPARE(setrlimit(RLIMIT_AS, &before), 0);
+        QVERIFY2(read, qPrintable(error));
+        QCOMPARE(bytes, content);
     }
 
     void privateTempPathsStayInTheProcessFolder()

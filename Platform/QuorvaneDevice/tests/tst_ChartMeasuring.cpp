@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <tiffio.h>
+#include <sys/stat.h>
 #include <zint.h>
 
 #include <algorithm>
@@ -403,6 +404,8 @@ private slots:
     void extraInksPrintFromAMultiInkPage();
     void secondPressAndDotGainDrift();
     void printedSheetIsNotQuiteUniform();
+    void chartThatIsNoRegularFileIsRefused_data();
+    void chartThatIsNoRegularFileIsRefused();
     void printedSheetKeepsThePatchPlacesOfItsSource();
     void chartSavedAsEpsIsRenderedByGhostscript();
 
@@ -1227,6 +1230,32 @@ void tst_ChartMeasuring::secondPressAndDotGainDrift()
     QCOMPARE(printer->printerId(), QStringLiteral("B"));
     QVERIFY(!World::instance().applySettings(QJsonObject{{"printer", QJsonObject{{"id", "Z"}}}}, &error));
     QVERIFY(error.contains(QStringLiteral("Z")));
+}
+
+void tst_ChartMeasuring::chartThatIsNoRegularFileIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << QStringLiteral("fifo");
+    QTest::newRow("folder") << QStringLiteral("folder");
+    QTest::newRow("device") << QStringLiteral("device");
+}
+
+// A chart named in the settings that is a FIFO, a folder or a device is
+// refused at once with its path (a FIFO kept the start waiting for ever).
+void tst_ChartMeasuring::chartThatIsNoRegularFileIsRefused()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("chart.tif"));
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+    else
+        path = QStringLiteral("/dev/zero");
+    QString error;
+    QVERIFY(!World::instance().applySettings(QJsonObject{{"printer", QJsonObject{{"chart", path}}}}, &error));
+    QVERIFY2(error.contains(QStringLiteral("Not a regular file")) && error.contains(path), qPrintable(error));
 }
 
 void tst_ChartMeasuring::printedSheetIsNotQuiteUniform()

@@ -181,6 +181,8 @@ bool Cxf3ControlWedgeMeasurementFile1_1::loadWedgeWorkflow(PrinterQAInfo& qaInfo
     Quvx::PatchList_t reference;
     if (readPatchList(reference, EngineString(ReferenceTargetGroup), EngineString(ReferenceMeasurementType)))
         selectDataSetCondition(reference, WedgeReferenceDataSet);
+    if (!usableValues(wedge) || !usableValues(reference))
+        return false;
     qaInfo.controlWedgePatches = wedge;
     qaInfo.referencePatches = reference;
     return true;

@@ -167,8 +167,15 @@ public:
 
     // Reads one condition's group into the patches; id is the group's measurement id.
     bool readConditionMeasurements(int condition, const QString& objectType, Quvx::PatchList_t& patches, QString& id);
+    // True after a load refused a colour value the program could not write again.
+    bool refusedValue() const { return m_refusedValue; }
 
 protected:
+    // False, after one message naming the value and the file, when a target
+    // or measured value of the patches is unusable (ColorValueRules.h).
+    bool usableValues(const Quvx::PatchList_t& patches);
+    // The log line and message of a document refused for what is wrong in it.
+    void refuseValue(const QString& problem);
     bool writeWorkflow(MeasurementModel* model, QMap<QString, QString>& attributes);
     // Reads the document as the reference of chart: targets, attributes, the
     // first condition's (known) standard, to which the printer measurement
@@ -183,4 +190,5 @@ protected:
 
 private:
     int m_settings[4] = {};
+    bool m_refusedValue = false;
 };

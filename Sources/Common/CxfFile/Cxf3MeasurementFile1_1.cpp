@@ -1,6 +1,7 @@
 #include "Cxf3MeasurementFile.h"
 
 #include "ColorValue.h"
+#include "ColorValueRules.h"
 #include "CurrentWorkflowType.h"
 #include "CxfEngineText.h"
 #include "CxfMessages.h"
@@ -338,14 +339,36 @@ bool Cxf3MeasurementFile1_1::loadMeasurements(TestChartInfo& chart, int workflow
     return true;
 }
 
+// Read into a copy: the chart changes only when the whole document reads and
+// every colour value in it is usable.
 bool Cxf3MeasurementFile1_1::load(TestChartInfo& chart, int workflowType)
 {
-    if (!parse() || !loadPatches(chart) || !loadTestChartAttributes(chart))
+    TestChartInfo loaded(chart);
+    if (!parse() || !loadPatches(loaded) || !loadTestChartAttributes(loaded))
         return false;
-    if (loadsMeasurements() && !loadMeasurements(chart, workflowType))
+    if (loadsMeasurements() && !loadMeasurements(loaded, workflowType))
         return false;
-    chart.setTitle(name());
+    if (!usableValues(loaded.patchesRef()))
+        return false;
+    loaded.setTitle(name());
+    chart = loaded;
     return true;
+}
+
+bool Cxf3MeasurementFile1_1::usableValues(const Quvx::PatchList_t& patches)
+{
+    const QString problem = Quvx::patchValuesProblem(patches);
+    if (problem.isEmpty())
+        return true;
+    refuseValue(problem);
+    return false;
+}
+
+void Cxf3MeasurementFile1_1::refuseValue(const QString& problem)
+{
+    m_refusedValue = true;
+    logStream()->error(LOG_LOCATION, problem);
+    CxfMessages::unusableValue(filePath(), problem);
 }
 
 bool Cxf3MeasurementFile1_1::readPatches(Quvx::PatchList_t& patches, QMap<QString, QString>& attributes)

@@ -92,6 +92,19 @@ bool Cxf3OBCProfileFile::loadWorkflow(TestChartInfo& chart, OBCInfo& obc, Profil
         return false;
     }
     CxfWrapper* wrapper = CxfWrapper::getInstance();
+    // A first read into scratch records: ours change only when every value is usable.
+    {
+        TestChartInfo readChart(chart);
+        OBCInfo readObc;
+        readObc = obc;
+        ProfileSettingsInfo readSettings;
+        LightingInfo readLighting(lighting);
+        QMap<QString, QString> readAttributes;
+        if (wrapper->deserializePrinterWorkflowFromCxf(documentText(), &readChart, &readObc, &readSettings,
+                                                       &readLighting, CurrentWorkflowType::type(), &readAttributes)
+            && !usableValues(readChart, readObc))
+            return false;
+    }
     if (wrapper->deserializePrinterWorkflowFromCxf(documentText(), &chart, &obc, &settings, &lighting,
                                                    CurrentWorkflowType::type(), &attributes)) {
         chart.setTitle(name());
@@ -108,6 +121,11 @@ bool Cxf3OBCProfileFile::loadWorkflow(TestChartInfo& chart, OBCInfo& obc, Profil
     logStream()->error(LOG_LOCATION, QStringLiteral("Cxf3OBCParametersFile::loadWorkflow(): "
                                                     "deSerializePrinterQAWorkflowFromCxf() failed."));
     return false;
+}
+
+bool Cxf3OBCProfileFile::usableValues(const TestChartInfo& chart, const OBCInfo& obc)
+{
+    return Cxf3MeasurementFile1_1::usableValues(chart.patchesRef()) && Cxf3MeasurementFile1_1::usableValues(obc.patches());
 }
 
 bool Cxf3OBCProfileFile::saveOBCWorkflow(TestChartInfo& chart, OBCInfo& obc, ProfileSettingsInfo& settings,
@@ -217,7 +235,7 @@ bool Cxf3OBCProfileFile1_1::loadWorkflow(TestChartInfo& chart, OBCInfo& obc, Pro
     if (!loadWorkflowAttributes())
         return false;
     loadGrayMeasurements(obc);
-    if (!getCustomAttributes(attributes))
+    if (!usableValues(chart, obc) || !getCustomAttributes(attributes))
         return false;
     if (!loadProfileParams(settings, lighting))
         return false;
@@ -236,7 +254,9 @@ bool Cxf3OBCProfileFile1_1::loadProfileParams(ProfileSettingsInfo& settings, Lig
         QuvProfilePrinterParamsRelease(params);
         return false;
     }
-    fillSettingsAndLighting(params, settings, lighting);
+    const bool filled = fillSettingsAndLighting(params, settings, lighting);
     QuvProfilePrinterParamsRelease(params);
-    return true;
+    if (!filled)
+        refuseValue(QStringLiteral("a viewing illuminant that cannot be read or used"));
+    return filled;
 }

@@ -26,6 +26,11 @@ public:
     // The OBC workflow as a document file; true when the file is written.
     virtual bool saveOBCWorkflow(TestChartInfo& chart, OBCInfo& obc, ProfileSettingsInfo& settings,
                                  LightingInfo& lighting, const QMap<QString, QString>& attributes);
+
+protected:
+    // False, after the message naming the file, when a colour value of the
+    // chart or the grey patches is unusable.
+    bool usableValues(const TestChartInfo& chart, const OBCInfo& obc);
 };
 
 // The version 1.1 OBC job, which builds the OBC printer profile from the

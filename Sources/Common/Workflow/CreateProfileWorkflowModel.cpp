@@ -122,8 +122,10 @@ bool CreateProfileWorkflowModel::saveQAWorkflow(const QString& path, PrinterQAIn
     return false;
 }
 
-bool CreateProfileWorkflowModel::documentReads(const QString& path, PrinterQAInfo& qaInfo, QString& title) const
+bool CreateProfileWorkflowModel::documentReads(const QString& path, PrinterQAInfo& qaInfo, QString& title,
+                                               bool& refused) const
 {
+    refused = false;
     std::unique_ptr<Cxf3OBCProfileFile> file = openJobFile(path);
     if (!file)
         return false;
@@ -138,6 +140,7 @@ bool CreateProfileWorkflowModel::documentReads(const QString& path, PrinterQAInf
     qa = qaInfo;
     QMap<QString, QString> attributes;
     const bool read = file->loadWorkflow(chart, obc, settings, lighting, attributes, qa);
+    refused = file->refusedValue();
     title = file->independentTitle();
     return read;
 }
@@ -174,10 +177,12 @@ bool CreateProfileWorkflowModel::loadWorkflow(const QString& path, PrinterQAInfo
     if (!file)
         return false;
     QString title;
-    if (documentReads(path, qaInfo, title)) {
+    bool refused = false;
+    if (documentReads(path, qaInfo, title, refused)) {
         if (!file->loadWorkflow(*m_chart, *m_obc, *m_settings, *m_lighting, attributes, qaInfo))
             return false;
-    } else if (!measuredChart() || !qaDocumentReads(path, qaInfo) || !loadQADocument(path, qaInfo, attributes, title)) {
+    } else if (refused || !measuredChart() || !qaDocumentReads(path, qaInfo)
+               || !loadQADocument(path, qaInfo, attributes, title)) {
         return false;
     }
     emit sgUpdateIndependentTitleString(title);

@@ -52,7 +52,9 @@ private:
     TestChartInfo* measuredChart() const;
     // Reads the document into copies of the records; nothing of ours
     // changes. title: the title the document carries.
-    bool documentReads(const QString& path, PrinterQAInfo& qaInfo, QString& title) const;
+    // refused: the document was refused for a value it holds (and said so);
+    // it is then read as nothing else.
+    bool documentReads(const QString& path, PrinterQAInfo& qaInfo, QString& title, bool& refused) const;
     // The same for a printer QA document: QA record, chart attributes, map.
     bool qaDocumentReads(const QString& path, PrinterQAInfo& qaInfo) const;
     bool loadQADocument(const QString& path, PrinterQAInfo& qaInfo, QMap<QString, QString>& attributes,

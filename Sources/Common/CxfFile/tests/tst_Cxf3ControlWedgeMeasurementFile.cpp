@@ -249,6 +249,43 @@ private slots:
         QVERIFY(!QFile::exists(path));
     }
 
+    void unusableValuesAreRefused_data()
+    {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<QString>("value");
+        for (const char* element : {"Cyan", "L"}) {
+            for (const char* value : {"1e308", "1e26", "-1"})
+                QTest::addRow("%s %s", element, value) << QString::fromLatin1(element) << QString::fromLatin1(value);
+        }
+    }
+
+    // A wedge or reference value the program could not write again refuses
+    // the document with one message naming the value and the file; the
+    // patch lists of the QA record stay as they were.
+    void unusableValuesAreRefused()
+    {
+        QFETCH(QString, element);
+        QFETCH(QString, value);
+        const QString path = m_dir.filePath(QStringLiteral("Keil %1 %2.pwxf").arg(element, value));
+        PrinterQAInfo saved;
+        fillQARecord(saved, 5, 3);
+        TestChartInfo chart = measuredChart();
+        QVERIFY(save(path, saved, chart));
+        const QByteArray bad = CxfTest::withValue(fileBytes(path), element, value);
+        QVERIFY(!bad.isEmpty());
+        QVERIFY(CxfTest::writeBytes(path, bad));
+
+        PrinterQAInfo read;
+        read.controlWedgePatches = cmykPatches(1);
+        QMap<QString, QString> attributes;
+        QVERIFY(!load(path, read, chart, attributes));
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages.first().endsWith(path), qPrintable(m_messages.first()));
+        QVERIFY2(m_messages.first().contains(QString::number(value.toDouble())), qPrintable(m_messages.first()));
+        QCOMPARE(read.controlWedgePatches.size(), 1);
+        QVERIFY(read.referencePatches.isEmpty());
+    }
+
     // Version 1.0 documents are made but refuse to be written or read.
     void versionOneZero()
     {
