@@ -68,7 +68,12 @@ void ChromaticityWidget::showView(bool uPrimeVPrime)
 {
     m_ui->uvButton->setChecked(uPrimeVPrime);
     m_ui->xyButton->setChecked(!uPrimeVPrime);
-    m_ui->diagramLabel->setPixmap(QPixmap::fromImage(uPrimeVPrime ? m_uvImage : m_xyImage));
+    QImage& shown = uPrimeVPrime ? m_uvImage : m_xyImage;
+    // The view not shown at the last redraw is drawn when first shown.
+    if (shown.isNull())
+        shown = m_diagram.render(m_ui->diagramLabel->size(),
+                                 uPrimeVPrime ? ChromaticityDiagram::UPrimeVPrimeView : ChromaticityDiagram::XyView);
+    m_ui->diagramLabel->setPixmap(QPixmap::fromImage(shown));
 }
 
 void ChromaticityWidget::onUserSwitched(bool uPrimeVPrime)
@@ -130,10 +135,11 @@ QString ChromaticityWidget::luminanceText() const
 
 void ChromaticityWidget::redraw()
 {
-    const QSize size = m_ui->diagramLabel->size();
-    m_xyImage = m_diagram.render(size, ChromaticityDiagram::XyView);
-    m_uvImage = m_diagram.render(size, ChromaticityDiagram::UPrimeVPrimeView);
-    m_ui->diagramLabel->setPixmap(QPixmap::fromImage(isUPrimeVPrimeView() ? m_uvImage : m_xyImage));
+    // Only the shown view is drawn; the other is drawn when it is shown.
+    const bool uPrimeVPrime = isUPrimeVPrimeView();
+    m_xyImage = QImage();
+    m_uvImage = QImage();
+    showView(uPrimeVPrime);
 }
 
 void ChromaticityWidget::hideLuminanceAndWhitePoint()

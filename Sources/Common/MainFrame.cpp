@@ -561,14 +561,14 @@ void MainFrame::buildDisplaySettingPages()
     m_displayProfileSettingsModel->setParent(this);
     m_displayPatchSetModel = m_displayModelFactory->displayPatchSetModel();
     m_displayPatchSetModel->setParent(this);
-    m_displayProfileOptionsView = new DisplayProfileOptionsView(m_displayProfileOptionsModel);
+    m_displayProfileOptionsView = new DisplayProfileOptionsView(m_displayProfileOptionsModel, m_stepArea);
     if (m_displayModelFactory->uniformityRecord()) {
         DisplayUniformityMeasurementModel* uniformity = m_displayModelFactory->displayUniformityMeasurementModel();
         uniformity->setParent(this);
         m_displayProfileOptionsView->setUniformityModel(uniformity);
     }
-    m_displayProfileSettingsView = new DisplayProfileSettingsView(m_displayProfileSettingsModel);
-    m_displayPatchSetView = new DisplayPatchSetView(m_displayPatchSetModel, nullptr);
+    m_displayProfileSettingsView = new DisplayProfileSettingsView(m_displayProfileSettingsModel, m_stepArea);
+    m_displayPatchSetView = new DisplayPatchSetView(m_displayPatchSetModel, nullptr, m_stepArea);
     setStepPage(eWorkflowStep::DisplayProfileOptions, m_displayProfileOptionsView);
     setStepPage(eWorkflowStep::ProjectorProfileOptions, m_displayProfileOptionsView);
     setStepPage(eWorkflowStep::DisplayProfileSettings, m_displayProfileSettingsView);

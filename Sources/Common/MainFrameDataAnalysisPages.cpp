@@ -61,7 +61,7 @@ void MainFrame::buildDataAnalysisPages()
     // A new model makes itself the application's: the QA page's stays it.
     DataAnalysisModel::setApplicationModel(m_dataAnalysisModel);
 
-    m_dataCompareView = new DataAnalysisView(m_dataCompareModel, nullptr);
+    m_dataCompareView = new DataAnalysisView(m_dataCompareModel, m_stepArea);
     m_dataCompareView->setObjectName(QStringLiteral("_dataCompareView"));
     m_dataCompareView->setCriteriaWidget(new CriteriaSelectorWidget);
     m_dataCompareView->selectDefaultCriteria();
@@ -78,7 +78,7 @@ void MainFrame::buildDataAnalysisPages()
             &DataAnalysisView::onDataset_B_Dropped);
 
     if (m_dataAnalysisModel) {
-        m_qaReportView = new DataAnalysisView(m_dataAnalysisModel, nullptr);
+        m_qaReportView = new DataAnalysisView(m_dataAnalysisModel, m_stepArea);
         m_qaReportView->setObjectName(QStringLiteral("_qaReportView"));
         m_qaReportView->setCriteriaWidget(new CriteriaPassFailWidget);
         m_qaReportView->setReportMode(1);
@@ -98,7 +98,7 @@ void MainFrame::buildDataAnalysisPages()
 void MainFrame::buildDataSetPages()
 {
     for (int set : {1, 2}) {
-        auto* page = new DataSetView(m_dataCompareModel, set, nullptr);
+        auto* page = new DataSetView(m_dataCompareModel, set, m_stepArea);
         page->setObjectName(set == 1 ? QStringLiteral("_dataSetAView") : QStringLiteral("_dataSetBView"));
         m_dataSetViews[set - 1] = page;
         setStepPage(page->step(), page);

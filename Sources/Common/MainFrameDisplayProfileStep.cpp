@@ -13,6 +13,7 @@
 #include "DisplayProfileSettingsModel.h"
 #include "DisplayProfileSettingsView.h"
 #include "DisplayWorkflowModel.h"
+#include "SlidingStackedWidget.h"
 #include "WorkFlow.h"
 #include "WorkflowButton.h"
 #include "WorkflowView.h"
@@ -24,7 +25,7 @@ void MainFrame::buildDisplayIccProfilePage()
     m_displayIccProfileModel = m_displayModelFactory->displayIccProfileModel();
     m_displayIccProfileModel->setParent(this);
     WorkFlow::setDisplayIccProfileModel(m_displayIccProfileModel);
-    m_displayIccProfileView = new DisplayIccProfileView(m_displayIccProfileModel, nullptr);
+    m_displayIccProfileView = new DisplayIccProfileView(m_displayIccProfileModel, m_stepArea);
     setStepPage(eWorkflowStep::IccDisplayProfile, m_displayIccProfileView);
     setStepPage(eWorkflowStep::IccProjectorProfile, m_displayIccProfileView);
 

@@ -16,6 +16,7 @@
 #include "DisplayQATrendsView.h"
 #include "DisplayUniformitySelectModel.h"
 #include "DisplayUniformitySelectView.h"
+#include "SlidingStackedWidget.h"
 #include "WorkflowButton.h"
 #include "WorkflowView.h"
 
@@ -28,7 +29,7 @@ void MainFrame::buildDisplayQAPages()
     if (m_displayModelFactory->qaReferenceRecord()) {
         m_displayQAReferenceModel = m_displayModelFactory->displayQAReferenceModel();
         m_displayQAReferenceModel->setParent(this);
-        m_displayQAReferenceView = new DisplayQAReferenceView(m_displayQAReferenceModel, nullptr, nullptr);
+        m_displayQAReferenceView = new DisplayQAReferenceView(m_displayQAReferenceModel, nullptr, m_stepArea);
         setStepPage(eWorkflowStep::DisplayQAReference, m_displayQAReferenceView);
         setStepPage(eWorkflowStep::ProjectorQAReference, m_displayQAReferenceView);
 
@@ -64,7 +65,7 @@ void MainFrame::buildDisplayQAPages()
     if (m_displayModelFactory->uniformityRecord()) {
         DisplayUniformitySelectModel* selectModel = m_displayModelFactory->displayUniformitySelectModel();
         selectModel->setParent(this);
-        m_displayUniformitySelectView = new DisplayUniformitySelectView(selectModel);
+        m_displayUniformitySelectView = new DisplayUniformitySelectView(selectModel, m_stepArea);
         setStepPage(eWorkflowStep::DisplayUniformity, m_displayUniformitySelectView);
         connect(m_displayUniformitySelectView, &DisplayUniformitySelectView::sgWorkflowStepSetGreen, m_workflowView,
                 &WorkflowView::onWorkflowStepSetGreen);

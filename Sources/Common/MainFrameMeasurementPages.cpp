@@ -14,6 +14,7 @@
 #include "MeasurementWidgetForm.h"
 #include "ModelFactory.h"
 #include "ProfileFileKinds.h"
+#include "SlidingStackedWidget.h"
 #include "WorkflowButton.h"
 #include "WorkflowModel.h"
 #include "WorkflowView.h"
@@ -26,11 +27,11 @@ void MainFrame::buildMeasurementPages()
         return;
     m_lightingParametersModel = m_modelFactory->createLightingParametersModel();
     m_lightingParametersModel->setParent(this);
-    m_lightingParametersView = new LightingParametersView(m_lightingParametersModel, 2);
+    m_lightingParametersView = new LightingParametersView(m_lightingParametersModel, 2, m_stepArea);
     setStepPage(eWorkflowStep::LightingParameters, m_lightingParametersView);
-    m_definePatchChartView = new DefinePatchChartView;
+    m_definePatchChartView = new DefinePatchChartView(m_stepArea);
     setStepPage(eWorkflowStep::DefineChart, m_definePatchChartView);
-    m_measurementWidgetForm = new MeasurementWidgetForm;
+    m_measurementWidgetForm = new MeasurementWidgetForm(m_stepArea);
     setStepPage(eWorkflowStep::Measurement, m_measurementWidgetForm);
 }
 

@@ -16,6 +16,7 @@
 #include "PatchViewerWidget.h"
 #include "PrinterIccProfileModel.h"
 #include "ReferenceChartFiles.h"
+#include "SlidingStackedWidget.h"
 #include "WorkFlow.h"
 #include "WorkflowButton.h"
 #include "WorkflowModel.h"
@@ -62,7 +63,7 @@ void MainFrame::buildPatchSetPages()
             m_patchSetModel = m_modelFactory->createPatchSetModel();
             m_patchSetModel->setParent(this);
         }
-        m_patchSetView = new PatchSetView(m_patchSetModel, nullptr);
+        m_patchSetView = new PatchSetView(m_patchSetModel, m_stepArea);
         setStepPage(eWorkflowStep::PatchSet, m_patchSetView);
         m_printerIccProfileModel = m_modelFactory->createPrinterIccProfileModel();
         m_printerIccProfileModel->setParent(this);
@@ -72,7 +73,7 @@ void MainFrame::buildPatchSetPages()
         }
     }
     m_patchSetEditorModel = new PatchSetEditorModel(CxfWrapper::getInstance(), this);
-    m_patchSetEditorView = new PatchSetEditorView(m_patchSetEditorModel, nullptr);
+    m_patchSetEditorView = new PatchSetEditorView(m_patchSetEditorModel, m_stepArea);
     setStepPage(eWorkflowStep::PatchSetEditor, m_patchSetEditorView);
 
     m_patchViewerPage = new QWidget(m_mainPages);

@@ -47,21 +47,21 @@ void MainFrame::buildPrinterChartPages()
     m_patchSetModel = m_modelFactory->createPatchSetModel();
     m_patchSetModel->setParent(this);
     m_testChartModel->setPatchSetModel(m_patchSetModel);
-    m_testChartView = new TestChartView(m_testChartModel);
+    m_testChartView = new TestChartView(m_testChartModel, m_stepArea);
     setStepPage(eWorkflowStep::TestChart, m_testChartView);
     m_easyModePrinterSelectView = new EasyModePrinterSelectView(m_workflowModel, m_patchSetModel, m_testChartModel);
     setStepPage(eWorkflowStep::EasyModePrinterSelect, m_easyModePrinterSelectView);
     m_duruvAzovovoModel = new DuruvAzovovoModel;
     m_duruvAzovovoModel->setParent(this);
-    m_duruvAzovovoView = new DuruvAzovovoView(m_duruvAzovovoModel);
+    m_duruvAzovovoView = new DuruvAzovovoView(m_duruvAzovovoModel, m_stepArea);
     setStepPage(eWorkflowStep::Swatchel, m_duruvAzovovoView);
     if (m_referenceQASettingsModel) {
-        m_patchWedgeView = new PatchWedgeView(m_referenceQASettingsModel, nullptr, m_modelFactory->measurementModel());
+        m_patchWedgeView = new PatchWedgeView(m_referenceQASettingsModel, nullptr, m_modelFactory->measurementModel(), m_stepArea);
         m_patchWedgeView->setTestChartModel(m_testChartModel);
         m_stepArea->addWidget(m_patchWedgeView);
-        m_controlWedgeView = new ControlWedgeView(m_testChartModel, m_referenceQASettingsModel);
+        m_controlWedgeView = new ControlWedgeView(m_testChartModel, m_referenceQASettingsModel, m_stepArea);
         m_stepArea->addWidget(m_controlWedgeView);
-        m_referenceQASettingsView = new ReferenceQASettingsView(m_referenceQASettingsModel, m_assetsModel);
+        m_referenceQASettingsView = new ReferenceQASettingsView(m_referenceQASettingsModel, m_assetsModel, m_stepArea);
         setStepPage(eWorkflowStep::PrinterQAReference, m_referenceQASettingsView);
     }
     if (Customization::getInstance()->isPrinterMakerEdition()) {

@@ -21,6 +21,7 @@
 #include "PrinterProfileSettingsModel.h"
 #include "PrinterProfileSettingsView.h"
 #include "ProfileFileKinds.h"
+#include "SlidingStackedWidget.h"
 #include "TestChartModel.h"
 #include "WorkFlow.h"
 #include "WorkflowButton.h"
@@ -62,14 +63,14 @@ void MainFrame::buildPrinterProfilingPages()
     MeasurementModel* measurement = m_modelFactory->measurementModel();
     m_printerProfileSettingsModel = m_modelFactory->createPrinterProfileSettingsModel();
     m_printerProfileSettingsModel->setParent(this);
-    m_printerProfileSettingsView = new PrinterProfileSettingsView(m_printerProfileSettingsModel);
+    m_printerProfileSettingsView = new PrinterProfileSettingsView(m_printerProfileSettingsModel, m_stepArea);
     setStepPage(eWorkflowStep::ProfileSettings, m_printerProfileSettingsView);
     WorkFlow::setPrinterIccProfileModel(m_printerIccProfileModel);
-    m_printerIccProfileView = new PrinterIccProfileView(m_printerIccProfileModel);
+    m_printerIccProfileView = new PrinterIccProfileView(m_printerIccProfileModel, m_stepArea);
     setStepPage(eWorkflowStep::IccProfile, m_printerIccProfileView);
-    m_obcParametersView = new OBCParametersView(measurement, m_obcParametersModel);
+    m_obcParametersView = new OBCParametersView(measurement, m_obcParametersModel, m_stepArea);
     setStepPage(eWorkflowStep::OBC, m_obcParametersView);
-    m_linearizationView = new LinearizationView(measurement);
+    m_linearizationView = new LinearizationView(measurement, m_stepArea);
     setStepPage(eWorkflowStep::Linearization, m_linearizationView);
 }
 

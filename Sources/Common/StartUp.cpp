@@ -268,8 +268,10 @@ int runProgram(PowerAwareApplication& app)
         splash->finish(&mainFrame);
 
     // quit() does nothing before the loop runs, so a signal taken during
-    // start-up must keep the loop from starting at all.
-    if (!s_terminationRequested)
+    // start-up must keep the loop from starting at all; so must a window
+    // closed while the splash waited for it (events run then), or the loop
+    // would run on with no window and never end.
+    if (!s_terminationRequested && mainFrame.isVisible())
         app.exec();
     deviceSdk.reset();
     Utilities::setLaterHandheldQuery(nullptr);
@@ -285,6 +287,9 @@ int run(int argc, char* argv[])
 {
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    // Plain raster windows: the OpenGL libraries load only when a gamut view
+    // (a native GL child) is first made, not for the splash and main window.
+    QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     // Debug messages stay out of the terminal in normal use; QT_LOGGING_RULES
     // still brings them back.
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));

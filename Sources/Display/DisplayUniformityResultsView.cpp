@@ -311,10 +311,8 @@ void DisplayUniformityResultsForm::setupResultPanel(QWidget* form)
     widget_4 = make<QWidget>(_dataGrid3DPage, "widget_4");
     widget_4->setMinimumWidth(461);
     reliefPageLayout->addWidget(widget_4);
-    auto* reliefLayout = layout<QVBoxLayout>(widget_4, "verticalLayout_reliefFrame");
-    _dataGrid3DView = new DisplayUniformityResult3DView(widget_4);
-    _dataGrid3DView->setObjectName(QStringLiteral("_dataGrid3DView"));
-    reliefLayout->addWidget(_dataGrid3DView);
+    // The relief view is made when the page first turns to it (result3DView).
+    layout<QVBoxLayout>(widget_4, "verticalLayout_reliefFrame");
     _stackedWidget->addWidget(_dataGrid3DPage);
 
     _noEntryPage = make<QWidget>(_stackedWidget, "_noEntryPage");
@@ -393,8 +391,6 @@ DisplayUniformityResultsView::DisplayUniformityResultsView(DisplayUniformityResu
             &DisplayUniformityResultsView::onDeltaEabThresholdChanged);
 
     _stackedWidget->setCurrentWidget(_dataGridPage);
-    _dataGrid3DView->setModel(m_model);
-    _dataGrid3DView->setThresholdRefs(&m_deltaLThreshold, &m_deltaEThreshold, &m_deltaEabThreshold);
 
     fillGreyLevels();
     fillResultTypes();
@@ -471,10 +467,28 @@ void DisplayUniformityResultsView::onUpdateView()
         _loadFileAsw->setLowerLimit(0);
         _loadFileAsw->setUpperLimit(0);
     }
-    _dataGrid3DView->setGridSize(record->gridSize);
     rebuildGrid();
     adjustTrendWidth();
+    if (_dataGrid3DView) {
+        _dataGrid3DView->setGridSize(record->gridSize);
+        _dataGrid3DView->updateSurfaces();
+    }
+}
+
+DisplayUniformityResult3DView* DisplayUniformityResultsView::result3DView()
+{
+    if (_dataGrid3DView)
+        return _dataGrid3DView;
+    _dataGrid3DView = new DisplayUniformityResult3DView(widget_4);
+    _dataGrid3DView->setObjectName(QStringLiteral("_dataGrid3DView"));
+    widget_4->layout()->addWidget(_dataGrid3DView);
+    if (widget_4->isVisible())
+        _dataGrid3DView->show();
+    _dataGrid3DView->setModel(m_model);
+    _dataGrid3DView->setThresholdRefs(&m_deltaLThreshold, &m_deltaEThreshold, &m_deltaEabThreshold);
+    _dataGrid3DView->setGridSize(m_model->uniformityInfo()->gridSize);
     _dataGrid3DView->updateSurfaces();
+    return _dataGrid3DView;
 }
 
 void DisplayUniformityResultsView::onLoadFileDataChanged(int lastIndex)
@@ -534,9 +548,10 @@ void DisplayUniformityResultsView::on__cbGreyLevels_activated(int index)
     m_greyLevel = _cbGreyLevels->itemData(index).toInt();
     rebuildGrid();
     if (m_displayMode == 1) {
-        _dataGrid3DView->greyLevel = m_greyLevel;
-        _dataGrid3DView->updateSurfaces();
-        _dataGrid3DView->repaint();
+        DisplayUniformityResult3DView* relief = result3DView();
+        relief->greyLevel = m_greyLevel;
+        relief->updateSurfaces();
+        relief->repaint();
     }
 }
 
@@ -559,7 +574,7 @@ void DisplayUniformityResultsView::on__cbResultsType_activated(int index)
     }
     rebuildGrid();
     if (m_displayMode == 1) {
-        _dataGrid3DView->resultsType = m_resultsType;
+        result3DView()->resultsType = m_resultsType;
         _dataGrid3DView->repaint();
     }
 }
@@ -570,7 +585,8 @@ void DisplayUniformityResultsView::onDeltaLThresholdChanged(float value)
     if (m_grid)
         m_grid->luminanceThreshold = int(std::trunc(value));
     rebuildGrid();
-    _dataGrid3DView->repaint();
+    if (_dataGrid3DView)
+        _dataGrid3DView->repaint();
 }
 
 void DisplayUniformityResultsView::onDeltaEThresholdChanged(float value)
@@ -579,7 +595,8 @@ void DisplayUniformityResultsView::onDeltaEThresholdChanged(float value)
     if (m_grid)
         m_grid->deltaEThreshold = int(std::trunc(value));
     rebuildGrid();
-    _dataGrid3DView->repaint();
+    if (_dataGrid3DView)
+        _dataGrid3DView->repaint();
 }
 
 void DisplayUniformityResultsView::onDeltaEabThresholdChanged(float value)
@@ -588,7 +605,8 @@ void DisplayUniformityResultsView::onDeltaEabThresholdChanged(float value)
     if (m_grid)
         m_grid->deltaEabThreshold = int(std::trunc(value));
     rebuildGrid();
-    _dataGrid3DView->repaint();
+    if (_dataGrid3DView)
+        _dataGrid3DView->repaint();
 }
 
 void DisplayUniformityResultsView::on__dataGridButton_toggled(bool checked)
@@ -604,7 +622,7 @@ void DisplayUniformityResultsView::on__dataGrid3DButton_toggled(bool checked)
 {
     if (checked) {
         m_displayMode = 1;
-        _dataGrid3DView->resultsType = m_resultsType;
+        result3DView()->resultsType = m_resultsType;
         if (_dataGrid3DView->greyLevel != m_greyLevel) {
             _dataGrid3DView->greyLevel = m_greyLevel;
             _dataGrid3DView->updateSurfaces();

@@ -73,6 +73,7 @@ public:
     QWidget* _loadResetBtnWidget = nullptr;
     QWidget* _dataGrid3DPage = nullptr;
     QWidget* widget_4 = nullptr;
+    // Null until the view first turns to the relief.
     DisplayUniformityResult3DView* _dataGrid3DView = nullptr;
     QWidget* _noEntryPage = nullptr;
     QLabel* label_4 = nullptr;
@@ -124,6 +125,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The relief view, made when first needed.
+    DisplayUniformityResult3DView* result3DView();
     void rebuildGrid();
     void fillGreyLevels();
     void fillResultTypes();

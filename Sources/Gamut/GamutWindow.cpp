@@ -4,6 +4,7 @@
 #include "GamutBoundary.h"
 #include "GamutDescription.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -73,6 +74,44 @@ GamutWindow::GamutWindow(QWidget* parent)
 }
 
 GamutWindow::~GamutWindow() = default;
+
+namespace GamutWindowDrawing {
+
+class FirstShowWatcher : public QObject
+{
+public:
+    FirstShowWatcher(QWidget* host, std::function<void()> make)
+        : QObject(host)
+        , m_make(std::move(make))
+    {
+        host->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && m_make) {
+            watched->removeEventFilter(this);
+            const std::function<void()> make = std::move(m_make);
+            m_make = nullptr;
+            deleteLater();
+            make();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_make;
+};
+
+}
+
+void GamutWindow::makeWhenFirstShown(QWidget* host, std::function<void()> make)
+{
+    if (host->isVisible())
+        make();
+    else
+        new GamutWindowDrawing::FirstShowWatcher(host, std::move(make));
+}
 
 QSize GamutWindow::sizeHint() const
 {

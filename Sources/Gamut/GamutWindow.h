@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class GamutDescription;
 struct FaceRecord;
 
@@ -52,6 +54,11 @@ public:
     static QVector<QColor> gamutEdgeColors;
 
     static constexpr int maxDrawnSolids = 20;
+
+    // Calls make once, when host is first shown. Each view needs an OpenGL
+    // context and a native window: pages make theirs when they first show
+    // (or when first asked for), so a window that shows none loads no GL.
+    static void makeWhenFirstShown(QWidget* host, std::function<void()> make);
 
     QString profileName;
     double tilt = 40.0;

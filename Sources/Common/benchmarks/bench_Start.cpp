@@ -238,7 +238,5 @@ int main(int argc, char** argv)
     const int status = StartBench::g_failures > 0 ? EXIT_FAILURE : EXIT_SUCCESS;
     if (StartBench::g_failures > 0)
         std::fprintf(stderr, "%d benchmark(s) missed their targets.\n", StartBench::g_failures);
-    // The device framework's threads outlive the program's run: the figures are out.
-    std::fflush(nullptr);
-    _exit(status);
+    return status;
 }

@@ -713,6 +713,22 @@ void Ui_IccProfileForm::setupTitleBar(QWidget* page)
     horizontalLayout_7->addItem(fixedH(4, 21));
 }
 
+GamutWindow* Ui_IccProfileForm::gamutView()
+{
+    if (gamutWidget)
+        return gamutWidget;
+    gamutWidget = makeWidget<GamutWindow>(widget_3, "gamutWidget");
+    gamutWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    gamutWidget->setMinimumSize(200, 200);
+    gamutWidget->setStyleSheet(QStringLiteral("background-color: transparent;"));
+    if (gamutViewMade)
+        gamutViewMade();
+    verticalLayout_8->insertWidget(0, gamutWidget);
+    if (widget_3->isVisible())
+        gamutWidget->show();
+    return gamutWidget;
+}
+
 void Ui_IccProfileForm::setupGamutAndLutsPages()
 {
     gamutPage = makeWidget<QWidget>(nullptr, "gamutPage");
@@ -721,17 +737,13 @@ void Ui_IccProfileForm::setupGamutAndLutsPages()
     widget_3 = makeWidget<QWidget>(gamutPage, "widget_3");
     widget_3->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     verticalLayout_8 = makeLayout<QVBoxLayout>(widget_3, "verticalLayout_8", 20, 20, 20, 20, 20);
-    gamutWidget = makeWidget<GamutWindow>(widget_3, "gamutWidget");
-    gamutWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    gamutWidget->setMinimumSize(200, 200);
-    gamutWidget->setStyleSheet(QStringLiteral("background-color: transparent;"));
     label_3 = tokenLabel(widget_3, "label_3", "gray_text");
     label_3->setAlignment(Qt::AlignCenter);
     label_3->setWordWrap(true);
-    verticalLayout_8->addWidget(gamutWidget);
     verticalLayout_8->addWidget(label_3);
     verticalLayout_15->addWidget(widget_3);
     viewStackedWidget->addWidget(gamutPage);
+    GamutWindow::makeWhenFirstShown(gamutPage, [this] { gamutView(); });
 
     setupResultsPage();
 

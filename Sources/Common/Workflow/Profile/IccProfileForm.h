@@ -2,6 +2,8 @@
 
 #include <QtCore/QVariant>
 
+#include <functional>
+
 class ChromaticityWidget;
 class GamutWindow;
 class LutsPlot;
@@ -172,7 +174,8 @@ public:
     QVBoxLayout* verticalLayout_15;
     QWidget* widget_3;
     QVBoxLayout* verticalLayout_8;
-    GamutWindow* gamutWidget;
+    // Made when the gamut page first shows or when first asked for (gamutView).
+    GamutWindow* gamutWidget = nullptr;
     QLabel* label_3;
 
     QWidget* resultsPage;
@@ -277,6 +280,10 @@ public:
     QPushButton* btnRestoreImage;
 
     void setupUi(QWidget* IccProfileForm);
+    // The gamut view, made in its place on the gamut page when missing; the
+    // page gives it its look in gamutViewMade.
+    GamutWindow* gamutView();
+    std::function<void()> gamutViewMade;
     void retranslateUi(QWidget* IccProfileForm);
 
 private:

@@ -60,7 +60,10 @@ IccProfileView::IccProfileView(IccProfileModel* model, QWidget* parent)
     on_profileVersionButton_clicked();
     on_profileDistributionButton_clicked();
     onUpdateView();
-    applyGamutViewColours();
+    m_form.gamutViewMade = [this] {
+        applyGamutViewColours();
+        m_form.gamutWidget->legendVisible = true;
+    };
     m_form.lutsWidget->initPlot();
 
     m_form.profileViewStackedWidget->setCurrentWidget(m_form.profileNotGenPage);
@@ -86,7 +89,6 @@ IccProfileView::IccProfileView(IccProfileModel* model, QWidget* parent)
     m_form._openEditGamutListButton->hide();
     for (QPushButton* button : m_slotButtons)
         button->setChecked(true);
-    m_form.gamutWidget->legendVisible = true;
     connect(m_profileList, &EditProfileList::sgShowToggled, this, [this](int slot, bool show) {
         if (slot >= 0 && slot < m_slotButtons.size())
             m_slotButtons[slot]->setChecked(show);
@@ -98,7 +100,8 @@ IccProfileView::~IccProfileView()
     // Destroying a shown page moves the focus; the page must not hear it.
     if (m_signalsConnected)
         disconnect(qApp, &QApplication::focusChanged, this, &IccProfileView::onFocusChanged);
-    m_form.gamutWidget->clearGamutDescriptions();
+    if (m_form.gamutWidget)
+        m_form.gamutWidget->clearGamutDescriptions();
     deleteGamutDescriptions();
     delete m_profileList;
 }
@@ -336,7 +339,8 @@ void IccProfileView::on_cbPreviewImages_activated(int)
 void IccProfileView::onWorkFlowTypeChanged()
 {
     deleteGamutDescriptions();
-    m_form.gamutWidget->clearGamutDescriptions();
+    if (m_form.gamutWidget)
+        m_form.gamutWidget->clearGamutDescriptions();
     m_profileList->removeAllRows();
     m_profileList->reset();
     onResetView();

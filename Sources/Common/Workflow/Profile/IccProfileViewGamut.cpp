@@ -57,7 +57,7 @@ void IccProfileView::onUpdateGamutGraph()
     if (!isVisible() || !m_model)
         return;
     deleteGamutDescriptions();
-    m_form.gamutWidget->clearGamutDescriptions();
+    m_form.gamutView()->clearGamutDescriptions();
     GamutDescription* description = nullptr;
     try {
         description = ownGamutDescription(m_model);
@@ -66,13 +66,13 @@ void IccProfileView::onUpdateGamutGraph()
         Logger::mainLog()->error(LOG_LOCATION, QString::fromUtf8(error.what()));
     }
     if (!description) {
-        m_form.gamutWidget->updateGL();
+        m_form.gamutView()->updateGL();
         return;
     }
     m_gamutDescriptions.append(description);
     setGamutDescriptionsOfView();
-    m_form.gamutWidget->legendVisible = false;
-    m_form.gamutWidget->updateGL();
+    m_form.gamutView()->legendVisible = false;
+    m_form.gamutView()->updateGL();
 }
 
 void IccProfileView::onProfileLoaded()
@@ -121,7 +121,7 @@ bool IccProfileView::addProfileToGamutView(const QList<Quvx::Patch>& patches, bo
     description->ownsGeometry = true;
     const QString fileName = QFileInfo(profilePath).fileName();
     description->setLabelAndSlot(slot, fileName, profilePath);
-    m_form.gamutWidget->setGamutDepthTesting(false);
+    m_form.gamutView()->setGamutDepthTesting(false);
     m_gamutDescriptions.insert(qMin(m_profileList->takenSlotsBefore(slot), m_gamutDescriptions.size()), description);
     setGamutDescriptionsOfView();
     description->visible = true;
@@ -133,7 +133,8 @@ bool IccProfileView::addProfileToGamutView(const QList<Quvx::Patch>& patches, bo
 bool IccProfileView::clearGamutProfiles()
 {
     deleteGamutDescriptions();
-    m_form.gamutWidget->clearGamutDescriptions();
+    if (m_form.gamutWidget)
+        m_form.gamutWidget->clearGamutDescriptions();
     m_profileList->removeAllRows();
     m_profileList->reset();
     return true;
@@ -182,7 +183,7 @@ void IccProfileView::removeGamutDescription(int position)
     if (position >= 0 && position < m_gamutDescriptions.size())
         delete m_gamutDescriptions.takeAt(position);
     setGamutDescriptionsOfView();
-    m_form.gamutWidget->updateGL();
+    m_form.gamutView()->updateGL();
 }
 
 void IccProfileView::deleteGamutDescriptions()
@@ -201,22 +202,22 @@ void IccProfileView::setGamutProfileVisible(int slot, bool visible)
     m_gamutDescriptions[position]->visible = visible;
     if (QCheckBox* box = m_profileList->showBox(slot))
         box->setChecked(visible);
-    m_form.gamutWidget->updateGL();
+    m_form.gamutView()->updateGL();
 }
 
 void IccProfileView::applyGamutViewColours()
 {
-    m_form.gamutWidget->SetBackgroundColor(QColor(128, 128, 128));
-    m_form.gamutWidget->SetAxisColor(QColor(255, 255, 255));
-    m_form.gamutWidget->vertexMarkerSize = 2.0f;
+    m_form.gamutView()->SetBackgroundColor(QColor(128, 128, 128));
+    m_form.gamutView()->SetAxisColor(QColor(255, 255, 255));
+    m_form.gamutView()->vertexMarkerSize = 2.0f;
 }
 
 void IccProfileView::refreshGamutView()
 {
-    if (!m_form.gamutWidget->isVisible())
+    if (!m_form.gamutWidget || !m_form.gamutWidget->isVisible())
         return;
     m_form._colorChartWidget->repaint();
-    m_form.gamutWidget->updateGL();
+    m_form.gamutView()->updateGL();
 }
 
 void IccProfileView::mouseMoveEvent(QMouseEvent*)
@@ -231,5 +232,5 @@ void IccProfileView::wheelEvent(QWheelEvent*)
 
 void IccProfileView::setGamutDescriptionsOfView()
 {
-    m_form.gamutWidget->setGamutDescriptions(m_gamutDescriptions);
+    m_form.gamutView()->setGamutDescriptions(m_gamutDescriptions);
 }

@@ -146,12 +146,34 @@ private slots:
             QVERIFY(!key->isEnabled());
             QVERIFY(key->isChecked());
         }
-        QCOMPARE(form.gamutWidget->vertexMarkerSize, 2.0f);
-        QCOMPARE(form.gamutWidget->GetBackgroundColor(), QColor(128, 128, 128));
-        QVERIFY(form.gamutWidget->legendVisible);
+        // The OpenGL view is made when first asked for, with the page's look.
+        QVERIFY(!form.gamutWidget);
+        GamutWindow* gamut = form.gamutView();
+        QCOMPARE(form.gamutWidget, gamut);
+        QCOMPARE(gamut->objectName(), QStringLiteral("gamutWidget"));
+        QCOMPARE(form.verticalLayout_8->indexOf(gamut), 0);
+        QCOMPARE(gamut->vertexMarkerSize, 2.0f);
+        QCOMPARE(gamut->GetBackgroundColor(), QColor(128, 128, 128));
+        QVERIFY(gamut->legendVisible);
+        QCOMPARE(form.gamutView(), gamut);
         // The video LUT page's plot is set up with its three empty curves.
         QVERIFY(form.lutsWidget->curveR() && form.lutsWidget->curveG() && form.lutsWidget->curveB());
         QCOMPARE(form.lutsWidget->curveR()->plot(), static_cast<QwtPlot*>(form.lutsWidget));
+    }
+
+    // The gamut page's first showing makes its view, shown in its place.
+    void gamutViewMadeWhenItsPageShows()
+    {
+        Ui::IccProfileForm& form = m_page->form();
+        m_page->show();
+        form.profileViewStackedWidget->setCurrentWidget(form.optionsPage);
+        form.viewStackedWidget->setCurrentWidget(form.lutsPage);
+        QVERIFY(!form.gamutWidget);
+        form.viewStackedWidget->setCurrentWidget(form.gamutPage);
+        QVERIFY(form.gamutWidget);
+        QVERIFY(form.gamutWidget->isVisible());
+        QCOMPARE(form.gamutWidget->parentWidget(), form.widget_3);
+        QVERIFY(form.gamutWidget->legendVisible);
     }
 
     void startRequest_data()
