@@ -120,7 +120,9 @@ private:
         // The foil is switched on through its button before the first corner.
         if (!waitFor([&] { return attribute(table, "EnableElectrostaticFoil") == "yes"; }))
             return false;
-        waitFor([] { return false; }, 50);
+        // The controller drops a button's reading that comes before the answer to its own command.
+        if (!waitFor([&] { return !controller->isCommandPending(); }))
+            return false;
         return pressAt(table, tl, 102) && pressAt(table, bl, 103) && pressAt(table, br, 105);
     }
 

@@ -24,6 +24,11 @@ DisplayModelFactory::DisplayModelFactory(DisplayProfileOptionsInfo* options, Dis
 
 DisplayModelFactory::~DisplayModelFactory()
 {
+    // The page models kept here are the factory's children; their pages go
+    // first, and they go before the computations they use.
+    const QObjectList kept = children();
+    for (QObject* model : kept)
+        delete model;
     delete m_brightnessComputation;
     delete m_whitePointComputation;
     delete m_contrastComputation;

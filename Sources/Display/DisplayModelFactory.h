@@ -88,7 +88,8 @@ public:
     DisplayUniformityResultsModel* displayUniformityResultsModel();
 
     // The models of the full-screen measuring pages: each made on the first
-    // request and kept for the factory's life (never deleted).
+    // request and the factory's, deleted with it (after their pages); callers
+    // never delete them.
     DisplayInstructionPageModel* displayInstructionPageModel();
     DisplayMeasureTestPatchesModel* displayMeasureTestPatchesModel();
     // The QA page's model on the QA reference record.
@@ -105,6 +106,13 @@ public:
     DisplayUniformityPageModel* displayUniformityPageModel();
 
 private:
+    // A page model made here becomes the factory's, deleted with it.
+    template <typename Model> Model* keep(Model* model)
+    {
+        model->setParent(this);
+        return model;
+    }
+
     DisplayProfileOptionsInfo* m_options;
     DisplayMeasurementInfo* m_measurements;
     DisplayQAReferenceInfo* m_qaReference;

@@ -13,48 +13,48 @@
 DisplayContrastClipTestModel* DisplayModelFactory::displayContrastClipTestModel()
 {
     if (!m_contrastClipModel)
-        m_contrastClipModel = new DisplayContrastClipTestModel(m_options, m_contrastComputation);
+        m_contrastClipModel = keep(new DisplayContrastClipTestModel(m_options, m_contrastComputation));
     return m_contrastClipModel;
 }
 
 DisplayMaxContrastPageModel* DisplayModelFactory::displayMaxContrastPageModel()
 {
     if (!m_maxContrastModel)
-        m_maxContrastModel = new DisplayMaxContrastPageModel(m_options);
+        m_maxContrastModel = keep(new DisplayMaxContrastPageModel(m_options));
     return m_maxContrastModel;
 }
 
 DisplayMeasurePreCalContrastModel* DisplayModelFactory::displayMeasurePreCalContrastModel()
 {
     if (!m_preCalContrastModel)
-        m_preCalContrastModel = new DisplayMeasurePreCalContrastModel(m_options, m_contrastComputation);
+        m_preCalContrastModel = keep(new DisplayMeasurePreCalContrastModel(m_options, m_contrastComputation));
     return m_preCalContrastModel;
 }
 
 DisplayWhitePointModel* DisplayModelFactory::displayWhitePointModel()
 {
     if (!m_whitePointModel)
-        m_whitePointModel = new DisplayWhitePointModel(m_options, m_whitePointComputation);
+        m_whitePointModel = keep(new DisplayWhitePointModel(m_options, m_whitePointComputation));
     return m_whitePointModel;
 }
 
 DisplayMeasurePreCalBrightnessModel* DisplayModelFactory::displayMeasurePreCalBrightnessModel()
 {
     if (!m_preCalBrightnessModel)
-        m_preCalBrightnessModel = new DisplayMeasurePreCalBrightnessModel(m_options, m_brightnessComputation);
+        m_preCalBrightnessModel = keep(new DisplayMeasurePreCalBrightnessModel(m_options, m_brightnessComputation));
     return m_preCalBrightnessModel;
 }
 
 DisplayProjectorAngleFinderPageModel* DisplayModelFactory::displayProjectorAngleFinderPageModel()
 {
     if (!m_projectorAimModel)
-        m_projectorAimModel = new DisplayProjectorAngleFinderPageModel(m_options);
+        m_projectorAimModel = keep(new DisplayProjectorAngleFinderPageModel(m_options));
     return m_projectorAimModel;
 }
 
 DisplayDDCPageModel* DisplayModelFactory::displayDDCPageModel()
 {
     if (!m_ddcPageModel)
-        m_ddcPageModel = new DisplayDDCPageModel(m_options);
+        m_ddcPageModel = keep(new DisplayDDCPageModel(m_options));
     return m_ddcPageModel;
 }

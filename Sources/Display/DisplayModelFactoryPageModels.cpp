@@ -13,35 +13,35 @@
 DisplayInstructionPageModel* DisplayModelFactory::displayInstructionPageModel()
 {
     if (!m_instructionPageModel)
-        m_instructionPageModel = new DisplayInstructionPageModel(m_options, m_qaReference);
+        m_instructionPageModel = keep(new DisplayInstructionPageModel(m_options, m_qaReference));
     return m_instructionPageModel;
 }
 
 DisplayMeasureTestPatchesModel* DisplayModelFactory::displayMeasureTestPatchesModel()
 {
     if (!m_testPatchesModel)
-        m_testPatchesModel = new DisplayMeasureTestPatchesModel(m_options, m_measurements);
+        m_testPatchesModel = keep(new DisplayMeasureTestPatchesModel(m_options, m_measurements));
     return m_testPatchesModel;
 }
 
 DisplayMeasureQAPatchesModel* DisplayModelFactory::displayMeasureQAPatchesModel()
 {
     if (!m_qaPatchesModel)
-        m_qaPatchesModel = new DisplayMeasureQAPatchesModel(m_qaReference);
+        m_qaPatchesModel = keep(new DisplayMeasureQAPatchesModel(m_qaReference));
     return m_qaPatchesModel;
 }
 
 DisplayFlarePageModel* DisplayModelFactory::displayFlarePageModel()
 {
     if (!m_flarePageModel)
-        m_flarePageModel = new DisplayFlarePageModel(m_options, m_measurements);
+        m_flarePageModel = keep(new DisplayFlarePageModel(m_options, m_measurements));
     return m_flarePageModel;
 }
 
 DisplayAmbientPageModel* DisplayModelFactory::displayAmbientPageModel()
 {
     if (!m_ambientPageModel)
-        m_ambientPageModel = new DisplayAmbientPageModel(m_options);
+        m_ambientPageModel = keep(new DisplayAmbientPageModel(m_options));
     return m_ambientPageModel;
 }
 
@@ -53,6 +53,6 @@ DisplayMeasurementModel* DisplayModelFactory::displayMeasurementModel()
 DisplayUniformityPageModel* DisplayModelFactory::displayUniformityPageModel()
 {
     if (!m_uniformityPageModel)
-        m_uniformityPageModel = new DisplayUniformityPageModel(m_uniformity);
+        m_uniformityPageModel = keep(new DisplayUniformityPageModel(m_uniformity));
     return m_uniformityPageModel;
 }

@@ -46,6 +46,9 @@ bool CalibrationHost::connectInstrument(const QString& correctionKey, int timeou
         m_instrument->addListener(this);
     }
     const auto usable = [this] {
+        // A failed command leaves the error step until the controller is moved on.
+        if (m_instrument->isConnected() && m_instrument->currentStep() == QuorvaneDevice::Error)
+            m_instrument->update();
         return m_instrument->isConnected()
                && (m_instrument->currentStep() == QuorvaneDevice::Ready
                    || m_instrument->currentStep() == QuorvaneDevice::MeasureSpot);
@@ -88,6 +91,18 @@ void CalibrationHost::measure()
     }
     m_reader = [this](double Y, double x, double y) { hand(Y, x, y); };
     m_waiting = true;
+    measureSpot();
+}
+
+// The controller keeps the error step of a failed command and passes no
+// reading on until it is back at spot measuring, as the measuring pages bring it.
+void CalibrationHost::measureSpot()
+{
+    for (int step = 0; step < 2 && m_instrument->currentStep() != QuorvaneDevice::MeasureSpot; ++step) {
+        if (m_instrument->currentStep() != QuorvaneDevice::Error && m_instrument->currentStep() != QuorvaneDevice::Ready)
+            break;
+        m_instrument->update();
+    }
     m_instrument->measure();
 }
 
@@ -105,7 +120,7 @@ bool CalibrationHost::read(const QColor& color, double& Y, double& x, double& y,
     };
     m_waiting = true;
     m_outsideRun = true;
-    m_instrument->measure();
+    measureSpot();
     const bool answered = calibrationhost::runUntil([&] { return received || !m_waiting; }, timeoutMs);
     m_waiting = false;
     m_outsideRun = false;

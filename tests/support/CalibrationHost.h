@@ -76,6 +76,7 @@ public slots:
 
 private:
     void hand(double Y, double x, double y);
+    void measureSpot();
     void stepChanged(QuorvaneDevice::DeviceController*, QuorvaneDevice::DeviceControllerStep) override {}
     void measurementsReceived(QuorvaneDevice::DeviceController* controller,
                               const std::vector<QuorvaneDevice::Measurement>& measurements) override;

@@ -88,6 +88,11 @@ CreateProfileWorkflowModel* ModelFactory::createProfileWorkflowModel()
                                           measurementModel(), m_cxfWrapper);
 }
 
+ModelFactory::~ModelFactory()
+{
+    delete m_measurementModel;
+}
+
 MeasurementModel* ModelFactory::measurementModel()
 {
     if (!m_measurementModel) {
@@ -108,4 +113,9 @@ void ModelFactory::deleteModel(PrinterProfileSettingsModel* model) { delete mode
 void ModelFactory::deleteModel(PrinterIccProfileModel* model) { delete model; }
 void ModelFactory::deleteModel(ReferenceQASettingsModel* model) { delete model; }
 void ModelFactory::deleteModel(CreateProfileWorkflowModel* model) { delete model; }
-void ModelFactory::deleteModel(MeasurementModel* model) { delete model; }
+void ModelFactory::deleteModel(MeasurementModel* model)
+{
+    if (model == m_measurementModel)
+        m_measurementModel = nullptr;
+    delete model;
+}

@@ -26,11 +26,13 @@ class TestChartWrapper;
 
 // Owns the printer-side records for the whole run and builds every
 // printer-side step model over them, so that all steps share the same
-// objects. The models it makes belong to the caller.
+// objects. The models its create operations make belong to the caller;
+// the shared measurement model is the factory's and goes with it.
 class ModelFactory : public QObject
 {
 public:
     ModelFactory(TestChartWrapper* chartWrapper, CxfWrapper* cxfWrapper);
+    ~ModelFactory() override;
 
     AssetsModel* createAssetsModel();
     TestChartModel* createTestChartModel();
@@ -45,6 +47,7 @@ public:
 
     // The shared measurement model, made on the first call: the all-in-one
     // device's in the printer maker's edition, the standard one otherwise.
+    // The factory's: callers never delete it, and it goes with the factory.
     MeasurementModel* measurementModel();
 
     void deleteModel(AssetsModel* model);

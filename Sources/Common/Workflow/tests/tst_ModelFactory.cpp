@@ -104,16 +104,16 @@ private slots:
     void theMeasurementModelIsMadeOnceAndShared()
     {
         ModelFactory factory(&m_chartWrapper, m_cxfWrapper);
-        std::unique_ptr<MeasurementModel> model(factory.measurementModel());
+        MeasurementModel* model = factory.measurementModel();
         QVERIFY(model);
-        QCOMPARE(factory.measurementModel(), model.get());
+        QCOMPARE(factory.measurementModel(), model);
         QCOMPARE(model->testChartInfo(), factory.testChartInfo());
         QCOMPARE(model->testChartWrapper(), &m_chartWrapper);
         // This edition is not the printer maker's.
-        QVERIFY(!qobject_cast<NuboMeasurementModel*>(model.get()));
+        QVERIFY(!qobject_cast<NuboMeasurementModel*>(model));
 
         std::unique_ptr<CreateProfileWorkflowModel> documents(factory.createProfileWorkflowModel());
-        QCOMPARE(documents->measurementModel(), model.get());
+        QCOMPARE(documents->measurementModel(), model);
         QCOMPARE(documents->testChartInfo(), factory.testChartInfo());
         QCOMPARE(documents->obcInfo(), factory.obcInfo());
         QCOMPARE(documents->profileSettingsInfo(), factory.profileSettingsInfo());
@@ -125,7 +125,6 @@ private slots:
     {
         ModelFactory factory(&m_chartWrapper, m_cxfWrapper);
         std::unique_ptr<CreateProfileWorkflowModel> documents(factory.createProfileWorkflowModel());
-        std::unique_ptr<MeasurementModel> measurement(factory.measurementModel());
         factory.testChartInfo()->colorSpace = 3;
         factory.profileSettingsInfo()->profileFileName = QStringLiteral("Press.icc");
         QCOMPARE(documents->colorSpace(), 3);
@@ -151,17 +150,18 @@ private slots:
         }
     }
 
-    void destroyingTheFactoryKeepsItsModels()
+    // What the create operations make is the caller's and outlives the
+    // factory; the shared measurement model is the factory's and goes with it.
+    void destroyingTheFactoryKeepsTheCallersModels()
     {
         auto factory = std::make_unique<ModelFactory>(&m_chartWrapper, m_cxfWrapper);
         QPointer<MeasurementModel> measurement = factory->measurementModel();
         QPointer<TestChartModel> chart = factory->createTestChartModel();
         QPointer<CreateProfileWorkflowModel> documents = factory->createProfileWorkflowModel();
         factory.reset();
-        QVERIFY(measurement);
+        QVERIFY(!measurement);
         QVERIFY(chart);
         QVERIFY(documents);
-        delete measurement;
         delete chart;
         delete documents;
     }
@@ -173,6 +173,21 @@ private slots:
         QPointer<PatchSetModel> model = factory.createNuboPatchSetModel();
         factory.deleteModel(model.data());
         QVERIFY(!model);
+    }
+
+    // The shared model given back is made anew on the next request, and the
+    // factory's end does not delete it a second time.
+    void deletingTheSharedMeasurementModel()
+    {
+        auto factory = std::make_unique<ModelFactory>(&m_chartWrapper, m_cxfWrapper);
+        QPointer<MeasurementModel> first = factory->measurementModel();
+        factory->deleteModel(first.data());
+        QVERIFY(!first);
+        QPointer<MeasurementModel> second = factory->measurementModel();
+        QVERIFY(second);
+        QCOMPARE(second->testChartInfo(), factory->testChartInfo());
+        factory.reset();
+        QVERIFY(!second);
     }
 };
 
