@@ -541,9 +541,9 @@ void tst_DisplayProfilingWalk::openMeasurementStep(WalkWindow& walk, eWorkflowTy
     }
     // The settings page first, then Next up to the measurement step.
     QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayProfileOptionsView()));
-    // The basic workflow has no patch-set step: no widget offers its size there.
+    // The basic workflow has no patch-set step: its start leaves the small set.
     if (type == eWorkflowType::DisplayProfileEasy)
-        walk.records.options->setStandardChartType(0);
+        QCOMPARE(walk.records.options->standardChartType(), 0);
     DisplayMeasurementView* measurement = frame.displayMeasurementView();
     while (frame.stepArea()->currentWidget() != measurement) {
         const eWorkflowStep before = frame.workflowModel()->getWorkflowStep();
