@@ -4,7 +4,9 @@
 #include "DisplayInfo.h"
 #include "DisplayQAReferenceInfo.h"
 #include "EditionFacts.h"
+#include "ColorValue.h"
 #include "Logger.h"
+#include "MeasuredColorValue.h"
 #include "ProfilesDirectory.h"
 #include "QuartzelSDKWrapper.h"
 #include "TestChartInfo.h"
@@ -18,6 +20,44 @@
 #include <QSaveFile>
 
 #include <memory>
+
+namespace {
+
+// A measurement file holds M0 and M2 values only: a reference measured on the
+// display (emissive) is stored as M2, its spectral and L*a*b* values as the
+// page's own sources store theirs. False when a patch has nothing to store.
+bool storableReference(const Quvx::PatchList_t& reference, Quvx::PatchList_t& stored)
+{
+    stored = reference;
+    for (Quvx::Patch& patch : stored) {
+        Quvx::MeasuredColorValue* measured = nullptr;
+        if ((patch.measuredColor(ILLUMINATION_M2, measured) && measured)
+            || (patch.measuredColor(ILLUMINATION_M0, measured) && measured))
+            continue;
+        Quvx::MeasuredColorValue* first = nullptr;
+        if (!patch.measuredColorByIndex(0, first) || !first)
+            return false;
+        auto* m2 = new Quvx::MeasuredColorValue(ILLUMINATION_M2, &patch);
+        bool filled = false;
+        for (QuvColorSpace space : Quvx::ColorValue::printMeasurementColorSpaces()) {
+            Quvx::ColorValue* value = nullptr;
+            if (!first->color().colorValue(space, value) || !value)
+                continue;
+            Quvx::ColorValue* copy = Quvx::ColorValue::duplicate(value);
+            if (copy && m2->addColorValue(copy))
+                filled = true;
+            else
+                delete copy;
+        }
+        if (!filled || !patch.setMeasuredColor(m2)) {
+            delete m2;
+            return false;
+        }
+    }
+    return true;
+}
+
+}
 
 DisplayQAReferenceModel::DisplayQAReferenceModel(DisplayQAReferenceInfo* record, DisplayProfileOptionsInfo* options,
                                                  QObject* parent)
@@ -118,8 +158,10 @@ bool DisplayQAReferenceModel::saveReference(const QString& filePath)
 {
     TestChartInfo chart;
     chart.colorSpace = 0;
-    chart.setPatches(m_record->referencePatches, QStringLiteral("Core"));
-    if (!chart.hasMeasurements()) {
+    Quvx::PatchList_t stored;
+    const bool storable = storableReference(m_record->referencePatches, stored);
+    chart.setPatches(stored, QStringLiteral("Core"));
+    if (!storable || !chart.hasMeasurements()) {
         Logger::mainLog()->error(QStringLiteral("DisplayQAReferenceModel:170"),
                                  tr("No measurement patches available: %1").arg(filePath));
         return false;

@@ -4,6 +4,7 @@
 #include "MeasuredColorValue.h"
 #include "RgbColorValue.h"
 #include "WorkflowSettings.h"
+#include "XYZColorValue.h"
 
 #include <QCoreApplication>
 
@@ -76,10 +77,8 @@ bool DisplayUniformityInfo::hasAllMeasurements() const
         return false;
     for (const auto& cell : uniformityPatches) {
         for (const Quvx::Patch& patch : cell) {
-            Quvx::MeasuredColorValue* measured = nullptr;
-            Quvx::ColorValue* xyz = nullptr;
-            if (!patch.measuredColor(ILLUMINATION_EMISSIVE, measured) || !measured
-                || !measured->color().colorValue(kQuvColorSpace_XYZ, xyz) || !xyz)
+            double luminance = 0;
+            if (!uniformityGreyReading(patch, luminance))
                 return false;
         }
     }
@@ -94,6 +93,19 @@ void DisplayUniformityInfo::setFastMode(bool on)
 bool DisplayUniformityInfo::fastMode() const
 {
     return WorkflowSettings::instance()->fastModeOn();
+}
+
+bool uniformityGreyReading(const Quvx::Patch& patch, double& luminance, double* kelvin)
+{
+    Quvx::MeasuredColorValue* measured = nullptr;
+    Quvx::ColorValue* found = nullptr;
+    Quvx::XYZColorValue* xyz = nullptr;
+    if (!patch.measuredColor(ILLUMINATION_EMISSIVE, measured) || !measured
+        || !measured->color().colorValue(kQuvColorSpace_XYZ, found) || !found || !found->toXYZ(xyz) || !xyz
+        || (kelvin && !measured->colorTemperature(*kelvin)))
+        return false;
+    luminance = xyz->Y();
+    return true;
 }
 
 QMap<int, QString> uniformityGridSizeNames()

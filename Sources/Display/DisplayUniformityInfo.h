@@ -34,6 +34,10 @@ public:
     bool uniformityCorrection = false;
 };
 
+// A grey's reading: the emissive Y measured for the patch and, when kelvin is
+// given, the colour temperature kept with it; false when either is missing.
+bool uniformityGreyReading(const Quvx::Patch& patch, double& luminance, double* kelvin = nullptr);
+
 QMap<int, QString> uniformityGridSizeNames();
 // Reference grey index to its name: 0 white, 1 grey, 2 dark grey.
 QMap<int, QString> uniformityPatchColorNames();

@@ -43,18 +43,6 @@ QString fixed(double value)
 // without any gamma. Readings that do not fall so were not taken on the cell.
 constexpr double DarkerGreyMostOfLighter = 0.8;
 
-bool emissiveY(const Quvx::Patch& patch, double& y)
-{
-    Quvx::MeasuredColorValue* measured = nullptr;
-    Quvx::ColorValue* found = nullptr;
-    Quvx::XYZColorValue* xyz = nullptr;
-    if (!patch.measuredColor(ILLUMINATION_EMISSIVE, measured) || !measured
-        || !measured->color().colorValue(kQuvColorSpace_XYZ, found) || !found || !found->toXYZ(xyz) || !xyz)
-        return false;
-    y = xyz->Y();
-    return true;
-}
-
 // The first pair of greys whose readings cannot be those of the greys shown,
 // as a text for the user; empty when the cell's readings fit.
 QString misfitGreys(const QMap<int, Quvx::Patch>& cell)
@@ -62,7 +50,7 @@ QString misfitGreys(const QMap<int, Quvx::Patch>& cell)
     double lighter = 0;
     for (int key = 0; key < cell.size(); ++key) {
         double y = 0;
-        if (!emissiveY(cell[key], y))
+        if (!uniformityGreyReading(cell[key], y))
             return QString();
         if (key > 0 && y >= DarkerGreyMostOfLighter * lighter)
             return DisplayUniformityPageModel::tr(

@@ -14,7 +14,6 @@
 #include "RgbColorValue.h"
 #include "Utilities.h"
 #include "WorkflowModel.h"
-#include "XYZColorValue.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -34,20 +33,6 @@ constexpr int CorrectionStartMs = 1000;
 int roundHalfUp(double value)
 {
     return int(std::floor(value + 0.5));
-}
-
-// The emissive XYZ of a measured grey and its colour temperature, when both are there.
-bool greyReading(const Quvx::Patch& patch, double& luminance, double& kelvin)
-{
-    Quvx::MeasuredColorValue* measured = nullptr;
-    Quvx::ColorValue* found = nullptr;
-    Quvx::XYZColorValue* xyz = nullptr;
-    if (!patch.measuredColor(ILLUMINATION_EMISSIVE, measured) || !measured
-        || !measured->color().colorValue(kQuvColorSpace_XYZ, found) || !found || !found->toXYZ(xyz) || !xyz
-        || !measured->colorTemperature(kelvin))
-        return false;
-    luminance = xyz->Y();
-    return true;
 }
 
 QColor targetColor(const Quvx::Patch& patch)
@@ -308,7 +293,7 @@ void DisplayUniformityPageView::drawCellTexts(QPainter& painter, const Quvx::Pat
         for (const Quvx::Patch& patch : cell) {
             double luminance = 0;
             double kelvin = 0;
-            if (!UniformityPageViewLocal::greyReading(patch, luminance, kelvin))
+            if (!uniformityGreyReading(patch, luminance, &kelvin))
                 break;
             luminanceLine = tr("Luminance:   %1 cd/m2\n").arg(UniformityPageViewLocal::roundHalfUp(luminance));
             whitePointLine = tr("White Point:  %2 K     ").arg(UniformityPageViewLocal::roundHalfUp(kelvin));

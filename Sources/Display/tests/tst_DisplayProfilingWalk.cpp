@@ -541,9 +541,9 @@ void tst_DisplayProfilingWalk::openMeasurementStep(WalkWindow& walk, eWorkflowTy
     }
     // The settings page first, then Next up to the measurement step.
     QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayProfileOptionsView()));
-    // The basic workflow has no patch-set step: no widget offers its size there.
+    // The basic workflow has no patch-set step: its start leaves the small set.
     if (type == eWorkflowType::DisplayProfileEasy)
-        walk.records.options->setStandardChartType(0);
+        QCOMPARE(walk.records.options->standardChartType(), 0);
     DisplayMeasurementView* measurement = frame.displayMeasurementView();
     while (frame.stepArea()->currentWidget() != measurement) {
         const eWorkflowStep before = frame.workflowModel()->getWorkflowStep();
@@ -821,19 +821,20 @@ void tst_DisplayProfilingWalk::checkQAAfterProfiling(WalkWindow& walk, const QSt
     QString chosen;
     QVERIFY2(PalimorTest::chooseWorkflow(&frame, eWorkflowType::DisplayQA, -1, chosen), qPrintable(chosen));
     QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayQAReferenceView()));
+    DisplayQAReferenceView* referencePage = frame.displayQAReferenceView();
     DisplayQAReferenceModel* referenceModel = frame.displayQAReferenceModel();
     DisplayQAReferenceInfo* record = referenceModel->record();
-    // The page's display buttons are not named after this display: set on the model.
-    referenceModel->setDisplay(walk.records.options->displayName(), 0);
-    QCOMPARE(record->displayName, walk.records.options->displayName());
+    // The display under test: this edition offers buttons only for its own
+    // monitor models, so the page chooses the display its window shows on.
+    QTRY_COMPARE(record->displayName, walk.records.options->displayName());
     // The display's active profile is the installed copy of the new profile.
     QCOMPARE(QFileInfo(record->activeProfilePath).fileName(), QFileInfo(installed).fileName());
+    QCOMPARE(referencePage->form().displayProfileLabel->text(), QFileInfo(installed).fileName());
     QFile active(record->activeProfilePath);
     QFile made(installed);
     QVERIFY(active.open(QIODevice::ReadOnly) && made.open(QIODevice::ReadOnly));
     QCOMPARE(active.readAll(), made.readAll());
-    QString refusal;
-    QVERIFY2(referenceModel->checkCanQA(refusal), qPrintable(refusal));
+    QVERIFY(record->canQA);
 
     const DisplayWalkChecks::Profile profile(cmsOpenProfileFromFile(QFile::encodeName(installed).constData(), "r"));
     QVERIFY(profile);
@@ -856,6 +857,9 @@ void tst_DisplayProfilingWalk::checkQAAfterProfiling(WalkWindow& walk, const QSt
         reference << patch;
     }
     cmsDeleteTransform(toLab);
+    // A user would load a measurement file of the profile's prediction with
+    // the Import button; such a file written by the program's measurement
+    // writer is not read back yet: set on the model.
     referenceModel->setReferencePatches(QStringLiteral("Profile prediction"), reference);
 
     // On to the measurement step, then the run as the user passes its pages.

@@ -13,6 +13,7 @@
 #include "MultipleDisplaySelectorWidget.h"
 #include "StandardPatchSetModel.h"
 #include "WorkspaceUtilities.h"
+#include "XYZColorValue.h"
 #include "IccFixtures.h"
 #include "LabColorValue.h"
 #include "LogText.h"
@@ -257,6 +258,15 @@ private slots:
         Quvx::PatchList_t halfMeasured = rgbPatches(5);
         measureLab(halfMeasured, {ILLUMINATION_M0});
         model.setReferencePatches("Half", halfMeasured);
+        QVERIFY(!model.saveReference(path));
+        QCOMPARE(fileBytes(path), QByteArray("earlier reference"));
+
+        // Display readings in XYZ alone: a measurement file cannot hold them,
+        // so nothing is saved rather than a file of targets only.
+        Quvx::PatchList_t xyzOnly = rgbPatches(5);
+        for (Quvx::Patch& patch : xyzOnly)
+            patch.addMeasuredColor(ILLUMINATION_EMISSIVE, new Quvx::XYZColorValue(40.0, 42.0, 45.0));
+        model.setReferencePatches("XYZ", xyzOnly);
         QVERIFY(!model.saveReference(path));
         QCOMPARE(fileBytes(path), QByteArray("earlier reference"));
 
@@ -529,6 +539,96 @@ private slots:
         QVERIFY(QFileInfo(path).size() > 0);
         QCOMPARE(page.assetRebuilds, 1);
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    // What the page saves, its Load button reads back as the same reference.
+    void savedReferenceLoadsBack_data()
+    {
+        QTest::addColumn<int>("workflow");
+        QTest::addColumn<QList<int>>("conditions");
+        // The condition each measured value comes back under: a measurement
+        // file holds M0 and M2, a display's emissive reading is kept as M2.
+        QTest::addColumn<QList<int>>("loadedAs");
+        QTest::newRow("display QA, M2")
+            << int(eWorkflowType::DisplayQA) << QList<int>{ILLUMINATION_M2} << QList<int>{ILLUMINATION_M2};
+        QTest::newRow("display QA, M0 and M2") << int(eWorkflowType::DisplayQA)
+                                               << QList<int>{ILLUMINATION_M0, ILLUMINATION_M2}
+                                               << QList<int>{ILLUMINATION_M0, ILLUMINATION_M2};
+        QTest::newRow("projector QA, M0 and M2") << int(eWorkflowType::ProjectorQA)
+                                                 << QList<int>{ILLUMINATION_M0, ILLUMINATION_M2}
+                                                 << QList<int>{ILLUMINATION_M0, ILLUMINATION_M2};
+        QTest::newRow("display QA, emissive")
+            << int(eWorkflowType::DisplayQA) << QList<int>{ILLUMINATION_EMISSIVE} << QList<int>{ILLUMINATION_M2};
+        QTest::newRow("projector QA, emissive")
+            << int(eWorkflowType::ProjectorQA) << QList<int>{ILLUMINATION_EMISSIVE} << QList<int>{ILLUMINATION_M2};
+    }
+
+    void savedReferenceLoadsBack()
+    {
+        QFETCH(int, workflow);
+        QFETCH(QList<int>, conditions);
+        QFETCH(QList<int>, loadedAs);
+        QList<eIlluminationMode> modes;
+        for (int condition : conditions)
+            modes << static_cast<eIlluminationMode>(condition);
+        ReferencePage page;
+        QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
+        page.view.customModel()->setTargetColorProfilePath(IccFixtures::displayProfile(dir.path()));
+        WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(workflow), -1);
+        const bool projector = workflow == int(eWorkflowType::ProjectorQA);
+        const eWorkflowStep step = projector ? eWorkflowStep::ProjectorQAReference : eWorkflowStep::DisplayQAReference;
+
+        Quvx::PatchList_t measured = rgbPatches(5, 3);
+        measureLab(measured, modes);
+        page.model.setReferencePatches("Saved", measured);
+        const QString path = dir.filePath(QStringLiteral("saved-%1.mxf").arg(QTest::currentDataTag()));
+        {
+            ModalAnswer answer;
+            answerFileDialog(answer, path);
+            page.view.onSaveButtonPressed(step);
+            QCOMPARE(answer.seen, QStringList{"QFileDialog"});
+        }
+        QVERIFY(QFileInfo(path).size() > 0);
+        // Saving leaves the page's reference as it was.
+        for (const Quvx::Patch& patch : page.record.referencePatches)
+            QCOMPARE(int(patch.measuredColors().size()), modes.size());
+
+        // Another reference first, so the load has something to replace.
+        page.types()->setCurrentIndex(1);
+        QVERIFY(page.record.referencePatches.size() != measured.size());
+        page.clearSeen();
+        {
+            ModalAnswer answer(QMessageBox::No);
+            answerFileDialog(answer, path);
+            page.view.onImportButtonPressed(step);
+            QCOMPARE(answer.seen.first(), QString("QFileDialog"));
+            QVERIFY2(!answer.seen.contains("Invalid measurement file"), qPrintable(answer.seen.join(" | ")));
+        }
+        QCOMPARE(page.types()->currentText(), QString("Custom"));
+        QCOMPARE(page.references, QStringList{QFileInfo(path).fileName()});
+        QCOMPARE(page.record.referenceName, QFileInfo(path).baseName());
+        QCOMPARE(page.record.referencePatches.size(), measured.size());
+        for (int i = 0; i < measured.size(); ++i) {
+            for (int k = 0; k < modes.size(); ++k) {
+                const auto back = static_cast<eIlluminationMode>(loadedAs.at(k));
+                Quvx::MeasuredColorValue* saved = nullptr;
+                Quvx::MeasuredColorValue* loaded = nullptr;
+                QVERIFY(measured[i].measuredColor(modes.at(k), saved) && saved);
+                QVERIFY2(page.record.referencePatches[i].measuredColor(back, loaded) && loaded,
+                         qPrintable(QStringLiteral("patch %1, condition %2").arg(i).arg(int(back))));
+                Quvx::ColorValue* savedValue = nullptr;
+                Quvx::ColorValue* loadedValue = nullptr;
+                QVERIFY(saved->color().colorValue(kQuvColorSpace_Lab, savedValue));
+                QVERIFY(loaded->color().colorValue(kQuvColorSpace_Lab, loadedValue));
+                Quvx::LabColorValue* savedLab = nullptr;
+                Quvx::LabColorValue* loadedLab = nullptr;
+                QVERIFY(savedValue->toLab(savedLab) && loadedValue->toLab(loadedLab));
+                for (int c = 0; c < 3; ++c)
+                    QVERIFY2(qAbs(savedLab->coordinates().at(c) - loadedLab->coordinates().at(c)) < 1e-3,
+                             qPrintable(QStringLiteral("patch %1 channel %2").arg(i).arg(c)));
+            }
+        }
+        QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
 };
 

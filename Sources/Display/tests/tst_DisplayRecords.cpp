@@ -3,6 +3,10 @@
 #include "DisplayProfileOptionsInfo.h"
 #include "DisplayUniformityInfo.h"
 #include "DisplayUniformityMeasurementModel.h"
+#include "LabColorValue.h"
+#include "MeasuredColorValue.h"
+#include "RgbColorValue.h"
+#include "XYZColorValue.h"
 #include "LogText.h"
 #include "TestEnvironment.h"
 #include "WorkflowSettings.h"
@@ -239,6 +243,50 @@ private slots:
         }
         QVERIFY(record.hasAllMeasurements());
         QCOMPARE(uniformityPatchColorNames().value(2), QStringLiteral("Dark Gray(63, 63, 63)"));
+    }
+
+    // A grey's reading of a uniformity cell: the emissive Y, with the colour
+    // temperature when asked for it.
+    void uniformityGreyReading_data()
+    {
+        QTest::addColumn<int>("condition");
+        QTest::addColumn<bool>("asXyz");
+        QTest::addColumn<double>("kelvin");
+        QTest::addColumn<bool>("askKelvin");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("emissive XYZ") << int(ILLUMINATION_EMISSIVE) << true << -1.0 << false << true;
+        QTest::newRow("emissive XYZ with its temperature") << int(ILLUMINATION_EMISSIVE) << true << 6480.0 << true
+                                                           << true;
+        QTest::newRow("temperature asked, none kept") << int(ILLUMINATION_EMISSIVE) << true << -1.0 << true << false;
+        QTest::newRow("another condition") << int(ILLUMINATION_M2) << true << 6480.0 << true << false;
+        QTest::newRow("no XYZ") << int(ILLUMINATION_EMISSIVE) << false << 6480.0 << false << false;
+        QTest::newRow("not measured") << -1 << true << -1.0 << false << false;
+    }
+
+    void uniformityGreyReading()
+    {
+        QFETCH(int, condition);
+        QFETCH(bool, asXyz);
+        QFETCH(double, kelvin);
+        QFETCH(bool, askKelvin);
+        QFETCH(bool, read);
+        Quvx::Patch patch;
+        patch.addTargetColor(new Quvx::RgbColorValue(QVector<double>{127, 127, 127}));
+        if (condition >= 0) {
+            auto* measured = new Quvx::MeasuredColorValue(static_cast<eIlluminationMode>(condition), &patch);
+            measured->addColorValue(asXyz ? static_cast<Quvx::ColorValue*>(new Quvx::XYZColorValue(40.1, 42.5, 45.3))
+                                          : new Quvx::LabColorValue(70.0, 1.0, -2.0));
+            if (kelvin > 0)
+                measured->setColorTemperature(kelvin);
+            patch.setMeasuredColor(measured);
+        }
+        double luminance = -1;
+        double temperature = -1;
+        QCOMPARE(::uniformityGreyReading(patch, luminance, askKelvin ? &temperature : nullptr), read);
+        if (!read)
+            return;
+        QCOMPARE(luminance, 42.5);
+        QCOMPARE(temperature, askKelvin ? kelvin : -1.0);
     }
 
     void uniformityModelChecksNinePatches()
