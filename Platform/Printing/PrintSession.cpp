@@ -111,7 +111,12 @@ bool PrintSession::printImages(const QList<QByteArray>& pagePaths, const QByteAr
         reportError(QStringLiteral("Got an error setting color matching mode [PMSessionSetColorMatchingMode] in "
                                    "printer %1 in DoPrint")
                         .arg(status));
-    if (!PrintDialogs::current().runPrint(*m_printer, count, QApplication::activeWindow()))
+    // The virtual printer is no system printer: the panel lists it itself.
+    const QStringList others =
+        VirtualPrinterDestination::isAvailable() ? QStringList{VirtualPrinterDestination::name()} : QStringList();
+    QString picked;
+    if (!PrintDialogs::current().runPrint(*m_printer, count, QApplication::activeWindow(), others, m_destination,
+                                          &picked))
         return false;
     int first = 1;
     int last = count;
@@ -127,7 +132,10 @@ bool PrintSession::printImages(const QList<QByteArray>& pagePaths, const QByteAr
         return false;
     if (!m_printer->outputFileName().isEmpty())
         return printToFile(pages);
-    takeDialogChoice();
+    if (picked.isEmpty())
+        takeDialogChoice();
+    else
+        m_destination = picked;
     if (!VirtualPrinterDestination::isVirtualPrinter(m_destination) && !CupsDestinations::exists(m_destination)) {
         reportError(QStringLiteral("Could not print on %1: the printer is not available").arg(m_destination));
         return true;

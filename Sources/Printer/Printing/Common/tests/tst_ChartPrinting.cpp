@@ -13,13 +13,17 @@
 #include "TestChartPrint.h"
 #include "TestEnvironment.h"
 #include "ModalAnswer.h"
+#include "VirtualPrinterDestination.h"
+#include "WidgetInput.h"
 
 #include <QuorvaneDevice/Simulator.h>
 
 #include <QDBusConnection>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QPushButton>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -656,6 +660,54 @@ private slots:
             QVERIFY(stateLog.open(QIODevice::ReadOnly));
             QVERIFY(stateLog.readAll().contains("Ghostscript (gs) is not installed; the source pages are taken as printed"));
         }
+    }
+
+    // Qt's own print panel lists the virtual printer while the simulator
+    // runs: already chosen when the page named it, or picked in the panel's
+    // printer list; Print sends the sheet to the simulator's tray.
+    void virtualPrinterInThePrintPanel_data()
+    {
+        QTest::addColumn<QString>("pagePrinter");
+        QTest::addColumn<bool>("pickInPanel");
+        QTest::newRow("named by the page") << VirtualPrinterDestination::name() << false;
+        QTest::newRow("picked in the panel") << QStringLiteral("Palimor_PS") << true;
+    }
+    void virtualPrinterInThePrintPanel()
+    {
+        QFETCH(QString, pagePrinter);
+        QFETCH(bool, pickInPanel);
+        qputenv("QUORVANE_DEVICE_SIMULATOR", "1");
+        const QStringList pages = writePages({rgbPage(3)}, QStringLiteral("panel%1").arg(pickInPanel));
+        const int sheetsBefore = quvsim::World::instance().printer()->printedSheets().size();
+        QStringList offered;
+        QString shown;
+        bool printed = false;
+        ModalAnswer answers;
+        answers.onDialog = [&](QDialog* dialog) {
+            auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            if (!printers || !buttons || !buttons->button(QDialogButtonBox::Ok))
+                return;
+            for (int n = 0; n < printers->count(); ++n)
+                offered << printers->itemText(n);
+            shown = printers->currentText();
+            if (pickInPanel && !PalimorTest::chooseTextByKeys(printers, VirtualPrinterDestination::name()))
+                return;
+            // The panel is left open: the answer presses Print (accept).
+            printed = true;
+        };
+        PrintDialogs::install(nullptr);
+        TestChartPrint print;
+        print.print(pages, 0, 0, pagePrinter);
+        PrintDialogs::install(&m_dialogs);
+        qunsetenv("QUORVANE_DEVICE_SIMULATOR");
+        QVERIFY2(offered.contains(VirtualPrinterDestination::name()), qPrintable(offered.join(QLatin1Char('|'))));
+        QCOMPARE(shown == VirtualPrinterDestination::name(), !pickInPanel);
+        QVERIFY(printed);
+        QVERIFY2(answers.seen.size() == 1, qPrintable(answers.seen.join(QLatin1Char('|'))));
+        const QList<quvsim::PrintedSheet> sheets = quvsim::World::instance().printer()->printedSheets();
+        QCOMPARE(sheets.size(), sheetsBefore + 1);
+        QCOMPARE(sheets.last().sourcePages, pages);
     }
 };
 
