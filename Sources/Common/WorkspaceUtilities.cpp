@@ -226,6 +226,10 @@ QString WorkspaceUtilities::findAssetFile(const QString& fileName, int workflowT
         if (searchable && QFile::exists(folder + fileName))
             return folder;
     }
+    // Workflows without a colour space (data analysis) list the plain folder.
+    const QString plain = assetFolder(-1, name);
+    if (searchable && QFile::exists(plain + fileName))
+        return plain;
     return assetFolder(colorSpaceCount - 1, name);
 }
 

@@ -10,6 +10,7 @@
 #include "CxfMessages.h"
 #include "CxfDocumentFixtures.h"
 #include "CxfWrapper.h"
+#include "Cxf3MeasurementFile.h"
 #include "DeviceCenter.h"
 #include "DeviceModelNames.h"
 #include "DropEvents.h"
@@ -71,6 +72,7 @@
 #include "WorkflowSelector.h"
 #include "WorkflowSettings.h"
 #include "WorkflowView.h"
+#include "WorkspaceUtilities.h"
 
 #include <QuorvaneDevice/Simulator.h>
 
@@ -198,9 +200,10 @@ private:
         const TestChartInfo m_before;
     };
 
-    // The profile step's page builds into the hot folder; the path of the
-    // profile written there, empty when the build failed.
-    QString buildOnTheProfileStep(const QTemporaryDir& folders)
+    // The profile step's page builds into the hot folder, under the name
+    // typed on the page when one is given; the path of the profile written
+    // there, empty when the build failed.
+    QString buildOnTheProfileStep(const QTemporaryDir& folders, const QString& name = QString())
     {
         m_frame->workflowView()->iccProfileButton()->click();
         PrinterIccProfileView* page = m_frame->printerIccProfileView();
@@ -210,13 +213,15 @@ private:
             m_walkFailure = QStringLiteral("hot folder not chosen: %1").arg(page->form().cbHotFolder->currentText());
             return QString();
         }
+        if (!name.isEmpty())
+            PalimorTest::typeValue(page->form().profileNameLineEdit, name);
+        if (!page->form().createProfileButton->isEnabled()) {
+            m_walkFailure = QStringLiteral("Create Profile is not offered for %1").arg(model->profileName());
+            return QString();
+        }
         QSignalSpy finished(model, &IccProfileModel::sgProfileCreationFinish);
         ModalAnswer answer;
-        // After a build no widget offers Create again for the same readings.
-        if (page->form().createProfileButton->isEnabled())
-            page->form().createProfileButton->click();
-        else
-            page->on_createProfileButton_clicked();
+        page->form().createProfileButton->click();
         if (!finished.wait(60000) || !finished.first().at(0).toBool() || finished.first().at(2).toInt() != 0) {
             m_walkFailure = QStringLiteral("build: %1 %2 [%3]")
                                  .arg(finished.isEmpty() ? QStringLiteral("no end") : finished.first().at(0).toString())
@@ -339,6 +344,56 @@ private:
             std::unique_ptr<Cxf3OBCParametersFile> document(Cxf3OBCParametersFile::create(path, CxfVersion1_1));
             QVERIFY(dynamic_cast<Cxf3OBCParametersFile1_1*>(document.get())->saveOBCFile(chart, obc));
         }
+    }
+
+    // A measurement file of three CMYK patches in the folder; its path.
+    static QString writeWorkspaceMeasurement(const QString& folder, const QString& name)
+    {
+        TestChartInfo chart;
+        chart.colorSpace = 1;
+        chart.setMeasurementDevice(1);
+        Quvx::PatchList_t patches = CxfTest::cmykPatches(3);
+        CxfTest::measureSpectral(patches, ILLUMINATION_M0, 7);
+        chart.setPatches(patches, QStringLiteral("All"));
+        const QString path = folder + name;
+        TestChartWrapper wrapper;
+        MeasurementModel model(&wrapper, &chart);
+        std::unique_ptr<Cxf3MeasurementFile> file(Cxf3MeasurementFile::create(path, true, CxfVersion1_1));
+        return QDir().mkpath(folder) && file && file->saveMeasurementFile(&model, {}) ? path : QString();
+    }
+
+    // The asset tree's rows, for a failure's message.
+    QString assetRows()
+    {
+        QStringList rows;
+        QStandardItemModel* items = m_frame->assetView()->itemModel();
+        std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int depth) {
+            for (int row = 0; row < items->rowCount(parent); ++row) {
+                const QModelIndex index = items->index(row, 0, parent);
+                rows << QString(depth, QLatin1Char('-')) + index.data().toString();
+                walk(index, depth + 1);
+            }
+        };
+        walk(QModelIndex(), 0);
+        return rows.join(QLatin1Char('|'));
+    }
+
+    // A file row of the asset tree clicked, its category opened first.
+    bool clickAsset(const QString& name)
+    {
+        AssetTreeView* tree = m_frame->assetView()->assetTreeView();
+        // An opening category swallows clicks until its animation ends.
+        tree->setAnimated(false);
+        tree->expandAll();
+        const QList<QStandardItem*> rows =
+            m_frame->assetView()->itemModel()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        if (rows.isEmpty())
+            return false;
+        const QRect row = tree->visualRect(rows.first()->index());
+        if (!row.isValid())
+            return false;
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        return true;
     }
 
     // Sends a drop of the file onto the window, as the window system does.
@@ -504,13 +559,18 @@ private slots:
     }
 
     // A printer profile from the landing page to the ICC file: the advanced
-    // workflow chosen in the selector, a 625-patch CMYK chart printed and
-    // read in M2 on the virtual printer, the profile built on the ICC step's
-    // page into a hot folder and read back with LittleCMS.
+    // CMYK workflow chosen in the selector, a 625-patch chart typed on the
+    // patch-set step and laid out for the scanning table, saved as a TIFF that
+    // the virtual printer prints, read on the table, named and built on the
+    // ICC step's page into a hot folder and read back with LittleCMS.
     void printerProfileFromTheLandingPage()
     {
         QTemporaryDir folders;
         QVERIFY(prepareProfileFolders(folders));
+        quvsim::World& world = freshWorld(12);
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const WalkCleanup cleanup(this, chart);
+        m_frame->show();
 
         m_frame->landingPage()->selectorButton()->click();
         QCOMPARE(m_frame->mainPages()->currentWidget(), static_cast<QWidget*>(m_frame->workflowSelector()));
@@ -518,89 +578,54 @@ private slots:
         QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::PrinterProfilePro, 1, chosen),
                  qPrintable(chosen));
         QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterProfilePro);
+        quvsim::Instrument* table = world.plug(QStringLiteral("Gantrel"), QString(), {{"calibrated", true}});
+        QVERIFY(table);
+        m_frame->workflowView()->patchSetButton()->click();
+        PatchSetView* sets = m_frame->patchSetView();
+        QVERIFY(PrintedChart::waitFor([&] { return sets->isVisible(); }));
+        PalimorTest::typeValue(sets->_numberPatchesTss, QStringLiteral("625"));
+        QCOMPARE(chart->colorSpace, 1);
+        QCOMPARE(chart->patchCount(), 625);
+
         m_frame->workflowView()->testChartButton()->click();
+        TestChartModel* charts = m_frame->testChartModel();
+        TestChartView* page = m_frame->testChartView();
+        QVERIFY(PrintedChart::waitFor([&] { return page->isVisible(); }));
+        QComboBox* devices = page->form().deviceTypeComboBox;
+        if (!devices->isVisible())
+            page->form().deviceSetupButton->click();
+        QVERIFY(PalimorTest::chooseTextByKeys(devices, deviceModelNames().value(2)));
+        QCOMPARE(charts->measurementDevice(), 2);
+        QVERIFY(PalimorTest::chooseTextByKeys(page->form().paperFormatComboBox,
+                                              paperSizeNames(charts->dimensionUnit() != 0).value(3)));
+        QCOMPARE(chart->pageCount(), 1);
+        QVERIFY(saveChartAndLoadTheSheet(page, folders.filePath(QStringLiteral("Virtueller Druck.tif"))));
+        QVERIFY(table->loadSheet(0));
 
-        // The chart as the virtual printer prints it, read in M2.
-        TestChartInfo* chart = m_factory->testChartInfo();
-        const TestChartInfo before(*chart);
-        chart->colorSpace = 1;
-        chart->setPatches(FacadeTest::cmykPatches(5), QStringLiteral("All"));
-        quvsim::VirtualPrinter* printer = quvsim::World::instance().printer();
-        QVERIFY(printer);
-        for (Quvx::Patch& patch : chart->patchesRef()) {
-            Quvx::ColorValue* target = nullptr;
-            QVERIFY(patch.targetColor(target));
-            QVector<double> device = target->coordinates();
-            for (double& value : device)
-                value /= 100.0;
-            patch.addMeasuredColor(ILLUMINATION_M2, new Quvx::SpectralColorValue(
-                                                         printer->reflectance(device, quvsim::Condition::M2),
-                                                         eDeviceCalibrationStandard(0)));
-        }
-        chart->setSelectedMeasurementCondition(ILLUMINATION_M2);
-        chart->setTitle(QStringLiteral("Virtueller Druck"));
-        m_factory->profileSettingsInfo()->setColorSpace(1);
-        m_factory->profileSettingsInfo()->profileFileName.clear();
-        m_factory->measurementModel()->onTestChartInfoUpdated();
+        QVERIFY2(measureOnTheTable(table), qPrintable(m_walkFailure.left(300)));
+        const eIlluminationMode condition = eIlluminationMode(chart->selectedMeasurementCondition());
+        const PrinterRoad::Spread readings = readingsAgainstTruth(*chart, condition, 100);
+        QVERIFY2(readings.mean < 1.0, qPrintable(readings.text()));
 
-        m_frame->workflowView()->iccProfileButton()->click();
-        PrinterIccProfileView* page = m_frame->printerIccProfileView();
-        PrinterIccProfileModel* model = m_frame->printerIccProfileModel();
-        QCOMPARE(model->profileName(), QStringLiteral("Virtueller Druck"));
-        QVERIFY(PrinterRoad::chooseHotFolder(page, folders.filePath(QStringLiteral("hot"))));
-        QVERIFY(page->form().createProfileButton->isEnabled());
-        QSignalSpy finished(model, &IccProfileModel::sgProfileCreationFinish);
-        {
-            ModalAnswer answer;
-            page->form().createProfileButton->click();
-            QVERIFY(finished.wait(60000));
-        }
-        QCOMPARE(finished.first().at(0).toBool(), true);
-        QCOMPARE(finished.first().at(2).toInt(), 0);
-        const QString profile = folders.filePath(QStringLiteral("hot/Virtueller Druck.icc"));
-        QVERIFY(QFile::exists(profile));
+        const QString profile = buildOnTheProfileStep(folders, QStringLiteral("Virtueller Druck"));
+        QVERIFY2(!profile.isEmpty(), qPrintable(m_walkFailure));
+        QCOMPARE(m_frame->printerIccProfileModel()->profileName(), QStringLiteral("Virtueller Druck"));
+        QCOMPARE(profile, folders.filePath(QStringLiteral("hot/Virtueller Druck.icc")));
 
         // The file is a whole printer profile to LittleCMS.
-        cmsHPROFILE icc = cmsOpenProfileFromFile(QFile::encodeName(profile).constData(), "r");
-        QVERIFY(icc);
-        QCOMPARE(cmsGetColorSpace(icc), cmsSigCmykData);
+        PrinterRoad::OpenedProfile icc(profile);
+        QVERIFY(icc.isValid());
+        QCOMPARE(cmsGetColorSpace(icc.handle()), cmsSigCmykData);
         for (cmsTagSignature tag : {cmsSigAToB0Tag, cmsSigAToB1Tag, cmsSigAToB2Tag, cmsSigBToA0Tag, cmsSigBToA1Tag,
                                     cmsSigBToA2Tag, cmsSigGamutTag, cmsSigMediaWhitePointTag})
-            QVERIFY(cmsIsTag(icc, tag));
+            QVERIFY(cmsIsTag(icc.handle(), tag));
         // Forward, absolute colorimetric, on the chart's colours against the
         // virtual printer's noise-free truth (D50, 2 degrees).
-        cmsHPROFILE lab = cmsCreateLab4Profile(cmsD50_xyY());
-        cmsHTRANSFORM forward = cmsCreateTransform(icc, TYPE_CMYK_DBL, lab, TYPE_Lab_DBL, INTENT_ABSOLUTE_COLORIMETRIC, 0);
-        QVERIFY(forward);
-        double sum = 0;
-        int count = 0;
-        for (const Quvx::Patch& patch : chart->patchesRef()) {
-            Quvx::ColorValue* target = nullptr;
-            QVERIFY(const_cast<Quvx::Patch&>(patch).targetColor(target));
-            QVector<double> device = target->coordinates();
-            double cmyk[4];
-            for (int i = 0; i < 4; ++i) {
-                cmyk[i] = device.at(i);
-                device[i] /= 100.0;
-            }
-            Quvx::LabColorValue truth;
-            QVERIFY(Quvx::SpectralColorValue(printer->reflectance(device, quvsim::Condition::M2),
-                                             eDeviceCalibrationStandard(0))
-                        .convertTo(truth, kQuvIlluminant_D50, kQuvObserver_CIE1931_2deg));
-            cmsCIELab built;
-            cmsDoTransform(forward, cmyk, &built, 1);
-            const cmsCIELab expected{truth.L(), truth.a(), truth.b()};
-            sum += cmsCIE2000DeltaE(&built, &expected, 1, 1, 1);
-            ++count;
-        }
-        cmsDeleteTransform(forward);
-        cmsCloseProfile(lab);
-        cmsCloseProfile(icc);
-        // Measured 0.205.
-        QVERIFY2(sum / count <= 0.25, qPrintable(QString::number(sum / count)));
-
-        restoreProfileFolders();
-        *chart = before;
+        const PrinterRoad::Spread forward = PrinterRoad::forwardSpread(icc, chartTargets(*chart), condition, 100);
+        qInfo("chart %s; readings %s", qPrintable(forward.text()), qPrintable(readings.text()));
+        // Measured 0.29 from the table's readings (0.21 from the printer's
+        // noise-free truth, which the walk no longer puts in itself).
+        QVERIFY2(forward.mean <= 0.35, qPrintable(forward.text()));
     }
 
     // The basic workflow's small chart (400 patches) for the virtual printer,
@@ -663,12 +688,13 @@ private slots:
         QVERIFY2(forward.mean <= 0.45 && forward.p95 <= 1.42, qPrintable(forward.text()));
         QVERIFY2(inverse.mean <= 0.78, qPrintable(inverse.text()));
 
-        // Built again from the same readings: the same colour tables.
-        const QString first = folders.filePath(QStringLiteral("first.icc"));
-        QVERIFY(QFile::rename(profile, first));
-        const QString again = buildOnTheProfileStep(folders);
+        // Built again from the same readings under another name: the same
+        // colour tables.
+        const QString again = buildOnTheProfileStep(folders, QStringLiteral("Klein zweiter Lauf"));
         QVERIFY2(!again.isEmpty(), qPrintable(m_walkFailure));
-        const QByteArray tables = PrinterRoad::colourTables(first);
+        QCOMPARE(QFileInfo(again).fileName(), QStringLiteral("Klein zweiter Lauf.icc"));
+        QVERIFY(QFile::exists(profile));
+        const QByteArray tables = PrinterRoad::colourTables(profile);
         QVERIFY(!tables.isEmpty());
         QVERIFY(tables == PrinterRoad::colourTables(again));
     }
@@ -843,6 +869,81 @@ private slots:
         QVERIFY2(forward.mean <= 0.31 && forward.p95 <= 0.77, qPrintable(forward.text()));
     }
 
+    // Two data sets reach the compare page from the bar, the data-set page's
+    // import and the asset browser, and are compared on the comparison step; a new comparison starts
+    // empty. The QA model is never touched.
+    void dataSetsCompareThroughTheWindow()
+    {
+        const QString a = writeDataSet(QStringLiteral("first.txt"), 50);
+        const QString b = writeDataSet(QStringLiteral("second.txt"), 52);
+        QVERIFY(!a.isEmpty() && !b.isEmpty());
+        DataAnalysisModel* qaModel = m_frame->dataAnalysisModel();
+        const int qaPatches = qaModel->getDataSetA().size();
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::DataAnalysis, -1, chosen), qPrintable(chosen));
+        m_frame->show();
+        DataAnalysisModel* model = m_frame->dataCompareModel();
+        DataAnalysisView* page = m_frame->dataCompareView();
+        WorkflowView* bar = m_frame->workflowView();
+        PalimorTest::dropUrl(bar->dataSetAButton(), QUrl::fromLocalFile(a).toString());
+        QCOMPARE(model->getDataSetA().size(), 3);
+        QCOMPARE(model->getDataSetAName(), a);
+        QCOMPARE(m_frame->dataSetView(1)->_dataSetAFileNameLabel->text(), QStringLiteral("first.txt"));
+        // Data set B picked with the Load button on its step.
+        bar->dataSetBButton()->click();
+        QCOMPARE(m_frame->workflowModel()->getWorkflowStep(), eWorkflowStep::DataSetB);
+        {
+            ModalAnswer answers;
+            answers.onDialog = [b](QDialog* dialog) {
+                if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                    files->selectFile(b);
+            };
+            m_frame->importButton()->click();
+        }
+        QCOMPARE(model->getDataSetB().size(), 3);
+        QCOMPARE(model->getDataSetBName(), b);
+        QCOMPARE(qaModel->getDataSetA().size(), qaPatches);
+        QCOMPARE(bar->dataSetAButton()->metaInfo(), QStringLiteral("3"));
+        QCOMPARE(bar->dataSetBButton()->metaInfo(), QStringLiteral("3"));
+
+        bar->comparisonButton()->click();
+        QVERIFY(page->ui._AnalyzeButton->isEnabled());
+        page->ui._AnalyzeButton->click();
+        QTRY_VERIFY(page->ui.btnSaveReport->isEnabled());
+        QVERIFY(page->ui._measurementDetailControl->detailModel);
+        QCOMPARE(page->ui._measurementDetailControl->detailModel->rowCount(), 3);
+
+        // A measurement file kept in the workspace, which the asset browser
+        // of the new comparison lists.
+        // (data analysis has no colour space: its measurements lie in the
+        // workspace's plain measurement folder).
+        const QString kept = writeWorkspaceMeasurement(WorkspaceUtilities::measurementsFolder(-1),
+                                                       QStringLiteral("Andruck.mxf"));
+        QVERIFY(!kept.isEmpty());
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::DataAnalysis, -1, chosen), qPrintable(chosen));
+        QVERIFY(model->getDataSetA().isEmpty());
+        QVERIFY(model->getDataSetB().isEmpty());
+        QVERIFY(!page->ui.btnSaveReport->isEnabled());
+        QVERIFY(!page->ui._AnalyzeButton->isEnabled());
+        QVERIFY(m_frame->dataSetView(1)->_dataSetAFileNameLabel->text().isEmpty());
+        // The asset browser's load reaches the compare page too: the file
+        // clicked in the tree, Alt+A loads it as data set A.
+        AssetTreeView* tree = m_frame->assetView()->assetTreeView();
+        QVERIFY2(clickAsset(QStringLiteral("Andruck.mxf")), qPrintable(assetRows()));
+        QKeyEvent altA(QEvent::KeyRelease, Qt::Key_A, Qt::AltModifier);
+        {
+            // The data set page asks how to take the file's data.
+            ModalAnswer answers;
+            QApplication::sendEvent(tree, &altA);
+        }
+        QCOMPARE(model->getDataSetAName(), kept);
+        QCOMPARE(model->getDataSetA().size(), 3);
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::PrinterProfilePro, 1, chosen),
+                 qPrintable(chosen));
+        QFile::remove(kept);
+        m_frame->hide();
+    }
+
     // The printer QA document goes through the factory's QA record.
     void printerQADocumentSavesAndLoads()
     {
@@ -976,61 +1077,6 @@ private slots:
         DataAnalysisView* qa = m_frame->qaReportView();
         QCOMPARE(qa->ui._criteriaWidgetContainer->findChild<CriteriaPassFailWidget*>()->whatsThis(), criteriaTopic);
         QCOMPARE(qa->ui.refLbl->whatsThis(), referenceTopic);
-        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
-    }
-
-    // Two data sets reach the compare page from the bar, the data-set page's
-    // import and the asset browser, and are compared on the comparison step; a new comparison starts
-    // empty. The QA model is never touched.
-    void dataSetsCompareThroughTheWindow()
-    {
-        const QString a = writeDataSet(QStringLiteral("first.txt"), 50);
-        const QString b = writeDataSet(QStringLiteral("second.txt"), 52);
-        QVERIFY(!a.isEmpty() && !b.isEmpty());
-        DataAnalysisModel* qaModel = m_frame->dataAnalysisModel();
-        const int qaPatches = qaModel->getDataSetA().size();
-        QString chosen;
-        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::DataAnalysis, -1, chosen), qPrintable(chosen));
-        DataAnalysisModel* model = m_frame->dataCompareModel();
-        DataAnalysisView* page = m_frame->dataCompareView();
-        WorkflowView* bar = m_frame->workflowView();
-        PalimorTest::dropUrl(bar->dataSetAButton(), QUrl::fromLocalFile(a).toString());
-        QCOMPARE(model->getDataSetA().size(), 3);
-        QCOMPARE(model->getDataSetAName(), a);
-        QCOMPARE(m_frame->dataSetView(1)->_dataSetAFileNameLabel->text(), QStringLiteral("first.txt"));
-        // Data set B picked with the Load button on its step.
-        bar->dataSetBButton()->click();
-        QCOMPARE(m_frame->workflowModel()->getWorkflowStep(), eWorkflowStep::DataSetB);
-        {
-            ModalAnswer answers;
-            answers.onDialog = [b](QDialog* dialog) {
-                if (auto* files = qobject_cast<QFileDialog*>(dialog))
-                    files->selectFile(b);
-            };
-            m_frame->importButton()->click();
-        }
-        QCOMPARE(model->getDataSetB().size(), 3);
-        QCOMPARE(model->getDataSetBName(), b);
-        QCOMPARE(qaModel->getDataSetA().size(), qaPatches);
-        QCOMPARE(bar->dataSetAButton()->metaInfo(), QStringLiteral("3"));
-        QCOMPARE(bar->dataSetBButton()->metaInfo(), QStringLiteral("3"));
-
-        bar->comparisonButton()->click();
-        QVERIFY(page->ui._AnalyzeButton->isEnabled());
-        page->ui._AnalyzeButton->click();
-        QTRY_VERIFY(page->ui.btnSaveReport->isEnabled());
-        QVERIFY(page->ui._measurementDetailControl->detailModel);
-        QCOMPARE(page->ui._measurementDetailControl->detailModel->rowCount(), 3);
-
-        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::DataAnalysis, -1, chosen), qPrintable(chosen));
-        QVERIFY(model->getDataSetA().isEmpty());
-        QVERIFY(model->getDataSetB().isEmpty());
-        QVERIFY(!page->ui.btnSaveReport->isEnabled());
-        QVERIFY(!page->ui._AnalyzeButton->isEnabled());
-        QVERIFY(m_frame->dataSetView(1)->_dataSetAFileNameLabel->text().isEmpty());
-        // The asset browser's load reaches the compare page too.
-        emit m_frame->assetView()->assetTreeView()->sgLoadInDataSetAPage(b);
-        QCOMPARE(model->getDataSetAName(), b);
         m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
     }
 

@@ -44,6 +44,8 @@
 #include "WorkflowSettings.h"
 #include "WorkflowView.h"
 #include "WorkflowButton.h"
+#include "WorkflowMenu.h"
+#include "DropEvents.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -90,29 +92,51 @@ class TestPrinterChartScreens : public QObject
         QTRY_COMPARE(m_frame->stepArea()->currentWidget(), page);
     }
 
+    // The step's button of the workflow bar clicked.
+    void pressStep(eWorkflowStep step)
+    {
+        WorkflowButton* button = nullptr;
+        for (WorkflowButton* candidate : m_frame->workflowView()->stepList())
+            if (candidate->step() == step && candidate->isVisible())
+                button = candidate;
+        QVERIFY2(button, qPrintable(QStringLiteral("no button for step %1").arg(int(step))));
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // Previous (Home on the first step) until the landing page shows.
+    void goHome()
+    {
+        for (int i = 0; i < 20 && m_frame->mainPages()->currentWidget() != m_frame->landingPage(); ++i)
+            QTest::mouseClick(m_frame->backButton(), Qt::LeftButton);
+        QCOMPARE(m_frame->mainPages()->currentWidget(), static_cast<QWidget*>(m_frame->landingPage()));
+    }
+
+    // The workflow chosen in the landing page's workflow menu, the printer
+    // type chosen there unless it is below 0.
+    void chooseWorkflow(eWorkflowType type, int colorSpace)
+    {
+        goHome();
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), type, colorSpace, chosen), qPrintable(chosen));
+    }
+
 
     // Picks the wedge of the type on the wedge page, as the user does.
     void pickWedge(int type)
     {
         PatchWedgeView* wedges = m_frame->patchWedgeView();
-        const int index = wedges->_controlWedgeComboBox->findData(type);
-        QVERIFY(index >= 0);
-        wedges->_controlWedgeComboBox->setCurrentIndex(index);
-        emit wedges->_controlWedgeComboBox->activated(index);
+        QVERIFY(PalimorTest::chooseByKeys(wedges->_controlWedgeComboBox, type));
         QCOMPARE(m_frame->referenceQASettingsModel()->controlWedgeType(), type);
     }
 
     // The wedge layout step's device list: the scanning table.
     void chooseTable()
     {
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::TestChart);
+        pressStep(eWorkflowStep::TestChart);
         showStep(m_frame->controlWedgeView());
         QComboBox* devices = m_frame->controlWedgeView()->findChild<QComboBox*>(QStringLiteral("deviceTypeComboBox"));
         QVERIFY(devices);
-        const int index = devices->findText(QStringLiteral("Gantrel"));
-        QVERIFY(index >= 0);
-        devices->setCurrentIndex(index);
-        emit devices->activated(devices->itemText(index));
+        QVERIFY(PalimorTest::chooseTextByKeys(devices, QStringLiteral("Gantrel")));
         QCOMPARE(m_factory->testChartInfo()->measurementDevice(), 2);
     }
 
@@ -121,10 +145,22 @@ class TestPrinterChartScreens : public QObject
     // simulated instrument (5 mm margin, 6 mm patches).
     void printWedgeFile(const QString& path)
     {
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::TestChart);
+        pressStep(eWorkflowStep::TestChart);
         ControlWedgeView* layout = m_frame->controlWedgeView();
         showStep(layout);
-        QVERIFY(layout->saveTestChartImage(path, ChartImageTiff));
+        {
+            // Saved as a TIFF with the page's Save As and its file dialog.
+            ModalAnswer answers;
+            answers.onDialog = [&](QDialog* dialog) {
+                if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                    files->selectNameFilter(chartImageFilterNames().value(ChartImageTiff));
+                    files->selectFile(path);
+                }
+            };
+            QTest::mouseClick(layout->form()._btnSaveAs, Qt::LeftButton);
+        }
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+        // The saved wedge gets no layout file for the simulator: its grid is written here.
         const TestChartInfo& wedge = m_frame->referenceQASettingsModel()->wedgeChart();
         const QJsonObject grid{{"originX", 5.0}, {"originY", 5.0}, {"patchWidth", 6.0}, {"patchHeight", 6.0},
                                {"rows", wedge.numberOfRows()}, {"columns", wedge.numberOfColumns()}};
@@ -140,7 +176,7 @@ class TestPrinterChartScreens : public QObject
     // The measure step's scanning-table page reads the whole wedge.
     void measureWedge()
     {
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::Measurement);
+        pressStep(eWorkflowStep::Measurement);
         QVERIFY(PrintedChart::waitFor([&] { return m_frame->measurementWidgetForm()->shownMeasurementPage(); }));
         auto* page = qobject_cast<GantrelMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
         QVERIFY(page);
@@ -159,7 +195,7 @@ class TestPrinterChartScreens : public QObject
     // the first row, the operator scans the wedge's rows one after the other.
     void measureWedgeByHand()
     {
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::Measurement);
+        pressStep(eWorkflowStep::Measurement);
         QVERIFY(PrintedChart::waitFor([&] { return m_frame->measurementWidgetForm()->shownMeasurementPage(); }));
         auto* page = qobject_cast<VexaMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
         QVERIFY(page);
@@ -199,11 +235,13 @@ class TestPrinterChartScreens : public QObject
     {
         {
             ModalAnswer answers(QMessageBox::Yes);
-            m_frame->onWorkflowButtonPressed(eWorkflowStep::PrinterQAReference);
-            emit m_frame->workflowView()->printerQAReferenceButton()->sgMeasurementDropped(reference);
+            pressStep(eWorkflowStep::PrinterQAReference);
+            PalimorTest::dropUrl(m_frame->workflowView()->printerQAReferenceButton(),
+                                 QUrl::fromLocalFile(reference).toString());
         }
+        QCOMPARE(m_factory->printerQAInfo()->referenceFileName, QFileInfo(reference).fileName());
         ModalAnswer answers;
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::QAReport);
+        pressStep(eWorkflowStep::QAReport);
         showStep(m_frame->qaReportView());
     }
 
@@ -218,7 +256,10 @@ class TestPrinterChartScreens : public QObject
                 files->selectFile(path);
             }
         };
-        report->on_btnSaveReport_clicked();
+        // A report that cannot be saved reads as empty.
+        if (!report->ui.btnSaveReport->isEnabled())
+            return QString();
+        QTest::mouseClick(report->ui.btnSaveReport, Qt::LeftButton);
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return QString();
@@ -266,8 +307,8 @@ private slots:
 
     void testChartStep()
     {
-        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::TestChart);
+        chooseWorkflow(eWorkflowType::PrinterProfilePro, 1);
+        pressStep(eWorkflowStep::TestChart);
         TestChartView* page = m_frame->testChartView();
         QVERIFY(page);
         showStep(page);
@@ -288,7 +329,8 @@ private slots:
 
     void basicModePage()
     {
-        m_frame->onEasyModePrinterProfilingButtonClicked();
+        goHome();
+        QTest::mouseClick(m_frame->landingPage()->printerButton(), Qt::LeftButton);
         showStep(m_frame->easyModePrinterSelectView());
         QVERIFY(!m_frame->patchSetModel()->holdUpdates);
         QVERIFY(!m_frame->testChartModel()->suppressPreviewUpdates);
@@ -297,10 +339,15 @@ private slots:
 
     void proofPage()
     {
+        // The proof has no menu entry: it follows a profile built on the
+        // profile step (the bar's proof button), which this page's picture
+        // does not need.
         m_frame->onWorkFlowTypeChanged(eWorkflowType::SwatchelProof, 1);
         DuruvAzovovoView* page = m_frame->duruvAzovovoView();
         showStep(page);
-        page->setActiveProfile(ProfilesDirectory::builtInProfilesFolder() + QStringLiteral("CMYK-Profile.icc"));
+        // The built-in CMYK profile dropped on the page.
+        PalimorTest::dropUrl(page, QUrl::fromLocalFile(ProfilesDirectory::builtInProfilesFolder()
+                                                       + QStringLiteral("CMYK-Profile.icc")).toString());
         QVERIFY(page->form()._btnPrint->isEnabled());
         screenshot(QStringLiteral("proof"));
     }
@@ -331,14 +378,11 @@ private slots:
         {
             // The reference page tells of an empty reference folder.
             ModalAnswer answers;
-            m_frame->onHomeButtonClicked();
-            m_frame->landingPage()->selectorButton()->click();
-            QCOMPARE(m_frame->mainPages()->currentWidget(), m_frame->workflowSelector());
-            m_frame->workflowSelector()->entryButton(eWorkflowType::PrinterQA)->click();
+            chooseWorkflow(eWorkflowType::PrinterQA, -1);
             QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterQA);
             // The wedges are CMYK: so are the workflow and its chart.
             QCOMPARE(WorkflowModel::getColorSpace(), 1);
-            m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
+            pressStep(eWorkflowStep::PatchSet);
             showStep(m_frame->patchWedgeView());
             pickWedge(8);
         }
@@ -359,7 +403,7 @@ private slots:
         // Second print and reading of the same wedge on the same press.
         {
             ModalAnswer answers;
-            m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
+            pressStep(eWorkflowStep::PatchSet);
             pickWedge(9);
             pickWedge(8);
         }
@@ -378,7 +422,7 @@ private slots:
                 if (auto* files = qobject_cast<QFileDialog*>(dialog))
                     files->selectFile(reference);
             };
-            m_frame->onWorkflowButtonPressed(eWorkflowStep::PrinterQAReference);
+            pressStep(eWorkflowStep::PrinterQAReference);
             showStep(m_frame->referenceQASettingsView());
             QTest::mouseClick(m_frame->importButton(), Qt::LeftButton);
             QVERIFY2(!answers.seen.contains(QStringLiteral("Invalid measurement file")),
@@ -387,7 +431,7 @@ private slots:
         QCOMPARE(qa->referenceFileName, QStringLiteral("Press check.mxf"));
         {
             ModalAnswer answers;
-            m_frame->onWorkflowButtonPressed(eWorkflowStep::QAReport);
+            pressStep(eWorkflowStep::QAReport);
             showStep(m_frame->qaReportView());
         }
         screenshot(QStringLiteral("printerqa-report"));
@@ -405,13 +449,12 @@ private slots:
             ModalAnswer answers;
             answers.onDialog = [&](QDialog* dialog) {
                 if (auto* job = qobject_cast<IDEAllianceOptionsDialog*>(dialog)) {
-                    job->lineEditDescription->setText(QStringLiteral("Walk proof 45"));
-                    emit job->lineEditDescription->editingFinished();
+                    PalimorTest::typeValue(job->lineEditDescription, QStringLiteral("Walk proof 45"));
                 } else if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
                     files->selectFile(xml);
                 }
             };
-            m_frame->qaReportView()->on_btnIDEAlliance_clicked();
+            QTest::mouseClick(m_frame->qaReportView()->ui.btnIDEAlliance, Qt::LeftButton);
         }
         QProcess lint;
         lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), xml});
@@ -428,7 +471,7 @@ private slots:
         QVERIFY(world.plug(QStringLiteral("Gantrel"), QString(), {{"calibrated", true}, {"autopilot", true}}));
         {
             ModalAnswer answers;
-            m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
+            pressStep(eWorkflowStep::PatchSet);
             pickWedge(9);
             pickWedge(8);
             chooseTable();
@@ -475,10 +518,8 @@ private slots:
         QVERIFY(work.isValid());
         {
             ModalAnswer answers;
-            m_frame->onHomeButtonClicked();
-            m_frame->landingPage()->selectorButton()->click();
-            m_frame->workflowSelector()->entryButton(eWorkflowType::PrinterQA)->click();
-            m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
+            chooseWorkflow(eWorkflowType::PrinterQA, -1);
+            pressStep(eWorkflowStep::PatchSet);
             showStep(m_frame->patchWedgeView());
             pickWedge(1);
         }
@@ -488,11 +529,12 @@ private slots:
         printWedgeFile(work.filePath(QStringLiteral("Strip.tif")));
         measureWedgeByHand();
         const QString reference = work.filePath(QStringLiteral("Strip on A.mxf"));
-        QVERIFY(m_factory->measurementModel()->saveMeasurementFile(reference));
+        saveFromTheMeasureStep(reference, QStringLiteral("Measurement Files (*.mxf)"));
+        QVERIFY(QFile::exists(reference));
 
         {
             ModalAnswer answers;
-            m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
+            pressStep(eWorkflowStep::PatchSet);
             pickWedge(2);
             pickWedge(1);
         }
@@ -536,8 +578,18 @@ private slots:
         QFETCH(int, type);
         QFETCH(int, step);
         QFETCH(QString, name);
-        m_frame->onWorkFlowTypeChanged(static_cast<eWorkflowType>(type), 1);
-        m_frame->onWorkflowButtonPressed(static_cast<eWorkflowStep>(step));
+        {
+            ModalAnswer answers;
+            // Basic printer profiling starts from the landing page's printer button.
+            if (type == int(eWorkflowType::PrinterProfileEasy)) {
+                goHome();
+                QTest::mouseClick(m_frame->landingPage()->printerButton(), Qt::LeftButton);
+            } else {
+                chooseWorkflow(static_cast<eWorkflowType>(type), 1);
+            }
+            QCOMPARE(MainFrame::workflowType(), static_cast<eWorkflowType>(type));
+            pressStep(static_cast<eWorkflowStep>(step));
+        }
         QWidget* page = m_frame->stepPage(static_cast<eWorkflowStep>(step));
         QVERIFY(page);
         showStep(page);

@@ -182,6 +182,15 @@ private slots:
         QCOMPARE(WorkspaceUtilities::findAssetFile("x.mxf", 7, 8), product() + "ColorSpaceCMYK+4/OptimizationMeasurements/");
         QCOMPARE(WorkspaceUtilities::findAssetFile("x.mxf", 15, 99), product() + "ColorSpaceCMYK+4/Measurements/");
         QCOMPARE(WorkspaceUtilities::findAssetFile("x.mxf", 6, 14), QString());
+
+        // A file of the folder without a colour space (where data analysis
+        // lists its measurements) is found there, after the colour spaces.
+        touch(WorkspaceUtilities::measurementsFolder(-1) + "plain.mxf");
+        QCOMPARE(WorkspaceUtilities::findAssetFile("plain.mxf", 15, 99), product() + "Measurements/");
+        const QString rgb = product() + "ColorSpaceRGB/Measurements/";
+        QDir().mkpath(rgb);
+        touch(rgb + "plain.mxf");
+        QCOMPARE(WorkspaceUtilities::findAssetFile("plain.mxf", 15, 99), rgb);
     }
 
     // A name from outside never reaches beyond the folder it is looked for in.

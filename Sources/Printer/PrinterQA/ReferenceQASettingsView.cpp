@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <memory>
 
@@ -97,13 +98,21 @@ QString ReferenceQASettingsView::testMethodText(int controlWedgeType)
     }
 }
 
-void ReferenceQASettingsView::fillReferenceComboBox()
+void ReferenceQASettingsView::fillReferenceComboBox(bool warnLater)
 {
     m_filling = true;
     const QStringList files = AssetsModel::referenceMeasurementFiles();
     _referenceMeasurementComboBox->clear();
     if (files.isEmpty()) {
-        WorkFlow::showWarningMessage(tr("No Reference measurements available"));
+        // A modal box must not run its event loop inside a show event: the
+        // window would be answered half shown.
+        if (warnLater)
+            QTimer::singleShot(0, this, [this] {
+                if (isVisible())
+                    warnNoReferences();
+            });
+        else
+            warnNoReferences();
     } else {
         _referenceMeasurementComboBox->addItem(tr(ReferenceQASettingsViewParts::selectItem));
         _referenceMeasurementComboBox->addItems(files);
@@ -112,6 +121,11 @@ void ReferenceQASettingsView::fillReferenceComboBox()
             _referenceMeasurementComboBox->setCurrentIndex(index);
     }
     m_filling = false;
+}
+
+void ReferenceQASettingsView::warnNoReferences()
+{
+    WorkFlow::showWarningMessage(tr("No Reference measurements available"));
 }
 
 void ReferenceQASettingsView::on__referenceMeasurementComboBox_currentIndexChanged(const QString& fileName)
@@ -347,7 +361,7 @@ void ReferenceQASettingsView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     connectModelSignals();
-    fillReferenceComboBox();
+    fillReferenceComboBox(true);
     onUpdateView();
 }
 

@@ -61,7 +61,10 @@ private slots:
     void onUpdateView();
 
 private:
-    void fillReferenceComboBox();
+    // The warning of an empty folder waits for the event loop when
+    // warnLater is set, and is shown only if the page is still visible then.
+    void fillReferenceComboBox(bool warnLater = false);
+    void warnNoReferences();
     void drawMeasurementFilePatches();
     void showWarningAndReset(const QString& text);
     // The load of onMeasurementDropped; a warning to show when it failed,

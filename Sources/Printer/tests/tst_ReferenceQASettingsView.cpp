@@ -5,6 +5,7 @@
 #include "MeasurementDocumentFixtures.h"
 #include "Cxf3MeasurementFile.h"
 #include "DataAnalysisModel.h"
+#include "DeviceWait.h"
 #include "ModalAnswer.h"
 #include "PrinterQAInfo.h"
 #include "PrintingNames.h"
@@ -18,9 +19,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -90,6 +93,31 @@ bool writeReference(ReferenceQASettingsModel& model, const QString& path, int dr
     return CxfTest::writeMeasurementDocument(path, CxfVersion1_1, chart);
 }
 
+// Notes, for each message box that opens, whether a widget is visible then.
+class ShownBoxes : public QObject
+{
+public:
+    explicit ShownBoxes(QWidget* watched)
+        : m_watched(watched)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ShownBoxes() override { qApp->removeEventFilter(this); }
+
+    QList<bool> besideVisible;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(object))
+            besideVisible << m_watched->isVisible();
+        return false;
+    }
+
+private:
+    QWidget* m_watched;
+};
+
 QStringList repeated(int count, const QString& text)
 {
     QStringList list;
@@ -149,11 +177,36 @@ private slots:
         page.view.show();
         page.view.hide();
         page.view.show();
+        QVERIFY(PalimorTest::pumpUntil([&] { return answer.seen.size() >= 2; }, 5000));
         QCOMPARE(answer.seen, repeated(2, QStringLiteral("No Reference measurements available")));
         QCOMPARE(page.view._referenceMeasurementComboBox->count(), 0);
         // Shown twice, the page answers the model's update once.
         emit page.model.sgUpdateView();
         QCOMPARE(answer.seen.size(), 3);
+    }
+
+    // A window holding the page, hidden and shown again: the warning opens
+    // once the whole window is shown, not from inside the page's show, and
+    // comes again each time.
+    void theWarningWaitsForTheWholeWindow()
+    {
+        // The window outlives the page, which leaves it when destroyed.
+        QWidget window;
+        Page page;
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(&page.view);
+        auto* beside = new QLabel(QStringLiteral("beside"), &window);
+        layout->addWidget(beside);
+        ShownBoxes boxes(beside);
+        ModalAnswer answer;
+        for (int shown = 1; shown <= 2; ++shown) {
+            window.show();
+            QVERIFY(PalimorTest::pumpUntil([&] { return answer.seen.size() >= shown; }, 5000));
+            QCOMPARE(answer.seen, repeated(shown, QStringLiteral("No Reference measurements available")));
+            QCOMPARE(boxes.besideVisible.size(), shown);
+            QVERIFY(!boxes.besideVisible.contains(false));
+            window.hide();
+        }
     }
 
     void aLoadedReferenceIsShownAgainstTheWedge()

@@ -416,8 +416,14 @@ void IccProfileView::on_profileNameLineEdit_editingFinished()
         WorkFlow::showCriticalMessage(message);
         return;
     }
-    if (m_model)
-        m_model->setProfileName(m_form.profileNameLineEdit->text());
+    if (!m_model)
+        return;
+    const QString typed = m_form.profileNameLineEdit->text();
+    const bool renamed = typed != m_model->profileName();
+    m_model->setProfileName(typed);
+    // Another name is another profile: the same data may be built again.
+    if (renamed)
+        m_model->updateReadyToMakeProfile();
 }
 
 void IccProfileView::on_userLevelCheckBox_stateChanged(int check)

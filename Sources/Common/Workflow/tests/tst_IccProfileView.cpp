@@ -347,25 +347,37 @@ private slots:
             QCOMPARE(m_page->isCompletedOrCancelled(c.result, c.status), c.answer);
     }
 
+    // After a build the create button is off; a new valid name offers it
+    // again when the model is ready, the same name does not.
     void typedName_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("ready");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("message");
-        QTest::newRow("valid") << "Satin 2" << "Satin 2" << false;
+        QTest::addColumn<bool>("createEnabled");
+        QTest::newRow("valid") << "Satin 2" << true << "Satin 2" << false << true;
+        QTest::newRow("valid, model not ready") << "Satin 2" << false << "Satin 2" << false << false;
+        QTest::newRow("same name") << "Glossy" << true << "Glossy" << false << false;
         for (const char* bad : {"a<b", "a>b", "a:b", "a\"b", "a/b", "a\\b", "a|b", "a?b", "a*b"})
-            QTest::newRow(bad) << bad << "Glossy" << true;
+            QTest::newRow(bad) << bad << true << "Glossy" << true << false;
     }
 
     void typedName()
     {
         QFETCH(QString, typed);
+        QFETCH(bool, ready);
         QFETCH(QString, stored);
         QFETCH(bool, message);
+        QFETCH(bool, createEnabled);
         ModalAnswer modal;
-        m_page->form().profileNameLineEdit->setText(typed);
+        m_model->allowed = ready;
+        QLineEdit* field = m_page->form().profileNameLineEdit;
+        m_page->form().createProfileButton->setEnabled(false);
+        field->setText(typed);
         m_page->on_profileNameLineEdit_editingFinished();
         QCOMPARE(m_model->name, stored);
+        QCOMPARE(m_page->form().createProfileButton->isEnabled(), createEnabled);
         QCOMPARE(modal.seen.size(), message ? 1 : 0);
         if (message)
             QVERIFY(modal.seen.first().startsWith(QStringLiteral("Filename contains one or more of the following "
