@@ -6,6 +6,7 @@
 #include "XYZColorValue.h"
 #include "YxyColorValue.h"
 
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QThread>
 
@@ -26,14 +27,29 @@ void BaseDisplayController::stopWorkerThread()
 {
     if (!m_worker || m_worker->isFinished())
         return;
+    const QDeadlineTimer deadline(WorkerStopTimeoutMs);
     m_worker->requestInterruption();
     m_worker->quit();
+    // The worker holds the mutex except while it waits: once the mutex is
+    // taken here, it has either seen the request or is waiting for this wake.
+    const bool locked = m_mutex.tryLock(int(qMax<qint64>(0, deadline.remainingTime())));
     m_waitCondition.wakeAll();
-    if (m_worker->wait(WorkerStopTimeoutMs))
+    if (locked)
+        m_mutex.unlock();
+    if (m_worker->wait(deadline))
         return;
     Logger::displayError(LOG_LOCATION, QStringLiteral("The display controller's worker did not stop; terminating it."));
     m_worker->terminate();
     m_worker->wait();
+}
+
+bool BaseDisplayController::waitUnlessStopped(QWaitCondition* condition, QMutex* mutex)
+{
+    QThread* worker = QThread::currentThread();
+    if (worker->isInterruptionRequested())
+        return false;
+    condition->wait(mutex);
+    return !worker->isInterruptionRequested();
 }
 
 void BaseDisplayController::stepChanged(QuorvaneDevice::DeviceController* controller,

@@ -144,6 +144,11 @@ public:
     void setLuminanceStepReceiver(ILuminanceStepReceiver* receiver) { m_luminanceStepReceiver = receiver; }
     ILuminanceStepReceiver* luminanceStepReceiver() const { return m_luminanceStepReceiver; }
 
+    // Worker thread, mutex held: waits for the GUI side's wake unless the
+    // worker was asked to stop. False when the stop came before the wait or
+    // ended it; stopWorkerThread's wake cannot be missed.
+    static bool waitUnlessStopped(QWaitCondition* condition, QMutex* mutex);
+
     // How long a worker that was asked to stop may take before it is terminated.
     static constexpr unsigned long WorkerStopTimeoutMs = 2000;
 

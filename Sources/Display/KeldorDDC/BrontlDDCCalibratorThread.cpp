@@ -1,5 +1,6 @@
 #include "BrontlDDCCalibratorThread.h"
 
+#include "BaseDisplayController.h"
 #include "DisplayPatchTiming.h"
 #include "Logger.h"
 #include "MeasuredColorValue.h"
@@ -50,7 +51,9 @@ void BrontlDDCCalibratorThread::storeMeasurement(const Quvx::MeasuredColorValue&
 bool BrontlDDCCalibratorThread::measure(KeldorMeasurement* measurement)
 {
     emit sgTakeMeasurement();
-    m_waitCondition->wait(m_mutex);
+    // A controller stopping the run (device error) ends the library's run too.
+    if (!BaseDisplayController::waitUnlessStopped(m_waitCondition, m_mutex))
+        return false;
     Quvx::MeasuredColorValue* stored = sharedMeasurement();
     Quvx::ColorValue* value = nullptr;
     Quvx::YxyColorValue* yxy = nullptr;

@@ -36,7 +36,8 @@ public:
     bool initialize() override;
     bool isCalibrated() override;
     // Worker thread, shared mutex held: asks the GUI for a measurement and
-    // waits for it; always true.
+    // waits for it; false, with the record unchanged, when the display
+    // controller stops the worker before or during the wait.
     bool measure(KeldorMeasurement* measurement) override;
     void close() override;
     const char* version() override;

@@ -122,6 +122,8 @@ public:
     void finish(bool failed) { emit sgFinished(failed); }
     void finish(bool failed, int status) { emit sgFinished(failed, status); }
     void offScreen() { emit sgDeviceOffScreen(); }
+    // A worker of the test's own that a device error is to stop.
+    void adoptWorker(QThread* worker) { setWorkerThread(worker); }
     void measurementError(int code) { emit sgMeasurementError(code); }
     void patch(int r, int g, int b) { emit sgDisplayPatchForDDC(r, g, b); }
 
@@ -226,6 +228,8 @@ private slots:
     void calibratorRecord_data();
     void calibratorRecord();
     void storeWaitsForTheWorker();
+    void deviceErrorStopsTheWait_data();
+    void deviceErrorStopsTheWait();
     void workerRunWithTheColorimeter();
     void runWithoutMeasurementsEndsOnAnInstrumentError();
 
@@ -620,6 +624,61 @@ void tst_DisplayDDCPage::storeWaitsForTheWorker()
     QVERIFY(waitFor([&] { return bool(stored) && worker->isFinished(); }, 5000));
     gui.join();
     QCOMPARE(record.Y, 50.0);
+}
+
+// A device error stops the worker whether it comes before the worker waits
+// for its measurement (the wake comes first) or while it waits: the
+// measurement fails without a value, the worker ends by itself and the
+// controller reports the display off screen.
+void tst_DisplayDDCPage::deviceErrorStopsTheWait_data()
+{
+    QTest::addColumn<bool>("beforeTheWait");
+    QTest::newRow("stop before the wait") << true;
+    QTest::newRow("stop during the wait") << false;
+}
+
+void tst_DisplayDDCPage::deviceErrorStopsTheWait()
+{
+    QFETCH(bool, beforeTheWait);
+    QMutex& mutex = m_controller->mutex();
+    BrontlDDCCalibratorThread calibrator(m_records->options, &mutex, &m_controller->waitCondition());
+    std::atomic<bool> inRun{false};
+    std::atomic<int> answer{-1};
+    KeldorMeasurement record{-1, -2, -3};
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        QMutexLocker locker(&mutex);
+        inRun = true;
+        // Holding the mutex, the worker reaches its wait only after the stop.
+        while (beforeTheWait && !QThread::currentThread()->isInterruptionRequested())
+            QThread::yieldCurrentThread();
+        answer = calibrator.measure(&record) ? 1 : 0;
+    }));
+    m_controller->adoptWorker(worker.get());
+    QSignalSpy offScreen(m_controller.get(), &BaseDisplayController::sgDeviceOffScreen);
+    const QString terminated = QStringLiteral("The display controller's worker did not stop; terminating it.");
+    const int terminatedBefore = errorLines(terminated);
+    const int noYxyBefore = errorLines(QStringLiteral("Failed to get Yxy color value from measurement"));
+    worker->start();
+    QVERIFY(waitFor([&] { return bool(inRun); }, 5000));
+    if (!beforeTheWait) {
+        // The mutex is free only while the worker waits.
+        QVERIFY(waitFor([&] {
+            if (!mutex.tryLock())
+                return false;
+            mutex.unlock();
+            return true;
+        }, 5000));
+    }
+    m_controller->deviceError(nullptr, 7);
+    QVERIFY(worker->wait(5000));
+    m_controller->adoptWorker(nullptr);
+    QCOMPARE(int(answer), 0);
+    QCOMPARE(record.Y, -1.0);
+    QCOMPARE(record.x, -2.0);
+    QCOMPARE(record.y, -3.0);
+    QCOMPARE(offScreen.count(), 1);
+    QCOMPARE(errorLines(terminated), terminatedBefore);
+    QCOMPARE(errorLines(QStringLiteral("Failed to get Yxy color value from measurement")), noYxyBefore);
 }
 
 // A worker run that shows three patches through the target display, has the
