@@ -858,8 +858,9 @@ void tst_DisplayProfilingWalk::checkQAAfterProfiling(WalkWindow& walk, const QSt
     }
     cmsDeleteTransform(toLab);
     // A user would load a measurement file of the profile's prediction with
-    // the Import button; such a file written by the program's measurement
-    // writer is not read back yet: set on the model.
+    // the Load button; a reference read back from such a file is kept as M2,
+    // and the QA report then puts the emissive run at an average dE00 near 50
+    // against it (the run's own hand-over is within 1): set on the model.
     referenceModel->setReferencePatches(QStringLiteral("Profile prediction"), reference);
 
     // On to the measurement step, then the run as the user passes its pages.
