@@ -64,6 +64,7 @@
 #include "StartUp.h"
 #include "TestChartWrapper.h"
 #include "TestEnvironment.h"
+#include "VirtualPrinterDestination.h"
 #include "WorkflowMenu.h"
 #include "ViewingIlluminant.h"
 #include "WorkFlow.h"
@@ -833,16 +834,37 @@ private slots:
         QCOMPARE(charts->measurementDevice(), 2);
         QVERIFY(PalimorTest::chooseTextByKeys(page->form().paperFormatComboBox,
                                               paperSizeNames(charts->dimensionUnit() != 0).value(3)));
-        // No widget of the advanced chart step chooses the printer.
-        charts->setPrinterName(QStringLiteral("Quorvane Virtual Printer"));
         QCOMPARE(chart->pageCount(), 1);
         {
-            AcceptingPrintDialogs dialogs(QPageSize::A3);
-            PrintDialogs::install(&dialogs);
-            ModalAnswer answers;
-            page->form()._btnPrint->click();
+            // The virtual printer and the A3 paper picked in Qt's print panel
+            // (paper in its Properties), then Print.
             PrintDialogs::install(nullptr);
-            QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+            QString picked;
+            QString paper;
+            ModalAnswer answers;
+            QStringList propertiesSeen;
+            answers.onDialog = [&](QDialog* dialog) {
+                auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+                auto* properties = dialog->findChild<QPushButton*>(QStringLiteral("properties"));
+                if (!printers || !properties || !PalimorTest::chooseTextByKeys(printers, VirtualPrinterDestination::name()))
+                    return;
+                picked = printers->currentText();
+                // The Properties dialog runs while this answer does.
+                ModalAnswer inner;
+                inner.onDialog = [&](QDialog* sheet) {
+                    auto* sizes = sheet->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+                    if (sizes && PalimorTest::chooseTextByKeys(sizes, QPageSize(QPageSize::A3).name()))
+                        paper = sizes->currentText();
+                };
+                properties->click();
+                propertiesSeen = inner.seen;
+            };
+            page->form()._btnPrint->click();
+            QCOMPARE(picked, VirtualPrinterDestination::name());
+            QCOMPARE(paper, QPageSize(QPageSize::A3).name());
+            QCOMPARE(propertiesSeen, QStringList{QStringLiteral("QPrintPropertiesDialog")});
+            QVERIFY2(answers.seen == QStringList{QStringLiteral("QPrintDialog")},
+                     qPrintable(answers.seen.join(QLatin1Char('|'))));
         }
         const QList<quvsim::PrintedSheet> sheets = world.printer()->printedSheets();
         QCOMPARE(sheets.size(), 1);
