@@ -45,6 +45,8 @@ bool CustomPatchSetModel::loadMeasurements(const QString& path)
     }
     if (DataAnalysisModel* analysis = DataAnalysisModel::applicationModel())
         analysis->setSelectedMeasurementCondition(1, chart.selectedMeasurementCondition());
+    // In display QA the loaded patches are the reference, data set B.
+    selectDisplayQACondition(chart.selectedMeasurementCondition());
     emit sgPatchesChanged();
     return true;
 }

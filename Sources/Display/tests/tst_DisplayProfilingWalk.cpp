@@ -72,6 +72,7 @@
 #include "WorkflowModel.h"
 #include "WorkflowSelector.h"
 #include "WorkflowView.h"
+#include "WorkspaceUtilities.h"
 #include "XvfbEdid.h"
 
 #include <lcms2.h>
@@ -857,11 +858,67 @@ void tst_DisplayProfilingWalk::checkQAAfterProfiling(WalkWindow& walk, const QSt
         reference << patch;
     }
     cmsDeleteTransform(toLab);
-    // A user would load a measurement file of the profile's prediction with
-    // the Load button; a reference read back from such a file is kept as M2,
-    // and the QA report then puts the emissive run at an average dE00 near 50
-    // against it (the run's own hand-over is within 1): set on the model.
-    referenceModel->setReferencePatches(QStringLiteral("Profile prediction"), reference);
+    // The user's measurement file of the profile's prediction, written by the
+    // program's own writer.
+    const QString predictionFile = m_folders->filePath(QStringLiteral("Profile prediction.mxf"));
+    {
+        DisplayQAReferenceInfo source;
+        DisplayQAReferenceModel writer(&source, nullptr);
+        writer.setReferencePatches(QStringLiteral("Profile prediction"), reference);
+        QVERIFY(writer.saveReference(predictionFile));
+    }
+    // Load with the file dialog, declining the copy to the assets; Save the
+    // page's reference into the assets; Load the saved file back.
+    const int fileStepsFrom = walk.answer.seen.size();
+    const auto throughFileDialog = [&](QPushButton* button, const QString& path) {
+        const std::function<void(QDialog*)> kept = walk.answer.onDialog;
+        walk.answer.onDialog = [path](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                files->selectFile(path);
+        };
+        const int before = walk.answer.seen.size();
+        button->click();
+        walk.answer.onDialog = kept;
+        return walk.answer.seen.mid(before);
+    };
+    walk.answer.nextButtons << QMessageBox::No;
+    // A measurement file that declares no calibration standard asks for one:
+    // the dialog's choice is taken.
+    const QString declare = QStringLiteral("ImportDeclareAndConvertDialog");
+    QStringList seen = throughFileDialog(frame.importButton(), predictionFile);
+    QVERIFY2(seen.size() == 3 && seen.at(0) == QStringLiteral("QFileDialog")
+                 && seen.at(1).startsWith(QStringLiteral("Would you like to copy")) && seen.at(2) == declare,
+             qPrintable(seen.join(QStringLiteral(" | "))));
+    QVERIFY(walk.answer.nextButtons.isEmpty());
+    const QString assets = WorkspaceUtilities::displayQAReferenceMeasurementsFolder();
+    QVERIFY(!QFile::exists(QDir(assets).filePath(QFileInfo(predictionFile).fileName())));
+    QCOMPARE(referencePage->form()._patchSetTypeComboBox->currentText(), QStringLiteral("Custom"));
+    QCOMPARE(record->referencePatches.size(), colours.size());
+
+    const QString savedFile = QDir(assets).filePath(QStringLiteral("Saved prediction.mxf"));
+    seen = throughFileDialog(frame.saveButton(), savedFile);
+    QCOMPARE(seen, QStringList{QStringLiteral("QFileDialog")});
+    QVERIFY(QFileInfo(savedFile).size() > 0);
+    // Another reference first, so the saved one has something to replace.
+    QVERIFY(PalimorTest::chooseTextByKeys(referencePage->form()._patchSetTypeComboBox, QStringLiteral("Standard")));
+    QTRY_VERIFY(record->referencePatches.size() != colours.size());
+    seen = throughFileDialog(frame.importButton(), savedFile);
+    QCOMPARE(seen, (QStringList{QStringLiteral("QFileDialog"), declare}));
+    QCOMPARE(referencePage->form()._patchSetTypeComboBox->currentText(), QStringLiteral("Custom"));
+    // The measurement step names the reference after the file loaded.
+    QCOMPARE(record->referenceName, QFileInfo(savedFile).fileName());
+    QCOMPARE(record->referencePatches.size(), colours.size());
+    for (int i = 0; i < colours.size(); ++i) {
+        Quvx::MeasuredColorValue* loaded = nullptr;
+        Quvx::ColorValue* value = nullptr;
+        Quvx::LabColorValue* lab = nullptr;
+        QVERIFY(record->referencePatches[i].measuredColor(ILLUMINATION_M2, loaded) && loaded);
+        QVERIFY(loaded->color().colorValue(kQuvColorSpace_Lab, value) && value->toLab(lab));
+        const QVector<double>& got = lab->coordinates();
+        const cmsCIELab back{got[0], got[1], got[2]};
+        QVERIFY2(cmsCIE2000DeltaE(&back, &expected[i], 1, 1, 1) < 1e-3, qPrintable(QString::number(i)));
+    }
+    const int fileStepsTo = walk.answer.seen.size();
 
     // On to the measurement step, then the run as the user passes its pages.
     DisplayQAMeasurementView* step = frame.displayQAMeasurementView();
@@ -892,7 +949,7 @@ void tst_DisplayProfilingWalk::checkQAAfterProfiling(WalkWindow& walk, const QSt
     const double average = sum / colours.size();
     QVERIFY2(average <= 1.0, qPrintable(QStringLiteral("average %1, worst %2").arg(average).arg(worst)));
     // Only the colorimeter's resting prompt of the instruction page was shown.
-    QStringList boxes = walk.answer.seen.mid(boxesBefore);
+    QStringList boxes = walk.answer.seen.mid(boxesBefore, fileStepsFrom - boxesBefore) + walk.answer.seen.mid(fileStepsTo);
     boxes.erase(std::remove_if(boxes.begin(), boxes.end(),
                                [](const QString& text) { return text.startsWith(QStringLiteral("For best results")); }),
                 boxes.end());

@@ -1,8 +1,10 @@
 #include "AppLayout.h"
 #include "CustomPatchSetModel.h"
+#include "DataAnalysisModel.h"
 #include "DisplayFixtures.h"
 #include "DisplayModelFactory.h"
 #include "DisplayProfileOptionsInfo.h"
+#include "DisplayQAMeasurementModel.h"
 #include "DisplayQAReferenceInfo.h"
 #include "DisplayQAReferenceModel.h"
 #include "DisplayQAReferenceView.h"
@@ -627,6 +629,74 @@ private slots:
                     QVERIFY2(qAbs(savedLab->coordinates().at(c) - loadedLab->coordinates().at(c)) < 1e-3,
                              qPrintable(QStringLiteral("patch %1 channel %2").arg(i).arg(c)));
             }
+        }
+        QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
+    }
+
+    // A reference loaded from a saved file, judged against a display run of
+    // the same colours: the QA comparison takes each side's own values.
+    void loadedReferenceMatchesARunOfItsColours_data()
+    {
+        QTest::addColumn<int>("workflow");
+        QTest::addColumn<int>("earlier");
+        // The earlier reference's condition on data set B: the reference
+        // chart's readings are emissive, spot and picture colours M2.
+        QTest::newRow("display QA after the reference chart") << int(eWorkflowType::DisplayQA) << int(ILLUMINATION_EMISSIVE);
+        QTest::newRow("projector QA after the reference chart")
+            << int(eWorkflowType::ProjectorQA) << int(ILLUMINATION_EMISSIVE);
+        QTest::newRow("display QA after spot colours") << int(eWorkflowType::DisplayQA) << int(ILLUMINATION_M2);
+    }
+
+    void loadedReferenceMatchesARunOfItsColours()
+    {
+        QFETCH(int, workflow);
+        QFETCH(int, earlier);
+        ReferencePage page;
+        DataAnalysisModel analysis(nullptr, nullptr, nullptr, &page.record);
+        QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
+        page.view.customModel()->setTargetColorProfilePath(IccFixtures::displayProfile(dir.path()));
+        WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(workflow), -1);
+        const eWorkflowStep step = workflow == int(eWorkflowType::ProjectorQA) ? eWorkflowStep::ProjectorQAReference
+                                                                              : eWorkflowStep::DisplayQAReference;
+        // The condition an earlier reference left on data set B.
+        analysis.setSelectedMeasurementCondition(2, earlier);
+
+        Quvx::PatchList_t colours = rgbPatches(5, 7);
+        measureLab(colours, {ILLUMINATION_EMISSIVE});
+        page.model.setReferencePatches("Run colours", colours);
+        const QString path = dir.filePath(QStringLiteral("run-%1.mxf").arg(QTest::currentDataTag()));
+        {
+            ModalAnswer answer;
+            answerFileDialog(answer, path);
+            page.view.onSaveButtonPressed(step);
+        }
+        {
+            ModalAnswer answer(QMessageBox::No);
+            answerFileDialog(answer, path);
+            page.view.onImportButtonPressed(step);
+        }
+        QCOMPARE(page.types()->currentText(), QString("Custom"));
+        QCOMPARE(page.record.referencePatches.size(), colours.size());
+
+        // The run measured the same colours on the display.
+        page.record.displayMeasurements = rgbPatches(5, 7);
+        measureLab(page.record.displayMeasurements, {ILLUMINATION_EMISSIVE});
+        DisplayQAMeasurementModel run(&page.record, &page.options);
+        run.onMeasurementsDone(true);
+
+        LabDataMapper& measured = analysis.getLabConverter(1);
+        LabDataMapper& reference = analysis.getLabConverter(2);
+        for (int i = 0; i < colours.size(); ++i) {
+            const Quvx::Patch& ran = page.record.displayMeasurements.at(i);
+            const Quvx::Patch& ref = page.record.referencePatches.at(i);
+            const cmsCIELab a{measured.value(0, ran), measured.value(1, ran), measured.value(2, ran)};
+            const cmsCIELab b{reference.value(0, ref), reference.value(1, ref), reference.value(2, ref)};
+            const double difference = cmsCIE2000DeltaE(&a, &b, 1, 1, 1);
+            QVERIFY2(difference < 1e-3, qPrintable(QStringLiteral("patch %1: dE00 %2 (run %3, reference %4)")
+                                                        .arg(i)
+                                                        .arg(difference)
+                                                        .arg(a.L)
+                                                        .arg(b.L)));
         }
         QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
     }
