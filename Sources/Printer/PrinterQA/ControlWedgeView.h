@@ -27,7 +27,5 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    bool saveSheet(const QString& source, const QString& destination, int sheet);
-
     ReferenceQASettingsModel* m_qaModel;
 };
