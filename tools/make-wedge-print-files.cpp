@@ -9,6 +9,7 @@
 #include "PrinterQAInfo.h"
 #include "ReferenceQASettingsModel.h"
 #include "TestChartInfo.h"
+#include "WedgeSheets.h"
 #include "WorkflowModel.h"
 
 #include "ColorValue.h"
@@ -30,8 +31,7 @@
 
 namespace WedgePrintFiles {
 
-constexpr int PixelsPerMm = 5; // 127 pixels per inch
-constexpr double MarginMm = 5.0;
+using WedgeSheets::PixelsPerMm;
 const char* const Label = "layout by this program";
 
 struct Sheet
@@ -53,17 +53,13 @@ struct Raster
 QVector<Sheet> sheetsOf(const Quvx::PatchList_t& patches)
 {
     QVector<Sheet> sheets;
-    for (int i = 0; i < patches.size(); ++i) {
-        const Quvx::Patch& patch = patches.at(i);
-        const int page = qMax(1, patch.location.page);
-        if (sheets.size() < page)
-            sheets.resize(page);
-        Sheet& sheet = sheets[page - 1];
-        sheet.rows = qMax(sheet.rows, patch.location.row + 1);
-        sheet.columns = qMax(sheet.columns, patch.location.column + 1);
-    }
-    for (Sheet& sheet : sheets)
+    for (const WedgeSheets::Grid& grid : WedgeSheets::gridsOf(patches)) {
+        Sheet sheet;
+        sheet.rows = grid.rows;
+        sheet.columns = grid.columns;
         sheet.cells.fill(QByteArray(), sheet.rows * sheet.columns);
+        sheets.append(sheet);
+    }
     for (const Quvx::Patch& patch : patches) {
         Quvx::ColorValue* target = nullptr;
         if (!patch.targetColor(target) || !target)
@@ -78,18 +74,14 @@ QVector<Sheet> sheetsOf(const Quvx::PatchList_t& patches)
     return sheets;
 }
 
-// Square patches of at most 6 mm, smaller when the grid would not fit a
-// 277 x 190 mm area.
 Raster render(const Sheet& sheet)
 {
-    const int longer = qMax(sheet.rows, sheet.columns);
-    const int shorter = qMin(sheet.rows, sheet.columns);
-    const double cellMm = qMin(6.0, qMin(277.0 / longer, 190.0 / qMax(1, shorter)));
-    const int cell = qMax(2, int(cellMm * PixelsPerMm));
-    const int margin = int(MarginMm * PixelsPerMm);
+    const WedgeSheets::Grid grid{sheet.rows, sheet.columns};
+    const int cell = WedgeSheets::cellPixels(grid);
+    const int margin = WedgeSheets::MarginPixels;
     Raster raster;
-    raster.width = sheet.columns * cell + 2 * margin;
-    raster.height = sheet.rows * cell + 2 * margin;
+    raster.width = WedgeSheets::widthPixels(grid);
+    raster.height = WedgeSheets::heightPixels(grid);
     raster.cmyk.fill(0, raster.width * raster.height * 4);
     char* pixels = raster.cmyk.data();
     for (int r = 0; r < sheet.rows; ++r)

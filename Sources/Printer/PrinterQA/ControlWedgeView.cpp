@@ -7,6 +7,7 @@
 #include "ReflectionContainerWidget.h"
 #include "TestChartInfo.h"
 #include "TestChartModel.h"
+#include "WedgeSheets.h"
 #include "WholeFile.h"
 #include "WorkflowModel.h"
 
@@ -212,13 +213,25 @@ bool ControlWedgeView::saveTestChartImage(QString saveFileName, TestChartImageFi
         return false;
     const QString source = ControlWedgeViewParts::resource(name);
     if (!source.contains(QLatin1String("JPC974")))
-        return ControlWedgeViewParts::copyWhole(source, saveFileName);
+        return saveSheet(source, saveFileName, 1);
     const QString suffix = saveFileName.mid(saveFileName.lastIndexOf(QLatin1Char('.')) + 1);
     QString destination = saveFileName.left(saveFileName.size() - 4) + QStringLiteral(" 1.") + suffix;
-    if (!ControlWedgeViewParts::copyWhole(source, destination))
+    if (!saveSheet(source, destination, 1))
         return false;
     destination = destination.left(destination.size() - 6) + QStringLiteral(" 2.") + suffix;
-    return ControlWedgeViewParts::copyWhole(ControlWedgeViewParts::resource("JPC974 2.tif"), destination);
+    return saveSheet(ControlWedgeViewParts::resource("JPC974 2.tif"), destination, 2);
+}
+
+// A print file is a copy of the wedge's sheet; the simulated instruments
+// find its patches by the manifest.
+bool ControlWedgeView::saveSheet(const QString& source, const QString& destination, int sheet)
+{
+    if (!ControlWedgeViewParts::copyWhole(source, destination))
+        return false;
+    if (!WedgeSheets::writeManifest(destination, m_qaModel->wedgeChart().patchesRef(), sheet))
+        Logger::mainLog()->error(LOG_LOCATION,
+                                 QStringLiteral("No layout manifest was written for %1.").arg(destination));
+    return true;
 }
 
 void ControlWedgeView::showEvent(QShowEvent* event)

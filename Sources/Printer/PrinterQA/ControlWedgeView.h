@@ -27,5 +27,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    bool saveSheet(const QString& source, const QString& destination, int sheet);
+
     ReferenceQASettingsModel* m_qaModel;
 };

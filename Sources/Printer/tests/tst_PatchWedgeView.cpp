@@ -15,6 +15,10 @@
 #include "WorkflowModel.h"
 
 #include <QComboBox>
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
@@ -62,14 +66,24 @@ QPointF lastSwatch(const ColorChart* scene, int& count)
     return last;
 }
 
-// The CMYK pixel values of an 8-bit CMYK TIFF, each packed in one word;
-// empty when the file is not such a TIFF.
-QSet<quint32> cmykValuesOfTiff(const QString& path)
+// An 8-bit CMYK image, each pixel packed in one word.
+struct CmykImage
 {
-    QSet<quint32> values;
+    int width = 0;
+    int height = 0;
+    QVector<quint32> pixels;
+
+    bool isNull() const { return pixels.isEmpty(); }
+    quint32 at(int x, int y) const { return pixels.at(y * width + x); }
+};
+
+// The first page of an 8-bit CMYK TIFF; null when the file is not such a TIFF.
+CmykImage readCmykTiff(const QString& path)
+{
+    CmykImage image;
     TIFF* tif = TIFFOpen(QFile::encodeName(path).constData(), "r");
     if (!tif)
-        return values;
+        return image;
     uint32_t width = 0, height = 0;
     uint16_t samples = 0, bits = 0, photometric = 0, planar = PLANARCONFIG_CONTIG;
     TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
@@ -79,50 +93,118 @@ QSet<quint32> cmykValuesOfTiff(const QString& path)
     TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
     TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &photometric);
     if (samples == 4 && bits == 8 && photometric == PHOTOMETRIC_SEPARATED && planar == PLANARCONFIG_CONTIG) {
+        image.width = int(width);
+        image.height = int(height);
+        image.pixels.reserve(int(width * height));
         QByteArray line(int(TIFFScanlineSize(tif)), 0);
         for (uint32_t y = 0; y < height; ++y) {
             if (TIFFReadScanline(tif, line.data(), y) < 0) {
-                values.clear();
+                image = CmykImage();
                 break;
             }
             const auto* p = reinterpret_cast<const uchar*>(line.constData());
             for (uint32_t x = 0; x < width; ++x, p += 4)
-                values.insert(quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3]);
+                image.pixels.append(quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3]);
         }
     }
     TIFFClose(tif);
-    return values;
+    return image;
+}
+
+// A patch's target as 8-bit ink values; false without a target.
+bool packedTarget(const Quvx::Patch& patch, quint32& packed)
+{
+    Quvx::ColorValue* target = nullptr;
+    if (!patch.targetColor(target) || !target)
+        return false;
+    packed = 0;
+    for (double v : target->coordinates())
+        packed = packed << 8 | quint32(qBound(0, int(std::lround(v * 2.55)), 255));
+    return true;
 }
 
 // The wedge's targets on one sheet as 8-bit ink values, with the white paper.
 QSet<quint32> wedgeTargetValues(const Quvx::PatchList_t& patches, int page)
 {
     QSet<quint32> values{0};
-    for (const Quvx::Patch& patch : patches) {
-        Quvx::ColorValue* target = nullptr;
-        if (qMax(1, patch.location.page) != page || !patch.targetColor(target) || !target)
-            continue;
-        quint32 packed = 0;
-        for (double v : target->coordinates())
-            packed = packed << 8 | quint32(qBound(0, int(std::lround(v * 2.55)), 255));
-        values.insert(packed);
-    }
+    quint32 packed = 0;
+    for (const Quvx::Patch& patch : patches)
+        if (qMax(1, patch.location.page) == page && packedTarget(patch, packed))
+            values.insert(packed);
     return values;
 }
 
-// The device values of a saved print file: TIFF read directly, PDF through
+// The simulator's layout manifest of a saved file, from the state folder.
+QJsonObject manifestOf(const QString& pageFile)
+{
+    QFile page(pageFile);
+    if (!page.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    const QString hash = QString::fromLatin1(QCryptographicHash::hash(page.readAll(), QCryptographicHash::Sha256).toHex());
+    QFile manifest(qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/quorvane-device/manifests/") + hash
+                   + QStringLiteral(".json"));
+    if (!manifest.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    return QJsonDocument::fromJson(manifest.readAll()).object();
+}
+
+// Where the manifest places the sheet's patches, checked against the page's
+// pixels: every patch of the sheet listed once, under its own index, row and
+// column, its rectangle's centre showing its target. Empty when all fit.
+QString manifestProblem(const QJsonObject& manifest, const CmykImage& image, const Quvx::PatchList_t& patches, int sheet)
+{
+    if (manifest.isEmpty())
+        return QStringLiteral("no manifest");
+    const double widthMm = manifest.value(QStringLiteral("pageWidth")).toDouble();
+    const double heightMm = manifest.value(QStringLiteral("pageHeight")).toDouble();
+    if (widthMm <= 0 || heightMm <= 0 || image.isNull())
+        return QStringLiteral("no page size or no image");
+    if (std::abs(image.width / widthMm - image.height / heightMm) > 0.05)
+        return QStringLiteral("page %1 x %2 mm, image %3 x %4").arg(widthMm).arg(heightMm).arg(image.width).arg(image.height);
+    QSet<int> listed;
+    for (const QJsonValue& page : manifest.value(QStringLiteral("pages")).toArray())
+        for (const QJsonValue& value : page.toObject().value(QStringLiteral("patches")).toArray()) {
+            const QJsonObject place = value.toObject();
+            const int index = place.value(QStringLiteral("index")).toInt(-1);
+            if (index < 0 || index >= patches.size() || listed.contains(index))
+                return QStringLiteral("index %1 unknown or listed twice").arg(index);
+            listed.insert(index);
+            const Quvx::Patch& patch = patches.at(index);
+            if (place.value(QStringLiteral("row")).toInt() != patch.location.row
+                || place.value(QStringLiteral("column")).toInt() != patch.location.column)
+                return QStringLiteral("patch %1 in the wrong row or column").arg(index);
+            const double x = place.value(QStringLiteral("x")).toDouble() + place.value(QStringLiteral("width")).toDouble() / 2;
+            const double y = place.value(QStringLiteral("y")).toDouble() + place.value(QStringLiteral("height")).toDouble() / 2;
+            const int px = int(x / widthMm * image.width);
+            const int py = int(y / heightMm * image.height);
+            quint32 target = 0;
+            if (px < 0 || py < 0 || px >= image.width || py >= image.height)
+                return QStringLiteral("patch %1 off the page").arg(index);
+            if (packedTarget(patch, target) && image.at(px, py) != target)
+                return QStringLiteral("patch %1 shows %2, its target is %3")
+                    .arg(index)
+                    .arg(image.at(px, py), 8, 16, QLatin1Char('0'))
+                    .arg(target, 8, 16, QLatin1Char('0'));
+        }
+    for (int index = 0; index < patches.size(); ++index)
+        if (qMax(1, patches.at(index).location.page) == sheet && !listed.contains(index))
+            return QStringLiteral("patch %1 missing").arg(index);
+    return QString();
+}
+
+// The page of a saved print file: TIFF read directly, PDF through
 // pdfimages, EPS rendered by Ghostscript at the file's own resolution.
-QSet<quint32> printFileValues(const QString& path, const QString& work)
+CmykImage printFileImage(const QString& path, const QString& work)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("tif"))
-        return cmykValuesOfTiff(path);
+        return readCmykTiff(path);
     QProcess tool;
     if (suffix == QLatin1String("pdf")) {
         tool.start(QStringLiteral("pdfimages"), {QStringLiteral("-tiff"), path, work + QStringLiteral("/image")});
         if (!tool.waitForFinished(30000) || tool.exitCode() != 0)
             return {};
-        return cmykValuesOfTiff(work + QStringLiteral("/image-000.tif"));
+        return readCmykTiff(work + QStringLiteral("/image-000.tif"));
     }
     tool.start(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"),
                                       QStringLiteral("-dNOPAUSE"), QStringLiteral("-dEPSCrop"),
@@ -131,7 +213,15 @@ QSet<quint32> printFileValues(const QString& path, const QString& work)
                                       path});
     if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
         return {};
-    return cmykValuesOfTiff(work + QStringLiteral("/page.tif"));
+    return readCmykTiff(work + QStringLiteral("/page.tif"));
+}
+
+QSet<quint32> printFileValues(const CmykImage& image)
+{
+    QSet<quint32> values;
+    for (quint32 v : image.pixels)
+        values.insert(v);
+    return values;
 }
 
 QString hexList(const QSet<quint32>& values)
@@ -289,7 +379,8 @@ private slots:
     }
 
     // Every built-in print file, saved from the page, carries exactly the
-    // wedge's targets as device values.
+    // wedge's targets as device values, and its layout manifest places each
+    // patch on its target.
     void savedPrintFilesCarryTheWedgeTargets_data()
     {
         QTest::addColumn<int>("type");
@@ -339,13 +430,21 @@ private slots:
         ControlWedgeView view(charts.get(), &page.model);
         QTemporaryDir folder;
         const QString suffix = format == ChartImageTiff ? "tif" : format == ChartImagePdf ? "pdf" : "eps";
-        QVERIFY(view.saveTestChartImage(folder.filePath(QStringLiteral("Check.") + suffix),
-                                        static_cast<TestChartImageFileFormat>(format)));
+        // While the simulator runs, each saved file gets its layout manifest.
+        qputenv("QUORVANE_DEVICE_SIMULATOR", "1");
+        const bool saved = view.saveTestChartImage(folder.filePath(QStringLiteral("Check.") + suffix),
+                                                   static_cast<TestChartImageFileFormat>(format));
+        qunsetenv("QUORVANE_DEVICE_SIMULATOR");
+        QVERIFY(saved);
         QStringList files = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
         QCOMPARE(files, written);
         for (int sheet = 1; sheet <= written.size(); ++sheet) {
             QTemporaryDir work;
-            const QSet<quint32> found = printFileValues(folder.filePath(written.at(sheet - 1)), work.path());
+            const QString file = folder.filePath(written.at(sheet - 1));
+            const CmykImage image = printFileImage(file, work.path());
+            const QString misplaced = manifestProblem(manifestOf(file), image, page.model.wedgeChart().patchesRef(), sheet);
+            QVERIFY2(misplaced.isEmpty(), qPrintable(written.at(sheet - 1) + QStringLiteral(": ") + misplaced));
+            const QSet<quint32> found = printFileValues(image);
             const QSet<quint32> expected = wedgeTargetValues(page.model.wedgeChart().patchesRef(), sheet);
             QVERIFY2(expected.size() > 2, qPrintable(written.at(sheet - 1)));
             QVERIFY2(found == expected, qPrintable(QStringLiteral("%1: missing %2; extra %3")

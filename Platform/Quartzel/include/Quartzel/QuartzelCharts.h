@@ -52,6 +52,21 @@ QUV_API void QuvTestChartHBITMAPRelease(QuvBitmapRef bitmap) QUV_NOEXCEPT;
 /* Writes every page (format 0 TIFF, 1 PDF, 2 EPS); the number of files written. */
 QUV_API int QuvTestChartSaveBitmapFilesAs(QuvTestChartGeneratorRef generator, QuvUniStringRef path, int format,
                                           KZRStatus* status) QUV_NOEXCEPT;
+/* The simulator's layout manifest of one page of a chart page file drawn
+   without the chart generator: places holds every patch of the chart in list
+   order (page from 1, row, column and rectangle in mm from the page's top-left
+   corner); only those on the given page are written. CMYK pages get the four
+   process ink names. Written only while the device framework runs its
+   simulator; without it nothing is written and the call succeeds. */
+typedef struct QuvPatchPlace {
+    int page;
+    int row;
+    int column;
+    double x, y, width, height;
+} QuvPatchPlace;
+QUV_API bool QuvChartWritePageManifest(QuvUniStringRef pageFile, int page, double pageWidthMm, double pageHeightMm,
+                                       double resolution, int channels, const QuvPatchPlace* places, int count,
+                                       KZRStatus* status) QUV_NOEXCEPT;
 
 /* Layout queries of the chart generator. */
 QUV_API int QuvTestChartGeneratorGetNumberOfPages(QuvTestChartGeneratorRef generator, KZRStatus* status) QUV_NOEXCEPT;

@@ -3,12 +3,14 @@
 #include "ApiCall.h"
 #include "ColorConversion.h"
 #include "../Charts/ChartColors.h"
+#include "../Charts/ChartManifest.h"
 #include "../Charts/TestChartGenerator.h"
 #include "../Objects/ColorArrays.h"
 #include "../Objects/NameValueMap.h"
 #include "../Objects/UniString.h"
 #include "Quartzel/QuartzelCharts.h"
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 
@@ -235,6 +237,38 @@ int QuvTestChartSaveBitmapFilesAs(QuvTestChartGeneratorRef generator, QuvUniStri
                                   KZRStatus* status) noexcept
 {
     return queryGenerator(generator, status, 0, [&](TestChartGenerator& g) { return g.savePages(utf8Of(path), format); });
+}
+
+bool QuvChartWritePageManifest(QuvUniStringRef pageFile, int page, double pageWidthMm, double pageHeightMm,
+                               double resolution, int channels, const QuvPatchPlace* places, int count,
+                               KZRStatus* status) noexcept
+{
+    return apiCall(status, false, [&] {
+        failUnless(places && count > 0 && page >= 1 && pageWidthMm > 0 && pageHeightMm > 0 && resolution > 0
+                       && (channels == 3 || channels == 4),
+                   KZR_BAD_PARAMETER);
+        ManifestPage manifest;
+        manifest.pageFile = utf8Of(pageFile);
+        failUnless(!manifest.pageFile.empty(), KZR_FILE_NAME_ERROR);
+        if (!simulatorActive())
+            return true;
+        manifest.page = page;
+        manifest.channels = channels;
+        manifest.resolution = resolution;
+        if (channels == 4)
+            manifest.inkNames = {"Cyan", "Magenta", "Yellow", "Black"};
+        ChartLayout layout;
+        layout.paperWidth = pageWidthMm;
+        layout.paperHeight = pageHeightMm;
+        for (int i = 0; i < count; ++i) {
+            const QuvPatchPlace& given = places[i];
+            layout.places.push_back({given.page, given.row, given.column, given.x, given.y, given.width, given.height});
+            layout.pages = std::max(layout.pages, given.page);
+        }
+        failUnless(layout.pages >= page, KZR_BAD_PARAMETER);
+        failUnless(writeManifest(layout, manifest), KZR_FILE_WRITE_ERROR);
+        return true;
+    });
 }
 
 int QuvTestChartGeneratorGetNumberOfPages(QuvTestChartGeneratorRef generator, KZRStatus* status) noexcept
