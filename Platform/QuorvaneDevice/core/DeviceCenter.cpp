@@ -312,6 +312,15 @@ void DeviceCenter::postResponse(DeviceDriver* driver, const DriverResponse& resp
     queueResponse(device.get(), response);
 }
 
+void DeviceCenter::noteProgress(DeviceDriver* driver, quint64 receipt)
+{
+    Q_UNUSED(driver)
+    QMutexLocker locker(&m_mutex);
+    auto it = m_pendingCommands.find(receipt);
+    if (it != m_pendingCommands.end())
+        it->second.lastActivity = clockNow();
+}
+
 void DeviceCenter::closeCommand(DeviceDriver* driver, quint64 receipt)
 {
     Q_UNUSED(driver)

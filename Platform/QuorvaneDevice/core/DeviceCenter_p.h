@@ -69,6 +69,7 @@ public:
     void postStateChange(DeviceDriver* driver, const DeviceState& state, QuvDeviceChangeFlags changes) override;
     void postResponse(DeviceDriver* driver, const DriverResponse& response) override;
     void closeCommand(DeviceDriver* driver, quint64 receipt) override;
+    void noteProgress(DeviceDriver* driver, quint64 receipt) override;
     void scheduleTask(qint64 delayMs, std::function<void()> task) override;
 
     Scheduler& scheduler() { return *m_scheduler; }

@@ -61,6 +61,7 @@ public:
     bool waitUntilIdle(int timeoutMs) override;
 
     qint64 scaled(qint64 milliseconds) const;
+    int commandTimeoutMs() const { return m_commandTimeoutMs; }
     quint32 seed() const { return m_seed; }
     RuleEngine& rules() { return m_rules; }
     DisplayModel* displayModel(int screenIndex);

@@ -190,6 +190,14 @@ void VexaInstrument::calibrate(const RunPtr& run)
     }
     const bool precise = attributeText(QStringLiteral("PrecisionCalibration")) == QLatin1String("yes");
     const qint64 duration = precise ? qint64(uniform(60000, 180000)) : 3000;
+    // A calibration longer than the framework's command time-out reports
+    // that it is still working.
+    const qint64 beat = std::max(1, world().commandTimeoutMs() / 3);
+    for (qint64 at = beat; at < duration; at += beat)
+        later(at, [this, run] {
+            if (isOpen(run))
+                world().host()->noteProgress(this, run->command.receipt);
+        });
     later(duration, [this, run, precise] {
         if (!isOpen(run))
             return;

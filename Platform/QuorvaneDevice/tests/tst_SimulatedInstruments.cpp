@@ -64,6 +64,8 @@ private slots:
     void twoDevicesOfOneName();
     void unknownCommandsAndModes();
     void commandsFromAnotherThread();
+    void longCalibrationOutlastsTheCommandTimeout_data();
+    void longCalibrationOutlastsTheCommandTimeout();
 
 private:
 };
@@ -489,6 +491,35 @@ void tst_SimulatedInstruments::commandsFromAnotherThread()
     QVERIFY(probe.waitForResponse("Measure"));
     QCOMPARE(callbackThread, QThread::currentThread());
     QCOMPARE(probe.response("Measure")->code, 0);
+}
+
+// A calibration that lasts longer than the framework's command time-out
+// (the precision calibration of the second-generation hand-held, one to three
+// minutes) is answered by its end, not by the time-out.
+void tst_SimulatedInstruments::longCalibrationOutlastsTheCommandTimeout_data()
+{
+    QTest::addColumn<QString>("precision");
+    QTest::newRow("quick calibration") << QStringLiteral("no");
+    QTest::newRow("precision calibration") << QStringLiteral("yes");
+}
+
+void tst_SimulatedInstruments::longCalibrationOutlastsTheCommandTimeout()
+{
+    QFETCH(QString, precision);
+    // A thousandth of the real times: a 50 ms time-out against a calibration of 3 to 180 ms.
+    World::instance().setTimeScale(0.001);
+    DeviceProbe probe;
+    QuvDeviceRef vexa = probe.plug(QStringLiteral("VexaGen2"));
+    QVERIFY(vexa);
+    QuvRelease(probe.send(vexa, "SetAttribute", {{"key", "PrecisionCalibration"}, {"value", precision}}));
+    QVERIFY(probe.waitForResponse("SetAttribute"));
+    QCOMPARE(attributeText(vexa, "PrecisionCalibration"), precision);
+    QuvRelease(probe.send(vexa, "Calibrate"));
+    QVERIFY(probe.waitForResponse("Calibrate"));
+    World::instance().setTimeScale(0);
+    QCOMPARE(probe.responsesTo("Calibrate").size(), 1);
+    QCOMPARE(probe.response("Calibrate")->code, 0);
+    QCOMPARE(QuvDeviceGetCalibrationStatus(vexa), QuvCalibrationStatus(1));
 }
 
 PALIMOR_TEST_MAIN(tst_SimulatedInstruments)

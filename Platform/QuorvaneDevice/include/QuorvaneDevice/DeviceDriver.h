@@ -117,6 +117,9 @@ public:
     virtual void postResponse(DeviceDriver* driver, const DriverResponse& response) = 0;
     // Ends a command that gets no further response (a cancelled row scan).
     virtual void closeCommand(DeviceDriver* driver, quint64 receipt) = 0;
+    // The device still works on the command (a calibration of minutes): its
+    // time-out starts again, and clients hear nothing.
+    virtual void noteProgress(DeviceDriver* driver, quint64 receipt) = 0;
     // Time without any response after which a command is answered with -1024.
     virtual void setCommandTimeout(qint64 milliseconds) = 0;
     // Runs a task on the GUI thread after delayMs of the framework's logical clock.
