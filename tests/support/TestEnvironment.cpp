@@ -1,7 +1,13 @@
 #include "TestEnvironment.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -75,6 +81,59 @@ static void lockDisplay(const QByteArray& display)
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
         std::fprintf(stderr, "WARNING: cannot lock the X server %s (%s)\n", display.constData(), path.constData());
+}
+
+namespace {
+
+// The private X servers run no window manager. When a window that had the
+// focus closes, nothing gives the focus to the window below it, and the
+// program behaves as if the user had switched to another application (a
+// hand-held page stops listening to its instrument). This plays the manager's
+// part: the window a closed dialog belongs to, or else another shown window
+// of the program, is activated unless another window already has the focus.
+class FocusReturn : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Hide || !watched->isWidgetType())
+            return false;
+        auto* closed = static_cast<QWidget*>(watched);
+        const Qt::WindowType type = closed->windowType();
+        if (!closed->isWindow() || (type != Qt::Dialog && type != Qt::Window && type != Qt::Sheet))
+            return false;
+        QPointer<QWidget> below = closed->parentWidget() ? closed->parentWidget()->window() : nullptr;
+        QPointer<QWidget> gone = closed;
+        QTimer::singleShot(0, this, [below, gone] {
+            QWindow* focus = QGuiApplication::focusWindow();
+            if (focus && focus->isVisible() && (!gone || focus != gone->windowHandle()))
+                return;
+            QWidget* next = below && below->isVisible() ? below.data() : nullptr;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (next)
+                    break;
+                const Qt::WindowType kind = window->windowType();
+                if (window != gone && window->isVisible() && (kind == Qt::Window || kind == Qt::Dialog))
+                    next = window;
+            }
+            if (next)
+                next->activateWindow();
+        });
+        return false;
+    }
+};
+
+}
+
+void followWindowManagerFocus()
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    app->installEventFilter(new FocusReturn(app));
 }
 
 bool prepareEnvironment()

@@ -17,6 +17,10 @@ constexpr int SkipReturnCode = 77;
 // an X server and none is available.
 bool prepareEnvironment();
 
+// Under X, gives the focus back to the program's window when one of its
+// dialogs closes, as a window manager does (the test servers run none).
+void followWindowManagerFocus();
+
 // Makes the edition object, which the libraries read their names from
 // (tests linked with the program's libraries call it before they run).
 void installEdition();
@@ -67,6 +71,7 @@ inline QString dataDir()
             return PalimorTest::SkipReturnCode;                                    \
         AppClass app(argc, argv);                                                  \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                   \
+        PalimorTest::followWindowManagerFocus();                                   \
         PALIMOR_TEST_INSTALL_EDITION                                               \
         TestObject tc;                                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                 \

@@ -205,9 +205,13 @@ class TestPrinterChartScreens : public QObject
                  qPrintable(page->form()._messageLabel->text()));
         QSignalSpy done(page, &MeasurementViewBase::sgLaunchConfirmationDialog);
         ModalAnswer answers;
-        quvsim::World::instance().instrument(QStringLiteral("Vexa"))->setAutopilot(true);
-        QVERIFY2(PrintedChart::waitFor([&] { return done.count() == 1; }, 40000),
-                 qPrintable(page->form()._messageLabel->text() + answers.seen.join(QLatin1Char('|'))));
+        quvsim::Instrument* vexa = quvsim::World::instance().instrument(QStringLiteral("Vexa"));
+        vexa->setAutopilot(true);
+        const bool read = PrintedChart::waitFor([&] { return done.count() == 1; }, 40000);
+        // The operator puts the instrument down: it reads the next sheet only
+        // once the page asks for it.
+        vexa->setAutopilot(false);
+        QVERIFY2(read, qPrintable(page->form()._messageLabel->text() + answers.seen.join(QLatin1Char('|'))));
         QVERIFY(done.first().first().toBool());
         for (const Quvx::Patch& patch : m_factory->testChartInfo()->patchesRef())
             QVERIFY(!patch.mConditionList().isEmpty());
@@ -465,9 +469,7 @@ private slots:
         QVERIFY(QString::fromUtf8(written.readAll()).contains(QStringLiteral("Walk proof 45")));
 
         // A third print on a press with weaker inks and more dot gain, read
-        // on the scanning table the wedge layout step offers as well. The
-        // hand-held's operator puts it down: he would read the new print too.
-        world.instrument(QStringLiteral("Vexa"))->setAutopilot(false);
+        // on the scanning table the wedge layout step offers as well.
         QVERIFY(world.plug(QStringLiteral("Gantrel"), QString(), {{"calibrated", true}, {"autopilot", true}}));
         {
             ModalAnswer answers;
