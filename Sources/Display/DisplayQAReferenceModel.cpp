@@ -37,19 +37,12 @@ bool storableReference(const Quvx::PatchList_t& reference, Quvx::PatchList_t& st
         Quvx::MeasuredColorValue* first = nullptr;
         if (!patch.measuredColorByIndex(0, first) || !first)
             return false;
-        auto* m2 = new Quvx::MeasuredColorValue(ILLUMINATION_M2, &patch);
-        bool filled = false;
-        for (QuvColorSpace space : Quvx::ColorValue::printMeasurementColorSpaces()) {
-            Quvx::ColorValue* value = nullptr;
-            if (!first->color().colorValue(space, value) || !value)
-                continue;
-            Quvx::ColorValue* copy = Quvx::ColorValue::duplicate(value);
-            if (copy && m2->addColorValue(copy))
-                filled = true;
-            else
-                delete copy;
-        }
-        if (!filled || !patch.setMeasuredColor(m2)) {
+        Quvx::MeasuredColorValue* m2 = DisplayQAReferenceModel::newM2Value(
+            patch, Quvx::ColorValue::printMeasurementColorSpaces(), [first](QuvColorSpace space) {
+                Quvx::ColorValue* value = nullptr;
+                return first->color().colorValue(space, value) ? value : nullptr;
+            });
+        if (!m2 || !patch.setMeasuredColor(m2)) {
             delete m2;
             return false;
         }
@@ -57,6 +50,25 @@ bool storableReference(const Quvx::PatchList_t& reference, Quvx::PatchList_t& st
     return true;
 }
 
+}
+
+Quvx::MeasuredColorValue* DisplayQAReferenceModel::newM2Value(
+    Quvx::Patch& patch, const QVector<QuvColorSpace>& spaces, const std::function<Quvx::ColorValue*(QuvColorSpace)>& valueOf)
+{
+    auto* m2 = new Quvx::MeasuredColorValue(ILLUMINATION_M2, &patch);
+    bool filled = false;
+    for (QuvColorSpace space : spaces) {
+        Quvx::ColorValue* value = valueOf(space);
+        Quvx::ColorValue* copy = value ? Quvx::ColorValue::duplicate(value) : nullptr;
+        if (copy && m2->addColorValue(copy))
+            filled = true;
+        else
+            delete copy;
+    }
+    if (filled)
+        return m2;
+    delete m2;
+    return nullptr;
 }
 
 DisplayQAReferenceModel::DisplayQAReferenceModel(DisplayQAReferenceInfo* record, DisplayProfileOptionsInfo* options,

@@ -3,8 +3,11 @@
 #include "Patch.h"
 #include "WorkflowTypes.h"
 
+#include <QVector>
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 class DisplayProfileOptionsInfo;
 class DisplayQAReferenceInfo;
@@ -29,6 +32,11 @@ public:
     void setPatchSetType(int type) { m_patchSetType = type; }
     void setStandardName(const QString& name) { m_standardName = name; }
     bool saveReference(const QString& filePath);
+
+    // A new M2 value of the patch holding copies of the values valueOf gives
+    // for the spaces (it may give none); null when none was given.
+    static Quvx::MeasuredColorValue* newM2Value(Quvx::Patch& patch, const QVector<QuvColorSpace>& spaces,
+                                                const std::function<Quvx::ColorValue*(QuvColorSpace)>& valueOf);
 
     DisplayQAReferenceInfo* record() const { return m_record; }
     DisplayProfileOptionsInfo* options() const { return m_options; }

@@ -355,24 +355,14 @@ void DisplayQAReferenceView::takeOverTargetsAsMeasurements(BasePatchSetModel* so
     Quvx::PatchList_t& patches = *source->patches();
     for (int i = 0; i < patches.size(); ++i) {
         Quvx::Patch& patch = patches[i];
-        auto* measured = new Quvx::MeasuredColorValue(ILLUMINATION_M2, &patch);
-        bool filled = false;
-        QList<QuvColorSpace> spaces{kQuvColorSpace_Lab};
+        QVector<QuvColorSpace> spaces{kQuvColorSpace_Lab};
         if (withSpectrum)
             spaces << kQuvColorSpace_Spectral;
-        for (QuvColorSpace space : spaces) {
+        Quvx::MeasuredColorValue* measured = DisplayQAReferenceModel::newM2Value(patch, spaces, [&patch](QuvColorSpace space) {
             Quvx::ColorValue* target = nullptr;
-            if (!patch.targetColor(space, target) || !target)
-                continue;
-            Quvx::ColorValue* copy = Quvx::ColorValue::duplicate(target);
-            if (copy && measured->addColorValue(copy))
-                filled = true;
-            else
-                delete copy;
-        }
-        if (filled)
-            patch.setMeasuredColor(measured);
-        else
+            return patch.targetColor(space, target) ? target : nullptr;
+        });
+        if (measured && !patch.setMeasuredColor(measured))
             delete measured;
     }
     onPatchesChanged(source->patchSetName, patches);
