@@ -49,8 +49,6 @@
 
 #include <QComboBox>
 #include <QFileDialog>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -140,9 +138,8 @@ class TestPrinterChartScreens : public QObject
         QCOMPARE(m_factory->testChartInfo()->measurementDevice(), 2);
     }
 
-    // The wedge's print file saved from the wedge layout step and printed on
-    // the virtual printer, with its patch grid written beside it for the
-    // simulated instrument (5 mm margin, 6 mm patches).
+    // The wedge's print file saved from the wedge layout step (the program
+    // leaves its layout for the simulator) and printed on the virtual printer.
     void printWedgeFile(const QString& path)
     {
         pressStep(eWorkflowStep::TestChart);
@@ -160,14 +157,6 @@ class TestPrinterChartScreens : public QObject
             QTest::mouseClick(layout->form()._btnSaveAs, Qt::LeftButton);
         }
         QVERIFY2(QFile::exists(path), qPrintable(path));
-        // The saved wedge gets no layout file for the simulator: its grid is written here.
-        const TestChartInfo& wedge = m_frame->referenceQASettingsModel()->wedgeChart();
-        const QJsonObject grid{{"originX", 5.0}, {"originY", 5.0}, {"patchWidth", 6.0}, {"patchHeight", 6.0},
-                               {"rows", wedge.numberOfRows()}, {"columns", wedge.numberOfColumns()}};
-        QFile json(QString(path).replace(QStringLiteral(".tif"), QStringLiteral(".json")));
-        QVERIFY(json.open(QIODevice::WriteOnly));
-        json.write(QJsonDocument(QJsonObject{{"grid", grid}}).toJson());
-        json.close();
         QString error;
         QVERIFY2(quvsim::World::instance().printer()->loadChart(path, &error), qPrintable(error));
         QVERIFY(!quvsim::World::instance().printer()->patchReflectance(0, 2, 23, quvsim::Condition::M0).isEmpty());
