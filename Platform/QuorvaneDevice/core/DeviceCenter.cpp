@@ -204,16 +204,20 @@ qint64 DeviceCenter::clockNow() const
     return isGuiThread() ? m_scheduler->now() : m_scheduler->wallNow();
 }
 
-void DeviceCenter::noteResponse(const DriverResponse& response)
+bool DeviceCenter::noteResponse(const DriverResponse& response)
 {
+    // Unsolicited responses (a button on the device) carry no receipt yet.
+    if (response.command.receipt == 0)
+        return true;
     QMutexLocker locker(&m_mutex);
     auto it = m_pendingCommands.find(response.command.receipt);
     if (it == m_pendingCommands.end())
-        return;
+        return false;
     if (response.final)
         m_pendingCommands.erase(it);
     else
         it->second.lastActivity = clockNow();
+    return true;
 }
 
 void DeviceCenter::checkTimeout(quint64 receipt)
@@ -308,7 +312,14 @@ void DeviceCenter::postResponse(DeviceDriver* driver, const DriverResponse& resp
     Ref<DeviceObject> device = deviceOf(driver);
     if (!device)
         return;
-    noteResponse(response);
+    // A late answer to a command that timed out (or a second last answer) would
+    // be taken by the client for the answer to whatever it asked next.
+    if (!noteResponse(response)) {
+        FrameworkLog::write(QuvLogLevelWarning, QStringLiteral("Late answer to command %1 #%2 dropped")
+                                                    .arg(response.command.name)
+                                                    .arg(response.command.receipt));
+        return;
+    }
     queueResponse(device.get(), response);
 }
 

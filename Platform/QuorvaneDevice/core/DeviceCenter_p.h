@@ -95,7 +95,8 @@ private:
     Ref<ResponseObject> buildResponse(DeviceObject* device, const DriverResponse& response) const;
     void queueResponse(DeviceObject* device, const DriverResponse& response);
     void trackCommand(DeviceObject* device, const DriverCommand& command);
-    void noteResponse(const DriverResponse& response);
+    // False when the response answers a command that has already ended.
+    bool noteResponse(const DriverResponse& response);
     void checkTimeout(quint64 receipt);
     qint64 clockNow() const;
 

@@ -411,6 +411,16 @@ void tst_DeviceCenter::silentCommandsTimeOut()
     QTest::qWait(300);
     pump();
     QCOMPARE(probe.responses.size(), 2);
+    // Its answer after the time-out is dropped: the client would take it for
+    // the answer to the next command. A button press still comes through.
+    m_driver->answer(m_driver->commands[1]);
+    m_driver->answer(m_driver->commands[0]);
+    quvdev::DriverResponse button;
+    button.command.name = QStringLiteral("BeginMeasure");
+    host->postResponse(m_driver.get(), button);
+    pump();
+    QCOMPARE(probe.responses.size(), 3);
+    QCOMPARE(probe.responses[2].command, QStringLiteral("BeginMeasure"));
     QuvRelease(answered);
     QuvRelease(silent);
 }
