@@ -38,6 +38,7 @@
 #include "DisplayMeasurementView.h"
 #include "SlidingStackedWidget.h"
 #include "StartUp.h"
+#include "StepArea.h"
 #include "TestChartWrapper.h"
 #include "TestEnvironment.h"
 #include "WorkFlow.h"
@@ -144,11 +145,11 @@ private slots:
         frame.landingPage()->displayButton()->click();
         QCOMPARE(MainFrame::workflowType(), eWorkflowType::DisplayProfileEasy);
         QCOMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::DisplayProfileOptions);
-        QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayProfileOptionsView()));
+        QVERIFY(PalimorTest::stepShown(&frame, frame.displayProfileOptionsView()));
         QCOMPARE(display.options.displayName(), QStringLiteral("TG1640"));
         frame.nextButton()->click();
         QCOMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::DisplayMeasurement);
-        QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayMeasurementView()));
+        QVERIFY(PalimorTest::stepShown(&frame, frame.displayMeasurementView()));
         QCOMPARE(frame.displayMeasurementView()->form().displayMeasurementTitleLabel->text(),
                  QStringLiteral("Measure color patches"));
 
@@ -156,13 +157,13 @@ private slots:
         frame.landingPage()->selectorButton()->click();
         frame.workflowSelector()->entryButton(eWorkflowType::DisplayProfile)->click();
         QCOMPARE(MainFrame::workflowType(), eWorkflowType::DisplayProfile);
-        QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayProfileOptionsView()));
+        QVERIFY(PalimorTest::stepShown(&frame, frame.displayProfileOptionsView()));
         frame.nextButton()->click();
         QCOMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::DisplayProfileSettings);
-        QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayProfileSettingsView()));
+        QVERIFY(PalimorTest::stepShown(&frame, frame.displayProfileSettingsView()));
         frame.nextButton()->click();
         QCOMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::monitorpatchset);
-        QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayPatchSetView()));
+        QVERIFY(PalimorTest::stepShown(&frame, frame.displayPatchSetView()));
         QCOMPARE(frame.stepHeading()->text(), QStringLiteral("Patch Set"));
         QCOMPARE(frame.displayPatchSetView()->form()._defaultOptimizationPatchesLabel->text(), QStringLiteral("75"));
         frame.nextButton()->click();
@@ -173,14 +174,14 @@ private slots:
         frame.landingPage()->selectorButton()->click();
         frame.workflowSelector()->entryButton(eWorkflowType::ProjectorProfile)->click();
         QCOMPARE(MainFrame::workflowType(), eWorkflowType::ProjectorProfile);
-        QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayProfileOptionsView()));
+        QVERIFY(PalimorTest::stepShown(&frame, frame.displayProfileOptionsView()));
         frame.nextButton()->click();
-        QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayProfileSettingsView()));
+        QVERIFY(PalimorTest::stepShown(&frame, frame.displayProfileSettingsView()));
         frame.nextButton()->click();
-        QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayPatchSetView()));
+        QVERIFY(PalimorTest::stepShown(&frame, frame.displayPatchSetView()));
         frame.nextButton()->click();
         QCOMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::ProjectorMeasurement);
-        QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayMeasurementView()));
+        QVERIFY(PalimorTest::stepShown(&frame, frame.displayMeasurementView()));
         QVERIFY(frame.displayMeasurementView()->form().measurementOptionsButtonWidget->isHidden());
         frame.onHomeButtonClicked();
         QCOMPARE(answer.seen, QStringList());

@@ -17,6 +17,7 @@
 #include "EasyModePrinterSelectView.h"
 #include "GantrelDeviceController.h"
 #include "GantrelMeasurementView.h"
+#include "StepArea.h"
 #include "VexaDeviceController.h"
 #include "VexaGen2MeasurementView.h"
 #include "MeasurementWidgetForm.h"
@@ -1018,7 +1019,7 @@ private slots:
         QVERIFY(page);
         QCOMPARE(page->_controlWedgeComboBox->count(), 14);
         m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
-        QTRY_COMPARE(m_frame->stepArea()->currentWidget(), static_cast<QWidget*>(page));
+        QVERIFY(PalimorTest::stepShown(m_frame.get(), page));
         // What the page does when it is shown (the window stays hidden here).
         page->onUpdateView();
         QCOMPARE(m_frame->referenceQASettingsModel()->controlWedgeType(), 0);
@@ -1027,7 +1028,7 @@ private slots:
         ControlWedgeView* printFile = m_frame->controlWedgeView();
         QVERIFY(printFile);
         m_frame->onWorkflowButtonPressed(eWorkflowStep::TestChart);
-        QTRY_COMPARE(m_frame->stepArea()->currentWidget(), static_cast<QWidget*>(printFile));
+        QVERIFY(PalimorTest::stepShown(m_frame.get(), printFile));
         QCOMPARE(printFile->getSaveAsFilters(), QStringLiteral("Adobe PDF Files (*.pdf)"));
         // A wedge measured on the table is taken over by the model and the page.
         Quvx::PatchList_t strip;
@@ -1042,7 +1043,7 @@ private slots:
         ReferenceQASettingsView* reference = m_frame->referenceQASettingsView();
         QVERIFY(reference);
         m_frame->onWorkflowButtonPressed(eWorkflowStep::PrinterQAReference);
-        QTRY_COMPARE(m_frame->stepArea()->currentWidget(), static_cast<QWidget*>(reference));
+        QVERIFY(PalimorTest::stepShown(m_frame.get(), reference));
         emit m_frame->workflowView()->printerQAReferenceButton()->sgMeasurementDropped(
             QStringLiteral("/no/such/reference.mxf"));
         QCOMPARE(answer.seen.last(), QStringLiteral("Unable to open /no/such/reference.mxf file"));

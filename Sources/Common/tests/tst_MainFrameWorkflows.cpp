@@ -13,6 +13,7 @@
 #include "SelectProfilesView.h"
 #include "SlidingStackedWidget.h"
 #include "StartUp.h"
+#include "StepArea.h"
 #include "TestEnvironment.h"
 #include "WorkFlow.h"
 #include "WorkflowButton.h"
@@ -475,7 +476,7 @@ private slots:
 
         frame->nextButton()->click();
         QCOMPARE(frame->workflowModel()->getWorkflowStep(), steps.at(1));
-        QTRY_COMPARE(frame->stepArea()->currentWidget(), static_cast<QWidget*>(secondPage));
+        QVERIFY(PalimorTest::stepShown(frame.get(), secondPage));
         QCOMPARE(frame->backButton()->text(), QString("Previous"));
 
         frame->backButton()->click();
@@ -503,7 +504,7 @@ private slots:
         frame->setStepPage(steps.at(2), third);
         frame->onWorkflowButtonPressed(steps.at(1));
         frame->onWorkflowButtonPressed(steps.at(2));
-        QTRY_COMPARE(frame->stepArea()->currentWidget(), static_cast<QWidget*>(third));
+        QVERIFY(PalimorTest::stepShown(frame.get(), third));
         QCOMPARE(frame->stepPage(steps.at(2)), static_cast<QWidget*>(third));
     }
 

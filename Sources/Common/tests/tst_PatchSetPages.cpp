@@ -21,6 +21,7 @@
 #include "SlidingStackedWidget.h"
 #include "SpectralColorValue.h"
 #include "StartUp.h"
+#include "StepArea.h"
 #include "TestChartInfo.h"
 #include "TestChartWrapper.h"
 #include "TestEnvironment.h"
@@ -140,7 +141,7 @@ void tst_PatchSetPages::showStep(WorkflowButton* button, QWidget* page)
 {
     if (m_frame->stepArea()->currentWidget() != page)
         button->click();
-    QTRY_COMPARE(m_frame->stepArea()->currentWidget(), page);
+    QVERIFY(PalimorTest::stepShown(m_frame.get(), page));
     QTRY_VERIFY(page->isVisible());
 }
 

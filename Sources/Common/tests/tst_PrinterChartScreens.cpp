@@ -21,6 +21,7 @@
 #include "PrinterQAInfo.h"
 #include "ReferenceQASettingsModel.h"
 #include "ReferenceQASettingsView.h"
+#include "StepArea.h"
 #include "WorkflowSelector.h"
 #include "CxfWrapper.h"
 #include "DuruvAzovovoView.h"
@@ -85,9 +86,11 @@ class TestPrinterChartScreens : public QObject
         QVERIFY(shot.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
 
+    // The step's page in place, its slide ended.
     void showStep(QWidget* page)
     {
-        QTRY_COMPARE(m_frame->stepArea()->currentWidget(), page);
+        QString shown;
+        QVERIFY2(PalimorTest::stepShown(m_frame.get(), page, &shown), qPrintable(shown));
     }
 
     // The step's button of the workflow bar clicked.
@@ -166,6 +169,7 @@ class TestPrinterChartScreens : public QObject
     void measureWedge()
     {
         pressStep(eWorkflowStep::Measurement);
+        showStep(m_frame->measurementWidgetForm());
         QVERIFY(PrintedChart::waitFor([&] { return m_frame->measurementWidgetForm()->shownMeasurementPage(); }));
         auto* page = qobject_cast<GantrelMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
         QVERIFY(page);
@@ -185,6 +189,7 @@ class TestPrinterChartScreens : public QObject
     void measureWedgeByHand()
     {
         pressStep(eWorkflowStep::Measurement);
+        showStep(m_frame->measurementWidgetForm());
         QVERIFY(PrintedChart::waitFor([&] { return m_frame->measurementWidgetForm()->shownMeasurementPage(); }));
         auto* page = qobject_cast<VexaMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
         QVERIFY(page);

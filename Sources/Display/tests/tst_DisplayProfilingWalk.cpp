@@ -8,6 +8,7 @@
 
 #include "FullScreenFixtures.h"
 #include "FullScreenRunFixtures.h"
+#include "StepArea.h"
 
 #include "AppLayout.h"
 #include "CalibrationMatrix.h"
@@ -541,7 +542,7 @@ void tst_DisplayProfilingWalk::openMeasurementStep(WalkWindow& walk, eWorkflowTy
         QCOMPARE(WorkflowModel::getWorkflowType(), int(eWorkflowType::DisplayProfileEasy));
     }
     // The settings page first, then Next up to the measurement step.
-    QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayProfileOptionsView()));
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayProfileOptionsView()));
     // The basic workflow has no patch-set step: its start leaves the small set.
     if (type == eWorkflowType::DisplayProfileEasy)
         QCOMPARE(walk.records.options->standardChartType(), 0);
@@ -821,7 +822,7 @@ void tst_DisplayProfilingWalk::checkQAAfterProfiling(WalkWindow& walk, const QSt
     const int boxesBefore = walk.answer.seen.size();
     QString chosen;
     QVERIFY2(PalimorTest::chooseWorkflow(&frame, eWorkflowType::DisplayQA, -1, chosen), qPrintable(chosen));
-    QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.displayQAReferenceView()));
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayQAReferenceView()));
     DisplayQAReferenceView* referencePage = frame.displayQAReferenceView();
     DisplayQAReferenceModel* referenceModel = frame.displayQAReferenceModel();
     DisplayQAReferenceInfo* record = referenceModel->record();
@@ -923,7 +924,7 @@ void tst_DisplayProfilingWalk::checkQAAfterProfiling(WalkWindow& walk, const QSt
     // On to the measurement step, then the run as the user passes its pages.
     DisplayQAMeasurementView* step = frame.displayQAMeasurementView();
     frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
-    QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(step));
+    QVERIFY(PalimorTest::stepShown(&frame, step));
     QSignalSpy handedOver(frame.displayQAMeasurementModel(), &DisplayQAMeasurementModel::sgDisplayQAMeasurements);
     QSignalSpy done(frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
     QVERIFY(measure(walk, done, {}, step->findChild<QPushButton*>(QStringLiteral("btnStartMeasurement"))));
@@ -958,7 +959,7 @@ void tst_DisplayProfilingWalk::checkQAAfterProfiling(WalkWindow& walk, const QSt
     // The QA report judges the run against the same threshold, typed on the report page.
     QSignalSpy verdict(frame.qaReportView(), &DataAnalysisView::sgSetCriteriaResult);
     frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
-    QTRY_COMPARE(frame.stepArea()->currentWidget(), static_cast<QWidget*>(frame.qaReportView()));
+    QVERIFY(PalimorTest::stepShown(&frame, frame.qaReportView()));
     QTRY_VERIFY(!verdict.isEmpty());
     const int verdicts = verdict.count();
     PalimorTest::typeValue(frame.qaReportView()->ui._aveargeDeltaEThresholdSlider, QStringLiteral("1"));
