@@ -626,10 +626,7 @@ void PatchSetView::showEvent(QShowEvent* event)
         _numberPatchesTss->setFocus(Qt::OtherFocusReason);
     }
     onUpdateView();
-    WorkFlow* workflow = WorkFlow::currentInstance();
-    MeasurementModel* measurement = workflow ? workflow->measurementModel() : nullptr;
-    if (measurement && measurement->testChartInfo() && measurement->testChartInfo()->hasAnyMeasurement() && isVisible()
-        && !pendingWarning && !warningRepeatTimer) {
+    if (workflowHasMeasuredData() && isVisible() && !pendingWarning && !warningRepeatTimer) {
         QApplication::restoreOverrideCursor();
         pendingWarning = new ConfirmationMessage(
             tr("The workflow contains measured data."),
@@ -639,10 +636,24 @@ void PatchSetView::showEvent(QShowEvent* event)
     }
 }
 
+bool PatchSetView::workflowHasMeasuredData()
+{
+    WorkFlow* workflow = WorkFlow::currentInstance();
+    MeasurementModel* measurement = workflow ? workflow->measurementModel() : nullptr;
+    return measurement && measurement->testChartInfo() && measurement->testChartInfo()->hasAnyMeasurement();
+}
+
+// A page shown while a new workflow starts saw the last workflow's chart: the
+// warning stands only if the chart still holds measurements.
 void PatchSetView::timeout()
 {
     if (!pendingWarning)
         return;
+    if (!workflowHasMeasuredData()) {
+        delete pendingWarning;
+        pendingWarning = nullptr;
+        return;
+    }
     pendingWarning->exec();
     delete pendingWarning;
     pendingWarning = nullptr;

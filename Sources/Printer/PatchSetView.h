@@ -129,6 +129,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    static bool workflowHasMeasuredData();
     // The page's frame.
     void setupGraphicsView(QGraphicsScene* scene, QGraphicsView* view);
     void drawPatches(QGraphicsView* view, const QString& category);

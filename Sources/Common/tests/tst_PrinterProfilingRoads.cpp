@@ -37,6 +37,7 @@
 #include "ProfileSettingsInfo.h"
 #include "PrintingNames.h"
 #include "StartUp.h"
+#include "StepArea.h"
 #include "AppLayout.h"
 #include "ArdleStyleSliderWidget.h"
 #include "TestChartInfo.h"
@@ -791,6 +792,18 @@ private slots:
         ProfileSettingsInfo carried;
         QVERIFY(embeddedSettings(profile, carried));
         QCOMPARE(carried.colorSpace(), 0);
+
+        // Home from the last step, and a CMYK profile chosen next: its patch
+        // set shows the new chart and says nothing of measured data.
+        QCOMPARE(m_frame->nextButton()->text(), QStringLiteral("Home"));
+        QTest::mouseClick(m_frame->nextButton(), Qt::LeftButton);
+        QCOMPARE(m_frame->mainPages()->currentWidget(), m_frame->landingPage());
+        m_notes->seen.clear();
+        QVERIFY2(chooseWorkflow(eWorkflowType::PrinterProfilePro, 1), qPrintable(m_failure));
+        QVERIFY(PalimorTest::stepShown(m_frame.get(), m_frame->patchSetView()));
+        QTest::qWait(500);
+        QVERIFY(!m_factory->testChartInfo()->hasAnyMeasurement());
+        QVERIFY2(m_notes->seen.isEmpty(), qPrintable(m_notes->seen.join(QLatin1Char('|'))));
     }
 };
 
