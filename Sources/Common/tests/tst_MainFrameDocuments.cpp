@@ -236,6 +236,21 @@ private:
         return written.isEmpty() ? QString() : hot.filePath(written.first());
     }
 
+    // The chart page's device list opened and the scanning table picked by
+    // keys, then the A3 paper: the chart fits one sheet.
+    void pickTableAndA3(TestChartView* page)
+    {
+        TestChartModel* charts = m_frame->testChartModel();
+        QComboBox* devices = page->form().deviceTypeComboBox;
+        if (!devices->isVisible())
+            page->form().deviceSetupButton->click();
+        QVERIFY(PalimorTest::chooseTextByKeys(devices, deviceModelNames().value(2)));
+        QCOMPARE(charts->measurementDevice(), 2);
+        QVERIFY(PalimorTest::chooseTextByKeys(page->form().paperFormatComboBox,
+                                              paperSizeNames(charts->dimensionUnit() != 0).value(3)));
+        QCOMPARE(m_factory->testChartInfo()->pageCount(), 1);
+    }
+
     // The chart saved as a TIFF on the page's "Save as"; the virtual
     // printer's sheet is that file.
     static bool saveChartAndLoadTheSheet(TestChartView* page, const QString& saved)
@@ -590,17 +605,11 @@ private slots:
         QCOMPARE(chart->patchCount(), 625);
 
         m_frame->workflowView()->testChartButton()->click();
-        TestChartModel* charts = m_frame->testChartModel();
         TestChartView* page = m_frame->testChartView();
         QVERIFY(PrintedChart::waitFor([&] { return page->isVisible(); }));
-        QComboBox* devices = page->form().deviceTypeComboBox;
-        if (!devices->isVisible())
-            page->form().deviceSetupButton->click();
-        QVERIFY(PalimorTest::chooseTextByKeys(devices, deviceModelNames().value(2)));
-        QCOMPARE(charts->measurementDevice(), 2);
-        QVERIFY(PalimorTest::chooseTextByKeys(page->form().paperFormatComboBox,
-                                              paperSizeNames(charts->dimensionUnit() != 0).value(3)));
-        QCOMPARE(chart->pageCount(), 1);
+        pickTableAndA3(page);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(saveChartAndLoadTheSheet(page, folders.filePath(QStringLiteral("Virtueller Druck.tif"))));
         QVERIFY(table->loadSheet(0));
 
@@ -824,18 +833,11 @@ private slots:
         QCOMPARE(chart->testChartType(), 13); // RGB Variable
         QCOMPARE(chart->patchCount(), 800);
         m_frame->workflowView()->testChartButton()->click();
-        TestChartModel* charts = m_frame->testChartModel();
         TestChartView* page = m_frame->testChartView();
         QVERIFY(PrintedChart::waitFor([&] { return page->isVisible(); }));
-        // The table and the A3 paper picked in the page's lists.
-        QComboBox* devices = page->form().deviceTypeComboBox;
-        if (!devices->isVisible())
-            page->form().deviceSetupButton->click();
-        QVERIFY(PalimorTest::chooseTextByKeys(devices, deviceModelNames().value(2)));
-        QCOMPARE(charts->measurementDevice(), 2);
-        QVERIFY(PalimorTest::chooseTextByKeys(page->form().paperFormatComboBox,
-                                              paperSizeNames(charts->dimensionUnit() != 0).value(3)));
-        QCOMPARE(chart->pageCount(), 1);
+        pickTableAndA3(page);
+        if (QTest::currentTestFailed())
+            return;
         {
             // The virtual printer and the A3 paper picked in Qt's print panel
             // (paper in its Properties), then Print.
