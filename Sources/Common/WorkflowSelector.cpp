@@ -11,18 +11,18 @@
 
 namespace {
 
-struct Entry
-{
-    const char* text;
-    eWorkflowType type;
-};
-
 const char* const EntryTypeProperty = "workflowType";
 
 }
 
 struct WorkflowSelector::Section
 {
+    struct Entry
+    {
+        const char* text;
+        eWorkflowType type;
+    };
+
     const char* title;
     const char* objectName;
     bool (PalimorSettings::*isExpanded)();
@@ -85,7 +85,7 @@ void WorkflowSelector::addSection(const Section& section)
     new QVBoxLayout(body);
     if (section.objectName == QLatin1String("PrinterProfilingMenu"))
         addPrinterTypeChoice(body);
-    for (const Entry& entry : section.entries)
+    for (const Section::Entry& entry : section.entries)
         addEntry(body, tr(entry.text), entry.type);
     if (section.objectName == QLatin1String("DisplayProfilingMenu"))
         addDisplayTools(body);
