@@ -446,7 +446,7 @@ void tst_DisplayProfilingWalk::initTestCase()
     // A process that hangs anywhere, teardown included, ends: the event loop
     // may be blocked, so a plain thread watches the clock.
     std::thread([] {
-        std::this_thread::sleep_for(std::chrono::seconds(400));
+        std::this_thread::sleep_for(std::chrono::milliseconds(PalimorTest::waitMs(400000)));
         std::fputs("The display profiling walk hung; ending the process.\n", stderr);
         std::_Exit(3);
     }).detach();
@@ -501,7 +501,7 @@ void tst_DisplayProfilingWalk::saveScreenshot(const QString& name)
 
 void tst_DisplayProfilingWalk::init()
 {
-    m_watchdog.start(100000);
+    m_watchdog.start(PalimorTest::waitMs(100000));
     m_folders = std::make_unique<QTemporaryDir>();
     IccProfileModel::setProfileFolders(m_folders->filePath(QStringLiteral("system/")),
                                        m_folders->filePath(QStringLiteral("user/")));
