@@ -52,6 +52,13 @@ inline QByteArray fileBytes(const QString& path)
     return file.readAll();
 }
 
+// The text without its creation dates, which follow the clock.
+inline QString withoutDates(QString text)
+{
+    static const QRegularExpression date(QStringLiteral("<([A-Za-z0-9_]+:)?CreationDate>[^<]*</"));
+    return text.replace(date, QStringLiteral("<CreationDate></"));
+}
+
 inline bool writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

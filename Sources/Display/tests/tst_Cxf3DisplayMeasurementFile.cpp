@@ -1,4 +1,5 @@
 #include "Cxf3DisplayMeasurementFile.h"
+#include "CxfTestSupport.h"
 #include "CxfWrapper.h"
 #include "DisplayFixtures.h"
 #include "DisplayMeasurementInfo.h"
@@ -10,13 +11,13 @@
 #include "TestEnvironment.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
 using namespace DisplayTest;
+using CxfTest::withoutDates;
 
 namespace {
 
@@ -24,12 +25,6 @@ QString readText(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-QString withoutDates(QString text)
-{
-    static const QRegularExpression date(QStringLiteral("<([A-Za-z0-9_]+:)?CreationDate>[^<]*</"));
-    return text.replace(date, QStringLiteral("<CreationDate></"));
 }
 
 QStringList groupsOfText(const QString& text)

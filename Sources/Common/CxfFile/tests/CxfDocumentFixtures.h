@@ -76,13 +76,6 @@ inline void measureLab(Quvx::PatchList_t& patches, eIlluminationMode condition)
         patches[i].addMeasuredColor(condition, new Quvx::LabColorValue(50.0 + i, -20.25 + i, 33.5 - i));
 }
 
-// The text without its creation dates, which follow the clock.
-inline QString withoutDates(QString text)
-{
-    static const QRegularExpression date(QStringLiteral("<([A-Za-z0-9_]+:)?CreationDate>[^<]*</"));
-    return text.replace(date, QStringLiteral("<CreationDate></"));
-}
-
 // The spectral values a patch holds under the condition; empty without.
 inline QVector<double> spectralValues(const Quvx::Patch& patch, eIlluminationMode condition)
 {

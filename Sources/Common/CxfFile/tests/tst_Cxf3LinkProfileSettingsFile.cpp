@@ -76,7 +76,7 @@ private slots:
         LinkProfileWorkflow loaded;
         QVERIFY(document(path)->loadProfileSettings(loaded, true));
         QCOMPARE(allAttributes(loaded), allAttributes(original));
-        QCOMPARE(saved(loaded, m_folder.filePath("again.lwxf"), true), text);
+        QCOMPARE(CxfTest::withoutDates(saved(loaded, m_folder.filePath("again.lwxf"), true)), CxfTest::withoutDates(text));
     }
 
     void settingsDocumentLeavesTheProfilesAlone()

@@ -18,7 +18,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QDir>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,8 +49,7 @@ MeasurePrintChartWorkflow* measuredGrid()
 
 QString documentText(const QString& path)
 {
-    static const QRegularExpression date(QStringLiteral("<([A-Za-z0-9_]+:)?CreationDate>[^<]*</"));
-    return QString::fromUtf8(CxfTest::fileBytes(path)).replace(date, QStringLiteral("<CreationDate></"));
+    return CxfTest::withoutDates(QString::fromUtf8(CxfTest::fileBytes(path)));
 }
 
 }

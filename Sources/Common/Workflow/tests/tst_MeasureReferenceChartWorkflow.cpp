@@ -14,7 +14,6 @@
 #include <QGraphicsView>
 #include <QSignalSpy>
 #include <QDir>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -87,8 +86,7 @@ MeasureReferenceChartWorkflow* measuredReference()
 
 QString documentText(const QString& path)
 {
-    static const QRegularExpression date(QStringLiteral("<([A-Za-z0-9_]+:)?CreationDate>[^<]*</"));
-    return QString::fromUtf8(CxfTest::fileBytes(path)).replace(date, QStringLiteral("<CreationDate></"));
+    return CxfTest::withoutDates(QString::fromUtf8(CxfTest::fileBytes(path)));
 }
 
 }
