@@ -75,6 +75,10 @@ function(palimor_add_test name)
     list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0"
       "ASAN_OPTIONS=fast_unwind_on_malloc=0:malloc_context_size=30:verify_asan_link_order=0"
       "UBSAN_OPTIONS=print_stacktrace=1"
+      # Mesa's llvmpipe registers the unwind tables of the code it compiles
+      # while holding the unwinder's lock; the slow unwinder above, run for
+      # that allocation, then waits for the same lock. softpipe compiles none.
+      "GALLIUM_DRIVER=softpipe"
       # The program runs several times slower: the tests wait longer for it.
       "PALIMOR_TEST_WAIT_FACTOR=6" "QTEST_FUNCTION_TIMEOUT=1800000")
   endif()

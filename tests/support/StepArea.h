@@ -5,6 +5,7 @@
 // is leaving is still the current one and still shown.
 #include "MainFrame.h"
 #include "SlidingStackedWidget.h"
+#include "TestEnvironment.h"
 
 #include <QTest>
 
@@ -14,8 +15,8 @@ namespace PalimorTest {
 inline bool stepShown(MainFrame* frame, const QWidget* page, QString* shown = nullptr, int timeoutMs = 10000)
 {
     SlidingStackedWidget* area = frame->stepArea();
-    const bool settled =
-        QTest::qWaitFor([&] { return area->currentWidget() == page && !area->isAnimating(); }, timeoutMs);
+    const bool settled = QTest::qWaitFor([&] { return area->currentWidget() == page && !area->isAnimating(); },
+                                         PalimorTest::waitMs(timeoutMs));
     if (!settled && shown)
         *shown = area->currentWidget() ? area->currentWidget()->objectName() : QStringLiteral("nothing");
     return settled;
