@@ -28,6 +28,8 @@ namespace quvsim {
 namespace {
 
 constexpr int TraceLimit = 20000;
+// The shortest command time-out, whatever the time scale.
+constexpr qint64 MinimumCommandTimeoutMs = 1000;
 
 // First serial number of each model.
 const QHash<QString, int>& serialBases()
@@ -148,9 +150,10 @@ void SimWorld::setTimeScale(double scale)
 void SimWorld::setCommandTimeout(int milliseconds)
 {
     m_commandTimeoutMs = std::max(1, milliseconds);
-    // Scaled like every latency, but never shorter than a few dispatcher turns.
+    // Scaled like every latency, but never shorter than what a loaded machine
+    // may take to turn the program's event loop a few times.
     if (m_host)
-        m_host->setCommandTimeout(std::max<qint64>(50, scaled(m_commandTimeoutMs)));
+        m_host->setCommandTimeout(std::max<qint64>(MinimumCommandTimeoutMs, scaled(m_commandTimeoutMs)));
 }
 
 QStringList SimWorld::models() const

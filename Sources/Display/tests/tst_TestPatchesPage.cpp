@@ -479,7 +479,7 @@ void tst_TestPatchesPage::instrumentFaults_data()
         << QByteArray(R"({"when": {"device": "Lumo3", "command": "Measure", "nth": 2}, "then": {"respond": {"code": 7}}})")
         << "Error measuring with device. Error code : [7]";
     QTest::newRow("never answered")
-        << QByteArray(R"({"when": {"device": "Lumo3", "command": "Measure", "nth": 2}, "then": {"delayMs": 45000}})")
+        << QByteArray(R"({"when": {"device": "Lumo3", "command": "Measure", "nth": 2}, "then": {"delayMs": 250000}})")
         << "Error measuring with device.";
     QTest::newRow("diffuser turned to ambient after the 1st patch") << QByteArray() << "Device mode changed";
 }
