@@ -558,8 +558,10 @@ void tst_DisplayProfilingWalk::openMeasurementStep(WalkWindow& walk, eWorkflowTy
         if (onSettings)
             onSettings(before);
         frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
-        QTRY_VERIFY(frame.workflowModel()->getWorkflowStep() != before && frame.stepArea()->currentWidget() != page);
+        QTRY_VERIFY(frame.workflowModel()->getWorkflowStep() != before && frame.stepArea()->currentWidget() != page
+                    && !frame.stepArea()->isAnimating());
     }
+    QVERIFY(PalimorTest::stepShown(&frame, measurement));
     QCOMPARE(walk.records.options->standardChartType(), 0);
 
     auto* preCalibration = measurement->findChild<QCheckBox*>(QStringLiteral("preCalCheckBox"));
@@ -737,7 +739,7 @@ QString tst_DisplayProfilingWalk::createProfile(WalkWindow& walk, bool namedAfte
     if (step != eWorkflowStep::IccDisplayProfile && step != eWorkflowStep::IccProjectorProfile)
         frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
     DisplayIccProfileView* profilePage = frame.displayIccProfileView();
-    if (!waitFor([&] { return frame.stepArea()->currentWidget() == profilePage; }))
+    if (!PalimorTest::stepShown(&frame, profilePage))
         return QString();
     DisplayIccProfileModel* model = frame.displayIccProfileModel();
     const QString fileName = model->profileName();
