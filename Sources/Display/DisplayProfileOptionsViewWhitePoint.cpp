@@ -34,7 +34,8 @@ void DisplayProfileOptionsView::fillWhitePointComboBox(eWorkflowType type)
         else
             m_ui.whitePointComboBox->addItem(entry.second);
     }
-    m_ui.whitePointComboBox->setCurrentIndex(index);
+    // A shorter list falls back to its first entry.
+    m_ui.whitePointComboBox->setCurrentIndex(index < m_ui.whitePointComboBox->count() ? index : 0);
 }
 
 void DisplayProfileOptionsView::onUpdateWhitePoints(eWorkflowType val)

@@ -159,6 +159,24 @@ private slots:
             QCOMPARE(texts.size(), 10);
     }
 
+    // A rebuild keeps the chosen entry while it exists, else takes the first.
+    void rebuiltWhitePointEntriesKeepOrResetTheChoice()
+    {
+        SettingsPage page(eWorkflowType::DisplayProfile);
+        QComboBox* box = page.ui().whitePointComboBox;
+        box->setCurrentIndex(2);
+        page.view->fillWhitePointComboBox(eWorkflowType::ProjectorProfile);
+        QCOMPARE(box->currentIndex(), 2);
+        page.view->fillWhitePointComboBox(eWorkflowType::DisplayProfile);
+        const int last = box->count() - 1;
+        QVERIFY(last >= 10);
+        box->setCurrentIndex(last);
+        page.view->fillWhitePointComboBox(eWorkflowType::ProjectorProfile);
+        QVERIFY(box->count() <= last);
+        QCOMPARE(box->currentIndex(), 0);
+        QCOMPARE(box->currentText(), comboTexts(box).first());
+    }
+
     void illuminantChoicesAndTheStoredIndex()
     {
         SettingsPage page(eWorkflowType::DisplayProfile);
