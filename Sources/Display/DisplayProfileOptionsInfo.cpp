@@ -286,6 +286,19 @@ bool DisplayProfileOptionsInfo::primary(int index, double& x, double& y) const
     return true;
 }
 
+QPair<double, double> DisplayProfileOptionsInfo::primary(int index) const
+{
+    QPair<double, double> pair;
+    primary(index, pair.first, pair.second);
+    return pair;
+}
+
+void DisplayProfileOptionsInfo::setCustomPrimaries(const QList<double>& primaries)
+{
+    if (primaries.size() == m_customPrimaries.size())
+        m_customPrimaries = primaries;
+}
+
 void DisplayProfileOptionsInfo::setMeasurementName(const QString& name)
 {
     static const QRegularExpression unsafe(QStringLiteral("[<>:\"/|?*\\\\]"));

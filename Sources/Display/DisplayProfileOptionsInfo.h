@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QString>
 
 class DisplayColorSpace;
@@ -71,6 +72,8 @@ public:
     QList<double> whitePointYxy() const { return m_whitePointYxy; }
     void setWhitePointYxy(double Y, double x, double y) { m_whitePointYxy = {Y, x, y}; }
     void setWhitePointChromaticity(double u, double v) { m_whitePointUv = {u, v}; }
+    QList<double> whitePointUv() const { return m_whitePointUv; }
+    void setWhitePointUv(const QList<double>& uv) { m_whitePointUv = uv; }
     double targetLuminance() const;
     bool isNativeLuminance() const { return m_luminanceType == LuminanceNative; }
     bool isNativeWhitePoint() const { return m_whitePointType == Native; }
@@ -84,7 +87,12 @@ public:
     bool redPrimary(double& x, double& y) const { return primary(0, x, y); }
     bool greenPrimary(double& x, double& y) const { return primary(1, x, y); }
     bool bluePrimary(double& x, double& y) const { return primary(2, x, y); }
+    QPair<double, double> redPrimary() const { return primary(0); }
+    QPair<double, double> greenPrimary() const { return primary(1); }
+    QPair<double, double> bluePrimary() const { return primary(2); }
     const QList<double>& customPrimaries() const { return m_customPrimaries; }
+    // Red x, y, green x, y, blue x, y; a list of another length is not taken.
+    void setCustomPrimaries(const QList<double>& primaries);
 
     QString measurementName() const { return m_measurementName; }
     void setMeasurementName(const QString& name);
@@ -174,6 +182,7 @@ public:
 private:
     bool setPrimary(int index, double x, double y);
     bool primary(int index, double& x, double& y) const;
+    QPair<double, double> primary(int index) const;
     void resetWhiteAndLuminance();
     void resetOptions();
     void readStoredChoices(int workflowType);

@@ -120,6 +120,20 @@ private slots:
         QCOMPARE(record.targetLuminance(), -1.0);
         record.setWhitePointType(4);
         QVERIFY(record.whitePointValues().isEmpty());
+
+        const QList<double> srgb = {0.64, 0.33, 0.30, 0.60, 0.15, 0.06};
+        record.setCustomPrimaries(srgb);
+        record.setCustomPrimaries({0.7, 0.3});
+        QCOMPARE(record.customPrimaries(), srgb);
+        record.setGreenPrimary(0.21, 0.71);
+        double x = 0, y = 0;
+        QVERIFY(record.greenPrimary(x, y));
+        QCOMPARE(record.greenPrimary(), qMakePair(x, y));
+        QCOMPARE(record.greenPrimary(), qMakePair(0.21, 0.71));
+        QCOMPARE(record.bluePrimary(), qMakePair(0.15, 0.06));
+        record.setWhitePointUv({0.2, 0.47});
+        QCOMPARE(record.whitePointUv(), (QList<double>{0.2, 0.47}));
+        QCOMPARE(record.whitePointChromaticity(), record.whitePointUv());
     }
 
     void copyTakesComputedWhitePoint()
