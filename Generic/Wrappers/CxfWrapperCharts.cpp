@@ -181,7 +181,6 @@ QString CxfWrapper::writeChartStream(QuvStreamHandle stream, TestChartInfo& char
         throw Exception(QStringLiteral("%1 -> Error setting custom attributes into paramsRef. Error code: %2")
                             .arg(LOG_LOCATION)
                             .arg(static_cast<int>(status)));
-    EngineString empty(QString());
     QuvUniStringRef error = nullptr;
     bool written = false;
     if (contentKind == MeasurementContent && firstPatchMeasures(patches, ILLUMINATION_M0)) {

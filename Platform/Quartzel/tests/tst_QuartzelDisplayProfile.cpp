@@ -328,7 +328,7 @@ void tst_QuartzelDisplayProfile::profileVersions_data()
     QTest::addColumn<double>("version");
     QTest::newRow("2") << 2 << 2.4;
     QTest::newRow("4") << 4 << 4.3;
-    QTest::newRow("5") << 5 << 4.4;
+    QTest::newRow("5") << 5 << 4.3;
 }
 
 void tst_QuartzelDisplayProfile::profileVersions()

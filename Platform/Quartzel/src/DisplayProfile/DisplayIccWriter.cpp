@@ -1,6 +1,7 @@
 #include "DisplayIccWriter.h"
 
 #include "Icc/IccFile.h"
+#include "Icc/IccVersion.h"
 #include "Icc/LcmsContext.h"
 #include "Icc/MetaDictionary.h"
 #include "Colorimetry/Matrix3.h"
@@ -36,11 +37,6 @@ using Curve = std::unique_ptr<cmsToneCurve, CurveFree>;
 void check(bool written)
 {
     failUnless(written, KZR_ICC_ERROR);
-}
-
-double versionNumber(int code)
-{
-    return code <= 2 ? 2.4 : code == 4 ? 4.3 : 4.4;
 }
 
 std::uint16_t quantise(double value)
@@ -226,7 +222,7 @@ std::vector<std::uint8_t> serialiseDisplayProfile(const BuiltProfile& built, con
     cmsHPROFILE profile = owner.get();
     const Settings& settings = built.settings;
     const bool table = settings.profileType == 0;
-    cmsSetProfileVersion(profile, versionNumber(settings.profileVersion));
+    cmsSetProfileVersion(profile, iccVersionNumber(settings.profileVersion));
     cmsSetDeviceClass(profile, cmsSigDisplayClass);
     cmsSetColorSpace(profile, cmsSigRgbData);
     cmsSetPCS(profile, cmsSigXYZData);

@@ -1,6 +1,7 @@
 #include "DeviceLinkBuilder.h"
 
 #include "IccFile.h"
+#include "IccVersion.h"
 #include "LcmsContext.h"
 #include "MetaDictionary.h"
 #include "RawTags.h"
@@ -20,11 +21,6 @@ using LcmsPipeline = std::unique_ptr<cmsPipeline, PipelineDeleter>;
 struct SequenceDeleter {
     void operator()(cmsSEQ* sequence) const noexcept { cmsFreeProfileSequenceDescription(sequence); }
 };
-
-double iccVersion(int code)
-{
-    return code == 2 ? 2.4 : 4.3;
-}
 
 void appendStage(cmsPipeline* pipeline, cmsStage* stage)
 {
@@ -146,7 +142,7 @@ void buildDeviceLink(const DeviceLinkRequest& request, ProgressControl* progress
     const LcmsProfile link(cmsCreateProfilePlaceholder(context->get()));
     failUnless(bool(link), KZR_MEM_ALLOC_ERROR);
     cmsHPROFILE profile = link.get();
-    cmsSetProfileVersion(profile, iccVersion(request.options.profileVersion));
+    cmsSetProfileVersion(profile, iccVersionNumber(request.options.profileVersion));
     cmsSetDeviceClass(profile, cmsSigLinkClass);
     cmsSetColorSpace(profile, inputSpace);
     cmsSetPCS(profile, outputSpace);

@@ -1,4 +1,5 @@
 #include "IccProfileWriter.h"
+#include "../Icc/IccVersion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,11 +34,6 @@ cmsColorSpaceSignature deviceSignature(DeviceSpace space)
     case DeviceSpace::CmykPlus4: return cmsSig8colorData;
     }
     return cmsSigCmykData;
-}
-
-double profileVersionNumber(int version)
-{
-    return version <= 2 ? 2.4 : version == 4 ? 4.3 : 4.4;
 }
 
 }
@@ -300,7 +296,7 @@ std::vector<unsigned char> IccProfileWriter::serialise(const ProfileTables& tabl
     if (!profile)
         return {};
     cmsHPROFILE handle = profile.get();
-    cmsSetProfileVersion(handle, profileVersionNumber(m_parameters.profileVersion));
+    cmsSetProfileVersion(handle, iccVersionNumber(m_parameters.profileVersion));
     cmsSetDeviceClass(handle, cmsSigOutputClass);
     cmsSetColorSpace(handle, deviceSignature(facts.space));
     cmsSetPCS(handle, cmsSigLabData);

@@ -1,4 +1,5 @@
 #include "ScannerIccWriter.h"
+#include "../Icc/IccVersion.h"
 
 #include "IccProfileWriter.h"
 #include "LabTableGrid.h"
@@ -69,7 +70,7 @@ std::vector<unsigned char> ScannerIccWriter::serialise(const ScannerModel& model
         return {};
     cmsHPROFILE handle = profile.get();
     const bool version4 = m_parameters.profileVersion >= 4;
-    cmsSetProfileVersion(handle, version4 ? 4.3 : 2.4);
+    cmsSetProfileVersion(handle, iccVersionNumber(m_parameters.profileVersion));
     cmsSetDeviceClass(handle, cmsSigInputClass);
     cmsSetColorSpace(handle, cmsSigRgbData);
     cmsSetPCS(handle, cmsSigLabData);
