@@ -196,6 +196,19 @@ private slots:
         QVERIFY(displayLogText().contains("The image selected does not have an embedded profile."));
         QVERIFY(displayLogText().contains("Transform image failure params: Image ["));
     }
+
+    // The before/after view's sample pictures, as staged with the program.
+    void shippedPreviewPictures()
+    {
+        const QDir folder(PalimorTest::stageDir() + "/Resources/preview-images");
+        const QStringList names = folder.entryList({QStringLiteral("*.tif")}, QDir::Files);
+        QVERIFY(!names.isEmpty());
+        for (const QString& name : names) {
+            const QPixmap shown = m_facade->transformImageToProfile(
+                folder.filePath(name), m_folder.filePath(QStringLiteral("shown.tif")), builtinProfile("sRGB-Profile.icc"));
+            QVERIFY2(!shown.isNull(), qPrintable(name));
+        }
+    }
 };
 
 PALIMOR_TEST_MAIN(TestFacadePrinterServices)
