@@ -2,6 +2,7 @@
 #include "MainFrame.h"
 #include "PalimorSettings.h"
 #include "StartUp.h"
+#include "StringsFactory.h"
 #include "TestEnvironment.h"
 #include "Utilities.h"
 
@@ -49,6 +50,7 @@ private slots:
     void initTestCase()
     {
         StartUp::applyEditionNames();
+        StringsFactory::getInstance()->init(); // as at start-up
         QApplication::setQuitOnLastWindowClosed(false);
     }
 

@@ -38,6 +38,7 @@
 #include "DisplayMeasurementView.h"
 #include "SlidingStackedWidget.h"
 #include "StartUp.h"
+#include "StringsFactory.h"
 #include "StepArea.h"
 #include "TestChartWrapper.h"
 #include "TestEnvironment.h"
@@ -92,6 +93,7 @@ private slots:
     void initTestCase()
     {
         StartUp::applyEditionNames();
+        StringsFactory::getInstance()->init(); // as at start-up
         // The colour engine's built-in profiles of the staged application.
         AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
         QApplication::setQuitOnLastWindowClosed(false);

@@ -13,6 +13,7 @@
 #include "SelectProfilesView.h"
 #include "SlidingStackedWidget.h"
 #include "StartUp.h"
+#include "StringsFactory.h"
 #include "StepArea.h"
 #include "TestEnvironment.h"
 #include "WorkFlow.h"
@@ -111,6 +112,7 @@ private slots:
     void initTestCase()
     {
         StartUp::applyEditionNames();
+        StringsFactory::getInstance()->init(); // as at start-up
         QApplication::setQuitOnLastWindowClosed(false);
         // Plain step order: the easy-mode overlays are tested with the bar.
         WorkflowSettings::instance()->setUseEasyMode(false);

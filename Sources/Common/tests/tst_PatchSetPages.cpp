@@ -21,6 +21,7 @@
 #include "SlidingStackedWidget.h"
 #include "SpectralColorValue.h"
 #include "StartUp.h"
+#include "StringsFactory.h"
 #include "StepArea.h"
 #include "TestChartInfo.h"
 #include "TestChartWrapper.h"
@@ -111,6 +112,7 @@ void tst_PatchSetPages::initTestCase()
     AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
     PathHandler::registerPath("IMAGES", AppLayout::imagesDir());
     StartUp::applyEditionNames();
+    StringsFactory::getInstance()->init(); // as at start-up
     QApplication::setStyle(new QOcProxyStyle());
     QVERIFY(StartUp::applyStyleSheet(*qApp, QStringLiteral(":/stylesheet.qss")));
     QApplication::setQuitOnLastWindowClosed(false);

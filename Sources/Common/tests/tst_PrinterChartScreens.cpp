@@ -35,6 +35,8 @@
 #include "QOcProxyStyle.h"
 #include "SlidingStackedWidget.h"
 #include "StartUp.h"
+#include "StringsFactory.h"
+#include "AssetView.h"
 #include "TestChartInfo.h"
 #include "TestChartModel.h"
 #include "TestChartView.h"
@@ -290,6 +292,7 @@ private slots:
         QVERIFY(m_folder.isValid());
         AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
         StartUp::applyEditionNames();
+        StringsFactory::getInstance()->init(); // as at start-up
         QApplication::setStyle(new QOcProxyStyle());
         QVERIFY(StartUp::applyStyleSheet(*qApp, QStringLiteral(":/stylesheet.qss")));
         QApplication::setQuitOnLastWindowClosed(false);
@@ -313,6 +316,18 @@ private slots:
         QVERIFY(m_frame->testChartModel()->testChartInfo()->patchCount() > 0);
         QTRY_VERIFY(!page->previewLabel()->pixmap(Qt::ReturnByValue).isNull());
         screenshot(QStringLiteral("test-chart"));
+
+        // The asset panel lists the charts, each telling where it can go.
+        QStandardItemModel* assets = m_frame->assetView()->itemModel();
+        const QList<QStandardItem*> categories = assets->findItems(QStringLiteral("Test Charts"), Qt::MatchRecursive);
+        QCOMPARE(categories.size(), 1);
+        QVERIFY(categories.first()->rowCount() > 0);
+        for (int row = 0; row < categories.first()->rowCount(); ++row) {
+            const QStandardItem* chart = categories.first()->child(row);
+            QCOMPARE(chart->toolTip(), QStringLiteral("Drag the file %1 to the desired workflow button below or double "
+                                                      "click on it to load the data ")
+                                           .arg(chart->text()));
+        }
 
         // A chart file dropped on the window goes to the page.
         const QString path = m_folder.filePath(QStringLiteral("dropped.txf"));

@@ -9,6 +9,7 @@
 #include "FullScreenFixtures.h"
 #include "FullScreenRunFixtures.h"
 #include "StepArea.h"
+#include "StringsFactory.h"
 
 #include "AppLayout.h"
 #include "CalibrationMatrix.h"
@@ -432,6 +433,7 @@ void tst_DisplayProfilingWalk::initTestCase()
         QSKIP("The test X server has no output with a video LUT.");
     AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
     StartUp::registerSharedPaths();
+    StringsFactory::getInstance()->init(); // as at start-up
     QApplication::setQuitOnLastWindowClosed(false);
     useRealProfileEngine();
     // The installer's display technology list, which the program only reads.

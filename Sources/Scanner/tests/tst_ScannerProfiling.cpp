@@ -13,6 +13,7 @@
 #include "ScannerTestSupport.h"
 #include "SlidingStackedWidget.h"
 #include "StartUp.h"
+#include "StringsFactory.h"
 #include "TargetImage.h"
 #include "WorkflowButton.h"
 #include "WorkflowSelector.h"
@@ -146,6 +147,7 @@ void TestScannerProfiling::initTestCase()
 {
     useStagedProgram();
     StartUp::applyEditionNames();
+    StringsFactory::getInstance()->init(); // as at start-up
     // The program's look, so that the screenshots show what a user sees.
     QApplication::setStyle(new QOcProxyStyle());
     QVERIFY(StartUp::applyStyleSheet(*qApp, QStringLiteral(":/stylesheet.qss")));
