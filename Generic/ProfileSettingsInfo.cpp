@@ -225,9 +225,10 @@ QList<BlackCoordinate> ProfileSettingsInfo::blackCoordinatesFromString(const QSt
     const int count = parts.at(0).toInt();
     QList<BlackCoordinate> points;
     for (const QString& piece : parts.at(1).split(QLatin1Char('|'))) {
-        // A piece without its second value is not a point.
+        // A piece without its second value is not a point; values past the
+        // second are not read.
         const QStringList values = piece.split(QLatin1Char(','));
-        if (values.size() != 2)
+        if (values.size() < 2)
             return {};
         points.append(BlackCoordinate(values.at(0).toDouble(), values.at(1).toDouble()));
     }

@@ -36,7 +36,6 @@ public:
     void setBlackCoordinates(const QList<BlackCoordinate>& points);
     int blackType() const { return m_blackType; }
     // 0, 1 or 2; stored without check.
-    void setBlackType(int type) { m_blackType = type; }
     int blackStart() const { return m_blackStart; }
     void setBlackStart(int start) { m_blackStart = start; }
     int blackWidth() const { return m_blackWidth; }
@@ -108,6 +107,9 @@ public:
 public slots:
     void onInkLimitUpdated(int val);
 
+protected:
+    int m_blackType = 0;
+
 private:
     template <typename Change>
     void changeInk(int slot, Change change);
@@ -119,7 +121,6 @@ private:
     double m_contrast = 50;
     int m_chromaticAdaptation = 0;
     QList<BlackCoordinate> m_blackCoordinates;
-    int m_blackType = 0;
     int m_blackStart = 30;
     int m_blackWidth = 50;
     double m_maxBlack = 100;

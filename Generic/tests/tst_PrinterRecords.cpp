@@ -361,6 +361,8 @@ private slots:
         QTest::newRow("no separator") << "3" << QList<QPointF>();
         QTest::newRow("two separators") << "1::1.00,2.00::3" << QList<QPointF>();
         QTest::newRow("point without second value") << "2::1.00,2.00|7.00" << QList<QPointF>();
+        QTest::newRow("point with a third value") << "2::1.00,2.00,9.00|7.00,8.00"
+                                                  << QList<QPointF>{{1, 2}, {7, 8}};
         QTest::newRow("zero with empty part") << "0::" << QList<QPointF>();
     }
     void blackCoordinateTexts()

@@ -1,6 +1,7 @@
 // The facade's extra-ink profiles, spot-colour corrections, print-preview
 // preparation and updates, and the cached "before" display profile.
 
+#include "BlackTypedSettings.h"
 #include "CmykColorValue.h"
 #include "AppLayout.h"
 #include "EngineString.h"
@@ -370,9 +371,8 @@ private slots:
         const QString picture = m_folder.filePath("tagged-failure.png");
         QVERIFY(writeTaggedPicture(picture, 80, 20));
         QVERIFY(m_facade->preparePrintPreview(picture));
-        ProfileSettingsInfo settings;
+        BlackTypedSettings settings(3);
         settings.setColorSpace(1);
-        settings.setBlackType(3);
         QImage image = filledImage(8, 4);
         m_facade->updateProfileSettingsPreview(settings, image, 0);
         QCOMPARE(image.size(), QSize(80, 20));

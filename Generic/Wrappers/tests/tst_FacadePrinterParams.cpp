@@ -1,4 +1,5 @@
 #include "BlackCoordinate.h"
+#include "BlackTypedSettings.h"
 #include "EngineString.h"
 #include "LogText.h"
 #include "PlusNColor.h"
@@ -206,9 +207,8 @@ private slots:
     void blackTypesOutsideTheTable()
     {
         QFETCH(int, blackType);
-        ProfileSettingsInfo settings;
+        BlackTypedSettings settings(blackType);
         settings.setColorSpace(1);
-        settings.setBlackType(blackType);
         KZRStatus status = KZR_SUCCESS;
         QVERIFY(!facade_->createBlackGen(settings, status));
         QCOMPARE(int(status), 47);
