@@ -34,10 +34,13 @@ void IOIndicatorItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, 
     QFont font;
     font.setPointSize(72);
     painter->setFont(font);
+    // The lines are longer than the picture is wide: they run past the box.
     if (m_side == 1)
-        painter->drawText(QRectF(-350, 50, m_picture.width(), m_picture.height()), Qt::AlignRight, m_text);
+        painter->drawText(QRectF(-350, 50, m_picture.width(), m_picture.height()), Qt::AlignRight | Qt::TextDontClip,
+                          m_text);
     else
-        painter->drawText(QRectF(350, 50, m_picture.width(), m_picture.height()), Qt::AlignLeft, m_text);
+        painter->drawText(QRectF(350, 50, m_picture.width(), m_picture.height()), Qt::AlignLeft | Qt::TextDontClip,
+                          m_text);
 }
 
 GantrelPatchGridScene::GantrelPatchGridScene()
@@ -74,6 +77,9 @@ void GantrelPatchGridScene::showOnly(IOIndicatorItem* shown)
     m_overlay->show();
     for (IOIndicatorItem* helper : {m_topLeftHelper, m_bottomLeftHelper, m_bottomRightHelper})
         helper->setVisible(helper == shown);
+    // The instruction is painted past the helper's bounds, which alone the
+    // views would repaint: the text was cut off at the picture and overlay.
+    update();
 }
 
 void GantrelPatchGridScene::showPosition1()

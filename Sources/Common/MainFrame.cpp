@@ -94,6 +94,8 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace MainFrameBar {
 
 // The band behind the workflow bar: dark behind its title line, step buttons
@@ -759,6 +761,29 @@ void MainFrame::connectWorkflowBar()
         startDisplayWorkflow(type, false);
         startDataAnalysisWorkflow(type, false);
     });
+    connect(m_workflowModel, &WorkflowModel::sgJumpToWorkflowStep, this, &MainFrame::onLoadedWorkflowStep);
+}
+
+// A printer document announces the workflow it was loaded into and then
+// restores its own type, which only the bar hears: a basic document loaded in
+// the advanced workflow left the basic bar over the advanced pages.
+void MainFrame::onLoadedWorkflowStep(eWorkflowStep step)
+{
+    const auto loaded = static_cast<eWorkflowType>(WorkflowModel::getWorkflowType());
+    if (loaded == s_workflowType)
+        return;
+    s_workflowType = loaded;
+    makePages(pageGroupsOf(loaded));
+    WorkFlow::createInstance(loaded);
+    startDisplayWorkflow(loaded, false);
+    startDataAnalysisWorkflow(loaded, false);
+    const QList<WorkflowButton*>& steps = m_workflowView->stepList();
+    const bool onBar = std::any_of(steps.cbegin(), steps.cend(),
+                                   [step](const WorkflowButton* button) { return button->step() == step; });
+    if (onBar)
+        onWorkflowButtonPressed(step);
+    else
+        showFirstStep();
 }
 
 void MainFrame::connectLandingPage()

@@ -298,6 +298,9 @@ private slots:
     void onLoadWorkflowClicked();
     void onSaveWorkflowClicked();
     void onStepSlideFinished();
+    // A document loaded in another workflow than its own: the window takes the
+    // document's workflow and shows the step it was saved at.
+    void onLoadedWorkflowStep(eWorkflowStep step);
 
 private:
     // Pages made when a workflow of theirs is first created or one of them is

@@ -413,6 +413,23 @@ private:
         return true;
     }
 
+    // Previous until the landing page shows (Home at a workflow's first step).
+    bool backToLandingPage()
+    {
+        for (int press = 0; press < 12 && m_frame->mainPages()->currentWidget() != m_frame->landingPage(); ++press)
+            m_frame->backButton()->click();
+        return m_frame->mainPages()->currentWidget() == m_frame->landingPage();
+    }
+
+    // Steps of the bar's visible buttons, left to right.
+    QList<eWorkflowStep> barSteps() const
+    {
+        QList<eWorkflowStep> steps;
+        for (const WorkflowButton* button : m_frame->workflowView()->stepList())
+            steps << button->step();
+        return steps;
+    }
+
     // Sends a drop of the file onto the window, as the window system does.
     void dropOnWindow(const QString& path)
     {
@@ -547,6 +564,46 @@ private slots:
         QCOMPARE(m_frame->workflowModel()->getWorkflowStep(), eWorkflowStep::Measurement);
         QCOMPARE(m_factory->testChartInfo()->patchCount(), 16);
         QCOMPARE(m_factory->profileSettingsInfo()->inkLimit(), 285.0);
+    }
+
+    // A basic printer workflow saved with the navigator's button and loaded
+    // with it inside the advanced workflow brings its own workflow: the bar,
+    // the window's workflow and the page shown all are the basic ones.
+    void basicWorkflowLoadedInTheAdvancedOne()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("Grundablauf.pwxf"));
+        ModalAnswer answers;
+        answers.onDialog = [path](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                files->selectFile(path);
+        };
+        m_frame->show();
+        QVERIFY(backToLandingPage());
+        m_frame->landingPage()->printerButton()->click();
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterProfileEasy);
+        const QList<eWorkflowStep> basicSteps = barSteps();
+        m_frame->saveWorkflowButton()->click();
+        QVERIFY2(QFileInfo::exists(path), qPrintable(answers.seen.join('|')));
+
+        QVERIFY(backToLandingPage());
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::PrinterProfilePro, 1, chosen),
+                 qPrintable(chosen));
+        QVERIFY(barSteps() != basicSteps);
+        m_frame->loadWorkflowButton()->click();
+
+        QCOMPARE(barSteps(), basicSteps);
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterProfileEasy);
+        QCOMPARE(WorkFlow::workflowType(), eWorkflowType::PrinterProfileEasy);
+        // The step saved with the document, checked on the bar and shown.
+        QCOMPARE(m_frame->workflowModel()->getWorkflowStep(), eWorkflowStep::EasyModePrinterSelect);
+        QCOMPARE(m_frame->workflowView()->stepList().value(m_frame->workflowView()->currentStepIndex())->step(),
+                 eWorkflowStep::EasyModePrinterSelect);
+        QCOMPARE(m_frame->stepHeading()->text(), QStringLiteral("Printer"));
+        QString shown;
+        QVERIFY2(PalimorTest::stepShown(m_frame.get(), m_frame->easyModePrinterSelectView(), &shown), qPrintable(shown));
+        QVERIFY(backToLandingPage());
+        m_frame->hide();
     }
 
     // A loaded OBC workflow finds its grey chart again.

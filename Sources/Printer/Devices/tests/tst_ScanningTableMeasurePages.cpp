@@ -34,13 +34,16 @@
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QFileDialog>
+#include <QGraphicsView>
 #include <QGraphicsRectItem>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -192,6 +195,24 @@ ReadingSpread readingsAgainstTargets(TestChartInfo& chart, eIlluminationMode con
     return spread;
 }
 
+// A 4 x 6 page whose last row holds 5 patches.
+void fillCornerAidPage(TestChartInfo& chart)
+{
+    Quvx::PatchList_t patches;
+    for (int i = 0; i < 23; ++i) {
+        Quvx::Patch patch;
+        patch.location.page = 1;
+        patch.location.row = i / 6;
+        patch.location.column = i % 6;
+        patches.append(patch);
+    }
+    chart.setCorePatches(patches);
+    chart.setNumberOfPages(1);
+    chart.setNumberOfRows(4);
+    chart.setNumberOfColumns(6);
+    chart.rowsPerPage() = {4};
+}
+
 // Which helpers of the scene are visible, as "overlay,topleft,bottomleft,bottomright" flags.
 QString shownAids(GantrelPatchGridScene* scene)
 {
@@ -244,19 +265,7 @@ private slots:
     void cornerAidsOnThePage()
     {
         TestChartInfo chart;
-        Quvx::PatchList_t patches;
-        for (int i = 0; i < 23; ++i) {
-            Quvx::Patch patch;
-            patch.location.page = 1;
-            patch.location.row = i / 6;
-            patch.location.column = i % 6;
-            patches.append(patch);
-        }
-        chart.setCorePatches(patches);
-        chart.setNumberOfPages(1);
-        chart.setNumberOfRows(4);
-        chart.setNumberOfColumns(6);
-        chart.rowsPerPage() = {4};
+        fillCornerAidPage(chart);
         MeasurementModel model(&chart);
         GantrelPatchGridScene scene;
         scene.hidePositionHelpers();
@@ -287,6 +296,71 @@ private slots:
         scene.clearPatches();
         scene.drawPage(&model, 1);
         QCOMPARE(shownAids(&scene), QStringLiteral("0000"));
+    }
+
+    // Each corner's instruction is longer than its picture is wide: on
+    // screen it shows whole as soon as the corner is asked for, not cut off
+    // at the picture's width or where the picture and overlay were repainted.
+    void cornerAidTextShownWhole_data()
+    {
+        QTest::addColumn<int>("corner");
+        QTest::newRow("top left") << 1;
+        QTest::newRow("bottom left") << 2;
+        QTest::newRow("bottom right") << 3;
+    }
+    void cornerAidTextShownWhole()
+    {
+        QFETCH(int, corner);
+        TestChartInfo chart;
+        fillCornerAidPage(chart);
+        MeasurementModel model(&chart);
+        GantrelPatchGridScene scene;
+        scene.drawPage(&model, 1);
+        QGraphicsView view(&scene);
+        view.setSceneRect(-1500, -1500, 4000, 3500);
+        view.scale(0.25, 0.25);
+        view.resize(1000, 900);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        // The page as shown before the table asks for a corner.
+        view.viewport()->repaint();
+        const auto shown = [&view] { return view.windowHandle()->screen()->grabWindow(view.winId()).toImage(); };
+        const QImage before = shown();
+
+        IOIndicatorItem* helper = corner == 1 ? scene.topLeftHelper()
+                                               : corner == 2 ? scene.bottomLeftHelper() : scene.bottomRightHelper();
+        if (corner == 1)
+            scene.showPosition1();
+        else if (corner == 2)
+            scene.showPosition2();
+        else
+            scene.showPosition3();
+        // A part of the text's first line past the overlay, the picture and
+        // the text's own rectangle: right of them, left for the bottom right
+        // corner. The line is far longer than the picture is wide.
+        const QRectF picture = helper->boundingRect();
+        const QRectF line = helper->mapRectToScene(QRectF(corner == 3 ? -350 : 350, 60, picture.width(), 80));
+        const QRectF covered = scene.overlay()->sceneBoundingRect().united(helper->sceneBoundingRect()).united(line);
+        const QRectF beyond = corner == 3 ? QRectF(covered.left() - 85, line.top(), 80, 80)
+                                          : QRectF(covered.right() + 5, line.top(), 80, 80);
+        const QRect textOnView = view.mapFromScene(beyond).boundingRect();
+        const QPoint origin = view.viewport()->mapTo(&view, QPoint(0, 0));
+        int dark = 0;
+        const auto textShown = [&] {
+            const QImage image = shown();
+            if (image == before)
+                return false;
+            dark = 0;
+            for (int y = textOnView.top(); y <= textOnView.bottom(); ++y) {
+                for (int x = textOnView.left(); x <= textOnView.right(); ++x) {
+                    const QPoint at = QPoint(x, y) + origin;
+                    if (image.valid(at) && qGray(image.pixel(at)) < 80)
+                        ++dark;
+                }
+            }
+            return dark > 20;
+        };
+        QVERIFY2(QTest::qWaitFor(textShown, PalimorTest::waitMs(2000)), qPrintable(QString::number(dark)));
     }
 
     // The mode slots (the buttons wait for an instrument): spot and scan controls, compatibility mode.
