@@ -244,10 +244,8 @@ public:
         Quvx::RgbColorValue srgb;
         if (!cmyk.convertToSrgb(srgb))
             return false;
-        // Out-of-gamut inks come back beyond 0-255: clipped and truncated, as the
-        // swatches' display colours are.
-        const auto channel = [](double value) { return qBound(0, int(value), 255); };
-        rgb = qRgb(channel(srgb.R()), channel(srgb.G()), channel(srgb.B()));
+        // Truncated, as the swatches' display colours are.
+        rgb = qRgb(int(srgb.R()), int(srgb.G()), int(srgb.B()));
         m_colours.insert(key, rgb);
         return true;
     }
