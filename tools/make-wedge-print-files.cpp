@@ -5,20 +5,26 @@
 // The layout (square patches in the wedge's rows and columns on a white page)
 // is this program's own; every file says so. Built as the target
 // make-wedge-print-files and run by tools/make-wedge-print-files.sh.
+#include "AppLayout.h"
 #include "Customization.h"
 #include "PrinterQAInfo.h"
 #include "ReferenceQASettingsModel.h"
 #include "TestChartInfo.h"
+#include "TestEnvironment.h"
 #include "WedgeSheets.h"
 #include "WorkflowModel.h"
 
+#include "CmykColorValue.h"
 #include "ColorValue.h"
 #include "Patch.h"
+#include "RgbColorValue.h"
 
 #include <QByteArray>
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QSaveFile>
@@ -221,17 +227,44 @@ bool writeEps(const QString& path, const Raster& raster, const QString& title)
     return writeWhole(path, eps);
 }
 
-// The picture: the patches in screen colours, fitted into the size.
+// The screen colour of a pixel's inks: through the built-in CMYK profile
+// into sRGB, as the program paints CMYK swatches; each ink value once.
+class ScreenColours
+{
+public:
+    bool colour(const uchar* ink, QRgb& rgb)
+    {
+        const quint32 key = quint32(ink[0]) << 24 | quint32(ink[1]) << 16 | quint32(ink[2]) << 8 | ink[3];
+        const auto known = m_colours.constFind(key);
+        if (known != m_colours.constEnd()) {
+            rgb = known.value();
+            return true;
+        }
+        Quvx::CmykColorValue cmyk(QVector<double>{ink[0] / 2.55, ink[1] / 2.55, ink[2] / 2.55, ink[3] / 2.55});
+        Quvx::RgbColorValue srgb;
+        if (!cmyk.convertToSrgb(srgb))
+            return false;
+        // Truncated, as the swatches' display colours are.
+        rgb = qRgb(int(srgb.R()), int(srgb.G()), int(srgb.B()));
+        m_colours.insert(key, rgb);
+        return true;
+    }
+
+private:
+    QHash<quint32, QRgb> m_colours;
+};
+
+// The picture: the patches in screen colours (sRGB), fitted into the size.
 bool writePicture(const QString& path, const Raster& raster, QSize size)
 {
     QImage sheet(raster.width, raster.height, QImage::Format_RGB32);
     const uchar* ink = reinterpret_cast<const uchar*>(raster.cmyk.constData());
+    ScreenColours colours;
     for (int y = 0; y < raster.height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(sheet.scanLine(y));
         for (int x = 0; x < raster.width; ++x, ink += 4) {
-            const double k = 1.0 - ink[3] / 255.0;
-            line[x] = qRgb(int(255 * (1 - ink[0] / 255.0) * k), int(255 * (1 - ink[1] / 255.0) * k),
-                           int(255 * (1 - ink[2] / 255.0) * k));
+            if (!colours.colour(ink, line[x]))
+                return false;
         }
     }
     if (!size.isValid())
@@ -239,6 +272,7 @@ bool writePicture(const QString& path, const Raster& raster, QSize size)
                                              : QSize(raster.width * 900 / raster.height, 900);
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(Qt::white);
+    picture.setColorSpace(QColorSpace::SRgb);
     QPainter painter(&picture);
     const QImage scaled = sheet.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     painter.drawImage((size.width() - scaled.width()) / 2, (size.height() - scaled.height()) / 2, scaled);
@@ -263,8 +297,13 @@ struct Job
 int main(int argc, char** argv)
 {
     using namespace WedgePrintFiles;
+    // A fresh home, so that the colours come from the staged built-in
+    // profiles and not from a user's copies of them.
+    if (!PalimorTest::prepareEnvironment())
+        return 1;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
     if (argc != 2) {
         std::fprintf(stderr, "usage: make-wedge-print-files <output folder>\n");
         return 2;

@@ -47,6 +47,20 @@ bool DeviceDependentColorValue::convertToSrgb(RgbColorValue& rgb)
                                    .arg(status));
         return false;
     }
+    // Inks beyond the sRGB gamut (a press's solid cyan) come out of the
+    // profile transform below 0 or above 255; clipped as the engine's own sRGB
+    // conversion does, so that they stay paintable colours.
+    double channels[3] = {};
+    KZRStatus read = KZR_SUCCESS;
+    if (QuvColorGetNumberOfCoordinates(result, &read) == 3 && read == KZR_SUCCESS)
+        QuvColorGetCoordinates(result, channels, &read);
+    else
+        read = KZR_FAILURE;
+    if (read == KZR_SUCCESS) {
+        for (double& channel : channels)
+            channel = qBound(0.0, channel, 255.0);
+        QuvColorSetCoordinates(result, channels, &read);
+    }
     rgb = result;
     QuvColorRelease(result);
     return true;

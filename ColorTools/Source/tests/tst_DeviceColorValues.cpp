@@ -11,6 +11,8 @@
 
 #include <QFile>
 
+#include <memory>
+
 using namespace Quvx;
 using namespace ColorValueTest;
 
@@ -185,6 +187,42 @@ private slots:
         QVERIFY(eight.convertToSrgb(out));
         QVERIFY2(out.R() < 60 && near(out.R(), out.G(), 3.0) && near(out.G(), out.B(), 3.0),
                  qPrintable(show(out.coordinates())));
+    }
+
+    // Colours beyond the sRGB gamut (solid press inks, saturated Lab) come
+    // back clipped to 0-255: an sRGB value is a colour to paint, never an
+    // invalid one that would show as black.
+    void srgbOfOutOfGamutColoursIsClipped_data()
+    {
+        QTest::addColumn<QString>("space");
+        QTest::addColumn<QVector<double>>("values");
+        QTest::newRow("solid cyan") << "CMYK" << QVector<double>{100, 0, 0, 0};
+        QTest::newRow("cyan and yellow") << "CMYK" << QVector<double>{100, 0, 100, 0};
+        QTest::newRow("solid yellow") << "CMYK" << QVector<double>{0, 0, 100, 0};
+        QTest::newRow("saturated green Lab") << "Lab" << QVector<double>{50, -90, 60};
+        QTest::newRow("saturated blue Lab") << "Lab" << QVector<double>{30, 60, -110};
+    }
+
+    void srgbOfOutOfGamutColoursIsClipped()
+    {
+        QFETCH(QString, space);
+        QFETCH(QVector<double>, values);
+        std::unique_ptr<ColorValue> value;
+        if (space == QLatin1String("CMYK"))
+            value = std::make_unique<CmykColorValue>(values);
+        else
+            value = std::make_unique<LabColorValue>(values[0], values[1], values[2]);
+        RgbColorValue out;
+        QVERIFY(value->convertToSrgb(out));
+        const QVector<double> rgb = out.coordinates();
+        QCOMPARE(rgb.size(), 3);
+        bool clipped = false;
+        for (double channel : rgb) {
+            QVERIFY2(channel >= 0.0 && channel <= 255.0, qPrintable(show(rgb)));
+            clipped = clipped || channel == 0.0 || channel == 255.0;
+        }
+        QVERIFY2(clipped, qPrintable(show(rgb)));
+        QVERIFY(QColor(out).isValid());
     }
 
     void failedSrgbConversionLeavesBlack()

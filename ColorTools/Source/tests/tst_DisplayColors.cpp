@@ -7,6 +7,8 @@
 #include "RgbColorValue.h"
 #include "xyColorValue.h"
 
+#include <Quartzel.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -126,6 +128,60 @@ private slots:
         // A copy carries the stored colours.
         LabColorValue copy(lab);
         QCOMPARE(copy.displayRGB(0), lab.displayRGB(0));
+    }
+
+
+    // A CMYK swatch is painted as the engine converts its inks through the
+    // built-in CMYK profile to the screen (sRGB here, no display profile),
+    // clipped and truncated to 8 bits; so is its sRGB conversion.
+    void cmykSwatchesFollowTheProfile_data()
+    {
+        QTest::addColumn<QVector<double>>("inks");
+        QTest::addColumn<bool>("solid");
+        QTest::newRow("paper") << QVector<double>{0, 0, 0, 0} << false;
+        QTest::newRow("cyan") << QVector<double>{100, 0, 0, 0} << true;
+        QTest::newRow("magenta") << QVector<double>{0, 100, 0, 0} << true;
+        QTest::newRow("yellow") << QVector<double>{0, 0, 100, 0} << true;
+        QTest::newRow("black") << QVector<double>{0, 0, 0, 100} << true;
+        QTest::newRow("cyan and magenta") << QVector<double>{100, 100, 0, 0} << false;
+        QTest::newRow("tint") << QVector<double>{20, 40, 60, 10} << false;
+        QTest::newRow("320 % ink") << QVector<double>{80, 70, 70, 100} << false;
+    }
+
+    void cmykSwatchesFollowTheProfile()
+    {
+        QFETCH(QVector<double>, inks);
+        QFETCH(bool, solid);
+        const ProfilesDirectory* profiles = ProfilesDirectory::getInstance();
+        KZRStatus status = KZR_SUCCESS;
+        QuvTransformRef transform = QuvTransformCreateHandleFromTwoProfiles(
+            QFile::encodeName(profiles->cmykProfilePath()).constData(),
+            QFile::encodeName(profiles->srgbProfilePath()).constData(), 3, &status);
+        QVERIFY(transform && status == KZR_SUCCESS);
+        QuvColorRef source = QuvColorCreate(inks.constData(), 4, kQuvColorSpace_CMYK, nullptr, &status);
+        QuvColorRef result = QuvTransformDoTransform(transform, source, &status);
+        double rgb[3] = {-1, -1, -1};
+        if (result)
+            QuvColorGetCoordinates(result, rgb, &status);
+        QuvColorRelease(result);
+        QuvColorRelease(source);
+        QuvTransformRelease(transform);
+        QCOMPARE(status, KZR_SUCCESS);
+        const auto channel = [](double v) { return qBound(0, int(v), 255); };
+        const QColor engine(channel(rgb[0]), channel(rgb[1]), channel(rgb[2]));
+
+        CmykColorValue swatch(inks);
+        QCOMPARE(swatch.displayRGB(0), engine);
+        RgbColorValue srgb;
+        QVERIFY(swatch.convertToSrgb(srgb));
+        QCOMPARE(QColor(channel(srgb.R()), channel(srgb.G()), channel(srgb.B())), engine);
+        if (solid) {
+            // A press ink, not the display primary of a plain ink formula.
+            const QColor plain = QColor::fromCmykF(inks[0] / 100, inks[1] / 100, inks[2] / 100, inks[3] / 100).toRgb();
+            const int apart = qMax(qMax(qAbs(engine.red() - plain.red()), qAbs(engine.green() - plain.green())),
+                                   qAbs(engine.blue() - plain.blue()));
+            QVERIFY2(apart > 12, qPrintable(engine.name()));
+        }
     }
 
     void profileDeviceTypes_data()

@@ -3,6 +3,7 @@
 // reader's geometry, finishing a measurement, the brightener test, the
 // printer and paper lists, averaging files and finding a chart by its bar
 // code.
+#include <AppLayout.h>
 #include <CGATSLathmark5SpectralFile.h>
 #include <CGATSOptionsInfo.h>
 #include <CGATSWriting.h>
@@ -147,6 +148,8 @@ private slots:
     void initTestCase()
     {
         qRegisterMetaType<eDeviceCalibrationStandard>("eDeviceCalibrationStandard");
+        // The staged tree holds the built-in profiles the patch colours go through.
+        AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
     }
 
     void init()
@@ -518,6 +521,58 @@ private slots:
 
         // The first patch lacks the condition: the check cannot run.
         QCOMPARE(model.verifyMeasurements(ILLUMINATION_M2), 4);
+    }
+
+    // A strip of solid inks, read as a press prints them (ISO 12647-2 paper 1
+    // inks), reaches the order check as colours near its targets' colours:
+    // inks beyond the sRGB gamut are not lost as invalid (black) targets.
+    void solidInksReachTheOrderCheck_data()
+    {
+        QTest::addColumn<bool>("reversed");
+        QTest::addColumn<int>("order");
+        QTest::newRow("read forward") << false << 0;
+        QTest::newRow("read backward") << true << 1;
+    }
+
+    void solidInksReachTheOrderCheck()
+    {
+        QFETCH(bool, reversed);
+        QFETCH(int, order);
+        struct Solid
+        {
+            QVector<double> inks;
+            double L, a, b;
+        };
+        const QVector<Solid> solids{{{100, 0, 0, 0}, 55, -37, -50},   {{0, 100, 0, 0}, 48, 74, -3},
+                                    {{0, 0, 100, 0}, 89, -5, 93},     {{0, 0, 0, 100}, 16, 0, 0},
+                                    {{100, 0, 100, 0}, 50, -65, 27}, {{0, 0, 0, 0}, 95, 0, -2}};
+        Quvx::PatchList_t patches;
+        for (int i = 0; i < solids.size(); ++i) {
+            const Solid& read = solids.at(reversed ? solids.size() - 1 - i : i);
+            Quvx::Patch patch;
+            patch.addTargetColor(new Quvx::CmykColorValue(solids.at(i).inks));
+            patch.addMeasuredColor(ILLUMINATION_M0, new Quvx::LabColorValue(read.L, read.a, read.b));
+            patches.append(patch);
+        }
+        TestChartInfo chart;
+        chart.colorSpace = 1;
+        chart.setCorePatches(patches);
+        MeasurementModel model(&chart);
+        QList<QColor> targets;
+        QList<QColor> measured;
+        const QString before = PalimorTest::mainLogText();
+        QVERIFY2(model.srgbPatchColors(ILLUMINATION_M0, targets, measured),
+                 qPrintable(PalimorTest::mainLogText().mid(before.size())));
+        QCOMPARE(targets.size(), solids.size());
+        for (int i = 0; i < targets.size(); ++i) {
+            const QColor& target = targets.at(i);
+            const QColor& read = measured.at(reversed ? targets.size() - 1 - i : i);
+            QVERIFY2(target.isValid(), qPrintable(QString::number(i)));
+            const int apart = qMax(qMax(qAbs(target.red() - read.red()), qAbs(target.green() - read.green())),
+                                   qAbs(target.blue() - read.blue()));
+            QVERIFY2(apart < 40, qPrintable(QStringLiteral("%1: %2 against %3").arg(i).arg(target.name(), read.name())));
+        }
+        QCOMPARE(model.verifyMeasurements(ILLUMINATION_M0), order);
     }
 
     void barcodeAlphabet_data()

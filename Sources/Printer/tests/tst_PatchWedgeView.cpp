@@ -1,4 +1,5 @@
 #include "AppLayout.h"
+#include "CmykColorValue.h"
 #include "ColorChart.h"
 #include "ColorChartView.h"
 #include "ColorSample.h"
@@ -12,6 +13,7 @@
 #include "PrinterQAInfo.h"
 #include "ReferenceQASettingsModel.h"
 #include "TestEnvironment.h"
+#include "WedgeSheets.h"
 #include "WorkflowModel.h"
 
 #include <QComboBox>
@@ -24,6 +26,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -31,6 +34,7 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -231,6 +235,21 @@ QString hexList(const QSet<quint32>& values)
         texts << QString::number(v, 16).rightJustified(8, QLatin1Char('0'));
     texts.sort();
     return texts.mid(0, 12).join(QLatin1Char(' '));
+}
+
+// The centre of a patch on its sheet's picture (the sheet fitted into the
+// picture and centred) and the patch's side there in pixels.
+QPoint pictureSpot(const WedgeSheets::Grid& grid, const Quvx::Patch& patch, QSize picture, double& side)
+{
+    const QSize sheet(WedgeSheets::widthPixels(grid), WedgeSheets::heightPixels(grid));
+    const QSize fitted = sheet.scaled(picture, Qt::KeepAspectRatio);
+    const double scale = double(fitted.width()) / sheet.width();
+    const int cell = WedgeSheets::cellPixels(grid);
+    side = cell * scale;
+    const double x = WedgeSheets::MarginPixels + (patch.location.column + 0.5) * cell;
+    const double y = WedgeSheets::MarginPixels + (patch.location.row + 0.5) * cell;
+    return QPoint((picture.width() - fitted.width()) / 2 + int(x * scale),
+                  (picture.height() - fitted.height()) / 2 + int(y * scale));
 }
 
 }
@@ -452,6 +471,80 @@ private slots:
                                                        .arg(hexList(expected - found))
                                                        .arg(hexList(found - expected))));
         }
+    }
+
+
+    // The wedge pictures of the wedge layout step show each patch as the
+    // wedge page paints its swatch: through the CMYK profile to the screen.
+    void wedgePicturesShowTheSwatchColours_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("sheet");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("2009") << 0 << 1 << "IDEAlliance-Wedge-900x416.png";
+        QTest::newRow("2013 hand-held") << 1 << 1 << "IDEAlliance-Wedge-2013-(zyl)-900x114.png";
+        QTest::newRow("2013 reader") << 2 << 1 << "IDEAlliance-Wedge-2013-(Ostrel)-900x802.png";
+        QTest::newRow("TC2011") << 3 << 1 << "IDEAlliance tc2011_R_Ostrel.png";
+        QTest::newRow("IT8.7/4") << 4 << 1 << "IT8.7-4 CMYK random 1P Ostrel-548x900.png";
+        QTest::newRow("P2P25Xa") << 5 << 1 << "P2P25Xa-Wedge-413x900.png";
+        QTest::newRow("V3 AED") << 8 << 1 << "FOGRA-Mediaedge3-AED-900x416.png";
+        QTest::newRow("V3 ED") << 9 << 1 << "FOGRA-Mediaedge3-ED-900x416.png";
+        QTest::newRow("V3 LFP") << 10 << 1 << "FOGRA-Mediaedge3-LFP-900x383.png";
+        QTest::newRow("strip hand-held") << 11 << 1 << "japan_color_control_strip_54_vexa_pixmap.png";
+        QTest::newRow("strip reader") << 13 << 1 << "japan_color_control_strip_54_Ostrel_pixmap.png";
+        QTest::newRow("proof chart, sheet 1") << 15 << 1 << "JPC974 1.png";
+        QTest::newRow("proof chart, sheet 2") << 15 << 2 << "JPC974 2.png";
+    }
+
+    void wedgePicturesShowTheSwatchColours()
+    {
+        QFETCH(int, type);
+        QFETCH(int, sheet);
+        QFETCH(QString, picture);
+        const QImage image(QStringLiteral(":/printerqa/") + picture);
+        QVERIFY(!image.isNull());
+        Page page;
+        page.model.setUpControlWedge(type, false);
+        const Quvx::PatchList_t& patches = page.model.wedgeChart().patchesRef();
+        const QVector<WedgeSheets::Grid> grids = WedgeSheets::gridsOf(patches);
+        QVERIFY(grids.size() >= sheet);
+        int compared = 0;
+        int onSheet = 0;
+        for (const Quvx::Patch& patch : patches) {
+            Quvx::ColorValue* target = nullptr;
+            if (qMax(1, patch.location.page) != sheet || !patch.targetColor(target) || !target)
+                continue;
+            ++onSheet;
+            double side = 0;
+            const QPoint spot = pictureSpot(grids.at(sheet - 1), patch, image.size(), side);
+            // Too small a patch is blurred into its neighbours by the fitting.
+            if (side < 3)
+                continue;
+            const QColor shown = image.pixelColor(spot);
+            // The picture shows the print file, whose inks are 8-bit.
+            QVector<double> printed;
+            for (double v : target->coordinates())
+                printed << std::lround(v * 2.55) / 2.55;
+            Quvx::CmykColorValue swatch(printed);
+            const QColor painted = swatch.displayRGB(0);
+            const int off = qMax(qMax(qAbs(shown.red() - painted.red()), qAbs(shown.green() - painted.green())),
+                                 qAbs(shown.blue() - painted.blue()));
+            QVERIFY2(off <= 2, qPrintable(QStringLiteral("patch at %1/%2 (%3) shows %4, its swatch %5")
+                                              .arg(patch.location.row)
+                                              .arg(patch.location.column)
+                                              .arg(swatch.toString(), shown.name(), painted.name())));
+            ++compared;
+            // A solid ink is a press colour, far from the display primary a
+            // plain ink formula gives.
+            const QVector<double> inks = target->coordinates();
+            if (std::count(inks.begin(), inks.end(), 100.0) == 1 && std::count(inks.begin(), inks.end(), 0.0) == 3) {
+                const QColor plain = QColor::fromCmykF(inks[0] / 100, inks[1] / 100, inks[2] / 100, inks[3] / 100).toRgb();
+                const int apart = qMax(qMax(qAbs(shown.red() - plain.red()), qAbs(shown.green() - plain.green())),
+                                       qAbs(shown.blue() - plain.blue()));
+                QVERIFY2(apart > 12, qPrintable(swatch.toString() + QLatin1Char(' ') + shown.name()));
+            }
+        }
+        QVERIFY2(compared * 2 > onSheet, qPrintable(QStringLiteral("%1 of %2").arg(compared).arg(onSheet)));
     }
 
     // A built-in file the program lacks, or a folder it cannot write, fails
