@@ -349,7 +349,11 @@ QPixmap TestChartWrapper::renderFirstPage(int width, int height)
     releasePageBitmap();
     if (!m_generator)
         return QPixmap();
-    m_pagePixmap = renderPage(1, width, height);
+    // A failed render keeps the last preview.
+    const QPixmap page = renderPage(1, width, height);
+    if (page.isNull())
+        return QPixmap();
+    m_pagePixmap = page;
     return m_pagePixmap.copy();
 }
 

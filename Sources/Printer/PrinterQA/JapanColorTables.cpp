@@ -2,6 +2,7 @@
 
 #include "CmykColorValue.h"
 #include "JapanColorWedges.h"
+#include "Logger.h"
 #include "WedgeTables.h"
 
 #include <array>
@@ -67,35 +68,46 @@ struct ProofChart
     QVector<double> tableCmyk;
 };
 
+ProofChart readProofChart(const QString& resource)
+{
+    ProofChart made;
+    const WedgeTables::CmykTable cmyk = WedgeTables::cmykTable(resource);
+    made.samples = WedgeTables::intColumn(resource, QStringLiteral("REFERENCE"));
+    if (cmyk.size() != proofCount || made.samples.size() != proofCount) {
+        Logger::mainLog()->error(
+            LOG_LOCATION,
+            QStringLiteral("The Japan Color proof table %1 could not be read: the proof chart has no patches.")
+                .arg(resource));
+        made.samples.clear();
+        return made;
+    }
+    made.readerSamples.fill(0, readerCount);
+    made.readerCmyk.fill(0.0, readerCount * 4);
+    made.tableSamples.fill(0, proofCount);
+    made.tableCmyk.fill(0.0, proofCount * 4);
+    for (int n = 0; n < proofCount; ++n) {
+        const int reader = readerPosition(n + 1) - 1;
+        const int table = japanColorProofPatchIndex(n) - 1;
+        made.readerSamples[reader] = made.samples.at(n);
+        made.tableSamples[table] = made.samples.at(n);
+        for (int c = 0; c < 4; ++c) {
+            made.cmyk << cmyk.at(n).at(c);
+            made.readerCmyk[reader * 4 + c] = cmyk.at(n).at(c);
+            made.tableCmyk[table * 4 + c] = cmyk.at(n).at(c);
+        }
+    }
+    return made;
+}
+
 const ProofChart& proofChart()
 {
-    static const ProofChart chart = [] {
-        ProofChart made;
-        const QString resource = QString::fromLatin1(WedgeTables::JapanColorProofResource);
-        const WedgeTables::CmykTable cmyk = WedgeTables::cmykTable(resource);
-        made.samples = WedgeTables::intColumn(resource, QStringLiteral("REFERENCE"));
-        if (cmyk.size() != proofCount || made.samples.size() != proofCount) {
-            made.samples.clear();
-            return made;
-        }
-        made.readerSamples.fill(0, readerCount);
-        made.readerCmyk.fill(0.0, readerCount * 4);
-        made.tableSamples.fill(0, proofCount);
-        made.tableCmyk.fill(0.0, proofCount * 4);
-        for (int n = 0; n < proofCount; ++n) {
-            const int reader = readerPosition(n + 1) - 1;
-            const int table = japanColorProofPatchIndex(n) - 1;
-            made.readerSamples[reader] = made.samples.at(n);
-            made.tableSamples[table] = made.samples.at(n);
-            for (int c = 0; c < 4; ++c) {
-                made.cmyk << cmyk.at(n).at(c);
-                made.readerCmyk[reader * 4 + c] = cmyk.at(n).at(c);
-                made.tableCmyk[table * 4 + c] = cmyk.at(n).at(c);
-            }
-        }
-        return made;
-    }();
+    static const ProofChart chart = readProofChart(QString::fromLatin1(WedgeTables::JapanColorProofResource));
     return chart;
+}
+
+int proofChartPatchCount(const QString& resource)
+{
+    return readProofChart(resource).samples.size();
 }
 
 void appendCmykPatches(const double* table, int count, Quvx::PatchList_t& out)

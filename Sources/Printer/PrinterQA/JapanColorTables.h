@@ -33,3 +33,9 @@ void japanColorProofReaderPatches(Quvx::PatchList_t& out);
 // Names each patch with its reference sample number (strip types 11 to 13,
 // proof types 14 and 15); other types leave the names alone.
 void setJapanColorSampleNames(int wedgeType, Quvx::PatchList_t& patches);
+
+namespace JapanColorTablesDetail {
+// The patches of the proof chart read from a table resource: 1674, or 0 (and
+// an error line in the log) when it cannot be read whole.
+int proofChartPatchCount(const QString& resource);
+}

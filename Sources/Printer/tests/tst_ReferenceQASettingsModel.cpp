@@ -211,6 +211,13 @@ private slots:
         const PatchList_t tablePatches = proofTableWedge();
         QCOMPARE(targetOf(tablePatches.first()), (QVector<double>{0, 100, 20, 60}));
         QCOMPARE(targetOf(tablePatches.last()), (QVector<double>{0, 0, 0, 0}));
+
+        // A table that cannot be read leaves the chart without patches, and says so.
+        QCOMPARE(JapanColorTablesDetail::proofChartPatchCount(QStringLiteral(":/text/japancolor_proof_cmyk.txt")), 1674);
+        const QString before = PalimorTest::mainLogText();
+        QCOMPARE(JapanColorTablesDetail::proofChartPatchCount(QStringLiteral(":/text/none.txt")), 0);
+        QVERIFY(PalimorTest::mainLogText().mid(before.size()).contains(
+            QStringLiteral("The Japan Color proof table :/text/none.txt could not be read")));
     }
 
     void recognition_data()

@@ -35,6 +35,11 @@
 
 namespace {
 
+// The wrapper with the preview it keeps in view.
+struct PreviewWrapper : TestChartWrapper {
+    using TestChartWrapper::pagePixmap;
+};
+
 bool hasSpectrum(const Quvx::Patch& patch, eIlluminationMode condition)
 {
     Quvx::MeasuredColorValue* measured = nullptr;
@@ -335,7 +340,7 @@ private slots:
     {
         TestChartInfo chart;
         fillCmyk(chart, 300);
-        TestChartWrapper wrapper;
+        PreviewWrapper wrapper;
         chart.setNumberOfRows(-7);
         const QString before = PalimorTest::mainLogText();
         QVERIFY(wrapper.pageImage(chart, 0, 200, 260).isNull());
@@ -349,6 +354,9 @@ private slots:
         QVERIFY(std::abs(chart.patchWidthValue() - 10 * wrapper.patchWidthAbsolute()) < 1e-9);
         QVERIFY(std::abs(chart.pageHeightCm() - wrapper.absolutePaperHeight()) < 1e-9);
         QCOMPARE(wrapper.renderFirstPage(100, 130).size(), QSize(100, 130));
+        // A failed render keeps the preview the wrapper holds.
+        QVERIFY(wrapper.renderFirstPage(-1, 0).isNull());
+        QCOMPARE(wrapper.pagePixmap().size(), QSize(100, 130));
     }
 
     void chartReaderGeometryComesFromTheGenerator()
