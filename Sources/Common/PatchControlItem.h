@@ -14,8 +14,9 @@ class TestChartInfo;
 
 // One patch of a chart page on a measuring page: its target colour until it
 // is measured, then target (upper-left half) and measured colour (lower-right
-// half); reference charts show only the measured colour. A double click
-// opens the patch viewer on the patch.
+// half), or the measured colour alone when the model shows measured colours
+// (charts without a chart file). A double click opens the patch viewer on
+// the patch.
 // The item keeps no pointer to the patch itself: it finds the patch by its
 // index in the model's list at every use, so that a list replaced, cleared
 // or copied on write under a shown scene never leaves it with a freed patch.

@@ -69,7 +69,7 @@ void PatchGridScene::drawPage(MeasurementModel* model, int page)
         auto* item = new PatchControlItem(model, i, m_cellWidth, m_cellHeight);
         item->setPos(m_cellWidth * location.column + PatchGridSceneDetail::GridMargin,
                      m_cellHeight * location.row + PatchGridSceneDetail::GridMargin);
-        item->measuredOnly = model->referenceChart();
+        item->measuredOnly = model->showsMeasuredColors();
         addItem(item);
     }
     createMarkers(m_columnCount, m_rowCount);

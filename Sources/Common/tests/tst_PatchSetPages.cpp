@@ -5,6 +5,7 @@
 #include "MeasurementViewBase.h"
 #include "ModalAnswer.h"
 #include "MeasurementModel.h"
+#include "NoTestChartMeasurementModel.h"
 #include "PatchControlItem.h"
 #include "PatchGridScene.h"
 #include "CmykColorValue.h"
@@ -95,6 +96,8 @@ private slots:
     void gridSceneFollowsMeasurement();
     void gridScenePaintsReplacedPatches_data();
     void gridScenePaintsReplacedPatches();
+    void gridSceneShowsReadingsAloneForChartsWithoutAFile_data();
+    void gridSceneShowsReadingsAloneForChartsWithoutAFile();
 
 private:
     void start(eWorkflowType type, int colorSpace);
@@ -424,6 +427,52 @@ void tst_PatchSetPages::gridScenePaintsReplacedPatches()
     // The selection finds the items by the places they were drawn at.
     scene.setSelectionMode(PatchGridScene::Patch);
     QVERIFY(scene.selectPatch(1, 2));
+}
+
+void tst_PatchSetPages::gridSceneShowsReadingsAloneForChartsWithoutAFile_data()
+{
+    QTest::addColumn<int>("kind"); // 0 a chart file, 1 a measured chart, 2 a reference chart
+    QTest::addColumn<bool>("readingAlone");
+    QTest::newRow("chart file") << 0 << false;
+    QTest::newRow("measured chart without a file") << 1 << true;
+    QTest::newRow("reference chart") << 2 << false;
+}
+
+// A measured patch: split into target and reading, or the reading alone
+// where the model shows measured colours.
+void tst_PatchSetPages::gridSceneShowsReadingsAloneForChartsWithoutAFile()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, readingAlone);
+    TestChartInfo chart;
+    chart.setMeasurementDevice(5);
+    chart.setNumberOfRows(1);
+    chart.setNumberOfColumns(1);
+    Quvx::Patch patch;
+    Quvx::LabColorValue target(60, -50, 0);
+    Quvx::LabColorValue reading(50, 60, 30);
+    patch.addTargetColor(new Quvx::LabColorValue(target));
+    auto* measured = new Quvx::MeasuredColorValue(ILLUMINATION_M1, &patch);
+    measured->addColorValue(new Quvx::LabColorValue(reading));
+    patch.addMeasuredColor(measured);
+    patch.location.page = 1;
+    patch.location.row = 0;
+    patch.location.column = 0;
+    chart.setCorePatches({patch});
+    std::unique_ptr<MeasurementModel> model;
+    if (kind == 0)
+        model = std::make_unique<MeasurementModel>(&chart);
+    else
+        model = std::make_unique<NoTestChartMeasurementModel>(&chart, kind == 2);
+    PatchGridScene scene;
+    scene.drawPage(model.get(), 1);
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QPainter painter(&image);
+    scene.render(&painter, QRectF(0, 0, 100, 100), QRectF(90, 90, 100, 100));
+    painter.end();
+    QCOMPARE(image.pixelColor(85, 85), reading.displayRGB(-1));
+    QCOMPARE(image.pixelColor(15, 15), readingAlone ? reading.displayRGB(-1) : target.displayRGB(-1));
 }
 
 PALIMOR_TEST_MAIN(tst_PatchSetPages)

@@ -160,6 +160,8 @@ public:
 
     // Reference charts are drawn in their measured colours only.
     virtual bool referenceChart() const { return false; }
+    // Whether the patch grid shows a measured patch's reading alone.
+    bool showsMeasuredColors() const { return m_showMeasuredColors; }
 
 public slots:
     void onTestChartInfoUpdated();

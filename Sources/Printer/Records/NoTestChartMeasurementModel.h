@@ -14,8 +14,6 @@ public:
     NoTestChartMeasurementModel(TestChartInfo* chart, bool referenceChart, QObject* parent = nullptr);
 
     bool isReferenceChart() const { return m_referenceChart; }
-    // Whether the patch grid shows the measured colours of the patches.
-    bool showsMeasuredColors() const { return m_showMeasuredColors; }
     bool referenceChart() const override { return m_referenceChart; }
 
     // Adjusts the measurement mode to the instrument; the pages are never recomputed.
