@@ -183,7 +183,10 @@ MainFrame::MainFrame(ModelFactory* modelFactory, DisplayModelFactory* displayMod
     connectLaterPages();
     // From here on a workflow finds its pages made when it is created.
     s_pageMaker = this;
-    WorkflowPages::setMaker([this](eWorkflowType type) { makePages(pageGroupsOf(type)); });
+    WorkflowPages::setMaker([this](eWorkflowType type) {
+        makePages(pageGroupsOf(type));
+        scopePrinterModels(type);
+    });
     m_helpTimer.setSingleShot(true);
     m_helpTimer.setTimerType(Qt::PreciseTimer);
     m_helpTimer.setInterval(HelpDelayMs);
@@ -398,6 +401,15 @@ int MainFrame::pageGroupsOf(eWorkflowType type)
     default:
         return PrinterPages;
     }
+}
+
+// The printer pages' profile model serves the printer workflows only: it is
+// the program's while one runs and no other workflow finds it.
+void MainFrame::scopePrinterModels(eWorkflowType type)
+{
+    PrinterIccProfileModel* profile = pageGroupsOf(type) & PrinterPages ? m_printerIccProfileModel : nullptr;
+    PrinterIccProfileModel::setApplicationModel(profile);
+    WorkFlow::setPrinterIccProfileModel(profile);
 }
 
 // The printer pages connect the QA report page (a printer QA step) before
