@@ -403,13 +403,19 @@ int MainFrame::pageGroupsOf(eWorkflowType type)
     }
 }
 
-// The printer pages' profile model serves the printer workflows only: it is
-// the program's while one runs and no other workflow finds it.
+// The printer pages' profile model and measure page serve the printer
+// workflows only: the program's while one runs, found by no other workflow.
 void MainFrame::scopePrinterModels(eWorkflowType type)
 {
-    PrinterIccProfileModel* profile = pageGroupsOf(type) & PrinterPages ? m_printerIccProfileModel : nullptr;
+    const bool printer = pageGroupsOf(type) & PrinterPages;
+    PrinterIccProfileModel* profile = printer ? m_printerIccProfileModel : nullptr;
     PrinterIccProfileModel::setApplicationModel(profile);
     WorkFlow::setPrinterIccProfileModel(profile);
+    WorkFlow::MeasurementPageHost* host = printer ? m_measurementWidgetForm : nullptr;
+    // The measure page lets go of the printer workflow that goes before it stops hearing of workflows.
+    if (WorkFlow::measurementPageHost() && !host && WorkFlow::currentInstance())
+        WorkFlow::measurementPageHost()->deactivate();
+    WorkFlow::setMeasurementPageHost(host);
 }
 
 // The printer pages connect the QA report page (a printer QA step) before

@@ -463,11 +463,13 @@ private slots:
             QVERIFY2(!found, name);
         }
         QVERIFY(!PrinterIccProfileModel::applicationModel());
+        QVERIFY(!WorkFlow::measurementPageHost());
         m_frame->hide();
     }
 
-    // The printer profile model is the program's only while a printer
-    // workflow runs: another workflow, before one and after one, finds none.
+    // The printer profile model and measure page are the program's only
+    // while a printer workflow runs: another workflow, before one and after
+    // one, finds neither.
     void printerProfileModelOnlyInPrinterWorkflows_data()
     {
         QTest::addColumn<eWorkflowType>("other");
@@ -496,8 +498,11 @@ private slots:
                 QCOMPARE(PrinterIccProfileModel::applicationModel(), m_frame->printerIccProfileModel());
                 QCOMPARE(WorkFlow::currentInstance()->iccProfileModel(),
                          static_cast<IccProfileModel*>(m_frame->printerIccProfileModel()));
+                QCOMPARE(WorkFlow::measurementPageHost(),
+                         static_cast<WorkFlow::MeasurementPageHost*>(m_frame->measurementWidgetForm()));
             } else {
                 QCOMPARE(PrinterIccProfileModel::applicationModel(), static_cast<PrinterIccProfileModel*>(nullptr));
+                QVERIFY(!WorkFlow::measurementPageHost());
             }
             QVERIFY(home());
         }
