@@ -7,7 +7,7 @@
 #include <vector>
 
 // Writes a built display profile as ICC (LittleCMS): the version of the
-// parameters (2: 2.4, 4 and 5: 4.3), 'desc', 'cprt', 'wtpt' (D50), 'chad'
+// parameters (2: 2.4, 4: 4.3, 5: 4.4), 'desc', 'cprt', 'wtpt' (D50), 'chad'
 // (always, identity for a D50 white), 'lumi' (the white's absolute XYZ),
 // 'vcgt', the 'meta' dictionary as given, 'mmod' when asked for, the matrix
 // and curve tags, for table profiles A2B0/A2B1 and B2A0/B2A1, the raw tags

@@ -76,12 +76,12 @@ struct Settings {
     // and the profile only characterises.
     bool hardwareCalibrated = false;
 
-    // Ambient adaptation (CIECAM02) for the room illuminance in lux; a
-    // negative illuminance turns it off.
+    // Ambient adaptation (CIECAM02, LUT profiles only) for the room illuminance
+    // in lux; a negative illuminance turns it off.
     bool ambientAdaptation = false;
     double ambientLux = -1.0;
 
-    int profileVersion = 4;      // 2 (2.4), 4 or 5 (4.3)
+    int profileVersion = 4;      // 2 (2.4), 4 (4.3) or 5 (4.4)
     int chromaticAdaptation = 2; // 2 Bradford, 3 Sharp, 4 CMCCAT2000, 5 CAT02
     int profileType = 1;         // 0 tables, 1 matrix, 2 matrix (IccMAX compatible)
     int displayType = 1;         // 1 display, 0 projector
