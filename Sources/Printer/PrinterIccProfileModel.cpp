@@ -24,6 +24,7 @@ PrinterIccProfileModel::PrinterIccProfileModel(TestChartInfo* chart, ProfileSett
     , m_inks(inks)
 {
     setParent(parent);
+    s_applicationModel = this;
 }
 
 PrinterIccProfileModel::~PrinterIccProfileModel()

@@ -55,6 +55,7 @@ MeasurementWidgetForm::MeasurementWidgetForm(QWidget* parent)
         page->setParent(contentWidget);
         page->hide();
     }
+    WorkFlow::setMeasurementPageHost(this);
     onUpdateDeviceView();
 }
 
