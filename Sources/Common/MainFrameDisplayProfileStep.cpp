@@ -33,6 +33,10 @@ void MainFrame::buildDisplayIccProfilePage()
     DisplayIccProfileView* view = m_displayIccProfileView;
     connect(m_displayProfileOptionsModel, &DisplayProfileOptionsModel::sgDisplayNameChanged, model,
             &DisplayIccProfileModel::onDisplayNameChanged);
+    // The name field shows the name the display gives: leaving the field
+    // would otherwise write the name it held before back.
+    connect(m_displayProfileOptionsModel, &DisplayProfileOptionsModel::sgDisplayNameChanged, view,
+            [view, model] { view->form().profileNameLineEdit->setText(model->profileName()); });
     if (m_displayMeasurementModel)
         connect(m_displayMeasurementModel, &DisplayMeasurementModel::sgDisplayMeasurementsUpdated, model,
                 &DisplayIccProfileModel::onDisplayMeasurementsUpdated);

@@ -335,6 +335,7 @@ private slots:
     void landingPageToInstalledProfile();
     void instrumentUnpluggedMidRun();
     void cancelDuringThePatches();
+    void secondRunInTheSameWindow();
     void preCalibrationToInstalledProfile();
     void projectorToInstalledProfile();
     void ddcMonitorToInstalledProfile();
@@ -531,7 +532,8 @@ void tst_DisplayProfilingWalk::openMeasurementStep(WalkWindow& walk, eWorkflowTy
         pages->setSpeed(1);
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    m_instrument = plugColorimeter();
+    if (!m_instrument)
+        m_instrument = plugColorimeter();
     QVERIFY(m_instrument);
 
     // Landing page → the settings step → measurement.
@@ -1111,6 +1113,51 @@ void tst_DisplayProfilingWalk::cancelDuringThePatches()
     QVERIFY(!walk.records.measurements.hasCompleteMeasurements(0));
     QVERIFY(!walk.frame.workflowView()->displayPatchesMeasurementButton()->isGreen());
     checkDisplayRestored();
+}
+
+// Display profiling twice in one window, Home between the runs and once more
+// from the second run's settings page: the second run is made for the same
+// display and reaches its installed profile.
+void tst_DisplayProfilingWalk::secondRunInTheSameWindow()
+{
+    WalkWindow walk;
+    MainFrame& frame = walk.frame;
+    openMeasurementStep(walk);
+    if (QTest::currentTestFailed())
+        return;
+    const QString display = walk.records.options->displayName();
+    QVERIFY(!measureAndInstall(walk).isEmpty());
+    // The settings page warned once: the display is none of the edition's monitors.
+    const QString noDisplays = QStringLiteral("Failed to enumerate the displays correctly. Please re-start the application.");
+    QCOMPARE(walk.answer.seen.count(noDisplays), 1);
+    // The diffuser the run turned away goes back behind the lens.
+    QVERIFY(turnDiffuser(quvsim::Diffuser::Rear));
+    m_pagesSeen.clear();
+    const auto home = [&](const QString& button) {
+        frame.findChild<QPushButton*>(button)->click();
+        return waitFor([&] { return frame.mainPages()->currentWidget() == frame.landingPage(); });
+    };
+    // Home from the profile, display profiling again, Home from its settings
+    // page: the next run starts with that page still the current step.
+    QVERIFY(home(QStringLiteral("_nextButton")));
+    frame.landingPage()->findChild<QAbstractButton*>(QStringLiteral("_displayButton"))->click();
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayProfileOptionsView()));
+    QVERIFY(home(QStringLiteral("_backButton")));
+    openMeasurementStep(walk);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(walk.records.options->displayName(), display);
+    QSignalSpy done(frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
+    QVERIFY(measure(walk, done));
+    QVERIFY(done.first().first().toBool());
+    // The first profile keeps its name: the second gets one typed on the profile step.
+    frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayIccProfileView()));
+    PalimorTest::typeValue(frame.displayIccProfileView()->form().profileNameLineEdit, QStringLiteral("Second run"));
+    const QString second = createProfile(walk, false);
+    QVERIFY(!second.isEmpty());
+    QCOMPARE(QFileInfo(second).completeBaseName(), QStringLiteral("Second run"));
+    checkInstalledProfile(walk, second);
 }
 
 // The display workflow from the selector with the native white and
