@@ -4,7 +4,6 @@
 #include "DynamicLibrary.h"
 #include "Logger.h"
 #include "SourceLocation.h"
-#include "Util.h"
 
 namespace ti3410connection {
 
@@ -13,32 +12,14 @@ const QString TIUSB3410_LIBRARY = QStringLiteral("/../Frameworks/libTUSB3x10_I2C
 }
 
 TI3410DisplayConnection::TI3410DisplayConnection()
+    : UsbBridgeDisplayConnection(ti3410connection::TIUSB3410_LIBRARY, QStringLiteral("TI3410"),
+                                 QStringLiteral("Could not initialize Tarnel display connection."))
 {
-    setCommandDelay(ColorCalibrator::Short, 800);
-    setCommandDelay(ColorCalibrator::Medium, 800);
 }
 
 TI3410DisplayConnection::~TI3410DisplayConnection()
 {
     close();
-}
-
-QString TI3410DisplayConnection::libraryPath()
-{
-    return Util::appPath() + ti3410connection::TIUSB3410_LIBRARY;
-}
-
-bool TI3410DisplayConnection::loaded()
-{
-    if (m_library)
-        return true;
-    m_library = DynamicLibrary::getInstance(libraryPath());
-    if (m_library && initLib(m_library->path().toStdWString()))
-        return true;
-    // Nothing unresolved is ever called: the next use tries the library again.
-    m_library = nullptr;
-    Logger::getInstance()->error(CAL_LOCATION, QStringLiteral("Could not initialize Tarnel display connection."));
-    return false;
 }
 
 bool TI3410DisplayConnection::initLib(const std::wstring&)
@@ -54,19 +35,6 @@ bool TI3410DisplayConnection::initLib(const std::wstring&)
            && m_library->loadFunction(QStringLiteral("WriteI2C"), m_writeI2C);
 }
 
-bool TI3410DisplayConnection::connectionNotOpen()
-{
-    if (m_handle != 0)
-        return false;
-    Logger::getInstance()->error(CAL_LOCATION, QStringLiteral("Connection not open."));
-    return true;
-}
-
-bool TI3410DisplayConnection::isOpen()
-{
-    return m_handle != 0;
-}
-
 bool TI3410DisplayConnection::open(unsigned short index, unsigned short& openedIndex)
 {
     openedIndex = NOT_AN_INDEX;
@@ -79,7 +47,7 @@ bool TI3410DisplayConnection::open(unsigned short index, unsigned short& openedI
     }
     if ((unsigned int)m_availableDevices() < (unsigned int)index)
         return false;
-    m_handle = uint32_t(m_openDevice(int(index)));
+    m_handle = m_openDevice(int(index));
     if (m_handle != 0) {
         openedIndex = index;
         return true;
@@ -93,7 +61,7 @@ bool TI3410DisplayConnection::close()
     if (m_handle == 0)
         return false;
     Logger* logger = Logger::getInstance();
-    const bool closed = m_closeDevice(int(m_handle)) != 0;
+    const bool closed = m_closeDevice(m_handle) != 0;
     if (!closed)
         logger->error(CAL_LOCATION, QStringLiteral("_fnClose() failed."));
     logger->message(QStringLiteral("Connection closed."));
@@ -122,31 +90,15 @@ int TI3410DisplayConnection::transfer(const std::vector<unsigned char>& bytes, c
                                       QString& text, bool& sent)
 {
     sent = false;
-    Logger* logger = Logger::getInstance();
-    if (bytes.empty()) {
-        logger->error(CAL_LOCATION, QStringLiteral("Command is empty."));
-        return 0;
-    }
-    if (!loaded() || connectionNotOpen())
+    if (!readyToSend(bytes))
         return 0;
     const unsigned char address = bytes.front();
     std::vector<unsigned char> payload(bytes.begin() + 1, bytes.end());
-    text = QStringLiteral("TI3410 _fnWriteI2C(%1) - %2").arg(hex2arg(address), description);
-    if (verbose) {
-        logger->message(text + QStringLiteral(": %1 bytes.").arg(payload.size()));
-        logger->message(Logger::LOG_CONNECTION, text, payload);
-    }
+    text = transferText(QStringLiteral("_fnWriteI2C"), address, description);
+    if (verbose)
+        logBytes(text, payload);
     sent = true;
     return m_writeI2C(address, payload.data(), (unsigned short)payload.size());
-}
-
-bool TI3410DisplayConnection::finishTransfer(int result, const QString& text)
-{
-    if (result != 0)
-        return true;
-    Logger::getInstance()->error(CAL_LOCATION,
-                                 QStringLiteral("%1 failed, err = %2.").arg(text, QString::fromStdString(i2cError())));
-    return false;
 }
 
 bool TI3410DisplayConnection::writeLiteral(const std::vector<unsigned char>& bytes, const QString& description, bool verbose)
@@ -169,36 +121,22 @@ bool TI3410DisplayConnection::writeLiteralWithDelay(const std::vector<unsigned c
     const int result = transfer(bytes, description, verbose, text, sent);
     if (!sent)
         return false;
-    // Whole seconds only: a delay under 1000 ms waits nothing.
-    if (delay >= 1000)
-        CalibrationClock::sleep((delay / 1000) * 1000);
+    waitWholeSeconds(delay);
     Logger::getInstance()->message(QStringLiteral("%1 TI3410DisplayConnection::writeLiteralWithDelay status").arg(result));
     return finishTransfer(result, text);
 }
 
-bool TI3410DisplayConnection::read(unsigned char address, std::vector<unsigned char>& data, const QString& description,
-                                   bool verbose)
+int TI3410DisplayConnection::readFromBridge(unsigned char address, std::vector<unsigned char>& data)
 {
-    if (!loaded() || connectionNotOpen())
-        return false;
     Logger* logger = Logger::getInstance();
-    const QString text = QStringLiteral("TI3410 _fnReadI2C(%1) - %2").arg(hex2arg(address), description);
     logger->message(QStringLiteral("TI3410DisplayConnection::read reply"));
     const int result = m_readI2C(address, data.data(), (unsigned char)(data.size() & 0xFF));
     logger->message(QStringLiteral("TI3410DisplayConnection::read reply returned status: %1").arg(result));
-    if (verbose) {
-        logger->message(text + QStringLiteral(": %1 bytes.").arg(data.size()));
-        logger->message(Logger::LOG_CONNECTION, text, data);
-    }
-    return finishTransfer(result, text);
+    return result;
 }
 
-std::string TI3410DisplayConnection::i2cError()
+std::string TI3410DisplayConnection::senseError()
 {
-    if (!loaded())
-        return "I2C_LIB_NOT_LOADED";
-    if (connectionNotOpen())
-        return "I2C_CONNECTION_NOT_OPEN";
     Logger* logger = Logger::getInstance();
     if (m_sense[2] == 0x0E && m_sense[12] == 0) {
         switch (m_sense[13]) {

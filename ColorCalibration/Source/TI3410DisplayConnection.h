@@ -7,14 +7,14 @@
 // rest goes out unchanged. Every write waits a whole second.
 
 #include "CalibrationExport.h"
-#include "DisplayConnection.h"
+#include "UsbBridgeDisplayConnection.h"
 
 #include <array>
 #include <cstdint>
 
 class DynamicLibrary;
 
-class CALIBRATION_EXPORT TI3410DisplayConnection : public DisplayConnection
+class CALIBRATION_EXPORT TI3410DisplayConnection : public UsbBridgeDisplayConnection
 {
 public:
     // The bridge library's functions as this connection calls them.
@@ -32,19 +32,11 @@ public:
 
     bool scan(std::vector<unsigned short>& indexes) override;
     bool open(unsigned short index, unsigned short& openedIndex) override;
-    bool isOpen() override;
     bool close() override;
-    bool read(unsigned char address, std::vector<unsigned char>& data, const QString& description,
-              bool verbose) override;
     bool writeLiteral(const std::vector<unsigned char>& bytes, const QString& description, bool verbose) override;
     bool writeLiteralWithDelay(const std::vector<unsigned char>& bytes, const QString& description, int delay,
                                bool verbose) override;
-    QString libraryPath() override;
     bool initLib(const std::wstring& path) override;
-    bool loaded() override;
-
-    bool connectionNotOpen();
-    std::string i2cError();
 
 protected:
     // No function of the bridge library fills the sense record; a bridge that
@@ -56,10 +48,9 @@ private:
     // false in `sent` when nothing reached it.
     int transfer(const std::vector<unsigned char>& bytes, const QString& description, bool verbose, QString& text,
                  bool& sent);
-    bool finishTransfer(int result, const QString& text);
+    int readFromBridge(unsigned char address, std::vector<unsigned char>& data) override;
+    std::string senseError() override;
 
-    DynamicLibrary* m_library = nullptr;
-    uint32_t m_handle = 0;
     AvailableDevicesFunction m_availableDevices = nullptr;
     OpenDeviceFunction m_openDevice = nullptr;
     WriteI2CFunction m_writeI2C = nullptr;

@@ -1,6 +1,5 @@
 #include "TarnelHubDisplayConnection.h"
 
-#include "CalibrationClock.h"
 #include "DynamicLibrary.h"
 #include "Logger.h"
 #include "SourceLocation.h"
@@ -14,9 +13,9 @@ const QString TARNEL_SUPPORT_LIBRARY = QString();
 }
 
 TarnelHubDisplayConnection::TarnelHubDisplayConnection()
+    : UsbBridgeDisplayConnection(tarnelhubconnection::TARNELHUB_LIBRARY, QStringLiteral("TarnelHUB"),
+                                 QStringLiteral("Could not initialize Tarnel display connection(1)."))
 {
-    DisplayConnection::setCommandDelay(ColorCalibrator::Short, 800);
-    setCommandDelay(ColorCalibrator::Medium, 800);
 }
 
 TarnelHubDisplayConnection::~TarnelHubDisplayConnection()
@@ -24,33 +23,14 @@ TarnelHubDisplayConnection::~TarnelHubDisplayConnection()
     close();
 }
 
-QString TarnelHubDisplayConnection::libraryPath()
-{
-    return Util::appPath() + tarnelhubconnection::TARNELHUB_LIBRARY;
-}
-
 QString TarnelHubDisplayConnection::supportLibraryPath()
 {
     return Util::appPath() + tarnelhubconnection::TARNEL_SUPPORT_LIBRARY;
 }
 
-bool TarnelHubDisplayConnection::loaded()
-{
-    if (m_library && m_resolved)
-        return true;
-    m_library = DynamicLibrary::getInstance(libraryPath());
-    if (m_library && initLib(m_library->path().toStdWString()))
-        return true;
-    Logger::getInstance()->error(CAL_LOCATION, QStringLiteral("Could not initialize Tarnel display connection(1)."));
-    // Nothing unresolved is ever called: the next use tries the library again.
-    m_library = nullptr;
-    return false;
-}
-
 bool TarnelHubDisplayConnection::initLib(const std::wstring&)
 {
     Logger* logger = Logger::getInstance();
-    m_resolved = false;
     if (!m_supportLibrary && !tarnelhubconnection::TARNEL_SUPPORT_LIBRARY.isEmpty()) {
         m_supportLibrary = DynamicLibrary::getInstance(supportLibraryPath());
         if (!m_supportLibrary) {
@@ -62,25 +42,16 @@ bool TarnelHubDisplayConnection::initLib(const std::wstring&)
         logger->error(CAL_LOCATION, QStringLiteral("Internal error: NULL TarnelHub."));
         return false;
     }
-    m_resolved = m_library->loadFunction(QStringLiteral("AvailableDevices"), m_availableDevices)
-                 && m_library->loadFunction(QStringLiteral("Init"), m_init)
-                 && m_library->loadFunction(QStringLiteral("OpenAndGetInfo"), m_openAndGetInfo)
-                 && m_library->loadFunction(QStringLiteral("Deinit"), m_deinit)
-                 && m_library->loadFunction(QStringLiteral("GetfwVersion"), m_getfwVersion)
-                 && m_library->loadFunction(QStringLiteral("SetBusSpeed"), m_setBusSpeed)
-                 && m_library->loadFunction(QStringLiteral("OpenDevice"), m_openDevice)
-                 && m_library->loadFunction(QStringLiteral("CloseDevice"), m_closeDevice)
-                 && m_library->loadFunction(QStringLiteral("ReadI2C"), m_readI2C)
-                 && m_library->loadFunction(QStringLiteral("WriteI2C"), m_writeI2C);
-    return m_resolved;
-}
-
-bool TarnelHubDisplayConnection::connectionNotOpen()
-{
-    if (m_handle != 0)
-        return false;
-    Logger::getInstance()->error(CAL_LOCATION, QStringLiteral("Connection not open."));
-    return true;
+    return m_library->loadFunction(QStringLiteral("AvailableDevices"), m_availableDevices)
+           && m_library->loadFunction(QStringLiteral("Init"), m_init)
+           && m_library->loadFunction(QStringLiteral("OpenAndGetInfo"), m_openAndGetInfo)
+           && m_library->loadFunction(QStringLiteral("Deinit"), m_deinit)
+           && m_library->loadFunction(QStringLiteral("GetfwVersion"), m_getfwVersion)
+           && m_library->loadFunction(QStringLiteral("SetBusSpeed"), m_setBusSpeed)
+           && m_library->loadFunction(QStringLiteral("OpenDevice"), m_openDevice)
+           && m_library->loadFunction(QStringLiteral("CloseDevice"), m_closeDevice)
+           && m_library->loadFunction(QStringLiteral("ReadI2C"), m_readI2C)
+           && m_library->loadFunction(QStringLiteral("WriteI2C"), m_writeI2C);
 }
 
 bool TarnelHubDisplayConnection::open(unsigned short index, unsigned short& openedIndex)
@@ -120,11 +91,6 @@ bool TarnelHubDisplayConnection::close()
     return true;
 }
 
-bool TarnelHubDisplayConnection::isOpen()
-{
-    return m_handle != 0;
-}
-
 bool TarnelHubDisplayConnection::scan(std::vector<unsigned short>& indexes)
 {
     if (!loaded())
@@ -143,28 +109,19 @@ bool TarnelHubDisplayConnection::scan(std::vector<unsigned short>& indexes)
 
 bool TarnelHubDisplayConnection::transfer(const std::vector<unsigned char>& bytes, const QString& description, int waitMs)
 {
-    Logger* logger = Logger::getInstance();
-    if (bytes.empty()) {
-        logger->error(CAL_LOCATION, QStringLiteral("Command is empty."));
-        return false;
-    }
-    if (!loaded() || connectionNotOpen())
+    if (!readyToSend(bytes))
         return false;
     std::vector<unsigned char> payload(bytes.size() > 2 ? bytes.begin() + 2 : bytes.end(), bytes.end());
-    const QString text = QStringLiteral("TarnelHUB _fnWriteI2C(%1) - %2")
-                             .arg(hex2arg(bytes.size() > 1 ? bytes[1] : bytes[0]), description);
-    logger->message(text + QStringLiteral(": %1 bytes.").arg(payload.size()));
-    logger->message(Logger::LOG_CONNECTION, text, payload);
+    const QString text =
+        transferText(QStringLiteral("_fnWriteI2C"), bytes.size() > 1 ? bytes[1] : bytes[0], description);
+    logBytes(text, payload);
     const int configured = m_setBusSpeed(ScalerAddress, BusValue, BusSpeed);
     const int written = m_writeI2C(WriteAddressWord, payload.data(), (unsigned short)payload.size());
-    // Whole seconds only: 999 ms and less wait nothing.
-    if (waitMs >= 1000)
-        CalibrationClock::sleep((waitMs / 1000) * 1000);
-    if (configured != 0 && written != 0)
-        return true;
-    logger->error(CAL_LOCATION, QStringLiteral("result: %1 status: %2").arg(configured != 0 ? 1 : 0).arg(written != 0 ? 1 : 0));
-    logger->error(CAL_LOCATION, QStringLiteral("%1 failed, err = %2.").arg(text, QString::fromStdString(i2cError())));
-    return false;
+    waitWholeSeconds(waitMs);
+    const bool sent = configured != 0 && written != 0;
+    if (!sent)
+        Logger::getInstance()->error(CAL_LOCATION, QStringLiteral("result: %1 status: %2").arg(configured != 0 ? 1 : 0).arg(written != 0 ? 1 : 0));
+    return finishTransfer(sent, text);
 }
 
 bool TarnelHubDisplayConnection::writeLiteral(const std::vector<unsigned char>& bytes, const QString& description, bool)
@@ -178,30 +135,13 @@ bool TarnelHubDisplayConnection::writeLiteralWithDelay(const std::vector<unsigne
     return transfer(bytes, description, delay);
 }
 
-bool TarnelHubDisplayConnection::read(unsigned char address, std::vector<unsigned char>& data, const QString& description,
-                                      bool verbose)
+int TarnelHubDisplayConnection::readFromBridge(unsigned char address, std::vector<unsigned char>& data)
 {
-    if (!loaded() || connectionNotOpen())
-        return false;
-    Logger* logger = Logger::getInstance();
-    const QString text = QStringLiteral("TarnelHUB _fnReadI2C(%1) - %2").arg(hex2arg(address), description);
-    const int result = m_readI2C(address, data.data(), (unsigned char)(data.size() & 0xFF));
-    if (verbose) {
-        logger->message(text + QStringLiteral(": %1 bytes.").arg(data.size()));
-        logger->message(Logger::LOG_CONNECTION, text, data);
-    }
-    if (result != 0)
-        return true;
-    logger->error(CAL_LOCATION, QStringLiteral("%1 failed, err = %2.").arg(text, QString::fromStdString(i2cError())));
-    return false;
+    return m_readI2C(address, data.data(), (unsigned char)(data.size() & 0xFF));
 }
 
-std::string TarnelHubDisplayConnection::i2cError()
+std::string TarnelHubDisplayConnection::senseError()
 {
-    if (!loaded())
-        return "I2C_LIB_NOT_LOADED";
-    if (connectionNotOpen())
-        return "I2C_CONNECTION_NOT_OPEN";
     const std::string text = "I2C_NO_RESPONSE_ERROR";
     Logger::getInstance()->error(CAL_LOCATION, QStringLiteral("Unrecognized sense data, error = %1.").arg(QString::fromStdString(text)));
     return text;

@@ -5,7 +5,7 @@
 // every open and write sets the master to the scaler's address, every write
 // goes to the address word 0x52 with the command's bytes from the third on.
 
-#include "DisplayConnection.h"
+#include "UsbBridgeDisplayConnection.h"
 
 #include "Wirebridge.h"
 
@@ -13,7 +13,7 @@
 
 class DynamicLibrary;
 
-class TarnelHubDisplayConnection : public DisplayConnection
+class TarnelHubDisplayConnection : public UsbBridgeDisplayConnection
 {
 public:
     // The bridge's functions as its header declares them (resolved by name, never linked).
@@ -33,21 +33,14 @@ public:
 
     bool scan(std::vector<unsigned short>& indexes) override;
     bool open(unsigned short index, unsigned short& openedIndex) override;
-    bool isOpen() override;
     bool close() override;
-    bool read(unsigned char address, std::vector<unsigned char>& data, const QString& description,
-              bool verbose) override;
     bool writeLiteral(const std::vector<unsigned char>& bytes, const QString& description, bool verbose) override;
     bool writeLiteralWithDelay(const std::vector<unsigned char>& bytes, const QString& description, int delay,
                                bool verbose) override;
-    QString libraryPath() override;
     bool initLib(const std::wstring& path) override;
-    bool loaded() override;
     void setSleepTime(int milliseconds) override;
     virtual QString supportLibraryPath();
 
-    bool connectionNotOpen();
-    std::string i2cError();
     int sleepTime() const { return m_sleepTime; }
 
     // The hub master's settings for the scaler, and the address word of every write.
@@ -58,11 +51,10 @@ public:
 
 private:
     bool transfer(const std::vector<unsigned char>& bytes, const QString& description, int waitMs);
+    int readFromBridge(unsigned char address, std::vector<unsigned char>& data) override;
+    std::string senseError() override;
 
-    DynamicLibrary* m_library = nullptr;
     DynamicLibrary* m_supportLibrary = nullptr;
-    bool m_resolved = false;
-    int m_handle = 0;
     AvailableDevicesFunction m_availableDevices = nullptr;
     InitFunction m_init = nullptr;
     OpenAndGetInfoFunction m_openAndGetInfo = nullptr;

@@ -18,10 +18,7 @@ using FormBuilding::make;
 
 QLabel* axisLabel(QWidget* parent, const char* name)
 {
-    auto* label = make<QLabel>(parent, name);
-    FormBuilding::setFixedWidth(label, 100);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
+    return CalibrationFormParts::rowLabel(parent, name, 100);
 }
 
 ArdleStyleSliderWidget* axisSlider(QWidget* parent, const char* name, const char* help)
@@ -72,14 +69,9 @@ void fillAxisGrid(QGridLayout* grid, QLabel* const* labels, ArdleStyleSliderWidg
 void AdvancedEditorForm::setupUi(QWidget* page)
 {
     using namespace AdvancedEditorFormParts;
-    const CalibrationFormParts::ControlColumn start = CalibrationFormParts::startForm(
+    const CalibrationFormParts::ControlColumn start = startToolForm(
         page, "AdvancedEditorForm", 1002, 669, "verticalLayout_9", "displaySelectorWidget2", "adeditselector");
-    horizontalLayout = start.horizontalLayout;
-    controlWidget = start.controlWidget;
     verticalLayout_9 = start.column;
-    lblTitleIcon = start.title.lblTitleIcon;
-    lblTitleString = start.title.lblTitleString;
-    lineTitle = start.lineTitle;
     displaySelectorWidget2 = start.selector;
     verticalLayout_9->addItem(FormBuilding::fixedV(20, 20));
 
@@ -175,32 +167,10 @@ void AdvancedEditorForm::setupUi(QWidget* page)
     verticalLayout_9->addLayout(operationsRow);
     verticalLayout_9->addItem(FormBuilding::expandingV(20, 100));
     verticalLayout_9->setStretch(14, 1);
-    horizontalLayout->addWidget(controlWidget);
+    btnConnectRetry2 = addDisplaySide(page, "btnConnectRetry2");
 
-    const CalibrationFormParts::DisplayColumn column = CalibrationFormParts::addDisplayColumn(page, horizontalLayout);
-    displayWidget = column.displayWidget;
-    stackedWidget = column.stackedWidget;
-    const CalibrationFormParts::ConnectionPanel connection =
-        CalibrationFormParts::addConnectionPanel(stackedWidget, "btnConnectRetry2");
-    connectionPage = connection.connectionPage;
-    lblConnectingToDisplay = connection.lblConnectingToDisplay;
-    edSelectedDisplay = connection.edSelectedDisplay;
-    connectErrorWidget = connection.connectErrorWidget;
-    lblConnectUsb = connection.lblConnectUsb;
-    lblConnectErrorIcon = connection.lblConnectErrorIcon;
-    lblConnectError = connection.lblConnectError;
-    txtErrorHelp = connection.txtErrorHelp;
-    btnConnectRetry2 = connection.retryButton;
-
-    loadPage = CalibrationFormParts::addPanel(stackedWidget, "loadPage");
-    auto* loadLayout = FormBuilding::layout<QVBoxLayout>(loadPage, "verticalLayout_3");
-    loadLayout->addItem(FormBuilding::fixedV(20, 7));
-    lblConnectedDisplay = CalibrationFormParts::centredLabel(loadPage, "lblConnectedDisplay");
-    loadLayout->addWidget(lblConnectedDisplay);
-    edConnectedDisplay = CalibrationFormParts::centredLineEdit(loadPage, "edConnectedDisplay");
+    auto* loadLayout = startLoadPanel();
     FormBuilding::setHelp(edConnectedDisplay, "loadselecteddisplay");
-    loadLayout->addWidget(edConnectedDisplay);
-    loadLayout->addItem(FormBuilding::fixedV(20, 20));
     txtSelectedFileData = CalibrationFormParts::summaryField(loadPage, "txtSelectedFileData");
     FormBuilding::setHelp(txtSelectedFileData, "loadcalparameters");
     loadLayout->addWidget(txtSelectedFileData);
@@ -227,8 +197,8 @@ void AdvancedEditorForm::setupUi(QWidget* page)
 
 void AdvancedEditorForm::retranslateUi(QWidget* page)
 {
+    retranslateShared(page, "AdvancedEditorForm");
     const auto tr = [](const char* text) { return QCoreApplication::translate("AdvancedEditorForm", text); };
-    page->setWindowTitle(tr("Form"));
     lblTitleString->setText(tr("Advanced Calibration Editor"));
     lblCalPreset->setText(tr("Preset:"));
     btnHueControls->setText(tr("Hue"));
@@ -243,10 +213,6 @@ void AdvancedEditorForm::retranslateUi(QWidget* page)
     }
     btnSetDefaultValues->setText(tr("Use Default Settings"));
     btnEditingDone->setText(tr("Done"));
-    lblConnectingToDisplay->setText(tr("<prompt>"));
-    lblConnectError->setText(tr("Failed to connect."));
-    btnConnectRetry2->setText(tr("Connect"));
-    lblConnectedDisplay->setText(tr("Connected to display:"));
     lblConnectedDisplay_2->setText(tr("Connected to display:"));
 }
 

@@ -1,16 +1,15 @@
 #pragma once
 
+#include "CalibrationFormParts.h"
+
 class ArdleStyleSliderWidget;
 class MultipleDisplaySelectorWidget;
 class QComboBox;
 class QFrame;
 class QGridLayout;
-class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
-class QTextEdit;
 class QVBoxLayout;
 class QWidget;
 
@@ -19,7 +18,7 @@ class QWidget;
 // six sliders each and the two operation buttons; on the right three stacked
 // panels (connection, connected display, test picture). No logic. Texts are
 // translated in the context "AdvancedEditorForm".
-class AdvancedEditorForm
+class AdvancedEditorForm : public CalibrationFormParts::ToolForm
 {
 public:
     // Builds the tree on the page, sets the texts, shows the test-picture
@@ -27,12 +26,7 @@ public:
     void setupUi(QWidget* page);
     void retranslateUi(QWidget* page);
 
-    QHBoxLayout* horizontalLayout;
-    QWidget* controlWidget;
     QVBoxLayout* verticalLayout_9;
-    QLabel* lblTitleIcon;
-    QLabel* lblTitleString;
-    QFrame* lineTitle;
     MultipleDisplaySelectorWidget* displaySelectorWidget2;
     QLabel* lblCalPreset;
     QComboBox* cbxCalPreset;
@@ -70,21 +64,7 @@ public:
     QPushButton* btnSetDefaultValues;
     QPushButton* btnEditingDone;
 
-    QWidget* displayWidget;
-    QStackedWidget* stackedWidget;
-    QWidget* connectionPage;
-    QLabel* lblConnectingToDisplay;
-    QLineEdit* edSelectedDisplay;
-    QWidget* connectErrorWidget;
-    QLabel* lblConnectUsb;
-    QLabel* lblConnectErrorIcon;
-    QLabel* lblConnectError;
-    QTextEdit* txtErrorHelp;
     QPushButton* btnConnectRetry2;
-    QWidget* loadPage;
-    QLabel* lblConnectedDisplay;
-    QLineEdit* edConnectedDisplay;
-    QTextEdit* txtSelectedFileData;
     QWidget* testImagePage;
     QLabel* lblConnectedDisplay_2;
     QLineEdit* edConnectedDisplay_2;

@@ -3,6 +3,7 @@
 #include "FormBuilding.h"
 #include "MultipleDisplaySelectorWidget.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTextEdit>
@@ -84,6 +85,14 @@ QWidget* CalibrationFormParts::addPanel(QStackedWidget* stack, const char* name)
     return panel;
 }
 
+QLabel* CalibrationFormParts::rowLabel(QWidget* parent, const char* name, int width)
+{
+    auto* label = FormBuilding::make<QLabel>(parent, name);
+    FormBuilding::setFixedWidth(label, width);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
 QLabel* CalibrationFormParts::centredLabel(QWidget* parent, const char* name)
 {
     auto* label = FormBuilding::make<QLabel>(parent, name);
@@ -163,4 +172,51 @@ CalibrationFormParts::ConnectionPanel CalibrationFormParts::addConnectionPanel(Q
     panel.retryHBox = FormBuilding::centredRow("retryHBox", {panel.retryButton});
     panel.verticalLayout_5->addLayout(panel.retryHBox);
     return panel;
+}
+
+CalibrationFormParts::ControlColumn CalibrationFormParts::ToolForm::startToolForm(
+    QWidget* page, const char* formName, int width, int height, const char* columnLayoutName, const char* selectorName,
+    const char* selectorHelp)
+{
+    const ControlColumn start =
+        startForm(page, formName, width, height, columnLayoutName, selectorName, selectorHelp);
+    horizontalLayout = start.horizontalLayout;
+    controlWidget = start.controlWidget;
+    lblTitleIcon = start.title.lblTitleIcon;
+    lblTitleString = start.title.lblTitleString;
+    lineTitle = start.lineTitle;
+    return start;
+}
+
+QPushButton* CalibrationFormParts::ToolForm::addDisplaySide(QWidget* page, const char* retryButtonName)
+{
+    horizontalLayout->addWidget(controlWidget);
+    const DisplayColumn column = addDisplayColumn(page, horizontalLayout);
+    displayWidget = column.displayWidget;
+    stackedWidget = column.stackedWidget;
+    static_cast<ConnectionPanel&>(*this) = addConnectionPanel(stackedWidget, retryButtonName);
+    return retryButton;
+}
+
+QVBoxLayout* CalibrationFormParts::ToolForm::startLoadPanel()
+{
+    loadPage = addPanel(stackedWidget, "loadPage");
+    auto* loadLayout = FormBuilding::layout<QVBoxLayout>(loadPage, "verticalLayout_3");
+    loadLayout->addItem(FormBuilding::fixedV(20, 7));
+    lblConnectedDisplay = centredLabel(loadPage, "lblConnectedDisplay");
+    loadLayout->addWidget(lblConnectedDisplay);
+    edConnectedDisplay = centredLineEdit(loadPage, "edConnectedDisplay");
+    loadLayout->addWidget(edConnectedDisplay);
+    loadLayout->addItem(FormBuilding::fixedV(20, 20));
+    return loadLayout;
+}
+
+void CalibrationFormParts::ToolForm::retranslateShared(QWidget* page, const char* context)
+{
+    const auto tr = [context](const char* text) { return QCoreApplication::translate(context, text); };
+    page->setWindowTitle(tr("Form"));
+    lblConnectingToDisplay->setText(tr("<prompt>"));
+    lblConnectError->setText(tr("Failed to connect."));
+    retryButton->setText(tr("Connect"));
+    lblConnectedDisplay->setText(tr("Connected to display:"));
 }

@@ -69,8 +69,41 @@ struct ConnectionPanel
 };
 ConnectionPanel addConnectionPanel(QStackedWidget* stack, const char* retryButtonName);
 
+// The widgets both calibration tool forms hold under the same names: the page
+// row, the title, the right column with the connection panel (whose widgets
+// are the ConnectionPanel's), and the head of the load panel. A form derives
+// from it and builds its own parts between.
+struct ToolForm : ConnectionPanel
+{
+    QHBoxLayout* horizontalLayout;
+    QWidget* controlWidget;
+    QLabel* lblTitleIcon;
+    QLabel* lblTitleString;
+    QFrame* lineTitle;
+
+    QWidget* displayWidget;
+    QStackedWidget* stackedWidget;
+    QWidget* loadPage;
+    QLabel* lblConnectedDisplay;
+    QLineEdit* edConnectedDisplay;
+    QTextEdit* txtSelectedFileData;
+
+protected:
+    // startForm, keeping its widgets; the column and the selector are the form's.
+    ControlColumn startToolForm(QWidget* page, const char* formName, int width, int height,
+                                const char* columnLayoutName, const char* selectorName, const char* selectorHelp);
+    // Closes the left column and adds the right one with the connection panel; the retry button.
+    QPushButton* addDisplaySide(QWidget* page, const char* retryButtonName);
+    // The load panel (stacked page 1) down to the gap under the connected display; its layout.
+    QVBoxLayout* startLoadPanel();
+    // The shared widgets' texts in the form's translation context.
+    void retranslateShared(QWidget* page, const char* context);
+};
+
 // A panel of the "miniframe" style added to the stack.
 QWidget* addPanel(QStackedWidget* stack, const char* name);
+// A label of a fixed width, aligned right and centred vertically, before a field of its row.
+QLabel* rowLabel(QWidget* parent, const char* name, int width);
 // A centred label of empty style sheet and a centred line edit.
 QLabel* centredLabel(QWidget* parent, const char* name);
 QLineEdit* centredLineEdit(QWidget* parent, const char* name);

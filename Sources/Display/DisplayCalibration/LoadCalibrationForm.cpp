@@ -18,10 +18,7 @@ using FormBuilding::make;
 
 QLabel* inputLabel(QWidget* parent, const char* name)
 {
-    auto* label = make<QLabel>(parent, name);
-    FormBuilding::setFixedWidth(label, 140);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
+    return CalibrationFormParts::rowLabel(parent, name, 140);
 }
 
 QComboBox* inputList(QWidget* parent, const char* name, const char* help)
@@ -37,14 +34,9 @@ QComboBox* inputList(QWidget* parent, const char* name, const char* help)
 void LoadCalibrationForm::setupUi(QWidget* page)
 {
     using namespace LoadCalibrationFormParts;
-    const CalibrationFormParts::ControlColumn start = CalibrationFormParts::startForm(
+    const CalibrationFormParts::ControlColumn start = startToolForm(
         page, "LoadCalibrationForm", 1002, 662, "controlHBox", "displaySelectorWidget", "loadcalselector");
-    horizontalLayout = start.horizontalLayout;
-    controlWidget = start.controlWidget;
     controlHBox = start.column;
-    lblTitleIcon = start.title.lblTitleIcon;
-    lblTitleString = start.title.lblTitleString;
-    lineTitle = start.lineTitle;
     displaySelectorWidget = start.selector;
     controlHBox->addItem(FormBuilding::fixedV(20, 60));
     auto* inputRow = FormBuilding::layout<QHBoxLayout>(nullptr, "inputHBox");
@@ -62,32 +54,10 @@ void LoadCalibrationForm::setupUi(QWidget* page)
     inputRow->addLayout(inputGridBox);
     controlHBox->addLayout(inputRow);
     controlHBox->addItem(FormBuilding::expandingV(20, 379));
-    horizontalLayout->addWidget(controlWidget);
+    btnConnectRetry = addDisplaySide(page, "btnConnectRetry");
 
-    const CalibrationFormParts::DisplayColumn column = CalibrationFormParts::addDisplayColumn(page, horizontalLayout);
-    displayWidget = column.displayWidget;
-    stackedWidget = column.stackedWidget;
-    const CalibrationFormParts::ConnectionPanel connection =
-        CalibrationFormParts::addConnectionPanel(stackedWidget, "btnConnectRetry");
-    connectionPage = connection.connectionPage;
-    lblConnectingToDisplay = connection.lblConnectingToDisplay;
-    edSelectedDisplay = connection.edSelectedDisplay;
-    connectErrorWidget = connection.connectErrorWidget;
-    lblConnectUsb = connection.lblConnectUsb;
-    lblConnectErrorIcon = connection.lblConnectErrorIcon;
-    lblConnectError = connection.lblConnectError;
-    txtErrorHelp = connection.txtErrorHelp;
-    btnConnectRetry = connection.retryButton;
-
-    loadPage = CalibrationFormParts::addPanel(stackedWidget, "loadPage");
-    auto* loadLayout = FormBuilding::layout<QVBoxLayout>(loadPage, "verticalLayout_3");
-    loadLayout->addItem(FormBuilding::fixedV(20, 7));
-    lblConnectedDisplay = CalibrationFormParts::centredLabel(loadPage, "lblConnectedDisplay");
-    loadLayout->addWidget(lblConnectedDisplay);
-    edConnectedDisplay = CalibrationFormParts::centredLineEdit(loadPage, "edConnectedDisplay");
+    auto* loadLayout = startLoadPanel();
     edConnectedDisplay->setWhatsThis(QStringLiteral("loadselecteddisplay"));
-    loadLayout->addWidget(edConnectedDisplay);
-    loadLayout->addItem(FormBuilding::fixedV(20, 20));
     lblSelectedFileData = CalibrationFormParts::centredLabel(loadPage, "lblSelectedFileData");
     loadLayout->addWidget(lblSelectedFileData);
     txtSelectedFileData = CalibrationFormParts::summaryField(loadPage, "txtSelectedFileData");
@@ -121,15 +91,11 @@ void LoadCalibrationForm::setupUi(QWidget* page)
 
 void LoadCalibrationForm::retranslateUi(QWidget* page)
 {
+    retranslateShared(page, "LoadCalibrationForm");
     const auto tr = [](const char* text) { return QCoreApplication::translate("LoadCalibrationForm", text); };
-    page->setWindowTitle(tr("Form"));
     lblTitleString->setText(tr("Load Calibration File"));
     lblCalPreset->setText(tr("Preset:"));
     lblCalFile->setText(tr("File:"));
-    lblConnectingToDisplay->setText(tr("<prompt>"));
-    lblConnectError->setText(tr("Failed to connect."));
-    btnConnectRetry->setText(tr("Connect"));
-    lblConnectedDisplay->setText(tr("Connected to display:"));
     lblSelectedFileData->setText(tr("Calibration file parameters:"));
     lblLoadingStatusMessage->setText(tr("<loading status message>..."));
     btnLoadCalibration->setText(tr("Load Calibration"));

@@ -1,16 +1,13 @@
 #pragma once
 
+#include "CalibrationFormParts.h"
+
 class MultipleDisplaySelectorWidget;
 class QComboBox;
-class QFrame;
 class QGridLayout;
-class QHBoxLayout;
 class QLabel;
-class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QStackedWidget;
-class QTextEdit;
 class QVBoxLayout;
 class QWidget;
 
@@ -18,7 +15,7 @@ class QWidget;
 // display selector and the preset and file lists; on the right three stacked
 // panels (connection, load, result). No logic. Texts are translated in the
 // context "LoadCalibrationForm".
-class LoadCalibrationForm
+class LoadCalibrationForm : public CalibrationFormParts::ToolForm
 {
 public:
     // Builds the tree on the page, sets the texts, shows the load panel and
@@ -26,12 +23,7 @@ public:
     void setupUi(QWidget* page);
     void retranslateUi(QWidget* page);
 
-    QHBoxLayout* horizontalLayout;
-    QWidget* controlWidget;
     QVBoxLayout* controlHBox;
-    QLabel* lblTitleIcon;
-    QLabel* lblTitleString;
-    QFrame* lineTitle;
     MultipleDisplaySelectorWidget* displaySelectorWidget;
     QGridLayout* inputGridBox;
     QLabel* lblCalPreset;
@@ -39,22 +31,8 @@ public:
     QLabel* lblCalFile;
     QComboBox* cbxCalFile;
 
-    QWidget* displayWidget;
-    QStackedWidget* stackedWidget;
-    QWidget* connectionPage;
-    QLabel* lblConnectingToDisplay;
-    QLineEdit* edSelectedDisplay;
-    QWidget* connectErrorWidget;
-    QLabel* lblConnectUsb;
-    QLabel* lblConnectErrorIcon;
-    QLabel* lblConnectError;
-    QTextEdit* txtErrorHelp;
     QPushButton* btnConnectRetry;
-    QWidget* loadPage;
-    QLabel* lblConnectedDisplay;
-    QLineEdit* edConnectedDisplay;
     QLabel* lblSelectedFileData;
-    QTextEdit* txtSelectedFileData;
     QLabel* lblLoadingStatusMessage;
     QProgressBar* loadingProgressBar;
     QPushButton* btnLoadCalibration;
