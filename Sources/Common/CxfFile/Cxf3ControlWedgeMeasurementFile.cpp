@@ -1,6 +1,7 @@
 #include "Cxf3ControlWedgeMeasurementFile.h"
 
 #include "ColorValue.h"
+#include "CxfVersionedDocument.h"
 #include "LogStream.h"
 #include "Logger.h"
 #include "MeasurementConditionNames.h"
@@ -9,8 +10,6 @@
 #include "PrintingOptionNames.h"
 #include "ReferenceQASettingsModel.h"
 #include "TestChartInfo.h"
-
-#include <QFileInfo>
 
 const QString Cxf3ControlWedgeMeasurementFile::ControlWedgeTargetGroup = QStringLiteral("ControlWedgeTarget");
 const QString Cxf3ControlWedgeMeasurementFile::ControlWedgeMeasurementType = QStringLiteral("ControlWedgeMeasurement");
@@ -28,14 +27,7 @@ Cxf3ControlWedgeMeasurementFile::ConditionHandler& conditionHandler()
     return handler;
 }
 
-Cxf3ControlWedgeMeasurementFile* documentOfVersion(int version)
-{
-    if (version == CxfVersion1_1)
-        return new Cxf3ControlWedgeMeasurementFile1_1(CxfIO::documentLogStream());
-    if (version == CxfVersion1_0)
-        return new Cxf3ControlWedgeMeasurementFile(CxfIO::documentLogStream());
-    return nullptr;
-}
+using WedgeVersions = CxfVersionedDocument<Cxf3ControlWedgeMeasurementFile, Cxf3ControlWedgeMeasurementFile1_1>;
 
 // The print measurement value of a patch's measured value, or null.
 Quvx::ColorValue* printMeasurement(const Quvx::Patch& patch, int index, int& condition)
@@ -58,21 +50,12 @@ Cxf3ControlWedgeMeasurementFile::Cxf3ControlWedgeMeasurementFile(LogStream* log)
 
 Cxf3ControlWedgeMeasurementFile* Cxf3ControlWedgeMeasurementFile::create(const QString& path, int version)
 {
-    Cxf3ControlWedgeMeasurementFile* document = documentOfVersion(version);
-    if (document)
-        document->setFilePath(path);
-    return document;
+    return WedgeVersions::create(path, version);
 }
 
 Cxf3ControlWedgeMeasurementFile* Cxf3ControlWedgeMeasurementFile::open(const QString& path, int& version)
 {
-    version = fileVersion(path);
-    Cxf3ControlWedgeMeasurementFile* document = documentOfVersion(version);
-    if (document) {
-        document->setName(QFileInfo(path).completeBaseName());
-        document->setFilePath(path);
-    }
-    return document;
+    return WedgeVersions::open(path, version);
 }
 
 TestChartInfo* Cxf3ControlWedgeMeasurementFile::measuredChart() const

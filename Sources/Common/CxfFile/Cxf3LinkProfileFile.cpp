@@ -3,6 +3,7 @@
 #include "BlackCoordinate.h"
 #include "ColorValue.h"
 #include "Cxf3ProfileFile.h"
+#include "CxfVersionedDocument.h"
 #include "EngineString.h"
 #include "LinkProfileWorkflow.h"
 #include "LogStream.h"
@@ -106,14 +107,7 @@ Cxf3LinkProfileFile1_1::Cxf3LinkProfileFile1_1(LogStream* log)
 
 Cxf3LinkProfileFile* Cxf3LinkProfileFile::create(const QString& path, int version)
 {
-    Cxf3LinkProfileFile* document = nullptr;
-    if (version == CxfVersion1_1)
-        document = new Cxf3LinkProfileFile1_1(documentLogStream());
-    else if (version == CxfVersion1_0)
-        document = new Cxf3LinkProfileFile(documentLogStream());
-    if (document)
-        document->setFilePath(path);
-    return document;
+    return CxfVersionedDocument<Cxf3LinkProfileFile, Cxf3LinkProfileFile1_1>::create(path, version);
 }
 
 bool Cxf3LinkProfileFile::saveProfile(TestChartInfo&, ProfileSettingsInfo&, LightingInfo&, QuvProgressControlRef,

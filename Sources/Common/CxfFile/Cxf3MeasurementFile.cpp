@@ -3,6 +3,7 @@
 #include "ColorToolsLogger.h"
 #include "ColorValue.h"
 #include "CurrentWorkflowType.h"
+#include "CxfVersionedDocument.h"
 #include "CxfWrapper.h"
 #include "TestChartInfo.h"
 #include "WholeFile.h"
@@ -68,17 +69,7 @@ Cxf3MeasurementFile* Cxf3MeasurementFile::create(const QString& path, bool full,
 
 Cxf3MeasurementFile* Cxf3MeasurementFile::open(const QString& path, int& version)
 {
-    version = Cxf3PatchSetFile::fileVersion(path);
-    Cxf3MeasurementFile* document = nullptr;
-    if (version == CxfVersion1_1)
-        document = new Cxf3MeasurementFile1_1(documentLogStream());
-    else if (version == CxfVersion1_0)
-        document = new Cxf3MeasurementFile(documentLogStream());
-    if (document) {
-        document->setName(QFileInfo(path).completeBaseName());
-        document->setFilePath(path);
-    }
-    return document;
+    return CxfVersionedDocument<Cxf3MeasurementFile, Cxf3MeasurementFile1_1>::open(path, version);
 }
 
 Cxf3MeasurementFile* Cxf3MeasurementFile::openFromProfile(const QString& profilePath, int& version)

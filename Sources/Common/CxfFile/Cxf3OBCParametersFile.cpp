@@ -2,6 +2,7 @@
 
 #include "ColorValue.h"
 #include "CurrentWorkflowType.h"
+#include "CxfVersionedDocument.h"
 #include "CxfWrapper.h"
 #include "LogStream.h"
 #include "Logger.h"
@@ -22,14 +23,7 @@ namespace {
 
 constexpr int OBCWorkflow = 8;
 
-Cxf3OBCParametersFile* parametersFileOf(int version)
-{
-    if (version == CxfVersion1_1)
-        return new Cxf3OBCParametersFile1_1(CxfIO::documentLogStream());
-    if (version == CxfVersion1_0)
-        return new Cxf3OBCParametersFile(CxfIO::documentLogStream());
-    return nullptr;
-}
+using ParametersVersions = CxfVersionedDocument<Cxf3OBCParametersFile, Cxf3OBCParametersFile1_1>;
 
 }
 
@@ -45,21 +39,12 @@ Cxf3OBCParametersFile1_1::Cxf3OBCParametersFile1_1(LogStream* log)
 
 Cxf3OBCParametersFile* Cxf3OBCParametersFile::create(const QString& path, int version)
 {
-    Cxf3OBCParametersFile* document = parametersFileOf(version);
-    if (document)
-        document->setFilePath(path);
-    return document;
+    return ParametersVersions::create(path, version);
 }
 
 Cxf3OBCParametersFile* Cxf3OBCParametersFile::open(const QString& path, int& version)
 {
-    version = Cxf3PatchSetFile::fileVersion(path);
-    Cxf3OBCParametersFile* document = parametersFileOf(version);
-    if (document) {
-        document->setName(QFileInfo(path).completeBaseName());
-        document->setFilePath(path);
-    }
-    return document;
+    return ParametersVersions::open(path, version);
 }
 
 Cxf3OBCParametersFile* Cxf3OBCParametersFile::openFromProfile(const QString& profilePath, int& version)
@@ -68,7 +53,7 @@ Cxf3OBCParametersFile* Cxf3OBCParametersFile::openFromProfile(const QString& pro
     if (text.isEmpty())
         return nullptr;
     version = textVersion(text);
-    Cxf3OBCParametersFile* document = parametersFileOf(version);
+    Cxf3OBCParametersFile* document = ParametersVersions::ofVersion(version);
     if (document) {
         document->setName(QFileInfo(profilePath).completeBaseName());
         document->setDocumentText(text);
@@ -152,9 +137,9 @@ bool Cxf3OBCParametersFile1_1::load(OBCParametersModel* model)
     return applyLoadedData(model);
 }
 
-bool Cxf3OBCParametersFile1_1::readOBCDocument(OBCParametersModel* model)
+bool Cxf3OBCParametersFile1_1::loadChartMeasurements(TestChartInfo& chart)
 {
-    if (!Cxf3MeasurementFile1_1::load(*model->testChartInfo(), CurrentWorkflowType::type())) {
+    if (!Cxf3MeasurementFile1_1::load(chart, CurrentWorkflowType::type())) {
         logStream()->error(LOG_LOCATION, QStringLiteral("Cxf3MeasurementFile1_1::load() failed."));
         return false;
     }
@@ -163,6 +148,13 @@ bool Cxf3OBCParametersFile1_1::readOBCDocument(OBCParametersModel* model)
         if (MeasurementModel* measurements = workflow->measurementModel())
             measurements->applyLoadedMeasurements(this);
     }
+    return true;
+}
+
+bool Cxf3OBCParametersFile1_1::readOBCDocument(OBCParametersModel* model)
+{
+    if (!loadChartMeasurements(*model->testChartInfo()))
+        return false;
     Quvx::MeasuredColorValue* measured = nullptr;
     if (m_patches.isEmpty() || !m_patches.first().measuredColor(ILLUMINATION_M0, measured) ||
         !m_patches.first().measuredColor(ILLUMINATION_M2, measured)) {

@@ -72,6 +72,11 @@ public:
     // The M0 and M2 gray measurements into the gray patches, handed to obc.
     bool loadGrayMeasurements(OBCInfo& obc);
 
+protected:
+    // The document's chart measurements into the chart, the workflow's
+    // illumination modes and measurement model following them.
+    bool loadChartMeasurements(TestChartInfo& chart);
+
 private:
     // Everything of load but handing the data to the OBC record.
     bool readOBCDocument(OBCParametersModel* model);

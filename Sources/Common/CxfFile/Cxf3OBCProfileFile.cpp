@@ -1,12 +1,12 @@
 #include "Cxf3OBCProfileFile.h"
 
 #include "CurrentWorkflowType.h"
+#include "CxfVersionedDocument.h"
 #include "CxfWrapper.h"
 #include "Exception.h"
 #include "LightingInfo.h"
 #include "LogStream.h"
 #include "Logger.h"
-#include "MeasurementModel.h"
 #include "OBCInfo.h"
 #include "PatchVec.h"
 #include "PrinterParamsSteps.h"
@@ -15,20 +15,10 @@
 #include "QuartzelSDKWrapper.h"
 #include "SpectralColorValue.h"
 #include "TestChartInfo.h"
-#include "WorkFlow.h"
-
-#include <QFileInfo>
 
 namespace {
 
-Cxf3OBCProfileFile* profileFileOf(int version)
-{
-    if (version == CxfVersion1_1)
-        return new Cxf3OBCProfileFile1_1(CxfIO::documentLogStream());
-    if (version == CxfVersion1_0)
-        return new Cxf3OBCProfileFile(CxfIO::documentLogStream());
-    return nullptr;
-}
+using ProfileVersions = CxfVersionedDocument<Cxf3OBCProfileFile, Cxf3OBCProfileFile1_1>;
 
 Quvx::SpectralColorValue* m2Spectrum(const Quvx::Patch& patch)
 {
@@ -54,21 +44,12 @@ Cxf3OBCProfileFile1_1::Cxf3OBCProfileFile1_1(LogStream* log)
 
 Cxf3OBCProfileFile* Cxf3OBCProfileFile::create(const QString& path, int version)
 {
-    Cxf3OBCProfileFile* document = profileFileOf(version);
-    if (document)
-        document->setFilePath(path);
-    return document;
+    return ProfileVersions::create(path, version);
 }
 
 Cxf3OBCProfileFile* Cxf3OBCProfileFile::open(const QString& path, int& version)
 {
-    version = Cxf3PatchSetFile::fileVersion(path);
-    Cxf3OBCProfileFile* document = profileFileOf(version);
-    if (document) {
-        document->setName(QFileInfo(path).completeBaseName());
-        document->setFilePath(path);
-    }
-    return document;
+    return ProfileVersions::open(path, version);
 }
 
 bool Cxf3OBCProfileFile::saveProfile(TestChartInfo&, ProfileSettingsInfo&, LightingInfo&, OBCInfo&,
@@ -221,15 +202,8 @@ bool Cxf3OBCProfileFile1_1::loadWorkflow(TestChartInfo& chart, OBCInfo& obc, Pro
                                          LightingInfo& lighting, QMap<QString, QString>& attributes, PrinterQAInfo&)
 {
     setWorkflowDocument();
-    if (!Cxf3MeasurementFile1_1::load(chart, CurrentWorkflowType::type())) {
-        logStream()->error(LOG_LOCATION, QStringLiteral("Cxf3MeasurementFile1_1::load() failed."));
+    if (!loadChartMeasurements(chart))
         return false;
-    }
-    if (WorkFlow* workflow = WorkFlow::currentInstance()) {
-        workflow->removeIlluminationModes(0);
-        if (MeasurementModel* measurements = workflow->measurementModel())
-            measurements->applyLoadedMeasurements(this);
-    }
     loadGrayTargets(obc);
     loadOBCAttributes(obc);
     if (!loadWorkflowAttributes())

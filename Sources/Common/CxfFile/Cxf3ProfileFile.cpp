@@ -2,6 +2,7 @@
 
 #include "ColorValue.h"
 #include "CxfMessages.h"
+#include "CxfVersionedDocument.h"
 #include "CxfWrapper.h"
 #include "Exception.h"
 #include "LightingInfo.h"
@@ -40,14 +41,7 @@ Cxf3ExternalProfileFile::Cxf3ExternalProfileFile(LogStream* log)
 
 Cxf3ProfileFile* Cxf3ProfileFile::create(const QString& path, int version)
 {
-    Cxf3ProfileFile* document = nullptr;
-    if (version == CxfVersion1_1)
-        document = new Cxf3ProfileFile1_1(documentLogStream());
-    else if (version == CxfVersion1_0)
-        document = new Cxf3ProfileFile(documentLogStream());
-    if (document)
-        document->setFilePath(path);
-    return document;
+    return CxfVersionedDocument<Cxf3ProfileFile, Cxf3ProfileFile1_1>::create(path, version);
 }
 
 Cxf3ProfileFile* Cxf3ProfileFile::openFromProfile(const QString& profilePath, int& version)

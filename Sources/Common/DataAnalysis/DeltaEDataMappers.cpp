@@ -11,6 +11,7 @@
 #include <QAbstractItemModel>
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 namespace DeltaEDataMapperRows {
@@ -36,6 +37,51 @@ bool lchDifferences(int row, QAbstractItemModel* table, DataAnalysisModel* analy
 
 } // namespace DeltaEDataMapperRows
 
+namespace {
+
+// What sets the formula mappers apart: the name in their log lines, whether
+// an empty cache is sized from the table or refused, and whether a failed
+// difference is cached as 0.
+struct FormulaRules
+{
+    const char* logName;
+    bool sizesEmptyCache;
+    bool cachesFailure;
+};
+
+// In the order of DeltaEFormula.
+const FormulaRules Rules[] = {
+    {"DeltaEABDataMapper", true, false},
+    {"DeltaE94DataMapper", false, false},
+    {"DeltaE2000DataMapper", false, true},
+    {"DeltaECMCDataMapper", false, false},
+};
+static_assert(std::size(Rules) == static_cast<std::size_t>(DeltaEFormula::CMC) + 1, "one entry a formula");
+
+bool engineDifference(DeltaEFormula formula, const QVector<double>& labA, const QVector<double>& labB, double& value)
+{
+    QuartzelSDKWrapper* engine = QuartzelSDKWrapper::instance();
+    switch (formula) {
+    case DeltaEFormula::CIE76:
+        return engine->deltaE76(labA, labB, value);
+    case DeltaEFormula::CIE94:
+        return engine->deltaE94(1.0, 1.0, 1.0, labA, labB, value);
+    case DeltaEFormula::CIEDE2000:
+        return engine->deltaE2000(1.0, 1.0, 1.0, labA, labB, value);
+    case DeltaEFormula::CMC:
+        return engine->deltaECMC(1.0, 1.0, labA, labB, value);
+    }
+    return false;
+}
+
+void logResult(const FormulaRules& rules, int row, const QString& text)
+{
+    Logger::mainLog()->error(LOG_LOCATION, QLatin1String(rules.logName)
+                                               + QStringLiteral("::result(row=%1): ").arg(row) + text);
+}
+
+} // namespace
+
 AbstractDeltaEDataMapper::AbstractDeltaEDataMapper(bool visible, const QString& label, QAbstractItemModel* table)
     : DetailDataMapper(visible, 1, table)
 {
@@ -52,11 +98,6 @@ void AbstractDeltaEDataMapper::clearResults()
 {
     for (ResultEntry& entry : results)
         entry = ResultEntry();
-}
-
-void AbstractDeltaEDataMapper::logResult(int row, const QString& text) const
-{
-    Logger::mainLog()->error(LOG_LOCATION, logName() + QStringLiteral("::result(row=%1): ").arg(row) + text);
 }
 
 bool AbstractDeltaEDataMapper::getLabs(int row, QAbstractItemModel* table)
@@ -109,11 +150,12 @@ void AbstractDeltaEDataMapper::getLabData(const Quvx::Patch& patch, DetailDataMa
         delete kept;
 }
 
-double AbstractDeltaEDataMapper::formulaResult(int row, QAbstractItemModel* table, CacheSize size, OnFailure failure)
+double AbstractDeltaEDataMapper::formulaResult(int row, QAbstractItemModel* table, DeltaEFormula formula)
 {
+    const FormulaRules& rules = Rules[static_cast<int>(formula)];
     if (results.isEmpty()) {
-        if (size == CacheSize::Required) {
-            logResult(row, QStringLiteral("need to setSize()."));
+        if (!rules.sizesEmptyCache) {
+            logResult(rules, row, QStringLiteral("need to setSize()."));
             return 0.0;
         }
         setSize(table ? table->rowCount() : 0);
@@ -124,58 +166,18 @@ double AbstractDeltaEDataMapper::formulaResult(int row, QAbstractItemModel* tabl
     if (results.at(row).computed)
         return results.at(row).value;
     if (!getLabs(row, table)) {
-        logResult(row, QStringLiteral("getLabs failed."));
+        logResult(rules, row, QStringLiteral("getLabs failed."));
         return 0.0;
     }
     double value = 0.0;
-    if (!difference(value)) {
-        logResult(row, QStringLiteral("deltaE failed."));
-        if (failure == OnFailure::CacheZero)
+    if (!engineDifference(formula, labA, labB, value)) {
+        logResult(rules, row, QStringLiteral("deltaE failed."));
+        if (rules.cachesFailure)
             results[row] = {true, 0.0};
         return 0.0;
     }
     results[row] = {true, value};
     return value;
-}
-
-double DeltaE76DataMapper::result(int row, QAbstractItemModel* table, bool)
-{
-    return formulaResult(row, table, CacheSize::SizeWhenEmpty, OnFailure::Retry);
-}
-
-bool DeltaE76DataMapper::difference(double& value)
-{
-    return QuartzelSDKWrapper::instance()->deltaE76(labA, labB, value);
-}
-
-double DeltaE94DataMapper::result(int row, QAbstractItemModel* table, bool)
-{
-    return formulaResult(row, table, CacheSize::Required, OnFailure::Retry);
-}
-
-bool DeltaE94DataMapper::difference(double& value)
-{
-    return QuartzelSDKWrapper::instance()->deltaE94(1.0, 1.0, 1.0, labA, labB, value);
-}
-
-double DeltaE2000DataMapper::result(int row, QAbstractItemModel* table, bool)
-{
-    return formulaResult(row, table, CacheSize::Required, OnFailure::CacheZero);
-}
-
-bool DeltaE2000DataMapper::difference(double& value)
-{
-    return QuartzelSDKWrapper::instance()->deltaE2000(1.0, 1.0, 1.0, labA, labB, value);
-}
-
-double DeltaECMCDataMapper::result(int row, QAbstractItemModel* table, bool)
-{
-    return formulaResult(row, table, CacheSize::Required, OnFailure::Retry);
-}
-
-bool DeltaECMCDataMapper::difference(double& value)
-{
-    return QuartzelSDKWrapper::instance()->deltaECMC(1.0, 1.0, labA, labB, value);
 }
 
 JapanColorDataMapper* JapanColorDataMapper::s_instance = nullptr;

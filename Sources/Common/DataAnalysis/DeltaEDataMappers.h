@@ -5,6 +5,11 @@
 #include <QMap>
 #include <QVector>
 
+// The formulas of the row mappers; each is one engine call (CIE 1976;
+// CIE 1994 with weights 1, 1, 1; CIEDE2000 with kL = kC = kH = 1; CMC(l:c)
+// with l = c = 1) with its log name and cache rules, tabled in the source.
+enum class DeltaEFormula { CIE76, CIE94, CIEDE2000, CMC };
+
 // Row-value mappers: one number per detail-table row from the patch of data
 // set A (column 0) and the patch of data set B (column 1). The L*a*b* values
 // come from the data-analysis model's Lab converters; each row's result is
@@ -41,70 +46,25 @@ protected:
         double value = 0.0;
     };
 
-    enum class CacheSize { SizeWhenEmpty, Required };
-    enum class OnFailure { Retry, CacheZero };
-
     // The shared road of the formula mappers: cache, L*a*b* pair, difference.
-    double formulaResult(int row, QAbstractItemModel* table, CacheSize size, OnFailure failure);
-    // The colour difference of labA and labB; false on an engine failure.
-    virtual bool difference(double& value) { return false; }
-    virtual QString logName() const = 0;
-    void logResult(int row, const QString& text) const;
+    double formulaResult(int row, QAbstractItemModel* table, DeltaEFormula formula);
 
     QVector<ResultEntry> results;
 };
 
-// CIE 1976 colour difference.
-class DeltaE76DataMapper : public AbstractDeltaEDataMapper
+// A row mapper of one formula: the shared road of formulaResult.
+template <DeltaEFormula Formula>
+class DeltaEFormulaDataMapper : public AbstractDeltaEDataMapper
 {
-    Q_OBJECT
 public:
     using AbstractDeltaEDataMapper::AbstractDeltaEDataMapper;
-    double result(int row, QAbstractItemModel* table, bool deltaH) override;
-
-protected:
-    bool difference(double& value) override;
-    QString logName() const override { return QStringLiteral("DeltaEABDataMapper"); }
+    double result(int row, QAbstractItemModel* table, bool) override { return formulaResult(row, table, Formula); }
 };
 
-// CIE 1994 colour difference, weights 1, 1, 1.
-class DeltaE94DataMapper : public AbstractDeltaEDataMapper
-{
-    Q_OBJECT
-public:
-    using AbstractDeltaEDataMapper::AbstractDeltaEDataMapper;
-    double result(int row, QAbstractItemModel* table, bool deltaH) override;
-
-protected:
-    bool difference(double& value) override;
-    QString logName() const override { return QStringLiteral("DeltaE94DataMapper"); }
-};
-
-// CIEDE2000, kL = kC = kH = 1.
-class DeltaE2000DataMapper : public AbstractDeltaEDataMapper
-{
-    Q_OBJECT
-public:
-    using AbstractDeltaEDataMapper::AbstractDeltaEDataMapper;
-    double result(int row, QAbstractItemModel* table, bool deltaH) override;
-
-protected:
-    bool difference(double& value) override;
-    QString logName() const override { return QStringLiteral("DeltaE2000DataMapper"); }
-};
-
-// CMC(l:c) with l = c = 1.
-class DeltaECMCDataMapper : public AbstractDeltaEDataMapper
-{
-    Q_OBJECT
-public:
-    using AbstractDeltaEDataMapper::AbstractDeltaEDataMapper;
-    double result(int row, QAbstractItemModel* table, bool deltaH) override;
-
-protected:
-    bool difference(double& value) override;
-    QString logName() const override { return QStringLiteral("DeltaECMCDataMapper"); }
-};
+using DeltaE76DataMapper = DeltaEFormulaDataMapper<DeltaEFormula::CIE76>;
+using DeltaE94DataMapper = DeltaEFormulaDataMapper<DeltaEFormula::CIE94>;
+using DeltaE2000DataMapper = DeltaEFormulaDataMapper<DeltaEFormula::CIEDE2000>;
+using DeltaECMCDataMapper = DeltaEFormulaDataMapper<DeltaEFormula::CMC>;
 
 // The Japan Color rules: a patch printed twice on the wedge (same CMYK
 // target, another sample id) is judged once, on the mean of both, and the
@@ -136,9 +96,6 @@ public:
     int statistic = 0;
     int deltaEType = 6;
     QString labelOverride;
-
-protected:
-    QString logName() const override { return QStringLiteral("JapanColorDataMapper"); }
 
 private:
     int findPartner(int row, QAbstractItemModel* table);
