@@ -392,17 +392,17 @@ void DisplayProfileOptionsModel::setAmbientLightSmartControl(bool on)
 void DisplayProfileOptionsModel::setGammaType(const QString& name)
 {
     m_options->setGammaType(gammaTypeNames().key(name, 0));
-    storeGammaChoice();
+    storeGammaChoice(QStringLiteral("GammaType"), m_options->gammaType());
 }
 
 void DisplayProfileOptionsModel::setGammaValue(double value)
 {
     m_options->setGammaValue(value);
-    storeGammaChoice();
+    storeGammaChoice(QStringLiteral("GammaValue"), value);
 }
 
 // Display and projector profiling remember the tone curve for their next start.
-void DisplayProfileOptionsModel::storeGammaChoice()
+void DisplayProfileOptionsModel::storeGammaChoice(const QString& key, const QVariant& value)
 {
     const int type = WorkflowModel::getWorkflowType();
     if (type != 1 && type != 2)
@@ -410,8 +410,7 @@ void DisplayProfileOptionsModel::storeGammaChoice()
     const QString prefix = type == 1 ? QStringLiteral("Display") : QStringLiteral("Projector");
     Customization* edition = Customization::getInstance();
     QSettings settings(edition->organizationName(), edition->applicationName());
-    settings.setValue(prefix + QStringLiteral("GammaType"), m_options->gammaType());
-    settings.setValue(prefix + QStringLiteral("GammaValue"), m_options->gammaValue());
+    settings.setValue(prefix + key, value);
 }
 
 void DisplayProfileOptionsModel::setColorSpace(int colorSpace)
@@ -631,11 +630,9 @@ bool DisplayProfileOptionsModel::saveToFile(const QString& path)
                              QStringLiteral("Could not save file, workspace data is empty. filename: %1").arg(path));
         return false;
     }
-    QString error;
-    if (!WholeFile::writeText(path, text, &error)) {
+    if (!WholeFile::writeText(path, text)) {
         Logger::displayError(LOG_LOCATION,
                              QStringLiteral("Could not save file, error opening file. filename: %1").arg(path));
-        Logger::displayError(LOG_LOCATION, error);
         return false;
     }
     return true;

@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 class DisplayMeasurementInfo;
 class DisplayProfileOptionsInfo;
@@ -159,7 +160,7 @@ signals:
 private:
     QString savedMeasurementPath(const QString& name) const;
     void restoreMeasurementFiles();
-    void storeGammaChoice();
+    void storeGammaChoice(const QString& key, const QVariant& value);
     // Takes the settings part of parameters (released here) into the record.
     bool applySettingsParams(QuvProfileParamsRef params);
 

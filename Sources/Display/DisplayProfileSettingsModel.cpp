@@ -145,11 +145,9 @@ bool DisplayProfileSettingsModel::saveSettingsFile(const QString& path)
                              QStringLiteral("Could not save file, work space data is empty. filename: %1").arg(path));
         return false;
     }
-    QString error;
-    if (!WholeFile::writeText(path, text, &error)) {
+    if (!WholeFile::writeText(path, text)) {
         Logger::displayError(ProfileSettingsKeys::where(123),
                              QStringLiteral("Could not save file, error opening file. filename: %1").arg(path));
-        Logger::displayError(ProfileSettingsKeys::where(123), error);
         return false;
     }
     return true;

@@ -277,6 +277,9 @@ private slots:
             removeNativeSetting(QLatin1String(stored));
         WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(workflow), -1);
         m_model->setGammaType(name);
+        // Choosing the kind stores the kind only.
+        if (!key.isEmpty())
+            QVERIFY(!nativeSetting(QString(key).replace(QStringLiteral("Type"), QStringLiteral("Value"))).isValid());
         m_model->setGammaValue(2.35);
         QCOMPARE(m_record.gammaType(), type);
         QCOMPARE(m_record.gammaValue(), 2.35);
