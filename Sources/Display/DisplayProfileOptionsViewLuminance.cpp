@@ -172,7 +172,7 @@ void DisplayProfileOptionsView::updateSameAsWhiteWidget(eWhitePoint whitePointSe
     if (whitePointSelection == WhitePointMeasure)
         return;
     const int value = entryValue(m_luminanceEntries, m_ui.luminanceComboBox->currentText());
-    if (value != LuminanceSaved)
+    if (value != LuminanceMeasure)
         handleLuminanceSelection(static_cast<eLuminance>(value), false);
     m_ui.sameAsWhiteWidget->setEnabled(false);
     m_ui.luminanceComboBox->setEnabled(true);

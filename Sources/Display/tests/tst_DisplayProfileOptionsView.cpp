@@ -533,6 +533,24 @@ private slots:
         QCOMPARE(page.record.whitePointType(), int(DisplayProfileOptionsInfo::Illuminant));
     }
 
+    // A white point of its own takes the luminance back from the white measurement.
+    void whiteChoiceReappliesTheSavedLuminance()
+    {
+        QVERIFY(!DisplaySetupTest::saveAmbient(QStringLiteral("Booth white"), true, 160, 0.3127, 0.329).isEmpty());
+        SettingsPage page(eWorkflowType::DisplayProfile);
+        page.show();
+        page.choose(page.ui().luminanceComboBox, QStringLiteral("Saved..."), "on_luminanceComboBox_activated");
+        QCOMPARE(page.record.luminanceType(), int(DisplayProfileOptionsInfo::LuminanceMeasured));
+        page.choose(page.ui().whitePointComboBox, QStringLiteral("Saved..."), "on_whitePointComboBox_activated");
+        QVERIFY(page.ui().sameAsWhiteWidget->isEnabled());
+        page.ui().chkSameAsWhite->click();
+        QCOMPARE(page.record.luminanceType(), int(DisplayProfileOptionsInfo::LuminanceSameAsWhite));
+        page.choose(page.ui().whitePointComboBox, QStringLiteral("CIE Illuminant D65"), "on_whitePointComboBox_activated");
+        QCOMPARE(page.record.luminanceType(), int(DisplayProfileOptionsInfo::LuminanceMeasured));
+        QCOMPARE(page.record.luminanceValue(), 160.0);
+        QVERIFY(!page.ui().sameAsWhiteWidget->isEnabled());
+    }
+
     void blackPointPanelOffersNoSave()
     {
         DeviceSettings::instance()->setDefaultDisplayDevice(DeviceSettings::lumoName);
