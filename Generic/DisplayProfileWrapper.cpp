@@ -237,7 +237,7 @@ bool DisplayProfileWrapper::setProfileObjectMeasurements(DisplayProfileOptionsIn
     }
     options->releaseDisplayProfileObject();
     bool result = true;
-    for (int type = 0; type <= 3; ++type) {
+    for (int type : store->types()) {
         if (!store->hasCompleteMeasurements(type))
             continue;
         result = setPatches(options->displayProfileObject(workflowType), 0, store->displayMeasurements(type));

@@ -28,6 +28,8 @@ public:
     Quvx::PatchList_t& displayMeasurements(int type);
     void setMeasurements(int type, const Quvx::PatchList_t& patches);
     void allMeasurements(Quvx::PatchList_t& out) const;
+    // The types that have a set, in ascending order (0 to 3 and any added since).
+    QList<int> types() const { return m_sets.keys(); }
     // Copies each measured patch's emissive value onto the stored patch.
     bool setDisplayMeasurements(int type, const Quvx::PatchList_t& measured);
     // Not empty, and every patch has an emissive XYZ, L*a*b* or spectral value.

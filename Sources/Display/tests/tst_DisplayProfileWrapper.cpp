@@ -353,10 +353,13 @@ void tst_DisplayProfileWrapper::storeHandover_data()
     QTest::addColumn<bool>("filled");
     QTest::addColumn<bool>("result");
     QTest::addColumn<int>("flareCalls");
-    QTest::newRow("set 0 fails, set 1 succeeds") << 1 << true << true << 1;
-    QTest::newRow("set 0 succeeds, set 1 fails") << 2 << true << false << 0;
-    QTest::newRow("both succeed") << 0 << true << true << 1;
-    QTest::newRow("empty store") << 0 << false << true << 0;
+    QTest::addColumn<int>("extraType");
+    QTest::newRow("set 0 fails, set 1 succeeds") << 1 << true << true << 1 << -1;
+    QTest::newRow("set 0 succeeds, set 1 fails") << 2 << true << false << 0 << -1;
+    QTest::newRow("both succeed") << 0 << true << true << 1 << -1;
+    QTest::newRow("empty store") << 0 << false << true << 0 << -1;
+    QTest::newRow("a set of a further type goes too") << 0 << true << true << 1 << 5;
+    QTest::newRow("a further type decides the result") << 3 << true << false << 0 << 5;
 }
 
 // A stored run goes to a fresh engine object set by set, then the flare.
@@ -366,6 +369,7 @@ void tst_DisplayProfileWrapper::storeHandover()
     QFETCH(bool, filled);
     QFETCH(bool, result);
     QFETCH(int, flareCalls);
+    QFETCH(int, extraType);
     const QuvDisplayProfileObjectRef previous = m_options.displayProfileObject(WorkflowType);
     QVERIFY(previous);
     if (filled) {
@@ -373,11 +377,13 @@ void tst_DisplayProfileWrapper::storeHandover()
         m_store.setMeasurements(0, measuredPreviewList(previous, false, colorimeter));
         m_store.setMeasurements(1, measuredPreviewList(previous, true, colorimeter));
         m_store.setFlareMeasurements({&m_flare[0], &m_flare[1]});
+        if (extraType >= 0)
+            m_store.setMeasurements(extraType, measuredPreviewList(previous, false, colorimeter));
     }
     watch.failingSetPatchesCall = failingCall;
     watch.objectsCreated = 0;
     QCOMPARE(DisplayProfileWrapper::setProfileObjectMeasurements(&m_options, &m_store, WorkflowType), result);
-    QCOMPARE(watch.setPatchesCalls, filled ? 2 : 0);
+    QCOMPARE(watch.setPatchesCalls, filled ? (extraType >= 0 ? 3 : 2) : 0);
     QCOMPARE(watch.flareCalls, flareCalls);
     QCOMPARE(watch.objectsCreated, filled ? 1 : 0);
     QCOMPARE(bool(m_options.displayProfile()), filled);
