@@ -200,11 +200,13 @@ private:
     bool readWhitePoint(QuvProfileDisplayParamsRef params, QuvNameValueMapRef attributes);
     bool readGamma(QuvProfileDisplayParamsRef params);
     void readContrast(QuvProfileDisplayParamsRef params, QuvNameValueMapRef attributes);
+    int readContrastRatioType(QuvNameValueMapRef attributes);
     static int namedContrastNumber(const QString& text);
     bool readProfileSettingsPart(QuvProfileDisplayParamsRef params);
     bool readPatchSetPart(QuvProfileDisplayParamsRef params);
+    void readPatchSetOptions(QuvNameValueMapRef attributes);
     bool readRGBPrimaries(QuvNameValueMapRef attributes);
-    bool readContrastProfile(QuvNameValueMapRef attributes);
+    bool readProfileForContrastRatio(QuvNameValueMapRef attributes);
     int readSource(QuvNameValueMapRef attributes, const QString& key);
 
     QList<double> m_whitePointYxy;

@@ -169,13 +169,15 @@ bool DisplayProfileOptionsInfo::readLuminance(QuvProfileDisplayParamsRef params,
     return true;
 }
 
+// The source named in the map (its previous value when the map names none);
+// an ambient-light source also brings the map's lux.
 int DisplayProfileOptionsInfo::readSource(QuvNameValueMapRef attributes, const QString& key)
 {
+    int source = key == LuminanceModeKey ? m_luminanceMeasurementSource : m_whiteMeasurementSource;
     QString name;
-    if (!lookUp(attributes, key, name))
-        return key == LuminanceModeKey ? m_luminanceMeasurementSource : m_whiteMeasurementSource;
-    const int source = qMax(0, measurementSourceNames(false).key(name, 0));
-    if (source == 0) {
+    if (lookUp(attributes, key, name))
+        source = qMax(0, measurementSourceNames(false).key(name, 0));
+    if (attributes && source == 0) {
         bool ok = false;
         const double lux = stringAttribute(attributes, LuxKey, QString()).toDouble(&ok);
         if (ok)
@@ -296,6 +298,22 @@ int DisplayProfileOptionsInfo::namedContrastNumber(const QString& text)
 
 void DisplayProfileOptionsInfo::readContrast(QuvProfileDisplayParamsRef params, QuvNameValueMapRef attributes)
 {
+    const int type = readContrastRatioType(attributes);
+    KZRStatus status = KZR_SUCCESS;
+    m_contrastRatio = static_cast<int>(QuvProfileDisplayParamsGetContrastRatio(params, &status));
+    if (status != KZR_SUCCESS)
+        throw Exception(QStringLiteral("QuvProfileDisplayParamsGetContrastRatio() failed, error = %1.").arg(status));
+    const double black = QuvProfileDisplayParamsGetBlackLuminance(params, &status);
+    if (status != KZR_SUCCESS)
+        throw Exception(QStringLiteral("QuvProfileDisplayParamsGetBlackLuminance() failed, status = %1.").arg(status));
+    if (type == MeasuredBlackPoint)
+        m_measuredBlackLuminance = black;
+    else if (type == CustomBlackPoint)
+        m_customBlackLuminance = black;
+}
+
+int DisplayProfileOptionsInfo::readContrastRatioType(QuvNameValueMapRef attributes)
+{
     QString text;
     EngineString key(ContrastRatioTypeKey);
     KZRStatus status = KZR_SUCCESS;
@@ -313,22 +331,13 @@ void DisplayProfileOptionsInfo::readContrast(QuvProfileDisplayParamsRef params, 
         type = contrastNumberNames().key(text, -2);
     if (type == -2)
         type = namedContrastNumber(text);
-    if (text.isEmpty() || type == -2 || (type == FromPrinterProfile && !readContrastProfile(attributes)))
+    if (text.isEmpty() || type == -2 || (type == FromPrinterProfile && !readProfileForContrastRatio(attributes)))
         type = ContrastCustom;
     m_contrastRatioType = type;
-    m_contrastRatio = static_cast<int>(QuvProfileDisplayParamsGetContrastRatio(params, &status));
-    if (status != KZR_SUCCESS)
-        throw Exception(QStringLiteral("QuvProfileDisplayParamsGetContrastRatio() failed, error = %1.").arg(status));
-    const double black = QuvProfileDisplayParamsGetBlackLuminance(params, &status);
-    if (status != KZR_SUCCESS)
-        throw Exception(QStringLiteral("QuvProfileDisplayParamsGetBlackLuminance() failed, status = %1.").arg(status));
-    if (type == MeasuredBlackPoint)
-        m_measuredBlackLuminance = black;
-    else if (type == CustomBlackPoint)
-        m_customBlackLuminance = black;
+    return type;
 }
 
-bool DisplayProfileOptionsInfo::readContrastProfile(QuvNameValueMapRef attributes)
+bool DisplayProfileOptionsInfo::readProfileForContrastRatio(QuvNameValueMapRef attributes)
 {
     EngineString key(ProfileForContrastRatioKey);
     KZRStatus status = KZR_SUCCESS;
@@ -374,6 +383,12 @@ bool DisplayProfileOptionsInfo::readPatchSetPart(QuvProfileDisplayParamsRef para
     QuvNameValueMapRef attributes = attributesOf(params, "patch set options");
     if (!attributes)
         return false;
+    readPatchSetOptions(attributes);
+    return true;
+}
+
+void DisplayProfileOptionsInfo::readPatchSetOptions(QuvNameValueMapRef attributes)
+{
     m_extractedImageFilePath = stringAttribute(attributes, ExtractedImageFilePathKey, QString());
     Quvx::XYZColorValue white;
     Quvx::XYZColorValue black;
@@ -386,5 +401,4 @@ bool DisplayProfileOptionsInfo::readPatchSetPart(QuvProfileDisplayParamsRef para
         m_measuredBlack = Quvx::XYZColorValue();
     }
     m_standardChartType = stringAttribute(attributes, StandardChartTypeKey, QStringLiteral("0")).toInt();
-    return true;
 }

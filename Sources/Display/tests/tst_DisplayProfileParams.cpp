@@ -2,6 +2,7 @@
 #include "DisplayOptionsAttributes.h"
 #include "DisplayProfileOptionsInfo.h"
 #include "LogText.h"
+#include "PrintingNames.h"
 #include "TestEnvironment.h"
 
 #include "Quartzel.h"
@@ -166,6 +167,45 @@ private slots:
         QVERIFY(read.loadFromDisplayParams(params, 16));
         QCOMPARE(read.contrastRatioType(), type);
         QuvProfileDisplayParamsRelease(params);
+    }
+
+    void luxOfAMeasuringSource_data()
+    {
+        QTest::addColumn<int>("namedSource");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<double>("lux");
+        QTest::newRow("ambient light named") << 0 << 0 << 55.0;
+        QTest::newRow("no source named") << -1 << 0 << 55.0;
+        QTest::newRow("second display named") << 1 << 1 << -1.0;
+    }
+
+    // Luminance from a measuring source: an ambient-light source brings the lux.
+    void luxOfAMeasuringSource()
+    {
+        QFETCH(int, namedSource);
+        QFETCH(int, source);
+        QFETCH(double, lux);
+        DisplayProfileOptionsInfo written;
+        written.setLuminanceType(5);
+        written.setLuminanceValue(95);
+        QuvProfileDisplayParamsRef params = written.createProfileDisplayParams(1);
+        QVERIFY(params);
+        KZRStatus status = KZR_SUCCESS;
+        QuvNameValueMapRef map = QuvNameValueMapCreate(&status);
+        QVERIFY(map);
+        QuartzelUtilities::addNameValue(map, DisplayOptionsAttributes::LuxKey, QStringLiteral("55"));
+        if (namedSource >= 0) {
+            QuartzelUtilities::addNameValue(map, DisplayOptionsAttributes::LuminanceModeKey,
+                                            measurementSourceNames(false).value(namedSource));
+        }
+        QuvProfileDisplayParamsSetCustomAttributes(params, map, &status);
+        QuvNameValueMapRelease(map);
+        DisplayProfileOptionsInfo read;
+        QVERIFY(read.loadFromDisplayParams(params, 16));
+        QuvProfileDisplayParamsRelease(params);
+        QCOMPARE(read.luminanceType(), 5);
+        QCOMPARE(read.luminanceMeasurementSource(), source);
+        QCOMPARE(read.ambientLux(), lux);
     }
 
     void defaultAttributesAndMetadata()
