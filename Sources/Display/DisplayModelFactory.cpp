@@ -16,9 +16,9 @@ DisplayModelFactory::DisplayModelFactory(DisplayProfileOptionsInfo* options, Dis
     , m_measurements(measurements)
     , m_qaReference(qaReference)
     , m_uniformity(uniformity)
+    , m_contrastComputation(new PreCalContrastModel())
     , m_brightnessComputation(new PreCalBrightnessModel(options))
     , m_whitePointComputation(new PreCalWhitePointModel(options))
-    , m_contrastComputation(new PreCalContrastModel())
 {
 }
 

@@ -117,9 +117,9 @@ private:
     DisplayMeasurementInfo* m_measurements;
     DisplayQAReferenceInfo* m_qaReference;
     DisplayUniformityInfo* m_uniformity;
+    PreCalContrastModel* m_contrastComputation;
     PreCalBrightnessModel* m_brightnessComputation;
     PreCalWhitePointModel* m_whitePointComputation;
-    PreCalContrastModel* m_contrastComputation;
 
     DisplayInstructionPageModel* m_instructionPageModel = nullptr;
     DisplayMeasureTestPatchesModel* m_testPatchesModel = nullptr;
