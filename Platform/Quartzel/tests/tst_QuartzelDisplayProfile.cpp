@@ -119,9 +119,11 @@ struct OpenProfile {
     cmsHPROFILE handle;
 };
 
-// The largest ΔE00 between two profiles' predictions of random colours.
-double largestDifference(const QString& first, const QString& second)
+// The largest ΔE00 between two profiles' predictions of random colours, or of
+// the greys from a level up.
+double largestDifference(const QString& first, const QString& second, int greysFrom = -1)
 {
+    const bool greys = greysFrom >= 0;
     OpenProfile a(first), b(second);
     cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
     cmsHTRANSFORM ta = cmsCreateTransform(a.handle, TYPE_RGB_8, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
@@ -130,8 +132,10 @@ double largestDifference(const QString& first, const QString& second)
     if (ta && tb) {
         largest = 0;
         std::mt19937 random(7);
-        for (int i = 0; i < 500; ++i) {
-            const quint8 rgb[3] = {quint8(random() % 256), quint8(random() % 256), quint8(random() % 256)};
+        for (int i = greys ? greysFrom : 0; i < (greys ? 256 : 500); ++i) {
+            const quint8 level = quint8(i);
+            const quint8 rgb[3] = {greys ? level : quint8(random() % 256), greys ? level : quint8(random() % 256),
+                                   greys ? level : quint8(random() % 256)};
             cmsCIELab la, lb;
             cmsDoTransform(ta, rgb, &la, 1);
             cmsDoTransform(tb, rgb, &lb, 1);
@@ -168,8 +172,9 @@ private slots:
     void makeAndModelOnlyWhenAsked();
     void measurementsDocumentIsEmbedded();
     void hardwareCalibrationKeepsLinearLut();
-    void ambientAdaptationChangesTablesOnly_data();
-    void ambientAdaptationChangesTablesOnly();
+    void ambientAdaptationInEitherProfileType_data();
+    void ambientAdaptationInEitherProfileType();
+    void matrixAndTableAgreeOnGreysInABrightRoom();
     void targetsForColors();
     void uniformityTargets_data();
     void uniformityTargets();
@@ -509,20 +514,18 @@ void tst_QuartzelDisplayProfile::hardwareCalibrationKeepsLinearLut()
         QCOMPARE(lut[i], quint16((i % 256) * 257));
 }
 
-void tst_QuartzelDisplayProfile::ambientAdaptationChangesTablesOnly_data()
+void tst_QuartzelDisplayProfile::ambientAdaptationInEitherProfileType_data()
 {
     QTest::addColumn<int>("profileType");
-    QTest::addColumn<bool>("changes");
-    QTest::newRow("matrix") << 1 << false;
-    QTest::newRow("table") << 0 << true;
+    QTest::newRow("matrix") << 1;
+    QTest::newRow("table") << 0;
 }
 
-// A bright room changes how a table profile describes the display's colours;
-// white stays white.
-void tst_QuartzelDisplayProfile::ambientAdaptationChangesTablesOnly()
+// A bright room changes how a profile of either type describes the display's
+// colours; white stays white.
+void tst_QuartzelDisplayProfile::ambientAdaptationInEitherProfileType()
 {
     QFETCH(int, profileType);
-    QFETCH(bool, changes);
     Choices choices;
     choices.profileType = profileType;
     Object object = measuredObject(choices, 13);
@@ -533,8 +536,8 @@ void tst_QuartzelDisplayProfile::ambientAdaptationChangesTablesOnly()
     choices.ambientLux = 1000;
     QCOMPARE(QuvDisplayProfileObjectModifyParameters(object.get(), makeParams(choices).get()), KZR_SUCCESS);
     QCOMPARE(saveProfile(object.get(), bright, QStringLiteral("Room")), KZR_SUCCESS);
-    QCOMPARE(tagsOf(bright) != tagsOf(dark), changes);
-    QCOMPARE(largestDifference(dark, bright) > 0.5, changes);
+    QVERIFY(tagsOf(bright) != tagsOf(dark));
+    QVERIFY(largestDifference(dark, bright) > 0.5);
     OpenProfile profile(bright);
     cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
     cmsHTRANSFORM transform = cmsCreateTransform(profile.handle, TYPE_RGB_8, lab, TYPE_Lab_DBL,
@@ -546,6 +549,30 @@ void tst_QuartzelDisplayProfile::ambientAdaptationChangesTablesOnly()
     cmsCloseProfile(lab);
     QVERIFY2(std::fabs(result.L - 100) < 0.1 && std::hypot(result.a, result.b) < 0.1,
              qPrintable(QStringLiteral("%1 %2 %3").arg(result.L).arg(result.a).arg(result.b)));
+}
+
+// The matrix profile carries the room's adaptation in its curves: its greys
+// move as the table profile's do.
+void tst_QuartzelDisplayProfile::matrixAndTableAgreeOnGreysInABrightRoom()
+{
+    Choices choices;
+    Object object = measuredObject(choices, 13);
+    for (const bool bright : {false, true}) {
+        choices.ambientAdaptation = bright;
+        choices.ambientLux = bright ? 1000 : -1;
+        QStringList files;
+        for (const int profileType : {0, 1}) {
+            choices.profileType = profileType;
+            QCOMPARE(QuvDisplayProfileObjectModifyParameters(object.get(), makeParams(choices).get()), KZR_SUCCESS);
+            files << path(QStringLiteral("greys%1-%2.icc").arg(int(bright)).arg(profileType));
+            QCOMPARE(saveProfile(object.get(), files.last(), QStringLiteral("Greys")), KZR_SUCCESS);
+        }
+        // Apart from the darkest greys, where the table's grid is coarse
+        // against the adaptation's curve, the two agree.
+        const double aboveL20 = largestDifference(files[0], files[1], 68);
+        const double all = largestDifference(files[0], files[1], 0);
+        QVERIFY2(aboveL20 < 0.3 && all < 1.5, qPrintable(QStringLiteral("%1 %2").arg(aboveL20).arg(all)));
+    }
 }
 
 // Spot colours are shown through the linear LUT at the drives the engine gives.

@@ -6,6 +6,7 @@
 // projector, for a DDC/CI monitor adjusted by the automatic control, with
 // flare and room light, with spot colours, and a saved workflow reopened.
 
+#include "Ciecam02Reference.h"
 #include "FullScreenFixtures.h"
 #include "FullScreenRunFixtures.h"
 #include "StepArea.h"
@@ -163,10 +164,60 @@ inline bool pcsLab(cmsHPROFILE profile, double X, double Y, double Z, cmsCIELab&
     return true;
 }
 
+// What the viewer sees of a colour the display emits (absolute XYZ): the
+// room's flare added and, in a lit room with the ambient adaptation chosen,
+// the colour that looks the same under the reference viewing of a display.
+// The room: adapting luminance E / 5 pi, surround from the room's luminance
+// E / pi against the white (CIE: average from a fifth of it, dark without
+// light). The reference: dim surround, adapting luminance a fifth of the
+// white. Both with background 20 and complete adaptation to the seen white.
+class Viewing
+{
+public:
+    Viewing() = default;
+    Viewing(const Ciecam02Reference::Vec3& flare, const Ciecam02Reference::Vec3& seenWhite, double lux)
+        : m_flare(flare)
+        , m_scale(100.0 / seenWhite[1])
+    {
+        if (lux < 0.0)
+            return;
+        Ciecam02Reference::Conditions room;
+        room.white = {seenWhite[0] * m_scale, 100.0, seenWhite[2] * m_scale};
+        Ciecam02Reference::Conditions reference = room;
+        room.adaptingLuminance = lux / (5.0 * M_PI);
+        const double surroundRatio = lux / M_PI / seenWhite[1];
+        room.surround = surroundRatio >= 0.2  ? Ciecam02Reference::Surround::Average
+                        : surroundRatio > 0.0 ? Ciecam02Reference::Surround::Dim
+                                              : Ciecam02Reference::Surround::Dark;
+        reference.adaptingLuminance = 0.2 * seenWhite[1];
+        reference.surround = Ciecam02Reference::Surround::Dim;
+        m_room.emplace(room);
+        m_reference.emplace(reference);
+    }
+
+    Ciecam02Reference::Vec3 seen(const Ciecam02Reference::Vec3& emitted) const
+    {
+        const Ciecam02Reference::Vec3 lit{emitted[0] + m_flare[0], emitted[1] + m_flare[1], emitted[2] + m_flare[2]};
+        if (!m_room)
+            return lit;
+        const Ciecam02Reference::Vec3 matched =
+            m_reference->reverse(m_room->forward({lit[0] * m_scale, lit[1] * m_scale, lit[2] * m_scale}));
+        return {matched[0] / m_scale, matched[1] / m_scale, matched[2] / m_scale};
+    }
+
+private:
+    Ciecam02Reference::Vec3 m_flare{{0.0, 0.0, 0.0}};
+    double m_scale = 1.0;
+    std::optional<Ciecam02Reference::Model> m_room;
+    std::optional<Ciecam02Reference::Model> m_reference;
+};
+
 // CIEDE2000 between the profile's relative-colorimetric prediction and what
-// the virtual display really emits under the loaded video LUT, scaled by the
-// profile's luminance and adapted with its 'chad'.
-inline bool accuracyAgainstTruth(cmsHPROFILE profile, const quvsim::VirtualDisplay& display, Accuracy& result)
+// the viewer sees of what the virtual display really emits under the loaded
+// video LUT, scaled by the profile's luminance and adapted with its 'chad';
+// over the accuracy colours or the given ones.
+inline bool accuracyAgainstTruth(cmsHPROFILE profile, const quvsim::VirtualDisplay& display, Accuracy& result,
+                                 const Viewing& viewing = Viewing(), const QList<QColor>& colours = accuracyColours())
 {
     cmsCIELab white;
     if (!pcsLab(profile, 1.0, 1.0, 1.0, white))
@@ -177,13 +228,14 @@ inline bool accuracyAgainstTruth(cmsHPROFILE profile, const quvsim::VirtualDispl
     if (!transform)
         return false;
     std::vector<double> errors;
-    for (const QColor& colour : accuracyColours()) {
+    for (const QColor& colour : colours) {
         const quint8 rgb[3] = {quint8(colour.red()), quint8(colour.green()), quint8(colour.blue())};
         cmsCIELab predicted;
         cmsDoTransform(transform, rgb, &predicted, 1);
         const quvsim::Tristimulus emitted = display.emittedXyz(colour);
+        const Ciecam02Reference::Vec3 seen = viewing.seen({emitted.X, emitted.Y, emitted.Z});
         cmsCIELab truth;
-        pcsLab(profile, emitted.X, emitted.Y, emitted.Z, truth);
+        pcsLab(profile, seen[0], seen[1], seen[2], truth);
         errors.push_back(cmsCIE2000DeltaE(&truth, &predicted, 1.0, 1.0, 1.0));
     }
     cmsDeleteTransform(transform);
@@ -382,10 +434,13 @@ private:
     // The display is back on the profile and video LUT it had before the run.
     void checkDisplayRestored();
     // The installed profile: file, X property, video LUT, tags, device record,
-    // accuracy against the display's truth within the limits, 'lumi' = the
-    // white measured last, no error logged or shown.
+    // accuracy of the colours against the display's truth as the viewer sees
+    // it within the limits, 'lumi' = the white measured last, no error logged
+    // or shown.
     void checkInstalledProfile(WalkWindow& walk, const QString& installed, bool projector = false,
-                               const DisplayWalkChecks::Accuracy& limits = DisplayWalkChecks::MatrixAccuracy);
+                               const DisplayWalkChecks::Accuracy& limits = DisplayWalkChecks::MatrixAccuracy,
+                               const DisplayWalkChecks::Viewing& viewing = DisplayWalkChecks::Viewing(),
+                               const QList<QColor>& colours = DisplayWalkChecks::accuracyColours());
     // The calibrated display: D65 white at that luminance with a 2.2 tone.
     void checkCalibratedToDefaults(WalkWindow& walk, double luminance = 120.0);
     // Display QA of the installed profile with an in-gamut reference.
@@ -975,7 +1030,9 @@ void tst_DisplayProfilingWalk::checkQAAfterProfiling(WalkWindow& walk, const QSt
 }
 
 void tst_DisplayProfilingWalk::checkInstalledProfile(WalkWindow& walk, const QString& installed, bool projector,
-                                                     const DisplayWalkChecks::Accuracy& limits)
+                                                     const DisplayWalkChecks::Accuracy& limits,
+                                                     const DisplayWalkChecks::Viewing& viewing,
+                                                     const QList<QColor>& colours)
 {
     Records& records = walk.records;
     ModalAnswer& answer = walk.answer;
@@ -1021,7 +1078,7 @@ void tst_DisplayProfilingWalk::checkInstalledProfile(WalkWindow& walk, const QSt
              projector ? QStringLiteral("True") : QStringLiteral("False"));
     // The matrix profile predicts what the calibrated display shows.
     DisplayWalkChecks::Accuracy accuracy;
-    QVERIFY(DisplayWalkChecks::accuracyAgainstTruth(profile, *display, accuracy));
+    QVERIFY(DisplayWalkChecks::accuracyAgainstTruth(profile, *display, accuracy, viewing, colours));
     const QString accuracyText =
         QStringLiteral("dE00 mean %1, p95 %2, max %3").arg(accuracy.mean).arg(accuracy.p95).arg(accuracy.max);
     qInfo().noquote() << accuracyText;
@@ -1532,8 +1589,12 @@ void tst_DisplayProfilingWalk::reopenRebuildAndQuit(WalkWindow& walk, const QStr
 
 // Flare correction and the ambient light's smart control in a 200 lx room:
 // the ambient and flare pages come before the patches, the room's light and
-// five flare readings are kept, and the profile's black is the display's
-// black plus the flare.
+// five flare readings are kept, and the matrix profile describes the display
+// as seen in that room brought to the reference viewing: its greys as a
+// matrix profile describes a display, its black (the display's black plus
+// the flare, adapted) within a tenth, and its colours closer to the room's
+// appearance than to the display as measured (a matrix carries the
+// adaptation channel by channel, exact for greys only).
 void tst_DisplayProfilingWalk::flareAndAmbientLight()
 {
     world().ambient()->setIlluminance(200.0);
@@ -1557,21 +1618,45 @@ void tst_DisplayProfilingWalk::flareAndAmbientLight()
     QVERIFY2(qAbs(lux - 200.0) <= 10.0, qPrintable(QString::number(lux)));
     const QVector<Quvx::MeasuredColorValue*>& flare = walk.records.measurements.flareMeasurements();
     QCOMPARE(flare.size(), 5);
-    double flareY = 0.0;
+    Ciecam02Reference::Vec3 flareXyz{{0.0, 0.0, 0.0}};
     for (Quvx::MeasuredColorValue* reading : flare) {
         Quvx::ColorValue* xyz = nullptr;
         QVERIFY(reading && reading->color().colorValue(kQuvColorSpace_XYZ, xyz) && xyz);
-        flareY += xyz->coordinates().at(1) / flare.size();
+        for (int i = 0; i < 3; ++i)
+            flareXyz[size_t(i)] += xyz->coordinates().at(i) / flare.size();
     }
-    checkInstalledProfile(walk, installed);
+    // The flare readings see the display's black with the room's light on it.
+    const Quvx::XYZColorValue measuredBlack = walk.records.options->measuredBlack();
+    const Ciecam02Reference::Vec3 displayBlack{measuredBlack.X(), measuredBlack.Y(), measuredBlack.Z()};
+    Ciecam02Reference::Vec3 roomFlare;
+    for (size_t i = 0; i < 3; ++i)
+        roomFlare[i] = std::max(0.0, flareXyz[i] - displayBlack[i]);
+    const quvsim::Tristimulus white = m_display->emittedXyz(QColor(255, 255, 255));
+    const Ciecam02Reference::Vec3 seenWhite{white.X + roomFlare[0], white.Y + roomFlare[1], white.Z + roomFlare[2]};
+    const DisplayWalkChecks::Viewing inTheRoom(roomFlare, seenWhite, lux);
+    QList<QColor> greys;
+    for (int level = 0; level < 256; level += 5)
+        greys << QColor(level, level, level);
+    checkInstalledProfile(walk, installed, false, DisplayWalkChecks::MatrixAccuracy, inTheRoom, greys);
     DisplayWalkChecks::Profile opened(cmsOpenProfileFromFile(installed.toLocal8Bit().constData(), "r"));
     QVERIFY(opened);
     // The dictionary keeps three decimals.
     QVERIFY(qAbs(DisplayWalkChecks::metaValue(opened.get(), L"MeasuredAmbient").toDouble() - lux) <= 0.0005);
-    const double blackY = walk.records.options->measuredBlack().Y();
-    const double expected = blackY + std::max(0.0, flareY - blackY);
+
+    DisplayWalkChecks::Accuracy adapted;
+    DisplayWalkChecks::Accuracy asMeasured;
+    QVERIFY(DisplayWalkChecks::accuracyAgainstTruth(opened.get(), *m_display, adapted, inTheRoom));
+    QVERIFY(DisplayWalkChecks::accuracyAgainstTruth(opened.get(), *m_display, asMeasured,
+                                                    DisplayWalkChecks::Viewing(roomFlare, seenWhite, -1.0)));
+    const QString colourText = QStringLiteral("colours dE00 mean %1, p95 %2 in the room; %3, %4 as measured")
+                                   .arg(adapted.mean).arg(adapted.p95).arg(asMeasured.mean).arg(asMeasured.p95);
+    qInfo().noquote() << colourText;
+    QVERIFY2(adapted.mean < asMeasured.mean && adapted.p95 < asMeasured.p95, qPrintable(colourText));
+
+    const double expected = inTheRoom.seen(displayBlack)[1];
     const double black = DisplayWalkChecks::profileBlackLuminance(opened.get());
-    const QString blackText = QStringLiteral("profile black %1, display black %2, flare %3").arg(black).arg(blackY).arg(flareY);
+    const QString blackText = QStringLiteral("profile black %1, display black %2, flare readings %3, adapted %4")
+                                  .arg(black).arg(displayBlack[1]).arg(flareXyz[1]).arg(expected);
     qInfo().noquote() << blackText;
     QVERIFY2(qAbs(black - expected) <= 0.1 * expected, qPrintable(blackText));
 }

@@ -142,6 +142,29 @@ void buildTables(BuiltProfile& profile)
     }, [] { return false; });
 }
 
+// The appearance mapping in a matrix profile: its curves take the mapped
+// greys, C curve'(d) = pcs(d, d, d) with C the colorant matrix, so greys come
+// out as a table profile gives them and other colours follow channel by channel.
+void foldAppearanceIntoCurves(BuiltProfile& profile)
+{
+    Colorimetry::Matrix3 colorants;
+    for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < 3; ++k)
+            colorants.m[size_t(3 * k + c)] = profile.colorants[size_t(c)][size_t(k)];
+    Colorimetry::Matrix3 inverse;
+    if (!colorants.inverse(inverse))
+        return;
+    const size_t points = profile.curves[0].size();
+    for (size_t i = 0; i < points; ++i) {
+        const double d = double(i) / double(points - 1);
+        const Vec3 amounts = inverse.apply(profile.display->pcsXyz({d, d, d}));
+        for (int c = 0; c < 3; ++c) {
+            std::vector<double>& curve = profile.curves[size_t(c)];
+            curve[i] = std::clamp(amounts[size_t(c)], i > 0 ? curve[i - 1] : 0.0, 1.0);
+        }
+    }
+}
+
 std::shared_ptr<CalibratedDisplay> makeDisplay(const SampleSet& samples, const std::optional<Flare>& flare,
                                                const Settings& settings)
 {
@@ -172,14 +195,18 @@ BuiltProfile buildDisplayProfile(const std::vector<Sample>& samples, const std::
     const std::shared_ptr<CalibratedDisplay> display = makeDisplay(SampleSet(samples), flare, settings);
     profile.display = display;
     buildMatrixPart(profile);
-    if (!isTableProfile(settings))
-        return profile;
     const double lux = ambientLuxOf(flare, settings);
-    std::shared_ptr<AmbientAdaptation> ambient;
+    bool mapped = false;
     if (lux >= 0.0) {
-        ambient = std::make_shared<AmbientAdaptation>(nullptr, display->white(), lux);
-        if (ambient->isValid())
+        auto ambient = std::make_shared<AmbientAdaptation>(nullptr, display->white(), lux);
+        mapped = ambient->isValid();
+        if (mapped)
             display->setAppearanceMapping([ambient](const Vec3& xyz) { return ambient->apply(xyz); });
+    }
+    if (!isTableProfile(settings)) {
+        if (mapped)
+            foldAppearanceIntoCurves(profile);
+        return profile;
     }
     buildTables(profile);
     return profile;

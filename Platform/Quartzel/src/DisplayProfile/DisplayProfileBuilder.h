@@ -12,9 +12,10 @@
 //   2. the calibration from it ('vcgt');
 //   3. the characterisation of the calibrated display: the matrix of its
 //      primaries and per-channel curves with the black folded in (matrix
-//      profiles, and the matrix tags of table profiles); for table profiles
-//      also the residual spline over the matrix model, the A2B table filled
-//      from it (ambient adaptation applied) and the B2A table by inverting it.
+//      profiles, whose curves also carry the ambient adaptation of greys, and
+//      the matrix tags of table profiles); for table profiles also the
+//      residual spline over the matrix model, the A2B table filled from it
+//      (ambient adaptation applied) and the B2A table by inverting it.
 // The build is deterministic: the same patches give the same tables.
 namespace Quartzel::DisplayProfile {
 

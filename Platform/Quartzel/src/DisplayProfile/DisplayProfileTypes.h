@@ -76,8 +76,8 @@ struct Settings {
     // and the profile only characterises.
     bool hardwareCalibrated = false;
 
-    // Ambient adaptation (CIECAM02, LUT profiles only) for the room illuminance
-    // in lux; a negative illuminance turns it off.
+    // Ambient adaptation (CIECAM02) for the room illuminance in lux; a
+    // negative illuminance turns it off.
     bool ambientAdaptation = false;
     double ambientLux = -1.0;
 
