@@ -34,8 +34,8 @@ public:
     void setChromaticAdaptation(int index) { m_chromaticAdaptation = index; }
     QList<BlackCoordinate> blackCoordinates() const { return m_blackCoordinates; }
     void setBlackCoordinates(const QList<BlackCoordinate>& points);
-    int blackType() const { return m_blackType; }
     // 0, 1 or 2; stored without check.
+    int blackType() const { return m_blackType; }
     int blackStart() const { return m_blackStart; }
     void setBlackStart(int start) { m_blackStart = start; }
     int blackWidth() const { return m_blackWidth; }

@@ -754,14 +754,17 @@ void MainFrame::connectWorkflowBar()
     connect(m_workflowModel, &WorkflowModel::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
     connect(m_workflowModel, &WorkflowModel::sgAnimateUpdate, m_workflowView, &WorkflowView::onAnimateUpdate);
     connect(m_workflowModel, &WorkflowModel::sgRebuildAssetView, this, &MainFrame::sgRebuildAssetView);
-    // A loaded document has already made its workflow current.
-    connect(m_workflowModel, &WorkflowModel::sgWorkFlowTypeChanged, this, [this](eWorkflowType type) {
-        s_workflowType = type;
-        m_mainPages->setCurrentWidget(m_workflowPage);
-        startDisplayWorkflow(type, false);
-        startDataAnalysisWorkflow(type, false);
-    });
+    connect(m_workflowModel, &WorkflowModel::sgWorkFlowTypeChanged, this, &MainFrame::followLoadedWorkflow);
     connect(m_workflowModel, &WorkflowModel::sgJumpToWorkflowStep, this, &MainFrame::onLoadedWorkflowStep);
+}
+
+// The document's reading has already made the workflow object, with what it read.
+void MainFrame::followLoadedWorkflow(eWorkflowType type)
+{
+    s_workflowType = type;
+    m_mainPages->setCurrentWidget(m_workflowPage);
+    startDisplayWorkflow(type, false);
+    startDataAnalysisWorkflow(type, false);
 }
 
 // A printer document announces the workflow it was loaded into and then
@@ -772,11 +775,7 @@ void MainFrame::onLoadedWorkflowStep(eWorkflowStep step)
     const auto loaded = static_cast<eWorkflowType>(WorkflowModel::getWorkflowType());
     if (loaded == s_workflowType)
         return;
-    s_workflowType = loaded;
-    makePages(pageGroupsOf(loaded));
-    WorkFlow::createInstance(loaded);
-    startDisplayWorkflow(loaded, false);
-    startDataAnalysisWorkflow(loaded, false);
+    followLoadedWorkflow(loaded);
     const QList<WorkflowButton*>& steps = m_workflowView->stepList();
     const bool onBar = std::any_of(steps.cbegin(), steps.cend(),
                                    [step](const WorkflowButton* button) { return button->step() == step; });

@@ -303,6 +303,8 @@ private slots:
     void onLoadedWorkflowStep(eWorkflowStep step);
 
 private:
+    // The window takes the workflow a document load made current.
+    void followLoadedWorkflow(eWorkflowType type);
     // Pages made when a workflow of theirs is first created or one of them is
     // first asked for; the window keeps them from then on.
     enum PageGroup { DeviceLinkPages = 1, ScannerPages = 2, PrinterPages = 4, DataAnalysisPages = 8 };

@@ -166,6 +166,16 @@ bool CreateProfileWorkflowModel::loadQADocument(const QString& path, PrinterQAIn
     return true;
 }
 
+// Quiet about a file it cannot read: the load that follows tells the user.
+bool CreateProfileWorkflowModel::readAttributes(const QString& path, QMap<QString, QString>& attributes)
+{
+    QString text;
+    if (!CxfIO::readTextFile(path, text) || Cxf3PatchSetFile::textVersion(text) == CxfVersionUnknown)
+        return false;
+    std::unique_ptr<Cxf3OBCProfileFile> file = openJobFile(path);
+    return file && file->parse() && file->getCustomAttributes(attributes);
+}
+
 // A file that is no CxF3 document of a known version fails the first probe;
 // the printer QA reader is then not tried.
 bool CreateProfileWorkflowModel::loadWorkflow(const QString& path, PrinterQAInfo& qaInfo,

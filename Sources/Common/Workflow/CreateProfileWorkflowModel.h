@@ -29,6 +29,7 @@ public:
     // A printer workflow document, or else a printer QA one; the records
     // change only when the whole document reads.
     bool loadWorkflow(const QString& path, PrinterQAInfo& qaInfo, QMap<QString, QString>& attributes) override;
+    bool readAttributes(const QString& path, QMap<QString, QString>& attributes) override;
     TestChartInfo* testChartInfo() override { return m_chart; }
 
     // The colour space of the chart.

@@ -21,6 +21,8 @@ public:
     // Either kind; fills the records, the QA choice and the attributes.
     virtual bool loadWorkflow(const QString& path, PrinterQAInfo& qaInfo,
                               QMap<QString, QString>& attributes) = 0;
+    // The document's attributes alone, its contents left unread.
+    virtual bool readAttributes(const QString& path, QMap<QString, QString>& attributes) = 0;
     // The chart the documents read into.
     virtual TestChartInfo* testChartInfo() = 0;
 };

@@ -293,7 +293,13 @@ void WorkflowModel::loadPrinterDocument(const QString& filePath)
     for (eWorkflowStep step : {eWorkflowStep::PatchSet, eWorkflowStep::TestChart, eWorkflowStep::Measurement,
                                eWorkflowStep::OBC, eWorkflowStep::PrinterQAReference, eWorkflowStep::IccProfile})
         emit sgAnimateUpdate(step);
-    WorkFlow::createInstance(currentType());
+    // The read puts the document's measurement conditions on the workflow
+    // object: it is the one of the document's own type, which stays.
+    AttributeMap named;
+    eWorkflowType documentType = eWorkflowType::Unknown;
+    if (m_printerDocuments && m_printerDocuments->readAttributes(filePath, named))
+        documentType = workflowTypeFromName(named.value(KeyWorkflowType));
+    WorkFlow::createInstance(documentType != eWorkflowType::Unknown ? documentType : currentType());
     emit sgWorkFlowTypeChanged(currentType(), CurrentWorkflowType::colorSpace());
     AttributeMap attributes;
     const bool loaded = m_printerDocuments && m_printerQAInfo

@@ -430,6 +430,34 @@ private:
         return steps;
     }
 
+    // A printer QA document saved from the QA workflow: a five-patch wedge
+    // measured in M0 against a three-patch reference; the QA record is then
+    // emptied again.
+    void writeQADocument(const QString& path)
+    {
+        fillPrinterRecords(2, 285);
+        PrinterQAInfo* qa = m_factory->printerQAInfo();
+        qa->controlWedgeType = 3;
+        qa->referenceFileName = QStringLiteral("Referenz.cxf");
+        qa->controlWedgePatches = FacadeTest::cmykPatches(2, {{ILLUMINATION_M0, 0}}).mid(0, 5);
+        qa->referencePatches = FacadeTest::cmykPatches(2).mid(0, 3);
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterQA, 1);
+        QSignalSpy saved(m_frame->workflowModel(), &WorkflowModel::sgWorkflowSaved);
+        m_frame->workflowModel()->onSaveWorkFlow(path);
+        QCOMPARE(saved.count(), 1);
+        QVERIFY(saved.first().first().toBool());
+        qa->reset();
+    }
+
+    // The file dialogs the answers meet choose the file.
+    static void chooseFileIn(ModalAnswer& answers, const QString& path)
+    {
+        answers.onDialog = [path](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                files->selectFile(path);
+        };
+    }
+
     // Sends a drop of the file onto the window, as the window system does.
     void dropOnWindow(const QString& path)
     {
@@ -573,10 +601,7 @@ private slots:
     {
         const QString path = m_dir.filePath(QStringLiteral("Grundablauf.pwxf"));
         ModalAnswer answers;
-        answers.onDialog = [path](QDialog* dialog) {
-            if (auto* files = qobject_cast<QFileDialog*>(dialog))
-                files->selectFile(path);
-        };
+        chooseFileIn(answers, path);
         m_frame->show();
         QVERIFY(backToLandingPage());
         m_frame->landingPage()->printerButton()->click();
@@ -1029,20 +1054,9 @@ private slots:
     // The printer QA document goes through the factory's QA record.
     void printerQADocumentSavesAndLoads()
     {
-        fillPrinterRecords(2, 285);
-        PrinterQAInfo* qa = m_factory->printerQAInfo();
-        qa->controlWedgeType = 3;
-        qa->referenceFileName = QStringLiteral("Referenz.cxf");
-        qa->controlWedgePatches = FacadeTest::cmykPatches(2, {{ILLUMINATION_M0, 0}}).mid(0, 5);
-        qa->referencePatches = FacadeTest::cmykPatches(2).mid(0, 3);
-        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterQA, 1);
         const QString path = m_dir.filePath(QStringLiteral("Prüfung.pwxf"));
-        QSignalSpy saved(m_frame->workflowModel(), &WorkflowModel::sgWorkflowSaved);
-        m_frame->workflowModel()->onSaveWorkFlow(path);
-        QCOMPARE(saved.count(), 1);
-        QVERIFY(saved.first().first().toBool());
-
-        qa->reset();
+        writeQADocument(path);
+        PrinterQAInfo* qa = m_factory->printerQAInfo();
         m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
         QSignalSpy loaded(m_frame->workflowModel(), &WorkflowModel::sgWorkflowLoaded);
         {
@@ -1063,6 +1077,46 @@ private slots:
         // The read chooses the data sets' conditions on the window's model.
         QCOMPARE(m_frame->dataAnalysisModel()->getSelectedMeasurementCondition(2), int(ILLUMINATION_M0));
         QCOMPARE(m_frame->dataAnalysisModel()->getSelectedMeasurementCondition(1), int(ILLUMINATION_M2));
+    }
+
+    // A printer QA document loaded with the navigator's button in another
+    // printer workflow: the conditions its read chose for the two data sets
+    // are those of the running QA workflow.
+    void qaDocumentKeepsItsConditions_data()
+    {
+        QTest::addColumn<eWorkflowType>("from");
+        QTest::newRow("advanced") << eWorkflowType::PrinterProfilePro;
+        QTest::newRow("OBC") << eWorkflowType::PrinterProfileOBC;
+    }
+
+    void qaDocumentKeepsItsConditions()
+    {
+        QFETCH(eWorkflowType, from);
+        const QString path = m_dir.filePath(QStringLiteral("Keil %1.pwxf").arg(QLatin1String(QTest::currentDataTag())));
+        writeQADocument(path);
+        if (QTest::currentTestFailed())
+            return;
+        ModalAnswer answers;
+        chooseFileIn(answers, path);
+        m_frame->show();
+        QVERIFY(backToLandingPage());
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), from, 1, chosen), qPrintable(chosen));
+        QSignalSpy loaded(m_frame->workflowModel(), &WorkflowModel::sgWorkflowLoaded);
+        m_frame->loadWorkflowButton()->click();
+        QCOMPARE(loaded.count(), 1);
+        QVERIFY(loaded.first().first().toBool());
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterQA);
+        QCOMPARE(WorkFlow::workflowType(), eWorkflowType::PrinterQA);
+        // The wedge's M0 and the reference's M2, as the data sets hold them.
+        WorkFlow* workflow = WorkFlow::currentInstance();
+        DataAnalysisModel* analysis = m_frame->dataAnalysisModel();
+        QCOMPARE(workflow->measurementCondition(0), int(ILLUMINATION_M2));
+        QCOMPARE(workflow->measurementCondition(1), int(ILLUMINATION_M0));
+        QCOMPARE(workflow->measurementCondition(0), analysis->getSelectedMeasurementCondition(1));
+        QCOMPARE(workflow->measurementCondition(1), analysis->getSelectedMeasurementCondition(2));
+        QVERIFY(backToLandingPage());
+        m_frame->hide();
     }
 
     // Entering the printer QA with no wedge chosen sets the 2009 wedge up on

@@ -1210,6 +1210,12 @@ void tst_DisplayProfilingWalk::secondRunInTheSameWindow()
     // The first profile keeps its name: the second gets one typed on the profile step.
     frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
     QVERIFY(PalimorTest::stepShown(&frame, frame.displayIccProfileView()));
+    // Untyped, the second run is named after the display and the day, as the first.
+    const QString defaultName = frame.displayIccProfileModel()->profileName();
+    QCOMPARE(frame.displayIccProfileView()->form().profileNameLineEdit->text(), defaultName);
+    QVERIFY2(defaultName.startsWith(display)
+                 && defaultName.endsWith(QDate::currentDate().toString(QStringLiteral("_dd-MM-yyyy")) + QStringLiteral(".icc")),
+             qPrintable(defaultName));
     PalimorTest::typeValue(frame.displayIccProfileView()->form().profileNameLineEdit, QStringLiteral("Second run"));
     const QString second = createProfile(walk, false);
     QVERIFY(!second.isEmpty());

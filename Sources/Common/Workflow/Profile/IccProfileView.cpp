@@ -411,14 +411,20 @@ void IccProfileView::on_profileDistributionButton_clicked()
 
 void IccProfileView::on_profileNameLineEdit_editingFinished()
 {
+    // Leaving the field stores a name typed in it only: a name the program
+    // put there may since have been replaced in the model.
+    QLineEdit* field = m_form.profileNameLineEdit;
+    if (!field->isModified())
+        return;
     QString message;
-    if (!WorkspaceUtilities::isValidFileName(m_form.profileNameLineEdit->text(), &message)) {
+    if (!WorkspaceUtilities::isValidFileName(field->text(), &message)) {
         WorkFlow::showCriticalMessage(message);
         return;
     }
     if (!m_model)
         return;
-    const QString typed = m_form.profileNameLineEdit->text();
+    field->setModified(false);
+    const QString typed = field->text();
     const bool renamed = typed != m_model->profileName();
     m_model->setProfileName(typed);
     // Another name is another profile: the same data may be built again.

@@ -17,11 +17,13 @@
 #include <lcms2.h>
 #include <qwt_plot_curve.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -363,6 +365,22 @@ private slots:
             QTest::newRow(bad) << bad << true << "Glossy" << true << false;
     }
 
+    // The field left without typing keeps the model's name, also one the
+    // model took after the field was filled; a name typed and left is stored.
+    void leavingTheFieldStoresOnlyATypedName()
+    {
+        QLineEdit* field = m_page->form().profileNameLineEdit;
+        m_page->onUpdateView();
+        QCOMPARE(field->text(), QStringLiteral("Glossy"));
+        m_model->name = QStringLiteral("Display_01-02-2026.icc");
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(field, &leave);
+        QCOMPARE(m_model->name, QStringLiteral("Display_01-02-2026.icc"));
+        QTest::keyClicks(field, QStringLiteral(" 2"));
+        QApplication::sendEvent(field, &leave);
+        QCOMPARE(m_model->name, QStringLiteral("Glossy 2"));
+    }
+
     void typedName()
     {
         QFETCH(QString, typed);
@@ -374,8 +392,9 @@ private slots:
         m_model->allowed = ready;
         QLineEdit* field = m_page->form().profileNameLineEdit;
         m_page->form().createProfileButton->setEnabled(false);
-        field->setText(typed);
-        m_page->on_profileNameLineEdit_editingFinished();
+        field->clear();
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
         QCOMPARE(m_model->name, stored);
         QCOMPARE(m_page->form().createProfileButton->isEnabled(), createEnabled);
         QCOMPARE(modal.seen.size(), message ? 1 : 0);

@@ -11,6 +11,7 @@
 #include "TestChartInfo.h"
 #include "TestEnvironment.h"
 #include "ViewingIlluminant.h"
+#include "WorkFlow.h"
 #include "WorkflowModel.h"
 
 #include <QFile>
@@ -135,6 +136,8 @@ private slots:
         QCOMPARE(loaded.count(), 1);
         QCOMPARE(loaded.first().first().toBool(), true);
         QCOMPARE(int(WorkflowModel::getWorkflowType()), type);
+        // The document was read into a workflow object of its own type.
+        QCOMPARE(int(WorkFlow::workflowType()), type);
         QCOMPARE(int(WorkflowModel::getColorSpace()), 1);
         QCOMPARE(reader.workflow.getWorkflowStep(), eWorkflowStep::Measurement);
         // The title the document carries, not its file name.
@@ -182,6 +185,7 @@ private slots:
         QCOMPARE(loaded.first().first().toBool(), false);
         QCOMPARE(view.count(), 0);
         QCOMPARE(int(WorkflowModel::getWorkflowType()), 7);
+        QCOMPARE(int(WorkFlow::workflowType()), 7);
         QCOMPARE(records.chart.patchCount(), patchCount);
         QCOMPARE(firstMeasuredText(records.chart), measured);
         QCOMPARE(records.settings.inkLimit(), 275.0);
@@ -234,6 +238,7 @@ private slots:
         QCOMPARE(loaded.count(), 1);
         QCOMPARE(loaded.first().first().toBool(), true);
         QCOMPARE(int(WorkflowModel::getWorkflowType()), 13);
+        QCOMPARE(int(WorkFlow::workflowType()), 13);
         QCOMPARE(int(WorkflowModel::getColorSpace()), 1);
         QCOMPARE(reader.workflow.getWorkflowStep(), eWorkflowStep::PrinterQAReference);
         // The title the QA document carries (its chart's), not its file name.

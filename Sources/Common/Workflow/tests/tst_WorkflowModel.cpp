@@ -62,6 +62,11 @@ public:
         chart.colorSpace = chartColorSpace;
         return true;
     }
+    bool readAttributes(const QString& path, Map& attributes) override
+    {
+        attributes = stored.value(path);
+        return stored.contains(path);
+    }
     TestChartInfo* testChartInfo() override { return &chart; }
 
     QMap<QString, Map> stored;
@@ -264,8 +269,9 @@ private slots:
         QSignalSpy jump(m_model.get(), &WorkflowModel::sgJumpToWorkflowStep);
         m_model->onWorkflowDropped(QStringLiteral("/obc.pwxf"));
         QCOMPARE(stepsOf(animate), (QList<int>{6, 7, 8, 11, 9, 14}));
-        // The object is made for the type current before the load.
-        QCOMPARE(WorkFlow::workflowType(), eWorkflowType::PrinterProfilePro);
+        // The object is made for the document's own type, which its read
+        // fills; the change is announced with the type current before the load.
+        QCOMPARE(WorkFlow::workflowType(), eWorkflowType::PrinterProfileOBC);
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.first().first().value<eWorkflowType>(), eWorkflowType::PrinterProfilePro);
         QCOMPARE(WorkflowModel::getWorkflowType(), 8);
@@ -285,6 +291,8 @@ private slots:
         QCOMPARE(loaded.size(), 1);
         QCOMPARE(loaded.first().first().toBool(), false);
         QCOMPARE(view.size(), 0);
+        // A file that names no type leaves the object of the current type.
+        QCOMPARE(WorkFlow::workflowType(), eWorkflowType::PrinterProfilePro);
         QCOMPARE(WorkflowModel::getWorkflowType(), 6);
         QCOMPARE(WorkflowModel::getColorSpace(), 1);
     }
