@@ -313,11 +313,11 @@ void InkSetupWidgets::takeInkFromBox(PlusNColor& ink) const
     ink.lab.setB(_BSlider->data());
 }
 
-bool InkSetupWidgets::paintInkButton(PlusNColor& ink)
+bool InkSetupWidgets::paintInkButton(PlusNColor& ink, const QString& location)
 {
     Quvx::RgbColorValue rgb;
     if (!ink.lab.convertToSrgb(rgb)) {
-        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("lab.convertToSrgb(rgb) failed."));
+        Logger::mainLog()->error(location, QStringLiteral("lab.convertToSrgb(rgb) failed."));
         return false;
     }
     if (QuvGlossyButton* button = inkButton(ink.channel()))

@@ -94,8 +94,9 @@ struct InkSetupWidgets
     void showInkInBox(const PlusNColor& color, bool isDefault);
     // The name and L*, a*, b* of the box put into the ink.
     void takeInkFromBox(PlusNColor& ink) const;
-    // The ink's button in its sRGB colour; false (logged) when the colour has none.
-    bool paintInkButton(PlusNColor& ink);
+    // The ink's button in its sRGB colour; false, logged at the caller's location,
+    // when the colour has none.
+    bool paintInkButton(PlusNColor& ink, const QString& location);
     // The swatch in the colour of the L*, a*, b* sliders.
     void updateInkSwatch();
     // A slider moved: the swatch follows and the drop hint goes.

@@ -17,6 +17,7 @@
 #include "PrinterIccProfileModel.h"
 #include "ReferenceChartFiles.h"
 #include "SlidingStackedWidget.h"
+#include "TestChartModel.h"
 #include "WorkFlow.h"
 #include "WorkflowButton.h"
 #include "WorkflowModel.h"
@@ -117,9 +118,20 @@ void MainFrame::connectPatchSetPages()
     connect(m_workflowView->patchSetButton(), &WorkflowButton::sgIccProfileDropped, page, &PatchSetView::onProfileDropped);
     connect(m_patchSetModel, &PatchSetModel::sgAnimateUpdate, m_workflowView, &WorkflowView::onAnimateUpdate);
     connect(m_workflowModel, &WorkflowModel::sgInitializePatches, m_patchSetModel, &PatchSetModel::onInitializePatches);
-    if (MeasurementModel* measurement = m_modelFactory->measurementModel())
+    if (MeasurementModel* measurement = m_modelFactory->measurementModel()) {
         connect(measurement, &MeasurementModel::sgTestChartInfoUpdated, m_patchSetModel,
                 &PatchSetModel::onTestChartInfoUpdated);
+        connect(measurement, &MeasurementModel::sgWorkflowLoaded, m_patchSetModel, &PatchSetModel::onWorkflowLoaded);
+        connect(m_patchSetModel, &PatchSetModel::sgGenerateTestChartPixmap, measurement,
+                &MeasurementModel::onUpdateViewAndControls);
+    }
+    if (m_testChartModel) {
+        connect(m_testChartModel, &TestChartModel::sgTestChartInfoUpdated, m_patchSetModel,
+                &PatchSetModel::onTestChartInfoUpdated);
+        connect(m_patchSetModel, &PatchSetModel::sgGenerateTestChartPixmap, m_testChartModel,
+                &TestChartModel::onUpdateViewAndControls);
+    }
+    // A workflow file loaded by the workflow model refreshes the extra inks' display colours too.
     connect(m_workflowModel, &WorkflowModel::sgWorkflowLoaded, m_patchSetModel, [this] {
         m_patchSetModel->onWorkflowLoaded();
     });

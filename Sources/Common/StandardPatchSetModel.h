@@ -9,7 +9,6 @@
 // (display) profile.
 class DisplayStandardPatchSetModel : public BasePatchSetModel
 {
-    Q_OBJECT
 public:
     DisplayStandardPatchSetModel();
     ~DisplayStandardPatchSetModel() override;

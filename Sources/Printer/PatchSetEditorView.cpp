@@ -531,7 +531,7 @@ void PatchSetEditorView::applyExtraInk(bool refresh)
 
 void PatchSetEditorView::commitExtraInk(PlusNColor& ink)
 {
-    if (!paintInkButton(ink))
+    if (!paintInkButton(ink, LOG_LOCATION))
         return;
     model->setPlusNColor(ink.channel(), ink);
     model->refreshDisplayColors();

@@ -33,6 +33,15 @@ void clearLightRole(QWidget* target)
     target->setPalette(palette);
 }
 
+// A divider of the panel: 10 high, with mouse tracking for the help keys.
+QFrame* panelDivider(QWidget* parent, const char* name)
+{
+    QFrame* line = divider(parent, name, "imageline");
+    setFixedHeight(line, 10);
+    line->setMouseTracking(true);
+    return line;
+}
+
 QHBoxLayout* sectionHeader(const char* name)
 {
     return layout<QHBoxLayout>(nullptr, name, 0, -1, 0, -1, 0);
@@ -177,8 +186,7 @@ void Ui_patchSetForm::buildHeadline()
     sourceProfileWidget->setMinimumHeight(65);
     sourceProfileWidget->setMouseTracking(true);
     verticalLayout_10 = layout<QVBoxLayout>(sourceProfileWidget, "verticalLayout_10", 0, 0, 0, 0, 0);
-    line_15 = divider(sourceProfileWidget, "line_15", "imageline");
-    line_15->setMouseTracking(true);
+    line_15 = PatchSetFormDetail::panelDivider(sourceProfileWidget, "line_15");
     verticalLayout_10->addWidget(line_15);
     horizontalLayout_9 = layout<QHBoxLayout>(nullptr, "horizontalLayout_9", 0);
     sourceIndent = fixedH(18);
@@ -222,8 +230,7 @@ void Ui_patchSetForm::buildColorSetup()
     verticalLayout_21->addWidget(line);
     buildInkSetup(_colorSpaceIndicatorWidget, verticalLayout_21, false);
     verticalLayout_3->addWidget(_colorSpaceIndicatorWidget);
-    lineInkSetup = divider(_controlWidget, "lineInkSetup", "imageline");
-    lineInkSetup->setMouseTracking(true);
+    lineInkSetup = PatchSetFormDetail::panelDivider(_controlWidget, "lineInkSetup");
     verticalLayout_3->addWidget(lineInkSetup);
 }
 
@@ -293,8 +300,7 @@ void Ui_patchSetForm::buildGenerator()
         valueRow("horizontalLayout_3", _darkLightRatioLabel, weightingGap, _darkLightRatioTss, weightingSpacer);
     verticalLayout->addLayout(horizontalLayout_3);
     verticalLayout_3->addWidget(_numberOfPatchesWidget);
-    lineGeneric = divider(panel, "lineGeneric", "imageline");
-    lineGeneric->setMouseTracking(true);
+    lineGeneric = PatchSetFormDetail::panelDivider(panel, "lineGeneric");
     verticalLayout_3->addWidget(lineGeneric);
     for (QWidget* target : {static_cast<QWidget*>(_numberOfPatchesLabel), static_cast<QWidget*>(_numberOfPatchesLabel_2),
                             static_cast<QWidget*>(scramblePathchesLabel), static_cast<QWidget*>(_darkLightRatioLabel)})
@@ -326,8 +332,7 @@ void Ui_patchSetForm::buildSpotAndImageSections()
     horizontalLayout_20 = valueRow("horizontalLayout_20", _spotColorLabel, spotGap, _spotColorSlider, spotSpacer);
     verticalLayout_2->addLayout(horizontalLayout_20);
     verticalLayout_3->addWidget(_additionalPatchesWidget);
-    lineOptimization = divider(panel, "lineOptimization", "imageline");
-    lineOptimization->setMouseTracking(true);
+    lineOptimization = PatchSetFormDetail::panelDivider(panel, "lineOptimization");
     verticalLayout_3->addWidget(lineOptimization);
     clearLightRole(_spotColorLabel);
 
@@ -377,8 +382,7 @@ void Ui_patchSetForm::buildInkLimitAndLinearization()
     horizontalLayout_8->setContentsMargins(-1, -1, -1, 0);
     verticalLayout_9->addLayout(horizontalLayout_8);
     verticalLayout_3->addWidget(_inkLimitingWidget);
-    lineInkLimiting = divider(panel, "lineInkLimiting", "imageline");
-    lineInkLimiting->setMouseTracking(true);
+    lineInkLimiting = PatchSetFormDetail::panelDivider(panel, "lineInkLimiting");
     verticalLayout_3->addWidget(lineInkLimiting);
 
     linearizationHdrLayout = sectionHeader("linearizationHdrLayout");
@@ -397,8 +401,7 @@ void Ui_patchSetForm::buildInkLimitAndLinearization()
                                    linearizationSpacer);
     verticalLayout_6->addLayout(horizontalLayout_10);
     verticalLayout_3->addWidget(_linearizationWidget);
-    lineLinearization = divider(panel, "lineLinearization", "imageline");
-    lineLinearization->setMouseTracking(true);
+    lineLinearization = PatchSetFormDetail::panelDivider(panel, "lineLinearization");
     verticalLayout_3->addWidget(lineLinearization);
     clearLightRole(_linearizationComboBox);
 }

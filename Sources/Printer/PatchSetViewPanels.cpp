@@ -289,7 +289,7 @@ void PatchSetView::on__applyButton_clicked()
 
 void PatchSetView::applyInkColor(PlusNColor& ink)
 {
-    if (!paintInkButton(ink))
+    if (!paintInkButton(ink, LOG_LOCATION))
         return;
     model->setPlusNColor(ink.channel(), ink);
     model->refreshDisplayColors(true);

@@ -13,6 +13,7 @@
 #include "ModelFactory.h"
 #include "PatchSetEditorModel.h"
 #include "PatchSetEditorView.h"
+#include "PatchSetForm.h"
 #include "PatchSetModel.h"
 #include "PatchSetView.h"
 #include "PatchViewerWidget.h"
@@ -25,6 +26,7 @@
 #include "StringsFactory.h"
 #include "StepArea.h"
 #include "TestChartInfo.h"
+#include "TestChartModel.h"
 #include "TestChartWrapper.h"
 #include "TestEnvironment.h"
 #include "WorkflowButton.h"
@@ -88,6 +90,8 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void printerPatchSetStep();
+    void printerPageDividers_data();
+    void printerPageDividers();
     void patchSetFileDroppedOnThePage();
     void editorEditsPatches();
     void viewerShowsSpectralValues();
@@ -178,6 +182,37 @@ void tst_PatchSetPages::printerPatchSetStep()
     screenshot(QStringLiteral("patch-set-rgb"));
 }
 
+void tst_PatchSetPages::printerPageDividers_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("maximumHeight");
+    QTest::addColumn<bool>("tracking");
+    for (const char* name : {"line_15", "lineInkSetup", "lineGeneric", "lineOptimization", "lineInkLimiting",
+                             "lineLinearization"})
+        QTest::newRow(name) << QString::fromLatin1(name) << 10 << true;
+    QTest::newRow("line") << QStringLiteral("line") << QWIDGETSIZE_MAX << false;
+}
+
+// The form gives the panel's dividers a height of 10 (the application style
+// sheet may draw them thinner); the one above the ink set-up only gets its
+// minimum.
+void tst_PatchSetPages::printerPageDividers()
+{
+    QFETCH(QString, name);
+    QFETCH(int, maximumHeight);
+    QFETCH(bool, tracking);
+    QWidget host;
+    Ui::patchSetForm form;
+    form.setupUi(&host);
+    auto* line = host.findChild<QFrame*>(name);
+    QVERIFY(line);
+    QCOMPARE(line->minimumHeight(), 10);
+    QCOMPARE(line->maximumHeight(), maximumHeight);
+    QCOMPARE(line->frameShape(), QFrame::HLine);
+    QCOMPARE(line->styleSheet(), QStringLiteral("imageline"));
+    QCOMPARE(line->hasMouseTracking(), tracking);
+}
+
 // A patch-set file (a name with a blank) dropped on the page is loaded and titled by its name.
 void tst_PatchSetPages::patchSetFileDroppedOnThePage()
 {
@@ -197,6 +232,9 @@ void tst_PatchSetPages::patchSetFileDroppedOnThePage()
     editor.chart().setCorePatches(patches);
     QVERIFY(editor.savePatchSet(path, QStringLiteral("Patch set files (*.pxf)")));
 
+    // The chart and measuring steps redraw from the loaded set.
+    QSignalSpy chartRedrawn(m_frame->testChartModel(), &TestChartModel::sgUpdateView);
+    QSignalSpy measurementRedrawn(m_factory->measurementModel(), &MeasurementModel::sgUpdateView);
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(path)});
     const QPoint centre = page->rect().center();
@@ -211,6 +249,8 @@ void tst_PatchSetPages::patchSetFileDroppedOnThePage()
     QVERIFY(modal.seen.first().contains(QStringLiteral("copy this file")));
     QTRY_COMPARE(m_frame->patchSetModel()->testChartInfo()->title(), QStringLiteral("Drop Set"));
     QCOMPARE(m_frame->patchSetModel()->corePatchCount(), 60);
+    QVERIFY(chartRedrawn.count() >= 1);
+    QVERIFY(measurementRedrawn.count() >= 1);
     screenshot(QStringLiteral("patch-set-dropped"));
 }
 
