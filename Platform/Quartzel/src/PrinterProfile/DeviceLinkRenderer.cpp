@@ -579,7 +579,6 @@ bool Renderer::preserve(const double* input, double* output) const
         double amounts[maxLatticeDimensions] = {0};
         double other = 0;
         double amount = p.neutralInput ? 1.0 : 0.0;
-        double least = 1.0;
         bool present = true;
         for (int c = 0; c < in.channels(); ++c) {
             amounts[c] = in.amount(input, c);
@@ -588,7 +587,6 @@ bool Renderer::preserve(const double* input, double* output) const
                 continue;
             }
             amount = p.neutralInput ? std::min(amount, amounts[c]) : std::max(amount, amounts[c]);
-            least = std::min(least, amounts[c]);
             present = present && amounts[c] > 0;
         }
         if (!present)
@@ -596,7 +594,7 @@ bool Renderer::preserve(const double* input, double* output) const
         // A grey's colour is how far its channels part.
         if (p.neutralInput)
             for (int c : p.inputInks)
-                other = std::max(other, amounts[c] - least);
+                other = std::max(other, amounts[c] - amount);
         const double range = p.settings.colorRange / 100;
         const double weight = other == 0 ? 1.0 : (range > 0 && other < range ? 1 - other / range : 0.0);
         if (weight <= 0)
