@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <string>
@@ -48,6 +49,15 @@ inline std::vector<double> coordinates(QuvColorRef color)
 inline Profile openProfile(const QString& path, KZRStatus* status = nullptr)
 {
     return Profile(QuvProfileFromPathCreate(text(path).get(), status));
+}
+
+// Values for a failure message, five decimals each.
+inline QString show(const std::vector<double>& values)
+{
+    QStringList parts;
+    for (double value : values)
+        parts << QString::number(value, 'f', 5);
+    return parts.join(' ');
 }
 
 }

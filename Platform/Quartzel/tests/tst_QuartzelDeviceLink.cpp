@@ -8,6 +8,7 @@
 #include <lcms2_plugin.h>
 
 #include <QElapsedTimer>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -67,10 +68,12 @@ QString metaValue(const QString& path, const wchar_t* key)
 // A link evaluated by LittleCMS, device values 0-100 (RGB 0-255 in).
 class LinkEval {
 public:
-    explicit LinkEval(const QString& path, cmsUInt32Number inputFormat = TYPE_CMYK_DBL) : link_(openLcms(path))
+    explicit LinkEval(const QString& path, cmsUInt32Number inputFormat = TYPE_CMYK_DBL,
+                      cmsUInt32Number outputFormat = TYPE_CMYK_DBL)
+        : link_(openLcms(path)), outputs_(int(T_CHANNELS(outputFormat)))
     {
         if (link_)
-            transform_ = cmsCreateTransform(link_.get(), inputFormat, nullptr, TYPE_CMYK_DBL, 0, cmsFLAGS_NOCACHE);
+            transform_ = cmsCreateTransform(link_.get(), inputFormat, nullptr, outputFormat, 0, cmsFLAGS_NOCACHE);
     }
     ~LinkEval()
     {
@@ -84,9 +87,17 @@ public:
         cmsDoTransform(transform_, input, out.data(), 1);
         return out;
     }
+    // Any number of outputs.
+    std::vector<double> values(const double* input) const
+    {
+        std::vector<double> out(size_t(outputs_), 0.0);
+        cmsDoTransform(transform_, input, out.data(), 1);
+        return out;
+    }
 
 private:
     LcmsProfile link_;
+    int outputs_ = 4;
     cmsHTRANSFORM transform_ = nullptr;
 };
 
@@ -166,6 +177,71 @@ double roughness(const double* table, int grid, int channels)
     return sum;
 }
 
+
+// Floating-point LittleCMS format of an ink device (0-100 per ink).
+cmsUInt32Number inkFormat(int channels)
+{
+    if (channels == 4)
+        return TYPE_CMYK_DBL;
+    return COLORSPACE_SH(cmsUInt32Number(PT_MCH5 + channels - 5)) | CHANNELS_SH(cmsUInt32Number(channels))
+           | BYTES_SH(0) | FLOAT_SH(1);
+}
+
+// One side of a link as the preserved-colour cases see it, with colours
+// given as colourant amounts 0-1 (cyan, magenta, yellow, black, extra inks;
+// on an RGB side the complements of red, green and blue).
+struct LinkEnd {
+    const Chart* chart = nullptr; // null: the engine models the side from its profile
+    QString profile;
+    QuvColorSpace space = kQuvColorSpace_CMYK;
+    int channels = 4;
+
+    bool rgb() const { return space == kQuvColorSpace_RGB; }
+    cmsUInt32Number format() const { return rgb() ? cmsUInt32Number(TYPE_RGB_DBL) : inkFormat(channels); }
+    std::vector<double> device(const QVector<double>& amounts) const
+    {
+        std::vector<double> values(size_t(channels), rgb() ? 1.0 : 0.0);
+        for (int c = 0; c < channels && c < amounts.size(); ++c)
+            values[size_t(c)] = rgb() ? 1 - amounts[c] : 100 * amounts[c];
+        return values;
+    }
+    std::vector<double> amounts(std::vector<double> values) const
+    {
+        for (double& v : values)
+            v = rgb() ? 1 - v : v / 100;
+        return values;
+    }
+    // The channels a component prints with on this side.
+    QVector<int> colourants(int component) const
+    {
+        switch (component) {
+        case 0: return {0};
+        case 1: return {2};
+        case 2: return {1};
+        case 3: return rgb() ? QVector<int>{0, 1, 2} : QVector<int>{3};
+        case 4: return {1, 2};
+        case 5: return {0, 2};
+        default: return {0, 1};
+        }
+    }
+    QVector<double> pure(int component, double amount) const
+    {
+        QVector<double> amounts(channels, 0.0);
+        for (int c : colourants(component))
+            amounts[c] = amount;
+        return amounts;
+    }
+};
+
+// What a preserved-colour case expects of the preserving link.
+enum Expectation {
+    Alone,         // the component's colourants only, balanced as in the input
+    AloneMatched,  // the same, and as light as the input
+    Solid,         // exactly the component's colourants at full strength
+    Nearer,        // fewer other colourants than the colour-managed link
+    Managed        // as the colour-managed link
+};
+
 }
 
 Q_DECLARE_METATYPE(LinkTest::Ink)
@@ -197,6 +273,10 @@ private:
     QString plainLink_;
     std::vector<int> plainProgress_;
     QString preservingLink_;
+    // A CMYK+1 printer known by its profile only, and the links between the
+    // spaces, with and without preserved colours, built on first use.
+    QString profilePlusOne_;
+    QMap<QString, QString> spaceLinks_;
 
     const QString& plainLink()
     {
@@ -230,6 +310,51 @@ private:
         if (makeLink(r, path) == KZR_SUCCESS)
             preservingLink_ = path;
         return preservingLink_;
+    }
+
+    LinkEnd end(const QString& id) const
+    {
+        if (id == "RGB")
+            return {&chartRgb_, profileRgb_, kQuvColorSpace_RGB, 3};
+        if (id == "CMYK+1")
+            return {nullptr, profilePlusOne_, kQuvColorSpace_CMYKPlus1, 5};
+        return {id == "A" ? &chartA_ : &chartB_, id == "A" ? profileA_ : profileB_, kQuvColorSpace_CMYK, 4};
+    }
+
+    // Cyan forced solid within a colour range of 20, magenta and blue colour
+    // managed, red forced solid and, unless both sides are RGB (where the
+    // program never offers it), text black kept.
+    static std::vector<std::array<double, 4>> spacePreserved(bool bothRgb)
+    {
+        std::vector<std::array<double, 4>> kept{{0, 0, 20, 2}, {2, 0, 0, 1}, {4, 0, 0, 2}, {6, 0, 0, 1}};
+        if (!bothRgb)
+            kept.push_back({3, 0, 0, 3});
+        return kept;
+    }
+
+    QString spaceLink(const QString& from, const QString& to, bool preserving)
+    {
+        const QString key = QString("%1 %2 %3").arg(from, to).arg(preserving);
+        if (spaceLinks_.contains(key))
+            return spaceLinks_.value(key);
+        const LinkEnd in = end(from);
+        const LinkEnd out = end(to);
+        LinkRequest r;
+        r.input = in.chart;
+        r.output = out.chart;
+        r.inputProfile = in.profile;
+        r.outputProfile = out.profile;
+        r.inputSpace = in.space;
+        r.outputSpace = out.space;
+        r.grid = 9;
+        if (preserving)
+            r.preserved = spacePreserved(in.rgb() && out.rgb());
+        const QString path = folder_.filePath(QString("spaces%1.icc").arg(spaceLinks_.size()));
+        const KZRStatus status = makeLink(r, path);
+        if (status != KZR_SUCCESS)
+            qWarning("link %s: status %d", qPrintable(key), int(status));
+        spaceLinks_.insert(key, status == KZR_SUCCESS ? path : QString());
+        return spaceLinks_.value(key);
     }
 
     cmsCIELab truth(const Press& press, const Ink& ink, bool illuminantA = false) const
@@ -286,6 +411,13 @@ private slots:
         QCOMPARE(buildPrinterProfile(chartA_, kQuvColorSpace_CMYK, 320, profileA_), KZR_SUCCESS);
         QCOMPARE(buildPrinterProfile(chartB_, kQuvColorSpace_CMYK, 280, profileB_), KZR_SUCCESS);
         QCOMPARE(buildPrinterProfile(chartRgb_, kQuvColorSpace_RGB, 0, profileRgb_), KZR_SUCCESS);
+        // Paper, cyan, magenta, yellow, black and orange.
+        const ColorList inks = labColors({{95, 0, 0}, {60, -57, -36}, {53, 72, -52}, {94, 4, 79}, {12, 0, 1},
+                                          {68, 43, 68}});
+        profilePlusOne_ = folder_.filePath("plusOne.icc");
+        KZRStatus plusOne = -1;
+        QuvProfileCmykPlusNCreate(inks.handles.data(), int(inks.handles.size()), text(profilePlusOne_).get(), &plusOne);
+        QCOMPARE(plusOne, KZR_SUCCESS);
         qInfo("presses and profiles ready in %lld ms", clock.elapsed());
     }
 
@@ -376,6 +508,102 @@ private slots:
         // A colour beyond the range is still colour managed.
         const Ink mixed{60, 40, 0, 0};
         QVERIFY(std::abs(link(mixed.data())[1] - LinkEval(plainLink())(mixed.data())[1]) < 0.5);
+    }
+
+    // Preserved colours between every pair of spaces: pure colours of the
+    // input print with the component's colourants on the output (primaries,
+    // secondaries and, on an RGB side, greys), forced solids exactly, and
+    // colours that are not preserved as the colour-managed link has them.
+    void preservedColoursOnEverySpacePair_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QVector<double>>("amounts");
+        QTest::addColumn<int>("component");
+        QTest::addColumn<int>("expectation");
+        const QStringList pairs[] = {{"RGB", "B"}, {"A", "RGB"}, {"RGB", "RGB"}, {"RGB", "CMYK+1"}};
+        for (const QStringList& pair : pairs) {
+            const LinkEnd in = end(pair[0]);
+            const QString name = QString("%1 to %2: ").arg(pair[0], pair[1]);
+            const auto row = [&](const char* what, const QVector<double>& amounts, int component, int expectation) {
+                QTest::newRow(qPrintable(name + what)) << pair[0] << pair[1] << amounts << component << expectation;
+            };
+            row("cyan tint", in.pure(0, 0.5), 0, AloneMatched);
+            row("cyan forced solid", in.pure(0, 1), 0, Solid);
+            QVector<double> nearlyCyan = in.pure(0, 1);
+            nearlyCyan[1] = 0.125;
+            row("nearly pure cyan", nearlyCyan, 0, Nearer);
+            row("magenta tint", in.pure(2, 0.25), 2, AloneMatched);
+            row("magenta colour-managed solid", in.pure(2, 1), 2, Alone);
+            row("red tint", in.pure(4, 0.5), 4, AloneMatched);
+            row("red forced solid", in.pure(4, 1), 4, Solid);
+            row("blue tint", in.pure(6, 0.5), 6, AloneMatched);
+            row("blue colour-managed solid", in.pure(6, 1), 6, Alone);
+            if (!(in.rgb() && end(pair[1]).rgb())) {
+                row("black tint", in.pure(3, 0.5), 3, AloneMatched);
+                row("text black", in.pure(3, 1), 3, Solid);
+            }
+            row("yellow, not preserved", in.pure(1, 0.5), 1, Managed);
+            row("mixed colour", QVector<double>{0.75, 0.5, 0.25, 0}.mid(0, in.channels), 0, Managed);
+        }
+    }
+    void preservedColoursOnEverySpacePair()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QVector<double>, amounts);
+        QFETCH(int, component);
+        QFETCH(int, expectation);
+        const LinkEnd in = end(from);
+        const LinkEnd out = end(to);
+        const QString kept = spaceLink(from, to, true);
+        const QString plain = spaceLink(from, to, false);
+        QVERIFY(!kept.isEmpty() && !plain.isEmpty());
+        const LinkEval keptLink(kept, in.format(), out.format());
+        const LinkEval plainLink(plain, in.format(), out.format());
+        QVERIFY(keptLink.isValid() && plainLink.isValid());
+        const std::vector<double> device = in.device(amounts);
+        const std::vector<double> got = out.amounts(keptLink.values(device.data()));
+        const std::vector<double> managed = out.amounts(plainLink.values(device.data()));
+        const QString shown = QString("got %1, colour managed %2").arg(show(got), show(managed));
+        const QVector<int> own = out.colourants(component);
+        double others = 0;
+        double managedOthers = 0;
+        double largestOther = 0;
+        for (int c = 0; c < out.channels; ++c)
+            if (!own.contains(c)) {
+                others += got[size_t(c)];
+                managedOthers += managed[size_t(c)];
+                largestOther = std::max(largestOther, got[size_t(c)]);
+            }
+        switch (expectation) {
+        case Solid:
+            for (int c = 0; c < out.channels; ++c)
+                QVERIFY2(std::abs(got[size_t(c)] - (own.contains(c) ? 1.0 : 0.0)) < 1e-3, qPrintable(shown));
+            break;
+        case Alone:
+        case AloneMatched:
+            QVERIFY2(largestOther <= 0.01, qPrintable(shown));
+            for (int c : own)
+                QVERIFY2(got[size_t(c)] > 0.02 && std::abs(got[size_t(c)] - got[size_t(own[0])]) <= 0.01,
+                         qPrintable(shown));
+            if (expectation == AloneMatched) {
+                const LcmsLab input(in.profile, in.format());
+                const LcmsLab output(out.profile, out.format());
+                const std::vector<double> printed = out.device(QVector<double>(got.begin(), got.end()));
+                const double wanted = input.lab(device.data()).L;
+                const double reached = output.lab(printed.data()).L;
+                QVERIFY2(std::abs(wanted - reached) <= 2.5,
+                         qPrintable(QString("L* %1 in, %2 out; %3").arg(wanted).arg(reached).arg(shown)));
+            }
+            break;
+        case Nearer:
+            QVERIFY2(managedOthers > 0.02 && others < 0.75 * managedOthers, qPrintable(shown));
+            break;
+        default:
+            for (int c = 0; c < out.channels; ++c)
+                QVERIFY2(std::abs(got[size_t(c)] - managed[size_t(c)]) <= 0.005, qPrintable(shown));
+        }
     }
 
     // The ink limit holds between the nodes too.

@@ -68,14 +68,6 @@ bool near(const std::vector<double>& a, const std::vector<double>& b, double tol
     return true;
 }
 
-QString show(const std::vector<double>& values)
-{
-    QStringList parts;
-    for (double value : values)
-        parts << QString::number(value, 'f', 5);
-    return parts.join(' ');
-}
-
 std::vector<std::vector<double>> rgbGrid()
 {
     std::vector<std::vector<double>> colors;

@@ -4,6 +4,7 @@
 #include "ImageViewerScene.h"
 #include "ModalAnswer.h"
 #include "PalimorSettings.h"
+#include "ProfileImageGenerationModel.h"
 #include "RectangleItem.h"
 #include "ScanTargetGraphicsView.h"
 #include "ScannerIccProfileModel.h"
@@ -137,6 +138,7 @@ private slots:
     void iccVersions();
     void iccHotFolders();
     void iccCxfRowAndOutcomes();
+    void profileImageGenerationModelIsABareObject();
 
 private:
     ScannerProfileWorkflow* fresh();
@@ -709,6 +711,30 @@ void TestScannerPages::iccCxfRowAndOutcomes()
         m_icc->onProfileCreationFinish(true, QStringLiteral("engine text"), 12);
         QCOMPARE(modal.seen, QStringList{"Error creating profile.\n\nengine text"});
     }
+}
+
+// The step's image-generation model is a plain object: nothing of its own
+// beyond QObject's meta-object, and it belongs to the parent it is given.
+void TestScannerPages::profileImageGenerationModelIsABareObject()
+{
+    const QMetaObject& meta = ProfileImageGenerationModel::staticMetaObject;
+    const QMetaObject& base = QObject::staticMetaObject;
+    QCOMPARE(QString::fromLatin1(meta.className()), QStringLiteral("ProfileImageGenerationModel"));
+    QCOMPARE(meta.superClass(), &base);
+    QCOMPARE(meta.methodCount(), base.methodCount());
+    QCOMPARE(meta.propertyCount(), base.propertyCount());
+    QCOMPARE(meta.enumeratorCount(), base.enumeratorCount());
+    QCOMPARE(meta.classInfoCount(), base.classInfoCount());
+
+    ProfileImageGenerationModel alone;
+    QCOMPARE(alone.parent(), nullptr);
+    QPointer<ProfileImageGenerationModel> owned;
+    {
+        QObject owner;
+        owned = new ProfileImageGenerationModel(&owner);
+        QCOMPARE(owned->parent(), &owner);
+    }
+    QVERIFY(owned.isNull());
 }
 
 PALIMOR_TEST_MAIN(TestScannerPages)

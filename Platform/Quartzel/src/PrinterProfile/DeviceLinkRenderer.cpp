@@ -168,14 +168,53 @@ bool fitSpectra(const LinkSide& side, Printer& printer, const Cancel& cancelled)
     return true;
 }
 
-// Matches an amount of one ink combination on the input to the amount on the
-// output that prints the same lightness (0 to 0, monotone).
+// A side's device channels read as amounts of colourant (0 none, 1 full):
+// ink channels as they are, RGB channels as their complements, so that red
+// is full magenta and yellow, and grey is equal cyan, magenta and yellow.
+class Colourants {
+public:
+    Colourants(DeviceSpace space, int channels) : m_rgb(space == DeviceSpace::Rgb), m_channels(channels) {}
+
+    int channels() const { return m_channels; }
+    double amount(const double* device, int channel) const
+    {
+        return m_rgb ? 1 - device[channel] : device[channel];
+    }
+    double device(double amount) const { return m_rgb ? 1 - amount : amount; }
+    // Device values of the bare paper.
+    void paper(double* device) const { std::fill(device, device + m_channels, m_rgb ? 1.0 : 0.0); }
+
+    // The channels that print a component: one ink, the two of a secondary,
+    // black; on an RGB side black is the neutral of all three.
+    std::vector<int> inksOf(int component) const
+    {
+        switch (component) {
+        case LinkCyan: return {0};
+        case LinkMagenta: return {1};
+        case LinkYellow: return {2};
+        case LinkBlack: return m_rgb ? std::vector<int>{0, 1, 2} : std::vector<int>{3};
+        case LinkRed: return {1, 2};
+        case LinkGreen: return {0, 2};
+        default: return {0, 1};
+        }
+    }
+    // Whether the component is the grey of several equal channels.
+    bool neutral(int component) const { return m_rgb && component == LinkBlack; }
+
+private:
+    bool m_rgb;
+    int m_channels;
+};
+
+// Matches an amount of one colourant combination on the input to the amount
+// on the output that prints the same lightness (0 to 0, monotone).
 class RampMatch {
 public:
-    RampMatch(const PrinterModel& input, const PrinterModel& output, const std::vector<int>& inks)
+    RampMatch(const PrinterModel& input, const Colourants& inputSide, const std::vector<int>& inputInks,
+        const PrinterModel& output, const Colourants& outputSide, const std::vector<int>& outputInks)
     {
-        const std::vector<double> inLightness = ramp(input, inks);
-        const std::vector<double> outLightness = ramp(output, inks);
+        const std::vector<double> inLightness = ramp(input, inputSide, inputInks);
+        const std::vector<double> outLightness = ramp(output, outputSide, outputInks);
         m_amounts.resize(rampSamples);
         for (int i = 0; i < rampSamples; ++i) {
             const double wanted = inLightness[size_t(i)];
@@ -205,14 +244,15 @@ public:
     }
 
 private:
-    // Lightness along the ramp, made non-increasing.
-    static std::vector<double> ramp(const PrinterModel& model, const std::vector<int>& inks)
+    // Lightness along the ramp from the paper, made non-increasing.
+    static std::vector<double> ramp(const PrinterModel& model, const Colourants& side, const std::vector<int>& inks)
     {
         std::vector<double> lightness(rampSamples);
         double device[maxLatticeDimensions] = {0};
+        side.paper(device);
         for (int i = 0; i < rampSamples; ++i) {
             for (int ink : inks)
-                device[ink] = double(i) / (rampSamples - 1);
+                device[ink] = side.device(double(i) / (rampSamples - 1));
             lightness[size_t(i)] = model.evaluate(device)[0];
             if (i > 0)
                 lightness[size_t(i)] = std::min(lightness[size_t(i)], lightness[size_t(i - 1)]);
@@ -223,22 +263,11 @@ private:
     std::vector<double> m_amounts;
 };
 
-std::vector<int> inksOf(int component)
-{
-    switch (component) {
-    case LinkCyan: return {0};
-    case LinkMagenta: return {1};
-    case LinkYellow: return {2};
-    case LinkBlack: return {3};
-    case LinkRed: return {1, 2};
-    case LinkGreen: return {0, 2};
-    default: return {0, 1};
-    }
-}
-
 struct Preservation {
     PreservedComponent settings;
-    std::vector<int> inks;
+    std::vector<int> inputInks;
+    std::vector<int> outputInks;
+    bool neutralInput = false;
     RampMatch match;
 };
 
@@ -338,6 +367,8 @@ private:
     bool preserve(const double* input, double* output) const;
     void limit(double* output) const;
     void renderNode(const double* input, double* output) const;
+    Colourants inputColourants() const { return {m_inputSide.space, m_input.channels}; }
+    Colourants outputColourants() const { return {m_outputSide.space, m_output.channels}; }
 
     const LinkSide& m_inputSide;
     const LinkSide& m_outputSide;
@@ -537,43 +568,56 @@ void Renderer::spectralMatch(const double* input, double* output) const
 }
 
 // Pure inputs of a preserved colour (and, within the colour range, nearly
-// pure ones) print with the component's inks only. True when the node was
-// changed.
+// pure ones) print with the component's colourants only: a pure ink or
+// secondary, or black; on an RGB side the primaries, secondaries and the
+// greys (equal channels). True when the node was changed.
 bool Renderer::preserve(const double* input, double* output) const
 {
-    const int n = m_output.channels;
+    const Colourants in = inputColourants();
+    const Colourants out = outputColourants();
     for (const Preservation& p : m_preserved) {
+        double amounts[maxLatticeDimensions] = {0};
         double other = 0;
-        double amount = 0;
+        double amount = p.neutralInput ? 1.0 : 0.0;
         bool present = true;
-        for (int c = 0; c < m_input.channels; ++c) {
-            if (std::find(p.inks.begin(), p.inks.end(), c) == p.inks.end())
-                other = std::max(other, input[c]);
-            else {
-                amount = std::max(amount, input[c]);
-                present = present && input[c] > 0;
+        for (int c = 0; c < in.channels(); ++c) {
+            amounts[c] = in.amount(input, c);
+            if (std::find(p.inputInks.begin(), p.inputInks.end(), c) == p.inputInks.end()) {
+                other = std::max(other, amounts[c]);
+                continue;
             }
+            amount = p.neutralInput ? std::min(amount, amounts[c]) : std::max(amount, amounts[c]);
+            present = present && amounts[c] > 0;
         }
         if (!present)
             continue;
+        // A grey's colour is how far its channels part.
+        if (p.neutralInput)
+            for (int c : p.inputInks)
+                other = std::max(other, amounts[c] - amount);
         const double range = p.settings.colorRange / 100;
         const double weight = other == 0 ? 1.0 : (range > 0 && other < range ? 1 - other / range : 0.0);
         if (weight <= 0)
             continue;
-        double pure[maxLatticeDimensions] = {0};
         const bool solidInput = other == 0 && amount >= 1;
         const bool forced = p.settings.solid == SolidMapping::ForceSolid
             || (p.settings.solid == SolidMapping::PreserveText && p.settings.component == LinkBlack);
         const double tone = p.settings.toneRange / 100;
-        for (int ink : p.inks) {
-            double value = p.match(input[ink]);
-            if (forced && tone > 0 && input[ink] > 1 - tone)
-                value += (input[ink] - (1 - tone)) / tone * (1.0 - p.match(1.0));
-            pure[ink] = std::clamp(value, 0.0, 1.0);
+        // The output colourants follow the input's one by one where both
+        // sides print the component alike, else all follow its amount.
+        const bool paired = p.inputInks.size() == p.outputInks.size();
+        double pure[maxLatticeDimensions];
+        out.paper(pure);
+        for (size_t i = 0; i < p.outputInks.size(); ++i) {
+            const double from = paired && !p.neutralInput ? amounts[p.inputInks[i]] : amount;
+            double value = p.match(from);
+            if (forced && tone > 0 && from > 1 - tone)
+                value += (from - (1 - tone)) / tone * (1.0 - p.match(1.0));
             if (forced && solidInput)
-                pure[ink] = 1.0;
+                value = 1.0;
+            pure[p.outputInks[i]] = out.device(std::clamp(value, 0.0, 1.0));
         }
-        for (int c = 0; c < n; ++c)
+        for (int c = 0; c < out.channels(); ++c)
             output[c] = weight * pure[c] + (1 - weight) * output[c];
         return true;
     }
@@ -647,10 +691,16 @@ int Renderer::run(LinkTable& table, std::string& message)
         return StatusCancelled;
     m_solver = std::make_unique<DeviceSolver>(*m_output.model,
         totalInkLimit(m_output.channels, m_output.parameters));
-    if (inkBased(m_inputSide.space) && inkBased(m_outputSide.space)) {
-        m_blackMatch = std::make_unique<RampMatch>(*m_input.model, *m_output.model, std::vector<int>{3});
-        for (const PreservedComponent& p : m_settings.preserved)
-            m_preserved.push_back({p, inksOf(p.component), RampMatch(*m_input.model, *m_output.model, inksOf(p.component))});
+    const Colourants in = inputColourants();
+    const Colourants out = outputColourants();
+    if (inkBased(m_inputSide.space) && inkBased(m_outputSide.space))
+        m_blackMatch = std::make_unique<RampMatch>(*m_input.model, in, std::vector<int>{3}, *m_output.model, out,
+            std::vector<int>{3});
+    for (const PreservedComponent& p : m_settings.preserved) {
+        const std::vector<int> inputInks = in.inksOf(p.component);
+        const std::vector<int> outputInks = out.inksOf(p.component);
+        m_preserved.push_back({p, inputInks, outputInks, in.neutral(p.component),
+            RampMatch(*m_input.model, in, inputInks, *m_output.model, out, outputInks)});
     }
 
     table.inputs = m_input.channels;

@@ -36,7 +36,8 @@ enum LinkComponent { LinkCyan = 0, LinkYellow = 1, LinkMagenta = 2, LinkBlack = 
 // What happens to the solid of a preserved colour.
 enum class SolidMapping { ColorManaged = 1, ForceSolid = 2, PreserveText = 3 };
 
-// A colour kept pure: a pure input prints with the component's inks only.
+// A colour kept pure: a pure input prints with the component's colourants
+// only (on an RGB side, black is the grey of equal channels).
 struct PreservedComponent {
     int component = LinkCyan;
     double toneRange = 0;  // percent from the solid that blends into the solid mapping

@@ -24,11 +24,22 @@ inline TestChartInfo cmykChart(const QList<QPair<eIlluminationMode, double>>& me
     return chart;
 }
 
-// Builds a CMYK printer profile of the chart at path with the job embedded.
-inline bool makePrinterProfile(const QString& path, TestChartInfo chart)
+// An RGB chart of levels^3 patches of the same printer.
+inline TestChartInfo rgbChart(eIlluminationMode condition, int levels = 5)
+{
+    TestChartInfo chart;
+    chart.colorSpace = 0;
+    chart.setSelectedMeasurementCondition(condition);
+    chart.setPatches(FacadeTest::rgbPatches(levels, {{condition, 0}}), QStringLiteral("All"));
+    chart.setMeasurementCalibration(KOVA, static_cast<eWorkflowType>(6));
+    return chart;
+}
+
+// Builds a CMYK (or RGB) printer profile of the chart at path with the job embedded.
+inline bool makePrinterProfile(const QString& path, TestChartInfo chart, QuvColorSpace space = kQuvColorSpace_CMYK)
 {
     QStringList calls;
-    PrinterParamsSteps::install(CxfTest::cmykBuildSteps(calls));
+    PrinterParamsSteps::install(CxfTest::cmykBuildSteps(calls, space));
     ProfileSettingsInfo settings;
     LightingInfo lighting;
     QuvProgressControlRef progress = QuvProgressControlObjectCreate(100, nullptr);

@@ -10,19 +10,21 @@
 
 namespace CxfTest {
 
-// Parameter steps that set up a CMYK build with the job embedded straight
-// through the engine, noting each call in calls.
-inline PrinterParamsSteps cmykBuildSteps(QStringList& calls)
+// Parameter steps that set up a CMYK (or RGB) build with the job embedded
+// straight through the engine, noting each call in calls.
+inline PrinterParamsSteps cmykBuildSteps(QStringList& calls, QuvColorSpace space = kQuvColorSpace_CMYK)
 {
     PrinterParamsSteps steps;
-    steps.fromSettings = [&calls](QuvProfilePrinterParamsRef params, ProfileSettingsInfo&) {
+    steps.fromSettings = [&calls, space](QuvProfilePrinterParamsRef params, ProfileSettingsInfo&) {
         calls << QStringLiteral("settings");
         KZRStatus status = KZR_SUCCESS;
-        QuvProfilePrinterParamsSetColorSpace(params, kQuvColorSpace_CMYK, &status);
-        QuvInkLimitRef limit = QuvInkLimitCreate(kQuvColorSpace_CMYK, 300, &status);
-        QuvProfilePrinterParamsSetInkLimit(params, limit, &status);
-        QuvInkLimitRelease(limit);
-        QuvProfilePrinterParamsSetTableSizeAToBWithEnum(params, 1, kQuvColorSpace_CMYK, &status);
+        QuvProfilePrinterParamsSetColorSpace(params, space, &status);
+        if (space == kQuvColorSpace_CMYK) {
+            QuvInkLimitRef limit = QuvInkLimitCreate(kQuvColorSpace_CMYK, 300, &status);
+            QuvProfilePrinterParamsSetInkLimit(params, limit, &status);
+            QuvInkLimitRelease(limit);
+        }
+        QuvProfilePrinterParamsSetTableSizeAToBWithEnum(params, 1, space, &status);
         QuvProfilePrinterParamsSetTableSizeBToAWithEnum(params, 1, &status);
         QuvProfilePrinterParamsSetEnableCxfData(params, true, &status);
         return status == KZR_SUCCESS;

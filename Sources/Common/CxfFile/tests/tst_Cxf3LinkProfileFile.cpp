@@ -27,23 +27,57 @@ QByteArray contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The largest sum of the inks over the nodes of the link's table.
-double largestInkSum(const QString& path)
+// The nodes of the link's table as the engine reads them back, with the
+// grid points per input channel; empty when the link cannot be read.
+std::vector<double> linkTable(const QString& path, int& gridPoints)
 {
     EngineString enginePath(path);
     KZRStatus status = KZR_SUCCESS;
+    gridPoints = 0;
     QuvLinkRef link = QuvLinkOpen(enginePath.uniString(), &status);
     if (!link)
-        return -1;
+        return {};
     const double* values = nullptr;
     int count = 0;
-    int gridPoints = 0;
-    QuvGetLinkRenderedData(link, &values, &count, &gridPoints, &status);
-    double largest = 0;
-    for (int i = 0; i + 3 < count; i += 4)
-        largest = std::max(largest, (values[i] + values[i + 1] + values[i + 2] + values[i + 3]) * 100.0);
+    std::vector<double> table;
+    if (QuvGetLinkRenderedData(link, &values, &count, &gridPoints, &status))
+        table.assign(values, values + count);
     QuvLinkClose(link, &status);
+    return table;
+}
+
+// The largest sum of the inks over the nodes of the link's table.
+double largestInkSum(const QString& path)
+{
+    int gridPoints = 0;
+    const std::vector<double> values = linkTable(path, gridPoints);
+    if (values.empty())
+        return -1;
+    double largest = 0;
+    for (size_t i = 0; i + 3 < values.size(); i += 4)
+        largest = std::max(largest, (values[i] + values[i + 1] + values[i + 2] + values[i + 3]) * 100.0);
     return largest;
+}
+
+// The output of the link's table node at the corner given per input channel
+// (0 first, 1 last grid point); empty when the link cannot be read.
+QVector<double> linkNode(const QString& path, const QVector<int>& corner)
+{
+    int gridPoints = 0;
+    const std::vector<double> values = linkTable(path, gridPoints);
+    QVector<double> node;
+    if (values.empty() || gridPoints < 2)
+        return node;
+    size_t nodes = 1;
+    size_t index = 0;
+    for (int on : corner) {
+        index = index * size_t(gridPoints) + size_t(on * (gridPoints - 1));
+        nodes *= size_t(gridPoints);
+    }
+    const size_t outputs = values.size() / nodes;
+    for (size_t c = 0; c < outputs; ++c)
+        node << values[index * outputs + c];
+    return node;
 }
 
 }
@@ -62,6 +96,9 @@ private slots:
         m_chart = LinkTest::cmykChart({{ILLUMINATION_M1, 0}}, ILLUMINATION_M1);
         QVERIFY(LinkTest::makePrinterProfile(m_source, m_chart));
         QVERIFY(LinkTest::makePrinterProfile(m_destination, m_chart));
+        m_rgbProfile = m_dir.filePath(QStringLiteral("RGB-Drucker.icc"));
+        m_rgbChart = LinkTest::rgbChart(ILLUMINATION_M1);
+        QVERIFY(LinkTest::makePrinterProfile(m_rgbProfile, m_rgbChart, kQuvColorSpace_RGB));
     }
 
     void createFollowsTheVersion_data()
@@ -197,6 +234,50 @@ private slots:
         QCOMPARE(mainLogText(), mainLogBefore);
     }
 
+    void preservedColoursReachLinksWithAnRgbSide_data()
+    {
+        QTest::addColumn<bool>("rgbSource");
+        QTest::addColumn<bool>("rgbDestination");
+        QTest::newRow("RGB to CMYK") << true << false;
+        QTest::newRow("CMYK to RGB") << false << true;
+        QTest::newRow("RGB to RGB") << true << true;
+    }
+
+    // The preserved colours go to the engine whatever the spaces of the two
+    // profiles: the source's solid cyan, forced solid, prints as the
+    // destination's solid cyan alone.
+    void preservedColoursReachLinksWithAnRgbSide()
+    {
+        QFETCH(bool, rgbSource);
+        QFETCH(bool, rgbDestination);
+        LinkProfileWorkflow* workflow = linkWorkflow();
+        workflow->setLinkSettings({});
+        workflow->setPreserveColor(0, true);
+        workflow->setSolidInkMapping(0, 1);
+        for (int index : {0, 1}) {
+            const bool rgb = index == 0 ? rgbSource : rgbDestination;
+            workflow->setProfilePath(index, rgb ? m_rgbProfile : index == 0 ? m_source : m_destination);
+            workflow->setProfileColorSpace(index, rgb ? kQuvColorSpace_RGB : kQuvColorSpace_CMYK);
+            workflow->setProfileChartInfo(index, rgb ? m_rgbChart : m_chart);
+        }
+        const QString path = m_dir.filePath(QStringLiteral("rein.icc"));
+        Progress progress;
+        KZRStatus status = -1;
+        Cxf3LinkProfileFile1_1 job(Cxf3LinkProfileFile::documentLogStream());
+        LogCapture log;
+        QVERIFY2(job.createLinkProfile(path, ILLUMINATION_M1, ILLUMINATION_M1, status, progress.handle),
+                 qPrintable(log.texts().join(QLatin1Char('\n'))));
+        QCOMPARE(status, 0);
+
+        // Solid cyan is red absent on an RGB side.
+        const QVector<int> solidCyan = rgbSource ? QVector<int>{0, 1, 1} : QVector<int>{1, 0, 0, 0};
+        const QVector<double> expected = rgbDestination ? QVector<double>{0, 1, 1} : QVector<double>{1, 0, 0, 0};
+        const QVector<double> printed = linkNode(path, solidCyan);
+        QCOMPARE(printed.size(), expected.size());
+        for (int c = 0; c < expected.size(); ++c)
+            QVERIFY2(std::abs(printed[c] - expected[c]) < 1e-3, qPrintable(QString::number(printed[c])));
+    }
+
     // Each failure says what failed, builds nothing and leaves an earlier
     // file at the output path as it was.
     void failuresKeepTheEarlierFile_data()
@@ -287,6 +368,8 @@ private:
     QString m_source;
     QString m_destination;
     TestChartInfo m_chart;
+    QString m_rgbProfile;
+    TestChartInfo m_rgbChart;
 };
 
 PALIMOR_TEST_MAIN(TestCxf3LinkProfileFile)
