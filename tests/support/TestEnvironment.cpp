@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include <fcntl.h>
+#include <xcb/xcb.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -81,6 +82,17 @@ static void lockDisplay(const QByteArray& display)
     const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
         std::fprintf(stderr, "WARNING: cannot lock the X server %s (%s)\n", display.constData(), path.constData());
+}
+
+// An X server resets when its last client leaves, and refuses connections while
+// it does. A test without windows of its own only makes short connections (the
+// display services open one per call), so one stays open for the whole test,
+// as a desktop session's clients do.
+static void holdDisplay(const QByteArray& display)
+{
+    xcb_connection_t* connection = xcb_connect(display.constData(), nullptr);
+    if (xcb_connection_has_error(connection))
+        std::fprintf(stderr, "WARNING: cannot connect to the X server %s\n", display.constData());
 }
 
 namespace {
@@ -167,6 +179,7 @@ bool prepareEnvironment()
             return false;
         }
         lockDisplay(display);
+        holdDisplay(display);
         qputenv("DISPLAY", display);
         qputenv("QT_QPA_PLATFORM", "xcb");
     } else if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
