@@ -82,75 +82,7 @@ void DisplayUniformityMeasurementForm::setupUi(QWidget* form)
     line_4->setMinimumWidth(400);
     page->addWidget(line_4);
 
-    auto* instrumentRow = layout<QHBoxLayout>(nullptr, "horizontalLayout_10", 0);
-    page->addLayout(instrumentRow);
-    instrumentButton = make<QPushButton>(measurementPage, "instrumentButton");
-    instrumentButton->setMinimumHeight(24);
-    instrumentButton->setMaximumHeight(24);
-    QFont bold = instrumentButton->font();
-    bold.setBold(true);
-    instrumentButton->setFont(bold);
-    instrumentButton->setMouseTracking(true);
-    instrumentButton->setStyleSheet(QStringLiteral("expandablebutton"));
-    instrumentButton->setIcon(FormBuilding::sectionIcon());
-    instrumentButton->setCheckable(true);
-    instrumentButton->setChecked(true);
-    instrumentRow->addWidget(instrumentButton);
-    instrumentRow->addItem(FormBuilding::expandingH());
-
-    measurementInstrumentWidget = make<QuvShrinkWidget>(measurementPage, "measurementInstrumentWidget");
-    measurementInstrumentWidget->setMouseTracking(true);
-    page->addWidget(measurementInstrumentWidget);
-    auto* instrument = layout<QVBoxLayout>(measurementInstrumentWidget, "verticalLayout_2", 0, QMargins(0, 0, 0, 0));
-    measurementStatusWidget = make<QWidget>(measurementInstrumentWidget, "measurementStatusWidget");
-    measurementStatusWidget->setMinimumSize(330, 90);
-    measurementStatusWidget->setMaximumSize(330, 120);
-    auto* status = layout<QVBoxLayout>(measurementStatusWidget, "verticalLayout_8", 0, QMargins(0, 0, 0, 0));
-    status->addLayout(layout<QVBoxLayout>(nullptr, "verticalLayout_7"));
-    auto* statusRow = centredRow(instrument, "horizontalLayout_16", {measurementStatusWidget});
-    statusRow->setContentsMargins(0, 0, 0, 6);
-
-    auto* conditionColumn = layout<QVBoxLayout>(nullptr, "verticalLayout_5", 0);
-    auto* conditionOuter = layout<QHBoxLayout>(nullptr, "horizontalLayout_7", 0);
-    conditionOuter->addLayout(conditionColumn);
-    instrument->addLayout(conditionOuter);
-    auto* conditionRow = layout<QHBoxLayout>(nullptr, "horizontalLayout_6", 0);
-    conditionColumn->addLayout(conditionRow);
-    lblMeasurementBacking = make<QLabel>(measurementInstrumentWidget, "lblMeasurementBacking");
-    lblMeasurementBacking->setMinimumSize(180, 22);
-    lblMeasurementBacking->setFixedWidth(180);
-    lblMeasurementBacking->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    conditionRow->addWidget(lblMeasurementBacking);
-    lblBackingStatus = make<QLabel>(measurementInstrumentWidget, "lblBackingStatus");
-    lblBackingStatus->setMinimumHeight(24);
-    lblBackingStatus->setStyleSheet(QStringLiteral("datalabel"));
-    conditionRow->addWidget(lblBackingStatus);
-    selectCalibrationMatrixWidget = make<QWidget>(measurementInstrumentWidget, "selectCalibrationMatrixWidget");
-    auto* matrixRow = layout<QHBoxLayout>(selectCalibrationMatrixWidget, "horizontalLayout_8", 0, QMargins(0, 0, 0, 0));
-    labelCalMatrix = make<QLabel>(selectCalibrationMatrixWidget, "labelCalMatrix");
-    labelCalMatrix->setMinimumSize(180, 22);
-    labelCalMatrix->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    labelCalMatrix->setWordWrap(true);
-    matrixRow->addWidget(labelCalMatrix);
-    selectedCalibrationMatrix = make<QLabel>(selectCalibrationMatrixWidget, "selectedCalibrationMatrix");
-    matrixRow->addWidget(selectedCalibrationMatrix);
-    conditionColumn->addWidget(selectCalibrationMatrixWidget);
-
-    acceleratedModeWidget = make<QWidget>(measurementInstrumentWidget, "acceleratedModeWidget");
-    acceleratedModeWidget->setMaximumHeight(50);
-    acceleratedModeWidget->setWhatsThis(QStringLiteral("acceleratedmeasurementmode"));
-    auto* acceleratedRow = layout<QHBoxLayout>(acceleratedModeWidget, "horizontalLayout_9", 0, QMargins(0, 0, 0, 0));
-    lblAcceleratedMode = make<QLabel>(acceleratedModeWidget, "lblAcceleratedMode");
-    lblAcceleratedMode->setFixedWidth(180);
-    lblAcceleratedMode->setMinimumHeight(22);
-    lblAcceleratedMode->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblAcceleratedMode->setWordWrap(true);
-    lblAcceleratedMode->setWhatsThis(QStringLiteral("acceleratedmeasurementmode"));
-    acceleratedRow->addWidget(lblAcceleratedMode);
-    chbAcceleratedMode = make<QCheckBox>(acceleratedModeWidget, "chbAcceleratedMode");
-    chbAcceleratedMode->setWhatsThis(QStringLiteral("acceleratedmeasurementmode"));
-    acceleratedRow->addWidget(chbAcceleratedMode);
-    instrument->addWidget(acceleratedModeWidget);
+    addInstrumentSection(measurementPage, page, ConditionRow::Shown);
 
     measurementOptionsButtonWidget = make<QWidget>(measurementPage, "measurementOptionsButtonWidget");
     auto* optionsButtonRow =
@@ -226,11 +158,7 @@ void DisplayUniformityMeasurementForm::retranslateUi(QWidget* form)
     };
     form->setWindowTitle(text("Form"));
     displayMeasurementTitleLabel->setText(text("Default Measurement"));
-    instrumentButton->setText(text("Measurement Instrument"));
-    lblMeasurementBacking->setText(text("Measurement Condition:"));
-    lblBackingStatus->setText(text("emissive"));
-    labelCalMatrix->setText(text("Selected calibration matrix:"));
-    lblAcceleratedMode->setText(text("Accelerated measurement mode:"));
+    retranslateInstrumentSection("DisplayUniformityMeasurementForm");
     btnRecalibrate->setText(text("Re-calibrate"));
     btnStartMeasurement->setText(text("Start Measurement..."));
 }
