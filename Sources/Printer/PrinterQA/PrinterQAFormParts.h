@@ -1,11 +1,14 @@
 #pragma once
 
+class QBoxLayout;
 class QFrame;
+class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
+class ReflectionContainerWidget;
 
 // Building blocks shared by the printer QA forms.
 namespace PrinterQAFormParts {
@@ -26,5 +29,33 @@ QWidget* chartColumn(QWidget* page, QVBoxLayout*& layout, QWidget*& frame);
 // A row of a right-aligned caption 180 wide, a 7-pixel gap and a value label.
 QHBoxLayout* captionRow(QWidget* parent, const char* rowName, const char* captionName, const char* valueName,
                         const char* helpKey, QLabel*& caption, QLabel*& value);
+
+// The skeleton of the data-set and printer QA pages: the page's rows, the
+// control column on the left with its title row, and the swatch column on
+// the right whose frame holds the reflection container. A form derives from
+// it and fills the control column.
+struct PageSkeleton
+{
+    QGridLayout* gridLayout;
+    QHBoxLayout* horizontalLayout;
+    QHBoxLayout* horizontalLayout_4;
+    QHBoxLayout* horizontalLayout_6;
+    QWidget* _controlWidget;
+    QHBoxLayout* horizontalLayout_14;
+    QLabel* label_4;
+    QWidget* _colorChartWidget;
+    QVBoxLayout* verticalLayout;
+    QWidget* widget;
+    ReflectionContainerWidget* _reflectionContainerWidget;
+
+protected:
+    // The page's name, size and look, its rows and the 450-wide control column.
+    void startPage(QWidget* page, const char* formName, int width, int height);
+    // The title row `horizontalLayout_14`: the page icon, the title and an expanding gap.
+    QHBoxLayout* addTitleRow(const char* iconPath, const char* titleName, QLabel*& title);
+    // The swatch column after the control column; the frame's layout (margins
+    // 20) holds the reflection container.
+    void addSwatchColumn(QWidget* page, QBoxLayout* frameLayout);
+};
 
 }
