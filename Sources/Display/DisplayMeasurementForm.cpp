@@ -132,7 +132,20 @@ void DisplayMeasurementForm::setupUi(QWidget* form)
     line_4->setMinimumSize(400, 10);
     page->addWidget(line_4);
 
-    addInstrumentSection(measurementPage, page, ConditionRow::Absent);
+    SectionLook look;
+    look.condition = ConditionRow::Absent;
+    look.headingGap = false;
+    look.styleSpacing = true;
+    look.sectionNesting[0] = "horizontalLayout_16";
+    look.sectionNesting[1] = "verticalLayout_11";
+    look.statusWidth = 350;
+    look.statusBottomMargin = 0;
+    look.statusRowName = "horizontalLayout";
+    look.statusSpacing = -1;
+    look.statusInnerColumn = false;
+    look.fixedMatrixCaption = true;
+    look.acceleratedRowName = "";
+    addInstrumentSection(measurementPage, page, look);
     line = imageLine(measurementPage, "line");
     page->addWidget(line);
 

@@ -67,7 +67,14 @@ void DisplayQAMeasurementForm::setupUi(QWidget* form)
     line_4->setMinimumWidth(400);
     page->addWidget(line_4);
 
-    addInstrumentSection(measurementPage, page, ConditionRow::Shown);
+    SectionLook look;
+    look.statusCentred = false;
+    look.statusSpacing = -1;
+    look.statusMargin = -1;
+    look.conditionNames[0] = "horizontalLayout_7";
+    look.conditionNames[1] = "verticalLayout_6";
+    look.conditionNames[2] = "horizontalLayout_9";
+    addInstrumentSection(measurementPage, page, look);
 
     measurementOptionsButtonWidget = make<QWidget>(measurementPage, "measurementOptionsButtonWidget");
     layout<QHBoxLayout>(measurementOptionsButtonWidget, "horizontalLayout_4", 0, QMargins(0, 0, 0, 0));

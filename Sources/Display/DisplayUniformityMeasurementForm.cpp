@@ -82,7 +82,17 @@ void DisplayUniformityMeasurementForm::setupUi(QWidget* form)
     line_4->setMinimumWidth(400);
     page->addWidget(line_4);
 
-    addInstrumentSection(measurementPage, page, ConditionRow::Shown);
+    SectionLook look;
+    look.mouseTracking = true;
+    look.conditionNames[0] = "horizontalLayout_7";
+    look.conditionNames[1] = "verticalLayout_5";
+    look.conditionNames[2] = "horizontalLayout_6";
+    look.conditionGap = false;
+    look.matrixGap = false;
+    look.boldMatrix = false;
+    look.acceleratedRowName = "horizontalLayout_9";
+    look.acceleratedGap = false;
+    addInstrumentSection(measurementPage, page, look);
 
     measurementOptionsButtonWidget = make<QWidget>(measurementPage, "measurementOptionsButtonWidget");
     auto* optionsButtonRow =

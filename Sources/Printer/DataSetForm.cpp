@@ -121,7 +121,7 @@ void DataSetForm::setupUi(QWidget* page)
     gridLayout_3->setSpacing(0);
     gridLayout_3->setContentsMargins(10, 10, 5, 0);
 
-    addTitleRow(":/Data-Comparision-icon-16x16.png", "_dataSetTitleLabel", _dataSetTitleLabel);
+    addTitleRow(":/Data-Comparision-icon-16x16.png", "_dataSetTitleLabel", _dataSetTitleLabel, PrinterQAFormParts::PageLook::DataSet);
     horizontalLayout_14->setSpacing(6);
     gridLayout_3->addLayout(horizontalLayout_14, 0, 0);
 
@@ -173,7 +173,7 @@ void DataSetForm::setupUi(QWidget* page)
 
     horizontalLayout_2 = new QHBoxLayout();
     horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
-    addSwatchColumn(page, horizontalLayout_2);
+    addSwatchColumn(page, horizontalLayout_2, PrinterQAFormParts::PageLook::DataSet);
 
     retranslateUi(page);
     QMetaObject::connectSlotsByName(page);

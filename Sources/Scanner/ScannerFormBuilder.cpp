@@ -12,11 +12,11 @@ QWidget* ScannerFormBuilder::pictureColumn(QWidget* page)
     return column;
 }
 
-QStackedWidget* ScannerFormBuilder::pictureStack(QWidget* parent)
+QStackedWidget* ScannerFormBuilder::pictureStack(QWidget* parent, bool mouseTracking)
 {
     auto* stack = widget<QStackedWidget>(parent, "stackedWidget");
     stack->setStyleSheet(QStringLiteral("miniframe"));
-    stack->setMouseTracking(true);
+    stack->setMouseTracking(mouseTracking);
     return stack;
 }
 
@@ -31,6 +31,7 @@ void ScannerFormBuilder::addDropHint(QWidget* emptyPage, QBoxLayout* column, QLa
     hint = widget<QLabel>(emptyPage, "imgDropHintLbl");
     QFont hintFont;
     hintFont.setBold(true);
+    hintFont.setItalic(false);
     hint->setFont(hintFont);
     hint->setAcceptDrops(true);
     hint->setStyleSheet(QStringLiteral("color: rgb(40, 40, 40);\nfont: bold 14px;"));

@@ -115,7 +115,7 @@ public:
     // The swatch column `_colorChartWidget` of the pages with a control column.
     static QWidget* pictureColumn(QWidget* page);
     // The "miniframe" stack `stackedWidget` of the empty and the image page.
-    static QStackedWidget* pictureStack(QWidget* parent);
+    static QStackedWidget* pictureStack(QWidget* parent, bool mouseTracking);
     // The drop picture `label_8` and the hint `imgDropHintLbl` of the empty
     // page, both taking drops, appended to its column.
     void addDropHint(QWidget* emptyPage, QBoxLayout* column, QLabel*& picture, QLabel*& hint,

@@ -160,7 +160,7 @@ void ScannerLoadTargetForm::setupPicture(QWidget* page)
     _colorChartWidget = ScannerFormBuilder::pictureColumn(page);
     horizontalLayout_6->addWidget(_colorChartWidget);
     verticalLayout_3 = ScannerFormBuilder::layout<QVBoxLayout>(_colorChartWidget, "verticalLayout_3", 0, QMargins(30, 30, 30, 60));
-    stackedWidget = ScannerFormBuilder::pictureStack(_colorChartWidget);
+    stackedWidget = ScannerFormBuilder::pictureStack(_colorChartWidget, true);
 
     loadImagePage = ScannerFormBuilder::widget<QWidget>(nullptr, "loadImagePage");
     verticalLayout_2 = ScannerFormBuilder::layout<QVBoxLayout>(loadImagePage, "verticalLayout_2", 0, QMargins(0, 0, 0, 5));

@@ -160,7 +160,7 @@ void ScannerReferenceForm::setupPicture(QWidget* page)
     horizontalLayout_6->addWidget(_colorChartWidget);
     verticalLayout = ScannerFormBuilder::layout<QVBoxLayout>(_colorChartWidget, "verticalLayout", 0, QMargins(30, 30, 30, 60));
     verticalLayout_3 = ScannerFormBuilder::layout<QVBoxLayout>(nullptr, "verticalLayout_3");
-    stackedWidget = ScannerFormBuilder::pictureStack(_colorChartWidget);
+    stackedWidget = ScannerFormBuilder::pictureStack(_colorChartWidget, false);
     loadImagePage = ScannerFormBuilder::widget<QWidget>(nullptr, "loadImagePage");
     verticalLayout_2 = ScannerFormBuilder::layout<QVBoxLayout>(loadImagePage, "verticalLayout_2", 0, QMargins(0, 0, 0, 0));
     verticalLayout_4 = ScannerFormBuilder::layout<QVBoxLayout>(nullptr, "verticalLayout_4", 15);

@@ -79,7 +79,7 @@ void ScannerTargetForm::setupUi(QWidget* page)
 
 void ScannerTargetForm::setupPages(QWidget* page)
 {
-    stackedWidget = ScannerFormBuilder::pictureStack(page);
+    stackedWidget = ScannerFormBuilder::pictureStack(page, true);
     loadImagePage = ScannerFormBuilder::widget<QWidget>(nullptr, "loadImagePage");
     ScannerFormBuilder::help(loadImagePage, "targetnotloaded");
     verticalLayout_2 = ScannerFormBuilder::layout<QVBoxLayout>(loadImagePage, "verticalLayout_2", 0, QMargins(0, 0, 0, 0));

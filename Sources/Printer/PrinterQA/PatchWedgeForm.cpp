@@ -31,7 +31,7 @@ void PatchWedgeForm::setupUi(QWidget* page)
     gridLayout_3->setSpacing(0);
     gridLayout_3->setContentsMargins(10, 10, 5, 0);
 
-    addTitleRow(":/Testchart-icon-16x16.png", "_patchWedgeTitleLabel", _patchWedgeTitleLabel);
+    addTitleRow(":/Testchart-icon-16x16.png", "_patchWedgeTitleLabel", _patchWedgeTitleLabel, PrinterQAFormParts::PageLook::QualityCheck);
     horizontalLayout_14->setSpacing(6);
     horizontalLayout_14->setContentsMargins(margin, 0, margin, margin);
     gridLayout_3->addLayout(horizontalLayout_14, 0, 0);
@@ -95,7 +95,7 @@ void PatchWedgeForm::setupUi(QWidget* page)
     verticalLayout_3 = new QVBoxLayout();
     verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
     verticalLayout_3->setSpacing(0);
-    addSwatchColumn(page, verticalLayout_3);
+    addSwatchColumn(page, verticalLayout_3, PrinterQAFormParts::PageLook::QualityCheck);
     _reflectionContainerWidget->setStyleSheet(QStringLiteral("miniframe"));
 
     retranslateUi(page);

@@ -55,33 +55,38 @@ QPushButton* expanderButton(QWidget* parent, const char* name, const char* helpK
 }
 
 void titleLabels(QWidget* parent, QHBoxLayout* row, const char* iconPath, const char* titleName, QLabel*& icon,
-                 QLabel*& title)
+                 QLabel*& title, PageLook look)
 {
+    const bool qualityCheck = look == PageLook::QualityCheck;
     icon = new QLabel(parent);
     icon->setObjectName(QStringLiteral("label_4"));
     icon->setMaximumSize(25, 25);
     icon->setPixmap(QPixmap(QLatin1String(iconPath)));
-    icon->setScaledContents(false);
-    icon->setMouseTracking(true);
+    icon->setScaledContents(!qualityCheck);
+    icon->setMouseTracking(qualityCheck);
     row->addWidget(icon);
     title = new QLabel(parent);
     title->setObjectName(QLatin1String(titleName));
-    title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    if (qualityCheck)
+        title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     title->setMinimumSize(100, 26);
     title->setStyleSheet(QStringLiteral("headline"));
-    title->setMouseTracking(true);
+    title->setMouseTracking(qualityCheck);
     row->addWidget(title);
 }
 
-QWidget* chartColumn(QWidget* page, QVBoxLayout*& layout, QWidget*& frame)
+QWidget* chartColumn(QWidget* page, QVBoxLayout*& layout, QWidget*& frame, PageLook look)
 {
+    const bool qualityCheck = look == PageLook::QualityCheck;
     auto* column = new QWidget(page);
     column->setObjectName(QStringLiteral("_colorChartWidget"));
-    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    if (qualityCheck)
+        column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     column->setMinimumWidth(300);
     layout = new QVBoxLayout(column);
     layout->setObjectName(QStringLiteral("verticalLayout"));
-    layout->setSpacing(0);
+    if (qualityCheck)
+        layout->setSpacing(0);
     layout->setContentsMargins(30, 30, 30, 60);
     frame = new QWidget(column);
     frame->setObjectName(QStringLiteral("widget"));
@@ -133,17 +138,17 @@ void PageSkeleton::startPage(QWidget* page, const char* formName, int width, int
     horizontalLayout_6->addWidget(_controlWidget);
 }
 
-QHBoxLayout* PageSkeleton::addTitleRow(const char* iconPath, const char* titleName, QLabel*& title)
+QHBoxLayout* PageSkeleton::addTitleRow(const char* iconPath, const char* titleName, QLabel*& title, PageLook look)
 {
     horizontalLayout_14 = rowLayout("horizontalLayout_14");
-    titleLabels(_controlWidget, horizontalLayout_14, iconPath, titleName, label_4, title);
+    titleLabels(_controlWidget, horizontalLayout_14, iconPath, titleName, label_4, title, look);
     horizontalLayout_14->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     return horizontalLayout_14;
 }
 
-void PageSkeleton::addSwatchColumn(QWidget* page, QBoxLayout* frameLayout)
+void PageSkeleton::addSwatchColumn(QWidget* page, QBoxLayout* frameLayout, PageLook look)
 {
-    _colorChartWidget = chartColumn(page, verticalLayout, widget);
+    _colorChartWidget = chartColumn(page, verticalLayout, widget, look);
     horizontalLayout_6->addWidget(_colorChartWidget);
     frameLayout->setContentsMargins(20, 20, 20, 20);
     widget->setLayout(frameLayout);

@@ -29,7 +29,7 @@ void ReferenceQASettingsForm::setupUi(QWidget* page)
     verticalLayout_7->setContentsMargins(10, 10, 5, 0);
 
     // [0] title row
-    addTitleRow(":/Measurements-icon-16x16.png", "_referenceQATitleLabel", _referenceQATitleLabel);
+    addTitleRow(":/Measurements-icon-16x16.png", "_referenceQATitleLabel", _referenceQATitleLabel, PrinterQAFormParts::PageLook::QualityCheck);
     verticalLayout_7->addLayout(horizontalLayout_14);
 
     // [1]
@@ -157,7 +157,7 @@ void ReferenceQASettingsForm::setupUi(QWidget* page)
     verticalLayout_7->setStretch(11, 1);
 
     horizontalLayout_2 = rowLayout("horizontalLayout_2");
-    addSwatchColumn(page, horizontalLayout_2);
+    addSwatchColumn(page, horizontalLayout_2, PrinterQAFormParts::PageLook::QualityCheck);
 
     retranslateUi(page);
     QMetaObject::connectSlotsByName(page);
