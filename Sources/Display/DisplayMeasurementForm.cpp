@@ -132,38 +132,20 @@ void DisplayMeasurementForm::setupUi(QWidget* form)
     line_4->setMinimumSize(400, 10);
     page->addWidget(line_4);
 
-    instrumentButton = sectionButton(measurementPage, "instrumentButton");
-    instrumentButton->setFixedHeight(24);
-    page->addWidget(instrumentButton);
-    measurementInstrumentWidget = make<QuvShrinkWidget>(measurementPage, "measurementInstrumentWidget");
-    auto* instrumentLayout = new QVBoxLayout(measurementInstrumentWidget);
-    auto* statusRow = new QHBoxLayout();
-    statusRow->setSpacing(6);
-    statusRow->addStretch();
-    measurementStatusWidget = make<QWidget>(measurementInstrumentWidget, "measurementStatusWidget");
-    measurementStatusWidget->setFixedWidth(350);
-    measurementStatusWidget->setMinimumHeight(90);
-    measurementStatusWidget->setMaximumHeight(120);
-    auto* statusLayout = new QVBoxLayout(measurementStatusWidget);
-    statusLayout->setObjectName(QStringLiteral("verticalLayout_8"));
-    statusLayout->setContentsMargins(0, 0, 0, 0);
-    statusRow->addWidget(measurementStatusWidget);
-    statusRow->addStretch();
-    instrumentLayout->addLayout(statusRow);
-    selectedCalibrationMatrix = make<QLabel>(nullptr, "selectedCalibrationMatrix");
-    QFont bold = selectedCalibrationMatrix->font();
-    bold.setBold(true);
-    selectedCalibrationMatrix->setFont(bold);
-    selectCalibrationMatrixWidget = optionRow(measurementInstrumentWidget, "selectCalibrationMatrixWidget",
-                                              labelCalMatrix, "labelCalMatrix", selectedCalibrationMatrix);
-    instrumentLayout->addWidget(selectCalibrationMatrixWidget);
-    chbAcceleratedMode = optionBox(nullptr, "chbAcceleratedMode", "acceleratedmeasurementmode");
-    acceleratedModeWidget = optionRow(measurementInstrumentWidget, "acceleratedModeWidget", lblAcceleratedMode,
-                                      "lblAcceleratedMode", chbAcceleratedMode, "acceleratedmeasurementmode");
-    acceleratedModeWidget->setMaximumHeight(50);
-    acceleratedModeWidget->setWhatsThis(QStringLiteral("acceleratedmeasurementmode"));
-    instrumentLayout->addWidget(acceleratedModeWidget);
-    page->addWidget(measurementInstrumentWidget);
+    SectionLook look;
+    look.condition = ConditionRow::Absent;
+    look.headingGap = false;
+    look.styleSpacing = true;
+    look.sectionNesting[0] = "horizontalLayout_16";
+    look.sectionNesting[1] = "verticalLayout_11";
+    look.statusWidth = 350;
+    look.statusBottomMargin = 0;
+    look.statusRowName = "horizontalLayout";
+    look.statusSpacing = -1;
+    look.statusInnerColumn = false;
+    look.fixedMatrixCaption = true;
+    look.acceleratedRowName = "";
+    addInstrumentSection(measurementPage, page, look);
     line = imageLine(measurementPage, "line");
     page->addWidget(line);
 
@@ -376,9 +358,7 @@ void DisplayMeasurementForm::retranslateUi(QWidget* form)
     auto tr = [](const char* text) { return QCoreApplication::translate("DisplayMeasurementForm", text); };
     form->setWindowTitle(tr("Form"));
     displayMeasurementTitleLabel->setText(tr("Default Measurement"));
-    instrumentButton->setText(tr("Measurement Instrument"));
-    labelCalMatrix->setText(tr("Selected calibration matrix:"));
-    lblAcceleratedMode->setText(tr("Accelerated measurement mode:"));
+    retranslateInstrumentSection("DisplayMeasurementForm");
     measurementOptionsButton->setText(tr("Display Hardware Setup"));
     labelPQJ->setText(tr("Automatic Display Control (PQJ):"));
     label_3->setText(tr("PQJ is not supported for this display"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MeasurementInstrumentSection.h"
+
 class ColorChartView;
 class QCheckBox;
 class QComboBox;
@@ -18,7 +20,7 @@ class SlidingStackedWidget;
 // hardware and calibration sections on the left; the measured-patch chart
 // with Calibrate and Start Measurement, the monitor's USB connection page
 // and the instrument's calibration page on the right.
-struct DisplayMeasurementForm
+struct DisplayMeasurementForm : MeasurementInstrumentSection
 {
     QGridLayout* gridLayout_3 = nullptr;
     SlidingStackedWidget* controlStackedWidget = nullptr;
@@ -27,15 +29,6 @@ struct DisplayMeasurementForm
     QLabel* lblDisplayMeasurementIcon = nullptr;
     QLabel* displayMeasurementTitleLabel = nullptr;
     QFrame* line_4 = nullptr;
-    QPushButton* instrumentButton = nullptr;
-    QuvShrinkWidget* measurementInstrumentWidget = nullptr;
-    QWidget* measurementStatusWidget = nullptr;
-    QWidget* selectCalibrationMatrixWidget = nullptr;
-    QLabel* labelCalMatrix = nullptr;
-    QLabel* selectedCalibrationMatrix = nullptr;
-    QWidget* acceleratedModeWidget = nullptr;
-    QLabel* lblAcceleratedMode = nullptr;
-    QCheckBox* chbAcceleratedMode = nullptr;
     QFrame* line = nullptr;
     QWidget* measurementOptionsButtonWidget = nullptr;
     QPushButton* measurementOptionsButton = nullptr;

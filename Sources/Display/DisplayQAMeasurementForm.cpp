@@ -67,72 +67,14 @@ void DisplayQAMeasurementForm::setupUi(QWidget* form)
     line_4->setMinimumWidth(400);
     page->addWidget(line_4);
 
-    auto* instrumentRow = layout<QHBoxLayout>(nullptr, "horizontalLayout_10", 0);
-    instrumentButton = make<QPushButton>(measurementPage, "instrumentButton");
-    FormBuilding::setFixedHeight(instrumentButton, 24);
-    instrumentButton->setFont(FormBuilding::pointFont(0, true));
-    instrumentButton->setWhatsThis(QString());
-    FormBuilding::setStyleClass(instrumentButton, "expandablebutton");
-    instrumentButton->setIcon(FormBuilding::sectionIcon());
-    instrumentButton->setCheckable(true);
-    instrumentButton->setChecked(true);
-    instrumentRow->addWidget(instrumentButton);
-    instrumentRow->addItem(FormBuilding::expandingH());
-    page->addLayout(instrumentRow);
-
-    measurementInstrumentWidget = make<QuvShrinkWidget>(measurementPage, "measurementInstrumentWidget");
-    auto* instrumentColumn = column(measurementInstrumentWidget, "verticalLayout_2");
-    auto* statusRow = layout<QHBoxLayout>(nullptr, "horizontalLayout_16");
-    statusRow->setContentsMargins(-1, -1, -1, 6);
-    measurementStatusWidget = make<QWidget>(measurementInstrumentWidget, "measurementStatusWidget");
-    FormBuilding::setFixedWidth(measurementStatusWidget, 330);
-    measurementStatusWidget->setMinimumHeight(90);
-    measurementStatusWidget->setMaximumHeight(120);
-    auto* statusColumn = layout<QVBoxLayout>(measurementStatusWidget, "verticalLayout_8");
-    statusColumn->addLayout(layout<QVBoxLayout>(nullptr, "verticalLayout_7"));
-    statusRow->addWidget(measurementStatusWidget);
-    statusRow->addItem(FormBuilding::expandingH());
-    instrumentColumn->addLayout(statusRow);
-
-    auto* conditionRow = layout<QHBoxLayout>(nullptr, "horizontalLayout_7", 0);
-    auto* conditionColumn = layout<QVBoxLayout>(nullptr, "verticalLayout_6", 0);
-    auto* backingRow = layout<QHBoxLayout>(nullptr, "horizontalLayout_9", 0);
-    lblMeasurementBacking = FormBuilding::columnCaption(measurementInstrumentWidget, "lblMeasurementBacking");
-    lblMeasurementBacking->setWordWrap(false);
-    backingRow->addWidget(lblMeasurementBacking);
-    lblBackingStatus = make<QLabel>(measurementInstrumentWidget, "lblBackingStatus");
-    lblBackingStatus->setMinimumHeight(24);
-    FormBuilding::setStyleClass(lblBackingStatus, "datalabel");
-    backingRow->addWidget(lblBackingStatus);
-    backingRow->addItem(FormBuilding::expandingH());
-    conditionColumn->addLayout(backingRow);
-    selectCalibrationMatrixWidget = make<QWidget>(measurementInstrumentWidget, "selectCalibrationMatrixWidget");
-    auto* matrixRow = layout<QHBoxLayout>(selectCalibrationMatrixWidget, "horizontalLayout_8", 0, QMargins(0, 0, 0, 0));
-    labelCalMatrix = FormBuilding::columnCaption(selectCalibrationMatrixWidget, "labelCalMatrix");
-    labelCalMatrix->setMaximumWidth(FormBuilding::unbounded);
-    matrixRow->addWidget(labelCalMatrix);
-    selectedCalibrationMatrix = make<QLabel>(selectCalibrationMatrixWidget, "selectedCalibrationMatrix");
-    selectedCalibrationMatrix->setFont(FormBuilding::pointFont(0, true));
-    matrixRow->addWidget(selectedCalibrationMatrix);
-    matrixRow->addItem(FormBuilding::expandingH());
-    conditionColumn->addWidget(selectCalibrationMatrixWidget);
-    conditionRow->addLayout(conditionColumn);
-    instrumentColumn->addLayout(conditionRow);
-
-    acceleratedModeWidget = make<QWidget>(measurementInstrumentWidget, "acceleratedModeWidget");
-    acceleratedModeWidget->setMaximumHeight(50);
-    acceleratedModeWidget->setWhatsThis(QStringLiteral("acceleratedmeasurementmode"));
-    auto* acceleratedRow = layout<QHBoxLayout>(acceleratedModeWidget, "horizontalLayout_6", 0, QMargins(0, 0, 0, 0));
-    lblAcceleratedMode =
-        FormBuilding::columnCaption(acceleratedModeWidget, "lblAcceleratedMode", "acceleratedmeasurementmode");
-    acceleratedRow->addWidget(lblAcceleratedMode);
-    chbAcceleratedMode = make<QCheckBox>(acceleratedModeWidget, "chbAcceleratedMode");
-    chbAcceleratedMode->setWhatsThis(QStringLiteral("acceleratedmeasurementmode"));
-    chbAcceleratedMode->setChecked(false);
-    acceleratedRow->addWidget(chbAcceleratedMode);
-    acceleratedRow->addItem(FormBuilding::expandingH());
-    instrumentColumn->addWidget(acceleratedModeWidget);
-    page->addWidget(measurementInstrumentWidget);
+    SectionLook look;
+    look.statusCentred = false;
+    look.statusSpacing = -1;
+    look.statusMargin = -1;
+    look.conditionNames[0] = "horizontalLayout_7";
+    look.conditionNames[1] = "verticalLayout_6";
+    look.conditionNames[2] = "horizontalLayout_9";
+    addInstrumentSection(measurementPage, page, look);
 
     measurementOptionsButtonWidget = make<QWidget>(measurementPage, "measurementOptionsButtonWidget");
     layout<QHBoxLayout>(measurementOptionsButtonWidget, "horizontalLayout_4", 0, QMargins(0, 0, 0, 0));
@@ -204,11 +146,7 @@ void DisplayQAMeasurementForm::retranslateUi(QWidget*)
 {
     const char* context = "DisplayQAMeasurementForm";
     displayMeasurementTitleLabel->setText(QCoreApplication::translate(context, "Default Measurement"));
-    instrumentButton->setText(QCoreApplication::translate(context, "Measurement Instrument"));
-    lblMeasurementBacking->setText(QCoreApplication::translate(context, "Measurement Condition:"));
-    lblBackingStatus->setText(QCoreApplication::translate(context, "emissive"));
-    labelCalMatrix->setText(QCoreApplication::translate(context, "Selected calibration matrix:"));
-    lblAcceleratedMode->setText(QCoreApplication::translate(context, "Accelerated measurement mode:"));
+    retranslateInstrumentSection(context);
     btnRecalibrate->setText(QCoreApplication::translate(context, "Re-calibrate"));
     btnStartMeasurement->setText(QCoreApplication::translate(context, "Start Measurement..."));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MeasurementInstrumentSection.h"
+
 class ColorChartView;
 class QCheckBox;
 class QFrame;
@@ -15,7 +17,7 @@ class SlidingStackedWidget;
 // The widgets of the display QA measurement step: the instrument section
 // on the left; the swatch grid with Re-calibrate and Start Measurement and
 // the instrument's calibration page on the right.
-struct DisplayQAMeasurementForm
+struct DisplayQAMeasurementForm : MeasurementInstrumentSection
 {
     QHBoxLayout* horizontalLayout = nullptr;
     SlidingStackedWidget* controlStackedWidget = nullptr;
@@ -24,17 +26,6 @@ struct DisplayQAMeasurementForm
     QLabel* lblDisplayMeasurementIcon = nullptr;
     QLabel* displayMeasurementTitleLabel = nullptr;
     QFrame* line_4 = nullptr;
-    QPushButton* instrumentButton = nullptr;
-    QuvShrinkWidget* measurementInstrumentWidget = nullptr;
-    QWidget* measurementStatusWidget = nullptr;
-    QLabel* lblMeasurementBacking = nullptr;
-    QLabel* lblBackingStatus = nullptr;
-    QWidget* selectCalibrationMatrixWidget = nullptr;
-    QLabel* labelCalMatrix = nullptr;
-    QLabel* selectedCalibrationMatrix = nullptr;
-    QWidget* acceleratedModeWidget = nullptr;
-    QLabel* lblAcceleratedMode = nullptr;
-    QCheckBox* chbAcceleratedMode = nullptr;
     QWidget* measurementOptionsButtonWidget = nullptr;
     QuvShrinkWidget* measurementOptionsWidget = nullptr;
     QFrame* line_2 = nullptr;

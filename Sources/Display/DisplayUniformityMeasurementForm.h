@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MeasurementInstrumentSection.h"
+
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -15,24 +17,13 @@ class SlidingStackedWidget;
 // measuring options on the left; the result grid with the grey-level choice,
 // Re-calibrate and Start Measurement, and the instrument's calibration page
 // on the right.
-struct DisplayUniformityMeasurementForm
+struct DisplayUniformityMeasurementForm : MeasurementInstrumentSection
 {
     SlidingStackedWidget* controlStackedWidget = nullptr;
     QWidget* measurementPage = nullptr;
     QLabel* lblUniformityMeasurementIcon = nullptr;
     QLabel* displayMeasurementTitleLabel = nullptr;
     QFrame* line_4 = nullptr;
-    QPushButton* instrumentButton = nullptr;
-    QuvShrinkWidget* measurementInstrumentWidget = nullptr;
-    QWidget* measurementStatusWidget = nullptr;
-    QLabel* lblMeasurementBacking = nullptr;
-    QLabel* lblBackingStatus = nullptr;
-    QWidget* selectCalibrationMatrixWidget = nullptr;
-    QLabel* labelCalMatrix = nullptr;
-    QLabel* selectedCalibrationMatrix = nullptr;
-    QWidget* acceleratedModeWidget = nullptr;
-    QLabel* lblAcceleratedMode = nullptr;
-    QCheckBox* chbAcceleratedMode = nullptr;
     QWidget* measurementOptionsButtonWidget = nullptr;
     QuvShrinkWidget* measurementOptionsWidget = nullptr;
     QFrame* line_2 = nullptr;

@@ -3,6 +3,7 @@
 #include "DetailTreeStyle.h"
 #include "IlluminationConditionWidget.h"
 #include "MeasurementConditionWidget.h"
+#include "PrinterQAFormParts.h"
 #include "QuvShrinkWidget.h"
 #include "ReflectionContainerWidget.h"
 
@@ -50,23 +51,8 @@ QWidget* panelHeader(QWidget* parent, const char* name, const char* lineName, co
     line->setStyleSheet(QStringLiteral("imageline"));
     layout->addWidget(line);
     buttonLayout = rowLayout(buttonLayoutName);
-    button = new QPushButton(header);
-    button->setObjectName(QLatin1String(buttonName));
+    button = PrinterQAFormParts::expanderButton(header, buttonName, helpKey);
     button->setFixedSize(180, 24);
-    QFont bold = button->font();
-    bold.setPointSize(11);
-    bold.setBold(true);
-    button->setFont(bold);
-    button->setMouseTracking(true);
-    button->setWhatsThis(QLatin1String(helpKey));
-    button->setStyleSheet(QStringLiteral("expandablebutton"));
-    QIcon icon;
-    icon.addPixmap(QPixmap(QStringLiteral(":/Expert open.png")), QIcon::Normal, QIcon::On);
-    icon.addPixmap(QPixmap(QStringLiteral(":/Expert close.png")), QIcon::Normal, QIcon::Off);
-    button->setIcon(icon);
-    button->setCheckable(true);
-    button->setChecked(true);
-    button->setFlat(true);
     buttonLayout->addWidget(button);
     buttonLayout->addItem(new QSpacerItem(40, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     layout->addLayout(buttonLayout);
@@ -128,48 +114,15 @@ IlluminationConditionWidget* illuminationCondition(QWidget* parent, const char* 
 void DataSetForm::setupUi(QWidget* page)
 {
     using namespace DataSetFormParts;
-    page->setObjectName(QStringLiteral("DataSetForm"));
-    page->resize(844, 415);
-    page->setMinimumSize(0, 0);
-    page->setMouseTracking(true);
-    page->setStyleSheet(QStringLiteral("setuppage"));
-    gridLayout = new QGridLayout(page);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    gridLayout->setSpacing(0);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    horizontalLayout = rowLayout("horizontalLayout");
-    gridLayout->addLayout(horizontalLayout, 0, 0);
-    horizontalLayout_4 = rowLayout("horizontalLayout_4");
-    horizontalLayout->addLayout(horizontalLayout_4);
-    horizontalLayout_6 = rowLayout("horizontalLayout_6");
-    horizontalLayout_4->addLayout(horizontalLayout_6);
-
-    _controlWidget = new QWidget(page);
-    _controlWidget->setObjectName(QStringLiteral("_controlWidget"));
-    _controlWidget->setFixedWidth(450);
-    _controlWidget->setMouseTracking(true);
+    startPage(page, "DataSetForm", 844, 415);
     _controlWidget->setStyleSheet(detailTreeStyleSheet(9));
-    horizontalLayout_6->addWidget(_controlWidget);
     gridLayout_3 = new QGridLayout(_controlWidget);
     gridLayout_3->setObjectName(QStringLiteral("gridLayout_3"));
     gridLayout_3->setSpacing(0);
     gridLayout_3->setContentsMargins(10, 10, 5, 0);
 
-    horizontalLayout_14 = rowLayout("horizontalLayout_14");
+    addTitleRow(":/Data-Comparision-icon-16x16.png", "_dataSetTitleLabel", _dataSetTitleLabel, PrinterQAFormParts::PageLook::DataSet);
     horizontalLayout_14->setSpacing(6);
-    label_4 = new QLabel(_controlWidget);
-    label_4->setObjectName(QStringLiteral("label_4"));
-    label_4->setMaximumSize(25, 25);
-    label_4->setPixmap(QPixmap(QStringLiteral(":/Data-Comparision-icon-16x16.png")));
-    label_4->setScaledContents(true);
-    horizontalLayout_14->addWidget(label_4);
-    _dataSetTitleLabel = new QLabel(_controlWidget);
-    _dataSetTitleLabel->setObjectName(QStringLiteral("_dataSetTitleLabel"));
-    _dataSetTitleLabel->setMinimumSize(100, 26);
-    _dataSetTitleLabel->setStyleSheet(QStringLiteral("headline"));
-    _dataSetTitleLabel->setWhatsThis(QString());
-    horizontalLayout_14->addWidget(_dataSetTitleLabel);
-    horizontalLayout_14->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     gridLayout_3->addLayout(horizontalLayout_14, 0, 0);
 
     dataSetAHeader = panelHeader(_controlWidget, "dataSetAHeader", "line_4", "verticalLayout_4", "buttonLayoutA",
@@ -218,24 +171,9 @@ void DataSetForm::setupUi(QWidget* page)
     gridLayout_3->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 7, 0);
     gridLayout_3->setRowStretch(7, 1);
 
-    _colorChartWidget = new QWidget(page);
-    _colorChartWidget->setObjectName(QStringLiteral("_colorChartWidget"));
-    _colorChartWidget->setMinimumWidth(300);
-    horizontalLayout_6->addWidget(_colorChartWidget);
-    verticalLayout = new QVBoxLayout(_colorChartWidget);
-    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    verticalLayout->setContentsMargins(30, 30, 30, 60);
-    widget = new QWidget(_colorChartWidget);
-    widget->setObjectName(QStringLiteral("widget"));
-    widget->setStyleSheet(QStringLiteral("miniframe"));
-    verticalLayout->addWidget(widget);
-    horizontalLayout_2 = new QHBoxLayout(widget);
+    horizontalLayout_2 = new QHBoxLayout();
     horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
-    horizontalLayout_2->setContentsMargins(20, 20, 20, 20);
-    _reflectionContainerWidget = new ReflectionContainerWidget(widget);
-    _reflectionContainerWidget->setObjectName(QStringLiteral("_reflectionContainerWidget"));
-    _reflectionContainerWidget->setStyleSheet(QString());
-    horizontalLayout_2->addWidget(_reflectionContainerWidget);
+    addSwatchColumn(page, horizontalLayout_2, PrinterQAFormParts::PageLook::DataSet);
 
     retranslateUi(page);
     QMetaObject::connectSlotsByName(page);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PrinterQAFormParts.h"
+
 class IlluminationConditionWidget;
 class MeasurementConditionWidget;
 class QFrame;
@@ -10,12 +12,11 @@ class QPushButton;
 class QuvShrinkWidget;
 class QVBoxLayout;
 class QWidget;
-class ReflectionContainerWidget;
 
 // The widgets of a data-set page of the data comparison: the file name and
 // measurement condition of data set A or B on the left, the swatch area on
 // the right. No logic; texts are translated in the context "DataSetForm".
-class DataSetForm
+class DataSetForm : public PrinterQAFormParts::PageSkeleton
 {
 public:
     // Builds the tree on the page, sets the texts and connects the page's
@@ -23,14 +24,7 @@ public:
     void setupUi(QWidget* page);
     void retranslateUi(QWidget* page);
 
-    QGridLayout* gridLayout;
-    QHBoxLayout* horizontalLayout;
-    QHBoxLayout* horizontalLayout_4;
-    QHBoxLayout* horizontalLayout_6;
-    QWidget* _controlWidget;
     QGridLayout* gridLayout_3;
-    QHBoxLayout* horizontalLayout_14;
-    QLabel* label_4;
     QLabel* _dataSetTitleLabel;
     QWidget* dataSetAHeader;
     QVBoxLayout* verticalLayout_4;
@@ -57,9 +51,5 @@ public:
     QLabel* _dataSetBFileNameLabel;
     MeasurementConditionWidget* measurementConditionBWidget;
     IlluminationConditionWidget* illuminationConditionBWidget;
-    QWidget* _colorChartWidget;
-    QVBoxLayout* verticalLayout;
-    QWidget* widget;
     QHBoxLayout* horizontalLayout_2;
-    ReflectionContainerWidget* _reflectionContainerWidget;
 };

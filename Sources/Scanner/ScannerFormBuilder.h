@@ -7,9 +7,12 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSlider>
+#include <QStackedWidget>
 #include <QSpacerItem>
 #include <QString>
 #include <QWidget>
+
+class QBoxLayout;
 
 // Builds the widgets of the scanner pages' forms with the names, sizes, help
 // keys, style classes and texts the forms give them; texts are translated in
@@ -108,6 +111,15 @@ public:
         slider->setToolTip(text("Zoom"));
         return slider;
     }
+
+    // The swatch column `_colorChartWidget` of the pages with a control column.
+    static QWidget* pictureColumn(QWidget* page);
+    // The "miniframe" stack `stackedWidget` of the empty and the image page.
+    static QStackedWidget* pictureStack(QWidget* parent, bool mouseTracking);
+    // The drop picture `label_8` and the hint `imgDropHintLbl` of the empty
+    // page, both taking drops, appended to its column.
+    void addDropHint(QWidget* emptyPage, QBoxLayout* column, QLabel*& picture, QLabel*& hint,
+                     const char* hintText) const;
 
 private:
     const char* m_context;

@@ -157,38 +157,18 @@ void ScannerLoadTargetForm::setupControlColumn(QWidget* page)
 
 void ScannerLoadTargetForm::setupPicture(QWidget* page)
 {
-    _colorChartWidget = ScannerFormBuilder::widget<QWidget>(page, "_colorChartWidget");
-    _colorChartWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    _colorChartWidget->setMinimumWidth(300);
-    _colorChartWidget->setMouseTracking(true);
+    _colorChartWidget = ScannerFormBuilder::pictureColumn(page);
     horizontalLayout_6->addWidget(_colorChartWidget);
     verticalLayout_3 = ScannerFormBuilder::layout<QVBoxLayout>(_colorChartWidget, "verticalLayout_3", 0, QMargins(30, 30, 30, 60));
-    stackedWidget = ScannerFormBuilder::widget<QStackedWidget>(_colorChartWidget, "stackedWidget");
-    stackedWidget->setStyleSheet(QStringLiteral("miniframe"));
-    stackedWidget->setMouseTracking(true);
+    stackedWidget = ScannerFormBuilder::pictureStack(_colorChartWidget, true);
 
     loadImagePage = ScannerFormBuilder::widget<QWidget>(nullptr, "loadImagePage");
     verticalLayout_2 = ScannerFormBuilder::layout<QVBoxLayout>(loadImagePage, "verticalLayout_2", 0, QMargins(0, 0, 0, 5));
     verticalLayout = ScannerFormBuilder::layout<QVBoxLayout>(nullptr, "verticalLayout", 0);
     verticalLayout->addItem(ScannerFormBuilder::spacer(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    label_8 = ScannerFormBuilder::widget<QLabel>(loadImagePage, "label_8");
-    label_8->setAcceptDrops(true);
-    label_8->setPixmap(QPixmap(QStringLiteral(":/DropImageHint_144x39.png")));
-    label_8->setAlignment(Qt::AlignCenter);
-    verticalLayout->addWidget(label_8);
-    imgDropHintLbl = ScannerFormBuilder::widget<QLabel>(loadImagePage, "imgDropHintLbl");
-    QFont hintFont;
-    hintFont.setBold(true);
-    hintFont.setItalic(false);
-    imgDropHintLbl->setFont(hintFont);
-    imgDropHintLbl->setAcceptDrops(true);
-    imgDropHintLbl->setStyleSheet(QStringLiteral("color: rgb(40, 40, 40);\nfont: bold 14px;"));
-    imgDropHintLbl->setTextFormat(Qt::PlainText);
-    imgDropHintLbl->setAlignment(Qt::AlignCenter);
-    imgDropHintLbl->setWordWrap(true);
-    imgDropHintLbl->setText(loadTargetTexts.text("Drop an image file with the scanned target here\n\nor\n\n load an image file by "
-                                       "clicking the button below."));
-    verticalLayout->addWidget(imgDropHintLbl);
+    loadTargetTexts.addDropHint(loadImagePage, verticalLayout, label_8, imgDropHintLbl,
+                                "Drop an image file with the scanned target here\n\nor\n\n load an image file by "
+                                "clicking the button below.");
     loadButtonWidget1 = ScannerFormBuilder::widget<QWidget>(loadImagePage, "loadButtonWidget1");
     verticalLayout_10 = ScannerFormBuilder::layout<QVBoxLayout>(loadButtonWidget1, "verticalLayout_10", 0, QMargins(0, 0, 0, 0));
     horizontalLayout_7 = ScannerFormBuilder::layout<QHBoxLayout>(nullptr, "horizontalLayout_7");

@@ -156,35 +156,16 @@ void ScannerReferenceForm::setupInfoRows()
 
 void ScannerReferenceForm::setupPicture(QWidget* page)
 {
-    _colorChartWidget = ScannerFormBuilder::widget<QWidget>(page, "_colorChartWidget");
-    _colorChartWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    _colorChartWidget->setMinimumWidth(300);
-    _colorChartWidget->setMouseTracking(true);
+    _colorChartWidget = ScannerFormBuilder::pictureColumn(page);
     horizontalLayout_6->addWidget(_colorChartWidget);
     verticalLayout = ScannerFormBuilder::layout<QVBoxLayout>(_colorChartWidget, "verticalLayout", 0, QMargins(30, 30, 30, 60));
     verticalLayout_3 = ScannerFormBuilder::layout<QVBoxLayout>(nullptr, "verticalLayout_3");
-    stackedWidget = ScannerFormBuilder::widget<QStackedWidget>(_colorChartWidget, "stackedWidget");
-    stackedWidget->setStyleSheet(QStringLiteral("miniframe"));
+    stackedWidget = ScannerFormBuilder::pictureStack(_colorChartWidget, false);
     loadImagePage = ScannerFormBuilder::widget<QWidget>(nullptr, "loadImagePage");
     verticalLayout_2 = ScannerFormBuilder::layout<QVBoxLayout>(loadImagePage, "verticalLayout_2", 0, QMargins(0, 0, 0, 0));
     verticalLayout_4 = ScannerFormBuilder::layout<QVBoxLayout>(nullptr, "verticalLayout_4", 15);
     verticalLayout_4->addItem(ScannerFormBuilder::spacer(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    label_8 = ScannerFormBuilder::widget<QLabel>(loadImagePage, "label_8");
-    label_8->setAcceptDrops(true);
-    label_8->setPixmap(QPixmap(QStringLiteral(":/DropImageHint_144x39.png")));
-    label_8->setAlignment(Qt::AlignCenter);
-    verticalLayout_4->addWidget(label_8);
-    imgDropHintLbl = ScannerFormBuilder::widget<QLabel>(loadImagePage, "imgDropHintLbl");
-    QFont hintFont;
-    hintFont.setBold(true);
-    imgDropHintLbl->setFont(hintFont);
-    imgDropHintLbl->setAcceptDrops(true);
-    imgDropHintLbl->setStyleSheet(QStringLiteral("color: rgb(40, 40, 40);\nfont: bold 14px;"));
-    imgDropHintLbl->setTextFormat(Qt::PlainText);
-    imgDropHintLbl->setAlignment(Qt::AlignCenter);
-    imgDropHintLbl->setWordWrap(true);
-    imgDropHintLbl->setText(referenceTexts.text("Target not loaded"));
-    verticalLayout_4->addWidget(imgDropHintLbl);
+    referenceTexts.addDropHint(loadImagePage, verticalLayout_4, label_8, imgDropHintLbl, "Target not loaded");
     verticalLayout_4->addItem(ScannerFormBuilder::spacer(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     horizontalLayout_3 = ScannerFormBuilder::layout<QHBoxLayout>(nullptr, "horizontalLayout_3", 0);
     horizontalLayout_3->addItem(ScannerFormBuilder::spacer(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));

@@ -79,31 +79,13 @@ void ScannerTargetForm::setupUi(QWidget* page)
 
 void ScannerTargetForm::setupPages(QWidget* page)
 {
-    stackedWidget = ScannerFormBuilder::widget<QStackedWidget>(page, "stackedWidget");
-    stackedWidget->setStyleSheet(QStringLiteral("miniframe"));
-    stackedWidget->setMouseTracking(true);
+    stackedWidget = ScannerFormBuilder::pictureStack(page, true);
     loadImagePage = ScannerFormBuilder::widget<QWidget>(nullptr, "loadImagePage");
     ScannerFormBuilder::help(loadImagePage, "targetnotloaded");
     verticalLayout_2 = ScannerFormBuilder::layout<QVBoxLayout>(loadImagePage, "verticalLayout_2", 0, QMargins(0, 0, 0, 0));
     verticalLayout = ScannerFormBuilder::layout<QVBoxLayout>(nullptr, "verticalLayout", 15);
     verticalLayout->addItem(ScannerFormBuilder::spacer(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    label_8 = ScannerFormBuilder::widget<QLabel>(loadImagePage, "label_8");
-    label_8->setAcceptDrops(true);
-    label_8->setPixmap(QPixmap(QStringLiteral(":/DropImageHint_144x39.png")));
-    label_8->setAlignment(Qt::AlignCenter);
-    verticalLayout->addWidget(label_8);
-    imgDropHintLbl = ScannerFormBuilder::widget<QLabel>(loadImagePage, "imgDropHintLbl");
-    QFont hintFont;
-    hintFont.setWeight(75);
-    hintFont.setBold(true);
-    imgDropHintLbl->setFont(hintFont);
-    imgDropHintLbl->setAcceptDrops(true);
-    imgDropHintLbl->setStyleSheet(QStringLiteral("color: rgb(40, 40, 40);\nfont: bold 14px;"));
-    imgDropHintLbl->setTextFormat(Qt::PlainText);
-    imgDropHintLbl->setAlignment(Qt::AlignCenter);
-    imgDropHintLbl->setWordWrap(true);
-    imgDropHintLbl->setText(cropTexts.text("Target not loaded"));
-    verticalLayout->addWidget(imgDropHintLbl);
+    cropTexts.addDropHint(loadImagePage, verticalLayout, label_8, imgDropHintLbl, "Target not loaded");
     verticalLayout->addItem(ScannerFormBuilder::spacer(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
     verticalLayout_2->addLayout(verticalLayout);
     stackedWidget->addWidget(loadImagePage);

@@ -6,6 +6,7 @@
 // markers.
 
 #include "DeviceProbe.h"
+#include "PageRaster.h"
 #include "Quartzel.h"
 #include "TestEnvironment.h"
 
@@ -22,11 +23,9 @@
 
 #include <tiffio.h>
 #include <sys/stat.h>
-#include <zint.h>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 using quvsim::Condition;
 using quvsim::World;
@@ -105,24 +104,11 @@ bool writePostScript(const QString& path, int shift, double widthMm, double heig
     return file.open(QIODevice::WriteOnly) && file.write(ps) == ps.size();
 }
 
-// The bars of a Code 128 symbol, one flag per module.
-std::vector<bool> code128(const QByteArray& text)
-{
-    std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> symbol(ZBarcode_Create(), &ZBarcode_Delete);
-    symbol->symbology = BARCODE_CODE128B;
-    if (ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(text.constData()), text.size()) >= ZINT_ERROR)
-        return {};
-    std::vector<bool> modules(size_t(symbol->width));
-    for (int x = 0; x < symbol->width; ++x)
-        modules[size_t(x)] = (symbol->encoded_data[0][x >> 3] >> (x & 7)) & 1;
-    return modules;
-}
-
 // Writes a one-page chart of Rows × Columns patches on white paper, with a
 // bar code printed in black below them when code is given.
 bool writeChart(const QString& path, int channels, int shift = 0, double widthMm = 80, const QByteArray& code = QByteArray())
 {
-    const std::vector<bool> bars = code128(code);
+    const std::vector<bool> bars = Quartzel::Charts::code128Modules(code.toStdString());
     const int codeLeft = int(OriginMm / 25.4 * DotsPerInch);
     const int codeTop = int((OriginMm + Rows * PatchMm + 4) / 25.4 * DotsPerInch);
     const int codeHeight = int(8 / 25.4 * DotsPerInch);

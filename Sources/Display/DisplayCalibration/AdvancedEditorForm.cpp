@@ -167,7 +167,7 @@ void AdvancedEditorForm::setupUi(QWidget* page)
     verticalLayout_9->addLayout(operationsRow);
     verticalLayout_9->addItem(FormBuilding::expandingV(20, 100));
     verticalLayout_9->setStretch(14, 1);
-    btnConnectRetry2 = addDisplaySide(page, "btnConnectRetry2");
+    addDisplaySide(page, "btnConnectRetry2");
 
     auto* loadLayout = startLoadPanel();
     FormBuilding::setHelp(edConnectedDisplay, "loadselecteddisplay");

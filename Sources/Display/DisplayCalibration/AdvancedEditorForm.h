@@ -64,7 +64,8 @@ public:
     QPushButton* btnSetDefaultValues;
     QPushButton* btnEditingDone;
 
-    QPushButton* btnConnectRetry2;
+    // The connection panel's retry button under this page's name.
+    QPushButton*& btnConnectRetry2 = retryButton;
     QWidget* testImagePage;
     QLabel* lblConnectedDisplay_2;
     QLineEdit* edConnectedDisplay_2;

@@ -142,8 +142,7 @@ void AdvancedEditorView::on_displaySelectorWidget2_displaySelected(DisplayInfo d
     if (workflow->isFirstSelection()) {
         workflow->setFirstSelection(false);
         if (m_form.displaySelectorWidget2->displayCount() >= 2) {
-            CalibrationPageSteps::showConnectionPrompt(m_form, m_form.btnConnectRetry2,
-                                                       AdvancedEditorPage::tr("Select a display to load."),
+            CalibrationPageSteps::showConnectionPrompt(m_form, AdvancedEditorPage::tr("Select a display to load."),
                                                        AdvancedEditorPage::Context);
             return;
         }
@@ -161,8 +160,7 @@ void AdvancedEditorView::onConnectToSelectedDisplay()
 {
     try {
         reset();
-        CalibrationPageSteps::showConnectionPrompt(m_form, m_form.btnConnectRetry2,
-                                                   AdvancedEditorPage::tr("Connecting to display:"),
+        CalibrationPageSteps::showConnectionPrompt(m_form, AdvancedEditorPage::tr("Connecting to display:"),
                                                    AdvancedEditorPage::Context);
         m_form.edSelectedDisplay->setText(displayLabel());
         m_connectionThread.setController(Customization::getInstance()->displayController());
@@ -181,7 +179,7 @@ void AdvancedEditorView::onConnectionFinished(bool success)
 {
     qDebug().noquote() << QStringLiteral("Connection finished ") + (success ? "true" : "false");
     if (!success) {
-        CalibrationPageSteps::showConnectionFailure(m_form, m_form.btnConnectRetry2, m_connectionThread.resultCode(),
+        CalibrationPageSteps::showConnectionFailure(m_form, m_connectionThread.resultCode(),
                                                     AdvancedEditorPage::Context);
         return;
     }

@@ -24,23 +24,23 @@ inline QString tr(const char* context, const char* text)
 
 // The connection panel (page 0) with the prompt, no error and "Connect".
 template <typename Form>
-void showConnectionPrompt(Form& form, QPushButton* retry, const QString& prompt, const char* context)
+void showConnectionPrompt(Form& form, const QString& prompt, const char* context)
 {
     form.connectErrorWidget->hide();
     form.lblConnectingToDisplay->setText(prompt);
     form.edSelectedDisplay->clear();
-    retry->setText(tr(context, "Connect"));
+    form.retryButton->setText(tr(context, "Connect"));
     form.stackedWidget->setCurrentIndex(0);
 }
 
 // The error panel with the edition's text for the connect's result code, and "Retry".
 template <typename Form>
-void showConnectionFailure(Form& form, QPushButton* retry, int resultCode, const char* context)
+void showConnectionFailure(Form& form, int resultCode, const char* context)
 {
     form.connectErrorWidget->show();
     form.txtErrorHelp->setHtml(QStringLiteral("<table><tr><td align=\"center\">%1</td></tr></table>")
                                    .arg(Customization::getInstance()->connectionResultText(resultCode)));
-    retry->setText(tr(context, "Retry"));
+    form.retryButton->setText(tr(context, "Retry"));
 }
 
 // "name [ serial ]" of the workflow's selected display; throws the given

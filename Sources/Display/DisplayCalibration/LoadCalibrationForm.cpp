@@ -54,7 +54,7 @@ void LoadCalibrationForm::setupUi(QWidget* page)
     inputRow->addLayout(inputGridBox);
     controlHBox->addLayout(inputRow);
     controlHBox->addItem(FormBuilding::expandingV(20, 379));
-    btnConnectRetry = addDisplaySide(page, "btnConnectRetry");
+    addDisplaySide(page, "btnConnectRetry");
 
     auto* loadLayout = startLoadPanel();
     edConnectedDisplay->setWhatsThis(QStringLiteral("loadselecteddisplay"));

@@ -31,7 +31,8 @@ public:
     QLabel* lblCalFile;
     QComboBox* cbxCalFile;
 
-    QPushButton* btnConnectRetry;
+    // The connection panel's retry button under this page's name.
+    QPushButton*& btnConnectRetry = retryButton;
     QLabel* lblSelectedFileData;
     QLabel* lblLoadingStatusMessage;
     QProgressBar* loadingProgressBar;

@@ -156,8 +156,7 @@ void LoadCalibrationView::on_displaySelectorWidget_displaySelected(DisplayInfo d
     if (workflow->isFirstDisplaySelection()) {
         workflow->setFirstDisplaySelection(false);
         if (m_form.displaySelectorWidget->displayCount() >= 2) {
-            CalibrationPageSteps::showConnectionPrompt(m_form, m_form.btnConnectRetry,
-                                                       LoadCalibrationPage::tr("Select a display to load."),
+            CalibrationPageSteps::showConnectionPrompt(m_form, LoadCalibrationPage::tr("Select a display to load."),
                                                        LoadCalibrationPage::Context);
             return;
         }
@@ -175,8 +174,7 @@ void LoadCalibrationView::onConnectToSelectedDisplay()
 {
     try {
         reset();
-        CalibrationPageSteps::showConnectionPrompt(m_form, m_form.btnConnectRetry,
-                                                   LoadCalibrationPage::tr("Connecting to display:"),
+        CalibrationPageSteps::showConnectionPrompt(m_form, LoadCalibrationPage::tr("Connecting to display:"),
                                                    LoadCalibrationPage::Context);
         m_form.edSelectedDisplay->setText(displayLabel());
         m_connectionThread.setController(Customization::getInstance()->displayController());
@@ -195,7 +193,7 @@ void LoadCalibrationView::onConnectionFinished(bool success)
 {
     qDebug().noquote() << QStringLiteral("Connection finished ") + (success ? "true" : "false");
     if (!success) {
-        CalibrationPageSteps::showConnectionFailure(m_form, m_form.btnConnectRetry, m_connectionThread.resultCode(),
+        CalibrationPageSteps::showConnectionFailure(m_form, m_connectionThread.resultCode(),
                                                     LoadCalibrationPage::Context);
         return;
     }

@@ -130,6 +130,7 @@ private slots:
     void init();
 
     void panelFollowsTheDefaultDevice();
+    void instrumentSectionLayout();
     void acceleratedModeOnlyForEmission();
     void cancelOnTheConnectionPageOnlyForTheMeasurementStep();
     void projectorHidesHardwareAndCorrectionRows_data();
@@ -190,6 +191,27 @@ void tst_DisplayMeasurementView::panelFollowsTheDefaultDevice()
     QCOMPARE(view.form().measurementStatusWidget->layout()->itemAt(0)->widget(),
              static_cast<QWidget*>(view.instrumentPanel()->statusControl()));
     QCOMPARE(view.instrumentPanel()->parentWidget(), view.form().deviceCalibrationPage);
+}
+
+void tst_DisplayMeasurementView::instrumentSectionLayout()
+{
+    Step step;
+    DisplayMeasurementView& view = *step.view;
+    view.resize(1006, 800);
+    view.show();
+    QCoreApplication::processEvents();
+    const auto& form = view.form();
+    // The heading spans the column like the line above it.
+    QCOMPARE(form.instrumentButton->width(), form.line_4->width());
+    // The status box is 350 wide, centred in the section.
+    QWidget* status = form.measurementStatusWidget;
+    QCOMPARE(status->width(), 350);
+    const int sectionCentre = form.measurementInstrumentWidget->width() / 2;
+    QVERIFY2(qAbs(status->geometry().center().x() - sectionCentre) <= 1,
+             qPrintable(QStringLiteral("status box centre %1, section centre %2")
+                            .arg(status->geometry().center().x())
+                            .arg(sectionCentre)));
+    QVERIFY(form.selectedCalibrationMatrix->font().bold());
 }
 
 void tst_DisplayMeasurementView::acceleratedModeOnlyForEmission()

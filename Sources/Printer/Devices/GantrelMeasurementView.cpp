@@ -47,17 +47,13 @@ GantrelMeasurementView::GantrelMeasurementView(MeasurementModel* measurementMode
     : MeasurementViewBase(measurementModel, new GantrelDeviceStatusControl, new GantrelPatchGridScene,
                           new GantrelInstructions, nullptr)
 {
-    stopRequested = false;
     colorDifferenceWarned = false;
+    followDevice(QuorvaneDevice::kQuvDeviceIdentifierGantrel, this);
     GantrelMeasurementView::initControls();
     connect(ui.measureBtn, &QPushButton::clicked, this, &GantrelMeasurementView::onMeasureButtonFromInstructions);
 }
 
-GantrelMeasurementView::~GantrelMeasurementView()
-{
-    if (QuorvaneDevice::GantrelDeviceController* table = controller())
-        table->removeListener(this);
-}
+GantrelMeasurementView::~GantrelMeasurementView() = default;
 
 QuorvaneDevice::GantrelDeviceController* GantrelMeasurementView::controller()
 {
@@ -68,18 +64,6 @@ QuorvaneDevice::GantrelDeviceController* GantrelMeasurementView::controller()
 GantrelPatchGridScene* GantrelMeasurementView::gantrelScene() const
 {
     return static_cast<GantrelPatchGridScene*>(scene);
-}
-
-void GantrelMeasurementView::attachDeviceListener()
-{
-    if (QuorvaneDevice::GantrelDeviceController* table = controller())
-        table->addListener(this);
-}
-
-void GantrelMeasurementView::detachDeviceListener()
-{
-    if (QuorvaneDevice::GantrelDeviceController* table = controller())
-        table->removeListener(this);
 }
 
 void GantrelMeasurementView::on_lowResolutionTestChartCheckBox_toggled(bool checked)
@@ -113,9 +97,7 @@ void GantrelMeasurementView::on_cancelButton_clicked()
         returnToReady(table);
         return;
     }
-    MeasurementViewBase::on_cancelButton_clicked();
-    stopRequested = true;
-    ui.cancelButton->setEnabled(false);
+    requestStop();
 }
 
 void GantrelMeasurementView::setMeasuringUi(bool measuring)
@@ -472,17 +454,7 @@ int GantrelMeasurementView::processMeasurementsReceived(const std::vector<Quorva
     Quvx::PatchList_t& patches = model->patchList();
     double sum = 0;
     for (QuorvaneDevice::Measurement reading : measurements) {
-        const QuorvaneDevice::MeasurementRep& representation = reading.representationAtIndex(0);
-        const int row = representation.intAttributeForKey("Row");
-        const int column = representation.intAttributeForKey("Column");
-        Quvx::Patch* patch = nullptr;
-        for (Quvx::Patch& candidate : patches) {
-            if (candidate.location.row == row && candidate.location.column == column
-                && candidate.location.page == currentPage) {
-                patch = &candidate;
-                break;
-            }
-        }
+        Quvx::Patch* patch = currentPagePatch(reading.representationAtIndex(0));
         if (!patch)
             continue;
         Quvx::MeasuredColor color;
@@ -572,12 +544,7 @@ void GantrelMeasurementView::finishPage(QuorvaneDevice::GantrelDeviceController*
         model->setSelectedIlluminationMode(static_cast<eIlluminationMode>(mode));
         const bool good = mode == -1 || verifyMeasurements(static_cast<eIlluminationMode>(mode));
         statusControl->showDeviceFound(table);
-        scene->clearSelection();
-        ui._messageLabel->setText(good ? tr("Measurement completed successfully. Double Click to view Patch Data.")
-                                       : tr("Measurement completed with errors. Please verify all measurements and "
-                                            "re-measure if necessary"));
-        emit sgLaunchConfirmationDialog(good);
-        emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, true);
+        showMeasurementFinished(good);
     }
     setMeasuringUi(false);
 }

@@ -52,9 +52,6 @@ public slots:
     double getTarget2MeasurementDeltaE(Quvx::Patch& patch);
 
 protected:
-    void attachDeviceListener() override;
-    void detachDeviceListener() override;
-
     virtual void configureModes(QuorvaneDevice::GantrelDeviceController* controller);
     virtual void setMeasurementMode(int mode);
     virtual void initControls();
@@ -80,7 +77,6 @@ protected:
     void returnToReady(QuorvaneDevice::GantrelDeviceController* controller);
     void stopRun(QuorvaneDevice::GantrelDeviceController* controller);
 
-    bool stopRequested = false;
     bool colorDifferenceWarned = false;
 
 protected slots:

@@ -2,6 +2,7 @@
 
 #include "ArdleStyleSliderWidget.h"
 #include "ColorChartView.h"
+#include "DeviceController.h"
 #include "DeviceErrorText.h"
 #include "DeviceStatusControlBase.h"
 #include "EditionFacts.h"
@@ -9,6 +10,7 @@
 #include "Logger.h"
 #include "MeasurementConditionWidget.h"
 #include "MeasurementModel.h"
+#include "MeasurementRep.h"
 #include "OverrideCursor.h"
 #include "PatchGridScene.h"
 #include "PrintingNames.h"
@@ -121,7 +123,33 @@ void MeasurementViewBase::offerSave()
 
 MeasurementViewBase::~MeasurementViewBase()
 {
+    MeasurementViewBase::detachDeviceListener();
     delete statusControl;
+}
+
+void MeasurementViewBase::followDevice(const std::string& deviceIdentifier,
+                                       QuorvaneDevice::IDeviceControllerListener* listener)
+{
+    followedDevice = deviceIdentifier;
+    deviceListener = listener;
+}
+
+void MeasurementViewBase::attachDeviceListener()
+{
+    if (!deviceListener)
+        return;
+    using QuorvaneDevice::DeviceController;
+    if (DeviceController* device = DeviceController::controllerForDevice(followedDevice))
+        device->addListener(deviceListener);
+}
+
+void MeasurementViewBase::detachDeviceListener()
+{
+    if (!deviceListener)
+        return;
+    using QuorvaneDevice::DeviceController;
+    if (DeviceController* device = DeviceController::controllerForDevice(followedDevice))
+        device->removeListener(deviceListener);
 }
 
 void MeasurementViewBase::fillTypeLists()
@@ -480,6 +508,35 @@ void MeasurementViewBase::on_measureButton_clicked()
 void MeasurementViewBase::on_cancelButton_clicked()
 {
     ui._messageLabel->setText(tr("Canceling measurements. Please wait..."));
+}
+
+void MeasurementViewBase::requestStop()
+{
+    MeasurementViewBase::on_cancelButton_clicked();
+    stopRequested = true;
+    ui.cancelButton->setEnabled(false);
+}
+
+Quvx::Patch* MeasurementViewBase::currentPagePatch(const QuorvaneDevice::MeasurementRep& representation) const
+{
+    const int row = representation.intAttributeForKey("Row");
+    const int column = representation.intAttributeForKey("Column");
+    for (Quvx::Patch& candidate : model->patchList()) {
+        if (candidate.location.row == row && candidate.location.column == column
+            && candidate.location.page == currentPage)
+            return &candidate;
+    }
+    return nullptr;
+}
+
+void MeasurementViewBase::showMeasurementFinished(bool good)
+{
+    scene->clearSelection();
+    ui._messageLabel->setText(good ? tr("Measurement completed successfully. Double Click to view Patch Data.")
+                                   : tr("Measurement completed with errors. Please verify all measurements and "
+                                        "re-measure if necessary"));
+    emit sgLaunchConfirmationDialog(good);
+    emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, true);
 }
 
 QString MeasurementViewBase::decodeError(int responseCode)

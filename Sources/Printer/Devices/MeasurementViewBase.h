@@ -10,12 +10,22 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 class DeviceStatusControlBase;
 class Logger;
 class MeasurementModel;
 class PatchGridScene;
 class TestChartInfo;
+
+namespace Quvx {
+class Patch;
+}
+
+namespace QuorvaneDevice {
+class IDeviceControllerListener;
+class MeasurementRep;
+}
 
 // The base of every measure page of the printer workflows: the form, the
 // chart view with page navigation, the condition and calibration panel, the
@@ -81,8 +91,11 @@ public slots:
     virtual void onDrawPatchesAndUpdateUI();
 
 protected:
-    virtual void attachDeviceListener() {}
-    virtual void detachDeviceListener() {}
+    // The instrument's controller the page follows: the listener is added
+    // while the page is shown and removed when it hides or goes.
+    void followDevice(const std::string& deviceIdentifier, QuorvaneDevice::IDeviceControllerListener* listener);
+    virtual void attachDeviceListener();
+    virtual void detachDeviceListener();
     // The instrument's text for a failed command's response code.
     virtual QString decodeError(int responseCode);
     // The reading check of a finished pass; false after the questionable-readings warning.
@@ -108,6 +121,12 @@ protected:
     void setDoubleClick(bool on);
     TestChartInfo& chart() const;
     QRectF currentPageRect() const;
+    // The current page's patch at a reading's row and column, or null.
+    Quvx::Patch* currentPagePatch(const QuorvaneDevice::MeasurementRep& representation) const;
+    // Cancel pressed while a pass runs: the pass stops when the instrument lets it.
+    void requestStop();
+    // The chart's last page read: the result in the message line and the workflow told.
+    void showMeasurementFinished(bool good);
 
     Ui::MeasurementForm ui;
     DeviceStatusControlBase* statusControl = nullptr;
@@ -116,6 +135,7 @@ protected:
     bool deviceReady = false;
     PatchGridScene* scene = nullptr;
     bool modelSignalsConnected = false;
+    bool stopRequested = false;
 
 protected slots:
     virtual void on__pageForwardButton_clicked();
@@ -165,6 +185,8 @@ private:
     // Offers Save while the page is shown, idle and holds readings.
     void offerSave();
     bool measuringNow = false;
+    std::string followedDevice;
+    QuorvaneDevice::IDeviceControllerListener* deviceListener = nullptr;
     // Fills a printer or paper box from the stored list and the chart's name.
     void fillNameBox(QComboBox* box, QPushButton* minus, QStringList names, const QString& current, bool paper);
 };

@@ -74,37 +74,21 @@ OstrelMeasurementView::OstrelMeasurementView(MeasurementModel* measurementModel)
     : MeasurementViewBase(measurementModel, new OstrelDeviceStatusControl(measurementModel), new PatchGridScene,
                           new OstrelInstructions, nullptr)
 {
-    stopRequested = false;
     ignoreDeliveries = false;
     runFinished = false;
     readerController = nullptr;
     barcodePage = 0;
+    followDevice(QuorvaneDevice::kQuvDeviceIdentifierOstrel, this);
     initControls();
     connect(ui.measureBtn, &QPushButton::clicked, this, &OstrelMeasurementView::onMeasureButtonFromInstructions);
 }
 
-OstrelMeasurementView::~OstrelMeasurementView()
-{
-    if (QuorvaneDevice::OstrelDeviceController* reader = controller())
-        reader->removeListener(this);
-}
+OstrelMeasurementView::~OstrelMeasurementView() = default;
 
 QuorvaneDevice::OstrelDeviceController* OstrelMeasurementView::controller()
 {
     return OstrelPageParts::asReader(
         QuorvaneDevice::DeviceController::controllerForDevice(QuorvaneDevice::kQuvDeviceIdentifierOstrel));
-}
-
-void OstrelMeasurementView::attachDeviceListener()
-{
-    if (QuorvaneDevice::OstrelDeviceController* reader = controller())
-        reader->addListener(this);
-}
-
-void OstrelMeasurementView::detachDeviceListener()
-{
-    if (QuorvaneDevice::OstrelDeviceController* reader = controller())
-        reader->removeListener(this);
 }
 
 void OstrelMeasurementView::showStatusPicture()
@@ -141,9 +125,7 @@ void OstrelMeasurementView::on_cancelButton_clicked()
         showDeviceReady();
         return;
     }
-    MeasurementViewBase::on_cancelButton_clicked();
-    stopRequested = true;
-    ui.cancelButton->setEnabled(false);
+    requestStop();
 }
 
 void OstrelMeasurementView::onMeasureButtonFromInstructions()
@@ -498,21 +480,11 @@ void OstrelMeasurementView::measurementsReceived(QuorvaneDevice::DeviceControlle
 
 bool OstrelMeasurementView::processMeasurementsReceived(const std::vector<QuorvaneDevice::Measurement>& measurements)
 {
-    Quvx::PatchList_t& patches = model->patchList();
     const bool dualScan = chart().measurementMode == 2;
     bool dualPass = false;
     for (const QuorvaneDevice::Measurement& reading : measurements) {
         const QuorvaneDevice::MeasurementRep& representation = reading.representationAtIndex(0);
-        const int row = representation.intAttributeForKey("Row");
-        const int column = representation.intAttributeForKey("Column");
-        Quvx::Patch* patch = nullptr;
-        for (Quvx::Patch& candidate : patches) {
-            if (candidate.location.row == row && candidate.location.column == column
-                && candidate.location.page == currentPage) {
-                patch = &candidate;
-                break;
-            }
-        }
+        Quvx::Patch* patch = currentPagePatch(representation);
         if (!patch)
             continue;
         const std::string illumination = representation.attributeForKey(QuorvaneDevice::kQuvDeviceAttributeIllumination);
@@ -548,12 +520,7 @@ void OstrelMeasurementView::finishPage()
                                                                                 : static_cast<eIlluminationMode>(condition));
         if (QuorvaneDevice::OstrelDeviceController* reader = controller())
             statusControl->showDeviceFound(reader);
-        scene->clearSelection();
-        ui._messageLabel->setText(good ? tr("Measurement completed successfully. Double Click to view Patch Data.")
-                                       : tr("Measurement completed with errors. Please verify all measurements and "
-                                            "re-measure if necessary"));
-        emit sgLaunchConfirmationDialog(good);
-        emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, true);
+        showMeasurementFinished(good);
         runFinished = true;
         if (chart().measurementMode == 2 && currentWorkflowType() == eWorkflowType::PrinterProfileOBC
             && !model->isOpticalBrightenerPresent()) {

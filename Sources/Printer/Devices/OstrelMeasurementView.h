@@ -53,8 +53,6 @@ public slots:
     void onUpdateView() override;
 
 protected:
-    void attachDeviceListener() override;
-    void detachDeviceListener() override;
     QString decodeError(int responseCode) override;
     bool supportsDualScan() override { return true; }
 
@@ -86,7 +84,6 @@ private slots:
     bool tryToLoadChart();
 
 private:
-    bool stopRequested = false;
     bool ignoreDeliveries = false;
     bool runFinished = false;
     QuorvaneDevice::OstrelDeviceController* readerController = nullptr;

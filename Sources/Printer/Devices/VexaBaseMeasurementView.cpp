@@ -42,6 +42,7 @@ VexaBaseMeasurementView::VexaBaseMeasurementView(DeviceStatusControlBase* status
     : MeasurementViewBase(measurementModel, status, new PatchGridScene, new VexaInstructions, new VexaCalibration)
 {
     vexaCalibration = static_cast<VexaCalibration*>(calibrationWidget);
+    followDevice(QuorvaneDevice::kQuvDeviceIdentifierVexa, this);
     VexaBaseMeasurementView::setupDeviceControls();
     VexaBaseMeasurementView::connectPageSignals();
     ui._messageLabel->setText(tr(""));
@@ -53,8 +54,6 @@ VexaBaseMeasurementView::~VexaBaseMeasurementView()
     // changes of its going (children deleted, window hidden) must not reach it.
     if (focusTracking)
         disconnect(qApp, &QApplication::focusChanged, this, &VexaBaseMeasurementView::onFocusChanged);
-    if (QuorvaneDevice::VexaDeviceController* vexa = controller())
-        vexa->removeListener(this);
 }
 
 QuorvaneDevice::VexaDeviceController* VexaBaseMeasurementView::controller()
@@ -74,18 +73,6 @@ QString VexaBaseMeasurementView::columnLabel(int index)
     if (index <= 25)
         return QString(letter);
     return QString::number(index / 26 + 1) + letter;
-}
-
-void VexaBaseMeasurementView::attachDeviceListener()
-{
-    if (QuorvaneDevice::VexaDeviceController* vexa = controller())
-        vexa->addListener(this);
-}
-
-void VexaBaseMeasurementView::detachDeviceListener()
-{
-    if (QuorvaneDevice::VexaDeviceController* vexa = controller())
-        vexa->removeListener(this);
 }
 
 void VexaBaseMeasurementView::setupDeviceControls()

@@ -73,8 +73,6 @@ protected:
                                     const std::vector<QuorvaneDevice::Measurement>& measurements) = 0;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    void attachDeviceListener() override;
-    void detachDeviceListener() override;
     QString decodeError(int responseCode) override;
 
     virtual void setupDeviceControls();

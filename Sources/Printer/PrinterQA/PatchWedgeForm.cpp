@@ -19,143 +19,21 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace PrinterQAFormParts {
-
-QFrame* imageLine(QWidget* parent, const char* name)
-{
-    auto* line = new QFrame(parent);
-    line->setObjectName(QLatin1String(name));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    policy.setHorizontalStretch(40);
-    line->setSizePolicy(policy);
-    line->setMinimumHeight(10);
-    line->setStyleSheet(QStringLiteral("imageline"));
-    return line;
-}
-
-QHBoxLayout* rowLayout(const char* name)
-{
-    auto* layout = new QHBoxLayout();
-    layout->setObjectName(QLatin1String(name));
-    layout->setSpacing(0);
-    return layout;
-}
-
-QPushButton* expanderButton(QWidget* parent, const char* name, const char* helpKey)
-{
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QLatin1String(name));
-    QFont bold = button->font();
-    bold.setPointSize(11);
-    bold.setBold(true);
-    button->setFont(bold);
-    button->setMouseTracking(true);
-    button->setWhatsThis(QLatin1String(helpKey));
-    button->setStyleSheet(QStringLiteral("expandablebutton"));
-    button->setIcon(FormBuilding::sectionIcon());
-    button->setCheckable(true);
-    button->setChecked(true);
-    button->setFlat(true);
-    return button;
-}
-
-void titleLabels(QWidget* parent, QHBoxLayout* row, const char* iconPath, const char* titleName, QLabel*& icon,
-                 QLabel*& title)
-{
-    icon = new QLabel(parent);
-    icon->setObjectName(QStringLiteral("label_4"));
-    icon->setMaximumSize(25, 25);
-    icon->setPixmap(QPixmap(QLatin1String(iconPath)));
-    icon->setScaledContents(false);
-    icon->setMouseTracking(true);
-    row->addWidget(icon);
-    title = new QLabel(parent);
-    title->setObjectName(QLatin1String(titleName));
-    title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    title->setMinimumSize(100, 26);
-    title->setStyleSheet(QStringLiteral("headline"));
-    title->setMouseTracking(true);
-    row->addWidget(title);
-}
-
-QWidget* chartColumn(QWidget* page, QVBoxLayout*& layout, QWidget*& frame)
-{
-    auto* column = new QWidget(page);
-    column->setObjectName(QStringLiteral("_colorChartWidget"));
-    column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    column->setMinimumWidth(300);
-    layout = new QVBoxLayout(column);
-    layout->setObjectName(QStringLiteral("verticalLayout"));
-    layout->setSpacing(0);
-    layout->setContentsMargins(30, 30, 30, 60);
-    frame = new QWidget(column);
-    frame->setObjectName(QStringLiteral("widget"));
-    frame->setStyleSheet(QStringLiteral("miniframe"));
-    layout->addWidget(frame);
-    return column;
-}
-
-QHBoxLayout* captionRow(QWidget* parent, const char* rowName, const char* captionName, const char* valueName,
-                        const char* helpKey, QLabel*& caption, QLabel*& value)
-{
-    QHBoxLayout* row = rowLayout(rowName);
-    caption = new QLabel(parent);
-    caption->setObjectName(QLatin1String(captionName));
-    caption->setFixedWidth(180);
-    caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    caption->setWhatsThis(QLatin1String(helpKey));
-    caption->setMouseTracking(true);
-    row->addWidget(caption);
-    row->addItem(new QSpacerItem(7, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
-    value = new QLabel(parent);
-    value->setObjectName(QLatin1String(valueName));
-    value->setMouseTracking(true);
-    row->addWidget(value);
-    return row;
-}
-
-}
-
 void PatchWedgeForm::setupUi(QWidget* page)
 {
     using namespace PrinterQAFormParts;
-    page->setObjectName(QStringLiteral("PatchWedgeForm"));
-    page->resize(844, 697);
-    page->setMinimumSize(0, 0);
-    page->setMouseTracking(true);
-    page->setStyleSheet(QStringLiteral("setuppage"));
-    gridLayout = new QGridLayout(page);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    gridLayout->setSpacing(0);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    horizontalLayout = rowLayout("horizontalLayout");
-    gridLayout->addLayout(horizontalLayout, 0, 0);
-    horizontalLayout_4 = rowLayout("horizontalLayout_4");
+    startPage(page, "PatchWedgeForm", 844, 697);
     const int margin = page->style()->pixelMetric(QStyle::PM_LayoutBottomMargin);
     horizontalLayout_4->setContentsMargins(0, 0, 0, margin);
-    horizontalLayout->addLayout(horizontalLayout_4);
-    horizontalLayout_6 = rowLayout("horizontalLayout_6");
     horizontalLayout_6->setContentsMargins(0, 0, page->style()->pixelMetric(QStyle::PM_LayoutRightMargin), margin);
-    horizontalLayout_4->addLayout(horizontalLayout_6);
-
-    _controlWidget = new QWidget(page);
-    _controlWidget->setObjectName(QStringLiteral("_controlWidget"));
-    _controlWidget->setFixedWidth(450);
-    _controlWidget->setMouseTracking(true);
-    horizontalLayout_6->addWidget(_controlWidget);
     gridLayout_3 = new QGridLayout(_controlWidget);
     gridLayout_3->setObjectName(QStringLiteral("gridLayout_3"));
     gridLayout_3->setSpacing(0);
     gridLayout_3->setContentsMargins(10, 10, 5, 0);
 
-    horizontalLayout_14 = rowLayout("horizontalLayout_14");
+    addTitleRow(":/Testchart-icon-16x16.png", "_patchWedgeTitleLabel", _patchWedgeTitleLabel, PrinterQAFormParts::PageLook::QualityCheck);
     horizontalLayout_14->setSpacing(6);
     horizontalLayout_14->setContentsMargins(margin, 0, margin, margin);
-    titleLabels(_controlWidget, horizontalLayout_14, ":/Testchart-icon-16x16.png", "_patchWedgeTitleLabel", label_4,
-                _patchWedgeTitleLabel);
-    horizontalLayout_14->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     gridLayout_3->addLayout(horizontalLayout_14, 0, 0);
 
     line_4 = imageLine(_controlWidget, "line_4");
@@ -214,16 +92,11 @@ void PatchWedgeForm::setupUi(QWidget* page)
     gridLayout_3->addWidget(line_5, 5, 0);
     gridLayout_3->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding), 6, 0);
 
-    _colorChartWidget = chartColumn(page, verticalLayout, widget);
-    horizontalLayout_6->addWidget(_colorChartWidget);
-    verticalLayout_3 = new QVBoxLayout(widget);
+    verticalLayout_3 = new QVBoxLayout();
     verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
     verticalLayout_3->setSpacing(0);
-    verticalLayout_3->setContentsMargins(20, 20, 20, 20);
-    _reflectionContainerWidget = new ReflectionContainerWidget(widget);
-    _reflectionContainerWidget->setObjectName(QStringLiteral("_reflectionContainerWidget"));
+    addSwatchColumn(page, verticalLayout_3, PrinterQAFormParts::PageLook::QualityCheck);
     _reflectionContainerWidget->setStyleSheet(QStringLiteral("miniframe"));
-    verticalLayout_3->addWidget(_reflectionContainerWidget);
 
     retranslateUi(page);
     QMetaObject::connectSlotsByName(page);

@@ -1,6 +1,7 @@
 #pragma once
 
-class ReflectionContainerWidget;
+#include "PrinterQAFormParts.h"
+
 class QComboBox;
 class QFrame;
 class QGridLayout;
@@ -13,7 +14,7 @@ class QWidget;
 // The widgets of the printer QA wedge page: the wedge choice on the left and
 // the swatch area on the right. No logic; texts are translated in the
 // context "PatchWedgeForm".
-class PatchWedgeForm
+class PatchWedgeForm : public PrinterQAFormParts::PageSkeleton
 {
 public:
     // Builds the tree on the page, sets the texts and connects the page's
@@ -21,14 +22,7 @@ public:
     void setupUi(QWidget* page);
     void retranslateUi(QWidget* page);
 
-    QGridLayout* gridLayout;
-    QHBoxLayout* horizontalLayout;
-    QHBoxLayout* horizontalLayout_4;
-    QHBoxLayout* horizontalLayout_6;
-    QWidget* _controlWidget;
     QGridLayout* gridLayout_3;
-    QHBoxLayout* horizontalLayout_14;
-    QLabel* label_4;
     QLabel* _patchWedgeTitleLabel;
     QFrame* line_4;
     QHBoxLayout* horizontalLayout_15;
@@ -39,9 +33,5 @@ public:
     QLabel* label_2;
     QComboBox* _controlWedgeComboBox;
     QFrame* line_5;
-    QWidget* _colorChartWidget;
-    QVBoxLayout* verticalLayout;
-    QWidget* widget;
     QVBoxLayout* verticalLayout_3;
-    ReflectionContainerWidget* _reflectionContainerWidget;
 };

@@ -21,42 +21,15 @@
 void ReferenceQASettingsForm::setupUi(QWidget* page)
 {
     using namespace PrinterQAFormParts;
-    page->setObjectName(QStringLiteral("ReferenceQASettingsForm"));
-    page->resize(844, 629);
-    page->setMouseTracking(true);
-    page->setStyleSheet(QStringLiteral("setuppage"));
-    gridLayout = new QGridLayout(page);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    gridLayout->setSpacing(0);
-    gridLayout->setContentsMargins(0, 0, 0, 0);
-    horizontalLayout = rowLayout("horizontalLayout");
-    gridLayout->addLayout(horizontalLayout, 0, 0);
-    horizontalLayout_4 = rowLayout("horizontalLayout_4");
-    horizontalLayout_4->setContentsMargins(0, 0, 0, horizontalLayout_4->contentsMargins().bottom());
-    horizontalLayout->addLayout(horizontalLayout_4);
-    horizontalLayout_6 = rowLayout("horizontalLayout_6");
-    const QMargins keep = horizontalLayout_6->contentsMargins();
-    horizontalLayout_6->setContentsMargins(0, 0, keep.right(), keep.bottom());
-    horizontalLayout_4->addLayout(horizontalLayout_6);
-
-    _controlWidget = new QWidget(page);
-    _controlWidget->setObjectName(QStringLiteral("_controlWidget"));
-    _controlWidget->setFixedWidth(450);
-    _controlWidget->setMouseTracking(true);
+    startPage(page, "ReferenceQASettingsForm", 844, 629);
     _controlWidget->setStyleSheet(detailTreeStyleSheet(9));
-    horizontalLayout_6->addWidget(_controlWidget);
     verticalLayout_7 = new QVBoxLayout(_controlWidget);
     verticalLayout_7->setObjectName(QStringLiteral("verticalLayout_7"));
     verticalLayout_7->setSpacing(0);
     verticalLayout_7->setContentsMargins(10, 10, 5, 0);
 
     // [0] title row
-    horizontalLayout_14 = rowLayout("horizontalLayout_14");
-    const QMargins titleMargins = horizontalLayout_14->contentsMargins();
-    horizontalLayout_14->setContentsMargins(titleMargins.left(), 0, titleMargins.right(), titleMargins.bottom());
-    titleLabels(_controlWidget, horizontalLayout_14, ":/Measurements-icon-16x16.png", "_referenceQATitleLabel", label_4,
-                _referenceQATitleLabel);
-    horizontalLayout_14->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    addTitleRow(":/Measurements-icon-16x16.png", "_referenceQATitleLabel", _referenceQATitleLabel, PrinterQAFormParts::PageLook::QualityCheck);
     verticalLayout_7->addLayout(horizontalLayout_14);
 
     // [1]
@@ -183,15 +156,8 @@ void ReferenceQASettingsForm::setupUi(QWidget* page)
     verticalLayout_7->addItem(new QSpacerItem(10, 1, QSizePolicy::Minimum, QSizePolicy::Expanding));
     verticalLayout_7->setStretch(11, 1);
 
-    _colorChartWidget = chartColumn(page, verticalLayout, widget);
-    horizontalLayout_6->addWidget(_colorChartWidget);
     horizontalLayout_2 = rowLayout("horizontalLayout_2");
-    horizontalLayout_2->setContentsMargins(20, 20, 20, 20);
-    widget->setLayout(horizontalLayout_2);
-    _reflectionContainerWidget = new ReflectionContainerWidget(widget);
-    _reflectionContainerWidget->setObjectName(QStringLiteral("_reflectionContainerWidget"));
-    _reflectionContainerWidget->setStyleSheet(QString());
-    horizontalLayout_2->addWidget(_reflectionContainerWidget);
+    addSwatchColumn(page, horizontalLayout_2, PrinterQAFormParts::PageLook::QualityCheck);
 
     retranslateUi(page);
     QMetaObject::connectSlotsByName(page);

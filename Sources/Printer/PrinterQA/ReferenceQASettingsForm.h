@@ -1,8 +1,9 @@
 #pragma once
 
+#include "PrinterQAFormParts.h"
+
 class IlluminationConditionWidget;
 class MeasurementConditionWidget;
-class ReflectionContainerWidget;
 class QComboBox;
 class QFrame;
 class QGridLayout;
@@ -16,7 +17,7 @@ class QWidget;
 // printer, paper, measurement conditions and test method on the left, the
 // reference swatches on the right. No logic; texts are translated in the
 // context "ReferenceQASettingsForm".
-class ReferenceQASettingsForm
+class ReferenceQASettingsForm : public PrinterQAFormParts::PageSkeleton
 {
 public:
     // Builds the tree on the page, sets the texts and connects the page's
@@ -24,14 +25,7 @@ public:
     void setupUi(QWidget* page);
     void retranslateUi(QWidget* page);
 
-    QGridLayout* gridLayout;
-    QHBoxLayout* horizontalLayout;
-    QHBoxLayout* horizontalLayout_4;
-    QHBoxLayout* horizontalLayout_6;
-    QWidget* _controlWidget;
     QVBoxLayout* verticalLayout_7;
-    QHBoxLayout* horizontalLayout_14;
-    QLabel* label_4;
     QLabel* _referenceQATitleLabel;
     QFrame* line_4;
     QHBoxLayout* horizontalLayout_15;
@@ -70,9 +64,5 @@ public:
     QLabel* _paperDeltaELabel_2;
     QLabel* lblAnalysisCriteria;
     QFrame* line_6;
-    QWidget* _colorChartWidget;
-    QVBoxLayout* verticalLayout;
-    QWidget* widget;
     QHBoxLayout* horizontalLayout_2;
-    ReflectionContainerWidget* _reflectionContainerWidget;
 };
