@@ -540,7 +540,7 @@ void MainFrame::buildDeviceLinkPages()
     connect(m_linkProfileView, &LinkProfileView::sgDestinationProfileDropped, m_selectProfilesViews[1],
             &SelectProfilesView::onProfileDropped);
     connect(m_linkProfileView, &LinkProfileView::sgDeviceLinkProfileSettingsDropped, m_linkProfileSettingsView,
-            static_cast<void (LinkProfileSettingsView::*)(const LinkProfileSettingsData&)>(
+            static_cast<void (LinkProfileSettingsView::*)(const LinkProfileInfo&)>(
                 &LinkProfileSettingsView::onProfileSettingsDropped));
     connect(m_linkProfileView, &LinkProfileView::sgStartIterativeProfileWithProfileName, this,
             &MainFrame::onStartIterativeProfileWithProfileName);

@@ -36,10 +36,10 @@ void LinkProfileSettingsModel::calculateBlackCurve()
     LinkProfileWorkflow* workflow = WorkFlow::getLinkProfileWorkflow();
     if (!workflow)
         return;
-    const LinkProfileSettingsData& settings = workflow->linkSettings();
+    const LinkProfileInfo& settings = workflow->linkSettings();
     QuartzelSDKWrapper* engine = QuartzelSDKWrapper::instance();
     QList<BlackCoordinate> points = engine->getPresetBlackCurvePoints(
-        double(settings.blackStart), settings.maximumBlack, blackCurveStrength(settings.blackCurve));
+        double(settings.blackStart), settings.maxBlack, blackCurveStrength(settings.blackCurve));
     if (settings.blackStart == 0 && !points.isEmpty())
         points.removeFirst();
     emit sgUpdateCurve(engine->sampleBlackCurve(points, CurveSampleCount));
@@ -52,7 +52,7 @@ bool LinkProfileSettingsModel::makeDefaultLinkName()
         return false;
     const QString& source = workflow->profilePath(0);
     const QString& destination = workflow->profilePath(1);
-    LinkProfileSettingsData settings = workflow->linkSettings();
+    LinkProfileInfo settings = workflow->linkSettings();
     settings.linkProfileName = LinkProfileSettingsModelDetail::namePart(source, QStringLiteral("Source"))
         + QLatin1Char('_') + LinkProfileSettingsModelDetail::namePart(destination, QStringLiteral("Destination"));
     workflow->setLinkSettings(settings);

@@ -105,7 +105,7 @@ template <class Change>
 void LinkProfileSettingsView::changeRecord(Change change)
 {
     if (LinkProfileWorkflow* workflow = WorkFlow::getLinkProfileWorkflow()) {
-        LinkProfileSettingsData settings = workflow->linkSettings();
+        LinkProfileInfo settings = workflow->linkSettings();
         change(settings);
         workflow->setLinkSettings(settings);
     }
@@ -163,16 +163,16 @@ void LinkProfileSettingsView::loadSettings()
     LinkProfileWorkflow* workflow = WorkFlow::getLinkProfileWorkflow();
     if (!workflow)
         return;
-    const LinkProfileSettingsData settings = workflow->linkSettings();
+    const LinkProfileInfo settings = workflow->linkSettings();
     m_ui.cbColorMapping->setCurrentIndex(settings.colorMapping);
-    m_shownLinkType = settings.linkType;
+    m_shownLinkType = settings.linkBlackGenerationType;
     selectLinkType();
     m_ui.chkPreserveColor->setChecked(workflow->preserveColor(m_currentColor));
     m_ui.sliderToneRange->setData(workflow->toneRange(m_currentColor));
     m_ui.sliderColorRange->setData(workflow->colorRange(m_currentColor));
     m_ui.sliderBlackStart->setUpperLimit(LinkSettingsViewDetail::BlackStartLimit);
     m_ui.sliderBlackStart->setData(settings.blackStart);
-    m_ui.sliderMaxiumBlack->setData(settings.maximumBlack);
+    m_ui.sliderMaxiumBlack->setData(settings.maxBlack);
     m_ui.cbBlackCurve->setCurrentIndex(settings.blackCurve);
     m_ui.sliderBlackWidth->setData(settings.blackWidth);
     m_ui.chkIntelligentBlack->setChecked(settings.intelligentBlack);
@@ -186,14 +186,14 @@ void LinkProfileSettingsView::onUpdateView()
     LinkProfileWorkflow* workflow = WorkFlow::getLinkProfileWorkflow();
     if (!workflow)
         return;
-    const LinkProfileSettingsData& settings = workflow->linkSettings();
+    const LinkProfileInfo& settings = workflow->linkSettings();
     const bool inkDestination = LinkSettingsViewDetail::isInkSpace(*workflow, 1);
     const bool inkSource = LinkSettingsViewDetail::isInkSpace(*workflow, 0);
     const int shown = m_shownLinkType;
     const bool blackPanel = inkDestination && (shown == 3 || shown == 4);
     const bool customBlack = inkDestination && shown == 4;
 
-    m_ui.cbVersion->setCurrentIndex(settings.profileVersionVariant == 2 ? 2 : settings.profileVersion);
+    m_ui.cbVersion->setCurrentIndex(settings.embeddedProfileVersion == 2 ? 2 : settings.profileVersion);
     fillLinkTypeList();
     selectLinkType();
     m_ui.btnLinkType->setChecked(blackPanel);
@@ -388,20 +388,20 @@ void LinkProfileSettingsView::on_cbLinkType_activated(int index)
             break;
         }
     m_shownLinkType = type;
-    changeRecord([type](LinkProfileSettingsData& settings) { settings.linkType = type; });
+    changeRecord([type](LinkProfileInfo& settings) { settings.linkBlackGenerationType = type; });
 }
 
 void LinkProfileSettingsView::on_cbBlackCurve_activated(int)
 {
     const int choice = m_ui.cbBlackCurve->currentIndex();
-    changeRecord([choice](LinkProfileSettingsData& settings) { settings.blackCurve = choice; });
+    changeRecord([choice](LinkProfileInfo& settings) { settings.blackCurve = choice; });
 }
 
 void LinkProfileSettingsView::on_cbTableSize_activated(int)
 {
     const int size = m_ui.cbTableSize->currentIndex();
     showTableSizeWarning(size);
-    changeRecord([size](LinkProfileSettingsData& settings) { settings.linkTableSize = size; });
+    changeRecord([size](LinkProfileInfo& settings) { settings.linkTableSize = size; });
 }
 
 void LinkProfileSettingsView::on_cbVersion_activated(const QString& versionSelected)
@@ -414,7 +414,7 @@ void LinkProfileSettingsView::on_cbVersion_activated(const QString& versionSelec
 void LinkProfileSettingsView::on_cbColorMapping_activated(int)
 {
     const int mapping = m_ui.cbColorMapping->currentIndex();
-    changeRecord([mapping](LinkProfileSettingsData& settings) { settings.colorMapping = mapping; });
+    changeRecord([mapping](LinkProfileInfo& settings) { settings.colorMapping = mapping; });
 }
 
 void LinkProfileSettingsView::on_cbSolidInkMapping_activated(int)
@@ -435,13 +435,13 @@ void LinkProfileSettingsView::on_chkPreserveColor_stateChanged(int)
 void LinkProfileSettingsView::on_chkMaxBlack_stateChanged(int)
 {
     const bool on = m_ui.chkMaxBlack->isChecked();
-    changeRecord([on](LinkProfileSettingsData& settings) { settings.maximumBlackEnabled = on; });
+    changeRecord([on](LinkProfileInfo& settings) { settings.maximumBlack = on; });
 }
 
 void LinkProfileSettingsView::on_chkIntelligentBlack_stateChanged(int)
 {
     const bool on = m_ui.chkIntelligentBlack->isChecked();
-    changeRecord([on](LinkProfileSettingsData& settings) { settings.intelligentBlack = on; });
+    changeRecord([on](LinkProfileInfo& settings) { settings.intelligentBlack = on; });
 }
 
 void LinkProfileSettingsView::on_sliderToneRange_dataChanged(float)
@@ -461,25 +461,25 @@ void LinkProfileSettingsView::on_sliderColorRange_dataChanged(float)
 void LinkProfileSettingsView::on_sliderTotalInkCoverage_dataChanged(float)
 {
     const int value = int(m_ui.sliderTotalInkCoverage->data());
-    changeRecord([value](LinkProfileSettingsData& settings) { settings.totalInkCoverage = value; });
+    changeRecord([value](LinkProfileInfo& settings) { settings.totalInkCoverage = value; });
 }
 
 void LinkProfileSettingsView::on_sliderMaxiumBlack_dataChanged(float)
 {
     const int value = int(m_ui.sliderMaxiumBlack->data());
-    changeRecord([value](LinkProfileSettingsData& settings) { settings.maximumBlack = value; });
+    changeRecord([value](LinkProfileInfo& settings) { settings.maxBlack = value; });
 }
 
 void LinkProfileSettingsView::on_sliderBlackStart_dataChanged(float)
 {
     const int value = int(m_ui.sliderBlackStart->data());
-    changeRecord([value](LinkProfileSettingsData& settings) { settings.blackStart = value; });
+    changeRecord([value](LinkProfileInfo& settings) { settings.blackStart = value; });
 }
 
 void LinkProfileSettingsView::on_sliderBlackWidth_dataChanged(float)
 {
     const int value = int(m_ui.sliderBlackWidth->data());
-    changeRecord([value](LinkProfileSettingsData& settings) { settings.blackWidth = value; });
+    changeRecord([value](LinkProfileInfo& settings) { settings.blackWidth = value; });
 }
 
 void LinkProfileSettingsView::onSaveButtonPressed(eWorkflowStep step)
@@ -530,7 +530,7 @@ void LinkProfileSettingsView::onProfileSettingsDropped(const QString& path)
     emit sgUpdateView();
 }
 
-void LinkProfileSettingsView::onProfileSettingsDropped(const LinkProfileSettingsData& settings)
+void LinkProfileSettingsView::onProfileSettingsDropped(const LinkProfileInfo& settings)
 {
     LinkProfileWorkflow* workflow = WorkFlow::getLinkProfileWorkflow();
     if (!workflow)

@@ -11,7 +11,7 @@
 #include <QWidget>
 
 class BlackCurvePlot;
-class LinkProfileSettingsData;
+class LinkProfileInfo;
 class LinkProfileWorkflow;
 
 // The link choices offered for the workflow's two profiles: "Color" for an
@@ -49,7 +49,7 @@ public slots:
     // Takes the settings of a ".lsxf" file; names and paths stay.
     void onProfileSettingsDropped(const QString& path);
     // Takes a whole record, names and paths included.
-    void onProfileSettingsDropped(const LinkProfileSettingsData& settings);
+    void onProfileSettingsDropped(const LinkProfileInfo& settings);
     // Save and Load of the navigator; only for this page's step.
     void onSaveButtonPressed(eWorkflowStep step);
     void onImportButtonPressed(eWorkflowStep step);

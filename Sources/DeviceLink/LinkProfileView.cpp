@@ -267,15 +267,15 @@ void LinkProfileView::onProfileDropped(QString profilePath)
         || !passOnProfile(metaData, QStringLiteral("DeviceLinkDestinationProfileName"),
                           tr("Cannot load destination profile:\n%1"), &LinkProfileView::sgDestinationProfileDropped))
         return;
-    LinkProfileSettingsData settings;
+    LinkProfileInfo settings;
     int code = LinkProfileViewDetail::NoColorSpace;
     if (workflow->profileColorSpace(0, code))
         settings.sourceColorSpace = code;
     if (workflow->profileColorSpace(1, code))
         settings.destinationColorSpace = code;
     settings.settingsFromAttributeMap(metaData);
-    settings.sourceProfilePath = workflow->profilePath(0);
-    settings.destinationProfilePath = workflow->profilePath(1);
+    settings.sourceProfileName = workflow->profilePath(0);
+    settings.destinationProfileName = workflow->profilePath(1);
     m_form.createProfileButton->setEnabled(m_model->isAllowedToMakeProfile());
     emit sgDeviceLinkProfileSettingsDropped(settings);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "IccProfileView.h"
-#include "LinkProfileSettingsData.h"
+#include "LinkProfileInfo.h"
 #include "WorkflowTypes.h"
 
 #include <QMap>
@@ -56,7 +56,7 @@ signals:
     void sgWorkflowStepSetGreen(eWorkflowStep step, bool setGreen);
     void sgSourceProfileDropped(QString path);
     void sgDestinationProfileDropped(QString path);
-    void sgDeviceLinkProfileSettingsDropped(LinkProfileSettingsData settings);
+    void sgDeviceLinkProfileSettingsDropped(const LinkProfileInfo& settings);
 
 protected:
     void showEvent(QShowEvent* event) override;

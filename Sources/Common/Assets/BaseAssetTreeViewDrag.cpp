@@ -24,7 +24,7 @@ struct BaseAssetTreeView::DragPlan
     bool nameAlone = true;
     bool badge = false;
     bool announce = true;
-    AssetType kind = AssetIccProfile;
+    AssetType kind = AssetType::ProfileOrWorkflow;
 };
 
 namespace AssetDragRules {
@@ -42,24 +42,37 @@ struct SimpleRule
 // The kinds tried after ICC profiles, patch sets, test charts, measurements
 // and linearization results; no two extensions overlap, so order is free.
 const SimpleRule DocumentRules[] = {
-    {".cmxf", true, ":/DragIcons/MXF-Icon-32x32.png", &WorkspaceUtilities::measureChartMeasurementsFolder, AssetMeasurement},
-    {".cwxf", true, ":/DragIcons/MXF-Icon-32x32.png", &WorkspaceUtilities::measureChartWorkflowsFolder, AssetIccProfile},
-    {".rmxf", true, ":/DragIcons/MXF-Icon-32x32.png", &WorkspaceUtilities::measureReferenceMeasurementsFolder, AssetMeasurement},
-    {".rwxf", true, ":/DragIcons/MXF-Icon-32x32.png", &WorkspaceUtilities::measureReferenceWorkflowsFolder, AssetIccProfile},
-    {".oxf", true, ":/DragIcons/OXF-Icon-32x32.png", &WorkspaceUtilities::obcParametersFolder, AssetOBCParameters},
-    {".sxf", true, ":/DragIcons/SXF-Icon-32x32.png", &WorkspaceUtilities::profileSettingsFolder, AssetProfileSettings},
-    {".lxf", false, ":/DragIcons/LXF-Icon-32x32.png", &AssetFolders::lighting, AssetLightingParameters},
-    {".pwxf", false, ":/DragIcons/PWXF-Icon-32x32.png", &AssetFolders::printerWorkflows, AssetIccProfile},
-    {".lsxf", true, ":/DragIcons/SXF-Icon-32x32.png", &AssetFolders::deviceLinkSettings, AssetLinkProfileSettings},
-    {".dpxf", false, ":/DragIcons/DPXF-Icon-32x32.png", &AssetFolders::displayOptions, AssetDisplayOptions},
-    {".dpsf", false, ":/DragIcons/DPSF-Icon-32x32.png", &AssetFolders::displaySettings, AssetDisplayProfileSettings},
-    {".dptf", false, ":/DragIcons/PXF-Icon-32x32.png", &AssetFolders::displayPatchSets, AssetDisplayPatchSet},
-    {".dmxf", false, ":/DragIcons/DMXF-Icon-32x32.png", &AssetFolders::displayMeasurements, AssetDisplayMeasurements},
-    {".dwxf", false, ":/DragIcons/DWXF-Icon-32x32.png", &AssetFolders::displayWorkflows, AssetIccProfile},
-    {".ppxf", false, ":/DragIcons/PPSF-Icon-32x32.png", &AssetFolders::projectorOptions, AssetDisplayOptions},
-    {".pmxf", false, ":/DragIcons/PMXF-Icon-32x32.png", &AssetFolders::projectorMeasurements, AssetDisplayMeasurements},
-    {".ppsf", false, ":/DragIcons/PPSF-Icon-32x32.png", &AssetFolders::projectorSettings, AssetDisplayProfileSettings},
-    {".pjxf", false, ":/DragIcons/PJXF-Icon-32x32.png", &AssetFolders::projectorWorkflows, AssetIccProfile},
+    {".cmxf", true, ":/DragIcons/MXF-Icon-32x32.png", &WorkspaceUtilities::measureChartMeasurementsFolder,
+     AssetType::Measurement},
+    {".cwxf", true, ":/DragIcons/MXF-Icon-32x32.png", &WorkspaceUtilities::measureChartWorkflowsFolder,
+     AssetType::ProfileOrWorkflow},
+    {".rmxf", true, ":/DragIcons/MXF-Icon-32x32.png", &WorkspaceUtilities::measureReferenceMeasurementsFolder,
+     AssetType::Measurement},
+    {".rwxf", true, ":/DragIcons/MXF-Icon-32x32.png", &WorkspaceUtilities::measureReferenceWorkflowsFolder,
+     AssetType::ProfileOrWorkflow},
+    {".oxf", true, ":/DragIcons/OXF-Icon-32x32.png", &WorkspaceUtilities::obcParametersFolder,
+     AssetType::OBCParameters},
+    {".sxf", true, ":/DragIcons/SXF-Icon-32x32.png", &WorkspaceUtilities::profileSettingsFolder,
+     AssetType::ProfileSettings},
+    {".lxf", false, ":/DragIcons/LXF-Icon-32x32.png", &AssetFolders::lighting, AssetType::LightingParameters},
+    {".pwxf", false, ":/DragIcons/PWXF-Icon-32x32.png", &AssetFolders::printerWorkflows, AssetType::ProfileOrWorkflow},
+    {".lsxf", true, ":/DragIcons/SXF-Icon-32x32.png", &AssetFolders::deviceLinkSettings, AssetType::DeviceLinkSettings},
+    {".dpxf", false, ":/DragIcons/DPXF-Icon-32x32.png", &AssetFolders::displayOptions,
+     AssetType::DisplayProfileOptions},
+    {".dpsf", false, ":/DragIcons/DPSF-Icon-32x32.png", &AssetFolders::displaySettings,
+     AssetType::DisplayProfileSettings},
+    {".dptf", false, ":/DragIcons/PXF-Icon-32x32.png", &AssetFolders::displayPatchSets, AssetType::DisplayPatchSet},
+    {".dmxf", false, ":/DragIcons/DMXF-Icon-32x32.png", &AssetFolders::displayMeasurements,
+     AssetType::DisplayMeasurement},
+    {".dwxf", false, ":/DragIcons/DWXF-Icon-32x32.png", &AssetFolders::displayWorkflows, AssetType::ProfileOrWorkflow},
+    {".ppxf", false, ":/DragIcons/PPSF-Icon-32x32.png", &AssetFolders::projectorOptions,
+     AssetType::DisplayProfileOptions},
+    {".pmxf", false, ":/DragIcons/PMXF-Icon-32x32.png", &AssetFolders::projectorMeasurements,
+     AssetType::DisplayMeasurement},
+    {".ppsf", false, ":/DragIcons/PPSF-Icon-32x32.png", &AssetFolders::projectorSettings,
+     AssetType::DisplayProfileSettings},
+    {".pjxf", false, ":/DragIcons/PJXF-Icon-32x32.png", &AssetFolders::projectorWorkflows,
+     AssetType::ProfileOrWorkflow},
 };
 
 bool endsWith(const QString& name, const char* extension)
@@ -88,11 +101,13 @@ bool BaseAssetTreeView::planDrag(const QString& name, DragPlan& plan)
     if (isIccProfileFile(name))
         return hasCatalogue && planProfileDrag(name, plan);
     if (AssetDragRules::endsWith(name, ".pxf")) {
-        plan = {QStringLiteral(":/DragIcons/PXF-Icon-32x32.png"), patchSetFolderFor(name), true, false, true, AssetPatchSet};
+        plan = {QStringLiteral(":/DragIcons/PXF-Icon-32x32.png"), patchSetFolderFor(name),
+                true, false, true, AssetType::PatchSet};
         return hasCatalogue && !plan.folder.isEmpty();
     }
     if (AssetDragRules::endsWith(name, ".txf")) {
-        plan = {QStringLiteral(":/DragIcons/TXF-Icon-32x32.png"), testChartFolder(), true, false, true, AssetTestChart};
+        plan = {QStringLiteral(":/DragIcons/TXF-Icon-32x32.png"), testChartFolder(),
+                true, false, true, AssetType::TestChart};
         return hasCatalogue;
     }
     if (AssetDragRules::endsWith(name, ".mxf"))
@@ -101,7 +116,7 @@ bool BaseAssetTreeView::planDrag(const QString& name, DragPlan& plan)
         const bool linearization = currentWorkflowType() == eWorkflowType::PrinterProfileLinearization;
         plan = {QStringLiteral(":/DragIcons/RXF-Icon-32x32.png"),
                 linearization ? WorkspaceUtilities::linearizationResultsFolder(colorSpace) : QString(), false, false,
-                linearization, AssetLinearizationResults};
+                linearization, AssetType::LinearizationResult};
         return hasCatalogue;
     }
     const AssetDragRules::SimpleRule* rule = AssetDragRules::matchingRule(name);
@@ -116,16 +131,16 @@ bool BaseAssetTreeView::planDrag(const QString& name, DragPlan& plan)
 bool BaseAssetTreeView::planProfileDrag(const QString& name, DragPlan& plan)
 {
     plan = {QStringLiteral(":/DragIcons/ICC_Profile-Icon-32x32.png"), m_assetsModel->getProfileFolder(name), true,
-            false, true, AssetIccProfile};
+            false, true, AssetType::ProfileOrWorkflow};
     if (currentWorkflowType() != eWorkflowType::DeviceLinkProfile)
         return true;
     const int kind = QuartzelSDKWrapper::instance()->getProfileType(plan.folder + name);
     if (kind & 3)
-        plan.kind = AssetDisplayProfile;
+        plan.kind = AssetType::DisplayProfile;
     else if (kind >= 4 && kind <= 128)
-        plan.kind = AssetPrinterProfile;
+        plan.kind = AssetType::PrinterProfile;
     else if (kind == 256)
-        plan.kind = AssetDeviceLinkProfile;
+        plan.kind = AssetType::DeviceLinkProfile;
     else
         plan.announce = false;
     return true;
@@ -137,7 +152,7 @@ bool BaseAssetTreeView::planMeasurementDrag(const QString& name, DragPlan& plan)
     const bool several = m_selectedFiles.size() >= 2 && !printerQA;
     const bool reference = printerQA && AssetsModel::getReferenceMeasurements().contains(name);
     plan = {several ? QString() : QStringLiteral(":/DragIcons/MXF-Icon-32x32.png"), measurementFolderFor(name),
-            !several, several, true, reference ? AssetQAReference : AssetMeasurement};
+            !several, several, true, reference ? AssetType::ReferenceMeasurement : AssetType::Measurement};
     return !(currentWorkflowType() == eWorkflowType::DataAnalysis && plan.folder.isEmpty());
 }
 

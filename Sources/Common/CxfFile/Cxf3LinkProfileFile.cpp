@@ -83,10 +83,10 @@ struct PreservedColor
     const char* name;
 };
 const PreservedColor PreservedColors[] = {
-    {LinkProfileSettingsData::Black, 3, "COMPONENT_BLACK"},   {LinkProfileSettingsData::Cyan, 0, "COMPONENT_CYAN"},
-    {LinkProfileSettingsData::Magenta, 2, "COMPONENT_MAGENTA"}, {LinkProfileSettingsData::Yellow, 1, "COMPONENT_YELLOW"},
-    {LinkProfileSettingsData::Red, 4, "COMPONENT_RED"},       {LinkProfileSettingsData::Green, 5, "COMPONENT_GREEN"},
-    {LinkProfileSettingsData::Blue, 6, "COMPONENT_BLUE"}};
+    {LinkProfileWorkflow::Black, 3, "COMPONENT_BLACK"},   {LinkProfileWorkflow::Cyan, 0, "COMPONENT_CYAN"},
+    {LinkProfileWorkflow::Magenta, 2, "COMPONENT_MAGENTA"}, {LinkProfileWorkflow::Yellow, 1, "COMPONENT_YELLOW"},
+    {LinkProfileWorkflow::Red, 4, "COMPONENT_RED"},       {LinkProfileWorkflow::Green, 5, "COMPONENT_GREEN"},
+    {LinkProfileWorkflow::Blue, 6, "COMPONENT_BLUE"}};
 
 LinkProfileWorkflow* currentLinkWorkflow()
 {
@@ -240,7 +240,7 @@ bool Cxf3LinkProfileFile1_1::getLinkProfileParamsRefCopy(QuvLinkProfileParamsRef
         return false;
     if (!setSideParameters(created.get(), *workflow, sourceSpace) || !setPreservedColors(created.get(), *workflow))
         return false;
-    const LinkProfileSettingsData& settings = workflow->linkSettings();
+    const LinkProfileInfo& settings = workflow->linkSettings();
     QuvLinkProfileParamsSetSourceSmoothing(created.get(), settings.destinationSmoothing, &status);
     if (!succeeded(status, QStringLiteral("Failed calling QuvLinkProfileParamsSetTargetSmoothing() with INPUT_DST "
                                           "returned error code: %1")))
@@ -262,12 +262,13 @@ bool Cxf3LinkProfileFile1_1::getLinkProfileParamsRefCopy(QuvLinkProfileParamsRef
 bool Cxf3LinkProfileFile1_1::setSideParameters(QuvLinkProfileParamsRef params, LinkProfileWorkflow& workflow,
                                                int sourceSpace)
 {
-    const LinkProfileSettingsData& settings = workflow.linkSettings();
+    const LinkProfileInfo& settings = workflow.linkSettings();
     KZRStatus status = KZR_SUCCESS;
     QuvLinkProfileParamsSetProfileVersion(params, iccVersionFromIndex(settings.profileVersion), &status);
     if (!succeeded(status, failedCall(QStringLiteral("QuvLinkProfileParamsSetProfileVersion"))))
         return false;
-    QuvLinkProfileParamsSetEmbeddedProfileVersion(params, iccVersionFromIndex(settings.profileVersionVariant), &status);
+    QuvLinkProfileParamsSetEmbeddedProfileVersion(params, iccVersionFromIndex(settings.embeddedProfileVersion),
+                                                  &status);
     if (!succeeded(status, failedCall(QStringLiteral("QuvLinkProfileParamsSetEmbeddedProfileVersion"))))
         return false;
     QuvLinkProfileParamsSetGamutMapping(params, gamutMappingOf(settings.colorMapping), &status);
@@ -385,16 +386,16 @@ bool Cxf3LinkProfileFile1_1::setFixedBlackGeneration(QuvLinkProfileParamsRef par
 
 bool Cxf3LinkProfileFile1_1::setSettingsBlackGeneration(QuvLinkProfileParamsRef params, LinkProfileWorkflow& workflow)
 {
-    const LinkProfileSettingsData& settings = workflow.linkSettings();
+    const LinkProfileInfo& settings = workflow.linkSettings();
     const int strength = blackStrengthOf(settings.blackCurve);
     double* black = nullptr;
     double* lightness = nullptr;
     int count = 0;
     KZRStatus status = KZR_SUCCESS;
     QuvBlackGenerationGetPresetBlackCurve(strength, &black, &lightness, &count, settings.blackStart,
-                                          settings.maximumBlack, &status);
+                                          settings.maxBlack, &status);
     status = KZR_SUCCESS;
-    BlackGenerationHandle blackGeneration(QuvBlackGenerationCreate(settings.maximumBlackEnabled,
+    BlackGenerationHandle blackGeneration(QuvBlackGenerationCreate(settings.maximumBlack,
                                                                    settings.intelligentBlack, black, lightness, count,
                                                                    strength, settings.blackWidth, &status));
     if (!made(blackGeneration.get(), status, failedCallWithCode(QStringLiteral("QuvBlackGenerationCreate"))))

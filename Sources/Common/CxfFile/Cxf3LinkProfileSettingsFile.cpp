@@ -35,7 +35,7 @@ bool Cxf3LinkProfileSettingsFile::saveProfileSettings(LinkProfileWorkflow& workf
     if (withProfiles)
         workflow.writeProfileAttributes(settings);
     workflow.writeSettingsAttributes(settings);
-    const int embedded = workflow.linkSettings().profileVersionVariant;
+    const int embedded = workflow.linkSettings().embeddedProfileVersion;
     if (embedded != Cxf3LinkSettingsFileDetail::NoEmbeddedVersion)
         settings.insert(Cxf3LinkSettingsFileDetail::EmbeddedVersionKey, QString::number(embedded));
     if (!addCustomAttributes(settings)) {
@@ -61,10 +61,10 @@ bool Cxf3LinkProfileSettingsFile::loadProfileSettings(LinkProfileWorkflow& workf
     workflow.readSettingsAttributes(settings);
     // A document that names a version without the variant means the plain one.
     if (settings.contains(Cxf3LinkSettingsFileDetail::VersionKey)) {
-        LinkProfileSettingsData record = workflow.linkSettings();
+        LinkProfileInfo record = workflow.linkSettings();
         // Only the iccMAX-compatible variant exists; anything else is the plain version.
         const int embedded = settings.value(Cxf3LinkSettingsFileDetail::EmbeddedVersionKey).toInt();
-        record.profileVersionVariant = embedded == Cxf3LinkSettingsFileDetail::IccMaxVariant
+        record.embeddedProfileVersion = embedded == Cxf3LinkSettingsFileDetail::IccMaxVariant
             ? embedded
             : Cxf3LinkSettingsFileDetail::NoEmbeddedVersion;
         workflow.setLinkSettings(record);

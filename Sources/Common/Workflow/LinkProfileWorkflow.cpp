@@ -179,12 +179,12 @@ Logger* LinkProfileWorkflow::linkLog()
 
 void LinkProfileWorkflow::setCurrentStep(eWorkflowStep step)
 {
-    m_settings.currentStep = step;
+    m_settings.workflowStep = step;
 }
 
 eWorkflowStep LinkProfileWorkflow::currentStep() const
 {
-    return m_settings.currentStep;
+    return m_settings.workflowStep;
 }
 
 bool LinkProfileWorkflow::saveWorkflow(const QString& path, AttributeMap& /*attributes*/)
@@ -201,13 +201,13 @@ bool LinkProfileWorkflow::loadWorkflow(const QString& path, AttributeMap& attrib
     if (!document)
         return false;
     const bool read = document->loadProfileSettings(*this, true);
-    const bool loaded = read && loadProfile(0, m_settings.sourceProfilePath)
-        && loadProfile(1, m_settings.destinationProfilePath);
+    const bool loaded = read && loadProfile(0, m_settings.sourceProfileName)
+        && loadProfile(1, m_settings.destinationProfileName);
     setProfileColorSpace(0, m_settings.sourceColorSpace);
     setProfileColorSpace(1, m_settings.destinationColorSpace);
     // A document that could not be read names no profiles to look for.
-    const bool profileMissing = !QFileInfo::exists(m_settings.sourceProfilePath)
-        || !QFileInfo::exists(m_settings.destinationProfilePath);
+    const bool profileMissing = !QFileInfo::exists(m_settings.sourceProfileName)
+        || !QFileInfo::exists(m_settings.destinationProfileName);
     if (read && profileMissing)
         QTimer::singleShot(MissingProfileDelay, this, &LinkProfileWorkflow::onProfileMissing);
     m_settings.toAttributeMap(attributes);
@@ -366,10 +366,10 @@ void LinkProfileWorkflow::onProfileTimeout()
 void LinkProfileWorkflow::onProfileMissing()
 {
     QString message;
-    if (!QFileInfo::exists(m_settings.sourceProfilePath))
-        message += tr("Source Profile not found: %1\n\n").arg(m_settings.sourceProfilePath);
-    if (!QFileInfo::exists(m_settings.destinationProfilePath))
-        message += tr("Destination Profile not found: %1").arg(m_settings.destinationProfilePath);
+    if (!QFileInfo::exists(m_settings.sourceProfileName))
+        message += tr("Source Profile not found: %1\n\n").arg(m_settings.sourceProfileName);
+    if (!QFileInfo::exists(m_settings.destinationProfileName))
+        message += tr("Destination Profile not found: %1").arg(m_settings.destinationProfileName);
     QApplication::restoreOverrideCursor();
     QMessageBox::information(QApplication::activeWindow(), EditionFacts::instance()->applicationName(), message,
                              QMessageBox::Ok);
@@ -396,16 +396,16 @@ const QString& LinkProfileWorkflow::profilePath(int index) const
 {
     static const QString none;
     if (index == 0)
-        return m_settings.sourceProfilePath;
-    return index == 1 ? m_settings.destinationProfilePath : none;
+        return m_settings.sourceProfileName;
+    return index == 1 ? m_settings.destinationProfileName : none;
 }
 
 void LinkProfileWorkflow::setProfilePath(int index, const QString& path)
 {
     if (index == 0)
-        m_settings.sourceProfilePath = path;
+        m_settings.sourceProfileName = path;
     else if (index == 1)
-        m_settings.destinationProfilePath = path;
+        m_settings.destinationProfileName = path;
 }
 
 TestChartInfo* LinkProfileWorkflow::profileChartInfo(int index)
@@ -465,18 +465,37 @@ void LinkProfileWorkflow::setSideValue(int index, T ProfileSide::*field, T value
         profile->*field = value;
 }
 
-template <class T>
-T LinkProfileWorkflow::colorValue(int color, T LinkProfileSettingsData::ColorSettings::*field) const
-{
-    const bool known = color >= 0 && color < LinkProfileSettingsData::ColorCount;
-    return known ? m_settings.colors[color].*field : T();
+namespace LinkColorGroups {
+
+using Info = LinkProfileInfo;
+int Info::*const SolidInkMapping[] = {&Info::solidInkMappingCyan,  &Info::solidInkMappingMagenta,
+                                            &Info::solidInkMappingYellow, &Info::solidInkMappingBlack,
+                                            &Info::solidInkMappingRed,    &Info::solidInkMappingGreen,
+                                            &Info::solidInkMappingBlue};
+bool Info::*const Preserve[] = {&Info::preserveCyan, &Info::preserveMagenta, &Info::preserveYellow,
+                                      &Info::preserveBlack, &Info::preserveRed,    &Info::preserveGreen,
+                                      &Info::preserveBlue};
+int Info::*const ToneRange[] = {&Info::toneRangeCyan, &Info::toneRangeMagenta, &Info::toneRangeYellow,
+                                      &Info::toneRangeBlack, &Info::toneRangeRed,    &Info::toneRangeGreen,
+                                      &Info::toneRangeBlue};
+int Info::*const ColorRange[] = {&Info::colorRangeCyan, &Info::colorRangeMagenta, &Info::colorRangeYellow,
+                                       &Info::colorRangeBlack, &Info::colorRangeRed,    &Info::colorRangeGreen,
+                                       &Info::colorRangeBlue};
+
 }
 
 template <class T>
-void LinkProfileWorkflow::setColorValue(int color, T LinkProfileSettingsData::ColorSettings::*field, T value)
+T LinkProfileWorkflow::colorValue(int color, const ColorGroup<T>& group) const
 {
-    if (color >= 0 && color < LinkProfileSettingsData::ColorCount)
-        m_settings.colors[color].*field = value;
+    const bool known = color >= 0 && color < ColorCount;
+    return known ? m_settings.*group[color] : T();
+}
+
+template <class T>
+void LinkProfileWorkflow::setColorValue(int color, const ColorGroup<T>& group, T value)
+{
+    if (color >= 0 && color < ColorCount)
+        m_settings.*group[color] = value;
 }
 
 bool LinkProfileWorkflow::measurementDataLoaded(int index) const
@@ -521,42 +540,42 @@ void LinkProfileWorkflow::setContrast(int index, double value)
 
 int LinkProfileWorkflow::solidInkMapping(int color) const
 {
-    return colorValue(color, &LinkProfileSettingsData::ColorSettings::solidInkMapping);
+    return colorValue(color, LinkColorGroups::SolidInkMapping);
 }
 
 void LinkProfileWorkflow::setSolidInkMapping(int color, int value)
 {
-    setColorValue(color, &LinkProfileSettingsData::ColorSettings::solidInkMapping, value);
+    setColorValue(color, LinkColorGroups::SolidInkMapping, value);
 }
 
 bool LinkProfileWorkflow::preserveColor(int color) const
 {
-    return colorValue(color, &LinkProfileSettingsData::ColorSettings::preserve);
+    return colorValue(color, LinkColorGroups::Preserve);
 }
 
 void LinkProfileWorkflow::setPreserveColor(int color, bool value)
 {
-    setColorValue(color, &LinkProfileSettingsData::ColorSettings::preserve, value);
+    setColorValue(color, LinkColorGroups::Preserve, value);
 }
 
 int LinkProfileWorkflow::toneRange(int color) const
 {
-    return colorValue(color, &LinkProfileSettingsData::ColorSettings::toneRange);
+    return colorValue(color, LinkColorGroups::ToneRange);
 }
 
 void LinkProfileWorkflow::setToneRange(int color, int value)
 {
-    setColorValue(color, &LinkProfileSettingsData::ColorSettings::toneRange, value);
+    setColorValue(color, LinkColorGroups::ToneRange, value);
 }
 
 int LinkProfileWorkflow::colorRange(int color) const
 {
-    return colorValue(color, &LinkProfileSettingsData::ColorSettings::colorRange);
+    return colorValue(color, LinkColorGroups::ColorRange);
 }
 
 void LinkProfileWorkflow::setColorRange(int color, int value)
 {
-    setColorValue(color, &LinkProfileSettingsData::ColorSettings::colorRange, value);
+    setColorValue(color, LinkColorGroups::ColorRange, value);
 }
 
 double LinkProfileWorkflow::smoothing(int index) const
@@ -588,7 +607,7 @@ void LinkProfileWorkflow::setProfileVersion(const QString& text)
         variant = 2;
     }
     m_settings.profileVersion = version;
-    m_settings.profileVersionVariant = variant;
+    m_settings.embeddedProfileVersion = variant;
 }
 
 int LinkProfileWorkflow::linkGridPoints() const

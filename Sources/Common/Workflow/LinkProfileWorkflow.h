@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LinkProfileModel.h"
-#include "LinkProfileSettingsData.h"
+#include "LinkProfileInfo.h"
 #include "LinkProfileSettingsModel.h"
 #include "TestChartInfo.h"
 #include "WorkFlow.h"
@@ -94,9 +94,10 @@ public:
     void setShowDestinationGamut(bool show) { m_showGamut[1] = show; }
 
     // Link settings.
-    const LinkProfileSettingsData& linkSettings() const { return m_settings; }
-    void setLinkSettings(const LinkProfileSettingsData& settings) { m_settings = settings; }
+    const LinkProfileInfo& linkSettings() const { return m_settings; }
+    void setLinkSettings(const LinkProfileInfo& settings) { m_settings = settings; }
     // Per colour, 0 cyan to 6 blue; other indices are ignored and read 0.
+    enum ColorIndex { Cyan, Magenta, Yellow, Black, Red, Green, Blue, ColorCount };
     int solidInkMapping(int color) const;
     void setSolidInkMapping(int color, int value);
     bool preserveColor(int color) const;
@@ -105,7 +106,7 @@ public:
     void setToneRange(int color, int value);
     int colorRange(int color) const;
     void setColorRange(int color, int value);
-    int linkType() const { return m_settings.linkType; }
+    int linkType() const { return m_settings.linkBlackGenerationType; }
     double smoothing(int index) const;
     void setSmoothing(int index, double value);
     // The text of the chosen ICC version entry.
@@ -152,10 +153,13 @@ private:
     T sideValue(int index, T ProfileSide::*field) const;
     template <class T>
     void setSideValue(int index, T ProfileSide::*field, T value);
+    // The record's fields of one per-colour group, by colour index.
     template <class T>
-    T colorValue(int color, T LinkProfileSettingsData::ColorSettings::*field) const;
+    using ColorGroup = T LinkProfileInfo::* const[ColorCount];
     template <class T>
-    void setColorValue(int color, T LinkProfileSettingsData::ColorSettings::*field, T value);
+    T colorValue(int color, const ColorGroup<T>& group) const;
+    template <class T>
+    void setColorValue(int color, const ColorGroup<T>& group, T value);
     static Logger* linkLog();
     bool readProfileParameters(int index, const QString& path, bool carriesParameters);
     static int chosenCondition(TestChartInfo& chart);
@@ -168,7 +172,7 @@ private:
 
     LinkProfileSettingsModel m_settingsModel;
     LinkProfileModel m_profileModel;
-    LinkProfileSettingsData m_settings;
+    LinkProfileInfo m_settings;
     ProfileSide m_sides[2];
     GamutDescription* m_gamuts[2] = {nullptr, nullptr};
     bool m_showGamut[2] = {true, true};

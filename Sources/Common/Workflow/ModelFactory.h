@@ -1,7 +1,7 @@
 #pragma once
 
 #include "LightingInfo.h"
-#include "LinkProfileSettingsData.h"
+#include "LinkProfileInfo.h"
 #include "OBCInfo.h"
 #include "PlusNColor.h"
 #include "PrinterQAInfo.h"
@@ -67,7 +67,7 @@ public:
     OBCInfo* obcInfo() { return &m_obcInfo; }
     PrinterQAInfo* printerQAInfo() { return &m_printerQAInfo; }
     LightingInfo* lightingInfo() { return &m_lightingInfo; }
-    LinkProfileSettingsData* linkProfileSettings() { return &m_linkProfileSettings; }
+    LinkProfileInfo* linkProfileSettings() { return &m_linkProfileSettings; }
 
 private:
     TestChartWrapper* m_chartWrapper;
@@ -76,7 +76,7 @@ private:
     PlusNColorInfo m_plusNColorInfo;
     ProfileSettingsInfo m_profileSettingsInfo;
     TestChartInfo m_testChartInfo;
-    LinkProfileSettingsData m_linkProfileSettings;
+    LinkProfileInfo m_linkProfileSettings;
     PrinterQAInfo m_printerQAInfo;
     OBCInfo m_obcInfo;
     LightingInfo m_lightingInfo;

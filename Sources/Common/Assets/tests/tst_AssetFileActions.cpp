@@ -410,11 +410,11 @@ private slots:
         QVERIFY(drag);
         QCOMPARE(drag->mimeData()->urls().size(), 1);
         QCOMPARE(drag->pixmap().size(), QSize(32, 32));
-        QCOMPARE(static_cast<int>(dragged.last().first().value<AssetType>()), static_cast<int>(AssetMeasurement));
+        QCOMPARE(dragged.last().first().value<AssetType>(), AssetType::Measurement);
 
         // A reference measurement announces itself as one.
         dragFrom(panel, "ref.mxf", 30);
-        QCOMPARE(static_cast<int>(dragged.last().first().value<AssetType>()), static_cast<int>(AssetQAReference));
+        QCOMPARE(dragged.last().first().value<AssetType>(), AssetType::ReferenceMeasurement);
     }
 
     void severalMeasurementsCarryACountBadge_data()
@@ -466,13 +466,13 @@ private slots:
         QDrag* drag = dragFrom(panel, "own.icc", 30);
         QVERIFY(drag);
         QCOMPARE(drag->mimeData()->urls(), QList<QUrl>{QUrl(QFileInfo(userFolder + "own.icc").canonicalFilePath())});
-        QCOMPARE(static_cast<int>(dragged.last().first().value<AssetType>()), static_cast<int>(AssetIccProfile));
+        QCOMPARE(dragged.last().first().value<AssetType>(), AssetType::ProfileOrWorkflow);
 
         panel.rebuild(eWorkflowType::DeviceLinkProfile, -1);
         dragFrom(panel, "rgb-printer.icc", 30);
-        QCOMPARE(static_cast<int>(dragged.last().first().value<AssetType>()), static_cast<int>(AssetPrinterProfile));
+        QCOMPARE(dragged.last().first().value<AssetType>(), AssetType::PrinterProfile);
         dragFrom(panel, "link.icc", 30);
-        QCOMPARE(static_cast<int>(dragged.last().first().value<AssetType>()), static_cast<int>(AssetDeviceLinkProfile));
+        QCOMPARE(dragged.last().first().value<AssetType>(), AssetType::DeviceLinkProfile);
     }
 };
 

@@ -182,7 +182,7 @@ private slots:
     {
         LinkProfileWorkflow* workflow = linkWorkflow();
         workflow->setLinkSettings([] {
-            LinkProfileSettingsData settings;
+            LinkProfileInfo settings;
             settings.totalInkCoverage = 240;
             settings.linkTableSize = 1;
             return settings;
@@ -220,9 +220,9 @@ private slots:
     {
         QFETCH(int, linkType);
         LinkProfileWorkflow* workflow = linkWorkflow();
-        LinkProfileSettingsData settings;
-        settings.linkType = linkType;
-        settings.colors[LinkProfileSettingsData::Black].preserve = true;
+        LinkProfileInfo settings;
+        settings.linkBlackGenerationType = linkType;
+        settings.preserveBlack = true;
         workflow->setLinkSettings(settings);
         fillSides(*workflow);
         Cxf3LinkProfileFile1_1 job(Cxf3LinkProfileFile::documentLogStream());
@@ -301,8 +301,8 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, mainLogLine);
         LinkProfileWorkflow* workflow = linkWorkflow();
-        LinkProfileSettingsData settings;
-        settings.linkType = failure == QLatin1String("blackGeneration") ? 1 : 0;
+        LinkProfileInfo settings;
+        settings.linkBlackGenerationType = failure == QLatin1String("blackGeneration") ? 1 : 0;
         workflow->setLinkSettings(settings);
         fillSides(*workflow);
         if (failure == QLatin1String("space"))
@@ -336,7 +336,7 @@ private slots:
     void cancelledBuildReportsSuccessWithItsStatus()
     {
         LinkProfileWorkflow* workflow = linkWorkflow();
-        workflow->setLinkSettings(LinkProfileSettingsData());
+        workflow->setLinkSettings(LinkProfileInfo());
         fillSides(*workflow);
         Progress progress;
         KZRStatus status = KZR_SUCCESS;

@@ -30,8 +30,8 @@ void fill(LinkProfileWorkflow& workflow)
     workflow.setPreserveColor(3, true);
     workflow.setToneRange(3, 60);
     workflow.setSmoothing(0, 33.25);
-    LinkProfileSettingsData settings = workflow.linkSettings();
-    settings.linkType = 4;
+    LinkProfileInfo settings = workflow.linkSettings();
+    settings.linkBlackGenerationType = 4;
     settings.totalInkCoverage = 310;
     workflow.setLinkSettings(settings);
 }
@@ -168,7 +168,7 @@ private slots:
         loaded.setProfileVersion(variant == -1 ? QStringLiteral("Version 4 (IccMAX Compatible)") : QStringLiteral("Version 2"));
         QVERIFY(document(path)->loadProfileSettings(loaded, withProfiles));
         QCOMPARE(loaded.linkSettings().profileVersion, original.linkSettings().profileVersion);
-        QCOMPARE(loaded.linkSettings().profileVersionVariant, variant);
+        QCOMPARE(loaded.linkSettings().embeddedProfileVersion, variant);
     }
 
     // A variant other than the iccMAX-compatible one is read as none.
@@ -177,14 +177,14 @@ private slots:
         const QString path = m_folder.filePath("odd.lsxf");
         LinkProfileWorkflow original;
         fill(original);
-        LinkProfileSettingsData odd = original.linkSettings();
-        odd.profileVersionVariant = 7;
+        LinkProfileInfo odd = original.linkSettings();
+        odd.embeddedProfileVersion = 7;
         original.setLinkSettings(odd);
         QVERIFY(!saved(original, path, false).isEmpty());
         LinkProfileWorkflow loaded;
         loaded.setProfileVersion(QStringLiteral("Version 4 (IccMAX Compatible)"));
         QVERIFY(document(path)->loadProfileSettings(loaded, false));
-        QCOMPARE(loaded.linkSettings().profileVersionVariant, -1);
+        QCOMPARE(loaded.linkSettings().embeddedProfileVersion, -1);
         QCOMPARE(loaded.linkSettings().profileVersion, original.linkSettings().profileVersion);
     }
 
@@ -196,6 +196,65 @@ private slots:
         QVERIFY(written->saveProfileSettings(workflow, false));
         QVERIFY(written->writeFile(path));
         QCOMPARE(Cxf3PatchSetFile::fileVersion(path), int(CxfVersion1_1));
+    }
+
+    // Documents written by an earlier build still give back every setting.
+    void earlierDocumentsStillLoad_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("withProfiles");
+        QTest::newRow("settings") << "CoatedToUncoated.lsxf" << false;
+        QTest::newRow("workflow") << "CoatedToUncoated.lwxf" << true;
+    }
+    void earlierDocumentsStillLoad()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, withProfiles);
+        const QString path = QStringLiteral(PALIMOR_SOURCE_DIR "/Sources/Common/CxfFile/tests/data/") + file;
+        LinkProfileWorkflow loaded;
+        QVERIFY(document(path)->loadProfileSettings(loaded, withProfiles));
+        const LinkProfileInfo& info = loaded.linkSettings();
+        QCOMPARE(info.profileVersion, 0);
+        QCOMPARE(info.embeddedProfileVersion, -1);
+        QCOMPARE(info.colorMapping, 3);
+        QCOMPARE(info.linkBlackGenerationType, 4);
+        const int solidInk[] = {info.solidInkMappingCyan, info.solidInkMappingMagenta, info.solidInkMappingYellow,
+                                info.solidInkMappingBlack, info.solidInkMappingRed, info.solidInkMappingGreen,
+                                info.solidInkMappingBlue};
+        const bool preserve[] = {info.preserveCyan, info.preserveMagenta, info.preserveYellow, info.preserveBlack,
+                                 info.preserveRed, info.preserveGreen, info.preserveBlue};
+        const int toneRange[] = {info.toneRangeCyan, info.toneRangeMagenta, info.toneRangeYellow, info.toneRangeBlack,
+                                 info.toneRangeRed, info.toneRangeGreen, info.toneRangeBlue};
+        const int colorRange[] = {info.colorRangeCyan, info.colorRangeMagenta, info.colorRangeYellow,
+                                  info.colorRangeBlack, info.colorRangeRed, info.colorRangeGreen, info.colorRangeBlue};
+        // The documents hold, for colour c from cyan to blue, solid-ink mapping c + 2,
+        // preservation of every other colour, tone range 10 c + 11 and colour range 90 - 3 c.
+        for (int c = 0; c < LinkProfileWorkflow::ColorCount; ++c) {
+            QCOMPARE(solidInk[c], c + 2);
+            QCOMPARE(preserve[c], c % 2 == 0);
+            QCOMPARE(toneRange[c], 10 * c + 11);
+            QCOMPARE(colorRange[c], 90 - 3 * c);
+        }
+        QCOMPARE(info.blackStart, 12);
+        QCOMPARE(info.blackWidth, 55);
+        QCOMPARE(info.maxBlack, 85);
+        QCOMPARE(info.blackCurve, 2);
+        QCOMPARE(info.totalInkCoverage, 310);
+        QCOMPARE(info.linkTableSize, 4);
+        QCOMPARE(info.maximumBlack, true);
+        QCOMPARE(info.intelligentBlack, false);
+        QCOMPARE(info.sourceSmoothing, 33.25);
+        QCOMPARE(info.destinationSmoothing, 61.5);
+
+        const LinkProfileInfo defaults;
+        QCOMPARE(info.workflowStep, withProfiles ? eWorkflowStep::DeviceLinkProfileSettings : defaults.workflowStep);
+        QCOMPARE(info.linkProfileName, withProfiles ? QStringLiteral("Coated to uncoated") : defaults.linkProfileName);
+        QCOMPARE(info.sourceProfileName,
+                 withProfiles ? QStringLiteral("/profiles/Zeitungsdruck ä.icc") : defaults.sourceProfileName);
+        QCOMPARE(info.destinationProfileName,
+                 withProfiles ? QStringLiteral("/profiles/Bogen.icc") : defaults.destinationProfileName);
+        QCOMPARE(info.sourceColorSpace, withProfiles ? 9 : defaults.sourceColorSpace);
+        QCOMPARE(info.destinationColorSpace, withProfiles ? 14 : defaults.destinationColorSpace);
     }
 };
 

@@ -1037,14 +1037,14 @@ QList<WorkflowButton*> WorkflowView::analysisAndChartTargets(int type) const
     return {_btnPatchSetEditor};
 }
 
-QList<WorkflowButton*> WorkflowView::dragTargets(int asset) const
+QList<WorkflowButton*> WorkflowView::dragTargets(AssetType asset) const
 {
     const int type = currentType();
     switch (asset) {
-    case 0: return {_btnSourceProfile};
-    case 1: return {_btnSourceProfile, _btnDestinationProfile};
-    case 2: return {_btnICCLinkProfile};
-    case 3:
+    case AssetType::DisplayProfile: return {_btnSourceProfile};
+    case AssetType::PrinterProfile: return {_btnSourceProfile, _btnDestinationProfile};
+    case AssetType::DeviceLinkProfile: return {_btnICCLinkProfile};
+    case AssetType::ProfileOrWorkflow:
         if (type == 1)
             return {_displayProfileOptionsButton, _displayProfileSettingsButton, _displayPatchSetButton,
                     _displayPatchesMeasurementButton, _iccDisplayProfileButton};
@@ -1058,14 +1058,14 @@ QList<WorkflowButton*> WorkflowView::dragTargets(int asset) const
                 _profileSettingsButton, _displayProfileOptionsButton, _displayProfileSettingsButton,
                 _displayPatchSetButton, _displayPatchesMeasurementButton, _iccProfileButton, _iccDisplayProfileButton,
                 _printerQAReferenceButton, _qaReportButton};
-    case 5: return {type == 26 ? _btnPatchSetEditor : _patchSetButton};
-    case 6:
+    case AssetType::PatchSet: return {type == 26 ? _btnPatchSetEditor : _patchSetButton};
+    case AssetType::TestChart:
         if (type == 26)
             return {_btnPatchSetEditor};
         if (type == 13)
             return {_testChartButton};
         return {_patchSetButton, _testChartButton};
-    case 7:
+    case AssetType::Measurement:
         if (type == 1)
             return {_displayPatchSetButton};
         if (type == 10 || type == 12)
@@ -1073,16 +1073,16 @@ QList<WorkflowButton*> WorkflowView::dragTargets(int asset) const
         if (type == 15 || type == 18 || type == 19 || type == 26)
             return analysisAndChartTargets(type);
         return {_patchSetButton, _testChartButton, _measurementButton};
-    case 8: return {_printerQAReferenceButton};
-    case 9: return {_linearizationButton};
-    case 10: return {_patchSetButton, _testChartButton, _measurementButton, _obcButton};
-    case 11: return {_lightingButton};
-    case 12: return {_profileSettingsButton};
-    case 13: return {_btnLinkProfileSettings};
-    case 14: return {_displayProfileOptionsButton};
-    case 15: return {_displayProfileSettingsButton};
-    case 16: return {_displayPatchSetButton};
-    case 17: return {_displayPatchesMeasurementButton};
+    case AssetType::ReferenceMeasurement: return {_printerQAReferenceButton};
+    case AssetType::LinearizationResult: return {_linearizationButton};
+    case AssetType::OBCParameters: return {_patchSetButton, _testChartButton, _measurementButton, _obcButton};
+    case AssetType::LightingParameters: return {_lightingButton};
+    case AssetType::ProfileSettings: return {_profileSettingsButton};
+    case AssetType::DeviceLinkSettings: return {_btnLinkProfileSettings};
+    case AssetType::DisplayProfileOptions: return {_displayProfileOptionsButton};
+    case AssetType::DisplayProfileSettings: return {_displayProfileSettingsButton};
+    case AssetType::DisplayPatchSet: return {_displayPatchSetButton};
+    case AssetType::DisplayMeasurement: return {_displayPatchesMeasurementButton};
     default: return {};
     }
 }

@@ -19,24 +19,24 @@ class WorkflowButton;
 class WorkflowModel;
 
 // The asset kinds the asset tree reports while a file is dragged.
-enum AssetType : int {
-    AssetDisplayProfile = 0,
-    AssetPrinterProfile = 1,
-    AssetDeviceLinkProfile = 2,
-    AssetIccProfile = 3,
-    AssetPatchSet = 5,
-    AssetTestChart = 6,
-    AssetMeasurement = 7,
-    AssetQAReference = 8,
-    AssetLinearizationResults = 9,
-    AssetOBCParameters = 10,
-    AssetLightingParameters = 11,
-    AssetProfileSettings = 12,
-    AssetLinkProfileSettings = 13,
-    AssetDisplayOptions = 14,
-    AssetDisplayProfileSettings = 15,
-    AssetDisplayPatchSet = 16,
-    AssetDisplayMeasurements = 17,
+enum class AssetType : int {
+    DisplayProfile = 0,
+    PrinterProfile = 1,
+    DeviceLinkProfile = 2,
+    ProfileOrWorkflow = 3,
+    PatchSet = 5,
+    TestChart = 6,
+    Measurement = 7,
+    ReferenceMeasurement = 8,
+    LinearizationResult = 9,
+    OBCParameters = 10,
+    LightingParameters = 11,
+    ProfileSettings = 12,
+    DeviceLinkSettings = 13,
+    DisplayProfileOptions = 14,
+    DisplayProfileSettings = 15,
+    DisplayPatchSet = 16,
+    DisplayMeasurement = 17,
 };
 
 // The workflow bar: a title line over the row of step buttons of the current
@@ -204,7 +204,7 @@ private:
     void pressStep(WorkflowButton* button);
     bool confirmLeaveWithoutProfile();
     void clickStepAt(int index);
-    QList<WorkflowButton*> dragTargets(int asset) const;
+    QList<WorkflowButton*> dragTargets(AssetType asset) const;
     // Profiles and measurements dragged in the analysis, chart and editor types.
     QList<WorkflowButton*> analysisAndChartTargets(int type) const;
     QList<QWidget*> rowWidgets() const;

@@ -86,7 +86,7 @@ void CreateProfileThread::startScannerProfile(const QString& outputPath)
     start();
 }
 
-void CreateProfileThread::startLinkProfile(const LinkProfileSettingsData* settings, const QString& outputPath)
+void CreateProfileThread::startLinkProfile(const LinkProfileInfo* settings, const QString& outputPath)
 {
     m_linkSettings = settings;
     m_outputPath = outputPath;

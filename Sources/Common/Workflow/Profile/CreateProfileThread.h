@@ -10,7 +10,7 @@
 #include <memory>
 
 class LightingInfo;
-class LinkProfileSettingsData;
+class LinkProfileInfo;
 class OBCInfo;
 class ProfileSettingsInfo;
 class TestChartInfo;
@@ -37,7 +37,7 @@ public:
     void startDisplayProfile(QuvDisplayProfileObjectRef object, const QString& profileName,
                              const QString& outputPath, bool alreadyBuilt);
     void startScannerProfile(const QString& outputPath);
-    void startLinkProfile(const LinkProfileSettingsData* settings, const QString& outputPath);
+    void startLinkProfile(const LinkProfileInfo* settings, const QString& outputPath);
 
     // The engine's text of the failure of the last build; empty after success.
     QString lastError() const { return m_lastError; }
@@ -61,7 +61,7 @@ private:
     QString m_profileToOptimize;
     eWorkflowType m_type;
     bool m_buildBeforeSave = true;
-    const LinkProfileSettingsData* m_linkSettings = nullptr;
+    const LinkProfileInfo* m_linkSettings = nullptr;
     QuvDisplayProfileObjectRef m_displayObject = nullptr;
     QString m_profileName;
     QString m_optimizationText;

@@ -2,7 +2,7 @@
 #include "FakeProfileEngine.h"
 #include "CmykColorValue.h"
 #include "LabColorValue.h"
-#include "LinkProfileSettingsData.h"
+#include "LinkProfileInfo.h"
 #include "OBCInfo.h"
 #include "LogText.h"
 #include "TestChartInfo.h"
@@ -220,7 +220,7 @@ private slots:
             // A device-link build needs the device-link workflow as the current one.
             WorkFlow::createInstance(eWorkflowType::PrinterProfilePro);
             QFile::remove(m_output);
-            LinkProfileSettingsData settings;
+            LinkProfileInfo settings;
             CreateProfileThread thread(eWorkflowType::DeviceLinkProfile);
             QSignalSpy finished(&thread, &CreateProfileThread::sgProfilingThreadFinished);
             thread.startLinkProfile(&settings, m_output);

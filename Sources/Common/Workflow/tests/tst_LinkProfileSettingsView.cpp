@@ -35,13 +35,13 @@ LinkProfileWorkflow* newLinkWorkflow(int source = Cmyk, int destination = Cmyk)
     WorkFlow::createInstance(eWorkflowType::DeviceLinkProfile);
     auto* workflow = qobject_cast<LinkProfileWorkflow*>(WorkFlow::currentInstance());
     // Not the last workflow's settings.
-    workflow->setLinkSettings(LinkProfileSettingsData());
+    workflow->setLinkSettings(LinkProfileInfo());
     workflow->setProfileColorSpace(0, source);
     workflow->setProfileColorSpace(1, destination);
     return workflow;
 }
 
-LinkProfileSettingsData record(LinkProfileWorkflow* workflow)
+LinkProfileInfo record(LinkProfileWorkflow* workflow)
 {
     return workflow->linkSettings();
 }
@@ -49,7 +49,7 @@ LinkProfileSettingsData record(LinkProfileWorkflow* workflow)
 template <class Change>
 void changeRecord(LinkProfileWorkflow* workflow, Change change)
 {
-    LinkProfileSettingsData settings = workflow->linkSettings();
+    LinkProfileInfo settings = workflow->linkSettings();
     change(settings);
     workflow->setLinkSettings(settings);
 }
@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(list->currentIndex(), 1);
         choose(list, entry);
         QTEST(record(workflow).profileVersion, "version");
-        QTEST(record(workflow).profileVersionVariant, "variant");
+        QTEST(record(workflow).embeddedProfileVersion, "variant");
         list->setCurrentIndex(entry == 0 ? 1 : 0);
         page.onUpdateView();
         QCOMPARE(list->currentIndex(), entry);
@@ -152,7 +152,7 @@ private slots:
         LinkProfileWorkflow* workflow = newLinkWorkflow(Cmyk, Rgb);
         workflow->setMeasurementDataLoaded(0, measured);
         workflow->setMeasurementDataLoaded(1, measured);
-        changeRecord(workflow, [](LinkProfileSettingsData& s) { s.linkType = 4; });
+        changeRecord(workflow, [](LinkProfileInfo& s) { s.linkBlackGenerationType = 4; });
         LinkProfileSettingsView page;
         page.show();
         QTEST(items(page.form().cbLinkType), "offered");
@@ -160,7 +160,7 @@ private slots:
         QVERIFY(page.form().widget_6->isHidden());
         QVERIFY(page.form().totalInkCoverageWidget->isHidden());
         QVERIFY(!page.form().btnLinkType->isChecked());
-        QCOMPARE(record(workflow).linkType, 4);
+        QCOMPARE(record(workflow).linkBlackGenerationType, 4);
     }
 
     void inkDestinationOffersTheBlackGenerations()
@@ -173,12 +173,12 @@ private slots:
                  (QStringList{"Color, Use Destination Black Generation (default)", "Color, Use Source Black Generation",
                               "Color, Save Ink", "Color, Custom Black Generation"}));
         choose(page.form().cbLinkType, 3);
-        QCOMPARE(record(workflow).linkType, 4);
+        QCOMPARE(record(workflow).linkBlackGenerationType, 4);
         QVERIFY(!page.form().LinkTypeBlackGenWidget->isHidden());
         QVERIFY(!page.curvePlot()->isHidden());
         QVERIFY(page.form().sliderBlackStart->isEnabled());
         choose(page.form().cbLinkType, 2);
-        QCOMPARE(record(workflow).linkType, 3);
+        QCOMPARE(record(workflow).linkBlackGenerationType, 3);
         QVERIFY(!page.form().LinkTypeBlackGenWidget->isHidden());
         QVERIFY(page.curvePlot()->isHidden());
         QVERIFY(!page.form().sliderBlackStart->isEnabled());
@@ -191,20 +191,20 @@ private slots:
     {
         LinkProfileWorkflow* workflow = newLinkWorkflow(Rgb, Cmyk);
         workflow->setMeasurementDataLoaded(1, true);
-        changeRecord(workflow, [](LinkProfileSettingsData& s) { s.linkType = 2; });
+        changeRecord(workflow, [](LinkProfileInfo& s) { s.linkBlackGenerationType = 2; });
         LinkProfileSettingsView page;
         page.show();
         QVERIFY(!items(page.form().cbLinkType).contains("Color, Use Source Black Generation"));
         QCOMPARE(page.form().cbLinkType->currentIndex(), 0);
-        QCOMPARE(record(workflow).linkType, 2);
+        QCOMPARE(record(workflow).linkBlackGenerationType, 2);
     }
 
     void twoRgbProfilesMoveThePageToRed()
     {
         LinkProfileWorkflow* workflow = newLinkWorkflow(Cmyk, Cmyk);
-        workflow->setPreserveColor(LinkProfileSettingsData::Black, true);
-        workflow->setPreserveColor(LinkProfileSettingsData::Red, true);
-        workflow->setToneRange(LinkProfileSettingsData::Red, 40);
+        workflow->setPreserveColor(LinkProfileWorkflow::Black, true);
+        workflow->setPreserveColor(LinkProfileWorkflow::Red, true);
+        workflow->setToneRange(LinkProfileWorkflow::Red, 40);
         LinkProfileSettingsView page;
         page.show();
         QCOMPARE(page.currentColor(), 3);
@@ -212,7 +212,7 @@ private slots:
         workflow->setProfileColorSpace(0, Rgb);
         workflow->setProfileColorSpace(1, Rgb);
         page.onUpdateView();
-        QVERIFY(!workflow->preserveColor(LinkProfileSettingsData::Black));
+        QVERIFY(!workflow->preserveColor(LinkProfileWorkflow::Black));
         QCOMPARE(page.currentColor(), 4);
         QVERIFY(!page.form().colorButtons[3]->isEnabled());
         QVERIFY(page.form().colorButtons[4]->isChecked());
@@ -252,7 +252,7 @@ private slots:
         QFETCH(int, size);
         QFETCH(bool, warned);
         LinkProfileWorkflow* workflow = newLinkWorkflow();
-        changeRecord(workflow, [size](LinkProfileSettingsData& s) { s.linkTableSize = size; });
+        changeRecord(workflow, [size](LinkProfileInfo& s) { s.linkTableSize = size; });
         LinkProfileSettingsView page;
         page.show();
         QCOMPARE(page.form().cbTableSize->currentIndex(), size);
@@ -266,7 +266,7 @@ private slots:
     void blackStartAboveTheSliderIsKept()
     {
         LinkProfileWorkflow* workflow = newLinkWorkflow();
-        changeRecord(workflow, [](LinkProfileSettingsData& s) { s.blackStart = 95; });
+        changeRecord(workflow, [](LinkProfileInfo& s) { s.blackStart = 95; });
         LinkProfileSettingsView page;
         page.show();
         QCOMPARE(page.form().sliderBlackStart->data(), 90.0f);
@@ -278,21 +278,21 @@ private slots:
     void preserveTextClearsTheRanges()
     {
         LinkProfileWorkflow* workflow = newLinkWorkflow();
-        workflow->setPreserveColor(LinkProfileSettingsData::Black, true);
-        workflow->setColorRange(LinkProfileSettingsData::Black, 30);
-        workflow->setToneRange(LinkProfileSettingsData::Black, 20);
+        workflow->setPreserveColor(LinkProfileWorkflow::Black, true);
+        workflow->setColorRange(LinkProfileWorkflow::Black, 30);
+        workflow->setToneRange(LinkProfileWorkflow::Black, 20);
         LinkProfileSettingsView page;
         page.show();
         QCOMPARE(page.form().sliderColorRange->data(), 30.0f);
         choose(page.form().cbSolidInkMapping, 2);
-        QCOMPARE(workflow->solidInkMapping(LinkProfileSettingsData::Black), 2);
-        QCOMPARE(workflow->colorRange(LinkProfileSettingsData::Black), 0);
-        QCOMPARE(workflow->toneRange(LinkProfileSettingsData::Black), 0);
+        QCOMPARE(workflow->solidInkMapping(LinkProfileWorkflow::Black), 2);
+        QCOMPARE(workflow->colorRange(LinkProfileWorkflow::Black), 0);
+        QCOMPARE(workflow->toneRange(LinkProfileWorkflow::Black), 0);
         QVERIFY(!page.form().sliderColorRange->isEnabled());
         QVERIFY(!page.form().sliderToneRange->isEnabled());
         QVERIFY(!page.form().lblColorRange->isEnabled());
         choose(page.form().cbSolidInkMapping, 1);
-        QCOMPARE(workflow->solidInkMapping(LinkProfileSettingsData::Black), 1);
+        QCOMPARE(workflow->solidInkMapping(LinkProfileWorkflow::Black), 1);
         QVERIFY(page.form().sliderColorRange->isEnabled());
         QCOMPARE(page.form().sliderColorRange->data(), 0.0f);
     }
@@ -301,28 +301,28 @@ private slots:
     void rangeSlidersWriteTheirFields()
     {
         LinkProfileWorkflow* workflow = newLinkWorkflow();
-        workflow->setPreserveColor(LinkProfileSettingsData::Yellow, true);
+        workflow->setPreserveColor(LinkProfileWorkflow::Yellow, true);
         LinkProfileSettingsView page;
         page.show();
         page.form().colorButtons[2]->click();
         move(page.form().sliderColorRange, 12);
         move(page.form().sliderToneRange, 34);
-        QCOMPARE(workflow->colorRange(LinkProfileSettingsData::Yellow), 12);
-        QCOMPARE(workflow->toneRange(LinkProfileSettingsData::Yellow), 34);
+        QCOMPARE(workflow->colorRange(LinkProfileWorkflow::Yellow), 12);
+        QCOMPARE(workflow->toneRange(LinkProfileWorkflow::Yellow), 34);
         page.form().chkPreserveColor->setChecked(false);
-        QVERIFY(!workflow->preserveColor(LinkProfileSettingsData::Yellow));
+        QVERIFY(!workflow->preserveColor(LinkProfileWorkflow::Yellow));
         QVERIFY(!page.form().widgetSpreadColor->isEnabled());
     }
 
     void unofferedSolidInkChoiceIsKept()
     {
         LinkProfileWorkflow* workflow = newLinkWorkflow();
-        workflow->setSolidInkMapping(LinkProfileSettingsData::Cyan, 2);
+        workflow->setSolidInkMapping(LinkProfileWorkflow::Cyan, 2);
         LinkProfileSettingsView page;
         page.show();
         page.form().colorButtons[0]->click();
         QCOMPARE(page.form().cbSolidInkMapping->currentText(), QStringLiteral("Use Color Managed Solid"));
-        QCOMPARE(workflow->solidInkMapping(LinkProfileSettingsData::Cyan), 2);
+        QCOMPARE(workflow->solidInkMapping(LinkProfileWorkflow::Cyan), 2);
     }
 
     // Shown twice, the page is connected once, so hiding it cuts the curve
@@ -353,7 +353,7 @@ private slots:
         QTemporaryDir folder;
         const QString path = folder.filePath("Custom.lsxf");
         LinkProfileWorkflow* workflow = newLinkWorkflow();
-        changeRecord(workflow, [](LinkProfileSettingsData& s) {
+        changeRecord(workflow, [](LinkProfileInfo& s) {
             s.blackCurve = 2;
             s.totalInkCoverage = 280;
             s.colorMapping = 1;
@@ -374,7 +374,7 @@ private slots:
         QCOMPARE(rebuild.size(), 0);
         QCOMPARE(record(other).blackCurve, 2);
         QCOMPARE(record(other).totalInkCoverage, 280);
-        QCOMPARE(record(other).profileVersionVariant, 2);
+        QCOMPARE(record(other).embeddedProfileVersion, 2);
         QCOMPARE(other->profilePath(0), QStringLiteral("/kept.icc"));
         QCOMPARE(page.form().cbBlackCurve->currentIndex(), 2);
         QCOMPARE(page.form().cbColorMapping->currentIndex(), 1);
@@ -398,7 +398,7 @@ private slots:
         file.write(content);
         file.close();
         LinkProfileWorkflow* workflow = newLinkWorkflow();
-        changeRecord(workflow, [](LinkProfileSettingsData& s) { s.blackWidth = 61; });
+        changeRecord(workflow, [](LinkProfileInfo& s) { s.blackWidth = 61; });
         LinkProfileSettingsView page;
         page.show();
         QSignalSpy updated(&page, &LinkProfileSettingsView::sgUpdateView);
@@ -436,7 +436,7 @@ private slots:
         QTemporaryDir folder;
         const QString path = folder.filePath("Saved.lsxf");
         LinkProfileWorkflow* workflow = newLinkWorkflow();
-        changeRecord(workflow, [](LinkProfileSettingsData& s) { s.maximumBlack = 77; });
+        changeRecord(workflow, [](LinkProfileInfo& s) { s.maxBlack = 77; });
         LinkProfileSettingsView page;
         QSignalSpy rebuild(&page, &LinkProfileSettingsView::sgRebuildAssetView);
         ModalAnswer answer;
@@ -457,8 +457,8 @@ private slots:
         LinkProfileWorkflow* workflow = newLinkWorkflow();
         LinkProfileSettingsView page;
         page.show();
-        LinkProfileSettingsData dropped;
-        dropped.sourceProfilePath = QStringLiteral("/dropped/source.icc");
+        LinkProfileInfo dropped;
+        dropped.sourceProfileName = QStringLiteral("/dropped/source.icc");
         dropped.linkTableSize = 4;
         dropped.intelligentBlack = false;
         dropped.sourceColorSpace = Cmyk;

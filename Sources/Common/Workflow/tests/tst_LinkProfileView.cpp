@@ -40,7 +40,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         qRegisterMetaType<eWorkflowStep>("eWorkflowStep");
         qRegisterMetaType<eWorkflowType>("eWorkflowType");
-        qRegisterMetaType<LinkProfileSettingsData>("LinkProfileSettingsData");
+        qRegisterMetaType<LinkProfileInfo>("LinkProfileInfo");
         IccProfileModel::setAlertSound([](int) {});
         WorkflowModel::setWorkflowType(eWorkflowType::DeviceLinkProfile, -1);
         m_source = m_dir.filePath(QStringLiteral("source side.icc"));
@@ -259,7 +259,7 @@ private slots:
         LinkProfileWorkflow* workflow = newLinkWorkflow();
         workflow->profileModel().setProfileVersion(text);
         QCOMPARE(workflow->profileModel().profileVersion(), version);
-        QCOMPARE(workflow->linkSettings().profileVersionVariant, variant);
+        QCOMPARE(workflow->linkSettings().embeddedProfileVersion, variant);
     }
 
     void modelInputsAreBothFiles_data()
@@ -389,12 +389,12 @@ private slots:
         QCOMPARE(settings.count(), warning.isEmpty() ? 1 : 0);
         if (!warning.isEmpty())
             return;
-        const auto record = settings.first().first().value<LinkProfileSettingsData>();
-        QCOMPARE(record.sourceProfilePath, m_source);
-        QCOMPARE(record.destinationProfilePath, m_destination);
+        const auto record = settings.first().first().value<LinkProfileInfo>();
+        QCOMPARE(record.sourceProfileName, m_source);
+        QCOMPARE(record.destinationProfileName, m_destination);
         QCOMPARE(record.profileVersion, 0);
         QCOMPARE(record.linkProfileName, QStringLiteral("DeviceLinkProfile"));
-        QCOMPARE(record.currentStep, eWorkflowStep::SelectSourceProfile);
+        QCOMPARE(record.workflowStep, eWorkflowStep::SelectSourceProfile);
         int code = 0;
         QVERIFY(workflow->profileColorSpace(0, code));
         QCOMPARE(record.sourceColorSpace, code);
@@ -414,13 +414,13 @@ private slots:
         QCOMPARE(answer.seen, QStringList());
         QVERIFY(sources.isEmpty());
         QCOMPARE(settings.count(), 2);
-        const auto record = settings.first().first().value<LinkProfileSettingsData>();
-        const LinkProfileSettingsData defaults;
-        QCOMPARE(record.sourceProfilePath, QString());
-        QCOMPARE(record.destinationProfilePath, m_destination);
+        const auto record = settings.first().first().value<LinkProfileInfo>();
+        const LinkProfileInfo defaults;
+        QCOMPARE(record.sourceProfileName, QString());
+        QCOMPARE(record.destinationProfileName, m_destination);
         QCOMPARE(record.sourceColorSpace, defaults.sourceColorSpace);
         QVERIFY(record.destinationColorSpace != defaults.destinationColorSpace);
-        QCOMPARE(record.linkType, defaults.linkType);
+        QCOMPARE(record.linkBlackGenerationType, defaults.linkBlackGenerationType);
         QCOMPARE(record.sourceSmoothing, defaults.sourceSmoothing);
         QCOMPARE(record.linkProfileName, defaults.linkProfileName);
         // Another workflow takes no drops.

@@ -14,31 +14,53 @@ QString linkLogText()
     return PalimorTest::logText(QStringLiteral("LinkLogger.txt"));
 }
 
+// The per-colour fields of the record, whole numbers and flags.
+int LinkProfileInfo::*const ColorNumbers[] = {
+    &LinkProfileInfo::solidInkMappingBlack, &LinkProfileInfo::solidInkMappingCyan,
+    &LinkProfileInfo::solidInkMappingMagenta, &LinkProfileInfo::solidInkMappingYellow,
+    &LinkProfileInfo::solidInkMappingRed, &LinkProfileInfo::solidInkMappingGreen,
+    &LinkProfileInfo::solidInkMappingBlue, &LinkProfileInfo::toneRangeBlack,
+    &LinkProfileInfo::toneRangeRed, &LinkProfileInfo::toneRangeGreen,
+    &LinkProfileInfo::toneRangeBlue, &LinkProfileInfo::toneRangeCyan,
+    &LinkProfileInfo::toneRangeMagenta, &LinkProfileInfo::toneRangeYellow,
+    &LinkProfileInfo::colorRangeBlack, &LinkProfileInfo::colorRangeRed,
+    &LinkProfileInfo::colorRangeGreen, &LinkProfileInfo::colorRangeBlue,
+    &LinkProfileInfo::colorRangeCyan, &LinkProfileInfo::colorRangeMagenta,
+    &LinkProfileInfo::colorRangeYellow};
+bool LinkProfileInfo::*const ColorFlags[] = {
+    &LinkProfileInfo::preserveCyan, &LinkProfileInfo::preserveMagenta, &LinkProfileInfo::preserveYellow,
+    &LinkProfileInfo::preserveBlack, &LinkProfileInfo::preserveBlue, &LinkProfileInfo::preserveGreen,
+    &LinkProfileInfo::preserveRed};
+
 // A record with a value other than the default in every field.
-LinkProfileSettingsData changedSettings()
+LinkProfileInfo changedSettings()
 {
-    LinkProfileSettingsData data;
-    data.currentStep = eWorkflowStep::DeviceLinkProfileSettings;
+    LinkProfileInfo data;
+    data.workflowStep = eWorkflowStep::DeviceLinkProfileSettings;
     data.linkProfileName = QStringLiteral("Zeitung → Bogen");
-    data.sourceProfilePath = QStringLiteral("/p/source.icc");
-    data.destinationProfilePath = QStringLiteral("/p/destination.icc");
+    data.sourceProfileName = QStringLiteral("/p/source.icc");
+    data.destinationProfileName = QStringLiteral("/p/destination.icc");
     data.sourceColorSpace = 9;
     data.destinationColorSpace = 13;
     data.profileVersion = 0;
-    data.profileVersionVariant = 2;
+    data.embeddedProfileVersion = 2;
     data.colorMapping = 3;
-    data.linkType = 4;
-    for (int c = 0; c < LinkProfileSettingsData::ColorCount; ++c)
-        data.colors[c] = {c + 1, c % 2 == 0, 10 * c + 5, 90 - c};
+    data.linkBlackGenerationType = 4;
+    int value = 3;
+    for (const auto field : ColorNumbers)
+        data.*field = value += 4;
+    bool flag = false;
+    for (const auto field : ColorFlags)
+        data.*field = flag = !flag;
     data.blackStart = 12;
     data.blackWidth = 55;
-    data.maximumBlack = 85;
+    data.maxBlack = 85;
     data.blackCurve = 2;
     data.totalInkCoverage = 320;
     data.linkTableSize = 4;
     data.sourceSmoothing = 12.5;
     data.destinationSmoothing = 0.25;
-    data.maximumBlackEnabled = true;
+    data.maximumBlack = true;
     data.intelligentBlack = false;
     return data;
 }
@@ -78,26 +100,24 @@ QList<double> presetCurve(int start, int maximumBlack, int strength, bool dropFi
     return outputs(engine->sampleBlackCurve(points, 200));
 }
 
-void compareSettings(const LinkProfileSettingsData& actual, const LinkProfileSettingsData& expected)
+void compareSettings(const LinkProfileInfo& actual, const LinkProfileInfo& expected)
 {
     QCOMPARE(actual.profileVersion, expected.profileVersion);
     QCOMPARE(actual.colorMapping, expected.colorMapping);
-    QCOMPARE(actual.linkType, expected.linkType);
-    for (int c = 0; c < LinkProfileSettingsData::ColorCount; ++c) {
-        QCOMPARE(actual.colors[c].solidInkMapping, expected.colors[c].solidInkMapping);
-        QCOMPARE(actual.colors[c].preserve, expected.colors[c].preserve);
-        QCOMPARE(actual.colors[c].toneRange, expected.colors[c].toneRange);
-        QCOMPARE(actual.colors[c].colorRange, expected.colors[c].colorRange);
-    }
+    QCOMPARE(actual.linkBlackGenerationType, expected.linkBlackGenerationType);
+    for (const auto field : ColorNumbers)
+        QCOMPARE(actual.*field, expected.*field);
+    for (const auto field : ColorFlags)
+        QCOMPARE(actual.*field, expected.*field);
     QCOMPARE(actual.blackStart, expected.blackStart);
     QCOMPARE(actual.blackWidth, expected.blackWidth);
-    QCOMPARE(actual.maximumBlack, expected.maximumBlack);
+    QCOMPARE(actual.maxBlack, expected.maxBlack);
     QCOMPARE(actual.blackCurve, expected.blackCurve);
     QCOMPARE(actual.totalInkCoverage, expected.totalInkCoverage);
     QCOMPARE(actual.linkTableSize, expected.linkTableSize);
     QCOMPARE(actual.sourceSmoothing, expected.sourceSmoothing);
     QCOMPARE(actual.destinationSmoothing, expected.destinationSmoothing);
-    QCOMPARE(actual.maximumBlackEnabled, expected.maximumBlackEnabled);
+    QCOMPARE(actual.maximumBlack, expected.maximumBlack);
     QCOMPARE(actual.intelligentBlack, expected.intelligentBlack);
 }
 
@@ -129,7 +149,7 @@ private slots:
         QFETCH(int, size);
         QFETCH(int, points);
         LinkProfileWorkflow workflow;
-        LinkProfileSettingsData settings;
+        LinkProfileInfo settings;
         settings.destinationColorSpace = destination;
         settings.linkTableSize = size;
         workflow.setLinkSettings(settings);
@@ -177,7 +197,7 @@ private slots:
         LinkProfileWorkflow workflow;
         workflow.setProfileVersion(text);
         QCOMPARE(workflow.linkSettings().profileVersion, version);
-        QCOMPARE(workflow.linkSettings().profileVersionVariant, variant);
+        QCOMPARE(workflow.linkSettings().embeddedProfileVersion, variant);
     }
 
     void indicesOutsideTheRangeAreIgnored()
@@ -205,6 +225,42 @@ private slots:
         QCOMPARE(workflow.measurementCalibration(3), -1);
         QCOMPARE(LinkProfileWorkflow::dataSetOfProfile(1), 1);
         QCOMPARE(LinkProfileWorkflow::dataSetOfProfile(5), 0);
+    }
+
+    // Each colour index reaches the record fields of its own colour only.
+    void colorIndexAddressesItsOwnFields_data()
+    {
+        QTest::addColumn<int>("color");
+        QTest::addColumn<QString>("name");
+        const char* const names[] = {"Cyan", "Magenta", "Yellow", "Black", "Red", "Green", "Blue"};
+        for (int color = 0; color < LinkProfileWorkflow::ColorCount; ++color)
+            QTest::newRow(names[color]) << color << QString::fromLatin1(names[color]);
+    }
+    void colorIndexAddressesItsOwnFields()
+    {
+        QFETCH(int, color);
+        QFETCH(QString, name);
+        LinkProfileWorkflow workflow;
+        QMap<QString, QString> before;
+        workflow.writeSettingsAttributes(before);
+        workflow.setSolidInkMapping(color, 6);
+        workflow.setPreserveColor(color, true);
+        workflow.setToneRange(color, 44);
+        workflow.setColorRange(color, 17);
+        QCOMPARE(workflow.solidInkMapping(color), 6);
+        QVERIFY(workflow.preserveColor(color));
+        QCOMPARE(workflow.toneRange(color), 44);
+        QCOMPARE(workflow.colorRange(color), 17);
+
+        QMap<QString, QString> after;
+        workflow.writeSettingsAttributes(after);
+        const QMap<QString, QString> changed{{"SolidInkMapping" + name, "6"},
+                                             {"Preserve" + name, "1"},
+                                             {"ToneRange" + name, "44"},
+                                             {"ColorRange" + name, "17"}};
+        for (auto entry = after.cbegin(); entry != after.cend(); ++entry)
+            QCOMPARE(entry.value(), changed.value(entry.key(), before.value(entry.key())));
+        QCOMPARE(after.size(), before.size());
     }
 
     void measurementConditionGoesToTheChartOfTheDataSet()
@@ -236,13 +292,13 @@ private slots:
         QCOMPARE(read.linkSettings().linkProfileName, changedSettings().linkProfileName);
         QCOMPARE(read.profilePath(1), QStringLiteral("/p/destination.icc"));
         QCOMPARE(read.linkSettings().destinationColorSpace, 13);
-        QCOMPARE(read.linkSettings().profileVersionVariant, -1); // not stored
+        QCOMPARE(read.linkSettings().embeddedProfileVersion, -1); // not stored
     }
 
     void defaultRecordWritesItsDefaults()
     {
         QMap<QString, QString> attributes{{"WorkflowType", "PrinterProfile"}, {"Other", "kept"}};
-        const LinkProfileSettingsData defaults;
+        const LinkProfileInfo defaults;
         defaults.toAttributeMap(attributes);
         defaults.settingsToAttributeMap(attributes);
         QCOMPARE(attributes.size(), 49);
@@ -275,28 +331,28 @@ private slots:
     void defaultMapRestoresAllButTheEmbeddedVersion()
     {
         QMap<QString, QString> attributes;
-        const LinkProfileSettingsData defaults;
+        const LinkProfileInfo defaults;
         defaults.toAttributeMap(attributes);
         defaults.settingsToAttributeMap(attributes);
         QCOMPARE(attributes.size(), 48);
-        LinkProfileSettingsData record = changedSettings();
+        LinkProfileInfo record = changedSettings();
         record.fromAttributeMap(attributes);
         record.settingsFromAttributeMap(attributes);
         compareSettings(record, defaults);
-        QCOMPARE(record.currentStep, defaults.currentStep);
+        QCOMPARE(record.workflowStep, defaults.workflowStep);
         QCOMPARE(record.linkProfileName, defaults.linkProfileName);
-        QVERIFY(record.sourceProfilePath.isEmpty());
-        QVERIFY(record.destinationProfilePath.isEmpty());
+        QVERIFY(record.sourceProfileName.isEmpty());
+        QVERIFY(record.destinationProfileName.isEmpty());
         QCOMPARE(record.sourceColorSpace, 29);
         QCOMPARE(record.destinationColorSpace, 29);
-        QCOMPARE(record.profileVersionVariant, 2);
+        QCOMPARE(record.embeddedProfileVersion, 2);
 
-        LinkProfileSettingsData untouched = changedSettings();
+        LinkProfileInfo untouched = changedSettings();
         untouched.fromAttributeMap({});
         untouched.settingsFromAttributeMap({});
         compareSettings(untouched, changedSettings());
-        QCOMPARE(untouched.sourceProfilePath, changedSettings().sourceProfilePath);
-        QCOMPARE(untouched.currentStep, changedSettings().currentStep);
+        QCOMPARE(untouched.sourceProfileName, changedSettings().sourceProfileName);
+        QCOMPARE(untouched.workflowStep, changedSettings().workflowStep);
     }
 
     void blackCurveFollowsTheChoice_data()
@@ -312,10 +368,10 @@ private slots:
         QFETCH(int, choice);
         QFETCH(int, strength);
         LinkProfileWorkflow* workflow = currentLinkWorkflow();
-        LinkProfileSettingsData settings;
+        LinkProfileInfo settings;
         settings.blackCurve = choice;
         settings.blackStart = 20;
-        settings.maximumBlack = 90;
+        settings.maxBlack = 90;
         settings.blackWidth = 10;
         settings.totalInkCoverage = 150;
         workflow->setLinkSettings(settings);
@@ -333,7 +389,7 @@ private slots:
     void blackCurveOfAnUnknownChoiceIsFlat()
     {
         LinkProfileWorkflow* workflow = currentLinkWorkflow();
-        LinkProfileSettingsData settings;
+        LinkProfileInfo settings;
         settings.blackCurve = 3;
         workflow->setLinkSettings(settings);
         const QList<BlackCoordinate> curve = emittedCurve(*workflow);
@@ -352,7 +408,7 @@ private slots:
     {
         QFETCH(int, start);
         LinkProfileWorkflow* workflow = currentLinkWorkflow();
-        LinkProfileSettingsData settings;
+        LinkProfileInfo settings;
         settings.blackStart = start;
         settings.blackCurve = 2;
         workflow->setLinkSettings(settings);

@@ -178,8 +178,8 @@ private slots:
         LinkProfileWorkflow* workflow = newLinkWorkflow();
         QVERIFY(workflow->loadProfile(0, m_source));
         QVERIFY(workflow->loadProfile(1, m_destination));
-        workflow->setToneRange(LinkProfileSettingsData::Black, 35);
-        workflow->setPreserveColor(LinkProfileSettingsData::Black, true);
+        workflow->setToneRange(LinkProfileWorkflow::Black, 35);
+        workflow->setPreserveColor(LinkProfileWorkflow::Black, true);
         workflow->setSmoothing(1, 12.5);
         workflow->setCurrentStep(eWorkflowStep::DeviceLinkProfileSettings);
         const QString first = m_dir.filePath(QStringLiteral("Verbindung ä.lwxf"));
@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(attributes.value(QStringLiteral("WorkflowStep")), QStringLiteral("DeviceLinkProfileSettings"));
         QCOMPARE(loaded->profilePath(1), m_destination);
         QCOMPARE(loaded->measurementCondition(1), int(ILLUMINATION_M1));
-        QCOMPARE(loaded->toneRange(LinkProfileSettingsData::Black), 35);
+        QCOMPARE(loaded->toneRange(LinkProfileWorkflow::Black), 35);
         QCOMPARE(loaded->smoothing(1), 12.5);
         const QString second = m_dir.filePath(QStringLiteral("again.lwxf"));
         QVERIFY(loaded->saveWorkflow(second, attributes));
@@ -232,7 +232,7 @@ private slots:
         QVERIFY(reopened);
         QCOMPARE(reopened->profilePath(0), m_source);
         QCOMPARE(reopened->linkSettings().profileVersion, 1);
-        QCOMPARE(reopened->linkSettings().profileVersionVariant, 2);
+        QCOMPARE(reopened->linkSettings().embeddedProfileVersion, 2);
         QCOMPARE(answer.seen, QStringList());
     }
 
@@ -244,7 +244,7 @@ private slots:
         LinkProfileWorkflow* workflow = newLinkWorkflow();
         QVERIFY(workflow->loadProfile(0, m_source));
         QVERIFY(workflow->loadProfile(1, copy));
-        workflow->setColorRange(LinkProfileSettingsData::Red, 17);
+        workflow->setColorRange(LinkProfileWorkflow::Red, 17);
         const QString path = m_dir.filePath(QStringLiteral("missing.lwxf"));
         WorkFlow::AttributeMap attributes;
         QVERIFY(workflow->saveWorkflow(path, attributes));
@@ -253,7 +253,7 @@ private slots:
         LinkProfileWorkflow* loaded = newLinkWorkflow();
         ModalAnswer answer;
         QVERIFY(!loaded->loadWorkflow(path, attributes));
-        QCOMPARE(loaded->colorRange(LinkProfileSettingsData::Red), 17);
+        QCOMPARE(loaded->colorRange(LinkProfileWorkflow::Red), 17);
         QCOMPARE(loaded->profilePath(1), copy);
         QCOMPARE(attributes.value(QStringLiteral("DestinationProfileName")), copy);
         QCOMPARE(answer.seen, QStringList());
@@ -278,11 +278,11 @@ private slots:
         file.write(contents);
         file.close();
         LinkProfileWorkflow* workflow = newLinkWorkflow();
-        workflow->setToneRange(LinkProfileSettingsData::Cyan, 44);
+        workflow->setToneRange(LinkProfileWorkflow::Cyan, 44);
         ModalAnswer answer;
         WorkFlow::AttributeMap attributes;
         QVERIFY(!workflow->loadWorkflow(path, attributes));
-        QCOMPARE(workflow->toneRange(LinkProfileSettingsData::Cyan), 44);
+        QCOMPARE(workflow->toneRange(LinkProfileWorkflow::Cyan), 44);
         QVERIFY(workflow->profilePath(0).isEmpty());
         QTest::qWait(1300);
         QCOMPARE(answer.seen, QStringList());
@@ -293,7 +293,7 @@ private slots:
     {
         LinkProfileWorkflow* workflow = newLinkWorkflow();
         QVERIFY(workflow->loadProfile(0, m_source));
-        workflow->setColorRange(LinkProfileSettingsData::Green, 23);
+        workflow->setColorRange(LinkProfileWorkflow::Green, 23);
         workflow->setCurrentStep(eWorkflowStep::DeviceLinkProfile);
         WorkFlow::createInstance(eWorkflowType::PrinterProfilePro);
         QVERIFY(QFile::exists(LinkProfileWorkflow::lastSettingsPath()));
@@ -302,7 +302,7 @@ private slots:
         QSignalSpy marks(&next, &LinkProfileWorkflow::sgWorkflowStepSetGreen);
         QSignalSpy cleared(&next, &LinkProfileWorkflow::sgClearLinkProfileResults);
         next.activate();
-        QCOMPARE(next.colorRange(LinkProfileSettingsData::Green), 23);
+        QCOMPARE(next.colorRange(LinkProfileWorkflow::Green), 23);
         QVERIFY(next.profilePath(0).isEmpty());
         QCOMPARE(next.currentStep(), eWorkflowStep::SelectSourceProfile);
         QCOMPARE(next.dataSetLabelA(), QStringLiteral("Source"));
@@ -372,8 +372,8 @@ private slots:
         QVERIFY(workflow->loadProfile(0, m_source));
         QVERIFY(workflow->loadProfile(1, copy));
         // "Color": the engine itself reads the vanished destination.
-        LinkProfileSettingsData settings = workflow->linkSettings();
-        settings.linkType = 0;
+        LinkProfileInfo settings = workflow->linkSettings();
+        settings.linkBlackGenerationType = 0;
         workflow->setLinkSettings(settings);
         QVERIFY(QFile::remove(copy));
         int status = -1;
@@ -396,7 +396,7 @@ private:
     LinkProfileWorkflow* loadedWorkflow(int tableSize)
     {
         LinkProfileWorkflow* workflow = newLinkWorkflow();
-        LinkProfileSettingsData settings;
+        LinkProfileInfo settings;
         settings.linkTableSize = tableSize;
         workflow->setLinkSettings(settings);
         if (!workflow->loadProfile(0, m_source) || !workflow->loadProfile(1, m_destination))

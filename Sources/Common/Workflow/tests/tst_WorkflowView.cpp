@@ -370,12 +370,12 @@ private slots:
     void dragHighlightPicksTheTarget()
     {
         switchTo(6, 1);
-        m_view->onAssetDragged(AssetProfileSettings);
+        m_view->onAssetDragged(AssetType::ProfileSettings);
         QCOMPARE(m_view->dropTarget(), m_view->_profileSettingsButton);
         m_view->onAssetDragged(static_cast<AssetType>(4));
         QCOMPARE(m_view->dropTarget(), m_view->_profileSettingsButton);
         switchTo(3, 0);
-        m_view->onAssetDragged(AssetIccProfile);
+        m_view->onAssetDragged(AssetType::ProfileOrWorkflow);
         QCOMPARE(m_view->dropTarget(), m_view->_iccDisplayProfileButton);
         m_view->onAssetReleased();
     }
