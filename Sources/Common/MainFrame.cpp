@@ -185,7 +185,10 @@ MainFrame::MainFrame(ModelFactory* modelFactory, DisplayModelFactory* displayMod
     connectLaterPages();
     // From here on a workflow finds its pages made when it is created.
     s_pageMaker = this;
-    WorkflowPages::setMaker([this](eWorkflowType type) { makePages(pageGroupsOf(type)); });
+    WorkflowPages::setMaker([this](eWorkflowType type) {
+        makePages(pageGroupsOf(type));
+        scopePrinterModels(type);
+    });
     m_helpTimer.setSingleShot(true);
     m_helpTimer.setTimerType(Qt::PreciseTimer);
     m_helpTimer.setInterval(HelpDelayMs);
@@ -400,6 +403,21 @@ int MainFrame::pageGroupsOf(eWorkflowType type)
     default:
         return PrinterPages;
     }
+}
+
+// The printer pages' profile model and measure page serve the printer
+// workflows only: the program's while one runs, found by no other workflow.
+void MainFrame::scopePrinterModels(eWorkflowType type)
+{
+    const bool printer = pageGroupsOf(type) & PrinterPages;
+    PrinterIccProfileModel* profile = printer ? m_printerIccProfileModel : nullptr;
+    PrinterIccProfileModel::setApplicationModel(profile);
+    WorkFlow::setPrinterIccProfileModel(profile);
+    WorkFlow::MeasurementPageHost* host = printer ? m_measurementWidgetForm : nullptr;
+    // The measure page lets go of the printer workflow that goes before it stops hearing of workflows.
+    if (WorkFlow::measurementPageHost() && !host && WorkFlow::currentInstance())
+        WorkFlow::measurementPageHost()->deactivate();
+    WorkFlow::setMeasurementPageHost(host);
 }
 
 // The printer pages connect the QA report page (a printer QA step) before

@@ -45,6 +45,7 @@
 #include "MeasurementDetailModel.h"
 #include "ModalAnswer.h"
 #include "MeasurementModel.h"
+#include "MeasurementViewBase.h"
 #include "ModelFactory.h"
 #include "OBCInfo.h"
 #include "OBCParametersModel.h"
@@ -77,6 +78,8 @@
 #include "WorkspaceUtilities.h"
 
 #include <QuorvaneDevice/Simulator.h>
+
+#include <algorithm>
 
 #include <lcms2.h>
 
@@ -459,6 +462,27 @@ private slots:
         QCOMPARE(DataAnalysisModel::applicationModel(), static_cast<DataAnalysisModel*>(nullptr));
         QCOMPARE(ReferenceQASettingsModel::applicationModel(), static_cast<ReferenceQASettingsModel*>(nullptr));
         m_factory.reset();
+    }
+
+    // The landing page shows before any printer page or page model is made
+    // (looked up as children: the window's accessors make what they name).
+    void landingShowsWithoutThePrinterPages()
+    {
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        QCOMPARE(m_frame->mainPages()->currentWidget(), static_cast<QWidget*>(m_frame->landingPage()));
+        const char* printerClasses[] = {"LightingParametersView", "MeasurementWidgetForm", "TestChartView",
+                                        "TestChartModel", "PatchSetView", "PatchSetModel", "PatchWedgeView",
+                                        "PrinterProfileSettingsView", "PrinterIccProfileView",
+                                        "PrinterIccProfileModel", "OBCParametersView", "LinearizationView"};
+        const QList<QObject*> made = m_frame->findChildren<QObject*>();
+        for (const char* name : printerClasses) {
+            const bool found = std::any_of(made.cbegin(), made.cend(), [name](QObject* o) { return o->inherits(name); });
+            QVERIFY2(!found, name);
+        }
+        QVERIFY(!PrinterIccProfileModel::applicationModel());
+        QVERIFY(!WorkFlow::measurementPageHost());
+        m_frame->hide();
     }
 
     // The workflow state and the workflow objects work on the factory's records.
@@ -1412,6 +1436,53 @@ private slots:
             emit m_frame->workflowView()->sgIterativeLinearizationProcessButtonClicked();
         }
         QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterProfilePro);
+    }
+
+    // The printer profile model and measure page are the program's only
+    // while a printer workflow runs: another workflow, before one and after
+    // one, finds neither. Last: the walks above start from the records the
+    // earlier cases leave.
+    void printerProfileModelOnlyInPrinterWorkflows_data()
+    {
+        QTest::addColumn<eWorkflowType>("other");
+        QTest::newRow("display profile") << eWorkflowType::DisplayProfile;
+        QTest::newRow("data analysis") << eWorkflowType::DataAnalysis;
+        QTest::newRow("device link") << eWorkflowType::DeviceLinkProfile;
+        QTest::newRow("scanner") << eWorkflowType::ScannerProfile;
+    }
+
+    void printerProfileModelOnlyInPrinterWorkflows()
+    {
+        QFETCH(eWorkflowType, other);
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        QString chosen;
+        const auto home = [this] {
+            // Back on a workflow's first step goes to the landing page.
+            m_frame->backButton()->click();
+            return m_frame->mainPages()->currentWidget() == m_frame->landingPage();
+        };
+        for (eWorkflowType type : {other, eWorkflowType::PrinterProfilePro, other}) {
+            const bool printer = type == eWorkflowType::PrinterProfilePro;
+            QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), type, printer ? 1 : -1, chosen), qPrintable(chosen));
+            if (printer) {
+                QVERIFY(m_frame->printerIccProfileModel());
+                QCOMPARE(PrinterIccProfileModel::applicationModel(), m_frame->printerIccProfileModel());
+                QCOMPARE(WorkFlow::currentInstance()->iccProfileModel(),
+                         static_cast<IccProfileModel*>(m_frame->printerIccProfileModel()));
+                QCOMPARE(WorkFlow::measurementPageHost(),
+                         static_cast<WorkFlow::MeasurementPageHost*>(m_frame->measurementWidgetForm()));
+                // The measure page heard the workflow start: its page works on the workflow's model.
+                MeasurementViewBase* shown = m_frame->measurementWidgetForm()->shownMeasurementPage();
+                QVERIFY(shown);
+                QCOMPARE(shown->model, WorkFlow::currentInstance()->measurementModel());
+            } else {
+                QCOMPARE(PrinterIccProfileModel::applicationModel(), static_cast<PrinterIccProfileModel*>(nullptr));
+                QVERIFY(!WorkFlow::measurementPageHost());
+            }
+            QVERIFY(home());
+        }
+        m_frame->hide();
     }
 };
 

@@ -55,7 +55,6 @@ MeasurementWidgetForm::MeasurementWidgetForm(QWidget* parent)
         page->setParent(contentWidget);
         page->hide();
     }
-    WorkFlow::setMeasurementPageHost(this);
     onUpdateDeviceView();
 }
 
