@@ -286,7 +286,16 @@ void MainFrame::createPrinterModels()
 
 void MainFrame::buildPages()
 {
-    auto* central = new QWidget(this);
+    // Small screens scroll rather than cut the pages off. The scroll area
+    // takes the page holder before the pages are made in it: moving a holder
+    // full of pages would resolve the style sheet of every page again.
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("_centralScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    auto* central = new QWidget(scroller);
+    scroller->setWidget(central);
+    setCentralWidget(scroller);
     auto* layout = new QHBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(buildSidePanel());
@@ -300,13 +309,6 @@ void MainFrame::buildPages()
     m_mainPages->addWidget(buildWorkflowPage());
     m_mainPages->setCurrentWidget(m_landingPage);
     layout->addWidget(m_mainPages, 1);
-    // Small screens scroll rather than cut the pages off.
-    auto* scroller = new QScrollArea(this);
-    scroller->setObjectName(QStringLiteral("_centralScroller"));
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidgetResizable(true);
-    scroller->setWidget(central);
-    setCentralWidget(scroller);
 }
 
 QWidget* MainFrame::buildSidePanel()
