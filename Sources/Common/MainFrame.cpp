@@ -838,10 +838,11 @@ void MainFrame::attachLogObservers()
 
 void MainFrame::onWorkFlowTypeChanged(eWorkflowType type, TestChartColorSpace colorSpace)
 {
-    // A step page of the last workflow left current would show, and take
-    // its choices, before the records are reset: the step area comes back empty.
+    // A step page of the last workflow left current, or still sliding in,
+    // would show, and take its choices, before the records are reset: the
+    // step area comes back empty.
     if (m_mainPages->currentWidget() != m_workflowPage)
-        m_stepArea->setCurrentWidget(m_emptyStepPage);
+        m_stepArea->showPageNow(m_emptyStepPage);
     // The bar lists only the step buttons that are shown.
     m_mainPages->setCurrentWidget(m_workflowPage);
     // The control wedges are CMYK charts: printer QA works in the CMYK colour
