@@ -101,6 +101,7 @@ void SlidingStackedWidget::slideInWidget(QWidget* page, t_direction direction)
     }
 
     const QPoint pNext = widget(m_next)->pos();
+    m_pNext = pNext;
     m_pNow = widget(m_now)->pos();
     const QPoint nextStart(pNext.x() - offsetX, pNext.y() - offsetY);
     widget(m_next)->move(nextStart);
@@ -134,4 +135,24 @@ void SlidingStackedWidget::animationDoneSlot()
     widget(m_now)->move(m_pNow);
     m_active = false;
     emit animationFinished();
+}
+
+void SlidingStackedWidget::showPageNow(QWidget* page)
+{
+    if (m_active) {
+        // A stopped group is deleted without finishing.
+        const auto groups = findChildren<QParallelAnimationGroup*>(QString(), Qt::FindDirectChildrenOnly);
+        for (QParallelAnimationGroup* group : groups)
+            group->stop();
+        QWidget* incoming = widget(m_next);
+        if (QWidget* outgoing = widget(m_now))
+            outgoing->move(m_pNow);
+        if (incoming) {
+            incoming->move(m_pNext);
+            if (incoming != currentWidget())
+                incoming->hide();
+        }
+        m_active = false;
+    }
+    setCurrentWidget(page);
 }

@@ -19,6 +19,10 @@ public:
     // A slide is running.
     bool isAnimating() const { return m_active; }
 
+    // Ends a running slide at once, its pages back in place, and makes the
+    // page current with no other page shown.
+    void showPageNow(QWidget* page);
+
 signals:
     // The slide has ended and the new page is current.
     void animationFinished();
@@ -48,5 +52,6 @@ private:
     int m_next = 0;
     bool m_wrap = false;
     QPoint m_pNow;
+    QPoint m_pNext;
     bool m_active = false;
 };

@@ -185,7 +185,10 @@ MainFrame::MainFrame(ModelFactory* modelFactory, DisplayModelFactory* displayMod
     connectLaterPages();
     // From here on a workflow finds its pages made when it is created.
     s_pageMaker = this;
-    WorkflowPages::setMaker([this](eWorkflowType type) { makePages(pageGroupsOf(type)); });
+    WorkflowPages::setMaker([this](eWorkflowType type) {
+        makePages(pageGroupsOf(type));
+        scopePrinterModels(type);
+    });
     m_helpTimer.setSingleShot(true);
     m_helpTimer.setTimerType(Qt::PreciseTimer);
     m_helpTimer.setInterval(HelpDelayMs);
@@ -283,7 +286,16 @@ void MainFrame::createPrinterModels()
 
 void MainFrame::buildPages()
 {
-    auto* central = new QWidget(this);
+    // Small screens scroll rather than cut the pages off. The scroll area
+    // takes the page holder before the pages are made in it: moving a holder
+    // full of pages would resolve the style sheet of every page again.
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("_centralScroller"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    auto* central = new QWidget(scroller);
+    scroller->setWidget(central);
+    setCentralWidget(scroller);
     auto* layout = new QHBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(buildSidePanel());
@@ -297,13 +309,6 @@ void MainFrame::buildPages()
     m_mainPages->addWidget(buildWorkflowPage());
     m_mainPages->setCurrentWidget(m_landingPage);
     layout->addWidget(m_mainPages, 1);
-    // Small screens scroll rather than cut the pages off.
-    auto* scroller = new QScrollArea(this);
-    scroller->setObjectName(QStringLiteral("_centralScroller"));
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidgetResizable(true);
-    scroller->setWidget(central);
-    setCentralWidget(scroller);
 }
 
 QWidget* MainFrame::buildSidePanel()
@@ -400,6 +405,21 @@ int MainFrame::pageGroupsOf(eWorkflowType type)
     default:
         return PrinterPages;
     }
+}
+
+// The printer pages' profile model and measure page serve the printer
+// workflows only: the program's while one runs, found by no other workflow.
+void MainFrame::scopePrinterModels(eWorkflowType type)
+{
+    const bool printer = pageGroupsOf(type) & PrinterPages;
+    PrinterIccProfileModel* profile = printer ? m_printerIccProfileModel : nullptr;
+    PrinterIccProfileModel::setApplicationModel(profile);
+    WorkFlow::setPrinterIccProfileModel(profile);
+    WorkFlow::MeasurementPageHost* host = printer ? m_measurementWidgetForm : nullptr;
+    // The measure page lets go of the printer workflow that goes before it stops hearing of workflows.
+    if (WorkFlow::measurementPageHost() && !host && WorkFlow::currentInstance())
+        WorkFlow::measurementPageHost()->deactivate();
+    WorkFlow::setMeasurementPageHost(host);
 }
 
 // The printer pages connect the QA report page (a printer QA step) before
@@ -817,10 +837,11 @@ void MainFrame::attachLogObservers()
 
 void MainFrame::onWorkFlowTypeChanged(eWorkflowType type, TestChartColorSpace colorSpace)
 {
-    // A step page of the last workflow left current would show, and take
-    // its choices, before the records are reset: the step area comes back empty.
+    // A step page of the last workflow left current, or still sliding in,
+    // would show, and take its choices, before the records are reset: the
+    // step area comes back empty.
     if (m_mainPages->currentWidget() != m_workflowPage)
-        m_stepArea->setCurrentWidget(m_emptyStepPage);
+        m_stepArea->showPageNow(m_emptyStepPage);
     // The bar lists only the step buttons that are shown.
     m_mainPages->setCurrentWidget(m_workflowPage);
     // The control wedges are CMYK charts: printer QA works in the CMYK colour

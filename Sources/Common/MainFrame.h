@@ -310,6 +310,7 @@ private:
     enum PageGroup { DeviceLinkPages = 1, ScannerPages = 2, PrinterPages = 4, DataAnalysisPages = 8 };
     static int pageGroupsOf(eWorkflowType type);
     void makePages(int groups) const;
+    void scopePrinterModels(eWorkflowType type);
     template <typename Page>
     Page* madeIn(int groups, Page* const& page) const
     {

@@ -49,7 +49,7 @@ void MainFrame::buildPrinterChartPages()
     m_testChartModel->setPatchSetModel(m_patchSetModel);
     m_testChartView = new TestChartView(m_testChartModel, m_stepArea);
     setStepPage(eWorkflowStep::TestChart, m_testChartView);
-    m_easyModePrinterSelectView = new EasyModePrinterSelectView(m_workflowModel, m_patchSetModel, m_testChartModel);
+    m_easyModePrinterSelectView = new EasyModePrinterSelectView(m_workflowModel, m_patchSetModel, m_testChartModel, m_stepArea);
     setStepPage(eWorkflowStep::EasyModePrinterSelect, m_easyModePrinterSelectView);
     m_duruvAzovovoModel = new DuruvAzovovoModel;
     m_duruvAzovovoModel->setParent(this);

@@ -23,7 +23,6 @@
 #include "ProfileFileKinds.h"
 #include "SlidingStackedWidget.h"
 #include "TestChartModel.h"
-#include "WorkFlow.h"
 #include "WorkflowButton.h"
 #include "WorkflowModel.h"
 #include "WorkflowView.h"
@@ -65,7 +64,6 @@ void MainFrame::buildPrinterProfilingPages()
     m_printerProfileSettingsModel->setParent(this);
     m_printerProfileSettingsView = new PrinterProfileSettingsView(m_printerProfileSettingsModel, m_stepArea);
     setStepPage(eWorkflowStep::ProfileSettings, m_printerProfileSettingsView);
-    WorkFlow::setPrinterIccProfileModel(m_printerIccProfileModel);
     m_printerIccProfileView = new PrinterIccProfileView(m_printerIccProfileModel, m_stepArea);
     setStepPage(eWorkflowStep::IccProfile, m_printerIccProfileView);
     m_obcParametersView = new OBCParametersView(measurement, m_obcParametersModel, m_stepArea);

@@ -13,7 +13,7 @@ void MainFrame::buildDisplayUniformityResultsPage()
         return;
     DisplayUniformityResultsModel* model = m_displayModelFactory->displayUniformityResultsModel();
     model->setParent(this);
-    m_displayUniformityResultsView = new DisplayUniformityResultsView(model);
+    m_displayUniformityResultsView = new DisplayUniformityResultsView(model, m_stepArea);
     setStepPage(eWorkflowStep::DisplayUniformityResults, m_displayUniformityResultsView);
     connect(m_displayUniformityResultsView, &DisplayUniformityResultsView::sgWorkflowStepSetGreen, m_workflowView,
             &WorkflowView::onWorkflowStepSetGreen);

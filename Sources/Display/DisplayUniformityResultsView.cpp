@@ -350,8 +350,9 @@ void DisplayUniformityResultsForm::retranslateUi(QWidget* form)
 
 }
 
-DisplayUniformityResultsView::DisplayUniformityResultsView(DisplayUniformityResultsModel* model)
-    : m_model(model)
+DisplayUniformityResultsView::DisplayUniformityResultsView(DisplayUniformityResultsModel* model, QWidget* parent)
+    : QWidget(parent)
+    , m_model(model)
 {
     setupUi(this);
     if (EditionFacts* facts = EditionFacts::instance())

@@ -94,7 +94,7 @@ class DisplayUniformityResultsView : public QWidget, public Ui::DisplayUniformit
 {
     Q_OBJECT
 public:
-    explicit DisplayUniformityResultsView(DisplayUniformityResultsModel* model);
+    explicit DisplayUniformityResultsView(DisplayUniformityResultsModel* model, QWidget* parent = nullptr);
     ~DisplayUniformityResultsView() override;
 
     GridWidget* resultGrid() const { return m_grid; }

@@ -35,8 +35,8 @@ QString pageText(const char* text)
 using namespace EasyModePageDetail;
 
 EasyModePrinterSelectView::EasyModePrinterSelectView(WorkflowModel* workflowModel, PatchSetModel* patchSetModel,
-                                                     TestChartModel* testChartModel)
-    : TestChartView(testChartModel, nullptr)
+                                                     TestChartModel* testChartModel, QWidget* parent)
+    : TestChartView(testChartModel, parent)
     , m_workflowModel(workflowModel)
     , m_patchSetModel(patchSetModel)
     , m_testChartModel(testChartModel)

@@ -14,7 +14,8 @@ class EasyModePrinterSelectView : public TestChartView
 {
     Q_OBJECT
 public:
-    EasyModePrinterSelectView(WorkflowModel* workflowModel, PatchSetModel* patchSetModel, TestChartModel* testChartModel);
+    EasyModePrinterSelectView(WorkflowModel* workflowModel, PatchSetModel* patchSetModel, TestChartModel* testChartModel,
+                              QWidget* parent = nullptr);
     ~EasyModePrinterSelectView() override;
 
     void onDeviceDisconnected(QuorvaneDevice::DeviceController* controller) override;

@@ -24,7 +24,6 @@ PrinterIccProfileModel::PrinterIccProfileModel(TestChartInfo* chart, ProfileSett
     , m_inks(inks)
 {
     setParent(parent);
-    s_applicationModel = this;
 }
 
 PrinterIccProfileModel::~PrinterIccProfileModel()

@@ -23,8 +23,10 @@ public:
                            PlusNColorInfo* inks, QObject* parent = nullptr);
     ~PrinterIccProfileModel() override;
 
-    // The model made last is the application's model while it lives; null when there is none.
+    // The application's model while a printer workflow runs (set by the main
+    // window as each workflow starts); null otherwise and once it is gone.
     static PrinterIccProfileModel* applicationModel() { return s_applicationModel; }
+    static void setApplicationModel(PrinterIccProfileModel* model) { s_applicationModel = model; }
 
     // The name lives in the profile settings, shared with the settings step.
     void clearProfileName() override;

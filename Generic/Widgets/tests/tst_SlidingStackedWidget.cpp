@@ -110,6 +110,39 @@ private slots:
         QCOMPARE(stack->currentIndex(), 1);
     }
 
+    // A page shown at once ends the running slide: the pages go back in
+    // place, only the asked page shows and the slide never finishes.
+    void showPageNowEndsTheSlide_data()
+    {
+        QTest::addColumn<int>("shown");
+        QTest::newRow("another page") << 3;
+        QTest::newRow("the page left") << 0;
+        QTest::newRow("the page coming in") << 2;
+    }
+
+    void showPageNowEndsTheSlide()
+    {
+        QFETCH(int, shown);
+        const QPoint home = page(0)->pos();
+        stack->setSpeed(600);
+        stack->slideInIdx(2);
+        QVERIFY(stack->isAnimating());
+        stack->showPageNow(page(shown));
+        QVERIFY(!stack->isAnimating());
+        QCOMPARE(stack->currentIndex(), shown);
+        for (int i = 0; i < stack->count(); ++i) {
+            QCOMPARE(page(i)->isHidden(), i != shown);
+            QCOMPARE(page(i)->pos(), home);
+        }
+        QVERIFY(!QTest::qWaitFor([this] { return finished->count() > 0; }, PalimorTest::waitMs(800)));
+        QCOMPARE(stack->currentIndex(), shown);
+        // Idle again: the next slide runs.
+        stack->setSpeed(40);
+        stack->slideInIdx(1);
+        settle();
+        QCOMPARE(stack->currentIndex(), 1);
+    }
+
     void verticalSlides()
     {
         stack->setVerticalMode();

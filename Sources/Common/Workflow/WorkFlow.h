@@ -50,6 +50,7 @@ public:
         virtual void deactivate() = 0;
     };
     static void setMeasurementPageHost(MeasurementPageHost* host) { s_measurementPageHost = host; }
+    static MeasurementPageHost* measurementPageHost() { return s_measurementPageHost; }
     // The current workflow; throws Exception when there is none.
     static WorkFlow* getInstance();
     // The current workflow or null, for callers that may run before the first.

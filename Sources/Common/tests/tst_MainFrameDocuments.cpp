@@ -45,6 +45,7 @@
 #include "MeasurementDetailModel.h"
 #include "ModalAnswer.h"
 #include "MeasurementModel.h"
+#include "MeasurementViewBase.h"
 #include "ModelFactory.h"
 #include "OBCInfo.h"
 #include "OBCParametersModel.h"
@@ -77,6 +78,8 @@
 #include "WorkspaceUtilities.h"
 
 #include <QuorvaneDevice/Simulator.h>
+
+#include <algorithm>
 
 #include <lcms2.h>
 
@@ -290,6 +293,32 @@ private:
         return measured && done.first().first().toBool();
     }
 
+    // The basic workflow from the landing page with the scanning table
+    // plugged in: the virtual printer and the small chart (400 patches)
+    // chosen on its page, saved as a TIFF that is the sheet the table reads,
+    // measured on the table.
+    void measureTheSmallChartOnTheTable(quvsim::World& world, const QString& tiff)
+    {
+        TestChartInfo* chart = m_factory->testChartInfo();
+        m_frame->landingPage()->printerButton()->click();
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterProfileEasy);
+        EasyModePrinterSelectView* select = m_frame->easyModePrinterSelectView();
+        QVERIFY(select);
+        QVERIFY(PrintedChart::waitFor([&] { return select->isVisible(); }));
+        quvsim::Instrument* table = world.plug(QStringLiteral("Gantrel"), QString(), {{"calibrated", true}});
+        QVERIFY(table);
+        QVERIFY(PrintedChart::waitFor([&] { return chart->measurementDevice() == 2; }));
+        QVERIFY(PalimorTest::chooseTextByKeys(select->form()._printerComboBox, QStringLiteral("Quorvane Virtual Printer")));
+        QCOMPARE(chart->printerName, QStringLiteral("Quorvane Virtual Printer"));
+        QCOMPARE(WorkflowModel::getColorSpace(), 1);
+        QVERIFY(PalimorTest::chooseIndexByKeys(select->form()._testChartSizeComboBox, 0));
+        QCOMPARE(chart->patchCount(), 400);
+        QCOMPARE(chart->inkLimit(), 400);
+        QVERIFY(saveChartAndLoadTheSheet(select, tiff));
+        QVERIFY(table->loadSheet(0));
+        QVERIFY2(measureOnTheTable(table), qPrintable(m_walkFailure));
+    }
+
     // The Sobol CMYK colours within the ink limit (PrinterRoad::cmykWithin) as device values.
     static QVector<QVector<double>> cmykColours(double inkLimit, int count, int skip = 0)
     {
@@ -487,6 +516,73 @@ private slots:
         QCOMPARE(DataAnalysisModel::applicationModel(), static_cast<DataAnalysisModel*>(nullptr));
         QCOMPARE(ReferenceQASettingsModel::applicationModel(), static_cast<ReferenceQASettingsModel*>(nullptr));
         m_factory.reset();
+    }
+
+    // The landing page shows before any printer page or page model is made
+    // (looked up as children: the window's accessors make what they name).
+    void landingShowsWithoutThePrinterPages()
+    {
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        QCOMPARE(m_frame->mainPages()->currentWidget(), static_cast<QWidget*>(m_frame->landingPage()));
+        const char* printerClasses[] = {"LightingParametersView", "MeasurementWidgetForm", "TestChartView",
+                                        "TestChartModel", "PatchSetView", "PatchSetModel", "PatchWedgeView",
+                                        "PrinterProfileSettingsView", "PrinterIccProfileView",
+                                        "PrinterIccProfileModel", "OBCParametersView", "LinearizationView"};
+        const QList<QObject*> made = m_frame->findChildren<QObject*>();
+        for (const char* name : printerClasses) {
+            const bool found = std::any_of(made.cbegin(), made.cend(), [name](QObject* o) { return o->inherits(name); });
+            QVERIFY2(!found, name);
+        }
+        QVERIFY(!PrinterIccProfileModel::applicationModel());
+        QVERIFY(!WorkFlow::measurementPageHost());
+        m_frame->hide();
+    }
+
+    // The printer profile model and measure page are the program's only
+    // while a printer workflow runs: another workflow, before one and after
+    // one, finds neither.
+    void printerProfileModelOnlyInPrinterWorkflows_data()
+    {
+        QTest::addColumn<eWorkflowType>("other");
+        QTest::newRow("display profile") << eWorkflowType::DisplayProfile;
+        QTest::newRow("data analysis") << eWorkflowType::DataAnalysis;
+        QTest::newRow("device link") << eWorkflowType::DeviceLinkProfile;
+        QTest::newRow("scanner") << eWorkflowType::ScannerProfile;
+    }
+
+    void printerProfileModelOnlyInPrinterWorkflows()
+    {
+        QFETCH(eWorkflowType, other);
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        QString chosen;
+        const auto home = [this] {
+            // Back on a workflow's first step goes to the landing page.
+            m_frame->backButton()->click();
+            return m_frame->mainPages()->currentWidget() == m_frame->landingPage();
+        };
+        for (eWorkflowType type : {other, eWorkflowType::PrinterProfilePro, other}) {
+            const bool printer = type == eWorkflowType::PrinterProfilePro;
+            QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), type, printer ? 1 : -1, chosen), qPrintable(chosen));
+            if (printer) {
+                QVERIFY(m_frame->printerIccProfileModel());
+                QCOMPARE(PrinterIccProfileModel::applicationModel(), m_frame->printerIccProfileModel());
+                QCOMPARE(WorkFlow::currentInstance()->iccProfileModel(),
+                         static_cast<IccProfileModel*>(m_frame->printerIccProfileModel()));
+                QCOMPARE(WorkFlow::measurementPageHost(),
+                         static_cast<WorkFlow::MeasurementPageHost*>(m_frame->measurementWidgetForm()));
+                // The measure page heard the workflow start: its page works on the workflow's model.
+                MeasurementViewBase* shown = m_frame->measurementWidgetForm()->shownMeasurementPage();
+                QVERIFY(shown);
+                QCOMPARE(shown->model, WorkFlow::currentInstance()->measurementModel());
+            } else {
+                QCOMPARE(PrinterIccProfileModel::applicationModel(), static_cast<PrinterIccProfileModel*>(nullptr));
+                QVERIFY(!WorkFlow::measurementPageHost());
+            }
+            QVERIFY(home());
+        }
+        m_frame->hide();
     }
 
     // The workflow state and the workflow objects work on the factory's records.
@@ -734,26 +830,9 @@ private slots:
         const WalkCleanup cleanup(this, chart);
         m_frame->show();
 
-        m_frame->landingPage()->printerButton()->click();
-        QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterProfileEasy);
-        EasyModePrinterSelectView* select = m_frame->easyModePrinterSelectView();
-        QVERIFY(select);
-        QVERIFY(PrintedChart::waitFor([&] { return select->isVisible(); }));
-        quvsim::Instrument* table = world.plug(QStringLiteral("Gantrel"), QString(), {{"calibrated", true}});
-        QVERIFY(table);
-        QVERIFY(PrintedChart::waitFor([&] { return chart->measurementDevice() == 2; }));
-        QVERIFY(PalimorTest::chooseTextByKeys(select->form()._printerComboBox, QStringLiteral("Quorvane Virtual Printer")));
-        QCOMPARE(chart->printerName, QStringLiteral("Quorvane Virtual Printer"));
-        QCOMPARE(WorkflowModel::getColorSpace(), 1);
-        QVERIFY(PalimorTest::chooseIndexByKeys(select->form()._testChartSizeComboBox, 0));
-        QCOMPARE(chart->patchCount(), 400);
-        QCOMPARE(chart->inkLimit(), 400);
-
-        // Saved as a TIFF; the sheet the table reads is that file.
-        QVERIFY(saveChartAndLoadTheSheet(select, folders.filePath(QStringLiteral("Klein.tif"))));
-        QVERIFY(table->loadSheet(0));
-
-        QVERIFY2(measureOnTheTable(table), qPrintable(m_walkFailure));
+        measureTheSmallChartOnTheTable(world, folders.filePath(QStringLiteral("Klein.tif")));
+        if (QTest::currentTestFailed())
+            return;
         const eIlluminationMode condition = eIlluminationMode(chart->selectedMeasurementCondition());
         const PrinterRoad::Spread readings = readingsAgainstTruth(*chart, condition, 100);
         QVERIFY2(readings.mean < 1.0, qPrintable(readings.text()));
@@ -790,6 +869,58 @@ private slots:
         const QByteArray tables = PrinterRoad::colourTables(profile);
         QVERIFY(!tables.isEmpty());
         QVERIFY(tables == PrinterRoad::colourTables(again));
+    }
+
+    // The basic workflow started from the landing page after the user left
+    // it while its page slid in and chose the scanner workflow in the
+    // selector: its chart, measured on the table and saved with the
+    // navigator's button, loads back with its readings.
+    void basicWorkflowAfterTheSelectorSavesItsChart()
+    {
+        QTemporaryDir folders;
+        QVERIFY(prepareProfileFolders(folders));
+        quvsim::World& world = freshWorld(20);
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const WalkCleanup cleanup(this, chart);
+        m_frame->show();
+        QVERIFY(backToLandingPage());
+        // Whatever the step area still slides in has arrived.
+        QVERIFY(PalimorTest::pumpUntil([this] { return !m_frame->stepArea()->isAnimating(); }, 10000));
+        m_frame->landingPage()->printerButton()->click();
+        QVERIFY(m_frame->stepArea()->isAnimating());
+        // Home while the page slides in, then the scanner workflow and Home again.
+        QVERIFY(backToLandingPage());
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::ScannerProfile, -1, chosen), qPrintable(chosen));
+        QVERIFY(backToLandingPage());
+
+        measureTheSmallChartOnTheTable(world, folders.filePath(QStringLiteral("Nach der Auswahl.tif")));
+        if (QTest::currentTestFailed())
+            return;
+        const eIlluminationMode condition = eIlluminationMode(chart->selectedMeasurementCondition());
+
+        const QString path = m_dir.filePath(QStringLiteral("Nach der Auswahl.pwxf"));
+        ModalAnswer answers;
+        answers.onDialog = [path](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                files->selectFile(path);
+        };
+        m_frame->saveWorkflowButton()->click();
+        QVERIFY2(QFileInfo::exists(path), qPrintable(answers.seen.join('|')));
+
+        // Loaded into a fresh basic workflow, whose chart holds no readings.
+        QVERIFY(backToLandingPage());
+        m_frame->landingPage()->printerButton()->click();
+        QSignalSpy loaded(m_frame->workflowModel(), &WorkflowModel::sgWorkflowLoaded);
+        m_frame->loadWorkflowButton()->click();
+        QCOMPARE(loaded.count(), 1);
+        QVERIFY2(loaded.first().first().toBool(), qPrintable(answers.seen.join('|')));
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterProfileEasy);
+        QCOMPARE(chart->colorSpace, 1);
+        QCOMPARE(chart->patchCount(), 400);
+        const PrinterRoad::Spread readings = readingsAgainstTruth(*chart, condition, 100);
+        QVERIFY2(readings.mean < 1.0, qPrintable(readings.text()));
+        QVERIFY(backToLandingPage());
     }
 
     // The basic workflow's small chart printed on the virtual printer, read

@@ -43,9 +43,9 @@ bool waitsForCorner(QuorvaneDevice::DeviceControllerStep step)
 
 }
 
-GantrelMeasurementView::GantrelMeasurementView(MeasurementModel* measurementModel)
+GantrelMeasurementView::GantrelMeasurementView(MeasurementModel* measurementModel, QWidget* parent)
     : MeasurementViewBase(measurementModel, new GantrelDeviceStatusControl, new GantrelPatchGridScene,
-                          new GantrelInstructions, nullptr)
+                          new GantrelInstructions, nullptr, parent)
 {
     colorDifferenceWarned = false;
     followDevice(QuorvaneDevice::kQuvDeviceIdentifierGantrel, this);
@@ -609,8 +609,8 @@ void GantrelMeasurementView::deviceError(QuorvaneDevice::DeviceController* devic
 
 // Second generation.
 
-GantrelGen2MeasurementView::GantrelGen2MeasurementView(MeasurementModel* measurementModel)
-    : GantrelMeasurementView(measurementModel)
+GantrelGen2MeasurementView::GantrelGen2MeasurementView(MeasurementModel* measurementModel, QWidget* parent)
+    : GantrelMeasurementView(measurementModel, parent)
 {
     connect(ui.dualSpotMode, &QRadioButton::clicked, this, &GantrelGen2MeasurementView::on_dualSpotMode_clicked);
 }

@@ -23,7 +23,7 @@ class GantrelMeasurementView : public MeasurementViewBase, public QuorvaneDevice
 {
     Q_OBJECT
 public:
-    explicit GantrelMeasurementView(MeasurementModel* model);
+    explicit GantrelMeasurementView(MeasurementModel* model, QWidget* parent = nullptr);
     ~GantrelMeasurementView() override;
 
     // The scanning table's controller, or null.
@@ -98,7 +98,7 @@ class GantrelGen2MeasurementView : public GantrelMeasurementView
 {
     Q_OBJECT
 public:
-    explicit GantrelGen2MeasurementView(MeasurementModel* model);
+    explicit GantrelGen2MeasurementView(MeasurementModel* model, QWidget* parent = nullptr);
 
     void stepChanged(QuorvaneDevice::DeviceController* controller, QuorvaneDevice::DeviceControllerStep step) override;
 

@@ -72,8 +72,9 @@ void selectText(QComboBox* box, const QString& text)
 
 MeasurementViewBase::MeasurementViewBase(MeasurementModel* measurementModel, DeviceStatusControlBase* status,
                                          PatchGridScene* patchScene, QWidget* instructionsWidget,
-                                         QWidget* calibration)
-    : model(measurementModel), statusControl(status), calibrationWidget(calibration), scene(patchScene)
+                                         QWidget* calibration, QWidget* parent)
+    : QWidget(parent)
+    , model(measurementModel), statusControl(status), calibrationWidget(calibration), scene(patchScene)
 {
     ui.setupUi(this);
     setObjectName(QStringLiteral("_measurementViewBase"));

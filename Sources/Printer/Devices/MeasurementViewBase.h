@@ -39,7 +39,7 @@ public:
     // The status panel is owned; the scene becomes the chart view's; the
     // instructions and calibration widgets may be null.
     MeasurementViewBase(MeasurementModel* model, DeviceStatusControlBase* statusControl, PatchGridScene* scene,
-                        QWidget* instructionsWidget, QWidget* calibrationWidget);
+                        QWidget* instructionsWidget, QWidget* calibrationWidget, QWidget* parent = nullptr);
     ~MeasurementViewBase() override;
 
     MeasurementModel* model = nullptr;

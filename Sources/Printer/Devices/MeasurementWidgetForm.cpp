@@ -41,21 +41,19 @@ MeasurementWidgetForm::MeasurementWidgetForm(QWidget* parent)
     setWindowTitle(QCoreApplication::translate("MeasurementWidgetForm", "Form"));
     QMetaObject::connectSlotsByName(this);
 
+    // Made in their holder: moving a built page there would resolve its style sheet again.
     MeasurementModel* model = workflowModel();
-    pageTable.insert(0, new VexaMeasurementView(model));
-    pageTable.insert(1, new VexaGen2MeasurementView(model));
-    auto* table = new GantrelMeasurementView(model);
+    pageTable.insert(0, new VexaMeasurementView(model, contentWidget));
+    pageTable.insert(1, new VexaGen2MeasurementView(model, contentWidget));
+    auto* table = new GantrelMeasurementView(model, contentWidget);
     pageTable.insert(2, table);
-    pageTable.insert(3, new GantrelGen2MeasurementView(model));
+    pageTable.insert(3, new GantrelGen2MeasurementView(model, contentWidget));
     pageTable.insert(4, table);
-    auto* reader = new OstrelMeasurementView(model);
+    auto* reader = new OstrelMeasurementView(model, contentWidget);
     for (int code = 5; code <= 8; ++code)
         pageTable.insert(code, reader);
-    for (MeasurementViewBase* page : qAsConst(pageTable)) {
-        page->setParent(contentWidget);
+    for (MeasurementViewBase* page : qAsConst(pageTable))
         page->hide();
-    }
-    WorkFlow::setMeasurementPageHost(this);
     onUpdateDeviceView();
 }
 

@@ -70,9 +70,9 @@ void logChartReaderChartInfo(const QuorvaneDevice::OstrelChartAttributes& info)
 
 }
 
-OstrelMeasurementView::OstrelMeasurementView(MeasurementModel* measurementModel)
+OstrelMeasurementView::OstrelMeasurementView(MeasurementModel* measurementModel, QWidget* parent)
     : MeasurementViewBase(measurementModel, new OstrelDeviceStatusControl(measurementModel), new PatchGridScene,
-                          new OstrelInstructions, nullptr)
+                          new OstrelInstructions, nullptr, parent)
 {
     ignoreDeliveries = false;
     runFinished = false;

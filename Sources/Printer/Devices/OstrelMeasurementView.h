@@ -21,7 +21,7 @@ class OstrelMeasurementView : public MeasurementViewBase, public QuorvaneDevice:
 {
     Q_OBJECT
 public:
-    explicit OstrelMeasurementView(MeasurementModel* model);
+    explicit OstrelMeasurementView(MeasurementModel* model, QWidget* parent = nullptr);
     ~OstrelMeasurementView() override;
 
     // The chart reader's controller, or null.

@@ -38,8 +38,10 @@ eWorkflowType workflowType()
 
 }
 
-VexaBaseMeasurementView::VexaBaseMeasurementView(DeviceStatusControlBase* status, MeasurementModel* measurementModel)
-    : MeasurementViewBase(measurementModel, status, new PatchGridScene, new VexaInstructions, new VexaCalibration)
+VexaBaseMeasurementView::VexaBaseMeasurementView(DeviceStatusControlBase* status, MeasurementModel* measurementModel,
+                                                 QWidget* parent)
+    : MeasurementViewBase(measurementModel, status, new PatchGridScene, new VexaInstructions, new VexaCalibration,
+                          parent)
 {
     vexaCalibration = static_cast<VexaCalibration*>(calibrationWidget);
     followDevice(QuorvaneDevice::kQuvDeviceIdentifierVexa, this);

@@ -29,7 +29,7 @@ class VexaBaseMeasurementView : public MeasurementViewBase, public QuorvaneDevic
 {
     Q_OBJECT
 public:
-    VexaBaseMeasurementView(DeviceStatusControlBase* statusControl, MeasurementModel* model);
+    VexaBaseMeasurementView(DeviceStatusControlBase* statusControl, MeasurementModel* model, QWidget* parent = nullptr);
     ~VexaBaseMeasurementView() override;
 
     // The controller of the hand-held instrument, or null.

@@ -33,8 +33,8 @@ bool chromabinReference()
 
 }
 
-VexaGen2MeasurementView::VexaGen2MeasurementView(MeasurementModel* measurementModel)
-    : VexaBaseMeasurementView(new Vexa2DeviceStatusControl, measurementModel)
+VexaGen2MeasurementView::VexaGen2MeasurementView(MeasurementModel* measurementModel, QWidget* parent)
+    : VexaBaseMeasurementView(new Vexa2DeviceStatusControl, measurementModel, parent)
 {
 }
 

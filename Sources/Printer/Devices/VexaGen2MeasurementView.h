@@ -13,7 +13,7 @@ class VexaGen2MeasurementView : public VexaBaseMeasurementView
 {
     Q_OBJECT
 public:
-    explicit VexaGen2MeasurementView(MeasurementModel* model);
+    explicit VexaGen2MeasurementView(MeasurementModel* model, QWidget* parent = nullptr);
 
     void stepChanged(QuorvaneDevice::DeviceController* controller, QuorvaneDevice::DeviceControllerStep step) override;
     void measureStarted(QuorvaneDevice::DeviceController* controller, bool startedOnDevice) override;

@@ -27,8 +27,8 @@ bool chromabinReference()
 
 }
 
-VexaMeasurementView::VexaMeasurementView(MeasurementModel* measurementModel)
-    : VexaBaseMeasurementView(new VexaDeviceStatusControl, measurementModel)
+VexaMeasurementView::VexaMeasurementView(MeasurementModel* measurementModel, QWidget* parent)
+    : VexaBaseMeasurementView(new VexaDeviceStatusControl, measurementModel, parent)
 {
 }
 

@@ -8,7 +8,7 @@ class VexaMeasurementView : public VexaBaseMeasurementView
 {
     Q_OBJECT
 public:
-    explicit VexaMeasurementView(MeasurementModel* model);
+    explicit VexaMeasurementView(MeasurementModel* model, QWidget* parent = nullptr);
 
     void stepChanged(QuorvaneDevice::DeviceController* controller, QuorvaneDevice::DeviceControllerStep step) override;
     void calibrationStarted(QuorvaneDevice::DeviceController* controller) override;
