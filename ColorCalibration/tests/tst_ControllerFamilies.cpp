@@ -22,6 +22,7 @@
 #include <dlfcn.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 using namespace CalibrationTest;
@@ -705,26 +706,31 @@ void ControllerFamiliesTest::fiveKMatrixCodes_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<int>("code");
-    QTest::newRow("3.999") << 3.999 << 0x0FFE;
-    QTest::newRow("1.0") << 1.0 << 0x0400;
-    QTest::newRow("0.5") << 0.5 << 0x0200;
-    QTest::newRow("-1.0") << -1.0 << 0xFC00;
-    QTest::newRow("-0.25") << -0.25 << 0xFF00;
-    QTest::newRow("4.0 refused") << 4.0 << -1;
-    QTest::newRow("-4.0 refused") << -4.0 << -1;
+    QTest::addColumn<QString>("magnitude");
+    QTest::newRow("3.999") << 3.999 << 0x0FFE << QString();
+    QTest::newRow("1.0") << 1.0 << 0x0400 << QString();
+    QTest::newRow("0.5") << 0.5 << 0x0200 << QString();
+    QTest::newRow("-1.0") << -1.0 << 0xFC00 << QString();
+    QTest::newRow("-0.25") << -0.25 << 0xFF00 << QString();
+    QTest::newRow("4.0 refused") << 4.0 << -1 << QStringLiteral("4");
+    QTest::newRow("-4.0 refused") << -4.0 << -1 << QStringLiteral("4");
+    QTest::newRow("beyond an int refused") << -1e10 << -1 << QStringLiteral("1e+10");
+    QTest::newRow("infinite refused") << std::numeric_limits<double>::infinity() << -1 << QStringLiteral("inf");
+    QTest::newRow("not a number refused") << std::numeric_limits<double>::quiet_NaN() << -1 << QStringLiteral("nan");
 }
 
 void ControllerFamiliesTest::fiveKMatrixCodes()
 {
     QFETCH(double, value);
     QFETCH(int, code);
+    QFETCH(QString, magnitude);
     Harnby5kDisplayController controller;
     LogRecorder log;
     unsigned short encoded = 0x1234;
     QCOMPARE(controller.testMatrixEncode(value, encoded), code >= 0);
     QCOMPARE(int(encoded), code >= 0 ? code : 0x1234);
     if (code < 0)
-        QVERIFY(log.contains(QStringLiteral("Matrix value 4 out-of-range.")));
+        QVERIFY(log.contains(QStringLiteral("Matrix value %1 out-of-range.").arg(magnitude)));
 }
 
 void ControllerFamiliesTest::fiveKCommandSet()

@@ -137,12 +137,13 @@ bool Harnby5kDisplayController::receiveContrast(unsigned short& value) { return 
 bool Harnby5kDisplayController::encodeMatrix(double value, unsigned short& code)
 {
     const double magnitude = std::fabs(value);
-    const int whole = int(magnitude);
-    if (whole >= 4) {
+    // Compared before the truncation: an infinite value, or one beyond an int, has no whole part to test.
+    if (!(magnitude < 4.0)) {
         Logger::getInstance()->error(CAL_LOCATION,
                                      QStringLiteral("Matrix value %1 out-of-range.").arg(QString::number(magnitude, 'g', 6)));
         return false;
     }
+    const int whole = int(magnitude);
     const unsigned short fraction = (unsigned short)(long((magnitude - whole) * 1024.0) & 0xFFFF);
     const unsigned short m = (unsigned short)((whole << 10) | fraction);
     code = value >= 0.0 ? m : (unsigned short)(65536 - m);
