@@ -61,7 +61,7 @@ DisplayInfo QuartzelSDKWrapper::describeDisplay(QuvDisplayInfoRef display)
     if (info.name == QLatin1String(builtInPanelName) && QuvIs2016OrLaterMacbookPro())
         info.hardwareId = QLatin1String(macBookProHardwareId);
     if (m_deviceMatrixSelector) {
-        info.technologyType = m_deviceMatrixSelector->technologyTypeFor(record, info.hardwareId);
+        info.technologyType = m_deviceMatrixSelector->technologyType(record, info.hardwareId);
         Logger::displayInfo(
             QStringLiteral("Display technology type (from calibration matrix) for display name: [%1] Technology Type: [%2]")
                 .arg(info.name, info.technologyType));

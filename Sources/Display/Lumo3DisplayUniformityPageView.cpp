@@ -67,5 +67,5 @@ ConfirmationMessage* Lumo3DisplayUniformityPageView::confirmationMessage()
 
 void Lumo3DisplayUniformityPageView::onDelayedMeasureNextPatch()
 {
-    InstrumentModeCheck::measureWithDisplayCorrection(deviceName(), nullptr);
+    InstrumentModeCheck::measureWithDisplayCorrection(deviceName(), [this] { setIdle(false); });
 }

@@ -154,15 +154,15 @@ private slots:
                          "<Display Type=\"5\"/><Display Key=\"NoType\"/></DisplayList>");
         DeviceMatrixSelector selector;
         DeviceProfileRecord none;
-        QCOMPARE(selector.technologyTypeFor(none, "WIDE GAMUT PRO"), QStringLiteral("Generic Type 4"));
-        QCOMPARE(selector.technologyTypeFor(none, "wide gamut pro"), QStringLiteral("Generic Type 4"));
-        QCOMPARE(selector.technologyTypeFor(none, "Panel"), QStringLiteral("Generic Type 23"));
-        QCOMPARE(selector.technologyTypeFor(none, "Twice"), QStringLiteral("Generic Type 2"));
-        QCOMPARE(selector.technologyTypeFor(none, "NoType"), QStringLiteral("Generic Type 9"));
-        QCOMPARE(selector.technologyTypeFor(none, "Unknown"), QStringLiteral("Generic Type 9"));
+        QCOMPARE(selector.technologyType(none, "WIDE GAMUT PRO"), QStringLiteral("Generic Type 4"));
+        QCOMPARE(selector.technologyType(none, "wide gamut pro"), QStringLiteral("Generic Type 4"));
+        QCOMPARE(selector.technologyType(none, "Panel"), QStringLiteral("Generic Type 23"));
+        QCOMPARE(selector.technologyType(none, "Twice"), QStringLiteral("Generic Type 2"));
+        QCOMPARE(selector.technologyType(none, "NoType"), QStringLiteral("Generic Type 9"));
+        QCOMPARE(selector.technologyType(none, "Unknown"), QStringLiteral("Generic Type 9"));
         DeviceProfileRecord stored;
         stored.calibrationMatrix = "Generic Type 7";
-        QCOMPARE(selector.technologyTypeFor(stored, "Panel"), QStringLiteral("Generic Type 7"));
+        QCOMPARE(selector.technologyType(stored, "Panel"), QStringLiteral("Generic Type 7"));
     }
 };
 

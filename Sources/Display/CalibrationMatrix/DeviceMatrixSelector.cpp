@@ -15,7 +15,7 @@ DeviceMatrixSelector::~DeviceMatrixSelector()
     delete m_parser;
 }
 
-QString DeviceMatrixSelector::technologyTypeFor(const DeviceProfileRecord& record, const QString& displayKey) const
+QString DeviceMatrixSelector::technologyType(const DeviceProfileRecord& record, const QString& displayKey) const
 {
     if (!record.calibrationMatrix.isEmpty())
         return record.calibrationMatrix;

@@ -14,7 +14,7 @@ public:
     explicit DeviceMatrixSelector(QObject* parent = nullptr);
     ~DeviceMatrixSelector() override;
 
-    QString technologyTypeFor(const DeviceProfileRecord& record, const QString& displayKey) const;
+    QString technologyType(const DeviceProfileRecord& record, const QString& displayKey) const;
 
 private:
     MatrixXMLParser* m_parser;

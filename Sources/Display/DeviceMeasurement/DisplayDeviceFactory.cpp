@@ -242,6 +242,10 @@ void DisplayDeviceFactory::onDefaultDisplayDeviceChanged()
         delete page;
         page = nullptr;
     }
+    for (DisplayMeasureQAPatchesView*& page : m_qaPages) {
+        delete page;
+        page = nullptr;
+    }
     deleteGuidedPages(false);
     m_currentPage = nullptr;
 }

@@ -399,12 +399,15 @@ void tst_FullScreenStack::factoryRebuildsInstrumentPages()
     DeviceSettings::instance()->setDefaultDisplayDevice(DeviceSettings::vexaName);
     QPointer<DisplayFlarePageView> handHeldFlare = factory.flarePageView();
     QPointer<DisplayAmbientPageView> handHeldAmbient = factory.ambientPageView();
+    QPointer<BaseDeviceView> handHeldQa = factory.qaPatchesView();
     QVERIFY(qobject_cast<VexaDisplayFlarePageView*>(handHeldFlare));
     QVERIFY(handHeldAmbient);
+    QVERIFY(handHeldQa);
 
     DeviceSettings::instance()->setDefaultDisplayDevice(DeviceSettings::lumoName);
     QVERIFY(!factory.currentPage());
     QVERIFY(!handHeldAmbient);
+    QVERIFY(!handHeldQa);
     QVERIFY(handHeldFlare);
     QPointer<DisplayFlarePageView> colorimeterFlare = factory.flarePageView();
     QVERIFY(qobject_cast<Lumo3DisplayFlarePageView*>(colorimeterFlare));
