@@ -16,8 +16,6 @@
 #include "SourceLocation.h"
 #include "xyColorValue.h"
 
-#include <QDir>
-
 #include <memory>
 
 #define CALIBRATOR_NEEDS_DISPLAY(failure) \
@@ -660,10 +658,7 @@ bool ColorCalibrator::stateSetCalibrationPath(const QString& path)
 {
     if (!_currentController || !_currentController->state())
         return false;
-    QString folder = path.trimmed();
-    if (!folder.endsWith(QDir::separator()))
-        folder += QDir::separator();
-    _currentController->state()->setCalibrationPath(folder);
+    _currentController->state()->setCalibrationPath(path);
     return true;
 }
 

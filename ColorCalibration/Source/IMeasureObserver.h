@@ -63,8 +63,8 @@ public:
     IMeasureObserver();
     ~IMeasureObserver() override;
 
-    // The text under which the program shows a result code (translated).
-    static QString resultText(int code);
+    // The text under which the program shows a result code, translated in the given context.
+    static QString resultText(int code, const char* context = "IMeasureObserver");
 
     bool setTarget(CVAL::RgbColorValue* target);
     bool setMeasurement(CVAL::YxyColorValue* measurement);

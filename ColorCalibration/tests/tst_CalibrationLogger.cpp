@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 using namespace CalibrationTest;
@@ -40,6 +41,23 @@ public:
     void display() override {}
     void measure() override {}
     void complete(int) override {}
+};
+
+// Marks every text it is asked for in one context, so a test sees which context a lookup used.
+class ContextTranslator : public QTranslator
+{
+public:
+    explicit ContextTranslator(const char* context) : m_context(context) {}
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char* = nullptr, int = -1) const override
+    {
+        if (m_context != context)
+            return QString();
+        return QStringLiteral("<") + QString::fromUtf8(sourceText) + QStringLiteral(">");
+    }
+
+private:
+    QByteArray m_context;
 };
 
 QString fileText(const QString& path)
@@ -69,6 +87,8 @@ private slots:
     void acceptedMeasurement();
     void resultTexts_data();
     void resultTexts();
+    void resultTextsUseTheCallersContext_data();
+    void resultTextsUseTheCallersContext();
     void cancelAndCompletion();
     void runWithoutObserver();
     void threadHelpers();
@@ -293,6 +313,31 @@ void CalibrationLoggerTest::resultTexts()
     QFETCH(int, code);
     QFETCH(QString, text);
     QCOMPARE(IMeasureObserver::resultText(code), text);
+}
+
+void CalibrationLoggerTest::resultTextsUseTheCallersContext_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << 1 << "<Calibration successful>";
+    QTest::newRow("with hint") << 12
+                               << "<Could not measure calibration color patches.\n><Please restart the application and "
+                                  "try again.>";
+    QTest::newRow("code name") << 30 << "SET_UNIFORMITY_FAILED";
+    QTest::newRow("unknown") << 40 << "<Unknown error 40 occurred. Please restart the application and try again.>";
+}
+
+void CalibrationLoggerTest::resultTextsUseTheCallersContext()
+{
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    ContextTranslator translator("ResultTextHost");
+    QCoreApplication::installTranslator(&translator);
+    const QString shown = IMeasureObserver::resultText(code, "ResultTextHost");
+    const QString other = IMeasureObserver::resultText(code, "ResultTextOtherHost");
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(shown, text);
+    QVERIFY(!other.contains(QLatin1Char('<')));
 }
 
 void CalibrationLoggerTest::cancelAndCompletion()

@@ -72,7 +72,6 @@ void LutsPlot::initPlot()
     grid->attach(this);
 
     enableAxis(QwtPlot::yLeft, true);
-    enableAxis(QwtPlot::yRight, true);
     for (int axis : {QwtPlot::yRight, QwtPlot::yLeft, QwtPlot::xBottom})
         setAxisScale(axis, 0.0, LutsPlotDetail::axisMaximum, LutsPlotDetail::fineStep);
     auto* engine = new QwtLinearScaleEngine(10);

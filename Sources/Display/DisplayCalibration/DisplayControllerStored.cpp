@@ -434,7 +434,7 @@ bool DisplayController::applyUniformityCorrection()
 
 QString DisplayController::statusText(int statusCode)
 {
-    return IMeasureObserver::resultText(statusCode);
+    return IMeasureObserver::resultText(statusCode, "DisplayController");
 }
 
 bool DisplayController::handleCalibrationFailure(QWidget*, int statusCode)

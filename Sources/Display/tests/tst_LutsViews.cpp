@@ -105,6 +105,10 @@ private slots:
             QCOMPARE(plot.axisScaleDiv(axis).upperBound(), 256.0);
         }
         QCOMPARE(bottomStep(plot), 32.0);
+        // The curves use the right axis's scale; only the left and bottom axes are shown.
+        QVERIFY(plot.axisEnabled(QwtPlot::yLeft));
+        QVERIFY(plot.axisEnabled(QwtPlot::xBottom));
+        QVERIFY(!plot.axisEnabled(QwtPlot::yRight));
         QVERIFY(plot.axisWidget(QwtPlot::yLeft)->isColorBarEnabled());
         QVERIFY(plot.axisWidget(QwtPlot::xBottom)->isColorBarEnabled());
         QVERIFY(plot.autoReplot());

@@ -32,11 +32,25 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTranslator>
 #include <QtTest>
 
 #include <limits>
 
 namespace {
+
+// Translates nothing; remembers in which context each text was looked up.
+class LookupRecorder : public QTranslator
+{
+public:
+    mutable QList<QPair<QByteArray, QString>> lookups;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char* = nullptr, int = -1) const override
+    {
+        lookups << qMakePair(QByteArray(context), QString::fromUtf8(sourceText));
+        return QString();
+    }
+};
 
 struct StepPage : public QObject, public ICalibrationStepReceiver
 {
@@ -114,6 +128,8 @@ class tst_EditionMonitorController : public QObject
     Q_OBJECT
 
 private slots:
+    // First: the texts' table is built by the first lookup of the process.
+    void failureTextsAreLookedUpInTheControllersContext();
     void colorSpaceAndPresetTables_data();
     void colorSpaceAndPresetTables();
     void connectWithoutMonitor_data();
@@ -147,6 +163,20 @@ private slots:
     void editionHooks();
     void eachKindOfDisplayGetsItsController();
 };
+
+void tst_EditionMonitorController::failureTextsAreLookedUpInTheControllersContext()
+{
+    LookupRecorder recorder;
+    QCoreApplication::installTranslator(&recorder);
+    const QString text = DisplayController::statusText(12);
+    QCoreApplication::removeTranslator(&recorder);
+    QCOMPARE(text, QStringLiteral("Could not measure calibration color patches.\nPlease restart the application and try again."));
+    const QList<QPair<QByteArray, QString>> expected{
+        {"DisplayController", QStringLiteral("Could not measure calibration color patches.\n")},
+        {"DisplayController", QStringLiteral("Please restart the application and try again.")}};
+    for (const auto& lookup : expected)
+        QVERIFY2(recorder.lookups.contains(lookup), qPrintable(lookup.second));
+}
 
 void tst_EditionMonitorController::colorSpaceAndPresetTables_data()
 {
