@@ -196,7 +196,7 @@ void DisplayUniformityMeasurementView::onDeviceCalibrationChanged(bool isCalibra
 void DisplayUniformityMeasurementView::on_btnRecalibrate_clicked()
 {
     if (panel)
-        panel->calibrateDevice();
+        panel->resetDeviceCalibration();
     ui.colorGridStackWidget->setCurrentWidget(ui.deviceCalibrationPage);
 }
 

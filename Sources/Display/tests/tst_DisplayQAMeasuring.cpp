@@ -2,12 +2,14 @@
 // full-screen QA page started by the page stack (patch loop, progress,
 // conversion to D50 L*a*b* through the active profile's 'lumi' and 'chad',
 // Cancel and instrument faults) and the QA measurement step page (swatch
-// grid, start button, end of a run).
+// grid, start button, end of a run, Re-calibrate with the hand-held on it
+// and on the uniformity measurement step).
 
 #include "FullScreenFixtures.h"
 
 #include "ColorChart.h"
 #include "ColorSample.h"
+#include "DeviceDisplayMeasurementBase.h"
 #include "DisplayDeviceFactory.h"
 #include "DisplayMeasureQAPatchesModel.h"
 #include "DisplayMeasureQAPatchesView.h"
@@ -15,6 +17,8 @@
 #include "DisplayPatchTiming.h"
 #include "DisplayQAMeasurementModel.h"
 #include "DisplayQAMeasurementView.h"
+#include "DisplayUniformityMeasurementModel.h"
+#include "DisplayUniformityMeasurementView.h"
 #include "FullScreenStackedWidget.h"
 #include "IccFixtures.h"
 #include "LabColorValue.h"
@@ -28,6 +32,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -120,6 +125,8 @@ private slots:
     void startButton_data();
     void startButton();
     void endOfRunMarksTheStep();
+    void recalibrateTakesTheHandHeldBackToItsTile_data();
+    void recalibrateTakesTheHandHeldBackToItsTile();
 
 private:
     void setReference(const QList<QColor>& colours, const QString& profile);
@@ -498,6 +505,67 @@ void tst_DisplayQAMeasuring::endOfRunMarksTheStep()
     view.hide();
     view.show();
     QCOMPARE(view.form().btnStartMeasurement->text(), QStringLiteral("Remeasure"));
+}
+
+void tst_DisplayQAMeasuring::recalibrateTakesTheHandHeldBackToItsTile_data()
+{
+    QTest::addColumn<bool>("uniformity");
+    QTest::newRow("QA measurement step") << false;
+    QTest::newRow("uniformity measurement step") << true;
+}
+
+// Re-calibrate clears the hand-held's calibration and shows its calibration
+// page, where the user puts it on its tile; it does not calibrate on the spot.
+void tst_DisplayQAMeasuring::recalibrateTakesTheHandHeldBackToItsTile()
+{
+    QFETCH(bool, uniformity);
+    world().reset();
+    QVERIFY(waitFor([] { return !colorimeterController()->isConnected(); }));
+    QVERIFY(plugHandHeld());
+    DisplayUniformityMeasurementModel uniformityModel(&m_records->uniformity);
+    std::unique_ptr<BaseDisplayMeasurementView> step;
+    QStackedWidget* pages = nullptr;
+    QWidget* calibrationPage = nullptr;
+    if (uniformity) {
+        auto* view = new DisplayUniformityMeasurementView(&uniformityModel, m_stack.get());
+        pages = view->form().colorGridStackWidget;
+        calibrationPage = view->form().deviceCalibrationPage;
+        step.reset(view);
+    } else {
+        auto* view = new DisplayQAMeasurementView(m_stepModel.get(), m_stack.get());
+        pages = view->form().colorGridStackWidget;
+        calibrationPage = view->form().deviceCalibrationPage;
+        step.reset(view);
+    }
+    QVERIFY(step->instrumentPanel());
+    QSignalSpy calibrated(step->instrumentPanel(), &DeviceDisplayMeasurementBase::sgDeviceCalibrationChanged);
+    step->resize(900, 600);
+    step->show();
+    QVERIFY(QTest::qWaitForWindowExposed(step.get()));
+    QVERIFY(waitFor([&] { return !calibrated.isEmpty(); }));
+    if (!calibrated.last().at(0).toBool()) {
+        // The step asks for a calibration first: the user calibrates on the tile.
+        QPushButton* calibrate = step->instrumentPanel()->form().calibrateButton;
+        QVERIFY(waitFor([&] { return calibrate->isVisible() && calibrate->isEnabled(); }));
+        QTest::mouseClick(calibrate, Qt::LeftButton);
+    }
+    // The calibrated instrument leaves the step on its patch grid.
+    QVERIFY(waitFor([&] { return calibrated.last().at(0).toBool(); }));
+    QVERIFY(pages->currentWidget() != calibrationPage);
+    auto* recalibrate = qobject_cast<QPushButton*>(step->calibrateButton());
+    QVERIFY(recalibrate && recalibrate->isVisible());
+    world().clearTrace();
+    QTest::mouseClick(recalibrate, Qt::LeftButton);
+    const QString clear = QString::fromStdString(QuorvaneDevice::kQuvDeviceCommandClearCalibration);
+    QVERIFY(waitFor([&] {
+        return !tracedCommands(clear).isEmpty() && !calibrated.last().at(0).toBool()
+               && handHeldController()->calibrationStatus() != 1;
+    }));
+    QCOMPARE(pages->currentWidget(), calibrationPage);
+    QVERIFY(tracedCommands(QString::fromStdString(QuorvaneDevice::kQuvDeviceCommandCalibrate)).isEmpty());
+    step.reset();
+    world().reset();
+    QVERIFY(waitFor([] { return !handHeldController() || !handHeldController()->isConnected(); }));
 }
 
 PALIMOR_TEST_MAIN(tst_DisplayQAMeasuring)
