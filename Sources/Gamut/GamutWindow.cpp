@@ -325,11 +325,7 @@ void GamutWindow::mouseMoveEvent(QMouseEvent* event)
 void GamutWindow::wheelEvent(QWheelEvent* event)
 {
     event->accept();
-    // Each notch (120) scales the visible extent by zoomStep: away from the
-    // user it grows (zooms out), towards the user it shrinks.
-    const double extent = std::max(viewExtent + zoomOffset, minViewExtent);
-    const double scaled = extent * std::pow(zoomStep, event->angleDelta().y() / 120.0);
-    const float z = float(scaled - viewExtent);
+    const float z = float(zoomOffset + event->angleDelta().y() * 0.04);
     if (viewExtent + z > minViewExtent)
         zoomOffset = z;
     update();
@@ -410,7 +406,6 @@ void GamutWindow::paintGL()
     glRotated(rotation, 0.0, 1.0, 0.0);
     glRotated(-90.0, 1.0, 0.0, 0.0);
     drawAxes();
-    drawAxisLabels();
 
     glPushMatrix();
     GLfloat modelView[16];
@@ -475,24 +470,6 @@ void GamutWindow::drawAxes()
     glEnd();
     qglColor(axisColor);
     glPopMatrix();
-}
-
-void GamutWindow::drawAxisLabels()
-{
-    const double h = abAxisLength / 2.0 + 10.0;
-    const double l = lAxisLength / 2.0;
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    qglColor(axisColor);
-    QFont font = this->font();
-    font.setBold(true);
-    renderText(h, 0.0, -l, QStringLiteral("+a*"), font);
-    renderText(-h, 0.0, -l, QStringLiteral("-a*"), font);
-    renderText(0.0, h, -l, QStringLiteral("+b*"), font);
-    renderText(0.0, -h, -l, QStringLiteral("-b*"), font);
-    renderText(0.0, 0.0, l + 12.0, QStringLiteral("L*"), font);
-    glPopAttrib();
 }
 
 void GamutWindow::drawGamutFaces(GamutDescription* gamut)

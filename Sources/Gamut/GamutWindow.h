@@ -68,8 +68,6 @@ public:
     double viewExtent = 320.0;
     double minViewExtent = 10.0;
     float zoomOffset = 0.0f;
-    // Factor of the visible extent per wheel notch.
-    static constexpr double zoomStep = 1.15;
     QPoint lastMousePos;
     float vertexMarkerSize = 1.0f;
     bool legendVisible = false;
@@ -117,9 +115,6 @@ protected:
 
     void setupLighting();
     void drawAxes();
-    // "+a*", "-a*", "+b*", "-b*" beyond the axis ends and "L*" above the
-    // L* axis, in the axis colour.
-    void drawAxisLabels();
     void drawGamutFaces(GamutDescription* gamut);
     void drawShadedFace(const GamutDescription* gamut, const FaceRecord& face);
     void drawGamutWireframe(GamutDescription* gamut);
