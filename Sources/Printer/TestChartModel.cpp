@@ -787,11 +787,11 @@ bool TestChartModel::saveTestChart(const QString& path, const QString& selectedF
             return false;
         }
         QString error;
-        saved = WholeFile::writeText(path, text, &error);
-        if (!saved) {
+        if (!WholeFile::writeText(path, text, &error)) {
             Logger::mainLog()->error(LOG_LOCATION,
                                      QStringLiteral("Could not save file, error opening file. filename: %1").arg(path));
             Logger::mainLog()->error(LOG_LOCATION, error);
+            return false;
         }
     } else if (selectedFilter.contains(QStringLiteral("CGATS"), Qt::CaseInsensitive)) {
         CGATSWrapper cgats;

@@ -109,8 +109,9 @@ bool MeasurementModel::deSerializeAndUpdate(Cxf3MeasurementFile* file, QString& 
     if (!file)
         return false;
     const bool read = file->load(*m_chart, int(MeasurementModelFiles::currentType()));
+    // The document's chart geometry is taken also when its measurements are not.
     QMap<QString, QString> attributes;
-    const bool attributesRead = read && file->getCustomAttributes(attributes);
+    const bool attributesRead = file->getCustomAttributes(attributes);
     setChartReaderChartInfo(attributes);
     if (!read || !attributesRead)
         return false;

@@ -751,6 +751,38 @@ private slots:
         QVERIFY2(log.text().contains(QStringLiteral("Size mismatch (patches=6, targets=5)")), qPrintable(log.text()));
     }
 
+    // A document whose measurements cannot be read still hands its chart
+    // geometry to the model; the load itself fails.
+    void geometryOfADocumentWithoutMeasurements()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Ohne Messung.mxf"));
+        {
+            Cxf3PatchSetFile1_1 document(CxfTest::stream0());
+            Quvx::PatchList_t patches = CxfTest::cmykPatches(4);
+            QVERIFY(document.addCustomAttributes({{QStringLiteral("NumberOfRows"), QStringLiteral("2")},
+                                                  {QStringLiteral("NumberOfColumns"), QStringLiteral("2")},
+                                                  {QStringLiteral("PatchSizeX"), QStringLiteral(" 7.5")}}));
+            QVERIFY(document.addTargets(EngineString(Cxf3PatchSetFile::TargetGroup), kQuvColorSpace_CMYK, patches));
+            QVERIFY(document.writeFile(path));
+        }
+        TestChartInfo chart;
+        chart.colorSpace = 1;
+        MeasurementModel model(&chart);
+        CxfTest::CurrentWorkflow current(&model, eWorkflowType::PrinterProfilePro);
+        int version = 0;
+        std::unique_ptr<Cxf3MeasurementFile> file(Cxf3MeasurementFile::open(path, version));
+        QVERIFY(file);
+        QString error;
+        QVERIFY(!model.deSerializeAndUpdate(file.get(), error));
+        WorkflowModel::setWorkflowType(eWorkflowType::PrinterQA, 1);
+        ChartReaderChartInfo info;
+        QVERIFY(model.chartReaderChartInfo(info));
+        QCOMPARE(info.numberOfRows, 2);
+        QCOMPARE(info.numberOfColumns, 2);
+        QCOMPARE(info.patchSizeX, 7.5f);
+    }
+
     void averagingOneFileTitlesTheChart()
     {
         QTemporaryDir folder;

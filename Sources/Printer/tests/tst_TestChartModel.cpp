@@ -306,17 +306,21 @@ private slots:
     void failedSaveIsNotSaved_data()
     {
         QTest::addColumn<QString>("filter");
-        QTest::newRow("CGATS") << QStringLiteral("Palimor CGATS(*.txt)");
-        QTest::newRow("chart file") << QStringLiteral("Test chart files (*.txf)");
+        QTest::addColumn<bool>("viewUpdated");
+        QTest::newRow("CGATS") << QStringLiteral("Palimor CGATS(*.txt)") << true;
+        QTest::newRow("chart file") << QStringLiteral("Test chart files (*.txf)") << false;
     }
     void failedSaveIsNotSaved()
     {
         QFETCH(QString, filter);
+        QFETCH(bool, viewUpdated);
         ChartFixture fixture(120, 7);
         fixture.model.setBarCodeEnabled(true);
         fixture.model.chartSaved = false;
         const QString path = m_folder.filePath(QStringLiteral("no/such/folder/chart.txt"));
+        QSignalSpy views(&fixture.model, &TestChartModel::sgUpdateView);
         QVERIFY(!fixture.model.saveTestChart(path, filter));
+        QCOMPARE(views.count(), viewUpdated ? 1 : 0);
         QVERIFY(!fixture.model.chartSaved);
         QVERIFY(!PalimorTest::mainLogText().contains(QStringLiteral("Saved Test Chart: ") + path));
         QVERIFY(fixture.model.saveTestChart(m_folder.filePath(QStringLiteral("reader.txf")),
