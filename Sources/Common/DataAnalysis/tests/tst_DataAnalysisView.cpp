@@ -157,6 +157,9 @@ private slots:
 
     void displayQualityLinesOfTenPatches();
     void failedLineFailsTheResult();
+    void statisticOfOneLine_data();
+    void statisticOfOneLine();
+    void annotationsClearedAndHighlighted();
     void dataAnalysisWorkflowHidesTolerances();
     void tiesWarningWaitsForTheTimer_data();
     void tiesWarningWaitsForTheTimer();
@@ -316,6 +319,57 @@ void TestDataAnalysisView::failedLineFailsTheResult()
     QCOMPARE(m_page->_displayQualityCriteria.tolerances.value(9)->tolerance, 9.0);
     QCOMPARE(m_page->_displayQualityCriteria.tolerances.value(9)->limit, 50.5);
     QVERIFY(shows(ui._avgDeltaEMaxTestLbl, m_page->_failedIcon));
+}
+
+void TestDataAnalysisView::statisticOfOneLine_data()
+{
+    QTest::addColumn<int>("statistic");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("tolerance");
+    QTest::addColumn<bool>("passIcon");
+    QTest::newRow("average, all patches") << 1 << withCount(10, 5.5) << QStringLiteral("15") << true;
+    QTest::newRow("maximum, all patches") << 9 << withCount(10, 10) << QStringLiteral("50") << true;
+    QTest::newRow("lowest 90 %, no values") << 6 << withCount(8, 4.5) << QStringLiteral("-") << false;
+    QTest::newRow("not in the set") << 3 << QStringLiteral("-") << QStringLiteral("-error-") << false;
+}
+
+// The page's own operations for one line of the Display Quality set.
+void TestDataAnalysisView::statisticOfOneLine()
+{
+    QFETCH(int, statistic);
+    QFETCH(QString, value);
+    QFETCH(QString, tolerance);
+    QFETCH(bool, passIcon);
+    m_page->selectDisplayQualityCriteria();
+    compare(range(1, 10));
+    MeasurementDetailModel* detail = m_page->ui._measurementDetailControl->detailModel;
+    QCOMPARE(m_page->computeStatistic(statistic, detail), value);
+    QLabel toleranceLabel;
+    m_page->showToleranceText(&toleranceLabel, statistic);
+    QCOMPARE(toleranceLabel.text(), tolerance);
+    QLabel testLabel;
+    m_page->showPassIcon(&testLabel, statistic);
+    if (passIcon)
+        QVERIFY(shows(&testLabel, m_page->_passedIcon));
+    else
+        QCOMPARE(testLabel.text(), QStringLiteral("-"));
+}
+
+// Clearing unmarks every patch; the highlight marks the largest ΔE red again.
+void TestDataAnalysisView::annotationsClearedAndHighlighted()
+{
+    m_page->selectDisplayQualityCriteria();
+    compare(range(1, 10));
+    MeasurementDetailModel* detail = m_page->ui._measurementDetailControl->detailModel;
+    QVERIFY(annotation(9)->marked);
+    m_page->clearAnnotations(detail);
+    for (int row = 0; row < 10; ++row)
+        QVERIFY2(!annotation(row)->marked, qPrintable(QString::number(row)));
+    m_page->highlightHighestDeltaE(detail);
+    QVERIFY(annotation(9)->marked);
+    QCOMPARE(annotation(9)->color, QColor(Qt::red));
+    QVERIFY(!annotation(8)->marked);
+    QVERIFY(m_timers.isEmpty());
 }
 
 // In the data analysis workflow the tolerance column and the marks are
