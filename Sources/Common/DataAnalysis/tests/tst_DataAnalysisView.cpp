@@ -182,6 +182,8 @@ private slots:
     void qaReportSummary();
     void reportRowFailureStopsTheTable();
     void displayQAReportColumns();
+    void displayQAInformationRows_data();
+    void displayQAInformationRows();
     void japanColorWedgeRows();
     void saveDataAnalysisReport();
     void saveQAReport();
@@ -1001,6 +1003,58 @@ void TestDataAnalysisView::displayQAReportColumns()
                               .replace(QLatin1Char('.'), point)));
     QVERIFY(html.contains(QStringLiteral("<td class=\"left\">&ensp;-error-&emsp;&emsp;</td>\n")));
     QCOMPARE(html.count(QStringLiteral("-error-")), 1);
+}
+
+void TestDataAnalysisView::displayQAInformationRows_data()
+{
+    QTest::addColumn<bool>("referenceStep");
+    QTest::newRow("with the reference step") << true;
+    QTest::newRow("without it") << false;
+}
+
+// A display QA report names the display, its profile, the target and the
+// reference of the display QA reference step; without that step it logs and
+// writes no information rows.
+void TestDataAnalysisView::displayQAInformationRows()
+{
+    QFETCH(bool, referenceStep);
+    WorkflowModel::setWorkflowType(eWorkflowType::DisplayQA, -1);
+    QADataReportWriter::setApplicationPages(m_page.get(), nullptr);
+    DisplayQAReferenceInfo record;
+    record.displayName = QStringLiteral("Studio Display");
+    record.activeProfilePath = QStringLiteral("/profiles/Studio Display.icc");
+    if (referenceStep) {
+        QADataReportWriter::setDisplayQAReferenceSource([&record](QADataReportWriter::DisplayQAReference& reference) {
+            reference.record = &record;
+            reference.target = QStringLiteral("Swatchel Classic");
+            reference.referenceName = QStringLiteral("sRGB reference");
+            return true;
+        });
+    }
+    Quvx::Patch a = labPatch(50, 0, 0);
+    a.setMeasuredColor(ILLUMINATION_M2, new Quvx::XYZColorValue(0.5, 0.5, 0.5));
+    std::unique_ptr<QStandardItemModel> table(pairTable({{a, labPatch(50, 1, 0)}}));
+    QString html;
+    QTextStream stream(&html);
+    QADataReportWriter writer(&stream);
+    writer.qaReport = true;
+    writer.printerQA = false;
+    const int before = DataAnalysisTest::mainLogText().size();
+    writer.writeReport(table.get());
+    QADataReportWriter::setApplicationPages(nullptr, nullptr);
+    QADataReportWriter::setDisplayQAReferenceSource(nullptr);
+    const auto row = [](const QString& label, const QString& value) {
+        return QStringLiteral("&ensp;%1</td>\n    <td class='left' style='width: 66%; font-size: 9pt;' "
+                              "colspan='2'>&ensp;%2</td>")
+            .arg(label, value);
+    };
+    QCOMPARE(html.contains(row(QStringLiteral("Model"), QStringLiteral("Studio Display"))), referenceStep);
+    QCOMPARE(html.contains(row(QStringLiteral("Profile"), QStringLiteral("Studio Display.icc"))), referenceStep);
+    QCOMPARE(html.contains(row(QStringLiteral("Target"), QStringLiteral("Swatchel Classic"))), referenceStep);
+    QCOMPARE(html.contains(row(QStringLiteral("Reference"), QStringLiteral("sRGB reference"))), referenceStep);
+    QCOMPARE(DataAnalysisTest::mainLogText().mid(before).contains(
+                 QStringLiteral("Display QA Report: No QA Reference Model.")),
+             !referenceStep);
 }
 
 // Wedge type 15 leaves out its five skipped patches in any workflow; a
