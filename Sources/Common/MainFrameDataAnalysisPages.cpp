@@ -10,6 +10,7 @@
 #include "DataAnalysisModel.h"
 #include "DataAnalysisView.h"
 #include "DataSetView.h"
+#include "DisplayQAReferenceModel.h"
 #include "MeasurementModel.h"
 #include "ModelFactory.h"
 #include "ProfileFileKinds.h"
@@ -91,6 +92,14 @@ void MainFrame::buildDataAnalysisPages()
         connectQAReportPage();
     }
     QADataReportWriter::setApplicationPages(m_qaReportView, m_dataCompareView);
+    QADataReportWriter::setDisplayQAReferenceSource([this](QADataReportWriter::DisplayQAReference& reference) {
+        if (!m_displayQAReferenceModel)
+            return false;
+        reference.record = m_displayQAReferenceModel->record();
+        reference.target = m_displayQAReferenceModel->standardName();
+        reference.referenceName = m_displayQAReferenceModel->patchSetName();
+        return true;
+    });
 }
 
 // The data comparison's two data-set pages show the compare model's sets and
@@ -192,6 +201,7 @@ bool MainFrame::dispatchDataAnalysisFile(const QString& path)
 void MainFrame::deleteDataAnalysisPages()
 {
     QADataReportWriter::setApplicationPages(nullptr, nullptr);
+    QADataReportWriter::setDisplayQAReferenceSource(nullptr);
     delete m_qaReportView;
     m_qaReportView = nullptr;
     delete m_dataCompareView;

@@ -645,12 +645,8 @@ void DataAnalysisView::onUpdateStats()
     }
     ui._toleranceLabel->setVisible(!dataAnalysis);
 
-    DataAnalysisStatistics::Setting setting;
-    setting.criteria = _currentCriteria;
-    setting.japanColorMode = japanColorMode(true);
-    setting.japanColorProofMode = japanColorMode(false);
-    setting.deltaEType = _deltaEType;
-    const DataAnalysisStatistics::StatisticsResult result = DataAnalysisStatistics::computeLines(setting, *layout, detail);
+    const DataAnalysisStatistics::StatisticsResult result
+        = DataAnalysisStatistics::computeLines(statisticsSetting(), *layout, detail);
 
     if (result.maxDeltaHPanelChanged)
         ui._maxDeltaHLayout->setVisible(result.maxDeltaHPanelVisible);
@@ -668,28 +664,63 @@ void DataAnalysisView::onUpdateStats()
             continue;
         QLabel* tolerance = ui.*widgets.tolerance;
         QLabel* test = ui.*widgets.test;
+        const int statistic = layout->value(widgets.line, 0);
         tolerance->setVisible(!dataAnalysis);
-        tolerance->setText(line.toleranceText);
+        showToleranceText(tolerance, statistic);
         test->setVisible(!dataAnalysis);
-        if (line.mark == DataAnalysisStatistics::PassMark::Passed)
-            test->setPixmap(_passedIcon);
-        else if (line.mark == DataAnalysisStatistics::PassMark::Failed)
-            test->setPixmap(_failedIcon);
-        else
-            test->setText(QStringLiteral("-"));
+        showPassIcon(test, statistic);
     }
     _allPassed = result.allPassed;
 
-    DataAnalysisStatistics::clearAnnotations(detail);
-    if (layout->value(5, 0) != 0
-        && DataAnalysisStatistics::highlightHighestDeltaE(_thresholdProxyModel, detail)
-            == DataAnalysisStatistics::Highlight::TiesAtSplit) {
-        wait.reset();
-        scheduleDeltaEWarning();
-    }
+    clearAnnotations(detail);
+    if (layout->value(5, 0) != 0)
+        highlightHighestDeltaE(detail);
     emit sgAnnotationsChanged();
     if (!dataAnalysis)
         emit sgSetCriteriaResult(_allPassed);
+}
+
+DataAnalysisStatistics::Setting DataAnalysisView::statisticsSetting() const
+{
+    DataAnalysisStatistics::Setting setting;
+    setting.criteria = _currentCriteria;
+    setting.japanColorMode = japanColorMode(true);
+    setting.japanColorProofMode = japanColorMode(false);
+    setting.deltaEType = _deltaEType;
+    return setting;
+}
+
+QString DataAnalysisView::computeStatistic(int statistic, QAbstractItemModel* model)
+{
+    return DataAnalysisStatistics::computeStatistic(statisticsSetting(), statistic, model);
+}
+
+void DataAnalysisView::showToleranceText(QLabel* label, int statistic)
+{
+    label->setText(DataAnalysisStatistics::toleranceText(statisticsSetting(), statistic));
+}
+
+void DataAnalysisView::showPassIcon(QLabel* label, int statistic)
+{
+    const DataAnalysisStatistics::PassMark mark = DataAnalysisStatistics::passMark(_currentCriteria, statistic);
+    if (mark == DataAnalysisStatistics::PassMark::Passed)
+        label->setPixmap(_passedIcon);
+    else if (mark == DataAnalysisStatistics::PassMark::Failed)
+        label->setPixmap(_failedIcon);
+    else
+        label->setText(QStringLiteral("-"));
+}
+
+void DataAnalysisView::clearAnnotations(QAbstractItemModel* model)
+{
+    DataAnalysisStatistics::clearAnnotations(model);
+}
+
+void DataAnalysisView::highlightHighestDeltaE(QAbstractItemModel* model)
+{
+    if (DataAnalysisStatistics::highlightHighestDeltaE(_thresholdProxyModel, model)
+        == DataAnalysisStatistics::Highlight::TiesAtSplit)
+        scheduleDeltaEWarning();
 }
 
 void DataAnalysisView::scheduleDeltaEWarning()

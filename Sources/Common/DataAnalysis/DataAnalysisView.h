@@ -2,6 +2,7 @@
 
 #include "ColorChoiceTypes.h"
 #include "DataAnalysisFilters.h"
+#include "DataAnalysisStatistics.h"
 #include "DataAnalysisForm.h"
 #include "DisplayOptionNames.h"
 #include "DisplayQAReferenceInfo.h"
@@ -69,6 +70,16 @@ public:
     void selectDisplayQualityCriteria();
     void selectDefaultCriteria();
     void applyJapanColorTolerances();
+
+    // One statistic of the current standard over the model: stored as its
+    // tolerance's measured value; the value text is returned.
+    QString computeStatistic(int statistic, QAbstractItemModel* model);
+    void showToleranceText(QLabel* label, int statistic);
+    void showPassIcon(QLabel* label, int statistic);
+    void clearAnnotations(QAbstractItemModel* model);
+    // Marks the patches with the highest tenth of the colour differences, or
+    // schedules the warning when ties make that impossible.
+    void highlightHighestDeltaE(QAbstractItemModel* model);
 
     void fillDeltaETypeChoices(bool japanColor);
     void updateButtonStates();
@@ -139,6 +150,7 @@ private:
 
     void fitGraphicsView();
     bool japanColorMode(bool includeStrips) const;
+    DataAnalysisStatistics::Setting statisticsSetting() const;
     void scheduleDeltaEWarning();
 
     eDeltaEType _deltaEType = DeltaE2000;

@@ -33,6 +33,7 @@ namespace QADataReportWriterDetail {
 
 DataAnalysisView* s_qaPage = nullptr;
 DataAnalysisView* s_dataComparePage = nullptr;
+QADataReportWriter::DisplayQAReferenceSource s_displayQAReference;
 
 QString kept(const char* text)
 {
@@ -140,6 +141,11 @@ void QADataReportWriter::setApplicationPages(DataAnalysisView* qaPage, DataAnaly
     QADataReportWriterDetail::s_dataComparePage = dataComparePage;
 }
 
+void QADataReportWriter::setDisplayQAReferenceSource(DisplayQAReferenceSource source)
+{
+    QADataReportWriterDetail::s_displayQAReference = std::move(source);
+}
+
 int QADataReportWriter::colorModeForDeviceKind(int kind)
 {
     return kind == 2 ? 1 : kind == 1 ? 2 : 0;
@@ -240,12 +246,12 @@ void QADataReportWriter::writeInformationRows()
         const PrinterQAInfo* info = reference ? reference->printerQAInfo() : nullptr;
         row(m_reference, info ? fileNamePart(info->referenceFileName) : m_unknown);
     } else if (qaReport) {
-        DataAnalysisModel* qaModel = s_qaPage ? s_qaPage->model() : nullptr;
-        if (!qaModel) {
+        DisplayQAReference reference;
+        if (!s_displayQAReference || !s_displayQAReference(reference) || !reference.record) {
             Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Display QA Report: No QA Reference Model."));
             return;
         }
-        const DisplayQAReferenceInfo& info = qaModel->getDisplayQAReferenceInfo();
+        const DisplayQAReferenceInfo& info = *reference.record;
         const bool alternate = EditionFacts::instance() && EditionFacts::instance()->useAlternateStyle();
         if (alternate)
             row(QCoreApplication::translate("QObject", "Manufacturer"), info.manufacturerId);
@@ -253,8 +259,8 @@ void QADataReportWriter::writeInformationRows()
         if (alternate)
             row(QCoreApplication::translate("QObject", "Serial Number"), info.serialNumber);
         row(QCoreApplication::translate("QObject", "Profile"), fileNamePart(info.activeProfilePath));
-        row(QCoreApplication::translate("QObject", "Target"), qaModel->getReferenceName());
-        row(m_reference, info.referenceName);
+        row(QCoreApplication::translate("QObject", "Target"), reference.target);
+        row(m_reference, reference.referenceName);
     } else {
         DataAnalysisModel* compareModel = s_dataComparePage ? s_dataComparePage->model() : nullptr;
         const QString nameA = !s_dataComparePage ? m_unknown

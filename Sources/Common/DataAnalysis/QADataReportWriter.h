@@ -3,8 +3,11 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class DataAnalysisView;
 class DetailDataMapper;
+class DisplayQAReferenceInfo;
 class QAbstractItemModel;
 class QTextStream;
 class StandardCriteria;
@@ -16,11 +19,23 @@ class QADataReportWriter : public QObject
 {
     Q_OBJECT
 public:
+    // What the display and projector QA rows read of the display QA
+    // reference step: its record, the target text and the reference name.
+    struct DisplayQAReference
+    {
+        const DisplayQAReferenceInfo* record = nullptr;
+        QString target;
+        QString referenceName;
+    };
+    // Fills the reference; false while the application has no such step.
+    using DisplayQAReferenceSource = std::function<bool(DisplayQAReference&)>;
+
     explicit QADataReportWriter(QTextStream* stream);
 
     // The QA report page and the data compare page whose models and
     // settings the information rows and the measurement table read.
     static void setApplicationPages(DataAnalysisView* qaPage, DataAnalysisView* dataComparePage);
+    static void setDisplayQAReferenceSource(DisplayQAReferenceSource source);
 
     void writeReport(QAbstractItemModel* model);
     virtual QString styleBlock();

@@ -166,7 +166,8 @@ void ResolveMismatchDialog::loadChoices(int row, const QStringList& choices)
 void ResolveMismatchDialog::setCurrentChoice(int row, int index)
 {
     QComboBox* combo = rowChoices(row);
-    if (!combo || m_choiceCounts[row - 1] < 2 || index >= m_choiceCounts[row - 1] || index < 0)
+    // A negative index leaves the row without a current choice.
+    if (!combo || m_choiceCounts[row - 1] < 2 || index >= m_choiceCounts[row - 1])
         return;
     combo->setCurrentIndex(index);
     ui.buttonBox->button(QDialogButtonBox::Cancel)->show();

@@ -157,6 +157,9 @@ private slots:
 
     void displayQualityLinesOfTenPatches();
     void failedLineFailsTheResult();
+    void statisticOfOneLine_data();
+    void statisticOfOneLine();
+    void annotationsClearedAndHighlighted();
     void dataAnalysisWorkflowHidesTolerances();
     void tiesWarningWaitsForTheTimer_data();
     void tiesWarningWaitsForTheTimer();
@@ -179,6 +182,8 @@ private slots:
     void qaReportSummary();
     void reportRowFailureStopsTheTable();
     void displayQAReportColumns();
+    void displayQAInformationRows_data();
+    void displayQAInformationRows();
     void japanColorWedgeRows();
     void saveDataAnalysisReport();
     void saveQAReport();
@@ -316,6 +321,57 @@ void TestDataAnalysisView::failedLineFailsTheResult()
     QCOMPARE(m_page->_displayQualityCriteria.tolerances.value(9)->tolerance, 9.0);
     QCOMPARE(m_page->_displayQualityCriteria.tolerances.value(9)->limit, 50.5);
     QVERIFY(shows(ui._avgDeltaEMaxTestLbl, m_page->_failedIcon));
+}
+
+void TestDataAnalysisView::statisticOfOneLine_data()
+{
+    QTest::addColumn<int>("statistic");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("tolerance");
+    QTest::addColumn<bool>("passIcon");
+    QTest::newRow("average, all patches") << 1 << withCount(10, 5.5) << QStringLiteral("15") << true;
+    QTest::newRow("maximum, all patches") << 9 << withCount(10, 10) << QStringLiteral("50") << true;
+    QTest::newRow("lowest 90 %, no values") << 6 << withCount(8, 4.5) << QStringLiteral("-") << false;
+    QTest::newRow("not in the set") << 3 << QStringLiteral("-") << QStringLiteral("-error-") << false;
+}
+
+// The page's own operations for one line of the Display Quality set.
+void TestDataAnalysisView::statisticOfOneLine()
+{
+    QFETCH(int, statistic);
+    QFETCH(QString, value);
+    QFETCH(QString, tolerance);
+    QFETCH(bool, passIcon);
+    m_page->selectDisplayQualityCriteria();
+    compare(range(1, 10));
+    MeasurementDetailModel* detail = m_page->ui._measurementDetailControl->detailModel;
+    QCOMPARE(m_page->computeStatistic(statistic, detail), value);
+    QLabel toleranceLabel;
+    m_page->showToleranceText(&toleranceLabel, statistic);
+    QCOMPARE(toleranceLabel.text(), tolerance);
+    QLabel testLabel;
+    m_page->showPassIcon(&testLabel, statistic);
+    if (passIcon)
+        QVERIFY(shows(&testLabel, m_page->_passedIcon));
+    else
+        QCOMPARE(testLabel.text(), QStringLiteral("-"));
+}
+
+// Clearing unmarks every patch; the highlight marks the largest ΔE red again.
+void TestDataAnalysisView::annotationsClearedAndHighlighted()
+{
+    m_page->selectDisplayQualityCriteria();
+    compare(range(1, 10));
+    MeasurementDetailModel* detail = m_page->ui._measurementDetailControl->detailModel;
+    QVERIFY(annotation(9)->marked);
+    m_page->clearAnnotations(detail);
+    for (int row = 0; row < 10; ++row)
+        QVERIFY2(!annotation(row)->marked, qPrintable(QString::number(row)));
+    m_page->highlightHighestDeltaE(detail);
+    QVERIFY(annotation(9)->marked);
+    QCOMPARE(annotation(9)->color, QColor(Qt::red));
+    QVERIFY(!annotation(8)->marked);
+    QVERIFY(m_timers.isEmpty());
 }
 
 // In the data analysis workflow the tolerance column and the marks are
@@ -947,6 +1003,58 @@ void TestDataAnalysisView::displayQAReportColumns()
                               .replace(QLatin1Char('.'), point)));
     QVERIFY(html.contains(QStringLiteral("<td class=\"left\">&ensp;-error-&emsp;&emsp;</td>\n")));
     QCOMPARE(html.count(QStringLiteral("-error-")), 1);
+}
+
+void TestDataAnalysisView::displayQAInformationRows_data()
+{
+    QTest::addColumn<bool>("referenceStep");
+    QTest::newRow("with the reference step") << true;
+    QTest::newRow("without it") << false;
+}
+
+// A display QA report names the display, its profile, the target and the
+// reference of the display QA reference step; without that step it logs and
+// writes no information rows.
+void TestDataAnalysisView::displayQAInformationRows()
+{
+    QFETCH(bool, referenceStep);
+    WorkflowModel::setWorkflowType(eWorkflowType::DisplayQA, -1);
+    QADataReportWriter::setApplicationPages(m_page.get(), nullptr);
+    DisplayQAReferenceInfo record;
+    record.displayName = QStringLiteral("Studio Display");
+    record.activeProfilePath = QStringLiteral("/profiles/Studio Display.icc");
+    if (referenceStep) {
+        QADataReportWriter::setDisplayQAReferenceSource([&record](QADataReportWriter::DisplayQAReference& reference) {
+            reference.record = &record;
+            reference.target = QStringLiteral("Swatchel Classic");
+            reference.referenceName = QStringLiteral("sRGB reference");
+            return true;
+        });
+    }
+    Quvx::Patch a = labPatch(50, 0, 0);
+    a.setMeasuredColor(ILLUMINATION_M2, new Quvx::XYZColorValue(0.5, 0.5, 0.5));
+    std::unique_ptr<QStandardItemModel> table(pairTable({{a, labPatch(50, 1, 0)}}));
+    QString html;
+    QTextStream stream(&html);
+    QADataReportWriter writer(&stream);
+    writer.qaReport = true;
+    writer.printerQA = false;
+    const int before = DataAnalysisTest::mainLogText().size();
+    writer.writeReport(table.get());
+    QADataReportWriter::setApplicationPages(nullptr, nullptr);
+    QADataReportWriter::setDisplayQAReferenceSource(nullptr);
+    const auto row = [](const QString& label, const QString& value) {
+        return QStringLiteral("&ensp;%1</td>\n    <td class='left' style='width: 66%; font-size: 9pt;' "
+                              "colspan='2'>&ensp;%2</td>")
+            .arg(label, value);
+    };
+    QCOMPARE(html.contains(row(QStringLiteral("Model"), QStringLiteral("Studio Display"))), referenceStep);
+    QCOMPARE(html.contains(row(QStringLiteral("Profile"), QStringLiteral("Studio Display.icc"))), referenceStep);
+    QCOMPARE(html.contains(row(QStringLiteral("Target"), QStringLiteral("Swatchel Classic"))), referenceStep);
+    QCOMPARE(html.contains(row(QStringLiteral("Reference"), QStringLiteral("sRGB reference"))), referenceStep);
+    QCOMPARE(DataAnalysisTest::mainLogText().mid(before).contains(
+                 QStringLiteral("Display QA Report: No QA Reference Model.")),
+             !referenceStep);
 }
 
 // Wedge type 15 leaves out its five skipped patches in any workflow; a

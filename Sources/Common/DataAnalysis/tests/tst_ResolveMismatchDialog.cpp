@@ -18,7 +18,9 @@ class TestResolveMismatchDialog : public QObject
 private slots:
     void placeholdersAndNoCancel();
     void singleAndMultipleChoices();
+    void preselectionOffersCancel_data();
     void preselectionOffersCancel();
+    void singleChoiceOffersNoCancel();
     void emptyChoicesAreLogged();
     void okAndCancelResults_data();
     void okAndCancelResults();
@@ -67,21 +69,36 @@ void TestResolveMismatchDialog::singleAndMultipleChoices()
     QCOMPARE(dialog.currentChoice(2), 1);
 }
 
+void TestResolveMismatchDialog::preselectionOffersCancel_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<bool>("cancelShown");
+    QTest::newRow("beyond the choices") << 3 << 0 << false;
+    QTest::newRow("last choice") << 2 << 2 << true;
+    QTest::newRow("first choice") << 0 << 0 << true;
+    QTest::newRow("no current choice") << -1 << -1 << true;
+}
+
 void TestResolveMismatchDialog::preselectionOffersCancel()
 {
+    QFETCH(int, index);
+    QFETCH(int, chosen);
+    QFETCH(bool, cancelShown);
     ResolveMismatchDialog dialog(nullptr);
     dialog.loadChoices(2, {QStringLiteral("M0"), QStringLiteral("M1"), QStringLiteral("M2")});
-    dialog.setCurrentChoice(2, 3);
-    QCOMPARE(dialog.currentChoice(2), 0);
-    QVERIFY(button(dialog, QDialogButtonBox::Cancel)->isHidden());
-    dialog.setCurrentChoice(2, 2);
-    QCOMPARE(dialog.currentChoice(2), 2);
-    QVERIFY(!button(dialog, QDialogButtonBox::Cancel)->isHidden());
+    dialog.setCurrentChoice(2, index);
+    QCOMPARE(dialog.currentChoice(2), chosen);
+    QCOMPARE(!button(dialog, QDialogButtonBox::Cancel)->isHidden(), cancelShown);
+}
 
+void TestResolveMismatchDialog::singleChoiceOffersNoCancel()
+{
     ResolveMismatchDialog single(nullptr);
     single.loadChoices(1, {QStringLiteral("M0")});
     single.setCurrentChoice(1, 0);
     QVERIFY(button(single, QDialogButtonBox::Cancel)->isHidden());
+    QCOMPARE(single.currentChoice(1), 0);
 }
 
 void TestResolveMismatchDialog::emptyChoicesAreLogged()
