@@ -1,6 +1,7 @@
 #include "ReferenceQASettingsForm.h"
 
 #include "DetailTreeStyle.h"
+#include "FormBuilding.h"
 #include "IlluminationConditionWidget.h"
 #include "MeasurementConditionWidget.h"
 #include "PrinterQAFormParts.h"
@@ -158,6 +159,10 @@ void ReferenceQASettingsForm::setupUi(QWidget* page)
 
     horizontalLayout_2 = rowLayout("horizontalLayout_2");
     addSwatchColumn(page, horizontalLayout_2, PrinterQAFormParts::PageLook::QualityCheck);
+
+    // This page's expanders show the closed arrow while their section is open.
+    for (QPushButton* expander : {_referenceDataButton, btnMeasurementConditions, _analysisCriteriaBtn})
+        expander->setIcon(FormBuilding::sectionIconClosedWhenOn());
 
     retranslateUi(page);
     QMetaObject::connectSlotsByName(page);
