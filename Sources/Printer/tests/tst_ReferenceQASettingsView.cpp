@@ -6,6 +6,7 @@
 #include "Cxf3MeasurementFile.h"
 #include "DataAnalysisModel.h"
 #include "DeviceWait.h"
+#include "MeasurementDetailsStyle.h"
 #include "ModalAnswer.h"
 #include "PrinterQAInfo.h"
 #include "PrintingNames.h"
@@ -377,6 +378,13 @@ private slots:
         QVERIFY(writeReference(page.model, referenceFolder() + QStringLiteral("any.mxf")));
         page.view.show();
         QCOMPARE(page.view.lblAnalysisCriteria->text(), method);
+    }
+
+    // The control column carries the look the scanner pages' columns have.
+    void theControlColumnHasTheMeasurementDetailsLook()
+    {
+        Page page;
+        QCOMPARE(page.view._controlWidget->styleSheet(), measurementDetailsStyleSheet());
     }
 
     void expandersShowTheClosedArrowWhileOpen_data()
