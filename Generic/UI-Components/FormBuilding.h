@@ -169,6 +169,15 @@ inline QIcon sectionIcon()
     return icon;
 }
 
+// The other way round: closed while the section is on, open while it is off.
+inline QIcon sectionIconClosedWhenOn()
+{
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/Expert open.png"), QSize(), QIcon::Normal, QIcon::Off);
+    icon.addFile(QStringLiteral(":/Expert close.png"), QSize(), QIcon::Normal, QIcon::On);
+    return icon;
+}
+
 // A flat, checkable and checked button of the style class "expandablebutton"
 // with the section icon: the heading that folds a section away and back.
 inline QPushButton* expanderButton(QWidget* parent, const char* name)

@@ -236,7 +236,7 @@ bool recordOrder(const Quvx::PatchList_t& patches, QList<const Quvx::Patch*>& or
             number = japanColorStripPatchIndex(k);
         else if (wedgeType == JapanColorWedges::ProofTableWedge)
             number = japanColorProofPatchIndex(k);
-        else if (wedgeType == JapanColorWedges::ProofChartReaderWedge && japanColorSkippedPatches.contains(k + 1))
+        else if (wedgeType == JapanColorWedges::ProofChartReaderWedge && japanColorProofBlankPositions.contains(k + 1))
             continue;
         // A chart shorter than the wedge's table has no patch for the number.
         if (number < 1 || number > patches.size())

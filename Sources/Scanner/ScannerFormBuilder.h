@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MeasurementDetailsStyle.h"
+
 #include <QCoreApplication>
 #include <QIcon>
 #include <QLabel>
@@ -124,7 +126,3 @@ public:
 private:
     const char* m_context;
 };
-
-// The style of the pages' control columns: the measurement-details tree and
-// its header, black child widgets and the program's scroll bars.
-QString measurementDetailsStyleSheet();

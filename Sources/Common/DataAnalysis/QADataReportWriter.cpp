@@ -405,7 +405,7 @@ void QADataReportWriter::addDataTableRecords(QAbstractItemModel* tableModel)
                          .arg(QStringLiteral("%1:%2").arg(QLatin1String(__FILE__)).arg(__LINE__)));
             p = k - 1;
         }
-        if (wedge == 15 && japanColorSkippedPatches.contains(p + 1))
+        if (wedge == 15 && japanColorProofBlankPositions.contains(p + 1))
             continue;
 
         const auto patchA = tableModel->index(p, 0).data(DetailTable::PatchRole).value<Quvx::Patch>();

@@ -417,7 +417,7 @@ void tst_CGATSWriting::japanColorWedgesInMeasuringOrder()
             expected.append(japanColorStripPatchIndex(k) - 1);
         else if (wedgeType == 14)
             expected.append(japanColorProofPatchIndex(k) - 1);
-        else if (wedgeType != 15 || !japanColorSkippedPatches.contains(k + 1))
+        else if (wedgeType != 15 || !japanColorProofBlankPositions.contains(k + 1))
             expected.append(k);
     }
     QCOMPARE(cyans, expected);

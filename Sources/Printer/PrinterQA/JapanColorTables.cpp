@@ -49,7 +49,7 @@ const std::array<double, stripCount * 4>& stripCmykInStripOrder()
 int readerPosition(int chartIndex)
 {
     int position = chartIndex;
-    for (int blank : japanColorSkippedPatches) {
+    for (int blank : japanColorProofBlankPositions) {
         if (position >= blank)
             ++position;
     }

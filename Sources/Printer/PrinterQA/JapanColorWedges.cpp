@@ -40,7 +40,7 @@ int tablePosition(int chartIndex)
 int chartReaderPosition(int chartIndex)
 {
     int position = chartIndex;
-    for (int blank : japanColorSkippedPatches) {
+    for (int blank : japanColorProofBlankPositions) {
         if (position >= blank)
             ++position;
     }
@@ -76,7 +76,7 @@ QVector<int> isoPatches()
 
 } // namespace JapanColorWedgeTables
 
-const QList<int> japanColorSkippedPatches = {1505, 1540, 1575, 1610, 1645};
+const QList<int> japanColorProofBlankPositions = {1505, 1540, 1575, 1610, 1645};
 
 QSet<int> japanColorPatchHash(int wedgeType)
 {
@@ -91,34 +91,48 @@ QSet<int> japanColorPatchHash(int wedgeType)
 
 QSet<int> japanColorSpecialPatches(int wedgeType)
 {
+    static const QSet<int> chartReader = JapanColorWedgeTables::positions(JapanColorWedgeTables::greyBalance, 15);
+    if (wedgeType == JapanColorWedges::ProofChartReaderWedge)
+        return chartReader;
     return JapanColorWedgeTables::proofSubset(JapanColorWedgeTables::greyBalance, wedgeType);
 }
 
 QSet<int> japanColorControlStripPatches(int wedgeType)
 {
+    static const QSet<int> chartReader = JapanColorWedgeTables::positions(JapanColorWedgeTables::controlStrip, 15);
+    if (wedgeType == JapanColorWedges::ProofChartReaderWedge)
+        return chartReader;
     return JapanColorWedgeTables::proofSubset(JapanColorWedgeTables::controlStrip, wedgeType);
 }
 
 QSet<int> japanColorOuterGamutPatches(int wedgeType)
 {
-    if (wedgeType != JapanColorWedges::ProofChartReaderWedge)
-        return JapanColorWedgeTables::proofSubset(JapanColorWedgeTables::outerGamut, wedgeType);
-    QVector<int> indices = JapanColorWedgeTables::outerGamut;
-    indices.replace(indices.indexOf(1567), 1566);
-    return JapanColorWedgeTables::positions(indices, wedgeType);
+    static const QSet<int> chartReader = [] {
+        QVector<int> indices = JapanColorWedgeTables::outerGamut;
+        indices.replace(indices.indexOf(1567), 1566);
+        return JapanColorWedgeTables::positions(indices, JapanColorWedges::ProofChartReaderWedge);
+    }();
+    if (wedgeType == JapanColorWedges::ProofChartReaderWedge)
+        return chartReader;
+    return JapanColorWedgeTables::proofSubset(JapanColorWedgeTables::outerGamut, wedgeType);
 }
 
 QSet<int> japanColorPrimaryPatches(int wedgeType)
 {
-    return JapanColorWedgeTables::proofSubset(JapanColorWedgeTables::primaries, wedgeType);
+    static const QSet<int> table = JapanColorWedgeTables::positions(JapanColorWedgeTables::primaries, 14);
+    static const QSet<int> chartReader = JapanColorWedgeTables::positions(JapanColorWedgeTables::primaries, 15);
+    if (wedgeType == JapanColorWedges::ProofTableWedge)
+        return table;
+    if (wedgeType == JapanColorWedges::ProofChartReaderWedge)
+        return chartReader;
+    return {};
 }
 
 QSet<int> japanColorPaperPatches(int wedgeType)
 {
-    return JapanColorWedgeTables::positions(JapanColorWedgeTables::paper,
-                                            wedgeType == JapanColorWedges::ProofChartReaderWedge
-                                                ? wedgeType
-                                                : JapanColorWedges::ProofTableWedge);
+    static const QSet<int> table = JapanColorWedgeTables::positions(JapanColorWedgeTables::paper, 14);
+    static const QSet<int> chartReader = JapanColorWedgeTables::positions(JapanColorWedgeTables::paper, 15);
+    return wedgeType == JapanColorWedges::ProofChartReaderWedge ? chartReader : table;
 }
 
 int japanColorProofPatchIndex(int position)

@@ -31,4 +31,4 @@ int japanColorProofPatchIndex(int position);
 // The measuring position (1 to 54) of the strip patch at a 0-based position; -1 beyond.
 int japanColorStripPatchIndex(int position);
 // The empty chart-reader positions of the proof wedge on the chart reader.
-extern const QList<int> japanColorSkippedPatches;
+extern const QList<int> japanColorProofBlankPositions;

@@ -1,6 +1,7 @@
 #include "PatchWedgeForm.h"
 
 #include "FormBuilding.h"
+#include "MeasurementDetailsStyle.h"
 #include "PrinterQAFormParts.h"
 
 #include "ReflectionContainerWidget.h"
@@ -23,6 +24,7 @@ void PatchWedgeForm::setupUi(QWidget* page)
 {
     using namespace PrinterQAFormParts;
     startPage(page, "PatchWedgeForm", 844, 697);
+    _controlWidget->setStyleSheet(measurementDetailsStyleSheet());
     const int margin = page->style()->pixelMetric(QStyle::PM_LayoutBottomMargin);
     horizontalLayout_4->setContentsMargins(0, 0, 0, margin);
     horizontalLayout_6->setContentsMargins(0, 0, page->style()->pixelMetric(QStyle::PM_LayoutRightMargin), margin);

@@ -1,8 +1,9 @@
 #include "ReferenceQASettingsForm.h"
 
-#include "DetailTreeStyle.h"
+#include "FormBuilding.h"
 #include "IlluminationConditionWidget.h"
 #include "MeasurementConditionWidget.h"
+#include "MeasurementDetailsStyle.h"
 #include "PrinterQAFormParts.h"
 #include "ReflectionContainerWidget.h"
 
@@ -22,7 +23,7 @@ void ReferenceQASettingsForm::setupUi(QWidget* page)
 {
     using namespace PrinterQAFormParts;
     startPage(page, "ReferenceQASettingsForm", 844, 629);
-    _controlWidget->setStyleSheet(detailTreeStyleSheet(9));
+    _controlWidget->setStyleSheet(measurementDetailsStyleSheet());
     verticalLayout_7 = new QVBoxLayout(_controlWidget);
     verticalLayout_7->setObjectName(QStringLiteral("verticalLayout_7"));
     verticalLayout_7->setSpacing(0);
@@ -158,6 +159,10 @@ void ReferenceQASettingsForm::setupUi(QWidget* page)
 
     horizontalLayout_2 = rowLayout("horizontalLayout_2");
     addSwatchColumn(page, horizontalLayout_2, PrinterQAFormParts::PageLook::QualityCheck);
+
+    // This page's expanders show the closed arrow while their section is open.
+    for (QPushButton* expander : {_referenceDataButton, btnMeasurementConditions, _analysisCriteriaBtn})
+        expander->setIcon(FormBuilding::sectionIconClosedWhenOn());
 
     retranslateUi(page);
     QMetaObject::connectSlotsByName(page);

@@ -6,6 +6,7 @@
 #include "ControlWedgeNames.h"
 #include "ControlWedgeView.h"
 #include "CxfWrapper.h"
+#include "MeasurementDetailsStyle.h"
 #include "ModelFactory.h"
 #include "TestChartModel.h"
 #include "TestChartWrapper.h"
@@ -273,6 +274,13 @@ private slots:
         QCOMPARE(page.view._controlWedgeComboBox->count(), controlWedgeNames().size());
         QCOMPARE(page.view._controlWedgeComboBox->itemData(5).toInt(), 5);
         QCOMPARE(page.view._controlWedgeComboBox->itemData(6).toInt(), 8);
+    }
+
+    // The control column carries the look the scanner pages' columns have.
+    void theControlColumnHasTheMeasurementDetailsLook()
+    {
+        Page page;
+        QCOMPARE(page.view._controlWidget->styleSheet(), measurementDetailsStyleSheet());
     }
 
     void swatchGrid_data()

@@ -112,7 +112,7 @@ PatchList_t proofReaderWedge()
     PatchList_t reader;
     japanColorProofReaderPatches(reader);
     for (int i = JapanColorWedges::ProofPatchCount + 4; i >= 0; --i) {
-        if (japanColorSkippedPatches.contains(i + 1))
+        if (japanColorProofBlankPositions.contains(i + 1))
             reader.removeAt(i);
     }
     return reader;
@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(reader.at(647), 1);
         QCOMPARE(reader.at(856), 1367);
         QCOMPARE(table.mid(0, 6), (QVector<int>{1100, 331, 1383, 66, 1198, 1572}));
-        for (int blank : japanColorSkippedPatches)
+        for (int blank : japanColorProofBlankPositions)
             QCOMPARE(reader.at(blank - 1), 0);
         QVector<int> samples = table;
         std::sort(samples.begin(), samples.end());

@@ -6,6 +6,7 @@
 #include "Cxf3MeasurementFile.h"
 #include "DataAnalysisModel.h"
 #include "DeviceWait.h"
+#include "MeasurementDetailsStyle.h"
 #include "ModalAnswer.h"
 #include "PrinterQAInfo.h"
 #include "PrintingNames.h"
@@ -20,6 +21,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,6 +93,12 @@ bool writeReference(ReferenceQASettingsModel& model, const QString& path, int dr
     chart.printerType = 1;
     chart.paperType = 2;
     return CxfTest::writeMeasurementDocument(path, CxfVersion1_1, chart);
+}
+
+// The picture of a resource, in one pixel format for comparing.
+QImage iconImage(const QString& resource)
+{
+    return QImage(resource).convertToFormat(QImage::Format_ARGB32);
 }
 
 // Notes, for each message box that opens, whether a widget is visible then.
@@ -370,6 +378,39 @@ private slots:
         QVERIFY(writeReference(page.model, referenceFolder() + QStringLiteral("any.mxf")));
         page.view.show();
         QCOMPARE(page.view.lblAnalysisCriteria->text(), method);
+    }
+
+    // The control column carries the look the scanner pages' columns have.
+    void theControlColumnHasTheMeasurementDetailsLook()
+    {
+        Page page;
+        QCOMPARE(page.view._controlWidget->styleSheet(), measurementDetailsStyleSheet());
+    }
+
+    void expandersShowTheClosedArrowWhileOpen_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("reference") << "_referenceDataButton";
+        QTest::newRow("measurement conditions") << "btnMeasurementConditions";
+        QTest::newRow("test criteria") << "_analysisCriteriaBtn";
+    }
+
+    void expandersShowTheClosedArrowWhileOpen()
+    {
+        QFETCH(QString, button);
+        Page page;
+        auto* expander = page.view.findChild<QPushButton*>(button);
+        QVERIFY(expander);
+        QVERIFY(expander->isCheckable());
+        QVERIFY(expander->isChecked());
+        const QImage closed = iconImage(QStringLiteral(":/Expert close.png"));
+        const QImage open = iconImage(QStringLiteral(":/Expert open.png"));
+        QVERIFY(closed != open);
+        const QSize size = closed.size();
+        QCOMPARE(expander->icon().pixmap(size, QIcon::Normal, QIcon::On).toImage().convertToFormat(QImage::Format_ARGB32),
+                 closed);
+        QCOMPARE(expander->icon().pixmap(size, QIcon::Normal, QIcon::Off).toImage().convertToFormat(QImage::Format_ARGB32),
+                 open);
     }
 
     void importingAnExistingName_data()

@@ -77,7 +77,7 @@ void TestJapanColorWedges::isoPatchesOnTheChartReaderSkipTheBlanks()
 {
     QList<int> expected;
     for (int position = 1; position <= 1621; ++position) {
-        if (!japanColorSkippedPatches.contains(position))
+        if (!japanColorProofBlankPositions.contains(position))
             expected << position;
     }
     QCOMPARE(sorted(japanColorPatchHash(15)), expected);
@@ -122,7 +122,7 @@ void TestJapanColorWedges::orderTables()
     QCOMPARE(japanColorStripPatchIndex(27), 2);
     QCOMPARE(japanColorStripPatchIndex(53), 54);
     QCOMPARE(japanColorStripPatchIndex(54), -1);
-    QCOMPARE(japanColorSkippedPatches, (QList<int>{1505, 1540, 1575, 1610, 1645}));
+    QCOMPARE(japanColorProofBlankPositions, (QList<int>{1505, 1540, 1575, 1610, 1645}));
 }
 
 PALIMOR_TEST_GUILESS_MAIN(TestJapanColorWedges)
