@@ -16,20 +16,26 @@ Logger* linkLog()
     return Logger::getInstance(QStringLiteral("LinkLog.txt"));
 }
 
+QString location(int line)
+{
+    return QStringLiteral("Sources/LinkProfileReader:%1").arg(line);
+}
+
 void copyValues(const double* values, int count, QList<double>& list);
 
-bool isOpen(QuvLinkRef link)
+bool isOpen(QuvLinkRef link, int line)
 {
     if (!link)
-        linkLog()->error(LOG_LOCATION, QStringLiteral("Link profile is not open."));
+        linkLog()->error(location(line), QStringLiteral("Link profile is not open."));
     return link != nullptr;
 }
 
 // The engine's values into the list when the call went well; the reason in the log otherwise.
-bool takeValues(bool read, KZRStatus status, const double* values, int count, QList<double>& list, const char* what)
+bool takeValues(bool read, KZRStatus status, const double* values, int count, QList<double>& list, const char* what,
+                int line)
 {
     if (!read || status != KZR_SUCCESS) {
-        linkLog()->error(LOG_LOCATION, QStringLiteral("Failed to read the %1. Error code: %2")
+        linkLog()->error(location(line), QStringLiteral("Failed to read the %1. Error code: %2")
                                            .arg(QLatin1String(what))
                                            .arg(status));
         return false;
@@ -71,7 +77,7 @@ bool LinkProfileReader::open(const QString& path)
     QuvUniStringRelease(enginePath);
     if (m_link && status == KZR_SUCCESS)
         return true;
-    LinkProfileReaderDetail::linkLog()->error(LOG_LOCATION,
+    LinkProfileReaderDetail::linkLog()->error(LinkProfileReaderDetail::location(35),
                                           QStringLiteral("Failed to open the link profile. Error code: %1").arg(status));
     return false;
 }
@@ -123,22 +129,22 @@ int LinkProfileReader::outputChannelCount() const
 
 bool LinkProfileReader::inputCurves(QList<double>& values) const
 {
-    if (!LinkProfileReaderDetail::isOpen(m_link))
+    if (!LinkProfileReaderDetail::isOpen(m_link, 87))
         return false;
     const double* data = nullptr;
     int count = 0;
     KZRStatus status = KZR_SUCCESS;
     const bool read = QuvGetLinkInputCurve(m_link, &data, &count, &status);
-    return LinkProfileReaderDetail::takeValues(read, status, data, count, values, "input curve");
+    return LinkProfileReaderDetail::takeValues(read, status, data, count, values, "input curve", 98);
 }
 
 bool LinkProfileReader::renderedTable(QList<double>& values, int& gridPoints) const
 {
-    if (!LinkProfileReaderDetail::isOpen(m_link))
+    if (!LinkProfileReaderDetail::isOpen(m_link, 117))
         return false;
     const double* data = nullptr;
     int count = 0;
     KZRStatus status = KZR_SUCCESS;
     const bool read = QuvGetLinkRenderedData(m_link, &data, &count, &gridPoints, &status);
-    return LinkProfileReaderDetail::takeValues(read, status, data, count, values, "look up table");
+    return LinkProfileReaderDetail::takeValues(read, status, data, count, values, "look up table", 128);
 }

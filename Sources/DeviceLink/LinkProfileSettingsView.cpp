@@ -55,6 +55,11 @@ Logger* linkLog()
     return Logger::getInstance(Logger::applicationLogName(QStringLiteral("LinkLogger.txt")));
 }
 
+QString location(int line)
+{
+    return QStringLiteral("Sources/LinkProfileSettingsView:%1").arg(line);
+}
+
 }
 
 QMap<int, QString> linkTypeNames(bool rgbOrNoDestination, bool rgbOrNoSource, bool sourceMeasured,
@@ -499,7 +504,7 @@ void LinkProfileSettingsView::onSaveButtonPressed(eWorkflowStep step)
     }
     const QString message = tr("Error saving device link settings file");
     WorkFlow::showCriticalMessage(message);
-    LinkSettingsViewDetail::linkLog()->error(LOG_LOCATION, QStringLiteral("%1\n\n%2").arg(message, path));
+    LinkSettingsViewDetail::linkLog()->error(LinkSettingsViewDetail::location(122), QStringLiteral("%1\n\n%2").arg(message, path));
 }
 
 void LinkProfileSettingsView::onImportButtonPressed(eWorkflowStep step)
@@ -523,7 +528,7 @@ void LinkProfileSettingsView::onProfileSettingsDropped(const QString& path)
     if (!document->loadProfileSettings(*workflow, false)) {
         const QString message = tr("Error loading device link settings file");
         WorkFlow::showCriticalMessage(message);
-        LinkSettingsViewDetail::linkLog()->error(LOG_LOCATION, QStringLiteral("%1\n\n%2").arg(message, path));
+        LinkSettingsViewDetail::linkLog()->error(LinkSettingsViewDetail::location(173), QStringLiteral("%1\n\n%2").arg(message, path));
         return;
     }
     loadSettings();

@@ -33,7 +33,6 @@ public slots:
     void onRunProgressTimer(bool run) override;
     virtual void onProfileCreationFinish(bool result, const QString& text, int xrStatus);
     void onProfileLoaded() override;
-    void onUpdateView() override;
     // A device link dropped on the page or loaded from the asset browser:
     // its source and destination profiles and its settings are passed on.
     virtual void onProfileDropped(QString profilePath);
@@ -41,6 +40,7 @@ public slots:
     void on_btnHotFolferPlus_clicked() override;
     void on_btnHotFolferMinus_clicked() override;
     void on__enableCxfChk_clicked(bool checked) override;
+    void onUpdateView() override;
     void onResetView() override;
     virtual void onClearLinkProfileResults();
 

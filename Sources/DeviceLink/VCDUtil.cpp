@@ -18,6 +18,11 @@ Logger* exportLog()
     return Logger::getInstance(QStringLiteral("StavroLog.txt"));
 }
 
+QString location(int line)
+{
+    return QStringLiteral("Sources/VCDUtil:%1").arg(line);
+}
+
 }
 
 VCDUtil* VCDUtil::instance()
@@ -35,12 +40,12 @@ bool VCDUtil::exportLink(const QString& linkPath, const QString& outputPath)
     const QString templatePath =
         reader.inputChannelCount() == 3 ? QStringLiteral(":/text/Profile2RGBVCD.ps") : QStringLiteral(":/text/Profile2VCD.ps");
     if (!QFileInfo::exists(templatePath)) {
-        log->error(LOG_LOCATION, QStringLiteral("template file not found: %1").arg(templatePath));
+        log->error(VCDUtilDetail::location(43), QStringLiteral("template file not found: %1").arg(templatePath));
         return false;
     }
     QFile templateFile(templatePath);
     if (!templateFile.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        log->error(LOG_LOCATION, tr("PS file open failed: %1").arg(templatePath));
+        log->error(VCDUtilDetail::location(50), tr("PS file open failed: %1").arg(templatePath));
         return false;
     }
     QByteArray bytes = templateFile.readAll();
@@ -54,8 +59,8 @@ bool VCDUtil::exportLink(const QString& linkPath, const QString& outputPath)
     // Written whole or not at all.
     QString error;
     if (!WholeFile::write(outputPath, text.toLocal8Bit(), &error)) {
-        log->error(LOG_LOCATION, tr("PS file open failed: %1").arg(outputPath));
-        log->error(LOG_LOCATION, error);
+        log->error(VCDUtilDetail::location(62), tr("PS file open failed: %1").arg(outputPath));
+        log->error(VCDUtilDetail::location(62), error);
         return false;
     }
     return true;

@@ -25,6 +25,13 @@ QString logFile(const QString& name)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// The lines a log file gained since its text was "before".
+QString addedLines(const QString& name, const QString& before)
+{
+    const QString now = logFile(name);
+    return now.startsWith(before) ? now.mid(before.size()) : now;
+}
+
 cmsHPROFILE openProfile(const QString& path)
 {
     return path.isEmpty() ? cmsCreate_sRGBProfile() : cmsOpenProfileFromFile(QFile::encodeName(path).constData(), "r");
@@ -106,11 +113,17 @@ private slots:
     {
         LinkProfileReader reader;
         QList<double> kept{1.0, 2.0};
+        QString before = logFile("LinkLog.txt");
         QVERIFY(!reader.inputCurves(kept));
         QCOMPARE(kept, (QList<double>{1.0, 2.0}));
+        QString added = addedLines("LinkLog.txt", before);
+        QCOMPARE(added.count('\n'), 1);
+        QVERIFY2(added.contains(" LinkProfileReader:87 : Link profile is not open.\n"), qPrintable(added));
+        before = logFile("LinkLog.txt");
         int grid = 7;
         QVERIFY(!reader.renderedTable(kept, grid));
-        QVERIFY(logFile("LinkLog.txt").contains("Link profile is not open."));
+        added = addedLines("LinkLog.txt", before);
+        QVERIFY2(added.contains(" LinkProfileReader:117 : Link profile is not open.\n"), qPrintable(added));
         QVERIFY(reader.close());
         QVERIFY(reader.close());
     }
@@ -118,9 +131,21 @@ private slots:
     void notALinkIsRefusedAndLogged()
     {
         LinkProfileReader reader;
+        const QString before = logFile("LinkLog.txt");
         QVERIFY(!reader.open(PressProfile));
-        QVERIFY(logFile("LinkLog.txt").contains("Failed to open the link profile. Error code: "));
+        const QString added = addedLines("LinkLog.txt", before);
+        QVERIFY2(added.contains(" LinkProfileReader:35 : Failed to open the link profile. Error code: "), qPrintable(added));
         QVERIFY(reader.close());
+    }
+
+    void unwritableJobIsLoggedAndNotWritten()
+    {
+        const QString output = m_dir.filePath("no-such-folder/Press.ps");
+        const QString before = logFile("StavroLog.txt");
+        QVERIFY(!VCDUtil::instance()->exportLink(m_cmykLink, output));
+        QVERIFY(!QFile::exists(output));
+        const QString added = addedLines("StavroLog.txt", before);
+        QVERIFY2(added.contains(" VCDUtil:62 : PS file open failed: " + output + "\n"), qPrintable(added));
     }
 
     void channelCountsFollowTheSpaces_data()

@@ -190,8 +190,15 @@ private slots:
         PalimorSettings::instance()->setRawPrintPort(unused);
         PrintSender sender;
         QSignalSpy done(&sender, &PrintSender::sgDone);
+        auto* socket = sender.findChild<QTcpSocket*>();
+        QVERIFY(socket);
+        QSignalSpy refused(socket, &QAbstractSocket::errorOccurred);
         sender.send(QStringLiteral("127.0.0.1"), QStringLiteral("lost"), false);
-        QVERIFY(!done.wait(500));
+        // The refusal ends the job: no end of a job is reported.
+        QVERIFY(refused.wait(5000));
+        QCOMPARE(socket->state(), QAbstractSocket::UnconnectedState);
+        QCoreApplication::processEvents();
+        QCOMPARE(done.size(), 0);
         // The next job tries again.
         RawPort printer;
         PalimorSettings::instance()->setRawPrintPort(printer.port());

@@ -407,7 +407,8 @@ private slots:
         QCOMPARE(answer.seen.last(), QStringLiteral("Error loading device link settings file"));
         QCOMPARE(record(workflow).blackWidth, 61);
         QCOMPARE(updated.size(), 0);
-        QVERIFY(PalimorTest::logText(QStringLiteral("LinkLogger.txt")).contains(path));
+        QVERIFY(PalimorTest::logText(QStringLiteral("LinkLogger.txt"))
+                    .contains(" LinkProfileSettingsView:173 : Error loading device link settings file\n\n" + path + "\n"));
     }
 
     void savingIntoAReadOnlyFolderIsReported()
@@ -423,7 +424,8 @@ private slots:
         QVERIFY(!QFile::exists(path));
         QCOMPARE(answer.seen.last(), QStringLiteral("Error saving device link settings file"));
         QCOMPARE(rebuild.size(), 0);
-        QVERIFY(PalimorTest::logText(QStringLiteral("LinkLogger.txt")).contains(path));
+        QVERIFY(PalimorTest::logText(QStringLiteral("LinkLogger.txt"))
+                    .contains(" LinkProfileSettingsView:122 : Error saving device link settings file\n\n" + path + "\n"));
 
         // Another step's button does nothing.
         ModalAnswer none;
