@@ -71,7 +71,11 @@ QComboBox* comboBox(QWidget* parent, const char* name, const char* help)
 QPushButton* headingButton(QWidget* parent, const char* name, const char* help)
 {
     QPushButton* button = sectionButton(parent, name);
-    button->setIcon(sectionIcon());
+    // These sections show the closed picture while they are open.
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/Expert open.png"), QSize(), QIcon::Normal, QIcon::Off);
+    icon.addFile(QStringLiteral(":/Expert close.png"), QSize(), QIcon::Normal, QIcon::On);
+    button->setIcon(icon);
     withHelp(button, help);
     return button;
 }
