@@ -71,11 +71,7 @@ QComboBox* comboBox(QWidget* parent, const char* name, const char* help)
 QPushButton* headingButton(QWidget* parent, const char* name, const char* help)
 {
     QPushButton* button = sectionButton(parent, name);
-    // These sections show the closed picture while they are open.
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/Expert open.png"), QSize(), QIcon::Normal, QIcon::Off);
-    icon.addFile(QStringLiteral(":/Expert close.png"), QSize(), QIcon::Normal, QIcon::On);
-    button->setIcon(icon);
+    button->setIcon(sectionIcon(true));
     withHelp(button, help);
     return button;
 }
