@@ -160,12 +160,15 @@ inline QPushButton* shellFontSectionButton(QWidget* parent, const char* name)
     return button;
 }
 
-// The collapsible sections' icon: closed when off, open when on.
-inline QIcon sectionIcon()
+// The collapsible sections' icon: closed when off, open when on; a form
+// that shows them the other way round asks for the swapped pair.
+inline QIcon sectionIcon(bool swapped = false)
 {
+    const QString closed = QStringLiteral(":/Expert close.png");
+    const QString open = QStringLiteral(":/Expert open.png");
     QIcon icon;
-    icon.addFile(QStringLiteral(":/Expert close.png"), QSize(), QIcon::Normal, QIcon::Off);
-    icon.addFile(QStringLiteral(":/Expert open.png"), QSize(), QIcon::Normal, QIcon::On);
+    icon.addFile(swapped ? open : closed, QSize(), QIcon::Normal, QIcon::Off);
+    icon.addFile(swapped ? closed : open, QSize(), QIcon::Normal, QIcon::On);
     return icon;
 }
 

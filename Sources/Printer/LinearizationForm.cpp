@@ -63,7 +63,7 @@ void LinearizationForm::setupUi(QWidget* form)
     _linearizationNameButton->setFont(B::pointFont(0, true));
     B::setHelp(_linearizationNameButton, "profilename");
     B::setStyleClass(_linearizationNameButton, "expandablebutton");
-    _linearizationNameButton->setIcon(FormBuilding::sectionIcon());
+    _linearizationNameButton->setIcon(FormBuilding::sectionIcon(true));
     _linearizationNameButton->setCheckable(true);
     _linearizationNameButton->setChecked(true);
     _linearizationNameButton->setFlat(true);

@@ -71,7 +71,7 @@ QComboBox* comboBox(QWidget* parent, const char* name, const char* help)
 QPushButton* headingButton(QWidget* parent, const char* name, const char* help)
 {
     QPushButton* button = sectionButton(parent, name);
-    button->setIcon(sectionIcon());
+    button->setIcon(sectionIcon(true));
     withHelp(button, help);
     return button;
 }

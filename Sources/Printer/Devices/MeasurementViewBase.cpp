@@ -162,7 +162,7 @@ void MeasurementViewBase::fillTypeLists()
     for (const QString& name : types.paperTypeNames())
         ui.cbPaperType->addItem(name);
     ui.cbPaperType->setCurrentIndex(0);
-    chart().setSelectedMeasurementCondition(ILLUMINATION_NONE);
+    model->setSelectedIlluminationMode(ILLUMINATION_NONE);
 }
 
 TestChartInfo& MeasurementViewBase::chart() const

@@ -6,6 +6,7 @@
 #include "MeasurementModel.h"
 #include "MeasurementViewBase.h"
 #include "OstrelMeasurementView.h"
+#include "ReferenceQASettingsModel.h"
 #include "TestChartInfo.h"
 #include "Utilities.h"
 #include "VexaDeviceController.h"
@@ -132,11 +133,17 @@ void MeasurementWidgetForm::connectPage(MeasurementViewBase* page)
     connect(page, &MeasurementViewBase::sgUpdateDeviceView, this, &MeasurementWidgetForm::onUpdateDeviceView);
     connect(page, &MeasurementViewBase::sgLaunchConfirmationDialog, this,
             &MeasurementWidgetForm::onLaunchConfirmationDialog);
+    qaSettingsModel = ReferenceQASettingsModel::applicationModel();
+    if (qaSettingsModel)
+        connect(qaSettingsModel, &ReferenceQASettingsModel::sgUpdateView, page, &MeasurementViewBase::onUpdateView);
 }
 
 void MeasurementWidgetForm::disconnectPage(MeasurementViewBase* page)
 {
     disconnect(page, nullptr, this, nullptr);
+    if (qaSettingsModel)
+        disconnect(qaSettingsModel, &ReferenceQASettingsModel::sgUpdateView, page, &MeasurementViewBase::onUpdateView);
+    qaSettingsModel = nullptr;
 }
 
 void MeasurementWidgetForm::activate()

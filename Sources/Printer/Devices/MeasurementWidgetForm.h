@@ -4,6 +4,7 @@
 #include "WorkflowTypes.h"
 
 #include <QMap>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -11,6 +12,7 @@
 class MeasurementModel;
 class MeasurementViewBase;
 class QGridLayout;
+class ReferenceQASettingsModel;
 
 // The measure step of the printer workflows: one page per instrument family,
 // the one that fits the chart's measuring device shown, the main window's
@@ -65,4 +67,6 @@ private:
     QGridLayout* gridLayout_2;
     QMap<int, MeasurementViewBase*> pageTable;
     MeasurementViewBase* shownPage = nullptr;
+    // The printer-QA settings whose refreshes reach the shown page.
+    QPointer<ReferenceQASettingsModel> qaSettingsModel;
 };

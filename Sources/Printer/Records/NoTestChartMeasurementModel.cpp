@@ -35,6 +35,11 @@ void NoTestChartMeasurementModel::updatePatchLayout()
     *testChartInfo() = workflow->chart();
 }
 
+void NoTestChartMeasurementModel::recreateChartGenerator()
+{
+    NoTestChartMeasurementModel::updatePatchLayout();
+}
+
 void NoTestChartMeasurementModel::notifyWorkflowLoaded()
 {
 }

@@ -20,6 +20,8 @@ public:
     bool refresh(bool relayout) override;
     // An empty chart gets the workflow's grid of rows and columns.
     void updatePatchLayout() override;
+    // There is no generator: laying the chart out is the grid above.
+    void recreateChartGenerator() override;
     void notifyWorkflowLoaded() override;
     // One CGATS file per condition of the first patch, of a fully measured chart.
     bool exportPatches(const QString& fileName, CGATSOptionsInfo& options) override;

@@ -26,6 +26,8 @@ class tst_LinearizationPage : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { Q_INIT_RESOURCE(palimor); }
+
     void init()
     {
         WorkFlow::createInstance(eWorkflowType::PrinterProfileLinearization);
@@ -54,6 +56,19 @@ private slots:
         QVERIFY(!m_page->_btnCreate->isEnabled());
         QVERIFY(m_page->_linearizationSuccessLabel->isHidden());
         QCOMPARE(m_page->objectName(), QStringLiteral("_linearizationView"));
+    }
+
+    void nameButtonShowsTheClosedPictureWhileChecked()
+    {
+        const QIcon icon = m_page->_linearizationNameButton->icon();
+        const auto picture = [](const QIcon& source, QIcon::State state) {
+            return source.pixmap(QSize(64, 64), QIcon::Normal, state).toImage().convertToFormat(QImage::Format_ARGB32);
+        };
+        const QImage closed = QImage(QStringLiteral(":/Expert close.png")).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!closed.isNull());
+        QCOMPARE(picture(icon, QIcon::On), closed);
+        QCOMPARE(picture(icon, QIcon::Off),
+                 QImage(QStringLiteral(":/Expert open.png")).convertToFormat(QImage::Format_ARGB32));
     }
 
     void resultsLoadAndStartTheIterativeLinearization()

@@ -170,6 +170,7 @@ private:
 void tst_PrinterProfileSettingsView::initTestCase()
 {
     QVERIFY(m_folder.isValid());
+    Q_INIT_RESOURCE(palimor);
     // The engine's built-in profiles are copied from the staged tree once.
     AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
     m_profilesStaged = QFile::exists(ProfilesDirectory::getInstance()->srgbProfilePath());
@@ -253,6 +254,19 @@ void tst_PrinterProfileSettingsView::formStartsOnTheDropHintWithDefaultChoices()
     QCOMPARE(page._inkLimitTss->whatsThis(), QStringLiteral("totalinkcoverage"));
     QVERIFY(page._bToATableSizeComboBox->whatsThis().isEmpty());
     QCOMPARE(page._cmyk3Button->toolTip(), QStringLiteral("CMYK+3 ink curve view"));
+    // The section buttons show the closed picture while checked.
+    const auto iconImage = [](QPushButton* button, QIcon::State state) {
+        return button->icon().pixmap(QSize(64, 64), QIcon::Normal, state).toImage().convertToFormat(
+            QImage::Format_ARGB32);
+    };
+    const QImage closed = QImage(QStringLiteral(":/Expert close.png")).convertToFormat(QImage::Format_ARGB32);
+    const QImage open = QImage(QStringLiteral(":/Expert open.png")).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!closed.isNull() && closed != open);
+    for (QPushButton* button : {page._separationSettingsButton, page._perceptualRenderingButton, page._tablesButton,
+                                page._advancedSettingsButton}) {
+        QCOMPARE(iconImage(button, QIcon::On), closed);
+        QCOMPARE(iconImage(button, QIcon::Off), open);
+    }
     QCOMPARE(page.imgDropHintLbl->text(),
              QStringLiteral("Drop an image file here\n\nor load an image file by clicking the button below."));
     QVERIFY(page._separationRangeTss->useText());

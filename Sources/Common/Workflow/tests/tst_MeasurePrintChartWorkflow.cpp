@@ -107,6 +107,22 @@ private slots:
         QCOMPARE(workflow->chart().patchesRef().size(), 0);
     }
 
+    void layingTheChartOutBuildsTheGridOfAnEmptyChart()
+    {
+        MeasurePrintChartWorkflow* workflow = newChartWorkflow();
+        workflow->setNumberOfRows(2);
+        workflow->setNumberOfColumns(3);
+        MeasurementModel* model = workflow->measurementModel();
+        model->recreateChartGenerator();
+        QCOMPARE(workflow->chart().patchesRef().size(), 6);
+        QCOMPARE(workflow->chart().patchesRef().last().location.column, 2);
+
+        // A chart with patches keeps them.
+        workflow->setNumberOfRows(4);
+        model->recreateChartGenerator();
+        QCOMPARE(workflow->chart().patchesRef().size(), 6);
+    }
+
     void previewOfThreeRowsAndTwoColumns()
     {
         MeasurePrintChartWorkflow* workflow = newChartWorkflow();

@@ -14,6 +14,8 @@
 #include <VexaGen2MeasurementView.h>
 #include <VexaMeasurementView.h>
 #include <PatchGridScene.h>
+#include <PrinterQAInfo.h>
+#include <ReferenceQASettingsModel.h>
 #include <StringsFactory.h>
 #include <TestChartInfo.h>
 #include <TestEnvironment.h>
@@ -378,6 +380,15 @@ private slots:
     }
 
     // Shown twice, activated by a container in between: each signal reaches the page once.
+    void constructionClearsTheConditionThroughTheModel()
+    {
+        m_chart.setSelectedMeasurementCondition(ILLUMINATION_M1);
+        QSignalSpy views(m_model.data(), &MeasurementModel::sgUpdateView);
+        TestPage page(m_model.data());
+        QCOMPARE(m_chart.selectedMeasurementCondition(), static_cast<int>(ILLUMINATION_NONE));
+        QVERIFY(!views.isEmpty());
+    }
+
     void modelSignalsConnectOnce()
     {
         TestPage page(m_model.data());
@@ -475,6 +486,31 @@ private slots:
         container.onImportButtonPressed(eWorkflowStep::TestChart);
         QTest::qWait(20);
         QCOMPARE(answer.seen.size(), 2);
+    }
+
+    void containerPassesQaSettingsRefreshesToTheShownPageOnly()
+    {
+        PrinterQAInfo qa;
+        ReferenceQASettingsModel reference(nullptr, nullptr, &qa);
+        WorkFlow::setSharedMeasurementModel(m_model.data());
+        m_chart.setMeasurementDevice(1);
+        MeasurementWidgetForm container;
+        container.show();
+        MeasurementViewBase* gen2 = container.shownMeasurementPage();
+        QVERIFY(gen2);
+        QSignalSpy gen2Buttons(gen2, &MeasurementViewBase::sgEnableWorkflowButton);
+        emit reference.sgUpdateView();
+        QCOMPARE(gen2Buttons.count(), 2);
+
+        m_chart.setMeasurementDevice(0);
+        container.onUpdateDeviceView();
+        MeasurementViewBase* first = container.shownMeasurementPage();
+        QVERIFY(first && first != gen2);
+        QSignalSpy firstButtons(first, &MeasurementViewBase::sgEnableWorkflowButton);
+        gen2Buttons.clear();
+        emit reference.sgUpdateView();
+        QCOMPARE(gen2Buttons.count(), 0);
+        QCOMPARE(firstButtons.count(), 2);
     }
 
     // Pictures are scaled into their container, never below 350 x 200, aspect kept.
