@@ -123,7 +123,7 @@ QImage ChromaticityDiagram::render(const QSize& size, View view) const
     const QRectF area = plotArea(image.size(), view);
     paintBackground(painter, image.size());
     paintGrid(painter, area, view);
-    paintLocus(painter, area, view);
+    paintLocus(painter, image.size(), area, view);
     paintPrimaries(painter, area, view);
     paintMarker(painter, area, view, m_secondWhitePoint);
     paintMarker(painter, area, view, m_whitePoint);
@@ -167,7 +167,7 @@ void ChromaticityDiagram::paintGrid(QPainter& painter, const QRectF& area, View 
 }
 
 // The locus with its purple line, filled with the colours of its chromaticities.
-void ChromaticityDiagram::paintLocus(QPainter& painter, const QRectF& area, View view) const
+void ChromaticityDiagram::paintLocus(QPainter& painter, const QSize& imageSize, const QRectF& area, View view) const
 {
     QPolygonF outline;
     for (const auto& point : SpectralLocus)
@@ -177,20 +177,24 @@ void ChromaticityDiagram::paintLocus(QPainter& painter, const QRectF& area, View
     locus.closeSubpath();
 
     const QRect bounds = locus.boundingRect().toAlignedRect();
-    QImage colours(bounds.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    const Range range = rangeOf(view);
-    for (int row = 0; row < colours.height(); ++row) {
-        auto* line = reinterpret_cast<QRgb*>(colours.scanLine(row));
-        const double b = (area.bottom() - (bounds.top() + row + 0.5)) / area.height() * range.height;
-        for (int column = 0; column < colours.width(); ++column) {
-            const double a = (bounds.left() + column + 0.5 - area.left()) / area.width() * range.width;
-            const QPointF xy = view == XyView ? QPointF(a, b) : xyOfUPrimeVPrime(a, b);
-            line[column] = displayColorOf(xy.x(), xy.y());
+    LocusColours& kept = m_locusColours[view];
+    if (kept.colours.isNull() || kept.size != imageSize) {
+        QImage colours(bounds.size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        const Range range = rangeOf(view);
+        for (int row = 0; row < colours.height(); ++row) {
+            auto* line = reinterpret_cast<QRgb*>(colours.scanLine(row));
+            const double b = (area.bottom() - (bounds.top() + row + 0.5)) / area.height() * range.height;
+            for (int column = 0; column < colours.width(); ++column) {
+                const double a = (bounds.left() + column + 0.5 - area.left()) / area.width() * range.width;
+                const QPointF xy = view == XyView ? QPointF(a, b) : xyOfUPrimeVPrime(a, b);
+                line[column] = displayColorOf(xy.x(), xy.y());
+            }
         }
+        kept = {imageSize, colours};
     }
     painter.save();
     painter.setClipPath(locus);
-    painter.drawImage(bounds.topLeft(), colours);
+    painter.drawImage(bounds.topLeft(), kept.colours);
     painter.restore();
     painter.setPen(QPen(QColor(230, 230, 230), 1.2));
     painter.setBrush(Qt::NoBrush);

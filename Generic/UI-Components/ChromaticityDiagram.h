@@ -42,9 +42,18 @@ private:
     static QPointF toCoordinates(View view, double x, double y);
     void paintBackground(QPainter& painter, const QSize& size) const;
     void paintGrid(QPainter& painter, const QRectF& area, View view) const;
-    void paintLocus(QPainter& painter, const QRectF& area, View view) const;
+    void paintLocus(QPainter& painter, const QSize& imageSize, const QRectF& area, View view) const;
     void paintPrimaries(QPainter& painter, const QRectF& area, View view) const;
     void paintMarker(QPainter& painter, const QRectF& area, View view, const Marker& marker) const;
+
+    // The locus colours depend only on the image size and the view; computing
+    // them per pixel is the costly part of a render, so the last ones are kept.
+    struct LocusColours
+    {
+        QSize size;
+        QImage colours;
+    };
+    mutable LocusColours m_locusColours[2];
 
     Marker m_whitePoint;
     Marker m_secondWhitePoint;

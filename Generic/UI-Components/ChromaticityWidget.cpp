@@ -2,6 +2,7 @@
 
 #include "ui_ChromaticityWidget.h"
 
+#include <QEvent>
 #include <QLocale>
 
 ChromaticityWidget::ChromaticityWidget(QWidget* parent)
@@ -11,6 +12,7 @@ ChromaticityWidget::ChromaticityWidget(QWidget* parent)
     m_ui->setupUi(this);
     connect(m_ui->xyButton, &QPushButton::clicked, this, [this] { onUserSwitched(false); });
     connect(m_ui->uvButton, &QPushButton::clicked, this, [this] { onUserSwitched(true); });
+    m_ui->diagramLabel->installEventFilter(this);
 }
 
 ChromaticityWidget::~ChromaticityWidget() = default;
@@ -68,12 +70,33 @@ void ChromaticityWidget::showView(bool uPrimeVPrime)
 {
     m_ui->uvButton->setChecked(uPrimeVPrime);
     m_ui->xyButton->setChecked(!uPrimeVPrime);
+    // A diagram not on screen is drawn when it is painted.
+    m_presentPending = true;
+    if (m_ui->diagramLabel->isVisible())
+        presentShownView();
+}
+
+void ChromaticityWidget::presentShownView()
+{
+    m_presentPending = false;
+    const bool uPrimeVPrime = isUPrimeVPrimeView();
     QImage& shown = uPrimeVPrime ? m_uvImage : m_xyImage;
-    // The view not shown at the last redraw is drawn when first shown.
-    if (shown.isNull())
-        shown = m_diagram.render(m_ui->diagramLabel->size(),
+    const QSize size = m_ui->diagramLabel->size();
+    // Each view is drawn when first shown after a change of its inputs or size.
+    if (shown.isNull() || shown.size() != size.expandedTo(QSize(1, 1)))
+        shown = m_diagram.render(size,
                                  uPrimeVPrime ? ChromaticityDiagram::UPrimeVPrimeView : ChromaticityDiagram::XyView);
+    if (shown.cacheKey() == m_presentedKey)
+        return;
     m_ui->diagramLabel->setPixmap(QPixmap::fromImage(shown));
+    m_presentedKey = shown.cacheKey();
+}
+
+bool ChromaticityWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui->diagramLabel && event->type() == QEvent::Paint && m_presentPending)
+        presentShownView();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ChromaticityWidget::onUserSwitched(bool uPrimeVPrime)
@@ -169,5 +192,7 @@ void ChromaticityWidget::setCoordinateButtonsVisible(bool visible)
 void ChromaticityWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    redraw();
+    // Drawn at the new size when next painted; layouts resize several times before.
+    m_presentPending = true;
+    m_ui->diagramLabel->update();
 }

@@ -64,9 +64,11 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showView(bool uPrimeVPrime);
+    void presentShownView();
     void onUserSwitched(bool uPrimeVPrime);
     void showWhitePointText(double x, double y);
     static WhitePointReader& whitePointReader();
@@ -75,4 +77,6 @@ private:
     ChromaticityDiagram m_diagram;
     QImage m_xyImage;
     QImage m_uvImage;
+    qint64 m_presentedKey = 0;
+    bool m_presentPending = false;
 };

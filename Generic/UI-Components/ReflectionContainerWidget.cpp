@@ -1,5 +1,6 @@
 #include "ReflectionContainerWidget.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -31,6 +32,7 @@ ReflectionContainerWidget::ReflectionContainerWidget(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_contentArea, 1);
     layout->addWidget(m_reflection);
+    m_reflection->installEventFilter(this);
 }
 
 QSize ReflectionContainerWidget::contentSize()
@@ -58,15 +60,28 @@ void ReflectionContainerWidget::updateReflection()
     if (m_updating)
         return;
     if (!m_widget || m_widget->isHidden() || m_widget->size().isEmpty()) {
+        m_reflectionPending = false;
         m_reflection->clear();
         return;
     }
-    // A hidden container is brought up to date when it is shown.
-    if (!isVisible())
-        return;
-    m_updating = true;
-    m_reflection->setPixmap(QPixmap::fromImage(mirroredImage()));
-    m_updating = false;
+    // Taken when the reflection is next painted: the changes until then,
+    // and the container's showing and resizing, make one picture.
+    m_reflectionPending = true;
+    m_reflection->update();
+}
+
+bool ReflectionContainerWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_reflection && event->type() == QEvent::Paint && m_reflectionPending && !m_updating) {
+        m_reflectionPending = false;
+        if (m_widget && !m_widget->isHidden() && !m_widget->size().isEmpty()) {
+            // Grabbing the widget lays out the window, which resizes this container again.
+            m_updating = true;
+            m_reflection->setPixmap(QPixmap::fromImage(mirroredImage()));
+            m_updating = false;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ReflectionContainerWidget::resizeEvent(QResizeEvent* event)
@@ -84,10 +99,10 @@ void ReflectionContainerWidget::showEvent(QShowEvent* event)
 // The lowest rows of the shown widget, upside down, fading out downwards.
 QImage ReflectionContainerWidget::mirroredImage() const
 {
-    const QPixmap shot = m_widget->grab();
-    const int rows = std::min(ReflectionHeight, shot.height());
+    // Only the rows reflected are painted.
+    const int rows = std::min(ReflectionHeight, m_widget->height());
+    const QPixmap shot = m_widget->grab(QRect(0, m_widget->height() - rows, m_widget->width(), rows));
     QImage mirrored = shot.toImage()
-                          .copy(0, shot.height() - rows, shot.width(), rows)
                           .mirrored(false, true)
                           .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&mirrored);

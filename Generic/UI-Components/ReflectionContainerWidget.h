@@ -32,6 +32,7 @@ public slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QImage mirroredImage() const;
@@ -40,6 +41,6 @@ private:
     QHBoxLayout* m_contentLayout;
     QLabel* m_reflection;
     QWidget* m_widget = nullptr;
-    // Grabbing the widget lays out the window, which resizes this container again.
     bool m_updating = false;
+    bool m_reflectionPending = false;
 };

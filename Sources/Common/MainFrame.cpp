@@ -60,6 +60,7 @@
 #include "WorkflowSelector.h"
 #include "WorkflowSettings.h"
 #include "WorkflowView.h"
+#include "WorkspaceReferenceFiles.h"
 #include "WorkspaceUtilities.h"
 #include "DataAnalysisView.h"
 #include "DefinePatchChartView.h"
@@ -186,6 +187,7 @@ MainFrame::MainFrame(ModelFactory* modelFactory, DisplayModelFactory* displayMod
     // From here on a workflow finds its pages made when it is created.
     s_pageMaker = this;
     WorkflowPages::setMaker([this](eWorkflowType type) {
+        WorkspaceReferenceFiles::ensureInstalled();
         makePages(pageGroupsOf(type));
         scopePrinterModels(type);
     });
@@ -373,8 +375,11 @@ QWidget* MainFrame::buildWorkflowPage()
     buildDisplayUniformityMeasurementPage();
     buildDisplayUniformityResultsPage();
     ScannerProfileWorkflow::registerWorkflowType();
-    SwatchelReferences::installMissing();
-    ReferenceChartFiles::installMissing();
+    // Written once the landing page is up, or before, when first read.
+    WorkspaceReferenceFiles::setInstaller([] {
+        SwatchelReferences::installMissing();
+        ReferenceChartFiles::installMissing();
+    });
     PatchSetView::setHelpPanelOpenQuery(&MainFrame::isHelpPanelOpen);
     DataAnalysisModel::setApplicationModel(m_dataAnalysisModel);
     connectDisplayQAMeasurementPage();
@@ -1118,6 +1123,10 @@ void MainFrame::onAssetButtonClicked()
 
 bool MainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Paint && watched == m_landingPage && !m_referenceFilesQueued) {
+        m_referenceFilesQueued = true;
+        QTimer::singleShot(0, this, [] { WorkspaceReferenceFiles::ensureInstalled(); });
+    }
     if (event->type() == QEvent::MouseMove && watched->isWidgetType()
         && static_cast<QWidget*>(watched)->window() == this) {
         const QPoint global = static_cast<QMouseEvent*>(event)->globalPos();

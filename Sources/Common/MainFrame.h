@@ -512,6 +512,8 @@ private:
     QPushButton* m_assetsRefresh = nullptr;
     QPushButton* m_switchWorkflowSelector = nullptr;
     QTimer m_helpTimer;
+    // The workspace's reference files are written after the landing page first paints.
+    bool m_referenceFilesQueued = false;
     QPointer<QWidget> m_helpWidget;
     QPointer<QWidget> m_lastHoveredWidget;
     LightingParametersModel* m_lightingParametersModel = nullptr;

@@ -13,6 +13,7 @@
 #include "TestChartInfo.h"
 #include "WorkflowModel.h"
 #include "WorkflowTypes.h"
+#include "WorkspaceReferenceFiles.h"
 #include "WorkspaceUtilities.h"
 
 #include <QFileInfo>
@@ -65,6 +66,7 @@ bool DisplayStandardPatchSetModel::loadStandardPatchSet(int standardPatchSetType
         *needsReference = !swatchel;
     if (swatchel)
         return loadSwatchelChart();
+    WorkspaceReferenceFiles::ensureInstalled();
     const QString path = referenceChartPath(standardPatchSetType);
     if (path.isEmpty()) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Unsupported standardPatchSetType"));

@@ -10,6 +10,7 @@
 #include "ScannerLog.h"
 #include "TargetImage.h"
 #include "TextConversions.h"
+#include "WorkspaceReferenceFiles.h"
 #include "WorkspaceUtilities.h"
 
 #include <Quartzel.h>
@@ -108,6 +109,7 @@ void ScannerProfileWorkflow::loadStoredReference(int kind)
 {
     if (kind < 0 || kind > 15)
         return;
+    WorkspaceReferenceFiles::ensureInstalled();
     QString fallback;
     if (kind == 0)
         fallback = WorkspaceUtilities::scannerReferenceFolder(0) + QStringLiteral("/Swatchel24.txt");

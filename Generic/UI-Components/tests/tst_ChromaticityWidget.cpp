@@ -171,6 +171,67 @@ private slots:
         QCOMPARE(colourAt(image, ChromaticityDiagram::pixelOf(size, ChromaticityDiagram::XyView, 0.65, 0.75)).alpha(), 0);
     }
 
+    // The locus colours are kept between renders: a render after earlier ones
+    // draws exactly what a fresh diagram draws.
+    void renderAfterEarlierRendersEqualsAFreshOne_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::newRow("x, y") << int(ChromaticityDiagram::XyView);
+        QTest::newRow("u', v'") << int(ChromaticityDiagram::UPrimeVPrimeView);
+    }
+
+    void renderAfterEarlierRendersEqualsAFreshOne()
+    {
+        QFETCH(int, view);
+        const auto shown = ChromaticityDiagram::View(view);
+        const auto other = shown == ChromaticityDiagram::XyView ? ChromaticityDiagram::UPrimeVPrimeView
+                                                                : ChromaticityDiagram::XyView;
+        const QSize first(400, 420);
+        const QSize second(260, 300);
+        ChromaticityDiagram kept;
+        kept.render(first, shown);
+        kept.render(first, other);
+
+        const auto fresh = [](const ChromaticityDiagram& setUp, const QSize& size, ChromaticityDiagram::View view) {
+            ChromaticityDiagram diagram(setUp);
+            return diagram.render(size, view);
+        };
+        ChromaticityDiagram plain;
+        QCOMPARE(kept.render(first, shown), fresh(plain, first, shown));
+
+        kept.setPrimaries(QPointF(0.64, 0.33), QPointF(0.30, 0.60), QPointF(0.15, 0.06));
+        kept.setWhitePoint({true, QColor(255, 0, 255), 0.3127, 0.3290});
+        kept.setGreyBackground(true);
+        ChromaticityDiagram marked;
+        marked.setPrimaries(QPointF(0.64, 0.33), QPointF(0.30, 0.60), QPointF(0.15, 0.06));
+        marked.setWhitePoint({true, QColor(255, 0, 255), 0.3127, 0.3290});
+        marked.setGreyBackground(true);
+        const QImage markedImage = kept.render(first, shown);
+        QCOMPARE(markedImage, fresh(marked, first, shown));
+        QVERIFY(markedImage != fresh(plain, first, shown));
+
+        const QImage resized = kept.render(second, shown);
+        QCOMPARE(resized.size(), second);
+        QCOMPARE(resized, fresh(marked, second, shown));
+        QCOMPARE(kept.render(first, other), fresh(marked, first, other));
+    }
+
+    // A resized widget shows the diagram drawn at its new size.
+    void resizedWidgetShowsTheDiagramOfItsSize()
+    {
+        ChromaticityWidget widget(nullptr);
+        widget.resize(300, 360);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        widget.setPrimaries(0.64, 0.33, 0.30, 0.60, 0.15, 0.06);
+        auto* label = widget.findChild<QLabel*>("diagramLabel");
+        widget.resize(420, 460);
+        QTRY_VERIFY_WITH_TIMEOUT(shownDiagram(widget).size() == label->size(), PalimorTest::waitMs(5000));
+        ChromaticityDiagram expected;
+        expected.setPrimaries(QPointF(0.64, 0.33), QPointF(0.30, 0.60), QPointF(0.15, 0.06));
+        QCOMPARE(shownDiagram(widget), expected.render(label->size(), ChromaticityDiagram::XyView));
+    }
+
     void uPrimeVPrimeOfKnownWhites_data()
     {
         QTest::addColumn<double>("x");

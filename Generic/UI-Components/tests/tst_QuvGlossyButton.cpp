@@ -1,22 +1,8 @@
 #include "QuvGlossyButton.h"
+#include "PaintCounter.h"
 #include "TestEnvironment.h"
 
 namespace {
-
-// Counts the paint events of a widget.
-class PaintCounter : public QObject
-{
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // Strongly red pixels (the check mark) in the lower-right quarter.
 int redPixelsInLowerRight(const QImage& image)
@@ -140,7 +126,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&button));
         QTRY_COMPARE(button.iconCheckSize(), 28.0);
         QTest::qWait(50);
-        PaintCounter counter;
+        PalimorTest::PaintCounter counter;
         button.installEventFilter(&counter);
 
         // Ticks at 100 ... 500 ms, the last one past the length.

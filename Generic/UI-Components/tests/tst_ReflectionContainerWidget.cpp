@@ -1,4 +1,5 @@
 #include "ReflectionContainerWidget.h"
+#include "PaintCounter.h"
 #include "TestEnvironment.h"
 
 #include <QHBoxLayout>
@@ -128,6 +129,37 @@ private slots:
         container->updateReflection();
         QVERIFY(!window.isVisible());
         QVERIFY(container->widget()->size().isValid());
+    }
+
+    // The updates asked for until the reflection is painted take one picture
+    // of the shown widget; a paint without a change takes none.
+    void updatesBeforeAPaintGrabOnce_data()
+    {
+        QTest::addColumn<int>("updates");
+        QTest::addColumn<int>("grabs");
+        QTest::newRow("none") << 0 << 0;
+        QTest::newRow("one") << 1 << 1;
+        QTest::newRow("three") << 3 << 1;
+    }
+
+    void updatesBeforeAPaintGrabOnce()
+    {
+        QFETCH(int, updates);
+        QFETCH(int, grabs);
+        ShownContainer fixture;
+        ReflectionContainerWidget& container = fixture.container;
+        QVERIFY(QTest::qWaitForWindowExposed(&container));
+        container.grab();
+        PalimorTest::PaintCounter counter;
+        fixture.shown->installEventFilter(&counter);
+        container.grab();
+        const int plain = counter.paints;
+        QVERIFY(plain > 0);
+        counter.paints = 0;
+        for (int i = 0; i < updates; ++i)
+            container.updateReflection();
+        container.grab();
+        QCOMPARE(counter.paints - plain, grabs);
     }
 
     void aliasesRepaintTheReflection()

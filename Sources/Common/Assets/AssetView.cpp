@@ -6,6 +6,7 @@
 #include "StringsFactory.h"
 #include "WorkflowModel.h"
 #include "WorkflowSettings.h"
+#include "WorkspaceReferenceFiles.h"
 #include "WorkspaceUtilities.h"
 
 #include <QDir>
@@ -58,6 +59,7 @@ void AssetView::onRebuildAssetView(eWorkflowType type)
 {
     if (!m_assetsModel)
         return;
+    WorkspaceReferenceFiles::ensureInstalled();
     const QScopedValueRollback<bool> arranging(m_arranging, true);
     m_treeView->setRootIsDecorated(true);
     m_treeView->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -1,14 +1,20 @@
 #include "FileUtilities.h"
 #include "MainFrame.h"
 #include "PalimorSettings.h"
+#include "ReferenceChartFiles.h"
+#include "StandardPatchSetModel.h"
 #include "StartUp.h"
 #include "StringsFactory.h"
 #include "TestEnvironment.h"
 #include "Utilities.h"
+#include "WorkspaceUtilities.h"
 
 #include <QDragEnterEvent>
+#include <QFileInfo>
 #include <QDropEvent>
 #include <QMimeData>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +32,21 @@ QMimeData* urlData(const QList<QUrl>& urls)
     auto* data = new QMimeData;
     data->setUrls(urls);
     return data;
+}
+
+// The reference charts and the scanner references of the workspace.
+QStringList referenceFiles()
+{
+    QStringList files;
+    for (int chart = 0; chart < ReferenceChartFiles::ChartCount; ++chart)
+        files << ReferenceChartFiles::path(chart);
+    return files << WorkspaceUtilities::scannerReferenceFolder(0) + "/Swatchel24.txt"
+                 << WorkspaceUtilities::scannerReferenceFolder(1) + "/SwatchelSG.txt";
+}
+
+bool allWritten(const QStringList& files)
+{
+    return std::all_of(files.begin(), files.end(), [](const QString& file) { return QFileInfo(file).size() > 0; });
 }
 
 // Sends a drag entering the window and then the drop; true when the drag was accepted.
@@ -128,6 +149,36 @@ private slots:
         QVERIFY(!dragAndDrop(frame, text));
         QVERIFY(!dragAndDrop(frame, urlData({QUrl("https://example.com/remote.icc")})));
         QVERIFY(frame.dropped.isEmpty());
+    }
+
+    // A fresh workspace gets its reference files once the window is up; a
+    // reader finds them also before.
+    void referenceFilesOfAFreshWorkspace_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("window shown") << true;
+        QTest::newRow("read before the window shows") << false;
+    }
+
+    void referenceFilesOfAFreshWorkspace()
+    {
+        QFETCH(bool, shown);
+        const QStringList files = referenceFiles();
+        for (const QString& file : files)
+            QFile::remove(file);
+        QVERIFY(!std::any_of(files.begin(), files.end(), [](const QString& file) { return QFileInfo::exists(file); }));
+        MainFrame frame;
+        if (shown) {
+            frame.show();
+            QTRY_VERIFY_WITH_TIMEOUT(allWritten(files), PalimorTest::waitMs(10000));
+            return;
+        }
+        DisplayStandardPatchSetModel model;
+        bool needsReference = false;
+        QVERIFY(model.loadStandardPatchSet(2, &needsReference));
+        QVERIFY(needsReference);
+        QVERIFY(!model.referencePatches().isEmpty());
+        QVERIFY(allWritten(files));
     }
 
     // Until a page takes a kind of file, the drop is only logged, by its lower-case extension.

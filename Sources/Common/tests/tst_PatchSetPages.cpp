@@ -339,11 +339,13 @@ void tst_PatchSetPages::viewerShowsSpectralValues()
     QTRY_VERIFY(!viewer->isVisible());
 }
 
-// The main window puts the display QA's reference charts into the workspace.
+// The main window puts the display QA's reference charts into the workspace
+// once it is up.
 void tst_PatchSetPages::referenceChartsAtStart()
 {
     for (int chart = 0; chart < ReferenceChartFiles::ChartCount; ++chart)
-        QVERIFY2(QFileInfo(ReferenceChartFiles::path(chart)).size() > 0, qPrintable(ReferenceChartFiles::path(chart)));
+        QTRY_VERIFY2_WITH_TIMEOUT(QFileInfo(ReferenceChartFiles::path(chart)).size() > 0,
+                                  qPrintable(ReferenceChartFiles::path(chart)), PalimorTest::waitMs(10000));
 }
 
 void tst_PatchSetPages::gridSceneFollowsMeasurement_data()
