@@ -55,6 +55,20 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+// Back through the workflow's steps until the button reads "Home", then
+// Home; true when the landing page shows.
+bool backToLandingPage(MainFrame& frame)
+{
+    QPushButton* back = frame.backButton();
+    const QString home = QStringLiteral("Home");
+    for (int steps = 0; steps < 20 && back->text() != home; ++steps)
+        back->click();
+    if (back->text() != home || !back->isEnabled())
+        return false;
+    back->click();
+    return frame.mainPages()->currentWidget() == frame.landingPage();
+}
+
 // The display records and the main window over them.
 struct DisplayMainFrame
 {
@@ -155,7 +169,7 @@ private slots:
         QCOMPARE(frame.displayMeasurementView()->form().displayMeasurementTitleLabel->text(),
                  QStringLiteral("Measure color patches"));
 
-        frame.onHomeButtonClicked();
+        QVERIFY(backToLandingPage(frame));
         frame.landingPage()->selectorButton()->click();
         frame.workflowSelector()->entryButton(eWorkflowType::DisplayProfile)->click();
         QCOMPARE(MainFrame::workflowType(), eWorkflowType::DisplayProfile);
@@ -172,7 +186,7 @@ private slots:
         QCOMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::DisplayMeasurement);
 
         // The projector workflow walks the same three setting pages.
-        frame.onHomeButtonClicked();
+        QVERIFY(backToLandingPage(frame));
         frame.landingPage()->selectorButton()->click();
         frame.workflowSelector()->entryButton(eWorkflowType::ProjectorProfile)->click();
         QCOMPARE(MainFrame::workflowType(), eWorkflowType::ProjectorProfile);
@@ -185,7 +199,7 @@ private slots:
         QCOMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::ProjectorMeasurement);
         QVERIFY(PalimorTest::stepShown(&frame, frame.displayMeasurementView()));
         QVERIFY(frame.displayMeasurementView()->form().measurementOptionsButtonWidget->isHidden());
-        frame.onHomeButtonClicked();
+        QVERIFY(backToLandingPage(frame));
         QCOMPARE(answer.seen, QStringList());
     }
 
