@@ -62,6 +62,17 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+// The workflow started from the landing page's menu, as a user starts it;
+// what went wrong in failure.
+bool startWorkflow(MainFrame& frame, eWorkflowType type, QString& failure)
+{
+    if (!PalimorTest::backToLandingPage(&frame)) {
+        failure = QStringLiteral("the landing page did not show");
+        return false;
+    }
+    return PalimorTest::chooseWorkflow(&frame, type, -1, failure);
+}
+
 // The display records and the main window over them.
 struct DisplayMainFrame
 {
@@ -218,7 +229,8 @@ private slots:
         DisplayMainFrame display;
         MainFrame& frame = display.frame;
         ModalAnswer answer;
-        frame.onWorkFlowTypeChanged(eWorkflowType::DisplayProfile, -1);
+        QString failure;
+        QVERIFY2(startWorkflow(frame, eWorkflowType::DisplayProfile, failure), qPrintable(failure));
         display.options.setGammaType(1);
         display.options.setGammaValue(2.4);
         const QString path = dir.filePath(QStringLiteral("Studio.dpxf"));
@@ -245,8 +257,10 @@ private slots:
             QCOMPARE(model->parent(), static_cast<QObject*>(&frame));
             QCOMPARE(frame.stepPage(eWorkflowStep::IccDisplayProfile), static_cast<QWidget*>(view));
             QCOMPARE(frame.stepPage(eWorkflowStep::IccProjectorProfile), static_cast<QWidget*>(view));
-            frame.onWorkFlowTypeChanged(eWorkflowType::DisplayProfile, -1);
+            QString failure;
+            QVERIFY2(startWorkflow(frame, eWorkflowType::DisplayProfile, failure), qPrintable(failure));
             QCOMPARE(WorkFlow::currentInstance()->iccProfileModel(), static_cast<IccProfileModel*>(model));
+            // The basic projector workflow has no entry a user can choose: started on the window.
             frame.onWorkFlowTypeChanged(eWorkflowType::ProjectorProfileEasy, -1);
             QCOMPARE(WorkFlow::currentInstance()->iccProfileModel(), static_cast<IccProfileModel*>(model));
 
@@ -321,13 +335,14 @@ private slots:
         QSignalSpy started(model, &DisplayQAReferenceModel::sgWorkflowChanged);
         QSignalSpy chosen(reference, &DisplayQAReferenceView::sgReferenceFileSelected);
         WorkflowSettings::instance()->setNeedToClearCalibration(false);
-        frame.onWorkFlowTypeChanged(eWorkflowType::DisplayQA, -1);
+        QString failure;
+        QVERIFY2(startWorkflow(frame, eWorkflowType::DisplayQA, failure), qPrintable(failure));
         QCOMPARE(started.count(), 1);
         QVERIFY(WorkflowSettings::instance()->needToClearCalibration());
         QCOMPARE(chosen.count(), 1);
-        frame.onWorkFlowTypeChanged(eWorkflowType::DisplayUniformity, -1);
+        QVERIFY2(startWorkflow(frame, eWorkflowType::DisplayUniformity, failure), qPrintable(failure));
         QCOMPARE(started.count(), 1);
-        frame.onWorkFlowTypeChanged(eWorkflowType::ProjectorQA, -1);
+        QVERIFY2(startWorkflow(frame, eWorkflowType::ProjectorQA, failure), qPrintable(failure));
         QCOMPARE(started.count(), 2);
         QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
 
@@ -358,7 +373,7 @@ private slots:
         }
         QCOMPARE(animated.count(), 4);
         // Outside the QA workflows the page takes no file.
-        frame.onWorkFlowTypeChanged(eWorkflowType::DisplayUniformity, -1);
+        QVERIFY2(startWorkflow(frame, eWorkflowType::DisplayUniformity, failure), qPrintable(failure));
         animated.clear();
         {
             ModalAnswer answer(QMessageBox::No);
@@ -387,7 +402,8 @@ private slots:
         QCOMPARE(frame.displayQAMeasurementModel()->referenceInfo(), &qaReference);
         QCOMPARE(frame.stepPage(eWorkflowStep::DisplayQAMeasurement), static_cast<QWidget*>(view));
         QCOMPARE(frame.stepPage(eWorkflowStep::ProjectorQAMeasurement), static_cast<QWidget*>(view));
-        frame.onWorkFlowTypeChanged(eWorkflowType::DisplayQA, -1);
+        QString failure;
+        QVERIFY2(startWorkflow(frame, eWorkflowType::DisplayQA, failure), qPrintable(failure));
         frame.workflowModel()->setWorkflowStep(eWorkflowStep::QAReport);
 
         emit frame.displayQAReferenceView()->sgReferenceFileSelected(QStringLiteral("/refs/office.mxf"));
