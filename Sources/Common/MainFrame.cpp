@@ -794,13 +794,13 @@ void MainFrame::followLoadedWorkflow(eWorkflowType type)
 
 // A printer document announces the workflow it was loaded into and then
 // restores its own type, which only the bar hears: a basic document loaded in
-// the advanced workflow left the basic bar over the advanced pages.
+// the advanced workflow left the basic bar over the advanced pages. Every
+// loaded document then shows its saved step.
 void MainFrame::onLoadedWorkflowStep(eWorkflowStep step)
 {
     const auto loaded = static_cast<eWorkflowType>(WorkflowModel::getWorkflowType());
-    if (loaded == s_workflowType)
-        return;
-    followLoadedWorkflow(loaded);
+    if (loaded != s_workflowType)
+        followLoadedWorkflow(loaded);
     const QList<WorkflowButton*>& steps = m_workflowView->stepList();
     const bool onBar = std::any_of(steps.cbegin(), steps.cend(),
                                    [step](const WorkflowButton* button) { return button->step() == step; });

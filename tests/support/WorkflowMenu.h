@@ -8,6 +8,7 @@
 #include "WorkflowSelector.h"
 
 #include <QPushButton>
+#include <QStackedWidget>
 
 namespace PalimorTest {
 
@@ -35,6 +36,15 @@ inline bool chooseWorkflow(MainFrame* frame, eWorkflowType type, int colorSpace,
                   .arg(WorkflowModel::getColorSpace());
     return WorkflowModel::getWorkflowType() == int(type)
         && (colorSpace < 0 || WorkflowModel::getColorSpace() == colorSpace);
+}
+
+// Back through the workflow's steps; on the first step Back reads "Home" and
+// goes to the landing page. True when the landing page shows.
+inline bool backToLandingPage(MainFrame* frame)
+{
+    for (int press = 0; press < 12 && frame->mainPages()->currentWidget() != frame->landingPage(); ++press)
+        frame->backButton()->click();
+    return frame->mainPages()->currentWidget() == frame->landingPage();
 }
 
 }

@@ -1,5 +1,6 @@
 #include "AppLayout.h"
 #include "AssetTreeView.h"
+#include "ArdleStyleSliderWidget.h"
 #include "AssetView.h"
 #include "CxfWrapper.h"
 #include "DataAnalysisView.h"
@@ -13,6 +14,7 @@
 #include "DisplayPatchSetView.h"
 #include "DisplayProfileOptionsInfo.h"
 #include "DisplayProfileOptionsModel.h"
+#include "DisplayProfileOptionsForm.h"
 #include "DisplayProfileOptionsView.h"
 #include "DisplayProfileSettingsView.h"
 #include "DisplayQAMeasurementModel.h"
@@ -26,6 +28,7 @@
 #include "DisplayUniformityResultsView.h"
 #include "DisplayUniformitySelectView.h"
 #include "DisplaySelector.h"
+#include "DropEvents.h"
 #include "FullScreenStackedWidget.h"
 #include "IccFixtures.h"
 #include "LabColorValue.h"
@@ -44,16 +47,31 @@
 #include "TestEnvironment.h"
 #include "WorkFlow.h"
 #include "WorkflowButton.h"
+#include "WidgetInput.h"
+#include "WorkflowMenu.h"
 #include "WorkflowModel.h"
 #include "WorkflowView.h"
 #include "WorkflowSelector.h"
 #include "WorkflowSettings.h"
 
 #include <QDate>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+// The workflow started from the landing page's menu, as a user starts it;
+// what went wrong in failure.
+bool startWorkflow(MainFrame& frame, eWorkflowType type, QString& failure)
+{
+    if (!PalimorTest::backToLandingPage(&frame)) {
+        failure = QStringLiteral("the landing page did not show");
+        return false;
+    }
+    return PalimorTest::chooseWorkflow(&frame, type, -1, failure);
+}
 
 // The display records and the main window over them.
 struct DisplayMainFrame
@@ -64,14 +82,6 @@ struct DisplayMainFrame
     MainFrame frame{nullptr, &factory};
 };
 
-// A main window that routes files as if dropped on it.
-class DroppingFrame : public MainFrame
-{
-public:
-    using MainFrame::MainFrame;
-    using MainFrame::dispatchDroppedFile;
-};
-
 // The main window with every display record, as the program makes it.
 struct QAMainFrame
 {
@@ -80,7 +90,7 @@ struct QAMainFrame
     DisplayQAReferenceInfo qaReference;
     DisplayUniformityInfo uniformity;
     DisplayModelFactory factory{&options, &store, &qaReference, &uniformity};
-    DroppingFrame frame{nullptr, &factory};
+    MainFrame frame{nullptr, &factory};
 };
 
 // The main window's display workflow documents and setting steps over the
@@ -99,6 +109,9 @@ private slots:
         QApplication::setQuitOnLastWindowClosed(false);
     }
 
+    // A display workflow saved with the navigator's button and dropped on the
+    // window inside a printer workflow brings back its workflow, its settings
+    // and its saved step.
     void displayDocumentSavesAndLoads()
     {
         QTemporaryDir dir;
@@ -106,26 +119,46 @@ private slots:
         DisplayProfileOptionsInfo& options = display.options;
         MainFrame& frame = display.frame;
         QVERIFY(frame.displayWorkflowModel());
-
-        WorkflowModel::setWorkflowType(eWorkflowType::DisplayProfile, 0);
-        // A gamma value of its own goes with the custom tone curve.
-        options.setGammaType(1);
-        options.setGammaValue(2.4);
+        frame.resize(1200, 900);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
         const QString path = dir.filePath(QStringLiteral("Studio Ü.dwxf"));
-        QSignalSpy saved(frame.workflowModel(), &WorkflowModel::sgWorkflowSaved);
-        frame.workflowModel()->onSaveWorkFlow(path);
-        QCOMPARE(saved.count(), 1);
-        QVERIFY(saved.first().first().toBool());
+        ModalAnswer answer;
+        answer.onDialog = [path](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                files->selectFile(path);
+        };
 
-        options.setGammaValue(1.8);
-        WorkflowModel::setWorkflowType(eWorkflowType::PrinterProfilePro, 1);
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(&frame, eWorkflowType::DisplayProfile, -1, chosen), qPrintable(chosen));
+        DisplayProfileOptionsView* page = frame.displayProfileOptionsView();
+        QVERIFY(PalimorTest::stepShown(&frame, page));
+        // A gamma value of its own goes with the custom tone curve (the
+        // slider carries single precision).
+        PalimorTest::typeValue(page->form().gammaAsl, QStringLiteral("2.4"));
+        QCOMPARE(options.gammaType(), 1);
+        QCOMPARE(float(options.gammaValue()), 2.4f);
+        QSignalSpy saved(frame.workflowModel(), &WorkflowModel::sgWorkflowSaved);
+        frame.saveWorkflowButton()->click();
+        QCOMPARE(saved.count(), 1);
+        QVERIFY2(saved.first().first().toBool(), qPrintable(answer.seen.join(QLatin1Char('|'))));
+        QVERIFY(QFileInfo::exists(path));
+
+        PalimorTest::typeValue(page->form().gammaAsl, QStringLiteral("1.8"));
+        QCOMPARE(float(options.gammaValue()), 1.8f);
+        QVERIFY(PalimorTest::backToLandingPage(&frame));
+        QVERIFY2(PalimorTest::chooseWorkflow(&frame, eWorkflowType::PrinterProfilePro, 1, chosen), qPrintable(chosen));
         QSignalSpy loaded(frame.workflowModel(), &WorkflowModel::sgWorkflowLoaded);
-        frame.workflowModel()->onWorkflowDropped(path);
+        PalimorTest::dropUrl(&frame, QUrl::fromLocalFile(path).toString());
         QCOMPARE(loaded.count(), 1);
-        QVERIFY(loaded.first().first().toBool());
+        QVERIFY2(loaded.first().first().toBool(), qPrintable(answer.seen.join(QLatin1Char('|'))));
         QCOMPARE(WorkflowModel::getWorkflowType(), static_cast<int>(eWorkflowType::DisplayProfile));
-        QCOMPARE(options.gammaValue(), 2.4);
+        QCOMPARE(float(options.gammaValue()), 2.4f);
         QCOMPARE(options.name(), QStringLiteral("Studio Ü"));
+        QString shown;
+        QVERIFY2(PalimorTest::stepShown(&frame, page, &shown), qPrintable(shown));
+        QCOMPARE(page->form().gammaAsl->data(), 2.4f);
+        QVERIFY(PalimorTest::backToLandingPage(&frame));
     }
 
     // The display buttons start their workflows on the settings page; Next
@@ -155,7 +188,7 @@ private slots:
         QCOMPARE(frame.displayMeasurementView()->form().displayMeasurementTitleLabel->text(),
                  QStringLiteral("Measure color patches"));
 
-        frame.onHomeButtonClicked();
+        QVERIFY(PalimorTest::backToLandingPage(&frame));
         frame.landingPage()->selectorButton()->click();
         frame.workflowSelector()->entryButton(eWorkflowType::DisplayProfile)->click();
         QCOMPARE(MainFrame::workflowType(), eWorkflowType::DisplayProfile);
@@ -172,7 +205,7 @@ private slots:
         QCOMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::DisplayMeasurement);
 
         // The projector workflow walks the same three setting pages.
-        frame.onHomeButtonClicked();
+        QVERIFY(PalimorTest::backToLandingPage(&frame));
         frame.landingPage()->selectorButton()->click();
         frame.workflowSelector()->entryButton(eWorkflowType::ProjectorProfile)->click();
         QCOMPARE(MainFrame::workflowType(), eWorkflowType::ProjectorProfile);
@@ -185,7 +218,7 @@ private slots:
         QCOMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::ProjectorMeasurement);
         QVERIFY(PalimorTest::stepShown(&frame, frame.displayMeasurementView()));
         QVERIFY(frame.displayMeasurementView()->form().measurementOptionsButtonWidget->isHidden());
-        frame.onHomeButtonClicked();
+        QVERIFY(PalimorTest::backToLandingPage(&frame));
         QCOMPARE(answer.seen, QStringList());
     }
 
@@ -196,7 +229,8 @@ private slots:
         DisplayMainFrame display;
         MainFrame& frame = display.frame;
         ModalAnswer answer;
-        frame.onWorkFlowTypeChanged(eWorkflowType::DisplayProfile, -1);
+        QString failure;
+        QVERIFY2(startWorkflow(frame, eWorkflowType::DisplayProfile, failure), qPrintable(failure));
         display.options.setGammaType(1);
         display.options.setGammaValue(2.4);
         const QString path = dir.filePath(QStringLiteral("Studio.dpxf"));
@@ -223,8 +257,10 @@ private slots:
             QCOMPARE(model->parent(), static_cast<QObject*>(&frame));
             QCOMPARE(frame.stepPage(eWorkflowStep::IccDisplayProfile), static_cast<QWidget*>(view));
             QCOMPARE(frame.stepPage(eWorkflowStep::IccProjectorProfile), static_cast<QWidget*>(view));
-            frame.onWorkFlowTypeChanged(eWorkflowType::DisplayProfile, -1);
+            QString failure;
+            QVERIFY2(startWorkflow(frame, eWorkflowType::DisplayProfile, failure), qPrintable(failure));
             QCOMPARE(WorkFlow::currentInstance()->iccProfileModel(), static_cast<IccProfileModel*>(model));
+            // The basic projector workflow has no entry a user can choose: started on the window.
             frame.onWorkFlowTypeChanged(eWorkflowType::ProjectorProfileEasy, -1);
             QCOMPARE(WorkFlow::currentInstance()->iccProfileModel(), static_cast<IccProfileModel*>(model));
 
@@ -273,7 +309,7 @@ private slots:
     void qaStepsAreWired()
     {
         QAMainFrame qa;
-        DroppingFrame& frame = qa.frame;
+        MainFrame& frame = qa.frame;
         DisplayQAReferenceView* reference = frame.displayQAReferenceView();
         DisplayQAReferenceModel* model = frame.displayQAReferenceModel();
         QVERIFY(reference && model && frame.displayQATrendsView() && frame.displayUniformitySelectView());
@@ -299,13 +335,14 @@ private slots:
         QSignalSpy started(model, &DisplayQAReferenceModel::sgWorkflowChanged);
         QSignalSpy chosen(reference, &DisplayQAReferenceView::sgReferenceFileSelected);
         WorkflowSettings::instance()->setNeedToClearCalibration(false);
-        frame.onWorkFlowTypeChanged(eWorkflowType::DisplayQA, -1);
+        QString failure;
+        QVERIFY2(startWorkflow(frame, eWorkflowType::DisplayQA, failure), qPrintable(failure));
         QCOMPARE(started.count(), 1);
         QVERIFY(WorkflowSettings::instance()->needToClearCalibration());
         QCOMPARE(chosen.count(), 1);
-        frame.onWorkFlowTypeChanged(eWorkflowType::DisplayUniformity, -1);
+        QVERIFY2(startWorkflow(frame, eWorkflowType::DisplayUniformity, failure), qPrintable(failure));
         QCOMPARE(started.count(), 1);
-        frame.onWorkFlowTypeChanged(eWorkflowType::ProjectorQA, -1);
+        QVERIFY2(startWorkflow(frame, eWorkflowType::ProjectorQA, failure), qPrintable(failure));
         QCOMPARE(started.count(), 2);
         QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
 
@@ -324,23 +361,23 @@ private slots:
         QSignalSpy animated(reference, &DisplayQAReferenceView::sgAnimateUpdate);
         {
             ModalAnswer answer(QMessageBox::No);
-            frame.dispatchDroppedFile(QStringLiteral("/nonexistent/office.mxf"));
+            PalimorTest::dropUrl(&frame, QStringLiteral("file:///nonexistent/office.mxf"));
             QVERIFY(answer.seen.contains(QStringLiteral("Unable to open /nonexistent/office.mxf file")));
         }
         QCOMPARE(animated.count(), 2);
         // So does one dropped on the step's button.
         {
             ModalAnswer answer(QMessageBox::No);
-            emit referenceButton->sgMeasurementDropped(QStringLiteral("/nonexistent/studio.mxf"));
+            PalimorTest::dropUrl(referenceButton, QStringLiteral("file:///nonexistent/studio.mxf"));
             QVERIFY(answer.seen.contains(QStringLiteral("Unable to open /nonexistent/studio.mxf file")));
         }
         QCOMPARE(animated.count(), 4);
         // Outside the QA workflows the page takes no file.
-        frame.onWorkFlowTypeChanged(eWorkflowType::DisplayUniformity, -1);
+        QVERIFY2(startWorkflow(frame, eWorkflowType::DisplayUniformity, failure), qPrintable(failure));
         animated.clear();
         {
             ModalAnswer answer(QMessageBox::No);
-            frame.dispatchDroppedFile(QStringLiteral("/nonexistent/office.mxf"));
+            PalimorTest::dropUrl(&frame, QStringLiteral("file:///nonexistent/office.mxf"));
         }
         QCOMPARE(animated.count(), 0);
     }
@@ -365,7 +402,8 @@ private slots:
         QCOMPARE(frame.displayQAMeasurementModel()->referenceInfo(), &qaReference);
         QCOMPARE(frame.stepPage(eWorkflowStep::DisplayQAMeasurement), static_cast<QWidget*>(view));
         QCOMPARE(frame.stepPage(eWorkflowStep::ProjectorQAMeasurement), static_cast<QWidget*>(view));
-        frame.onWorkFlowTypeChanged(eWorkflowType::DisplayQA, -1);
+        QString failure;
+        QVERIFY2(startWorkflow(frame, eWorkflowType::DisplayQA, failure), qPrintable(failure));
         frame.workflowModel()->setWorkflowStep(eWorkflowStep::QAReport);
 
         emit frame.displayQAReferenceView()->sgReferenceFileSelected(QStringLiteral("/refs/office.mxf"));

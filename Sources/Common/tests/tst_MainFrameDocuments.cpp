@@ -443,12 +443,7 @@ private:
     }
 
     // Previous until the landing page shows (Home at a workflow's first step).
-    bool backToLandingPage()
-    {
-        for (int press = 0; press < 12 && m_frame->mainPages()->currentWidget() != m_frame->landingPage(); ++press)
-            m_frame->backButton()->click();
-        return m_frame->mainPages()->currentWidget() == m_frame->landingPage();
-    }
+    bool backToLandingPage() { return PalimorTest::backToLandingPage(m_frame.get()); }
 
     // Steps of the bar's visible buttons, left to right.
     QList<eWorkflowStep> barSteps() const

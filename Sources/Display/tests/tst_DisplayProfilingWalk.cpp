@@ -15,6 +15,7 @@
 #include "AppLayout.h"
 #include "CalibrationMatrix.h"
 #include "ArdleStyleSliderWidget.h"
+#include "ColorDragData.h"
 #include "Customization.h"
 #include "CxfWrapper.h"
 #include "DeviceProfileRecordManager.h"
@@ -47,6 +48,8 @@
 #include "DisplayUniformityPageView.h"
 #include "DisplaySelector.h"
 #include "DisplayWhitePointView.h"
+#include "DropAreaWidget.h"
+#include "DropEvents.h"
 #include "FileUtilities.h"
 #include "FullScreenStackedWidget.h"
 #include "KeldorDisplayController.h"
@@ -57,6 +60,7 @@
 #include "MainFrame.h"
 #include "ModalAnswer.h"
 #include "ModelFactory.h"
+#include "MultipleDisplaySelectorWidget.h"
 #include "LabColorValue.h"
 #include "MeasuredColorValue.h"
 #include "PalimorSettings.h"
@@ -889,7 +893,11 @@ void tst_DisplayProfilingWalk::checkQAAfterProfiling(WalkWindow& walk, const QSt
     DisplayQAReferenceInfo* record = referenceModel->record();
     // The display under test: this edition offers buttons only for its own
     // monitor models, so the page chooses the display its window shows on.
+    MultipleDisplaySelectorWidget* chooser = referencePage->form().multipleDisplayWidget;
+    QCOMPARE(chooser->displayCount(), 0);
+    QVERIFY(chooser->findChildren<QAbstractButton*>(walk.records.options->displayName()).isEmpty());
     QTRY_COMPARE(record->displayName, walk.records.options->displayName());
+    QCOMPARE(chooser->selectedDisplayName(), record->displayName);
     // The display's active profile is the installed copy of the new profile.
     QCOMPARE(QFileInfo(record->activeProfilePath).fileName(), QFileInfo(installed).fileName());
     QCOMPARE(referencePage->form().displayProfileLabel->text(), QFileInfo(installed).fileName());
@@ -1683,7 +1691,18 @@ void tst_DisplayProfilingWalk::spotColours()
             labs.push_back(std::make_unique<Quvx::LabColorValue>(request[0], request[1], request[2]));
             colours.push_back(*labs.back());
         }
-        QVERIFY(walk.frame.displayPatchSetView()->spotColorModel()->loadFromColors(colours));
+        // The spot-colour page, then the colours dragged from a colour manager onto it.
+        DisplayPatchSetView* page = walk.frame.displayPatchSetView();
+        auto* spotButton = page->findChild<QPushButton*>(QStringLiteral("_spotBtn"));
+        QVERIFY(spotButton && spotButton->isEnabled());
+        spotButton->click();
+        QVERIFY(page->spotColorView()->isVisible());
+        auto* dropArea = page->spotColorView()->findChild<DropAreaWidget*>(QStringLiteral("_spotDropAreaWidget"));
+        QVERIFY(dropArea && dropArea->isVisible());
+        QMimeData dragged;
+        QVERIFY(ColorDragData::setColors(dragged, colours));
+        QVERIFY(PalimorTest::dropData(dropArea, dragged));
+        QCOMPARE(page->spotColorModel()->patches()->size(), requests.size());
     });
     if (QTest::currentTestFailed())
         return;
