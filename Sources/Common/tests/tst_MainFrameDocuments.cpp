@@ -867,8 +867,11 @@ private slots:
         QVERIFY2(forward.mean <= 0.45 && forward.p95 <= 1.42, qPrintable(forward.text()));
         QVERIFY2(inverse.mean <= 0.78, qPrintable(inverse.text()));
 
-        // Built again from the same readings under another name: the same
+        // Built again from the same readings under another name, after leaving
+        // the step and coming back (which offers Save Profile again): the same
         // colour tables.
+        m_frame->workflowView()->measurementButton()->click();
+        QVERIFY(PrintedChart::waitFor([&] { return !m_frame->printerIccProfileView()->isVisible(); }));
         const QString again = buildOnTheProfileStep(folders, QStringLiteral("Klein zweiter Lauf"));
         QVERIFY2(!again.isEmpty(), qPrintable(m_walkFailure));
         QCOMPARE(QFileInfo(again).fileName(), QStringLiteral("Klein zweiter Lauf.icc"));
