@@ -207,8 +207,10 @@ private:
 
     // The profile step's page builds into the hot folder, under the name
     // typed on the page when one is given; the path of the profile written
-    // there, empty when the build failed.
-    QString buildOnTheProfileStep(const QTemporaryDir& folders, const QString& name = QString())
+    // there, empty when the build failed. With asked, the first question is
+    // answered Yes and the texts of the boxes seen are handed back.
+    QString buildOnTheProfileStep(const QTemporaryDir& folders, const QString& name = QString(),
+                                  QStringList* asked = nullptr)
     {
         m_frame->workflowView()->iccProfileButton()->click();
         PrinterIccProfileView* page = m_frame->printerIccProfileView();
@@ -226,8 +228,13 @@ private:
         }
         QSignalSpy finished(model, &IccProfileModel::sgProfileCreationFinish);
         ModalAnswer answer;
+        if (asked)
+            answer.nextButtons << QMessageBox::Yes;
         page->form().createProfileButton->click();
-        if (!finished.wait(60000) || !finished.first().at(0).toBool() || finished.first().at(2).toInt() != 0) {
+        const bool ended = finished.wait(60000);
+        if (asked)
+            *asked = answer.seen;
+        if (!ended || !finished.first().at(0).toBool() || finished.first().at(2).toInt() != 0) {
             m_walkFailure = QStringLiteral("build: %1 %2 [%3]")
                                  .arg(finished.isEmpty() ? QStringLiteral("no end") : finished.first().at(0).toString())
                                  .arg(finished.isEmpty() ? -1 : finished.first().at(2).toInt())
@@ -855,8 +862,11 @@ private slots:
         QVERIFY2(forward.mean <= 0.45 && forward.p95 <= 1.42, qPrintable(forward.text()));
         QVERIFY2(inverse.mean <= 0.78, qPrintable(inverse.text()));
 
-        // Built again from the same readings under another name: the same
+        // Built again from the same readings under another name, after leaving
+        // the step and coming back (which offers Save Profile again): the same
         // colour tables.
+        m_frame->workflowView()->measurementButton()->click();
+        QVERIFY(PrintedChart::waitFor([&] { return !m_frame->printerIccProfileView()->isVisible(); }));
         const QString again = buildOnTheProfileStep(folders, QStringLiteral("Klein zweiter Lauf"));
         QVERIFY2(!again.isEmpty(), qPrintable(m_walkFailure));
         QCOMPARE(QFileInfo(again).fileName(), QStringLiteral("Klein zweiter Lauf.icc"));
@@ -864,6 +874,20 @@ private slots:
         const QByteArray tables = PrinterRoad::colourTables(profile);
         QVERIFY(!tables.isEmpty());
         QVERIFY(tables == PrinterRoad::colourTables(again));
+
+        // The same name once more: Save Profile stays off after a build until
+        // the user leaves the step and comes back, then asks before it
+        // replaces the file.
+        PrinterIccProfileView* page = m_frame->printerIccProfileView();
+        QVERIFY(!page->form().createProfileButton->isEnabled());
+        m_frame->workflowView()->measurementButton()->click();
+        QVERIFY(PrintedChart::waitFor([&] { return !page->isVisible(); }));
+        QStringList asked;
+        const QString replaced = buildOnTheProfileStep(folders, QString(), &asked);
+        QVERIFY2(!replaced.isEmpty(), qPrintable(m_walkFailure));
+        QCOMPARE(replaced, again);
+        QCOMPARE(asked.value(0), QStringLiteral("<Klein zweiter Lauf> already exists.\nOverwite?"));
+        QVERIFY(tables == PrinterRoad::colourTables(replaced));
     }
 
     // The basic workflow started from the landing page after the user left

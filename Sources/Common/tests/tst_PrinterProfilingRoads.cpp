@@ -61,6 +61,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QDropEvent>
@@ -198,6 +199,33 @@ private:
             && PrintedChart::waitFor([&] { return done.count() == 1; }, 40000);
         m_failure = page->form()._messageLabel->text() + QLatin1Char('|') + answers.seen.join(QLatin1Char('|'));
         return ended && done.first().first().toBool();
+    }
+
+    // On the shown measure page the printer information opened, its plus
+    // button pressed and the name typed into the dialog; the name is then the
+    // list's choice.
+    bool namePrinterOnTheMeasureStep(const QString& name)
+    {
+        auto* page = qobject_cast<MeasurementViewBase*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
+        if (!page || !page->form().printerButton->isVisible()) {
+            m_failure = QStringLiteral("no printer information on the measure page");
+            return false;
+        }
+        if (!page->form().printerButton->isChecked())
+            page->form().printerButton->click();
+        {
+            // The dialog is the user's to answer here.
+            m_notes.reset();
+            ModalAnswer answers;
+            answers.onDialog = [name](QDialog* dialog) {
+                if (qobject_cast<QInputDialog*>(dialog))
+                    QTest::keyClicks(dialog->findChild<QLineEdit*>(), name);
+            };
+            page->form().btnPrinterPlus->click();
+            m_notes = std::make_unique<ModalAnswer>();
+        }
+        m_failure = QStringLiteral("printer list shows %1").arg(page->form().cbPrinter->currentText());
+        return page->form().cbPrinter->currentText() == name;
     }
 
     // The profile step's page builds into the hot folder, under the name
@@ -779,6 +807,11 @@ private slots:
         QCOMPARE(chart->colorSpace, 0);
         QVERIFY2(printChartAsSaved(QStringLiteral("Office.tif")), qPrintable(m_failure));
         QVERIFY2(readOnTheTable(), qPrintable(m_failure));
+        // The chart page names no printer here: the user names it under the
+        // measure step's printer information.
+        QVERIFY(chart->printerName.isEmpty());
+        QVERIFY2(namePrinterOnTheMeasureStep(QStringLiteral("Office Inkjet")), qPrintable(m_failure));
+        QCOMPARE(chart->printerName, QStringLiteral("Office Inkjet"));
         const QString profile = buildInTheHotFolder(QStringLiteral("Office"));
         QVERIFY2(!profile.isEmpty(), qPrintable(m_failure));
         PrinterRoad::OpenedProfile icc(profile, TYPE_RGB_DBL);

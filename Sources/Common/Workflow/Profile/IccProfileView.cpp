@@ -424,12 +424,7 @@ void IccProfileView::on_profileNameLineEdit_editingFinished()
     if (!m_model)
         return;
     field->setModified(false);
-    const QString typed = field->text();
-    const bool renamed = typed != m_model->profileName();
-    m_model->setProfileName(typed);
-    // Another name is another profile: the same data may be built again.
-    if (renamed)
-        m_model->updateReadyToMakeProfile();
+    m_model->setProfileName(field->text());
 }
 
 void IccProfileView::on_userLevelCheckBox_stateChanged(int check)

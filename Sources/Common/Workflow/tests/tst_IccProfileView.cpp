@@ -349,8 +349,8 @@ private slots:
             QCOMPARE(m_page->isCompletedOrCancelled(c.result, c.status), c.answer);
     }
 
-    // After a build the create button is off; a new valid name offers it
-    // again when the model is ready, the same name does not.
+    // A typed name is stored; after a build the create button stays off
+    // whatever the name (the page offers it again when it shows again).
     void typedName_data()
     {
         QTest::addColumn<QString>("typed");
@@ -358,7 +358,7 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("message");
         QTest::addColumn<bool>("createEnabled");
-        QTest::newRow("valid") << "Satin 2" << true << "Satin 2" << false << true;
+        QTest::newRow("valid") << "Satin 2" << true << "Satin 2" << false << false;
         QTest::newRow("valid, model not ready") << "Satin 2" << false << "Satin 2" << false << false;
         QTest::newRow("same name") << "Glossy" << true << "Glossy" << false << false;
         for (const char* bad : {"a<b", "a>b", "a:b", "a\"b", "a/b", "a\\b", "a|b", "a?b", "a*b"})
