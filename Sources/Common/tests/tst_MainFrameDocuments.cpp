@@ -392,20 +392,25 @@ private:
         }
     }
 
-    // A measurement file of three CMYK patches in the folder; its path.
-    static QString writeWorkspaceMeasurement(const QString& folder, const QString& name)
+    // A measurement file of the CMYK patches read in M0 with the device; true when written.
+    static bool writeMeasurement(const QString& path, Quvx::PatchList_t patches, int device)
     {
         TestChartInfo chart;
         chart.colorSpace = 1;
-        chart.setMeasurementDevice(1);
-        Quvx::PatchList_t patches = CxfTest::cmykPatches(3);
+        chart.setMeasurementDevice(device);
         CxfTest::measureSpectral(patches, ILLUMINATION_M0, 7);
         chart.setPatches(patches, QStringLiteral("All"));
-        const QString path = folder + name;
         TestChartWrapper wrapper;
         MeasurementModel model(&wrapper, &chart);
         std::unique_ptr<Cxf3MeasurementFile> file(Cxf3MeasurementFile::create(path, true, CxfVersion1_1));
-        return QDir().mkpath(folder) && file && file->saveMeasurementFile(&model, {}) ? path : QString();
+        return file && file->saveMeasurementFile(&model, {});
+    }
+
+    // A measurement file of three CMYK patches in the folder; its path.
+    static QString writeWorkspaceMeasurement(const QString& folder, const QString& name)
+    {
+        const QString path = folder + name;
+        return QDir().mkpath(folder) && writeMeasurement(path, CxfTest::cmykPatches(3), 1) ? path : QString();
     }
 
     // The asset tree's rows, for a failure's message.
@@ -1168,11 +1173,10 @@ private slots:
         // clicked in the tree, Alt+A loads it as data set A.
         AssetTreeView* tree = m_frame->assetView()->assetTreeView();
         QVERIFY2(clickAsset(QStringLiteral("Andruck.mxf")), qPrintable(assetRows()));
-        QKeyEvent altA(QEvent::KeyRelease, Qt::Key_A, Qt::AltModifier);
         {
             // The data set page asks how to take the file's data.
             ModalAnswer answers;
-            QApplication::sendEvent(tree, &altA);
+            QTest::keyClick(tree, Qt::Key_A, Qt::AltModifier);
         }
         QCOMPARE(model->getDataSetAName(), kept);
         QCOMPARE(model->getDataSetA().size(), 3);
@@ -1250,48 +1254,60 @@ private slots:
         m_frame->hide();
     }
 
-    // Entering the printer QA with no wedge chosen sets the 2009 wedge up on
-    // the wedge page, which stands in the patch-set step; the test-chart step
-    // shows the wedge's print-file page.
+    // Entering the printer QA from the workflow menu with no wedge chosen
+    // sets the 2009 wedge up on the wedge page, which stands in the patch-set
+    // step; the test-chart step shows the wedge's print-file page.
     void printerQAStartsAtTheWedgePage()
     {
         // Answers the reference page, which tells of an empty reference folder.
         ModalAnswer answer;
         m_factory->printerQAInfo()->reset();
-        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterQA, 1);
+        m_frame->show();
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::PrinterQA, -1, chosen), qPrintable(chosen));
+        QCOMPARE(WorkflowModel::getColorSpace(), 1);
         PatchWedgeView* page = m_frame->patchWedgeView();
         QVERIFY(page);
         QCOMPARE(page->_controlWedgeComboBox->count(), 14);
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
+        WorkflowView* bar = m_frame->workflowView();
+        bar->patchSetButton()->click();
         QVERIFY(PalimorTest::stepShown(m_frame.get(), page));
-        // What the page does when it is shown (the window stays hidden here).
-        page->onUpdateView();
         QCOMPARE(m_frame->referenceQASettingsModel()->controlWedgeType(), 0);
         QCOMPARE(m_frame->referenceQASettingsModel()->wedgeChart().patchCount(), 54);
         QCOMPARE(m_factory->testChartInfo()->patchCount(), 54);
         ControlWedgeView* printFile = m_frame->controlWedgeView();
         QVERIFY(printFile);
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::TestChart);
+        bar->testChartButton()->click();
         QVERIFY(PalimorTest::stepShown(m_frame.get(), printFile));
         QCOMPARE(printFile->getSaveAsFilters(), QStringLiteral("Adobe PDF Files (*.pdf)"));
-        // A wedge measured on the table is taken over by the model and the page.
-        Quvx::PatchList_t strip;
-        m_frame->referenceQASettingsModel()->setUpControlWedge(12, false);
-        strip = m_frame->referenceQASettingsModel()->wedgeChart().patchesRef();
-        m_factory->printerQAInfo()->controlWedgeType = 0;
-        emit m_factory->measurementModel()->sgControlWedgeMeasurementDropped(12, strip);
-        QCOMPARE(m_frame->referenceQASettingsModel()->controlWedgeType(), 12);
+        // A wedge read on the table, dropped on the measure step, is taken
+        // over by the model and the page, though the 2009 wedge was chosen
+        // again since the reading.
+        bar->patchSetButton()->click();
+        QVERIFY(PalimorTest::stepShown(m_frame.get(), page));
+        QVERIFY(PalimorTest::chooseByKeys(page->_controlWedgeComboBox, 12));
+        QCOMPARE(m_factory->testChartInfo()->patchCount(), 54);
+        const QString reading = m_dir.filePath(QStringLiteral("Keil Tisch.mxf"));
+        QVERIFY(writeMeasurement(reading, m_factory->testChartInfo()->patchesRef(), 2));
+        QVERIFY(PalimorTest::chooseByKeys(page->_controlWedgeComboBox, 0));
+        QCOMPARE(m_frame->referenceQASettingsModel()->controlWedgeType(), 0);
+        bar->measurementButton()->click();
+        PalimorTest::dropUrl(bar->measurementButton(), QUrl::fromLocalFile(reading).toString());
+        QVERIFY2(m_frame->referenceQASettingsModel()->controlWedgeType() == 12, qPrintable(answer.seen.join(QLatin1Char('|'))));
         QCOMPARE(page->shownWedgeType(), 12);
         // The reference step shows the reference page, which takes the files
         // dropped on the step's button.
         ReferenceQASettingsView* reference = m_frame->referenceQASettingsView();
         QVERIFY(reference);
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::PrinterQAReference);
+        bar->printerQAReferenceButton()->click();
         QVERIFY(PalimorTest::stepShown(m_frame.get(), reference));
-        emit m_frame->workflowView()->printerQAReferenceButton()->sgMeasurementDropped(
-            QStringLiteral("/no/such/reference.mxf"));
+        PalimorTest::dropUrl(bar->printerQAReferenceButton(),
+                             QUrl::fromLocalFile(QStringLiteral("/no/such/reference.mxf")).toString());
+        QVERIFY(!answer.seen.isEmpty());
         QCOMPARE(answer.seen.last(), QStringLiteral("Unable to open /no/such/reference.mxf file"));
-        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::PrinterProfilePro, 1, chosen),
+                 qPrintable(chosen));
+        m_frame->hide();
     }
 
     // The QA report page works on the application's data-analysis model, the
