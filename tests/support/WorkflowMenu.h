@@ -4,8 +4,10 @@
 #include "LandingPage.h"
 #include "MainFrame.h"
 #include "WidgetInput.h"
+#include "WorkflowButton.h"
 #include "WorkflowModel.h"
 #include "WorkflowSelector.h"
+#include "WorkflowView.h"
 
 #include <QPushButton>
 
@@ -35,6 +37,19 @@ inline bool chooseWorkflow(MainFrame* frame, eWorkflowType type, int colorSpace,
                   .arg(WorkflowModel::getColorSpace());
     return WorkflowModel::getWorkflowType() == int(type)
         && (colorSpace < 0 || WorkflowModel::getColorSpace() == colorSpace);
+}
+
+// The visible button of the step on the workflow bar clicked; false when the bar shows none.
+inline bool pressStep(MainFrame* frame, eWorkflowStep step)
+{
+    WorkflowButton* button = nullptr;
+    for (WorkflowButton* candidate : frame->workflowView()->stepList())
+        if (candidate->step() == step && candidate->isVisible())
+            button = candidate;
+    if (!button)
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
 }
 
 }

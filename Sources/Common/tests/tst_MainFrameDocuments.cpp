@@ -1472,37 +1472,48 @@ private slots:
     // The window's load button opens the dialog of the shown step's page only.
     void importReachesTheShownStepsPage_data()
     {
+        QTest::addColumn<eWorkflowType>("type");
         QTest::addColumn<int>("step");
         QTest::addColumn<QString>("title");
-        QTest::newRow("profile settings") << int(eWorkflowStep::ProfileSettings) << "Select Profile Settings";
-        QTest::newRow("OBC") << int(eWorkflowStep::OBC) << "Open OBC Parameters";
-        QTest::newRow("linearization") << int(eWorkflowStep::Linearization) << "Select Linearization Result";
-        QTest::newRow("ICC profile") << int(eWorkflowStep::IccProfile) << QString();
+        const eWorkflowType obc = eWorkflowType::PrinterProfileOBC;
+        QTest::newRow("profile settings") << obc << int(eWorkflowStep::ProfileSettings) << "Select Profile Settings";
+        QTest::newRow("OBC") << obc << int(eWorkflowStep::OBC) << "Open OBC Parameters";
+        QTest::newRow("linearization") << eWorkflowType::PrinterProfileLinearization << int(eWorkflowStep::Linearization)
+                                       << "Select Linearization Result";
+        QTest::newRow("ICC profile") << obc << int(eWorkflowStep::IccProfile) << QString();
     }
 
     void importReachesTheShownStepsPage()
     {
+        QFETCH(eWorkflowType, type);
         QFETCH(int, step);
         QFETCH(QString, title);
-        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileOBC, 1);
-        m_frame->workflowModel()->setWorkflowStep(static_cast<eWorkflowStep>(step));
+        m_frame->show();
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), type, 1, chosen), qPrintable(chosen));
+        QVERIFY(PalimorTest::pressStep(m_frame.get(), static_cast<eWorkflowStep>(step)));
+        QCOMPARE(m_frame->workflowModel()->getWorkflowStep(), static_cast<eWorkflowStep>(step));
         QStringList titles;
         ModalAnswer answer(QMessageBox::Cancel, false);
         answer.onDialog = [&titles](QDialog* dialog) { titles << dialog->windowTitle(); };
         m_frame->importButton()->click();
         QCOMPARE(titles, title.isEmpty() ? QStringList() : QStringList{title});
+        m_frame->hide();
     }
 
     // Files dropped on the window go to the profiling page that takes them.
     void droppedFilesReachTheProfilingPages()
     {
-        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileOBC, 1);
+        m_frame->show();
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::PrinterProfileOBC, 1, chosen),
+                 qPrintable(chosen));
         const TestChartInfo before(*m_factory->testChartInfo());
 
         // Profile settings saved by the model come back through the page.
         const QString settingsPath = m_dir.filePath(QStringLiteral("Druck Einstellungen.sxf"));
         QVERIFY(m_frame->printerProfileSettingsModel()->saveProfileSettings(settingsPath));
-        m_frame->workflowModel()->setWorkflowStep(eWorkflowStep::ProfileSettings);
+        QVERIFY(PalimorTest::pressStep(m_frame.get(), eWorkflowStep::ProfileSettings));
         {
             ModalAnswer answer(QMessageBox::No);
             dropOnWindow(settingsPath);
@@ -1517,7 +1528,7 @@ private slots:
         const QString obcPath = m_dir.filePath(QStringLiteral("Graukarte.oxf"));
         writeObcDocument(obcPath);
         m_factory->obcInfo()->clear();
-        m_frame->workflowModel()->setWorkflowStep(eWorkflowStep::OBC);
+        QVERIFY(PalimorTest::pressStep(m_frame.get(), eWorkflowStep::OBC));
         {
             ModalAnswer answer;
             dropOnWindow(obcPath);
@@ -1532,8 +1543,9 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("kein CxF3");
         }
-        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileLinearization, 1);
-        m_frame->workflowModel()->setWorkflowStep(eWorkflowStep::Linearization);
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::PrinterProfileLinearization, 1, chosen),
+                 qPrintable(chosen));
+        QVERIFY(PalimorTest::pressStep(m_frame.get(), eWorkflowStep::Linearization));
         {
             QStringList cxfMessages;
             CxfMessages::setHandler([&cxfMessages](CxfMessages::Kind, const QString& text) { cxfMessages << text; });
@@ -1547,6 +1559,7 @@ private slots:
         }
         *m_factory->testChartInfo() = before;
         m_factory->obcInfo()->clear();
+        m_frame->hide();
     }
 
     // The models' and pages' signals reach the window, the bar and the pages.
