@@ -695,6 +695,37 @@ private slots:
         QCOMPARE(m_factory->profileSettingsInfo()->inkLimit(), 285.0);
     }
 
+    // A document of the advanced workflow loaded in the basic one leaves no
+    // printer on the chart: the basic page, shown again, gives the chart the
+    // printer it shows.
+    void basicPageAndChartNameOnePrinter()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("Ohne Drucker.pwxf"));
+        ModalAnswer answers;
+        chooseFileIn(answers, path);
+        m_frame->show();
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::PrinterProfilePro, 1, chosen),
+                 qPrintable(chosen));
+        QVERIFY(m_factory->testChartInfo()->printerName.isEmpty());
+        m_frame->saveWorkflowButton()->click();
+        QVERIFY2(QFileInfo::exists(path), qPrintable(answers.seen.join('|')));
+        QVERIFY(backToLandingPage());
+        m_frame->landingPage()->printerButton()->click();
+        EasyModePrinterSelectView* select = m_frame->easyModePrinterSelectView();
+        QVERIFY(PrintedChart::waitFor([&] { return select->isVisible(); }));
+        m_frame->loadWorkflowButton()->click();
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterProfilePro);
+        QVERIFY(m_factory->testChartInfo()->printerName.isEmpty());
+        QVERIFY(backToLandingPage());
+        m_frame->landingPage()->printerButton()->click();
+        QVERIFY(PrintedChart::waitFor([&] { return select->isVisible(); }));
+        QVERIFY(!select->form()._printerComboBox->currentText().isEmpty());
+        QCOMPARE(m_factory->testChartInfo()->printerName, select->form()._printerComboBox->currentText());
+        QVERIFY(backToLandingPage());
+        m_frame->hide();
+    }
+
     // A basic printer workflow saved with the navigator's button and loaded
     // with it inside the advanced workflow brings its own workflow: the bar,
     // the window's workflow and the page shown all are the basic ones.
