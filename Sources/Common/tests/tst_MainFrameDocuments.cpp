@@ -674,25 +674,37 @@ private slots:
     {
         // Starting the workflow gives it a fresh patch set; the records are
         // filled after that.
-        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
-        fillPrinterRecords(2, 285);
-        m_frame->workflowModel()->setWorkflowStep(eWorkflowStep::Measurement);
         const QString path = m_dir.filePath(QStringLiteral("Fenster ö.pwxf"));
+        ModalAnswer answers;
+        chooseFileIn(answers, path);
+        m_frame->show();
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::PrinterProfilePro, 1, chosen),
+                 qPrintable(chosen));
+        // Measured patches and the ink limit put on the records, standing for
+        // a reading and the profile settings page (whose ink-limit field
+        // takes no 285 here).
+        fillPrinterRecords(2, 285);
+        QVERIFY(PalimorTest::pressStep(m_frame.get(), eWorkflowStep::Measurement));
         QSignalSpy saved(m_frame->workflowModel(), &WorkflowModel::sgWorkflowSaved);
-        m_frame->workflowModel()->onSaveWorkFlow(path);
+        m_frame->saveWorkflowButton()->click();
         QCOMPARE(saved.count(), 1);
-        QVERIFY(saved.first().first().toBool());
+        QVERIFY2(saved.first().first().toBool(), qPrintable(answers.seen.join(QLatin1Char('|'))));
 
-        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileEasy, 1);
+        QVERIFY(backToLandingPage());
+        m_frame->landingPage()->printerButton()->click();
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterProfileEasy);
         fillPrinterRecords(3, 240);
         QSignalSpy loaded(m_frame->workflowModel(), &WorkflowModel::sgWorkflowLoaded);
-        m_frame->workflowModel()->onLoadWorkFlow(path);
+        m_frame->loadWorkflowButton()->click();
         QCOMPARE(loaded.count(), 1);
         QVERIFY(loaded.first().first().toBool());
         QCOMPARE(WorkflowModel::getWorkflowType(), static_cast<int>(eWorkflowType::PrinterProfilePro));
         QCOMPARE(m_frame->workflowModel()->getWorkflowStep(), eWorkflowStep::Measurement);
         QCOMPARE(m_factory->testChartInfo()->patchCount(), 16);
         QCOMPARE(m_factory->profileSettingsInfo()->inkLimit(), 285.0);
+        QVERIFY(backToLandingPage());
+        m_frame->hide();
     }
 
     // A document of the advanced workflow loaded in the basic one leaves no
