@@ -492,6 +492,15 @@ private:
         };
     }
 
+    // The window shown and the advanced CMYK workflow chosen in the menu.
+    void startAdvancedCmyk()
+    {
+        m_frame->show();
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::PrinterProfilePro, 1, chosen),
+                 qPrintable(chosen));
+    }
+
     // Sends a drop of the file onto the window, as the window system does.
     void dropOnWindow(const QString& path)
     {
@@ -677,10 +686,9 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("Fenster ö.pwxf"));
         ModalAnswer answers;
         chooseFileIn(answers, path);
-        m_frame->show();
-        QString chosen;
-        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::PrinterProfilePro, 1, chosen),
-                 qPrintable(chosen));
+        startAdvancedCmyk();
+        if (QTest::currentTestFailed())
+            return;
         // Measured patches and the ink limit put on the records, standing for
         // a reading and the profile settings page (whose ink-limit field
         // takes no 285 here).
@@ -715,10 +723,9 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("Ohne Drucker.pwxf"));
         ModalAnswer answers;
         chooseFileIn(answers, path);
-        m_frame->show();
-        QString chosen;
-        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::PrinterProfilePro, 1, chosen),
-                 qPrintable(chosen));
+        startAdvancedCmyk();
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(m_factory->testChartInfo()->printerName.isEmpty());
         m_frame->saveWorkflowButton()->click();
         QVERIFY2(QFileInfo::exists(path), qPrintable(answers.seen.join('|')));
