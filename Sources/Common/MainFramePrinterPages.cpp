@@ -182,6 +182,9 @@ void MainFrame::startPrinterChartWorkflow(eWorkflowType type)
             m_patchWedgeView->fillControlWedgeComboBox();
         else
             m_patchWedgeView->addControlWedgeNames();
+        // The easy bar has shown the first step before the records were reset.
+        if (m_patchWedgeView->isVisible())
+            m_patchWedgeView->showWedge();
     }
 }
 

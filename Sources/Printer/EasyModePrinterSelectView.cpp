@@ -8,6 +8,7 @@
 #include "QuvShrinkWidget.h"
 #include "PrinterListUtil.h"
 #include "PrintingNames.h"
+#include "TestChartInfo.h"
 #include "TestChartModel.h"
 #include "WorkflowModel.h"
 
@@ -111,6 +112,7 @@ void EasyModePrinterSelectView::showEvent(QShowEvent* event)
     m_patchSetModel->holdUpdates = false;
     m_testChartModel->suppressPreviewUpdates = false;
     fillPrinterList();
+    showChartPrinter();
     applyChartSize();
     fillPaperFormatComboBox();
     if (m_chartColorSpace != WorkflowModel::getColorSpace()) {
@@ -155,6 +157,18 @@ void EasyModePrinterSelectView::fillPrinterList()
     setColorSpaceImage(0);
     WorkflowModel::setWorkflowType(eWorkflowType::PrinterProfileEasy, 0);
     m_patchSetModel->updateForWorkflowType(true);
+}
+
+// A loaded document's printer shows when listed; else the chart takes the page's.
+void EasyModePrinterSelectView::showChartPrinter()
+{
+    const QString chartPrinter = m_testChartModel->testChartInfo()->printerName;
+    if (!m_printerListFilled || chartPrinter == m_printerName)
+        return;
+    if (m_form._printerComboBox->findText(chartPrinter) >= 0)
+        m_form._printerComboBox->setCurrentText(chartPrinter);
+    m_printerName.clear();
+    on__printerComboBox_activated(m_form._printerComboBox->currentText());
 }
 
 void EasyModePrinterSelectView::on__printerComboBox_activated(QString text)

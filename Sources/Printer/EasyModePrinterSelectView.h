@@ -46,6 +46,7 @@ protected:
 
 private:
     void fillPrinterList();
+    void showChartPrinter();
     void applyChartSize();
     void setPatchCountForSize();
     void setColorSpaceImage(int colorSpace);

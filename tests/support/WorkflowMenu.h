@@ -4,8 +4,10 @@
 #include "LandingPage.h"
 #include "MainFrame.h"
 #include "WidgetInput.h"
+#include "WorkflowButton.h"
 #include "WorkflowModel.h"
 #include "WorkflowSelector.h"
+#include "WorkflowView.h"
 
 #include <QPushButton>
 #include <QStackedWidget>
@@ -45,6 +47,19 @@ inline bool backToLandingPage(MainFrame* frame)
     for (int press = 0; press < 12 && frame->mainPages()->currentWidget() != frame->landingPage(); ++press)
         frame->backButton()->click();
     return frame->mainPages()->currentWidget() == frame->landingPage();
+}
+
+// The visible button of the step on the workflow bar clicked; false when the bar shows none.
+inline bool pressStep(MainFrame* frame, eWorkflowStep step)
+{
+    WorkflowButton* button = nullptr;
+    for (WorkflowButton* candidate : frame->workflowView()->stepList())
+        if (candidate->step() == step && candidate->isVisible())
+            button = candidate;
+    if (!button)
+        return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    return true;
 }
 
 }

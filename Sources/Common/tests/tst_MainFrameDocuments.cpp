@@ -399,20 +399,25 @@ private:
         }
     }
 
-    // A measurement file of three CMYK patches in the folder; its path.
-    static QString writeWorkspaceMeasurement(const QString& folder, const QString& name)
+    // A measurement file of the CMYK patches read in M0 with the device; true when written.
+    static bool writeMeasurement(const QString& path, Quvx::PatchList_t patches, int device)
     {
         TestChartInfo chart;
         chart.colorSpace = 1;
-        chart.setMeasurementDevice(1);
-        Quvx::PatchList_t patches = CxfTest::cmykPatches(3);
+        chart.setMeasurementDevice(device);
         CxfTest::measureSpectral(patches, ILLUMINATION_M0, 7);
         chart.setPatches(patches, QStringLiteral("All"));
-        const QString path = folder + name;
         TestChartWrapper wrapper;
         MeasurementModel model(&wrapper, &chart);
         std::unique_ptr<Cxf3MeasurementFile> file(Cxf3MeasurementFile::create(path, true, CxfVersion1_1));
-        return QDir().mkpath(folder) && file && file->saveMeasurementFile(&model, {}) ? path : QString();
+        return file && file->saveMeasurementFile(&model, {});
+    }
+
+    // A measurement file of three CMYK patches in the folder; its path.
+    static QString writeWorkspaceMeasurement(const QString& folder, const QString& name)
+    {
+        const QString path = folder + name;
+        return QDir().mkpath(folder) && writeMeasurement(path, CxfTest::cmykPatches(3), 1) ? path : QString();
     }
 
     // The asset tree's rows, for a failure's message.
@@ -487,6 +492,15 @@ private:
             if (auto* files = qobject_cast<QFileDialog*>(dialog))
                 files->selectFile(path);
         };
+    }
+
+    // The window shown and the advanced CMYK workflow chosen in the menu.
+    void startAdvancedCmyk()
+    {
+        m_frame->show();
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::PrinterProfilePro, 1, chosen),
+                 qPrintable(chosen));
     }
 
     // Sends a drop of the file onto the window, as the window system does.
@@ -671,25 +685,66 @@ private slots:
     {
         // Starting the workflow gives it a fresh patch set; the records are
         // filled after that.
-        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
-        fillPrinterRecords(2, 285);
-        m_frame->workflowModel()->setWorkflowStep(eWorkflowStep::Measurement);
         const QString path = m_dir.filePath(QStringLiteral("Fenster ö.pwxf"));
+        ModalAnswer answers;
+        chooseFileIn(answers, path);
+        startAdvancedCmyk();
+        if (QTest::currentTestFailed())
+            return;
+        // Measured patches and the ink limit put on the records, standing for
+        // a reading and the profile settings page (whose ink-limit field
+        // takes no 285 here).
+        fillPrinterRecords(2, 285);
+        QVERIFY(PalimorTest::pressStep(m_frame.get(), eWorkflowStep::Measurement));
         QSignalSpy saved(m_frame->workflowModel(), &WorkflowModel::sgWorkflowSaved);
-        m_frame->workflowModel()->onSaveWorkFlow(path);
+        m_frame->saveWorkflowButton()->click();
         QCOMPARE(saved.count(), 1);
-        QVERIFY(saved.first().first().toBool());
+        QVERIFY2(saved.first().first().toBool(), qPrintable(answers.seen.join(QLatin1Char('|'))));
 
-        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileEasy, 1);
+        QVERIFY(backToLandingPage());
+        m_frame->landingPage()->printerButton()->click();
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterProfileEasy);
         fillPrinterRecords(3, 240);
         QSignalSpy loaded(m_frame->workflowModel(), &WorkflowModel::sgWorkflowLoaded);
-        m_frame->workflowModel()->onLoadWorkFlow(path);
+        m_frame->loadWorkflowButton()->click();
         QCOMPARE(loaded.count(), 1);
         QVERIFY(loaded.first().first().toBool());
         QCOMPARE(WorkflowModel::getWorkflowType(), static_cast<int>(eWorkflowType::PrinterProfilePro));
         QCOMPARE(m_frame->workflowModel()->getWorkflowStep(), eWorkflowStep::Measurement);
         QCOMPARE(m_factory->testChartInfo()->patchCount(), 16);
         QCOMPARE(m_factory->profileSettingsInfo()->inkLimit(), 285.0);
+        QVERIFY(backToLandingPage());
+        m_frame->hide();
+    }
+
+    // A document of the advanced workflow loaded in the basic one leaves no
+    // printer on the chart: the basic page, shown again, gives the chart the
+    // printer it shows.
+    void basicPageAndChartNameOnePrinter()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("Ohne Drucker.pwxf"));
+        ModalAnswer answers;
+        chooseFileIn(answers, path);
+        startAdvancedCmyk();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(m_factory->testChartInfo()->printerName.isEmpty());
+        m_frame->saveWorkflowButton()->click();
+        QVERIFY2(QFileInfo::exists(path), qPrintable(answers.seen.join('|')));
+        QVERIFY(backToLandingPage());
+        m_frame->landingPage()->printerButton()->click();
+        EasyModePrinterSelectView* select = m_frame->easyModePrinterSelectView();
+        QVERIFY(PrintedChart::waitFor([&] { return select->isVisible(); }));
+        m_frame->loadWorkflowButton()->click();
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterProfilePro);
+        QVERIFY(m_factory->testChartInfo()->printerName.isEmpty());
+        QVERIFY(backToLandingPage());
+        m_frame->landingPage()->printerButton()->click();
+        QVERIFY(PrintedChart::waitFor([&] { return select->isVisible(); }));
+        QVERIFY(!select->form()._printerComboBox->currentText().isEmpty());
+        QCOMPARE(m_factory->testChartInfo()->printerName, select->form()._printerComboBox->currentText());
+        QVERIFY(backToLandingPage());
+        m_frame->hide();
     }
 
     // A basic printer workflow saved with the navigator's button and loaded
@@ -1187,11 +1242,10 @@ private slots:
         // clicked in the tree, Alt+A loads it as data set A.
         AssetTreeView* tree = m_frame->assetView()->assetTreeView();
         QVERIFY2(clickAsset(QStringLiteral("Andruck.mxf")), qPrintable(assetRows()));
-        QKeyEvent altA(QEvent::KeyRelease, Qt::Key_A, Qt::AltModifier);
         {
             // The data set page asks how to take the file's data.
             ModalAnswer answers;
-            QApplication::sendEvent(tree, &altA);
+            QTest::keyClick(tree, Qt::Key_A, Qt::AltModifier);
         }
         QCOMPARE(model->getDataSetAName(), kept);
         QCOMPARE(model->getDataSetA().size(), 3);
@@ -1269,48 +1323,60 @@ private slots:
         m_frame->hide();
     }
 
-    // Entering the printer QA with no wedge chosen sets the 2009 wedge up on
-    // the wedge page, which stands in the patch-set step; the test-chart step
-    // shows the wedge's print-file page.
+    // Entering the printer QA from the workflow menu with no wedge chosen
+    // sets the 2009 wedge up on the wedge page, which stands in the patch-set
+    // step; the test-chart step shows the wedge's print-file page.
     void printerQAStartsAtTheWedgePage()
     {
         // Answers the reference page, which tells of an empty reference folder.
         ModalAnswer answer;
         m_factory->printerQAInfo()->reset();
-        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterQA, 1);
+        m_frame->show();
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::PrinterQA, -1, chosen), qPrintable(chosen));
+        QCOMPARE(WorkflowModel::getColorSpace(), 1);
         PatchWedgeView* page = m_frame->patchWedgeView();
         QVERIFY(page);
         QCOMPARE(page->_controlWedgeComboBox->count(), 14);
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::PatchSet);
+        WorkflowView* bar = m_frame->workflowView();
+        bar->patchSetButton()->click();
         QVERIFY(PalimorTest::stepShown(m_frame.get(), page));
-        // What the page does when it is shown (the window stays hidden here).
-        page->onUpdateView();
         QCOMPARE(m_frame->referenceQASettingsModel()->controlWedgeType(), 0);
         QCOMPARE(m_frame->referenceQASettingsModel()->wedgeChart().patchCount(), 54);
         QCOMPARE(m_factory->testChartInfo()->patchCount(), 54);
         ControlWedgeView* printFile = m_frame->controlWedgeView();
         QVERIFY(printFile);
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::TestChart);
+        bar->testChartButton()->click();
         QVERIFY(PalimorTest::stepShown(m_frame.get(), printFile));
         QCOMPARE(printFile->getSaveAsFilters(), QStringLiteral("Adobe PDF Files (*.pdf)"));
-        // A wedge measured on the table is taken over by the model and the page.
-        Quvx::PatchList_t strip;
-        m_frame->referenceQASettingsModel()->setUpControlWedge(12, false);
-        strip = m_frame->referenceQASettingsModel()->wedgeChart().patchesRef();
-        m_factory->printerQAInfo()->controlWedgeType = 0;
-        emit m_factory->measurementModel()->sgControlWedgeMeasurementDropped(12, strip);
-        QCOMPARE(m_frame->referenceQASettingsModel()->controlWedgeType(), 12);
+        // A wedge read on the table, dropped on the measure step, is taken
+        // over by the model and the page, though the 2009 wedge was chosen
+        // again since the reading.
+        bar->patchSetButton()->click();
+        QVERIFY(PalimorTest::stepShown(m_frame.get(), page));
+        QVERIFY(PalimorTest::chooseByKeys(page->_controlWedgeComboBox, 12));
+        QCOMPARE(m_factory->testChartInfo()->patchCount(), 54);
+        const QString reading = m_dir.filePath(QStringLiteral("Keil Tisch.mxf"));
+        QVERIFY(writeMeasurement(reading, m_factory->testChartInfo()->patchesRef(), 2));
+        QVERIFY(PalimorTest::chooseByKeys(page->_controlWedgeComboBox, 0));
+        QCOMPARE(m_frame->referenceQASettingsModel()->controlWedgeType(), 0);
+        bar->measurementButton()->click();
+        PalimorTest::dropUrl(bar->measurementButton(), QUrl::fromLocalFile(reading).toString());
+        QVERIFY2(m_frame->referenceQASettingsModel()->controlWedgeType() == 12, qPrintable(answer.seen.join(QLatin1Char('|'))));
         QCOMPARE(page->shownWedgeType(), 12);
         // The reference step shows the reference page, which takes the files
         // dropped on the step's button.
         ReferenceQASettingsView* reference = m_frame->referenceQASettingsView();
         QVERIFY(reference);
-        m_frame->onWorkflowButtonPressed(eWorkflowStep::PrinterQAReference);
+        bar->printerQAReferenceButton()->click();
         QVERIFY(PalimorTest::stepShown(m_frame.get(), reference));
-        emit m_frame->workflowView()->printerQAReferenceButton()->sgMeasurementDropped(
-            QStringLiteral("/no/such/reference.mxf"));
+        PalimorTest::dropUrl(bar->printerQAReferenceButton(),
+                             QUrl::fromLocalFile(QStringLiteral("/no/such/reference.mxf")).toString());
+        QVERIFY(!answer.seen.isEmpty());
         QCOMPARE(answer.seen.last(), QStringLiteral("Unable to open /no/such/reference.mxf file"));
-        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::PrinterProfilePro, 1, chosen),
+                 qPrintable(chosen));
+        m_frame->hide();
     }
 
     // The QA report page works on the application's data-analysis model, the
@@ -1475,37 +1541,48 @@ private slots:
     // The window's load button opens the dialog of the shown step's page only.
     void importReachesTheShownStepsPage_data()
     {
+        QTest::addColumn<eWorkflowType>("type");
         QTest::addColumn<int>("step");
         QTest::addColumn<QString>("title");
-        QTest::newRow("profile settings") << int(eWorkflowStep::ProfileSettings) << "Select Profile Settings";
-        QTest::newRow("OBC") << int(eWorkflowStep::OBC) << "Open OBC Parameters";
-        QTest::newRow("linearization") << int(eWorkflowStep::Linearization) << "Select Linearization Result";
-        QTest::newRow("ICC profile") << int(eWorkflowStep::IccProfile) << QString();
+        const eWorkflowType obc = eWorkflowType::PrinterProfileOBC;
+        QTest::newRow("profile settings") << obc << int(eWorkflowStep::ProfileSettings) << "Select Profile Settings";
+        QTest::newRow("OBC") << obc << int(eWorkflowStep::OBC) << "Open OBC Parameters";
+        QTest::newRow("linearization") << eWorkflowType::PrinterProfileLinearization << int(eWorkflowStep::Linearization)
+                                       << "Select Linearization Result";
+        QTest::newRow("ICC profile") << obc << int(eWorkflowStep::IccProfile) << QString();
     }
 
     void importReachesTheShownStepsPage()
     {
+        QFETCH(eWorkflowType, type);
         QFETCH(int, step);
         QFETCH(QString, title);
-        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileOBC, 1);
-        m_frame->workflowModel()->setWorkflowStep(static_cast<eWorkflowStep>(step));
+        m_frame->show();
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), type, 1, chosen), qPrintable(chosen));
+        QVERIFY(PalimorTest::pressStep(m_frame.get(), static_cast<eWorkflowStep>(step)));
+        QCOMPARE(m_frame->workflowModel()->getWorkflowStep(), static_cast<eWorkflowStep>(step));
         QStringList titles;
         ModalAnswer answer(QMessageBox::Cancel, false);
         answer.onDialog = [&titles](QDialog* dialog) { titles << dialog->windowTitle(); };
         m_frame->importButton()->click();
         QCOMPARE(titles, title.isEmpty() ? QStringList() : QStringList{title});
+        m_frame->hide();
     }
 
     // Files dropped on the window go to the profiling page that takes them.
     void droppedFilesReachTheProfilingPages()
     {
-        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileOBC, 1);
+        m_frame->show();
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::PrinterProfileOBC, 1, chosen),
+                 qPrintable(chosen));
         const TestChartInfo before(*m_factory->testChartInfo());
 
         // Profile settings saved by the model come back through the page.
         const QString settingsPath = m_dir.filePath(QStringLiteral("Druck Einstellungen.sxf"));
         QVERIFY(m_frame->printerProfileSettingsModel()->saveProfileSettings(settingsPath));
-        m_frame->workflowModel()->setWorkflowStep(eWorkflowStep::ProfileSettings);
+        QVERIFY(PalimorTest::pressStep(m_frame.get(), eWorkflowStep::ProfileSettings));
         {
             ModalAnswer answer(QMessageBox::No);
             dropOnWindow(settingsPath);
@@ -1520,7 +1597,7 @@ private slots:
         const QString obcPath = m_dir.filePath(QStringLiteral("Graukarte.oxf"));
         writeObcDocument(obcPath);
         m_factory->obcInfo()->clear();
-        m_frame->workflowModel()->setWorkflowStep(eWorkflowStep::OBC);
+        QVERIFY(PalimorTest::pressStep(m_frame.get(), eWorkflowStep::OBC));
         {
             ModalAnswer answer;
             dropOnWindow(obcPath);
@@ -1535,8 +1612,9 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("kein CxF3");
         }
-        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfileLinearization, 1);
-        m_frame->workflowModel()->setWorkflowStep(eWorkflowStep::Linearization);
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::PrinterProfileLinearization, 1, chosen),
+                 qPrintable(chosen));
+        QVERIFY(PalimorTest::pressStep(m_frame.get(), eWorkflowStep::Linearization));
         {
             QStringList cxfMessages;
             CxfMessages::setHandler([&cxfMessages](CxfMessages::Kind, const QString& text) { cxfMessages << text; });
@@ -1550,6 +1628,7 @@ private slots:
         }
         *m_factory->testChartInfo() = before;
         m_factory->obcInfo()->clear();
+        m_frame->hide();
     }
 
     // The models' and pages' signals reach the window, the bar and the pages.

@@ -98,12 +98,7 @@ class TestPrinterChartScreens : public QObject
     // The step's button of the workflow bar clicked.
     void pressStep(eWorkflowStep step)
     {
-        WorkflowButton* button = nullptr;
-        for (WorkflowButton* candidate : m_frame->workflowView()->stepList())
-            if (candidate->step() == step && candidate->isVisible())
-                button = candidate;
-        QVERIFY2(button, qPrintable(QStringLiteral("no button for step %1").arg(int(step))));
-        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY2(PalimorTest::pressStep(m_frame.get(), step), qPrintable(QStringLiteral("no button for step %1").arg(int(step))));
     }
 
     // Previous (Home on the first step) until the landing page shows.

@@ -164,7 +164,7 @@ void PatchWedgeView::onControlWedgeMeasurementDropped(int, Quvx::PatchList_t&)
     onUpdateView();
 }
 
-void PatchWedgeView::showEvent(QShowEvent* event)
+void PatchWedgeView::showWedge()
 {
     TestChartInfo* shared = m_model->testChartInfo();
     TestChartInfo& wedge = m_model->wedgeChart();
@@ -173,6 +173,11 @@ void PatchWedgeView::showEvent(QShowEvent* event)
         shared->setMeasurementDevice(wedge.measurementDevice());
     }
     onUpdateView();
+}
+
+void PatchWedgeView::showEvent(QShowEvent* event)
+{
+    showWedge();
     QWidget::showEvent(event);
 }
 

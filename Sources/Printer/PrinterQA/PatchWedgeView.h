@@ -32,6 +32,8 @@ public:
     void fillControlWedgeComboBox();
     // Lists the named wedges without choosing one.
     void addControlWedgeNames();
+    // The chart takes the wedge's patches and the page shows the wedge, as when it is shown.
+    void showWedge();
 
 public slots:
     void onUpdateView();
