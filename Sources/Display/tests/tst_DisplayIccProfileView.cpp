@@ -2,6 +2,7 @@
 // (install, results or before/after page, LUT curves), the results texts,
 // the preview image choice, dropped images and the edition's hidden rows.
 
+#include "AppLayout.h"
 #include "ChromaticityWidget.h"
 #include "DisplayIccProfileModel.h"
 #include "DisplayIccProfileView.h"
@@ -331,6 +332,50 @@ private slots:
                  QStringList{QStringLiteral("There was an error loading the specified image. Only tiff images are supported.")});
         QCOMPARE(answers.titles, QStringList{QStringLiteral("Loading image")});
         QCOMPARE(WorkflowSettings::instance()->lastLoadedCustomBAImage(), QString());
+    }
+
+    void customChoiceAfterSample_data()
+    {
+        QTest::addColumn<bool>("customStored");
+        QTest::addColumn<bool>("onDropPage");
+        QTest::newRow("no custom image yet") << false << true;
+        QTest::newRow("custom image stored") << true << false;
+    }
+
+    // The page opened on a sample image; choosing "Custom..." then leaves
+    // both image buttons usable where the page offers them.
+    void customChoiceAfterSample()
+    {
+        QFETCH(bool, customStored);
+        QFETCH(bool, onDropPage);
+        const QString root = m_dir.filePath(QStringLiteral("install"));
+        QDir().mkpath(root + QStringLiteral("/bin"));
+        QDir().mkpath(root + QStringLiteral("/Resources/preview-images"));
+        const QString sample = root + QStringLiteral("/Resources/preview-images/Ramps.tif");
+        QFile(sample).open(QIODevice::WriteOnly);
+        const QString custom = m_dir.filePath(QStringLiteral("custom.tif"));
+        QFile(custom).open(QIODevice::WriteOnly);
+        AppLayout::setApplicationDirOverride(root + QStringLiteral("/bin"));
+        struct RestoreRoot {
+            ~RestoreRoot() { AppLayout::setApplicationDirOverride(QString()); }
+        } restoreRoot;
+        WorkflowSettings::instance()->setLastLoadedBAImage(sample);
+        WorkflowSettings::instance()->setLastLoadedCustomBAImage(customStored ? custom : QString());
+
+        ProfilePage page(QStringLiteral("Office Display"));
+        Ui::IccProfileForm& form = page.form();
+        page.view->show();
+        page.view->on_baButton_clicked();
+        QCOMPARE(form.viewStackedWidget->currentWidget(), form.baPage);
+        QVERIFY(form.btnLoadImage->isHidden());
+        QVERIFY(form.btnRestoreImage->isHidden());
+
+        page.view->on_cbPreviewImages_activated(form.cbPreviewImages->count() - 1);
+        QCOMPARE(form.viewStackedWidget->currentWidget(), onDropPage ? form.customImagePage : form.baPage);
+        QVERIFY(form.btnLoadImage->isVisible());
+        QVERIFY(form.btnLoadImage->isEnabled());
+        QVERIFY(form.btnRestoreImage->isVisible());
+        QCOMPARE(form.btnRestoreImage->isEnabled(), customStored);
     }
 
     // Before, with the previous profile gone, shows the image through the
