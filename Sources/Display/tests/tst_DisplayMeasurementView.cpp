@@ -14,6 +14,7 @@
 #include "DisplayMeasurementView.h"
 #include "DisplayModelFactory.h"
 #include "DisplayProfileOptionsInfo.h"
+#include "DropEvents.h"
 #include "DisplaySelector.h"
 #include "FullScreenFixtures.h"
 #include "FullScreenStackedWidget.h"
@@ -30,6 +31,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLayout>
 #include <QMimeData>
@@ -145,6 +147,8 @@ private slots:
     void resultMessageExceptInBasicModes_data();
     void resultMessageExceptInBasicModes();
     void droppedUrlLoadsThePath();
+    void unreadableMeasurementFileWarns_data();
+    void unreadableMeasurementFileWarns();
     void chartLayout_data();
     void chartLayout();
     void hardwareChoicesExcludeEachOther();
@@ -438,6 +442,44 @@ void tst_DisplayMeasurementView::droppedUrlLoadsThePath()
     QCOMPARE(DisplayProfileOptionsInfo::getInstance()->measurementName(), QStringLiteral("Office Run"));
     QVERIFY(step.model->hasCompleteMeasurements());
     QVERIFY(!green.isEmpty() && green.last().at(1).toBool());
+    step.view->hide();
+}
+
+void tst_DisplayMeasurementView::unreadableMeasurementFileWarns_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("display") << int(eWorkflowType::DisplayProfile) << QStringLiteral("Broken.dmxf");
+    QTest::newRow("projector") << int(eWorkflowType::ProjectorProfile) << QStringLiteral("Broken.PMXF");
+}
+
+void tst_DisplayMeasurementView::unreadableMeasurementFileWarns()
+{
+    QFETCH(int, type);
+    QFETCH(QString, fileName);
+    WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(type), 0);
+    const QString path = m_dir.filePath(fileName);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<not a measurement file");
+    file.close();
+    Step step;
+    step.view->show();
+    const QString title = step.view->form().displayMeasurementTitleLabel->text();
+    QSignalSpy green(step.view.get(), &DisplayMeasurementView::sgWorkflowStepSetGreen);
+    QSignalSpy rebuild(step.view.get(), &DisplayMeasurementView::sgRebuildAssetView);
+    {
+        // No to the copy into the workspace, then the warning.
+        ModalAnswer answers(QMessageBox::No);
+        answers.nextButtons = {QMessageBox::No, QMessageBox::Ok};
+        PalimorTest::dropUrl(step.view.get(), QStringLiteral("file://") + path);
+        QCOMPARE(answers.seen.size(), 2);
+        QCOMPARE(answers.seen.last(), QStringLiteral("Cannot load display settings file."));
+        QCOMPARE(answers.titles.last(), Customization::getInstance()->applicationName());
+    }
+    QCOMPARE(step.view->form().displayMeasurementTitleLabel->text(), title);
+    QCOMPARE(green.size(), 0);
+    QCOMPARE(rebuild.size(), 0);
     step.view->hide();
 }
 
