@@ -31,6 +31,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
@@ -147,6 +148,8 @@ private slots:
     void resultMessageExceptInBasicModes_data();
     void resultMessageExceptInBasicModes();
     void droppedUrlLoadsThePath();
+    void saveMeasurements_data();
+    void saveMeasurements();
     void unreadableMeasurementFileWarns_data();
     void unreadableMeasurementFileWarns();
     void chartLayout_data();
@@ -443,6 +446,85 @@ void tst_DisplayMeasurementView::droppedUrlLoadsThePath()
     QVERIFY(step.model->hasCompleteMeasurements());
     QVERIFY(!green.isEmpty() && green.last().at(1).toBool());
     step.view->hide();
+}
+
+void tst_DisplayMeasurementView::saveMeasurements_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("display") << int(eWorkflowType::DisplayProfile) << int(eWorkflowStep::DisplayMeasurement)
+                             << QStringLiteral("Office Run.dmxf") << QStringLiteral("DisplayMeasurements/Run 7.dmxf")
+                             << QStringLiteral("Display Measurement Files (*.dmxf)") << true;
+    QTest::newRow("projector") << int(eWorkflowType::ProjectorProfile) << int(eWorkflowStep::ProjectorMeasurement)
+                               << QStringLiteral("Beamer.pmxf") << QStringLiteral("ProjectorMeasurements/Run 7.pmxf")
+                               << QStringLiteral("Projector Measurement Files (*.pmxf)") << true;
+    QTest::newRow("folder gone") << int(eWorkflowType::DisplayProfile) << int(eWorkflowStep::DisplayMeasurement)
+                                 << QStringLiteral("gone/Office Run.dmxf")
+                                 << QStringLiteral("DisplayMeasurements/Run 7.dmxf")
+                                 << QStringLiteral("Display Measurement Files (*.dmxf)") << false;
+}
+
+// The step bar's Save: the dialog proposes the workspace folder and the
+// page's title; the chosen file is written or the failure reported.
+void tst_DisplayMeasurementView::saveMeasurements()
+{
+    QFETCH(int, type);
+    QFETCH(int, step);
+    QFETCH(QString, target);
+    QFETCH(QString, proposed);
+    QFETCH(QString, filter);
+    QFETCH(bool, saved);
+    WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(type), 0);
+    Step page;
+    page.fill(6);
+    page.options->setMeasurementName(QStringLiteral("Run 7"));
+    page.view->show();
+    QCOMPARE(page.view->form().displayMeasurementTitleLabel->text(), QStringLiteral("Run 7"));
+    QSignalSpy green(page.view.get(), &DisplayMeasurementView::sgWorkflowStepSetGreen);
+    QSignalSpy rebuild(page.view.get(), &DisplayMeasurementView::sgRebuildAssetView);
+    const QString path = m_dir.filePath(target);
+    QString shownTitle;
+    QStringList shownFiles;
+    QString shownFilter;
+    {
+        ModalAnswer answers;
+        answers.onDialog = [&](QDialog* dialog) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            QVERIFY(files);
+            shownTitle = files->windowTitle();
+            shownFiles = files->selectedFiles();
+            shownFilter = files->selectedNameFilter();
+            files->selectFile(path);
+        };
+        // Pressed on another step, Save leaves this page alone.
+        page.view->onSaveButtonPressed(eWorkflowStep::DisplayProfileOptions);
+        QVERIFY(answers.seen.isEmpty());
+        page.view->onSaveButtonPressed(static_cast<eWorkflowStep>(step));
+        QCOMPARE(answers.seen.first(), QStringLiteral("QFileDialog"));
+        QCOMPARE(answers.seen.size(), saved ? 1 : 2);
+        if (!saved) {
+            QCOMPARE(answers.titles.last(), QStringLiteral("Error"));
+            QCOMPARE(answers.seen.last(), QStringLiteral("Unable to save the measurements."));
+        }
+    }
+    QCOMPARE(shownTitle, QStringLiteral("Save File"));
+    QCOMPARE(shownFiles.size(), 1);
+    QVERIFY2(shownFiles.first().endsWith(QLatin1Char('/') + proposed), qPrintable(shownFiles.first()));
+    QCOMPARE(shownFilter, filter);
+    QCOMPARE(QFileInfo::exists(path), saved);
+    QCOMPARE(page.options->measurementName(), saved ? QFileInfo(path).completeBaseName() : QStringLiteral("Run 7"));
+    QCOMPARE(green.size(), saved ? 1 : 0);
+    QCOMPARE(rebuild.size(), saved ? 1 : 0);
+    if (saved) {
+        QCOMPARE(green.first().at(0).value<eWorkflowStep>(), eWorkflowStep::DisplayMeasurement);
+        QVERIFY(green.first().at(1).toBool());
+        QCOMPARE(rebuild.first().at(0).value<eWorkflowType>(), static_cast<eWorkflowType>(type));
+    }
+    page.view->hide();
 }
 
 void tst_DisplayMeasurementView::unreadableMeasurementFileWarns_data()
