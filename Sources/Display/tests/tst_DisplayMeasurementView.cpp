@@ -148,6 +148,8 @@ private slots:
     void resultMessageExceptInBasicModes_data();
     void resultMessageExceptInBasicModes();
     void droppedUrlLoadsThePath();
+    void importMeasurements_data();
+    void importMeasurements();
     void saveMeasurements_data();
     void saveMeasurements();
     void unreadableMeasurementFileWarns_data();
@@ -446,6 +448,73 @@ void tst_DisplayMeasurementView::droppedUrlLoadsThePath()
     QVERIFY(step.model->hasCompleteMeasurements());
     QVERIFY(!green.isEmpty() && green.last().at(1).toBool());
     step.view->hide();
+}
+
+void tst_DisplayMeasurementView::importMeasurements_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("display") << int(eWorkflowType::DisplayProfile) << QStringLiteral("Studio.dmxf")
+                             << QStringLiteral("Select Display Measurements") << QStringLiteral("DisplayMeasurements")
+                             << QStringLiteral("Measurements (*.dmxf )");
+    QTest::newRow("projector") << int(eWorkflowType::ProjectorProfile) << QStringLiteral("Hall.pmxf")
+                               << QStringLiteral("Select Projector Measurements")
+                               << QStringLiteral("ProjectorMeasurements") << QStringLiteral("Measurements (*.pmxf )");
+    QTest::newRow("basic display") << int(eWorkflowType::DisplayProfileEasy) << QStringLiteral("Basic.dmxf")
+                                   << QString() << QString() << QString();
+}
+
+// The step bar's Import: the dialog of the workflow's kind, then the chosen
+// file is loaded; the basic workflows offer no import.
+void tst_DisplayMeasurementView::importMeasurements()
+{
+    QFETCH(int, type);
+    QFETCH(QString, fileName);
+    QFETCH(QString, title);
+    QFETCH(QString, folder);
+    QFETCH(QString, filter);
+    WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(type), 0);
+    Step page;
+    page.fill(6);
+    const QString path = m_dir.filePath(fileName);
+    QVERIFY(page.model->saveMeasurements(path));
+    page.store.clearAll();
+    page.view->show();
+    const QString before = page.view->form().displayMeasurementTitleLabel->text();
+    QString shownTitle;
+    QString shownFolder;
+    QString shownFilter;
+    ModalAnswer answers;
+    answers.onDialog = [&](QDialog* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        QVERIFY(files);
+        shownTitle = files->windowTitle();
+        shownFolder = files->directory().dirName();
+        shownFilter = files->selectedNameFilter();
+        files->selectFile(path);
+    };
+    page.view->onImportButtonPressed(eWorkflowStep::DisplayProfileOptions);
+    QVERIFY(answers.seen.isEmpty());
+    page.view->onImportButtonPressed(type == int(eWorkflowType::ProjectorProfile) ? eWorkflowStep::ProjectorMeasurement
+                                                                                  : eWorkflowStep::DisplayMeasurement);
+    if (title.isEmpty()) {
+        QVERIFY(answers.seen.isEmpty());
+        QCOMPARE(page.view->form().displayMeasurementTitleLabel->text(), before);
+        QVERIFY(!page.model->hasCompleteMeasurements());
+    } else {
+        QCOMPARE(answers.seen.first(), QStringLiteral("QFileDialog"));
+        QCOMPARE(shownTitle, title);
+        QCOMPARE(shownFolder, folder);
+        QCOMPARE(shownFilter, filter);
+        QCOMPARE(answers.seen.last(),
+                 QStringLiteral("Please note: It is not recommended to use saved measurements to create display profiles."));
+        QCOMPARE(page.view->form().displayMeasurementTitleLabel->text(), QFileInfo(path).completeBaseName());
+        QVERIFY(page.model->hasCompleteMeasurements());
+    }
+    page.view->hide();
 }
 
 void tst_DisplayMeasurementView::saveMeasurements_data()
