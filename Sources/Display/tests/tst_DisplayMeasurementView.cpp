@@ -43,6 +43,7 @@
 #include <QTextEdit>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -94,6 +95,29 @@ public:
 
 private:
     QPushButton m_button;
+};
+
+// What a file dialog showed when it opened; it then picks the given file.
+struct FileDialogSeen
+{
+    QString title;
+    QString folder;
+    QStringList files;
+    QString filter;
+
+    std::function<void(QDialog*)> choose(const QString& path)
+    {
+        return [this, path](QDialog* dialog) {
+            auto* fileDialog = qobject_cast<QFileDialog*>(dialog);
+            if (!fileDialog)
+                return;
+            title = fileDialog->windowTitle();
+            folder = fileDialog->directory().dirName();
+            files = fileDialog->selectedFiles();
+            filter = fileDialog->selectedNameFilter();
+            fileDialog->selectFile(path);
+        };
+    }
 };
 
 // The records, factories, page stack and the measurement step as main makes them.
@@ -484,18 +508,9 @@ void tst_DisplayMeasurementView::importMeasurements()
     page.store.clearAll();
     page.view->show();
     const QString before = page.view->form().displayMeasurementTitleLabel->text();
-    QString shownTitle;
-    QString shownFolder;
-    QString shownFilter;
+    FileDialogSeen shown;
     ModalAnswer answers;
-    answers.onDialog = [&](QDialog* dialog) {
-        auto* files = qobject_cast<QFileDialog*>(dialog);
-        QVERIFY(files);
-        shownTitle = files->windowTitle();
-        shownFolder = files->directory().dirName();
-        shownFilter = files->selectedNameFilter();
-        files->selectFile(path);
-    };
+    answers.onDialog = shown.choose(path);
     page.view->onImportButtonPressed(eWorkflowStep::DisplayProfileOptions);
     QVERIFY(answers.seen.isEmpty());
     page.view->onImportButtonPressed(type == int(eWorkflowType::ProjectorProfile) ? eWorkflowStep::ProjectorMeasurement
@@ -506,9 +521,9 @@ void tst_DisplayMeasurementView::importMeasurements()
         QVERIFY(!page.model->hasCompleteMeasurements());
     } else {
         QCOMPARE(answers.seen.first(), QStringLiteral("QFileDialog"));
-        QCOMPARE(shownTitle, title);
-        QCOMPARE(shownFolder, folder);
-        QCOMPARE(shownFilter, filter);
+        QCOMPARE(shown.title, title);
+        QCOMPARE(shown.folder, folder);
+        QCOMPARE(shown.filter, filter);
         QCOMPARE(answers.seen.last(),
                  QStringLiteral("Please note: It is not recommended to use saved measurements to create display profiles."));
         QCOMPARE(page.view->form().displayMeasurementTitleLabel->text(), QFileInfo(path).completeBaseName());
@@ -556,19 +571,10 @@ void tst_DisplayMeasurementView::saveMeasurements()
     QSignalSpy green(page.view.get(), &DisplayMeasurementView::sgWorkflowStepSetGreen);
     QSignalSpy rebuild(page.view.get(), &DisplayMeasurementView::sgRebuildAssetView);
     const QString path = m_dir.filePath(target);
-    QString shownTitle;
-    QStringList shownFiles;
-    QString shownFilter;
+    FileDialogSeen shown;
     {
         ModalAnswer answers;
-        answers.onDialog = [&](QDialog* dialog) {
-            auto* files = qobject_cast<QFileDialog*>(dialog);
-            QVERIFY(files);
-            shownTitle = files->windowTitle();
-            shownFiles = files->selectedFiles();
-            shownFilter = files->selectedNameFilter();
-            files->selectFile(path);
-        };
+        answers.onDialog = shown.choose(path);
         // Pressed on another step, Save leaves this page alone.
         page.view->onSaveButtonPressed(eWorkflowStep::DisplayProfileOptions);
         QVERIFY(answers.seen.isEmpty());
@@ -580,10 +586,10 @@ void tst_DisplayMeasurementView::saveMeasurements()
             QCOMPARE(answers.seen.last(), QStringLiteral("Unable to save the measurements."));
         }
     }
-    QCOMPARE(shownTitle, QStringLiteral("Save File"));
-    QCOMPARE(shownFiles.size(), 1);
-    QVERIFY2(shownFiles.first().endsWith(QLatin1Char('/') + proposed), qPrintable(shownFiles.first()));
-    QCOMPARE(shownFilter, filter);
+    QCOMPARE(shown.title, QStringLiteral("Save File"));
+    QCOMPARE(shown.files.size(), 1);
+    QVERIFY2(shown.files.first().endsWith(QLatin1Char('/') + proposed), qPrintable(shown.files.first()));
+    QCOMPARE(shown.filter, filter);
     QCOMPARE(QFileInfo::exists(path), saved);
     QCOMPARE(page.options->measurementName(), saved ? QFileInfo(path).completeBaseName() : QStringLiteral("Run 7"));
     QCOMPARE(green.size(), saved ? 1 : 0);
