@@ -9,6 +9,7 @@
 #include "DisplayMeasurementInfo.h"
 #include "DisplayProfileOptionsInfo.h"
 #include "DisplayProfileUtil.h"
+#include "FileDialogSeen.h"
 #include "IccFixtures.h"
 #include "LogText.h"
 #include "LutFixtures.h"
@@ -332,6 +333,44 @@ private slots:
                  QStringList{QStringLiteral("There was an error loading the specified image. Only tiff images are supported.")});
         QCOMPARE(answers.titles, QStringList{QStringLiteral("Loading image")});
         QCOMPARE(WorkflowSettings::instance()->lastLoadedCustomBAImage(), QString());
+    }
+
+    void loadImageButton_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("image chosen") << true;
+        QTest::newRow("dialog cancelled") << false;
+    }
+
+    // Load Image asks for a TIFF from the home folder; a chosen one becomes
+    // the custom image, a cancelled dialog changes nothing.
+    void loadImageButton()
+    {
+        QFETCH(bool, chosen);
+        const QString image = m_dir.filePath(QStringLiteral("Chosen.tiff"));
+        QFile(image).open(QIODevice::WriteOnly);
+        ProfilePage page(QStringLiteral("Office Display"));
+        Ui::IccProfileForm& form = page.form();
+        page.view->show();
+        page.view->on_baButton_clicked();
+        QCOMPARE(form.viewStackedWidget->currentWidget(), form.customImagePage);
+        QVERIFY(form.btnLoadImage->isVisible() && form.btnLoadImage->isEnabled());
+
+        PalimorTest::FileDialogSeen shown;
+        {
+            ModalAnswer answers(QMessageBox::Ok, chosen);
+            answers.onDialog = shown.choose(image);
+            form.btnLoadImage->click();
+            QCOMPARE(answers.seen, QStringList{QStringLiteral("QFileDialog")});
+        }
+        QCOMPARE(shown.title, QStringLiteral("Select Image"));
+        QCOMPARE(shown.folder, QDir::homePath());
+        QCOMPARE(shown.filter, QStringLiteral("Images (*.tif *.tiff)"));
+        QCOMPARE(WorkflowSettings::instance()->lastLoadedCustomBAImage(), chosen ? image : QString());
+        QCOMPARE(form.viewStackedWidget->currentWidget(), chosen ? form.baPage : form.customImagePage);
+        QCOMPARE(form.btnRestoreImage->isEnabled(), chosen);
+        QCOMPARE(form.afterButton->isEnabled(), chosen);
+        QCOMPARE(transforms.calls, chosen ? 1 : 0);
     }
 
     void customChoiceAfterSample_data()

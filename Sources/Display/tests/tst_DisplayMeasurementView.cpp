@@ -15,6 +15,7 @@
 #include "DisplayModelFactory.h"
 #include "DisplayProfileOptionsInfo.h"
 #include "DropEvents.h"
+#include "FileDialogSeen.h"
 #include "DisplaySelector.h"
 #include "FullScreenFixtures.h"
 #include "FullScreenStackedWidget.h"
@@ -31,7 +32,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
@@ -43,7 +43,6 @@
 #include <QTextEdit>
 #include <QUrl>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -95,29 +94,6 @@ public:
 
 private:
     QPushButton m_button;
-};
-
-// What a file dialog showed when it opened; it then picks the given file.
-struct FileDialogSeen
-{
-    QString title;
-    QString folder;
-    QStringList files;
-    QString filter;
-
-    std::function<void(QDialog*)> choose(const QString& path)
-    {
-        return [this, path](QDialog* dialog) {
-            auto* fileDialog = qobject_cast<QFileDialog*>(dialog);
-            if (!fileDialog)
-                return;
-            title = fileDialog->windowTitle();
-            folder = fileDialog->directory().dirName();
-            files = fileDialog->selectedFiles();
-            filter = fileDialog->selectedNameFilter();
-            fileDialog->selectFile(path);
-        };
-    }
 };
 
 // The records, factories, page stack and the measurement step as main makes them.
@@ -508,7 +484,7 @@ void tst_DisplayMeasurementView::importMeasurements()
     page.store.clearAll();
     page.view->show();
     const QString before = page.view->form().displayMeasurementTitleLabel->text();
-    FileDialogSeen shown;
+    PalimorTest::FileDialogSeen shown;
     ModalAnswer answers;
     answers.onDialog = shown.choose(path);
     page.view->onImportButtonPressed(eWorkflowStep::DisplayProfileOptions);
@@ -522,7 +498,7 @@ void tst_DisplayMeasurementView::importMeasurements()
     } else {
         QCOMPARE(answers.seen.first(), QStringLiteral("QFileDialog"));
         QCOMPARE(shown.title, title);
-        QCOMPARE(shown.folder, folder);
+        QCOMPARE(QFileInfo(shown.folder).fileName(), folder);
         QCOMPARE(shown.filter, filter);
         QCOMPARE(answers.seen.last(),
                  QStringLiteral("Please note: It is not recommended to use saved measurements to create display profiles."));
@@ -571,7 +547,7 @@ void tst_DisplayMeasurementView::saveMeasurements()
     QSignalSpy green(page.view.get(), &DisplayMeasurementView::sgWorkflowStepSetGreen);
     QSignalSpy rebuild(page.view.get(), &DisplayMeasurementView::sgRebuildAssetView);
     const QString path = m_dir.filePath(target);
-    FileDialogSeen shown;
+    PalimorTest::FileDialogSeen shown;
     {
         ModalAnswer answers;
         answers.onDialog = shown.choose(path);
