@@ -19,6 +19,7 @@
 #include "DisplaySelector.h"
 #include "FullScreenFixtures.h"
 #include "FullScreenStackedWidget.h"
+#include "IccFixtures.h"
 #include "LogText.h"
 #include "ModalAnswer.h"
 #include "QuvShrinkWidget.h"
@@ -152,6 +153,8 @@ private slots:
     void importMeasurements();
     void saveMeasurements_data();
     void saveMeasurements();
+    void loadByName_data();
+    void loadByName();
     void unreadableMeasurementFileWarns_data();
     void unreadableMeasurementFileWarns();
     void chartLayout_data();
@@ -575,6 +578,43 @@ void tst_DisplayMeasurementView::saveMeasurements()
         QVERIFY(green.first().at(1).toBool());
         QCOMPARE(rebuild.first().at(0).value<eWorkflowType>(), static_cast<eWorkflowType>(type));
     }
+    page.view->hide();
+}
+
+void tst_DisplayMeasurementView::loadByName_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("other file") << QStringLiteral("notes.txt") << QStringList();
+    QTest::newRow("own profile without measurements")
+        << QStringLiteral("Office.ICM") << QStringList{QStringLiteral("Cannot load profile")};
+}
+
+// A file opened from the workspace by name: profiles go to the profile
+// loader, names of other kinds are left alone.
+void tst_DisplayMeasurementView::loadByName()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QStringList, messages);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = fileName.endsWith(QLatin1String(".ICM"))
+        ? IccFixtures::profileWithMetaData(folder.path(), fileName, {{"CreatorApp", "Palimor"}})
+        : folder.filePath(fileName);
+    QFile(path).open(QIODevice::Append);
+    Step page;
+    page.view->show();
+    const QString title = page.view->form().displayMeasurementTitleLabel->text();
+    QSignalSpy green(page.view.get(), &DisplayMeasurementView::sgWorkflowStepSetGreen);
+    {
+        ModalAnswer answers;
+        page.view->onLoadInDisplayMeasurementPage(path);
+        QCOMPARE(answers.seen, messages);
+        for (const QString& boxTitle : answers.titles)
+            QCOMPARE(boxTitle, Customization::getInstance()->applicationName());
+    }
+    QCOMPARE(page.view->form().displayMeasurementTitleLabel->text(), title);
+    QCOMPARE(green.size(), 0);
     page.view->hide();
 }
 
