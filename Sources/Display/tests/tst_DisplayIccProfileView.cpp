@@ -417,6 +417,27 @@ private slots:
         QCOMPARE(form.btnRestoreImage->isEnabled(), customStored);
     }
 
+    // While an image is shown, drops are not taken: no message, no change.
+    void dropOnlyOnTheDropPage()
+    {
+        const QString image = m_dir.filePath(QStringLiteral("shown.tif"));
+        QFile(image).open(QIODevice::WriteOnly);
+        const QString other = m_dir.filePath(QStringLiteral("other.tif"));
+        QFile(other).open(QIODevice::WriteOnly);
+        ProfilePage page(QStringLiteral("Office Display"));
+        page.view->show();
+        page.view->on_baButton_clicked();
+        page.view->loadCustomImage(image);
+        QCOMPARE(page.form().viewStackedWidget->currentWidget(), page.form().baPage);
+        const int calls = transforms.calls;
+        ModalAnswer answers;
+        dropUrl(*page.view, QStringLiteral("file:///tmp/picture.png"));
+        dropUrl(*page.view, QStringLiteral("file://") + other);
+        QVERIFY(answers.seen.isEmpty());
+        QCOMPARE(transforms.calls, calls);
+        QCOMPARE(WorkflowSettings::instance()->lastLoadedCustomBAImage(), image);
+    }
+
     // Before, with the previous profile gone, shows the image through the
     // linear profile; After through the display's profile.
     void beforeWithoutPreviousProfile()

@@ -153,6 +153,8 @@ private slots:
     void importMeasurements();
     void saveMeasurements_data();
     void saveMeasurements();
+    void patchSetDropped_data();
+    void patchSetDropped();
     void loadByName_data();
     void loadByName();
     void unreadableMeasurementFileWarns_data();
@@ -579,6 +581,38 @@ void tst_DisplayMeasurementView::saveMeasurements()
         QCOMPARE(rebuild.first().at(0).value<eWorkflowType>(), static_cast<eWorkflowType>(type));
     }
     page.view->hide();
+}
+
+void tst_DisplayMeasurementView::patchSetDropped_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("page shown") << true;
+    QTest::newRow("page hidden") << false;
+}
+
+// A new patch set: the chart follows the store, the step is no longer done
+// and, while the page is shown, Save follows the measurements.
+void tst_DisplayMeasurementView::patchSetDropped()
+{
+    QFETCH(bool, shown);
+    Step page;
+    if (shown)
+        page.view->show();
+    page.fill(9);
+    QVERIFY(page.view->chart()->items().isEmpty());
+    QSignalSpy green(page.view.get(), &DisplayMeasurementView::sgWorkflowStepSetGreen);
+    QSignalSpy save(page.view.get(), &DisplayMeasurementView::sgEnableSaveButton);
+    page.view->onDisplayPatchSetDropped(m_dir.filePath(QStringLiteral("Nine.dpsf")));
+    QVERIFY(!page.model->measuredPatches().isEmpty());
+    QCOMPARE(page.view->chart()->items().size(), page.model->measuredPatches().size());
+    QCOMPARE(green.size(), 1);
+    QCOMPARE(green.first().at(0).value<eWorkflowStep>(), eWorkflowStep::DisplayMeasurement);
+    QVERIFY(!green.first().at(1).toBool());
+    QCOMPARE(save.size(), shown ? 1 : 0);
+    if (shown) {
+        QCOMPARE(save.first().at(0).toBool(), page.model->hasCompleteMeasurements());
+        page.view->hide();
+    }
 }
 
 void tst_DisplayMeasurementView::loadByName_data()
