@@ -459,8 +459,10 @@ void DisplayIccProfileView::on_baButton_clicked()
     const bool custom = WorkflowSettings::instance()->lastLoadedBAImageTypeCustom();
     m_form.btnLoadImage->setVisible(custom);
     m_form.btnRestoreImage->setVisible(custom);
-    m_form.btnLoadImage->setEnabled(custom);
-    m_form.btnRestoreImage->setEnabled(custom);
+    if (custom) {
+        m_form.btnLoadImage->setEnabled(true);
+        m_form.btnRestoreImage->setEnabled(true);
+    }
     const bool ok = showPreview(storedPreviewImage(), m_form.afterButton->isChecked(), false);
     m_form.beforeButton->setEnabled(ok);
     m_form.afterButton->setEnabled(ok);

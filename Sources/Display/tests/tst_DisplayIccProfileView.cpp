@@ -2,12 +2,14 @@
 // (install, results or before/after page, LUT curves), the results texts,
 // the preview image choice, dropped images and the edition's hidden rows.
 
+#include "AppLayout.h"
 #include "ChromaticityWidget.h"
 #include "DisplayIccProfileModel.h"
 #include "DisplayIccProfileView.h"
 #include "DisplayMeasurementInfo.h"
 #include "DisplayProfileOptionsInfo.h"
 #include "DisplayProfileUtil.h"
+#include "FileDialogSeen.h"
 #include "IccFixtures.h"
 #include "LogText.h"
 #include "LutFixtures.h"
@@ -331,6 +333,109 @@ private slots:
                  QStringList{QStringLiteral("There was an error loading the specified image. Only tiff images are supported.")});
         QCOMPARE(answers.titles, QStringList{QStringLiteral("Loading image")});
         QCOMPARE(WorkflowSettings::instance()->lastLoadedCustomBAImage(), QString());
+    }
+
+    void loadImageButton_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("image chosen") << true;
+        QTest::newRow("dialog cancelled") << false;
+    }
+
+    // Load Image asks for a TIFF from the home folder; a chosen one becomes
+    // the custom image, a cancelled dialog changes nothing.
+    void loadImageButton()
+    {
+        QFETCH(bool, chosen);
+        const QString image = m_dir.filePath(QStringLiteral("Chosen.tiff"));
+        QFile(image).open(QIODevice::WriteOnly);
+        ProfilePage page(QStringLiteral("Office Display"));
+        Ui::IccProfileForm& form = page.form();
+        page.view->show();
+        page.view->on_baButton_clicked();
+        QCOMPARE(form.viewStackedWidget->currentWidget(), form.customImagePage);
+        QVERIFY(form.btnLoadImage->isVisible() && form.btnLoadImage->isEnabled());
+
+        PalimorTest::FileDialogSeen shown;
+        {
+            ModalAnswer answers(QMessageBox::Ok, chosen);
+            answers.onDialog = shown.choose(image);
+            form.btnLoadImage->click();
+            QCOMPARE(answers.seen, QStringList{QStringLiteral("QFileDialog")});
+        }
+        QCOMPARE(shown.title, QStringLiteral("Select Image"));
+        QCOMPARE(shown.folder, QDir::homePath());
+        QCOMPARE(shown.filter, QStringLiteral("Images (*.tif *.tiff)"));
+        QCOMPARE(WorkflowSettings::instance()->lastLoadedCustomBAImage(), chosen ? image : QString());
+        QCOMPARE(form.viewStackedWidget->currentWidget(), chosen ? form.baPage : form.customImagePage);
+        QCOMPARE(form.btnRestoreImage->isEnabled(), chosen);
+        QCOMPARE(form.afterButton->isEnabled(), chosen);
+        QCOMPARE(transforms.calls, chosen ? 1 : 0);
+    }
+
+    void customChoiceAfterSample_data()
+    {
+        QTest::addColumn<bool>("customStored");
+        QTest::addColumn<bool>("onDropPage");
+        QTest::newRow("no custom image yet") << false << true;
+        QTest::newRow("custom image stored") << true << false;
+    }
+
+    // The page opened on a sample image; choosing "Custom..." then leaves
+    // both image buttons usable where the page offers them.
+    void customChoiceAfterSample()
+    {
+        QFETCH(bool, customStored);
+        QFETCH(bool, onDropPage);
+        const QString root = m_dir.filePath(QStringLiteral("install"));
+        QDir().mkpath(root + QStringLiteral("/bin"));
+        QDir().mkpath(root + QStringLiteral("/Resources/preview-images"));
+        const QString sample = root + QStringLiteral("/Resources/preview-images/Ramps.tif");
+        QFile(sample).open(QIODevice::WriteOnly);
+        const QString custom = m_dir.filePath(QStringLiteral("custom.tif"));
+        QFile(custom).open(QIODevice::WriteOnly);
+        AppLayout::setApplicationDirOverride(root + QStringLiteral("/bin"));
+        struct RestoreRoot {
+            ~RestoreRoot() { AppLayout::setApplicationDirOverride(QString()); }
+        } restoreRoot;
+        WorkflowSettings::instance()->setLastLoadedBAImage(sample);
+        WorkflowSettings::instance()->setLastLoadedCustomBAImage(customStored ? custom : QString());
+
+        ProfilePage page(QStringLiteral("Office Display"));
+        Ui::IccProfileForm& form = page.form();
+        page.view->show();
+        page.view->on_baButton_clicked();
+        QCOMPARE(form.viewStackedWidget->currentWidget(), form.baPage);
+        QVERIFY(form.btnLoadImage->isHidden());
+        QVERIFY(form.btnRestoreImage->isHidden());
+
+        page.view->on_cbPreviewImages_activated(form.cbPreviewImages->count() - 1);
+        QCOMPARE(form.viewStackedWidget->currentWidget(), onDropPage ? form.customImagePage : form.baPage);
+        QVERIFY(form.btnLoadImage->isVisible());
+        QVERIFY(form.btnLoadImage->isEnabled());
+        QVERIFY(form.btnRestoreImage->isVisible());
+        QCOMPARE(form.btnRestoreImage->isEnabled(), customStored);
+    }
+
+    // While an image is shown, drops are not taken: no message, no change.
+    void dropOnlyOnTheDropPage()
+    {
+        const QString image = m_dir.filePath(QStringLiteral("shown.tif"));
+        QFile(image).open(QIODevice::WriteOnly);
+        const QString other = m_dir.filePath(QStringLiteral("other.tif"));
+        QFile(other).open(QIODevice::WriteOnly);
+        ProfilePage page(QStringLiteral("Office Display"));
+        page.view->show();
+        page.view->on_baButton_clicked();
+        page.view->loadCustomImage(image);
+        QCOMPARE(page.form().viewStackedWidget->currentWidget(), page.form().baPage);
+        const int calls = transforms.calls;
+        ModalAnswer answers;
+        dropUrl(*page.view, QStringLiteral("file:///tmp/picture.png"));
+        dropUrl(*page.view, QStringLiteral("file://") + other);
+        QVERIFY(answers.seen.isEmpty());
+        QCOMPARE(transforms.calls, calls);
+        QCOMPARE(WorkflowSettings::instance()->lastLoadedCustomBAImage(), image);
     }
 
     // Before, with the previous profile gone, shows the image through the

@@ -14,9 +14,12 @@
 #include "DisplayMeasurementView.h"
 #include "DisplayModelFactory.h"
 #include "DisplayProfileOptionsInfo.h"
+#include "DropEvents.h"
+#include "FileDialogSeen.h"
 #include "DisplaySelector.h"
 #include "FullScreenFixtures.h"
 #include "FullScreenStackedWidget.h"
+#include "IccFixtures.h"
 #include "LogText.h"
 #include "ModalAnswer.h"
 #include "QuvShrinkWidget.h"
@@ -30,6 +33,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLayout>
 #include <QMimeData>
@@ -145,6 +149,16 @@ private slots:
     void resultMessageExceptInBasicModes_data();
     void resultMessageExceptInBasicModes();
     void droppedUrlLoadsThePath();
+    void importMeasurements_data();
+    void importMeasurements();
+    void saveMeasurements_data();
+    void saveMeasurements();
+    void patchSetDropped_data();
+    void patchSetDropped();
+    void loadByName_data();
+    void loadByName();
+    void unreadableMeasurementFileWarns_data();
+    void unreadableMeasurementFileWarns();
     void chartLayout_data();
     void chartLayout();
     void hardwareChoicesExcludeEachOther();
@@ -438,6 +452,241 @@ void tst_DisplayMeasurementView::droppedUrlLoadsThePath()
     QCOMPARE(DisplayProfileOptionsInfo::getInstance()->measurementName(), QStringLiteral("Office Run"));
     QVERIFY(step.model->hasCompleteMeasurements());
     QVERIFY(!green.isEmpty() && green.last().at(1).toBool());
+    step.view->hide();
+}
+
+void tst_DisplayMeasurementView::importMeasurements_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("display") << int(eWorkflowType::DisplayProfile) << QStringLiteral("Studio.dmxf")
+                             << QStringLiteral("Select Display Measurements") << QStringLiteral("DisplayMeasurements")
+                             << QStringLiteral("Measurements (*.dmxf )");
+    QTest::newRow("projector") << int(eWorkflowType::ProjectorProfile) << QStringLiteral("Hall.pmxf")
+                               << QStringLiteral("Select Projector Measurements")
+                               << QStringLiteral("ProjectorMeasurements") << QStringLiteral("Measurements (*.pmxf )");
+    QTest::newRow("basic display") << int(eWorkflowType::DisplayProfileEasy) << QStringLiteral("Basic.dmxf")
+                                   << QString() << QString() << QString();
+}
+
+// The step bar's Import: the dialog of the workflow's kind, then the chosen
+// file is loaded; the basic workflows offer no import.
+void tst_DisplayMeasurementView::importMeasurements()
+{
+    QFETCH(int, type);
+    QFETCH(QString, fileName);
+    QFETCH(QString, title);
+    QFETCH(QString, folder);
+    QFETCH(QString, filter);
+    WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(type), 0);
+    Step page;
+    page.fill(6);
+    const QString path = m_dir.filePath(fileName);
+    QVERIFY(page.model->saveMeasurements(path));
+    page.store.clearAll();
+    page.view->show();
+    const QString before = page.view->form().displayMeasurementTitleLabel->text();
+    PalimorTest::FileDialogSeen shown;
+    ModalAnswer answers;
+    answers.onDialog = shown.choose(path);
+    page.view->onImportButtonPressed(eWorkflowStep::DisplayProfileOptions);
+    QVERIFY(answers.seen.isEmpty());
+    page.view->onImportButtonPressed(type == int(eWorkflowType::ProjectorProfile) ? eWorkflowStep::ProjectorMeasurement
+                                                                                  : eWorkflowStep::DisplayMeasurement);
+    if (title.isEmpty()) {
+        QVERIFY(answers.seen.isEmpty());
+        QCOMPARE(page.view->form().displayMeasurementTitleLabel->text(), before);
+        QVERIFY(!page.model->hasCompleteMeasurements());
+    } else {
+        QCOMPARE(answers.seen.first(), QStringLiteral("QFileDialog"));
+        QCOMPARE(shown.title, title);
+        QCOMPARE(QFileInfo(shown.folder).fileName(), folder);
+        QCOMPARE(shown.filter, filter);
+        QCOMPARE(answers.seen.last(),
+                 QStringLiteral("Please note: It is not recommended to use saved measurements to create display profiles."));
+        QCOMPARE(page.view->form().displayMeasurementTitleLabel->text(), QFileInfo(path).completeBaseName());
+        QVERIFY(page.model->hasCompleteMeasurements());
+    }
+    page.view->hide();
+}
+
+void tst_DisplayMeasurementView::saveMeasurements_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("display") << int(eWorkflowType::DisplayProfile) << int(eWorkflowStep::DisplayMeasurement)
+                             << QStringLiteral("Office Run.dmxf") << QStringLiteral("DisplayMeasurements/Run 7.dmxf")
+                             << QStringLiteral("Display Measurement Files (*.dmxf)") << true;
+    QTest::newRow("projector") << int(eWorkflowType::ProjectorProfile) << int(eWorkflowStep::ProjectorMeasurement)
+                               << QStringLiteral("Beamer.pmxf") << QStringLiteral("ProjectorMeasurements/Run 7.pmxf")
+                               << QStringLiteral("Projector Measurement Files (*.pmxf)") << true;
+    QTest::newRow("folder gone") << int(eWorkflowType::DisplayProfile) << int(eWorkflowStep::DisplayMeasurement)
+                                 << QStringLiteral("gone/Office Run.dmxf")
+                                 << QStringLiteral("DisplayMeasurements/Run 7.dmxf")
+                                 << QStringLiteral("Display Measurement Files (*.dmxf)") << false;
+}
+
+// The step bar's Save: the dialog proposes the workspace folder and the
+// page's title; the chosen file is written or the failure reported.
+void tst_DisplayMeasurementView::saveMeasurements()
+{
+    QFETCH(int, type);
+    QFETCH(int, step);
+    QFETCH(QString, target);
+    QFETCH(QString, proposed);
+    QFETCH(QString, filter);
+    QFETCH(bool, saved);
+    WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(type), 0);
+    Step page;
+    page.fill(6);
+    page.options->setMeasurementName(QStringLiteral("Run 7"));
+    page.view->show();
+    QCOMPARE(page.view->form().displayMeasurementTitleLabel->text(), QStringLiteral("Run 7"));
+    QSignalSpy green(page.view.get(), &DisplayMeasurementView::sgWorkflowStepSetGreen);
+    QSignalSpy rebuild(page.view.get(), &DisplayMeasurementView::sgRebuildAssetView);
+    const QString path = m_dir.filePath(target);
+    PalimorTest::FileDialogSeen shown;
+    {
+        ModalAnswer answers;
+        answers.onDialog = shown.choose(path);
+        // Pressed on another step, Save leaves this page alone.
+        page.view->onSaveButtonPressed(eWorkflowStep::DisplayProfileOptions);
+        QVERIFY(answers.seen.isEmpty());
+        page.view->onSaveButtonPressed(static_cast<eWorkflowStep>(step));
+        QCOMPARE(answers.seen.first(), QStringLiteral("QFileDialog"));
+        QCOMPARE(answers.seen.size(), saved ? 1 : 2);
+        if (!saved) {
+            QCOMPARE(answers.titles.last(), QStringLiteral("Error"));
+            QCOMPARE(answers.seen.last(), QStringLiteral("Unable to save the measurements."));
+        }
+    }
+    QCOMPARE(shown.title, QStringLiteral("Save File"));
+    QCOMPARE(shown.files.size(), 1);
+    QVERIFY2(shown.files.first().endsWith(QLatin1Char('/') + proposed), qPrintable(shown.files.first()));
+    QCOMPARE(shown.filter, filter);
+    QCOMPARE(QFileInfo::exists(path), saved);
+    QCOMPARE(page.options->measurementName(), saved ? QFileInfo(path).completeBaseName() : QStringLiteral("Run 7"));
+    QCOMPARE(green.size(), saved ? 1 : 0);
+    QCOMPARE(rebuild.size(), saved ? 1 : 0);
+    if (saved) {
+        QCOMPARE(green.first().at(0).value<eWorkflowStep>(), eWorkflowStep::DisplayMeasurement);
+        QVERIFY(green.first().at(1).toBool());
+        QCOMPARE(rebuild.first().at(0).value<eWorkflowType>(), static_cast<eWorkflowType>(type));
+    }
+    page.view->hide();
+}
+
+void tst_DisplayMeasurementView::patchSetDropped_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("page shown") << true;
+    QTest::newRow("page hidden") << false;
+}
+
+// A new patch set: the chart follows the store, the step is no longer done
+// and, while the page is shown, Save follows the measurements.
+void tst_DisplayMeasurementView::patchSetDropped()
+{
+    QFETCH(bool, shown);
+    Step page;
+    if (shown)
+        page.view->show();
+    page.fill(9);
+    QVERIFY(page.view->chart()->items().isEmpty());
+    QSignalSpy green(page.view.get(), &DisplayMeasurementView::sgWorkflowStepSetGreen);
+    QSignalSpy save(page.view.get(), &DisplayMeasurementView::sgEnableSaveButton);
+    page.view->onDisplayPatchSetDropped(m_dir.filePath(QStringLiteral("Nine.dpsf")));
+    QVERIFY(!page.model->measuredPatches().isEmpty());
+    QCOMPARE(page.view->chart()->items().size(), page.model->measuredPatches().size());
+    QCOMPARE(green.size(), 1);
+    QCOMPARE(green.first().at(0).value<eWorkflowStep>(), eWorkflowStep::DisplayMeasurement);
+    QVERIFY(!green.first().at(1).toBool());
+    QCOMPARE(save.size(), shown ? 1 : 0);
+    if (shown) {
+        QCOMPARE(save.first().at(0).toBool(), page.model->hasCompleteMeasurements());
+        page.view->hide();
+    }
+}
+
+void tst_DisplayMeasurementView::loadByName_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("other file") << QStringLiteral("notes.txt") << QStringList();
+    QTest::newRow("own profile without measurements")
+        << QStringLiteral("Office.ICM") << QStringList{QStringLiteral("Cannot load profile")};
+}
+
+// A file opened from the workspace by name: profiles go to the profile
+// loader, names of other kinds are left alone.
+void tst_DisplayMeasurementView::loadByName()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QStringList, messages);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = fileName.endsWith(QLatin1String(".ICM"))
+        ? IccFixtures::profileWithMetaData(folder.path(), fileName, {{"CreatorApp", "Palimor"}})
+        : folder.filePath(fileName);
+    QFile(path).open(QIODevice::Append);
+    Step page;
+    page.view->show();
+    const QString title = page.view->form().displayMeasurementTitleLabel->text();
+    QSignalSpy green(page.view.get(), &DisplayMeasurementView::sgWorkflowStepSetGreen);
+    {
+        ModalAnswer answers;
+        page.view->onLoadInDisplayMeasurementPage(path);
+        QCOMPARE(answers.seen, messages);
+        for (const QString& boxTitle : answers.titles)
+            QCOMPARE(boxTitle, Customization::getInstance()->applicationName());
+    }
+    QCOMPARE(page.view->form().displayMeasurementTitleLabel->text(), title);
+    QCOMPARE(green.size(), 0);
+    page.view->hide();
+}
+
+void tst_DisplayMeasurementView::unreadableMeasurementFileWarns_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("display") << int(eWorkflowType::DisplayProfile) << QStringLiteral("Broken.dmxf");
+    QTest::newRow("projector") << int(eWorkflowType::ProjectorProfile) << QStringLiteral("Broken.PMXF");
+}
+
+void tst_DisplayMeasurementView::unreadableMeasurementFileWarns()
+{
+    QFETCH(int, type);
+    QFETCH(QString, fileName);
+    WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(type), 0);
+    const QString path = m_dir.filePath(fileName);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<not a measurement file");
+    file.close();
+    Step step;
+    step.view->show();
+    const QString title = step.view->form().displayMeasurementTitleLabel->text();
+    QSignalSpy green(step.view.get(), &DisplayMeasurementView::sgWorkflowStepSetGreen);
+    QSignalSpy rebuild(step.view.get(), &DisplayMeasurementView::sgRebuildAssetView);
+    {
+        // No to the copy into the workspace, then the warning.
+        ModalAnswer answers(QMessageBox::No);
+        answers.nextButtons = {QMessageBox::No, QMessageBox::Ok};
+        PalimorTest::dropUrl(step.view.get(), QStringLiteral("file://") + path);
+        QCOMPARE(answers.seen.size(), 2);
+        QCOMPARE(answers.seen.last(), QStringLiteral("Cannot load display settings file."));
+        QCOMPARE(answers.titles.last(), Customization::getInstance()->applicationName());
+    }
+    QCOMPARE(step.view->form().displayMeasurementTitleLabel->text(), title);
+    QCOMPARE(green.size(), 0);
+    QCOMPARE(rebuild.size(), 0);
     step.view->hide();
 }
 
