@@ -691,10 +691,14 @@ private slots:
         startAdvancedCmyk();
         if (QTest::currentTestFailed())
             return;
-        // Measured patches and the ink limit put on the records, standing for
-        // a reading and the profile settings page (whose ink-limit field
-        // takes no 285 here).
-        fillPrinterRecords(2, 285);
+        // Measured patches put on the records, standing for a reading; the
+        // ink limit typed on the profile settings page.
+        fillPrinterRecords(2, 300);
+        QVERIFY(PalimorTest::pressStep(m_frame.get(), eWorkflowStep::ProfileSettings));
+        PrinterProfileSettingsView* settingsPage = m_frame->printerProfileSettingsView();
+        QVERIFY(PrintedChart::waitFor([&] { return settingsPage->isVisible(); }));
+        PalimorTest::typeValue(settingsPage->_inkLimitTss, QStringLiteral("285"));
+        QCOMPARE(m_factory->profileSettingsInfo()->inkLimit(), 285.0);
         QVERIFY(PalimorTest::pressStep(m_frame.get(), eWorkflowStep::Measurement));
         QSignalSpy saved(m_frame->workflowModel(), &WorkflowModel::sgWorkflowSaved);
         m_frame->saveWorkflowButton()->click();
@@ -712,6 +716,26 @@ private slots:
         QCOMPARE(WorkflowModel::getWorkflowType(), static_cast<int>(eWorkflowType::PrinterProfilePro));
         QCOMPARE(m_frame->workflowModel()->getWorkflowStep(), eWorkflowStep::Measurement);
         QCOMPARE(m_factory->testChartInfo()->patchCount(), 16);
+        QCOMPARE(m_factory->profileSettingsInfo()->inkLimit(), 285.0);
+        QVERIFY(backToLandingPage());
+        m_frame->hide();
+    }
+
+    // The advanced CMYK workflow chosen in the menu: the profile settings
+    // page offers the CMYK ink-limit range, and a typed limit reaches the
+    // profile's settings.
+    void inkLimitTypedOnTheSettingsPage()
+    {
+        startAdvancedCmyk();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(PalimorTest::pressStep(m_frame.get(), eWorkflowStep::ProfileSettings));
+        PrinterProfileSettingsView* page = m_frame->printerProfileSettingsView();
+        QVERIFY(PrintedChart::waitFor([&] { return page->isVisible(); }));
+        QVERIFY(page->_inkLimitTss->isVisible());
+        QCOMPARE(page->_inkLimitTss->upperLimit(), 400.0f);
+        PalimorTest::typeValue(page->_inkLimitTss, QStringLiteral("285"));
+        QCOMPARE(int(page->_inkLimitTss->data()), 285);
         QCOMPARE(m_factory->profileSettingsInfo()->inkLimit(), 285.0);
         QVERIFY(backToLandingPage());
         m_frame->hide();
