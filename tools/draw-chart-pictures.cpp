@@ -4,6 +4,7 @@
 // arrows (normal and disabled), the proof page's icon and the reference-card
 // overlay with its 24 holes. Built and run by tools/draw-chart-pictures.sh.
 #include <QDir>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -45,8 +46,14 @@ void badge(const QString& path, const QString& name, const QList<QColor>& colour
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(13);
         font.setBold(true);
+        // The name sits between the last disc and a 3 px right margin,
+        // the font shrunk until it fits.
+        const int left = 4 + (colours.size() - 1) * 9 + 16 + 5;
+        const int room = 90 - 3 - left;
+        while (font.pixelSize() > 8 && QFontMetrics(font).boundingRect(name).width() > room)
+            font.setPixelSize(font.pixelSize() - 1);
         p.setFont(font);
-        p.drawText(QRectF(8 + colours.size() * 9 + 12, 0, 60, 24), Qt::AlignLeft | Qt::AlignVCenter, name);
+        p.drawText(QRectF(left, 0, room, 24), Qt::AlignLeft | Qt::AlignVCenter, name);
     });
 }
 

@@ -416,6 +416,26 @@ private slots:
         QVERIFY2(drawn, qPrintable(path + QLatin1String(" is empty")));
     }
 
+    void namedBadgesKeepTheirNameWhole_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("RGB") << QStringLiteral(":/RGB.png");
+        QTest::newRow("CMYK") << QStringLiteral(":/CMYK.png");
+    }
+
+    // The colour-space badges end inside the picture: nothing is drawn in
+    // the two outermost columns on either side, so no letter is cut off.
+    void namedBadgesKeepTheirNameWhole()
+    {
+        QFETCH(QString, path);
+        const QImage image(path);
+        QVERIFY(!image.isNull());
+        for (int x : {0, 1, image.width() - 2, image.width() - 1}) {
+            for (int y = 0; y < image.height(); ++y)
+                QVERIFY2(qAlpha(image.pixel(x, y)) == 0, qPrintable(QStringLiteral("drawn at %1,%2").arg(x).arg(y)));
+        }
+    }
+
     // The edition's pictures lie in the edition's folders, not only in the shared ones.
     void editionFoldersAreTheEditions()
     {

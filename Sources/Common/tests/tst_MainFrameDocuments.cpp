@@ -87,6 +87,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPageSize>
 #include <QPointer>
@@ -723,7 +724,8 @@ private slots:
 
     // The advanced CMYK workflow chosen in the menu: the profile settings
     // page offers the CMYK ink-limit range, and a typed limit reaches the
-    // profile's settings.
+    // profile's settings. Chosen again, the page shows the new workflow's
+    // values in every box.
     void inkLimitTypedOnTheSettingsPage()
     {
         startAdvancedCmyk();
@@ -737,6 +739,21 @@ private slots:
         PalimorTest::typeValue(page->_inkLimitTss, QStringLiteral("285"));
         QCOMPARE(int(page->_inkLimitTss->data()), 285);
         QCOMPARE(m_factory->profileSettingsInfo()->inkLimit(), 285.0);
+        QVERIFY(backToLandingPage());
+
+        startAdvancedCmyk();
+        QVERIFY(PalimorTest::pressStep(m_frame.get(), eWorkflowStep::ProfileSettings));
+        QVERIFY(PrintedChart::waitFor([&] { return page->isVisible(); }));
+        int boxes = 0;
+        for (ArdleStyleSliderWidget* slider : page->findChildren<ArdleStyleSliderWidget*>()) {
+            if (!slider->isVisible())
+                continue;
+            ++boxes;
+            QVERIFY2(!slider->findChild<QLineEdit*>()->text().isEmpty(), qPrintable(slider->objectName()));
+        }
+        QVERIFY(boxes >= 5);
+        QCOMPARE(page->_inkLimitTss->findChild<QLineEdit*>()->text(),
+                 QString::number(int(m_factory->profileSettingsInfo()->inkLimit())));
         QVERIFY(backToLandingPage());
         m_frame->hide();
     }
