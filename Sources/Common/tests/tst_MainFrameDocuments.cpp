@@ -918,7 +918,8 @@ private slots:
     // The basic workflow's small chart (400 patches) for the virtual printer,
     // saved as a TIFF, read on the scanning table, built on the profile step:
     // forward on colours off the chart and inverse within the printer's gamut
-    // against the virtual printer's truth.
+    // against the virtual printer's truth; the profiles built are then the
+    // data sets of a comparison.
     void smallChartSavedAndReadOnTheTable()
     {
         QTemporaryDir folders;
@@ -984,6 +985,39 @@ private slots:
         QCOMPARE(replaced, again);
         QCOMPARE(asked.value(0), QStringLiteral("<Klein zweiter Lauf> already exists.\nOverwite?"));
         QVERIFY(tables == PrinterRoad::colourTables(replaced));
+
+        // The two profiles compared in data analysis: each brings the chart's
+        // readings as a data set, the first dropped on the bar, the second
+        // taken with the Load button of the data set B step. A CMYK CGATS
+        // file dropped as B after them pairs with the chart's patches.
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::DataAnalysis, -1, chosen), qPrintable(chosen));
+        DataAnalysisModel* compare = m_frame->dataCompareModel();
+        WorkflowView* bar = m_frame->workflowView();
+        const QString patchCount = QString::number(chart->patchCount());
+        ModalAnswer answers;
+        answers.onDialog = [replaced](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                files->selectFile(replaced);
+        };
+        PalimorTest::dropUrl(bar->dataSetAButton(), QUrl::fromLocalFile(profile).toString());
+        QCOMPARE(compare->getDataSetA().size(), chart->patchCount());
+        bar->dataSetBButton()->click();
+        QCOMPARE(m_frame->workflowModel()->getWorkflowStep(), eWorkflowStep::DataSetB);
+        m_frame->importButton()->click();
+        QCOMPARE(answers.seen, QStringList{QStringLiteral("QFileDialog")});
+        QCOMPARE(compare->getDataSetB().size(), chart->patchCount());
+        QCOMPARE(compare->getDataSetBName(), replaced);
+        QCOMPARE(bar->dataSetAButton()->metaInfo(), patchCount);
+        QCOMPARE(bar->dataSetBButton()->metaInfo(), patchCount);
+
+        const QString cgats = writeDataSet(QStringLiteral("Andruck.txt"), 50);
+        QVERIFY(!cgats.isEmpty());
+        PalimorTest::dropUrl(bar->dataSetBButton(), QUrl::fromLocalFile(cgats).toString());
+        QCOMPARE(answers.seen, QStringList{QStringLiteral("QFileDialog")});
+        QCOMPARE(compare->getDataSetBName(), cgats);
+        QCOMPARE(compare->getDataSetB().size(), 3);
+        QCOMPARE(bar->dataSetBButton()->metaInfo(), QStringLiteral("3"));
     }
 
     // The basic workflow started from the landing page after the user left
