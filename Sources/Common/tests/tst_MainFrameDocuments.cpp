@@ -504,6 +504,15 @@ private:
                  qPrintable(chosen));
     }
 
+    // The profile settings step pressed on the bar; its page once shown, else null.
+    PrinterProfileSettingsView* showProfileSettings()
+    {
+        if (!PalimorTest::pressStep(m_frame.get(), eWorkflowStep::ProfileSettings))
+            return nullptr;
+        PrinterProfileSettingsView* page = m_frame->printerProfileSettingsView();
+        return PrintedChart::waitFor([&] { return page->isVisible(); }) ? page : nullptr;
+    }
+
     // Sends a drop of the file onto the window, as the window system does.
     void dropOnWindow(const QString& path)
     {
@@ -695,9 +704,8 @@ private slots:
         // Measured patches put on the records, standing for a reading; the
         // ink limit typed on the profile settings page.
         fillPrinterRecords(2, 300);
-        QVERIFY(PalimorTest::pressStep(m_frame.get(), eWorkflowStep::ProfileSettings));
-        PrinterProfileSettingsView* settingsPage = m_frame->printerProfileSettingsView();
-        QVERIFY(PrintedChart::waitFor([&] { return settingsPage->isVisible(); }));
+        PrinterProfileSettingsView* settingsPage = showProfileSettings();
+        QVERIFY(settingsPage);
         PalimorTest::typeValue(settingsPage->_inkLimitTss, QStringLiteral("285"));
         QCOMPARE(m_factory->profileSettingsInfo()->inkLimit(), 285.0);
         QVERIFY(PalimorTest::pressStep(m_frame.get(), eWorkflowStep::Measurement));
@@ -731,9 +739,8 @@ private slots:
         startAdvancedCmyk();
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(PalimorTest::pressStep(m_frame.get(), eWorkflowStep::ProfileSettings));
-        PrinterProfileSettingsView* page = m_frame->printerProfileSettingsView();
-        QVERIFY(PrintedChart::waitFor([&] { return page->isVisible(); }));
+        PrinterProfileSettingsView* page = showProfileSettings();
+        QVERIFY(page);
         QVERIFY(page->_inkLimitTss->isVisible());
         QCOMPARE(page->_inkLimitTss->upperLimit(), 400.0f);
         PalimorTest::typeValue(page->_inkLimitTss, QStringLiteral("285"));
@@ -742,8 +749,7 @@ private slots:
         QVERIFY(backToLandingPage());
 
         startAdvancedCmyk();
-        QVERIFY(PalimorTest::pressStep(m_frame.get(), eWorkflowStep::ProfileSettings));
-        QVERIFY(PrintedChart::waitFor([&] { return page->isVisible(); }));
+        QCOMPARE(showProfileSettings(), page);
         int boxes = 0;
         for (ArdleStyleSliderWidget* slider : page->findChildren<ArdleStyleSliderWidget*>()) {
             if (!slider->isVisible())
