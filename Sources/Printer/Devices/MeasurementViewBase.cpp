@@ -263,13 +263,17 @@ void MeasurementViewBase::refreshPatchView()
 
 void MeasurementViewBase::onDrawPatchesAndUpdateUI()
 {
-    // Moving the marker lets the instrument's events run: a reading that
-    // arrives while the new page is drawn must not find the old page's row.
-    if (deviceReady && scene)
-        scene->clearSelection();
-    drawPage();
-    if (deviceReady && scene)
-        scene->selectFirst();
+    // A page not on screen is drawn when it shows (its model's view update);
+    // drawing it for every chart change of another step is wasted.
+    if (isVisible()) {
+        // Moving the marker lets the instrument's events run: a reading that
+        // arrives while the new page is drawn must not find the old page's row.
+        if (deviceReady && scene)
+            scene->clearSelection();
+        drawPage();
+        if (deviceReady && scene)
+            scene->selectFirst();
+    }
     if (statusControl)
         statusControl->setPageCounter(currentPage, chart().numberOfPages());
     offerSave();

@@ -404,6 +404,19 @@ private slots:
         QCOMPARE(buttons.count(), 2);
     }
 
+    // A chart changed while the page is off screen (its workflow active,
+    // another step shown) is drawn when the page shows, not before.
+    void hiddenPageDrawsWhenShown()
+    {
+        TestPage page(m_model.data());
+        page.connectModelSignals();
+        emit m_model->sgTestChartUpdated();
+        QVERIFY(page.patchScene()->items().isEmpty());
+        page.show();
+        QVERIFY(!page.patchScene()->items().isEmpty());
+        QCOMPARE(page.form()._pageLabel->text(), QStringLiteral("Page 1/3"));
+    }
+
     void questionableReadingsWarn()
     {
         measureAll(m_chart, ILLUMINATION_M0);
