@@ -4,7 +4,9 @@
 // the real profile thread. LittleCMS reads the installed profile back. Also
 // with pre-calibration (a simulated user at the display's controls), for a
 // projector, for a DDC/CI monitor adjusted by the automatic control, with
-// flare and room light, with spot colours, and a saved workflow reopened.
+// flare and room light, with spot colours, and a saved workflow reopened;
+// display QA to its saved report and trend, and the uniformity workflow to
+// its results.
 
 #include "Ciecam02Reference.h"
 #include "FullScreenFixtures.h"
@@ -1125,7 +1127,7 @@ void tst_DisplayProfilingWalk::checkReportAndTrend(WalkWindow& walk, double aver
     auto* addToTrend = report->findChild<QPushButton*>(QStringLiteral("btnAddToTrending"));
     QVERIFY(save && addToTrend);
     QVERIFY(save->isVisible() && save->isEnabled());
-    // The dialog proposes the home folder the first time: only the name is typed.
+    // The dialog proposes the last folder used, the home folder the first time: only the name is typed.
     const QString base = QDir::home().filePath(QStringLiteral("myreport"));
     QStringList seen = saveThroughDialog(walk, save, QStringLiteral("HTML (*.html)"), QStringLiteral("myreport"));
     QVERIFY2(seen == QStringList{QStringLiteral("QFileDialog")}, qPrintable(seen.join(QStringLiteral(" | "))));
