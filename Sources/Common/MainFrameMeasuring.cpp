@@ -12,7 +12,9 @@
 #include "DisplayPatchSetView.h"
 #include "DisplayProfileOptionsView.h"
 #include "DisplayProfileSettingsView.h"
+#include "DisplayQAMeasurementView.h"
 #include "DisplayUniformityMeasurementModel.h"
+#include "DisplayUniformityMeasurementView.h"
 #include "FullScreenStackedWidget.h"
 #include "WorkflowButton.h"
 #include "WorkflowView.h"
@@ -28,10 +30,13 @@ void MainFrame::createDisplayMeasuring()
 
 void MainFrame::deleteDisplayMeasuring()
 {
-    // A window closed on the measurement step still shows that page: it lets
-    // go of the stack while the stack is there.
-    if (m_displayMeasurementView)
-        m_displayMeasurementView->hide();
+    // A window closed on a measurement step still shows that page: the pages
+    // that hold the stack let go of it while the stack is there.
+    const QList<QWidget*> stackPages{m_displayMeasurementView, m_displayQAMeasurementView,
+                                     m_displayUniformityMeasurementView};
+    for (QWidget* page : stackPages)
+        if (page)
+            page->hide();
     delete m_fullScreenStack;
     m_fullScreenStack = nullptr;
     delete m_displayDeviceFactory;

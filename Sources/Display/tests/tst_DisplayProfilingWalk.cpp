@@ -4,7 +4,9 @@
 // the real profile thread. LittleCMS reads the installed profile back. Also
 // with pre-calibration (a simulated user at the display's controls), for a
 // projector, for a DDC/CI monitor adjusted by the automatic control, with
-// flare and room light, with spot colours, and a saved workflow reopened.
+// flare and room light, with spot colours, and a saved workflow reopened;
+// display QA to its saved report and trend, and the uniformity workflow to
+// its results.
 
 #include "Ciecam02Reference.h"
 #include "FullScreenFixtures.h"
@@ -34,6 +36,7 @@
 #include "DisplayQAMeasurementView.h"
 #include "DisplayQAReferenceModel.h"
 #include "DisplayQAReferenceView.h"
+#include "DisplayQATrendsView.h"
 #include "DisplayMeasurePreCalBrightnessView.h"
 #include "DisplayMeasureTestPatchesModel.h"
 #include "DisplayMeasureTestPatchesView.h"
@@ -45,7 +48,10 @@
 #include "DisplayProfileSettingsView.h"
 #include "DisplayProfileUtil.h"
 #include "DisplayProjectorAngleFinderPageModel.h"
+#include "DisplayUniformityMeasurementView.h"
 #include "DisplayUniformityPageView.h"
+#include "DisplayUniformityResultsView.h"
+#include "DisplayUniformitySelectView.h"
 #include "DisplaySelector.h"
 #include "DisplayWhitePointView.h"
 #include "DropAreaWidget.h"
@@ -73,6 +79,7 @@
 #include "SpotColorPatchSetModel.h"
 #include "StartUp.h"
 #include "TestChartWrapper.h"
+#include "TrendingCurvePlot.h"
 #include "WidgetInput.h"
 #include "WorkflowButton.h"
 #include "WorkflowMenu.h"
@@ -83,15 +90,21 @@
 #include "XvfbEdid.h"
 
 #include <lcms2.h>
+#include <qwt_plot_curve.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -400,6 +413,8 @@ private slots:
     void luminanceAboveTheDisplaysMaximum();
     void flareAndAmbientLight();
     void spotColours();
+    void uniformityUnpluggedMidGrid();
+    void uniformityToResults();
     // Last: its choices (native white and luminance, version 2) stay for the
     // next workflow of the session, as a user's do.
     void nativeWhiteToVersion2Profile();
@@ -449,9 +464,14 @@ private:
     void checkCalibratedToDefaults(WalkWindow& walk, double luminance = 120.0);
     // Display QA of the installed profile with an in-gamut reference.
     void checkQAAfterProfiling(WalkWindow& walk, const QString& installed);
+    void checkReportAndTrend(WalkWindow& walk, double averageDeltaE);
+    static QStringList saveThroughDialog(WalkWindow& walk, QAbstractButton* button, const QString& filter,
+                                         const QString& typed);
     // Save Workflow, Load Workflow and Create again, then the program's quit:
     // the rebuilt profile predicts as the first did and stays active.
     void reopenRebuildAndQuit(WalkWindow& walk, const QString& installed);
+    // From the workflow menu to the uniformity measurement step with a 3 x 3 grid.
+    void openUniformityStep(WalkWindow& walk);
 
     // What a user does with the simulated head, through its operator window
     // (open once the colorimeter has lit its LED): false while it is not open.
@@ -481,6 +501,13 @@ private:
     QPoint m_instrumentAt;
     int m_cellMeasured = -1;
     int m_cellsMeasured = 0;
+    // Where the head was put for each cell (row, column).
+    QMap<QPair<int, int>, QPoint> m_cellCentres;
+    // The grid's cell (in its order) first measured with the head left on
+    // the cell before; the page's instruction then, and at the next cell.
+    int m_cellLeftOff = -1;
+    QString m_refusal;
+    QString m_instructionAfterRefusal;
 };
 
 void tst_DisplayProfilingWalk::initTestCase()
@@ -544,6 +571,10 @@ void tst_DisplayProfilingWalk::cleanup()
     m_instrumentAt = QPoint();
     m_cellMeasured = -1;
     m_cellsMeasured = 0;
+    m_cellCentres.clear();
+    m_cellLeftOff = -1;
+    m_refusal.clear();
+    m_instructionAfterRefusal.clear();
     if (QTest::currentTestFailed()) {
         saveScreenshot(QString::fromLatin1(QTest::currentTestFunction()));
         qWarning().noquote() << PalimorTest::displayLogText().right(6000);
@@ -758,17 +789,33 @@ bool tst_DisplayProfilingWalk::measure(WalkWindow& walk, QSignalSpy& done, const
                 if (m_user->luminanceReached())
                     leave(brightness);
             } else if (auto* grid = shownPage<DisplayUniformityPageView>()) {
-                // The correction grid: the colorimeter on each cell in turn, then Next.
+                // The grid: the colorimeter on each cell in turn, then Next.
                 const Quvx::PatchLocation at = grid->currentCell().value(0).location;
+                const bool waiting = !grid->isMeasuring() && grid->indicatorWindow()->nextButton()->isEnabled();
+                if (grid->cellIndex() == m_cellLeftOff && m_refusal.isEmpty()) {
+                    // The head still on the cell before: Next, then the page's answer.
+                    if (waiting && m_cellMeasured != m_cellLeftOff) {
+                        m_cellMeasured = m_cellLeftOff;
+                        grid->indicatorWindow()->nextButton()->click();
+                    } else if (waiting) {
+                        m_refusal = grid->instructionLabel()->text();
+                        m_cellMeasured = -1;
+                    }
+                    return false;
+                }
+                if (waiting && grid->cellIndex() == m_cellLeftOff + 1 && m_instructionAfterRefusal.isEmpty())
+                    m_instructionAfterRefusal = grid->instructionLabel()->text();
+                // The head stays where it is while a cell's greys are read.
                 for (const UniformityCellRect& rect : grid->cellRects()) {
-                    if (rect.row != at.row || rect.column != at.column)
+                    if (rect.row != at.row || rect.column != at.column || !waiting)
                         continue;
                     const QPoint centre = grid->mapToGlobal(rect.rect.center());
                     if (centre != m_instrumentAt) {
-                        if (placeHead(centre))
+                        if (placeHead(centre)) {
                             m_instrumentAt = centre;
-                    } else if (!grid->isMeasuring() && grid->cellIndex() != m_cellMeasured
-                               && grid->indicatorWindow()->nextButton()->isEnabled()) {
+                            m_cellCentres.insert({rect.row, rect.column}, centre);
+                        }
+                    } else if (grid->cellIndex() != m_cellMeasured) {
                         m_cellMeasured = grid->cellIndex();
                         ++m_cellsMeasured;
                         grid->indicatorWindow()->nextButton()->click();
@@ -1035,6 +1082,98 @@ void tst_DisplayProfilingWalk::checkQAAfterProfiling(WalkWindow& walk, const QSt
     QTRY_VERIFY(verdict.count() > verdicts);
     QCOMPARE(frame.qaReportView()->ui._aveargeDeltaEThresholdSlider->data(), 1.0f);
     QVERIFY(verdict.last().first().toBool());
+    if (!QTest::currentTestFailed())
+        checkReportAndTrend(walk, average);
+}
+
+// The file dialog as a user fills it: the filter picked in its list, the
+// name typed, Save pressed. The dialogs the button opened.
+QStringList tst_DisplayProfilingWalk::saveThroughDialog(WalkWindow& walk, QAbstractButton* button,
+                                                       const QString& filter, const QString& typed)
+{
+    const std::function<void(QDialog*)> kept = walk.answer.onDialog;
+    walk.answer.onDialog = [&](QDialog* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        auto* filters = files ? files->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")) : nullptr;
+        auto* name = files ? files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        auto* buttons = files ? files->findChild<QDialogButtonBox*>() : nullptr;
+        QAbstractButton* save = nullptr;
+        for (QAbstractButton* candidate : buttons ? buttons->buttons() : QList<QAbstractButton*>())
+            if (buttons->buttonRole(candidate) == QDialogButtonBox::AcceptRole)
+                save = candidate;
+        if (!filters || !name || !save || !PalimorTest::chooseTextByKeys(filters, filter))
+            return;
+        // The proposed name selected and typed over.
+        QTest::mouseClick(name, Qt::LeftButton);
+        QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(name, typed);
+        if (QTest::qWaitFor([&] { return save->isEnabled(); }, PalimorTest::waitMs(5000)))
+            QTest::mouseClick(save, Qt::LeftButton);
+    };
+    const int before = walk.answer.seen.size();
+    QTest::mouseClick(button, Qt::LeftButton);
+    walk.answer.onDialog = kept;
+    return walk.answer.seen.mid(before);
+}
+
+// The report page's Save Report (HTML, then PDF under the same name typed
+// without extension), Add to Trending for this display without an EDID,
+// then the trends step with the run's point.
+void tst_DisplayProfilingWalk::checkReportAndTrend(WalkWindow& walk, double averageDeltaE)
+{
+    MainFrame& frame = walk.frame;
+    DataAnalysisView* report = frame.qaReportView();
+    auto* save = report->findChild<QPushButton*>(QStringLiteral("btnSaveReport"));
+    auto* addToTrend = report->findChild<QPushButton*>(QStringLiteral("btnAddToTrending"));
+    QVERIFY(save && addToTrend);
+    QVERIFY(save->isVisible() && save->isEnabled());
+    // The dialog proposes the last folder used, the home folder the first time: only the name is typed.
+    const QString base = QDir::home().filePath(QStringLiteral("myreport"));
+    QStringList seen = saveThroughDialog(walk, save, QStringLiteral("HTML (*.html)"), QStringLiteral("myreport"));
+    QVERIFY2(seen == QStringList{QStringLiteral("QFileDialog")}, qPrintable(seen.join(QStringLiteral(" | "))));
+    QFile html(base + QStringLiteral(".html"));
+    QVERIFY2(html.open(QIODevice::ReadOnly), qPrintable(QDir::home().entryList(QDir::Files).join(QStringLiteral(", "))));
+    const QByteArray htmlBytes = html.readAll();
+    html.close();
+    const QString htmlText = QString::fromUtf8(htmlBytes);
+    QVERIFY(htmlText.contains(QStringLiteral(">Verification Display</th>")));
+    QVERIFY2(htmlText.contains(QStringLiteral(">&ensp;Passed.</td>")), qPrintable(htmlText.right(2000)));
+
+    seen = saveThroughDialog(walk, save, QStringLiteral("PDF (*.pdf)"), QStringLiteral("myreport"));
+    QVERIFY2(seen == QStringList{QStringLiteral("QFileDialog")}, qPrintable(seen.join(QStringLiteral(" | "))));
+    const QString pdf = base + QStringLiteral(".pdf");
+    QVERIFY(QFileInfo(pdf).size() > 0);
+    QVERIFY(html.open(QIODevice::ReadOnly));
+    QCOMPARE(html.readAll(), htmlBytes);
+    html.close();
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY2(pdftotext.waitForFinished(20000), "pdftotext (poppler-utils) did not run");
+    QVERIFY(QString::fromUtf8(pdftotext.readAllStandardOutput()).contains(QStringLiteral("Passed.")));
+    QCOMPARE(QDir::home().entryList({QStringLiteral("myrep*")}, QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{QStringLiteral("myreport.html"), QStringLiteral("myreport.pdf")}));
+
+    // No EDID on the output: the trend is kept under the display's name.
+    const DisplayQAReferenceInfo* record = frame.displayQAReferenceModel()->record();
+    QVERIFY(record->hardwareId.isEmpty());
+    const int before = walk.answer.seen.size();
+    QTest::mouseClick(addToTrend, Qt::LeftButton);
+    QCOMPARE(walk.answer.seen.mid(before),
+             QStringList{QStringLiteral("This measurement was successfully added to the trend file.")});
+
+    DisplayQATrendsView* trends = frame.displayQATrendsView();
+    frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
+    QVERIFY(PalimorTest::stepShown(&frame, trends));
+    auto* names = trends->findChild<QComboBox*>(QStringLiteral("_displayNamesComboBox"));
+    QVERIFY(names);
+    QCOMPARE(names->currentText(), record->displayName);
+    TrendingCurvePlot* plot = trends->plot();
+    QTRY_VERIFY(plot->pointCount() > 0);
+    // One point a day, the day's last run: today's is this run's average.
+    QVERIFY(plot->dateTexts().last().startsWith(QDate::currentDate().toString(QStringLiteral("yyyy MM dd"))));
+    const double shown = plot->curve()->sample(plot->pointCount() - 1).y();
+    QVERIFY2(qAbs(shown - averageDeltaE) <= 0.006,
+             qPrintable(QStringLiteral("trend %1, run %2").arg(shown).arg(averageDeltaE)));
 }
 
 void tst_DisplayProfilingWalk::checkInstalledProfile(WalkWindow& walk, const QString& installed, bool projector,
@@ -1735,6 +1874,138 @@ void tst_DisplayProfilingWalk::spotColours()
                                  .arg(shown.L).arg(shown.a).arg(shown.b).arg(difference);
         qInfo().noquote() << text;
         QVERIFY2(difference <= 1.5, qPrintable(text));
+    }
+}
+
+namespace DisplayWalkChecks {
+
+// The figures a cell of the uniformity results grid shows, by their labels.
+QMap<QString, QString> cellFigures(QWidget* gridArea, int row, int column)
+{
+    QMap<QString, QString> figures;
+    const QList<QGridLayout*> grids = gridArea->findChildren<QGridLayout*>();
+    QLayoutItem* item = grids.isEmpty() ? nullptr : grids.last()->itemAtPosition(row, column);
+    QWidget* cell = item ? item->widget() : nullptr;
+    if (!cell)
+        return figures;
+    const QList<QLabel*> labels = cell->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    for (int i = 0; i + 1 < labels.size(); i += 2)
+        figures.insert(labels.at(i)->text(), labels.at(i + 1)->text());
+    return figures;
+}
+
+}
+
+void tst_DisplayProfilingWalk::openUniformityStep(WalkWindow& walk)
+{
+    MainFrame& frame = walk.frame;
+    for (SlidingStackedWidget* pages : frame.findChildren<SlidingStackedWidget*>())
+        pages->setSpeed(1);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    m_instrument = plugColorimeter();
+    QVERIFY(m_instrument);
+    QString chosen;
+    QVERIFY2(PalimorTest::chooseWorkflow(&frame, eWorkflowType::DisplayUniformity, -1, chosen), qPrintable(chosen));
+    DisplayUniformitySelectView* select = frame.displayUniformitySelectView();
+    QVERIFY(PalimorTest::stepShown(&frame, select));
+    auto* grids = select->findChild<QComboBox*>(QStringLiteral("cbGridType"));
+    QVERIFY(grids);
+    QVERIFY(PalimorTest::chooseTextByKeys(grids, QStringLiteral("3x3 Grid")));
+    frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayUniformityMeasurementView()));
+}
+
+// The colorimeter unplugged in the middle of the grid: nothing is saved, and
+// the window then closes on the measurement step.
+void tst_DisplayProfilingWalk::uniformityUnpluggedMidGrid()
+{
+    const QDir saved(WorkspaceUtilities::displayUniformityMeasurementsFolder(3));
+    const QStringList before = saved.entryList(QDir::Files);
+    WalkWindow walk;
+    MainFrame& frame = walk.frame;
+    openUniformityStep(walk);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(addRule(R"({"when": {"device": "Lumo3", "command": "Measure", "nth": 10}, "then": {"unplug": {"pendingResponse": "none"}}})"));
+    QSignalSpy done(frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
+    QVERIFY(measure(walk, done, {},
+                    frame.displayUniformityMeasurementView()->findChild<QPushButton*>(QStringLiteral("btnStartMeasurement"))));
+    QCOMPARE(done.count(), 1);
+    QCOMPARE(done.first().first().toBool(), false);
+    QVERIFY(m_cellsMeasured >= 3);
+    QVERIFY(!walk.records.uniformity.hasAllMeasurements());
+    QCOMPARE(saved.entryList(QDir::Files), before);
+    QCOMPARE(frame.stepArea()->currentWidget(), frame.displayUniformityMeasurementView());
+    QTRY_VERIFY(!frame.fullScreenStack()->isVisible());
+}
+
+// The uniformity workflow from the menu: the grid step, the measurement step
+// with the colorimeter put on each cell through its operator window (one
+// cell first measured with the head left on the cell before, which the page
+// refuses), then the results page against the display's own uniformity.
+void tst_DisplayProfilingWalk::uniformityToResults()
+{
+    // Corners clearly dimmer than the centre.
+    m_display->setUniformityLoss(0.3);
+    WalkWindow walk;
+    MainFrame& frame = walk.frame;
+    openUniformityStep(walk);
+    if (QTest::currentTestFailed())
+        return;
+    m_cellLeftOff = 4;
+    QSignalSpy done(frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
+    QVERIFY(measure(walk, done, {},
+                    frame.displayUniformityMeasurementView()->findChild<QPushButton*>(QStringLiteral("btnStartMeasurement"))));
+    QVERIFY(done.first().first().toBool());
+    // The page's instruction told what went wrong and what to do, then went back.
+    QVERIFY2(m_refusal.startsWith(QStringLiteral("The readings of this cell do not fit the greys shown"))
+                 && m_refusal.endsWith(QStringLiteral(
+                     "Place the instrument at the center of the orange ring and press Next to measure the cell again.")),
+             qPrintable(m_refusal));
+    QCOMPARE(m_instructionAfterRefusal,
+             QStringLiteral("Please place the device at the center of the orange ring and press Next."));
+    QCOMPARE(m_cellsMeasured, 9);
+    QCOMPARE(m_cellCentres.size(), 9);
+
+    DisplayUniformityResultsView* results = frame.displayUniformityResultsView();
+    frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
+    QVERIFY(PalimorTest::stepShown(&frame, results));
+    auto* greys = results->findChild<QComboBox*>(QStringLiteral("_cbGreyLevels"));
+    auto* gridArea = results->findChild<QWidget*>(QStringLiteral("_measurementGridWidget"));
+    QVERIFY(greys && gridArea);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint centreCell = m_cellCentres.value({1, 1});
+    const auto truth = [&](const QPoint& at, int level) {
+        const QPointF relative(double(at.x() - screen.x()) / screen.width(), double(at.y() - screen.y()) / screen.height());
+        return m_display->emittedXyz(QColor(level, level, level), relative).Y;
+    };
+    // White and 50 % grey (the dark grey's whole candelas say little).
+    const QList<int> levels{255, 127};
+    for (int index = 0; index < levels.size(); ++index) {
+        QVERIFY(PalimorTest::chooseIndexByKeys(greys, index));
+        for (auto cell = m_cellCentres.cbegin(); cell != m_cellCentres.cend(); ++cell) {
+            const QMap<QString, QString> figures = DisplayWalkChecks::cellFigures(gridArea, cell.key().first,
+                                                                                  cell.key().second);
+            const double expected = truth(cell.value(), levels.at(index));
+            const QString where = QStringLiteral("grey %1 cell [%2, %3]: shown %4, display %5")
+                                      .arg(levels.at(index)).arg(cell.key().first).arg(cell.key().second)
+                                      .arg(QStringList(figures.keys()).join(QLatin1Char('|')) + QLatin1Char(' ')
+                                           + QStringList(figures.values()).join(QLatin1Char('|')))
+                                      .arg(expected);
+            bool number = false;
+            const double luminance = figures.value(QStringLiteral("Luminance:")).toDouble(&number);
+            QVERIFY2(number && qAbs(luminance - expected) <= 0.03 * expected + 1.0, qPrintable(where));
+            if (levels.at(index) != 255 || cell.key() == qMakePair(1, 1))
+                continue;
+            // The white's loss against the centre, as a whole per cent.
+            const double lossExpected = 100.0 * (1.0 - expected / truth(centreCell, 255));
+            QString lossText = figures.value(QStringLiteral("Luminance % \u2206:"));
+            QVERIFY2(lossText.endsWith(QLatin1Char('%')), qPrintable(where));
+            lossText.chop(1);
+            QVERIFY2(qAbs(lossText.toDouble() - lossExpected) <= 2.0,
+                     qPrintable(where + QStringLiteral(", loss %1 %").arg(lossExpected)));
+        }
     }
 }
 
