@@ -965,6 +965,16 @@ private slots:
         // No inverse table asks for more ink than the limits allow.
         const QString breach = inkLimitBreach(icc, chart->inkLimit());
         QVERIFY2(breach.isEmpty(), qPrintable(breach));
+        // The profile is built to the CMYK printer's 400 % limit and uses ink
+        // well beyond 300 % (measured: 356 % in the perceptual table).
+        ProfileSettingsInfo carried;
+        QVERIFY(PrinterRoad::embeddedSettings(profile, carried));
+        QCOMPARE(carried.colorSpace(), 1);
+        QCOMPARE(int(carried.inkLimit()), 400);
+        double largestSum = 0;
+        double largestBlack = 0;
+        icc.gridInkUse(INTENT_PERCEPTUAL, 3, &largestSum, &largestBlack);
+        QVERIFY2(largestSum > 330, qPrintable(QString::number(largestSum)));
         // Measured: forward mean 0.37, p95 1.19; inverse mean 0.65.
         QVERIFY2(forward.mean <= 0.45 && forward.p95 <= 1.42, qPrintable(forward.text()));
         QVERIFY2(inverse.mean <= 0.78, qPrintable(inverse.text()));
