@@ -94,6 +94,7 @@
 #include <QPageSize>
 #include <QPointer>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalSpy>
@@ -1406,6 +1407,45 @@ private slots:
         QVERIFY(page->ui._measurementDetailControl->detailModel);
         QCOMPARE(page->ui._measurementDetailControl->detailModel->rowCount(), 3);
 
+        // Save Report: the type chosen and a name without extension typed in
+        // the file dialog. The report gets the type's extension and names the
+        // two data sets; saved again as PDF under the same name, the HTML
+        // report stays as it was.
+        QTemporaryDir reports;
+        QVERIFY(reports.isValid());
+        const QString typed = reports.filePath(QStringLiteral("Vergleich"));
+        const auto saveReport = [&](const QString& type) {
+            ModalAnswer answers;
+            bool answered = false;
+            answers.onDialog = [&](QDialog* dialog) {
+                auto* files = qobject_cast<QFileDialog*>(dialog);
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                if (!files || !name
+                    || !PalimorTest::chooseTextByKeys(dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")), type))
+                    return;
+                PalimorTest::typeValue(name, typed);
+                answered = true;
+            };
+            page->ui.btnSaveReport->click();
+            return answered && answers.seen == QStringList{QStringLiteral("QFileDialog")};
+        };
+        QVERIFY(saveReport(QStringLiteral("HTML (*.html)")));
+        QFile html(typed + QStringLiteral(".html"));
+        QVERIFY(html.open(QIODevice::ReadOnly));
+        const QByteArray report = html.readAll();
+        html.close();
+        QVERIFY(report.contains("first.txt") && report.contains("second.txt"));
+        QVERIFY(saveReport(QStringLiteral("PDF (*.pdf)")));
+        QProcess pdfText;
+        pdfText.start(QStringLiteral("pdftotext"), {typed + QStringLiteral(".pdf"), QStringLiteral("-")});
+        QVERIFY2(pdfText.waitForFinished(20000) && pdfText.exitCode() == 0, "pdftotext (poppler-utils) did not read the report");
+        const QByteArray printed = pdfText.readAllStandardOutput();
+        QVERIFY2(printed.contains("first.txt") && printed.contains("second.txt"), printed.constData());
+        QVERIFY(html.open(QIODevice::ReadOnly));
+        QCOMPARE(html.readAll(), report);
+        html.close();
+        QCOMPARE(QDir(reports.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{QStringLiteral("Vergleich.html"), QStringLiteral("Vergleich.pdf")}));
 
         // A measurement file kept in the workspace, which the asset browser
         // of the new comparison lists.
