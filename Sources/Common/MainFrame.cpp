@@ -870,7 +870,9 @@ void MainFrame::onWorkFlowTypeChanged(eWorkflowType type, TestChartColorSpace co
     emit sgRebuildAssetView(type);
     m_workflowView->setEasyMode(WorkflowSettings::instance()->useEasyMode());
     startPrinterChartWorkflow(type);
-    startPrinterProfilingWorkflow(type, colorSpace);
+    // The basic printer page, shown by the easy bar above, may have taken the
+    // colour space from its printer already: the profile settings follow it.
+    startPrinterProfilingWorkflow(type, WorkflowModel::getColorSpace());
     m_workflowView->selectFirstStep(false);
     showFirstStep();
     const QString helpTopic = workflowHelpTopic(type);

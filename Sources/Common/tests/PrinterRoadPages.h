@@ -13,6 +13,7 @@
 #include "ModalAnswer.h"
 #include "ModelFactory.h"
 #include "PrintedChartFixture.h"
+#include "ProfileSettingsInfo.h"
 #include "StartUp.h"
 #include "StringsFactory.h"
 #include "TestChartWrapper.h"
@@ -57,6 +58,14 @@ inline bool chooseHotFolder(IccProfileView* page, const QString& folder)
         page->form().btnHotFolferPlus->click();
     }
     return PalimorTest::chooseTextByKeys(folders, folder);
+}
+
+// The profile settings a built profile carries, as the program reads them
+// back (a device link reads them so).
+inline bool embeddedSettings(const QString& profile, ProfileSettingsInfo& settings)
+{
+    const QString text = CxfWrapper::getInstance()->getCxfFromProfile(profile);
+    return !text.isEmpty() && CxfWrapper::getInstance()->deSerializeProfileSettingsFromCxf(text, settings, false);
 }
 
 // The operator of the scanning table records the three corners of the

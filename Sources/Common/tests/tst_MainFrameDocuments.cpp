@@ -21,6 +21,8 @@
 #include "VexaDeviceController.h"
 #include "VexaGen2MeasurementView.h"
 #include "MeasurementWidgetForm.h"
+#include "OstrelChartAttributes.h"
+#include "OstrelMeasurementView.h"
 #include "PrintedChartFixture.h"
 #include "PrinterRoadPages.h"
 #include "PrintDialogs.h"
@@ -92,6 +94,7 @@
 #include <QPageSize>
 #include <QPointer>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalSpy>
@@ -183,26 +186,28 @@ private:
 
     // Puts the simulator, the window, the profile folders and the chart back
     // however a walk ends: a walk that fails leaves nothing for the next one.
+    // The chart is the window's factory's, also after a walk started the
+    // program again.
     class WalkCleanup
     {
     public:
-        WalkCleanup(tst_MainFrameDocuments* test, TestChartInfo* chart) : m_test(test), m_chart(chart), m_before(*chart) {}
+        WalkCleanup(tst_MainFrameDocuments* test, TestChartInfo* chart) : m_test(test), m_before(*chart) {}
         ~WalkCleanup()
         {
             quvsim::World::instance().reset();
             m_test->m_frame->hide();
             restoreProfileFolders();
             // The basic workflow's page keeps the printer it was given: so does the chart.
-            const QString printer = m_chart->printerName;
-            *m_chart = m_before;
-            m_chart->printerName = printer;
+            TestChartInfo* chart = m_test->m_factory->testChartInfo();
+            const QString printer = chart->printerName;
+            *chart = m_before;
+            chart->printerName = printer;
         }
         WalkCleanup(const WalkCleanup&) = delete;
         WalkCleanup& operator=(const WalkCleanup&) = delete;
 
     private:
         tst_MainFrameDocuments* m_test;
-        TestChartInfo* m_chart;
         const TestChartInfo m_before;
     };
 
@@ -961,6 +966,16 @@ private slots:
         // No inverse table asks for more ink than the limits allow.
         const QString breach = inkLimitBreach(icc, chart->inkLimit());
         QVERIFY2(breach.isEmpty(), qPrintable(breach));
+        // The profile is built to the CMYK printer's 400 % limit and uses ink
+        // well beyond 300 % (measured: 356 % in the perceptual table).
+        ProfileSettingsInfo carried;
+        QVERIFY(PrinterRoad::embeddedSettings(profile, carried));
+        QCOMPARE(carried.colorSpace(), 1);
+        QCOMPARE(int(carried.inkLimit()), 400);
+        double largestSum = 0;
+        double largestBlack = 0;
+        icc.gridInkUse(INTENT_PERCEPTUAL, 3, &largestSum, &largestBlack);
+        QVERIFY2(largestSum > 330, qPrintable(QString::number(largestSum)));
         // Measured: forward mean 0.37, p95 1.19; inverse mean 0.65.
         QVERIFY2(forward.mean <= 0.45 && forward.p95 <= 1.42, qPrintable(forward.text()));
         QVERIFY2(inverse.mean <= 0.78, qPrintable(inverse.text()));
@@ -1073,6 +1088,92 @@ private slots:
         QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterProfileEasy);
         QCOMPARE(chart->colorSpace, 1);
         QCOMPARE(chart->patchCount(), 400);
+        const PrinterRoad::Spread readings = readingsAgainstTruth(*chart, condition, 100);
+        QVERIFY2(readings.mean < 1.0, qPrintable(readings.text()));
+        QVERIFY(backToLandingPage());
+    }
+
+    // The basic workflow's chart for the chart reader saved as a TIFF into
+    // the virtual printer's tray, then the program closed and started again
+    // over the same home folder, the reader plugged as before: the measure
+    // step, reached with the bar, lays the chart out as the saved page is,
+    // and Measure reads the page the reader's operator fed.
+    void basicReaderChartAfterARestart_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("medium") << 1;
+        QTest::newRow("small") << 0;
+    }
+
+    void basicReaderChartAfterARestart()
+    {
+        QFETCH(int, size);
+        quvsim::World& world = freshWorld(17);
+        const WalkCleanup cleanup(this, m_factory->testChartInfo());
+        const QVariantMap operatorFeeds{{QStringLiteral("autopilot"), true}};
+        QVERIFY(world.plug(QStringLiteral("Ostrel2"), QString(), operatorFeeds));
+        m_frame->show();
+        QVERIFY(backToLandingPage());
+        m_frame->landingPage()->printerButton()->click();
+        EasyModePrinterSelectView* select = m_frame->easyModePrinterSelectView();
+        QVERIFY(PrintedChart::waitFor([&] { return select->isVisible(); }));
+        TestChartInfo* chart = m_factory->testChartInfo();
+        QVERIFY(PrintedChart::waitFor([&] { return chart->measurementDevice() == 7; }));
+        QVERIFY(PalimorTest::chooseTextByKeys(select->form()._printerComboBox, QStringLiteral("Quorvane Virtual Printer")));
+        QVERIFY(PalimorTest::chooseIndexByKeys(select->form()._testChartSizeComboBox, size));
+        const QString saved = QDir(world.printer()->trayFolder())
+                                  .filePath(QStringLiteral("Grundablauf %1.tif").arg(QLatin1String(QTest::currentDataTag())));
+        {
+            ModalAnswer answers;
+            chooseFileIn(answers, saved);
+            select->form()._btnSaveAs->click();
+        }
+        const QStringList pages = select->imageFileNames(saved);
+        QVERIFY2(QFile::exists(pages.value(0)), qPrintable(pages.join(QLatin1Char('|'))));
+        const int patches = chart->patchCount();
+        const int rows = chart->numberOfRows();
+        const int columns = chart->numberOfColumns();
+
+        // The program ends and starts again; so does the simulator, with the
+        // reader plugged, whose operator feeds the newest sheet of the tray.
+        QVERIFY(m_frame->close());
+        m_frame.reset();
+        m_factory.reset();
+        world.reset();
+        world.setTimeScale(0);
+        quvsim::Instrument* reader = world.plug(QStringLiteral("Ostrel2"), QString(), operatorFeeds);
+        QVERIFY(reader);
+        PrinterRoad::openMainFrame(m_chartWrapper, m_factory, m_frame);
+        chart = m_factory->testChartInfo();
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        m_frame->landingPage()->printerButton()->click();
+        select = m_frame->easyModePrinterSelectView();
+        QVERIFY(PrintedChart::waitFor([&] { return select->isVisible() && chart->measurementDevice() == 7; }));
+        QCOMPARE(select->form()._printerComboBox->currentText(), QStringLiteral("Quorvane Virtual Printer"));
+        // The size of the saved chart shown, or chosen again.
+        QVERIFY(PalimorTest::chooseIndexByKeys(select->form()._testChartSizeComboBox, size));
+        m_frame->workflowView()->measurementButton()->click();
+        OstrelMeasurementView* page = nullptr;
+        QVERIFY(PrintedChart::waitFor([&] {
+            page = qobject_cast<OstrelMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
+            return page && page->isVisible() && page->form().measureButton->isEnabled();
+        }));
+        QCOMPARE(chart->patchCount(), patches);
+        const QuorvaneDevice::OstrelChartAttributes layout = page->chartReaderChartInfo();
+        QCOMPARE(layout.numberOfRows, rows);
+        QCOMPARE(layout.numberOfColumns, columns);
+        QVERIFY(PrintedChart::waitFor(
+            [&] { return reader->attribute(QStringLiteral("IsChartInDevice")).toString() == QLatin1String("YES"); }));
+        QCOMPARE(world.printer()->chartPath(), pages.first());
+
+        QSignalSpy done(page, &MeasurementViewBase::sgLaunchConfirmationDialog);
+        ModalAnswer answers;
+        page->form().measureButton->click();
+        QVERIFY2(PrintedChart::waitFor([&] { return done.count() == 1; }, 60000),
+                 qPrintable(page->form()._messageLabel->text() + QLatin1Char('|') + answers.seen.join(QLatin1Char('|'))));
+        QVERIFY2(done.first().first().toBool(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+        const eIlluminationMode condition = eIlluminationMode(chart->selectedMeasurementCondition());
         const PrinterRoad::Spread readings = readingsAgainstTruth(*chart, condition, 100);
         QVERIFY2(readings.mean < 1.0, qPrintable(readings.text()));
         QVERIFY(backToLandingPage());
@@ -1305,6 +1406,46 @@ private slots:
         QTRY_VERIFY(page->ui.btnSaveReport->isEnabled());
         QVERIFY(page->ui._measurementDetailControl->detailModel);
         QCOMPARE(page->ui._measurementDetailControl->detailModel->rowCount(), 3);
+
+        // Save Report: the type chosen and a name without extension typed in
+        // the file dialog. The report gets the type's extension and names the
+        // two data sets; saved again as PDF under the same name, the HTML
+        // report stays as it was.
+        QTemporaryDir reports;
+        QVERIFY(reports.isValid());
+        const QString typed = reports.filePath(QStringLiteral("Vergleich"));
+        const auto saveReport = [&](const QString& type) {
+            ModalAnswer answers;
+            bool answered = false;
+            answers.onDialog = [&](QDialog* dialog) {
+                auto* files = qobject_cast<QFileDialog*>(dialog);
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                if (!files || !name
+                    || !PalimorTest::chooseTextByKeys(dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")), type))
+                    return;
+                PalimorTest::typeValue(name, typed);
+                answered = true;
+            };
+            page->ui.btnSaveReport->click();
+            return answered && answers.seen == QStringList{QStringLiteral("QFileDialog")};
+        };
+        QVERIFY(saveReport(QStringLiteral("HTML (*.html)")));
+        QFile html(typed + QStringLiteral(".html"));
+        QVERIFY(html.open(QIODevice::ReadOnly));
+        const QByteArray report = html.readAll();
+        html.close();
+        QVERIFY(report.contains("first.txt") && report.contains("second.txt"));
+        QVERIFY(saveReport(QStringLiteral("PDF (*.pdf)")));
+        QProcess pdfText;
+        pdfText.start(QStringLiteral("pdftotext"), {typed + QStringLiteral(".pdf"), QStringLiteral("-")});
+        QVERIFY2(pdfText.waitForFinished(20000) && pdfText.exitCode() == 0, "pdftotext (poppler-utils) did not read the report");
+        const QByteArray printed = pdfText.readAllStandardOutput();
+        QVERIFY2(printed.contains("first.txt") && printed.contains("second.txt"), printed.constData());
+        QVERIFY(html.open(QIODevice::ReadOnly));
+        QCOMPARE(html.readAll(), report);
+        html.close();
+        QCOMPARE(QDir(reports.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{QStringLiteral("Vergleich.html"), QStringLiteral("Vergleich.pdf")}));
 
         // A measurement file kept in the workspace, which the asset browser
         // of the new comparison lists.

@@ -359,14 +359,6 @@ private:
         return QFile::exists(path) ? path : QString();
     }
 
-    // The profile settings a built profile carries, as the program reads
-    // them back (a device link reads them so).
-    static bool embeddedSettings(const QString& profile, ProfileSettingsInfo& settings)
-    {
-        const QString text = CxfWrapper::getInstance()->getCxfFromProfile(profile);
-        return !text.isEmpty() && CxfWrapper::getInstance()->deSerializeProfileSettingsFromCxf(text, settings, false);
-    }
-
     // The first CMYK colours of the Sobol sequence within the ink limit.
     static QVector<QVector<double>> checkColours(double inkLimit, int count)
     {
@@ -458,7 +450,7 @@ private slots:
             QVERIFY2(largestSum > 360 && largestSum <= 400.5, qPrintable(QString::number(largestSum)));
             QVERIFY2(darkGrey.at(3) > 40, qPrintable(QString::number(darkGrey.at(3))));
             ProfileSettingsInfo carried;
-            QVERIFY(embeddedSettings(reference, carried));
+            QVERIFY(PrinterRoad::embeddedSettings(reference, carried));
             QCOMPARE(carried.colorSpace(), 1);
             QCOMPARE(int(carried.inkLimit()), 400);
         }
@@ -823,7 +815,7 @@ private slots:
         qInfo("office: paper L* %.1f, black L* %.1f", paper.L, black.L);
         QVERIFY(paper.L > 85 && black.L < 35);
         ProfileSettingsInfo carried;
-        QVERIFY(embeddedSettings(profile, carried));
+        QVERIFY(PrinterRoad::embeddedSettings(profile, carried));
         QCOMPARE(carried.colorSpace(), 0);
 
         // Home from the last step, and a CMYK profile chosen next: its patch

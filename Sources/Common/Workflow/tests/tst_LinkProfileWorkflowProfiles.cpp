@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -288,7 +289,9 @@ private slots:
         QCOMPARE(answer.seen, QStringList());
     }
 
-    // The settings, not the profiles, carry over to the next device-link workflow.
+    // The settings, not the profiles, carry over to the next device-link
+    // workflow. They are kept in the user's data folder, not in the shared
+    // temporary folder where any user may put a file.
     void lastSettingsCarryOver()
     {
         LinkProfileWorkflow* workflow = newLinkWorkflow();
@@ -296,7 +299,14 @@ private slots:
         workflow->setColorRange(LinkProfileWorkflow::Green, 23);
         workflow->setCurrentStep(eWorkflowStep::DeviceLinkProfile);
         WorkFlow::createInstance(eWorkflowType::PrinterProfilePro);
-        QVERIFY(QFile::exists(LinkProfileWorkflow::lastSettingsPath()));
+        const QFileInfo kept(LinkProfileWorkflow::lastSettingsPath());
+        QVERIFY(kept.isFile());
+        const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        QVERIFY2(!dataFolder.isEmpty() && kept.absoluteFilePath().startsWith(dataFolder + QLatin1Char('/')),
+                 qPrintable(kept.absoluteFilePath()));
+        QVERIFY2(!kept.absoluteFilePath().startsWith(QDir::tempPath() + QLatin1Char('/')),
+                 qPrintable(kept.absoluteFilePath()));
+        QCOMPARE(QDir::temp().entryList({QStringLiteral("*.lsxf")}, QDir::Files), QStringList());
 
         LinkProfileWorkflow next;
         QSignalSpy marks(&next, &LinkProfileWorkflow::sgWorkflowStepSetGreen);
