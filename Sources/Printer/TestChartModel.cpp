@@ -628,6 +628,11 @@ int TestChartModel::saveChartImages(const QString& path, TestChartImageFileForma
 {
     if (m_chart->patchCount() == 0)
         return 0;
+    // The pages follow the chart as it stands: its generator is otherwise
+    // made again only by a preview, which a page off screen does not draw
+    // (the basic road prints without the chart page ever showing), and the
+    // measure step lays the chart out from the chart itself.
+    recreateGenerator();
     return m_chartWrapper->saveTestChart(path, format);
 }
 

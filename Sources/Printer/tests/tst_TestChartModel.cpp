@@ -347,6 +347,25 @@ private slots:
         QVERIFY2(qAbs(double(size.width()) / size.height() - paper) < 0.01, qPrintable(QString::number(paper)));
         QVERIFY(fixture.model.removeTestChartFiles(QString()));
     }
+
+    // A paper chosen after the last preview reaches the saved pages: they are
+    // laid out as the chart says, as the measure step will lay it out.
+    void savedPagesFollowThePaperChosenSincePreview()
+    {
+        ChartFixture fixture(800, 1);
+        fixture.model.setPaperFormat(1);
+        fixture.model.pageImage(1, 60, 80);
+        const int before = fixture.chart.numberOfColumns();
+        fixture.model.setPaperFormat(2);
+        const int saved = fixture.model.saveChartImages(m_folder.filePath(QStringLiteral("paper.tif")), ChartImageTiff);
+        QVERIFY(saved > 0);
+        TestChartWrapper fresh;
+        QVERIFY(fresh.createGenerator(fixture.chart) > 0);
+        QVERIFY2(fresh.numberOfColumns() != before, "the two papers give the same layout");
+        QCOMPARE(fixture.wrapper.numberOfColumns(), fresh.numberOfColumns());
+        QCOMPARE(fixture.wrapper.numberOfRows(), fresh.numberOfRows());
+        QCOMPARE(saved, fresh.numberOfPages());
+    }
 };
 
 int main(int argc, char* argv[])
