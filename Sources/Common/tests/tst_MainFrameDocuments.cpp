@@ -1183,10 +1183,21 @@ private slots:
     // strip by strip with the second-generation hand-held in dual scan, built
     // from its M1 readings (maximum black, Medium tables): forward and
     // inverse against the printer's truth under M1, every inverse table
-    // within the ink limits over a 33-step L*a*b* grid. On this one-page
-    // chart the last eight lines hold one patch fewer than the first four.
+    // within the ink limits over a 33-step L*a*b* grid. On the one-page small
+    // chart the last eight lines hold one patch fewer than the first four; the
+    // medium chart is read over its two pages.
+    void smallChartPrintedAndReadWithTheHandHeld_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("patches");
+        QTest::newRow("small") << 0 << 400;
+        // Two pages: the printer page's paper reaches the printed sheet.
+        QTest::newRow("medium") << 1 << 800;
+    }
     void smallChartPrintedAndReadWithTheHandHeld()
     {
+        QFETCH(int, size);
+        QFETCH(int, patches);
         QTemporaryDir folders;
         QVERIFY(prepareProfileFolders(folders));
         if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
@@ -1205,8 +1216,8 @@ private slots:
         QVERIFY(PrintedChart::waitFor([&] { return chart->measurementDevice() == 1; }));
         QVERIFY(PalimorTest::chooseTextByKeys(select->form()._printerComboBox, QStringLiteral("Quorvane Virtual Printer")));
         QCOMPARE(chart->printerName, QStringLiteral("Quorvane Virtual Printer"));
-        QVERIFY(PalimorTest::chooseIndexByKeys(select->form()._testChartSizeComboBox, 0));
-        QCOMPARE(chart->patchCount(), 400);
+        QVERIFY(PalimorTest::chooseIndexByKeys(select->form()._testChartSizeComboBox, size));
+        QCOMPARE(chart->patchCount(), patches);
         if (!select->form().dualScan->isChecked())
             select->form().dualScan->click();
         QCOMPARE(chart->measurementMode, 2);
@@ -1219,7 +1230,6 @@ private slots:
             QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
         }
         QCOMPARE(world.printer()->printedSheets().size(), 1);
-        QCOMPARE(chart->pageCount(), 1);
 
         // Each strip forward, then backward when the light asks for it.
         m_frame->workflowView()->measurementButton()->click();
@@ -1240,14 +1250,19 @@ private slots:
         QSignalSpy done(page, &MeasurementViewBase::sgLaunchConfirmationDialog);
         {
             ModalAnswer answers;
-            const int rows = chart->rowsOnPage(1);
-            for (int r = 0; r < rows; ++r) {
-                QVERIFY(handHeld->scanRow(0, r));
-                QVERIFY2(PrintedChart::waitFor([&] { return handHeld->ledState().startsWith(QStringLiteral("WaitForScan")); }),
-                         qPrintable(page->form()._messageLabel->text()));
-                QVERIFY(handHeld->scanRow(0, r));
-                QVERIFY2(PrintedChart::waitFor([&] { return PrintedChart::rowStored(*chart, r); }),
-                         qPrintable(page->form()._messageLabel->text() + answers.seen.join(QLatin1Char('|'))));
+            // The layout the page reads is the one printed, page by page.
+            const int sheets = patches / 400;
+            QCOMPARE(chart->pageCount(), sheets);
+            for (int sheet = 1; sheet <= sheets; ++sheet) {
+                const int rows = chart->rowsOnPage(sheet);
+                for (int r = 0; r < rows; ++r) {
+                    QVERIFY(handHeld->scanRow(sheet - 1, r));
+                    QVERIFY2(PrintedChart::waitFor([&] { return handHeld->ledState().startsWith(QStringLiteral("WaitForScan")); }),
+                             qPrintable(page->form()._messageLabel->text()));
+                    QVERIFY(handHeld->scanRow(sheet - 1, r));
+                    QVERIFY2(PrintedChart::waitFor([&] { return PrintedChart::rowStored(*chart, r, sheet); }),
+                             qPrintable(page->form()._messageLabel->text() + answers.seen.join(QLatin1Char('|'))));
+                }
             }
             QVERIFY(PrintedChart::waitFor([&] { return done.count() == 1; }));
         }
