@@ -13,6 +13,7 @@
 #include "FullScreenRunFixtures.h"
 #include "StepArea.h"
 #include "StringsFactory.h"
+#include "WalkWindow.h"
 
 #include "AppLayout.h"
 #include "CalibrationMatrix.h"
@@ -380,17 +381,6 @@ inline Tone toneOf(const quvsim::VirtualDisplay& display, double gamma)
 }
 
 }
-
-// The program's window and records as main makes them. The answerer goes
-// last, so that it also answers what the window's teardown opens.
-struct WalkWindow
-{
-    ModalAnswer answer{QMessageBox::Ok};
-    TestChartWrapper chartWrapper;
-    ModelFactory modelFactory{&chartWrapper, CxfWrapper::getInstance()};
-    Records records;
-    MainFrame frame{&modelFactory, &records.factory};
-};
 
 class tst_DisplayProfilingWalk : public QObject
 {
