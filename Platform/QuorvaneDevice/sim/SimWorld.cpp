@@ -116,9 +116,10 @@ void SimWorld::start(quvdev::DriverHost* host, const QJsonObject& settings, bool
     }
     if (!settingsFileFound) {
         // Without a settings file at all the first screen is one of the edition's
-        // monitors, so that a new user's display finds a calibratable monitor.
-        effective.insert(QStringLiteral("monitors"),
-                         QJsonArray{QJsonObject{{QStringLiteral("model"), QStringLiteral("TG1530")}, {QStringLiteral("screen"), 0}}});
+        // monitors, so that a new user's display finds a calibratable monitor;
+        // its wide panel holds the default Adobe RGB target.
+        effective.insert(QStringLiteral("monitors"), QJsonArray{QJsonObject{{QStringLiteral("model"), QStringLiteral("TG1640-4K")},
+                                                                             {QStringLiteral("screen"), 0}}});
     }
     if (!applySettings(effective, &error))
         quvdev::FrameworkLog::write(QuvLogLevelError, QStringLiteral("Simulator settings: %1").arg(error));

@@ -94,13 +94,13 @@ private slots:
         QCOMPARE(world.monitors().size(), 1);
         auto* monitor = dynamic_cast<quvsim::EditionMonitor*>(world.monitors().first());
         QVERIFY(monitor);
-        QCOMPARE(monitor->model(), QStringLiteral("TG1530"));
+        QCOMPARE(monitor->model(), QStringLiteral("TG1640-4K"));
         QCOMPARE(monitor->screen(), 0);
         QVERIFY(monitor->isPlugged() && monitor->isOn());
         QVERIFY(monitor->hubChip());
         QCOMPARE(m_edid->edid(), monitor->edid());
         QVERIFY(m_edid->edid() != before);
-        QCOMPARE(firstDisplay(), (QStringList{"KQT", "TG1530", monitor->serialNumber()}));
+        QCOMPARE(firstDisplay(), (QStringList{"KQT", "TG1640-4K", monitor->serialNumber()}));
         // A reset leaves the plain display and gives the output its EDID back.
         world.reset();
         QVERIFY(world.monitors().isEmpty());
@@ -173,7 +173,7 @@ private slots:
         QVERIFY(world.removeMonitor(monitor));
         QCOMPARE(m_edid->edid(), before);
 
-        QVERIFY(world.plugMonitor(QJsonObject{{"model", "TG1530"}}, &error));
+        QVERIFY(world.plugMonitor(QJsonObject{{"model", "TG1640-4K"}}, &error));
         QVERIFY(m_edid->edid() != before);
         world.reset();
         QCOMPARE(m_edid->edid(), before);

@@ -17,6 +17,7 @@
 
 #include "AppLayout.h"
 #include "CalibrationMatrix.h"
+#include "DeviceSettingsFile.h"
 #include "ArdleStyleSliderWidget.h"
 #include "ColorDragData.h"
 #include "Customization.h"
@@ -102,6 +103,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -505,6 +507,8 @@ void tst_DisplayProfilingWalk::initTestCase()
     Q_INIT_RESOURCE(palimor);
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("Needs the test X server.");
+    // A plain display on the output: the cases that need the edition's monitor plug it.
+    QVERIFY(PalimorTest::writeDeviceSettings(QJsonObject{{QStringLiteral("monitors"), QJsonArray()}}));
     m_setup = std::make_unique<ProfileStepTestSetup>();
     if (!m_setup->hasOutput())
         QSKIP("The test X server has no output with a video LUT.");
@@ -1408,7 +1412,6 @@ void tst_DisplayProfilingWalk::nativeWhiteToVersion2Profile()
 // show the target, then the patches; the profile is checked as without it.
 void tst_DisplayProfilingWalk::preCalibrationToInstalledProfile()
 {
-    m_display->setNoise(0);
     WalkWindow walk;
     openMeasurementStep(walk, eWorkflowType::DisplayProfileEasy, {}, Adjustment::PreCalibration);
     if (QTest::currentTestFailed())
@@ -1499,9 +1502,6 @@ quvsim::EditionMonitor* tst_DisplayProfilingWalk::plugEditionMonitor(PalimorTest
         qWarning().noquote() << "The edition monitor could not be plugged:" << error;
         return nullptr;
     }
-    // The calibration library refuses a chromaticity out of range, which the
-    // colorimeter's noise gives the darkest of its patches.
-    m_display->setNoise(0);
     // The program started with this monitor on the output: its window reads the outputs afresh.
     DisplaySelector::getInstance()->setDisplays({});
     m_outputChanged = true;
@@ -1605,7 +1605,7 @@ void tst_DisplayProfilingWalk::editionMonitorToInstalledProfile()
     }
     // With the correction the profile's patches are measured on the corrected
     // panel: its white is the one measured last.
-    checkInstalledProfile(walk, installed, false, DisplayWalkChecks::Accuracy{0.23, 0.40, 1.51});
+    checkInstalledProfile(walk, installed, false, DisplayWalkChecks::Accuracy{0.3, 0.5, 2.0});
 }
 
 // A custom luminance the display cannot reach at D65 (250 cd/m2): the

@@ -7,11 +7,14 @@
 #include "StepArea.h"
 #include "StringsFactory.h"
 #include "WalkWindow.h"
+#include "WidgetInput.h"
 
 #include "AppLayout.h"
+#include "CalibrationMatrix.h"
 #include "DeviceSDKWrapper.h"
 #include "DisplayProfileOptionsForm.h"
 #include "DisplayProfileOptionsView.h"
+#include "DisplaySelector.h"
 #include "LandingPage.h"
 #include "MultipleDisplaySelectorWidget.h"
 #include "SlidingStackedWidget.h"
@@ -19,6 +22,7 @@
 #include "WorkflowMenu.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QtTest>
@@ -101,11 +105,25 @@ void tst_NewUserDisplayRoads::settingsStepOffersTheMonitor()
     MultipleDisplaySelectorWidget* chooser = frame.displayProfileOptionsView()->form().multiDisplayWidget;
     QCOMPARE(chooser->displayCount(), 1);
     QTRY_COMPARE(walk.records.options->displaySerialNumber(), serial);
-    QVERIFY2(walk.records.options->displayName().contains(QLatin1String("TG1530")),
+    QVERIFY2(walk.records.options->displayName().contains(QLatin1String("TG1640-4K")),
              qPrintable(walk.records.options->displayName()));
     QVERIFY(!chooser->findChildren<QAbstractButton*>(walk.records.options->displayName()).isEmpty());
     // No box on the way: the enumeration warning least of all.
     QVERIFY2(walk.answer.seen.isEmpty(), qPrintable(walk.answer.seen.join(QStringLiteral(" | "))));
+    if (type == eWorkflowType::ProjectorProfile)
+        return;  // the projector's correction is set on its aiming page
+    // The display technology list offers the correction of the monitor's
+    // panel; choosing it sets the colorimeter's.
+    auto* technology = frame.displayProfileOptionsView()->findChild<QComboBox*>(QStringLiteral("calMatrix_1"));
+    QVERIFY(technology);
+    QTRY_VERIFY(technology->isVisible() && technology->isEnabled());
+    const QString correction = world().display(0)->correctionKey();
+    int panel = -1;
+    for (int i = 0; i < technology->count(); ++i)
+        if (technology->itemData(i).value<CalibrationMatrix>().matrixName() == correction)
+            panel = i;
+    QVERIFY2(PalimorTest::chooseIndexByKeys(technology, panel), qPrintable(correction));
+    QCOMPARE(DisplaySelector::getInstance()->currentCalibrationMatrix(), correction);
 }
 
 PALIMOR_TEST_MAIN(tst_NewUserDisplayRoads)
