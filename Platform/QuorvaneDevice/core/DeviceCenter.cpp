@@ -54,7 +54,7 @@ CenterObject* DeviceCenter::handle()
 
 DeviceCenter::DeviceCenter()
     : m_guiThread(QThread::currentThread()),
-      m_settings(FrameworkSettings::load()),
+      m_settings(FrameworkSettings::load(&m_settingsFileFound)),
       m_scheduler(new Scheduler)
 {
     if (m_settings.contains(QStringLiteral("logLevel")))

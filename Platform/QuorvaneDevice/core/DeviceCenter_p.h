@@ -74,6 +74,8 @@ public:
 
     Scheduler& scheduler() { return *m_scheduler; }
     const QJsonObject& settings() const { return m_settings; }
+    // Whether the settings came from a file (a new user has none).
+    bool settingsFileFound() const { return m_settingsFileFound; }
     // Time without any response after which a command is answered with -1024.
     void setCommandTimeout(qint64 milliseconds) override { m_commandTimeoutMs = milliseconds; }
     qint64 commandTimeout() const { return m_commandTimeoutMs; }
@@ -101,6 +103,8 @@ private:
     qint64 clockNow() const;
 
     QThread* m_guiThread = nullptr;
+    // Set while m_settings is read, so declared before it.
+    bool m_settingsFileFound = false;
     QJsonObject m_settings;
     std::unique_ptr<Scheduler> m_scheduler;
     Dispatcher* m_dispatcher = nullptr;

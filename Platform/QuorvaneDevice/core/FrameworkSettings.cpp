@@ -20,11 +20,14 @@ QString FrameworkSettings::filePath()
            + QStringLiteral("/quorvane-device/device.json");
 }
 
-QJsonObject FrameworkSettings::load()
+QJsonObject FrameworkSettings::load(bool* fileFound)
 {
     const QString path = filePath();
     QFile file(path);
-    if (!file.exists())
+    const bool exists = file.exists();
+    if (fileFound)
+        *fileFound = exists;
+    if (!exists)
         return {};
     // A FIFO, a device or a folder is refused before it is opened; settings are a few kilobytes.
     const QFileInfo info(path);

@@ -100,7 +100,7 @@ SimWorld::SimWorld() : m_usb(*this), m_life(std::make_shared<int>(0))
     m_clock.start();
 }
 
-void SimWorld::start(quvdev::DriverHost* host, const QJsonObject& settings)
+void SimWorld::start(quvdev::DriverHost* host, const QJsonObject& settings, bool settingsFileFound)
 {
     m_host = host;
     m_thread = QThread::currentThread();
@@ -113,6 +113,13 @@ void SimWorld::start(quvdev::DriverHost* host, const QJsonObject& settings)
                          QJsonArray{QJsonObject{{QStringLiteral("model"), QStringLiteral("Lumo3")}},
                                     QJsonObject{{QStringLiteral("model"), QStringLiteral("VexaGen2")},
                                                 {QStringLiteral("autopilot"), true}}});
+    }
+    if (!settingsFileFound) {
+        // Without a settings file at all the first screen is one of the edition's
+        // monitors, so that a new user's display finds a calibratable monitor;
+        // its wide panel holds the default Adobe RGB target.
+        effective.insert(QStringLiteral("monitors"), QJsonArray{QJsonObject{{QStringLiteral("model"), QStringLiteral("TG1640-4K")},
+                                                                             {QStringLiteral("screen"), 0}}});
     }
     if (!applySettings(effective, &error))
         quvdev::FrameworkLog::write(QuvLogLevelError, QStringLiteral("Simulator settings: %1").arg(error));

@@ -27,8 +27,9 @@ class SimWorld : public World
 public:
     static SimWorld& get();
 
-    // The backend hands over the framework's host and settings.
-    void start(quvdev::DriverHost* host, const QJsonObject& settings);
+    // The backend hands over the framework's host and settings, and whether
+    // they came from a file.
+    void start(quvdev::DriverHost* host, const QJsonObject& settings, bool settingsFileFound);
     quvdev::DriverHost* host() const { return m_host; }
     // The thread the simulation runs on (the GUI thread).
     QThread* thread() const { return m_thread; }

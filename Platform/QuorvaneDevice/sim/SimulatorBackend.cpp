@@ -2,6 +2,8 @@
 
 #include "SimWorld.h"
 
+#include "core/DeviceCenter_p.h"
+
 #include <QtGlobal>
 
 namespace quvsim {
@@ -16,7 +18,8 @@ public:
     void start(quvdev::DriverHost* host, const QJsonObject& settings) override
     {
         qputenv("QUORVANE_DEVICE_SIMULATOR", "1");
-        SimWorld::get().start(host, settings);
+        const auto* center = dynamic_cast<quvdev::DeviceCenter*>(host);
+        SimWorld::get().start(host, settings, !center || center->settingsFileFound());
     }
     void stop() override
     {

@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <cmath>
@@ -69,15 +70,41 @@ private:
 private slots:
     void initTestCase()
     {
+        // The output's EDID is kept before the world starts, so that it is
+        // the one the server had, not a simulated monitor's.
         m_edid = new PalimorTest::XvfbEdid;
         if (!m_edid->isUsable())
             QSKIP("the X server has no RandR output");
-        quvsim::World::instance().reset();
     }
     void cleanupTestCase()
     {
         delete m_edid;
         quvsim::World::instance().reset();
+    }
+
+    // First, on the world as it starts: this test has no settings file, and
+    // without one the first screen is one of the edition's monitors that
+    // shows its EDID on the output, as a user's calibratable monitor does.
+    void newUserWorldHasAnEditionMonitor()
+    {
+        const QByteArray before = m_edid->edid();
+        quvsim::World& world = quvsim::World::instance();
+        // The later cases start from the plain display, also when a check fails.
+        const auto resetAfter = qScopeGuard([] { quvsim::World::instance().reset(); });
+        QCOMPARE(world.monitors().size(), 1);
+        auto* monitor = dynamic_cast<quvsim::EditionMonitor*>(world.monitors().first());
+        QVERIFY(monitor);
+        QCOMPARE(monitor->model(), QStringLiteral("TG1640-4K"));
+        QCOMPARE(monitor->screen(), 0);
+        QVERIFY(monitor->isPlugged() && monitor->isOn());
+        QVERIFY(monitor->hubChip());
+        QCOMPARE(m_edid->edid(), monitor->edid());
+        QVERIFY(m_edid->edid() != before);
+        QCOMPARE(firstDisplay(), (QStringList{"KQT", "TG1640-4K", monitor->serialNumber()}));
+        // A reset leaves the plain display and gives the output its EDID back.
+        world.reset();
+        QVERIFY(world.monitors().isEmpty());
+        QCOMPARE(m_edid->edid(), before);
     }
 
     // The pixels pass through the gamma the program loads into the CRTC;
@@ -146,7 +173,7 @@ private slots:
         QVERIFY(world.removeMonitor(monitor));
         QCOMPARE(m_edid->edid(), before);
 
-        QVERIFY(world.plugMonitor(QJsonObject{{"model", "TG1530"}}, &error));
+        QVERIFY(world.plugMonitor(QJsonObject{{"model", "TG1640-4K"}}, &error));
         QVERIFY(m_edid->edid() != before);
         world.reset();
         QCOMPARE(m_edid->edid(), before);

@@ -78,6 +78,10 @@ void tst_SimulatorSettings::environmentComesFromTheFile()
     QCOMPARE(World::instance().display(1)->response(), QStringLiteral("toe"));
     QCOMPARE(World::instance().ambient()->illuminance(), 500.0);
     QCOMPARE(World::instance().ambient()->illuminant(), QStringLiteral("A"));
+    // A file that names no monitors keeps the plain displays (a new user
+    // without any file gets one of the edition's monitors).
+    QVERIFY(World::instance().monitors().isEmpty());
+    QVERIFY(World::instance().usb()->hubChips().isEmpty());
     const QVector<double> white = World::instance().printer()->reflectance({1, 1, 1}, quvsim::Condition::M1);
     const QVector<double> uvCut = World::instance().printer()->reflectance({1, 1, 1}, quvsim::Condition::M2);
     QCOMPARE(white, uvCut);  // paper without brighteners

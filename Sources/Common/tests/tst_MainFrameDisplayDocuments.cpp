@@ -4,6 +4,7 @@
 #include "AssetView.h"
 #include "CxfWrapper.h"
 #include "DataAnalysisView.h"
+#include "DeviceSettingsFile.h"
 #include "DisplayDeviceFactory.h"
 #include "DisplayIccProfileModel.h"
 #include "DisplayIccProfileView.h"
@@ -57,6 +58,7 @@
 #include <QDate>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -102,6 +104,8 @@ class tst_MainFrameDisplayDocuments : public QObject
 private slots:
     void initTestCase()
     {
+        // The documents of an ordinary display: no monitor of the edition's.
+        QVERIFY(PalimorTest::writeDeviceSettings(QJsonObject{{"monitors", QJsonArray()}}));
         StartUp::applyEditionNames();
         StringsFactory::getInstance()->init(); // as at start-up
         // The colour engine's built-in profiles of the staged application.

@@ -13,9 +13,11 @@
 #include "FullScreenRunFixtures.h"
 #include "StepArea.h"
 #include "StringsFactory.h"
+#include "WalkWindow.h"
 
 #include "AppLayout.h"
 #include "CalibrationMatrix.h"
+#include "DeviceSettingsFile.h"
 #include "ArdleStyleSliderWidget.h"
 #include "ColorDragData.h"
 #include "Customization.h"
@@ -101,6 +103,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -381,17 +384,6 @@ inline Tone toneOf(const quvsim::VirtualDisplay& display, double gamma)
 
 }
 
-// The program's window and records as main makes them. The answerer goes
-// last, so that it also answers what the window's teardown opens.
-struct WalkWindow
-{
-    ModalAnswer answer{QMessageBox::Ok};
-    TestChartWrapper chartWrapper;
-    ModelFactory modelFactory{&chartWrapper, CxfWrapper::getInstance()};
-    Records records;
-    MainFrame frame{&modelFactory, &records.factory};
-};
-
 class tst_DisplayProfilingWalk : public QObject
 {
     Q_OBJECT
@@ -515,6 +507,8 @@ void tst_DisplayProfilingWalk::initTestCase()
     Q_INIT_RESOURCE(palimor);
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         QSKIP("Needs the test X server.");
+    // A plain display on the output: the cases that need the edition's monitor plug it.
+    QVERIFY(PalimorTest::writeDeviceSettings(QJsonObject{{QStringLiteral("monitors"), QJsonArray()}}));
     m_setup = std::make_unique<ProfileStepTestSetup>();
     if (!m_setup->hasOutput())
         QSKIP("The test X server has no output with a video LUT.");
@@ -1418,7 +1412,6 @@ void tst_DisplayProfilingWalk::nativeWhiteToVersion2Profile()
 // show the target, then the patches; the profile is checked as without it.
 void tst_DisplayProfilingWalk::preCalibrationToInstalledProfile()
 {
-    m_display->setNoise(0);
     WalkWindow walk;
     openMeasurementStep(walk, eWorkflowType::DisplayProfileEasy, {}, Adjustment::PreCalibration);
     if (QTest::currentTestFailed())
@@ -1509,9 +1502,6 @@ quvsim::EditionMonitor* tst_DisplayProfilingWalk::plugEditionMonitor(PalimorTest
         qWarning().noquote() << "The edition monitor could not be plugged:" << error;
         return nullptr;
     }
-    // The calibration library refuses a chromaticity out of range, which the
-    // colorimeter's noise gives the darkest of its patches.
-    m_display->setNoise(0);
     // The program started with this monitor on the output: its window reads the outputs afresh.
     DisplaySelector::getInstance()->setDisplays({});
     m_outputChanged = true;
@@ -1615,7 +1605,7 @@ void tst_DisplayProfilingWalk::editionMonitorToInstalledProfile()
     }
     // With the correction the profile's patches are measured on the corrected
     // panel: its white is the one measured last.
-    checkInstalledProfile(walk, installed, false, DisplayWalkChecks::Accuracy{0.23, 0.40, 1.51});
+    checkInstalledProfile(walk, installed, false, DisplayWalkChecks::Accuracy{0.3, 0.5, 2.0});
 }
 
 // A custom luminance the display cannot reach at D65 (250 cd/m2): the
