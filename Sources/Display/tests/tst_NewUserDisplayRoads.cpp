@@ -113,7 +113,7 @@ void tst_NewUserDisplayRoads::settingsStepOffersTheMonitor()
     if (type == eWorkflowType::ProjectorProfile)
         return;  // the projector's correction is set on its aiming page
     // The display technology list offers the correction of the monitor's
-    // panel; choosing it sets the colorimeter's.
+    // panel; choosing it sets the colorimeter's (and is kept for the display).
     auto* technology = frame.displayProfileOptionsView()->findChild<QComboBox*>(QStringLiteral("calMatrix_1"));
     QVERIFY(technology);
     QTRY_VERIFY(technology->isVisible() && technology->isEnabled());
@@ -123,6 +123,7 @@ void tst_NewUserDisplayRoads::settingsStepOffersTheMonitor()
         if (technology->itemData(i).value<CalibrationMatrix>().matrixName() == correction)
             panel = i;
     QVERIFY2(PalimorTest::chooseIndexByKeys(technology, panel), qPrintable(correction));
+    QCOMPARE(technology->currentText(), QStringLiteral("GB-LED"));
     QCOMPARE(DisplaySelector::getInstance()->currentCalibrationMatrix(), correction);
 }
 
