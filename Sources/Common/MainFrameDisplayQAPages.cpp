@@ -48,7 +48,7 @@ void MainFrame::buildDisplayQAPages()
         if (m_fullScreenStack) {
             m_displayQAMeasurementModel = m_displayModelFactory->displayQAMeasurementModel();
             m_displayQAMeasurementModel->setParent(this);
-            m_displayQAMeasurementView = new DisplayQAMeasurementView(m_displayQAMeasurementModel, m_fullScreenStack);
+            m_displayQAMeasurementView = new DisplayQAMeasurementView(m_displayQAMeasurementModel, m_fullScreenStack, m_stepArea);
             m_displayQAMeasurementView->setObjectName(QStringLiteral("_displayQAMeasurementView"));
             setStepPage(eWorkflowStep::DisplayQAMeasurement, m_displayQAMeasurementView);
             setStepPage(eWorkflowStep::ProjectorQAMeasurement, m_displayQAMeasurementView);

@@ -51,7 +51,7 @@ void MainFrame::buildDisplayMeasurementPage()
         return;
     m_displayMeasurementModel = m_displayModelFactory->displayMeasurementModel();
     m_displayMeasurementModel->setParent(this);
-    m_displayMeasurementView = new DisplayMeasurementView(m_displayMeasurementModel, m_fullScreenStack);
+    m_displayMeasurementView = new DisplayMeasurementView(m_displayMeasurementModel, m_fullScreenStack, m_stepArea);
     DisplayUniformityMeasurementModel* uniformity = nullptr;
     if (m_displayModelFactory->uniformityRecord()) {
         uniformity = m_displayModelFactory->displayUniformityMeasurementModel();

@@ -19,7 +19,7 @@ void MainFrame::buildDisplayUniformityMeasurementPage()
     DisplayUniformityPageModel::setSharedMeasurementModel(m_displayMeasurementModel);
     DisplayUniformityMeasurementModel* model = m_displayModelFactory->displayUniformityMeasurementModel();
     model->setParent(this);
-    auto* view = new DisplayUniformityMeasurementView(model, m_fullScreenStack);
+    auto* view = new DisplayUniformityMeasurementView(model, m_fullScreenStack, m_stepArea);
     m_displayUniformityMeasurementView = view;
     setStepPage(eWorkflowStep::DisplayUniformityMeasurement, view);
     connect(this, &MainFrame::sgImportButtonPressed, view, &DisplayUniformityMeasurementView::onImportButtonPressed);

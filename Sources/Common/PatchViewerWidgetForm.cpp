@@ -147,7 +147,7 @@ void Ui_PatchViewerWidgetForm::setupUi(QWidget* host)
     scrollArea = make<QScrollArea>(host, "scrollArea");
     scrollArea->setStyleSheet(QStringLiteral("setuppage"));
     scrollArea->setWidgetResizable(true);
-    scrollAreaWidgetContents = make<QWidget>(nullptr, "scrollAreaWidgetContents");
+    scrollAreaWidgetContents = make<QWidget>(scrollArea->viewport(), "scrollAreaWidgetContents");
     scrollAreaWidgetContents->setStyleSheet(QStringLiteral("setuppage"));
     verticalLayout_2 = layout<QVBoxLayout>(scrollAreaWidgetContents, "verticalLayout_2", 0, 0, 10, 0, 0);
     verticalLayout_17 = layout<QVBoxLayout>(nullptr, "verticalLayout_17", 3, -1, 0, -1, -1);

@@ -101,8 +101,8 @@ void DisplayMeasurementForm::setupUi(QWidget* form)
     controlStackedWidget = make<SlidingStackedWidget>(form, "controlStackedWidget");
     controlStackedWidget->setFixedWidth(450);
     controlStackedWidget->setMaximumHeight(4500);
-    measurementPage = make<QWidget>(nullptr, "measurementPage");
-    devicePage = make<QWidget>(nullptr, "devicePage");
+    measurementPage = make<QWidget>(controlStackedWidget, "measurementPage");
+    devicePage = make<QWidget>(controlStackedWidget, "devicePage");
     devicePage->setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 255);"));
     controlStackedWidget->addWidget(measurementPage);
     controlStackedWidget->addWidget(devicePage);
@@ -253,7 +253,7 @@ void DisplayMeasurementForm::setupUi(QWidget* form)
     colorGridStackWidget->setStyleSheet(QStringLiteral("miniframe"));
     right->addWidget(colorGridStackWidget);
 
-    ColorGridPage = make<QWidget>(nullptr, "ColorGridPage");
+    ColorGridPage = make<QWidget>(colorGridStackWidget, "ColorGridPage");
     colorGridStackWidget->addWidget(ColorGridPage);
     auto* gridPageLayout = new QVBoxLayout(ColorGridPage);
     gridPageLayout->setContentsMargins(20, 20, 20, 20);
@@ -295,7 +295,7 @@ void DisplayMeasurementForm::setupUi(QWidget* form)
     warningRow->addWidget(lblAmbientWarning);
     gridPageLayout->addWidget(ambientWarningWidget);
 
-    usbConnectionPage = make<QWidget>(nullptr, "usbConnectionPage");
+    usbConnectionPage = make<QWidget>(colorGridStackWidget, "usbConnectionPage");
     colorGridStackWidget->addWidget(usbConnectionPage);
     auto* usbLayout = new QVBoxLayout(usbConnectionPage);
     usbLayout->setSpacing(0);
@@ -338,7 +338,7 @@ void DisplayMeasurementForm::setupUi(QWidget* form)
     retryRow->addStretch();
     usbLayout->addWidget(widget_3);
 
-    deviceCalibrationPage = make<QWidget>(nullptr, "deviceCalibrationPage");
+    deviceCalibrationPage = make<QWidget>(colorGridStackWidget, "deviceCalibrationPage");
     colorGridStackWidget->addWidget(deviceCalibrationPage);
     auto* calibrationPageLayout = new QGridLayout(deviceCalibrationPage);
     calibrationPageLayout->setObjectName(QStringLiteral("gridLayout_2"));

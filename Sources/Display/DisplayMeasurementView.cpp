@@ -77,11 +77,14 @@ QuorvaneDevice::VexaGen2DeviceController* secondGenerationController()
 }
 }
 
-DisplayMeasurementView::DisplayMeasurementView(DisplayMeasurementModel* model, FullScreenStackedWidget* pageStack)
+DisplayMeasurementView::DisplayMeasurementView(DisplayMeasurementModel* model, FullScreenStackedWidget* pageStack,
+                                               QWidget* parent)
     : model(model)
     , pageStack(pageStack)
     , options(DisplayProfileOptionsInfo::getInstance())
 {
+    // Made in its holder: the style is resolved once, not again when it moves there.
+    setParent(parent);
     ui.setupUi(this);
     QMetaObject::connectSlotsByName(this);
     chartScene = new ColorChart(this);

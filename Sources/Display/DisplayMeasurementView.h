@@ -28,7 +28,7 @@ class DisplayMeasurementView : public BaseDisplayMeasurementView
 {
     Q_OBJECT
 public:
-    DisplayMeasurementView(DisplayMeasurementModel* model, FullScreenStackedWidget* pageStack);
+    DisplayMeasurementView(DisplayMeasurementModel* model, FullScreenStackedWidget* pageStack, QWidget* parent = nullptr);
     ~DisplayMeasurementView() override;
 
     // The main window's uniformity measurement and profiling test-patch models.

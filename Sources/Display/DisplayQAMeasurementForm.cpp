@@ -41,8 +41,8 @@ void DisplayQAMeasurementForm::setupUi(QWidget* form)
     controlStackedWidget = make<SlidingStackedWidget>(form, "controlStackedWidget");
     FormBuilding::setFixedWidth(controlStackedWidget, 450);
     controlStackedWidget->setMaximumHeight(4500);
-    measurementPage = make<QWidget>(nullptr, "measurementPage");
-    devicePage = make<QWidget>(nullptr, "devicePage");
+    measurementPage = make<QWidget>(controlStackedWidget, "measurementPage");
+    devicePage = make<QWidget>(controlStackedWidget, "devicePage");
     devicePage->setStyleSheet(QStringLiteral("background-color: rgb(0, 0, 0);"));
     controlStackedWidget->addWidget(measurementPage);
     controlStackedWidget->addWidget(devicePage);
@@ -97,7 +97,7 @@ void DisplayQAMeasurementForm::setupUi(QWidget* form)
     right->addWidget(colorGridStackWidget);
     horizontalLayout->addWidget(_colorChartWidget);
 
-    ColorGridPage = make<QWidget>(nullptr, "ColorGridPage");
+    ColorGridPage = make<QWidget>(colorGridStackWidget, "ColorGridPage");
     colorGridStackWidget->addWidget(ColorGridPage);
     auto* gridPage = layout<QVBoxLayout>(ColorGridPage, "verticalLayout_10", 0, QMargins(20, 20, 20, 20));
     widget = make<QWidget>(ColorGridPage, "widget");
@@ -132,7 +132,7 @@ void DisplayQAMeasurementForm::setupUi(QWidget* form)
     instructions->addLayout(buttons);
     gridPage->addLayout(instructions);
 
-    deviceCalibrationPage = make<QWidget>(nullptr, "deviceCalibrationPage");
+    deviceCalibrationPage = make<QWidget>(colorGridStackWidget, "deviceCalibrationPage");
     colorGridStackWidget->addWidget(deviceCalibrationPage);
     auto* calibrationGrid = layout<QGridLayout>(deviceCalibrationPage, "gridLayout_2", -1, QMargins(20, 20, 20, 20));
     gridLayout = layout<QGridLayout>(nullptr, "gridLayout");

@@ -443,11 +443,11 @@ void Ui_patchSetForm::buildChartArea(QWidget* page)
     _reflectionContainerWidget = make<ReflectionContainerWidget>(_displayWidget, "_reflectionContainerWidget");
     _reflectionContainerWidget->setStyleSheet(QStringLiteral("miniframe"));
     _stackWidget = make<QStackedWidget>(_reflectionContainerWidget, "_stackWidget");
-    _spotPage = make<QWidget>(nullptr, "_spotPage");
+    _spotPage = make<QWidget>(_stackWidget, "_spotPage");
     verticalLayout_13 = layout<QVBoxLayout>(_spotPage, "verticalLayout_13");
     buildSpotPage(_spotPage, verticalLayout_13);
     _stackWidget->addWidget(_spotPage);
-    _imgPage = make<QWidget>(nullptr, "_imgPage");
+    _imgPage = make<QWidget>(_stackWidget, "_imgPage");
     verticalLayout_14 = layout<QVBoxLayout>(_imgPage, "verticalLayout_14");
     buildImagePage(_imgPage, verticalLayout_14, "label_5");
     _stackWidget->addWidget(_imgPage);

@@ -421,7 +421,7 @@ void MeasurementForm::setupMeasurementPage()
 {
     using namespace FormBuilding;
     using namespace MeasurementFormParts;
-    measurementPage = make<QWidget>(nullptr, "measurementPage");
+    measurementPage = make<QWidget>(stackedWidget, "measurementPage");
     auto* pageLayout = layout<QVBoxLayout>(measurementPage, "measurementPageLayout", 0, 0, 0, 0, 0);
 
     widget_2 = make<QWidget>(measurementPage, "widget_2");
@@ -493,7 +493,7 @@ void MeasurementForm::setupConnectionPage()
 {
     using namespace FormBuilding;
     using namespace MeasurementFormParts;
-    connectionPage = make<QWidget>(nullptr, "connectionPage");
+    connectionPage = make<QWidget>(stackedWidget, "connectionPage");
     auto* pageLayout = layout<QVBoxLayout>(connectionPage, "connectionPageLayout");
     widget_5 = miniframe(connectionPage, "widget_5");
     auto* frameLayout = layout<QVBoxLayout>(widget_5, "connectionFrameLayout", 0, 20, 20, 20, 20);
@@ -518,7 +518,7 @@ void MeasurementForm::setupCalibrationPage()
 {
     using namespace FormBuilding;
     using namespace MeasurementFormParts;
-    calibrationPage = make<QWidget>(nullptr, "calibrationPage");
+    calibrationPage = make<QWidget>(stackedWidget, "calibrationPage");
     auto* pageLayout = layout<QVBoxLayout>(calibrationPage, "calibrationPageLayout");
     widget_6 = miniframe(calibrationPage, "widget_6");
     auto* frameLayout = layout<QVBoxLayout>(widget_6, "calibrationFrameLayout", 0, 20, 20, 20, 20);
@@ -534,7 +534,7 @@ void MeasurementForm::setupInstructionsPage()
 {
     using namespace FormBuilding;
     using namespace MeasurementFormParts;
-    instructionsPage = make<QWidget>(nullptr, "instructionsPage");
+    instructionsPage = make<QWidget>(stackedWidget, "instructionsPage");
     auto* pageLayout = layout<QVBoxLayout>(instructionsPage, "instructionsPageLayout", 0, 0, 0, 0, 0);
     widget_9 = miniframe(instructionsPage, "widget_9");
     widget_9->setMinimumHeight(100);

@@ -599,7 +599,7 @@ void Ui_IccProfileForm::setupViewArea(QWidget* page)
 
 void Ui_IccProfileForm::setupStatePages()
 {
-    profileNotGenPage = makeWidget<QWidget>(nullptr, "profileNotGenPage");
+    profileNotGenPage = makeWidget<QWidget>(profileViewStackedWidget, "profileNotGenPage");
     profileNotGenPage->setStyleSheet(QString());
     verticalLayout_10 = makeLayout<QVBoxLayout>(profileNotGenPage, "verticalLayout_10", 0, 20, 20, 20, 20);
     verticalLayout_9 = makeLayout<QVBoxLayout>(nullptr, "verticalLayout_9", 0, -1, -1, -1, 0);
@@ -613,7 +613,7 @@ void Ui_IccProfileForm::setupStatePages()
     verticalLayout_10->addLayout(verticalLayout_9);
     profileViewStackedWidget->addWidget(profileNotGenPage);
 
-    profileGenPage = makeWidget<QWidget>(nullptr, "profileGenPage");
+    profileGenPage = makeWidget<QWidget>(profileViewStackedWidget, "profileGenPage");
     profileGenPage->setStyleSheet(QString());
     verticalLayout_14 = makeLayout<QVBoxLayout>(profileGenPage, "verticalLayout_14", 0, 0, 0, 0, 0);
     verticalLayout_13 = makeLayout<QVBoxLayout>(nullptr, "verticalLayout_13", 2, 20, 20, 20, 20);
@@ -630,7 +630,7 @@ void Ui_IccProfileForm::setupStatePages()
 
 void Ui_IccProfileForm::setupOptionsPage(QWidget* page)
 {
-    optionsPage = makeWidget<QWidget>(nullptr, "optionsPage");
+    optionsPage = makeWidget<QWidget>(profileViewStackedWidget, "optionsPage");
     optionsPage->setMouseTracking(true);
     verticalLayout_19 = makeLayout<QVBoxLayout>(optionsPage, "verticalLayout_19", 0, 0, 0, 0, 0);
     widget_4 = makeWidget<QWidget>(optionsPage, "widget_4");
@@ -731,7 +731,7 @@ GamutWindow* Ui_IccProfileForm::gamutView()
 
 void Ui_IccProfileForm::setupGamutAndLutsPages()
 {
-    gamutPage = makeWidget<QWidget>(nullptr, "gamutPage");
+    gamutPage = makeWidget<QWidget>(viewStackedWidget, "gamutPage");
     gamutPage->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     verticalLayout_15 = makeLayout<QVBoxLayout>(gamutPage, "verticalLayout_15", -1);
     widget_3 = makeWidget<QWidget>(gamutPage, "widget_3");
@@ -747,7 +747,7 @@ void Ui_IccProfileForm::setupGamutAndLutsPages()
 
     setupResultsPage();
 
-    lutsPage = makeWidget<QWidget>(nullptr, "lutsPage");
+    lutsPage = makeWidget<QWidget>(viewStackedWidget, "lutsPage");
     verticalLayout_12 = makeLayout<QVBoxLayout>(lutsPage, "verticalLayout_12", -1);
     widget_2 = makeWidget<QWidget>(lutsPage, "widget_2");
     widget_2->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -777,7 +777,7 @@ void Ui_IccProfileForm::setupGamutAndLutsPages()
 void Ui_IccProfileForm::setupResultsPage()
 {
     const QString darkBackground = QStringLiteral("background-color: rgb(48, 48, 46);");
-    resultsPage = makeWidget<QWidget>(nullptr, "resultsPage");
+    resultsPage = makeWidget<QWidget>(viewStackedWidget, "resultsPage");
     resultsPage->setMouseTracking(true);
     resultsPage->setStyleSheet(darkBackground);
     verticalLayout_25 = makeLayout<QVBoxLayout>(resultsPage, "verticalLayout_25", 0, 0, 0, 0, 0);
@@ -857,7 +857,7 @@ void Ui_IccProfileForm::setupResultsGrid()
 
 void Ui_IccProfileForm::setupImagePages()
 {
-    baPage = makeWidget<QWidget>(nullptr, "baPage");
+    baPage = makeWidget<QWidget>(viewStackedWidget, "baPage");
     baPage->setMaximumSize(unbounded, unbounded);
     verticalLayout_20 = makeLayout<QVBoxLayout>(baPage, "verticalLayout_20", 0, 0, 0, 0, 0);
     pixmapContainer = makeWidget<QWidget>(baPage, "pixmapContainer");
@@ -871,7 +871,7 @@ void Ui_IccProfileForm::setupImagePages()
     verticalLayout_20->addWidget(pixmapContainer);
     viewStackedWidget->addWidget(baPage);
 
-    customImagePage = makeWidget<QWidget>(nullptr, "customImagePage");
+    customImagePage = makeWidget<QWidget>(viewStackedWidget, "customImagePage");
     customImagePage->setAcceptDrops(true);
     verticalLayout_23 = makeLayout<QVBoxLayout>(customImagePage, "verticalLayout_23", 0, 20, 20, 20, 20);
     label_8 = pictureLabel(customImagePage, "label_8", ":/DropImageHint_144x39.png");
@@ -898,7 +898,7 @@ void Ui_IccProfileForm::setupImagePages()
 
 void Ui_IccProfileForm::setupScannerPage()
 {
-    scannerResultsPage = makeWidget<QWidget>(nullptr, "scannerResultsPage");
+    scannerResultsPage = makeWidget<QWidget>(profileViewStackedWidget, "scannerResultsPage");
     scannerResultsPage->setMouseTracking(true);
     setHelp(scannerResultsPage, "IccScannerProfile");
     scannerResultsPage->setStyleSheet(QStringLiteral("gray_text"));
@@ -956,7 +956,7 @@ void Ui_IccProfileForm::setupScannerPage()
 
 void Ui_IccProfileForm::setupLinkPage()
 {
-    linkResultsPage = makeWidget<QWidget>(nullptr, "linkResultsPage");
+    linkResultsPage = makeWidget<QWidget>(profileViewStackedWidget, "linkResultsPage");
     QWidget* p = linkResultsPage;
     verticalLayout_7 = makeLayout<QVBoxLayout>(p, "verticalLayout_7", 2, 0, 0, 0, 0);
     lblSuccessImage = pictureLabel(p, "lblSuccessImage", ":/miroskin/workflowbuttons/Profile-icon-75x75.png");
