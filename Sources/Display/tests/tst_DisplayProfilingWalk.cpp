@@ -18,6 +18,7 @@
 #include "AppLayout.h"
 #include "CalibrationMatrix.h"
 #include "DeviceSettingsFile.h"
+#include "GamutWindow.h"
 #include "ArdleStyleSliderWidget.h"
 #include "ColorDragData.h"
 #include "Customization.h"
@@ -104,6 +105,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QJsonArray>
+#include <QWheelEvent>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -455,6 +457,7 @@ private:
     // The calibrated display: D65 white at that luminance with a 2.2 tone.
     void checkCalibratedToDefaults(WalkWindow& walk, double luminance = 120.0);
     // Display QA of the installed profile with an in-gamut reference.
+    void checkGamutView(WalkWindow& walk);
     void checkQAAfterProfiling(WalkWindow& walk, const QString& installed);
     void checkReportAndTrend(WalkWindow& walk, double averageDeltaE);
     static QStringList saveThroughDialog(WalkWindow& walk, QAbstractButton* button, const QString& filter,
@@ -914,7 +917,31 @@ void tst_DisplayProfilingWalk::landingPageToInstalledProfile()
     if (!QTest::currentTestFailed())
         checkCalibratedToDefaults(walk);
     if (!QTest::currentTestFailed() && lutGamma == 1.0)
+        checkGamutView(walk);
+    if (!QTest::currentTestFailed() && lutGamma == 1.0)
         checkQAAfterProfiling(walk, installed);
+}
+
+// The profile page's gamut button shows the new profile's solid; the wheel
+// over the view zooms it.
+void tst_DisplayProfilingWalk::checkGamutView(WalkWindow& walk)
+{
+    DisplayIccProfileView* page = walk.frame.displayIccProfileView();
+    QVERIFY(page->isVisible());
+    auto* button = page->findChild<QPushButton*>(QStringLiteral("gamutButton"));
+    QVERIFY(button);
+    QTRY_VERIFY(button->isVisible() && button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    GamutWindow* view = nullptr;
+    QTRY_VERIFY((view = page->findChild<GamutWindow*>(QStringLiteral("gamutWidget"))) && view->isVisible());
+    QTRY_COMPARE(view->gamutDescriptions.size(), 1);
+    // A turn towards the user brings the solid closer.
+    const float zoom = view->zoomOffset;
+    const QPoint centre = view->rect().center();
+    QWheelEvent wheel(QPointF(centre), QPointF(view->mapToGlobal(centre)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    QVERIFY2(view->zoomOffset < zoom, qPrintable(QString::number(double(view->zoomOffset))));
 }
 
 // The display QA workflow on the profile just made: the reference is the
