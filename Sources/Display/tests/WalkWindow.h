@@ -6,7 +6,10 @@
 #include "MainFrame.h"
 #include "ModalAnswer.h"
 #include "ModelFactory.h"
+#include "SlidingStackedWidget.h"
 #include "TestChartWrapper.h"
+
+#include <QtTest>
 
 namespace FullScreenTest {
 
@@ -19,6 +22,15 @@ struct WalkWindow
     ModelFactory modelFactory{&chartWrapper, CxfWrapper::getInstance()};
     Records records;
     MainFrame frame{&modelFactory, &records.factory};
+
+    // Shows the window; its pages change without the slide, which no case looks at.
+    bool show()
+    {
+        for (SlidingStackedWidget* pages : frame.findChildren<SlidingStackedWidget*>())
+            pages->setSpeed(1);
+        frame.show();
+        return QTest::qWaitForWindowExposed(&frame);
+    }
 };
 
 }

@@ -78,7 +78,6 @@
 #include "ProfileStepTestSetup.h"
 #include "QuitDisplayHandler.h"
 #include "SimulatedDisplayUser.h"
-#include "SlidingStackedWidget.h"
 #include "SpotColorPatchSetModel.h"
 #include "StartUp.h"
 #include "TestChartWrapper.h"
@@ -614,11 +613,7 @@ void tst_DisplayProfilingWalk::openMeasurementStep(WalkWindow& walk, eWorkflowTy
                                                    Adjustment adjustment)
 {
     MainFrame& frame = walk.frame;
-    // The pages change without the slide: no case looks at it.
-    for (SlidingStackedWidget* pages : frame.findChildren<SlidingStackedWidget*>())
-        pages->setSpeed(1);
-    frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(walk.show());
     if (!m_instrument)
         m_instrument = plugColorimeter();
     QVERIFY(m_instrument);
@@ -1916,10 +1911,7 @@ QMap<QString, QString> cellFigures(QWidget* gridArea, int row, int column)
 void tst_DisplayProfilingWalk::openUniformityStep(WalkWindow& walk)
 {
     MainFrame& frame = walk.frame;
-    for (SlidingStackedWidget* pages : frame.findChildren<SlidingStackedWidget*>())
-        pages->setSpeed(1);
-    frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(walk.show());
     m_instrument = plugColorimeter();
     QVERIFY(m_instrument);
     QString chosen;

@@ -17,7 +17,6 @@
 #include "DisplaySelector.h"
 #include "LandingPage.h"
 #include "MultipleDisplaySelectorWidget.h"
-#include "SlidingStackedWidget.h"
 #include "StartUp.h"
 #include "WorkflowMenu.h"
 
@@ -88,10 +87,7 @@ void tst_NewUserDisplayRoads::settingsStepOffersTheMonitor()
 
     WalkWindow walk;
     MainFrame& frame = walk.frame;
-    for (SlidingStackedWidget* pages : frame.findChildren<SlidingStackedWidget*>())
-        pages->setSpeed(1);
-    frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(walk.show());
     if (type == eWorkflowType::DisplayProfileEasy) {
         frame.landingPage()->findChild<QAbstractButton*>(QStringLiteral("_displayButton"))->click();
     } else {
