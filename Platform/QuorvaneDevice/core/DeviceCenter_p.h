@@ -74,8 +74,7 @@ public:
 
     Scheduler& scheduler() { return *m_scheduler; }
     const QJsonObject& settings() const { return m_settings; }
-    // Whether the settings came from a file (a new user has none).
-    bool settingsFileFound() const { return m_settingsFileFound; }
+    bool settingsFileFound() const override { return m_settingsFileFound; }
     // Time without any response after which a command is answered with -1024.
     void setCommandTimeout(qint64 milliseconds) override { m_commandTimeoutMs = milliseconds; }
     qint64 commandTimeout() const { return m_commandTimeoutMs; }

@@ -2,8 +2,6 @@
 
 #include "SimWorld.h"
 
-#include "core/DeviceCenter_p.h"
-
 #include <QtGlobal>
 
 namespace quvsim {
@@ -18,8 +16,7 @@ public:
     void start(quvdev::DriverHost* host, const QJsonObject& settings) override
     {
         qputenv("QUORVANE_DEVICE_SIMULATOR", "1");
-        const auto* center = dynamic_cast<quvdev::DeviceCenter*>(host);
-        SimWorld::get().start(host, settings, !center || center->settingsFileFound());
+        SimWorld::get().start(host, settings, host->settingsFileFound());
     }
     void stop() override
     {

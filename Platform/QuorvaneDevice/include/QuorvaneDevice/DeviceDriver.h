@@ -124,6 +124,8 @@ public:
     virtual void setCommandTimeout(qint64 milliseconds) = 0;
     // Runs a task on the GUI thread after delayMs of the framework's logical clock.
     virtual void scheduleTask(qint64 delayMs, std::function<void()> task) = 0;
+    // Whether the settings came from a file (a new user has none).
+    virtual bool settingsFileFound() const { return true; }
 };
 
 // A source of devices (the simulator, a hardware family), chosen in the
