@@ -90,6 +90,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTextBrowser>
@@ -126,6 +127,48 @@ protected:
         painter.fillRect(QRect(0, 0, width(), captionTop), dark);
         painter.fillRect(QRect(0, captionTop, width(), height() - captionTop), QColor(232, 232, 232));
     }
+};
+
+// Holds the step pages' stack and takes its size from the page shown. A
+// layout that measured the stack would measure, and so style, every page in
+// it, also those of workflows not yet walked; a page is styled when it shows.
+class StepHolder : public QWidget
+{
+public:
+    StepHolder(QStackedWidget* pages, QWidget* parent)
+        : QWidget(parent)
+        , m_pages(pages)
+    {
+        setObjectName(QStringLiteral("_stepHolder"));
+        pages->setParent(this);
+        connect(pages, &QStackedWidget::currentChanged, this, &QWidget::updateGeometry);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QWidget* page = m_pages->currentWidget();
+        return page ? page->sizeHint() : QSize();
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        const QWidget* page = m_pages->currentWidget();
+        if (!page)
+            return QSize(0, 0);
+        const QSize hint = page->minimumSizeHint();
+        return QSize(page->minimumWidth() > 0 ? page->minimumWidth() : qMax(hint.width(), 0),
+                     page->minimumHeight() > 0 ? page->minimumHeight() : qMax(hint.height(), 0));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        m_pages->setGeometry(rect());
+        QWidget::resizeEvent(event);
+    }
+
+private:
+    QStackedWidget* m_pages;
 };
 
 }
@@ -363,7 +406,10 @@ QWidget* MainFrame::buildWorkflowPage()
     m_emptyStepPage = new QWidget(m_stepArea);
     m_emptyStepPage->setObjectName(QStringLiteral("_emptyStepPage"));
     m_stepArea->addWidget(m_emptyStepPage);
-    layout->addWidget(m_stepArea, 1);
+    layout->addWidget(new MainFrameBar::StepHolder(m_stepArea, m_workflowPage), 1);
+    // Styled now, while empty: the window's first show then leaves the pages
+    // made below to be styled when they show.
+    m_stepArea->ensurePolished();
     connect(m_stepArea, &SlidingStackedWidget::animationFinished, this, &MainFrame::onStepSlideFinished);
     // The measure pages leave the patch viewer when a scan starts.
     MeasurementViewBase::setPatchViewerSwitch([this](bool visible) { setPatchViewerVisible(visible); });
@@ -1128,6 +1174,13 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Paint && watched == m_landingPage && !m_referenceFilesQueued) {
         m_referenceFilesQueued = true;
         QTimer::singleShot(0, this, [] { WorkspaceReferenceFiles::ensureInstalled(); });
+    }
+    // Step pages not shown are styled when they show, not in the pass after
+    // they are made: a workflow makes all its pages when it starts.
+    if (event->type() == QEvent::PolishRequest && watched->isWidgetType() && m_stepArea) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (!widget->isVisible() && m_stepArea->isAncestorOf(widget))
+            return true;
     }
     if (event->type() == QEvent::MouseMove && watched->isWidgetType()
         && static_cast<QWidget*>(watched)->window() == this) {
