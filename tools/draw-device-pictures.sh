@@ -8,10 +8,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 out="$root/Resources/miroskin/Devices"
 mkdir -p "$out"
 font=DejaVu-Sans-Bold
-# convert with the output last, without time stamps, so that a new run changes nothing.
+# convert with the output last, without time stamps, so that a new run changes
+# nothing; 8 bits per sample and no gamma chunks, which a reader would apply to
+# every pixel.
 picture() {
   local name=$1; shift
-  convert -size 332x92 xc:none "$@" -strip -define png:exclude-chunks=date,time "$out/$name-332x92.png"
+  convert -size 332x92 xc:none "$@" -strip -depth 8 -define png:exclude-chunks=date,time,gAMA,cHRM "$out/$name-332x92.png"
 }
 
 # Panel ground.

@@ -5,8 +5,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out="$root/Resources"
 mkdir -p "$out/Marendo/Style" "$out/miroskin/LandingPage"
-# convert with the output last, without time stamps, so that a new run changes nothing.
-png() { convert "${@:1:$#-1}" -strip -define png:exclude-chunks=date,time "${@: -1}"; }
+# convert with the output last, without time stamps, so that a new run changes
+# nothing; 8 bits per sample and no gamma chunks, which a reader would apply to
+# every pixel.
+png() { convert "${@:1:$#-1}" -strip -depth 8 -define png:exclude-chunks=date,time,gAMA,cHRM "${@: -1}"; }
 
 # Red "still to do" mark of the glossy buttons.
 png -size 56x56 xc:none -fill '#c0161b' -stroke '#7a0a0d' -strokewidth 2 -draw 'circle 28,28 28,3' \

@@ -477,6 +477,8 @@ void MainFrame::scopePrinterModels(eWorkflowType type)
 // their own pages: a new wedge clears the report before the reference takes it.
 void MainFrame::makePages(int groups) const
 {
+    if (groups & PatchViewerPage)
+        groups |= PrinterPages;
     if (groups & PrinterPages)
         groups |= DataAnalysisPages;
     const int missing = groups & ~m_madePages;
@@ -492,6 +494,8 @@ void MainFrame::makePages(int groups) const
         self->buildLaterDataAnalysisPages();
     if (missing & PrinterPages)
         self->buildPrinterPages();
+    if (missing & PatchViewerPage)
+        self->buildPatchViewerPage();
 }
 
 void MainFrame::buildPrinterPages()

@@ -205,8 +205,8 @@ public:
     PatchSetView* patchSetView() const { return madeIn(PrinterPages, m_patchSetView); }
     PatchSetEditorModel* patchSetEditorModel() const { return madeIn(PrinterPages, m_patchSetEditorModel); }
     PatchSetEditorView* patchSetEditorView() const { return madeIn(PrinterPages, m_patchSetEditorView); }
-    PatchViewerWidget* patchViewerWidget() const { return madeIn(PrinterPages, m_patchViewerWidget); }
-    QWidget* patchViewerPage() const { return madeIn(PrinterPages, m_patchViewerPage); }
+    PatchViewerWidget* patchViewerWidget() const { return madeIn(PatchViewerPage, m_patchViewerWidget); }
+    QWidget* patchViewerPage() const { return madeIn(PatchViewerPage, m_patchViewerPage); }
     // The scanner workflow's pages: load target, reference, crop and ICC profile.
     ScannerLoadTargetView* scannerLoadTargetView() const { return madeIn(ScannerPages, m_scannerLoadTargetView); }
     ScannerReferenceView* scannerReferenceView() const { return madeIn(ScannerPages, m_scannerReferenceView); }
@@ -307,7 +307,7 @@ private:
     void followLoadedWorkflow(eWorkflowType type);
     // Pages made when a workflow of theirs is first created or one of them is
     // first asked for; the window keeps them from then on.
-    enum PageGroup { DeviceLinkPages = 1, ScannerPages = 2, PrinterPages = 4, DataAnalysisPages = 8 };
+    enum PageGroup { DeviceLinkPages = 1, ScannerPages = 2, PrinterPages = 4, DataAnalysisPages = 8, PatchViewerPage = 16 };
     static int pageGroupsOf(eWorkflowType type);
     void makePages(int groups) const;
     void scopePrinterModels(eWorkflowType type);
@@ -365,6 +365,7 @@ private:
     // for the workflow type in the printer maker's edition.
     QWidget* printerSelectPage() const;
     void buildPatchSetPages();
+    void buildPatchViewerPage();
     void connectPatchSetPages();
     // A file dropped on the patch-set or editor step; false when neither takes it.
     bool dispatchPatchSetFile(const QString& path);

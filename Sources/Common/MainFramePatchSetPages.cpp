@@ -76,7 +76,11 @@ void MainFrame::buildPatchSetPages()
     m_patchSetEditorModel = new PatchSetEditorModel(CxfWrapper::getInstance(), this);
     m_patchSetEditorView = new PatchSetEditorView(m_patchSetEditorModel, m_stepArea);
     setStepPage(eWorkflowStep::PatchSetEditor, m_patchSetEditorView);
+}
 
+// The patch viewer's page is made when a patch is first shown in it.
+void MainFrame::buildPatchViewerPage()
+{
     m_patchViewerPage = new QWidget(m_mainPages);
     m_patchViewerPage->setObjectName(QStringLiteral("_patchViewerPage"));
     auto* layout = new QVBoxLayout(m_patchViewerPage);
@@ -164,7 +168,7 @@ bool MainFrame::dispatchPatchSetFile(const QString& path)
 
 void MainFrame::onShowPatchViewerDialog(int index)
 {
-    makePages(PrinterPages);
+    makePages(PatchViewerPage);
     if (!MainFramePatchSets::showsChartPatches(eWorkflowType(WorkflowModel::getWorkflowType())))
         return;
     WorkFlow* workflow = WorkFlow::currentInstance();
@@ -181,6 +185,6 @@ void MainFrame::onShowPatchViewerDialog(int index)
 void MainFrame::setPatchViewerVisible(bool visible)
 {
     if (visible)
-        makePages(PrinterPages);
+        makePages(PatchViewerPage);
     m_mainPages->setCurrentWidget(visible ? m_patchViewerPage : m_workflowPage);
 }
