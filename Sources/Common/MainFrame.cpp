@@ -7,6 +7,7 @@
 #include "AssetsModel.h"
 #include "CGATSPalimorFile.h"
 #include "ColorToolsLogger.h"
+#include "ComboPopupDeferral.h"
 #include "CreateProfileWorkflowModel.h"
 #include "Customization.h"
 #include "Cxf3PatchSetFile.h"
@@ -214,6 +215,7 @@ MainFrame::MainFrame(ModelFactory* modelFactory, DisplayModelFactory* displayMod
     , m_displayModelFactory(displayModelFactory)
 {
     setObjectName(QStringLiteral("MainFrame"));
+    qApp->installEventFilter(new ComboPopupDeferral(this));
     // Other parts find the main window by its menu bar.
     menuBar();
     setAcceptDrops(true);

@@ -5,6 +5,7 @@
 #include "DisplayModelFactory.h"
 #include "DisplayUniformityResultsModel.h"
 #include "DisplayUniformityResultsView.h"
+#include "SlidingStackedWidget.h"
 #include "WorkflowView.h"
 
 void MainFrame::buildDisplayUniformityResultsPage()
