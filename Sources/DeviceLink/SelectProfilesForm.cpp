@@ -299,7 +299,7 @@ void SelectProfilesForm::setupUi(QWidget* page)
     auto* gamutColumn = layout<QVBoxLayout>(gamutPage, "", 0, 0, 0, 0, 0);
     widget_3 = make<QWidget>(gamutPage, "widget_3");
     gamutColumn->addWidget(widget_3);
-    auto* gamutRows = layout<QVBoxLayout>(widget_3, "", 20, 20, 20, 20, 20);
+    gamutRows = layout<QVBoxLayout>(widget_3, "", 20, 20, 20, 20, 20);
 
     titleBarWidget = make<QWidget>(widget_3, "titleBarWidget");
     setFixedHeight(titleBarWidget, 28);
@@ -325,11 +325,7 @@ void SelectProfilesForm::setupUi(QWidget* page)
     grid->addItem(expandingH(), 0, 6);
     gamutRows->addWidget(titleBarWidget);
 
-    gamutWidget = make<GamutWindow>(widget_3, "gamutWidget");
-    gamutWidget->setMinimumSize(200, 350);
-    gamutWidget->setStyleSheet(QStringLiteral("background-color: transparent;"));
-    gamutWidget->setMouseTracking(true);
-    gamutRows->addWidget(gamutWidget, 1);
+    GamutWindow::makeAfterFirstPaint(widget_3, [this] { gamutView(); });
     label_4 = text(widget_3, "label_4",
                    "Use the left mouse button to rotate the view, the right button to move and the mouse wheel to "
                    "zoom in and out.",
@@ -343,4 +339,20 @@ void SelectProfilesForm::setupUi(QWidget* page)
 
     profileViewStackedWidget->setCurrentIndex(1);
     viewStackedWidget->setCurrentIndex(0);
+}
+
+GamutWindow* SelectProfilesForm::gamutView()
+{
+    if (gamutWidget)
+        return gamutWidget;
+    gamutWidget = FormBuilding::make<GamutWindow>(widget_3, "gamutWidget");
+    gamutWidget->setMinimumSize(200, 350);
+    gamutWidget->setStyleSheet(QStringLiteral("background-color: transparent;"));
+    gamutWidget->setMouseTracking(true);
+    gamutRows->insertWidget(gamutRows->indexOf(titleBarWidget) + 1, gamutWidget, 1);
+    if (gamutViewMade)
+        gamutViewMade();
+    if (widget_3->isVisible())
+        gamutWidget->show();
+    return gamutWidget;
 }

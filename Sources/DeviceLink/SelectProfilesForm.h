@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class ArdleStyleSliderWidget;
 class GamutWindow;
 class IlluminationConditionWidget;
@@ -9,6 +11,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class QVBoxLayout;
 class QWidget;
 
 // The widgets of a device-link profile page: the profile's data parameters,
@@ -19,6 +22,10 @@ class SelectProfilesForm
 public:
     // Builds the widgets on the page and connects the page's on_object_signal slots.
     void setupUi(QWidget* page);
+    // The gamut view, made in its place when the gamut page has first painted
+    // or when first asked for; the page gives it its look in gamutViewMade.
+    GamutWindow* gamutView();
+    std::function<void()> gamutViewMade;
 
     QWidget* _controlWidget = nullptr;
     QLabel* label = nullptr;
@@ -68,6 +75,8 @@ public:
     QLabel* label_7 = nullptr;
     QPushButton* _btnShowDestination = nullptr;
     QLabel* label_8 = nullptr;
+    QVBoxLayout* gamutRows = nullptr;
+    // Made by gamutView.
     GamutWindow* gamutWidget = nullptr;
     QLabel* label_4 = nullptr;
 };

@@ -47,14 +47,19 @@ SelectProfilesView::SelectProfilesView(bool isSource, QWidget* parent)
 {
     m_form.setupUi(this);
     setObjectName(QStringLiteral("SelectProfilesForm"));
-    m_form.gamutWidget->setDefaultColors();
-    m_form.gamutWidget->legendVisible = true;
+    m_form.gamutViewMade = [this] {
+        GamutWindow* gamut = m_form.gamutWidget;
+        gamut->setDefaultColors();
+        gamut->legendVisible = true;
+        connect(this, &SelectProfilesView::sgUpdateGamutGraph, gamut, &GamutWindow::onUpdateGamutGraph);
+        if (LinkProfileWorkflow* workflow = WorkFlow::getLinkProfileWorkflow())
+            refreshGamutList(*workflow);
+    };
     m_form.measurementConditionWidget->setDisplayedCalibration(m_side);
     if (LinkProfileWorkflow* workflow = WorkFlow::getLinkProfileWorkflow())
         enableGamutButtons(*workflow);
     connect(m_form.illuminationWidget, &IlluminationConditionWidget::sgActiveIllumination, this,
             &SelectProfilesView::onIlluminationChanged);
-    connect(this, &SelectProfilesView::sgUpdateGamutGraph, m_form.gamutWidget, &GamutWindow::onUpdateGamutGraph);
     connect(m_form.sliderSmoothing, &ArdleStyleSliderWidget::dataChanged, this,
             &SelectProfilesView::on_cbSmoothingType_activated);
     // The form's own controls, wired by type: the combo box has two activated
@@ -106,7 +111,7 @@ void SelectProfilesView::resizeEvent(QResizeEvent* event)
 void SelectProfilesView::mouseMoveEvent(QMouseEvent* event)
 {
     QWidget::mouseMoveEvent(event);
-    if (!m_form.gamutWidget->isVisible())
+    if (!m_form.gamutWidget || !m_form.gamutWidget->isVisible())
         return;
     m_form._controlWidget->repaint();
     m_form._colorChartWidget->repaint();
@@ -185,6 +190,8 @@ void SelectProfilesView::updateGamutGraph()
     LinkProfileWorkflow* workflow = WorkFlow::getLinkProfileWorkflow();
     TestChartInfo* chart = workflow ? workflow->profileChartInfo(m_side) : nullptr;
     if (chart) {
+        // The view makes the profile's solid.
+        m_form.gamutView();
         const auto condition = static_cast<eIlluminationMode>(chart->selectedMeasurementCondition());
         emit sgUpdateGamutGraph(workflow->profilePath(m_side), chart->patches(),
                                 chart->hasMeasurementsForCondition(condition), m_side == 0, &workflow->sourceGamut(),
@@ -203,7 +210,7 @@ void SelectProfilesView::updateOtherPageGamut()
     if (!workflow)
         return;
     other->refreshGamutList(*workflow);
-    if (workflow->currentStep() == other->step())
+    if (workflow->currentStep() == other->step() && other->m_form.gamutWidget)
         other->m_form.gamutWidget->repaint();
     other->enableGamutButtons(*workflow);
 }
@@ -218,7 +225,8 @@ void SelectProfilesView::refreshGamutList(LinkProfileWorkflow& workflow)
         gamut->visible = shown;
         gamuts.append(gamut);
     }
-    m_form.gamutWidget->setGamutDescriptions(gamuts);
+    if (m_form.gamutWidget)
+        m_form.gamutWidget->setGamutDescriptions(gamuts);
 }
 
 void SelectProfilesView::enableGamutButtons(LinkProfileWorkflow& workflow)
@@ -378,5 +386,6 @@ void SelectProfilesView::showGamutChanged()
 {
     if (LinkProfileWorkflow* workflow = WorkFlow::getLinkProfileWorkflow())
         refreshGamutList(*workflow);
-    m_form.gamutWidget->repaint();
+    if (m_form.gamutWidget)
+        m_form.gamutWidget->repaint();
 }

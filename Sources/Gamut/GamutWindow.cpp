@@ -80,8 +80,9 @@ namespace GamutWindowDrawing {
 class FirstShowWatcher : public QObject
 {
 public:
-    FirstShowWatcher(QWidget* host, std::function<void()> make)
+    FirstShowWatcher(QWidget* host, QEvent::Type event, std::function<void()> make)
         : QObject(host)
+        , m_event(event)
         , m_make(std::move(make))
     {
         host->installEventFilter(this);
@@ -89,17 +90,21 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show && m_make) {
+        if (event->type() == m_event && m_make) {
             watched->removeEventFilter(this);
             const std::function<void()> make = std::move(m_make);
             m_make = nullptr;
             deleteLater();
-            make();
+            if (m_event == QEvent::Paint)
+                QMetaObject::invokeMethod(watched, make, Qt::QueuedConnection);
+            else
+                make();
         }
         return false;
     }
 
 private:
+    QEvent::Type m_event;
     std::function<void()> m_make;
 };
 
@@ -110,7 +115,12 @@ void GamutWindow::makeWhenFirstShown(QWidget* host, std::function<void()> make)
     if (host->isVisible())
         make();
     else
-        new GamutWindowDrawing::FirstShowWatcher(host, std::move(make));
+        new GamutWindowDrawing::FirstShowWatcher(host, QEvent::Show, std::move(make));
+}
+
+void GamutWindow::makeAfterFirstPaint(QWidget* host, std::function<void()> make)
+{
+    new GamutWindowDrawing::FirstShowWatcher(host, QEvent::Paint, std::move(make));
 }
 
 QSize GamutWindow::sizeHint() const

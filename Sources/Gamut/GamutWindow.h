@@ -59,6 +59,9 @@ public:
     // context and a native window: pages make theirs when they first show
     // (or when first asked for), so a window that shows none loads no GL.
     static void makeWhenFirstShown(QWidget* host, std::function<void()> make);
+    // The same, just after host first paints: a page that opens with its view
+    // shows before the OpenGL libraries load.
+    static void makeAfterFirstPaint(QWidget* host, std::function<void()> make);
 
     QString profileName;
     double tilt = 40.0;

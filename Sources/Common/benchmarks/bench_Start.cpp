@@ -2,9 +2,12 @@
 // (StartUp::run, the staged program's resources) in a fresh home folder, timed
 // from the process start to the landing page's first paint, the resident
 // memory then, and the first opening of the display and the printer profiling
-// roads (the landing page's buttons, to the first paint of the page the step
-// area shows or slides in). One start per process: the figures are counters. A figure past
-// its target fails the run (non-zero exit).
+// roads (the landing page's buttons), then of the scanner and device-link roads
+// (the workflow selector's entries), each to the first paint of the page the
+// step area shows or slides in. Those four roads make every group of pages that
+// is not made at start; the other roads open on pages already made. One start
+// per process: the figures are counters. A figure past its target fails the
+// run (non-zero exit).
 //
 // Runs on the platform the environment names (QT_QPA_PLATFORM, DISPLAY), on
 // the offscreen one without.
@@ -13,6 +16,7 @@
 #include "SlidingStackedWidget.h"
 #include "StartUp.h"
 #include "TestEnvironment.h"
+#include "WorkflowSelector.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,6 +29,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <iterator>
 #include <cstdlib>
 #include <ctime>
 #include <unistd.h>
@@ -72,11 +77,12 @@ struct Figures
     double resident = -1;
     double displayRoad = -1;
     double printerRoad = -1;
+    double scannerRoad = -1;
+    double deviceLinkRoad = -1;
 };
 
 // Watches every event of the application: the landing page's first paint,
-// then each road opened with its landing page button until the page its step
-// area shows paints.
+// then each road opened in turn until the page its step area shows paints.
 class Watcher : public QObject
 {
 public:
@@ -92,7 +98,7 @@ public:
             m_phase = Phase::Idle;
             QTimer::singleShot(0, this, [this] {
                 figures.resident = residentMegabytes();
-                openRoad(QStringLiteral("_printerButton"), &figures.printerRoad);
+                openNextRoad();
             });
         } else if (m_phase == Phase::Road && m_stepArea && widget->window()->isVisible()
                    && (widget == m_stepArea
@@ -105,6 +111,14 @@ public:
 
 private:
     enum class Phase { Landing, Idle, Road };
+
+    // A road: a landing page button, or with a workflow type the selector's entry for it.
+    struct Road
+    {
+        const char* landingButton;
+        eWorkflowType selectorEntry;
+        double Figures::*figure;
+    };
 
     static QWidget* mainWindow()
     {
@@ -128,42 +142,52 @@ private:
         return stepArea->currentWidget();
     }
 
-    void openRoad(const QString& buttonName, double* figure)
+    // Back on the landing page (or on the selector, for its entries), the
+    // road's button; the clock runs from its click.
+    void openNextRoad()
     {
+        static const Road roads[] = {
+            {"_printerButton", eWorkflowType::Unknown, &Figures::printerRoad},
+            {"_displayButton", eWorkflowType::Unknown, &Figures::displayRoad},
+            {"_selectorButton", eWorkflowType::ScannerProfile, &Figures::scannerRoad},
+            {"_selectorButton", eWorkflowType::DeviceLinkProfile, &Figures::deviceLinkRoad},
+        };
         QWidget* frame = mainWindow();
-        QWidget* landing = frame ? frame->findChild<QWidget*>(QStringLiteral("LandingPage")) : nullptr;
-        auto* button = landing ? landing->findChild<QPushButton*>(buttonName) : nullptr;
-        auto* stepArea = frame ? frame->findChild<SlidingStackedWidget*>(QStringLiteral("_stepArea")) : nullptr;
+        if (m_roadsOpened >= int(std::size(roads)) || !frame) {
+            finish();
+            return;
+        }
+        const Road& road = roads[m_roadsOpened];
+        if (m_roadsOpened > 0)
+            QMetaObject::invokeMethod(frame, "onHomeButtonClicked");
+        QWidget* landing = frame->findChild<QWidget*>(QStringLiteral("LandingPage"));
+        auto* button = landing ? landing->findChild<QPushButton*>(QString::fromLatin1(road.landingButton)) : nullptr;
+        auto* stepArea = frame->findChild<SlidingStackedWidget*>(QStringLiteral("_stepArea"));
+        if (button && road.selectorEntry != eWorkflowType::Unknown) {
+            button->click();
+            auto* selector = frame->findChild<WorkflowSelector*>();
+            button = selector ? selector->entryButton(road.selectorEntry) : nullptr;
+        }
         if (!button || !stepArea) {
             finish();
             return;
         }
-        m_road = figure;
+        m_road = &(figures.*road.figure);
         m_stepArea = stepArea;
         m_phase = Phase::Road;
-        ++m_roadsOpened;
-        const int road = m_roadsOpened;
-        QTimer::singleShot(RoadTimeoutMs, this, [this, road] {
-            if (m_phase == Phase::Road && m_roadsOpened == road)
+        const int opened = ++m_roadsOpened;
+        QTimer::singleShot(RoadTimeoutMs, this, [this, opened] {
+            if (m_phase == Phase::Road && m_roadsOpened == opened)
                 roadShown();
         });
         m_clock.start();
         button->click();
     }
 
-    // Back on the landing page, the next road; after the last, the window closes.
     void roadShown()
     {
         m_phase = Phase::Idle;
-        QTimer::singleShot(0, this, [this] {
-            QWidget* frame = mainWindow();
-            if (m_roadsOpened == 1 && frame) {
-                QMetaObject::invokeMethod(frame, "onHomeButtonClicked");
-                openRoad(QStringLiteral("_displayButton"), &figures.displayRoad);
-            } else {
-                finish();
-            }
-        });
+        QTimer::singleShot(0, this, [this] { openNextRoad(); });
     }
 
     void finish()
@@ -213,11 +237,17 @@ void StartToLandingPage(benchmark::State& state)
     state.counters["residentMB"] = figures.resident;
     state.counters["displayRoadSeconds"] = figures.displayRoad;
     state.counters["printerRoadSeconds"] = figures.printerRoad;
+    state.counters["scannerRoadSeconds"] = figures.scannerRoad;
+    state.counters["deviceLinkRoadSeconds"] = figures.deviceLinkRoad;
     const auto missed = [](double figure, double target) { return figure < 0 || figure > target; };
     if (missed(figures.landing, LandingSeconds) || missed(figures.resident, ResidentMegabytes)
-        || missed(figures.displayRoad, RoadSeconds) || missed(figures.printerRoad, RoadSeconds)) {
-        std::fprintf(stderr, "FAILED: a start figure missed its target (%g s, %g MB, roads %g s and %g s)\n",
-                     figures.landing, figures.resident, figures.displayRoad, figures.printerRoad);
+        || missed(figures.displayRoad, RoadSeconds) || missed(figures.printerRoad, RoadSeconds)
+        || missed(figures.scannerRoad, RoadSeconds) || missed(figures.deviceLinkRoad, RoadSeconds)) {
+        std::fprintf(stderr,
+                     "FAILED: a start figure missed its target (%g s, %g MB, roads: printer %g s, display %g s, "
+                     "scanner %g s, device link %g s)\n",
+                     figures.landing, figures.resident, figures.printerRoad, figures.displayRoad, figures.scannerRoad,
+                     figures.deviceLinkRoad);
         ++g_failures;
     }
 }

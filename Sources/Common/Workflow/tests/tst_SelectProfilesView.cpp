@@ -18,6 +18,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -296,8 +297,8 @@ private slots:
         QVERIFY(workflow->sourceGamut());
         QVERIFY(workflow->destinationGamut());
         const QList<GamutDescription*> both{workflow->sourceGamut(), workflow->destinationGamut()};
-        QCOMPARE(destination.form().gamutWidget->gamutDescriptions, both);
-        QCOMPARE(source.form().gamutWidget->gamutDescriptions, both);
+        QCOMPARE(destination.form().gamutView()->gamutDescriptions, both);
+        QCOMPARE(source.form().gamutView()->gamutDescriptions, both);
         for (SelectProfilesView* page : {&source, &destination}) {
             QVERIFY(page->form()._btnShowSource->isEnabled());
             QVERIFY(page->form()._btnShowDestination->isEnabled());
@@ -398,6 +399,26 @@ private slots:
         }
     }
 
+
+    // The gamut view is made once its page has painted, in its place below
+    // the title bar, with the link look; the prompt shown instead makes none.
+    void gamutViewMadeAfterItsPageFirstPaints()
+    {
+        SelectProfilesView page(true);
+        SelectProfilesForm& form = page.form();
+        form.profileViewStackedWidget->setCurrentWidget(form.profilePromptPage);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTest::qWait(50);
+        QVERIFY(!form.gamutWidget);
+        form.profileViewStackedWidget->setCurrentWidget(form.optionsPage);
+        QTRY_VERIFY(form.gamutWidget);
+        QCOMPARE(form.gamutWidget->parentWidget(), form.widget_3);
+        QCOMPARE(form.gamutRows->indexOf(form.gamutWidget), 1);
+        QVERIFY(form.gamutWidget->legendVisible);
+        QTRY_VERIFY(form.gamutWidget->isVisible());
+        QCOMPARE(form.gamutView(), form.gamutWidget);
+    }
 
     // A printer profile without embedded data: the workflow's message, then
     // the page's warning; the side keeps its profile and rebuilds its gamut.
