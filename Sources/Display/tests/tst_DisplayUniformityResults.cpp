@@ -730,6 +730,9 @@ private slots:
         view->resize(500, 400);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        // Drawn now: a window can be exposed before its first paint, and the
+        // grab reads what was drawn last.
+        view->updateGL();
         const QImage image = view->grabFrameBuffer();
         thresholds[0] = 10.0;
         QVERIFY(!image.isNull());
