@@ -345,14 +345,10 @@ GamutWindow* SelectProfilesForm::gamutView()
 {
     if (gamutWidget)
         return gamutWidget;
-    gamutWidget = FormBuilding::make<GamutWindow>(widget_3, "gamutWidget");
+    gamutWidget = GamutWindow::makeInPlace(gamutRows, gamutRows->indexOf(titleBarWidget) + 1, 1);
     gamutWidget->setMinimumSize(200, 350);
-    gamutWidget->setStyleSheet(QStringLiteral("background-color: transparent;"));
     gamutWidget->setMouseTracking(true);
-    gamutRows->insertWidget(gamutRows->indexOf(titleBarWidget) + 1, gamutWidget, 1);
     if (gamutViewMade)
         gamutViewMade();
-    if (widget_3->isVisible())
-        gamutWidget->show();
     return gamutWidget;
 }

@@ -4,6 +4,7 @@
 #include "GamutBoundary.h"
 #include "GamutDescription.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QFileInfo>
 #include <QMouseEvent>
@@ -77,10 +78,10 @@ GamutWindow::~GamutWindow() = default;
 
 namespace GamutWindowDrawing {
 
-class FirstShowWatcher : public QObject
+class FirstEventWatcher : public QObject
 {
 public:
-    FirstShowWatcher(QWidget* host, QEvent::Type event, std::function<void()> make)
+    FirstEventWatcher(QWidget* host, QEvent::Type event, std::function<void()> make)
         : QObject(host)
         , m_event(event)
         , m_make(std::move(make))
@@ -115,12 +116,24 @@ void GamutWindow::makeWhenFirstShown(QWidget* host, std::function<void()> make)
     if (host->isVisible())
         make();
     else
-        new GamutWindowDrawing::FirstShowWatcher(host, QEvent::Show, std::move(make));
+        new GamutWindowDrawing::FirstEventWatcher(host, QEvent::Show, std::move(make));
 }
 
 void GamutWindow::makeAfterFirstPaint(QWidget* host, std::function<void()> make)
 {
-    new GamutWindowDrawing::FirstShowWatcher(host, QEvent::Paint, std::move(make));
+    new GamutWindowDrawing::FirstEventWatcher(host, QEvent::Paint, std::move(make));
+}
+
+GamutWindow* GamutWindow::makeInPlace(QBoxLayout* rows, int index, int stretch)
+{
+    QWidget* holder = rows->parentWidget();
+    auto* view = new GamutWindow(holder);
+    view->setObjectName(QStringLiteral("gamutWidget"));
+    view->setStyleSheet(QStringLiteral("background-color: transparent;"));
+    rows->insertWidget(index, view, stretch);
+    if (holder->isVisible())
+        view->show();
+    return view;
 }
 
 QSize GamutWindow::sizeHint() const

@@ -20,6 +20,8 @@ struct FaceRecord;
 // and never deletes them, except the one onUpdateGamutGraph replaces.
 // Without an OpenGL context (the offscreen platform) it exists but draws
 // nothing.
+class QBoxLayout;
+
 class GamutWindow : public QGLWidget
 {
     Q_OBJECT
@@ -62,6 +64,9 @@ public:
     // The same, just after host first paints: a page that opens with its view
     // shows before the OpenGL libraries load.
     static void makeAfterFirstPaint(QWidget* host, std::function<void()> make);
+    // A view named "gamutWidget" with a transparent ground, put at index of
+    // rows (the layout of its holder) and shown when the holder is.
+    static GamutWindow* makeInPlace(QBoxLayout* rows, int index, int stretch = 0);
 
     QString profileName;
     double tilt = 40.0;

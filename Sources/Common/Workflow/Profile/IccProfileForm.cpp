@@ -717,15 +717,11 @@ GamutWindow* Ui_IccProfileForm::gamutView()
 {
     if (gamutWidget)
         return gamutWidget;
-    gamutWidget = makeWidget<GamutWindow>(widget_3, "gamutWidget");
+    gamutWidget = GamutWindow::makeInPlace(verticalLayout_8, 0);
     gamutWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     gamutWidget->setMinimumSize(200, 200);
-    gamutWidget->setStyleSheet(QStringLiteral("background-color: transparent;"));
     if (gamutViewMade)
         gamutViewMade();
-    verticalLayout_8->insertWidget(0, gamutWidget);
-    if (widget_3->isVisible())
-        gamutWidget->show();
     return gamutWidget;
 }
 
