@@ -10,6 +10,7 @@
 #include "TestEnvironment.h"
 #include "Utilities.h"
 #include "WorkflowSettings.h"
+#include "ModalToAnswer.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -39,7 +40,7 @@ public:
 private:
     void tryClose()
     {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<QMessageBox*>(PalimorTest::modalToAnswer());
         if (!box) {
             QTimer::singleShot(10, this, &BoxCloser::tryClose);
             return;

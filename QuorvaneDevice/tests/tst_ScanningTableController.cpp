@@ -4,6 +4,7 @@
 #include "GantrelDeviceController.h"
 #include "TestEnvironment.h"
 #include "WhitePage.h"
+#include "ModalToAnswer.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -44,12 +45,9 @@ public:
     MessageBoxCloser()
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* box = qobject_cast<QMessageBox*>(widget);
-                if (box && box->isVisible()) {
-                    texts << box->text();
-                    box->done(QMessageBox::Ok);
-                }
+            if (auto* box = qobject_cast<QMessageBox*>(PalimorTest::modalToAnswer())) {
+                texts << box->text();
+                box->done(QMessageBox::Ok);
             }
         });
         m_timer.start(10);

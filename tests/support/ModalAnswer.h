@@ -7,8 +7,10 @@
 #include <QStringList>
 #include <QTimer>
 
-// Answers the modal dialogs that code under test opens: each one seen is
-// recorded (its text for message boxes, the class name otherwise) and closed
+#include "ModalToAnswer.h"
+
+// Answers the modal dialogs that code under test opens, each after a
+// person's moment (PalimorTest::modalToAnswer): each one seen is recorded (its text for message boxes, the class name otherwise) and closed
 // with the given message-box button, or with accept/reject for other dialogs.
 class ModalAnswer : public QObject
 {
@@ -35,8 +37,8 @@ public:
 private:
     void answer()
     {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
+        QWidget* modal = PalimorTest::modalToAnswer();
+        if (!modal)
             return;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             seen << box->text();

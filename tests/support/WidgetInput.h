@@ -39,6 +39,8 @@ inline void typeValue(QWidget* field, const QString& value)
     QLineEdit* line = qobject_cast<QLineEdit*>(field);
     if (!line)
         line = field->findChild<QLineEdit*>();
+    // Clicked into first, as a person does before typing.
+    line->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(line, Qt::Key_End);
     while (!line->text().isEmpty())
         QTest::keyClick(line, Qt::Key_Backspace);

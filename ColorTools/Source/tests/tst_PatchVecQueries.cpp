@@ -6,6 +6,7 @@
 #include "RgbColorValue.h"
 #include "SpectralColorValue.h"
 #include "XYZColorValue.h"
+#include "ModalToAnswer.h"
 
 #include <QMessageBox>
 #include <QTimer>
@@ -201,14 +202,14 @@ private slots:
         QList<Patch> patches = chart(2, {ILLUMINATION_M0}, 0.5);
         Patch white;
         static QString shown;
-        QTimer::singleShot(0, [] {
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                if (auto* box = qobject_cast<QMessageBox*>(widget)) {
-                    shown = box->text();
-                    box->accept();
-                }
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(PalimorTest::modalToAnswer())) {
+                shown = box->text();
+                box->accept();
             }
         });
+        answer.start(10);
         QVERIFY(!PatchVec(patches).averageWhitePoint(white, kQuvColorSpace_RGB));
         QCOMPARE(shown, QString("No white patches found."));
         QVERIFY(!QApplication::overrideCursor());

@@ -2,6 +2,7 @@
 #include "FileUtilities.h"
 #include "Logger.h"
 #include "TestEnvironment.h"
+#include "ModalToAnswer.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -178,12 +179,14 @@ private slots:
         qputenv("XDG_STATE_HOME", QFile::encodeName(state));
 
         QString warning;
-        QTimer::singleShot(0, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(PalimorTest::modalToAnswer())) {
                 warning = box->windowTitle() + "|" + box->text();
                 box->accept();
             }
         });
+        answer.start(10);
         Logger* log = Logger::getInstance("NoFolderLog.txt");
         log->info("lost");
         log->error(LOG_LOCATION, "lost too");

@@ -1,5 +1,6 @@
 #include "ConfirmationMessage.h"
 #include "TestEnvironment.h"
+#include "ModalToAnswer.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -19,12 +20,12 @@ struct Answerer
     void answerNext(QMessageBox::StandardButton button, bool tick)
     {
         timer.disconnect();
-        timer.setSingleShot(true);
-        timer.start(0);
+        timer.start(10);
         QObject::connect(&timer, &QTimer::timeout, [this, button, tick] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            auto* box = qobject_cast<QMessageBox*>(PalimorTest::modalToAnswer());
             if (!box)
                 return;
+            timer.stop();
             ++boxesShown;
             box->checkBox()->setChecked(tick);
             box->button(button)->click();

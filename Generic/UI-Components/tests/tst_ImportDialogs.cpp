@@ -4,6 +4,7 @@
 #include "ImportDeclareAndConvertDialog.h"
 #include "Logger.h"
 #include "TestEnvironment.h"
+#include "ModalToAnswer.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -42,11 +43,16 @@ QMap<int, QString> longNames(const QList<int>& standards)
 
 void pressWhenShown(QDialogButtonBox::StandardButton which)
 {
-    QTimer::singleShot(0, [which] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog)
-            dialog->findChild<QDialogButtonBox*>()->button(which)->click();
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [timer, which] {
+        auto* dialog = qobject_cast<QDialog*>(PalimorTest::modalToAnswer());
+        if (!dialog)
+            return;
+        timer->deleteLater();
+        timer->stop();
+        dialog->findChild<QDialogButtonBox*>()->button(which)->click();
     });
+    timer->start(10);
 }
 
 }

@@ -154,13 +154,14 @@ void DataAnalysisView::on_btnIDEAlliance_clicked()
 void DataAnalysisView::onSaveAsDataAnalysisButtonPressed()
 {
     using namespace DataAnalysisReportsDetail;
-    MeasurementDetailModel* detail = savedTable(ui._measurementDetailControl, "onSaveAsDataAnalysisButtonPressed");
-    if (!detail)
+    if (!savedTable(ui._measurementDetailControl, "onSaveAsDataAnalysisButtonPressed"))
         return;
     bool pdf = false;
     const QString name = askReportName(this, tr("Save data analysis report as"), "DataComparePath",
                                        tr("NewDataAnalysisReport"), pdf);
-    if (name.isEmpty())
+    // A comparison that ended while the dialog was open replaced the table: the one saved is taken now.
+    MeasurementDetailModel* detail = savedTable(ui._measurementDetailControl, "onSaveAsDataAnalysisButtonPressed");
+    if (name.isEmpty() || !detail)
         return;
     runReported([&] {
         QString html;
@@ -181,14 +182,15 @@ void DataAnalysisView::onSaveAsDataAnalysisButtonPressed()
 void DataAnalysisView::onSaveAsQAReportButtonPressed()
 {
     using namespace DataAnalysisReportsDetail;
-    MeasurementDetailModel* detail = savedTable(ui._measurementDetailControl, "onSaveAsQAReportButtonPressed");
-    if (!detail)
+    if (!savedTable(ui._measurementDetailControl, "onSaveAsQAReportButtonPressed"))
         return;
-    const QString title = _wedgeCriteriaSelected ? tr("Verification Print") : tr("Verification Display");
     bool pdf = false;
     const QString name = askReportName(this, tr("Save QA report as"), "QAReportPath", tr("NewQAReport"), pdf);
-    if (name.isEmpty())
+    // Taken after the dialog, as the title: both follow a comparison that ended while it was open.
+    MeasurementDetailModel* detail = savedTable(ui._measurementDetailControl, "onSaveAsQAReportButtonPressed");
+    if (name.isEmpty() || !detail)
         return;
+    const QString title = _wedgeCriteriaSelected ? tr("Verification Print") : tr("Verification Display");
     const QString passedText = QCoreApplication::translate("QObject", "Passed.");
     const QString failedText = QCoreApplication::translate("QObject", "Failed.");
     QString html;

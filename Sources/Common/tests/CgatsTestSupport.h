@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+#include "ModalToAnswer.h"
 
 namespace CgatsTest {
 
@@ -28,7 +29,7 @@ inline void acceptModalDialogs(QObject* owner)
 {
     auto* timer = new QTimer(owner);
     QObject::connect(timer, &QTimer::timeout, [] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        if (auto* dialog = qobject_cast<QDialog*>(PalimorTest::modalToAnswer()))
             dialog->accept();
     });
     timer->start(10);

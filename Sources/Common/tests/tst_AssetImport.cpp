@@ -2,6 +2,7 @@
 #include "FileUtilities.h"
 #include "TestEnvironment.h"
 #include "WorkspaceUtilities.h"
+#include "ModalToAnswer.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -26,7 +27,7 @@ public:
 private:
     void tryAnswer(QMessageBox::StandardButton answer)
     {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<QMessageBox*>(PalimorTest::modalToAnswer());
         if (!box) {
             QTimer::singleShot(10, this, [this, answer] { tryAnswer(answer); });
             return;

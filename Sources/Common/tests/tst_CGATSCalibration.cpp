@@ -1,4 +1,5 @@
 #include "CgatsTestSupport.h"
+#include "ModalToAnswer.h"
 
 #include <CGATSFile.h>
 #include <CGATSOptionsInfo.h>
@@ -118,7 +119,7 @@ void tst_CGATSCalibration::declaresAndConvertsStandard()
     m_accept = accept;
     QTimer answer;
     connect(&answer, &QTimer::timeout, this, [this] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<QDialog*>(PalimorTest::modalToAnswer());
         if (!dialog)
             return;
         ++m_dialogsSeen;

@@ -1438,10 +1438,14 @@ private slots:
                 if (!files || !name
                     || !PalimorTest::chooseTextByKeys(dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")), type))
                     return;
-                PalimorTest::typeValue(name, typed);
+                // The folder browsed to, then the name typed.
+                files->setDirectory(reports.path());
+                PalimorTest::typeValue(name, QFileInfo(typed).fileName());
                 answered = true;
             };
             page->ui.btnSaveReport->click();
+            if (!answered || answers.seen != QStringList{QStringLiteral("QFileDialog")})
+                qWarning("save report: answered %d, dialogs seen: %s", answered, qPrintable(answers.seen.join(QStringLiteral(" | "))));
             return answered && answers.seen == QStringList{QStringLiteral("QFileDialog")};
         };
         QVERIFY(saveReport(QStringLiteral("HTML (*.html)")));

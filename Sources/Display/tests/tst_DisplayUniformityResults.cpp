@@ -13,6 +13,7 @@
 #include "UVPrimeColorValue.h"
 #include "WorkspaceUtilities.h"
 #include "XYZColorValue.h"
+#include "ModalToAnswer.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -90,7 +91,7 @@ public:
     MessageBoxWatch()
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            auto* box = qobject_cast<QMessageBox*>(PalimorTest::modalToAnswer());
             if (box && !m_seen.contains(box)) {
                 m_seen.insert(box);
                 ++count;

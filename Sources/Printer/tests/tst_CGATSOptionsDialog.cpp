@@ -1,3 +1,5 @@
+#include "ModalToAnswer.h"
+
 #include <AppLayout.h>
 #include <CGATSOptionsDialog.h>
 #include <CGATSWrapper.h>
@@ -352,7 +354,7 @@ void tst_CGATSOptionsDialog::customSaveAsksForOptions()
     bool accept = false;
     QTimer answer;
     connect(&answer, &QTimer::timeout, this, [&accept] {
-        auto* dialog = qobject_cast<CGATSOptionsDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<CGATSOptionsDialog*>(PalimorTest::modalToAnswer());
         if (!dialog)
             return;
         dialog->_commaRadioButton->click();

@@ -1,3 +1,5 @@
+#include "ModalToAnswer.h"
+
 #include <CmykColorValue.h>
 #include <FileUtilities.h>
 #include <LabColorValue.h>
@@ -75,7 +77,7 @@ void tst_TabDelimitedFile::initTestCase()
 {
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, [this] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        if (auto* dialog = qobject_cast<QDialog*>(PalimorTest::modalToAnswer())) {
             ++m_dialogsShown;
             dialog->accept();
         }

@@ -4,6 +4,7 @@
 #include "CxfWrapper.h"
 #include "PatchVec.h"
 #include "TestEnvironment.h"
+#include "ModalToAnswer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -210,14 +211,14 @@ private:
     void watchDialog(std::function<void(QDialog*)> action)
     {
         const int generation = m_generation;
-        QTimer::singleShot(0, this, [this, action, generation]() { handleDialog(action, 50, generation); });
+        QTimer::singleShot(0, this, [this, action, generation]() { handleDialog(action, 500, generation); });
     }
 
     void handleDialog(std::function<void(QDialog*)> action, int attempts, int generation)
     {
         if (generation != m_generation)
             return;
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<QDialog*>(PalimorTest::modalToAnswer());
         if (!dialog) {
             if (attempts > 0)
                 QTimer::singleShot(10, this, [=]() { handleDialog(action, attempts - 1, generation); });

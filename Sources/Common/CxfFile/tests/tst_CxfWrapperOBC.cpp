@@ -4,6 +4,7 @@
 #include "PrinterQAInfo.h"
 #include "TestChartInfo.h"
 #include "TestEnvironment.h"
+#include "ModalToAnswer.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -133,7 +134,7 @@ private slots:
             CxfWrapper::getInstance()->serializeOBCDataToCxf(chart, nullptr, measuredPatches(2, 9), {});
         QVERIFY(!text.isEmpty());
         int dialogs = 0;
-        rejectNextDialog(dialogs, 50);
+        rejectNextDialog(dialogs, 500);
         Quvx::PatchList_t measured, grays;
         QMap<QString, QString> attributes{{QStringLiteral("kept"), QStringLiteral("1")}};
         eDeviceCalibrationStandard standard = KOVA;
@@ -218,7 +219,7 @@ private:
     void rejectNextDialog(int& dialogs, int attempts)
     {
         QTimer::singleShot(10, this, [this, &dialogs, attempts] {
-            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            if (auto* dialog = qobject_cast<QDialog*>(PalimorTest::modalToAnswer())) {
                 ++dialogs;
                 dialog->reject();
             } else if (attempts > 0) {

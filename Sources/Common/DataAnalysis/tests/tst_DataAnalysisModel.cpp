@@ -7,6 +7,7 @@
 #include "TestEnvironment.h"
 #include "WorkFlow.h"
 #include "WorkflowModel.h"
+#include "ModalToAnswer.h"
 
 #include <QFile>
 #include <QMessageBox>
@@ -87,7 +88,7 @@ struct MessageCatcher : QObject
     MessageCatcher()
     {
         connect(&timer, &QTimer::timeout, this, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
+            QWidget* modal = PalimorTest::modalToAnswer();
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 titles << box->windowTitle();
                 texts << box->text();

@@ -22,6 +22,7 @@
 #include "TestChartInfo.h"
 #include "TestEnvironment.h"
 #include "WorkflowModel.h"
+#include "ModalToAnswer.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -60,7 +61,7 @@ struct MessageCatcher : QObject
     MessageCatcher()
     {
         connect(&timer, &QTimer::timeout, this, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
+            QWidget* modal = PalimorTest::modalToAnswer();
             if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 texts << box->text();
                 box->done(QMessageBox::Ok);
@@ -187,6 +188,8 @@ private slots:
     void japanColorWedgeRows();
     void saveDataAnalysisReport();
     void saveQAReport();
+    void reportTakesTheTableOfItsEnd_data();
+    void reportTakesTheTableOfItsEnd();
     void displayQARun();
     void addToTrend_data();
     void addToTrend();
@@ -1203,6 +1206,49 @@ void TestDataAnalysisView::saveQAReport()
     QFile::remove(chosen);
     m_page->on_btnSaveReport_clicked();
     QVERIFY(!QFile::exists(chosen));
+}
+
+void TestDataAnalysisView::reportTakesTheTableOfItsEnd_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("data analysis") << 0;
+    QTest::newRow("QA report") << 1;
+}
+
+// A comparison that ends while the save dialog is open replaces the table
+// (and deletes the old one): the report holds the new table's rows.
+void TestDataAnalysisView::reportTakesTheTableOfItsEnd()
+{
+    QFETCH(int, mode);
+    WorkflowModel::setWorkflowType(mode == 0 ? eWorkflowType::DataAnalysis : eWorkflowType::PrinterQA, -1);
+    QADataReportWriter::setApplicationPages(mode == 1 ? m_page.get() : nullptr, mode == 0 ? m_page.get() : nullptr);
+    QTemporaryDir dir;
+    m_page->setReportMode(mode);
+    if (mode == 1) {
+        m_qa.controlWedgeType = 8;
+        m_page->selectCriteriaByWedgeType();
+    } else {
+        m_page->selectDisplayQualityCriteria();
+    }
+    compare({1, 2, 3});
+    const QAbstractItemModel* before = m_page->ui._measurementDetailControl->detailModel;
+    MessageCatcher catcher;
+    const QString chosen = dir.filePath(QStringLiteral("report.html"));
+    catcher.onDialog = [&](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+            compare(range(1, 7));
+            files->selectNameFilter(QStringLiteral("HTML (*.html)"));
+            files->selectFile(chosen);
+        }
+    };
+    m_page->on_btnSaveReport_clicked();
+    QVERIFY(m_page->ui._measurementDetailControl->detailModel != before);
+    QFile html(chosen);
+    QVERIFY2(html.open(QIODevice::ReadOnly), qPrintable(catcher.texts.join(QLatin1Char('|'))));
+    const QString text = QString::fromUtf8(html.readAll());
+    QCOMPARE(text.count(QStringLiteral("<td class=\"wr\">")), 7);
+    QVERIFY(catcher.texts.isEmpty());
+    QADataReportWriter::setApplicationPages(nullptr, nullptr);
 }
 
 // A display QA run is compared under the Display Quality set in a grid
