@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QPixmap>
+#include <QPointer>
 #include <WholeFileSettings.h>
 
 #include <memory>
@@ -69,7 +70,11 @@ int ConfirmationMessage::exec()
     int answer = 0;
     if (storedAnswer(answer))
         return answer;
+    // Its owner may delete the box while it is up: nothing of it is read then.
+    const QPointer<ConfirmationMessage> self(this);
     const int result = QMessageBox::exec();
+    if (!self)
+        return result;
     QAbstractButton* pressed = clickedButton();
     if (m_checkBox->isChecked() && pressed && buttonRole(pressed) != QMessageBox::RejectRole)
         storeAnswer(result);

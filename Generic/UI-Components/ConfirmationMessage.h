@@ -21,6 +21,7 @@ public:
     ConfirmationMessage(const QString& text, const QString& detailText, QWidget* parent,
                         QMessageBox::StandardButtons buttons);
 
+    // A box deleted while it is up returns Rejected and stores nothing.
     int exec() override;
     // True while no answer is stored for this message.
     bool isChoicePending() const;

@@ -3,9 +3,14 @@
 #include "ModalToAnswer.h"
 
 #include <QCheckBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
+
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -30,6 +35,28 @@ struct Answerer
             box->checkBox()->setChecked(tick);
             box->button(button)->click();
         });
+    }
+};
+
+// Takes freed blocks of one size back and fills them, as the program's next
+// allocations would: whatever reads an object after it was deleted then reads
+// garbage instead of the values it had. The blocks go with the holder.
+struct FreedMemoryReuse
+{
+    std::vector<void*> blocks;
+
+    void take(std::size_t size, int count = 32)
+    {
+        for (int i = 0; i < count; ++i) {
+            void* block = ::operator new(size);
+            std::memset(block, 0xA5, size);
+            blocks.push_back(block);
+        }
+    }
+    ~FreedMemoryReuse()
+    {
+        for (void* block : blocks)
+            ::operator delete(block);
     }
 };
 
@@ -135,6 +162,44 @@ private slots:
         answerer.answerNext(QMessageBox::Ok, false);
         QCOMPARE(message.exec(), int(QMessageBox::Ok));
         QCOMPARE(answerer.boxesShown, 1);
+    }
+
+    void deletedWhileUp_data()
+    {
+        QTest::addColumn<bool>("withWindow");
+        // The page that owns the box replaces or drops it.
+        QTest::newRow("by its owner") << false;
+        // The box goes with the window it belongs to.
+        QTest::newRow("with its window") << true;
+    }
+
+    // A box that goes while the user still has it up is no answer: its run
+    // ends as rejected and stores nothing, whatever its check box showed.
+    void deletedWhileUp()
+    {
+        QFETCH(bool, withWindow);
+        const QString text = QString("A box that goes while up %1").arg(withWindow);
+        auto window = std::make_unique<QWidget>();
+        QPointer<ConfirmationMessage> message =
+            new ConfirmationMessage(QMessageBox::Question, "Tintora", text, "Do not show again",
+                                    QMessageBox::Yes | QMessageBox::No, withWindow ? window.get() : nullptr);
+        message->checkBox()->setChecked(true);
+        bool shown = false;
+        FreedMemoryReuse reuse;
+        // Up for a moment, as for a user reading it, before it goes.
+        QTimer::singleShot(300, [&] {
+            shown = message && message->isVisible();
+            if (withWindow)
+                window.reset();
+            else
+                delete message.data();
+            reuse.take(sizeof(ConfirmationMessage));
+            reuse.take(sizeof(QCheckBox));
+        });
+        QCOMPARE(message->exec(), int(QDialog::Rejected));
+        QVERIFY(shown);
+        QVERIFY(!message);
+        QVERIFY(!storedAnswer(text).isValid());
     }
 
     void damagedAnswerAsksAgain()
