@@ -209,6 +209,7 @@ private:
     void startEditor();
     void startLoadTool();
     void connectThrough(QWidget* page, const char* slot, const DisplayInfo& chosen);
+    void editOnPreset(AdvancedEditorView& page);
 
     PageController* m_controller = nullptr;
 };
@@ -365,18 +366,26 @@ void tst_CalibrationToolPages::editorWithoutFeatureSupport()
     QVERIFY(!page.form().cbxCalPreset->isEnabled());
 }
 
-void tst_CalibrationToolPages::editorPresetsAndSliders()
+// Starts the editor, shows its page on the display and picks preset 2,
+// whose gains come back.
+void tst_CalibrationToolPages::editOnPreset(AdvancedEditorView& page)
 {
     startEditor();
-    AdvancedEditorView page(nullptr);
     page.show();
     connectThrough(&page, "on_displaySelectorWidget2_displaySelected", display("TG1640", 0, "T16000000001"));
-    AdvancedEditorForm& form = page.form();
-    QTRY_VERIFY(form.cbxCalPreset->isEnabled());
-
-    // A preset whose gains come back fills the sliders and enables editing.
+    QTRY_VERIFY(page.form().cbxCalPreset->isEnabled());
     m_controller->gains = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 0, 5};
     QVERIFY(QMetaObject::invokeMethod(&page, "on_cbxCalPreset_activated", Q_ARG(int, 2)));
+}
+
+void tst_CalibrationToolPages::editorPresetsAndSliders()
+{
+    AdvancedEditorView page(nullptr);
+    // A preset whose gains come back fills the sliders and enables editing.
+    editOnPreset(page);
+    if (QTest::currentTestFailed())
+        return;
+    AdvancedEditorForm& form = page.form();
     QTRY_COMPARE(form.stackedWidget->currentIndex(), 2);
     QCOMPARE(m_controller->presetsSent, 1);
     QCOMPARE(DisplayProfileOptionsInfo::getInstance()->calibrationPreset(), 2);
@@ -429,15 +438,11 @@ void tst_CalibrationToolPages::editorPresetsAndSliders()
 // twelve gains still reach the display, each as it was asked for.
 void tst_CalibrationToolPages::editorDefaultsOutliveTheWorkflow()
 {
-    startEditor();
     AdvancedEditorView page(nullptr);
-    page.show();
-    connectThrough(&page, "on_displaySelectorWidget2_displaySelected", display("TG1640", 0, "T16000000001"));
-    AdvancedEditorForm& form = page.form();
-    QTRY_VERIFY(form.cbxCalPreset->isEnabled());
-    m_controller->gains = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 0, 5};
-    QVERIFY(QMetaObject::invokeMethod(&page, "on_cbxCalPreset_activated", Q_ARG(int, 2)));
-    QTRY_VERIFY(form.btnSetDefaultValues->isEnabled());
+    editOnPreset(page);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY(page.form().btnSetDefaultValues->isEnabled());
     m_controller->gainsSent.clear();
 
     const int pauseWas = AdvancedEditorWorkflow::commandPauseMs;
@@ -450,7 +455,7 @@ void tst_CalibrationToolPages::editorDefaultsOutliveTheWorkflow()
         startLoadTool();
     });
     switchWorkflow.start(300);
-    QTest::mouseClick(form.btnSetDefaultValues, Qt::LeftButton);
+    QTest::mouseClick(page.form().btnSetDefaultValues, Qt::LeftButton);
     AdvancedEditorWorkflow::commandPauseMs = pauseWas;
 
     QVERIFY2(sentWhenSwitched > 0 && sentWhenSwitched < 12, qPrintable(QString::number(sentWhenSwitched)));
@@ -459,7 +464,7 @@ void tst_CalibrationToolPages::editorDefaultsOutliveTheWorkflow()
     for (int axis = 0; axis < 6; ++axis)
         expected << QStringLiteral("hue %1 50").arg(axis) << QStringLiteral("saturation %1 50").arg(axis);
     QCOMPARE(m_controller->gainsSent, expected);
-    QCOMPARE(form.tssHueRed->data(), 50.f);
+    QCOMPARE(page.form().tssHueRed->data(), 50.f);
 }
 
 void tst_CalibrationToolPages::editorHidingEndsEditing()
