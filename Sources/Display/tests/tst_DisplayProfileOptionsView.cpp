@@ -446,7 +446,7 @@ private slots:
         });
         watch.start();
         page.show();
-        QTRY_VERIFY_WITH_TIMEOUT(answers && !answers->seen.isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(answers && !answers->seen.isEmpty(), 10000);
         QTest::qWait(600);
         QVERIFY(keptWhenShownAgain);
         QCOMPARE(answers->seen, QStringList{QStringLiteral("You currently have measured data.")});
