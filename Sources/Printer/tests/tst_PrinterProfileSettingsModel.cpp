@@ -15,6 +15,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <memory>
 #include <vector>
 
@@ -87,6 +89,7 @@ private slots:
     void profileWithoutSettingsIsRefusedQuietly();
     void measurementConditionsOfTheChart();
     void correctedMeasurementsNeedM0M2AndGrayChart();
+    void previewNeedsAnExistingPicture_data();
     void previewNeedsAnExistingPicture();
 
 private:
@@ -517,9 +520,29 @@ void tst_PrinterProfileSettingsModel::correctedMeasurementsNeedM0M2AndGrayChart(
     QVERIFY(!corrected.first().measuredColor(ILLUMINATION_M0, value));
 }
 
+void tst_PrinterProfileSettingsModel::previewNeedsAnExistingPicture_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("missing") << "missing" << "File not found: ";
+    QTest::newRow("FIFO") << "fifo" << "Not a regular file: ";
+    QTest::newRow("folder") << "folder" << "Not a regular file: ";
+}
+
+// A FIFO kept the engine's read waiting for a writer for ever.
 void tst_PrinterProfileSettingsModel::previewNeedsAnExistingPicture()
 {
-    QVERIFY(!m_model->loadPreviewImage(PalimorTest::homeDir() + QStringLiteral("/none.tif")));
+    QFETCH(QString, kind);
+    QFETCH(QString, logged);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("picture.tif"));
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(path));
+    const QString before = PalimorTest::mainLogText();
+    QVERIFY(!m_model->loadPreviewImage(path));
+    QVERIFY(PalimorTest::mainLogText().mid(before.size()).contains(logged + path));
 }
 
 PALIMOR_TEST_MAIN(tst_PrinterProfileSettingsModel)

@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <sys/stat.h>
 
 // The scan file (resolution, compression, pixels, crop marks, turning,
 // saving) and the sampling of patch colours inside four crop corners.
@@ -59,6 +60,8 @@ private slots:
     void otherTiffLayoutsAreRead_data();
     void otherTiffLayoutsAreRead();
     void damagedFileHasNoImage();
+    void whatIsNoRegularFileHasNoImage_data();
+    void whatIsNoRegularFileHasNoImage();
     void quarterTurnAndCanvasOfOtherAngles();
     void turnedImageIsSavedAndReadAgain();
     void cropMarksFoundInTheirRegions();
@@ -212,6 +215,37 @@ void TestScanImageAccess::damagedFileHasNoImage()
     QVERIFY(missing.isCompressed());
     double x = 0, y = 0;
     QVERIFY(!missing.getResolution(x, y));
+}
+
+void TestScanImageAccess::whatIsNoRegularFileHasNoImage_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("device") << "device";
+}
+
+// A FIFO kept the TIFF reader (and Qt's, after it) waiting for a writer for ever.
+void TestScanImageAccess::whatIsNoRegularFileHasNoImage()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QString path = dir.filePath("scan.tif");
+    if (kind == "fifo")
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == "folder")
+        QVERIFY(QDir().mkpath(path));
+    else
+        path = "/dev/zero";
+    const int logBefore = scannerLogText().size();
+    ImageProcessor image(path);
+    QCOMPARE(image.width(), 0);
+    const QString log = scannerLogText().mid(logBefore);
+    QVERIFY2(log.contains("Not a regular file: " + path) && log.contains("Image source is NULL."), qPrintable(log));
+    ImageFile::Pixels pixels;
+    ImageFile::Properties properties;
+    QCOMPARE(ImageFile::readTiff(QFile::encodeName(path).toStdString(), pixels, properties),
+             ImageFile::ReadResult::NoSource);
 }
 
 void TestScanImageAccess::quarterTurnAndCanvasOfOtherAngles()
