@@ -1,9 +1,8 @@
 #include "ImageTestSupport.h"
+#include "NoRegularFile.h"
 
-#include <QDir>
 #include <QTemporaryDir>
 
-#include <sys/stat.h>
 #include <zlib.h>
 
 // Pictures: loading TIFF, PNG and JPEG with their profiles, the image
@@ -324,33 +323,23 @@ private slots:
     // a device is no file either.
     void whatIsNoRegularFileIsRefusedAtOnce_data()
     {
-        QTest::addColumn<bool>("picture");
-        QTest::addColumn<QString>("kind");
-        for (const bool picture : {false, true}) {
-            for (const char* kind : {"fifo", "folder", "device"}) {
-                QTest::addRow("%s as %s", kind, picture ? "picture" : "ICC profile") << picture << QString(kind);
-            }
-        }
+        PalimorTest::addNoRegularFileRows();
     }
 
     void whatIsNoRegularFileIsRefusedAtOnce()
     {
-        QFETCH(bool, picture);
         QFETCH(QString, kind);
         QTemporaryDir scratch;
-        QString path = scratch.filePath(picture ? "picture.png" : "profile.icc");
-        if (kind == "fifo")
-            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        else if (kind == "folder")
-            QVERIFY(QDir().mkpath(path));
-        else
-            path = "/dev/zero";
-        KZRStatus status = -1;
-        if (picture)
-            QVERIFY(!loadImage(path, &status));
-        else
-            QVERIFY(!EngineTest::openProfile(path, &status));
-        QCOMPARE(status, KZR_FILE_OPEN_ERROR);
+        for (const bool picture : {false, true}) {
+            const QString path = PalimorTest::noRegularFile(scratch, picture ? "picture.png" : "profile.icc", kind);
+            QVERIFY(!path.isEmpty());
+            KZRStatus status = -1;
+            if (picture)
+                QVERIFY(!loadImage(path, &status));
+            else
+                QVERIFY(!EngineTest::openProfile(path, &status));
+            QCOMPARE(status, KZR_FILE_OPEN_ERROR);
+        }
     }
 
     void refusals()

@@ -1,6 +1,7 @@
 #include "CgatsTestSupport.h"
 
 #include <Logger.h>
+#include <NoRegularFile.h>
 #include <Patch.h>
 #include <TestChartInfo.h>
 #include <TestEnvironment.h>
@@ -8,8 +9,6 @@
 #include <XMLChromabinFile.h>
 
 #include <QtTest>
-
-#include <sys/stat.h>
 
 using namespace CgatsTest;
 
@@ -329,23 +328,15 @@ void tst_XMLChromabinFile::failedLoadKeepsStartingChart()
 // device is no chart either.
 void tst_XMLChromabinFile::refusesWhatIsNoRegularFile_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("FIFO") << "fifo";
-    QTest::newRow("folder") << "folder";
-    QTest::newRow("device") << "device";
+    PalimorTest::addNoRegularFileRows();
 }
 
 void tst_XMLChromabinFile::refusesWhatIsNoRegularFile()
 {
     QFETCH(QString, kind);
     QTemporaryDir dir;
-    QString path = dir.filePath("chart.xml");
-    if (kind == "fifo")
-        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else if (kind == "folder")
-        QVERIFY(QDir().mkpath(path));
-    else
-        path = "/dev/zero";
+    const QString path = PalimorTest::noRegularFile(dir, "chart.xml", kind);
+    QVERIFY(!path.isEmpty());
     const int logBefore = mainLogText().size();
     XMLChromabinFile reader(TestChartInfo(), Logger::mainLog());
     QVERIFY(!reader.load(path));

@@ -3,6 +3,7 @@
 #include <CxfWrapper.h>
 #include <LogText.h>
 #include <MeasuredColorValue.h>
+#include <NoRegularFile.h>
 #include <OBCInfo.h>
 #include <PlusNColor.h>
 #include <PrinterProfileSettingsModel.h>
@@ -14,8 +15,6 @@
 #include <WorkflowSettings.h>
 
 #include <QtTest>
-
-#include <sys/stat.h>
 
 #include <memory>
 #include <vector>
@@ -522,24 +521,20 @@ void tst_PrinterProfileSettingsModel::correctedMeasurementsNeedM0M2AndGrayChart(
 
 void tst_PrinterProfileSettingsModel::previewNeedsAnExistingPicture_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("logged");
-    QTest::newRow("missing") << "missing" << "File not found: ";
-    QTest::newRow("FIFO") << "fifo" << "Not a regular file: ";
-    QTest::newRow("folder") << "folder" << "Not a regular file: ";
+    PalimorTest::addNoRegularFileRows();
+    QTest::newRow("missing") << "missing";
 }
 
 // A FIFO kept the engine's read waiting for a writer for ever.
 void tst_PrinterProfileSettingsModel::previewNeedsAnExistingPicture()
 {
     QFETCH(QString, kind);
-    QFETCH(QString, logged);
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("picture.tif"));
-    if (kind == QLatin1String("fifo"))
-        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else if (kind == QLatin1String("folder"))
-        QVERIFY(QDir().mkpath(path));
+    const QString path = kind == QLatin1String("missing") ? folder.filePath(QStringLiteral("none.tif"))
+                                                          : PalimorTest::noRegularFile(folder, "picture.tif", kind);
+    QVERIFY(!path.isEmpty());
+    const QString logged = kind == QLatin1String("missing") ? QStringLiteral("File not found: ")
+                                                            : QStringLiteral("Not a regular file: ");
     const QString before = PalimorTest::mainLogText();
     QVERIFY(!m_model->loadPreviewImage(path));
     QVERIFY(PalimorTest::mainLogText().mid(before.size()).contains(logged + path));

@@ -1,5 +1,6 @@
 #include "ImagePatchesColorExtractor.h"
 #include "ImageProcessor.h"
+#include "NoRegularFile.h"
 #include "SamplingGrid.h"
 #include "ScannerTestSupport.h"
 #include "TestEnvironment.h"
@@ -9,7 +10,6 @@
 #include <QtTest>
 
 #include <cmath>
-#include <sys/stat.h>
 
 // The scan file (resolution, compression, pixels, crop marks, turning,
 // saving) and the sampling of patch colours inside four crop corners.
@@ -219,10 +219,7 @@ void TestScanImageAccess::damagedFileHasNoImage()
 
 void TestScanImageAccess::whatIsNoRegularFileHasNoImage_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("FIFO") << "fifo";
-    QTest::newRow("folder") << "folder";
-    QTest::newRow("device") << "device";
+    PalimorTest::addNoRegularFileRows();
 }
 
 // A FIFO kept the TIFF reader (and Qt's, after it) waiting for a writer for ever.
@@ -230,13 +227,8 @@ void TestScanImageAccess::whatIsNoRegularFileHasNoImage()
 {
     QFETCH(QString, kind);
     QTemporaryDir dir;
-    QString path = dir.filePath("scan.tif");
-    if (kind == "fifo")
-        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    else if (kind == "folder")
-        QVERIFY(QDir().mkpath(path));
-    else
-        path = "/dev/zero";
+    const QString path = PalimorTest::noRegularFile(dir, "scan.tif", kind);
+    QVERIFY(!path.isEmpty());
     const int logBefore = scannerLogText().size();
     ImageProcessor image(path);
     QCOMPARE(image.width(), 0);
