@@ -141,17 +141,18 @@ private slots:
         QTest::addColumn<QString>("message");
         const QByteArray sound = documentWith({cmykPlusN(1)});
         QTest::newRow("sound") << sound << "";
-        QString attributes;
+        QByteArray attributes;
+        attributes.reserve(12000000);
         for (int i = 0; i < 1000000; ++i)
-            attributes += QStringLiteral(" a%1=\"\"").arg(i);
+            attributes.append(" a").append(QByteArray::number(i)).append("=\"\"");
         QTest::newRow("300 attributes on an object")
-            << QByteArray(sound).replace("<Object ", "<Object" + attributes.left(attributes.indexOf(" a300=")).toUtf8() + " ")
+            << QByteArray(sound).replace("<Object ", "<Object" + attributes.left(attributes.indexOf(" a300=")) + " ")
             << "more than 256 attributes";
         QTest::newRow("30000 levels under Resources")
             << QByteArray(sound).replace("<Resources>", "<Resources>" + QByteArray("<Deep>").repeated(30000)
                                                              + QByteArray("</Deep>").repeated(30000))
             << "elements nested deeper than 256 levels";
-        QTest::newRow("10^6 attributes on the root") << QByteArray(sound).replace("<CxF ", "<CxF" + attributes.toUtf8() + " ")
+        QTest::newRow("10^6 attributes on the root") << QByteArray(sound).replace("<CxF ", "<CxF" + attributes + " ")
                                                      << "line 1: an element with more than 256 attributes";
     }
 
