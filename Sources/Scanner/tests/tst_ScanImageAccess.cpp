@@ -1,5 +1,6 @@
 #include "ImagePatchesColorExtractor.h"
 #include "ImageProcessor.h"
+#include "NoRegularFile.h"
 #include "SamplingGrid.h"
 #include "ScannerTestSupport.h"
 #include "TestEnvironment.h"
@@ -59,6 +60,8 @@ private slots:
     void otherTiffLayoutsAreRead_data();
     void otherTiffLayoutsAreRead();
     void damagedFileHasNoImage();
+    void whatIsNoRegularFileHasNoImage_data();
+    void whatIsNoRegularFileHasNoImage();
     void quarterTurnAndCanvasOfOtherAngles();
     void turnedImageIsSavedAndReadAgain();
     void cropMarksFoundInTheirRegions();
@@ -212,6 +215,29 @@ void TestScanImageAccess::damagedFileHasNoImage()
     QVERIFY(missing.isCompressed());
     double x = 0, y = 0;
     QVERIFY(!missing.getResolution(x, y));
+}
+
+void TestScanImageAccess::whatIsNoRegularFileHasNoImage_data()
+{
+    PalimorTest::addNoRegularFileRows();
+}
+
+// A FIFO kept the TIFF reader (and Qt's, after it) waiting for a writer for ever.
+void TestScanImageAccess::whatIsNoRegularFileHasNoImage()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = PalimorTest::noRegularFile(dir, "scan.tif", kind);
+    QVERIFY(!path.isEmpty());
+    const int logBefore = scannerLogText().size();
+    ImageProcessor image(path);
+    QCOMPARE(image.width(), 0);
+    const QString log = scannerLogText().mid(logBefore);
+    QVERIFY2(log.contains("Not a regular file: " + path) && log.contains("Image source is NULL."), qPrintable(log));
+    ImageFile::Pixels pixels;
+    ImageFile::Properties properties;
+    QCOMPARE(ImageFile::readTiff(QFile::encodeName(path).toStdString(), pixels, properties),
+             ImageFile::ReadResult::NoSource);
 }
 
 void TestScanImageAccess::quarterTurnAndCanvasOfOtherAngles()

@@ -39,10 +39,17 @@ std::string folderOf(const std::string& path)
 
 std::vector<std::uint8_t> readWholeFile(const std::string& path)
 {
-    File file(std::fopen(path.c_str(), "rb"));
-    failUnless(bool(file), KZR_FILE_OPEN_ERROR);
+    // Opened without waiting: opening a FIFO for reading would wait for a
+    // writer for ever. Anything but a regular file is refused before a read.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    failUnless(descriptor >= 0, KZR_FILE_OPEN_ERROR);
+    File file(fdopen(descriptor, "rb"));
+    if (!file) {
+        close(descriptor);
+        fail(KZR_FILE_OPEN_ERROR);
+    }
     struct stat info {};
-    failUnless(fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode), KZR_FILE_OPEN_ERROR);
+    failUnless(fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode), KZR_FILE_OPEN_ERROR);
     failUnless(info.st_size <= MaximumProfileSize, KZR_INVALID_FILE_FORMAT);
     std::vector<std::uint8_t> bytes(static_cast<size_t>(info.st_size));
     if (!bytes.empty())
