@@ -1,5 +1,6 @@
 #include "ImageFile.h"
 
+#include <WholeFileTemporary.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <tiffio.h>
@@ -10,7 +11,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <random>
 
 namespace ImageFile {
 
@@ -178,11 +178,12 @@ bool writeTiff(const std::string& path, const Pixels& pixels, const Properties& 
 {
     if (pixels.isEmpty())
         return false;
-    std::random_device random;
-    const std::string temporary = path + ".part" + std::to_string(random() % 1000000);
+    WholeFile::Temporary temporary(path);
+    if (!temporary.isOpen())
+        return false;
     bool ok = false;
     {
-        TiffFile tiff = openTiff(temporary, "w");
+        TiffFile tiff = openTiff(temporary.path(), "w");
         if (!tiff)
             return false;
         TIFF* t = tiff.get();
@@ -208,12 +209,10 @@ bool writeTiff(const std::string& path, const Pixels& pixels, const Properties& 
                             3 * size_t(bytes));
             ok = TIFFWriteScanline(t, line.data(), uint32_t(y), 0) >= 0;
         }
+        // The flush writes the last strip and the directory: everything that is left to write.
         ok = ok && TIFFFlush(t);
     }
-    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0)
-        return true;
-    std::remove(temporary.c_str());
-    return false;
+    return ok && temporary.commit();
 }
 
 Pixels rotated(const Pixels& source, double degrees)

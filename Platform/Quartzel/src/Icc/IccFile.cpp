@@ -2,6 +2,8 @@
 
 #include "../Objects/Failure.h"
 
+#include <WholeFileTemporary.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -25,14 +27,6 @@ constexpr std::uint64_t TagEntrySize = 12;
 std::uint64_t bigEndian32(const std::uint8_t* data)
 {
     return std::uint64_t(data[0]) << 24 | std::uint64_t(data[1]) << 16 | std::uint64_t(data[2]) << 8 | data[3];
-}
-
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }
@@ -59,30 +53,10 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path)
 
 void writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
-    std::string temporary = folderOf(path) + "/.quartzel-XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    failUnless(descriptor >= 0, KZR_FILE_CREATE_ERROR);
-    fchmod(descriptor, 0644);
-    File file(fdopen(descriptor, "wb"));
-    if (!file) {
-        close(descriptor);
-        unlink(temporary.c_str());
-        fail(KZR_FILE_CREATE_ERROR);
-    }
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size()
-        && std::fflush(file.get()) == 0 && fsync(fileno(file.get())) == 0;
-    int error = written ? 0 : errno;
-    if (std::fclose(file.release()) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        written = false;
-        error = errno;
-    }
-    if (!written) {
-        unlink(temporary.c_str());
-        fail(error == ENOSPC ? KZR_DISK_FULL : KZR_FILE_WRITE_ERROR);
+    WholeFile::Failure failure;
+    if (!WholeFile::replace(path, bytes.data(), bytes.size(), &failure)) {
+        failUnless(failure.step != WholeFile::Failure::Open, KZR_FILE_CREATE_ERROR);
+        fail(failure.error == ENOSPC ? KZR_DISK_FULL : KZR_FILE_WRITE_ERROR);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "QualityStandards.h"
 #include "XYZColorValue.h"
 #include "Exception.h"
+#include "FileSizeLimit.h"
 #include "ReferenceQASettingsModel.h"
 #include "RgbColorValue.h"
 #include "StandardCriteria.h"
@@ -187,6 +188,8 @@ private slots:
     void displayQAInformationRows();
     void japanColorWedgeRows();
     void saveDataAnalysisReport();
+    void fullDiskKeepsTheOldReport_data();
+    void fullDiskKeepsTheOldReport();
     void saveQAReport();
     void reportTakesTheTableOfItsEnd_data();
     void reportTakesTheTableOfItsEnd();
@@ -1156,6 +1159,63 @@ void TestDataAnalysisView::saveDataAnalysisReport()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
              (QStringList{"keep.html", "keep.pdf", "report.html", "second.pdf", "typed.html"}));
     QVERIFY(catcher.texts.isEmpty());
+    QADataReportWriter::setApplicationPages(nullptr, nullptr);
+}
+
+// A disk that fills up at each point of the new report: the old report stays
+// as it was, the failure is shown, nothing is left beside it.
+void TestDataAnalysisView::fullDiskKeepsTheOldReport_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("room");
+    for (const QString filter : {QStringLiteral("HTML (*.html)"), QStringLiteral("PDF (*.pdf)")}) {
+        for (const PalimorTest::Room& room : PalimorTest::Rooms)
+            QTest::newRow(qPrintable(filter.section(QLatin1Char(' '), 0, 0) + QStringLiteral(", ") + QLatin1String(room.name)))
+                << filter << room.percent;
+    }
+}
+
+void TestDataAnalysisView::fullDiskKeepsTheOldReport()
+{
+    QFETCH(QString, filter);
+    QFETCH(int, room);
+    WorkflowModel::setWorkflowType(eWorkflowType::DataAnalysis, -1);
+    QADataReportWriter::setApplicationPages(nullptr, m_page.get());
+    QTemporaryDir dir;
+    m_page->setReportMode(0);
+    m_page->selectDisplayQualityCriteria();
+    compare({1, 2, 3});
+    const QString extension = filter.startsWith(QLatin1String("PDF")) ? QStringLiteral(".pdf") : QStringLiteral(".html");
+    const QString scratch = dir.filePath(QStringLiteral("scratch") + extension);
+    const QString chosen = dir.filePath(QStringLiteral("report") + extension);
+    QString target = scratch;
+    MessageCatcher catcher;
+    catcher.onDialog = [&](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+            files->setOption(QFileDialog::DontConfirmOverwrite);
+            files->selectNameFilter(filter);
+            files->selectFile(target);
+        }
+    };
+    m_page->on_btnSaveReport_clicked();
+    const qint64 newSize = QFileInfo(scratch).size();
+    QVERIFY(newSize > 1000);
+    QVERIFY(QFile::remove(scratch));
+
+    const QByteArray old("the report as it was\n");
+    QFile file(chosen);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+    file.close();
+    target = chosen;
+    {
+        const PalimorTest::FileSizeLimit full(PalimorTest::limitFor(newSize, room));
+        m_page->on_btnSaveReport_clicked();
+    }
+    QCOMPARE(catcher.texts.size(), 1);
+    QVERIFY2(catcher.texts.first().contains(chosen), qPrintable(catcher.texts.first()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(chosen).fileName()});
     QADataReportWriter::setApplicationPages(nullptr, nullptr);
 }
 
