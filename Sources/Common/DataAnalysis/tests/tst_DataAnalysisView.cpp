@@ -40,6 +40,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QPrinter>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QAbstractTextDocumentLayout>
 #include <QtTest>
 
 #include <cmath>
@@ -271,6 +276,7 @@ private slots:
     void printQualityExportAsksFirst();
     void printLinesOfKnownPatches_data();
     void printLinesOfKnownPatches();
+    void printedSwatchesAreACentimetreWide();
 
 private:
     // Compares the model's sets as the Analyze button does, under ΔE 1976.
@@ -1522,6 +1528,55 @@ void TestDataAnalysisView::printLinesOfKnownPatches()
     stream.flush();
     QCOMPARE(summaryMeasured(html, test),
              QString::number(value, 'f', 2).replace(QLatin1Char('.'), QLocale::system().decimalPoint()));
+}
+
+// The swatches of the measurement table keep their centimetre when the
+// report is laid out for the PDF, which draws them from the HTML.
+void TestDataAnalysisView::printedSwatchesAreACentimetreWide()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::PrinterQA, -1);
+    m_qa.controlWedgeType = 0;
+    m_page->selectCriteriaByWedgeType();
+    m_page->_dataSetAReady = true;
+    m_page->_dataSetBReady = true;
+    fillKnownPatches(*m_model, false);
+    m_page->onSetDeltaEType(DeltaE1976);
+    m_page->onPerformDataAnalysis();
+    QString html;
+    QTextStream stream(&html);
+    QADataReportWriter writer(&stream);
+    writer.qaReport = true;
+    writer.criteria = m_page->_currentCriteria;
+    writer.colorMode = 2;
+    writer.plainHeaderStyle = true;
+    QADataReportWriter::setApplicationPages(m_page.get(), nullptr);
+    writer.writeReport(m_page->ui._measurementDetailControl->detailModel);
+    QADataReportWriter::setApplicationPages(nullptr, nullptr);
+    stream.flush();
+
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QTextDocument document;
+    document.setHtml(html);
+    document.setPageSize(printer.pageRect(QPrinter::DevicePixel).size());
+    const double centimetre = printer.resolution() / 2.54;
+    // The width of each swatch's colour, inside its padding.
+    QList<double> widths;
+    std::function<void(QTextFrame*)> visit = [&](QTextFrame* frame) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (table && table->rows() == 1 && table->columns() == 1
+            && table->cellAt(0, 0).format().background().style() != Qt::NoBrush)
+            widths << document.documentLayout()
+                          ->blockBoundingRect(table->cellAt(0, 0).firstCursorPosition().block())
+                          .width();
+        for (QTextFrame* child : frame->childFrames())
+            visit(child);
+    };
+    visit(document.rootFrame());
+    QCOMPARE(widths.size(), knownPatches.size());
+    for (double width : widths)
+        QVERIFY2(width >= 0.9 * centimetre, qPrintable(QStringLiteral("%1 of %2").arg(width).arg(centimetre)));
 }
 
 PALIMOR_TEST_MAIN(TestDataAnalysisView)
