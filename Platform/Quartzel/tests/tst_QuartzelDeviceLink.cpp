@@ -1110,8 +1110,6 @@ private slots:
                                     .arg(mostBlack).arg(off).arg(worst).arg(worstInput[0]).arg(worstInput[1])
                                     .arg(worstInput[2]).arg(worstInput[3]);
         qInfo("%s", qPrintable(figures));
-        QVERIFY2(overInk == 0 && overBlack == 0 && off == 0, qPrintable(figures));
-        QVERIFY2(mostInk > inkLimit - 10, qPrintable(figures)); // the limit lowers, it does not empty
 
         // A clean green of the source (at the edge of press B's gamut), as
         // LittleCMS prints it through the two profiles.
@@ -1125,6 +1123,8 @@ private slots:
                                    .arg(profilesGreen[0]).arg(profilesGreen[1]).arg(profilesGreen[2])
                                    .arg(profilesGreen[3]).arg(greenError);
         qInfo("%s", qPrintable(greens));
+        QVERIFY2(overInk == 0 && overBlack == 0 && off == 0, qPrintable(figures));
+        QVERIFY2(mostInk > inkLimit - 10, qPrintable(figures)); // the limit lowers, it does not empty
         if (compareGreen)
             QVERIFY2(greenError <= 1.0 && linkGreen[3] <= profilesGreen[3] + 2, qPrintable(greens));
     }
