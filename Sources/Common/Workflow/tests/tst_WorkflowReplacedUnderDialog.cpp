@@ -97,7 +97,7 @@ struct Replacing
 };
 
 enum Page { SettingsPage, SourcePage, LinkPage };
-enum Scene { MismatchDialog, LinkDocument, ChartColorSpace, ReferenceFileDialog, CgatsCondition };
+enum Scene { MismatchDialog, LinkDocument, ChartColorSpace, ReferenceFileDialog, CgatsCondition, TabDelimitedCondition };
 
 }
 
@@ -125,6 +125,12 @@ private slots:
         QFile file(m_cgats);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(cgatsWithoutCondition());
+        file.close();
+        // Two CMYK patches with L*a*b*, one per line.
+        m_tabDelimited = m_dir.filePath(QStringLiteral("reference tdt.txt"));
+        QFile tabs(m_tabDelimited);
+        QVERIFY(tabs.open(QIODevice::WriteOnly));
+        tabs.write("0\t0\t0\t0\t95\t0\t-2\n100\t0\t0\t0\t55\t-37\t-50\n");
     }
 
     void cleanupTestCase() { WorkFlow::createInstance(eWorkflowType::Unknown); }
@@ -207,6 +213,8 @@ private slots:
         QTest::newRow("reference import, file dialog") << int(ReferenceFileDialog) << "QFileDialog" << "QFileDialog";
         QTest::newRow("reference import, CGATS condition question")
             << int(CgatsCondition) << "SelectMeasurementConditionDialog" << "SelectMeasurementConditionDialog";
+        QTest::newRow("reference import, tab-delimited condition question")
+            << int(TabDelimitedCondition) << "SelectMeasurementConditionDialog" << "SelectMeasurementConditionDialog";
     }
 
     void workflowStopsWhenReplacedUnderItsDialog()
@@ -272,6 +280,10 @@ private slots:
             stopped = static_cast<MeasureReferenceChartWorkflow*>(first)->importReferenceFile(m_cgats)
                 == MeasureReferenceChartWorkflow::Cancelled;
             break;
+        case TabDelimitedCondition:
+            stopped = static_cast<MeasureReferenceChartWorkflow*>(first)->importTabDelimited(m_tabDelimited)
+                == MeasureReferenceChartWorkflow::Cancelled;
+            break;
         }
         QVERIFY(replaced.replace.ran());
         QVERIFY(replaced.old.isNull());
@@ -286,6 +298,7 @@ private:
     QString m_m1Profile;
     QString m_m2Profile;
     QString m_cgats;
+    QString m_tabDelimited;
 };
 
 PALIMOR_TEST_MAIN(tst_WorkflowReplacedUnderDialog)
