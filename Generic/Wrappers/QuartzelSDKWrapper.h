@@ -251,6 +251,9 @@ public:
     // The settings change only when every value could be read.
     bool populatePrinterProfileSettingsWithInkParams(QuvProfilePrinterParamsRef params, ProfileSettingsInfo& settings,
                                                      bool withWhitePoint);
+    // The total ink limit (percent) the parameters carry; -1 when they carry
+    // none or it cannot be read.
+    int printerParamsInkLimit(QuvProfilePrinterParamsRef params);
     // The parameters' view illuminant replaces the given one; none leaves it.
     bool populatePrinterProfileSettingsWithProfileParams(QuvProfilePrinterParamsRef params,
                                                          ViewingIlluminant& illuminant);

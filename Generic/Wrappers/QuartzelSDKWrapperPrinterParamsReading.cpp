@@ -215,6 +215,16 @@ int QuartzelSDKWrapper::inkCurveFromPoints(const double* amounts, const double* 
     return PrinterParamsTables::inkCurveFromPoints(amounts, positions, count);
 }
 
+int QuartzelSDKWrapper::printerParamsInkLimit(QuvProfilePrinterParamsRef params)
+{
+    int limit = -1;
+    guardedReading([&] {
+        limit = readInkLimit(params);
+        return true;
+    });
+    return limit;
+}
+
 bool QuartzelSDKWrapper::populatePrinterProfileSettingsWithInkParams(QuvProfilePrinterParamsRef params,
                                                                      ProfileSettingsInfo& settings,
                                                                      bool withWhitePoint)

@@ -1,8 +1,9 @@
 // Device-link builds between the simulator's two presses: the engine's link
 // (both presses modelled from their charts, gamut mapping, separation with
 // the output's black generation) for the Medium and Large table sizes of a
-// CMYK output, and LittleCMS's cmsTransform2DeviceLink of the same two
-// profiles at the same table size, for the ratio.
+// CMYK output and with the input's black preserved, and LittleCMS's
+// cmsTransform2DeviceLink of the same two profiles at the same table size,
+// for the ratio.
 
 #include "LinkTestSupport.h"
 
@@ -43,7 +44,9 @@ Presses& presses()
     return shared;
 }
 
-// state.range(0): grid points per input channel (17 Medium, 25 Large).
+// state.range(0): grid points per input channel (17 Medium, 25 Large);
+// state.range(1): the link type (black generation of the output, or the
+// input's black preserved).
 void engineLink(benchmark::State& state)
 {
     Presses& p = presses();
@@ -57,6 +60,7 @@ void engineLink(benchmark::State& state)
     request.inputProfile = p.profileA;
     request.outputProfile = p.profileB;
     request.grid = int(state.range(0));
+    request.type = int(state.range(1));
     const QString path = p.folder.filePath("engine.icc");
     for (auto _ : state) {
         const LinkParams params = linkParams(request);
@@ -97,7 +101,13 @@ void littleCmsLink(benchmark::State& state)
 
 }
 
-BENCHMARK(engineLink)->Arg(17)->Arg(25)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(engineLink)
+    ->Args({17, kQuvLinkType_BlackGenParameters})
+    ->Args({25, kQuvLinkType_BlackGenParameters})
+    ->Args({17, kQuvLinkType_PreserveBlackChannel})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 BENCHMARK(littleCmsLink)->Arg(17)->Arg(25)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 BENCHMARK_MAIN();

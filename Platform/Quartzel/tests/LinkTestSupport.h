@@ -161,8 +161,11 @@ struct Stream {
     ~Stream() { QuvCxf3CloseStream(handle, nullptr); }
 };
 
-// A printer profile built through the engine with the chart embedded.
-inline KZRStatus buildPrinterProfile(const Chart& chart, QuvColorSpace space, int inkLimit, const QString& path)
+// A printer profile built through the engine with the chart embedded. A
+// maximum black above 0 gives it the program's black generation: preset 4
+// from black start 40 up to that maximum, intelligent black.
+inline KZRStatus buildPrinterProfile(const Chart& chart, QuvColorSpace space, int inkLimit, const QString& path,
+                                     double maximumBlack = 0)
 {
     QuvProfilePrinterParamsRef params = QuvProfilePrinterParamsCreate(nullptr);
     QuvProfilePrinterParamsSetColorSpace(params, space, nullptr);
@@ -170,6 +173,15 @@ inline KZRStatus buildPrinterProfile(const Chart& chart, QuvColorSpace space, in
         QuvInkLimitRef limit = QuvInkLimitCreate(kQuvColorSpace_CMYK, inkLimit, nullptr);
         QuvProfilePrinterParamsSetInkLimit(params, limit, nullptr);
         QuvInkLimitRelease(limit);
+    }
+    if (maximumBlack > 0) {
+        double* black = nullptr;
+        double* position = nullptr;
+        int count = 0;
+        QuvBlackGenerationGetPresetBlackCurve(4, &black, &position, &count, 40, maximumBlack, nullptr);
+        QuvBlackGenerationRef generation = QuvBlackGenerationCreate(false, true, black, position, count, 4, 50, nullptr);
+        QuvProfilePrinterParamsSetBlackGeneration(params, generation, nullptr);
+        QuvBlackGenerationRelease(generation);
     }
     QuvProfilePrinterParamsSetTableSizeAToBWithEnum(params, 2, space, nullptr);
     QuvProfilePrinterParamsSetTableSizeBToAWithEnum(params, 2, nullptr);

@@ -277,6 +277,12 @@ private:
     // spaces, with and without preserved colours, built on first use.
     QString profilePlusOne_;
     QMap<QString, QString> spaceLinks_;
+    // Press B as the program profiles it, within 320 % and a maximum black of
+    // 90, built on first use.
+    QString blackLimitedB_;
+    static constexpr double maximumBlackB = 90;
+    // A SWOP press profile of other origin, without chart data.
+    const QString swop_ = QStringLiteral("/usr/share/color/icc/ghostscript/default_cmyk.icc");
 
     const QString& plainLink()
     {
@@ -378,6 +384,16 @@ private:
         const Map names = linkNames(r.inputProfile, r.outputProfile);
         QuvNameValueMapAddValue(names.get(), text("CreatorApp").get(), text("Palimor").get(), nullptr);
         return build(params.get(), path, names.get(), progress);
+    }
+
+    const QString& blackLimitedB()
+    {
+        if (blackLimitedB_.isEmpty()) {
+            const QString path = folder_.filePath("pressB-320-K90.icc");
+            if (buildPrinterProfile(chartB_, kQuvColorSpace_CMYK, 320, path, maximumBlackB) == KZR_SUCCESS)
+                blackLimitedB_ = path;
+        }
+        return blackLimitedB_;
     }
 
     // The nodes of a link as the engine reads them back.
@@ -991,6 +1007,126 @@ private slots:
             most = std::max(most, (table[node] + table[node + 1] + table[node + 2] + table[node + 3]) * 100);
         QVERIFY2(most <= 240.5, qPrintable(QString("total ink %1").arg(most)));
         QVERIFY(most > 200); // the limit lowers, it does not empty
+    }
+
+    // Whatever the link's own ink limit (the program passes 400 unless the
+    // user lowers it), every node stays within the destination's total ink
+    // and maximum black: those of its job (press B), or the most LittleCMS
+    // gets through the two profiles for a profile without one (SWOP). Only
+    // black that preserve black carries over from the source's black goes
+    // beyond the maximum black. Colours inside the destination's gamut print
+    // as the source's, black-only ones of preserve black aside (they stay
+    // black only), and a clean green as LittleCMS has it through the two
+    // profiles, without black it does not need, also when black is preserved.
+    void linksKeepTheDestinationLimits_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("destination");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("compareGreen");
+        const int generated = kQuvLinkType_BlackGenParameters;
+        const int kept = kQuvLinkType_PreserveBlackChannel;
+        QTest::newRow("press A on B 320, defaults") << "A" << "B 320" << generated << true;
+        QTest::newRow("press A on B 280") << "A" << "B 280" << generated << true;
+        QTest::newRow("press A on B 320, preserve black") << "A" << "B 320" << kept << true;
+        QTest::newRow("SWOP on B 320") << "SWOP" << "B 320" << generated << true;
+        QTest::newRow("SWOP on B 320, preserve black") << "SWOP" << "B 320" << kept << true;
+        // The SWOP profile's table takes the green elsewhere into its smaller gamut.
+        QTest::newRow("press A on SWOP") << "A" << "SWOP" << generated << false;
+    }
+
+    void linksKeepTheDestinationLimits()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, destination);
+        QFETCH(int, type);
+        QFETCH(bool, compareGreen);
+        QVERIFY2(QFile::exists(swop_), qPrintable(swop_));
+        LinkRequest r;
+        r.input = source == "A" ? &chartA_ : nullptr;
+        r.inputProfile = source == "A" ? profileA_ : swop_;
+        r.output = destination == "SWOP" ? nullptr : &chartB_;
+        r.outputProfile = destination == "B 320" ? blackLimitedB() : destination == "B 280" ? profileB_ : swop_;
+        QVERIFY(!r.outputProfile.isEmpty());
+        r.type = type;
+        r.grid = 9;
+        r.inkLimit = 400; // the program's default
+        const QString path = folder_.filePath(QString("limits-%1.icc").arg(QTest::currentDataTag()).simplified());
+        QCOMPARE(makeLink(r, path), KZR_SUCCESS);
+        const LinkEval link(path);
+        const LcmsLab in(r.inputProfile, TYPE_CMYK_DBL, INTENT_RELATIVE_COLORIMETRIC);
+        const LcmsLab out(r.outputProfile, TYPE_CMYK_DBL, INTENT_RELATIVE_COLORIMETRIC);
+        LcmsProfile sourceProfile = openLcms(r.inputProfile);
+        LcmsProfile destinationProfile = openLcms(r.outputProfile);
+        cmsHPROFILE pair[] = {sourceProfile.get(), destinationProfile.get()};
+        const std::unique_ptr<void, void (*)(cmsHTRANSFORM)> byProfiles(
+            cmsCreateMultiprofileTransform(pair, 2, TYPE_CMYK_DBL, TYPE_CMYK_DBL, INTENT_RELATIVE_COLORIMETRIC, 0),
+            cmsDeleteTransform);
+        QVERIFY(link.isValid() && in.isValid() && out.isValid() && byProfiles);
+        const std::vector<Ink> grid = gridInks({0, 12.5, 25, 37.5, 50, 62.5, 75, 87.5, 100});
+
+        // The destination's limits: its job's, or what LittleCMS gets through
+        // the two profiles for a profile without one.
+        double inkLimit = destination == "B 280" ? 280 : 320;
+        double blackLimit = destination == "B 280" ? 100 : maximumBlackB;
+        if (destination == "SWOP") {
+            inkLimit = blackLimit = 0;
+            for (const Ink& ink : grid) {
+                Ink printed{};
+                cmsDoTransform(byProfiles.get(), ink.data(), printed.data(), 1);
+                inkLimit = std::max(inkLimit, total(printed) + 0.5);
+                blackLimit = std::max(blackLimit, printed[3] + 0.5);
+            }
+        }
+        const bool preserving = type == kQuvLinkType_PreserveBlackChannel;
+        int overInk = 0, overBlack = 0, off = 0;
+        double mostInk = 0, mostBlack = 0, worst = 0;
+        Ink worstInput{};
+        for (const Ink& ink : grid) {
+            const Ink printed = link(ink.data());
+            mostInk = std::max(mostInk, total(printed));
+            overInk += total(printed) > inkLimit + 0.05;
+            // Preserve black may carry the source's black beyond the maximum
+            // black, as far as a black-only input of that black goes.
+            const bool blackOnly = ink[0] == 0 && ink[1] == 0 && ink[2] == 0;
+            const double carried = preserving ? link(Ink{0, 0, 0, ink[3]}.data())[3] : 0.0;
+            mostBlack = std::max(mostBlack, printed[3]);
+            overBlack += printed[3] > std::max(blackLimit, carried) + 0.05;
+            // Colours well inside the destination's gamut; black-only ones
+            // stay black only when black is preserved.
+            const cmsCIELab wanted = in.lab(ink.data());
+            if ((preserving && blackOnly) || !wellInside(out, wanted))
+                continue;
+            const double error = deltaE(out.lab(printed.data()), wanted);
+            off += error > 6;
+            if (error > worst) {
+                worst = error;
+                worstInput = ink;
+            }
+        }
+        const QString figures = QString("total ink %1 nodes over %2, up to %3; black %4 over %5, up to %6; %7 in-gamut "
+                                        "colours off by more than 6, worst %8 at %9 %10 %11 %12")
+                                    .arg(overInk).arg(inkLimit).arg(mostInk).arg(overBlack).arg(blackLimit)
+                                    .arg(mostBlack).arg(off).arg(worst).arg(worstInput[0]).arg(worstInput[1])
+                                    .arg(worstInput[2]).arg(worstInput[3]);
+        qInfo("%s", qPrintable(figures));
+
+        // A clean green of the source (at the edge of press B's gamut), as
+        // LittleCMS prints it through the two profiles.
+        const Ink green{100, 0, 100, 0};
+        Ink profilesGreen{};
+        cmsDoTransform(byProfiles.get(), green.data(), profilesGreen.data(), 1);
+        const Ink linkGreen = link(green.data());
+        const double greenError = de00(out.lab(linkGreen.data()), out.lab(profilesGreen.data()));
+        const QString greens = QString("green: link C%1 M%2 Y%3 K%4, profiles C%5 M%6 Y%7 K%8, dE00 %9")
+                                   .arg(linkGreen[0]).arg(linkGreen[1]).arg(linkGreen[2]).arg(linkGreen[3])
+                                   .arg(profilesGreen[0]).arg(profilesGreen[1]).arg(profilesGreen[2])
+                                   .arg(profilesGreen[3]).arg(greenError);
+        qInfo("%s", qPrintable(greens));
+        QVERIFY2(overInk == 0 && overBlack == 0 && off == 0, qPrintable(figures));
+        QVERIFY2(mostInk > inkLimit - 10, qPrintable(figures)); // the limit lowers, it does not empty
+        if (compareGreen)
+            QVERIFY2(greenError <= 1.0 && linkGreen[3] <= profilesGreen[3] + 2, qPrintable(greens));
     }
 
     void preservedBlackStaysPure()

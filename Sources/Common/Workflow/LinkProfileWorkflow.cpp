@@ -203,8 +203,9 @@ bool LinkProfileWorkflow::loadWorkflow(const QString& path, AttributeMap& attrib
     const bool read = document->loadProfileSettings(*this, true);
     // The profiles' loads may ask; this workflow may be replaced meanwhile.
     const QPointer<LinkProfileWorkflow> self(this);
-    const bool loaded = read && loadProfile(0, m_settings.sourceProfileName) && self
-        && loadProfile(1, m_settings.destinationProfileName);
+    // The document's own settings stay, its ink limit among them.
+    const bool loaded = read && loadSide(0, m_settings.sourceProfileName, false) && self
+        && loadSide(1, m_settings.destinationProfileName, false);
     if (!self)
         return false;
     setProfileColorSpace(0, m_settings.sourceColorSpace);
@@ -219,6 +220,11 @@ bool LinkProfileWorkflow::loadWorkflow(const QString& path, AttributeMap& attrib
 }
 
 bool LinkProfileWorkflow::loadProfile(int index, const QString& path)
+{
+    return loadSide(index, path, true);
+}
+
+bool LinkProfileWorkflow::loadSide(int index, const QString& path, bool chosen)
 {
     if (!side(index) || !isPrinterProfileKind(QuartzelSDKWrapper::instance()->getProfileType(path)))
         return false;
@@ -258,7 +264,8 @@ bool LinkProfileWorkflow::loadProfile(int index, const QString& path)
     const int dataSet = dataSetOfProfile(index);
     setIlluminationModes(dataSet, conditions);
     removeIlluminationModes(dataSet);
-    const bool carriesParameters = readProfileParameters(index, path, job->containsProfileParameters());
+    const bool takeInkLimit = chosen && index == 1 && colorSpace != RgbSpace;
+    const bool carriesParameters = readProfileParameters(index, path, job->containsProfileParameters(), takeInkLimit);
     if (!self)
         return false;
     setMeasurementCondition(dataSet, static_cast<eIlluminationMode>(chosenCondition(chart)));
@@ -271,20 +278,32 @@ bool LinkProfileWorkflow::loadProfile(int index, const QString& path)
     return true;
 }
 
-// Takes saturation and contrast from this program's own printer profiles;
-// answers whether the profile carries its parameters.
-bool LinkProfileWorkflow::readProfileParameters(int index, const QString& path, bool carriesParameters)
+// Takes saturation and contrast from this program's own printer profiles,
+// and, when asked, the ink limit as the link's total ink coverage; answers
+// whether the profile carries its parameters.
+bool LinkProfileWorkflow::readProfileParameters(int index, const QString& path, bool carriesParameters,
+                                                bool takeInkLimit)
 {
-    const QString text = CxfWrapper::getInstance()->getCxfFromProfile(path);
+    CxfWrapper* cxf = CxfWrapper::getInstance();
+    const QString text = cxf->getCxfFromProfile(path);
     if (!carriesParameters || text.isEmpty())
         return carriesParameters;
+    QuartzelSDKWrapper* engine = QuartzelSDKWrapper::instance();
+    QuvProfileParamsRef params = cxf->profileParamsFromCxf(text);
     ProfileSettingsInfo parameters;
-    if (!CxfWrapper::getInstance()->deSerializeProfileSettingsFromCxf(text, parameters, false)) {
+    const bool read = params && engine->populatePrinterProfileSettingsWithInkParams(params, parameters, false);
+    const int inkLimit = read && takeInkLimit ? engine->printerParamsInkLimit(params) : -1;
+    if (params)
+        QuvProfilePrinterParamsRelease(params);
+    if (!read) {
         showCriticalMessage(QStringLiteral("Cannot read printer profile parameters"));
         return carriesParameters;
     }
     setSaturation(index, parameters.saturation());
     setContrast(index, parameters.contrast());
+    // The link starts within the destination's own limit.
+    if (inkLimit > 0)
+        m_settings.totalInkCoverage = inkLimit;
     return carriesParameters;
 }
 

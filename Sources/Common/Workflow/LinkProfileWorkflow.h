@@ -50,7 +50,9 @@ public:
     LinkProfileModel& profileModel() { return m_profileModel; }
 
     // Reads a printer profile with its embedded chart into a side; other
-    // kinds of profile are refused without a message.
+    // kinds of profile are refused without a message. A destination chosen
+    // this way starts the link's total ink coverage at its own ink limit
+    // when its parameters carry one.
     bool loadProfile(int index, const QString& path);
 
     // Builds the link into the profile model's temporary file; runs on the
@@ -161,7 +163,8 @@ private:
     template <class T>
     void setColorValue(int color, const ColorGroup<T>& group, T value);
     static Logger* linkLog();
-    bool readProfileParameters(int index, const QString& path, bool carriesParameters);
+    bool loadSide(int index, const QString& path, bool chosen);
+    bool readProfileParameters(int index, const QString& path, bool carriesParameters, bool takeInkLimit);
     static int chosenCondition(TestChartInfo& chart);
     void renewProgressControl();
     void releaseProgressControl();

@@ -1,5 +1,7 @@
 #include "AppLayout.h"
+#include "ArdleStyleSliderWidget.h"
 #include "Customization.h"
+#include "DropEvents.h"
 #include "FileUtilities.h"
 #include "LandingPage.h"
 #include "LinkProfileFixtures.h"
@@ -388,6 +390,47 @@ private slots:
             const QList<QVariant> done{QVariant::fromValue(page->step()), true};
             QVERIFY((side == 0 ? sourceMarks : destinationMarks).contains(done));
         }
+    }
+
+    // The link's total ink coverage starts at the ink limit of the destination
+    // profile dropped on the bar (the press profile's 300), and the settings
+    // step shows it; a source, before or after, leaves the coverage as it is.
+    void droppedDestinationSetsTheInkCoverage_data()
+    {
+        QTest::addColumn<QList<int>>("buttons"); // the bar's buttons the press is dropped on: 0 source, 1 destination
+        QTest::addColumn<int>("coverage");
+        QTest::newRow("source, then destination") << QList<int>{0, 1} << 300;
+        QTest::newRow("destination, then source") << QList<int>{1, 0} << 300;
+        QTest::newRow("source only") << QList<int>{0} << 400;
+    }
+
+    void droppedDestinationSetsTheInkCoverage()
+    {
+        QFETCH(QList<int>, buttons);
+        QFETCH(int, coverage);
+        QTemporaryDir dir;
+        const QString profile = dir.filePath("press.icc");
+        QVERIFY(copyPress(profile));
+        frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
+        QFile::remove(LinkProfileWorkflow::lastSettingsPath());
+        frame->onWorkFlowTypeChanged(eWorkflowType::DeviceLinkProfile, -1);
+        auto* workflow = qobject_cast<LinkProfileWorkflow*>(WorkFlow::currentInstance());
+        QVERIFY(workflow);
+        QCOMPARE(workflow->linkSettings().totalInkCoverage, 400);
+        WorkflowView* bar = frame->workflowView();
+        QMimeData file;
+        file.setUrls({QUrl::fromLocalFile(profile)});
+        ModalAnswer answer;
+        for (int button : buttons)
+            PalimorTest::dropData(button == 0 ? bar->btnSourceProfile() : bar->btnDestinationProfile(), file);
+        QCOMPARE(answer.seen, QStringList());
+        for (int index : {0, 1})
+            QCOMPARE(workflow->profilePath(index), buttons.contains(index) ? profile : QString());
+        QTest::mouseClick(bar->btnLinkProfileSettings(), Qt::LeftButton);
+        LinkProfileSettingsView* settings = frame->linkProfileSettingsView();
+        QTRY_VERIFY(settings->isVisible());
+        QCOMPARE(int(settings->form().sliderTotalInkCoverage->data()), coverage);
+        QCOMPARE(workflow->linkSettings().totalInkCoverage, coverage);
     }
 
     void iterativeStartSwitchesAndRoutes_data()

@@ -5,7 +5,9 @@
 #include "../Icc/DeviceLinkBuilder.h"
 #include "../Icc/DeviceLinkReader.h"
 #include "../Objects/LinkProfileParams.h"
+#include "../Icc/ColorEncoding.h"
 #include "../Objects/UniString.h"
+#include "BlackGenerationCurves.h"
 #include "DeviceLinkRenderer.h"
 #include "PrinterBuildInputs.h"
 #include "PrinterReferenceData.h"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace Quartzel;
 
@@ -115,9 +118,59 @@ PrinterProfile::LinkSide linkSideOf(const LinkChartData& data, const Profile& pr
     return side;
 }
 
+// The most ink and the most black (percent) an ink printer's profile gives
+// through its PCS-to-device tables, over a lattice of L*a*b* colours; none
+// for a profile without such tables.
+struct InkReach {
+    double total = 0;
+    double black = 0;
+};
+
+constexpr int ReachLightnessPoints = 17;
+constexpr int ReachChromaPoints = 33;
+
+std::optional<InkReach> inkReachOf(const Profile& profile)
+{
+    const ColorEncoding encoding = ColorEncoding::forSignature(colorSpaceOf(profile.handle()));
+    cmsHPROFILE lab = cmsCreateLab4ProfileTHR(profile.context(), cmsD50_xyY());
+    std::vector<double> labs;
+    for (int l = 0; l < ReachLightnessPoints; ++l)
+        for (int a = 0; a < ReachChromaPoints; ++a)
+            for (int b = 0; b < ReachChromaPoints; ++b) {
+                const double step = 256.0 / (ReachChromaPoints - 1);
+                labs.insert(labs.end(), {100.0 * l / (ReachLightnessPoints - 1), -128 + step * a, -128 + step * b});
+            }
+    const size_t count = labs.size() / 3;
+    std::vector<double> device(count * size_t(encoding.channels));
+    std::optional<InkReach> reach;
+    for (cmsUInt32Number intent : {INTENT_PERCEPTUAL, INTENT_RELATIVE_COLORIMETRIC, INTENT_SATURATION}) {
+        cmsHTRANSFORM transform = cmsCreateTransformTHR(profile.context(), lab, TYPE_Lab_DBL, profile.handle(),
+            encoding.format, intent, cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE);
+        if (!transform)
+            continue;
+        cmsDoTransform(transform, labs.data(), device.data(), cmsUInt32Number(count));
+        cmsDeleteTransform(transform);
+        if (!reach)
+            reach = InkReach();
+        for (size_t i = 0; i < count; ++i) {
+            const double* values = &device[i * size_t(encoding.channels)];
+            double total = 0;
+            for (int c = 0; c < encoding.channels; ++c)
+                total += values[c] * encoding.scale;
+            reach->total = std::max(reach->total, total);
+            reach->black = std::max(reach->black, values[3] * encoding.scale);
+        }
+    }
+    cmsCloseProfile(lab);
+    return reach;
+}
+
 // The output printer's separation: its own black generation and ink limit
 // (from the job embedded in its profile, else the default preset), the
-// link's where it sets them.
+// link's black generation where it sets one. The link keeps within the
+// output profile's limits: its total ink and the most black of its black
+// curve (for a profile without a job, what its tables reach); the link's ink
+// limit may lower the total, not raise it.
 PrinterProfile::BuildParameters outputParametersOf(const LinkProfileParams& link, const Profile& profile,
                                                    QuvColorSpace space, const std::string& path)
 {
@@ -130,10 +183,21 @@ PrinterProfile::BuildParameters outputParametersOf(const LinkProfileParams& link
         output.totalInkLimit = 100.0 * PrinterProfile::channelCount(output.space);
         output.black.strength = 3;
     }
+    if (space != kQuvColorSpace_RGB) {
+        const bool ownLimit = embedded.attributes && embedded.params->inkLimit;
+        const bool ownBlack = embedded.attributes && embedded.params->blackGeneration;
+        const std::optional<InkReach> reach = ownLimit && ownBlack ? std::nullopt : inkReachOf(profile);
+        if (!ownLimit && reach)
+            output.totalInkLimit = std::min(output.totalInkLimit, reach->total);
+        if (ownBlack)
+            output.blackInkLimit = std::min(output.blackInkLimit, PrinterProfile::largestBlack(output.black));
+        else if (reach)
+            output.blackInkLimit = std::min(output.blackInkLimit, reach->black);
+    }
     if (link.blackGeneration)
         output.black = blackGenerationOf(*link.blackGeneration);
     if (link.inkLimit)
-        output.totalInkLimit = *link.inkLimit;
+        output.totalInkLimit = std::min(output.totalInkLimit, *link.inkLimit);
     output.profileVersion = link.profileVersion;
     output.saturation = link.sourcePerceptualSaturation;
     output.contrast = link.sourcePerceptualContrast;

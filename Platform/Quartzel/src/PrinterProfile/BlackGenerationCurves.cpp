@@ -110,4 +110,11 @@ double largestBlack(const BlackGeneration& black)
     return largest;
 }
 
+BuildParameters withBlackCurveLimit(const BuildParameters& parameters)
+{
+    BuildParameters limited = parameters;
+    limited.blackInkLimit = std::min(parameters.blackInkLimit, largestBlack(parameters.black));
+    return limited;
+}
+
 }

@@ -40,4 +40,9 @@ std::vector<CurvePoint> effectiveBlackCurve(const BlackGeneration& black);
 // of its curve, 100 when it asks for no curve.
 double largestBlack(const BlackGeneration& black);
 
+// The parameters a separation works with: the black curve's largest amount is
+// the most black it uses, so the gamut and the separation keep it as they keep
+// the black ink limit.
+BuildParameters withBlackCurveLimit(const BuildParameters& parameters);
+
 }

@@ -1,5 +1,6 @@
 #include "DeviceLinkRenderer.h"
 
+#include "BlackGenerationCurves.h"
 #include "DeviceSolver.h"
 #include "GamutMapper.h"
 #include "ParallelRunner.h"
@@ -28,6 +29,10 @@ constexpr int polishIterations = 12;
 // Colour difference (CIE 1976) the refinement accepts before black moves.
 constexpr double reachableError = 0.5;
 constexpr int preserveBlackIterations = 30;
+// Colour difference (CIE 1976) at which preserved black gives way, and the
+// halvings of the search for the black that reaches the colour.
+constexpr double preservedBlackError = 1.0;
+constexpr int blackSearchSteps = 6;
 constexpr int rampSamples = 65;
 // Reflectance bands of a spectrum and how many the spectral models fit at once.
 constexpr int spectralBands = 36;
@@ -363,6 +368,7 @@ private:
     Vec3 adjustedInput(const Vec3& lab) const;
     void colourManaged(const double* input, const Vec3& target, double* output) const;
     void preserveBlack(const double* input, const Vec3& target, double* output) const;
+    double solveHoldingBlack(const Vec3& target, double* device) const;
     void spectralMatch(const double* input, double* output) const;
     bool preserve(const double* input, double* output) const;
     void limit(double* output) const;
@@ -477,19 +483,16 @@ void Renderer::colourManaged(const double*, const Vec3& target, double* output) 
 
 // Black follows the input's black through the lightness match of the two
 // black ramps; cyan, magenta and yellow are solved for the colour with it.
+// Where that black cannot reach the colour (a dark colour the input prints
+// without black, a light one under more black than the output needs), black
+// moves towards the separation's, no further than the colour needs. The
+// black that follows the input's is not held to the output's black limit.
 void Renderer::preserveBlack(const double* input, const Vec3& target, double* output) const
 {
     const int n = m_output.channels;
-    const double black = std::min((*m_blackMatch)(input[3]), blackInkLimit(m_output.parameters));
-    bool free[maxLatticeDimensions] = {false};
-    double upper[maxLatticeDimensions] = {0};
-    for (int c = 0; c < n; ++c) {
-        free[c] = c < 3;
-        upper[c] = 1.0;
-    }
-    double best[maxLatticeDimensions];
-    double bestError = 1e300;
+    const double kept = (*m_blackMatch)(input[3]);
     // Two starts: the separation's colour inks, and the input's own.
+    double error = 1e300;
     for (int start = 0; start < 2; ++start) {
         double device[maxLatticeDimensions] = {0};
         if (start == 0)
@@ -497,15 +500,51 @@ void Renderer::preserveBlack(const double* input, const Vec3& target, double* ou
         else
             for (int c = 0; c < std::min(n, m_input.channels); ++c)
                 device[c] = input[c];
-        device[3] = black;
-        m_solver->project(device, free, upper);
-        const double error = m_solver->solve(target, device, free, upper, preserveBlackIterations);
-        if (error < bestError) {
-            bestError = error;
-            std::copy(device, device + n, best);
+        device[3] = kept;
+        const double reached = solveHoldingBlack(target, device);
+        if (reached < error) {
+            error = reached;
+            std::copy(device, device + n, output);
         }
     }
-    std::copy(best, best + n, output);
+    if (error <= preservedBlackError)
+        return;
+    double managed[maxLatticeDimensions];
+    colourManaged(input, target, managed);
+    const double reachable = std::max(preservedBlackError, m_solver->error(target, managed));
+    if (error <= reachable)
+        return;
+    // The black nearest the kept one that reaches the colour as well as the
+    // separation, each trial started from the last that did.
+    std::copy(managed, managed + n, output);
+    double near = 0;
+    double far = 1;
+    for (int step = 0; step < blackSearchSteps; ++step) {
+        const double share = (near + far) / 2;
+        double trial[maxLatticeDimensions];
+        std::copy(output, output + n, trial);
+        trial[3] = kept + share * (managed[3] - kept);
+        if (solveHoldingBlack(target, trial) <= reachable) {
+            far = share;
+            std::copy(trial, trial + n, output);
+        } else {
+            near = share;
+        }
+    }
+}
+
+// Cyan, magenta and yellow solved in place for the colour, black (and extra
+// inks) held; returns the colour difference (CIE 1976) left.
+double Renderer::solveHoldingBlack(const Vec3& target, double* device) const
+{
+    bool free[maxLatticeDimensions] = {false};
+    double upper[maxLatticeDimensions] = {0};
+    for (int c = 0; c < m_output.channels; ++c) {
+        free[c] = c < 3;
+        upper[c] = 1.0;
+    }
+    m_solver->project(device, free, upper);
+    return m_solver->solve(target, device, free, upper, preserveBlackIterations);
 }
 
 // Output inks whose reflectance follows the input's, band by band, with a
@@ -678,7 +717,7 @@ int Renderer::run(LinkTable& table, std::string& message)
     if (const int status = characterise(m_inputSide, inputParameters, false, m_input, stop,
             [this](double f) { progress(12 * f); }, message))
         return status;
-    if (const int status = characterise(m_outputSide, m_settings.output, true, m_output, stop,
+    if (const int status = characterise(m_outputSide, withBlackCurveLimit(m_settings.output), true, m_output, stop,
             [this](double f) { progress(12 + 12 * f); }, message))
         return status;
     if (m_settings.separation == LinkSeparation::SpectralMatch

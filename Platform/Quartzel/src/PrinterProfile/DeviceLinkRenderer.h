@@ -26,7 +26,8 @@ struct LinkSide {
 // How the link maps colours into the output gamut.
 enum class LinkMapping { Absolute = 0, Relative = 1, RelativeBlackPoint = 2, Perceptual = 3 };
 
-// How the output inks are found.
+// How the output inks are found. Preserved black follows the input's black
+// (where it still reaches the colour), also beyond the output's black limit.
 enum class LinkSeparation { BlackGeneration = 0, PreserveBlack = 1, SpectralMatch = 2 };
 
 // Component codes of preserved colours.
@@ -48,7 +49,9 @@ struct PreservedComponent {
 struct LinkSettings {
     LinkMapping mapping = LinkMapping::Relative;
     LinkSeparation separation = LinkSeparation::BlackGeneration;
-    // Black generation and limits of the output (its space is the output's).
+    // Black generation and limits of the output (its space is the output's);
+    // the largest amount of its black curve limits black as the black ink
+    // limit does.
     BuildParameters output;
     std::vector<PreservedComponent> preserved;
     int gridPoints = 17; // per input channel

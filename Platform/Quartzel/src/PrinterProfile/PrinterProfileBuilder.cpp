@@ -51,16 +51,6 @@ void keepLittleCmsError(cmsContext context, cmsUInt32Number, const char* text)
         *message = text ? text : "";
 }
 
-// The parameters a build works with: the black curve's largest amount is the
-// most black the profile uses, so the gamut and the separation keep it as they
-// keep the black ink limit.
-BuildParameters withBlackCurveLimit(const BuildParameters& parameters)
-{
-    BuildParameters limited = parameters;
-    limited.blackInkLimit = std::min(parameters.blackInkLimit, largestBlack(parameters.black));
-    return limited;
-}
-
 // One build: its own LittleCMS context, its own threads, nothing shared.
 class Build {
 public:

@@ -173,6 +173,58 @@ private slots:
         QCOMPARE(workflow->measurementCondition(0), int(ILLUMINATION_M1));
     }
 
+    // The link's total ink coverage starts at the ink limit of the destination
+    // the user chooses (300 in these profiles); a source, or a destination
+    // without this program's parameters, leaves it as it was.
+    void inkCoverageStartsAtTheChosenDestination_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("outside");
+        QTest::addColumn<int>("coverage");
+        QTest::newRow("destination") << 1 << false << 300;
+        QTest::newRow("source") << 0 << false << 280;
+        QTest::newRow("outside destination") << 1 << true << 280;
+    }
+
+    void inkCoverageStartsAtTheChosenDestination()
+    {
+        QFETCH(int, index);
+        QFETCH(bool, outside);
+        const QString path = outside ? QStringLiteral("/usr/share/color/icc/ghostscript/ps_cmyk.icc") : m_destination;
+        if (!QFile::exists(path))
+            QSKIP("ghostscript's CMYK profile is not installed (libgs-common)");
+        LinkProfileWorkflow* workflow = newLinkWorkflow();
+        LinkProfileInfo settings = workflow->linkSettings();
+        settings.totalInkCoverage = 280;
+        workflow->setLinkSettings(settings);
+        ModalAnswer answer;
+        QVERIFY(workflow->loadProfile(index, path));
+        QCOMPARE(answer.seen, QStringList());
+        QTEST(workflow->linkSettings().totalInkCoverage, "coverage");
+    }
+
+    // A workflow document keeps the ink coverage it was saved with.
+    void documentKeepsItsInkCoverage()
+    {
+        LinkProfileWorkflow* workflow = newLinkWorkflow();
+        QVERIFY(workflow->loadProfile(0, m_source));
+        QVERIFY(workflow->loadProfile(1, m_destination));
+        LinkProfileInfo settings = workflow->linkSettings();
+        QCOMPARE(settings.totalInkCoverage, 300);
+        settings.totalInkCoverage = 260;
+        workflow->setLinkSettings(settings);
+        const QString path = m_dir.filePath(QStringLiteral("lowered.lwxf"));
+        WorkFlow::AttributeMap attributes;
+        QVERIFY(workflow->saveWorkflow(path, attributes));
+
+        LinkProfileWorkflow* loaded = newLinkWorkflow();
+        ModalAnswer answer;
+        QVERIFY(loaded->loadWorkflow(path, attributes));
+        QCOMPARE(answer.seen, QStringList());
+        QCOMPARE(loaded->profilePath(1), m_destination);
+        QCOMPARE(loaded->linkSettings().totalInkCoverage, 260);
+    }
+
     // Written, read into a new workflow and written again: the same text.
     void documentRoundTrip()
     {
