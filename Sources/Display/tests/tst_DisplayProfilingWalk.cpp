@@ -351,6 +351,15 @@ inline double uvDistance(double X1, double Y1, double Z1, double X2, double Y2, 
     return std::hypot(4.0 * X1 / d1 - 4.0 * X2 / d2, 9.0 * Y1 / d1 - 9.0 * Y2 / d2);
 }
 
+// The u'v' distance of a tristimulus value from D65.
+inline double d65Distance(double X, double Y, double Z)
+{
+    const cmsCIExyY d65{0.3127, 0.3290, 1.0};
+    cmsCIEXYZ target;
+    cmsxyY2XYZ(&target, &d65);
+    return uvDistance(X, Y, Z, target.X, target.Y, target.Z);
+}
+
 // Tone and grey balance of the calibrated display over the greys of the
 // quality check: the worst distance of the relative luminance from d^gamma,
 // the worst grey u'v' distance from white (d >= 0.2) and the median
@@ -519,13 +528,8 @@ void tst_DisplayProfilingWalk::initTestCase()
     StringsFactory::getInstance()->init(); // as at start-up
     QApplication::setQuitOnLastWindowClosed(false);
     useRealProfileEngine();
-    // The installer's display technology list, which the program only reads.
-    const QString product = FileUtilities::instance()->productSupportFolder();
-    QVERIFY(FileUtilities::instance()->ensureFolder(product));
-    QFile list(product + QStringLiteral("displayTechTypes.xml"));
-    QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    list.write("<DisplayList><Display Key=\"Display 1\" Type=\"9\"/></DisplayList>\n");
-    list.close();
+    // The display technology list is the one the build installs.
+    QVERIFY(!QFile::exists(FileUtilities::instance()->productSupportFolder() + QStringLiteral("displayTechTypes.xml")));
     // The pages wait the least they can between painting and measuring: no case looks at timing.
     DisplayPatchTiming::setScale(0.01);
     // A process that hangs anywhere, teardown included, ends: the event loop
@@ -558,8 +562,9 @@ void tst_DisplayProfilingWalk::cleanup()
     options->setAmbientLightSmartControl(false);
     DisplayControllers::clear();
     // The projector's aiming check leaves the colorimeter's projector
-    // calibration chosen for the display.
-    if (!m_matrixBefore.isEmpty())
+    // calibration chosen for the display. (A monitor plugged by the case
+    // stands at its place now and keeps its own.)
+    if (!m_matrixBefore.isEmpty() && !m_outputChanged)
         DisplaySelector::getInstance()->setCalibrationMatrix(0, m_matrixBefore);
     if (m_outputChanged)
         DisplaySelector::getInstance()->setDisplays({});
@@ -1264,13 +1269,9 @@ void tst_DisplayProfilingWalk::checkCalibratedToDefaults(WalkWindow& walk, doubl
     quvsim::VirtualDisplay* display = m_display;
     // The calibrated display: D65 white at the luminance, as measured and as it really is.
     const quvsim::Tristimulus white = display->emittedXyz(QColor(255, 255, 255));
-    const cmsCIExyY d65{0.3127, 0.3290, 1.0};
-    cmsCIEXYZ target;
-    cmsxyY2XYZ(&target, &d65);
-    const double truthShift = DisplayWalkChecks::uvDistance(white.X, white.Y, white.Z, target.X, target.Y, target.Z);
+    const double truthShift = DisplayWalkChecks::d65Distance(white.X, white.Y, white.Z);
     const Quvx::XYZColorValue measured = records.options->measuredWhite();
-    const double measuredShift =
-        DisplayWalkChecks::uvDistance(measured.X(), measured.Y(), measured.Z(), target.X, target.Y, target.Z);
+    const double measuredShift = DisplayWalkChecks::d65Distance(measured.X(), measured.Y(), measured.Z());
     const QString whiteText = QStringLiteral("white %1 cd/m2 (measured %2), du'v' %3 (measured %4)")
                                   .arg(white.Y).arg(measured.Y()).arg(truthShift).arg(measuredShift);
     qInfo().noquote() << whiteText;
@@ -1532,8 +1533,8 @@ quvsim::EditionMonitor* tst_DisplayProfilingWalk::plugEditionMonitor(PalimorTest
 
 void tst_DisplayProfilingWalk::openEditionMeasurementStep(WalkWindow& walk)
 {
-    // The colorimeter correction of the monitor's panel, picked in the
-    // display's technology list on the settings page.
+    // The colorimeter correction of the monitor's panel: the display's
+    // technology list on the settings page starts with it.
     const QString correction = m_display->correctionKey();
     openMeasurementStep(walk, eWorkflowType::DisplayProfileEasy, [&](eWorkflowStep step) {
         if (step != eWorkflowStep::DisplayProfileOptions)
@@ -1541,11 +1542,7 @@ void tst_DisplayProfilingWalk::openEditionMeasurementStep(WalkWindow& walk)
         auto* technology = walk.frame.displayProfileOptionsView()->findChild<QComboBox*>(QStringLiteral("calMatrix_1"));
         QVERIFY(technology);
         QTRY_VERIFY(technology->isVisible() && technology->isEnabled() && technology->count() > 0);
-        int wanted = -1;
-        for (int i = 0; i < technology->count(); ++i)
-            if (technology->itemData(i).value<CalibrationMatrix>().matrixName() == correction)
-                wanted = i;
-        QVERIFY2(PalimorTest::chooseIndexByKeys(technology, wanted), qPrintable(correction));
+        QCOMPARE(technology->currentData().value<CalibrationMatrix>().matrixName(), correction);
     }, Adjustment::Hardware);
     if (QTest::currentTestFailed())
         return;
@@ -1614,6 +1611,17 @@ void tst_DisplayProfilingWalk::editionMonitorToInstalledProfile()
     checkHardwareCalibrated(walk, calibrated, scaler, matrixBefore);
     if (QTest::currentTestFailed())
         return;
+    // The calibrated monitor's white as it really is, and as the program
+    // verified it: D65. (The uniformity correction that follows scales the
+    // channels again, the centre's with them.)
+    if (!uniformityCorrection) {
+        const quvsim::Tristimulus white = scaler->truthXyz(QColor(255, 255, 255));
+        const Quvx::XYZColorValue measured = walk.records.options->measuredWhite();
+        const double truthShift = DisplayWalkChecks::d65Distance(white.X, white.Y, white.Z);
+        const double measuredShift = DisplayWalkChecks::d65Distance(measured.X(), measured.Y(), measured.Z());
+        QVERIFY2(truthShift <= 0.003 && measuredShift <= 0.003,
+                 qPrintable(QStringLiteral("white du'v' %1 (measured %2)").arg(truthShift).arg(measuredShift)));
+    }
     if (uniformityCorrection) {
         QCOMPARE(m_cellsMeasured, 9);
         // The corners of the panel are dimmer than its centre: the scaler dims the rest to match.
