@@ -407,6 +407,7 @@ private slots:
     void instrumentUnpluggedMidRun();
     void cancelDuringThePatches();
     void secondRunInTheSameWindow();
+    void diffuserPageLeftWithEscape();
     void preCalibrationToInstalledProfile();
     void projectorToInstalledProfile();
     void ddcMonitorToInstalledProfile();
@@ -498,6 +499,12 @@ private:
     double m_whiteBeforePatches = -1.0;
     // The pages with an instrument step of their own seen by the last run.
     QStringList m_pagesSeen;
+    // The diffuser page after the patches is left with Escape, the diffuser
+    // left where it is; what its panel said then.
+    bool m_escapeDiffuserPage = false;
+    QString m_diffuserPageText;
+    bool m_diffuserPageNextEnabled = true;
+    bool m_diffuserTextFits = false;
     // The case put another monitor's EDID on the output: the next window reads the outputs again.
     bool m_outputChanged = false;
     // The correction grid: where the colorimeter was put, the last cell measured, how many were.
@@ -556,6 +563,10 @@ void tst_DisplayProfilingWalk::cleanup()
     m_turnsControls = false;
     m_whiteBeforePatches = -1.0;
     m_pagesSeen.clear();
+    m_escapeDiffuserPage = false;
+    m_diffuserPageText.clear();
+    m_diffuserPageNextEnabled = true;
+    m_diffuserTextFits = false;
     // The flare and room-light choices stay on the shared record otherwise.
     DisplayProfileOptionsInfo* options = DisplayProfileOptionsInfo::getInstance();
     options->setFlareCorrection(false);
@@ -763,6 +774,18 @@ bool tst_DisplayProfilingWalk::measure(WalkWindow& walk, QSignalSpy& done, const
                 return turnThenNext(flare, QStringLiteral("flare"), quvsim::Diffuser::Rear);
             // The diffuser page is an instruction page too: it comes first.
             if (auto* diffuser = shownPage<Lumo3DisplayInstructionAmbientView>()) {
+                if (m_escapeDiffuserPage) {
+                    QLabel* text = diffuser->instructionLabel();
+                    if (m_diffuserPageText.isEmpty() && text->isVisible()) {
+                        m_diffuserPageText = text->text();
+                        m_diffuserPageNextEnabled = diffuser->indicatorWindow()->nextButton()->isEnabled();
+                        // All of it shows in the panel.
+                        m_diffuserTextFits = text->heightForWidth(text->contentsRect().width()) <= text->contentsRect().height()
+                            && text->visibleRegion() == QRegion(text->rect());
+                        QTest::keyClick(diffuser, Qt::Key_Escape);
+                    }
+                    return false;
+                }
                 if (!diffuserTurned)
                     diffuserTurned = turnDiffuser(quvsim::Diffuser::Ambient);
                 if (diffuser->indicatorWindow()->nextButton()->isEnabled())
@@ -1385,6 +1408,44 @@ void tst_DisplayProfilingWalk::secondRunInTheSameWindow()
     QVERIFY(!second.isEmpty());
     QCOMPARE(QFileInfo(second).completeBaseName(), QStringLiteral("Second run"));
     checkInstalledProfile(walk, second);
+}
+
+// The diffuser page after the patches, left with Escape while the diffuser
+// stays behind the lens: its panel says how, the run keeps its patches and
+// the step can measure again.
+void tst_DisplayProfilingWalk::diffuserPageLeftWithEscape()
+{
+    WalkWindow walk;
+    MainFrame& frame = walk.frame;
+    openMeasurementStep(walk, eWorkflowType::DisplayProfile);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!walk.records.options->flareCorrection() && !walk.records.options->ambientLightSmartControl());
+    m_escapeDiffuserPage = true;
+    const double lux = walk.records.options->ambientLux();
+    QSignalSpy done(frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
+    QVERIFY(measure(walk, done));
+    QCOMPARE(done.count(), 1);
+    QVERIFY(done.first().first().toBool());
+    // No room light was asked for, none measured.
+    QVERIFY(!m_pagesSeen.contains(QStringLiteral("ambient")));
+    QCOMPARE(walk.records.options->ambientLux(), lux);
+    // Next waits for the diffuser; the panel names the way on without it.
+    QVERIFY(!m_diffuserPageNextEnabled);
+    QVERIFY2(m_diffuserPageText.contains(QStringLiteral("Press Esc to finish")), qPrintable(m_diffuserPageText));
+    QVERIFY(m_diffuserTextFits);
+    QTRY_VERIFY(!frame.fullScreenStack()->isVisible());
+    QVERIFY(walk.records.measurements.hasCompleteMeasurements(0));
+    QVERIFY(frame.workflowView()->displayPatchesMeasurementButton()->isGreen());
+    // Back on the step after another: the run can be measured again.
+    auto* start = frame.displayMeasurementView()->findChild<QPushButton*>(QStringLiteral("btnStartMeasurement"));
+    QVERIFY(start);
+    frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayIccProfileView()));
+    frame.findChild<QPushButton*>(QStringLiteral("_backButton"))->click();
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayMeasurementView()));
+    QTRY_VERIFY(start->isEnabled());
+    QCOMPARE(start->text(), QStringLiteral("Re-Measure"));
 }
 
 // The display workflow from the selector with the native white and
