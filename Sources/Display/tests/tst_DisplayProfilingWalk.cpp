@@ -976,6 +976,8 @@ void tst_DisplayProfilingWalk::checkQAAfterProfiling(WalkWindow& walk, const QSt
     // The diffuser the profiling run turned away goes back behind the lens.
     QVERIFY(turnDiffuser(quvsim::Diffuser::Rear));
     const int boxesBefore = walk.answer.seen.size();
+    // An average threshold left from an earlier session.
+    PalimorSettings::instance()->setValue(QStringLiteral("DisplayQAAverageDeltaEThreshold"), 2.5);
     QString chosen;
     QVERIFY2(PalimorTest::chooseWorkflow(&frame, eWorkflowType::DisplayQA, -1, chosen), qPrintable(chosen));
     QVERIFY(PalimorTest::stepShown(&frame, frame.displayQAReferenceView()));
@@ -1121,6 +1123,13 @@ void tst_DisplayProfilingWalk::checkQAAfterProfiling(WalkWindow& walk, const QSt
     frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
     QVERIFY(PalimorTest::stepShown(&frame, frame.qaReportView()));
     QTRY_VERIFY(!verdict.isEmpty());
+    // The threshold boxes show the tolerances the verdict judged by: the
+    // stored average, the default maximum.
+    const DataAnalysisView* report = frame.qaReportView();
+    QCOMPARE(report->ui._aveargeDeltaEThresholdSlider->data(), 2.5f);
+    QCOMPARE(report->ui._deltaETolLbl->text(), QStringLiteral("2.5"));
+    QCOMPARE(report->ui._maxDeltaEThresholdSlider->data(), 50.0f);
+    QCOMPARE(report->ui._avgDeltaEMaxTolLbl->text(), QStringLiteral("50"));
     const int verdicts = verdict.count();
     PalimorTest::typeValue(frame.qaReportView()->ui._aveargeDeltaEThresholdSlider, QStringLiteral("1"));
     QTRY_VERIFY(verdict.count() > verdicts);
