@@ -884,12 +884,42 @@ QString tst_DisplayProfilingWalk::createProfile(WalkWindow& walk, bool namedAfte
         qWarning("Create stays disabled.");
         return QString();
     }
+    // The step's results as the user reads them: achieved white, luminance,
+    // contrast and primaries; empty when they are not all filled.
+    const auto results = [profilePage] {
+        const auto& form = profilePage->form();
+        const QStringList texts{form.lblAchievedWhitePoint->text(), form.lblAchievedWhitexy->text(),
+                                form.lblAchievedLuminance->text(), form.lblAchievedContrastRatio->text(),
+                                form.lblRedChroma->text(), form.lblGreenChroma->text(), form.lblBlueChroma->text()};
+        const bool filled = std::none_of(texts.cbegin(), texts.cend(), [](const QString& text) {
+            return text.isEmpty() || text.contains(QStringLiteral("n/a"));
+        });
+        return filled ? texts.join(QStringLiteral(" | ")) : QString();
+    };
+    // What the results page showed while the saved message was up.
+    QTimer underTheMessage;
+    QString shownUnderTheMessage = QStringLiteral("no message");
+    QObject::connect(&underTheMessage, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && box->text().startsWith(QStringLiteral("Profile saved successfully"))) {
+            underTheMessage.stop();
+            shownUnderTheMessage = profilePage->form().resultsPage->isVisible() ? results() : QStringLiteral("hidden");
+        }
+    });
+    underTheMessage.start(20);
     create->click();
     if (!waitFor([&] { return !created.isEmpty(); }, 60000) || !created.first().at(0).toBool()
         || !waitFor([&] { return frame.workflowView()->iccDisplayProfileButton()->isGreen(); })
         || !walk.records.options->profileInstalled()) {
         qWarning().noquote() << "The profile was not made and installed. Dialogs:"
                              << walk.answer.seen.join(QStringLiteral(" | "));
+        return QString();
+    }
+    if (shownUnderTheMessage.isEmpty() || results().isEmpty()) {
+        const auto& form = profilePage->form();
+        qWarning().noquote() << "Results not filled:" << form.lblAchievedWhitePoint->text() << form.lblAchievedWhitexy->text()
+                             << form.lblAchievedLuminance->text() << form.lblAchievedContrastRatio->text()
+                             << form.lblRedChroma->text() << "; under the saved message:" << shownUnderTheMessage;
         return QString();
     }
     const QString installed = walk.records.options->newProfilePath();
