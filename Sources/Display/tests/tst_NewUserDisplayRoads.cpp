@@ -3,6 +3,8 @@
 // step of display and projector profiling offers the monitor on the screen
 // and warns of nothing on the way there.
 
+#include "ModalAnswer.h"
+#include "PageChecks.h"
 #include "ProfileStepTestSetup.h"
 #include "StepArea.h"
 #include "StringsFactory.h"
@@ -17,6 +19,10 @@
 #include "DisplaySelector.h"
 #include "LandingPage.h"
 #include "MultipleDisplaySelectorWidget.h"
+#include "QOcProxyStyle.h"
+#include "SlidingStackedWidget.h"
+#include "WorkflowButton.h"
+#include "WorkflowView.h"
 #include "StartUp.h"
 #include "WorkflowMenu.h"
 
@@ -45,6 +51,8 @@ private slots:
     void technologyStartsAtThePanelsCorrection();
     void settingsStepOffersTheMonitor_data();
     void settingsStepOffersTheMonitor();
+    void pagesFitTheFirstWindow_data();
+    void pagesFitTheFirstWindow();
 
 private:
     // The settings step of display profiling from the landing page.
@@ -74,6 +82,9 @@ void tst_NewUserDisplayRoads::initTestCase()
     StartUp::registerSharedPaths();
     StringsFactory::getInstance()->init();
     QApplication::setQuitOnLastWindowClosed(false);
+    // The program's look, as at start-up.
+    QApplication::setStyle(new QOcProxyStyle());
+    QVERIFY(StartUp::applyStyleSheet(*qApp, QStringLiteral(":/stylesheet.qss")));
     // As at start-up: the device framework starts before the main window is made.
     m_devices = std::make_unique<DeviceSDKWrapper>();
     m_devices->registerSource();
@@ -216,6 +227,56 @@ void tst_NewUserDisplayRoads::settingsStepOffersTheMonitor()
     QVERIFY2(PalimorTest::chooseIndexByKeys(technology, panel), qPrintable(correction));
     QCOMPARE(technology->currentText(), QStringLiteral("GB-LED"));
     QCOMPARE(DisplaySelector::getInstance()->currentCalibrationMatrix(), correction);
+}
+
+void tst_NewUserDisplayRoads::pagesFitTheFirstWindow_data()
+{
+    QTest::addColumn<eWorkflowType>("type");
+    QTest::newRow("display profiling") << eWorkflowType::DisplayProfileEasy;
+    QTest::newRow("display profiling, every step") << eWorkflowType::DisplayProfile;
+    QTest::newRow("display QA") << eWorkflowType::DisplayQA;
+    QTest::newRow("display uniformity") << eWorkflowType::DisplayUniformity;
+    QTest::newRow("projector profiling") << eWorkflowType::ProjectorProfile;
+}
+
+// The new user's window in its first size, with the instrument and the
+// edition's monitor there: every step of the display roads shows its
+// controls and texts whole (or scrolls), readable, their ticks seen.
+void tst_NewUserDisplayRoads::pagesFitTheFirstWindow()
+{
+    QFETCH(eWorkflowType, type);
+    const double timeScale = world().timeScale();
+    world().setTimeScale(0.0);
+    const auto restoreTimeScale = qScopeGuard([timeScale] { world().setTimeScale(timeScale); });
+    WalkWindow walk;
+    MainFrame& frame = walk.frame;
+    QVERIFY(walk.show());
+    QCOMPARE(frame.size(), QSize(1280, 800));
+    if (type == eWorkflowType::DisplayProfileEasy) {
+        QVERIFY(openSettingsStep(walk));
+    } else {
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(&frame, type, -1, chosen), qPrintable(chosen));
+        QTRY_COMPARE(WorkflowModel::getWorkflowType(), int(type));
+    }
+    QStringList problems;
+    for (WorkflowButton* step : frame.workflowView()->stepList()) {
+        if (!step->isVisible())
+            continue;
+        QTest::mouseClick(step, Qt::LeftButton);
+        QTRY_VERIFY(!frame.stepArea()->isAnimating());
+        // The instrument's panel and the monitor's connection settle.
+        QTest::qWait(300);
+        QWidget* page = frame.stepArea()->currentWidget();
+        QVERIFY(page);
+        const QString where = QStringLiteral("step \"%1\": ").arg(frame.stepHeading()->text());
+        // The uniformity grid's cells keep the colours of their three styles.
+        for (const QString& problem : PalimorTest::cutWidgets(&frame, &frame)
+                 + PalimorTest::unreadableTexts(&frame, page, "GridWidget") + PalimorTest::faintMarks(&frame, page))
+            problems << where + problem;
+    }
+    problems.removeDuplicates();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
 PALIMOR_TEST_MAIN(tst_NewUserDisplayRoads)
