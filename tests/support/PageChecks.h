@@ -3,9 +3,11 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
+#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
@@ -26,6 +28,25 @@
 // What a user sees wrong on a window: texts that do not stand out from their
 // ground, controls and texts cut, check marks that cannot be told apart.
 namespace PalimorTest {
+
+// The program's style sheet on the application while it lives, for a page
+// tried outside the main window: its fonts and margins as the program has them.
+class ProgramStyleSheet
+{
+public:
+    ProgramStyleSheet()
+    {
+        QFile sheet(QStringLiteral(PALIMOR_SOURCE_DIR "/Resources/stylesheet.qss"));
+        loaded = sheet.open(QIODevice::ReadOnly | QIODevice::Text);
+        if (loaded)
+            qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    }
+    ~ProgramStyleSheet() { qApp->setStyleSheet(QString()); }
+    ProgramStyleSheet(const ProgramStyleSheet&) = delete;
+    ProgramStyleSheet& operator=(const ProgramStyleSheet&) = delete;
+
+    bool loaded = false;
+};
 
 inline double relativeLuminance(const QColor& colour)
 {

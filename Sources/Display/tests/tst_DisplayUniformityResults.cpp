@@ -743,11 +743,8 @@ private slots:
         writer.displayName = QStringLiteral("Studio");
         measureAllGreys(writer, scale);
         QVERIFY(!saveAs(writer, QStringLiteral("uni_Studio_20250101_100000.duxf")).isEmpty());
-        // The program's style sheet: its pages' own font sizes.
-        QFile sheet(QStringLiteral(PALIMOR_SOURCE_DIR "/Resources/stylesheet.qss"));
-        QVERIFY(sheet.open(QIODevice::ReadOnly | QIODevice::Text));
-        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
-        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        const PalimorTest::ProgramStyleSheet look;
+        QVERIFY(look.loaded);
         DisplayUniformityInfo shown;
         shown.displayName = QStringLiteral("Studio");
         DisplayUniformityResultsModel results(&shown);
