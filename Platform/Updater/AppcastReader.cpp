@@ -1,5 +1,7 @@
 #include "AppcastReader.h"
 
+#include <XmlLimits.h>
+
 #include <QVersionNumber>
 #include <QXmlStreamReader>
 
@@ -40,6 +42,14 @@ void takeEnclosure(const QXmlStreamAttributes& attributes, AppcastItem& item)
 bool AppcastReader::read(const QByteArray& data, QList<AppcastItem>& items, QString* error)
 {
     items.clear();
+    // A feed comes from a peer: one that nests or repeats past any real feed
+    // would keep the stream parser comparing attributes for minutes.
+    const std::string beyond = XmlLimits::check(data.constData(), size_t(data.size()));
+    if (!beyond.empty()) {
+        if (error)
+            *error = QString::fromStdString(beyond);
+        return false;
+    }
     QXmlStreamReader xml(data);
     bool isRss = false;
     while (!xml.atEnd()) {

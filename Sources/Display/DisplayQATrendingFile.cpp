@@ -3,6 +3,8 @@
 #include "WholeFile.h"
 #include "WorkspaceUtilities.h"
 
+#include <XmlLimits.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QBuffer>
@@ -15,6 +17,18 @@ const QString rootName = QStringLiteral("Trending");
 const QString entryName = QStringLiteral("Measurement");
 const QString timeAttribute = QStringLiteral("MeasurementTime");
 const QString deltaEAttribute = QStringLiteral("AverageDeltaE");
+
+// A trend file is a few levels of a few attributes each: anything far beyond
+// is refused before the DOM parser, which recurses once per level.
+bool readContent(const QString& path, QByteArray& content)
+{
+    return WholeFile::read(path, WholeFile::MaxDocumentBytes, content, nullptr, true);
+}
+
+bool parseContent(const QByteArray& content, QDomDocument& doc)
+{
+    return XmlLimits::check(content.constData(), size_t(content.size())).empty() && doc.setContent(content);
+}
 
 QDomElement trendingRoot(const QDomDocument& doc)
 {
@@ -131,10 +145,8 @@ bool DisplayQATrendingFile::openTrendFile(const QString& key, bool create, QFile
     file.setFileName(path);
     QByteArray content;
     if (exists) {
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        if (!readContent(path, content))
             return false;
-        content = file.readAll();
-        file.close();
         if (!QFileInfo(path).isWritable())
             return false;
     }
@@ -145,7 +157,7 @@ bool DisplayQATrendingFile::openTrendFile(const QString& key, bool create, QFile
     doc = QDomDocument();
     if (exists && !content.trimmed().isEmpty()) {
         // A file that is not a trend file is never overwritten.
-        if (!doc.setContent(content))
+        if (!parseContent(content, doc))
             return false;
         root = trendingRoot(doc);
         return !root.isNull();
@@ -199,13 +211,9 @@ QMap<QString, double> DisplayQATrendingFile::readTrendEntries(const QString& key
     using namespace TrendingFileDetail;
     QMap<QString, double> entries;
     const QString path = trendFilePath(key);
-    QFile file(path);
-    if (path.isEmpty() || !file.exists() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return entries;
-    const QByteArray content = file.readAll();
-    file.close();
+    QByteArray content;
     QDomDocument doc;
-    if (!doc.setContent(content))
+    if (path.isEmpty() || !QFile::exists(path) || !readContent(path, content) || !parseContent(content, doc))
         return entries;
     const QDomNodeList list = trendingRoot(doc).elementsByTagName(entryName);
     for (int i = 0; i < list.count(); ++i) {

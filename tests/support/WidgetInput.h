@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QtTest>
 
+#include <cstdlib>
+
 namespace PalimorTest {
 
 // The entry of a closed combo box picked with the arrow keys.
@@ -15,10 +17,13 @@ inline bool chooseIndexByKeys(QComboBox* combo, int wanted)
 {
     if (!combo || wanted < 0)
         return false;
+    // A step that does not move towards the entry (the page put the box
+    // back, say, after a warning) ends the pick: pressing on would not.
     while (combo->currentIndex() != wanted) {
         const int before = combo->currentIndex();
         QTest::keyClick(combo, before < wanted ? Qt::Key_Down : Qt::Key_Up);
-        if (combo->currentIndex() == before)
+        const int after = combo->currentIndex();
+        if (after == before || std::abs(wanted - after) >= std::abs(wanted - before))
             return false;
     }
     return true;
@@ -32,6 +37,26 @@ inline bool chooseByKeys(QComboBox* combo, const QVariant& data)
 inline bool chooseTextByKeys(QComboBox* combo, const QString& text)
 {
     return combo && chooseIndexByKeys(combo, combo->findText(text));
+}
+
+// The entry of a combo box picked from its open list: the arrow keys move
+// the highlight only, Return takes the entry, so the entries passed on the
+// way are not chosen.
+inline bool chooseTextFromList(QComboBox* combo, const QString& text)
+{
+    const int wanted = combo ? combo->findText(text) : -1;
+    if (wanted < 0)
+        return false;
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    for (int step = 0; step <= combo->count() && list->currentIndex().row() != wanted; ++step)
+        QTest::keyClick(list, list->currentIndex().row() < wanted ? Qt::Key_Down : Qt::Key_Up);
+    if (list->currentIndex().row() != wanted) {
+        combo->hidePopup();
+        return false;
+    }
+    QTest::keyClick(list, Qt::Key_Return);
+    return combo->currentIndex() == wanted;
 }
 
 // A value typed into the first line edit of a widget (a slider's number

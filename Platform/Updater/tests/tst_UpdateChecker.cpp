@@ -100,6 +100,12 @@ private slots:
         QTest::newRow("broken XML") << QByteArray("<rss><channel><item></channel>");
         QTest::newRow("not a feed") << QByteArray("<html><body>Not found</body></html>");
         QTest::newRow("empty") << QByteArray();
+        QByteArray attributes;
+        for (int i = 0; i < 150000; ++i)
+            attributes += " a" + QByteArray::number(i) + "=\"\"";
+        QTest::newRow("150000 attributes") << QByteArray("<rss><channel><item" + attributes + "/></channel></rss>");
+        QTest::newRow("deep nesting")
+            << QByteArray("<rss>" + QByteArray("<n>").repeated(100000) + QByteArray("</n>").repeated(100000) + "</rss>");
     }
 
     void unreadableFeeds()

@@ -595,7 +595,7 @@ private slots:
             QComboBox* references = page->_referenceMeasurementComboBox;
             QVERIFY2(references->findText(QStringLiteral("GRACoL 2006 Coated 1.mxf")) > 0,
                      qPrintable(answers.seen.join(QLatin1Char('|'))));
-            QVERIFY(PalimorTest::chooseTextByKeys(references, QStringLiteral("FOGRA39L.mxf")));
+            QVERIFY(PalimorTest::chooseTextFromList(references, QStringLiteral("FOGRA39L.mxf")));
             QCOMPARE(m_factory->printerQAInfo()->referenceFileName, QStringLiteral("FOGRA39L.mxf"));
             QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
             pressStep(eWorkflowStep::QAReport);

@@ -4,8 +4,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -152,6 +155,42 @@ private slots:
             QCOMPARE(fileBytes(path), foreign);
             QVERIFY(DisplayQATrendingFile::readTrendEntries("D").isEmpty());
         }
+    }
+
+    // A trend file nested past any real one, or a FIFO in its place, is
+    // refused at once and left as it is.
+    void hostileFilesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("30000 nested elements")
+            << QByteArray("<Trending>" + QByteArray("<n>").repeated(30000) + QByteArray("</n>").repeated(30000)
+                          + "</Trending>")
+            << false;
+        QByteArray attributes;
+        for (int i = 0; i < 30000; ++i)
+            attributes += " a" + QByteArray::number(i) + "=\"\"";
+        QTest::newRow("30000 attributes") << QByteArray("<Trending" + attributes + "/>") << false;
+        QTest::newRow("FIFO") << QByteArray() << true;
+    }
+
+    void hostileFilesAreRefused()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, fifo);
+        const QString path = DisplayQATrendingFile::trendFilePath("D");
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        if (fifo)
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            writeBytes(path, content);
+        QVERIFY(DisplayQATrendingFile::readTrendEntries("D").isEmpty());
+        QVERIFY(!DisplayQATrendingFile::addTrendEntry("D", 1.0));
+        QVERIFY(!DisplayQATrendingFile::removeTrendEntries("D", ""));
+        if (fifo)
+            QVERIFY(QFileInfo(path).isFile() == false && QFileInfo::exists(path));
+        else
+            QCOMPARE(fileBytes(path), content);
     }
 
     void missingAndEmptyFiles()

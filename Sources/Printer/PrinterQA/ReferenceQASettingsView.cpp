@@ -349,7 +349,7 @@ void ReferenceQASettingsView::connectModelSignals()
 
 void ReferenceQASettingsView::disconnectModelSignals()
 {
-    if (!m_modelConnected)
+    if (!m_modelConnected || !m_model)
         return;
     disconnect(m_model, &ReferenceQASettingsModel::sgUpdateView, this, &ReferenceQASettingsView::onUpdateView);
     disconnect(m_model, &ReferenceQASettingsModel::sgUpdateView, this,

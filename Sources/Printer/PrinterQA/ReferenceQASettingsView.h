@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include "IlluminationModeList.h"
 #include "ReferenceQASettingsForm.h"
 #include "WorkflowTypes.h"
@@ -74,7 +75,8 @@ private:
     QString paperTypeText() const;
     void fitScene();
 
-    ReferenceQASettingsModel* m_model;
+    // The main window deletes its models before its pages.
+    QPointer<ReferenceQASettingsModel> m_model;
     AssetsModel* m_assets;
     ColorChart* m_scene;
     ColorChartView* m_view;
