@@ -4,6 +4,7 @@
 #include "SettingValue.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -31,6 +32,22 @@ DragIntroWidget::DragIntroWidget(QWidget* parent)
     layout->addWidget(m_showAtStartupCheckBox, 0, Qt::AlignHCenter);
     layout->addStretch(1);
     connect(m_showAtStartupCheckBox, &QCheckBox::toggled, this, &DragIntroWidget::storeShownAtStartup);
+    if (parent)
+        parent->installEventFilter(this);
+}
+
+void DragIntroWidget::showEvent(QShowEvent* event)
+{
+    if (parentWidget())
+        setGeometry(parentWidget()->rect());
+    FadingOverlay::showEvent(event);
+}
+
+bool DragIntroWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible())
+        setGeometry(parentWidget()->rect());
+    return FadingOverlay::eventFilter(watched, event);
 }
 
 bool DragIntroWidget::isShownAtStartup() const

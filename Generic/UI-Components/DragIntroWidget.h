@@ -5,7 +5,8 @@
 class QCheckBox;
 
 // The overlay over the workflow bar that explains dragging assets onto the
-// steps. Its check box is the native setting "Show Drag Intro".
+// steps; it covers its parent whole. Its check box is the native setting
+// "Show Drag Intro".
 class DragIntroWidget : public FadingOverlay
 {
     Q_OBJECT
@@ -24,6 +25,8 @@ signals:
 
 protected:
     void fadeFinished(int opacity) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void storeShownAtStartup(bool shown);

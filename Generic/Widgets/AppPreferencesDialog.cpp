@@ -32,6 +32,9 @@ void AppPreferencesDialog::showEvent(QShowEvent* event)
     const bool installed = QFileInfo(AppLayout::trayExecutable(base)).isExecutable();
     ui->launchTrayAtStartupChkBox->setEnabled(installed);
     ui->launchTrayAtStartupChkBox->setToolTip(installed ? QString() : tr("The tray program is not installed."));
+    // As tall as its wrapped text needs at its width.
+    if (hasHeightForWidth())
+        resize(width(), qMax(height(), heightForWidth(width())));
 }
 
 void AppPreferencesDialog::on_buttonBox_accepted()

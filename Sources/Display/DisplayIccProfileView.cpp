@@ -252,17 +252,23 @@ void DisplayIccProfileView::onProfileLoaded()
 
 void DisplayIccProfileView::onProfileCreationFinish(bool result, const QString& lastError, int xrStatus)
 {
+    const bool built = isCompletedOrCancelled(result, xrStatus);
+    // The new profile's results are on the page before its saved message shows.
+    if (built && m_displayModel->computeResults())
+        showResultTexts();
     // A display build that failed keeps status 0: the base page must not
     // take it for a saved profile.
     IccProfileView::onProfileCreationFinish(result, result ? xrStatus : -1);
     emit sgWorkflowStepSetGreen(eWorkflowStep::IccDisplayProfile, result);
-    if (!(result && (xrStatus == 0 || xrStatus == 53))) {
+    if (!built) {
         int status = xrStatus;
         showProfileCreationError(lastError, status);
         emit sgEnableDisplayQA(false);
         return;
     }
-    m_displayModel->installCreatedProfile();
+    // A profile that could not be installed shows no results.
+    if (!m_displayModel->installCreatedProfile())
+        m_displayModel->resetResults();
     constexpr int points = DisplayIccProfileModel::LutPoints;
     double x[points];
     double red[points];
@@ -279,6 +285,7 @@ void DisplayIccProfileView::onProfileCreationFinish(bool result, const QString& 
     m_form.afterButton->setChecked(true);
     const int type = WorkflowModel::getWorkflowType();
     if (DisplayIccProfileViewDetail::isBasicMode(type)) {
+        showResultTexts();
         on_baButton_clicked();
         m_form.baButton->setChecked(true);
         m_form.viewStackedWidget->setCurrentWidget(m_form.baPage);
@@ -297,6 +304,13 @@ void DisplayIccProfileView::prepareDisplayResults()
 {
     hideImageControls();
     m_form.viewStackedWidget->setCurrentWidget(m_form.resultsPage);
+    showResultTexts();
+    setSlotButtonsVisible(false);
+    m_form.resultsButton->setChecked(true);
+}
+
+void DisplayIccProfileView::showResultTexts()
+{
     onChromaticityCoordinatesChanged(m_form.chromaticityWidget->isUPrimeVPrimeView());
     m_form.lblTargetLuminance->setText(m_displayModel->targetLuminanceText());
     m_form.lblAchievedLuminance->setText(m_displayModel->achievedLuminanceText());
@@ -316,8 +330,6 @@ void DisplayIccProfileView::prepareDisplayResults()
     if (m_displayModel->achievedPrimariesXy(primaries))
         m_form.chromaticityWidget->setPrimaries(primaries.at(0), primaries.at(1), primaries.at(2), primaries.at(3),
                                                 primaries.at(4), primaries.at(5));
-    setSlotButtonsVisible(false);
-    m_form.resultsButton->setChecked(true);
 }
 
 void DisplayIccProfileView::onChromaticityCoordinatesChanged(bool isUPrimeVPrime)

@@ -28,6 +28,9 @@ public:
     bool addLoadedProfile(const QString& profilePath, bool replace) override;
     // The results page.
     void prepareDisplayResults() override;
+    // The results page's texts and diagram points from the model's results,
+    // whichever page shows.
+    void showResultTexts();
     // Loads a custom TIFF image for the before/after page.
     void loadCustomImage(const QString& path);
     // Takes the images dropped on the drop page.

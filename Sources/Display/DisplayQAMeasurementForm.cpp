@@ -70,7 +70,9 @@ void DisplayQAMeasurementForm::setupUi(QWidget* form)
     SectionLook look;
     look.statusCentred = false;
     look.statusSpacing = -1;
-    look.statusMargin = -1;
+    // The instrument's status panel (332 wide) fills its box whole.
+    look.statusWidth = 332;
+    look.statusMargin = 0;
     look.conditionNames[0] = "horizontalLayout_7";
     look.conditionNames[1] = "verticalLayout_6";
     look.conditionNames[2] = "horizontalLayout_9";

@@ -64,6 +64,8 @@ void DisplayQATrendsForm::setupUi(QWidget* form)
     widget_5->setFixedHeight(28);
     widget_5->setStyleSheet(QStringLiteral("minititlebar"));
     auto* horizontalLayout_4 = layout<QHBoxLayout>(widget_5, "horizontalLayout_4");
+    // The bar's 28 pixels hold the display choice and Reset whole.
+    horizontalLayout_4->setContentsMargins(9, 3, 9, 3);
     auto* horizontalLayout_7 = layout<QHBoxLayout>(nullptr, "horizontalLayout_7");
     horizontalLayout_4->addLayout(horizontalLayout_7);
     horizontalLayout_7->addItem(expandingH());

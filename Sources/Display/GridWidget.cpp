@@ -240,6 +240,8 @@ void GridWidget::addCell(GridWidgetItem& item, int row, int column)
 {
     auto* frame = new QFrame(this);
     auto* column_layout = new QVBoxLayout(frame);
+    // Narrow cells keep their room for the texts.
+    column_layout->setContentsMargins(2, 2, 2, 2);
     item.whitePoint = m_whitePoint;
     QMap<QString, QString> lines;
     for (int kind : m_kinds)
@@ -249,6 +251,7 @@ void GridWidget::addCell(GridWidgetItem& item, int row, int column)
     column_layout->addItem(verticalSpacer());
     for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
         auto* row_layout = new QHBoxLayout;
+        row_layout->setSpacing(4);
         row_layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
         auto* label = new QLabel(it.key(), frame);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

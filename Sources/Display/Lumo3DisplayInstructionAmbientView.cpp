@@ -69,10 +69,13 @@ void Lumo3DisplayInstructionAmbientView::modeChanged(QuorvaneDevice::DeviceContr
     } else {
         if (colorimeter)
             colorimeter->setLedFlash();
-        instructionLabel()->setText(Customization::getInstance()->useAlternateStyle()
-                                        ? tr("Ambient diffuser is not covering the lens. Please rotate it to cover the lens.")
-                                        : tr("Ambient diffuser is not covering the lens. Please rotate to the ambient "
-                                             "monitoring position."));
+        // Next stays off until the diffuser is turned; Escape is the way on without it.
+        const QString turn = Customization::getInstance()->useAlternateStyle()
+                                 ? tr("Ambient diffuser is not covering the lens. Please rotate it to cover the lens.")
+                                 : tr("Ambient diffuser is not covering the lens. Please rotate to the ambient "
+                                      "monitoring position.");
+        instructionLabel()->setText(turn + QStringLiteral("\n\n")
+                                    + tr("Press Esc to finish without turning the diffuser: the measurements are kept."));
         pictureLabel()->setPixmap(QPixmap(QStringLiteral(":/deviceimages/Lumo3/Lumo3-AmbientMeasurement_sm.png")));
     }
     indicator->setNextEnabled(inPosition);

@@ -4,7 +4,8 @@
 
 // Shown after the test patches with the colorimeter: asks the user to turn
 // the ambient diffuser back over the lens. Next measures nothing; Previous
-// stays disabled. Every reading is taken by then, so Escape leaves as Next does.
+// stays disabled. Every reading is taken by then, so Escape leaves as Next
+// does; the panel says so while the diffuser is off the lens.
 class Lumo3DisplayInstructionAmbientView : public Lumo3DisplayInstructionPageView
 {
     Q_OBJECT

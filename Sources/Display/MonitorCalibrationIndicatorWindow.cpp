@@ -203,6 +203,25 @@ void MonitorCalibrationIndicatorWindow::setRgbLevels(double red, double green, d
     reapplyPosition();
 }
 
+QSize MonitorCalibrationIndicatorWindow::sizeHint() const
+{
+    QSize hint = QFrame::sizeHint();
+    if (hasHeightForWidth())
+        hint.setHeight(qMax(hint.height(), heightForWidth(width())));
+    return hint;
+}
+
+bool MonitorCalibrationIndicatorWindow::event(QEvent* event)
+{
+    const bool handled = QFrame::event(event);
+    if (event->type() == QEvent::LayoutRequest && isVisible()) {
+        const int needed = sizeHint().height();
+        if (height() < needed)
+            resize(width(), needed);
+    }
+    return handled;
+}
+
 void MonitorCalibrationIndicatorWindow::mousePressEvent(QMouseEvent* event)
 {
     event->accept();

@@ -45,6 +45,9 @@ public:
     QLabel* taskLabel() const { return m_taskLabel; }
     QualityIndicatorRGB* rgbIndicator() const { return m_rgbIndicator; }
 
+    // At least the height its content needs at its width (wrapped texts whole).
+    QSize sizeHint() const override;
+
 signals:
     void setTitleSignal(QString xTitle);
     void setImageSignal(QPixmap xImage);
@@ -57,6 +60,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Grows when a text it holds needs more room than it has.
+    bool event(QEvent* event) override;
 
 private:
     void buildButtonRow();

@@ -1,13 +1,17 @@
+#include "AppLayout.h"
 #include "Customization.h"
 #include "DDCBlockedDisplays.h"
 #include "DeviceMatrixSelector.h"
 #include "DeviceProfileRecordManager.h"
 #include "FileUtilities.h"
 #include "Logger.h"
+#include "LogText.h"
 #include "TestEnvironment.h"
 
 #include <QFile>
+#include <QDir>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -164,6 +168,64 @@ private slots:
         stored.calibrationMatrix = "Generic Type 7";
         QCOMPARE(selector.technologyType(stored, "Panel"), QStringLiteral("Generic Type 7"));
     }
+
+    // The list in the product folder is the user's own; without it the one
+    // installed with the program in its Resources folder is read.
+    void correctionSetListFile_data()
+    {
+        QTest::addColumn<QByteArray>("own");
+        QTest::addColumn<QByteArray>("installed");
+        QTest::addColumn<QString>("expected");
+        // The error line of the display log (%1: the installed list's path),
+        // empty when none is written.
+        QTest::addColumn<QString>("error");
+        const QByteArray fourK("<DisplayList><Display Key=\"KQT1641\" Type=\"18\"/></DisplayList>");
+        const QByteArray other("<DisplayList><Display Key=\"KQT1641\" Type=\"4\"/></DisplayList>");
+        QTest::newRow("installed only") << QByteArray() << fourK << "Generic Type 18" << QString();
+        QTest::newRow("own first") << other << fourK << "Generic Type 4" << QString();
+        QTest::newRow("own only") << other << QByteArray() << "Generic Type 4" << QString();
+        QTest::newRow("malformed own, installed not read")
+            << QByteArray("<DisplayList><Display Key=\"KQT1641\" Type=\"5\"/><Display") << fourK << "Generic Type 5"
+            << "Error parsing xml: ";
+        QTest::newRow("none") << QByteArray() << QByteArray() << "Generic Type 9" << "Failed to parse xml file %1";
+    }
+
+    void correctionSetListFile()
+    {
+        QFETCH(QByteArray, own);
+        QFETCH(QByteArray, installed);
+        QFETCH(QString, expected);
+        QFETCH(QString, error);
+        QTemporaryDir program;
+        QVERIFY(program.isValid());
+        QVERIFY(QDir(program.path()).mkpath("bin") && QDir(program.path()).mkpath("Resources"));
+        AppLayout::setApplicationDirOverride(program.filePath("bin"));
+        const QString ownPath = FileUtilities::instance()->productSupportFolder() + "displayTechTypes.xml";
+        const QString installedPath = AppLayout::resourcesDir("displayTechTypes.xml");
+        QFile::remove(ownPath);
+        if (!own.isNull())
+            writeProductFile("displayTechTypes.xml", own);
+        if (!installed.isNull()) {
+            QFile file(installedPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(installed);
+        }
+        const int logStart = displayLog().size();
+        {
+            DeviceMatrixSelector selector;
+            QCOMPARE(selector.technologyType(DeviceProfileRecord(), "kqt1641"), expected);
+        }
+        AppLayout::setApplicationDirOverride(QString());
+        QFile::remove(ownPath);
+        const QString log = displayLog().mid(logStart);
+        if (error.isEmpty())
+            QVERIFY2(!log.contains("ERROR"), qPrintable(log));
+        else
+            QVERIFY2(log.contains(error.contains("%1") ? error.arg(installedPath) : error), qPrintable(log));
+    }
+
+private:
+    static QString displayLog() { return PalimorTest::displayLogText(); }
 };
 
 PALIMOR_TEST_GUILESS_MAIN(TestDeviceProfileRecords)

@@ -306,6 +306,8 @@ void DataAnalysisView::setWorkflowType(eWorkflowType)
         PalimorSettings* settings = PalimorSettings::instance();
         _averageDeltaEThreshold = settings->value(QStringLiteral("DisplayQAAverageDeltaEThreshold"), 15.0).toDouble();
         _maxDeltaEThreshold = settings->value(QStringLiteral("DisplayQAMaxDeltaEThreshold"), 50.0).toDouble();
+        // The verdict of the page's first showing judges by what its boxes show.
+        showDisplayQAThresholds(&_displayQualityCriteria);
         _model->resetPrinterQAInfo();
     } else if (type == int(eWorkflowType::PrinterQA)) {
         criteriaTopic = QStringLiteral("qaresultforprinter");
@@ -833,14 +835,7 @@ void DataAnalysisView::showEvent(QShowEvent* event)
     } else {
         fitGraphicsView();
         if (displayQA) {
-            ui._aveargeDeltaEThresholdSlider->setData(float(_averageDeltaEThreshold));
-            ui._maxDeltaEThresholdSlider->setData(float(_maxDeltaEThreshold));
-            if (_currentCriteria) {
-                if (Tolerance* average = _currentCriteria->tolerances.value(1, nullptr))
-                    average->tolerance = _averageDeltaEThreshold;
-                if (Tolerance* maximum = _currentCriteria->tolerances.value(9, nullptr))
-                    maximum->tolerance = _maxDeltaEThreshold;
-            }
+            showDisplayQAThresholds(_currentCriteria);
             onUpdateStats();
         }
     }
@@ -850,6 +845,18 @@ void DataAnalysisView::showEvent(QShowEvent* event)
         _singleShot(500, this, [this] { onShowDeltaEWarning(); });
         _deltaEWarningPending = false;
     }
+}
+
+void DataAnalysisView::showDisplayQAThresholds(StandardCriteria* criteria)
+{
+    ui._aveargeDeltaEThresholdSlider->setData(float(_averageDeltaEThreshold));
+    ui._maxDeltaEThresholdSlider->setData(float(_maxDeltaEThreshold));
+    if (!criteria)
+        return;
+    if (Tolerance* average = criteria->tolerances.value(1, nullptr))
+        average->tolerance = _averageDeltaEThreshold;
+    if (Tolerance* maximum = criteria->tolerances.value(9, nullptr))
+        maximum->tolerance = _maxDeltaEThreshold;
 }
 
 // ---------------------------------------------------------------------------

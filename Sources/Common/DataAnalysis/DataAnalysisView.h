@@ -149,6 +149,9 @@ private:
     friend class TestDataAnalysisView;
 
     void fitGraphicsView();
+    // The display QA thresholds in their boxes and as the average and
+    // maximum tolerances of the criteria set, when it holds them.
+    void showDisplayQAThresholds(StandardCriteria* criteria);
     bool japanColorMode(bool includeStrips) const;
     DataAnalysisStatistics::Setting statisticsSetting() const;
     void scheduleDeltaEWarning();

@@ -3,6 +3,8 @@
 #include "StringsFactory.h"
 #include "MainFrame.h"
 #include "ModalAnswer.h"
+#include "PageChecks.h"
+#include "QOcProxyStyle.h"
 #include "SlidingStackedWidget.h"
 #include "StartUp.h"
 #include "TestEnvironment.h"
@@ -11,112 +13,20 @@
 #include "WorkflowSettings.h"
 #include "WorkflowView.h"
 
-#include <QAbstractSpinBox>
-#include <QComboBox>
 #include <QFileDialog>
-#include <QHash>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollArea>
 #include <QSet>
-#include <QStackedWidget>
-#include <QTextDocument>
-
-#include <cmath>
 
 static void registerResources()
 {
     Q_INIT_RESOURCE(palimor);
 }
 
+using namespace PalimorTest;
+
 namespace {
-
-double relativeLuminance(const QColor& colour)
-{
-    const auto linear = [](int channel) {
-        const double v = channel / 255.0;
-        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) + 0.0722 * linear(colour.blue());
-}
-
-double contrast(const QColor& a, const QColor& b)
-{
-    const double la = relativeLuminance(a);
-    const double lb = relativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The colour that covers most of the area: the ground the text is drawn on.
-QColor groundColour(const QImage& image, const QRect& area)
-{
-    QHash<QRgb, int> counts;
-    const QRect inside = area.intersected(image.rect());
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            ++counts[image.pixel(x, y) & 0xF8F8F8];
-    }
-    QRgb best = 0;
-    int bestCount = -1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > bestCount) {
-            best = it.key();
-            bestCount = it.value();
-        }
-    }
-    return QColor(best);
-}
-
-// The text a user reads on the widget, or empty when it shows none.
-QString shownText(const QWidget* widget)
-{
-    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-        if (label->pixmap() && !label->pixmap()->isNull())
-            return QString();
-        QTextDocument document;
-        document.setHtml(label->text());
-        return Qt::mightBeRichText(label->text()) ? document.toPlainText().trimmed() : label->text().trimmed();
-    }
-    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
-        return button->text().trimmed();
-    if (const auto* box = qobject_cast<const QComboBox*>(widget))
-        return box->currentText().trimmed();
-    if (qobject_cast<const QLineEdit*>(widget))
-        return QStringLiteral("typed value"); // empty or not: what the user types must show
-    return QString();
-}
-
-// Each visible, enabled text of the window whose colour does not stand out
-// from the ground it is drawn on (contrast under 4.5:1).
-QStringList unreadableTexts(QWidget* window, QWidget* root)
-{
-    const QImage image = window->grab().toImage();
-    const qreal ratio = image.devicePixelRatio();
-    QStringList found;
-    for (QWidget* widget : root->findChildren<QWidget*>()) {
-        if (!widget->isVisible() || !widget->isEnabled() || widget->window() != window)
-            continue;
-        const QString text = shownText(widget);
-        if (text.isEmpty() || widget->visibleRegion().isEmpty())
-            continue;
-        const QRect visible = widget->visibleRegion().boundingRect();
-        const QRect area(widget->mapTo(window, visible.topLeft()) * ratio, visible.size() * ratio);
-        if (area.width() < 4 || area.height() < 4)
-            continue;
-        const QColor ink = widget->palette().color(QPalette::Active, widget->foregroundRole());
-        const QColor ground = groundColour(image, area);
-        const double ratioFound = contrast(ink, ground);
-        if (ratioFound < 4.5) {
-            found << QStringLiteral("%1 \"%2\" (%3): %4 on %5, %6:1")
-                         .arg(QString::fromLatin1(widget->metaObject()->className()), text.left(40), widget->objectName(),
-                              ink.name(), ground.name())
-                         .arg(ratioFound, 0, 'f', 1);
-        }
-    }
-    return found;
-}
 
 // Internal names: one word that is all lower case or has an inner capital.
 bool looksLikeObjectName(const QString& title)
@@ -136,11 +46,14 @@ private slots:
         registerResources();
         StartUp::applyEditionNames();
         StringsFactory::getInstance()->init();
+        // The program's style and style sheet, as at start-up.
+        QApplication::setStyle(new QOcProxyStyle());
         QVERIFY(StartUp::applyStyleSheet(*qApp, ":/stylesheet.qss"));
         QApplication::setQuitOnLastWindowClosed(false);
         WorkflowSettings::instance()->setUseEasyMode(false);
         frame.reset(new MainFrame);
-        frame->resize(1900, 1180);
+        // The window's own first size.
+        QCOMPARE(frame->size(), QSize(1280, 800));
         frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
     }
@@ -165,14 +78,17 @@ private slots:
     }
 
     // From the landing page into the workflow, then every step of its bar as
-    // a user clicks them: every text readable, no placeholder, no internal
-    // name as a title, the page's main buttons whole and in view.
+    // a user clicks them, in the window's first size: every text readable,
+    // disabled ones too, no placeholder, no internal name as a title, every
+    // control and text whole (or in a scroll area), every tick seen.
     void everyPage()
     {
         QFETCH(eWorkflowType, type);
         ModalAnswer answer(QMessageBox::Ok, false);
         answer.onDialog = [this](QDialog* dialog) {
             dialogProblems << unreadableTexts(dialog, dialog);
+            if (!qobject_cast<QFileDialog*>(dialog))
+                dialogProblems << cutWidgets(dialog, dialog) << faintMarks(dialog, dialog);
             // A file dialog keeps the desktop's own text colour.
             if (qobject_cast<QFileDialog*>(dialog)) {
                 for (QLabel* label : dialog->findChildren<QLabel*>()) {
@@ -194,6 +110,12 @@ private slots:
             entry->click();
         }
         QCOMPARE(frame->mainPages()->currentWidget(), frame->workflowPage());
+        // The display and projector roads' pages and the window around them
+        // show every control and text whole at this size (or scroll).
+        const bool displayRoad = QList<eWorkflowType>{eWorkflowType::DisplayProfileEasy, eWorkflowType::DisplayProfile,
+                                                      eWorkflowType::DisplayQA, eWorkflowType::DisplayUniformity,
+                                                      eWorkflowType::ProjectorProfile, eWorkflowType::ProjectorQA}
+                                     .contains(type);
         QStringList problems;
         const QList<WorkflowButton*> steps = frame->workflowView()->stepList();
         QVERIFY(!steps.isEmpty());
@@ -206,7 +128,10 @@ private slots:
             const QString where = QStringLiteral("step %1 \"%2\": ").arg(int(step->step())).arg(frame->stepHeading()->text());
             QWidget* page = frame->stepArea()->currentWidget();
             QVERIFY(page);
-            for (const QString& problem : unreadableTexts(frame.get(), page))
+            QStringList found = unreadableTexts(frame.get(), page) + faintMarks(frame.get(), frame.get());
+            if (displayRoad)
+                found << cutWidgets(frame.get(), frame.get());
+            for (const QString& problem : found)
                 problems << where + problem;
             const QString heading = frame->stepHeading()->text();
             if (heading.isEmpty() || looksLikeObjectName(heading))
@@ -219,14 +144,8 @@ private slots:
                     helpKeys.insert(key);
             }
             for (QLabel* label : page->findChildren<QLabel*>()) {
-                if (!label->isVisible())
-                    continue;
-                if (label->text() == QLatin1String("TextLabel"))
+                if (label->isVisible() && label->text() == QLatin1String("TextLabel"))
                     problems << where + QStringLiteral("placeholder ") + label->objectName();
-                const QString text = shownText(label);
-                if (!label->wordWrap() && !text.isEmpty() && !text.contains(QLatin1Char('\n'))
-                    && label->fontMetrics().horizontalAdvance(text) > label->contentsRect().width() + 1)
-                    problems << where + QStringLiteral("clipped label \"%1\" (%2)").arg(text, label->objectName());
             }
             for (QPushButton* button : page->findChildren<QPushButton*>()) {
                 const QString text = button->text();
@@ -257,6 +176,24 @@ private slots:
         problems << dialogProblems;
         dialogProblems.clear();
         problems.removeDuplicates();
+        for (const QString& problem : problems)
+            qInfo().noquote() << "PROBLEM" << problem;
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    }
+
+    // The landing page's Settings dialog: its texts whole and readable,
+    // its tick seen.
+    void settingsDialog()
+    {
+        frame->onHomeButtonClicked();
+        QStringList problems;
+        ModalAnswer answer(QMessageBox::Ok, false);
+        answer.onDialog = [&problems](QDialog* dialog) {
+            problems << unreadableTexts(dialog, dialog) << cutWidgets(dialog, dialog) << faintMarks(dialog, dialog);
+            dialog->reject();
+        };
+        frame->landingPage()->settingsButton()->click();
+        QTRY_COMPARE(answer.seen.size(), 1);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     }
 

@@ -181,7 +181,8 @@ private slots:
         rows("minibutton", true, -1, -1, black, none);
         rows("minibutton_single", true, -1, -1, black, none);
         rows("btn_workflow", true, -1, -1, black, QColor(100, 100, 100));
-        rows("mac_btn_single", true, -1, -1, black, gray);
+        // Disabled, dark enough to read on the button's light face (3:1).
+        rows("mac_btn_single", true, -1, -1, black, QColor(90, 90, 90));
     }
 
     // A token's font and colour hold the same inside a "setuppage" as

@@ -1,5 +1,6 @@
 #include "MatrixXMLParser.h"
 
+#include "AppLayout.h"
 #include "FileUtilities.h"
 #include "Logger.h"
 
@@ -9,6 +10,18 @@
 namespace {
 
 MatrixXMLParser* sharedParser = nullptr;
+
+const char* const listFileName = "displayTechTypes.xml";
+
+// The user's own list in the product folder when there is one, else the
+// list installed with the program.
+QString listFilePath()
+{
+    const QString own = FileUtilities::instance()->productSupportFolder() + QLatin1String(listFileName);
+    if (QFile::exists(own))
+        return own;
+    return AppLayout::resourcesDir(QLatin1String(listFileName));
+}
 
 }
 
@@ -32,7 +45,7 @@ MatrixXMLParser::MatrixXMLParser()
 
 bool MatrixXMLParser::readFile(QString& error)
 {
-    const QString path = FileUtilities::instance()->productSupportFolder() + QStringLiteral("displayTechTypes.xml");
+    const QString path = listFilePath();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         Logger::displayError(LOG_LOCATION, QStringLiteral("Failed to parse xml file %1").arg(path));

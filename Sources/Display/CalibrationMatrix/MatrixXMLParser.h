@@ -4,8 +4,9 @@
 #include <QObject>
 #include <QString>
 
-// The display technology list "displayTechTypes.xml" in the product folder,
-// read once per process into a table of display key to correction-set name.
+// The display technology list "displayTechTypes.xml", read once per process
+// into a table of display key to correction-set name: the product folder's
+// copy when there is one, else the one installed in the program's Resources.
 class MatrixXMLParser : public QObject
 {
     Q_OBJECT

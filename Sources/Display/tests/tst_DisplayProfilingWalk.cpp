@@ -351,6 +351,15 @@ inline double uvDistance(double X1, double Y1, double Z1, double X2, double Y2, 
     return std::hypot(4.0 * X1 / d1 - 4.0 * X2 / d2, 9.0 * Y1 / d1 - 9.0 * Y2 / d2);
 }
 
+// The u'v' distance of a tristimulus value from D65.
+inline double d65Distance(double X, double Y, double Z)
+{
+    const cmsCIExyY d65{0.3127, 0.3290, 1.0};
+    cmsCIEXYZ target;
+    cmsxyY2XYZ(&target, &d65);
+    return uvDistance(X, Y, Z, target.X, target.Y, target.Z);
+}
+
 // Tone and grey balance of the calibrated display over the greys of the
 // quality check: the worst distance of the relative luminance from d^gamma,
 // the worst grey u'v' distance from white (d >= 0.2) and the median
@@ -398,6 +407,7 @@ private slots:
     void instrumentUnpluggedMidRun();
     void cancelDuringThePatches();
     void secondRunInTheSameWindow();
+    void diffuserPageLeftWithEscape();
     void preCalibrationToInstalledProfile();
     void projectorToInstalledProfile();
     void ddcMonitorToInstalledProfile();
@@ -489,6 +499,12 @@ private:
     double m_whiteBeforePatches = -1.0;
     // The pages with an instrument step of their own seen by the last run.
     QStringList m_pagesSeen;
+    // The diffuser page after the patches is left with Escape, the diffuser
+    // left where it is; what its panel said then.
+    bool m_escapeDiffuserPage = false;
+    QString m_diffuserPageText;
+    bool m_diffuserPageNextEnabled = true;
+    bool m_diffuserTextFits = false;
     // The case put another monitor's EDID on the output: the next window reads the outputs again.
     bool m_outputChanged = false;
     // The correction grid: where the colorimeter was put, the last cell measured, how many were.
@@ -519,13 +535,8 @@ void tst_DisplayProfilingWalk::initTestCase()
     StringsFactory::getInstance()->init(); // as at start-up
     QApplication::setQuitOnLastWindowClosed(false);
     useRealProfileEngine();
-    // The installer's display technology list, which the program only reads.
-    const QString product = FileUtilities::instance()->productSupportFolder();
-    QVERIFY(FileUtilities::instance()->ensureFolder(product));
-    QFile list(product + QStringLiteral("displayTechTypes.xml"));
-    QVERIFY(list.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    list.write("<DisplayList><Display Key=\"Display 1\" Type=\"9\"/></DisplayList>\n");
-    list.close();
+    // The display technology list is the one the build installs.
+    QVERIFY(!QFile::exists(FileUtilities::instance()->productSupportFolder() + QStringLiteral("displayTechTypes.xml")));
     // The pages wait the least they can between painting and measuring: no case looks at timing.
     DisplayPatchTiming::setScale(0.01);
     // A process that hangs anywhere, teardown included, ends: the event loop
@@ -552,14 +563,19 @@ void tst_DisplayProfilingWalk::cleanup()
     m_turnsControls = false;
     m_whiteBeforePatches = -1.0;
     m_pagesSeen.clear();
+    m_escapeDiffuserPage = false;
+    m_diffuserPageText.clear();
+    m_diffuserPageNextEnabled = true;
+    m_diffuserTextFits = false;
     // The flare and room-light choices stay on the shared record otherwise.
     DisplayProfileOptionsInfo* options = DisplayProfileOptionsInfo::getInstance();
     options->setFlareCorrection(false);
     options->setAmbientLightSmartControl(false);
     DisplayControllers::clear();
     // The projector's aiming check leaves the colorimeter's projector
-    // calibration chosen for the display.
-    if (!m_matrixBefore.isEmpty())
+    // calibration chosen for the display. (A monitor plugged by the case
+    // stands at its place now and keeps its own.)
+    if (!m_matrixBefore.isEmpty() && !m_outputChanged)
         DisplaySelector::getInstance()->setCalibrationMatrix(0, m_matrixBefore);
     if (m_outputChanged)
         DisplaySelector::getInstance()->setDisplays({});
@@ -758,6 +774,18 @@ bool tst_DisplayProfilingWalk::measure(WalkWindow& walk, QSignalSpy& done, const
                 return turnThenNext(flare, QStringLiteral("flare"), quvsim::Diffuser::Rear);
             // The diffuser page is an instruction page too: it comes first.
             if (auto* diffuser = shownPage<Lumo3DisplayInstructionAmbientView>()) {
+                if (m_escapeDiffuserPage) {
+                    QLabel* text = diffuser->instructionLabel();
+                    if (m_diffuserPageText.isEmpty() && text->isVisible()) {
+                        m_diffuserPageText = text->text();
+                        m_diffuserPageNextEnabled = diffuser->indicatorWindow()->nextButton()->isEnabled();
+                        // All of it shows in the panel.
+                        m_diffuserTextFits = text->heightForWidth(text->contentsRect().width()) <= text->contentsRect().height()
+                            && text->visibleRegion() == QRegion(text->rect());
+                        QTest::keyClick(diffuser, Qt::Key_Escape);
+                    }
+                    return false;
+                }
                 if (!diffuserTurned)
                     diffuserTurned = turnDiffuser(quvsim::Diffuser::Ambient);
                 if (diffuser->indicatorWindow()->nextButton()->isEnabled())
@@ -856,12 +884,42 @@ QString tst_DisplayProfilingWalk::createProfile(WalkWindow& walk, bool namedAfte
         qWarning("Create stays disabled.");
         return QString();
     }
+    // The step's results as the user reads them: achieved white, luminance,
+    // contrast and primaries; empty when they are not all filled.
+    const auto results = [profilePage] {
+        const auto& form = profilePage->form();
+        const QStringList texts{form.lblAchievedWhitePoint->text(), form.lblAchievedWhitexy->text(),
+                                form.lblAchievedLuminance->text(), form.lblAchievedContrastRatio->text(),
+                                form.lblRedChroma->text(), form.lblGreenChroma->text(), form.lblBlueChroma->text()};
+        const bool filled = std::none_of(texts.cbegin(), texts.cend(), [](const QString& text) {
+            return text.isEmpty() || text.contains(QStringLiteral("n/a"));
+        });
+        return filled ? texts.join(QStringLiteral(" | ")) : QString();
+    };
+    // What the results page showed while the saved message was up.
+    QTimer underTheMessage;
+    QString shownUnderTheMessage = QStringLiteral("no message");
+    QObject::connect(&underTheMessage, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box && box->text().startsWith(QStringLiteral("Profile saved successfully"))) {
+            underTheMessage.stop();
+            shownUnderTheMessage = profilePage->form().resultsPage->isVisible() ? results() : QStringLiteral("hidden");
+        }
+    });
+    underTheMessage.start(20);
     create->click();
     if (!waitFor([&] { return !created.isEmpty(); }, 60000) || !created.first().at(0).toBool()
         || !waitFor([&] { return frame.workflowView()->iccDisplayProfileButton()->isGreen(); })
         || !walk.records.options->profileInstalled()) {
         qWarning().noquote() << "The profile was not made and installed. Dialogs:"
                              << walk.answer.seen.join(QStringLiteral(" | "));
+        return QString();
+    }
+    if (shownUnderTheMessage.isEmpty() || results().isEmpty()) {
+        const auto& form = profilePage->form();
+        qWarning().noquote() << "Results not filled:" << form.lblAchievedWhitePoint->text() << form.lblAchievedWhitexy->text()
+                             << form.lblAchievedLuminance->text() << form.lblAchievedContrastRatio->text()
+                             << form.lblRedChroma->text() << "; under the saved message:" << shownUnderTheMessage;
         return QString();
     }
     const QString installed = walk.records.options->newProfilePath();
@@ -948,6 +1006,8 @@ void tst_DisplayProfilingWalk::checkQAAfterProfiling(WalkWindow& walk, const QSt
     // The diffuser the profiling run turned away goes back behind the lens.
     QVERIFY(turnDiffuser(quvsim::Diffuser::Rear));
     const int boxesBefore = walk.answer.seen.size();
+    // An average threshold left from an earlier session.
+    PalimorSettings::instance()->setValue(QStringLiteral("DisplayQAAverageDeltaEThreshold"), 2.5);
     QString chosen;
     QVERIFY2(PalimorTest::chooseWorkflow(&frame, eWorkflowType::DisplayQA, -1, chosen), qPrintable(chosen));
     QVERIFY(PalimorTest::stepShown(&frame, frame.displayQAReferenceView()));
@@ -1093,6 +1153,13 @@ void tst_DisplayProfilingWalk::checkQAAfterProfiling(WalkWindow& walk, const QSt
     frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
     QVERIFY(PalimorTest::stepShown(&frame, frame.qaReportView()));
     QTRY_VERIFY(!verdict.isEmpty());
+    // The threshold boxes show the tolerances the verdict judged by: the
+    // stored average, the default maximum.
+    const DataAnalysisView* report = frame.qaReportView();
+    QCOMPARE(report->ui._aveargeDeltaEThresholdSlider->data(), 2.5f);
+    QCOMPARE(report->ui._deltaETolLbl->text(), QStringLiteral("2.5"));
+    QCOMPARE(report->ui._maxDeltaEThresholdSlider->data(), 50.0f);
+    QCOMPARE(report->ui._avgDeltaEMaxTolLbl->text(), QStringLiteral("50"));
     const int verdicts = verdict.count();
     PalimorTest::typeValue(frame.qaReportView()->ui._aveargeDeltaEThresholdSlider, QStringLiteral("1"));
     QTRY_VERIFY(verdict.count() > verdicts);
@@ -1264,13 +1331,9 @@ void tst_DisplayProfilingWalk::checkCalibratedToDefaults(WalkWindow& walk, doubl
     quvsim::VirtualDisplay* display = m_display;
     // The calibrated display: D65 white at the luminance, as measured and as it really is.
     const quvsim::Tristimulus white = display->emittedXyz(QColor(255, 255, 255));
-    const cmsCIExyY d65{0.3127, 0.3290, 1.0};
-    cmsCIEXYZ target;
-    cmsxyY2XYZ(&target, &d65);
-    const double truthShift = DisplayWalkChecks::uvDistance(white.X, white.Y, white.Z, target.X, target.Y, target.Z);
+    const double truthShift = DisplayWalkChecks::d65Distance(white.X, white.Y, white.Z);
     const Quvx::XYZColorValue measured = records.options->measuredWhite();
-    const double measuredShift =
-        DisplayWalkChecks::uvDistance(measured.X(), measured.Y(), measured.Z(), target.X, target.Y, target.Z);
+    const double measuredShift = DisplayWalkChecks::d65Distance(measured.X(), measured.Y(), measured.Z());
     const QString whiteText = QStringLiteral("white %1 cd/m2 (measured %2), du'v' %3 (measured %4)")
                                   .arg(white.Y).arg(measured.Y()).arg(truthShift).arg(measuredShift);
     qInfo().noquote() << whiteText;
@@ -1384,6 +1447,44 @@ void tst_DisplayProfilingWalk::secondRunInTheSameWindow()
     QVERIFY(!second.isEmpty());
     QCOMPARE(QFileInfo(second).completeBaseName(), QStringLiteral("Second run"));
     checkInstalledProfile(walk, second);
+}
+
+// The diffuser page after the patches, left with Escape while the diffuser
+// stays behind the lens: its panel says how, the run keeps its patches and
+// the step can measure again.
+void tst_DisplayProfilingWalk::diffuserPageLeftWithEscape()
+{
+    WalkWindow walk;
+    MainFrame& frame = walk.frame;
+    openMeasurementStep(walk, eWorkflowType::DisplayProfile);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!walk.records.options->flareCorrection() && !walk.records.options->ambientLightSmartControl());
+    m_escapeDiffuserPage = true;
+    const double lux = walk.records.options->ambientLux();
+    QSignalSpy done(frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
+    QVERIFY(measure(walk, done));
+    QCOMPARE(done.count(), 1);
+    QVERIFY(done.first().first().toBool());
+    // No room light was asked for, none measured.
+    QVERIFY(!m_pagesSeen.contains(QStringLiteral("ambient")));
+    QCOMPARE(walk.records.options->ambientLux(), lux);
+    // Next waits for the diffuser; the panel names the way on without it.
+    QVERIFY(!m_diffuserPageNextEnabled);
+    QVERIFY2(m_diffuserPageText.contains(QStringLiteral("Press Esc to finish")), qPrintable(m_diffuserPageText));
+    QVERIFY(m_diffuserTextFits);
+    QTRY_VERIFY(!frame.fullScreenStack()->isVisible());
+    QVERIFY(walk.records.measurements.hasCompleteMeasurements(0));
+    QVERIFY(frame.workflowView()->displayPatchesMeasurementButton()->isGreen());
+    // Back on the step after another: the run can be measured again.
+    auto* start = frame.displayMeasurementView()->findChild<QPushButton*>(QStringLiteral("btnStartMeasurement"));
+    QVERIFY(start);
+    frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayIccProfileView()));
+    frame.findChild<QPushButton*>(QStringLiteral("_backButton"))->click();
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayMeasurementView()));
+    QTRY_VERIFY(start->isEnabled());
+    QCOMPARE(start->text(), QStringLiteral("Re-Measure"));
 }
 
 // The display workflow from the selector with the native white and
@@ -1532,8 +1633,8 @@ quvsim::EditionMonitor* tst_DisplayProfilingWalk::plugEditionMonitor(PalimorTest
 
 void tst_DisplayProfilingWalk::openEditionMeasurementStep(WalkWindow& walk)
 {
-    // The colorimeter correction of the monitor's panel, picked in the
-    // display's technology list on the settings page.
+    // The colorimeter correction of the monitor's panel: the display's
+    // technology list on the settings page starts with it.
     const QString correction = m_display->correctionKey();
     openMeasurementStep(walk, eWorkflowType::DisplayProfileEasy, [&](eWorkflowStep step) {
         if (step != eWorkflowStep::DisplayProfileOptions)
@@ -1541,11 +1642,7 @@ void tst_DisplayProfilingWalk::openEditionMeasurementStep(WalkWindow& walk)
         auto* technology = walk.frame.displayProfileOptionsView()->findChild<QComboBox*>(QStringLiteral("calMatrix_1"));
         QVERIFY(technology);
         QTRY_VERIFY(technology->isVisible() && technology->isEnabled() && technology->count() > 0);
-        int wanted = -1;
-        for (int i = 0; i < technology->count(); ++i)
-            if (technology->itemData(i).value<CalibrationMatrix>().matrixName() == correction)
-                wanted = i;
-        QVERIFY2(PalimorTest::chooseIndexByKeys(technology, wanted), qPrintable(correction));
+        QCOMPARE(technology->currentData().value<CalibrationMatrix>().matrixName(), correction);
     }, Adjustment::Hardware);
     if (QTest::currentTestFailed())
         return;
@@ -1614,6 +1711,17 @@ void tst_DisplayProfilingWalk::editionMonitorToInstalledProfile()
     checkHardwareCalibrated(walk, calibrated, scaler, matrixBefore);
     if (QTest::currentTestFailed())
         return;
+    // The calibrated monitor's white as it really is, and as the program
+    // verified it: D65. (The uniformity correction that follows scales the
+    // channels again, the centre's with them.)
+    if (!uniformityCorrection) {
+        const quvsim::Tristimulus white = scaler->truthXyz(QColor(255, 255, 255));
+        const Quvx::XYZColorValue measured = walk.records.options->measuredWhite();
+        const double truthShift = DisplayWalkChecks::d65Distance(white.X, white.Y, white.Z);
+        const double measuredShift = DisplayWalkChecks::d65Distance(measured.X(), measured.Y(), measured.Z());
+        QVERIFY2(truthShift <= 0.003 && measuredShift <= 0.003,
+                 qPrintable(QStringLiteral("white du'v' %1 (measured %2)").arg(truthShift).arg(measuredShift)));
+    }
     if (uniformityCorrection) {
         QCOMPARE(m_cellsMeasured, 9);
         // The corners of the panel are dimmer than its centre: the scaler dims the rest to match.

@@ -24,6 +24,7 @@
 #include "LabColorValue.h"
 #include "MeasuredColorValue.h"
 #include "ModalAnswer.h"
+#include "PageChecks.h"
 #include "TestEnvironment.h"
 #include "XYZColorValue.h"
 
@@ -124,6 +125,8 @@ private slots:
     void swatchesShowMeasurementsAfterARun();
     void startButton_data();
     void startButton();
+    void pageFitsItsStep_data();
+    void pageFitsItsStep();
     void endOfRunMarksTheStep();
     void recalibrateTakesTheHandHeldBackToItsTile_data();
     void recalibrateTakesTheHandHeldBackToItsTile();
@@ -481,6 +484,44 @@ void tst_DisplayQAMeasuring::startButton()
     QCOMPARE(view.form().btnStartMeasurement->text(), QStringLiteral("Start Measurement..."));
     // The colorimeter has no accelerated mode.
     QVERIFY(view.form().acceleratedModeWidget->isHidden());
+}
+
+void tst_DisplayQAMeasuring::pageFitsItsStep_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("patches");
+    // The step's room in the main window at 1280 x 800 and 1920 x 1200.
+    QTest::newRow("1280 x 800, 12 patches") << QSize(982, 560) << 12;
+    QTest::newRow("1280 x 800, 96 patches") << QSize(982, 560) << 96;
+    QTest::newRow("1920 x 1200, 96 patches") << QSize(1622, 960) << 96;
+}
+
+// The page in the room the main window gives its step, with the program's
+// style sheet: Start Measurement and the instrument's panel whole in it.
+void tst_DisplayQAMeasuring::pageFitsItsStep()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, patches);
+    const PalimorTest::ProgramStyleSheet look;
+    QVERIFY(look.loaded);
+    QList<QColor> colours;
+    for (int i = 0; i < patches; ++i)
+        colours << QColor(i * 2, 255 - i * 2, 128);
+    setReference(colours, m_ownProfile);
+    DisplayQAMeasurementView view(m_stepModel.get(), m_stack.get());
+    view.resize(size);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.drawPatchView();
+    QCoreApplication::processEvents();
+    QPushButton* start = view.form().btnStartMeasurement;
+    QVERIFY(start->isVisible());
+    const QRect button(start->mapTo(&view, QPoint()), start->size());
+    QVERIFY2(view.rect().contains(button), qPrintable(QStringLiteral("Start Measurement reaches %1 x %2 of %3 x %4")
+                                                          .arg(button.right() + 1).arg(button.bottom() + 1)
+                                                          .arg(size.width()).arg(size.height())));
+    const QStringList cut = PalimorTest::cutWidgets(&view, &view);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 void tst_DisplayQAMeasuring::endOfRunMarksTheStep()

@@ -14,6 +14,7 @@
 #include "WorkspaceUtilities.h"
 #include "XYZColorValue.h"
 #include "ModalToAnswer.h"
+#include "PageChecks.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -720,6 +721,43 @@ private slots:
         QCOMPARE(page.displayMode(), 0);
         QCOMPARE(page._stackedWidget->currentWidget(), page._dataGridPage);
         QVERIFY(!page._dataGrid3DButton->isChecked());
+    }
+
+    void measuredCellsShowTheirTextsWhole_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("luminance, 157 cd/m2") << 0 << 1.57;
+        QTest::newRow("luminance, 1000 cd/m2") << 0 << 10.0;
+        QTest::newRow("Delta E (2000)") << 1 << 1.57;
+        QTest::newRow("Delta Eab") << 2 << 1.57;
+    }
+
+    // The results step as the first window size gives it room: every
+    // measured cell shows its lines whole.
+    void measuredCellsShowTheirTextsWhole()
+    {
+        QFETCH(int, type);
+        QFETCH(double, scale);
+        DisplayUniformityInfo writer;
+        writer.displayName = QStringLiteral("Studio");
+        measureAllGreys(writer, scale);
+        QVERIFY(!saveAs(writer, QStringLiteral("uni_Studio_20250101_100000.duxf")).isEmpty());
+        const PalimorTest::ProgramStyleSheet look;
+        QVERIFY(look.loaded);
+        DisplayUniformityInfo shown;
+        shown.displayName = QStringLiteral("Studio");
+        DisplayUniformityResultsModel results(&shown);
+        DisplayUniformityResultsView page(&results);
+        page.resize(982, 560);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.onUpdateView();
+        page.on__cbResultsType_activated(type);
+        QVERIFY(page.resultGrid());
+        QCoreApplication::processEvents();
+        const QStringList cut = PalimorTest::cutWidgets(&page, page.resultGrid());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
     // Drawn under the X server's GL: background, the relief in its middle

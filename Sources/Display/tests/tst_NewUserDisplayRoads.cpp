@@ -3,6 +3,8 @@
 // step of display and projector profiling offers the monitor on the screen
 // and warns of nothing on the way there.
 
+#include "ModalAnswer.h"
+#include "PageChecks.h"
 #include "ProfileStepTestSetup.h"
 #include "StepArea.h"
 #include "StringsFactory.h"
@@ -17,12 +19,19 @@
 #include "DisplaySelector.h"
 #include "LandingPage.h"
 #include "MultipleDisplaySelectorWidget.h"
+#include "QOcProxyStyle.h"
+#include "SlidingStackedWidget.h"
+#include "WorkflowButton.h"
+#include "WorkflowView.h"
 #include "StartUp.h"
 #include "WorkflowMenu.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QJsonObject>
+#include <QScopeGuard>
+#include <QSet>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -37,11 +46,25 @@ class tst_NewUserDisplayRoads : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
+    void technologyStartsAtThePanelsCorrection_data();
+    void technologyStartsAtThePanelsCorrection();
     void settingsStepOffersTheMonitor_data();
     void settingsStepOffersTheMonitor();
+    void pagesFitTheFirstWindow_data();
+    void pagesFitTheFirstWindow();
 
 private:
+    // The settings step of display profiling from the landing page.
+    static bool openSettingsStep(WalkWindow& walk);
+    // The monitor alone in front of the first screen at the program's start;
+    // an error text when it could not be plugged.
+    static QString plugMonitor(const QString& model, const QString& serial = QString());
+
     std::unique_ptr<ProfileStepTestSetup> m_setup;
+    // The monitor of a new user's start.
+    QString m_firstModel;
+    QString m_firstSerial;
     std::unique_ptr<DeviceSDKWrapper> m_devices;
 };
 
@@ -59,15 +82,98 @@ void tst_NewUserDisplayRoads::initTestCase()
     StartUp::registerSharedPaths();
     StringsFactory::getInstance()->init();
     QApplication::setQuitOnLastWindowClosed(false);
+    // The program's look, as at start-up.
+    QApplication::setStyle(new QOcProxyStyle());
+    QVERIFY(StartUp::applyStyleSheet(*qApp, QStringLiteral(":/stylesheet.qss")));
     // As at start-up: the device framework starts before the main window is made.
     m_devices = std::make_unique<DeviceSDKWrapper>();
     m_devices->registerSource();
+    const QList<quvsim::Monitor*> monitors = world().monitors();
+    QCOMPARE(monitors.size(), 1);
+    m_firstModel = monitors.first()->model();
+    m_firstSerial = monitors.first()->serialNumber();
+}
+
+void tst_NewUserDisplayRoads::cleanup()
+{
+    const QList<quvsim::Monitor*> monitors = world().monitors();
+    if (monitors.size() == 1 && monitors.first()->model() == m_firstModel
+        && monitors.first()->serialNumber() == m_firstSerial)
+        return;
+    const QString error = plugMonitor(m_firstModel, m_firstSerial);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 }
 
 void tst_NewUserDisplayRoads::cleanupTestCase()
 {
     m_devices.reset();
     m_setup.reset();
+}
+
+bool tst_NewUserDisplayRoads::openSettingsStep(WalkWindow& walk)
+{
+    if (!walk.show())
+        return false;
+    walk.frame.landingPage()->findChild<QAbstractButton*>(QStringLiteral("_displayButton"))->click();
+    if (!QTest::qWaitFor([] { return WorkflowModel::getWorkflowType() == int(eWorkflowType::DisplayProfileEasy); }))
+        return false;
+    return PalimorTest::stepShown(&walk.frame, walk.frame.displayProfileOptionsView());
+}
+
+void tst_NewUserDisplayRoads::technologyStartsAtThePanelsCorrection_data()
+{
+    QTest::addColumn<QString>("model");
+    for (const char* model : {"TG1640-4K", "TG1640", "TG1640_4K", "TG1640-4K B", "TG1530", "TG1660", "TG1750", "TG1910"})
+        QTest::newRow(model) << QString::fromLatin1(model);
+}
+
+QString tst_NewUserDisplayRoads::plugMonitor(const QString& model, const QString& serial)
+{
+    for (quvsim::Monitor* monitor : world().monitors())
+        world().removeMonitor(monitor);
+    QJsonObject entry{{QStringLiteral("model"), model}, {QStringLiteral("screen"), 0}};
+    if (!serial.isEmpty())
+        entry.insert(QStringLiteral("serial"), serial);
+    QString error;
+    const bool plugged = world().plugMonitor(entry, &error);
+    // The next window reads the outputs afresh.
+    DisplaySelector::getInstance()->setDisplays({});
+    return plugged ? QString() : error;
+}
+
+// Each of the edition's monitors in front of the screen at the program's
+// start: the display technology list starts at the correction of its panel.
+void tst_NewUserDisplayRoads::technologyStartsAtThePanelsCorrection()
+{
+    QFETCH(QString, model);
+    // The monitor's scaler answers at once: no case here looks at its timing.
+    const double timeScale = world().timeScale();
+    world().setTimeScale(0.0);
+    const auto restoreTimeScale = qScopeGuard([timeScale] { world().setTimeScale(timeScale); });
+    if (model != m_firstModel) {
+        const QString error = plugMonitor(model);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+    WalkWindow walk;
+    QVERIFY(openSettingsStep(walk));
+    QTRY_VERIFY2(walk.records.options->displayName().contains(model), qPrintable(walk.records.options->displayName()));
+    auto* technology = walk.frame.displayProfileOptionsView()->findChild<QComboBox*>(QStringLiteral("calMatrix_1"));
+    QVERIFY(technology);
+    QTRY_VERIFY(technology->isVisible() && technology->count() > 0);
+    const QString correction = world().display(0)->correctionKey();
+    CalibrationMatrix panel;
+    panel.setMatrixName(correction);
+    QCOMPARE(technology->currentData().value<CalibrationMatrix>().matrixName(), correction);
+    QCOMPARE(technology->currentText(), panel.technologyName());
+    QCOMPARE(DisplaySelector::getInstance()->currentCalibrationMatrix(), correction);
+    // Every correction the colorimeter knows shows under a name of its own.
+    QStringList texts;
+    for (int i = 0; i < technology->count(); ++i)
+        texts << technology->itemText(i);
+    QVERIFY(texts.size() > 20);
+    QCOMPARE(QSet<QString>(texts.cbegin(), texts.cend()).size(), texts.size());
+    for (const QString& text : texts)
+        QVERIFY2(text.count(QLatin1Char('(')) == text.count(QLatin1Char(')')), qPrintable(text));
 }
 
 void tst_NewUserDisplayRoads::settingsStepOffersTheMonitor_data()
@@ -121,6 +227,56 @@ void tst_NewUserDisplayRoads::settingsStepOffersTheMonitor()
     QVERIFY2(PalimorTest::chooseIndexByKeys(technology, panel), qPrintable(correction));
     QCOMPARE(technology->currentText(), QStringLiteral("GB-LED"));
     QCOMPARE(DisplaySelector::getInstance()->currentCalibrationMatrix(), correction);
+}
+
+void tst_NewUserDisplayRoads::pagesFitTheFirstWindow_data()
+{
+    QTest::addColumn<eWorkflowType>("type");
+    QTest::newRow("display profiling") << eWorkflowType::DisplayProfileEasy;
+    QTest::newRow("display profiling, every step") << eWorkflowType::DisplayProfile;
+    QTest::newRow("display QA") << eWorkflowType::DisplayQA;
+    QTest::newRow("display uniformity") << eWorkflowType::DisplayUniformity;
+    QTest::newRow("projector profiling") << eWorkflowType::ProjectorProfile;
+}
+
+// The new user's window in its first size, with the instrument and the
+// edition's monitor there: every step of the display roads shows its
+// controls and texts whole (or scrolls), readable, their ticks seen.
+void tst_NewUserDisplayRoads::pagesFitTheFirstWindow()
+{
+    QFETCH(eWorkflowType, type);
+    const double timeScale = world().timeScale();
+    world().setTimeScale(0.0);
+    const auto restoreTimeScale = qScopeGuard([timeScale] { world().setTimeScale(timeScale); });
+    WalkWindow walk;
+    MainFrame& frame = walk.frame;
+    QVERIFY(walk.show());
+    QCOMPARE(frame.size(), QSize(1280, 800));
+    if (type == eWorkflowType::DisplayProfileEasy) {
+        QVERIFY(openSettingsStep(walk));
+    } else {
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(&frame, type, -1, chosen), qPrintable(chosen));
+        QTRY_COMPARE(WorkflowModel::getWorkflowType(), int(type));
+    }
+    QStringList problems;
+    for (WorkflowButton* step : frame.workflowView()->stepList()) {
+        if (!step->isVisible())
+            continue;
+        QTest::mouseClick(step, Qt::LeftButton);
+        QTRY_VERIFY(!frame.stepArea()->isAnimating());
+        // The instrument's panel and the monitor's connection settle.
+        QTest::qWait(300);
+        QWidget* page = frame.stepArea()->currentWidget();
+        QVERIFY(page);
+        const QString where = QStringLiteral("step \"%1\": ").arg(frame.stepHeading()->text());
+        // The uniformity grid's cells keep the colours of their three styles.
+        for (const QString& problem : PalimorTest::cutWidgets(&frame, &frame)
+                 + PalimorTest::unreadableTexts(&frame, page, "GridWidget") + PalimorTest::faintMarks(&frame, page))
+            problems << where + problem;
+    }
+    problems.removeDuplicates();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
 PALIMOR_TEST_MAIN(tst_NewUserDisplayRoads)

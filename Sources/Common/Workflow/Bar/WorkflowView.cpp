@@ -1202,8 +1202,6 @@ void WorkflowView::onWorkflowLoaded(bool success)
 void WorkflowView::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    if (m_dragIntro && m_dragIntro->isVisible())
-        m_dragIntro->setGeometry(0, 0, width(), height());
     QTimer::singleShot(50, this, &WorkflowView::updateEasyModeIndicator);
 }
 
@@ -1227,7 +1225,6 @@ void WorkflowView::showEvent(QShowEvent* event)
             m_dragIntro->fadeIn();
             m_introTimer.start(IntroLength);
         }
-        m_dragIntro->setGeometry(0, 0, width(), height());
     }
     m_introPending = false;
 }

@@ -312,8 +312,8 @@ void Ui_IccProfileForm::setupNameGroup()
     horizontalLayout_2 = makeLayout<QHBoxLayout>(nullptr, "horizontalLayout_2", 0);
     labelProfileName = rowLabel(profileNameWidget, "labelProfileName", 24, 24, "profilename");
     profileNameLineEdit = makeWidget<QLineEdit>(profileNameWidget, "profileNameLineEdit");
-    profileNameLineEdit->setMinimumSize(22, 20);
-    profileNameLineEdit->setMaximumSize(unbounded, 20);
+    profileNameLineEdit->setMinimumSize(22, 22);
+    profileNameLineEdit->setMaximumSize(unbounded, 22);
     profileNameLineEdit->setFont(pointFont(11));
     profileNameLineEdit->setMouseTracking(true);
     setHelp(profileNameLineEdit, "profilename");
