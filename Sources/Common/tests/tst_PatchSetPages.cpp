@@ -1,6 +1,9 @@
 #include "AppLayout.h"
+#include "Cxf3PatchSetFile.h"
 #include "CxfWrapper.h"
 #include "LabColorValue.h"
+#include "ColorToolsLogger.h"
+#include "EngineString.h"
 #include "MainFrame.h"
 #include "MeasurementViewBase.h"
 #include "ModalAnswer.h"
@@ -45,6 +48,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -94,6 +98,8 @@ private slots:
     void printerPageDividers();
     void patchSetFileDroppedOnThePage();
     void editorEditsPatches();
+    void cxfGroupChoiceWithoutWaitCursor_data();
+    void cxfGroupChoiceWithoutWaitCursor();
     void viewerShowsSpectralValues();
     void referenceChartsAtStart();
     void gridSceneFollowsMeasurement_data();
@@ -292,6 +298,52 @@ void tst_PatchSetPages::editorEditsPatches()
         QVERIFY(qRound(target->coordinates().at(0)) != 42);
     }
     screenshot(QStringLiteral("patch-set-editor"));
+}
+
+void tst_PatchSetPages::cxfGroupChoiceWithoutWaitCursor_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("printer patch-set step") << int(eWorkflowType::PrinterProfilePro);
+    QTest::newRow("patch-set editor") << int(eWorkflowType::PatchSetEditor);
+}
+
+// A ".cxf" file with two CMYK groups dropped on the page asks which to take;
+// the question is shown with the arrow, and no wait cursor is left after it.
+void tst_PatchSetPages::cxfGroupChoiceWithoutWaitCursor()
+{
+    QFETCH(int, type);
+    start(eWorkflowType(type), 1);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Two groups.cxf"));
+    {
+        Cxf3PatchSetFile1_1 document(Quvx::ColorToolsLogger::getStream(0));
+        Quvx::PatchList_t first;
+        Quvx::PatchList_t second;
+        for (int k = 0; k < 12; ++k) {
+            Quvx::Patch patch;
+            patch.addTargetColor(new Quvx::CmykColorValue(QVector<double>{double(k), 0, 0, 0}));
+            first.append(patch);
+            Quvx::Patch other;
+            other.addTargetColor(new Quvx::CmykColorValue(QVector<double>{0, double(5 * k), 0, 10}));
+            second.append(other);
+        }
+        QVERIFY(document.addTargets(EngineString(QStringLiteral("Press_A")), kQuvColorSpace_CMYK, first));
+        QVERIFY(document.addTargets(EngineString(QStringLiteral("Press_B")), kQuvColorSpace_CMYK, second));
+        QVERIFY(document.writeFile(path));
+    }
+    QStringList cursors;
+    ModalAnswer answers(QMessageBox::No);
+    answers.onDialog = [&cursors](QDialog*) {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        cursors << (cursor ? QString::number(cursor->shape()) : QStringLiteral("none"));
+    };
+    if (type == int(eWorkflowType::PatchSetEditor))
+        m_frame->patchSetEditorView()->onPatchSetDropped(path);
+    else
+        m_frame->patchSetView()->onPatchSetDropped(path);
+    QCOMPARE(answers.seen.filter(QStringLiteral("ComboPickerDialog")).size(), 1);
+    QCOMPARE(cursors, QStringList{"none"});
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
 }
 
 // Lab under the chosen illuminant and observer equals the engine's; the
