@@ -12,6 +12,11 @@
 #include "PatchControlItem.h"
 #include "PatchGridScene.h"
 #include "CmykColorValue.h"
+#include "DataSetView.h"
+#include "DataAnalysisModel.h"
+#include "ColorChart.h"
+#include "ColorChartView.h"
+#include "ColorSample.h"
 #include "MeasuredColorValue.h"
 #include "ModelFactory.h"
 #include "PatchSetEditorModel.h"
@@ -101,6 +106,7 @@ private slots:
     void cxfGroupChoiceWithoutWaitCursor_data();
     void cxfGroupChoiceWithoutWaitCursor();
     void viewerShowsSpectralValues();
+    void dataSetSwatchOpensItsOwnPatch();
     void referenceChartsAtStart();
     void gridSceneFollowsMeasurement_data();
     void gridSceneFollowsMeasurement();
@@ -389,6 +395,48 @@ void tst_PatchSetPages::viewerShowsSpectralValues()
     MeasurementViewBase::leavePatchViewer();
     QCOMPARE(m_frame->mainPages()->currentWidget(), m_frame->workflowPage());
     QTRY_VERIFY(!viewer->isVisible());
+}
+
+// A double click on a swatch of data set A shows that patch, not the one at
+// its place in the chart a previous workflow measured.
+void tst_PatchSetPages::dataSetSwatchOpensItsOwnPatch()
+{
+    const auto labPatches = [](double lightness) {
+        Quvx::PatchList_t patches;
+        for (int k = 0; k < 4; ++k) {
+            Quvx::Patch patch;
+            patch.index = k;
+            patch.addTargetColor(new Quvx::CmykColorValue(QVector<double>{25.0 * k, 0, 0, 0}));
+            patch.addMeasuredColor(ILLUMINATION_M1, new Quvx::LabColorValue(lightness + k, 1.0, -1.0));
+            patches.append(patch);
+        }
+        return patches;
+    };
+    m_factory->testChartInfo()->setCorePatches(labPatches(20));
+    start(eWorkflowType::DataAnalysis, 1);
+    DataAnalysisModel* analysis = m_frame->dataCompareModel();
+    QVERIFY(analysis);
+    DataSetView* page = m_frame->dataSetView(1);
+    showStep(m_frame->workflowView()->dataSetAButton(), page);
+    analysis->dataSetA = labPatches(70);
+    analysis->dataSetAName = QStringLiteral("/data/press run.mxf");
+    emit analysis->sgUpdateDataSetA();
+    QGraphicsView* view = page->chartView();
+    // Four swatches in rows of three: the third ends the first row.
+    ColorSample* third = nullptr;
+    for (QGraphicsItem* item : page->scene()->items()) {
+        auto* sample = dynamic_cast<ColorSample*>(item);
+        if (sample && qFuzzyIsNull(sample->pos().y()) && (!third || sample->pos().x() > third->pos().x()))
+            third = sample;
+    }
+    QVERIFY(third);
+    const QPointF centre = third->mapToScene(QPointF(third->size() / 2, third->size() / 2));
+    QApplication::setActiveWindow(m_frame.get());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->mapFromScene(centre));
+    PatchViewerWidget* viewer = m_frame->patchViewerWidget();
+    QTRY_VERIFY(viewer->isVisible());
+    QCOMPARE(viewer->findChild<QLabel*>(QStringLiteral("_labelM1L_val"))->text().trimmed(), QStringLiteral("72.00"));
+    m_frame->setPatchViewerVisible(false);
 }
 
 // The main window puts the display QA's reference charts into the workspace
