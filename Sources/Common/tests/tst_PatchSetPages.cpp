@@ -25,6 +25,8 @@
 #include "PatchSetModel.h"
 #include "PatchSetView.h"
 #include "PatchViewerWidget.h"
+#include "PrinterIccProfileModel.h"
+#include "PrinterIccProfileView.h"
 #include "PathHandler.h"
 #include "QOcProxyStyle.h"
 #include "ReferenceChartFiles.h"
@@ -53,6 +55,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -107,6 +110,7 @@ private slots:
     void cxfGroupChoiceWithoutWaitCursor();
     void viewerShowsSpectralValues();
     void dataSetSwatchOpensItsOwnPatch();
+    void profileStepShowsTheOutcomeWithItsMessage();
     void referenceChartsAtStart();
     void gridSceneFollowsMeasurement_data();
     void gridSceneFollowsMeasurement();
@@ -437,6 +441,33 @@ void tst_PatchSetPages::dataSetSwatchOpensItsOwnPatch()
     QTRY_VERIFY(viewer->isVisible());
     QCOMPARE(viewer->findChild<QLabel*>(QStringLiteral("_labelM1L_val"))->text().trimmed(), QStringLiteral("72.00"));
     m_frame->setPatchViewerVisible(false);
+}
+
+// When the build ends, the step button drops its progress and turns green
+// before the message about the profile waits for the user.
+void tst_PatchSetPages::profileStepShowsTheOutcomeWithItsMessage()
+{
+    start(eWorkflowType::PrinterProfilePro, 1);
+    PrinterIccProfileView* page = m_frame->printerIccProfileView();
+    QVERIFY(page);
+    WorkflowButton* button = m_frame->workflowView()->iccProfileButton();
+    // A build under way: the progress timer runs and has shown 55 %.
+    page->onRunProgressTimer(true);
+    emit page->sgUpdateProgressValue(55);
+    emit page->sgUpdateMetaInfo(QStringLiteral("55%"));
+    QCOMPARE(button->metaInfo(), QStringLiteral("55%"));
+    QStringList seen;
+    ModalAnswer answer;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, [&] {
+        if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) && seen.isEmpty())
+            seen << button->metaInfo() << QString::number(button->progressValue()) << QString::number(button->isGreen());
+    });
+    watcher.start(1);
+    emit m_frame->printerIccProfileModel()->sgProfileCreationFinish(true, QString(), 0);
+    QCOMPARE(answer.seen.size(), 1);
+    QVERIFY(answer.seen.first().startsWith(QStringLiteral("Profile saved successfully.")));
+    QCOMPARE(seen, (QStringList{QString(), QStringLiteral("-1"), QStringLiteral("1")}));
 }
 
 // The main window puts the display QA's reference charts into the workspace
