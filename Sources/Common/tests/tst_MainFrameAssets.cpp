@@ -257,6 +257,29 @@ private slots:
         QVERIFY(workflow->profilePath(1 - side).isEmpty());
     }
 
+    // The info panel describes the file last clicked, with either button, and
+    // shows its row titles whole.
+    void infoPanelFollowsRightClicks()
+    {
+        touch(WorkspaceUtilities::displayMeasurementsFolder() + "left.dmxf");
+        makeProfile(WorkspaceUtilities::userIccProfileFolder() + "Right.icc", 0, OwnProfile);
+        MainFrame& frame = *m_frame;
+        frame.onWorkFlowTypeChanged(eWorkflowType::DisplayProfile, -1);
+        pressFile(frame, "left.dmxf");
+        InfoView* info = frame.infoView();
+        QCOMPARE(info->_filenameLabel->text(), QString("left.dmxf"));
+        AssetTreeView* tree = frame.assetView()->assetTreeView();
+        const QPoint at = tree->visualRect(findItem(frame.assetView()->itemModel(), "Right.icc")).center();
+        QTest::mousePress(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseRelease(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
+        QCOMPARE(info->_filenameLabel->text(), QString("Right.icc"));
+        QVERIFY(info->_versionLabel->text().startsWith("ICC Version 0x"));
+        for (QLabel* title : {info->label_5, info->label_7, info->_descriptionTitle, info->_colorSpaceTitle}) {
+            QTRY_VERIFY2(title->width() >= title->sizeHint().width(), qPrintable(title->text()));
+            QCOMPARE(title->width(), info->label_5->width());
+        }
+    }
+
     // Device links: a printer profile loaded into the source page from the
     // panel, the workflow saved, changed, and reopened from the panel.
     void savedWorkflowReopened()
