@@ -27,6 +27,7 @@
 #include "PatchViewerWidget.h"
 #include "PrinterIccProfileModel.h"
 #include "PrinterIccProfileView.h"
+#include "PrinterProfileSettingsView.h"
 #include "PathHandler.h"
 #include "QOcProxyStyle.h"
 #include "ReferenceChartFiles.h"
@@ -54,6 +55,7 @@
 #include "CmykColorValue.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QCheckBox>
 #include <QLabel>
 #include <QTimer>
 #include <QMessageBox>
@@ -111,6 +113,7 @@ private slots:
     void viewerShowsSpectralValues();
     void dataSetSwatchOpensItsOwnPatch();
     void profileStepShowsTheOutcomeWithItsMessage();
+    void settingsCheckBoxesShowTheirState();
     void referenceChartsAtStart();
     void gridSceneFollowsMeasurement_data();
     void gridSceneFollowsMeasurement();
@@ -468,6 +471,43 @@ void tst_PatchSetPages::profileStepShowsTheOutcomeWithItsMessage()
     QCOMPARE(answer.seen.size(), 1);
     QVERIFY(answer.seen.first().startsWith(QStringLiteral("Profile saved successfully.")));
     QCOMPARE(seen, (QStringList{QString(), QStringLiteral("-1"), QStringLiteral("1")}));
+}
+
+// On the profile settings page, under the window's style sheet, the
+// intelligent-black box shows its mark, and full black greys it out.
+void tst_PatchSetPages::settingsCheckBoxesShowTheirState()
+{
+    start(eWorkflowType::PrinterProfilePro, 1);
+    PrinterProfileSettingsView* page = m_frame->printerProfileSettingsView();
+    QVERIFY(page);
+    showStep(m_frame->workflowView()->profileSettingsButton(), page);
+    QCheckBox* box = page->_intelligentBlackCheckBox;
+    QTRY_VERIFY(box->isVisible() && page->_maxBlackCheckBox->isVisible());
+    if (page->_maxBlackCheckBox->isChecked())
+        QTest::mouseClick(page->_maxBlackCheckBox, Qt::LeftButton);
+    QVERIFY(box->isEnabled());
+    if (!box->isChecked())
+        QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(box->isChecked());
+    const QImage ticked = box->grab().toImage();
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(!box->isChecked());
+    const QImage unticked = box->grab().toImage();
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::mouseClick(page->_maxBlackCheckBox, Qt::LeftButton);
+    QVERIFY(box->isChecked() && !box->isEnabled());
+    const QImage greyed = box->grab().toImage();
+    QTest::mouseClick(page->_maxBlackCheckBox, Qt::LeftButton);
+    const auto darkest = [](const QImage& image) {
+        int least = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                least = qMin(least, image.pixelColor(x, y).lightness());
+        return least;
+    };
+    // The mark is darker than the empty box's frame, and paler when greyed out.
+    QVERIFY2(darkest(ticked) + 60 < darkest(unticked), qPrintable(QStringLiteral("%1 %2").arg(darkest(ticked)).arg(darkest(unticked))));
+    QVERIFY2(darkest(ticked) + 60 < darkest(greyed), qPrintable(QStringLiteral("%1 %2").arg(darkest(ticked)).arg(darkest(greyed))));
 }
 
 // The main window puts the display QA's reference charts into the workspace
