@@ -28,7 +28,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <memory>
