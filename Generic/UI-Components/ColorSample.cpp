@@ -79,7 +79,11 @@ bool ColorSample::readingColor(QColor& color)
 {
     Quvx::MeasuredColorValue* reading = nullptr;
     Quvx::ColorValue* value = nullptr;
-    if (!m_patch.measuredColorByIndex(0, reading) || !reading->color().colorValue(value))
+    if (!m_patch.measuredColorByIndex(0, reading))
+        return false;
+    // The reading as a colour: a density listed first has no display colour.
+    static const QVector<QuvColorSpace> shown{kQuvColorSpace_Spectral, kQuvColorSpace_Lab, kQuvColorSpace_XYZ};
+    if (!reading->color().findColorValue(shown, value) && !reading->color().colorValue(value))
         return false;
     color = value->displayRGB(-1);
     return true;

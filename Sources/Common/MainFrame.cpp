@@ -194,8 +194,11 @@ QStringList droppedFiles(const QMimeData* data)
         return files;
     const QList<QUrl> urls = data->urls();
     for (const QUrl& url : urls) {
+        // The asset tree drags absolute paths without a scheme.
         if (url.isLocalFile())
             files << url.toLocalFile();
+        else if (url.scheme().isEmpty() && QDir::isAbsolutePath(url.path()))
+            files << url.path();
     }
     return files;
 }
@@ -1303,10 +1306,20 @@ void MainFrame::dispatchDroppedFile(const QString& path)
         return;
     const QString extension = QFileInfo(path).suffix().toLower();
     if (dispatchDisplayFile(path) || dispatchMeasurementFile(path) || dispatchDisplayQAFile(path)
-        || dispatchPrinterProfilingFile(path))
+        || dispatchPrinterProfilingFile(path) || dispatchDeviceLinkFile(path))
         return;
     // The workflow pages take their files here, by workflow and extension, once they exist.
     Logger::mainLog()->info(QStringLiteral("No page takes dropped files of type \"%1\": %2").arg(extension, path));
+}
+
+bool MainFrame::dispatchDeviceLinkFile(const QString& path)
+{
+    if (s_workflowType != eWorkflowType::DeviceLinkProfile
+        || !(isIccProfileFile(path) || path.endsWith(QLatin1String(".lsxf"), Qt::CaseInsensitive)))
+        return false;
+    const QFileInfo file(path);
+    loadChosenFile(file.absolutePath(), file.fileName());
+    return true;
 }
 
 // Display workflow documents open in any workflow; the setting pages take

@@ -352,6 +352,8 @@ private:
     // A display or projector workflow starts: fresh data or a loaded document.
     void startDisplayWorkflow(eWorkflowType type, bool freshData);
     bool dispatchDisplayFile(const QString& path);
+    // Profiles and link settings dropped while a device-link page is shown.
+    bool dispatchDeviceLinkFile(const QString& path);
     void buildScannerPages();
     void buildPrinterChartPages();
     void connectPrinterChartPages();

@@ -98,6 +98,8 @@ void MainFrame::connectAssetPanel()
     connect(m_workflowModel, &WorkflowModel::sgRebuildWorkflowSelector, m_workflowAssetView,
             &WorkflowAssetView::onRebuildWorkflowSelector);
     connect(tree, &QAbstractItemView::clicked, m_infoView, &InfoView::onFileSelected);
+    // The file a right click opens the menu of is the one described.
+    connect(tree, &BaseAssetTreeView::sgRightPressed, m_infoView, &InfoView::onFileSelected);
 
     for (BaseAssetTreeView* view : {static_cast<BaseAssetTreeView*>(tree), static_cast<BaseAssetTreeView*>(workflowTree)}) {
         connect(view, &BaseAssetTreeView::sgAnimateUpdate, m_workflowView, &WorkflowView::onAnimateUpdate);

@@ -13,6 +13,7 @@
 #include "PatchSetModel.h"
 #include "ProfileFileKinds.h"
 #include "PatchSetView.h"
+#include "DataAnalysisModel.h"
 #include "PatchViewerWidget.h"
 #include "PrinterIccProfileModel.h"
 #include "ReferenceChartFiles.h"
@@ -171,6 +172,17 @@ void MainFrame::onShowPatchViewerDialog(int index)
     makePages(PatchViewerPage);
     if (!MainFramePatchSets::showsChartPatches(eWorkflowType(WorkflowModel::getWorkflowType())))
         return;
+    // The data set pages show the data sets, not the workflow's chart.
+    const eWorkflowStep step = m_workflowModel->getWorkflowStep();
+    if (m_dataCompareModel && WorkflowModel::getWorkflowType() == int(eWorkflowType::DataAnalysis)
+        && (step == eWorkflowStep::DataSetA || step == eWorkflowStep::DataSetB)) {
+        const QList<Quvx::Patch>& set = m_dataCompareModel->patches(step == eWorkflowStep::DataSetA ? DataSetA : DataSetB);
+        if (index < 0 || index >= set.size())
+            return;
+        m_patchViewerWidget->showPatch(set.at(index));
+        setPatchViewerVisible(true);
+        return;
+    }
     WorkFlow* workflow = WorkFlow::currentInstance();
     MeasurementModel* measurement = workflow ? workflow->measurementModel() : nullptr;
     if (!measurement || !measurement->testChartInfo())

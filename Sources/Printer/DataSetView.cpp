@@ -189,7 +189,10 @@ void DataSetView::drawDataSet(int set)
     const int side = int(std::sqrt(double(patches.size())));
     const int cell = DataSetViewParts::sceneSize / (side + 1);
     for (int i = 0; i < patches.size(); ++i) {
-        auto* sample = new ColorSample(patches.at(i), cell);
+        // A double click names the patch by its place in the data set.
+        Quvx::Patch patch(patches.at(i));
+        patch.index = i;
+        auto* sample = new ColorSample(patch, cell);
         sample->setDisplayMode(mode);
         sample->setPos((i % (side + 1)) * cell, (i / (side + 1)) * cell);
         m_scene->addItem(sample);

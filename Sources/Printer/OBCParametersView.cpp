@@ -12,6 +12,7 @@
 #include "OverrideCursor.h"
 #include "QuartzelSDKWrapper.h"
 #include "ReflectionContainerWidget.h"
+#include "SaveFileDialog.h"
 #include "TestChartInfo.h"
 #include "TestChartPrint.h"
 #include "TestChartWrapper.h"
@@ -497,9 +498,9 @@ void OBCParametersView::on__btnSaveAs_clicked()
     const QString filters = chartImageSaveAsFilters(static_cast<TestChartColorSpace>(OBCParametersViewDetail::colorSpace())).join(QLatin1Char('\n'));
     const QString title = _obcParametersLabel->text();
     const QString proposed = (title.isEmpty() ? QStringLiteral("Default gray chart") : title) + QStringLiteral(".tif");
-    const QString path = QFileDialog::getSaveFileName(nullptr, tr("Save gray chart image as"),
-                                                      WorkspaceUtilities::testChartsFolder(OBCParametersViewDetail::colorSpace()) + proposed,
-                                                      filters);
+    const QString path = SaveFileDialog::getSaveFileName(nullptr, tr("Save gray chart image as"),
+                                                         WorkspaceUtilities::testChartsFolder(OBCParametersViewDetail::colorSpace()) + proposed,
+                                                         filters);
     if (path.isEmpty())
         return;
     if (m_model->saveChartAs(path, chartImageFormatOfFile(path)) == 0)

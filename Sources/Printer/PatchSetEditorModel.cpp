@@ -136,23 +136,23 @@ bool PatchSetEditorModel::loadCgatsFile(const QString& path, const QString& filt
 bool PatchSetEditorModel::importCxfPatches(const QString& path)
 {
     Logger::mainLog()->info(QStringLiteral("CxF3: import patches from file '%1'").arg(path));
-    OverrideCursor wait(Qt::WaitCursor);
     std::unique_ptr<CxfFile> file(new CxfFile);
-    if (!file->open(path))
-        return false;
-    emit sgAnimateUpdate(eWorkflowStep::PatchSetEditor);
-    if (!file->parse())
-        return false;
     const int colorSpace = engineColorSpaceFromPrinterType(WorkflowModel::getColorSpace());
     QStringList groups;
-    if (!file->findMeasurementObjectTypes({colorSpace}, groups) || groups.isEmpty())
-        return false;
-    QString group = groups.first();
-    if (groups.size() > 1) {
-        OverrideCursor arrow(Qt::ArrowCursor);
-        if (!CxfWrapper::getInstance()->selectMeasurementData(groups, group) || group.isEmpty())
+    {
+        OverrideCursor wait(Qt::WaitCursor);
+        if (!file->open(path))
+            return false;
+        emit sgAnimateUpdate(eWorkflowStep::PatchSetEditor);
+        if (!file->parse())
+            return false;
+        if (!file->findMeasurementObjectTypes({colorSpace}, groups) || groups.isEmpty())
             return false;
     }
+    // The choice takes away a wait cursor of the caller's while it asks.
+    QString group = groups.first();
+    if (groups.size() > 1 && (!CxfWrapper::getInstance()->selectMeasurementData(groups, group) || group.isEmpty()))
+        return false;
     if (!file->getTargetColors(group, colorSpace, chartInfo.patchesRef()))
         return false;
     emit sgUpdateView();

@@ -16,6 +16,7 @@
 #include "QuvGlossyButton.h"
 #include "QuvShrinkWidget.h"
 #include "RgbColorValue.h"
+#include "SaveFileDialog.h"
 #include "SevenColorValue.h"
 #include "SixColorValue.h"
 #include "WorkflowModel.h"
@@ -611,7 +612,7 @@ void PatchSetEditorView::onSaveButtonPressed(eWorkflowStep step)
         return;
     const QString name = (_titleLabel->text().isEmpty() ? tr("My patch set") : _titleLabel->text()) + QStringLiteral(".pxf");
     QString selected;
-    const QString path = QFileDialog::getSaveFileName(
+    const QString path = SaveFileDialog::getSaveFileName(
         this, tr("Save patch set"), WorkspaceUtilities::patchSetsFolder(PatchSetEditorViewDetail::colorSpace()) + name,
         tr("Patch set files (*.pxf);;Cxf files (*.cxf);;Palimor CGATS(*.txt);;Custom CGATS(*.txt);;Lathmark5 "
            "CGATS(*.txt);;Tab Delimited Text files (TDT) (*.txt)"),

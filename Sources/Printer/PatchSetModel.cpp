@@ -657,25 +657,25 @@ int PatchSetModel::loadCgatsPatchFile(const QString& path, bool& protection)
 bool PatchSetModel::importCxfPatches(const QString& path)
 {
     PatchSetModelDetail::log()->info(QStringLiteral("CxF3: import patches from file '%1'").arg(path));
-    OverrideCursor wait(Qt::WaitCursor);
-    delete cxfFile;
-    cxfFile = new CxfFile;
-    if (!cxfFile->open(path))
-        return false;
-    emit sgAnimateUpdate(eWorkflowStep::PatchSet);
-    if (!cxfFile->parse())
-        return false;
+    {
+        OverrideCursor wait(Qt::WaitCursor);
+        delete cxfFile;
+        cxfFile = new CxfFile;
+        if (!cxfFile->open(path))
+            return false;
+        emit sgAnimateUpdate(eWorkflowStep::PatchSet);
+        if (!cxfFile->parse())
+            return false;
+    }
     const int engineSpace = engineColorSpaceFromPrinterType(PatchSetModelDetail::currentColorSpace());
     QStringList groups;
     if (!cxfFile->findMeasurementObjectTypes({engineSpace}, groups) || groups.isEmpty())
         return false;
+    // The choice takes away a wait cursor of the caller's while it asks.
     QString group = groups.first();
-    if (groups.size() > 1) {
-        OverrideCursor arrow(Qt::ArrowCursor);
-        CxfWrapper* wrapper = m_cxfWrapper ? m_cxfWrapper : CxfWrapper::getInstance();
-        if (!wrapper->selectMeasurementData(groups, group) || group.isEmpty())
-            return false;
-    }
+    CxfWrapper* wrapper = m_cxfWrapper ? m_cxfWrapper : CxfWrapper::getInstance();
+    if (groups.size() > 1 && (!wrapper->selectMeasurementData(groups, group) || group.isEmpty()))
+        return false;
     if (!cxfFile->getTargetColors(group, engineSpace, chartInfo->patchesRef()))
         return false;
     emit sgUpdateView();

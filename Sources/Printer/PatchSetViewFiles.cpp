@@ -9,6 +9,7 @@
 #include "ProfileFileKinds.h"
 #include "QuartzelSDKWrapper.h"
 #include "QuvGlossyButton.h"
+#include "SaveFileDialog.h"
 #include "StringsFactory.h"
 #include "TestChartInfo.h"
 #include "WorkflowModel.h"
@@ -176,7 +177,7 @@ void PatchSetView::onSaveButtonPressed(eWorkflowStep step)
     const QString name = _patchSetLabel->text().isEmpty() ? tr("My patch set") : _patchSetLabel->text();
     const QString proposed = PatchSetViewFilesDetail::patchSetFolder() + name + QStringLiteral(".pxf");
     QString selectedFilter;
-    const QString path = QFileDialog::getSaveFileName(
+    const QString path = SaveFileDialog::getSaveFileName(
         this, tr("Save patch set"), proposed,
         tr("Patch set files (*.pxf);;Cxf files (*.cxf);;Palimor CGATS(*.txt);;Custom CGATS(*.txt);;Lathmark5 CGATS(*.txt)"),
         &selectedFilter);

@@ -242,8 +242,10 @@ void PrinterIccProfileView::onProfileCreationFinish(bool success, const QString&
     // a failed build is never shown as created, and a cancel is no error.
     if (success && status == PrinterIccProfileViewDetail::StatusTargetInvalidData)
         status = 0;
-    IccProfileView::onProfileCreationFinish(success, success || status != 0 ? status : -1);
+    // The step shows the outcome before the message about it waits for the user.
+    onRunProgressTimer(false);
     emit sgWorkflowStepSetGreen(eWorkflowStep::IccProfile, success);
+    IccProfileView::onProfileCreationFinish(success, success || status != 0 ? status : -1);
     if (status == 0 && success) {
         if (m_model)
             showProfileName(m_model->profilePath());
@@ -251,7 +253,6 @@ void PrinterIccProfileView::onProfileCreationFinish(bool success, const QString&
     } else if (status != PrinterIccProfileViewDetail::StatusCancelled) {
         showProfileCreationError(lastError, status);
     }
-    onRunProgressTimer(false);
     onUpdateView();
 }
 

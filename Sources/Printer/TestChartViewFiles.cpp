@@ -9,6 +9,7 @@
 #include "PalimorSettings.h"
 #include "QuartzelSDKWrapper.h"
 #include "ReferenceQASettingsModel.h"
+#include "SaveFileDialog.h"
 #include "TestChartInfo.h"
 #include "TestChartModel.h"
 #include "TestChartPrint.h"
@@ -151,7 +152,7 @@ void TestChartView::onSaveButtonPressed(eWorkflowStep step)
         name = tr("My test chart");
     name += QStringLiteral(".txf");
     QString filter;
-    const QString path = QFileDialog::getSaveFileName(
+    const QString path = SaveFileDialog::getSaveFileName(
         this, tr("Save test chart"), QDir(chartFolder()).filePath(name),
         tr("Test chart files (*.txf);;CxF files (*.cxf);;Palimor CGATS(*.txt);;Custom CGATS(*.txt);;Lathmark5 CGATS(*.txt)"),
         &filter);
@@ -227,7 +228,7 @@ void TestChartView::onSaveAsImageButtonPressed()
     folder = folder.isEmpty() ? WorkspaceUtilities::testChartsFolder(WorkflowModel::getColorSpace())
                               : folder + QDir::separator();
     const QString path =
-        QFileDialog::getSaveFileName(nullptr, tr("Save test chart image as"), folder + defaultImageName(), filters);
+        SaveFileDialog::getSaveFileName(nullptr, tr("Save test chart image as"), folder + defaultImageName(), filters);
     if (path.isEmpty())
         return;
     if (m_model->numberOfPages() > 1 && anyImageFileExists(path)) {

@@ -328,6 +328,9 @@ void BaseAssetTreeView::mousePressEvent(QMouseEvent* event)
     if (selectionMode() == QAbstractItemView::ExtendedSelection && !m_multiSelect && !m_controlHeld)
         setSelectionMode(QAbstractItemView::SingleSelection);
     QTreeView::mousePressEvent(event);
+    const QModelIndex index = indexAt(event->pos());
+    if (event->button() == Qt::RightButton && index.isValid())
+        emit sgRightPressed(index);
 }
 
 void BaseAssetTreeView::mouseReleaseEvent(QMouseEvent* event)

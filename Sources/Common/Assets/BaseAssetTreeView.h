@@ -51,6 +51,8 @@ signals:
     void sgAssetDragged(AssetType asset);
     void sgAssetReleased();
     void sgAnimateUpdate(eWorkflowStep step);
+    // A file pressed with the right button, before its menu opens.
+    void sgRightPressed(const QModelIndex& index);
 
 public slots:
     // The pressed file, or every selected measurement when a measurement is

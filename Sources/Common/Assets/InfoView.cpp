@@ -132,6 +132,24 @@ void InfoView::onFileSelected(QModelIndex index)
     _modificationTimeLabel->setText(file.lastModified().toString(Qt::TextDate));
 }
 
+void InfoView::fitTitles()
+{
+    const QList<QLabel*> titles = {label_5, label_7, _descriptionTitle, _colorSpaceTitle, label_13};
+    int width = 75;
+    for (QLabel* title : titles) {
+        title->ensurePolished();
+        width = qMax(width, title->sizeHint().width());
+    }
+    for (QLabel* title : titles)
+        title->setFixedWidth(width);
+}
+
+void InfoView::showEvent(QShowEvent* event)
+{
+    fitTitles();
+    QFrame::showEvent(event);
+}
+
 void InfoView::resizeEvent(QResizeEvent* event)
 {
     if (event->size().width() != event->oldSize().width())

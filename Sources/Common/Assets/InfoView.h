@@ -26,10 +26,13 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // The pixmap and folder of the name's kind; false for a kind the panel
     // does not describe.
     bool kindOf(const QString& name, QString& pixmap, QString& folder) const;
     void showProfileFacts(const QString& path, QDateTime& created);
+    // The row titles share the width of the widest of them, at least the form's.
+    void fitTitles();
 };

@@ -17,6 +17,7 @@
 #include "PrinterQAInfo.h"
 #include "QADataReportWriter.h"
 #include "ReferenceQASettingsModel.h"
+#include "SaveFileDialog.h"
 #include "TestChartInfo.h"
 #include "WholeFile.h"
 #include "WorkFlow.h"
@@ -56,9 +57,8 @@ void rememberFolder(const char* key, const QString& name)
 QString askReportName(QWidget* parent, const QString& caption, const char* key, const QString& proposed, bool& pdf)
 {
     QString filter;
-    QString name = QFileDialog::getSaveFileName(parent, caption,
-                                                rememberedFolder(key) + QDir::separator() + proposed,
-                                                DataAnalysisView::tr("HTML (*.html);;PDF (*.pdf)"), &filter);
+    QString name = SaveFileDialog::getSaveFileName(parent, caption, rememberedFolder(key) + QDir::separator() + proposed,
+                                                   DataAnalysisView::tr("HTML (*.html);;PDF (*.pdf)"), &filter);
     pdf = filter.endsWith(QLatin1String(".pdf)"));
     if (name.isEmpty())
         return name;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QPixmap>
 #include <QWidget>
 
@@ -19,6 +20,9 @@ class DeviceController;
 // instrument family decides what they show.
 class DeviceStatusControlBase : public QWidget
 {
+    // The texts shared by every panel are translated in this class's context.
+    Q_DECLARE_TR_FUNCTIONS(DeviceStatusControlBase)
+
 public:
     explicit DeviceStatusControlBase(QWidget* parent = nullptr);
     ~DeviceStatusControlBase() override;

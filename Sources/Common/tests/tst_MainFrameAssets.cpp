@@ -1,12 +1,14 @@
 #include "AssetTestSupport.h"
 #include "AssetTreeView.h"
 #include "AssetView.h"
+#include "DropEvents.h"
 #include "InfoView.h"
 #include "LinkProfileFixtures.h"
 #include "LinkProfileSettingsView.h"
 #include "LinkProfileWorkflow.h"
 #include "MainFrame.h"
 #include "ModalAnswer.h"
+#include "SelectProfilesView.h"
 #include "SlidingStackedWidget.h"
 #include "StartUp.h"
 #include "TestEnvironment.h"
@@ -19,6 +21,7 @@
 #include "WorkspaceUtilities.h"
 
 #include <QComboBox>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -198,6 +201,83 @@ private slots:
         tree->measurementAction->trigger();
         QCOMPARE(measurements.size(), 1);
         QCOMPARE(measurements.first().first().toString(), WorkspaceUtilities::measurementsFolder(1) + "glossy.mxf");
+    }
+
+    // A profile dragged from the panel onto a step button or the page's
+    // drop area loads into that side, also where the easy-mode guide stands
+    // over the button.
+    void profileDraggedFromThePanel_data()
+    {
+        QTest::addColumn<bool>("easyMode");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("side");
+        QTest::newRow("source button, easy mode") << true << "source button" << 0;
+        QTest::newRow("source button") << false << "source button" << 0;
+        QTest::newRow("destination button, easy mode") << true << "destination button" << 1;
+        QTest::newRow("source page") << false << "source page" << 0;
+    }
+    void profileDraggedFromThePanel()
+    {
+        QFETCH(bool, easyMode);
+        QFETCH(QString, target);
+        QFETCH(int, side);
+        const QString press = WorkspaceUtilities::userIccProfileFolder() + "dragged press.icc";
+        if (!QFile::exists(press))
+            QVERIFY(LinkTest::makePrinterProfile(press, LinkTest::cmykChart({{ILLUMINATION_M1, 0}}, ILLUMINATION_M1)));
+        MainFrame& frame = *m_frame;
+        WorkflowSettings::instance()->setUseEasyMode(easyMode);
+        frame.onWorkFlowTypeChanged(eWorkflowType::DeviceLinkProfile, 1);
+        WorkflowSettings::instance()->setUseEasyMode(false);
+        auto* workflow = qobject_cast<LinkProfileWorkflow*>(WorkFlow::currentInstance());
+        QVERIFY(workflow);
+        QVERIFY(workflow->profilePath(0).isEmpty() && workflow->profilePath(1).isEmpty());
+        WorkflowView* bar = frame.workflowView();
+        WorkflowButton* button = side == 0 ? bar->btnSourceProfile() : bar->btnDestinationProfile();
+        QWidget* guide = bar->findChild<QWidget*>(QStringLiteral("widgetTop"));
+        if (easyMode) // The guide has come to stand over the first step.
+            QTRY_VERIFY(guide->geometry().contains(bar->btnSourceProfile()->geometry().center()));
+        QPoint at = button->mapTo(&frame, button->rect().center());
+        if (target == QLatin1String("source page")) {
+            QWidget* area = frame.selectProfilesView(0)->findChild<QWidget*>(QStringLiteral("_colorChartWidget"));
+            QTRY_VERIFY(area->isVisible());
+            at = area->mapTo(&frame, area->rect().center());
+        }
+        // As the tree drags: the kind first, then a URL made of the profile's path.
+        AssetTreeView* tree = frame.assetView()->assetTreeView();
+        emit tree->sgAssetDragged(AssetType::PrinterProfile);
+        QMimeData data;
+        data.setUrls({QUrl(press, QUrl::TolerantMode)});
+        {
+            ModalAnswer answer;
+            QVERIFY(PalimorTest::dropAt(&frame, at, data));
+            QCOMPARE(answer.seen, QStringList());
+        }
+        emit tree->sgAssetReleased();
+        QCOMPARE(QFileInfo(workflow->profilePath(side)).fileName(), QString("dragged press.icc"));
+        QVERIFY(workflow->profilePath(1 - side).isEmpty());
+    }
+
+    // The info panel describes the file last clicked, with either button, and
+    // shows its row titles whole.
+    void infoPanelFollowsRightClicks()
+    {
+        touch(WorkspaceUtilities::displayMeasurementsFolder() + "left.dmxf");
+        makeProfile(WorkspaceUtilities::userIccProfileFolder() + "Right.icc", 0, OwnProfile);
+        MainFrame& frame = *m_frame;
+        frame.onWorkFlowTypeChanged(eWorkflowType::DisplayProfile, -1);
+        pressFile(frame, "left.dmxf");
+        InfoView* info = frame.infoView();
+        QCOMPARE(info->_filenameLabel->text(), QString("left.dmxf"));
+        AssetTreeView* tree = frame.assetView()->assetTreeView();
+        const QPoint at = tree->visualRect(findItem(frame.assetView()->itemModel(), "Right.icc")).center();
+        QTest::mousePress(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseRelease(tree->viewport(), Qt::RightButton, Qt::NoModifier, at);
+        QCOMPARE(info->_filenameLabel->text(), QString("Right.icc"));
+        QVERIFY(info->_versionLabel->text().startsWith("ICC Version 0x"));
+        for (QLabel* title : {info->label_5, info->label_7, info->_descriptionTitle, info->_colorSpaceTitle}) {
+            QTRY_VERIFY2(title->width() >= title->sizeHint().width(), qPrintable(title->text()));
+            QCOMPARE(title->width(), info->label_5->width());
+        }
     }
 
     // Device links: a printer profile loaded into the source page from the

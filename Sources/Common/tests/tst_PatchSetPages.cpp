@@ -1,6 +1,9 @@
 #include "AppLayout.h"
+#include "Cxf3PatchSetFile.h"
 #include "CxfWrapper.h"
 #include "LabColorValue.h"
+#include "ColorToolsLogger.h"
+#include "EngineString.h"
 #include "MainFrame.h"
 #include "MeasurementViewBase.h"
 #include "ModalAnswer.h"
@@ -9,6 +12,11 @@
 #include "PatchControlItem.h"
 #include "PatchGridScene.h"
 #include "CmykColorValue.h"
+#include "DataSetView.h"
+#include "DataAnalysisModel.h"
+#include "ColorChart.h"
+#include "ColorChartView.h"
+#include "ColorSample.h"
 #include "MeasuredColorValue.h"
 #include "ModelFactory.h"
 #include "PatchSetEditorModel.h"
@@ -17,6 +25,9 @@
 #include "PatchSetModel.h"
 #include "PatchSetView.h"
 #include "PatchViewerWidget.h"
+#include "PrinterIccProfileModel.h"
+#include "PrinterIccProfileView.h"
+#include "PrinterProfileSettingsView.h"
 #include "PathHandler.h"
 #include "QOcProxyStyle.h"
 #include "ReferenceChartFiles.h"
@@ -44,7 +55,10 @@
 #include "CmykColorValue.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QCheckBox>
 #include <QLabel>
+#include <QTimer>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -94,7 +108,12 @@ private slots:
     void printerPageDividers();
     void patchSetFileDroppedOnThePage();
     void editorEditsPatches();
+    void cxfGroupChoiceWithoutWaitCursor_data();
+    void cxfGroupChoiceWithoutWaitCursor();
     void viewerShowsSpectralValues();
+    void dataSetSwatchOpensItsOwnPatch();
+    void profileStepShowsTheOutcomeWithItsMessage();
+    void settingsCheckBoxesShowTheirState();
     void referenceChartsAtStart();
     void gridSceneFollowsMeasurement_data();
     void gridSceneFollowsMeasurement();
@@ -294,6 +313,52 @@ void tst_PatchSetPages::editorEditsPatches()
     screenshot(QStringLiteral("patch-set-editor"));
 }
 
+void tst_PatchSetPages::cxfGroupChoiceWithoutWaitCursor_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("printer patch-set step") << int(eWorkflowType::PrinterProfilePro);
+    QTest::newRow("patch-set editor") << int(eWorkflowType::PatchSetEditor);
+}
+
+// A ".cxf" file with two CMYK groups dropped on the page asks which to take;
+// the question is shown with the arrow, and no wait cursor is left after it.
+void tst_PatchSetPages::cxfGroupChoiceWithoutWaitCursor()
+{
+    QFETCH(int, type);
+    start(eWorkflowType(type), 1);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Two groups.cxf"));
+    {
+        Cxf3PatchSetFile1_1 document(Quvx::ColorToolsLogger::getStream(0));
+        Quvx::PatchList_t first;
+        Quvx::PatchList_t second;
+        for (int k = 0; k < 12; ++k) {
+            Quvx::Patch patch;
+            patch.addTargetColor(new Quvx::CmykColorValue(QVector<double>{double(k), 0, 0, 0}));
+            first.append(patch);
+            Quvx::Patch other;
+            other.addTargetColor(new Quvx::CmykColorValue(QVector<double>{0, double(5 * k), 0, 10}));
+            second.append(other);
+        }
+        QVERIFY(document.addTargets(EngineString(QStringLiteral("Press_A")), kQuvColorSpace_CMYK, first));
+        QVERIFY(document.addTargets(EngineString(QStringLiteral("Press_B")), kQuvColorSpace_CMYK, second));
+        QVERIFY(document.writeFile(path));
+    }
+    QStringList cursors;
+    ModalAnswer answers(QMessageBox::No);
+    answers.onDialog = [&cursors](QDialog*) {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        cursors << (cursor ? QString::number(cursor->shape()) : QStringLiteral("none"));
+    };
+    if (type == int(eWorkflowType::PatchSetEditor))
+        m_frame->patchSetEditorView()->onPatchSetDropped(path);
+    else
+        m_frame->patchSetView()->onPatchSetDropped(path);
+    QCOMPARE(answers.seen.filter(QStringLiteral("ComboPickerDialog")).size(), 1);
+    QCOMPARE(cursors, QStringList{"none"});
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+}
+
 // Lab under the chosen illuminant and observer equals the engine's; the
 // reflectance axis rises above 1 for a brighter-than-white sample.
 void tst_PatchSetPages::viewerShowsSpectralValues()
@@ -337,6 +402,112 @@ void tst_PatchSetPages::viewerShowsSpectralValues()
     MeasurementViewBase::leavePatchViewer();
     QCOMPARE(m_frame->mainPages()->currentWidget(), m_frame->workflowPage());
     QTRY_VERIFY(!viewer->isVisible());
+}
+
+// A double click on a swatch of data set A shows that patch, not the one at
+// its place in the chart a previous workflow measured.
+void tst_PatchSetPages::dataSetSwatchOpensItsOwnPatch()
+{
+    const auto labPatches = [](double lightness) {
+        Quvx::PatchList_t patches;
+        for (int k = 0; k < 4; ++k) {
+            Quvx::Patch patch;
+            patch.index = k;
+            patch.addTargetColor(new Quvx::CmykColorValue(QVector<double>{25.0 * k, 0, 0, 0}));
+            patch.addMeasuredColor(ILLUMINATION_M1, new Quvx::LabColorValue(lightness + k, 1.0, -1.0));
+            patches.append(patch);
+        }
+        return patches;
+    };
+    m_factory->testChartInfo()->setCorePatches(labPatches(20));
+    start(eWorkflowType::DataAnalysis, 1);
+    DataAnalysisModel* analysis = m_frame->dataCompareModel();
+    QVERIFY(analysis);
+    DataSetView* page = m_frame->dataSetView(1);
+    showStep(m_frame->workflowView()->dataSetAButton(), page);
+    analysis->dataSetA = labPatches(70);
+    analysis->dataSetAName = QStringLiteral("/data/press run.mxf");
+    emit analysis->sgUpdateDataSetA();
+    QGraphicsView* view = page->chartView();
+    // Four swatches in rows of three: the third ends the first row.
+    ColorSample* third = nullptr;
+    for (QGraphicsItem* item : page->scene()->items()) {
+        auto* sample = dynamic_cast<ColorSample*>(item);
+        if (sample && qFuzzyIsNull(sample->pos().y()) && (!third || sample->pos().x() > third->pos().x()))
+            third = sample;
+    }
+    QVERIFY(third);
+    const QPointF centre = third->mapToScene(QPointF(third->size() / 2, third->size() / 2));
+    QApplication::setActiveWindow(m_frame.get());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->mapFromScene(centre));
+    PatchViewerWidget* viewer = m_frame->patchViewerWidget();
+    QTRY_VERIFY(viewer->isVisible());
+    QCOMPARE(viewer->findChild<QLabel*>(QStringLiteral("_labelM1L_val"))->text().trimmed(), QStringLiteral("72.00"));
+    m_frame->setPatchViewerVisible(false);
+}
+
+// When the build ends, the step button drops its progress and turns green
+// before the message about the profile waits for the user.
+void tst_PatchSetPages::profileStepShowsTheOutcomeWithItsMessage()
+{
+    start(eWorkflowType::PrinterProfilePro, 1);
+    PrinterIccProfileView* page = m_frame->printerIccProfileView();
+    QVERIFY(page);
+    WorkflowButton* button = m_frame->workflowView()->iccProfileButton();
+    // A build under way: the progress timer runs and has shown 55 %.
+    page->onRunProgressTimer(true);
+    emit page->sgUpdateProgressValue(55);
+    emit page->sgUpdateMetaInfo(QStringLiteral("55%"));
+    QCOMPARE(button->metaInfo(), QStringLiteral("55%"));
+    QStringList seen;
+    ModalAnswer answer;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, [&] {
+        if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) && seen.isEmpty())
+            seen << button->metaInfo() << QString::number(button->progressValue()) << QString::number(button->isGreen());
+    });
+    watcher.start(1);
+    emit m_frame->printerIccProfileModel()->sgProfileCreationFinish(true, QString(), 0);
+    QCOMPARE(answer.seen.size(), 1);
+    QVERIFY(answer.seen.first().startsWith(QStringLiteral("Profile saved successfully.")));
+    QCOMPARE(seen, (QStringList{QString(), QStringLiteral("-1"), QStringLiteral("1")}));
+}
+
+// On the profile settings page, under the window's style sheet, the
+// intelligent-black box shows its mark, and full black greys it out.
+void tst_PatchSetPages::settingsCheckBoxesShowTheirState()
+{
+    start(eWorkflowType::PrinterProfilePro, 1);
+    PrinterProfileSettingsView* page = m_frame->printerProfileSettingsView();
+    QVERIFY(page);
+    showStep(m_frame->workflowView()->profileSettingsButton(), page);
+    QCheckBox* box = page->_intelligentBlackCheckBox;
+    QTRY_VERIFY(box->isVisible() && page->_maxBlackCheckBox->isVisible());
+    if (page->_maxBlackCheckBox->isChecked())
+        QTest::mouseClick(page->_maxBlackCheckBox, Qt::LeftButton);
+    QVERIFY(box->isEnabled());
+    if (!box->isChecked())
+        QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(box->isChecked());
+    const QImage ticked = box->grab().toImage();
+    QTest::mouseClick(box, Qt::LeftButton);
+    QVERIFY(!box->isChecked());
+    const QImage unticked = box->grab().toImage();
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::mouseClick(page->_maxBlackCheckBox, Qt::LeftButton);
+    QVERIFY(box->isChecked() && !box->isEnabled());
+    const QImage greyed = box->grab().toImage();
+    QTest::mouseClick(page->_maxBlackCheckBox, Qt::LeftButton);
+    const auto darkest = [](const QImage& image) {
+        int least = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                least = qMin(least, image.pixelColor(x, y).lightness());
+        return least;
+    };
+    // The mark is darker than the empty box's frame, and paler when greyed out.
+    QVERIFY2(darkest(ticked) + 60 < darkest(unticked), qPrintable(QStringLiteral("%1 %2").arg(darkest(ticked)).arg(darkest(unticked))));
+    QVERIFY2(darkest(ticked) + 60 < darkest(greyed), qPrintable(QStringLiteral("%1 %2").arg(darkest(ticked)).arg(darkest(greyed))));
 }
 
 // The main window puts the display QA's reference charts into the workspace

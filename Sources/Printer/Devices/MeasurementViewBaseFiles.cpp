@@ -19,6 +19,7 @@
 #include "PalimorSettings.h"
 #include "QuartzelSDKWrapper.h"
 #include "ReferenceQASettingsModel.h"
+#include "SaveFileDialog.h"
 #include "TabDelimitedFileDialog.h"
 #include "TabDelimitedInfo.h"
 #include "TestChartInfo.h"
@@ -388,9 +389,9 @@ void MeasurementViewBase::onSaveButtonPressed(eWorkflowStep step)
 
     WorkflowSettings* settings = WorkflowSettings::instance();
     QString filter = settings->measurementFilesFilter();
-    const QString fileName = QFileDialog::getSaveFileName(this, tr("Save measurement"),
-                                                          WorkflowModel::currentMeasurementsFolder() + name,
-                                                          saveFilters().join(QStringLiteral(";;")), &filter);
+    const QString fileName = SaveFileDialog::getSaveFileName(this, tr("Save measurement"),
+                                                             WorkflowModel::currentMeasurementsFolder() + name,
+                                                             saveFilters().join(QStringLiteral(";;")), &filter);
     settings->setMeasurementFilesFilter(filter);
     if (!model || fileName.isEmpty())
         return;

@@ -1,18 +1,24 @@
 #include "AppLayout.h"
 #include "ColorChart.h"
 #include "ColorChartView.h"
+#include "CmykColorValue.h"
 #include "ColorSample.h"
 #include "DataAnalysisModel.h"
 #include "DataSetView.h"
+#include "DensityColorValue.h"
 #include "IlluminationConditionWidget.h"
+#include "LabColorValue.h"
+#include "MeasuredColorValue.h"
 #include "PrinterChartFixtures.h"
 #include "QuvShrinkWidget.h"
+#include "SpectralColorValue.h"
 #include "TestChartInfo.h"
 #include "TestEnvironment.h"
 #include "WorkFlow.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -124,6 +130,45 @@ private slots:
         QCOMPARE(samples.size(), 3);
         for (const ColorSample* sample : samples)
             QCOMPARE(sample->displayMode(), 2);
+    }
+
+    // The lower right half of a swatch shows the reading, whatever colour
+    // space the reading lists first.
+    void readingHalfShowsTheReading_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::newRow("L*a*b* only") << "";
+        QTest::newRow("spectrum first") << "spectral";
+        QTest::newRow("density first") << "density";
+    }
+    void readingHalfShowsTheReading()
+    {
+        QFETCH(QString, first);
+        Pages pages;
+        Quvx::Patch patch;
+        patch.addTargetColor(new Quvx::CmykColorValue(QVector<double>{0, 0, 0, 0}));
+        auto* reading = new Quvx::MeasuredColorValue(ILLUMINATION_M1, &patch);
+        if (first == QLatin1String("spectral"))
+            reading->addColorValue(new Quvx::SpectralColorValue(QVector<double>(36, 0.55), KOVA));
+        else if (first == QLatin1String("density"))
+            reading->addColorValue(new Quvx::DensityColorValue(0.4, 0.3, 0.2, kQuvColorSpace_DensityStatusT));
+        reading->addColorValue(new Quvx::LabColorValue(78.0, 0.0, 0.0));
+        patch.addMeasuredColor(reading);
+        pages.model.dataSetA = {patch};
+        emit pages.model.sgUpdateDataSetA();
+        const QList<ColorSample*> samples = swatches(pages.a.scene());
+        QCOMPARE(samples.size(), 1);
+        QImage image(100, 100, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        {
+            QPainter painter(&image);
+            painter.scale(100 / samples.first()->size(), 100 / samples.first()->size());
+            samples.first()->paint(&painter, nullptr, nullptr);
+        }
+        // Light grey, as L* 78 is, not the near black of a colour that has no display colour.
+        const QColor half = image.pixelColor(80, 80);
+        QVERIFY2(half.lightness() > 150, qPrintable(half.name()));
+        QVERIFY2(qAbs(half.red() - half.blue()) < 30, qPrintable(half.name()));
     }
 
     // Each page shows only its own panel.

@@ -9,6 +9,7 @@
 #include "DeviceCenter.h"
 #include "DropEvents.h"
 #include "EasyModePrinterSelectView.h"
+#include "FileDialogSeen.h"
 #include "ModelFactory.h"
 #include "PalimorSettings.h"
 #include "PatchSetModel.h"
@@ -242,6 +243,42 @@ private slots:
         chooseFiles(answers, {m_folder.filePath(QStringLiteral("no/folder/x.txf"))});
         page.onSaveButtonPressed(eWorkflowStep::TestChart);
         QCOMPARE(answers.seen.last(), QStringLiteral("Unable to save test chart"));
+    }
+
+    // A name typed without an ending takes the ending and the writer of the chosen filter.
+    void namesWithoutEnding_data()
+    {
+        QTest::addColumn<bool>("image");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("chart file") << false << "Test chart files (*.txf)" << "typed a.txf" << QByteArray("<?xml");
+        QTest::newRow("chart as CGATS") << false << "Palimor CGATS(*.txt)" << "typed b.txt" << QByteArray("CGATS");
+        QTest::newRow("image as TIFF") << true << "TIFF Files (*.tif)" << "typed c.tif" << QByteArray("II*\0", 4);
+        QTest::newRow("image as PDF") << true << "Adobe PDF Files (*.pdf)" << "typed d.pdf" << QByteArray("%PDF");
+    }
+    void namesWithoutEnding()
+    {
+        QFETCH(bool, image);
+        QFETCH(QString, filter);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, start);
+        makeChart(60, 2);
+        QCOMPARE(m_model->numberOfPages(), 1);
+        TestChartView page(m_model.get());
+        {
+            ModalAnswer answers;
+            answers.onDialog = PalimorTest::saveAs(m_folder.filePath(QFileInfo(written).completeBaseName()), filter);
+            if (image)
+                page.onSaveAsImageButtonPressed();
+            else
+                page.onSaveButtonPressed(eWorkflowStep::TestChart);
+            QCOMPARE(answers.seen, QStringList{"QFileDialog"});
+        }
+        QVERIFY(!QFile::exists(m_folder.filePath(QFileInfo(written).completeBaseName())));
+        QFile file(m_folder.filePath(written));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(written));
+        QCOMPARE(file.read(start.size()), start);
     }
 
     // The print pages go into a private folder under the generator's names.

@@ -15,6 +15,7 @@
 #include "VexaGen2DeviceController.h"
 
 #include <QLabel>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -115,6 +116,21 @@ QString modeName(const std::string& mode)
 {
     return QString::fromStdString(mode);
 }
+
+// Translates only the texts of one context, each into "de: " and the text.
+class ContextTranslator : public QTranslator
+{
+public:
+    explicit ContextTranslator(const char* context) : m_context(context) {}
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override
+    {
+        return m_context == context ? QStringLiteral("de: ") + QString::fromUtf8(source) : QString();
+    }
+
+private:
+    QByteArray m_context;
+};
 
 }
 
@@ -304,6 +320,38 @@ private slots:
         panel.calibrationStatusChanged(&scripted());
         QCOMPARE(label(&panel, "lblTitle")->text(), title);
         QCOMPARE(pictureOf(&panel, "lblCalibrationStatus"), ::picture(picture));
+    }
+
+    // The texts every panel shares are looked up in the base panel's context.
+    void sharedTextsTranslated_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("not found, hand-held") << "hand-held" << -2 << "lblStatusMessage"
+                                             << "de: please connect your measurement instrument to your computer.";
+        QTest::newRow("not found, colorimeter") << "colorimeter" << -2 << "lblStatusMessage"
+                                                << "de: please connect your measurement instrument to your computer.";
+        QTest::newRow("calibrated, hand-held") << "hand-held" << 1 << "lblTitle" << "de: Device ready";
+        QTest::newRow("not calibrated, chart reader") << "chart reader" << 0 << "lblTitle" << "de: Device not calibrated";
+        QTest::newRow("expired, table") << "table" << -1 << "lblTitle" << "de: Device not calibrated";
+    }
+    void sharedTextsTranslated()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, status);
+        QFETCH(QString, label);
+        QFETCH(QString, shown);
+        ContextTranslator german("DeviceStatusControlBase");
+        QVERIFY(QCoreApplication::installTranslator(&german));
+        std::unique_ptr<DeviceStatusControlBase> panel = makePanel(kind);
+        if (status != -2) {
+            scripted().status = status;
+            panel->showDeviceFound(&scripted());
+        }
+        QCoreApplication::removeTranslator(&german);
+        QCOMPARE(::label(panel.get(), qPrintable(label))->text(), shown);
     }
 
     void errorsAndCalibration_data()

@@ -101,6 +101,7 @@ void WorkflowButton::dropEvent(QDropEvent* event)
     QString path = urls.first().toString();
     if (path.isEmpty())
         return;
+    event->acceptProposedAction();
     bool singleLocalFile = false;
     if (path.startsWith(QLatin1String("file:///"), Qt::CaseInsensitive)) {
         path.remove(0, 7);

@@ -1094,9 +1094,11 @@ void WorkflowView::onAssetDragged(AssetType asset)
         return;
     const QRect whole(QPoint(0, 0), geometry().bottomRight());
     QRegion region(whole);
+    m_openTargets.clear();
     for (WorkflowButton* button : targets) {
         if (!button->isVisible())
             continue;
+        m_openTargets << button;
         const QRect r(button->mapTo(this, QPoint()), button->geometry().size());
         QRegion hole(r.adjusted(10, 0, -10, 0));
         hole += QRegion(r.adjusted(0, 10, 0, -10));
@@ -1117,14 +1119,37 @@ void WorkflowView::onAssetDragged(AssetType asset)
 
 void WorkflowView::onAssetReleased()
 {
+    m_openTargets.clear();
     if (!m_dropMask)
         return;
     m_dropMask->clearMask();
     m_dropMask->fadeOut();
 }
 
+bool WorkflowView::dropOnOpenTarget(const QPoint& at, QDropEvent* event)
+{
+    for (WorkflowButton* button : qAsConst(m_openTargets)) {
+        if (button && button->isVisible() && QRect(button->mapTo(this, QPoint()), button->size()).contains(at)) {
+            button->dropEvent(event);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A drop on a step the easy-mode masks cover reaches the bar.
+void WorkflowView::dropEvent(QDropEvent* event)
+{
+    dropOnOpenTarget(event->pos(), event);
+}
+
 void WorkflowView::onDropMask(QDropEvent* event)
 {
+    // An overlay that lies over an open button (the easy-mode indicator stands
+    // over the current step) hands the drop to that button.
+    auto* overlay = qobject_cast<QWidget*>(sender());
+    if (dropOnOpenTarget(overlay ? overlay->mapTo(this, event->pos()) : event->pos(), event))
+        return;
     if (m_dropTarget) {
         m_dropTarget->dropEvent(event);
         return;

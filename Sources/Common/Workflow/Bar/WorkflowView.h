@@ -4,6 +4,7 @@
 #include "WorkflowViewForm.h"
 
 #include <QFrame>
+#include <QPointer>
 #include <QList>
 #include <QTimer>
 
@@ -189,6 +190,7 @@ private slots:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
     virtual void collapseEasyModeOverlays();
 
@@ -222,6 +224,10 @@ private:
     ClickableWidget* m_rightMask = nullptr;
     ClickableWidget* m_leftMask = nullptr;
     WorkflowButton* m_dropTarget = nullptr;
+    // The buttons left open in the drop mask for the asset being dragged.
+    QList<QPointer<WorkflowButton>> m_openTargets;
+    // Hands the drop at this point of the bar to the open button there; false when none is there.
+    bool dropOnOpenTarget(const QPoint& at, QDropEvent* event);
     WidgetMask* m_dropMask = nullptr;
     DragIntroWidget* m_dragIntro = nullptr;
     WorkflowModel* m_workflowModel = nullptr;

@@ -14,6 +14,7 @@
 #include <WorkflowSettings.h>
 
 #include "../../tests/CmykChartFixture.h"
+#include "FileDialogSeen.h"
 #include "ModalAnswer.h"
 
 #include <QDir>
@@ -79,13 +80,7 @@ QVector<double> labOf(const Quvx::Patch& patch, eIlluminationMode condition)
 // Answers the next file dialog with this path and filter.
 void answerFileDialog(ModalAnswer& answer, const QString& path, const QString& filter)
 {
-    answer.onDialog = [path, filter](QDialog* dialog) {
-        if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
-            if (!filter.isEmpty())
-                files->selectNameFilter(filter);
-            files->selectFile(path);
-        }
-    };
+    answer.onDialog = PalimorTest::saveAs(path, filter);
 }
 
 }
@@ -117,6 +112,10 @@ private slots:
         QTest::newRow("tab-delimited") << "d.txt" << "Tab Delimited Text files (TDT) (*.txt)" << "d.txt";
         QTest::newRow("CGATS own L*a*b*") << "e.txt" << "Palimor CGATS CIELab (*.txt)" << "e*.txt";
         QTest::newRow("CGATS legacy L*a*b*") << "f.txt" << "Lathmark5 CGATS CIELab (*.txt)" << "f*.txt";
+        // A name typed without an ending takes the chosen filter's, and with it its writer.
+        QTest::newRow("CxF3 measurement, no ending") << "g" << "Measurement Files (*.mxf)" << "g.mxf";
+        QTest::newRow("CGATS L*a*b*, no ending") << "h" << "Palimor CGATS CIELab (*.txt)" << "h*.txt";
+        QTest::newRow("tab-delimited, no ending") << "k" << "Tab Delimited Text files (TDT) (*.txt)" << "k.txt";
     }
     void savedFileReadsBackEqual()
     {
