@@ -19,15 +19,7 @@ InfoView::InfoView(QWidget* parent)
 {
     setupUi(this);
     setObjectName(QStringLiteral("_infoView"));
-    // The rows' titles share one column, as wide as the widest of them.
-    const QList<QLabel*> titles{label_5, label_7, _descriptionTitle, _colorSpaceTitle, label_13};
-    int widest = 0;
-    for (QLabel* title : titles) {
-        title->ensurePolished();
-        widest = qMax(widest, title->sizeHint().width());
-    }
-    for (QLabel* title : titles)
-        title->setFixedWidth(widest);
+    fitTitles();
 }
 
 InfoView::~InfoView() = default;
