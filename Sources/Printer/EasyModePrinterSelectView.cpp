@@ -246,7 +246,10 @@ void EasyModePrinterSelectView::on__paperComboBox_activated(QString text)
 
 void EasyModePrinterSelectView::onDeviceConnected(QuorvaneDevice::DeviceController* controller)
 {
+    const bool known = reportsAgain(controller);
     const int code = measurementDeviceForController(controller);
+    if (known)
+        return;
     m_testChartModel->setMeasurementDevice(code);
     currentDevice = code;
     m_testChartModel->setPaperFormat(m_testChartModel->paperFormat());

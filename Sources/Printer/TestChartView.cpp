@@ -218,9 +218,17 @@ int TestChartView::attachedDeviceCode(QuorvaneDevice::DeviceController* controll
     return -1;
 }
 
+bool TestChartView::reportsAgain(QuorvaneDevice::DeviceController* controller) const
+{
+    return controller && controller->isConnected() && m_controllerCodes.contains(controller);
+}
+
 void TestChartView::onDeviceConnected(QuorvaneDevice::DeviceController* controller)
 {
+    const bool known = reportsAgain(controller);
     const int code = measurementDeviceForController(controller);
+    if (known)
+        return;
     if (workflowType() == int(eWorkflowType::PrinterProfileOBC)) {
         static const QList<int> accepted{1, 3, 5, 6, 7, 8};
         if (!accepted.contains(code)) {

@@ -789,6 +789,51 @@ private slots:
                  qPrintable(corrected.text() + QLatin1String(" / ") + uncorrected.text()));
     }
 
+    // The table chosen on the chart page with a hand-held plugged as well,
+    // which reports its steps while the window goes on to the measure step:
+    // the chart stays the table's, the measure step reads the printed sheet
+    // on the table, and the chart page shown again keeps the table. Each row
+    // is a further workflow in the same window.
+    void chosenTableKeptWhileTheHandHeldWorks_data()
+    {
+        QTest::addColumn<int>("workflow");
+        QTest::addColumn<int>("colorSpace");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("RGB printer, second-generation table")
+            << int(eWorkflowType::PrinterProfilePro) << 0 << QStringLiteral("Gantrel2");
+        QTest::newRow("CMYK printer, first-generation table")
+            << int(eWorkflowType::PrinterProfilePro) << 1 << QStringLiteral("Gantrel");
+    }
+
+    void chosenTableKeptWhileTheHandHeldWorks()
+    {
+        QFETCH(int, workflow);
+        QFETCH(int, colorSpace);
+        QFETCH(QString, table);
+        QVERIFY(startRoad(11, table));
+        quvsim::Instrument* handHeld =
+            quvsim::World::instance().plug(QStringLiteral("VexaGen2"), QString(), {{"calibrated", true}});
+        QVERIFY(handHeld);
+        QVERIFY2(chooseWorkflow(eWorkflowType(workflow), colorSpace), qPrintable(m_failure));
+        TestChartInfo* chart = m_factory->testChartInfo();
+        QVERIFY2(typePatchCount(PatchCount), qPrintable(m_failure));
+        QVERIFY2(printChartAsSaved(QStringLiteral("Chosen table.tif")), qPrintable(m_failure));
+        QCOMPARE(chart->measurementDevice(), m_tableDevice);
+        QCOMPARE(m_frame->testChartView()->form().deviceTypeComboBox->currentText(),
+                 deviceModelNames().value(m_tableDevice));
+        QVERIFY2(readOnTheTable(), qPrintable(m_failure));
+        const PrinterRoad::Spread readings = PrinterRoad::readingsAgainstTruth(
+            *chart, eIlluminationMode(chart->selectedMeasurementCondition()), colorSpace == 0 ? 255 : 100);
+        QVERIFY2(readings.mean < 1.0, qPrintable(readings.text()));
+        // The chart page again: the table is still the chart's instrument.
+        m_frame->workflowView()->testChartButton()->click();
+        QVERIFY(PrintedChart::waitFor([&] { return m_frame->testChartView()->isVisible(); }));
+        QTest::qWait(200);
+        QCOMPARE(chart->measurementDevice(), m_tableDevice);
+        QCOMPARE(m_frame->testChartView()->form().deviceTypeComboBox->currentText(),
+                 deviceModelNames().value(m_tableDevice));
+    }
+
     // An RGB printer chosen in the workflow menu: its chart of RGB patches
     // printed, read and built into an RGB printer profile that carries its
     // settings.
