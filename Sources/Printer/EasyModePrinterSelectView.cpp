@@ -108,17 +108,19 @@ void EasyModePrinterSelectView::detachModelAndDevices()
 void EasyModePrinterSelectView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    attachModelAndDevices();
     m_patchSetModel->holdUpdates = false;
     m_testChartModel->suppressPreviewUpdates = false;
+    // The printer gives the chart its colour space before the instruments
+    // report, since each connection generates the chart of the chosen size.
     fillPrinterList();
     showChartPrinter();
-    applyChartSize();
-    fillPaperFormatComboBox();
     if (m_chartColorSpace != WorkflowModel::getColorSpace()) {
         WorkflowModel::setWorkflowType(eWorkflowType::PrinterProfileEasy, m_chartColorSpace);
         m_patchSetModel->updateForWorkflowType(true);
     }
+    attachModelAndDevices();
+    applyChartSize();
+    fillPaperFormatComboBox();
     selectConnectedDevice();
     m_form.label_4->hide();
     const bool nubo = isBasicPrinterProfiling() && Customization::getInstance()->isNuboSupported();

@@ -537,6 +537,11 @@ void TestChartView::updateHeightWarningLabel(float data)
 
 void TestChartView::updatePreviewImage()
 {
+    // A chart without patches has no pages yet.
+    if (m_model->patchCount() == 0) {
+        m_previewLabel->clear();
+        return;
+    }
     const QSize area = m_form._reflectionContainerWidget->contentSize();
     const QSize fitted = m_model->previewSize(area.width(), area.height());
     m_previewLabel->setPixmap(m_model->pageImage(m_model->currentPage(), fitted.width(), fitted.height()));
