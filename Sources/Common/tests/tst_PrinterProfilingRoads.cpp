@@ -175,8 +175,9 @@ private:
     }
 
     // The measure step's table page reads the sheet; the operator records
-    // the corners as the page asks.
-    bool readOnTheTable()
+    // the corners as the page asks. The user's act while the table waits for
+    // the first corner, when one is given, with the page's dialog answers.
+    bool readOnTheTable(const std::function<void(ModalAnswer&)>& whileMeasuring = {})
     {
         m_frame->workflowView()->measurementButton()->click();
         GantrelMeasurementView* page = nullptr;
@@ -194,6 +195,8 @@ private:
         QSignalSpy done(page, &MeasurementViewBase::sgLaunchConfirmationDialog);
         ModalAnswer answers;
         page->form().measureButton->click();
+        if (whileMeasuring)
+            whileMeasuring(answers);
         TestChartInfo* chart = m_factory->testChartInfo();
         const bool ended = PrinterRoad::operateTableCorners(m_table, chart->numberOfRows(), chart->numberOfColumns())
             && PrintedChart::waitFor([&] { return done.count() == 1; }, 40000);
@@ -832,6 +835,84 @@ private slots:
         QCOMPARE(chart->measurementDevice(), m_tableDevice);
         QCOMPARE(m_frame->testChartView()->form().deviceTypeComboBox->currentText(),
                  deviceModelNames().value(m_tableDevice));
+    }
+
+    // Closing the window while the table measures, and once its readings
+    // are in but in no file: each time the window asks, and No keeps it open
+    // with the readings. Saved to a measurement file, the readings let the
+    // window close without a question.
+    void closingAsksWhileReadingsWouldBeLost()
+    {
+        QVERIFY(startRoad(12, QStringLiteral("Gantrel")));
+        QVERIFY2(chooseWorkflow(eWorkflowType::PrinterProfilePro, 1), qPrintable(m_failure));
+        TestChartInfo* chart = m_factory->testChartInfo();
+        QVERIFY2(typePatchCount(PatchCount), qPrintable(m_failure));
+        QVERIFY2(printChartAsSaved(QStringLiteral("Closing.tif")), qPrintable(m_failure));
+        // Closing asks the user, who answers No.
+        const auto closeAnsweringNo = [this](QStringList* seen) {
+            m_notes.reset();
+            ModalAnswer answers(QMessageBox::No);
+            const bool closed = m_frame->close();
+            *seen = answers.seen;
+            m_notes = std::make_unique<ModalAnswer>();
+            return closed;
+        };
+        QStringList whileMeasuring;
+        bool closedWhileMeasuring = true;
+        QVERIFY2(readOnTheTable([&](ModalAnswer& answers) {
+                     QTest::qWait(100);
+                     m_notes.reset();
+                     const int before = answers.seen.size();
+                     answers.nextButtons << QMessageBox::No;
+                     closedWhileMeasuring = m_frame->close();
+                     whileMeasuring = answers.seen.mid(before);
+                     m_notes = std::make_unique<ModalAnswer>();
+                 }),
+                 qPrintable(m_failure));
+        QVERIFY(!closedWhileMeasuring);
+        QCOMPARE(whileMeasuring.size(), 1);
+        QVERIFY2(whileMeasuring.first().startsWith(QStringLiteral("A measurement is running.")),
+                 qPrintable(whileMeasuring.first()));
+        QVERIFY(chart->hasAnyMeasurement());
+
+        QStringList unsaved;
+        QVERIFY(!closeAnsweringNo(&unsaved));
+        QCOMPARE(unsaved.size(), 1);
+        QVERIFY2(unsaved.first().startsWith(QStringLiteral("The measurements of this workflow have not been saved.")),
+                 qPrintable(unsaved.first()));
+        QVERIFY(m_frame->isVisible());
+        QVERIFY(chart->hasAnyMeasurement());
+        // The session ending closes the window without a question.
+        {
+            m_notes.reset();
+            ModalAnswer answers(QMessageBox::No);
+            m_frame->closeUnasked();
+            QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+            m_notes = std::make_unique<ModalAnswer>();
+        }
+        QVERIFY(!m_frame->isVisible());
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+
+        // The measure step's Save writes the readings to a file.
+        const QString path = m_folders->filePath(QStringLiteral("charts/Closing.mxf"));
+        QVERIFY(PrintedChart::waitFor([&] { return m_frame->saveButton()->isEnabled(); }));
+        {
+            m_notes.reset();
+            ModalAnswer answers;
+            answers.onDialog = [&](QDialog* dialog) {
+                if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                    files->selectFile(path);
+            };
+            QTest::mouseClick(m_frame->saveButton(), Qt::LeftButton);
+            m_notes = std::make_unique<ModalAnswer>();
+            QVERIFY2(answers.seen.size() == 1, qPrintable(answers.seen.join(QLatin1Char('|'))));
+        }
+        QVERIFY(QFile::exists(path));
+        QStringList saved;
+        QVERIFY(closeAnsweringNo(&saved));
+        QVERIFY2(saved.isEmpty(), qPrintable(saved.join(QLatin1Char('|'))));
+        QVERIFY(!m_frame->isVisible());
     }
 
     // An RGB printer chosen in the workflow menu: its chart of RGB patches
