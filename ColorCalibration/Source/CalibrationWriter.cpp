@@ -5,8 +5,10 @@
 #include "Logger.h"
 #include "SourceLocation.h"
 
-#include <QSaveFile>
+#include <QFile>
 #include <QXmlStreamWriter>
+
+#include <WholeFileTemporary.h>
 
 CalibrationWriter::CalibrationWriter(CalibrationState* state) : QObject(nullptr), m_state(state) {}
 
@@ -33,19 +35,15 @@ bool CalibrationWriter::write(const QString& path)
     Logger* logger = Logger::getInstance();
     QString text;
     QXmlStreamWriter writer(&text);
-    // Written whole through a temporary file, so a failed save leaves the old file.
-    QSaveFile file(path);
     logger->message(QStringLiteral("Saving calibration to file '%1'...").arg(path));
     try {
-        if (!file.open(QIODevice::WriteOnly))
-            throw CalException(QStringLiteral("Could not open calibration file '%1'.").arg(path));
         writer.setCodec("UTF-8");
         writeCalibration(writer);
         xmlFormat(text);
         const int zero = text.indexOf(QChar(0));
         const QByteArray bytes = (zero < 0 ? text : text.left(zero)).toUtf8();
-        // Qt's commit() takes a cut last write for a whole one: the count and the flush are checked first.
-        if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
+        // Written whole through a temporary file, so a failed save leaves the old file.
+        if (!WholeFile::replace(QFile::encodeName(path).toStdString(), bytes.constData(), size_t(bytes.size())))
             throw CalException(QStringLiteral("Could not open calibration file '%1'.").arg(path));
         logger->message(QStringLiteral("Calibration saved."));
         return true;

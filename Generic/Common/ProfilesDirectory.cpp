@@ -3,6 +3,7 @@
 #include "AppLayout.h"
 #include "FileUtilities.h"
 #include "Logger.h"
+#include "WholeFile.h"
 
 #include <Quartzel.h>
 
@@ -41,22 +42,11 @@ void ProfilesDirectory::copyMissingBuiltInProfiles() const
     }
 }
 
-// Copies under a temporary name first, so that no half-written profile
-// ever stands under the real name.
+// Copied whole, so that no half-written profile ever stands under the real name.
 bool ProfilesDirectory::copyBuiltInProfile(const QString& fileName) const
 {
-    if (!FileUtilities::instance()->ensureFolder(m_profilesFolder))
-        return false;
-    const QString target = m_profilesFolder + fileName;
-    const QString partial = target + QStringLiteral(".part");
-    QFile::remove(partial);
-    if (!QFile::copy(builtInProfilesFolder() + fileName, partial))
-        return false;
-    if (!QFile::rename(partial, target)) {
-        QFile::remove(partial);
-        return false;
-    }
-    return true;
+    return FileUtilities::instance()->ensureFolder(m_profilesFolder)
+        && WholeFile::copy(builtInProfilesFolder() + fileName, m_profilesFolder + fileName, WholeFile::MaxProfileBytes);
 }
 
 QString ProfilesDirectory::defaultDisplayProfilePath(int monitorIndex) const

@@ -5,10 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <system_error>
 
 namespace {
 
@@ -24,6 +24,11 @@ QString reason(const QFileDevice& file)
     return file.errorString().isEmpty() ? QStringLiteral("unknown error") : file.errorString();
 }
 
+QString reason(const WholeFile::Failure& failure)
+{
+    return QString::fromStdString(std::error_code(failure.error, std::generic_category()).message());
+}
+
 }
 
 namespace WholeFile {
@@ -34,20 +39,21 @@ bool write(const QString& path, const QByteArray& bytes, QString* error, bool* o
         *opened = false;
     if (path.isEmpty())
         return fail(error, QStringLiteral("No file name given"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(error, QStringLiteral("Cannot open %1 for writing: %2").arg(path, reason(file)));
+    Temporary file(QFile::encodeName(path).toStdString());
+    if (!file.isOpen())
+        return fail(error, QStringLiteral("Cannot open %1 for writing: %2").arg(path, reason(file.failure())));
     if (opened)
         *opened = true;
-    // Qt's commit() takes a cut last buffered write for a whole one: the count and the flush are checked first.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString text = QStringLiteral("Cannot write %1: %2").arg(path, reason(file));
-        file.cancelWriting();
-        return fail(error, text);
+    if (!file.write(bytes.constData(), size_t(bytes.size())) || !file.commit()) {
+        const QString step = file.failure().step == Failure::Commit ? QStringLiteral("save") : QStringLiteral("write");
+        return fail(error, QStringLiteral("Cannot %1 %2: %3").arg(step, path, reason(file.failure())));
     }
-    if (!file.commit())
-        return fail(error, QStringLiteral("Cannot save %1: %2").arg(path, reason(file)));
     return true;
+}
+
+bool canReplace(const QString& path)
+{
+    return !path.isEmpty() && Temporary(QFile::encodeName(path).toStdString()).isOpen();
 }
 
 bool writeText(const QString& path, const QString& text, QString* error, bool* opened)
@@ -114,7 +120,10 @@ QString privateTempPath(const QString& fileName)
     const QString name = QFileInfo(fileName).fileName();
     if (folder.isEmpty() || name.isEmpty() || name == QLatin1String("..") || name == QLatin1String("."))
         return QString();
-    return folder + QLatin1Char('/') + name;
+    // A name made longer than the file system takes (a prefix on a long name) is cut.
+    const std::string fitting = fittingName(QFile::encodeName(name).toStdString(),
+                                            longestName(QFile::encodeName(folder).toStdString()));
+    return folder + QLatin1Char('/') + QFile::decodeName(QByteArray::fromStdString(fitting));
 }
 
 }

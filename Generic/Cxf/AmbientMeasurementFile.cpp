@@ -3,7 +3,6 @@
 #include "CxfWrapper.h"
 #include "WholeFile.h"
 
-#include <QSaveFile>
 #include <QTextStream>
 
 bool saveAmbientMeasurementAsCxf(const Quvx::MeasuredColorValue& value, const QString& path)

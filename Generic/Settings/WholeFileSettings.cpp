@@ -44,15 +44,26 @@ void WholeFileSettings::sync()
     const QByteArray file = QFile::encodeName(fileName());
     const QByteArray previous = previousName(fileName());
     ::unlink(previous.constData());
+    const bool existed = QFile::exists(fileName());
     const bool kept = ::link(file.constData(), previous.constData()) == 0;
     QSettings::sync();
-    if (!kept)
-        return;
     QFile written(fileName());
-    const bool complete = status() != QSettings::NoError
+    const bool complete = QSettings::status() != QSettings::NoError || !written.exists()
         || (written.open(QIODevice::ReadOnly) && isComplete(written.readAll(), allKeys().size()));
-    if (complete || ::rename(previous.constData(), file.constData()) != 0)
+    if (!complete) {
+        m_cutShort = true;
+        if (!existed)
+            ::unlink(file.constData());
+        else if (kept)
+            ::rename(previous.constData(), file.constData());
+    }
+    if (kept)
         ::unlink(previous.constData());
+}
+
+QSettings::Status WholeFileSettings::status() const
+{
+    return m_cutShort ? QSettings::AccessError : QSettings::status();
 }
 
 bool WholeFileSettings::event(QEvent* event)

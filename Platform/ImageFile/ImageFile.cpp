@@ -1,13 +1,16 @@
 #include "ImageFile.h"
 
+#include <WholeFileTemporary.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <tiffio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <random>
 
 namespace ImageFile {
 
@@ -23,13 +26,40 @@ struct TiffFileCloser {
 };
 using TiffFile = std::unique_ptr<TIFF, TiffFileCloser>;
 
+// libtiff's open options, its messages kept quiet.
+struct QuietOptions {
+    QuietOptions() : options(TIFFOpenOptionsAlloc())
+    {
+        TIFFOpenOptionsSetErrorHandlerExtR(options, quietTiffMessage, nullptr);
+        TIFFOpenOptionsSetWarningHandlerExtR(options, quietTiffMessage, nullptr);
+    }
+    ~QuietOptions() { TIFFOpenOptionsFree(options); }
+    QuietOptions(const QuietOptions&) = delete;
+    QuietOptions& operator=(const QuietOptions&) = delete;
+
+    TIFFOpenOptions* options;
+};
+
 TiffFile openTiff(const std::string& path, const char* mode)
 {
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetErrorHandlerExtR(options, quietTiffMessage, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, quietTiffMessage, nullptr);
-    TIFF* tiff = TIFFOpenExt(path.c_str(), mode, options);
-    TIFFOpenOptionsFree(options);
+    return TiffFile(TIFFOpenExt(path.c_str(), mode, QuietOptions().options));
+}
+
+// A regular file opened for reading. Opened without waiting and checked
+// before libtiff reads: a FIFO would keep the open or the read waiting for
+// ever, a device would be read without end.
+TiffFile openTiffForReading(const std::string& path)
+{
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return TiffFile();
+    struct stat info {};
+    TIFF* tiff = nullptr;
+    // The descriptor is closed with the TIFF; libtiff leaves it open when it cannot open one.
+    if (fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode))
+        tiff = TIFFFdOpenExt(descriptor, path.c_str(), "r", QuietOptions().options);
+    if (!tiff)
+        close(descriptor);
     return TiffFile(tiff);
 }
 
@@ -123,7 +153,7 @@ ReadResult readTiff(const std::string& path, Pixels& pixels, Properties& propert
 {
     pixels = Pixels();
     properties = Properties();
-    TiffFile tiff = openTiff(path, "r");
+    TiffFile tiff = openTiffForReading(path);
     if (!tiff)
         return ReadResult::NoSource;
     readProperties(tiff.get(), properties);
@@ -137,7 +167,7 @@ ReadResult readTiff(const std::string& path, Pixels& pixels, Properties& propert
     pixels.height = int(height);
     if (readPlainLines(tiff.get(), pixels))
         return ReadResult::Complete;
-    TiffFile again = openTiff(path, "r");
+    TiffFile again = openTiffForReading(path);
     if (again && readThroughRgba(again.get(), pixels))
         return ReadResult::Complete;
     pixels = Pixels();
@@ -148,11 +178,12 @@ bool writeTiff(const std::string& path, const Pixels& pixels, const Properties& 
 {
     if (pixels.isEmpty())
         return false;
-    std::random_device random;
-    const std::string temporary = path + ".part" + std::to_string(random() % 1000000);
+    WholeFile::Temporary temporary(path);
+    if (!temporary.isOpen())
+        return false;
     bool ok = false;
     {
-        TiffFile tiff = openTiff(temporary, "w");
+        TiffFile tiff = openTiff(temporary.path(), "w");
         if (!tiff)
             return false;
         TIFF* t = tiff.get();
@@ -178,12 +209,10 @@ bool writeTiff(const std::string& path, const Pixels& pixels, const Properties& 
                             3 * size_t(bytes));
             ok = TIFFWriteScanline(t, line.data(), uint32_t(y), 0) >= 0;
         }
+        // The flush writes the last strip and the directory: everything that is left to write.
         ok = ok && TIFFFlush(t);
     }
-    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0)
-        return true;
-    std::remove(temporary.c_str());
-    return false;
+    return ok && temporary.commit();
 }
 
 Pixels rotated(const Pixels& source, double degrees)

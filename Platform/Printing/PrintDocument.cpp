@@ -1,6 +1,11 @@
 #include "PrintDocument.h"
 
-#include <QSaveFile>
+#include <QBuffer>
+#include <QFile>
+
+#include <WholeFileTemporary.h>
+
+#include <system_error>
 
 namespace PrintDocumentDetail {
 
@@ -105,11 +110,16 @@ bool PrintDocument::write(QIODevice& device, const QList<PageImage>& pages, cons
 
 bool PrintDocument::write(const QString& path, const QList<PageImage>& pages, const QSizeF& paperPoints, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !write(file, pages, paperPoints) || !file.flush() || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-        return false;
+    QBuffer document;
+    WholeFile::Failure failure;
+    if (document.open(QIODevice::WriteOnly) && write(document, pages, paperPoints)
+        && WholeFile::replace(QFile::encodeName(path).toStdString(), document.data().constData(),
+                              size_t(document.data().size()), &failure))
+        return true;
+    if (error) {
+        const QString reason = failure.error ? QString::fromStdString(std::error_code(failure.error, std::generic_category()).message())
+                                             : QStringLiteral("the document could not be made");
+        *error = QStringLiteral("Cannot write %1: %2").arg(path, reason);
     }
-    return true;
+    return false;
 }

@@ -517,7 +517,7 @@ void DeviceController::resetCalibrationSteps(bool clearDevice)
 
 void DeviceController::addListener(IDeviceControllerListener* listener)
 {
-    if (!listener || std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
+    if (!listener || isListening(listener))
         return;
     m_listeners.push_back(listener);
     if (m_connected)

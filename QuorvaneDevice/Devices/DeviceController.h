@@ -9,6 +9,7 @@
 #include "IDeviceObserver.h"
 #include "Receipt.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -128,12 +129,20 @@ protected:
     // An attribute write straight to the device: not awaited, no receipt kept.
     void writeAttribute(const std::string& key, const std::string& value);
     const std::vector<IDeviceControllerListener*>& listeners() const { return m_listeners; }
-    // Tells every listener of a copy of the list.
+    bool isListening(IDeviceControllerListener* listener) const
+    {
+        return std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end();
+    }
+    // Tells every listener of a copy of the list that is still listening: a
+    // listener may open a dialog, and one removed (or deleted) while it runs
+    // is not told.
     template <typename Call> void notifyListeners(Call call)
     {
         const std::vector<IDeviceControllerListener*> copy = m_listeners;
-        for (IDeviceControllerListener* listener : copy)
-            call(listener);
+        for (IDeviceControllerListener* listener : copy) {
+            if (isListening(listener))
+                call(listener);
+        }
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "DeviceException.h"
 #include "DeviceTestSupport.h"
 #include "FileUtilities.h"
+#include "ModalAnswer.h"
 #include "TestEnvironment.h"
 #include "VexaGen2DeviceController.h"
 
@@ -12,7 +13,10 @@
 #include <QJsonDocument>
 #include <QtTest>
 
+#include <QMessageBox>
+
 #include <atomic>
+#include <memory>
 #include <thread>
 
 using namespace QuorvaneDevice;
@@ -308,6 +312,79 @@ private slots:
         controller->removeListener(&third);
         controller->removeListener(&late);
         unplugAll();
+    }
+
+    // A listener that asks the user while it hears a step (a display page
+    // opens its box so): a listener that leaves, or goes, while the box is up
+    // hears nothing more; the others hear the step as before.
+    void listenerLeavingWhileAnotherAsks_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("removed") << false;
+        QTest::newRow("deleted") << true;
+    }
+    void listenerLeavingWhileAnotherAsks()
+    {
+        QFETCH(bool, deleted);
+        struct Asker : RecordingListener
+        {
+            void stepChanged(DeviceController* from, DeviceControllerStep step) override
+            {
+                RecordingListener::stepChanged(from, step);
+                if (!asks)
+                    return;
+                asks = false;
+                QMessageBox box(QMessageBox::Question, QStringLiteral("Instrument"),
+                                QStringLiteral("Is the instrument resting?"), QMessageBox::Ok | QMessageBox::Cancel);
+                answer = box.exec();
+            }
+            bool asks = false;
+            int answer = -1;
+        };
+        // Listeners of this test leave the controller whatever happens.
+        struct Listening
+        {
+            DeviceController* controller;
+            IDeviceControllerListener* listener;
+            ~Listening() { controller->removeListener(listener); }
+        };
+        Asker asker;
+        auto leaver = std::make_unique<RecordingListener>();
+        RecordingListener after;
+        const Listening asking{controller, &asker};
+        const Listening leaving{controller, leaver.get()};
+        const Listening hearing{controller, &after};
+        for (IDeviceControllerListener* each : {static_cast<IDeviceControllerListener*>(&asker),
+                                                static_cast<IDeviceControllerListener*>(leaver.get()),
+                                                static_cast<IDeviceControllerListener*>(&after)})
+            controller->addListener(each);
+        listener.events.clear();
+        asker.events.clear();
+        leaver->events.clear();
+        after.events.clear();
+
+        // The box has been up for 300 ms when the listener leaves; it is answered after.
+        std::unique_ptr<ModalAnswer> answers;
+        QTimer leave;
+        leave.setSingleShot(true);
+        connect(&leave, &QTimer::timeout, [&] {
+            controller->removeListener(leaver.get());
+            if (deleted)
+                leaver.reset();
+            answers = std::make_unique<ModalAnswer>(QMessageBox::Ok);
+        });
+        leave.start(300);
+        asker.asks = true;
+        controller->update();
+
+        QVERIFY(answers);
+        QCOMPARE(asker.answer, int(QMessageBox::Ok));
+        QCOMPARE(answers->seen, QStringList{QStringLiteral("Is the instrument resting?")});
+        QCOMPARE(listener.events, QStringList{QStringLiteral("step 0")});
+        QCOMPARE(asker.events, QStringList{QStringLiteral("step 0")});
+        QCOMPARE(after.events, QStringList{QStringLiteral("step 0")});
+        if (!deleted)
+            QVERIFY(leaver->events.isEmpty());
     }
 
     void secondDeviceTakesOver()

@@ -27,7 +27,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QPointer>
 #include <QTextStream>
 
 #include <memory>
@@ -280,11 +280,14 @@ CGATSLoadStatus CGATSFile::load(const QString& path, TestChartInfo& chart, CGATS
     CGATSHeaderInfo ownHeader;
     CGATSHeaderInfo& header = callerHeader ? *callerHeader : ownHeader;
     QList<Quvx::Patch*> patches;
+    // The condition and calibration questions run event loops, in which the
+    // chart's owner may go: a chart gone takes nothing.
+    const QPointer<TestChartInfo> kept(&chart);
     const CGATSLoadStatus read = readPatches(file, header, patches);
     file.close();
-    if (read != CGATS_LOAD_SUCCESS) {
+    if (read != CGATS_LOAD_SUCCESS || !kept) {
         qDeleteAll(patches);
-        return read;
+        return kept ? read : CGATS_LOAD_CANCELLED;
     }
     if (patches.isEmpty())
         return logged(CGATS_LOAD_ERROR, LOG_LOCATION, QStringLiteral("CGATS file does not contain patch data."));
@@ -296,7 +299,7 @@ CGATSLoadStatus CGATSFile::load(const QString& path, TestChartInfo& chart, CGATS
     if (patches.first()->measuredColors().size() > 0) {
         int fileStandard = header.calibrationStandard;
         int target = 1;
-        if (!convertMeasurementCalibration(fileStandard, target, patches)) {
+        if (!convertMeasurementCalibration(fileStandard, target, patches) || !kept) {
             qDeleteAll(patches);
             return CGATS_LOAD_CANCELLED;
         }

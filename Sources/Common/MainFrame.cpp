@@ -75,6 +75,7 @@
 #include "PrinterIccProfileModel.h"
 #include "PrinterProfileSettingsView.h"
 #include "ReferenceChartFiles.h"
+#include "StandardReferenceFiles.h"
 #include "ReferenceQASettingsView.h"
 #include "TestChartView.h"
 #include "WorkflowPages.h"
@@ -427,6 +428,8 @@ QWidget* MainFrame::buildWorkflowPage()
     WorkspaceReferenceFiles::setInstaller([] {
         SwatchelReferences::installMissing();
         ReferenceChartFiles::installMissing();
+        if (const ReferenceQASettingsModel* qa = ReferenceQASettingsModel::applicationModel())
+            StandardReferenceFiles::installMissing(*qa);
     });
     PatchSetView::setHelpPanelOpenQuery(&MainFrame::isHelpPanelOpen);
     DataAnalysisModel::setApplicationModel(m_dataAnalysisModel);

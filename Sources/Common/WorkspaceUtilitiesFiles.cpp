@@ -5,15 +5,13 @@
 #include "FileUtilities.h"
 #include "Logger.h"
 #include "OverrideCursor.h"
+#include "WholeFile.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QSet>
 #include <QStandardPaths>
-#include <QTemporaryFile>
-
-#include <cstdio>
 
 namespace {
 
@@ -52,16 +50,14 @@ bool isInProgramFolders(const QString& nativeSource, const QFileInfo& info)
     return nativeSource.contains(productPart);
 }
 
-bool copyData(QFile& source, QFile& target)
+bool copyData(QFile& source, WholeFile::Temporary& target)
 {
     char chunk[65536];
     for (;;) {
         const qint64 count = source.read(chunk, sizeof chunk);
-        if (count < 0)
-            return false;
-        if (count == 0)
-            return target.flush();
-        if (target.write(chunk, count) != count)
+        if (count <= 0)
+            return count == 0;
+        if (!target.write(chunk, size_t(count)))
             return false;
     }
 }
@@ -124,16 +120,8 @@ bool WorkspaceUtilities::replaceWithCopy(const QString& source, const QString& d
     QFile input(source);
     if (!input.open(QIODevice::ReadOnly))
         return false;
-    QTemporaryFile output(QFileInfo(destination).absolutePath() + QStringLiteral("/.import-XXXXXX"));
-    if (!output.open() || !copyData(input, output))
-        return false;
-    output.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    output.close();
-    if (std::rename(QFile::encodeName(output.fileName()).constData(),
-                    QFile::encodeName(destination).constData()) != 0)
-        return false;
-    output.setAutoRemove(false);
-    return true;
+    WholeFile::Temporary output(QFile::encodeName(destination).toStdString(), WholeFile::Links::Replace);
+    return output.isOpen() && copyData(input, output) && output.commit();
 }
 
 bool WorkspaceUtilities::isValidFileName(const QString& name, QString* message)

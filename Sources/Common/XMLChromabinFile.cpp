@@ -8,9 +8,11 @@
 #include <RgbColorValue.h>
 #include <SevenColorValue.h>
 #include <SixColorValue.h>
+#include <WholeFile.h>
+#include <XmlLimits.h>
 
 #include <QDomDocument>
-#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -138,13 +140,25 @@ TestChartInfo XMLChromabinFile::testChartInfo() const
 
 bool XMLChromabinFile::load(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists()) {
+    if (!QFileInfo::exists(path)) {
         logger->error(LOG_LOCATION, QStringLiteral("XML file does not exist"));
         return false;
     }
+    QByteArray text;
+    QString why;
+    if (!WholeFile::read(path, WholeFile::MaxDocumentBytes, text, &why)) {
+        logger->error(LOG_LOCATION, why);
+        return false;
+    }
+    // The DOM parser recurses once per level and compares every attribute
+    // with all before it: text far beyond any chart is refused first.
+    const std::string beyond = XmlLimits::check(text.constData(), size_t(text.size()));
+    if (!beyond.empty()) {
+        logger->error(LOG_LOCATION, QStringLiteral("XML file refused, %1: %2").arg(QString::fromStdString(beyond), path));
+        return false;
+    }
     QDomDocument document;
-    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file, true)) {
+    if (!document.setContent(text, true)) {
         logger->error(LOG_LOCATION, QStringLiteral("XML file content error"));
         return false;
     }

@@ -19,7 +19,6 @@
 
 #include <QCoreApplication>
 #include <QDomDocument>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include <memory>
@@ -518,12 +519,16 @@ void LinkProfileSettingsView::onImportButtonPressed(eWorkflowStep step)
 
 void LinkProfileSettingsView::onProfileSettingsDropped(const QString& path)
 {
-    LinkProfileWorkflow* workflow = WorkFlow::getLinkProfileWorkflow();
+    // Guarded: the workflow may be replaced under the copy question; a
+    // replaced one is left alone.
+    const QPointer<LinkProfileWorkflow> workflow = WorkFlow::getLinkProfileWorkflow();
     if (!workflow || path.isEmpty())
         return;
     QString folder = WorkspaceUtilities::deviceLinkProfileSettingsFolder();
     if (WorkspaceUtilities::copyFileToAssets(folder, path))
         emit sgRebuildAssetView(static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()));
+    if (!workflow)
+        return;
     std::unique_ptr<Cxf3LinkProfileSettingsFile> document(Cxf3LinkProfileSettingsFile::create(path, CxfVersion1_1));
     if (!document->loadProfileSettings(*workflow, false)) {
         const QString message = tr("Error loading device link settings file");

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -256,7 +257,9 @@ bool LinkProfileView::passOnProfile(const QMap<QString, QString>& metaData, cons
 
 void LinkProfileView::onProfileDropped(QString profilePath)
 {
-    LinkProfileWorkflow* workflow = qobject_cast<LinkProfileWorkflow*>(WorkFlow::currentInstance());
+    // Guarded: the sides' loads ask and warn, and the workflow may be replaced
+    // under their dialogs; a replaced one is left alone.
+    const QPointer<LinkProfileWorkflow> workflow = qobject_cast<LinkProfileWorkflow*>(WorkFlow::currentInstance());
     if (!workflow || profilePath.isEmpty())
         return;
     OverrideCursor wait(Qt::WaitCursor);
@@ -266,6 +269,8 @@ void LinkProfileView::onProfileDropped(QString profilePath)
                        tr("Cannot load source profile:\n%1"), &LinkProfileView::sgSourceProfileDropped)
         || !passOnProfile(metaData, QStringLiteral("DeviceLinkDestinationProfileName"),
                           tr("Cannot load destination profile:\n%1"), &LinkProfileView::sgDestinationProfileDropped))
+        return;
+    if (!workflow)
         return;
     LinkProfileInfo settings;
     int code = LinkProfileViewDetail::NoColorSpace;

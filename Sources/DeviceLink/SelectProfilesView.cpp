@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
@@ -294,10 +295,15 @@ void SelectProfilesView::onLaunchImportDialog()
 void SelectProfilesView::onProfileDropped(QString profilePath)
 {
     m_gamutCurrent = false;
-    LinkProfileWorkflow* workflow = WorkFlow::getLinkProfileWorkflow();
+    // Guarded: the load's messages and condition questions run event loops,
+    // in which the workflow may be replaced; a replaced one is left alone.
+    const QPointer<LinkProfileWorkflow> workflow = WorkFlow::getLinkProfileWorkflow();
     if (!workflow || profilePath.isEmpty())
         return;
-    if (!workflow->loadProfile(m_side, profilePath)) {
+    const bool loaded = workflow->loadProfile(m_side, profilePath);
+    if (!workflow)
+        return;
+    if (!loaded) {
         QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Palimor"), tr("Cannot load profile"),
                              QMessageBox::Ok);
         return;

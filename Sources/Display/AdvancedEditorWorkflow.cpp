@@ -111,16 +111,20 @@ void AdvancedEditorWorkflow::onSetHueSaturation(std::vector<unsigned char>& gain
 {
     if (&gains != &m_gains)
         m_gains = gains;
+    // The pauses run the event loop: the workflow may be switched and deleted
+    // under them, so the gains are sent from a copy and the workflow is not
+    // touched after the first pause.
+    const std::vector<unsigned char> sent = m_gains;
     try {
         BaseDisplayController* controller = AdvancedEditorSteps::controller();
         // Fewer than twelve gains leave nothing to send for some axis: nothing is sent.
-        if (m_gains.size() < 12)
-            throw Exception(QStringLiteral("Twelve hue and saturation gains are needed, got %1.").arg(m_gains.size()));
+        if (sent.size() < 12)
+            throw Exception(QStringLiteral("Twelve hue and saturation gains are needed, got %1.").arg(sent.size()));
         for (int axis = 0; axis < 6; ++axis) {
-            if (!controller->setHue(axis, float(m_gains[size_t(axis)])))
+            if (!controller->setHue(axis, float(sent[size_t(axis)])))
                 throw Exception(QStringLiteral("onSetHue() failed."));
             AdvancedEditorSteps::pause(commandPauseMs);
-            if (!controller->setSaturation(axis, float(m_gains[size_t(axis + 6)])))
+            if (!controller->setSaturation(axis, float(sent[size_t(axis + 6)])))
                 throw Exception(QStringLiteral("onSetSaturation() failed."));
             AdvancedEditorSteps::pause(commandPauseMs);
         }

@@ -23,7 +23,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
-#include <QSaveFile>
 #include <QSettings>
 #include <QTextStream>
 

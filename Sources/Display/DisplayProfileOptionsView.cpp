@@ -462,7 +462,9 @@ void DisplayProfileOptionsView::showEvent(QShowEvent* event)
                              tr("Failed to enumerate the displays correctly. Please re-start the application."),
                              QMessageBox::Ok);
     }
-    if (m_model->hasDisplayMeasurements()) {
+    // A warning still open (the window restored, the page shown again under
+    // it) stays: it is running its own event loop.
+    if (m_model->hasDisplayMeasurements() && !isConfirmationShown()) {
         delete m_measurementsConfirmation;
         m_measurementsConfirmation =
             new ConfirmationMessage(tr("You currently have measured data."),
@@ -524,9 +526,14 @@ void DisplayProfileOptionsView::resetDisplayMeasurementInfo()
     emit sgWorkflowStepSetGreen(eWorkflowStep::IccDisplayProfile, false);
 }
 
+bool DisplayProfileOptionsView::isConfirmationShown() const
+{
+    return m_measurementsConfirmation && m_measurementsConfirmation->isVisible();
+}
+
 void DisplayProfileOptionsView::timeout()
 {
-    if (m_measurementsConfirmation)
+    if (m_measurementsConfirmation && !isConfirmationShown())
         m_measurementsConfirmation->exec();
 }
 

@@ -193,6 +193,8 @@ private:
     void showContrastPage(QWidget* page);
     void showTitle();
     void showRuleFailure(const QString& text);
+    // The "measured data" warning is up, in its own event loop.
+    bool isConfirmationShown() const;
     void connectDeviceWidget();
     void disconnectDeviceWidget();
     void dropDeviceWidget();

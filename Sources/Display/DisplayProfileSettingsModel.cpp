@@ -10,7 +10,6 @@
 #include "WorkflowModel.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QSettings>
 #include <QTextStream>
 

@@ -10,6 +10,7 @@
 #include "ProfilesDirectory.h"
 #include "QuartzelSDKWrapper.h"
 #include "TestChartInfo.h"
+#include "WholeFile.h"
 #include "WorkflowModel.h"
 #include "WorkflowSettings.h"
 
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QMessageBox>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -178,16 +178,12 @@ bool DisplayQAReferenceModel::saveReference(const QString& filePath)
                                  tr("No measurement patches available: %1").arg(filePath));
         return false;
     }
-    {
-        // Only a check that the place is writable: an existing file is
-        // replaced when the document is written, not before.
-        QSaveFile probe(filePath);
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            Logger::mainLog()->error(QStringLiteral("DisplayQAReferenceModel:165"),
-                                     QStringLiteral("Could not save file, error opening file: %1").arg(filePath));
-            return false;
-        }
-        probe.cancelWriting();
+    // Only a check that the place is writable: an existing file is
+    // replaced when the document is written, not before.
+    if (!WholeFile::canReplace(filePath)) {
+        Logger::mainLog()->error(QStringLiteral("DisplayQAReferenceModel:165"),
+                                 QStringLiteral("Could not save file, error opening file: %1").arg(filePath));
+        return false;
     }
     std::unique_ptr<Cxf3MeasurementFile> document(Cxf3MeasurementFile::create(filePath, true, CxfVersion1_1));
     return document && document->writeTestChart(chart);

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QBuffer>
-#include <QSaveFile>
 #include <QRegularExpression>
 #include <QXmlStreamWriter>
 
@@ -139,13 +138,9 @@ bool DisplayQATrendingFile::openTrendFile(const QString& key, bool create, QFile
         if (!QFileInfo(path).isWritable())
             return false;
     }
-    {
-        // The content is replaced only when a document is written back.
-        QSaveFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::Text))
-            return false;
-        probe.cancelWriting();
-    }
+    // The content is replaced only when a document is written back.
+    if (!WholeFile::canReplace(path))
+        return false;
 
     doc = QDomDocument();
     if (exists && !content.trimmed().isEmpty()) {
@@ -237,15 +232,8 @@ bool DisplayQATrendingFile::saveDocument(QIODevice* device, const QDomNode& node
     writer.setAutoFormattingIndent(4);
     TrendingFileDetail::writeNode(writer, node);
     const bool written = !writer.hasError();
-    auto* saveFile = qobject_cast<QSaveFile*>(device);
-    if (!written) {
-        saveFile ? saveFile->cancelWriting() : device->close();
-        return false;
-    }
-    if (saveFile)
-        return saveFile->commit();
     device->close();
-    return true;
+    return written;
 }
 
 bool DisplayQATrendingFile::writeDocument(const QString& path, const QDomDocument& doc)

@@ -32,7 +32,7 @@ public:
     static QMap<QString, double> readTrendEntries(const QString& key);
     static bool deleteTrendFile(const QString& key);
     // Writes with an indentation of 4 in the document's own encoding, then
-    // closes the device (a QSaveFile is committed). False when that failed.
+    // closes the device. False when that failed.
     static bool saveDocument(QIODevice* device, const QDomNode& node);
 
     // "2024 03 05 - 09:07:02": sorts in time order as plain text.

@@ -1,6 +1,8 @@
 #include "TrendingCurvePlot.h"
 
 #include "EditionFacts.h"
+#include "PdfInMemory.h"
+#include "WholeFile.h"
 
 #include <qwt_plot_canvas.h>
 #include <qwt_plot_curve.h>
@@ -293,16 +295,29 @@ void TrendingCurvePlot::onSavePlotAsPDF()
                                                       QStringLiteral("PDF Documents (*.pdf)"));
     if (path.isEmpty())
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setOutputFileName(path);
-    printer.setCreator(QStringLiteral("Palimor"));
-    // The plot as it is shown, scaled to the page.
-    QPainter painter(&printer);
-    const QRect page = painter.viewport();
-    const QSize size = this->size().scaled(page.size(), Qt::KeepAspectRatio);
-    painter.setViewport(page.x(), page.y(), size.width(), size.height());
-    painter.setWindow(rect());
-    render(&painter);
+    QString error;
+    if (!savePlotAsPdf(path, &error))
+        QMessageBox::warning(this, QStringLiteral("PDF File Name"), error);
+}
+
+bool TrendingCurvePlot::savePlotAsPdf(const QString& path, QString* error)
+{
+    const QByteArray pdf = PdfInMemory::make(QPrinter::HighResolution, QStringLiteral("Palimor"), [this](QPagedPaintDevice& device) {
+        QPainter painter;
+        if (!painter.begin(&device))
+            return false;
+        // The plot as it is shown, scaled to the page.
+        const QRect page = painter.viewport();
+        const QSize size = this->size().scaled(page.size(), Qt::KeepAspectRatio);
+        painter.setViewport(page.x(), page.y(), size.width(), size.height());
+        painter.setWindow(rect());
+        render(&painter);
+        return painter.end();
+    });
+    if (pdf.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Cannot write %1: the plot could not be drawn").arg(path);
+        return false;
+    }
+    return WholeFile::write(path, pdf, error);
 }

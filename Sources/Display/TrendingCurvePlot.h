@@ -51,6 +51,9 @@ public:
     QAction* removeDateAction() const { return m_removeDateAction; }
     QwtPlotCurve* curve() const { return m_curve; }
     QwtPlotMarker* marker() const { return m_marker; }
+    // The plot as shown, scaled onto a landscape PDF page, replacing the file
+    // whole; false with the reason when it could not be saved.
+    bool savePlotAsPdf(const QString& path, QString* error = nullptr);
 
 signals:
     void sgRemoveDate(QString date);

@@ -25,7 +25,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTextStream>

@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <vector>
@@ -300,8 +299,12 @@ void PrinterProfileSettingsModel::measurementConditions(QList<eIlluminationMode>
 
 bool PrinterProfileSettingsModel::loadPreviewImage(const QString& fileName)
 {
-    if (!QFileInfo::exists(fileName))
+    // A FIFO or a device would keep the engine's read waiting.
+    QString why;
+    if (!WholeFile::isReadableDocument(fileName, WholeFile::MaxDocumentBytes, &why)) {
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Preview picture refused: %1").arg(why));
         return false;
+    }
     return QuartzelSDKWrapper::instance()->preparePrintPreview(fileName);
 }
 

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPointer>
 #include <QTextStream>
 #include <QtMath>
 
@@ -234,9 +235,13 @@ int TabDelimitedFileDialog::loadLines(const QString& fileName, TestChartInfo* ch
     info.writeLab = layout == 1 || layout == 3;
     info.writeSpectrum = layout >= 2;
     if (askCondition) {
+        // The chart belongs to a workflow that may go while the question is open: the load then ends as cancelled.
+        const QPointer<TestChartInfo> kept(chart);
         SelectMeasurementConditionDialog dialog;
         dialog.setParent(nullptr);
         dialog.exec();
+        if (!kept)
+            return 1;
         chart->setSelectedMeasurementCondition(dialog.selectedCondition);
     }
     chart->patchesRef().clear();

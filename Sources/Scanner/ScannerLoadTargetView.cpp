@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPixmap>
+#include <QPointer>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTimer>
@@ -397,7 +398,9 @@ void ScannerLoadTargetView::onEraseCropPoints()
 
 void ScannerLoadTargetView::onCropPointAdded()
 {
-    TargetImage* image = target();
+    // Guarded: the extraction's warnings run an event loop, in which the
+    // workflow holding the scan may be replaced.
+    const QPointer<TargetImage> image = target();
     if (!image)
         return;
     QGuiApplication::restoreOverrideCursor();
@@ -411,6 +414,8 @@ void ScannerLoadTargetView::onCropPointAdded()
             showCropMessage(false);
             return;
         }
+        if (!image)
+            return;
         m_scene->removeOverlays();
         switch (image->grayRampStatus) {
         case 0:

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
@@ -169,7 +170,9 @@ void ScannerReferenceView::resetZoom()
 
 void ScannerReferenceView::on_btnSelectReference_clicked()
 {
-    ScannerProfileWorkflow* workflow = WorkFlow::getScannerProfileWorkflow();
+    // Guarded: the workflow may be replaced while the dialog is open; a
+    // replaced one is left alone.
+    const QPointer<ScannerProfileWorkflow> workflow = WorkFlow::getScannerProfileWorkflow();
     TargetImage* image = workflow ? workflow->targetImage() : nullptr;
     if (!image) {
         WorkFlow::showCriticalMessage(QStringLiteral("You must first load a scanned target image on the Load Target page."));
@@ -184,7 +187,7 @@ void ScannerReferenceView::on_btnSelectReference_clicked()
         folder = WorkspaceUtilities::scannerReferenceFolder(-1);
     const QString path = QFileDialog::getOpenFileName(this, tr("Select reference file"), folder,
                                                       WorkspaceUtilities::scannerReferenceFileFilter(kind));
-    if (path.isEmpty())
+    if (path.isEmpty() || !workflow)
         return;
     QString error;
     const bool loaded = workflow->referenceModel().load(path, error);

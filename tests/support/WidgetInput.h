@@ -1,7 +1,9 @@
 #pragma once
 
 // What a user types or picks on a page's widgets.
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QVariant>
 #include <QtTest>
@@ -45,6 +47,12 @@ inline void typeValue(QWidget* field, const QString& value)
     while (!line->text().isEmpty())
         QTest::keyClick(line, Qt::Key_Backspace);
     QTest::keyClicks(line, value);
+    // A completion list that opened while typing is closed first: Return
+    // then confirms the value as typed, not the completion.
+    if (QCompleter* completer = line->completer()) {
+        if (completer->popup() && completer->popup()->isVisible())
+            QTest::keyClick(completer->popup(), Qt::Key_Escape);
+    }
     QTest::keyClick(line, Qt::Key_Return);
 }
 

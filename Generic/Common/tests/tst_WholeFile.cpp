@@ -27,10 +27,28 @@ constexpr bool addressSanitizer = false;
 // The one writer of the user's files and the check before a document is read.
 namespace {
 
-QByteArray bytesOf(const QString& path)
+using PalimorTest::bytesOf;
+using PalimorTest::filesIn;
+
+// A file name of exactly `bytes` bytes in UTF-8: the character repeated, "n"
+// to make up the rest, and the extension.
+QString nameOfBytes(int bytes, const QString& character, const QString& extension)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    QString name;
+    const int room = bytes - extension.toUtf8().size();
+    while ((name + character).toUtf8().size() <= room)
+        name += character;
+    while (name.toUtf8().size() < room)
+        name += QLatin1Char('n');
+    return name + extension;
+}
+
+// A save killed in the middle of its write.
+bool killedWhileSaving(const QString& path, const QByteArray& bytes, rlim_t limit)
+{
+    return PalimorTest::killedWhileWriting(limit, [&] {
+        WholeFile::replace(QFile::encodeName(path).toStdString(), bytes.constData(), size_t(bytes.size()));
+    });
 }
 
 }
@@ -55,8 +73,11 @@ private slots:
     {
         QTest::addColumn<int>("limit");
         QTest::addColumn<bool>("opened");
+        QTest::newRow("no room left") << 0 << true;
         QTest::newRow("disk full in the first buffer") << 10 << true;
         QTest::newRow("disk full after some buffers") << 40000 << true;
+        QTest::newRow("room for half") << 50000 << true;
+        QTest::newRow("room for all but one byte") << 99999 << true;
         QTest::newRow("folder missing") << -1 << false;
     }
     void failedWriteKeepsTheOldFile()
@@ -103,6 +124,129 @@ private slots:
         QCOMPARE(bytesOf(target), QByteArray("old profile"));
         QVERIFY(WholeFile::copy(source, target, WholeFile::MaxProfileBytes));
         QCOMPARE(bytesOf(target), QByteArray(50000, 'n'));
+    }
+
+    // A legal name of up to 255 bytes saves, and saves again: the temporary's
+    // name is cut to what the file system takes. Writers that open the
+    // temporary by name (a library) get such a name too.
+    void longNamesSaveAgain_data()
+    {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<QString>("character");
+        for (const int bytes : {245, 249, 250, 254, 255})
+            QTest::newRow(qPrintable(QStringLiteral("%1 bytes").arg(bytes))) << bytes << QStringLiteral("n");
+        QTest::newRow("255 bytes, two-byte characters") << 255 << QStringLiteral("\u00e4");
+        QTest::newRow("255 bytes, four-byte characters") << 255 << QStringLiteral("\U0001F600");
+    }
+    void longNamesSaveAgain()
+    {
+        QFETCH(int, bytes);
+        QFETCH(QString, character);
+        QTemporaryDir folder;
+        const QString name = nameOfBytes(bytes, character, QStringLiteral(".pxf"));
+        QCOMPARE(QFile::encodeName(name).size(), bytes);
+        const QString path = folder.filePath(name);
+        QString error;
+        QVERIFY2(WholeFile::write(path, "first", &error), qPrintable(error));
+        QVERIFY2(WholeFile::write(path, "second", &error), qPrintable(error));
+        QCOMPARE(bytesOf(path), QByteArray("second"));
+        {
+            WholeFile::Temporary byName(QFile::encodeName(path).toStdString());
+            QVERIFY(byName.isOpen());
+            QVERIFY(QFileInfo(QString::fromStdString(byName.path())).fileName().toUtf8().size() <= 255);
+            QFile library(QFile::decodeName(QByteArray::fromStdString(byName.path())));
+            QVERIFY(library.open(QIODevice::WriteOnly) && library.write("third") == 5);
+            library.close();
+            QVERIFY(byName.commit());
+        }
+        QCOMPARE(bytesOf(path), QByteArray("third"));
+        QCOMPARE(filesIn(folder.path()), QStringList{name});
+    }
+
+    // What a killed save left beside its file goes at the next save of that
+    // file. A save of the same file still running keeps its temporary, and
+    // files of other names stay, even when they look alike.
+    void leftoversGoAtTheNextSave_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("short name") << QStringLiteral("a.pxf");
+        QTest::newRow("255-byte name") << nameOfBytes(255, QStringLiteral("l"), QStringLiteral(".pxf"));
+    }
+    void leftoversGoAtTheNextSave()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(name);
+        QVERIFY(WholeFile::write(path, "old"));
+        QVERIFY(killedWhileSaving(path, QByteArray(100000, 'k'), 50000));
+        QCOMPARE(bytesOf(path), QByteArray("old"));
+        QStringList leftovers = filesIn(folder.path());
+        leftovers.removeOne(name);
+        QCOMPARE(leftovers.size(), 1);
+
+        // The temporaries' common part, the name or its cut form.
+        const QString base = leftovers.first().chopped(11);
+        const QStringList others{base + QStringLiteral(".partial"), base + QStringLiteral(".part12"),
+                                 QLatin1Char('b') + base.mid(1) + QStringLiteral(".partAbC123")};
+        for (const QString& other : others)
+            QVERIFY(WholeFile::write(folder.filePath(other), "keep"));
+        WholeFile::Temporary running(QFile::encodeName(path).toStdString());
+        QVERIFY(running.isOpen());
+        QVERIFY(WholeFile::write(path, "new"));
+        QCOMPARE(bytesOf(path), QByteArray("new"));
+        QStringList expected = others;
+        expected << name << QFile::decodeName(QFileInfo(QString::fromStdString(running.path())).fileName().toUtf8());
+        expected.sort();
+        QCOMPARE(filesIn(folder.path()), expected);
+    }
+
+    // A link in the file's place is followed and stays a link (or is replaced
+    // when asked); the old file's permissions stay; a folder is refused.
+    void linksPermissionsAndFolders()
+    {
+        QTemporaryDir folder;
+        const QString real = folder.filePath(QStringLiteral("real.icc"));
+        const QString link = folder.filePath(QStringLiteral("link.icc"));
+        QVERIFY(WholeFile::write(real, "old"));
+        QVERIFY(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        const QFile::Permissions permissions = QFileInfo(real).permissions();
+        QVERIFY(QFile::link(QStringLiteral("real.icc"), link));
+        QVERIFY(WholeFile::write(link, "through the link"));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(bytesOf(real), QByteArray("through the link"));
+        QCOMPARE(QFileInfo(real).permissions(), permissions);
+
+        const std::string linkPath = QFile::encodeName(link).toStdString();
+        QVERIFY(WholeFile::replace(linkPath, "own", 3, nullptr, WholeFile::Links::Replace));
+        QVERIFY(!QFileInfo(link).isSymLink());
+        QCOMPARE(bytesOf(link), QByteArray("own"));
+        QCOMPARE(bytesOf(real), QByteArray("through the link"));
+
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("sub")));
+        QString error;
+        bool opened = true;
+        QVERIFY(!WholeFile::write(folder.filePath(QStringLiteral("sub")), "x", &error, &opened));
+        QVERIFY(!opened);
+        QVERIFY(error.contains(QStringLiteral("sub")));
+        QCOMPARE(filesIn(folder.path()), (QStringList{QStringLiteral("link.icc"), QStringLiteral("real.icc")}));
+    }
+
+    // A temporary that is not committed goes, and the file stays as it was.
+    void uncommittedTemporaryGoes()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("scan.tif"));
+        QVERIFY(WholeFile::write(path, "old"));
+        {
+            WholeFile::Temporary temporary(QFile::encodeName(path).toStdString());
+            QVERIFY(temporary.isOpen());
+            QVERIFY(temporary.write("half", 4));
+        }
+        QCOMPARE(bytesOf(path), QByteArray("old"));
+        QCOMPARE(filesIn(folder.path()), QStringList{QStringLiteral("scan.tif")});
+        QVERIFY(WholeFile::canReplace(path));
+        QVERIFY(!WholeFile::canReplace(folder.filePath(QStringLiteral("none/scan.tif"))));
+        QCOMPARE(filesIn(folder.path()), QStringList{QStringLiteral("scan.tif")});
     }
 
     // What is not a regular file of a plausible size is refused before it is read.
@@ -191,6 +335,14 @@ private slots:
         QCOMPARE(WholeFile::privateTempPath(QStringLiteral("notes.txt")), folder + QStringLiteral("/notes.txt"));
         QCOMPARE(WholeFile::privateTempPath(QStringLiteral("../../etc/x.txt")), folder + QStringLiteral("/x.txt"));
         QVERIFY(WholeFile::privateTempPath(QStringLiteral("..")).isEmpty());
+        // A prefix on a long name still gives a name the file system takes, with its extension.
+        const QString longName = QStringLiteral("Rotated_") + nameOfBytes(255, QStringLiteral("r"), QStringLiteral(".tif"));
+        const QString path = WholeFile::privateTempPath(longName);
+        QVERIFY(path.startsWith(folder + QLatin1Char('/')));
+        QVERIFY(path.endsWith(QStringLiteral(".tif")));
+        QVERIFY(QFileInfo(path).fileName().toUtf8().size() <= 255);
+        QVERIFY(WholeFile::write(path, "rotated"));
+        QVERIFY(QFile::remove(path));
     }
 };
 

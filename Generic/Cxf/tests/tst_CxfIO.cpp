@@ -164,13 +164,14 @@ private slots:
         QVERIFY(!document.saveFile());
     }
 
-    // The file is written beside the target first and renamed over it; when
-    // that fails (here: no room for the longer temporary name) the old
-    // content stays and no temporary file is left.
-    void failedWriteKeepsTheOldFile()
+    // The file is written beside the target first and renamed over it; a
+    // name of 252 bytes (legal) still leaves room for the temporary's name,
+    // so the document replaces the old one, and again, with nothing beside it.
+    void longNameIsReplacedWhole()
     {
         QTemporaryDir folder;
-        const QString path = folder.filePath(QString(248, QLatin1Char('k')) + QStringLiteral(".pxf"));
+        const QString name = QString(248, QLatin1Char('k')) + QStringLiteral(".pxf");
+        const QString path = folder.filePath(name);
         const QByteArray old("<old document/>");
         if (!writeBytes(path, old))
             QSKIP("the file system refuses names of 252 characters");
@@ -178,10 +179,14 @@ private slots:
         EngineColors targets, measured;
         fillDocument(document, targets, measured);
         LogCapture log;
-        QVERIFY(!document.writeFile(path));
-        QCOMPARE(fileBytes(path), old);
-        QCOMPARE(log.texts(), QStringList{QStringLiteral("CxF3 file write failed.\nfile: %1").arg(path)});
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        QVERIFY(document.writeFile(path));
+        const QByteArray written = fileBytes(path);
+        QVERIFY(written.contains("cc:CxF"));
+        QVERIFY(writeBytes(path, old));
+        QVERIFY(document.writeFile(path));
+        QCOMPARE(fileBytes(path), written);
+        QCOMPARE(log.texts(), QStringList());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
     }
 
     // A disk that fills up during the write leaves the previous document.

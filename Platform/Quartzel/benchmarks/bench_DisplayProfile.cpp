@@ -1,7 +1,8 @@
 // A large table display profile (27 + 343 patches measured on the simulated
 // display, 33 x 33 x 33 tables) built and saved, saved again from its build,
-// and, as the yardstick, a 33 x 33 x 33 device link of the built-in sRGB
-// profile to L*a*b* made by LittleCMS.
+// a matrix profile of the same patches built and saved, and, as the
+// yardstick, a 33 x 33 x 33 device link of the built-in sRGB profile to
+// L*a*b* made by LittleCMS.
 
 #include "DisplayProfileTestSupport.h"
 
@@ -43,26 +44,42 @@ const std::vector<MeasuredList>& largeSetMeasurements()
     return lists;
 }
 
-Object largeTableObject()
+// profileType: 0 tables, 1 matrix.
+Object largeObject(int profileType)
 {
     Choices choices;
     setSize(choices, 2);
-    choices.profileType = 0;
+    choices.profileType = profileType;
     Object object = makeObject(choices);
     for (const MeasuredList& list : largeSetMeasurements())
         list.setOn(object.get());
     return object;
 }
 
-void buildAndSaveLargeTable(benchmark::State& state)
+Object largeTableObject()
+{
+    return largeObject(0);
+}
+
+void buildAndSave(benchmark::State& state, int profileType)
 {
     const QString path = folder().filePath(QStringLiteral("large.icc"));
     for (auto _ : state) {
-        Object object = largeTableObject();
+        Object object = largeObject(profileType);
         if (QuvDiplayProfileObjectBuildProfile(object.get()) != KZR_SUCCESS
             || saveProfile(object.get(), path, QStringLiteral("Large")) != KZR_SUCCESS)
             state.SkipWithError("the profile was not built");
     }
+}
+
+void buildAndSaveLargeTable(benchmark::State& state)
+{
+    buildAndSave(state, 0);
+}
+
+void buildAndSaveLargeMatrix(benchmark::State& state)
+{
+    buildAndSave(state, 1);
 }
 
 void saveBuiltProfile(benchmark::State& state)
@@ -105,6 +122,7 @@ void littleCmsDeviceLink(benchmark::State& state)
 }
 
 BENCHMARK(buildAndSaveLargeTable)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(buildAndSaveLargeMatrix)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(saveBuiltProfile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(littleCmsDeviceLink)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -316,34 +316,39 @@ inline Accuracy summarise(std::vector<double> errors)
     return {sum / errors.size(), errors[size_t(0.95 * (errors.size() - 1))], errors.back()};
 }
 
+// The colours a profile is judged on: 1000 random colours, 16 greys,
+// primaries and secondaries.
+inline std::vector<Vec3> judgedColors(unsigned seed)
+{
+    std::vector<Vec3> colors;
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> level(0, 255);
+    for (int i = 0; i < 1000; ++i)
+        colors.push_back({double(level(random)), double(level(random)), double(level(random))});
+    for (int i = 0; i < 16; ++i)
+        colors.push_back({17.0 * i, 17.0 * i, 17.0 * i});
+    for (const Vec3& corner : {Vec3{255, 0, 0}, Vec3{0, 255, 0}, Vec3{0, 0, 255}, Vec3{0, 255, 255},
+                               Vec3{255, 0, 255}, Vec3{255, 255, 0}})
+        colors.push_back(corner);
+    return colors;
+}
+
 // ΔE00 between the profile's relative colorimetric prediction and the truth
 // (the display under the profile's LUT, plus flare, over the 'lumi' Y,
-// adapted with 'chad') for 1000 random colours, 16 greys, primaries and
-// secondaries. The display must hold the profile's LUT.
-inline Accuracy profileAccuracy(const QString& path, quvsim::VirtualDisplay* display, const Vec3& flare, unsigned seed)
+// adapted with 'chad') for each colour; empty when the profile does not
+// open. The display must hold the profile's LUT.
+inline std::vector<double> predictionErrors(const QString& path, quvsim::VirtualDisplay* display, const Vec3& flare,
+                                            const std::vector<Vec3>& colors)
 {
     cmsHPROFILE profile = cmsOpenProfileFromFile(path.toLocal8Bit().constData(), "r");
     cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
     cmsHTRANSFORM transform = profile ? cmsCreateTransform(profile, TYPE_RGB_DBL, lab, TYPE_Lab_DBL,
                                                            INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_NOOPTIMIZE)
                                       : nullptr;
-    Accuracy accuracy;
-    if (!transform) {
-        accuracy.mean = accuracy.p95 = accuracy.max = 1e9;
-    } else {
+    std::vector<double> errors;
+    if (transform) {
         const auto* lumi = static_cast<const cmsCIEXYZ*>(cmsReadTag(profile, cmsSigLuminanceTag));
         const auto* chad = static_cast<const double*>(cmsReadTag(profile, cmsSigChromaticAdaptationTag));
-        std::vector<Vec3> colors;
-        std::mt19937 random(seed);
-        std::uniform_int_distribution<int> level(0, 255);
-        for (int i = 0; i < 1000; ++i)
-            colors.push_back({double(level(random)), double(level(random)), double(level(random))});
-        for (int i = 0; i < 16; ++i)
-            colors.push_back({17.0 * i, 17.0 * i, 17.0 * i});
-        for (const Vec3& corner : {Vec3{255, 0, 0}, Vec3{0, 255, 0}, Vec3{0, 0, 255}, Vec3{0, 255, 255},
-                                   Vec3{255, 0, 255}, Vec3{255, 255, 0}})
-            colors.push_back(corner);
-        std::vector<double> errors;
         for (const Vec3& rgb : colors) {
             const Vec3 t = truthOf(display, rgb);
             const Vec3 seen = {t[0] + flare[0], t[1] + flare[1], t[2] + flare[2]};
@@ -358,13 +363,19 @@ inline Accuracy profileAccuracy(const QString& path, quvsim::VirtualDisplay* dis
             cmsDoTransform(transform, device, &predicted, 1);
             errors.push_back(cmsCIE2000DeltaE(&truth, &predicted, 1, 1, 1));
         }
-        accuracy = summarise(errors);
         cmsDeleteTransform(transform);
     }
     if (profile)
         cmsCloseProfile(profile);
     cmsCloseProfile(lab);
-    return accuracy;
+    return errors;
+}
+
+// The prediction errors over the judged colours, summarised.
+inline Accuracy profileAccuracy(const QString& path, quvsim::VirtualDisplay* display, const Vec3& flare, unsigned seed)
+{
+    const std::vector<double> errors = predictionErrors(path, display, flare, judgedColors(seed));
+    return errors.empty() ? Accuracy{1e9, 1e9, 1e9} : summarise(errors);
 }
 
 // Connection-space colours the profile gives for random drives, taken back to

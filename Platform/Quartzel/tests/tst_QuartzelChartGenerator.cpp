@@ -647,6 +647,31 @@ private slots:
         QCOMPARE(QDir(other.path()).entryList(QDir::Files), QStringList{QStringLiteral("one.pdf")});
     }
 
+    // A page name of 255 bytes (legal) saves, and saves again, in each format.
+    void longPageNamesSaveAgain_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("TIFF") << 0 << QStringLiteral(".tif");
+        QTest::newRow("PDF") << 1 << QStringLiteral(".pdf");
+        QTest::newRow("EPS") << 2 << QStringLiteral(".eps");
+    }
+    void longPageNamesSaveAgain()
+    {
+        QFETCH(int, format);
+        QFETCH(QString, suffix);
+        const Colors few = deviceColors(kQuvColorSpace_RGB, 3, 3);
+        Generator single(few.handles);
+        setUp(single, 3, 11, 0, 100);
+        QTemporaryDir folder;
+        const QString name = QString(255 - suffix.size(), QLatin1Char('c')) + suffix;
+        KZRStatus status = KZR_SUCCESS;
+        QCOMPARE(save(single, folder.filePath(name), format, &status), 1);
+        QCOMPARE(save(single, folder.filePath(name), format, &status), 1);
+        QCOMPARE(status, KZR_SUCCESS);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    }
+
     void manifestOnlyWhileTheSimulatorRuns()
     {
         const Colors colors = deviceColors(kQuvColorSpace_CMYK, 4, 8);

@@ -170,6 +170,8 @@ class tst_QuartzelDisplayAccuracy : public QObject
 private slots:
     void closedLoop_data();
     void closedLoop();
+    void matrixProfilesUnderCrosstalk_data();
+    void matrixProfilesUnderCrosstalk();
 
 private:
     QTemporaryDir m_dir;
@@ -275,6 +277,70 @@ void tst_QuartzelDisplayAccuracy::closedLoop()
         QVERIFY2(trip.mean <= 0.2 && trip.max <= 1.5, qPrintable(text));
     }
     display->resetVideoLut();
+}
+
+void tst_QuartzelDisplayAccuracy::matrixProfilesUnderCrosstalk_data()
+{
+    QTest::addColumn<QString>("technology");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("native");
+    QTest::newRow("DCI-P3-like (GB-LED), 75 patches") << QStringLiteral("GB-LED") << 0 << false;
+    QTest::newRow("Rec. 2020-like (RGB LED), 75 patches") << QStringLiteral("RGB LED") << 0 << false;
+    QTest::newRow("wide gamut (Wide Gamut CCFL), 75 patches") << QStringLiteral("Wide Gamut CCFL") << 0 << false;
+    QTest::newRow("sRGB (White LED), 75 patches") << QStringLiteral("White LED") << 0 << false;
+    QTest::newRow("DCI-P3-like, 144 patches, native white and luminance") << QStringLiteral("GB-LED") << 1 << true;
+    QTest::newRow("Rec. 2020-like, 370 patches") << QStringLiteral("RGB LED") << 2 << false;
+}
+
+// Displays whose channels do not add up (1 % crosstalk; 150 cd/m2 white,
+// 0.2 cd/m2 black), profiled with matrices: the profile keeps the measured
+// primaries, white and greys, and what a matrix cannot hold is spread over
+// the mixtures instead of pulling the primaries away.
+void tst_QuartzelDisplayAccuracy::matrixProfilesUnderCrosstalk()
+{
+    QFETCH(QString, technology);
+    QFETCH(int, size);
+    QFETCH(bool, native);
+    DisplaySetup setup;
+    setup.technology = technology;
+    setup.crosstalk = 0.01;
+    quvsim::VirtualDisplay* display = prepareDisplay(setup);
+    display->setWhiteLuminance(150);
+    display->setBlackLuminance(0.2);
+    display->setNoise(1);
+    Choices choices;
+    setSize(choices, size);
+    if (native) {
+        choices.white = Choices::White::Native;
+        choices.luminance = Choices::Luminance::Native;
+    }
+    Object object = makeObject(choices);
+    Colorimeter colorimeter(display, 11 + unsigned(size));
+    QVERIFY(measureBothLists(object.get(), colorimeter));
+    const QString path = m_dir.filePath(QStringLiteral("crosstalk.icc"));
+    QCOMPARE(saveProfile(object.get(), path, QStringLiteral("Crosstalk")), KZR_SUCCESS);
+    QVERIFY(loadProfileLut(display, path));
+
+    const Vec3 noFlare{0, 0, 0};
+    const Accuracy all = profileAccuracy(path, display, noFlare, 2000);
+    std::vector<Vec3> greys;
+    for (int level = 0; level <= 255; level += 15)
+        greys.push_back({double(level), double(level), double(level)});
+    const std::vector<double> greyErrors = predictionErrors(path, display, noFlare, greys);
+    const std::vector<double> corners =
+        predictionErrors(path, display, noFlare, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}});
+    display->resetVideoLut();
+    QVERIFY(!greyErrors.empty() && corners.size() == 4);
+    const Accuracy grey = summarise(greyErrors);
+    const QString figures =
+        QStringLiteral("dE00 mean %1 p95 %2 max %3; greys mean %4 max %5; red %6 green %7 blue %8 white %9")
+            .arg(all.mean, 0, 'f', 3).arg(all.p95, 0, 'f', 3).arg(all.max, 0, 'f', 3)
+            .arg(grey.mean, 0, 'f', 3).arg(grey.max, 0, 'f', 3)
+            .arg(corners[0], 0, 'f', 3).arg(corners[1], 0, 'f', 3).arg(corners[2], 0, 'f', 3).arg(corners[3], 0, 'f', 3);
+    qInfo("%s", qPrintable(figures));
+    QVERIFY2(all.mean <= 0.3 && all.p95 <= 0.8 && all.max <= 1.5, qPrintable(figures));
+    QVERIFY2(*std::max_element(corners.begin(), corners.end()) <= 0.8, qPrintable(figures));
+    QVERIFY2(grey.mean <= 0.2 && grey.max <= 0.7, qPrintable(figures));
 }
 
 PALIMOR_TEST_MAIN(tst_QuartzelDisplayAccuracy)

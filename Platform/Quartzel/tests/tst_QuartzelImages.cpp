@@ -1,6 +1,9 @@
 #include "ImageTestSupport.h"
+#include "NoRegularFile.h"
 
 #include <QTemporaryDir>
+
+#include <zlib.h>
 
 // Pictures: loading TIFF, PNG and JPEG with their profiles, the image
 // object, saving as TIFF.
@@ -68,6 +71,45 @@ bool claimPngSize(QByteArray& bytes, int width, int height)
     }
     put32(bytes, 29, ~crc);
     return true;
+}
+
+QByteArray bigEndian32(quint32 value)
+{
+    QByteArray bytes(4, '\0');
+    put32(bytes, 0, value);
+    return bytes;
+}
+
+// An all-black grey PNG, its rows deflated one by one (no picture in memory).
+QByteArray blackPng(quint32 width, quint32 height, int bits)
+{
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    const auto chunk = [&png](const char* type, const QByteArray& data) {
+        const QByteArray body = QByteArray(type, 4) + data;
+        png += bigEndian32(quint32(data.size())) + body
+               + bigEndian32(quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))));
+    };
+    chunk("IHDR", bigEndian32(width) + bigEndian32(height) + QByteArray(1, char(bits)) + QByteArray(4, '\0'));
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    QByteArray row(int(1 + (quint64(width) * quint64(bits) + 7) / 8), '\0');
+    QByteArray data;
+    char out[65536];
+    for (quint32 y = 0; y <= height; ++y) {
+        const bool last = y == height;
+        stream.next_in = reinterpret_cast<Bytef*>(row.data());
+        stream.avail_in = last ? 0 : uInt(row.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(out);
+            stream.avail_out = sizeof out;
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            data.append(out, int(sizeof out - stream.avail_out));
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    chunk("IDAT", data);
+    chunk("IEND", QByteArray());
+    return png;
 }
 
 Shape shapeOf(QuvQuartzelImageRef image)
@@ -245,6 +287,59 @@ private slots:
         const Image image = loadImage(claimed.fileName(), &status);
         QCOMPARE(status, expected);
         QCOMPARE(bool(image), expected == KZR_SUCCESS);
+    }
+
+    // Whole data of more pixels than any picture the engine is given: a 2.6 MB
+    // PNG decoded to 30000 x 30000 took more than 4 GB. Refused before decoding.
+    void picturesOfMorePixelsThanAnyPictureAreRefused_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("bits");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("4096 x 4096") << 4096 << 4096 << 8 << int(KZR_SUCCESS);
+        QTest::newRow("one pixel a side past 16384 x 16384") << 16385 << 16385 << 4 << int(KZR_ERROR_READING_IMAGE);
+        QTest::newRow("30000 x 30000") << 30000 << 30000 << 1 << int(KZR_ERROR_READING_IMAGE);
+    }
+
+    void picturesOfMorePixelsThanAnyPictureAreRefused()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, bits);
+        QFETCH(int, expected);
+        QFile file(folder.filePath("black.png"));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(blackPng(quint32(width), quint32(height), bits));
+        file.close();
+        KZRStatus status = -1;
+        const Image image = loadImage(file.fileName(), &status);
+        QCOMPARE(status, expected);
+        if (image)
+            QCOMPARE(shapeOf(image.get()), (Shape{width, height, 1, kQuvColorSpace_Gray}));
+    }
+
+    // A FIFO kept the engine's read waiting for a writer for ever; a folder or
+    // a device is no file either.
+    void whatIsNoRegularFileIsRefusedAtOnce_data()
+    {
+        PalimorTest::addNoRegularFileRows();
+    }
+
+    void whatIsNoRegularFileIsRefusedAtOnce()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir scratch;
+        for (const bool picture : {false, true}) {
+            const QString path = PalimorTest::noRegularFile(scratch, picture ? "picture.png" : "profile.icc", kind);
+            QVERIFY(!path.isEmpty());
+            KZRStatus status = -1;
+            if (picture)
+                QVERIFY(!loadImage(path, &status));
+            else
+                QVERIFY(!EngineTest::openProfile(path, &status));
+            QCOMPARE(status, KZR_FILE_OPEN_ERROR);
+        }
     }
 
     void refusals()

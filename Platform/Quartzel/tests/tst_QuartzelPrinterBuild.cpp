@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <map>
 #include <random>
 #include <thread>
 
@@ -108,6 +110,43 @@ std::pair<double, double> recoveryErrors(const QString& profile, const LcmsLab& 
     return {sum / samples, largest};
 }
 
+// Device values (0-100) at every node of a PCS-to-device table, read back
+// with LittleCMS: the lattice's outputs through the table's output curves.
+std::vector<std::vector<double>> tableNodes(const QString& path, cmsTagSignature tag)
+{
+    std::vector<std::vector<double>> nodes;
+    LcmsProfile profile = openLcms(path);
+    const auto* table = profile ? static_cast<const cmsPipeline*>(cmsReadTag(profile.get(), tag)) : nullptr;
+    if (!table)
+        return nodes;
+    cmsStage* lattice = cmsPipelineGetPtrToFirstStage(table);
+    while (lattice && cmsStageType(lattice) != cmsSigCLutElemType)
+        lattice = cmsStageNext(lattice);
+    if (!lattice)
+        return nodes;
+    const cmsUInt32Number outputs = cmsStageOutputChannels(lattice);
+    cmsPipeline* after = cmsPipelineAlloc(nullptr, outputs, cmsPipelineOutputChannels(table));
+    for (cmsStage* stage = cmsStageNext(lattice); stage; stage = cmsStageNext(stage))
+        cmsPipelineInsertStage(after, cmsAT_END, cmsStageDup(stage));
+    struct Reading {
+        cmsPipeline* after;
+        std::vector<std::vector<double>>* nodes;
+    } reading{after, &nodes};
+    auto inspect = [](const cmsUInt16Number*, cmsUInt16Number out[], void* cargo) -> cmsInt32Number {
+        auto* r = static_cast<Reading*>(cargo);
+        cmsUInt16Number device[cmsMAXCHANNELS] = {0};
+        cmsPipelineEval16(out, device, r->after);
+        std::vector<double> values;
+        for (cmsUInt32Number c = 0; c < cmsPipelineOutputChannels(r->after); ++c)
+            values.push_back(100.0 * device[c] / 65535.0);
+        r->nodes->push_back(values);
+        return TRUE;
+    };
+    cmsStageSampleCLut16bit(lattice, inspect, &reading, SAMPLER_INSPECT);
+    cmsPipelineFree(after);
+    return nodes;
+}
+
 QByteArray fileBytes(const QString& path)
 {
     QFile file(path);
@@ -125,16 +164,51 @@ class tst_QuartzelPrinterBuild : public QObject {
     QString m_document;
     KZRStatus m_buildStatus = -1;
     int m_finalProgress = -1;
+    std::map<QString, QString> m_blackLimited; // profiles by maximum black and full black
 
     QString pathOf(const QString& name) const { return m_folder.filePath(name); }
+
+    // A profile of ink limit 320 whose black generation is the program's:
+    // preset 4 from black start 40 to the maximum black, intelligent black.
+    QString blackLimitedProfile(double maximumBlack, bool fullBlack)
+    {
+        const QString name = QStringLiteral("black-%1%2.icc").arg(maximumBlack).arg(fullBlack ? "-full" : "");
+        if (m_blackLimited.count(name))
+            return m_blackLimited[name];
+        const QString path = pathOf(name);
+        KZRStatus status = -1;
+        QuvDeviceProfileRef profile = build(gridChart(*m_printer, 5), path, nullptr, &status, false,
+            [&](QuvProfilePrinterParamsRef params) {
+                KZRStatus set = -1;
+                QuvInkLimitRef limit = QuvInkLimitCreate(kQuvColorSpace_CMYK, 320, &set);
+                QuvProfilePrinterParamsSetInkLimit(params, limit, &set);
+                QuvInkLimitRelease(limit);
+                QCOMPARE(set, KZRStatus(0));
+                double* black = nullptr;
+                double* position = nullptr;
+                int count = 0;
+                QuvBlackGenerationGetPresetBlackCurve(4, &black, &position, &count, 40, maximumBlack, &set);
+                QuvBlackGenerationRef generation = QuvBlackGenerationCreate(fullBlack, true, black, position, count, 4,
+                    50, &set);
+                QuvProfilePrinterParamsSetBlackGeneration(params, generation, &set);
+                QuvBlackGenerationRelease(generation);
+                QCOMPARE(set, KZRStatus(0));
+            });
+        if (!profile)
+            return QString();
+        QuvDeviceProfileRelease(profile);
+        return m_blackLimited[name] = path;
+    }
 
     // Builds the chart through QuvCxf3CreateProfileAdv; the stream carries
     // the chart as its document.
     QuvDeviceProfileRef build(const Chart& chart, const QString& path, QuvProgressControlRef progress,
-        KZRStatus* status, bool embed = true)
+        KZRStatus* status, bool embed = true, const std::function<void(QuvProfilePrinterParamsRef)>& adjust = {})
     {
         Params params;
         setCmykParameters(params.handle, embed);
+        if (adjust)
+            adjust(params.handle);
         Stream stream;
         QuvCxf3AddData(stream.handle, chart.count(), chart.measuredHandles.data(), chart.targetHandles.data(),
             params.handle, nullptr, nullptr, nullptr);
@@ -348,6 +422,83 @@ private slots:
             same.measuredHandles.data(), text(output).get(), same.count(), params.handle, nullptr, nullptr, nullptr,
             &status));
         QCOMPARE(status, KZR_FILE_OPEN_ERROR);
+    }
+
+    // The maximum black is the most black any node of the three PCS-to-device
+    // tables holds, as the ink limit is the most ink, also for colours darker
+    // or more colourful than the printer makes with that much black; the
+    // tables still use the black they may, and the printer's own colours come
+    // back through them.
+    void maximumBlackHoldsOnEveryNode_data()
+    {
+        QTest::addColumn<double>("maximumBlack");
+        QTest::addColumn<bool>("fullBlack");
+        QTest::addColumn<int>("intent");
+        const char* intents[] = {"perceptual", "colorimetric", "saturation"};
+        const std::pair<double, bool> generations[] = {{90, false}, {90, true}, {70, false}};
+        for (const auto& [maximum, full] : generations)
+            for (int intent = 0; intent <= 2; ++intent)
+                QTest::addRow("K %g%s, %s", maximum, full ? " full black" : "", intents[intent]) << maximum << full << intent;
+    }
+
+    void maximumBlackHoldsOnEveryNode()
+    {
+        QFETCH(double, maximumBlack);
+        QFETCH(bool, fullBlack);
+        QFETCH(int, intent);
+        const QString path = blackLimitedProfile(maximumBlack, fullBlack);
+        QVERIFY(!path.isEmpty());
+        const cmsTagSignature tags[] = {cmsSigBToA0Tag, cmsSigBToA1Tag, cmsSigBToA2Tag};
+        const std::vector<std::vector<double>> nodes = tableNodes(path, tags[intent]);
+        QCOMPARE(int(nodes.size()), 17 * 17 * 17);
+        constexpr double tolerance = 0.05; // percent: a 16-bit step is 0.0015
+        int over = 0;
+        double largestBlack = 0, largestTotal = 0;
+        std::vector<double> worst;
+        for (const std::vector<double>& node : nodes) {
+            QCOMPARE(int(node.size()), 4);
+            if (node[3] > maximumBlack + tolerance)
+                ++over;
+            if (node[3] > largestBlack) {
+                largestBlack = node[3];
+                worst = node;
+            }
+            largestTotal = std::max(largestTotal, node[0] + node[1] + node[2] + node[3]);
+        }
+        QVERIFY2(over == 0, qPrintable(QStringLiteral("%1 nodes above K %2, up to %3").arg(over).arg(maximumBlack)
+                                           .arg(show(worst))));
+        QVERIFY2(largestTotal <= 320 + tolerance, qPrintable(QString::number(largestTotal)));
+        QVERIFY2(largestBlack > maximumBlack - 3, qPrintable(QString::number(largestBlack)));
+
+        // Colours the printer makes within the limits come back through the
+        // colorimetric table (and the profile's own device-to-PCS table); a
+        // black clamped after the separation misses them (K 90 full black:
+        // mean 1.17, max 5.5).
+        if (intent != INTENT_RELATIVE_COLORIMETRIC)
+            return;
+        LcmsLab built(path, TYPE_CMYK_DBL, INTENT_RELATIVE_COLORIMETRIC);
+        QVERIFY(built.isValid());
+        std::mt19937 random(5);
+        std::uniform_real_distribution<double> percent(0, 100);
+        double sum = 0, largest = 0;
+        const int samples = 500;
+        for (int i = 0; i < samples; ++i) {
+            double cmyk[4] = {percent(random), percent(random), percent(random), percent(random) * maximumBlack / 100};
+            const double total = cmyk[0] + cmyk[1] + cmyk[2] + cmyk[3];
+            for (double& value : cmyk)
+                value *= std::min(1.0, 320 / total);
+            const cmsCIELab lab = built.lab(cmyk);
+            double back[4];
+            built.device(lab, back);
+            const cmsCIELab again = built.lab(back);
+            const double error = cmsCIE2000DeltaE(&lab, &again, 1, 1, 1);
+            sum += error;
+            largest = std::max(largest, error);
+        }
+        qInfo("largest black %.2f; round trip within the limits: mean %.3f, max %.2f", largestBlack, sum / samples,
+            largest);
+        QVERIFY2(sum / samples <= 0.95, qPrintable(QString::number(sum / samples)));
+        QVERIFY2(largest <= 5.0, qPrintable(QString::number(largest)));
     }
 
     void samplesTheAToBTable()

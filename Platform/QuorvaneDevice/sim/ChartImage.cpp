@@ -72,6 +72,22 @@ struct TiffCloser {
     void operator()(TIFF* tiff) const { TIFFClose(tiff); }
 };
 
+// An A0 chart page at 300 dpi in CMYK holds about 560 MB: a page of more than
+// 1 GB is no chart (and past 2 GB its pixels would not fit a QVector).
+constexpr quint64 MostSide = 65535;
+constexpr quint64 MostPageBytes = quint64(1) << 30;
+
+// False, with the reason, for a page larger than a chart page can be.
+bool fitsChartPage(quint64 width, quint64 height, int channels, QString* error)
+{
+    if (width <= MostSide && height <= MostSide && width * height * quint64(channels) <= MostPageBytes)
+        return true;
+    *error = QStringLiteral("A page of %1 x %2 pixels with %3 channel(s) is larger than a chart page can be "
+                            "(at most %4 pixels a side and %5 MB)")
+                 .arg(width).arg(height).arg(channels).arg(MostSide).arg(MostPageBytes >> 20);
+    return false;
+}
+
 double dotsPerMm(TIFF* tiff, ttag_t tag)
 {
     float resolution = 0;
@@ -139,6 +155,11 @@ bool readPage(TIFF* tiff, ChartPage* page, ChartColorModel* model, QStringList* 
         *error = QStringLiteral("Unsupported TIFF: %1 bits per sample").arg(bits);
         return false;
     }
+    // Eight inks and a few extra samples at most; more would make a scan line larger than the page.
+    if (samples < 1 || samples > 16) {
+        *error = QStringLiteral("Unsupported TIFF: %1 samples per pixel").arg(samples);
+        return false;
+    }
     int channels;
     if (photometric == PHOTOMETRIC_SEPARATED && samples >= 5 && samples <= 8) {
         *model = ChartColorModel::MultiInk;
@@ -157,6 +178,8 @@ bool readPage(TIFF* tiff, ChartPage* page, ChartColorModel* model, QStringList* 
         *error = QStringLiteral("Unsupported TIFF colour model (photometric %1, %2 samples)").arg(photometric).arg(samples);
         return false;
     }
+    if (!fitsChartPage(width, height, channels, error))
+        return false;
     page->width = int(width);
     page->height = int(height);
     page->channels = channels;
@@ -261,6 +284,8 @@ bool ChartImage::readSeparatedPageFile(const QString& path, const QJsonObject& m
                 return false;
             const ChartPage& grey = plane.first();
             if (ink == 0) {
+                if (!fitsChartPage(quint64(grey.width), quint64(grey.height), channels, error))
+                    return false;
                 page = grey;
                 page.channels = channels;
                 page.pixels = QVector<quint8>(int(size_t(grey.width) * size_t(grey.height) * size_t(channels)));

@@ -9,7 +9,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
+
+#include <WholeFileTemporary.h>
 
 namespace quvsim {
 
@@ -114,11 +115,9 @@ bool SheetManifest::writeForSheet(const QString& sheetPath, const QStringList& s
     const QString hash = fileHash(sheetPath);
     if (hash.isEmpty() || !QDir().mkpath(folder()))
         return false;
-    QSaveFile file(folder() + QLatin1Char('/') + hash + QStringLiteral(".json"));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QJsonDocument(sheet).toJson());
-    return file.commit();
+    const QByteArray json = QJsonDocument(sheet).toJson();
+    const QString path = folder() + QLatin1Char('/') + hash + QStringLiteral(".json");
+    return WholeFile::replace(QFile::encodeName(path).toStdString(), json.constData(), size_t(json.size()));
 }
 
 }

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <WholeFileTemporary.h>
 #include <tiffio.h>
 
 #include <cmath>
@@ -124,8 +125,8 @@ bool writeSheet(const QStringList& pageFiles, const QString& path, int* pageCoun
         count += image.pageCount();
         images.append(image);
     }
-    const QString partial = path + QStringLiteral(".part");
-    TIFF* out = TIFFOpen(QFile::encodeName(partial).constData(), "w");
+    WholeFile::Temporary partial(QFile::encodeName(path).toStdString());
+    TIFF* out = partial.isOpen() ? TIFFOpen(partial.path().c_str(), "w") : nullptr;
     if (!out) {
         *error = QStringLiteral("Cannot write the sheet %1").arg(path);
         return false;
@@ -136,9 +137,7 @@ bool writeSheet(const QStringList& pageFiles, const QString& path, int* pageCoun
         for (int i = 0; ok && i < image.pageCount(); ++i)
             ok = writePage(out, *image.page(i), image.inkNames(), number++, count);
     TIFFClose(out);
-    QFile::remove(path);
-    if (!ok || !QFile::rename(partial, path)) {
-        QFile::remove(partial);
+    if (!ok || !partial.commit()) {
         *error = QStringLiteral("Cannot write the sheet %1").arg(path);
         return false;
     }

@@ -22,6 +22,7 @@
 #include <QThread>
 
 #include <cmath>
+#include <optional>
 
 namespace quvsim {
 
@@ -51,27 +52,47 @@ Diffuser diffuserNamed(const QString& name)
     return Diffuser::Rear;
 }
 
-qint64 timeOffset(const QJsonObject& when)
+// A timed rule fires at most a day after it is set, as the longest command time-out.
+constexpr double LatestRuleMs = 86400000;
+
+// Milliseconds from now of a timed rule: "afterMs", or "time" as "+<n>ms|s|m";
+// empty, with the reason, when the rule has neither or a time outside 0 to a day.
+std::optional<qint64> timeOffset(const QJsonObject& when, QString* why)
 {
-    if (when.contains(QStringLiteral("afterMs")))
-        return when.value(QStringLiteral("afterMs")).toVariant().toLongLong();
-    const QString time = when.value(QStringLiteral("time")).toString().trimmed();
-    if (!time.startsWith(QLatin1Char('+')))
-        return -1;
-    QString number = time.mid(1);
-    qint64 unit = 1;
-    if (number.endsWith(QLatin1String("ms"))) {
-        number.chop(2);
-    } else if (number.endsWith(QLatin1Char('s'))) {
-        unit = 1000;
-        number.chop(1);
-    } else if (number.endsWith(QLatin1Char('m'))) {
-        unit = 60000;
-        number.chop(1);
-    }
     bool ok = false;
-    const double value = number.toDouble(&ok);
-    return ok ? qint64(value * unit) : -1;
+    double milliseconds = 0;
+    QString given;
+    if (when.contains(QStringLiteral("afterMs"))) {
+        const QVariant value = when.value(QStringLiteral("afterMs")).toVariant();
+        given = value.toString();
+        milliseconds = value.toDouble(&ok);
+    } else {
+        given = when.value(QStringLiteral("time")).toString().trimmed();
+        QString number = given.mid(1);
+        double unit = 1;
+        if (number.endsWith(QLatin1String("ms"))) {
+            number.chop(2);
+        } else if (number.endsWith(QLatin1Char('s'))) {
+            unit = 1000;
+            number.chop(1);
+        } else if (number.endsWith(QLatin1Char('m'))) {
+            unit = 60000;
+            number.chop(1);
+        }
+        milliseconds = number.toDouble(&ok) * unit;
+        ok = ok && given.startsWith(QLatin1Char('+'));
+    }
+    if (!ok) {
+        *why = QStringLiteral("A timed rule needs \"time\": \"+<n>ms|s|m\" or \"afterMs\"");
+        return std::nullopt;
+    }
+    // Also false for a number beyond any double (infinite) or not one.
+    if (!(milliseconds >= 0 && milliseconds <= LatestRuleMs)) {
+        *why = QStringLiteral("A timed rule fires within a day (0 to %1 ms), not at \"%2\"")
+                   .arg(qint64(LatestRuleMs)).arg(given);
+        return std::nullopt;
+    }
+    return qint64(milliseconds);
 }
 
 }
@@ -297,15 +318,16 @@ int SimWorld::addRule(const QJsonObject& rule, QString* error)
     const QJsonObject when = rule.value(QStringLiteral("when")).toObject();
     if (!when.contains(QStringLiteral("time")) && !when.contains(QStringLiteral("afterMs")))
         return m_rules.add(rule, error);
-    const qint64 offset = timeOffset(when);
-    if (offset < 0) {
+    QString why;
+    const std::optional<qint64> offset = timeOffset(when, &why);
+    if (!offset) {
         if (error)
-            *error = QStringLiteral("A timed rule needs \"time\": \"+<n>ms|s|m\" or \"afterMs\"");
+            *error = why;
         return -1;
     }
     const QJsonObject then = rule.value(QStringLiteral("then")).toObject();
     std::weak_ptr<int> life = m_life;
-    m_host->scheduleTask(scaled(offset), [this, life, then] {
+    m_host->scheduleTask(scaled(*offset), [this, life, then] {
         if (!life.expired())
             applyTimedAction(then);
     });

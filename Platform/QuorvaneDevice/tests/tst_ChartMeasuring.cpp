@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -356,6 +357,62 @@ bool stripManifest(const QString& pagePath)
     return !QFile::exists(manifest);
 }
 
+// A grey (1 sample) or RGB (3) TIFF that declares width x height pixels. With
+// shared rows every row is a strip of its own, all pointing to one row of
+// zeros (590 KB for 65536 x 65537); otherwise its one strip holds nothing.
+QByteArray tiffDeclaring(quint32 width, quint32 height, quint16 samples, bool sharedRows)
+{
+    QByteArray bytes;
+    const auto put16 = [&bytes](quint32 value) { bytes.append(char(value & 0xFF)).append(char((value >> 8) & 0xFF)); };
+    const auto put32 = [&put16](quint32 value) { put16(value & 0xFFFF), put16(value >> 16); };
+    const quint32 rowBytes = width * samples;
+    const quint32 strips = sharedRows ? height : 1;
+    bytes = "II";
+    put16(42);
+    put32(0);
+    const quint32 rowAt = 8;
+    if (sharedRows)
+        bytes.append(QByteArray(int(rowBytes), '\0'));
+    const quint32 offsetsAt = quint32(bytes.size());
+    for (quint32 i = 0; strips > 1 && i < strips; ++i)
+        put32(rowAt);
+    const quint32 countsAt = quint32(bytes.size());
+    for (quint32 i = 0; strips > 1 && i < strips; ++i)
+        put32(rowBytes);
+    const quint32 bitsAt = quint32(bytes.size());
+    for (int i = 0; samples > 1 && i < samples; ++i)
+        put16(8);
+    const quint32 directoryAt = quint32(bytes.size());
+    bytes[4] = char(directoryAt & 0xFF), bytes[5] = char((directoryAt >> 8) & 0xFF);
+    bytes[6] = char((directoryAt >> 16) & 0xFF), bytes[7] = char(directoryAt >> 24);
+    enum : quint16 { Short = 3, Long = 4 };
+    const auto entry = [&](quint16 tag, quint16 type, quint32 count, quint32 value) {
+        put16(tag), put16(type), put32(count);
+        if (type == Short && count == 1)
+            put16(value), put16(0);
+        else
+            put32(value);
+    };
+    put16(9);
+    entry(256, Long, 1, width);
+    entry(257, Long, 1, height);
+    entry(258, Short, samples, samples > 1 ? bitsAt : 8);
+    entry(259, Short, 1, 1);
+    entry(262, Short, 1, samples > 1 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
+    entry(273, Long, strips, strips > 1 ? offsetsAt : rowAt);
+    entry(277, Short, 1, samples);
+    entry(278, Long, 1, sharedRows ? 1 : height);
+    entry(279, Long, strips, strips > 1 ? countsAt : rowBytes);
+    put32(0);
+    return bytes;
+}
+
+QString deviceLogText()
+{
+    QFile log(qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/quorvane-device/device.log"));
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+}
+
 class tst_ChartMeasuring : public QObject
 {
     Q_OBJECT
@@ -392,6 +449,8 @@ private slots:
     void printedSheetIsNotQuiteUniform();
     void chartThatIsNoRegularFileIsRefused_data();
     void chartThatIsNoRegularFileIsRefused();
+    void pageLargerThanAChartIsRefused_data();
+    void pageLargerThanAChartIsRefused();
     void printedSheetKeepsThePatchPlacesOfItsSource();
     void chartSavedAsEpsIsRenderedByGhostscript();
 
@@ -1242,6 +1301,51 @@ void tst_ChartMeasuring::chartThatIsNoRegularFileIsRefused()
     QString error;
     QVERIFY(!World::instance().applySettings(QJsonObject{{"printer", QJsonObject{{"chart", path}}}}, &error));
     QVERIFY2(error.contains(QStringLiteral("Not a regular file")) && error.contains(path), qPrintable(error));
+}
+
+void tst_ChartMeasuring::pageLargerThanAChartIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("tiff");
+    QTest::addColumn<bool>("inTray");
+    const QByteArray grey = tiffDeclaring(65536, 65537, 1, true);
+    const QByteArray declared = tiffDeclaring(100000, 100000, 3, false);
+    QTest::newRow("65536 x 65537 grey in the tray") << grey << true;
+    QTest::newRow("65536 x 65537 grey named in the settings") << grey << false;
+    QTest::newRow("100000 x 100000 declared in the tray") << declared << true;
+    QTest::newRow("100000 x 100000 declared, named in the settings") << declared << false;
+}
+
+// The page's size was cut to an int and its rows written past the pixels:
+// the program died at start. Refused with a line in the log, and the
+// simulator goes on.
+void tst_ChartMeasuring::pageLargerThanAChartIsRefused()
+{
+    QFETCH(QByteArray, tiff);
+    QFETCH(bool, inTray);
+    World::instance().reset();
+    World::instance().setTimeScale(0);
+    quvsim::VirtualPrinter* printer = World::instance().printer();
+    QVERIFY(QDir().mkpath(printer->trayFolder()));
+    const QString path = inTray ? printer->trayFolder() + QStringLiteral("/huge.tif") : m_folder.filePath("huge.tif");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(tiff) == tiff.size());
+    file.close();
+    const auto removeTheFile = qScopeGuard([&path] { QFile::remove(path); });
+    const int logBefore = deviceLogText().size();
+    if (inTray) {
+        DeviceProbe probe(QStringLiteral("Ostrel"));
+        QVERIFY(probe.plug(QStringLiteral("Ostrel")));
+        QVERIFY(!World::instance().instrument("Ostrel")->insertSheet(0));
+        QCOMPARE(printer->pageCount(), 0);
+    } else {
+        QString error;
+        QVERIFY(!World::instance().applySettings(QJsonObject{{"printer", QJsonObject{{"chart", path}}}}, &error));
+        QVERIFY2(error.contains(QStringLiteral("larger than a chart page")), qPrintable(error));
+    }
+    const QString log = deviceLogText().mid(logBefore);
+    QVERIFY2(log.contains(QStringLiteral("cannot read the chart page %1: A page of").arg(path)), qPrintable(log));
+    QString error;
+    QVERIFY2(printer->loadChart(m_rgbChart, &error), qPrintable(error));
 }
 
 void tst_ChartMeasuring::printedSheetIsNotQuiteUniform()

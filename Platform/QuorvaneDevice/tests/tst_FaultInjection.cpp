@@ -7,6 +7,7 @@
 #include "QuorvaneDevice/Simulator.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 using quvsim::World;
@@ -50,6 +51,8 @@ private slots:
     void timedRules();
     void buttonReadingsObeyRulesToo();
     void malformedRulesAreRefused();
+    void timedRulesBeyondADayAreRefused_data();
+    void timedRulesBeyondADayAreRefused();
 
 private:
     QuvTypeRef measure(DeviceProbe& probe, QuvDeviceRef device);
@@ -286,6 +289,36 @@ void tst_FaultInjection::malformedRulesAreRefused()
     QCOMPARE(World::instance().addRule(json(R"({"when": {"phase": "later"}, "then": {"drop": true}})"), &error), -1);
     QVERIFY(error.contains(QLatin1String("later")));
     QCOMPARE(World::instance().addRule(json(R"({"when": {"time": "soon"}, "then": {}})"), &error), -1);
+}
+
+void tst_FaultInjection::timedRulesBeyondADayAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("when");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("a day") << QByteArray(R"({"time": "+1440m"})") << true;
+    QTest::newRow("now") << QByteArray(R"({"afterMs": 0})") << true;
+    QTest::newRow("a millisecond past a day") << QByteArray(R"({"time": "+86400001ms"})") << false;
+    QTest::newRow("beyond any qint64") << QByteArray(R"({"time": "+99999999999999999999s"})") << false;
+    QTest::newRow("within qint64, beyond a day") << QByteArray(R"({"time": "+9e15ms"})") << false;
+    QTest::newRow("afterMs beyond any qint64") << QByteArray(R"({"afterMs": 1e30})") << false;
+    QTest::newRow("afterMs within qint64, beyond a day") << QByteArray(R"({"afterMs": 1e18})") << false;
+    QTest::newRow("before now") << QByteArray(R"({"time": "+-5s"})") << false;
+}
+
+// A time beyond any qint64 was converted regardless (undefined behaviour), and
+// one within it scheduled for ever after. Both are refused with the reason,
+// which the simulator's start writes to its log.
+void tst_FaultInjection::timedRulesBeyondADayAreRefused()
+{
+    QFETCH(QByteArray, when);
+    QFETCH(bool, taken);
+    const QJsonObject rule{{"when", QJsonDocument::fromJson(when).object()},
+                           {"then", json(R"({"setDiffuser": {"device": "Lumo3#*", "position": "Ambient"}})")}};
+    QString error;
+    QCOMPARE(World::instance().addRule(rule, &error) >= 0, taken);
+    QCOMPARE(World::instance().applySettings(QJsonObject{{"rules", QJsonArray{rule}}}, &error), taken);
+    if (!taken)
+        QVERIFY2(error.contains(QStringLiteral("A timed rule fires within a day")), qPrintable(error));
 }
 
 PALIMOR_TEST_MAIN(tst_FaultInjection)

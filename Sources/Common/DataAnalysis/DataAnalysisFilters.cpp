@@ -112,6 +112,25 @@ bool GraysProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceP
     return c == 0 && m == 0 && y == 0 && k < 100000;
 }
 
+bool ColoredGraysProxyModel::isColoredGray(const QVector<double>& cmyk)
+{
+    if (cmyk.size() != 4)
+        return false;
+    const double c = cmyk[0];
+    const double m = cmyk[1];
+    const double y = cmyk[2];
+    const double k = cmyk[3];
+    return k < 0.5 && std::abs(m - y) < 0.5 && m > 0.0 && c > m && c <= 1.5 * m + 0.05 && c < 99.5;
+}
+
+bool ColoredGraysProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    QVector<double> target;
+    if (!DataAnalysisFiltersDetail::cmykTarget(sourceModel(), sourceRow, sourceParent, "ColoredGraysProxyModel", target))
+        return false;
+    return isColoredGray(target);
+}
+
 QString AllPatchProxyModel::patchSetKey(const QVector<double>& cmyk)
 {
     return QStringLiteral("c%1m%2y%3k%4")

@@ -73,6 +73,21 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 };
 
+// Rows whose CMYK target is a three-colour grey: no black, magenta and
+// yellow equal, cyan above them by at most half (25 19 19, 50 40 40,
+// 75 66 66 and the like), none of them solid.
+class ColoredGraysProxyModel : public QSortFilterProxyModel
+{
+    Q_OBJECT
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    static bool isColoredGray(const QVector<double>& cmyk);
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+};
+
 // Base of the patch-set filters of the Japan Color wedges: the patch-set
 // keys ("c%1m%2y%3k%4", coordinates times 100, truncated) of a patch set.
 class BaseJapanColorPatchSetModel : public QSortFilterProxyModel

@@ -56,12 +56,17 @@ double sortedValue(QAbstractItemModel* model, int row)
     return model->index(row, DeltaEColumn).data(Qt::DisplayRole).toDouble();
 }
 
-// Every row with a non-negative difference, sorted ascending.
+// Every row with a non-negative difference, sorted ascending by the
+// differences the table gives now. A sort by the column already sorted by
+// keeps the order it made before (the values may have changed since), and a
+// filter given a new table while it let no row through has lost its sort
+// column: the order is given up first, then made again.
 void refilterAll(ThresholdProxyModel* proxy)
 {
     proxy->threshold = 0.0;
     proxy->acceptAbove = true;
     proxy->invalidateFilter();
+    proxy->sort(-1);
     proxy->sort(DeltaEColumn, Qt::AscendingOrder);
 }
 

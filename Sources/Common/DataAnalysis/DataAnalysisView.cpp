@@ -439,6 +439,8 @@ void DataAnalysisView::compareDataSets(QList<Quvx::Patch> a, QList<Quvx::Patch> 
         }
     }
 
+    // The hue differences are in place before the statistics read them.
+    ui._measurementDetailControl->showDeltaH(true, _model);
     _resultsValid = false;
     const bool japanColor = japanColorMode(true);
     fillDeltaETypeChoices(japanColor);
@@ -456,7 +458,6 @@ void DataAnalysisView::compareDataSets(QList<Quvx::Patch> a, QList<Quvx::Patch> 
     }
 
     showDeltaEType();
-    ui._measurementDetailControl->showDeltaH(true, _model);
     ui._measurementDetailControl->setDeviceColorKind(deviceKind);
     if (!_bothMeasurementsOnly)
         detail->setDeviceColorVisible(true);

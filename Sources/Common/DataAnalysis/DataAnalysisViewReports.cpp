@@ -13,10 +13,12 @@
 #include "MeasurementDetailModel.h"
 #include "OverrideCursor.h"
 #include "PalimorSettings.h"
+#include "PdfInMemory.h"
 #include "PrinterQAInfo.h"
 #include "QADataReportWriter.h"
 #include "ReferenceQASettingsModel.h"
 #include "TestChartInfo.h"
+#include "WholeFile.h"
 #include "WorkFlow.h"
 #include "WorkflowModel.h"
 
@@ -28,8 +30,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPrinter>
-#include <QSaveFile>
-#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextStream>
 
@@ -74,12 +74,13 @@ QString askReportName(QWidget* parent, const QString& caption, const char* key, 
 // named PDF; the file is replaced whole or left as it was.
 void saveReport(const QString& html, const QString& name, bool pdf)
 {
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Exception(DataAnalysisView::tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(name), file.errorString()));
     const QByteArray bytes = pdf ? DataAnalysisView::htmlAsPdf(html) : html.toUtf8();
-    if (bytes.isEmpty() || file.write(bytes) != bytes.size() || !file.commit())
-        throw Exception(DataAnalysisView::tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(name), file.errorString()));
+    if (bytes.isEmpty())
+        throw Exception(DataAnalysisView::tr("Cannot write %1: %2")
+                            .arg(QDir::toNativeSeparators(name), DataAnalysisView::tr("the PDF could not be made")));
+    QString error;
+    if (!WholeFile::write(name, bytes, &error))
+        throw Exception(error);
 }
 
 // Runs one step of a save; an Exception shows its text, any other failure a
@@ -239,22 +240,14 @@ void DataAnalysisView::onSaveAsQAReportButtonPressed()
 
 QByteArray DataAnalysisView::htmlAsPdf(const QString& html)
 {
-    // The printer writes only to a named file: a private folder holds it.
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        return QByteArray();
-    const QString path = folder.filePath(QStringLiteral("report.pdf"));
     QTextDocument document;
     document.setHtml(html);
-    QPrinter printer(QPrinter::ScreenResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setOutputFileName(path);
-    if (EditionFacts* edition = EditionFacts::instance())
-        printer.setCreator(edition->organizationName() + QStringLiteral("-") + edition->applicationName());
-    document.print(&printer);
-    QFile pdf(path);
-    return pdf.open(QIODevice::ReadOnly) ? pdf.readAll() : QByteArray();
+    EditionFacts* edition = EditionFacts::instance();
+    const QString creator = edition ? edition->organizationName() + QStringLiteral("-") + edition->applicationName() : QString();
+    return PdfInMemory::make(QPrinter::ScreenResolution, creator, [&](QPagedPaintDevice& device) {
+        document.print(&device);
+        return true;
+    });
 }
 
 void DataAnalysisView::onDisplayQAMeasurements(DisplayQAReferenceInfo displayQAInfo)

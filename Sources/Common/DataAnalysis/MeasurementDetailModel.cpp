@@ -183,7 +183,12 @@ QVariant MeasurementDetailModel::data(const QModelIndex& index, int role) const
                 japanColor->deltaEType = currentDeltaEType;
             return formula->result(index.row(), self, false);
         }
-        return formula->result(index.row(), self, currentDeltaEType == 6);
+        // The Japan Color rules give their own second value; every other
+        // formula is followed by the hue difference.
+        if (currentDeltaEType == 6 || currentDeltaEType == 7)
+            return formula->result(index.row(), self, currentDeltaEType == 6);
+        DetailDataMapper* deltaH = mapperAt(deltaHMapperIndex);
+        return deltaH ? deltaH->result(index.row(), self, false) : QVariant();
     }
     int start = 2;
     DetailDataMapper* mapper = mapperForColumn(column, start);

@@ -417,8 +417,9 @@ void QADataReportWriter::addDataTableRecords(QAbstractItemModel* tableModel)
         const double deltaE = tableModel->index(p, 2).data(Qt::DisplayRole).toDouble();
 
         const QColor& display = labA->displayRGB(-1);
-        const QString swatch = QStringLiteral("<table><tr><td style=\"width: 1cm; background-color: rgb(%1, %2, %3); "
-                                              "padding: 1px; font-size: 6pt; border-color: white;\">&emsp;</td></tr></table>")
+        // The width attribute is for the PDF's layout, which does not take the style's width.
+        const QString swatch = QStringLiteral("<table><tr><td width=\"38\" style=\"width: 1cm; background-color: rgb(%1, %2, "
+                                              "%3); padding: 1px; font-size: 6pt; border-color: white;\">&emsp;</td></tr></table>")
                                    .arg(display.red())
                                    .arg(display.green())
                                    .arg(display.blue());

@@ -80,7 +80,7 @@ void buildPrintCriteria(int standard, StandardCriteria& criteria, LineLayout& li
     addLine(criteria, lines, 1, 1, new DeltaETolerance(tr("All patches:"), 3, 3.5), "Average %1E, all patches", {});
     addLine(criteria, lines, 2, 2, new DeltaETolerance(tr("Paper:"), 3, 3.5), "%1E, Paper White", {paperFilter()});
     if (ideAlliance)
-        addLine(criteria, lines, 3, 10, new DeltaETolerance(tr("Primaries:"), 5, 5.5), "Maximum %1E, Primaries",
+        addLine(criteria, lines, 3, 3, new DeltaETolerance(tr("Primaries:")), "Average %1E, Primaries",
                 {solidsFilter()});
     addLine(criteria, lines, 5, 6, new DeltaETolerance(tr("Of the lowest 90%:")), "Average %1E of the lowest 90%",
             {thresholdFilter()});
@@ -92,10 +92,13 @@ void buildPrintCriteria(int standard, StandardCriteria& criteria, LineLayout& li
     addLine(criteria, lines, 12, 14, new DeltaETolerance(tr("Of the lowest 90%:")), "Maximum %1E of the lowest 90%",
             {thresholdFilter()});
     if (ideAlliance) {
+        // The primaries' bound is on their largest difference, shown with the maxima.
+        addLine(criteria, lines, 13, 10, new DeltaETolerance(tr("Primaries:"), 5, 5.5), "Maximum %1E, Primaries",
+                {solidsFilter()});
         addLine(criteria, lines, 15, 19, new Tolerance(tr("Primaries:"), 1.5, 1.5), "Maximum %1H, Primaries",
                 {solidsFilter()});
         addLine(criteria, lines, 17, 18, new Tolerance(tr("Colored gray patches:"), 1.5, 1.5),
-                "Average %1H, colored gray patches", {});
+                "Average %1H, colored gray patches", {new ColoredGraysProxyModel});
     }
     addLine(criteria, lines, 8, 22, new Tolerance(tr("All patches:")), nullptr, {});
     addLine(criteria, lines, 9, 23, new Tolerance(tr("Of the lowest 90%:")), nullptr, {thresholdFilter()});

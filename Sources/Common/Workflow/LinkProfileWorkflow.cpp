@@ -201,8 +201,12 @@ bool LinkProfileWorkflow::loadWorkflow(const QString& path, AttributeMap& attrib
     if (!document)
         return false;
     const bool read = document->loadProfileSettings(*this, true);
-    const bool loaded = read && loadProfile(0, m_settings.sourceProfileName)
+    // The profiles' loads may ask; this workflow may be replaced meanwhile.
+    const QPointer<LinkProfileWorkflow> self(this);
+    const bool loaded = read && loadProfile(0, m_settings.sourceProfileName) && self
         && loadProfile(1, m_settings.destinationProfileName);
+    if (!self)
+        return false;
     setProfileColorSpace(0, m_settings.sourceColorSpace);
     setProfileColorSpace(1, m_settings.destinationColorSpace);
     // A document that could not be read names no profiles to look for.
@@ -225,8 +229,15 @@ bool LinkProfileWorkflow::loadProfile(int index, const QString& path)
         showCriticalMessage(tr("Unsupported profile type.\n\n%1").arg(path));
         return false;
     }
+    // The load may ask for the measurement condition, and a condition set
+    // below may open the mismatch dialog: this workflow may be replaced under
+    // either, and then takes nothing more.
+    const QPointer<LinkProfileWorkflow> self(this);
     TestChartInfo chart;
-    if (!job->load(chart, WorkflowModel::getWorkflowType())) {
+    const bool read = job->load(chart, WorkflowModel::getWorkflowType());
+    if (!self)
+        return false;
+    if (!read) {
         showCriticalMessage(tr("Error loading data from profile.\n\n%1").arg(path));
         return false;
     }
@@ -248,7 +259,11 @@ bool LinkProfileWorkflow::loadProfile(int index, const QString& path)
     setIlluminationModes(dataSet, conditions);
     removeIlluminationModes(dataSet);
     const bool carriesParameters = readProfileParameters(index, path, job->containsProfileParameters());
+    if (!self)
+        return false;
     setMeasurementCondition(dataSet, static_cast<eIlluminationMode>(chosenCondition(chart)));
+    if (!self)
+        return false;
     setProfileParametersPresent(index, carriesParameters);
     setMeasurementDataLoaded(index, true);
     emit sgUpdateView();

@@ -14,6 +14,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 
 #include <memory>
@@ -298,7 +299,12 @@ bool MeasurePrintChartWorkflow::readWorkflowDocument(Cxf3MeasurementFile* docume
 {
     const TestChartInfo before = m_chart;
     AttributeMap read;
-    if (!guarded([&] { return document->loadWorkflow(measurementModel(), read); })) {
+    // The document's messages run event loops; this workflow may be replaced meanwhile.
+    const QPointer<MeasurePrintChartWorkflow> self(this);
+    const bool loaded = guarded([&] { return document->loadWorkflow(measurementModel(), read); });
+    if (!self)
+        return false;
+    if (!loaded) {
         m_chart = before;
         return false;
     }

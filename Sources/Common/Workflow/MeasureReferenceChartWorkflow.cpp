@@ -25,6 +25,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <cmath>
 #include <memory>
@@ -152,9 +153,11 @@ bool MeasureReferenceChartWorkflow::takeChartFrom(const QString& path, bool with
     TestChartInfo loaded;
     AttributeMap attributes;
     file->setLoadsMeasurements(withMeasurements);
+    // The load and the colour-space check may ask; this workflow may be replaced meanwhile.
+    const QPointer<MeasureReferenceChartWorkflow> self(this);
     const bool read = file->load(loaded, WorkflowModel::getWorkflowType()) && file->cachedCustomAttributes(attributes) &&
-                      checkChartColorSpace(loaded);
-    if (!read)
+                      self && checkChartColorSpace(loaded);
+    if (!read || !self)
         return false;
     chart() = loaded;
     loadCustomAttributes(attributes);
@@ -228,8 +231,13 @@ int MeasureReferenceChartWorkflow::importTabDelimited(const QString& path)
             TabDelimitedInfo options;
             options.inkColorSpaceIndex = WorkflowModel::getColorSpace();
             chart().colorSpace = WorkflowModel::getColorSpace();
+            // The reader asks for the measurement condition; this workflow may
+            // be replaced meanwhile.
+            const QPointer<MeasureReferenceChartWorkflow> self(this);
             TabDelimitedFileDialog dialog(&chart(), options, QApplication::activeWindow());
             result = dialog.loadFile(path, &chart(), true);
+            if (!self)
+                return Cancelled;
         }
         if (result == 1)
             return Cancelled;
@@ -284,7 +292,12 @@ int MeasureReferenceChartWorkflow::importCgats(const QString& path)
     int result = 0;
     {
         OverrideCursor wait(Qt::WaitCursor);
+        // The reader asks for the measurement condition and the calibration;
+        // this workflow may be replaced meanwhile.
+        const QPointer<MeasureReferenceChartWorkflow> self(this);
         result = reader->load(path, chart(), &header);
+        if (!self)
+            return Cancelled;
     }
     const QString prefix = tr("Cannot accept CGATS file: \n\n%1 \n\n").arg(path);
     if (result == CGATS_LOAD_SUCCESS)
@@ -372,13 +385,17 @@ void MeasureReferenceChartWorkflow::onImportButtonPressed(eWorkflowStep wstep)
     if (wstep == eWorkflowStep::DefineChart && WorkflowModel::getWorkflowType() == int(eWorkflowType::MeasureReferenceChart))
         filters << tr("Chromabin XML files (*%1)").arg(QStringLiteral(".xml"));
     filters << tr("Tab Delimited Text files (TDT) (*.txt)");
+    // This workflow may be replaced while the dialog, or the import's questions, are open.
+    const QPointer<MeasureReferenceChartWorkflow> self(this);
     const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, folder,
                                                       filters.join(QStringLiteral(";;")), &selected);
     WorkflowSettings::instance()->setMeasurementFilesFilter(selected);
-    if (path.isEmpty())
+    if (path.isEmpty() || !self)
         return;
     const int status = selected.contains(QStringLiteral("(TDT)"), Qt::CaseInsensitive) ? importTabDelimited(path)
                                                                                        : importReferenceFile(path);
+    if (!self)
+        return;
     emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, status == Imported);
     if (auto* model = qobject_cast<NoTestChartMeasurementModel*>(measurementModel()))
         model->refresh(false);

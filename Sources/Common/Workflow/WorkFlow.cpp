@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 WorkFlow* WorkFlow::s_current = nullptr;
@@ -460,9 +461,19 @@ void WorkFlow::showMismatchDialog()
     dialog.setRemedyDescription(m_mismatchAdvice);
     {
         OverrideCursor arrow(Qt::ArrowCursor);
-        if (dialog.exec() == 1) {
+        // This workflow may be replaced while the dialog is open, or while
+        // the pages take a choice (they may ask again).
+        const QPointer<WorkFlow> self(this);
+        const int answer = dialog.exec();
+        if (!self)
+            return;
+        if (answer == 1) {
             applyDialogChoice(0, listA, dialog.currentChoice(1));
+            if (!self)
+                return;
             applyDialogChoice(1, listB, dialog.currentChoice(2));
+            if (!self)
+                return;
             if (measurementCondition(0) != measurementCondition(1))
                 buildMismatchTexts();
             else
@@ -503,7 +514,9 @@ bool WorkFlow::checkChartColorSpace(TestChartInfo& chart)
         const QString question = tr("The colorspace of this workflow is set to %1.\nThe chart does not contain a "
                                     "colorspace setting.\nDoes it contain measurements of %1 patches?")
                                      .arg(colorSpaceName(current));
-        if (!showQuestionMessage(question))
+        // The chart may be this workflow's, which may be replaced under the question.
+        const QPointer<WorkFlow> self(this);
+        if (!showQuestionMessage(question) || !self)
             throw Exception(QStringLiteral("Command canceled."));
         chart.colorSpace = current;
         chartSpace = current;

@@ -1503,13 +1503,10 @@ private slots:
             bool answered = false;
             answers.onDialog = [&](QDialog* dialog) {
                 auto* files = qobject_cast<QFileDialog*>(dialog);
-                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                if (!files || !name
-                    || !PalimorTest::chooseTextByKeys(dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")), type))
+                if (!files || !files->nameFilters().contains(type))
                     return;
-                // The folder browsed to, then the name typed.
-                files->setDirectory(reports.path());
-                PalimorTest::typeValue(name, QFileInfo(typed).fileName());
+                files->selectNameFilter(type);
+                files->selectFile(typed);
                 answered = true;
             };
             page->ui.btnSaveReport->click();

@@ -55,6 +55,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QLocale>
 #include <QMimeData>
 #include <QScreen>
 #include <QSignalSpy>
@@ -556,6 +557,86 @@ private slots:
         QCOMPARE(lines.value(QStringLiteral("%1E, Paper White").arg(d)), QStringLiteral("Pass"));
 
         world.printer()->setPrinterId(QStringLiteral("A"));
+        world.reset();
+        *chart = before;
+    }
+
+    // A first printer quality check with no reference of its own: the
+    // reference step offers the printing standards, one is picked and the
+    // report judges the print against it; a drifted press is judged worse.
+    void printerQualityCheckAgainstAStandard()
+    {
+        quvsim::World& world = quvsim::World::instance();
+        world.reset();
+        world.setTimeScale(0);
+        world.setSeed(47);
+        QuorvaneDevice::DeviceCenter::distributedCenter();
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const TestChartInfo before(*chart);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        PalimorSettings::instance()->setValue(QStringLiteral("QAReportPath"), work.path());
+        {
+            ModalAnswer answers;
+            chooseWorkflow(eWorkflowType::PrinterQA, -1);
+            pressStep(eWorkflowStep::PatchSet);
+            showStep(m_frame->patchWedgeView());
+            pickWedge(9);
+            pickWedge(8);
+        }
+        QVERIFY(world.plug(QStringLiteral("Vexa"), QString(), {{"calibrated", true}}));
+        const auto judged = [&](const QString& print) {
+            printWedgeFile(work.filePath(print + QStringLiteral(".tif")));
+            measureWedgeByHand();
+            ModalAnswer answers;
+            pressStep(eWorkflowStep::PrinterQAReference);
+            ReferenceQASettingsView* page = m_frame->referenceQASettingsView();
+            showStep(page);
+            QComboBox* references = page->_referenceMeasurementComboBox;
+            QVERIFY2(references->findText(QStringLiteral("GRACoL 2006 Coated 1.mxf")) > 0,
+                     qPrintable(answers.seen.join(QLatin1Char('|'))));
+            QVERIFY(PalimorTest::chooseTextByKeys(references, QStringLiteral("FOGRA39L.mxf")));
+            QCOMPARE(m_factory->printerQAInfo()->referenceFileName, QStringLiteral("FOGRA39L.mxf"));
+            QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+            pressStep(eWorkflowStep::QAReport);
+            showStep(m_frame->qaReportView());
+        };
+        const auto averageDeltaE = [&] {
+            const QString shown = m_frame->qaReportView()->ui._deltaEValLbl->text();
+            return QLocale::system().toDouble(shown.left(shown.indexOf(QLatin1Char('('))).trimmed());
+        };
+        auto* verdict = m_frame->findChild<QLabel*>(QStringLiteral("_resultsPassFailValLabel"));
+        QVERIFY(verdict);
+
+        // Press A, whose inks follow the standard's printing condition.
+        judged(QStringLiteral("Press A"));
+        const double onPressA = averageDeltaE();
+        QVERIFY2(onPressA > 0.1 && onPressA < 6, qPrintable(QString::number(onPressA)));
+        QVERIFY2(verdict->text() == QStringLiteral("PASS") || verdict->text() == QStringLiteral("FAIL"),
+                 qPrintable(verdict->text()));
+        const QString html = savedReport(work.filePath(QStringLiteral("press A.html")), QStringLiteral("HTML (*.html)"));
+        QVERIFY(html.contains(QStringLiteral("colspan='2'>&ensp;FOGRA39L.mxf</td>")));
+        QVERIFY2(verdicts(html).size() >= 5, qPrintable(html.left(400)));
+
+        // Press B, with more dot gain.
+        {
+            ModalAnswer answers;
+            pressStep(eWorkflowStep::PatchSet);
+            pickWedge(9);
+            pickWedge(8);
+        }
+        QVERIFY(world.printer()->setPrinterId(QStringLiteral("B")));
+        world.printer()->setDotGainChange(0.1);
+        judged(QStringLiteral("Press B"));
+        QVERIFY2(averageDeltaE() > onPressA, qPrintable(QStringLiteral("%1 after %2").arg(averageDeltaE()).arg(onPressA)));
+        QCOMPARE(verdict->text(), QStringLiteral("FAIL"));
+        const QMap<QString, QString> drifted =
+            verdicts(savedReport(work.filePath(QStringLiteral("press B.html")), QStringLiteral("HTML (*.html)")));
+        QCOMPARE(drifted.value(QStringLiteral("Average %1E, all patches").arg(QString::fromUtf8("\u2206"))),
+                 QStringLiteral("Fail"));
+
+        world.printer()->setPrinterId(QStringLiteral("A"));
+        world.printer()->setDotGainChange(0);
         world.reset();
         *chart = before;
     }

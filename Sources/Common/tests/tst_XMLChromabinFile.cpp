@@ -1,6 +1,7 @@
 #include "CgatsTestSupport.h"
 
 #include <Logger.h>
+#include <NoRegularFile.h>
 #include <Patch.h>
 #include <TestChartInfo.h>
 #include <TestEnvironment.h>
@@ -80,6 +81,8 @@ private slots:
     void refusesBrokenFiles();
     void readsEmptyPages();
     void failedLoadKeepsStartingChart();
+    void refusesWhatIsNoRegularFile_data();
+    void refusesWhatIsNoRegularFile();
     void derivesChartReaderGeometry_data();
     void derivesChartReaderGeometry();
 };
@@ -273,6 +276,16 @@ void tst_XMLChromabinFile::refusesBrokenFiles_data()
     QTest::newRow("double space in values")
         << cmykChart(handheld, page(2, 1, 2, "Row").replace("\"2 0 0 0\"", "\"2  0 0 0\""))
         << "Error parsing Chromabin XML page";
+    // The DOM parser ran out of stack on the nest and took 88 s over the
+    // attributes; both are refused before it starts.
+    QTest::newRow("30000 nested elements")
+        << cmykChart(handheld + QByteArray("<n>").repeated(30000) + QByteArray("</n>").repeated(30000), page(2, 1, 2, "Row"))
+        << "XML file refused, line 2: elements nested deeper than 256 levels";
+    QByteArray attributes;
+    for (int i = 0; i < 30000; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"\"";
+    QTest::newRow("30000 attributes") << chartXml("colorSpace=\"CMYK\"" + attributes, handheld, page(2, 1, 2, "Row"))
+                                      << "XML file refused, line 2: an element with more than 256 attributes";
 }
 
 void tst_XMLChromabinFile::refusesBrokenFiles()
@@ -309,6 +322,26 @@ void tst_XMLChromabinFile::failedLoadKeepsStartingChart()
     XMLChromabinFile missing(start, Logger::mainLog());
     QVERIFY(!missing.load(QStringLiteral("/nonexistent/chart.xml")));
     QVERIFY(mainLogText().contains("XML file does not exist"));
+}
+
+// A FIFO would keep the read waiting for a writer for ever; a folder or a
+// device is no chart either.
+void tst_XMLChromabinFile::refusesWhatIsNoRegularFile_data()
+{
+    PalimorTest::addNoRegularFileRows();
+}
+
+void tst_XMLChromabinFile::refusesWhatIsNoRegularFile()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = PalimorTest::noRegularFile(dir, "chart.xml", kind);
+    QVERIFY(!path.isEmpty());
+    const int logBefore = mainLogText().size();
+    XMLChromabinFile reader(TestChartInfo(), Logger::mainLog());
+    QVERIFY(!reader.load(path));
+    const QString log = mainLogText().mid(logBefore);
+    QVERIFY2(log.contains("Not a regular file: " + path), qPrintable(log));
 }
 
 // Header with the chart-reader design values; the parts can be replaced per case.

@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QMimeData>
@@ -410,6 +411,46 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!answer.seen.isEmpty(), 5000);
         QVERIFY(sinceShown.elapsed() >= 350);
         QCOMPARE(answer.seen, QStringList{QStringLiteral("You currently have measured data.")});
+    }
+
+    // The page shown again while its warning is up (a window minimised and
+    // restored shows its pages again) keeps that warning: the box is not
+    // replaced under its own event loop, and it is answered once.
+    void measurementsConfirmationShownAgain()
+    {
+        SettingsPage page(eWorkflowType::DisplayProfile);
+        completeMeasurements(page.store);
+        QPointer<QMessageBox> first;
+        bool keptWhenShownAgain = false;
+        std::unique_ptr<ModalAnswer> answers;
+        QElapsedTimer upFor;
+        int stage = 0;
+        QTimer watch;
+        watch.setInterval(10);
+        connect(&watch, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (stage == 0 && box) {
+                first = box;
+                upFor.start();
+                stage = 1;
+            } else if (stage == 1 && upFor.elapsed() >= 300) {
+                page.view->hide();
+                page.view->show();
+                upFor.restart();
+                stage = 2;
+            } else if (stage == 2 && upFor.elapsed() >= 100) {
+                keptWhenShownAgain = first && QApplication::activeModalWidget() == first;
+                answers = std::make_unique<ModalAnswer>();
+                stage = 3;
+            }
+        });
+        watch.start();
+        page.show();
+        QTRY_VERIFY_WITH_TIMEOUT(answers && !answers->seen.isEmpty(), 10000);
+        QTest::qWait(600);
+        QVERIFY(keptWhenShownAgain);
+        QCOMPARE(answers->seen, QStringList{QStringLiteral("You currently have measured data.")});
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void pageSectionsByWorkflow()

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "ModalAnswer.h"
 #include "TestEnvironment.h"
 #include "TrendingCurvePlot.h"
@@ -9,6 +10,7 @@
 #include <qwt_symbol.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QSignalSpy>
@@ -276,6 +278,49 @@ private slots:
         QVERIFY(bytes.contains(QByteArray("\0P\0a\0l\0i\0m\0o\0r", 14)));
         // Something was drawn: more than an empty page.
         QVERIFY2(bytes.size() > 4000, QByteArray::number(bytes.size()));
+    }
+
+    // A disk that fills up at each point of the new PDF: the old PDF stays as
+    // it was, the failure is shown, nothing is left beside it.
+    void fullDiskKeepsTheOldPdf_data()
+    {
+        QTest::addColumn<int>("room");
+        for (const PalimorTest::Room& room : PalimorTest::Rooms)
+            QTest::newRow(room.name) << room.percent;
+    }
+    void fullDiskKeepsTheOldPdf()
+    {
+        QFETCH(int, room);
+        plot->setTrendData(trendOf({{"2025 01 01 - 07:00:00", 2.0}, {"2025 01 05 - 08:00:00", 1.25}}));
+        QTemporaryDir dir;
+        QString path = dir.filePath("scratch.pdf");
+        ModalAnswer answer;
+        answer.onDialog = [&](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                files->setOption(QFileDialog::DontConfirmOverwrite);
+                files->selectFile(path);
+            }
+        };
+        plot->onSavePlotAsPDF();
+        const qint64 size = QFileInfo(path).size();
+        QVERIFY(size > 4000);
+        QVERIFY(QFile::remove(path));
+
+        path = dir.filePath("trend.pdf");
+        const QByteArray old("the plot as it was");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+        file.close();
+        answer.seen.clear();
+        {
+            const PalimorTest::FileSizeLimit full(PalimorTest::limitFor(size, room));
+            plot->onSavePlotAsPDF();
+        }
+        QCOMPARE(answer.seen.size(), 2);
+        QVERIFY2(answer.seen.last().contains(path), qPrintable(answer.seen.join(QLatin1Char('|'))));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"trend.pdf"});
     }
 
     void showingClearsTheHighlight()

@@ -89,6 +89,8 @@ public:
     const QVector<double>& p2p25Targets() const { return m_p2p25Targets; }
     const ChartReaderChartInfo& tc2011Geometry() const { return m_tc2011Geometry; }
     const ChartReaderChartInfo& p2p25Geometry() const { return m_p2p25Geometry; }
+    // The type's target list, built from its table; empty for an absent set.
+    Quvx::PatchList_t wedgeTargets(int type) const;
 
 public slots:
     void onControlWedgeMeasurementDropped(int type, Quvx::PatchList_t& patches);
@@ -103,8 +105,6 @@ signals:
 
 private:
     void loadBuiltInReferences();
-    // The type's target list, built from its table; empty for an absent set.
-    Quvx::PatchList_t wedgeTargets(int type) const;
     void setDevice(int device, bool keepDevice, bool clearLegacy);
     void handGeometry(const ChartReaderChartInfo& geometry);
     void layOutGrid(Quvx::PatchList_t& patches, int rows, int columns);

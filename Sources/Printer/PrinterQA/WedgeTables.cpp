@@ -61,6 +61,22 @@ bool readRows(const QString& resource, QVector<Row>& rows, QStringList* fieldNam
     return !rows.isEmpty();
 }
 
+// The texts of one field, in file order; empty when the field or the table is missing.
+QStringList column(const QString& resource, const QString& field)
+{
+    QVector<Row> rows;
+    QStringList fields;
+    QStringList result;
+    if (!readRows(resource, rows, &fields))
+        return result;
+    const int index = fields.indexOf(field);
+    if (index < 0)
+        return result;
+    for (const Row& row : qAsConst(rows))
+        result << row.values.at(index);
+    return result;
+}
+
 }
 
 namespace WedgeTables {
@@ -97,16 +113,17 @@ QVector<QString> sources(const QString& resource)
 
 QVector<int> intColumn(const QString& resource, const QString& field)
 {
-    QVector<WedgeTablesDetail::Row> rows;
-    QStringList fields;
     QVector<int> result;
-    if (!WedgeTablesDetail::readRows(resource, rows, &fields))
-        return result;
-    const int index = fields.indexOf(field);
-    if (index < 0)
-        return result;
-    for (const WedgeTablesDetail::Row& row : qAsConst(rows))
-        result << row.values.at(index).toInt();
+    for (const QString& value : WedgeTablesDetail::column(resource, field))
+        result << value.toInt();
+    return result;
+}
+
+QVector<double> doubleColumn(const QString& resource, const QString& field)
+{
+    QVector<double> result;
+    for (const QString& value : WedgeTablesDetail::column(resource, field))
+        result << value.toDouble();
     return result;
 }
 

@@ -34,5 +34,7 @@ QVector<QString> sources(const QString& resource);
 // The whole numbers of one field, in file order; empty when the field or the
 // table is missing.
 QVector<int> intColumn(const QString& resource, const QString& field);
+// The numbers of one field, in file order; empty as above.
+QVector<double> doubleColumn(const QString& resource, const QString& field);
 
 }

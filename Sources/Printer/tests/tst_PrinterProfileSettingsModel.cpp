@@ -3,6 +3,7 @@
 #include <CxfWrapper.h>
 #include <LogText.h>
 #include <MeasuredColorValue.h>
+#include <NoRegularFile.h>
 #include <OBCInfo.h>
 #include <PlusNColor.h>
 #include <PrinterProfileSettingsModel.h>
@@ -87,6 +88,7 @@ private slots:
     void profileWithoutSettingsIsRefusedQuietly();
     void measurementConditionsOfTheChart();
     void correctedMeasurementsNeedM0M2AndGrayChart();
+    void previewNeedsAnExistingPicture_data();
     void previewNeedsAnExistingPicture();
 
 private:
@@ -517,9 +519,25 @@ void tst_PrinterProfileSettingsModel::correctedMeasurementsNeedM0M2AndGrayChart(
     QVERIFY(!corrected.first().measuredColor(ILLUMINATION_M0, value));
 }
 
+void tst_PrinterProfileSettingsModel::previewNeedsAnExistingPicture_data()
+{
+    PalimorTest::addNoRegularFileRows();
+    QTest::newRow("missing") << "missing";
+}
+
+// A FIFO kept the engine's read waiting for a writer for ever.
 void tst_PrinterProfileSettingsModel::previewNeedsAnExistingPicture()
 {
-    QVERIFY(!m_model->loadPreviewImage(PalimorTest::homeDir() + QStringLiteral("/none.tif")));
+    QFETCH(QString, kind);
+    QTemporaryDir folder;
+    const QString path = kind == QLatin1String("missing") ? folder.filePath(QStringLiteral("none.tif"))
+                                                          : PalimorTest::noRegularFile(folder, "picture.tif", kind);
+    QVERIFY(!path.isEmpty());
+    const QString logged = kind == QLatin1String("missing") ? QStringLiteral("File not found: ")
+                                                            : QStringLiteral("Not a regular file: ");
+    const QString before = PalimorTest::mainLogText();
+    QVERIFY(!m_model->loadPreviewImage(path));
+    QVERIFY(PalimorTest::mainLogText().mid(before.size()).contains(logged + path));
 }
 
 PALIMOR_TEST_MAIN(tst_PrinterProfileSettingsModel)

@@ -16,11 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <functional>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 // Every writer of the user's printer-side documents, on a disk that fills up
 // during the save (a file-size limit) and killed in the middle of the write:
@@ -81,11 +78,7 @@ const QMap<QString, Writer>& writers()
     return all;
 }
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+using PalimorTest::bytesOf;
 
 bool writeBytes(const QString& path, const QByteArray& bytes)
 {
@@ -152,20 +145,8 @@ private slots:
         const QByteArray old = QByteArray("the patch set as it was\n").repeated(10);
         QVERIFY(writeBytes(path, old));
 
-        const pid_t child = fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            const rlimit noCore{0, 0};
-            setrlimit(RLIMIT_CORE, &noCore);
-            const rlimit limit{rlim_t(fullSize / 2), RLIM_INFINITY};
-            setrlimit(RLIMIT_FSIZE, &limit);
-            std::signal(SIGXFSZ, SIG_DFL);
-            save(path);
-            _exit(0);
-        }
-        int status = 0;
-        QCOMPARE(waitpid(child, &status, 0), child);
-        QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ, "the child was not stopped in the write");
+        QVERIFY2(PalimorTest::killedWhileWriting(rlim_t(fullSize / 2), [&] { save(path); }),
+                 "the child was not stopped in the write");
         QCOMPARE(bytesOf(path), old);
     }
 };

@@ -2,6 +2,7 @@
 
 #include "Logger.h"
 #include "ScannerLog.h"
+#include "WholeFile.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -10,15 +11,25 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace {
 
 const QString NoImageText = QStringLiteral("CGImageSourceCreateImageAtIndex failed. ImageRef is NULL.");
+const QString NoSourceText = QStringLiteral("Image source is NULL.");
 
 }
 
 ImageProcessor::ImageProcessor(const QString& path)
 {
+    // A FIFO would keep both readers waiting, a device would be read without
+    // end; the size of a scan is bounded by its pixels, not here.
+    QString why;
+    if (!WholeFile::isReadableDocument(path, std::numeric_limits<qint64>::max(), &why)) {
+        scannerLog()->error(LOG_LOCATION, why);
+        scannerLog()->error(LOG_LOCATION, NoSourceText);
+        return;
+    }
     const std::string file = QFile::encodeName(path).toStdString();
     switch (ImageFile::readTiff(file, m_image, m_properties)) {
     case ImageFile::ReadResult::Complete:
@@ -34,7 +45,7 @@ ImageProcessor::ImageProcessor(const QString& path)
     }
     // Pictures of other formats have no TIFF properties; Qt decodes them.
     if (!readNonTiff(path))
-        scannerLog()->error(LOG_LOCATION, QStringLiteral("Image source is NULL."));
+        scannerLog()->error(LOG_LOCATION, NoSourceText);
 }
 
 ImageProcessor::~ImageProcessor() = default;

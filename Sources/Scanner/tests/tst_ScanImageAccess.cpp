@@ -1,5 +1,7 @@
+#include "FileSizeLimit.h"
 #include "ImagePatchesColorExtractor.h"
 #include "ImageProcessor.h"
+#include "NoRegularFile.h"
 #include "SamplingGrid.h"
 #include "ScannerTestSupport.h"
 #include "TestEnvironment.h"
@@ -15,6 +17,20 @@
 using namespace ScannerTest;
 
 namespace {
+
+using PalimorTest::bytesOf;
+using PalimorTest::filesIn;
+
+// A turned 16-bit scan ready to be saved.
+std::unique_ptr<ImageProcessor> turnedScan(const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/source.tif");
+    if (!writePicture(path, 60, 40, [](int x, int y) { return grey16((x * 4 + y) % 256); }))
+        return nullptr;
+    auto image = std::make_unique<ImageProcessor>(path);
+    QFile::remove(path);
+    return image->rotate(90) ? std::move(image) : nullptr;
+}
 
 // Light lines of 21 x 3 pixels ending at the four marks: the upper ones with
 // their lowest row on the mark, the lower ones with their highest.
@@ -59,8 +75,15 @@ private slots:
     void otherTiffLayoutsAreRead_data();
     void otherTiffLayoutsAreRead();
     void damagedFileHasNoImage();
+    void whatIsNoRegularFileHasNoImage_data();
+    void whatIsNoRegularFileHasNoImage();
     void quarterTurnAndCanvasOfOtherAngles();
     void turnedImageIsSavedAndReadAgain();
+    void fullDiskKeepsTheOldScan_data();
+    void fullDiskKeepsTheOldScan();
+    void longScanNamesSaveAgain_data();
+    void longScanNamesSaveAgain();
+    void killedScanSaveLeavesNothingAfterTheNextOne();
     void cropMarksFoundInTheirRegions();
     void cropMarksNeedDarkRowsAboveAndBelow_data();
     void cropMarksNeedDarkRowsAboveAndBelow();
@@ -214,6 +237,29 @@ void TestScanImageAccess::damagedFileHasNoImage()
     QVERIFY(!missing.getResolution(x, y));
 }
 
+void TestScanImageAccess::whatIsNoRegularFileHasNoImage_data()
+{
+    PalimorTest::addNoRegularFileRows();
+}
+
+// A FIFO kept the TIFF reader (and Qt's, after it) waiting for a writer for ever.
+void TestScanImageAccess::whatIsNoRegularFileHasNoImage()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = PalimorTest::noRegularFile(dir, "scan.tif", kind);
+    QVERIFY(!path.isEmpty());
+    const int logBefore = scannerLogText().size();
+    ImageProcessor image(path);
+    QCOMPARE(image.width(), 0);
+    const QString log = scannerLogText().mid(logBefore);
+    QVERIFY2(log.contains("Not a regular file: " + path) && log.contains("Image source is NULL."), qPrintable(log));
+    ImageFile::Pixels pixels;
+    ImageFile::Properties properties;
+    QCOMPARE(ImageFile::readTiff(QFile::encodeName(path).toStdString(), pixels, properties),
+             ImageFile::ReadResult::NoSource);
+}
+
 void TestScanImageAccess::quarterTurnAndCanvasOfOtherAngles()
 {
     const QString path = m_dir.filePath("turn.tif");
@@ -258,6 +304,77 @@ void TestScanImageAccess::turnedImageIsSavedAndReadAgain()
     QCOMPARE(again.getPixelColor(QPoint(0, 0)).red(), 29 * 8);
     QVERIFY(!ImageProcessor(m_dir.filePath("absent.tif")).saveAsTiff(m_dir.filePath("never.tif")));
     QVERIFY(!QFile::exists(m_dir.filePath("never.tif")));
+}
+
+// A disk that fills up at each point of the new scan: the old file stays as
+// it was and nothing is left beside it.
+void TestScanImageAccess::fullDiskKeepsTheOldScan_data()
+{
+    QTest::addColumn<int>("room");
+    for (const PalimorTest::Room& room : PalimorTest::Rooms)
+        QTest::newRow(room.name) << room.percent;
+}
+
+void TestScanImageAccess::fullDiskKeepsTheOldScan()
+{
+    QFETCH(int, room);
+    QTemporaryDir folder;
+    const std::unique_ptr<ImageProcessor> image = turnedScan(folder.path());
+    QVERIFY(image);
+    const QString path = folder.filePath(QStringLiteral("scan.tif"));
+    QVERIFY(image->saveAsTiff(path));
+    const qint64 size = QFileInfo(path).size();
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("the scan as it was") > 0);
+    old.close();
+    bool saved = true;
+    {
+        const PalimorTest::FileSizeLimit full(PalimorTest::limitFor(size, room));
+        saved = image->saveAsTiff(path);
+    }
+    QVERIFY(!saved);
+    QCOMPARE(bytesOf(path), QByteArray("the scan as it was"));
+    QCOMPARE(filesIn(folder.path()), QStringList{QStringLiteral("scan.tif")});
+}
+
+// A legal name of up to 255 bytes saves, and saves again.
+void TestScanImageAccess::longScanNamesSaveAgain_data()
+{
+    QTest::addColumn<int>("bytes");
+    for (const int bytes : {244, 245, 249, 255})
+        QTest::newRow(qPrintable(QStringLiteral("%1 bytes").arg(bytes))) << bytes;
+}
+
+void TestScanImageAccess::longScanNamesSaveAgain()
+{
+    QFETCH(int, bytes);
+    QTemporaryDir folder;
+    const std::unique_ptr<ImageProcessor> image = turnedScan(folder.path());
+    QVERIFY(image);
+    const QString name = QString(bytes - 4, QLatin1Char('s')) + QStringLiteral(".tif");
+    const QString path = folder.filePath(name);
+    QVERIFY(image->saveAsTiff(path));
+    QVERIFY(image->saveAsTiff(path));
+    QCOMPARE(ImageProcessor(path).width(), 40);
+    QCOMPARE(filesIn(folder.path()), QStringList{name});
+}
+
+// The process dies in the write (SIGXFSZ at the size limit stands for a
+// kill -9 at that moment): the old scan stays, and what the save left beside
+// it goes at the next save of that scan.
+void TestScanImageAccess::killedScanSaveLeavesNothingAfterTheNextOne()
+{
+    QTemporaryDir folder;
+    const std::unique_ptr<ImageProcessor> image = turnedScan(folder.path());
+    QVERIFY(image);
+    const QString path = folder.filePath(QStringLiteral("scan.tif"));
+    QVERIFY(image->saveAsTiff(path));
+    const QByteArray old = bytesOf(path);
+    QVERIFY(PalimorTest::killedWhileWriting(rlim_t(old.size() / 2), [&] { image->saveAsTiff(path); }));
+    QCOMPARE(bytesOf(path), old);
+    QCOMPARE(filesIn(folder.path()).size(), 2);
+    QVERIFY(image->saveAsTiff(path));
+    QCOMPARE(filesIn(folder.path()), QStringList{QStringLiteral("scan.tif")});
 }
 
 void TestScanImageAccess::cropMarksFoundInTheirRegions()

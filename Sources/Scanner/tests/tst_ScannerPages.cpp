@@ -16,6 +16,7 @@
 #include "ScannerTestSupport.h"
 #include "TargetImage.h"
 #include "TestEnvironment.h"
+#include "WhenDialogShows.h"
 #include "WorkflowModel.h"
 #include "WorkflowSettings.h"
 
@@ -87,12 +88,17 @@ QString rampPicture(const QTemporaryDir& dir, const QString& name, int first, in
     return path;
 }
 
-QByteArray hctTransmissiveReference()
+// An HCT transparency's reference file of three patches, written in the folder.
+QString hctTransmissiveReference(const QTemporaryDir& dir, const QString& name)
 {
     QByteArray text = "HCT\nMEDIA_TYPE TRANSMISSION\nMEDIA_SIZE 4x5\nDAY 2\nMONTH 4\nYEAR 2024\nPATCHES_ACTIVE 3\n"
                       "BEGIN_DATA_FORMAT\nSAMPLE_ID XYZ_X XYZ_Y XYZ_Z LAB_L LAB_A LAB_B\nEND_DATA_FORMAT\nBEGIN_DATA\n";
     text += "A1 80 82 70 92 0 1\nA2 40 42 35 71 1 -2\nB1 4 4 3 24 0 0\nEND_DATA\n";
-    return text;
+    const QString path = dir.filePath(name);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
+        return QString();
+    return path;
 }
 
 QPair<int, bool> lastStep(const QSignalSpy& spy)
@@ -134,6 +140,7 @@ private slots:
     void referenceFocus_data();
     void referenceFocus();
     void referenceFileAndLabels();
+    void referenceChosenWhileTheWorkflowIsReplaced();
     void cropPage();
     void iccVersions();
     void iccHotFolders();
@@ -536,11 +543,8 @@ void TestScannerPages::referenceFileAndLabels()
     // An HCT transparency's reference, chosen in the open dialog, is remembered for its kind.
     ScannerProfileWorkflow* workflow = fresh();
     workflow->setTargetImage(TargetImage::create(plainPicture(m_dir, "hct45.tif"), 14));
-    const QString reference = m_dir.filePath("hct45_reference.txt");
-    QFile out(reference);
-    QVERIFY(out.open(QIODevice::WriteOnly));
-    out.write(hctTransmissiveReference());
-    out.close();
+    const QString reference = hctTransmissiveReference(m_dir, "hct45_reference.txt");
+    QVERIFY(!reference.isEmpty());
     m_reference->show();
     QStringList filters;
     ModalAnswer modal;
@@ -558,6 +562,40 @@ void TestScannerPages::referenceFileAndLabels()
     QCOMPARE(PalimorSettings::instance()->hctTransmissiveReferenceFile(QString()), reference);
     QCOMPARE(m_reference->form().lblReferenceFileName->text(), QString("hct45_reference.txt"));
     QCOMPARE(lastStep(step), qMakePair(54, true));
+}
+
+// The workflow may be replaced while the reference dialog is open (a new scan
+// loaded meanwhile): the file chosen for the scan that went goes nowhere.
+void TestScannerPages::referenceChosenWhileTheWorkflowIsReplaced()
+{
+    ScannerProfileWorkflow* workflow = fresh();
+    workflow->setTargetImage(TargetImage::create(plainPicture(m_dir, "first scan.tif"), 14));
+    const QString reference = hctTransmissiveReference(m_dir, "for the first scan.txt");
+    QVERIFY(!reference.isEmpty());
+    const QString remembered = PalimorSettings::instance()->hctTransmissiveReferenceFile(QString());
+    QPointer<ScannerProfileWorkflow> old = workflow;
+    ScannerProfileWorkflow* replacement = nullptr;
+    WhenDialogShows replace(
+        [&] {
+            replacement = fresh();
+            replacement->setTargetImage(TargetImage::create(plainPicture(m_dir, "second scan.tif"), 14));
+        },
+        "QFileDialog");
+    m_reference->show();
+    QSignalSpy step(m_reference.get(), &ScannerReferenceView::sgWorkflowStepSetGreen);
+    ModalAnswer modal;
+    modal.onDialog = [&](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog))
+            files->selectFile(reference);
+    };
+    m_reference->form().btnSelectReference->click();
+    QVERIFY(replace.ran());
+    QVERIFY(old.isNull());
+    QCOMPARE(WorkFlow::getScannerProfileWorkflow(), replacement);
+    QCOMPARE(modal.seen, QStringList{QStringLiteral("QFileDialog")});
+    QVERIFY(!replacement->referenceModel().referenceLoaded);
+    QCOMPARE(PalimorSettings::instance()->hctTransmissiveReferenceFile(QString()), remembered);
+    QVERIFY(step.isEmpty());
 }
 
 void TestScannerPages::cropPage()

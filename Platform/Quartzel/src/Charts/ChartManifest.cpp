@@ -2,6 +2,8 @@
 
 #include "Sha256.h"
 
+#include <WholeFileTemporary.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -126,10 +128,6 @@ bool writeManifest(const ChartLayout& layout, const ManifestPage& page)
     if (hash.empty() || !makeFolders(folder))
         return false;
     const std::string path = folder + "/" + hash + ".json";
-    std::string temporary = path + ".XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0)
-        return false;
     // The page file by its absolute path, so that a page edited after saving
     // is still found by its name.
     ManifestPage named = page;
@@ -138,12 +136,8 @@ bool writeManifest(const ChartLayout& layout, const ManifestPage& page)
         std::free(absolute);
     }
     const std::string text = manifestText(layout, named);
-    const bool written = write(descriptor, text.data(), text.size()) == ssize_t(text.size());
-    const bool closed = close(descriptor) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    if (!WholeFile::replace(path, text.data(), text.size()))
         return false;
-    }
     return true;
 }
 

@@ -5,12 +5,14 @@
 #include "InkMixingModel.h"
 #include "PageWriters.h"
 
+#include <WholeFileTemporary.h>
 #include <lcms2.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <unistd.h>
 
 using namespace Quartzel;
@@ -101,22 +103,6 @@ std::string pagePath(const std::string& path, int page, int pages)
     const std::string stem = hasSuffix ? path.substr(0, dot) : path;
     const std::string suffix = hasSuffix ? path.substr(dot) : std::string();
     return stem + "_" + std::to_string(page) + "_" + std::to_string(pages) + suffix;
-}
-
-// A new empty file beside the final one, written and then renamed.
-std::string temporaryBeside(const std::string& path)
-{
-    std::string temporary = path + ".partXXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    failUnless(descriptor >= 0, KZR_FILE_CREATE_ERROR);
-    close(descriptor);
-    return temporary;
-}
-
-void removeAll(const std::vector<std::string>& paths)
-{
-    for (const std::string& path : paths)
-        std::remove(path.c_str());
 }
 
 }
@@ -353,25 +339,22 @@ int TestChartGenerator::savePages(const std::string& path, int format) const
     info.resolution = PageResolution;
     info.inkNames = pageInkNames();
     info.title = content_.title;
-    std::vector<std::string> temporaries;
-    try {
-        for (int page = 1; page <= chart.pages; ++page) {
-            temporaries.push_back(temporaryBeside(pagePath(path, page, chart.pages)));
-            const PageRaster raster = renderFullPage(chart, content_, page, dimensionUnit() == 0);
-            if (format == 0)
-                writeTiffPage(temporaries.back(), raster, info);
-            else if (format == 1)
-                writePdfPage(temporaries.back(), raster, info);
-            else
-                writeEpsPage(temporaries.back(), raster, info);
-        }
-        for (int page = 1; page <= chart.pages; ++page)
-            failUnless(std::rename(temporaries[size_t(page - 1)].c_str(), pagePath(path, page, chart.pages).c_str()) == 0,
-                       KZR_FILE_WRITE_ERROR);
-    } catch (...) {
-        removeAll(temporaries);
-        throw;
+    // Each page is written beside its file and renamed over it once every page is written.
+    std::vector<std::unique_ptr<WholeFile::Temporary>> temporaries;
+    for (int page = 1; page <= chart.pages; ++page) {
+        temporaries.push_back(std::make_unique<WholeFile::Temporary>(pagePath(path, page, chart.pages)));
+        const WholeFile::Temporary& temporary = *temporaries.back();
+        failUnless(temporary.isOpen(), KZR_FILE_CREATE_ERROR);
+        const PageRaster raster = renderFullPage(chart, content_, page, dimensionUnit() == 0);
+        if (format == 0)
+            writeTiffPage(temporary.path(), raster, info);
+        else if (format == 1)
+            writePdfPage(temporary.path(), raster, info);
+        else
+            writeEpsPage(temporary.path(), raster, info);
     }
+    for (const auto& temporary : temporaries)
+        failUnless(temporary->commit(), KZR_FILE_WRITE_ERROR);
     for (int page = 1; page <= chart.pages && simulatorActive(); ++page) {
         ManifestPage manifest;
         manifest.pageFile = pagePath(path, page, chart.pages);

@@ -5,6 +5,8 @@
 #include "CxfNumbers.h"
 #include "Objects/TextEncoding.h"
 
+#include <XmlLimits.h>
+
 #include <QByteArray>
 #include <QXmlStreamReader>
 
@@ -826,16 +828,30 @@ void DocumentReader::addSample(const RawObject& object, const std::string& group
 
 }
 
-Document readDocument(const char* utf8, size_t length)
+namespace {
+
+// Text nested or with attributes far beyond any CxF3 document is refused
+// before the parser, which would take minutes over it.
+void checkLimits(const char* utf8, size_t length)
 {
     failUnless(length <= size_t(std::numeric_limits<int>::max()), KZR_FILE_DATA_ERROR);
+    const std::string beyond = XmlLimits::check(utf8, length);
+    if (!beyond.empty())
+        failWithMessage(KZR_FILE_PARSE_ERROR, beyond);
+}
+
+}
+
+Document readDocument(const char* utf8, size_t length)
+{
+    checkLimits(utf8, length);
     DocumentReader reader(utf8, length);
     return reader.read();
 }
 
 VersionStamp readVersionStamp(const char* utf8, size_t length)
 {
-    failUnless(length <= size_t(std::numeric_limits<int>::max()), KZR_FILE_DATA_ERROR);
+    checkLimits(utf8, length);
     DocumentReader reader(utf8, length);
     return reader.readStamp();
 }

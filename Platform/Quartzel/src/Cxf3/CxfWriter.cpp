@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -146,7 +147,13 @@ std::string DocumentWriter::write()
     xml_.writeNamespace(QLatin1String(CoreNamespace), QStringLiteral("cc"));
     start("CxF");
     writeFileInformation();
-    if (!document_.groups().empty() || !document_.colorSpecs().empty()) {
+    // A group exists in CxF3 only through its Objects (an ObjectCollection
+    // holds one at least): a group without colours is not written, and
+    // Resources only when it holds something, so that the text reads back
+    // as the same document.
+    const bool anyObject = std::any_of(document_.groups().begin(), document_.groups().end(),
+                                       [](const ColorGroup& group) { return !group.samples.empty(); });
+    if (anyObject || !document_.colorSpecs().empty()) {
         start("Resources");
         writeObjects();
         writeSpecifications();

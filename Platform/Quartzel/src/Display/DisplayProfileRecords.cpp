@@ -7,8 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <WholeFileTemporary.h>
 
 namespace QuartzelDisplay {
 
@@ -46,10 +47,8 @@ bool DisplayProfileRecords::setInstalledPath(const QString& displayKey, const QS
     const QString path = filePath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
     const QByteArray json = QJsonDocument(records).toJson();
-    // Qt's commit() takes a cut last write for a whole one: flush and check first.
-    return file.open(QIODevice::WriteOnly) && file.write(json) == json.size() && file.flush() && file.commit();
+    return WholeFile::replace(QFile::encodeName(path).toStdString(), json.constData(), size_t(json.size()));
 }
 
 }

@@ -3,8 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <WholeFileTemporary.h>
 
 namespace QuartzelDisplay {
 
@@ -29,9 +30,7 @@ QString UserIccFolder::install(const QString& sourcePath, const QByteArray& prof
         return destination;
     existing.close();
 
-    QSaveFile file(destination);
-    // Qt's commit() takes a cut last write for a whole one: flush and check first.
-    if (!file.open(QIODevice::WriteOnly) || file.write(profile) != profile.size() || !file.flush() || !file.commit())
+    if (!WholeFile::replace(QFile::encodeName(destination).toStdString(), profile.constData(), size_t(profile.size())))
         return QString();
     return destination;
 }

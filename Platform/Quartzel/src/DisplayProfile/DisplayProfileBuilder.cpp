@@ -168,7 +168,7 @@ void foldAppearanceIntoCurves(BuiltProfile& profile)
 std::shared_ptr<CalibratedDisplay> makeDisplay(const SampleSet& samples, const std::optional<Flare>& flare,
                                                const Settings& settings)
 {
-    RawDisplayModel model = RawDisplayModel::refined(samples);
+    RawDisplayModel model = RawDisplayModel::refined(samples, primaryFitFor(settings));
     const Vec3 seenFlare = flareOf(flare, model);
     Calibration calibration = calibrate(model, settings, seenFlare);
     // A matrix cannot carry the correction: its profile describes the model alone.
@@ -178,6 +178,11 @@ std::shared_ptr<CalibratedDisplay> makeDisplay(const SampleSet& samples, const s
                                                std::move(residual), settings.chromaticAdaptation);
 }
 
+}
+
+RawDisplayModel::PrimaryFit primaryFitFor(const Settings& settings)
+{
+    return isTableProfile(settings) ? RawDisplayModel::PrimaryFit::Tristimulus : RawDisplayModel::PrimaryFit::Perceptual;
 }
 
 std::shared_ptr<const CalibratedDisplay> characteriseDisplay(const std::vector<Sample>& samples,

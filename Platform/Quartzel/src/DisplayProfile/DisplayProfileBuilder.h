@@ -8,7 +8,9 @@
 #include <vector>
 
 // From the measured patches to everything a display profile holds:
-//   1. the raw model refined on every patch;
+//   1. the raw model refined on every patch (on tristimulus values under a
+//      table profile's residual spline, on colour differences for a matrix
+//      profile, which has nothing else);
 //   2. the calibration from it ('vcgt');
 //   3. the characterisation of the calibrated display: the matrix of its
 //      primaries and per-channel curves with the black folded in (matrix
@@ -45,6 +47,10 @@ struct BuiltProfile {
 // KZR_INVALID_GAMMA as the model and the calibration answer them.
 BuiltProfile buildDisplayProfile(const std::vector<Sample>& samples, const std::optional<Flare>& flare,
                                  const Settings& settings);
+
+// How the raw model of a profile of these settings is fitted: under the
+// residual correction of a table profile, or alone for a matrix profile.
+RawDisplayModel::PrimaryFit primaryFitFor(const Settings& settings);
 
 // The calibrated display of the patches without its tables (for colour
 // targets before the profile is built).

@@ -147,7 +147,7 @@ double DisplayProfileObject::targetLuminance(double nativeLuminance) const
         return m_build->display->calibration().whiteLuminance;
     try {
         const SampleSet samples(m_samples);
-        const RawDisplayModel model = RawDisplayModel::refined(samples);
+        const RawDisplayModel model = RawDisplayModel::refined(samples, primaryFitFor(m_settings));
         return calibrate(model, m_settings, {0, 0, 0}).whiteLuminance;
     } catch (const Failure&) {
         return m_settings.nativeLuminance ? nativeLuminance : m_settings.targetLuminance;

@@ -1,6 +1,8 @@
 #include "RawDisplayModel.h"
 
+#include "LinearSystem.h"
 #include "Objects/Failure.h"
+#include "ResidualCorrection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +17,10 @@ constexpr int Refinements = 3;
 constexpr double NeutralShare = 0.7;
 // Patches darker than this share of white weigh as much as one this dark.
 constexpr double DarkestWeighted = 0.01;
+// Gauss-Newton steps of the colour-difference fit, and the XYZ step (share
+// of white) of its derivatives.
+constexpr int ColourFitSteps = 20;
+constexpr double SlopeStep = 1e-6;
 
 Vec3 minus(const Vec3& a, const Vec3& b)
 {
@@ -29,6 +35,11 @@ Vec3 driveOf(const Sample& sample)
 bool isNeutralDrive(const Vec3& rgb)
 {
     return rgb[0] == rgb[1] && rgb[1] == rgb[2];
+}
+
+bool isInteriorGrey(const Sample& sample)
+{
+    return isNeutralDrive(sample.rgb) && sample.rgb[0] > 0.0 && sample.rgb[0] < 255.0;
 }
 
 bool isNearlyNeutral(const Vec3& drive)
@@ -52,6 +63,26 @@ bool solveSymmetric2(double a, double b, double c, double d, double e, double& x
     x0 = (d * c - b * e) / det;
     x1 = (a * e - b * d) / det;
     return true;
+}
+
+// One patch of the colour-difference fit: its channel light, its measured
+// L*a*b* and the weighting that turns an L*a*b* difference from it into the
+// CIE 1994 terms (delta L*, delta C* / (1 + 0.045 C*), delta H* / (1 + 0.015 C*)),
+// chroma and hue taken along the measured colour's own (a*, b*) direction.
+struct ColourTerm {
+    Vec3 light;
+    Vec3 lab;
+    Colorimetry::Matrix3 weighting;
+};
+
+Colorimetry::Matrix3 cie94Weighting(const Vec3& lab)
+{
+    const double chroma = std::hypot(lab[1], lab[2]);
+    const double ca = chroma > 0.0 ? lab[1] / chroma : 1.0;
+    const double cb = chroma > 0.0 ? lab[2] / chroma : 0.0;
+    const double sc = 1.0 / (1.0 + 0.045 * chroma);
+    const double sh = 1.0 / (1.0 + 0.015 * chroma);
+    return {{1.0, 0.0, 0.0, 0.0, sc * ca, sc * cb, 0.0, -sh * cb, sh * ca}};
 }
 
 }
@@ -87,14 +118,19 @@ RawDisplayModel RawDisplayModel::provisional(const SampleSet& samples)
     return model;
 }
 
-RawDisplayModel RawDisplayModel::refined(const SampleSet& samples)
+RawDisplayModel RawDisplayModel::refined(const SampleSet& samples, PrimaryFit fit)
 {
     RawDisplayModel model = provisional(samples);
+    const std::vector<Sample>& merged = samples.merged();
+    const bool greysOnly = fit == PrimaryFit::Perceptual && std::any_of(merged.begin(), merged.end(), isInteriorGrey);
     for (int round = 0; round < Refinements; ++round) {
-        model.fitCurves(samples.merged(), false);
-        model.fitPrimaries(samples.merged());
+        model.fitCurves(merged, greysOnly);
+        if (fit == PrimaryFit::Perceptual)
+            model.fitPrimariesToColour(merged);
+        else
+            model.fitPrimariesToTristimulus(merged);
     }
-    model.fitCurves(samples.merged(), false);
+    model.fitCurves(merged, greysOnly);
     return model;
 }
 
@@ -115,7 +151,7 @@ void RawDisplayModel::fitCurves(const std::vector<Sample>& samples, bool neutral
 
 // Each row of M by weighted least squares with its sum held at white less
 // black: the third column is eliminated, two unknowns remain.
-void RawDisplayModel::fitPrimaries(const std::vector<Sample>& samples)
+void RawDisplayModel::fitPrimariesToTristimulus(const std::vector<Sample>& samples)
 {
     const Vec3 span = minus(m_white, m_black);
     Colorimetry::Matrix3 fitted = m_primaries;
@@ -142,6 +178,94 @@ void RawDisplayModel::fitPrimaries(const std::vector<Sample>& samples)
         fitted.m[size_t(row * 3)] = m0;
         fitted.m[size_t(row * 3 + 1)] = m1;
         fitted.m[size_t(row * 3 + 2)] = span[size_t(row)] - m0 - m1;
+    }
+    Colorimetry::Matrix3 inverse;
+    if (fitted.inverse(inverse) && Colorimetry::isFinite(inverse)) {
+        m_primaries = fitted;
+        m_inverse = inverse;
+    }
+}
+
+// Gauss-Newton on the CIE 1994 terms of all patches, white held exact: as
+// above, each row of M loses its third entry to its sum, six unknowns remain
+// (in units of white's luminance). Steps are halved until the sum of squares
+// falls.
+void RawDisplayModel::fitPrimariesToColour(const std::vector<Sample>& samples)
+{
+    std::vector<ColourTerm> terms;
+    for (const Sample& sample : samples) {
+        const Vec3 f = light(driveOf(sample));
+        if (f[0] + f[1] + f[2] <= 0.0)
+            continue;
+        const Vec3 lab = labAgainstWhite(sample.xyz, m_white);
+        terms.push_back({f, lab, cie94Weighting(lab)});
+    }
+    const Vec3 span = minus(m_white, m_black);
+    const double unit = span[1];
+    const auto termOf = [&](const ColourTerm& term, const Vec3& xyz) {
+        return term.weighting.apply(minus(labAgainstWhite(xyz, m_white), term.lab));
+    };
+    const auto xyzOf = [&](const Colorimetry::Matrix3& primaries, const ColourTerm& term) {
+        const Vec3 emitted = primaries.apply(term.light);
+        return Vec3{emitted[0] + m_black[0], emitted[1] + m_black[1], emitted[2] + m_black[2]};
+    };
+    const auto sumOfSquares = [&](const Colorimetry::Matrix3& primaries) {
+        double sum = 0.0;
+        for (const ColourTerm& term : terms) {
+            const Vec3 r = termOf(term, xyzOf(primaries, term));
+            sum += r[0] * r[0] + r[1] * r[1] + r[2] * r[2];
+        }
+        return sum;
+    };
+    Colorimetry::Matrix3 fitted = m_primaries;
+    double current = sumOfSquares(fitted);
+    for (int step = 0; step < ColourFitSteps; ++step) {
+        std::vector<double> normal(36, 0.0);
+        std::vector<std::array<double, 1>> change(6, {0.0});
+        for (const ColourTerm& term : terms) {
+            const Vec3 xyz = xyzOf(fitted, term);
+            const Vec3 r = termOf(term, xyz);
+            // How the terms move with each XYZ component, then with each unknown.
+            std::array<Vec3, 3> slope;
+            for (size_t k = 0; k < 3; ++k) {
+                Vec3 moved = xyz;
+                moved[k] += SlopeStep * unit;
+                const Vec3 shifted = termOf(term, moved);
+                for (size_t q = 0; q < 3; ++q)
+                    slope[k][q] = (shifted[q] - r[q]) / SlopeStep;
+            }
+            double jacobian[3][6];
+            for (size_t q = 0; q < 3; ++q)
+                for (size_t row = 0; row < 3; ++row)
+                    for (size_t c = 0; c < 2; ++c)
+                        jacobian[q][2 * row + c] = slope[row][q] * (term.light[c] - term.light[2]);
+            for (size_t a = 0; a < 6; ++a)
+                for (size_t q = 0; q < 3; ++q) {
+                    change[a][0] -= jacobian[q][a] * r[q];
+                    for (size_t b = 0; b < 6; ++b)
+                        normal[a * 6 + b] += jacobian[q][a] * jacobian[q][b];
+                }
+        }
+        if (!solveInPlace(normal, change, 6))
+            break;
+        bool accepted = false, converged = false;
+        for (double scale = 1.0; scale > 1e-3 && !accepted; scale *= 0.5) {
+            Colorimetry::Matrix3 next = fitted;
+            for (size_t row = 0; row < 3; ++row) {
+                next.m[row * 3] += scale * unit * change[2 * row][0];
+                next.m[row * 3 + 1] += scale * unit * change[2 * row + 1][0];
+                next.m[row * 3 + 2] = span[row] - next.m[row * 3] - next.m[row * 3 + 1];
+            }
+            const double sum = sumOfSquares(next);
+            if (sum < current) {
+                accepted = true;
+                converged = current - sum <= 1e-10 * current;
+                fitted = next;
+                current = sum;
+            }
+        }
+        if (!accepted || converged)
+            break;
     }
     Colorimetry::Matrix3 inverse;
     if (fitted.inverse(inverse) && Colorimetry::isFinite(inverse)) {

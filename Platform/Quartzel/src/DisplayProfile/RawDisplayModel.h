@@ -14,18 +14,32 @@
 //
 // The provisional model comes from black, white, the primaries and the greys
 // of the first list: each grey is split into channel amounts through the
-// primaries. The final model alternates between the curves (from every
-// nearly neutral patch, split the same way) and M (weighted least squares
-// over all patches, weights (Y / Y_white)^(-2/3), white held exact).
+// primaries. The final model alternates between the curves and M, in one of
+// two ways (see PrimaryFit).
 namespace Quartzel::DisplayProfile {
 
 class RawDisplayModel {
 public:
+    enum class PrimaryFit {
+        // For a model under a residual correction (table profiles): the
+        // curves from every nearly neutral patch, M by weighted least
+        // squares on XYZ over all patches (weights (Y / Y_white)^(-2/3)).
+        Tristimulus,
+        // For a model that is the whole profile (matrix profiles): the
+        // curves from the greys measured (equal drives; the nearly neutral
+        // patches when there are none), M by the CIE 1994 colour differences
+        // of all patches. Chroma and hue count less in saturated colours, as
+        // they are seen, so the primaries keep the hue and chroma measured,
+        // greys and white stay as measured, and what the channels fail to
+        // add up to (crosstalk) spreads over lightness and the mixtures.
+        Perceptual,
+    };
+
     // KZR_ERROR_GET_MEASURED_DATA without black, white and the primaries;
     // KZR_SINGULAR when white is not above black or the primaries span no
     // volume.
     static RawDisplayModel provisional(const SampleSet& samples);
-    static RawDisplayModel refined(const SampleSet& samples);
+    static RawDisplayModel refined(const SampleSet& samples, PrimaryFit fit);
 
     const Vec3& black() const { return m_black; }
     const Vec3& white() const { return m_white; }
@@ -44,7 +58,8 @@ private:
     RawDisplayModel() = default;
     void setPrimaries(const Colorimetry::Matrix3& primaries);
     void fitCurves(const std::vector<Sample>& samples, bool neutralDrivesOnly);
-    void fitPrimaries(const std::vector<Sample>& samples);
+    void fitPrimariesToTristimulus(const std::vector<Sample>& samples);
+    void fitPrimariesToColour(const std::vector<Sample>& samples);
 
     Vec3 m_black{};
     Vec3 m_white{};

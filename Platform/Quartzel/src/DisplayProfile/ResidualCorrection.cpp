@@ -1,6 +1,7 @@
 #include "ResidualCorrection.h"
 
 #include "ColorMath.h"
+#include "LinearSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,43 +23,6 @@ double distance(const Vec3& a, const Vec3& b)
 {
     const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
     return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
-// Gaussian elimination with partial pivoting on an n x n system with
-// several right-hand sides (row-major); false when singular.
-bool solveInPlace(std::vector<double>& matrix, std::vector<Vec3>& rhs, size_t n)
-{
-    for (size_t col = 0; col < n; ++col) {
-        size_t pivot = col;
-        for (size_t row = col + 1; row < n; ++row)
-            if (std::fabs(matrix[row * n + col]) > std::fabs(matrix[pivot * n + col]))
-                pivot = row;
-        if (std::fabs(matrix[pivot * n + col]) < 1e-12)
-            return false;
-        if (pivot != col) {
-            for (size_t k = 0; k < n; ++k)
-                std::swap(matrix[pivot * n + k], matrix[col * n + k]);
-            std::swap(rhs[pivot], rhs[col]);
-        }
-        const double diagonal = matrix[col * n + col];
-        for (size_t row = col + 1; row < n; ++row) {
-            const double factor = matrix[row * n + col] / diagonal;
-            if (factor == 0.0)
-                continue;
-            for (size_t k = col; k < n; ++k)
-                matrix[row * n + k] -= factor * matrix[col * n + k];
-            for (int c = 0; c < 3; ++c)
-                rhs[row][size_t(c)] -= factor * rhs[col][size_t(c)];
-        }
-    }
-    for (size_t row = n; row-- > 0;) {
-        for (size_t k = row + 1; k < n; ++k)
-            for (int c = 0; c < 3; ++c)
-                rhs[row][size_t(c)] -= matrix[row * n + k] * rhs[k][size_t(c)];
-        for (int c = 0; c < 3; ++c)
-            rhs[row][size_t(c)] /= matrix[row * n + row];
-    }
-    return true;
 }
 
 }

@@ -2,6 +2,8 @@
 
 #include "../Objects/Failure.h"
 
+#include <WholeFileTemporary.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -27,22 +29,21 @@ std::uint64_t bigEndian32(const std::uint8_t* data)
     return std::uint64_t(data[0]) << 24 | std::uint64_t(data[1]) << 16 | std::uint64_t(data[2]) << 8 | data[3];
 }
 
-std::string folderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 }
 
 std::vector<std::uint8_t> readWholeFile(const std::string& path)
 {
-    File file(std::fopen(path.c_str(), "rb"));
-    failUnless(bool(file), KZR_FILE_OPEN_ERROR);
+    // Opened without waiting: opening a FIFO for reading would wait for a
+    // writer for ever. Anything but a regular file is refused before a read.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    failUnless(descriptor >= 0, KZR_FILE_OPEN_ERROR);
+    File file(fdopen(descriptor, "rb"));
+    if (!file) {
+        close(descriptor);
+        fail(KZR_FILE_OPEN_ERROR);
+    }
     struct stat info {};
-    failUnless(fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode), KZR_FILE_OPEN_ERROR);
+    failUnless(fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode), KZR_FILE_OPEN_ERROR);
     failUnless(info.st_size <= MaximumProfileSize, KZR_INVALID_FILE_FORMAT);
     std::vector<std::uint8_t> bytes(static_cast<size_t>(info.st_size));
     if (!bytes.empty())
@@ -52,30 +53,10 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path)
 
 void writeFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
-    std::string temporary = folderOf(path) + "/.quartzel-XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    failUnless(descriptor >= 0, KZR_FILE_CREATE_ERROR);
-    fchmod(descriptor, 0644);
-    File file(fdopen(descriptor, "wb"));
-    if (!file) {
-        close(descriptor);
-        unlink(temporary.c_str());
-        fail(KZR_FILE_CREATE_ERROR);
-    }
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size()
-        && std::fflush(file.get()) == 0 && fsync(fileno(file.get())) == 0;
-    int error = written ? 0 : errno;
-    if (std::fclose(file.release()) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        written = false;
-        error = errno;
-    }
-    if (!written) {
-        unlink(temporary.c_str());
-        fail(error == ENOSPC ? KZR_DISK_FULL : KZR_FILE_WRITE_ERROR);
+    WholeFile::Failure failure;
+    if (!WholeFile::replace(path, bytes.data(), bytes.size(), &failure)) {
+        failUnless(failure.step != WholeFile::Failure::Open, KZR_FILE_CREATE_ERROR);
+        fail(failure.error == ENOSPC ? KZR_DISK_FULL : KZR_FILE_WRITE_ERROR);
     }
 }
 

@@ -88,11 +88,11 @@ std::vector<std::uint8_t> embedProfile(const std::vector<std::uint8_t>& bytes, c
     return encodeTiff(raster);
 }
 
-bool isPlausibleDecodedSize(std::uint64_t decodedBytes, size_t encodedBytes) noexcept
+bool isPlausibleDecodedSize(std::uint64_t pixels, std::uint64_t decodedBytes, size_t encodedBytes,
+                            std::uint64_t mostExpansion) noexcept
 {
-    constexpr std::uint64_t MostExpansion = 4096;
     constexpr std::uint64_t SmallPictureBytes = 1u << 20;
-    return decodedBytes <= std::uint64_t(encodedBytes) * MostExpansion + SmallPictureBytes;
+    return pixels <= MostPixels && decodedBytes <= std::uint64_t(encodedBytes) * mostExpansion + SmallPictureBytes;
 }
 
 Raster readImageFile(const std::string& path)

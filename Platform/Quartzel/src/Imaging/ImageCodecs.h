@@ -18,11 +18,20 @@ ImageFormat formatOfData(const std::vector<std::uint8_t>& bytes);
 // (any case), TIFF otherwise.
 ImageFormat formatForFileName(const std::string& path);
 
-// Whether a picture of that many decoded bytes can come from a file of that
-// many bytes: the best compressions (deflate, LZW, runs of JPEG blocks) stay
-// far below 4096 bytes out per byte in; a header that claims more is damaged
-// or made to exhaust memory.
-bool isPlausibleDecodedSize(std::uint64_t decodedBytes, size_t encodedBytes) noexcept;
+// Most pixels of a picture the engine decodes (16384 x 16384), as many as the
+// scanned images of the program: more than any photograph or scan it is
+// given, and still a few GB once decoded and converted.
+constexpr std::uint64_t MostPixels = std::uint64_t(1) << 28;
+// Most bytes out per byte in: the best of LZW, fax runs and runs of JPEG
+// blocks stay below 4096; deflate (PNG) gives at most 1032.
+constexpr std::uint64_t MostExpansion = 4096;
+constexpr std::uint64_t DeflateExpansion = 1032;
+
+// Whether a picture of that many pixels, whose data decode to that many
+// bytes, can come from a file of that many bytes: a header that claims more
+// is damaged or made to exhaust memory.
+bool isPlausibleDecodedSize(std::uint64_t pixels, std::uint64_t decodedBytes, size_t encodedBytes,
+                            std::uint64_t mostExpansion = MostExpansion) noexcept;
 
 // Decoding: KZR_INVALID_FILE_FORMAT for bytes of no known format or a layout
 // the engine does not read, KZR_ERROR_READING_IMAGE for damaged data (cut off,

@@ -93,7 +93,8 @@ bool decodeInto(const std::vector<std::uint8_t>& bytes, Raster& raster)
     raster.height = int(info.output_height);
     raster.bitsPerSample = 8;
     raster.alpha = false;
-    if (!isPlausibleDecodedSize(std::uint64_t(raster.rowBytes()) * std::uint64_t(raster.height), bytes.size()))
+    if (!isPlausibleDecodedSize(std::uint64_t(raster.width) * std::uint64_t(raster.height),
+                                std::uint64_t(raster.rowBytes()) * std::uint64_t(raster.height), bytes.size()))
         jumpOnError(reinterpret_cast<j_common_ptr>(&info));
     raster.samples.resize(raster.rowBytes() * size_t(raster.height));
     while (info.output_scanline < info.output_height) {

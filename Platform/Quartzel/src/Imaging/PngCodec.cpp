@@ -74,6 +74,13 @@ bool decodeInto(const std::vector<std::uint8_t>& bytes, Raster& raster, std::vec
     }
     png_set_read_fn(png, &source, readFromMemory);
     png_read_info(png, info);
+    // The data as stored (each row with its filter byte) is what deflate expands:
+    // at most 1032 times the file.
+    const std::uint64_t storedBytes =
+        std::uint64_t(png_get_rowbytes(png, info) + 1) * std::uint64_t(png_get_image_height(png, info));
+    const std::uint64_t pixels = std::uint64_t(png_get_image_width(png, info)) * png_get_image_height(png, info);
+    if (!isPlausibleDecodedSize(pixels, storedBytes, bytes.size(), DeflateExpansion))
+        png_error(png, "more pixels than the data can hold");
     png_set_expand(png); // palettes to RGB, small grays to 8 bits, transparency to alpha
     if (png_get_bit_depth(png, info) == 16 && isLittleEndian())
         png_set_swap(png);
@@ -96,8 +103,6 @@ bool decodeInto(const std::vector<std::uint8_t>& bytes, Raster& raster, std::vec
     if (raster.width <= 0 || raster.height <= 0 || raster.width > 65535 || raster.height > 65535
         || png_get_rowbytes(png, info) != raster.rowBytes())
         png_error(png, "unsupported layout");
-    if (!isPlausibleDecodedSize(std::uint64_t(raster.rowBytes()) * std::uint64_t(raster.height), bytes.size()))
-        png_error(png, "more pixels than the data can hold");
     raster.samples.resize(raster.rowBytes() * size_t(raster.height));
     rows.resize(size_t(raster.height));
     for (size_t y = 0; y < rows.size(); ++y)

@@ -204,14 +204,15 @@ Raster decodeTiff(const std::vector<std::uint8_t>& bytes)
         raster.model = model;
         raster.bitsPerSample = layout.bits;
         raster.alpha = layout.extraCount > 0 && layout.samplesPerPixel > channelsOf(model);
-        failUnless(isPlausibleDecodedSize(std::uint64_t(raster.rowBytes()) * raster.height, bytes.size()),
+        failUnless(isPlausibleDecodedSize(std::uint64_t(layout.width) * layout.height,
+                                          std::uint64_t(raster.rowBytes()) * raster.height, bytes.size()),
                    KZR_ERROR_READING_IMAGE);
         readDirect(tiff.get(), layout, raster);
     } else {
         // Measured in the file's own bits (a bilevel page is 1 bit a pixel), not in RGBA.
         const std::uint64_t storedBits = std::uint64_t(layout.bits) * layout.samplesPerPixel;
-        failUnless(isPlausibleDecodedSize(std::uint64_t(layout.width) * layout.height * storedBits / 8, bytes.size()),
-                   KZR_ERROR_READING_IMAGE);
+        const std::uint64_t pixels = std::uint64_t(layout.width) * layout.height;
+        failUnless(isPlausibleDecodedSize(pixels, pixels * storedBits / 8, bytes.size()), KZR_ERROR_READING_IMAGE);
         readThroughRgba(tiff.get(), layout, raster);
     }
     return raster;

@@ -98,4 +98,16 @@ std::vector<CurvePoint> effectiveBlackCurve(const BlackGeneration& black)
     return points;
 }
 
+double largestBlack(const BlackGeneration& black)
+{
+    const std::vector<CurvePoint> curve = effectiveBlackCurve(black);
+    if (curve.empty())
+        return 100;
+    double largest = 0;
+    for (const CurvePoint& point : curve)
+        if (isNumber(point.amount))
+            largest = std::max(largest, std::min(point.amount, 100.0));
+    return largest;
+}
+
 }

@@ -36,4 +36,8 @@ MonotoneCurve curveThroughPoints(const std::vector<CurvePoint>& points);
 // preset of its strength; empty when it asks for none.
 std::vector<CurvePoint> effectiveBlackCurve(const BlackGeneration& black);
 
+// The most black (percent) the black generation asks for: the largest amount
+// of its curve, 100 when it asks for no curve.
+double largestBlack(const BlackGeneration& black);
+
 }

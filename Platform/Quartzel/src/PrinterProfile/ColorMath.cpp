@@ -83,6 +83,11 @@ Vec3 cubeRootLabToLab(const Vec3& cubeRootLab)
     return remapLabF(cubeRootLab, [](double g) { return labF(shadowCubeRootInverse(g)); });
 }
 
+double labFSlope(double t)
+{
+    return t > epsilon ? 1.0 / (3.0 * std::cbrt(t * t)) : kappa / 116.0;
+}
+
 Vec3 xyzToLab(const Vec3& xyz)
 {
     const double fx = labF(xyz[0] / d50White[0]);

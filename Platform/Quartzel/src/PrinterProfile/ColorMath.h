@@ -12,6 +12,8 @@ constexpr Vec3 d50White = {0.9642, 1.0, 0.8249};
 
 Vec3 labToXyz(const Vec3& lab);
 Vec3 xyzToLab(const Vec3& xyz);
+// Slope of the function f(t) of L*a*b* (t: X, Y or Z over the white's).
+double labFSlope(double t);
 
 // Media-relative colorimetry: XYZ scaled per component so that the media
 // white becomes the D50 white (and back).

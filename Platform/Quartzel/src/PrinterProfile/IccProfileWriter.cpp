@@ -1,13 +1,12 @@
 #include "IccProfileWriter.h"
 #include "../Icc/IccVersion.h"
 
+#include <WholeFileTemporary.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
-#include <random>
-
-#include <unistd.h>
 
 namespace Quartzel::PrinterProfile {
 
@@ -119,20 +118,13 @@ std::vector<unsigned char> profileBytes(cmsHPROFILE profile, bool withId)
 // Writes bytes to a temporary file beside path, then renames it over path.
 int writeFileWhole(const std::string& path, const std::vector<unsigned char>& bytes, std::string& message)
 {
-    std::random_device random;
-    const std::string temporary = path + ".part" + std::to_string(random() % 1000000);
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file) {
-        message = "cannot create " + temporary;
+    WholeFile::Failure failure;
+    if (WholeFile::replace(path, bytes.data(), bytes.size(), &failure))
+        return StatusSuccess;
+    if (failure.step == WholeFile::Failure::Open) {
+        message = "cannot create a file beside " + path;
         return StatusFileCreateError;
     }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    ok = std::fflush(file) == 0 && ok;
-    ok = ::fsync(fileno(file)) == 0 && ok;
-    ok = std::fclose(file) == 0 && ok;
-    if (ok && std::rename(temporary.c_str(), path.c_str()) == 0)
-        return StatusSuccess;
-    std::remove(temporary.c_str());
     message = "cannot write " + path;
     return StatusFileWriteError;
 }

@@ -1,5 +1,6 @@
 #include "LatticeFit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <thread>
@@ -210,6 +211,99 @@ bool LatticeFit::solve(std::vector<Vec3>& nodes, int maxIterations, double toler
     for (std::thread& worker : workers)
         worker.join();
     return finished[0] && finished[1] && finished[2];
+}
+
+void LatticeFit::solveDirect(std::vector<Vec3>& nodes) const
+{
+    // The operator as a band: a[i * width + k] = A(i, i + k).
+    const size_t count = m_geometry.nodeCount();
+    const int dimensions = m_geometry.dimensions();
+    size_t band = 2 * m_geometry.stride(0);
+    for (const InterpolationWeights& w : m_sampleWeights)
+        for (int k = 0; k < w.count; ++k)
+            for (int m = 0; m < w.count; ++m)
+                band = std::max<size_t>(band, w.node[size_t(k)] > w.node[size_t(m)] ? w.node[size_t(k)] - w.node[size_t(m)] : 0);
+    const size_t width = band + 1;
+    std::vector<double> a(count * width, 0.0);
+    // weight * v v^T for a sparse v, into the upper band.
+    const auto addOuter = [&](const size_t* at, const double* v, int size, double weight) {
+        for (int k = 0; k < size; ++k)
+            for (int m = 0; m < size; ++m)
+                if (at[k] <= at[m])
+                    a[at[k] * width + (at[m] - at[k])] += weight * v[k] * v[m];
+    };
+    for (size_t i = 0; i < m_sampleWeights.size(); ++i) {
+        const InterpolationWeights& w = m_sampleWeights[i];
+        size_t at[maxInterpolationNodes];
+        std::copy(w.node.begin(), w.node.begin() + w.count, at);
+        addOuter(at, w.weight.data(), w.count, m_sampleFactor[i]);
+    }
+    const int last = m_geometry.pointsPerAxis() - 1;
+    for (size_t node = 0; node < count; ++node) {
+        for (int axis = 0; axis < dimensions; ++axis) {
+            const int index = m_geometry.nodeIndex(node, axis);
+            const size_t s = m_geometry.stride(axis);
+            if (index > 0 && index < last) {
+                const size_t at[3] = {node - s, node, node + s};
+                const double d[3] = {1, -2, 1};
+                addOuter(at, d, 3, m_curvatureWeight);
+            }
+            for (int second = axis + 1; m_twistWeight > 0 && second < dimensions; ++second) {
+                const size_t s2 = m_geometry.stride(second);
+                if (index == last || m_geometry.nodeIndex(node, second) == last)
+                    continue;
+                const size_t at[4] = {node, node + s, node + s2, node + s + s2};
+                const double d[4] = {1, -1, -1, 1};
+                addOuter(at, d, 4, m_twistWeight);
+            }
+        }
+    }
+    double largest = 0;
+    for (size_t i = 0; i < count; ++i)
+        largest = std::max(largest, a[i * width]);
+    // A trace of ridge keeps lattices that the samples leave undetermined solvable.
+    for (size_t i = 0; i < count; ++i)
+        a[i * width] += 1e-12 * largest;
+    // Cholesky A = U^T U, U upper triangular within the band (stored over A).
+    for (size_t i = 0; i < count; ++i) {
+        double d = a[i * width];
+        for (size_t k = 1; k < width && k <= i; ++k) {
+            const double u = a[(i - k) * width + k];
+            d -= u * u;
+        }
+        d = std::sqrt(std::max(d, 1e-300));
+        a[i * width] = d;
+        for (size_t k = 1; k < width && i + k < count; ++k) {
+            double sum = a[i * width + k];
+            for (size_t m = 1; m < width - k && m <= i; ++m)
+                sum -= a[(i - m) * width + m] * a[(i - m) * width + m + k];
+            a[i * width + k] = sum / d;
+        }
+    }
+    nodes.assign(count, Vec3{0, 0, 0});
+    for (int component = 0; component < 3; ++component) {
+        std::vector<double> x(count, 0.0);
+        for (size_t i = 0; i < m_sampleWeights.size(); ++i) {
+            const InterpolationWeights& w = m_sampleWeights[i];
+            const double value = m_sampleFactor[i] * m_samples.values[i][size_t(component)];
+            for (int k = 0; k < w.count; ++k)
+                x[w.node[size_t(k)]] += w.weight[size_t(k)] * value;
+        }
+        for (size_t i = 0; i < count; ++i) { // U^T y = b
+            double sum = x[i];
+            for (size_t k = 1; k < width && k <= i; ++k)
+                sum -= a[(i - k) * width + k] * x[i - k];
+            x[i] = sum / a[i * width];
+        }
+        for (size_t i = count; i-- > 0;) { // U x = y
+            double sum = x[i];
+            for (size_t k = 1; k < width && i + k < count; ++k)
+                sum -= a[i * width + k] * x[i + k];
+            x[i] = sum / a[i * width];
+        }
+        for (size_t i = 0; i < count; ++i)
+            nodes[i][size_t(component)] = x[i];
+    }
 }
 
 }

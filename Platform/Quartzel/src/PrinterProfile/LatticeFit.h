@@ -35,6 +35,9 @@ public:
     // Improves nodes (node count of the geometry, used as the start) and
     // returns false when cancelled.
     bool solve(std::vector<Vec3>& nodes, int maxIterations, double tolerance, const CancelCheck& cancelled) const;
+    // The exact solution by a banded Cholesky factorisation, for small
+    // lattices (a few hundred nodes), where it is quicker than iterating.
+    void solveDirect(std::vector<Vec3>& nodes) const;
 
 private:
     void applyOperator(const std::vector<double>& v, std::vector<double>& out) const;

@@ -51,11 +51,22 @@ void keepLittleCmsError(cmsContext context, cmsUInt32Number, const char* text)
         *message = text ? text : "";
 }
 
+// The parameters a build works with: the black curve's largest amount is the
+// most black the profile uses, so the gamut and the separation keep it as they
+// keep the black ink limit.
+BuildParameters withBlackCurveLimit(const BuildParameters& parameters)
+{
+    BuildParameters limited = parameters;
+    limited.blackInkLimit = std::min(parameters.blackInkLimit, largestBlack(parameters.black));
+    return limited;
+}
+
 // One build: its own LittleCMS context, its own threads, nothing shared.
 class Build {
 public:
     Build(const BuildParameters& parameters, BuildMonitor* monitor, BuildReport& report)
-        : m_parameters(parameters)
+        : m_asked(parameters)
+        , m_parameters(withBlackCurveLimit(parameters))
         , m_monitor(monitor)
         , m_report(report)
     {
@@ -79,7 +90,8 @@ private:
     Vec3 neutralBlack(const PrinterModel& model, const GamutBoundary& boundary, const InkSeparator& separator) const;
     PrinterFacts printerFacts(const PrinterModel& model, const PreparedChart& chart) const;
 
-    const BuildParameters& m_parameters;
+    const BuildParameters& m_asked;
+    const BuildParameters m_parameters;
     BuildMonitor* m_monitor;
     BuildReport& m_report;
     RisingProgress m_progress{m_monitor};
@@ -87,7 +99,7 @@ private:
 
 int Build::checkParameters(std::string& message) const
 {
-    const BuildParameters& p = m_parameters;
+    const BuildParameters& p = m_asked;
     const int channels = channelCount(p.space);
     const bool tableSizesValid = int(p.aToBSize) >= 1 && int(p.aToBSize) <= 4 && int(p.bToASize) >= 1 && int(p.bToASize) <= 4;
     const bool valid = (p.profileVersion == 2 || p.profileVersion == 4 || p.profileVersion == 5)

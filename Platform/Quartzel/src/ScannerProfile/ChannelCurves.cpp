@@ -1,5 +1,7 @@
 #include "ChannelCurves.h"
 
+#include "ColorMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +11,9 @@ namespace {
 
 constexpr double labEpsilon = 216.0 / 24389.0;
 constexpr double labKappa = 24389.0 / 27.0;
+// Scanned values at either end of the range say only that the true value lies beyond.
+constexpr double clippedLow = 0.5 / 255.0;
+constexpr double clippedHigh = 254.5 / 255.0;
 
 double lightnessOf(double y)
 {
@@ -21,86 +26,134 @@ double luminanceOf(double lightness)
     return lightness > 8.0 ? f * f * f : lightness / labKappa;
 }
 
-// Pool-adjacent-violators: the closest non-decreasing sequence in the least-squares sense.
-std::vector<double> nonDecreasing(const std::vector<double>& values)
+struct Sample {
+    double scanned;
+    double luminance;
+    double weight; // squared change of L* per unit of luminance, so that errors count as lightness
+};
+
+struct Candidate {
+    ChannelCurves::Shape shape;
+    double error = HUGE_VAL;
+};
+
+// Gain and offset for one exponent by weighted least squares; without an
+// offset when withOffset is false. A falling or degenerate fit gives no candidate.
+Candidate fitForExponent(const std::vector<Sample>& samples, double exponent, bool withOffset)
 {
-    std::vector<double> level;
-    std::vector<int> count;
-    for (double value : values) {
-        level.push_back(value);
-        count.push_back(1);
-        while (level.size() > 1 && level[level.size() - 2] > level.back()) {
-            const size_t k = level.size() - 2;
-            level[k] = (level[k] * count[k] + level.back() * count.back()) / (count[k] + count.back());
-            count[k] += count.back();
-            level.pop_back();
-            count.pop_back();
-        }
+    double sw = 0, sp = 0, spp = 0, sy = 0, spy = 0;
+    for (const Sample& s : samples) {
+        const double p = std::pow(s.scanned, exponent);
+        sw += s.weight;
+        sp += s.weight * p;
+        spp += s.weight * p * p;
+        sy += s.weight * s.luminance;
+        spy += s.weight * p * s.luminance;
     }
-    std::vector<double> result;
-    for (size_t k = 0; k < level.size(); ++k)
-        result.insert(result.end(), size_t(count[k]), level[k]);
-    return result;
+    Candidate candidate;
+    candidate.shape.exponent = exponent;
+    if (withOffset) {
+        const double det = sw * spp - sp * sp;
+        if (det <= 1e-12 * sw * spp)
+            return {};
+        candidate.shape.gain = (sw * spy - sp * sy) / det;
+        candidate.shape.offset = (spp * sy - sp * spy) / det;
+    } else {
+        if (spp <= 0)
+            return {};
+        candidate.shape.gain = spy / spp;
+    }
+    if (!(candidate.shape.gain > 0))
+        return {};
+    candidate.error = 0;
+    for (const Sample& s : samples) {
+        const double fitted = candidate.shape(s.scanned);
+        if (fitted <= 0) // every sample stays above the scan's black
+            return {};
+        candidate.error += s.weight * (fitted - s.luminance) * (fitted - s.luminance);
+    }
+    return candidate;
 }
 
-// Curve points of one channel: sorted, equal positions merged, made monotone
-// and increasing, anchored at 0 and extended to 1.
-void channelPoints(std::vector<std::pair<double, double>> samples, std::vector<double>& x, std::vector<double>& y)
+// The exponent by golden-section search on its logarithm (the error is
+// smooth and, for tone curves, has one minimum in the range).
+Candidate fitShape(const std::vector<Sample>& samples, bool withOffset)
 {
-    std::sort(samples.begin(), samples.end());
-    std::vector<double> positions, values;
-    for (size_t i = 0; i < samples.size();) {
-        size_t j = i;
-        double sum = 0;
-        for (; j < samples.size() && samples[j].first - samples[i].first < 1e-6; ++j)
-            sum += samples[j].second;
-        positions.push_back(samples[i].first);
-        values.push_back(sum / double(j - i));
-        i = j;
+    const double ratio = (std::sqrt(5.0) - 1) / 2;
+    double a = std::log(ChannelCurves::lowestExponent), b = std::log(ChannelCurves::highestExponent);
+    double c = b - ratio * (b - a), d = a + ratio * (b - a);
+    Candidate fc = fitForExponent(samples, std::exp(c), withOffset);
+    Candidate fd = fitForExponent(samples, std::exp(d), withOffset);
+    Candidate best = fc.error < fd.error ? fc : fd;
+    for (int iteration = 0; iteration < 40 && b - a > 1e-5; ++iteration) {
+        if (fc.error < fd.error) {
+            b = d, d = c, fd = fc;
+            c = b - ratio * (b - a);
+            fc = fitForExponent(samples, std::exp(c), withOffset);
+        } else {
+            a = c, c = d, fc = fd;
+            d = a + ratio * (b - a);
+            fd = fitForExponent(samples, std::exp(d), withOffset);
+        }
+        for (const Candidate* candidate : {&fc, &fd})
+            if (candidate->error < best.error)
+                best = *candidate;
     }
-    values = nonDecreasing(values);
-    x.clear();
-    y.clear();
-    if (positions.empty() || positions.front() > 0) {
-        x.push_back(0);
-        y.push_back(0);
-    }
-    for (size_t i = 0; i < positions.size(); ++i) {
-        // A flat step would make the curve lose colours; keep it rising a little.
-        const double floor = y.empty() ? 0 : y.back() + 1e-5 * (positions[i] - x.back());
-        x.push_back(positions[i]);
-        y.push_back(std::max(values[i], floor));
-    }
-    if (x.back() < 1) {
-        const size_t n = x.size();
-        const double slope = n >= 2 ? std::max((y[n - 1] - y[n - 2]) / (x[n - 1] - x[n - 2]), 1e-3) : 1.0;
-        y.push_back(y.back() + slope * (1 - x.back()));
-        x.push_back(1);
-    }
+    return best;
 }
 
 }
 
 ChannelCurves::ChannelCurves(const std::vector<std::pair<Vec3, double>>& neutrals)
 {
-    for (int c = 0; c < 3; ++c) {
-        std::vector<std::pair<double, double>> samples;
-        if (neutrals.size() >= 3) {
-            for (const auto& neutral : neutrals)
-                samples.emplace_back(std::clamp(neutral.first[size_t(c)] / 255.0, 0.0, 1.0), std::max(neutral.second, 0.0));
-        } else {
-            samples = {{0.0, 0.0}, {1.0, 1.0}};
+    for (size_t c = 0; c < 3; ++c) {
+        std::vector<Sample> samples;
+        for (const auto& neutral : neutrals) {
+            const double scanned = neutral.first[c] / 255.0;
+            const double y = std::max(neutral.second, 0.0);
+            if (scanned <= clippedLow || scanned >= clippedHigh)
+                continue;
+            const double slope = 116.0 * PrinterProfile::labFSlope(y);
+            samples.push_back({scanned, y, slope * slope});
         }
-        channelPoints(samples, m_x[size_t(c)], m_y[size_t(c)]);
+        const auto [low, high] = std::minmax_element(samples.begin(), samples.end(),
+            [](const Sample& a, const Sample& b) { return a.scanned < b.scanned; });
+        if (samples.size() < 3 || high->scanned - low->scanned < 0.05) {
+            m_shape[c] = Shape();
+            m_range[c] = {0.0, 1.0};
+            continue;
+        }
+        // A black below level zero would be a clipped scan; a fit that wants
+        // one is better served without an offset.
+        Candidate best = fitShape(samples, true);
+        if (!(best.error < HUGE_VAL) || best.shape.offset > 0)
+            best = fitShape(samples, false);
+        m_shape[c] = best.error < HUGE_VAL ? best.shape : Shape();
+        m_range[c] = {low->scanned, high->scanned};
     }
-    for (size_t c = 0; c < 3; ++c)
-        m_curves.emplace_back(m_x[c], m_y[c]);
-    m_scale = std::max({m_y[0].back(), m_y[1].back(), m_y[2].back(), 1e-6});
+    updateScale();
+}
+
+void ChannelCurves::setShape(int channel, const Shape& shape)
+{
+    m_shape[size_t(channel)] = shape;
+    updateScale();
+}
+
+void ChannelCurves::updateScale()
+{
+    m_scale = std::max({linear(0, 1.0), linear(1, 1.0), linear(2, 1.0), 1e-6});
+}
+
+double ChannelCurves::Shape::operator()(double scanned) const
+{
+    const double base = std::max(std::clamp(scanned, 0.0, 1.0) + shift, 0.0) / (1 + shift);
+    return gain * std::pow(base, exponent) + offset;
 }
 
 double ChannelCurves::linear(int channel, double scanned) const
 {
-    return m_curves[size_t(channel)](std::clamp(scanned, 0.0, 1.0));
+    return m_shape[size_t(channel)](scanned);
 }
 
 double ChannelCurves::encode(int channel, double scanned) const
@@ -115,11 +168,13 @@ double ChannelCurves::decode(double coordinate) const
 
 double ChannelCurves::gamma(int channel) const
 {
-    const double low = linear(channel, 0.1);
-    const double high = linear(channel, 0.9);
+    const auto& [from, to] = m_range[size_t(channel)];
+    const double lowPoint = from + 0.1 * (to - from), highPoint = from + 0.9 * (to - from);
+    const double low = linear(channel, lowPoint);
+    const double high = linear(channel, highPoint);
     if (low <= 0 || high <= low)
         return 0;
-    return std::log(high / low) / std::log(9.0);
+    return std::log(high / low) / std::log(highPoint / lowPoint);
 }
 
 }

@@ -21,10 +21,11 @@ Vec3 ScannerModel::coordinates(const Vec3& rgb) const
     return t;
 }
 
-Vec3 ScannerModel::interpolate(const Vec3& coordinates) const
+Vec3 interpolateLattice(const PrinterProfile::LatticeGeometry& geometry, const std::vector<Vec3>& nodes,
+    const double* point)
 {
     PrinterProfile::InterpolationWeights weights;
-    m_geometry.weightsAt(coordinates.data(), weights);
+    geometry.weightsAt(point, weights);
     Vec3 lab{0, 0, 0};
     for (int k = 0; k < weights.count; ++k) {
         const Vec3& node = nodes[weights.node[size_t(k)]];
@@ -32,6 +33,11 @@ Vec3 ScannerModel::interpolate(const Vec3& coordinates) const
             lab[c] += weights.weight[size_t(k)] * node[c];
     }
     return lab;
+}
+
+Vec3 ScannerModel::interpolate(const Vec3& coordinates) const
+{
+    return interpolateLattice(m_geometry, nodes, coordinates.data());
 }
 
 namespace {

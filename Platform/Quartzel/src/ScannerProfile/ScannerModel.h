@@ -12,6 +12,10 @@ namespace Quartzel::ScannerProfile {
 // coordinates, then a 17^3 lattice of L*a*b* values interpolated the way
 // LittleCMS interpolates the profile's CLUT, so that the model and the
 // written profile agree.
+// The L*a*b* a lattice's nodes give at a point (coordinates 0-1).
+Vec3 interpolateLattice(const PrinterProfile::LatticeGeometry& geometry, const std::vector<Vec3>& nodes,
+    const double* point);
+
 class ScannerModel {
 public:
     static constexpr int latticePoints = 17;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LatticeFit.h"
 #include "ScannerModel.h"
 #include "ScannerProfileTypes.h"
 
@@ -9,17 +10,16 @@
 namespace Quartzel::ScannerProfile {
 
 // Fits the scanner model to the patches in three steps: channel curves from
-// the neutral patches; a 3x3 matrix from linear RGB to XYZ, by least squares
-// and then refined on the L*a*b* error (the "initial model"); a lattice that
-// starts from the initial model and takes up what it leaves, by penalised
-// least squares (the printer builder's lattice fit).
+// the neutral patches; a 3x3 matrix from linear RGB to XYZ by least squares,
+// then matrix and curves together on the L*a*b* error of all patches (the
+// "initial model"), the curves with or without a toe as cross-validation
+// picks; a lattice that starts from the initial model and takes up what it
+// leaves, by penalised least squares (the printer builder's lattice fit), its
+// smoothing chosen by cross-validation so that it follows the data, not their
+// noise.
 class ScannerModelFitter {
 public:
-    // Weight of the lattice's curvature against its squared error.
-    static constexpr double defaultSmoothing = 5e-5;
-
-    ScannerModelFitter(const std::vector<ScanPatch>& patches, const std::vector<size_t>& neutrals,
-        double smoothing = defaultSmoothing);
+    ScannerModelFitter(const std::vector<ScanPatch>& patches, const std::vector<size_t>& neutrals);
 
     // The model; fills the initial model's errors and the curves' gamma.
     ScannerModel fit(ScanStatistics& statistics) const;
@@ -29,12 +29,20 @@ private:
 
     std::vector<Vec3> linearOf(const ChannelCurves& curves) const;
     Matrix leastSquaresMatrix(const std::vector<Vec3>& linear) const;
-    Matrix refinedMatrix(Matrix matrix, const std::vector<Vec3>& linear) const;
-    double labError(const Matrix& matrix, const std::vector<Vec3>& linear, std::vector<double>* residuals) const;
+    static std::array<ChannelCurves::Shape, 3> shapesOf(const std::vector<double>& parameters,
+        const ChannelCurves& curves);
+    double residuals(const std::vector<double>& parameters, const ChannelCurves& curves,
+        const std::vector<size_t>& subset, std::vector<double>& out, std::vector<double>* jacobian) const;
+    std::vector<double> fitted(std::vector<double> parameters, const std::vector<size_t>& free,
+        const ChannelCurves& curves, const std::vector<size_t>& subset) const;
+    void refine(ChannelCurves& curves, Matrix& matrix) const;
+    double crossValidatedSmoothing(const PrinterProfile::FitSamples& samples) const;
+    std::vector<Vec3> latticeCorrection(const PrinterProfile::FitSamples& samples, double smoothing,
+        const PrinterProfile::LatticeGeometry& geometry) const;
 
     const std::vector<ScanPatch>& m_patches;
     std::vector<size_t> m_neutrals;
-    double m_smoothing;
+    std::vector<double> m_weights; // neutrals count more
 };
 
 }

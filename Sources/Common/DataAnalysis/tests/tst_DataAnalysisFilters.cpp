@@ -22,6 +22,8 @@ private slots:
     void missingTargetIsLoggedAndRejected();
     void indexMask();
     void grays();
+    void coloredGrays_data();
+    void coloredGrays();
     void allPatches();
 };
 
@@ -147,6 +149,36 @@ void TestDataAnalysisFilters::grays()
     GraysProxyModel grays;
     grays.setSourceModel(table.get());
     QCOMPARE(acceptedRows(&grays), QList<int>({0, 1, 2, 5}));
+}
+
+void TestDataAnalysisFilters::coloredGrays_data()
+{
+    QTest::addColumn<QVector<double>>("target");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("25 19 19") << QVector<double>{25, 19, 19, 0} << true;
+    QTest::newRow("50 40 40") << QVector<double>{50, 40, 40, 0} << true;
+    QTest::newRow("75 66 66") << QVector<double>{75, 66, 66, 0} << true;
+    QTest::newRow("light, cyan half again") << QVector<double>{3, 2, 2, 0} << true;
+    QTest::newRow("fractions") << QVector<double>{10.2, 7.4, 7.4, 0} << true;
+    QTest::newRow("with black") << QVector<double>{50, 40, 40, 10} << false;
+    QTest::newRow("three equal") << QVector<double>{50, 50, 50, 0} << false;
+    QTest::newRow("too much cyan") << QVector<double>{70, 40, 40, 0} << false;
+    QTest::newRow("solid cyan") << QVector<double>{100, 85, 85, 0} << false;
+    QTest::newRow("magenta and yellow apart") << QVector<double>{50, 40, 45, 0} << false;
+    QTest::newRow("paper") << QVector<double>{0, 0, 0, 0} << false;
+    QTest::newRow("cyan tint") << QVector<double>{40, 0, 0, 0} << false;
+    QTest::newRow("RGB") << QVector<double>{50, 40, 40} << false;
+}
+
+void TestDataAnalysisFilters::coloredGrays()
+{
+    QFETCH(QVector<double>, target);
+    QFETCH(bool, accepted);
+    const QuvColorSpace space = target.size() == 3 ? kQuvColorSpace_RGB : kQuvColorSpace_CMYK;
+    std::unique_ptr<QStandardItemModel> table(makeDetailTable({{target, 1, space}}));
+    ColoredGraysProxyModel grays;
+    grays.setSourceModel(table.get());
+    QCOMPARE(grays.rowCount(), accepted ? 1 : 0);
 }
 
 void TestDataAnalysisFilters::allPatches()

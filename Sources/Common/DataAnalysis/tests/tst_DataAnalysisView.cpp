@@ -16,6 +16,7 @@
 #include "QualityStandards.h"
 #include "XYZColorValue.h"
 #include "Exception.h"
+#include "FileSizeLimit.h"
 #include "ReferenceQASettingsModel.h"
 #include "RgbColorValue.h"
 #include "StandardCriteria.h"
@@ -40,6 +41,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QPrinter>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QAbstractTextDocumentLayout>
 #include <QtTest>
 
 #include <cmath>
@@ -145,6 +151,81 @@ QString writeCgats(const QTemporaryDir& dir, const QString& name, double L, int 
     return file.fileName();
 }
 
+// A patch of the IDEAlliance checks: its CMYK target, data set A's L*a*b*
+// and how data set B differs from it: lighter by dL and turned about the
+// grey axis by a chord of dH at the same chroma, so that ΔE 1976 is
+// √(dL² + dH²), ΔH is dH and ΔC is 0.
+struct KnownPatch
+{
+    QVector<double> cmyk;
+    double L, a, b;
+    double dL, dH;
+};
+
+// Paper, the four solids, three colour greys and five other colours. Sorted,
+// their ΔE 1976 are 1, 1.5, 1.8, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12.
+const QVector<KnownPatch> knownPatches{
+    {{0, 0, 0, 0}, 95, 0, -2, 0, 1.5},        // ΔE 1.5, ΔH 1.5
+    {{100, 0, 0, 0}, 55, -37, -50, 3, 4},     // ΔE 5, ΔH 4
+    {{0, 100, 0, 0}, 48, 74, -3, 6, 8},       // ΔE 10, ΔH 8
+    {{0, 0, 100, 0}, 89, -5, 93, 0, 2},       // ΔE 2, ΔH 2
+    {{0, 0, 0, 100}, 16, 1, 1, 12, 0},        // ΔE 12, ΔH 0
+    {{25, 19, 19, 0}, 75, 0, 3, 0, 1},        // ΔE 1, ΔH 1
+    {{50, 40, 40, 0}, 58, 0, 3, 2.4, 3.2},    // ΔE 4, ΔH 3.2
+    {{75, 66, 66, 0}, 40, 0, 3, 0, 1.8},      // ΔE 1.8, ΔH 1.8
+    {{100, 100, 0, 0}, 24, 22, -46, 0, 6},    // ΔE 6, ΔH 6
+    {{0, 100, 100, 0}, 47, 68, 48, 3, 0},     // ΔE 3
+    {{100, 0, 100, 0}, 50, -65, 27, 7, 0},    // ΔE 7
+    {{50, 0, 0, 0}, 75, -20, -25, 8, 0},      // ΔE 8
+    {{0, 0, 0, 50}, 60, 0, 1, 9, 0},          // ΔE 9
+};
+
+Quvx::Patch withTarget(Quvx::Patch patch, const QVector<double>& cmyk)
+{
+    patch.addTargetColor(new Quvx::CmykColorValue(cmyk));
+    return patch;
+}
+
+// Data set B of the known patches, or A itself when same.
+void fillKnownPatches(DataAnalysisModel& model, bool same)
+{
+    model.getDataSetA().clear();
+    model.getDataSetB().clear();
+    for (const KnownPatch& p : knownPatches) {
+        const double chroma = std::hypot(p.a, p.b);
+        const double turn = 2 * std::asin(p.dH / (2 * chroma));
+        const double a = p.a * std::cos(turn) - p.b * std::sin(turn);
+        const double b = p.a * std::sin(turn) + p.b * std::cos(turn);
+        model.getDataSetA() << withTarget(labPatch(p.L, p.a, p.b), p.cmyk);
+        model.getDataSetB() << (same ? withTarget(labPatch(p.L, p.a, p.b), p.cmyk)
+                                     : withTarget(labPatch(p.L + p.dL, a, b), p.cmyk));
+    }
+}
+
+double deviation(const QVector<double>& values)
+{
+    double mean = 0;
+    for (double v : values)
+        mean += v / values.size();
+    double sum = 0;
+    for (double v : values)
+        sum += (v - mean) * (v - mean);
+    return std::sqrt(sum / values.size());
+}
+
+// The measured value of the report's summary line with that test text.
+QString summaryMeasured(const QString& html, const QString& test)
+{
+    const QString start = QStringLiteral("<td class='left'>&ensp;%1</td>").arg(test);
+    int from = html.indexOf(start);
+    if (from < 0)
+        return QStringLiteral("<no line>");
+    // The test's cell, the tolerance's, the measured value's.
+    for (int cell = 0; cell < 3; ++cell)
+        from = html.indexOf(QStringLiteral("&ensp;"), from + 1);
+    return html.mid(from + 6, html.indexOf(QStringLiteral("</td>"), from) - from - 6).trimmed();
+}
+
 } // namespace
 
 class TestDataAnalysisView : public QObject
@@ -187,6 +268,8 @@ private slots:
     void displayQAInformationRows();
     void japanColorWedgeRows();
     void saveDataAnalysisReport();
+    void fullDiskKeepsTheOldReport_data();
+    void fullDiskKeepsTheOldReport();
     void saveQAReport();
     void reportTakesTheTableOfItsEnd_data();
     void reportTakesTheTableOfItsEnd();
@@ -194,6 +277,9 @@ private slots:
     void addToTrend_data();
     void addToTrend();
     void printQualityExportAsksFirst();
+    void printLinesOfKnownPatches_data();
+    void printLinesOfKnownPatches();
+    void printedSwatchesAreACentimetreWide();
 
 private:
     // Compares the model's sets as the Analyze button does, under ΔE 1976.
@@ -920,7 +1006,7 @@ void TestDataAnalysisView::qaReportSummary()
     QVERIFY(html.contains(QStringLiteral("&ensp;Report summary</td>")));
     QVERIFY(html.contains(QStringLiteral("&ensp;Ugra/Fogra Media Wedge CMYK V3 AED</td>")));
     QVERIFY(html.contains(QStringLiteral("colspan='2'>&ensp;ref.txt</td>")));
-    // Written in the order 1, 2, 6, 7, 9, 14, 10, 18, 19.
+    // Written in the order 1, 2, 3, 6, 7, 9, 14, 10, 18, 19.
     QStringList written;
     int from = 0;
     const QString start = QStringLiteral("<tr class='");
@@ -933,13 +1019,14 @@ void TestDataAnalysisView::qaReportSummary()
     const QString d = QString::fromUtf8("\u2206");
     QCOMPARE(written, (QStringList{QStringLiteral("bk0 Average %1E, all patches").arg(d),
                                    QStringLiteral("bk1 %1E, Paper White").arg(d),
-                                   QStringLiteral("bk0 Average %1E of the lowest 90%").arg(d),
-                                   QStringLiteral("bk1 Average %1E of the highest 10%").arg(d),
-                                   QStringLiteral("bk0 Maximum %1E, all patches").arg(d),
-                                   QStringLiteral("bk1 Maximum %1E of the lowest 90%").arg(d),
-                                   QStringLiteral("bk0 Maximum %1E, Primaries").arg(d),
-                                   QStringLiteral("bk1 Average %1H, colored gray patches").arg(d),
-                                   QStringLiteral("bk0 Maximum %1H, Primaries").arg(d)}));
+                                   QStringLiteral("bk0 Average %1E, Primaries").arg(d),
+                                   QStringLiteral("bk1 Average %1E of the lowest 90%").arg(d),
+                                   QStringLiteral("bk0 Average %1E of the highest 10%").arg(d),
+                                   QStringLiteral("bk1 Maximum %1E, all patches").arg(d),
+                                   QStringLiteral("bk0 Maximum %1E of the lowest 90%").arg(d),
+                                   QStringLiteral("bk1 Maximum %1E, Primaries").arg(d),
+                                   QStringLiteral("bk0 Average %1H, colored gray patches").arg(d),
+                                   QStringLiteral("bk1 Maximum %1H, Primaries").arg(d)}));
     const QString point = QLocale::system().decimalPoint();
     QVERIFY(html.contains(QStringLiteral("&ensp;3</td>\n    <td class='left'>&ensp;  5.50</td>\n    <td class='left' "
                                          "style='font-weight: bold; color: red;'>&ensp;Fail</td>")
@@ -1159,6 +1246,63 @@ void TestDataAnalysisView::saveDataAnalysisReport()
     QADataReportWriter::setApplicationPages(nullptr, nullptr);
 }
 
+// A disk that fills up at each point of the new report: the old report stays
+// as it was, the failure is shown, nothing is left beside it.
+void TestDataAnalysisView::fullDiskKeepsTheOldReport_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("room");
+    for (const QString filter : {QStringLiteral("HTML (*.html)"), QStringLiteral("PDF (*.pdf)")}) {
+        for (const PalimorTest::Room& room : PalimorTest::Rooms)
+            QTest::newRow(qPrintable(filter.section(QLatin1Char(' '), 0, 0) + QStringLiteral(", ") + QLatin1String(room.name)))
+                << filter << room.percent;
+    }
+}
+
+void TestDataAnalysisView::fullDiskKeepsTheOldReport()
+{
+    QFETCH(QString, filter);
+    QFETCH(int, room);
+    WorkflowModel::setWorkflowType(eWorkflowType::DataAnalysis, -1);
+    QADataReportWriter::setApplicationPages(nullptr, m_page.get());
+    QTemporaryDir dir;
+    m_page->setReportMode(0);
+    m_page->selectDisplayQualityCriteria();
+    compare({1, 2, 3});
+    const QString extension = filter.startsWith(QLatin1String("PDF")) ? QStringLiteral(".pdf") : QStringLiteral(".html");
+    const QString scratch = dir.filePath(QStringLiteral("scratch") + extension);
+    const QString chosen = dir.filePath(QStringLiteral("report") + extension);
+    QString target = scratch;
+    MessageCatcher catcher;
+    catcher.onDialog = [&](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+            files->setOption(QFileDialog::DontConfirmOverwrite);
+            files->selectNameFilter(filter);
+            files->selectFile(target);
+        }
+    };
+    m_page->on_btnSaveReport_clicked();
+    const qint64 newSize = QFileInfo(scratch).size();
+    QVERIFY(newSize > 1000);
+    QVERIFY(QFile::remove(scratch));
+
+    const QByteArray old("the report as it was\n");
+    QFile file(chosen);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+    file.close();
+    target = chosen;
+    {
+        const PalimorTest::FileSizeLimit full(PalimorTest::limitFor(newSize, room));
+        m_page->on_btnSaveReport_clicked();
+    }
+    QCOMPARE(catcher.texts.size(), 1);
+    QVERIFY2(catcher.texts.first().contains(chosen), qPrintable(catcher.texts.first()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(chosen).fileName()});
+    QADataReportWriter::setApplicationPages(nullptr, nullptr);
+}
+
 void TestDataAnalysisView::saveQAReport()
 {
     QADataReportWriter::setApplicationPages(m_page.get(), nullptr);
@@ -1345,6 +1489,154 @@ void TestDataAnalysisView::printQualityExportAsksFirst()
     // The folder is remembered only for a written report.
     const QString remembered = PalimorSettings::instance()->value(QStringLiteral("IDEAllianceXMLPath")).toString();
     QCOMPARE(remembered.isEmpty(), !QFile::exists(dir.filePath(QStringLiteral("job.xml"))));
+}
+
+using FormLabel = QLabel* Ui::DataAnalysisForm::*;
+Q_DECLARE_METATYPE(FormLabel)
+
+void TestDataAnalysisView::printLinesOfKnownPatches_data()
+{
+    QTest::addColumn<bool>("formulaChanged");
+    QTest::addColumn<FormLabel>("label");
+    QTest::addColumn<QString>("test");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("value");
+    const QString d = QString::fromUtf8("\u2206");
+    const QVector<double> lowest12{1, 1.5, 1.8, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    const QVector<double> all = lowest12 + QVector<double>{12};
+    for (bool formulaChanged : {false, true}) {
+        // After a comparison of equal sets (every ΔE 0), or on the same table
+        // after a comparison under ΔE 2000.
+        const char* path = formulaChanged ? "after ΔE 2000" : "after equal sets";
+        auto row = [&](const char* name, FormLabel label, const QString& test, int count, double value) {
+            QTest::addRow("%s, %s", path, name)
+                << formulaChanged << label << (test.isEmpty() ? test : test.arg(d)) << count << value;
+        };
+        row("average, all", &Ui::DataAnalysisForm::_deltaEValLbl, QStringLiteral("Average %1E, all patches"), 13,
+            70.3 / 13);
+        row("paper", &Ui::DataAnalysisForm::_avgDeltaEPaperValLbl, QStringLiteral("%1E, Paper White"), 1, 1.5);
+        row("average, primaries", &Ui::DataAnalysisForm::_avgDeltaEPrimariesValLbl,
+            QStringLiteral("Average %1E, Primaries"), 4, (5 + 10 + 2 + 12) / 4.0);
+        row("average, lowest 90 %", &Ui::DataAnalysisForm::_avgDeltaEBest90ValLbl,
+            QStringLiteral("Average %1E of the lowest 90%"), 11, 48.3 / 11);
+        row("average, highest 10 %", &Ui::DataAnalysisForm::_avgDeltaEWorst10ValLbl,
+            QStringLiteral("Average %1E of the highest 10%"), 2, 11.0);
+        row("deviation, all", &Ui::DataAnalysisForm::_sigmaTotalValLabel, QString(), 13, deviation(all));
+        row("deviation, lowest 90 %", &Ui::DataAnalysisForm::_sigmaBest90ValLabel, QString(), 12, deviation(lowest12));
+        row("deviation, highest 10 %", &Ui::DataAnalysisForm::_sigmaWorst10ValLabel, QString(), 1, 0.0);
+        row("maximum, all", &Ui::DataAnalysisForm::_avgDeltaEMaxValLbl, QStringLiteral("Maximum %1E, all patches"), 13,
+            12.0);
+        row("maximum, lowest 90 %", &Ui::DataAnalysisForm::_maxBest90ValLbl,
+            QStringLiteral("Maximum %1E of the lowest 90%"), 11, 10.0);
+        row("maximum, primaries", &Ui::DataAnalysisForm::_deMaxLine3ValLbl, QStringLiteral("Maximum %1E, Primaries"),
+            4, 12.0);
+        row("maximum ΔH, primaries", &Ui::DataAnalysisForm::_avgDeltaHValLbl, QStringLiteral("Maximum %1H, Primaries"),
+            4, 8.0);
+        row("average ΔH, colour greys", &Ui::DataAnalysisForm::_averageDeltaHValLbl,
+            QStringLiteral("Average %1H, colored gray patches"), 3, (1 + 3.2 + 1.8) / 3);
+    }
+}
+
+// Each line of the IDEAlliance check over its own patches and its own
+// quantity, on the page and in the QA report.
+void TestDataAnalysisView::printLinesOfKnownPatches()
+{
+    QFETCH(bool, formulaChanged);
+    QFETCH(FormLabel, label);
+    QFETCH(QString, test);
+    QFETCH(int, count);
+    QFETCH(double, value);
+    WorkflowModel::setWorkflowType(eWorkflowType::PrinterQA, -1);
+    m_qa.controlWedgeType = 0;
+    m_page->selectCriteriaByWedgeType();
+    QCOMPARE(m_page->_currentCriteria->name, QStringLiteral("IDE Alliance"));
+    m_page->_dataSetAReady = true;
+    m_page->_dataSetBReady = true;
+    if (formulaChanged) {
+        fillKnownPatches(*m_model, false);
+        m_page->onSetDeltaEType(DeltaE2000);
+        m_page->onPerformDataAnalysis();
+        m_page->onDeltaESelectionChanged(m_page->ui._cbxQADeltaE->findData(int(DeltaE1976)));
+    } else {
+        fillKnownPatches(*m_model, true);
+        m_page->onSetDeltaEType(DeltaE1976);
+        m_page->onPerformDataAnalysis();
+        fillKnownPatches(*m_model, false);
+        m_page->onPerformDataAnalysis();
+    }
+    QCOMPARE(m_page->_deltaEType, DeltaE1976);
+    QCOMPARE((m_page->ui.*label)->text(), withCount(count, value));
+    QVERIFY(!(m_page->ui.*label)->parentWidget()->isHidden());
+
+    // The largest difference (K 100) alone is marked, without the ties warning.
+    QCOMPARE(annotation(4)->color, QColor(Qt::red));
+    for (int row = 0; row < knownPatches.size(); ++row)
+        QCOMPARE(annotation(row)->marked, row == 4);
+    QVERIFY(m_timers.isEmpty());
+
+    if (test.isEmpty())
+        return;
+    QString html;
+    QTextStream stream(&html);
+    QADataReportWriter writer(&stream);
+    writer.qaReport = true;
+    writer.criteria = m_page->_currentCriteria;
+    writer.colorMode = 2;
+    QADataReportWriter::setApplicationPages(m_page.get(), nullptr);
+    writer.writeReport(m_page->ui._measurementDetailControl->detailModel);
+    QADataReportWriter::setApplicationPages(nullptr, nullptr);
+    stream.flush();
+    QCOMPARE(summaryMeasured(html, test),
+             QString::number(value, 'f', 2).replace(QLatin1Char('.'), QLocale::system().decimalPoint()));
+}
+
+// The swatches of the measurement table keep their centimetre when the
+// report is laid out for the PDF, which draws them from the HTML.
+void TestDataAnalysisView::printedSwatchesAreACentimetreWide()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::PrinterQA, -1);
+    m_qa.controlWedgeType = 0;
+    m_page->selectCriteriaByWedgeType();
+    m_page->_dataSetAReady = true;
+    m_page->_dataSetBReady = true;
+    fillKnownPatches(*m_model, false);
+    m_page->onSetDeltaEType(DeltaE1976);
+    m_page->onPerformDataAnalysis();
+    QString html;
+    QTextStream stream(&html);
+    QADataReportWriter writer(&stream);
+    writer.qaReport = true;
+    writer.criteria = m_page->_currentCriteria;
+    writer.colorMode = 2;
+    writer.plainHeaderStyle = true;
+    QADataReportWriter::setApplicationPages(m_page.get(), nullptr);
+    writer.writeReport(m_page->ui._measurementDetailControl->detailModel);
+    QADataReportWriter::setApplicationPages(nullptr, nullptr);
+    stream.flush();
+
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QTextDocument document;
+    document.setHtml(html);
+    document.setPageSize(printer.pageRect(QPrinter::DevicePixel).size());
+    const double centimetre = printer.resolution() / 2.54;
+    // The width of each swatch's colour, inside its padding.
+    QList<double> widths;
+    std::function<void(QTextFrame*)> visit = [&](QTextFrame* frame) {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (table && table->rows() == 1 && table->columns() == 1
+            && table->cellAt(0, 0).format().background().style() != Qt::NoBrush)
+            widths << document.documentLayout()
+                          ->blockBoundingRect(table->cellAt(0, 0).firstCursorPosition().block())
+                          .width();
+        for (QTextFrame* child : frame->childFrames())
+            visit(child);
+    };
+    visit(document.rootFrame());
+    QCOMPARE(widths.size(), knownPatches.size());
+    for (double width : widths)
+        QVERIFY2(width >= 0.9 * centimetre, qPrintable(QStringLiteral("%1 of %2").arg(width).arg(centimetre)));
 }
 
 PALIMOR_TEST_MAIN(TestDataAnalysisView)

@@ -221,8 +221,9 @@ void TestMeasurementDetailModel::formulaAndDeltaHColumns()
     QCOMPARE(header(*f.model, 3), QString());
     QCOMPARE(f.model->index(0, 2).data().toDouble(), 5.0);
     QVERIFY(std::fabs(f.model->index(1, 2).data().toDouble() - std::sqrt(2.0)) < 1e-9);
-    // Column 3 is the current formula's value; the ΔH switch only for Japan Color 76.
-    QCOMPARE(f.model->index(0, 3).data().toDouble(), 5.0);
+    // Column 3 is the hue difference: none for a step in chroma, all of a turn at the same chroma.
+    QCOMPARE(f.model->index(0, 3).data().toDouble(), 0.0);
+    QVERIFY(std::fabs(f.model->index(1, 3).data().toDouble() - std::sqrt(2.0)) < 1e-9);
 }
 
 void TestMeasurementDetailModel::unknownFormulasAreLoggedAndGiveNothing()

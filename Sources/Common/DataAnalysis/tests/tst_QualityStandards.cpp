@@ -1,4 +1,5 @@
 #include "DetailTableFixture.h"
+#include "DataAnalysisFilters.h"
 #include "QualityStandards.h"
 #include "StandardCriteria.h"
 #include "TestEnvironment.h"
@@ -58,14 +59,18 @@ void TestQualityStandards::printLayouts()
 
     QCOMPARE(ideAlliance.name, QStringLiteral("IDE Alliance"));
     QCOMPARE(iso.name, QStringLiteral("ISO 12647-7"));
-    QCOMPARE(ideLines.value(3), 10);
+    // The primaries' average among the averages, their bounded maximum among the maxima.
+    QCOMPARE(ideLines.value(3), 3);
+    QCOMPARE(ideLines.value(13), 10);
     QCOMPARE(ideLines.value(15), 19);
     QCOMPARE(ideLines.value(17), 18);
     QVERIFY(!isoLines.contains(3));
     QVERIFY(!isoLines.contains(15));
     QVERIFY(!isoLines.contains(17));
-    QVERIFY(!iso.tolerances.contains(10) && !iso.tolerances.contains(18) && !iso.tolerances.contains(19));
-    QCOMPARE(ideLines.size(), 12);
+    QVERIFY(!isoLines.contains(13));
+    QVERIFY(!iso.tolerances.contains(3) && !iso.tolerances.contains(10) && !iso.tolerances.contains(18)
+            && !iso.tolerances.contains(19));
+    QCOMPARE(ideLines.size(), 13);
     QCOMPARE(isoLines.size(), 9);
     // Every line names a statistic of its set.
     for (int statistic : ideLines)
@@ -75,11 +80,17 @@ void TestQualityStandards::printLayouts()
 
     QCOMPARE(ideAlliance.tolerances.value(1)->description, QStringLiteral("Average \u2206E, all patches"));
     QCOMPARE(ideAlliance.tolerances.value(19)->description, QStringLiteral("Maximum \u2206H, Primaries"));
+    QCOMPARE(ideAlliance.tolerances.value(3)->description, QStringLiteral("Average \u2206E, Primaries"));
+    QVERIFY(!ideAlliance.tolerances.value(3)->hasValues);
+    QCOMPARE(ideAlliance.tolerances.value(10)->description, QStringLiteral("Maximum \u2206E, Primaries"));
+    QCOMPARE(ideAlliance.tolerances.value(10)->tolerance, 5.0);
     QVERIFY(ideAlliance.tolerances.value(22)->description.isEmpty());
     QVERIFY(!ideAlliance.tolerances.value(6)->hasValues);
     QVERIFY(!ideAlliance.tolerances.value(22)->hasValues);
     QCOMPARE(ideAlliance.tolerances.value(2)->filters.size(), 1);
-    QCOMPARE(ideAlliance.tolerances.value(18)->filters.size(), 0);
+    // The grey line's average is over the three-colour greys alone.
+    QCOMPARE(ideAlliance.tolerances.value(18)->filters.size(), 1);
+    QVERIFY(qobject_cast<ColoredGraysProxyModel*>(ideAlliance.tolerances.value(18)->filters.first()));
 
     // Delta-H lines judge the raw value against their limit.
     QVERIFY(judge(ideAlliance, 19, 1.5));

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStandardPaths>
 
 #include <vector>
@@ -240,6 +241,9 @@ bool IccProfileModel::copyTo(const QString& folder, QString& errorText)
 
 void IccProfileModel::onProfilingThreadFinished(bool profileCreationResult, int xrStatus)
 {
+    // A workflow's own model goes with its workflow, which may be replaced
+    // under the message below or the pages' messages about the outcome.
+    const QPointer<IccProfileModel> self(this);
     int status = xrStatus;
     m_creating = false;
     QString errorText;
@@ -273,9 +277,13 @@ void IccProfileModel::onProfilingThreadFinished(bool profileCreationResult, int 
         if (!errorText.isEmpty()) {
             WorkFlow::showCriticalMessage(tr("Error saving the profile to:\n%1").arg(errorText));
             status = StatusCopyFailed;
+            if (!self)
+                return;
         }
     }
     emit sgProfileCreationFinish(profileCreationResult, m_thread ? m_thread->lastError() : QString(), status);
+    if (!self)
+        return;
     const int type = currentType();
     const bool scanner = type == static_cast<int>(eWorkflowType::ScannerProfile)
         || type == static_cast<int>(eWorkflowType::ScannerProfileSecondary);

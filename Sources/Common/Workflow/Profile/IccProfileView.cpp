@@ -170,7 +170,12 @@ bool IccProfileView::onCreateAndSaveProfile()
         QMessageBox::critical(this, applicationName(), errorText, QMessageBox::Ok);
         return false;
     }
+    // The overwrite question runs an event loop, in which the page may be
+    // given another model or lose this one: nothing is started then.
+    const QPointer<IccProfileModel> model = m_model;
     onStartProfileCreation(false);
+    if (!model || model != m_model)
+        return false;
     if (m_model->profileName() != m_form.profileNameLineEdit->text())
         m_model->setProfileName(m_form.profileNameLineEdit->text());
     if (!m_proceed)
@@ -195,10 +200,12 @@ void IccProfileView::onStartProfileCreation(bool overwite)
     }
     m_proceed = true;
     if (m_model->profileExists(name) && !overwite) {
+        const QPointer<IccProfileModel> asked = m_model;
         const QMessageBox::StandardButton answer =
             QMessageBox::question(this, applicationName(), tr("<%1> already exists.\nOverwite?").arg(name),
                                   QMessageBox::Yes | QMessageBox::No);
-        if (answer != QMessageBox::Yes) {
+        // A model replaced under the question was not asked about.
+        if (answer != QMessageBox::Yes || !asked || asked != m_model) {
             m_proceed = false;
             m_form.profileNameLineEdit->setFocus(Qt::OtherFocusReason);
             m_form.profileNameLineEdit->selectAll();

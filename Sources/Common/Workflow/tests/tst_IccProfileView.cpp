@@ -10,6 +10,7 @@
 #include "ModalAnswer.h"
 #include "QuvShrinkWidget.h"
 #include "TestEnvironment.h"
+#include "WhenDialogShows.h"
 #include "WorkFlow.h"
 #include "WorkflowModel.h"
 #include "WorkflowSettings.h"
@@ -265,6 +266,48 @@ private slots:
         QVERIFY(!m_page->onCreateAndSaveProfile());
         QCOMPARE(modal.seen, QStringList{QStringLiteral("Profile file name is missing.")});
         QCOMPARE(m_model->starts.size(), 1);
+    }
+
+    // The overwrite question runs an event loop, in which the workflow owning
+    // the page's model may go: the page gets another model or none. The
+    // answer was for the name of the model asked about: nothing is started.
+    void createRequestStopsWhenTheModelIsReplacedUnderTheQuestion_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("another model") << false;
+        QTest::newRow("model gone") << true;
+    }
+
+    void createRequestStopsWhenTheModelIsReplacedUnderTheQuestion()
+    {
+        QFETCH(bool, deleted);
+        PageModel other;
+        other.name = QStringLiteral("Other");
+        m_model->exists = true;
+        m_page->form().profileNameLineEdit->setText(QStringLiteral("Typed"));
+        QSignalSpy timer(m_page.get(), &IccProfileView::sgRunProgressTimer);
+        WhenDialogShows replace(
+            [&] {
+                if (deleted)
+                    m_model.reset();
+                else
+                    m_page->setModel(&other);
+            },
+            "QMessageBox");
+        ModalAnswer modal(QMessageBox::Yes);
+        QVERIFY(!m_page->onCreateAndSaveProfile());
+        QVERIFY(replace.ran());
+        QCOMPARE(modal.seen, QStringList{QStringLiteral("<Glossy> already exists.\nOverwite?")});
+        QVERIFY(other.starts.isEmpty());
+        QCOMPARE(other.name, QStringLiteral("Other"));
+        if (!deleted)
+            QVERIFY(m_model->starts.isEmpty());
+        QVERIFY(!m_page->proceedsWithCreation());
+        QVERIFY(!m_page->isProfileSaved());
+        QCOMPARE(timer.size(), 0);
+        Ui::IccProfileForm& form = m_page->form();
+        QCOMPARE(form.profileViewStackedWidget->currentWidget(), form.profileNotGenPage);
+        QVERIFY(form.cancelProfileButton->isHidden());
     }
 
     void outcome_data()

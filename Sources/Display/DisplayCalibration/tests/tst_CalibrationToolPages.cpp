@@ -194,6 +194,7 @@ private slots:
     void editorRetriesAFailedConnection();
     void editorWithoutFeatureSupport();
     void editorPresetsAndSliders();
+    void editorDefaultsOutliveTheWorkflow();
     void editorHidingEndsEditing();
     void loadPageConnectsAndListsFiles_data();
     void loadPageConnectsAndListsFiles();
@@ -208,6 +209,7 @@ private:
     void startEditor();
     void startLoadTool();
     void connectThrough(QWidget* page, const char* slot, const DisplayInfo& chosen);
+    void editOnPreset(AdvancedEditorView& page);
 
     PageController* m_controller = nullptr;
 };
@@ -364,18 +366,26 @@ void tst_CalibrationToolPages::editorWithoutFeatureSupport()
     QVERIFY(!page.form().cbxCalPreset->isEnabled());
 }
 
-void tst_CalibrationToolPages::editorPresetsAndSliders()
+// Starts the editor, shows its page on the display and picks preset 2,
+// whose gains come back.
+void tst_CalibrationToolPages::editOnPreset(AdvancedEditorView& page)
 {
     startEditor();
-    AdvancedEditorView page(nullptr);
     page.show();
     connectThrough(&page, "on_displaySelectorWidget2_displaySelected", display("TG1640", 0, "T16000000001"));
-    AdvancedEditorForm& form = page.form();
-    QTRY_VERIFY(form.cbxCalPreset->isEnabled());
-
-    // A preset whose gains come back fills the sliders and enables editing.
+    QTRY_VERIFY(page.form().cbxCalPreset->isEnabled());
     m_controller->gains = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 0, 5};
     QVERIFY(QMetaObject::invokeMethod(&page, "on_cbxCalPreset_activated", Q_ARG(int, 2)));
+}
+
+void tst_CalibrationToolPages::editorPresetsAndSliders()
+{
+    AdvancedEditorView page(nullptr);
+    // A preset whose gains come back fills the sliders and enables editing.
+    editOnPreset(page);
+    if (QTest::currentTestFailed())
+        return;
+    AdvancedEditorForm& form = page.form();
     QTRY_COMPARE(form.stackedWidget->currentIndex(), 2);
     QCOMPARE(m_controller->presetsSent, 1);
     QCOMPARE(DisplayProfileOptionsInfo::getInstance()->calibrationPreset(), 2);
@@ -421,6 +431,40 @@ void tst_CalibrationToolPages::editorPresetsAndSliders()
     QVERIFY(!form.hueWidget->isVisible());
     QTest::mouseClick(form.btnHueControls, Qt::LeftButton);
     QVERIFY(form.hueWidget->isVisible());
+}
+
+// The defaults go out with pauses that run the event loop: the user may
+// switch to another workflow meanwhile, which deletes the editor's; the
+// twelve gains still reach the display, each as it was asked for.
+void tst_CalibrationToolPages::editorDefaultsOutliveTheWorkflow()
+{
+    AdvancedEditorView page(nullptr);
+    editOnPreset(page);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY(page.form().btnSetDefaultValues->isEnabled());
+    m_controller->gainsSent.clear();
+
+    const int pauseWas = AdvancedEditorWorkflow::commandPauseMs;
+    AdvancedEditorWorkflow::commandPauseMs = 60;
+    QTimer switchWorkflow;
+    switchWorkflow.setSingleShot(true);
+    int sentWhenSwitched = -1;
+    connect(&switchWorkflow, &QTimer::timeout, [&] {
+        sentWhenSwitched = m_controller->gainsSent.size();
+        startLoadTool();
+    });
+    switchWorkflow.start(300);
+    QTest::mouseClick(page.form().btnSetDefaultValues, Qt::LeftButton);
+    AdvancedEditorWorkflow::commandPauseMs = pauseWas;
+
+    QVERIFY2(sentWhenSwitched > 0 && sentWhenSwitched < 12, qPrintable(QString::number(sentWhenSwitched)));
+    QVERIFY(!WorkFlow::getAdvancedEditorWorkflow());
+    QStringList expected;
+    for (int axis = 0; axis < 6; ++axis)
+        expected << QStringLiteral("hue %1 50").arg(axis) << QStringLiteral("saturation %1 50").arg(axis);
+    QCOMPARE(m_controller->gainsSent, expected);
+    QCOMPARE(page.form().tssHueRed->data(), 50.f);
 }
 
 void tst_CalibrationToolPages::editorHidingEndsEditing()

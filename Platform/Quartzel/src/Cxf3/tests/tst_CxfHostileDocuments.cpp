@@ -132,6 +132,72 @@ private slots:
         QCOMPARE(readFailure(nestedPrivateData(30000)), KZR_FILE_PARSE_ERROR);
     }
 
+    // Text far beyond any CxF3 document is refused before the parser sees it:
+    // nesting under Resources (the parser would go on) and attributes by the
+    // thousand (it compares each name with all before it: minutes for 10^6).
+    void textBeyondAnyDocumentIsRefusedBeforeParsing_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("message");
+        const QByteArray sound = documentWith({cmykPlusN(1)});
+        QTest::newRow("sound") << sound << "";
+        QByteArray attributes;
+        attributes.reserve(12000000);
+        for (int i = 0; i < 1000000; ++i)
+            attributes.append(" a").append(QByteArray::number(i)).append("=\"\"");
+        QTest::newRow("300 attributes on an object")
+            << QByteArray(sound).replace("<Object ", "<Object" + attributes.left(attributes.indexOf(" a300=")) + " ")
+            << "more than 256 attributes";
+        QTest::newRow("30000 levels under Resources")
+            << QByteArray(sound).replace("<Resources>", "<Resources>" + QByteArray("<Deep>").repeated(30000)
+                                                             + QByteArray("</Deep>").repeated(30000))
+            << "elements nested deeper than 256 levels";
+        QTest::newRow("10^6 attributes on the root") << QByteArray(sound).replace("<CxF ", "<CxF" + attributes + " ")
+                                                     << "line 1: an element with more than 256 attributes";
+    }
+
+    void textBeyondAnyDocumentIsRefusedBeforeParsing()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, message);
+        for (const bool stampOnly : {false, true}) {
+            try {
+                if (stampOnly)
+                    readVersionStamp(text.constData(), size_t(text.size()));
+                else
+                    QCOMPARE(colorsOf(read(text)).size(), size_t(1));
+                QVERIFY2(message.isEmpty(), "read");
+            } catch (const DocumentFailure& failure) {
+                QCOMPARE(failure.status, KZR_FILE_PARSE_ERROR);
+                QVERIFY2(!message.isEmpty() && QString::fromStdString(failure.message).contains(message),
+                         failure.message.c_str());
+            }
+        }
+    }
+
+    // Colours the engine cannot take are passed over; a group left without any
+    // has no place in CxF3 (a group is the ObjectType of its Objects), so the
+    // text written is the same again when read back and written again.
+    void groupsWithoutColoursWriteWhatReadsBack_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("resources");
+        QTest::newRow("every object dropped") << documentWith({cmykPlusN(6), cmykPlusN(7)}) << false;
+        QTest::newRow("every object dropped, a record kept")
+            << documentWith({reflectance("odd", 36)}, rangeSpecification("odd", "380", "0.5")) << true;
+        QTest::newRow("one object kept") << documentWith({cmykPlusN(6), cmykPlusN(1)}) << true;
+    }
+
+    void groupsWithoutColoursWriteWhatReadsBack()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, resources);
+        const std::string first = writeDocument(read(text));
+        QCOMPARE(first.find("<cc:Resources") != std::string::npos, resources);
+        const std::string again = writeDocument(readDocument(first.data(), first.size()));
+        QCOMPARE(QString::fromStdString(again), QString::fromStdString(first));
+    }
+
     void wavelengthRangesThatAreNoWholeNanometresLoseTheirColoursOnly_data()
     {
         QTest::addColumn<QString>("start");

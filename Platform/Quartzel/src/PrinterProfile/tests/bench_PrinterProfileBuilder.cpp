@@ -1,6 +1,7 @@
 // Printer-profile builder on the FOGRA39L characterisation data (Debian's
 // icc-profiles-free): build time of a Large CMYK profile, and the accuracy
 // figures of the README as counters.
+#include "BlackGenerationCurves.h"
 #include "CgatsTestReader.h"
 #include "PrinterProfileBuilder.h"
 #include "ProfileProbe.h"
@@ -76,7 +77,7 @@ Statistics fitErrors(const ProfileProbe& probe, const std::vector<Patch>& patche
 
 // In-gamut colours: what the printer makes from random device values within
 // the ink limits, through the profile's colorimetric table.
-Statistics roundTrip(const ProfileProbe& probe)
+Statistics roundTrip(const ProfileProbe& probe, double totalLimit = totalInkLimit, double black = blackLimit)
 {
     std::mt19937 random(17);
     Statistics statistics;
@@ -87,9 +88,11 @@ Statistics roundTrip(const ProfileProbe& probe)
             value = 100.0 * double(random()) / 4294967296.0;
             sum += value;
         }
-        if (sum > totalInkLimit)
+        sum -= device[3] * (1 - black / 100);
+        device[3] *= black / 100;
+        if (sum > totalLimit)
             for (double& value : device)
-                value *= totalInkLimit / sum;
+                value *= totalLimit / sum;
         const auto lab = probe.toLab(device, INTENT_RELATIVE_COLORIMETRIC);
         const auto back = probe.toLab(probe.toDevice(lab, INTENT_RELATIVE_COLORIMETRIC), INTENT_RELATIVE_COLORIMETRIC);
         statistics.add(deltaE2000(lab, back));
@@ -108,7 +111,7 @@ double neutralCast(const ProfileProbe& probe)
     return cast;
 }
 
-int inkLimitViolations(const ProfileProbe& probe)
+int inkLimitViolations(const ProfileProbe& probe, double totalLimit = totalInkLimit, double black = blackLimit)
 {
     int violations = 0;
     for (int intent = 0; intent <= 2; ++intent)
@@ -116,7 +119,7 @@ int inkLimitViolations(const ProfileProbe& probe)
             for (int j = 0; j < 33; ++j)
                 for (int k = 0; k < 33; ++k) {
                     const auto d = probe.toDevice({100.0 * i / 32, -128 + 255.0 * j / 32, -128 + 255.0 * k / 32}, intent);
-                    if (d[0] + d[1] + d[2] + d[3] > totalInkLimit || d[3] > blackLimit)
+                    if (d[0] + d[1] + d[2] + d[3] > totalLimit || d[3] > black)
                         ++violations;
                 }
     return violations;
@@ -163,6 +166,34 @@ void Fogra39Figures(benchmark::State& state)
     }
     std::remove(full.c_str());
     std::remove(partial.c_str());
+}
+
+// The program's advanced settings with a maximum black of 90 (preset 4 from
+// black start 40, intelligent black, total ink 320): build time, and the
+// limits and round trip of its tables.
+void MaximumBlackProfile(benchmark::State& state)
+{
+    constexpr double maximumBlack = 90, total = 320;
+    BuildParameters parameters = largeCmyk();
+    parameters.totalInkLimit = total;
+    BlackCurvePoints preset;
+    presetBlackCurve(4, 40, maximumBlack, preset);
+    for (size_t i = 0; i < preset.amounts.size(); ++i)
+        parameters.black.curve.push_back({preset.amounts[i], preset.positions[i]});
+    const std::vector<Patch> patches = fograPatches(false, false);
+    const std::string path = temporaryPath("bench-maximum-black");
+    const std::clock_t start = std::clock();
+    for (auto _ : state) {
+        if (buildPrinterProfile(patches, parameters, path, nullptr) != StatusSuccess)
+            state.SkipWithError("build failed");
+    }
+    state.counters["cpuSecondsPerBuild"] = double(std::clock() - start) / CLOCKS_PER_SEC / double(state.iterations());
+    const ProfileProbe probe(path);
+    const Statistics trip = roundTrip(probe, total, maximumBlack);
+    state.counters["roundTripMean"] = trip.mean;
+    state.counters["roundTripMax"] = trip.max;
+    state.counters["inkLimitViolations"] = inkLimitViolations(probe, total, maximumBlack + 0.5);
+    std::remove(path.c_str());
 }
 
 // Time from the cancel request to the build's return, stopping at 60 %.
@@ -223,6 +254,7 @@ void LargeCmykPlus4Profile(benchmark::State& state)
 }
 
 BENCHMARK(LargeCmykProfile)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
+BENCHMARK(MaximumBlackProfile)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
 BENCHMARK(Fogra39Figures)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 BENCHMARK(CancelLatency)->Unit(benchmark::kSecond)->Iterations(3)->UseRealTime();
 BENCHMARK(LargeCmykPlus4Profile)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

@@ -6,6 +6,8 @@
 
 using namespace Quartzel::PrinterProfile;
 
+Q_DECLARE_METATYPE(BlackGeneration)
+
 class BlackGenerationCurvesTest : public QObject {
     Q_OBJECT
 
@@ -156,6 +158,33 @@ private slots:
         QCOMPARE(interpolateBlackCurve(values, values, 2, values, out, -1), int(StatusBadParameter));
         QCOMPARE(interpolateBlackCurve(withNan, values, 2, values, out, 2), int(StatusBadParameter));
         QCOMPARE(interpolateBlackCurve(values, values, 2, nullptr, nullptr, 0), int(StatusSuccess));
+    }
+
+    // The most black a black generation asks for anywhere on its curve.
+    void largestBlackOfTheCurve_data()
+    {
+        QTest::addColumn<BlackGeneration>("black");
+        QTest::addColumn<double>("largest");
+        BlackGeneration preset;
+        preset.strength = 2;
+        preset.maximumBlack = 87;
+        QTest::newRow("preset") << preset << 87.0;
+        BlackGeneration hump;
+        hump.curve = {{0, 0}, {0, 30}, {95, 70}, {80, 100}};
+        QTest::newRow("own curve rising above its end") << hump << 95.0;
+        BlackGeneration over;
+        over.curve = {{0, 0}, {120, 100}};
+        QTest::newRow("amount above 100") << over << 100.0;
+        BlackGeneration none;
+        none.strength = -1;
+        QTest::newRow("no curve: no limit") << none << 100.0;
+    }
+
+    void largestBlackOfTheCurve()
+    {
+        QFETCH(BlackGeneration, black);
+        QFETCH(double, largest);
+        QCOMPARE(largestBlack(black), largest);
     }
 };
 
