@@ -915,6 +915,75 @@ private slots:
         QVERIFY(!m_frame->isVisible());
     }
 
+    // Instruments plugged in turn; the one the user chooses on the chart page
+    // is the one the measure step offers, for the chart as laid out, and the
+    // chart page shown again keeps it. Each row is a further workflow in the
+    // same window.
+    void measureStepOffersTheChosenInstrument_data()
+    {
+        QTest::addColumn<QStringList>("plugged");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("colorSpace");
+        QTest::addColumn<QString>("measurePage");
+        QTest::newRow("RGB printer, reader chosen over the hand-held")
+            << QStringList{"Ostrel2", "VexaGen2"} << 7 << 0 << QStringLiteral("OstrelMeasurementView");
+        QTest::newRow("RGB printer, hand-held chosen over the reader")
+            << QStringList{"VexaGen2", "Ostrel2"} << 1 << 0 << QStringLiteral("VexaGen2MeasurementView");
+        QTest::newRow("CMYK printer, reader chosen over the table and the hand-held")
+            << QStringList{"Ostrel2", "Gantrel2", "VexaGen2"} << 7 << 1 << QStringLiteral("OstrelMeasurementView");
+        QTest::newRow("CMYK printer, table chosen over the reader")
+            << QStringList{"Gantrel2", "Ostrel2"} << 3 << 1 << QStringLiteral("GantrelGen2MeasurementView");
+    }
+
+    void measureStepOffersTheChosenInstrument()
+    {
+        QFETCH(QStringList, plugged);
+        QFETCH(int, chosen);
+        QFETCH(int, colorSpace);
+        QFETCH(QString, measurePage);
+        QVERIFY(startRoad(13, QStringLiteral("Gantrel")));
+        quvsim::World& world = quvsim::World::instance();
+        QVERIFY(world.unplug(m_table, QString()));
+        m_table = nullptr;
+        for (const QString& model : plugged)
+            QVERIFY2(world.plug(model, QString(), {{"calibrated", true}}), qPrintable(model));
+        QVERIFY2(chooseWorkflow(eWorkflowType::PrinterProfilePro, colorSpace), qPrintable(m_failure));
+        TestChartInfo* chart = m_factory->testChartInfo();
+        QVERIFY2(typePatchCount(PatchCount), qPrintable(m_failure));
+        m_frame->workflowView()->testChartButton()->click();
+        TestChartView* page = m_frame->testChartView();
+        QVERIFY(PrintedChart::waitFor([&] { return page->isVisible(); }));
+        QComboBox* devices = page->form().deviceTypeComboBox;
+        if (!devices->isVisible())
+            page->form().deviceSetupButton->click();
+        // The instruments report their steps while the user looks.
+        QTest::qWait(300);
+        QVERIFY(PalimorTest::chooseTextByKeys(devices, deviceModelNames().value(chosen)));
+        QCOMPARE(chart->measurementDevice(), chosen);
+        const QSize layout(chart->numberOfColumns(), chart->numberOfRows());
+        const int pages = chart->pageCount();
+
+        m_frame->workflowView()->measurementButton()->click();
+        QWidget* shown = nullptr;
+        QVERIFY(PrintedChart::waitFor([&] {
+            shown = m_frame->measurementWidgetForm()->shownMeasurementPage();
+            return shown && shown->isVisible();
+        }));
+        QTest::qWait(300);
+        shown = m_frame->measurementWidgetForm()->shownMeasurementPage();
+        QCOMPARE(QString::fromLatin1(shown->metaObject()->className()), measurePage);
+        QCOMPARE(chart->measurementDevice(), chosen);
+        QCOMPARE(QSize(chart->numberOfColumns(), chart->numberOfRows()), layout);
+        QCOMPARE(chart->pageCount(), pages);
+
+        m_frame->workflowView()->testChartButton()->click();
+        QVERIFY(PrintedChart::waitFor([&] { return page->isVisible(); }));
+        QTest::qWait(300);
+        QCOMPARE(chart->measurementDevice(), chosen);
+        QCOMPARE(devices->currentText(), deviceModelNames().value(chosen));
+        QCOMPARE(QSize(chart->numberOfColumns(), chart->numberOfRows()), layout);
+    }
+
     // An RGB printer chosen in the workflow menu: its chart of RGB patches
     // printed, read and built into an RGB printer profile that carries its
     // settings.
