@@ -839,6 +839,10 @@ void MainFrame::connectWorkflowBar()
     connect(m_workflowModel, &WorkflowModel::sgRebuildAssetView, this, &MainFrame::sgRebuildAssetView);
     connect(m_workflowModel, &WorkflowModel::sgWorkFlowTypeChanged, this, &MainFrame::followLoadedWorkflow);
     connect(m_workflowModel, &WorkflowModel::sgJumpToWorkflowStep, this, &MainFrame::onLoadedWorkflowStep);
+    connect(m_workflowModel, &WorkflowModel::sgWorkflowSaved, this, [this](bool saved) {
+        if (saved)
+            m_unsavedMeasurements = false;
+    });
 }
 
 // The document's reading has already made the workflow object, with what it read.
@@ -1266,8 +1270,38 @@ void MainFrame::storeWindowLayout()
     settings->sync();
 }
 
+void MainFrame::onChartMeasurementRunning(bool running)
+{
+    m_measuring = running;
+    if (running)
+        m_unsavedMeasurements = true;
+}
+
+void MainFrame::closeUnasked()
+{
+    m_closeUnasked = true;
+    close();
+    m_closeUnasked = false;
+}
+
+bool MainFrame::confirmClose()
+{
+    if (m_closeUnasked)
+        return true;
+    TestChartInfo* chart = m_modelFactory ? m_modelFactory->testChartInfo() : nullptr;
+    const bool unsaved = m_unsavedMeasurements && chart && chart->hasAnyMeasurement();
+    if (!m_measuring && !unsaved)
+        return true;
+    const QString text = m_measuring ? tr("A measurement is running.") : tr("The measurements of this workflow have not been saved.");
+    return WorkFlow::showQuestionMessage(text + QLatin1Char('\n') + tr("Quit anyway? The measurements will be lost."));
+}
+
 void MainFrame::closeEvent(QCloseEvent* event)
 {
+    if (!confirmClose()) {
+        event->ignore();
+        return;
+    }
     storeWindowLayout();
     QMainWindow::closeEvent(event);
 }

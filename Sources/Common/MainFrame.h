@@ -226,6 +226,9 @@ public:
     QPushButton* saveWorkflowButton() const { return m_saveWorkflowButton; }
     QPushButton* importButton() const { return m_importButton; }
     QPushButton* saveButton() const { return m_saveButton; }
+    // Closes the window without asking about running or unsaved
+    // measurements: the session ends.
+    void closeUnasked();
     static bool isHelpPanelOpen();
     // The asset panel: the asset tree of the current workflow, the saved-
     // workflow selector on the panel's second page, the information panel
@@ -524,4 +527,14 @@ private:
     DefinePatchChartView* m_definePatchChartView = nullptr;
     MeasurementWidgetForm* m_measurementWidgetForm = nullptr;
     mutable int m_madePages = 0;
+    // A chart measurement runs on the measure step.
+    bool m_measuring = false;
+    // Readings taken by an instrument in this workflow that no measurement
+    // file, workflow document or profile holds yet.
+    bool m_unsavedMeasurements = false;
+    void onChartMeasurementRunning(bool running);
+    // Whether closing the window may end the program: asked while a
+    // measurement runs or readings would be lost.
+    bool confirmClose();
+    bool m_closeUnasked = false;
 };

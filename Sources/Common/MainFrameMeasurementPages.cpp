@@ -82,6 +82,9 @@ void MainFrame::connectMeasurementContainer()
             static_cast<void (AssetView::*)(eWorkflowType, eWorkflowStep)>(&AssetView::onRefreshAssetView));
     connect(container, &MeasurementWidgetForm::sgRebuildAssetView, m_assetView, &AssetView::onRebuildAssetView);
     connect(container, &MeasurementWidgetForm::sgMeasurementInProgress, this, &MainFrame::onLockUI);
+    connect(container, &MeasurementWidgetForm::sgMeasurementInProgress, this, &MainFrame::onChartMeasurementRunning);
+    // A measurement file written (or taken into the assets) holds the readings.
+    connect(container, &MeasurementWidgetForm::sgRebuildAssetView, this, [this] { m_unsavedMeasurements = false; });
     connect(container, &MeasurementWidgetForm::sgEnableSaveButton, m_saveButton, &QPushButton::setEnabled);
     connect(container, &MeasurementWidgetForm::sgEnableWorkflowButton, this, &MainFrame::onEnableWorkflowButton);
 }

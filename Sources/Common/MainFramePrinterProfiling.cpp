@@ -188,6 +188,11 @@ void MainFrame::connectPrinterIccProfilePage()
     connect(page, &IccProfileView::sgUpdateMetaInfo, stepButton, &WorkflowButton::onUpdateMetaInfo);
     connect(page, &PrinterIccProfileView::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
     connect(page, &PrinterIccProfileView::sgRebuildAssetView, this, &MainFrame::sgRebuildAssetView);
+    // The profile embeds the readings it was built from.
+    connect(page, &PrinterIccProfileView::sgWorkflowStepSetGreen, this, [this](eWorkflowStep step, bool made) {
+        if (step == eWorkflowStep::IccProfile && made)
+            m_unsavedMeasurements = false;
+    });
 }
 
 // Each printer workflow starts without a grey chart; the two models take the

@@ -135,20 +135,20 @@ void onTerminationSignal(int)
 
 }
 
-void closeOnTerminationSignals(QWidget* window)
+void closeOnTerminationSignals(MainFrame* window)
 {
     if (s_signalSockets[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM, 0, s_signalSockets) != 0) {
         Logger::mainLog()->info(QStringLiteral("Termination signals are not handled: no socket pair."));
         return;
     }
     auto* notifier = new QSocketNotifier(s_signalSockets[1], QSocketNotifier::Read, window);
-    QPointer<QWidget> target(window);
+    QPointer<MainFrame> target(window);
     QObject::connect(notifier, &QSocketNotifier::activated, window, [target] {
         char byte = 0;
         [[maybe_unused]] const ssize_t read = ::read(s_signalSockets[1], &byte, 1);
         s_terminationRequested = true;
         if (target)
-            target->close();
+            target->closeUnasked();
         QCoreApplication::quit();
     });
     struct sigaction action = {};

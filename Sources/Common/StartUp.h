@@ -7,6 +7,7 @@
 
 class QApplication;
 class QWidget;
+class MainFrame;
 class QCoreApplication;
 class QSplashScreen;
 class UpdateChecker;
@@ -44,8 +45,9 @@ bool applyStyleSheet(QApplication& app, const QString& path);
 int installTranslators(QCoreApplication& app, const QString& folder, const QString& language);
 
 // Makes SIGTERM, SIGINT and SIGHUP (the session ending) close the window
-// the way the user does, so that the loop ends and the layout is stored.
-void closeOnTerminationSignals(QWidget* window);
+// the way the user does, without its questions, so that the loop ends and
+// the layout is stored.
+void closeOnTerminationSignals(MainFrame* window);
 
 // Starts the update check when the user wants one at start-up: the feed is
 // the user's "UpdateServer", else the edition's. Null when no check runs.

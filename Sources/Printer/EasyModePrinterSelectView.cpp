@@ -108,17 +108,19 @@ void EasyModePrinterSelectView::detachModelAndDevices()
 void EasyModePrinterSelectView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    attachModelAndDevices();
     m_patchSetModel->holdUpdates = false;
     m_testChartModel->suppressPreviewUpdates = false;
+    // The printer gives the chart its colour space before the instruments
+    // report, since each connection generates the chart of the chosen size.
     fillPrinterList();
     showChartPrinter();
-    applyChartSize();
-    fillPaperFormatComboBox();
     if (m_chartColorSpace != WorkflowModel::getColorSpace()) {
         WorkflowModel::setWorkflowType(eWorkflowType::PrinterProfileEasy, m_chartColorSpace);
         m_patchSetModel->updateForWorkflowType(true);
     }
+    attachModelAndDevices();
+    applyChartSize();
+    fillPaperFormatComboBox();
     selectConnectedDevice();
     m_form.label_4->hide();
     const bool nubo = isBasicPrinterProfiling() && Customization::getInstance()->isNuboSupported();
@@ -246,7 +248,10 @@ void EasyModePrinterSelectView::on__paperComboBox_activated(QString text)
 
 void EasyModePrinterSelectView::onDeviceConnected(QuorvaneDevice::DeviceController* controller)
 {
+    const bool known = reportsAgain(controller);
     const int code = measurementDeviceForController(controller);
+    if (known)
+        return;
     m_testChartModel->setMeasurementDevice(code);
     currentDevice = code;
     m_testChartModel->setPaperFormat(m_testChartModel->paperFormat());

@@ -157,8 +157,10 @@ void PatchSetModel::initializePatches(int count)
     chartInfo->setScramblePatches(scramble);
     chartInfo->clearPatches();
     if (type == eWorkflowType::PrinterProfileEasy && !holdUpdates) {
-        // Basic mode keeps the count it holds.
-        generatePatches();
+        // Basic mode keeps the count it holds; before its page has given one
+        // there is nothing to generate.
+        if (m_wantedPatchCount > 0)
+            generatePatches();
         emit sgUpdateColorPatchesView();
         return;
     }

@@ -218,9 +218,17 @@ int TestChartView::attachedDeviceCode(QuorvaneDevice::DeviceController* controll
     return -1;
 }
 
+bool TestChartView::reportsAgain(QuorvaneDevice::DeviceController* controller) const
+{
+    return controller && controller->isConnected() && m_controllerCodes.contains(controller);
+}
+
 void TestChartView::onDeviceConnected(QuorvaneDevice::DeviceController* controller)
 {
+    const bool known = reportsAgain(controller);
     const int code = measurementDeviceForController(controller);
+    if (known)
+        return;
     if (workflowType() == int(eWorkflowType::PrinterProfileOBC)) {
         static const QList<int> accepted{1, 3, 5, 6, 7, 8};
         if (!accepted.contains(code)) {
@@ -529,6 +537,11 @@ void TestChartView::updateHeightWarningLabel(float data)
 
 void TestChartView::updatePreviewImage()
 {
+    // A chart without patches has no pages yet.
+    if (m_model->patchCount() == 0) {
+        m_previewLabel->clear();
+        return;
+    }
     const QSize area = m_form._reflectionContainerWidget->contentSize();
     const QSize fitted = m_model->previewSize(area.width(), area.height());
     m_previewLabel->setPixmap(m_model->pageImage(m_model->currentPage(), fitted.width(), fitted.height()));

@@ -131,6 +131,10 @@ protected:
     // The slider adjustment of a refresh; false when the generator has no range.
     bool adjustPatchSizeSliders(int decimals);
     void setScanMode(int mode);
+    // True for a step report of an instrument whose connection the page has
+    // already seen: only a connection makes an instrument the chart's device,
+    // so the user's choice stays while another instrument works.
+    bool reportsAgain(QuorvaneDevice::DeviceController* controller) const;
 
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -133,6 +133,33 @@ private:
     TestChartWrapper m_chartWrapper;
     std::unique_ptr<ModelFactory> m_factory;
     std::unique_ptr<MainFrame> m_frame;
+    // What the last helper found wrong.
+    QString m_failure;
+
+    // The reader page's Measure with the sheet in the reader: true once the
+    // page confirms the readings.
+    bool measureOnTheReader(OstrelMeasurementView* page)
+    {
+        QSignalSpy done(page, &MeasurementViewBase::sgLaunchConfirmationDialog);
+        ModalAnswer answers;
+        page->form().measureButton->click();
+        const bool ended = PrintedChart::waitFor([&] { return done.count() == 1; }, 60000);
+        m_failure = page->form()._messageLabel->text() + QLatin1Char('|') + answers.seen.join(QLatin1Char('|'));
+        return ended && done.first().first().toBool();
+    }
+
+    // The basic page's Print with the panel accepted on A4, asking nothing
+    // else: the virtual printer holds the one sheet.
+    bool printOnA4(EasyModePrinterSelectView* select, quvsim::World& world)
+    {
+        AcceptingPrintDialogs dialogs(QPageSize::A4);
+        PrintDialogs::install(&dialogs);
+        ModalAnswer answers;
+        select->form()._btnPrint->click();
+        PrintDialogs::install(nullptr);
+        m_failure = answers.seen.join(QLatin1Char('|')) + QStringLiteral(", %1 sheets").arg(world.printer()->printedSheets().size());
+        return answers.seen.isEmpty() && world.printer()->printedSheets().size() == 1;
+    }
     // Why the last measuring or build of a walk failed.
     QString m_walkFailure;
 
@@ -1167,12 +1194,63 @@ private slots:
             [&] { return reader->attribute(QStringLiteral("IsChartInDevice")).toString() == QLatin1String("YES"); }));
         QCOMPARE(world.printer()->chartPath(), pages.first());
 
-        QSignalSpy done(page, &MeasurementViewBase::sgLaunchConfirmationDialog);
-        ModalAnswer answers;
-        page->form().measureButton->click();
-        QVERIFY2(PrintedChart::waitFor([&] { return done.count() == 1; }, 60000),
-                 qPrintable(page->form()._messageLabel->text() + QLatin1Char('|') + answers.seen.join(QLatin1Char('|'))));
-        QVERIFY2(done.first().first().toBool(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+        QVERIFY2(measureOnTheReader(page), qPrintable(m_failure));
+        const eIlluminationMode condition = eIlluminationMode(chart->selectedMeasurementCondition());
+        const PrinterRoad::Spread readings = readingsAgainstTruth(*chart, condition, 100);
+        QVERIFY2(readings.mean < 1.0, qPrintable(readings.text()));
+        QVERIFY(backToLandingPage());
+    }
+
+    // A new user's basic workflow: the chart reader and, in the rows that
+    // say so, a hand-held plugged before the program starts. The page takes
+    // the reader, the chart is generated once the printer has given it its
+    // colour space (the log holds no failed generation), is printed on the
+    // virtual printer, and the first Measure after Print reads the printed
+    // sheet: its readings are the printer's.
+    void basicChartPrintedAndReadByTheReader_data()
+    {
+        QTest::addColumn<bool>("handHeldToo");
+        QTest::newRow("reader") << false;
+        QTest::newRow("hand-held and reader") << true;
+    }
+
+    void basicChartPrintedAndReadByTheReader()
+    {
+        QFETCH(bool, handHeldToo);
+        if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+            QSKIP("skipped: Ghostscript (gs) is not installed");
+        quvsim::World& world = freshWorld(23);
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const WalkCleanup cleanup(this, chart);
+        if (handHeldToo)
+            QVERIFY(world.plug(QStringLiteral("VexaGen2"), QString(), {{"calibrated", true}}));
+        quvsim::Instrument* reader = world.plug(QStringLiteral("Ostrel2"), QString(), {{"autopilot", true}});
+        QVERIFY(reader);
+        m_frame->show();
+        QVERIFY(backToLandingPage());
+        const int logBefore = PalimorTest::mainLogText().size();
+        m_frame->landingPage()->printerButton()->click();
+        EasyModePrinterSelectView* select = m_frame->easyModePrinterSelectView();
+        QVERIFY(PrintedChart::waitFor([&] { return select->isVisible() && chart->measurementDevice() == 7; }));
+        QVERIFY(PalimorTest::chooseTextByKeys(select->form()._printerComboBox, QStringLiteral("Quorvane Virtual Printer")));
+        QVERIFY(PalimorTest::chooseIndexByKeys(select->form()._testChartSizeComboBox, 0));
+        QCOMPARE(chart->patchCount(), 400);
+        const QString opening = PalimorTest::mainLogText().mid(logBefore);
+        QVERIFY2(!opening.contains(QStringLiteral("Failed to generate patches"))
+                     && !opening.contains(QStringLiteral("Test chart not initialized")),
+                 qPrintable(opening.right(600)));
+        QVERIFY2(printOnA4(select, world), qPrintable(m_failure));
+
+        m_frame->workflowView()->measurementButton()->click();
+        OstrelMeasurementView* page = nullptr;
+        QVERIFY(PrintedChart::waitFor([&] {
+            page = qobject_cast<OstrelMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
+            return page && page->isVisible() && page->form().measureButton->isEnabled();
+        }));
+        QVERIFY(PrintedChart::waitFor(
+            [&] { return reader->attribute(QStringLiteral("IsChartInDevice")).toString() == QLatin1String("YES"); }));
+        QVERIFY2(measureOnTheReader(page), qPrintable(m_failure));
+        QCOMPARE(chart->measurementDevice(), 7);
         const eIlluminationMode condition = eIlluminationMode(chart->selectedMeasurementCondition());
         const PrinterRoad::Spread readings = readingsAgainstTruth(*chart, condition, 100);
         QVERIFY2(readings.mean < 1.0, qPrintable(readings.text()));
@@ -1221,15 +1299,7 @@ private slots:
         if (!select->form().dualScan->isChecked())
             select->form().dualScan->click();
         QCOMPARE(chart->measurementMode, 2);
-        {
-            AcceptingPrintDialogs dialogs(QPageSize::A4);
-            PrintDialogs::install(&dialogs);
-            ModalAnswer answers;
-            select->form()._btnPrint->click();
-            PrintDialogs::install(nullptr);
-            QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
-        }
-        QCOMPARE(world.printer()->printedSheets().size(), 1);
+        QVERIFY2(printOnA4(select, world), qPrintable(m_failure));
 
         // Each strip forward, then backward when the light asks for it.
         m_frame->workflowView()->measurementButton()->click();

@@ -175,8 +175,9 @@ private:
     }
 
     // The measure step's table page reads the sheet; the operator records
-    // the corners as the page asks.
-    bool readOnTheTable()
+    // the corners as the page asks. The user's act while the table waits for
+    // the first corner, when one is given, with the page's dialog answers.
+    bool readOnTheTable(const std::function<void(ModalAnswer&)>& whileMeasuring = {})
     {
         m_frame->workflowView()->measurementButton()->click();
         GantrelMeasurementView* page = nullptr;
@@ -194,6 +195,8 @@ private:
         QSignalSpy done(page, &MeasurementViewBase::sgLaunchConfirmationDialog);
         ModalAnswer answers;
         page->form().measureButton->click();
+        if (whileMeasuring)
+            whileMeasuring(answers);
         TestChartInfo* chart = m_factory->testChartInfo();
         const bool ended = PrinterRoad::operateTableCorners(m_table, chart->numberOfRows(), chart->numberOfColumns())
             && PrintedChart::waitFor([&] { return done.count() == 1; }, 40000);
@@ -787,6 +790,198 @@ private slots:
         // row 14.
         QVERIFY2(corrected.mean <= 0.5 && corrected.mean <= 0.11 * uncorrected.mean,
                  qPrintable(corrected.text() + QLatin1String(" / ") + uncorrected.text()));
+    }
+
+    // The table chosen on the chart page with a hand-held plugged as well,
+    // which reports its steps while the window goes on to the measure step:
+    // the chart stays the table's, the measure step reads the printed sheet
+    // on the table, and the chart page shown again keeps the table. Each row
+    // is a further workflow in the same window.
+    void chosenTableKeptWhileTheHandHeldWorks_data()
+    {
+        QTest::addColumn<int>("workflow");
+        QTest::addColumn<int>("colorSpace");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("RGB printer, second-generation table")
+            << int(eWorkflowType::PrinterProfilePro) << 0 << QStringLiteral("Gantrel2");
+        QTest::newRow("CMYK printer, first-generation table")
+            << int(eWorkflowType::PrinterProfilePro) << 1 << QStringLiteral("Gantrel");
+    }
+
+    void chosenTableKeptWhileTheHandHeldWorks()
+    {
+        QFETCH(int, workflow);
+        QFETCH(int, colorSpace);
+        QFETCH(QString, table);
+        QVERIFY(startRoad(11, table));
+        quvsim::Instrument* handHeld =
+            quvsim::World::instance().plug(QStringLiteral("VexaGen2"), QString(), {{"calibrated", true}});
+        QVERIFY(handHeld);
+        QVERIFY2(chooseWorkflow(eWorkflowType(workflow), colorSpace), qPrintable(m_failure));
+        TestChartInfo* chart = m_factory->testChartInfo();
+        QVERIFY2(typePatchCount(PatchCount), qPrintable(m_failure));
+        QVERIFY2(printChartAsSaved(QStringLiteral("Chosen table.tif")), qPrintable(m_failure));
+        QCOMPARE(chart->measurementDevice(), m_tableDevice);
+        QCOMPARE(m_frame->testChartView()->form().deviceTypeComboBox->currentText(),
+                 deviceModelNames().value(m_tableDevice));
+        QVERIFY2(readOnTheTable(), qPrintable(m_failure));
+        const PrinterRoad::Spread readings = PrinterRoad::readingsAgainstTruth(
+            *chart, eIlluminationMode(chart->selectedMeasurementCondition()), colorSpace == 0 ? 255 : 100);
+        QVERIFY2(readings.mean < 1.0, qPrintable(readings.text()));
+        // The chart page again: the table is still the chart's instrument.
+        m_frame->workflowView()->testChartButton()->click();
+        QVERIFY(PrintedChart::waitFor([&] { return m_frame->testChartView()->isVisible(); }));
+        QTest::qWait(200);
+        QCOMPARE(chart->measurementDevice(), m_tableDevice);
+        QCOMPARE(m_frame->testChartView()->form().deviceTypeComboBox->currentText(),
+                 deviceModelNames().value(m_tableDevice));
+    }
+
+    // Closing the window while the table measures, and once its readings
+    // are in but in no file: each time the window asks, and No keeps it open
+    // with the readings. Saved to a measurement file, the readings let the
+    // window close without a question.
+    void closingAsksWhileReadingsWouldBeLost()
+    {
+        QVERIFY(startRoad(12, QStringLiteral("Gantrel")));
+        QVERIFY2(chooseWorkflow(eWorkflowType::PrinterProfilePro, 1), qPrintable(m_failure));
+        TestChartInfo* chart = m_factory->testChartInfo();
+        QVERIFY2(typePatchCount(PatchCount), qPrintable(m_failure));
+        QVERIFY2(printChartAsSaved(QStringLiteral("Closing.tif")), qPrintable(m_failure));
+        // Closing asks the user, who answers No.
+        const auto closeAnsweringNo = [this](QStringList* seen) {
+            m_notes.reset();
+            ModalAnswer answers(QMessageBox::No);
+            const bool closed = m_frame->close();
+            *seen = answers.seen;
+            m_notes = std::make_unique<ModalAnswer>();
+            return closed;
+        };
+        QStringList whileMeasuring;
+        bool closedWhileMeasuring = true;
+        QVERIFY2(readOnTheTable([&](ModalAnswer& answers) {
+                     QTest::qWait(100);
+                     m_notes.reset();
+                     const int before = answers.seen.size();
+                     answers.nextButtons << QMessageBox::No;
+                     closedWhileMeasuring = m_frame->close();
+                     whileMeasuring = answers.seen.mid(before);
+                     m_notes = std::make_unique<ModalAnswer>();
+                 }),
+                 qPrintable(m_failure));
+        QVERIFY(!closedWhileMeasuring);
+        QCOMPARE(whileMeasuring.size(), 1);
+        QVERIFY2(whileMeasuring.first().startsWith(QStringLiteral("A measurement is running.")),
+                 qPrintable(whileMeasuring.first()));
+        QVERIFY(chart->hasAnyMeasurement());
+
+        QStringList unsaved;
+        QVERIFY(!closeAnsweringNo(&unsaved));
+        QCOMPARE(unsaved.size(), 1);
+        QVERIFY2(unsaved.first().startsWith(QStringLiteral("The measurements of this workflow have not been saved.")),
+                 qPrintable(unsaved.first()));
+        QVERIFY(m_frame->isVisible());
+        QVERIFY(chart->hasAnyMeasurement());
+        // The session ending closes the window without a question.
+        {
+            m_notes.reset();
+            ModalAnswer answers(QMessageBox::No);
+            m_frame->closeUnasked();
+            QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+            m_notes = std::make_unique<ModalAnswer>();
+        }
+        QVERIFY(!m_frame->isVisible());
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+
+        // The measure step's Save writes the readings to a file.
+        const QString path = m_folders->filePath(QStringLiteral("charts/Closing.mxf"));
+        QVERIFY(PrintedChart::waitFor([&] { return m_frame->saveButton()->isEnabled(); }));
+        {
+            m_notes.reset();
+            ModalAnswer answers;
+            answers.onDialog = [&](QDialog* dialog) {
+                if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                    files->selectFile(path);
+            };
+            QTest::mouseClick(m_frame->saveButton(), Qt::LeftButton);
+            m_notes = std::make_unique<ModalAnswer>();
+            QVERIFY2(answers.seen.size() == 1, qPrintable(answers.seen.join(QLatin1Char('|'))));
+        }
+        QVERIFY(QFile::exists(path));
+        QStringList saved;
+        QVERIFY(closeAnsweringNo(&saved));
+        QVERIFY2(saved.isEmpty(), qPrintable(saved.join(QLatin1Char('|'))));
+        QVERIFY(!m_frame->isVisible());
+    }
+
+    // Instruments plugged in turn; the one the user chooses on the chart page
+    // is the one the measure step offers, for the chart as laid out, and the
+    // chart page shown again keeps it. Each row is a further workflow in the
+    // same window.
+    void measureStepOffersTheChosenInstrument_data()
+    {
+        QTest::addColumn<QStringList>("plugged");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("colorSpace");
+        QTest::addColumn<QString>("measurePage");
+        QTest::newRow("RGB printer, reader chosen over the hand-held")
+            << QStringList{"Ostrel2", "VexaGen2"} << 7 << 0 << QStringLiteral("OstrelMeasurementView");
+        QTest::newRow("RGB printer, hand-held chosen over the reader")
+            << QStringList{"VexaGen2", "Ostrel2"} << 1 << 0 << QStringLiteral("VexaGen2MeasurementView");
+        QTest::newRow("CMYK printer, reader chosen over the table and the hand-held")
+            << QStringList{"Ostrel2", "Gantrel2", "VexaGen2"} << 7 << 1 << QStringLiteral("OstrelMeasurementView");
+        QTest::newRow("CMYK printer, table chosen over the reader")
+            << QStringList{"Gantrel2", "Ostrel2"} << 3 << 1 << QStringLiteral("GantrelGen2MeasurementView");
+    }
+
+    void measureStepOffersTheChosenInstrument()
+    {
+        QFETCH(QStringList, plugged);
+        QFETCH(int, chosen);
+        QFETCH(int, colorSpace);
+        QFETCH(QString, measurePage);
+        QVERIFY(startRoad(13, QStringLiteral("Gantrel")));
+        quvsim::World& world = quvsim::World::instance();
+        QVERIFY(world.unplug(m_table, QString()));
+        m_table = nullptr;
+        for (const QString& model : plugged)
+            QVERIFY2(world.plug(model, QString(), {{"calibrated", true}}), qPrintable(model));
+        QVERIFY2(chooseWorkflow(eWorkflowType::PrinterProfilePro, colorSpace), qPrintable(m_failure));
+        TestChartInfo* chart = m_factory->testChartInfo();
+        QVERIFY2(typePatchCount(PatchCount), qPrintable(m_failure));
+        m_frame->workflowView()->testChartButton()->click();
+        TestChartView* page = m_frame->testChartView();
+        QVERIFY(PrintedChart::waitFor([&] { return page->isVisible(); }));
+        QComboBox* devices = page->form().deviceTypeComboBox;
+        if (!devices->isVisible())
+            page->form().deviceSetupButton->click();
+        // The instruments report their steps while the user looks.
+        QTest::qWait(300);
+        QVERIFY(PalimorTest::chooseTextByKeys(devices, deviceModelNames().value(chosen)));
+        QCOMPARE(chart->measurementDevice(), chosen);
+        const QSize layout(chart->numberOfColumns(), chart->numberOfRows());
+        const int pages = chart->pageCount();
+
+        m_frame->workflowView()->measurementButton()->click();
+        QWidget* shown = nullptr;
+        QVERIFY(PrintedChart::waitFor([&] {
+            shown = m_frame->measurementWidgetForm()->shownMeasurementPage();
+            return shown && shown->isVisible();
+        }));
+        QTest::qWait(300);
+        shown = m_frame->measurementWidgetForm()->shownMeasurementPage();
+        QCOMPARE(QString::fromLatin1(shown->metaObject()->className()), measurePage);
+        QCOMPARE(chart->measurementDevice(), chosen);
+        QCOMPARE(QSize(chart->numberOfColumns(), chart->numberOfRows()), layout);
+        QCOMPARE(chart->pageCount(), pages);
+
+        m_frame->workflowView()->testChartButton()->click();
+        QVERIFY(PrintedChart::waitFor([&] { return page->isVisible(); }));
+        QTest::qWait(300);
+        QCOMPARE(chart->measurementDevice(), chosen);
+        QCOMPARE(devices->currentText(), deviceModelNames().value(chosen));
+        QCOMPARE(QSize(chart->numberOfColumns(), chart->numberOfRows()), layout);
     }
 
     // An RGB printer chosen in the workflow menu: its chart of RGB patches

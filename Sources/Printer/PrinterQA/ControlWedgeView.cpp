@@ -99,7 +99,10 @@ ControlWedgeView::ControlWedgeView(TestChartModel* model, ReferenceQASettingsMod
 
 void ControlWedgeView::onDeviceConnected(QuorvaneDevice::DeviceController* controller)
 {
+    const bool known = reportsAgain(controller);
     const int code = measurementDeviceForController(controller);
+    if (known)
+        return;
     const MeasurementDeviceMap_t names = deviceModelNamesForKind(static_cast<eWorkflowType>(ControlWedgeViewParts::printerQAKind));
     for (int i = 0; i < m_form.deviceTypeComboBox->count(); ++i) {
         const int entry = names.key(m_form.deviceTypeComboBox->itemText(i), 0);
