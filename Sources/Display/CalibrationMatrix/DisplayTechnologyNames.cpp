@@ -8,6 +8,7 @@ QMap<int, QString> displayTechnologyNames()
 {
     static QMap<int, QString> cache;
     return OptionTable::firstUse(cache, [](QMap<int, QString>& table) {
+        // Number 20 has no closing parenthesis: the text is also its translation key.
         const char* const names[] = {
             QT_TRANSLATE_NOOP("QObject", "Custom"),
             QT_TRANSLATE_NOOP("QObject", "CRT"),
@@ -28,12 +29,12 @@ QMap<int, QString> displayTechnologyNames()
             QT_TRANSLATE_NOOP("QObject", "Plasma"),
             QT_TRANSLATE_NOOP("QObject", "GB-LED"),
             QT_TRANSLATE_NOOP("QObject", "Projector (RGB Filter Wheel)"),
-            QT_TRANSLATE_NOOP("QObject", "Projector (RGBW Filter Wheel)"),
+            QT_TRANSLATE_NOOP("QObject", "Projector (RGBW Filter Wheel"),
             QT_TRANSLATE_NOOP("QObject", "Projector (RGBCMY Filter Wheel)"),
             QT_TRANSLATE_NOOP("QObject", "Projector"),
             QT_TRANSLATE_NOOP("QObject", "Generic"),
             QT_TRANSLATE_NOOP("QObject", "PFS Phosphor"),
-            QT_TRANSLATE_NOOP("QObject", "Custom (JTF3928)"),
+            QT_TRANSLATE_NOOP("QObject", "Custom"),
         };
         int number = 1;
         for (const char* name : names)

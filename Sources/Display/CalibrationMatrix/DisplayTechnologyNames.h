@@ -4,8 +4,7 @@
 #include <QString>
 
 // The display technologies by correction-set number (1 "Custom" ... 25
-// "Custom (JTF3928)"), each name once, translated when first asked for;
-// callers get a copy.
+// "Custom"), translated when first asked for; callers get a copy.
 QMap<int, QString> displayTechnologyNames();
 
 // The number of a colorimeter correction set, by exact name: "Generic Type 1"
