@@ -128,6 +128,18 @@ class TestPrinterChartScreens : public QObject
         QCOMPARE(m_frame->referenceQASettingsModel()->controlWedgeType(), type);
     }
 
+    // A quality check's simulated world, with its reports saved in `work`.
+    quvsim::World& startQualityCheck(int seed, const QTemporaryDir& work)
+    {
+        quvsim::World& world = quvsim::World::instance();
+        world.reset();
+        world.setTimeScale(0);
+        world.setSeed(seed);
+        QuorvaneDevice::DeviceCenter::distributedCenter();
+        PalimorSettings::instance()->setValue(QStringLiteral("QAReportPath"), work.path());
+        return world;
+    }
+
     // The wedge layout step's device list: the scanning table.
     void chooseTable()
     {
@@ -373,16 +385,11 @@ private slots:
         if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
             || QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty())
             QSKIP("pdftotext (poppler-utils) or xmllint (libxml2-utils) is not installed");
-        quvsim::World& world = quvsim::World::instance();
-        world.reset();
-        world.setTimeScale(0);
-        world.setSeed(45);
-        QuorvaneDevice::DeviceCenter::distributedCenter();
-        TestChartInfo* chart = m_factory->testChartInfo();
-        const TestChartInfo before(*chart);
         QTemporaryDir work;
         QVERIFY(work.isValid());
-        PalimorSettings::instance()->setValue(QStringLiteral("QAReportPath"), work.path());
+        quvsim::World& world = startQualityCheck(45, work);
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const TestChartInfo before(*chart);
 
         {
             // The reference page tells of an empty reference folder.
@@ -566,16 +573,11 @@ private slots:
     // report judges the print against it; a drifted press is judged worse.
     void printerQualityCheckAgainstAStandard()
     {
-        quvsim::World& world = quvsim::World::instance();
-        world.reset();
-        world.setTimeScale(0);
-        world.setSeed(47);
-        QuorvaneDevice::DeviceCenter::distributedCenter();
-        TestChartInfo* chart = m_factory->testChartInfo();
-        const TestChartInfo before(*chart);
         QTemporaryDir work;
         QVERIFY(work.isValid());
-        PalimorSettings::instance()->setValue(QStringLiteral("QAReportPath"), work.path());
+        quvsim::World& world = startQualityCheck(47, work);
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const TestChartInfo before(*chart);
         {
             ModalAnswer answers;
             chooseWorkflow(eWorkflowType::PrinterQA, -1);

@@ -284,6 +284,8 @@ private slots:
 private:
     // Compares the model's sets as the Analyze button does, under ΔE 1976.
     void compare(const QVector<double>& deltaE);
+    // The page's QA report as HTML, its header plain for the PDF or not.
+    QString qaReportHtml(bool plainHeader);
     bool shows(QLabel* label, const QPixmap& icon) const
     {
         return !label->pixmap(Qt::ReturnByValue).isNull()
@@ -1576,18 +1578,25 @@ void TestDataAnalysisView::printLinesOfKnownPatches()
 
     if (test.isEmpty())
         return;
+    const QString html = qaReportHtml(false);
+    QCOMPARE(summaryMeasured(html, test),
+             QString::number(value, 'f', 2).replace(QLatin1Char('.'), QLocale::system().decimalPoint()));
+}
+
+QString TestDataAnalysisView::qaReportHtml(bool plainHeader)
+{
     QString html;
     QTextStream stream(&html);
     QADataReportWriter writer(&stream);
     writer.qaReport = true;
     writer.criteria = m_page->_currentCriteria;
     writer.colorMode = 2;
+    writer.plainHeaderStyle = plainHeader;
     QADataReportWriter::setApplicationPages(m_page.get(), nullptr);
     writer.writeReport(m_page->ui._measurementDetailControl->detailModel);
     QADataReportWriter::setApplicationPages(nullptr, nullptr);
     stream.flush();
-    QCOMPARE(summaryMeasured(html, test),
-             QString::number(value, 'f', 2).replace(QLatin1Char('.'), QLocale::system().decimalPoint()));
+    return html;
 }
 
 // The swatches of the measurement table keep their centimetre when the
@@ -1602,17 +1611,7 @@ void TestDataAnalysisView::printedSwatchesAreACentimetreWide()
     fillKnownPatches(*m_model, false);
     m_page->onSetDeltaEType(DeltaE1976);
     m_page->onPerformDataAnalysis();
-    QString html;
-    QTextStream stream(&html);
-    QADataReportWriter writer(&stream);
-    writer.qaReport = true;
-    writer.criteria = m_page->_currentCriteria;
-    writer.colorMode = 2;
-    writer.plainHeaderStyle = true;
-    QADataReportWriter::setApplicationPages(m_page.get(), nullptr);
-    writer.writeReport(m_page->ui._measurementDetailControl->detailModel);
-    QADataReportWriter::setApplicationPages(nullptr, nullptr);
-    stream.flush();
+    const QString html = qaReportHtml(true);
 
     QPrinter printer(QPrinter::ScreenResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
