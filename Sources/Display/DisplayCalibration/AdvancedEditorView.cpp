@@ -35,6 +35,9 @@ AdvancedEditorView::AdvancedEditorView(QWidget* parent)
     m_form.txtErrorHelp->setReadOnly(true);
     m_usbPicture.load(QStringLiteral(":/Marsk/USB-connect.png"));
     m_testPicture.load(QStringLiteral(":/TestImageComposition.jpg"));
+    m_connectTimer.setSingleShot(true);
+    m_connectTimer.setInterval(300);
+    connect(&m_connectTimer, &QTimer::timeout, this, &AdvancedEditorView::onConnectToSelectedDisplay);
 }
 
 AdvancedEditorView::~AdvancedEditorView()
@@ -148,7 +151,7 @@ void AdvancedEditorView::on_displaySelectorWidget2_displaySelected(DisplayInfo d
         }
     }
     emit sgSelectDisplay2(di);
-    QTimer::singleShot(300, this, &AdvancedEditorView::onConnectToSelectedDisplay);
+    m_connectTimer.start();
 }
 
 void AdvancedEditorView::on_displaySelectorWidget2_noDisplaysFound()

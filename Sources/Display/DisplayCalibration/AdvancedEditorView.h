@@ -6,6 +6,7 @@
 #include "DisplayProfileOptionsInfo.h"
 
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 
 #include <vector>
@@ -84,6 +85,9 @@ private:
     QPixmap m_usbPicture;
     QPixmap m_testPicture;
     ConnectionThread m_connectionThread;
+    // One connection for the selections of one moment: the selector chooses
+    // a lone display twice as it shows.
+    QTimer m_connectTimer;
     bool m_signalsConnected = false;
     std::vector<unsigned char> m_defaultGains;
     int m_currentPreset = -1;

@@ -76,6 +76,9 @@ LoadCalibrationView::LoadCalibrationView(QWidget* parent)
     m_form.txtErrorHelp->setReadOnly(true);
     m_form.loadingProgressBar->setRange(0, 300);
     m_usbPicture.load(QStringLiteral(":/Marsk/USB-connect.png"));
+    m_connectTimer.setSingleShot(true);
+    m_connectTimer.setInterval(300);
+    connect(&m_connectTimer, &QTimer::timeout, this, &LoadCalibrationView::onConnectToSelectedDisplay);
 }
 
 LoadCalibrationView::~LoadCalibrationView()
@@ -162,7 +165,7 @@ void LoadCalibrationView::on_displaySelectorWidget_displaySelected(DisplayInfo d
         }
     }
     emit sgSelectDisplay(di);
-    QTimer::singleShot(300, this, &LoadCalibrationView::onConnectToSelectedDisplay);
+    m_connectTimer.start();
 }
 
 void LoadCalibrationView::on_displaySelectorWidget_noDisplaysFound()

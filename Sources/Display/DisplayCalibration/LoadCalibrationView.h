@@ -6,6 +6,7 @@
 #include "LoadCalibrationForm.h"
 
 #include <QPixmap>
+#include <QTimer>
 #include <QWidget>
 
 class BaseDisplayController;
@@ -67,6 +68,9 @@ private:
     LoadCalibrationForm m_form;
     QPixmap m_usbPicture;
     ConnectionThread m_connectionThread;
+    // One connection for the selections of one moment: the selector chooses
+    // a lone display twice as it shows.
+    QTimer m_connectTimer;
     bool m_signalsConnected = false;
     bool m_sendSignalsConnected = false;
     bool m_loading = false;

@@ -293,11 +293,15 @@ void tst_CalibrationToolPages::editorConnectsWithOneDisplay()
 {
     startEditor();
     AdvancedEditorView page(nullptr);
+    const int before = m_controller->connects;
     QElapsedTimer timer;
     timer.start();
     page.show();
-    QTRY_VERIFY_WITH_TIMEOUT(m_controller->connects >= 1, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_controller->connects > before, 3000);
     QVERIFY(timer.elapsed() >= 300);
+    // Showing connects once, though the selector chooses the lone display twice.
+    QTest::qWait(400);
+    QCOMPARE(m_controller->connects, before + 1);
     AdvancedEditorForm& form = page.form();
     QTRY_COMPARE(form.stackedWidget->currentIndex(), 1);
     QCOMPARE(form.edConnectedDisplay->text(), QStringLiteral("TG1640 [ T16000000001 ]"));
@@ -311,8 +315,7 @@ void tst_CalibrationToolPages::editorConnectsWithOneDisplay()
     form.cbxCalPreset->setCurrentIndex(2);
     const int connects = m_controller->connects;
     QVERIFY(QMetaObject::invokeMethod(&page, "on_btnConnectRetry2_clicked"));
-    // The selector may still be choosing the display a second time under load.
-    QTRY_VERIFY(m_controller->connects > connects);
+    QTRY_COMPARE(m_controller->connects, connects + 1);
     QTRY_COMPARE(form.cbxCalPreset->currentIndex(), 0);
     QCOMPARE(form.cbxCalPreset->count(), Customization::getInstance()->hasThirdCalibrationPreset() ? 4 : 3);
 }
