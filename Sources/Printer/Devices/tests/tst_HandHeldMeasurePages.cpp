@@ -305,6 +305,31 @@ private slots:
         QVERIFY(rowStored(m_chart, 0));
     }
 
+    // A sheet printed on other paper than its layout: the instrument finds no
+    // strip on it, and the page says so and is free again, instead of waiting.
+    void sheetOfOtherPaperIsReported()
+    {
+        const QString sheet = m_folder.filePath(QStringLiteral("otherpaper.tif"));
+        QVERIFY(writeChart(sheet));
+        QVERIFY(QFile::remove(m_folder.filePath(QStringLiteral("otherpaper.json"))));
+        QString error;
+        QVERIFY2(world().printer()->loadChart(sheet, &error), qPrintable(error));
+        fillChart(m_chart, 1, 1);
+        MeasurementModel model(&m_chart);
+        VexaGen2MeasurementView page(&model);
+        QSignalSpy busy(&page, &MeasurementViewBase::sgMeasurementInProgress);
+        page.show();
+        quvsim::Instrument* instrument = plugReady("VexaGen2", QuorvaneDevice::MeasureScan);
+        QVERIFY(instrument);
+        QVERIFY(instrument->scanRow(0, 0));
+        QVERIFY2(waitFor([&] { return page.form()._messageLabel->text().startsWith(QStringLiteral("Error reading strip.")); }),
+                 qPrintable(page.form()._messageLabel->text()));
+        QVERIFY(!busy.isEmpty());
+        QCOMPARE(busy.last().first().toBool(), false);
+        QVERIFY(page.form()._pageBackButton->isEnabled());
+        QVERIFY(!rowStored(m_chart, 0));
+    }
+
     // Error codes of the instrument: the row texts.
     void deviceErrorTexts_data()
     {
