@@ -32,6 +32,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -327,6 +328,35 @@ private slots:
         QVERIFY(!busy.isEmpty());
         QCOMPARE(busy.last().first().toBool(), false);
         QVERIFY(page.form()._pageBackButton->isEnabled());
+        QVERIFY(!rowStored(m_chart, 0));
+    }
+
+    // A strip started on the instrument whose reading does not come: Cancel,
+    // shown only while a reading is awaited, frees the window and puts the
+    // instrument back on the marked row.
+    void awaitedReadingIsCancelled()
+    {
+        fillChart(m_chart, 1, 1);
+        MeasurementModel model(&m_chart);
+        VexaGen2MeasurementView page(&model);
+        QSignalSpy busy(&page, &MeasurementViewBase::sgMeasurementInProgress);
+        page.show();
+        quvsim::Instrument* instrument = plugReady("VexaGen2", QuorvaneDevice::MeasureScan);
+        QVERIFY(instrument);
+        QPushButton* cancel = page.form().cancelButton;
+        QVERIFY(cancel->isHidden());
+        // The operator presses the button and does not let go.
+        quvsim::ScanOptions held;
+        held.durationMs = 50000000;
+        QVERIFY(instrument->scanRow(0, 0, held));
+        QVERIFY(waitFor([&] { return !busy.isEmpty() && busy.last().first().toBool(); }));
+        QVERIFY(cancel->isVisible() && cancel->isEnabled());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QCOMPARE(busy.last().first().toBool(), false);
+        QVERIFY(cancel->isHidden());
+        QVERIFY(waitFor([] { return handHeld()->currentStep() == QuorvaneDevice::MeasureScan; }));
+        QCOMPARE(page.form()._messageLabel->text(), QStringLiteral("Measuring row 1 on page 1"));
+        QCOMPARE(page.patchScene()->currentRow(), 1);
         QVERIFY(!rowStored(m_chart, 0));
     }
 
