@@ -86,6 +86,26 @@ public:
     std::vector<QuorvaneDevice::Measurement> readings;
 };
 
+// A second-generation page on a chart, shown, its instrument plugged in and
+// ready to scan; busy follows the page's measuring signal.
+struct ScanningPage
+{
+    explicit ScanningPage(TestChartInfo& chart)
+        : model(&chart)
+        , page(&model)
+        , busy(&page, &MeasurementViewBase::sgMeasurementInProgress)
+    {
+        page.show();
+        instrument = plugReady("VexaGen2", QuorvaneDevice::MeasureScan);
+    }
+    bool busyNow() const { return !busy.isEmpty() && busy.last().first().toBool(); }
+
+    MeasurementModel model;
+    VexaGen2MeasurementView page;
+    QSignalSpy busy;
+    quvsim::Instrument* instrument = nullptr;
+};
+
 }
 
 class tst_HandHeldMeasurePages : public QObject
@@ -316,18 +336,15 @@ private slots:
         QString error;
         QVERIFY2(world().printer()->loadChart(sheet, &error), qPrintable(error));
         fillChart(m_chart, 1, 1);
-        MeasurementModel model(&m_chart);
-        VexaGen2MeasurementView page(&model);
-        QSignalSpy busy(&page, &MeasurementViewBase::sgMeasurementInProgress);
-        page.show();
-        quvsim::Instrument* instrument = plugReady("VexaGen2", QuorvaneDevice::MeasureScan);
-        QVERIFY(instrument);
-        QVERIFY(instrument->scanRow(0, 0));
-        QVERIFY2(waitFor([&] { return page.form()._messageLabel->text().startsWith(QStringLiteral("Error reading strip.")); }),
-                 qPrintable(page.form()._messageLabel->text()));
-        QVERIFY(!busy.isEmpty());
-        QCOMPARE(busy.last().first().toBool(), false);
-        QVERIFY(page.form()._pageBackButton->isEnabled());
+        ScanningPage scanning(m_chart);
+        QVERIFY(scanning.instrument);
+        QVERIFY(scanning.instrument->scanRow(0, 0));
+        QLabel* message = scanning.page.form()._messageLabel;
+        QVERIFY2(waitFor([&] { return message->text().startsWith(QStringLiteral("Error reading strip.")); }),
+                 qPrintable(message->text()));
+        QVERIFY(!scanning.busy.isEmpty());
+        QVERIFY(!scanning.busyNow());
+        QVERIFY(scanning.page.form()._pageBackButton->isEnabled());
         QVERIFY(!rowStored(m_chart, 0));
     }
 
@@ -337,26 +354,22 @@ private slots:
     void awaitedReadingIsCancelled()
     {
         fillChart(m_chart, 1, 1);
-        MeasurementModel model(&m_chart);
-        VexaGen2MeasurementView page(&model);
-        QSignalSpy busy(&page, &MeasurementViewBase::sgMeasurementInProgress);
-        page.show();
-        quvsim::Instrument* instrument = plugReady("VexaGen2", QuorvaneDevice::MeasureScan);
-        QVERIFY(instrument);
-        QPushButton* cancel = page.form().cancelButton;
+        ScanningPage scanning(m_chart);
+        QVERIFY(scanning.instrument);
+        QPushButton* cancel = scanning.page.form().cancelButton;
         QVERIFY(cancel->isHidden());
         // The operator presses the button and does not let go.
         quvsim::ScanOptions held;
         held.durationMs = 50000000;
-        QVERIFY(instrument->scanRow(0, 0, held));
-        QVERIFY(waitFor([&] { return !busy.isEmpty() && busy.last().first().toBool(); }));
+        QVERIFY(scanning.instrument->scanRow(0, 0, held));
+        QVERIFY(waitFor([&] { return scanning.busyNow(); }));
         QVERIFY(cancel->isVisible() && cancel->isEnabled());
         QTest::mouseClick(cancel, Qt::LeftButton);
-        QCOMPARE(busy.last().first().toBool(), false);
+        QVERIFY(!scanning.busyNow());
         QVERIFY(cancel->isHidden());
         QVERIFY(waitFor([] { return handHeld()->currentStep() == QuorvaneDevice::MeasureScan; }));
-        QCOMPARE(page.form()._messageLabel->text(), QStringLiteral("Measuring row 1 on page 1"));
-        QCOMPARE(page.patchScene()->currentRow(), 1);
+        QCOMPARE(scanning.page.form()._messageLabel->text(), QStringLiteral("Measuring row 1 on page 1"));
+        QCOMPARE(scanning.page.patchScene()->currentRow(), 1);
         QVERIFY(!rowStored(m_chart, 0));
     }
 
