@@ -455,6 +455,7 @@ private:
                                  const QVector<double>& matrixBefore);
     // The display is back on the profile and video LUT it had before the run.
     void checkDisplayRestored();
+    void checkNoLinearProfileLeft();
     // The installed profile: file, X property, video LUT, tags, device record,
     // accuracy of the colours against the display's truth as the viewer sees
     // it within the limits, 'lumi' = the white measured last, no error logged
@@ -859,6 +860,16 @@ void tst_DisplayProfilingWalk::checkDisplayRestored()
     QCOMPARE(m_setup->server().rootProperty("_ICC_PROFILE"), m_profileBefore);
     QCOMPARE(DisplayProfileUtil::currentLuts(0), m_lutBefore);
     QVERIFY(QDir(m_folders->filePath(QStringLiteral("user/"))).entryList({QStringLiteral("*.icc")}).isEmpty());
+    checkNoLinearProfileLeft();
+}
+
+// Measuring installs the linear profile; no copy of it stays in the user's
+// ICC folder, where desktop colour tools would list it.
+void tst_DisplayProfilingWalk::checkNoLinearProfileLeft()
+{
+    const QString linear = QFileInfo(ProfilesDirectory::getInstance()->linearProfilePath()).fileName();
+    QVERIFY2(!QFile::exists(QDir::homePath() + QStringLiteral("/.local/share/icc/") + linear),
+             qPrintable(QDir(QDir::homePath() + QStringLiteral("/.local/share/icc/")).entryList().join(QLatin1Char(' '))));
 }
 
 QString tst_DisplayProfilingWalk::createProfile(WalkWindow& walk, bool namedAfterTheDisplay)
@@ -1269,6 +1280,7 @@ void tst_DisplayProfilingWalk::checkInstalledProfile(WalkWindow& walk, const QSt
     quvsim::VirtualDisplay* display = m_display;
     const QString fileName = QFileInfo(installed).fileName();
     QVERIFY(QFile::exists(QDir::homePath() + QStringLiteral("/.local/share/icc/") + fileName));
+    checkNoLinearProfileLeft();
     QFile file(installed);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(m_setup->server().rootProperty("_ICC_PROFILE"), file.readAll());
