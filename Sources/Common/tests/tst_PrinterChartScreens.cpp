@@ -89,6 +89,17 @@ class TestPrinterChartScreens : public QObject
         QVERIFY(shot.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
 
+    // The main window as the program opens it.
+    void openWindow()
+    {
+        m_factory = std::make_unique<ModelFactory>(&m_wrapper, CxfWrapper::getInstance());
+        m_frame = std::make_unique<MainFrame>(m_factory.get());
+        m_frame->stepArea()->setSpeed(50);
+        m_frame->resize(1280, 900);
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    }
+
     // The step's page in place, its slide ended.
     void showStep(QWidget* page)
     {
@@ -253,6 +264,26 @@ class TestPrinterChartScreens : public QObject
         showStep(m_frame->qaReportView());
     }
 
+    // The reference step's list offers the printing standards; the one named
+    // is chosen there.
+    bool chooseListedReference(const QString& name)
+    {
+        pressStep(eWorkflowStep::PrinterQAReference);
+        ReferenceQASettingsView* page = m_frame->referenceQASettingsView();
+        showStep(page);
+        QComboBox* references = page->_referenceMeasurementComboBox;
+        return references->findText(QStringLiteral("GRACoL 2006 Coated 1.mxf")) > 0
+            && PalimorTest::chooseTextFromList(references, name)
+            && m_factory->printerQAInfo()->referenceFileName == name;
+    }
+
+    // The report page's average over all patches.
+    double averageDeltaE() const
+    {
+        const QString shown = m_frame->qaReportView()->ui._deltaEValLbl->text();
+        return QLocale::system().toDouble(shown.left(shown.indexOf(QLatin1Char('('))).trimmed());
+    }
+
     // The QA report saved as HTML through the page's save button.
     QString savedReport(const QString& path, const QString& filter)
     {
@@ -305,12 +336,7 @@ private slots:
         QVERIFY(StartUp::applyStyleSheet(*qApp, QStringLiteral(":/stylesheet.qss")));
         QApplication::setQuitOnLastWindowClosed(false);
         WorkflowSettings::instance()->setUseEasyMode(false);
-        m_factory = std::make_unique<ModelFactory>(&m_wrapper, CxfWrapper::getInstance());
-        m_frame = std::make_unique<MainFrame>(m_factory.get());
-        m_frame->stepArea()->setSpeed(50);
-        m_frame->resize(1280, 900);
-        m_frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        openWindow();
     }
     void cleanupTestCase() { m_frame.reset(); }
 
@@ -591,21 +617,10 @@ private slots:
             printWedgeFile(work.filePath(print + QStringLiteral(".tif")));
             measureWedgeByHand();
             ModalAnswer answers;
-            pressStep(eWorkflowStep::PrinterQAReference);
-            ReferenceQASettingsView* page = m_frame->referenceQASettingsView();
-            showStep(page);
-            QComboBox* references = page->_referenceMeasurementComboBox;
-            QVERIFY2(references->findText(QStringLiteral("GRACoL 2006 Coated 1.mxf")) > 0,
-                     qPrintable(answers.seen.join(QLatin1Char('|'))));
-            QVERIFY(PalimorTest::chooseTextFromList(references, QStringLiteral("FOGRA39L.mxf")));
-            QCOMPARE(m_factory->printerQAInfo()->referenceFileName, QStringLiteral("FOGRA39L.mxf"));
+            QVERIFY(chooseListedReference(QStringLiteral("FOGRA39L.mxf")));
             QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
             pressStep(eWorkflowStep::QAReport);
             showStep(m_frame->qaReportView());
-        };
-        const auto averageDeltaE = [&] {
-            const QString shown = m_frame->qaReportView()->ui._deltaEValLbl->text();
-            return QLocale::system().toDouble(shown.left(shown.indexOf(QLatin1Char('('))).trimmed());
         };
         auto* verdict = m_frame->findChild<QLabel*>(QStringLiteral("_resultsPassFailValLabel"));
         QVERIFY(verdict);
@@ -641,6 +656,90 @@ private slots:
         world.printer()->setDotGainChange(0);
         world.reset();
         *chart = before;
+    }
+
+    // A wedge measured and saved in one session is loaded on the measure step
+    // after a restart: the report judges them against a standard and,
+    // against the same file as the reference, finds no difference and
+    // passes; the report is written.
+    void savedQAMeasurementJudgedAfterARestart()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        quvsim::World& world = startQualityCheck(48, work);
+        const auto chooseMediaWedge = [&] {
+            ModalAnswer answers;
+            chooseWorkflow(eWorkflowType::PrinterQA, -1);
+            pressStep(eWorkflowStep::PatchSet);
+            showStep(m_frame->patchWedgeView());
+            pickWedge(9);
+            pickWedge(8);
+        };
+        chooseMediaWedge();
+        QVERIFY(world.plug(QStringLiteral("Vexa"), QString(), {{"calibrated", true}}));
+        printWedgeFile(work.filePath(QStringLiteral("Wedge.tif")));
+        measureWedgeByHand();
+        const QString saved = work.filePath(QStringLiteral("MW3-ref.mxf"));
+        saveFromTheMeasureStep(saved, QStringLiteral("Measurement Files (*.mxf)"));
+        QVERIFY2(QFile::exists(saved), qPrintable(PalimorTest::mainLogText().right(600)));
+
+        // The program ends and starts again, the instrument still plugged.
+        QVERIFY(m_frame->close());
+        m_frame.reset();
+        m_factory.reset();
+        openWindow();
+        chooseMediaWedge();
+        {
+            ModalAnswer answers(QMessageBox::Yes);
+            answers.onDialog = [&](QDialog* dialog) {
+                if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                    files->selectFile(saved);
+            };
+            pressStep(eWorkflowStep::Measurement);
+            showStep(m_frame->measurementWidgetForm());
+            QTest::mouseClick(m_frame->importButton(), Qt::LeftButton);
+            for (const QString& seen : qAsConst(answers.seen))
+                QVERIFY2(!seen.startsWith(QStringLiteral("Invalid measurement file")), qPrintable(seen));
+        }
+        TestChartInfo* chart = m_factory->testChartInfo();
+        QCOMPARE(chart->patchCount(), 72);
+        QVERIFY(chart->hasMeasurements());
+
+        auto* verdict = m_frame->findChild<QLabel*>(QStringLiteral("_resultsPassFailValLabel"));
+        QVERIFY(verdict);
+        {
+            ModalAnswer answers;
+            QVERIFY(chooseListedReference(QStringLiteral("FOGRA39L.mxf")));
+            pressStep(eWorkflowStep::QAReport);
+            showStep(m_frame->qaReportView());
+        }
+        const double againstStandard = averageDeltaE();
+        QVERIFY2(againstStandard > 0.1 && againstStandard < 6, qPrintable(QString::number(againstStandard)));
+
+        {
+            // The file also taken as the reference: every difference is 0, and
+            // the page says it cannot mark the highest 10 %.
+            ModalAnswer answers(QMessageBox::Yes);
+            pressStep(eWorkflowStep::PrinterQAReference);
+            PalimorTest::dropUrl(m_frame->workflowView()->printerQAReferenceButton(), QUrl::fromLocalFile(saved).toString());
+            QCOMPARE(m_factory->printerQAInfo()->referenceFileName, QFileInfo(saved).fileName());
+            pressStep(eWorkflowStep::QAReport);
+            showStep(m_frame->qaReportView());
+            const auto warned = [&] {
+                for (const QString& seen : qAsConst(answers.seen)) {
+                    if (seen.startsWith(QStringLiteral("The highest 10% of DeltaE values")))
+                        return true;
+                }
+                return false;
+            };
+            QTRY_VERIFY2(warned(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+        }
+        QVERIFY2(averageDeltaE() < 0.01, qPrintable(QString::number(averageDeltaE())));
+        QCOMPARE(verdict->text(), QStringLiteral("PASS"));
+        const QString html = savedReport(work.filePath(QStringLiteral("itself.html")), QStringLiteral("HTML (*.html)"));
+        QVERIFY2(html.contains(QStringLiteral("&ensp;Passed.</td>")), qPrintable(html.left(400)));
+
+        world.reset();
     }
 
     // Each printer workflow's profiling steps show the window's pages.
