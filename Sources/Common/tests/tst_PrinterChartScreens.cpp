@@ -659,9 +659,9 @@ private slots:
     }
 
     // A wedge measured and saved in one session is loaded on the measure step
-    // after a restart: the report judges them against a standard and,
-    // against the same file as the reference, finds no difference and
-    // passes; the report is written.
+    // after a restart: the page tells that the readings are in, the report
+    // judges them against a standard and, against the same file as the
+    // reference, finds no difference and passes; the report is written.
     void savedQAMeasurementJudgedAfterARestart()
     {
         QTemporaryDir work;
@@ -704,6 +704,13 @@ private slots:
         TestChartInfo* chart = m_factory->testChartInfo();
         QCOMPARE(chart->patchCount(), 72);
         QVERIFY(chart->hasMeasurements());
+        // The page no longer asks for the first row, also once the instrument
+        // has answered.
+        auto* page = qobject_cast<VexaMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
+        QVERIFY(page);
+        QTest::qWait(1000);
+        QCOMPARE(page->form()._messageLabel->text(),
+                 QStringLiteral("Measurements loaded. Double Click to view Patch Data."));
 
         auto* verdict = m_frame->findChild<QLabel*>(QStringLiteral("_resultsPassFailValLabel"));
         QVERIFY(verdict);
