@@ -749,6 +749,30 @@ private slots:
         world.reset();
     }
 
+    // Back home from a workflow, the asset panel lists none of its
+    // documents, as at start.
+    void landingPageListsNoWorkflowDocuments_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("category");
+        QTest::newRow("printer QA") << int(eWorkflowType::PrinterQA) << "Wedge Layout";
+        QTest::newRow("advanced CMYK") << int(eWorkflowType::PrinterProfilePro) << "Test Charts";
+    }
+
+    void landingPageListsNoWorkflowDocuments()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, category);
+        QStandardItemModel* assets = m_frame->assetView()->itemModel();
+        {
+            ModalAnswer answers;
+            chooseWorkflow(static_cast<eWorkflowType>(type), 1);
+        }
+        QCOMPARE(assets->findItems(category, Qt::MatchRecursive).size(), 1);
+        goHome();
+        QCOMPARE(assets->rowCount(), 0);
+    }
+
     // Each printer workflow's profiling steps show the window's pages.
     void profilingPages_data()
     {
