@@ -139,6 +139,18 @@ class TestPrinterChartScreens : public QObject
         QCOMPARE(m_frame->referenceQASettingsModel()->controlWedgeType(), type);
     }
 
+    // The printer QA workflow started from the menu, the Media Wedge V3 picked
+    // afresh on the wedge page.
+    void chooseMediaWedge()
+    {
+        ModalAnswer answers;
+        chooseWorkflow(eWorkflowType::PrinterQA, -1);
+        pressStep(eWorkflowStep::PatchSet);
+        showStep(m_frame->patchWedgeView());
+        pickWedge(9);
+        pickWedge(8);
+    }
+
     // A quality check's simulated world, with its reports saved in `work`.
     quvsim::World& startQualityCheck(int seed, const QTemporaryDir& work)
     {
@@ -246,6 +258,21 @@ class TestPrinterChartScreens : public QObject
         };
         QTest::mouseClick(m_frame->saveButton(), Qt::LeftButton);
         QVERIFY2(answers.seen.size() <= 1, qPrintable(answers.seen.join(QLatin1Char('|'))));
+    }
+
+    // The step's page takes the file through the main window's Load button,
+    // a copy into the assets agreed to; the texts of the dialogs seen.
+    QStringList loadedWithTheLoadButton(eWorkflowStep step, QWidget* page, const QString& path)
+    {
+        ModalAnswer answers(QMessageBox::Yes);
+        answers.onDialog = [&](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                files->selectFile(path);
+        };
+        pressStep(step);
+        showStep(page);
+        QTest::mouseClick(m_frame->importButton(), Qt::LeftButton);
+        return answers.seen;
     }
 
     // The reference step takes the measurement file (copied among the
@@ -459,16 +486,9 @@ private slots:
         {
             // Loaded with the main window's Load button: the file is copied
             // among the reference measurements.
-            ModalAnswer answers(QMessageBox::Yes);
-            answers.onDialog = [&](QDialog* dialog) {
-                if (auto* files = qobject_cast<QFileDialog*>(dialog))
-                    files->selectFile(reference);
-            };
-            pressStep(eWorkflowStep::PrinterQAReference);
-            showStep(m_frame->referenceQASettingsView());
-            QTest::mouseClick(m_frame->importButton(), Qt::LeftButton);
-            QVERIFY2(!answers.seen.contains(QStringLiteral("Invalid measurement file")),
-                     qPrintable(answers.seen.join(QLatin1Char('|'))));
+            const QStringList seen =
+                loadedWithTheLoadButton(eWorkflowStep::PrinterQAReference, m_frame->referenceQASettingsView(), reference);
+            QVERIFY2(!seen.contains(QStringLiteral("Invalid measurement file")), qPrintable(seen.join(QLatin1Char('|'))));
         }
         QCOMPARE(qa->referenceFileName, QStringLiteral("Press check.mxf"));
         {
@@ -604,14 +624,7 @@ private slots:
         quvsim::World& world = startQualityCheck(47, work);
         TestChartInfo* chart = m_factory->testChartInfo();
         const TestChartInfo before(*chart);
-        {
-            ModalAnswer answers;
-            chooseWorkflow(eWorkflowType::PrinterQA, -1);
-            pressStep(eWorkflowStep::PatchSet);
-            showStep(m_frame->patchWedgeView());
-            pickWedge(9);
-            pickWedge(8);
-        }
+        chooseMediaWedge();
         QVERIFY(world.plug(QStringLiteral("Vexa"), QString(), {{"calibrated", true}}));
         const auto judged = [&](const QString& print) {
             printWedgeFile(work.filePath(print + QStringLiteral(".tif")));
@@ -667,14 +680,6 @@ private slots:
         QTemporaryDir work;
         QVERIFY(work.isValid());
         quvsim::World& world = startQualityCheck(48, work);
-        const auto chooseMediaWedge = [&] {
-            ModalAnswer answers;
-            chooseWorkflow(eWorkflowType::PrinterQA, -1);
-            pressStep(eWorkflowStep::PatchSet);
-            showStep(m_frame->patchWedgeView());
-            pickWedge(9);
-            pickWedge(8);
-        };
         chooseMediaWedge();
         QVERIFY(world.plug(QStringLiteral("Vexa"), QString(), {{"calibrated", true}}));
         printWedgeFile(work.filePath(QStringLiteral("Wedge.tif")));
@@ -689,18 +694,8 @@ private slots:
         m_factory.reset();
         openWindow();
         chooseMediaWedge();
-        {
-            ModalAnswer answers(QMessageBox::Yes);
-            answers.onDialog = [&](QDialog* dialog) {
-                if (auto* files = qobject_cast<QFileDialog*>(dialog))
-                    files->selectFile(saved);
-            };
-            pressStep(eWorkflowStep::Measurement);
-            showStep(m_frame->measurementWidgetForm());
-            QTest::mouseClick(m_frame->importButton(), Qt::LeftButton);
-            for (const QString& seen : qAsConst(answers.seen))
-                QVERIFY2(!seen.startsWith(QStringLiteral("Invalid measurement file")), qPrintable(seen));
-        }
+        for (const QString& seen : loadedWithTheLoadButton(eWorkflowStep::Measurement, m_frame->measurementWidgetForm(), saved))
+            QVERIFY2(!seen.startsWith(QStringLiteral("Invalid measurement file")), qPrintable(seen));
         TestChartInfo* chart = m_factory->testChartInfo();
         QCOMPARE(chart->patchCount(), 72);
         QVERIFY(chart->hasMeasurements());
