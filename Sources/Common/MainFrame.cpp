@@ -1090,6 +1090,9 @@ void MainFrame::onHomeButtonClicked()
 {
     m_workflowView->setEasyMode(false);
     m_mainPages->setCurrentWidget(m_landingPage);
+    // The landing page lists no workflow's documents, as at start.
+    if (m_assetView)
+        m_assetView->itemModel()->clear();
 }
 
 void MainFrame::onEnableWorkflowButton(eWorkflowButton button, bool enable)
