@@ -436,6 +436,7 @@ private slots:
     void newestPrintedChartIsTheDefault();
     void handHeldAutopilotFollowsTheIndicator();
     void tableAutopilotRecordsTheCorners();
+    void tableAutopilotRecordsTheCornersOfAChartPrintedLater();
     void chartReaderAutopilotFeedsPages();
     void chartReaderAutopilotFeedsAChartPrintedLater();
     void handHeldAutopilotReadsEachNewChart();
@@ -943,6 +944,34 @@ void tst_ChartMeasuring::tableAutopilotRecordsTheCorners()
     }
     // Sheet at (20, 20) mm: patch centres of the top-left, bottom-left and bottom-right patches.
     QCOMPARE(corners, (QStringList{"34.00,34.00", "34.00,50.00", "58.00,50.00"}));
+}
+
+// Plugged before anything was printed, the table's operator lays the sheet
+// printed later on the table and records its corners when the foil holds it.
+void tst_ChartMeasuring::tableAutopilotRecordsTheCornersOfAChartPrintedLater()
+{
+    World::instance().reset();
+    World::instance().setTimeScale(0.01);
+    quvsim::VirtualPrinter* printer = World::instance().printer();
+    QDir tray(printer->trayFolder());
+    QVERIFY(!tray.exists() || tray.removeRecursively());
+    DeviceProbe probe(QStringLiteral("Gantrel"));
+    QuvDeviceRef table = probe.plug(QStringLiteral("Gantrel2"), {{"calibrated", true}, {"autopilot", true}});
+    QVERIFY(table);
+    QVERIFY(tray.mkpath(QStringLiteral(".")));
+    const QString printed = tray.filePath(QStringLiteral("wedge.tif"));
+    QVERIFY(writeChart(printed, 4) && writeLayout(tray.filePath(QStringLiteral("wedge.json")), QString()));
+    QuvRelease(probe.send(table, "SetMode", {{"Mode", "SpotReflectance"}}));
+    QuvRelease(probe.send(table, "SetAttribute", {{"key", "EnableElectrostaticFoilButton"}, {"value", "yes"}}));
+    QuvRelease(probe.send(table, "SetAttribute", {{"key", "EnableElectrostaticFoil"}, {"value", "yes"}}));
+    QVERIFY(probe.waitFor([&] { return probe.responsesTo("Measure").size() == 3; }));
+    QCOMPARE(printer->chartPath(), printed);
+    QuvTypeRef set = nullptr;
+    QuvTypeRef color = QuvMeasurementGetColorAtIndex(measurementOf(probe.responsesTo("Measure")[0].response, 0, &set), 0);
+    QCOMPARE(colorAttribute(color, "x").left(5) + QLatin1Char(',') + colorAttribute(color, "y").left(5),
+             QStringLiteral("34.00,34.00"));
+    QuvRelease(set);
+    QVERIFY(tray.removeRecursively());
 }
 
 void tst_ChartMeasuring::chartReaderAutopilotFeedsPages()
