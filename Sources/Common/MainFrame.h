@@ -287,6 +287,7 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -343,6 +344,7 @@ private:
     void connectDisplayQAReference(DataAnalysisView* report);
     void attachLogObservers();
     void restoreWindowLayout();
+    void keepOnScreen();
     void storeWindowLayout();
     void buildPages();
     QWidget* buildWorkflowPage();
