@@ -153,6 +153,15 @@ bool writeChart(const QString& path, int channels, int shift = 0, double widthMm
     return true;
 }
 
+// A fresh world with nothing printed yet, at a hundredth of real time.
+bool emptyTrayOfAFreshWorld(QDir* tray)
+{
+    World::instance().reset();
+    World::instance().setTimeScale(0.01);
+    *tray = QDir(World::instance().printer()->trayFolder());
+    return !tray->exists() || tray->removeRecursively();
+}
+
 bool writeLayout(const QString& jsonPath, const QString& barcode)
 {
     QJsonArray patches;
@@ -950,11 +959,9 @@ void tst_ChartMeasuring::tableAutopilotRecordsTheCorners()
 // printed later on the table and records its corners when the foil holds it.
 void tst_ChartMeasuring::tableAutopilotRecordsTheCornersOfAChartPrintedLater()
 {
-    World::instance().reset();
-    World::instance().setTimeScale(0.01);
     quvsim::VirtualPrinter* printer = World::instance().printer();
-    QDir tray(printer->trayFolder());
-    QVERIFY(!tray.exists() || tray.removeRecursively());
+    QDir tray;
+    QVERIFY(emptyTrayOfAFreshWorld(&tray));
     DeviceProbe probe(QStringLiteral("Gantrel"));
     QuvDeviceRef table = probe.plug(QStringLiteral("Gantrel2"), {{"calibrated", true}, {"autopilot", true}});
     QVERIFY(table);
@@ -989,11 +996,9 @@ void tst_ChartMeasuring::chartReaderAutopilotFeedsPages()
 // the printer's tray later, and the next chart after the first was read.
 void tst_ChartMeasuring::chartReaderAutopilotFeedsAChartPrintedLater()
 {
-    World::instance().reset();
-    World::instance().setTimeScale(0.01);
     quvsim::VirtualPrinter* printer = World::instance().printer();
-    QDir tray(printer->trayFolder());
-    QVERIFY(!tray.exists() || tray.removeRecursively());
+    QDir tray;
+    QVERIFY(emptyTrayOfAFreshWorld(&tray));
     DeviceProbe probe(QStringLiteral("Ostrel"));
     QuvDeviceRef reader = probe.plug(QStringLiteral("Ostrel"), {{"autopilot", true}});
     QVERIFY(reader);
