@@ -1260,16 +1260,17 @@ void MainFrame::showHelpTopic(const QString& key)
 void MainFrame::restoreWindowLayout()
 {
     PalimorSettings* settings = PalimorSettings::instance();
-    restoreGeometry(settings->value(GeometryKey).toByteArray());
+    m_placeRestored = restoreGeometry(settings->value(GeometryKey).toByteArray());
     restoreState(settings->value(StateKey).toByteArray());
     keepOnScreen();
 }
 
 // A stored place from another screen, or a window as large as the screen,
-// is moved and shrunk into the available area of the screen it is on.
+// is moved and shrunk into the available area of the screen it is on. The
+// window's first size is kept as built.
 void MainFrame::keepOnScreen()
 {
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+    if (!m_placeRestored || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
         return;
     QRect placed = geometry();
     QScreen* shown = QGuiApplication::screenAt(placed.center());

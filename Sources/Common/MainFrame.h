@@ -531,6 +531,8 @@ private:
     mutable int m_madePages = 0;
     // A chart measurement runs on the measure step.
     bool m_measuring = false;
+    // The window took a place stored by an earlier run.
+    bool m_placeRestored = false;
     // Readings taken by an instrument in this workflow that no measurement
     // file, workflow document or profile holds yet.
     bool m_unsavedMeasurements = false;

@@ -166,8 +166,7 @@ private slots:
         PalimorSettings::instance()->setValue("geometry", QByteArray("not a geometry"));
         PalimorSettings::instance()->setValue("state", QByteArray("\x01\x02"));
         MainFrame frame;
-        // The window's first size, on a screen that has room for it.
-        QCOMPARE(frame.size(), QSize(1280, 800).boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size()));
+        QCOMPARE(frame.size(), QSize(1280, 800));
         QVERIFY(!frame.isMaximized());
     }
 
