@@ -545,6 +545,35 @@ private slots:
             }
     }
 
+    // The second-generation operator on autopilot, the instrument left
+    // calibrated and scanning by an earlier page: the strips swept while no
+    // page takes them are swept again, row by row, until a page shows and
+    // takes each, and the sheet is read to its end.
+    void stripsNobodyTookAreSweptAgain()
+    {
+        fillChart(m_chart, 1, 1);
+        MeasurementModel model(&m_chart);
+        {
+            VexaGen2MeasurementView earlier(&model);
+            earlier.show();
+            QVERIFY(plugReady("VexaGen2", QuorvaneDevice::MeasureScan));
+        }
+        quvsim::Instrument* instrument = world().instrument(QStringLiteral("VexaGen2"));
+        QVERIFY(instrument);
+        instrument->setAutopilot(true);
+        // More than a sheet's worth of the operator's strips with no page.
+        QTest::qWait(800);
+        VexaGen2MeasurementView page(&model);
+        QSignalSpy done(&page, &MeasurementViewBase::sgLaunchConfirmationDialog);
+        ModalAnswer answer;
+        page.show();
+        const bool read = waitFor([&] { return done.count() == 1; }, 15000);
+        instrument->setAutopilot(false);
+        QVERIFY2(read, qPrintable(page.form()._messageLabel->text() + answer.seen.join(QLatin1Char('|'))));
+        for (int r = 0; r < Rows; ++r)
+            QVERIFY2(rowError(m_chart, r, ILLUMINATION_M0) < 0.5, qPrintable(QString::number(r)));
+    }
+
 private:
     QTemporaryDir m_folder;
     QString m_chartPath;
