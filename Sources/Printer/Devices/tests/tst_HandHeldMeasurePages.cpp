@@ -183,8 +183,14 @@ private slots:
             QVERIFY2(rowError(m_chart, r, ILLUMINATION_M0) < 0.5, qPrintable(QString::number(rowError(m_chart, r, ILLUMINATION_M0))));
         }
         QVERIFY(waitFor([&] { return done.count() == 1; }));
-        QCOMPARE(page.form()._messageLabel->text(),
-                 QStringLiteral("Measurement completed successfully. Double Click to view Patch Data."));
+        const QString completed = QStringLiteral("Measurement completed successfully. Double Click to view Patch Data.");
+        QCOMPARE(page.form()._messageLabel->text(), completed);
+        // The instrument's steps start again (the window active again after
+        // the result's dialog): the page asks for no row of the read chart.
+        handHeld()->restartSteps();
+        QVERIFY(waitFor([] { return handHeld()->currentStep() == QuorvaneDevice::MeasureScan; }));
+        QTest::qWait(100);
+        QCOMPARE(page.form()._messageLabel->text(), completed);
     }
 
     // The first-generation page keeps listening when the focus merely drops
