@@ -988,8 +988,36 @@ void MainFrame::showStepPage(eWorkflowStep step)
             page = m_controlWedgeView;
     }
     m_wantedStepIndex = m_stepArea->indexOf(page);
+    helpFollowsStep();
     if (m_stepArea->currentIndex() != m_wantedStepIndex)
         m_stepArea->slideInIdx(m_wantedStepIndex);
+}
+
+bool MainFrame::isOnAnotherStep(const QWidget* widget) const
+{
+    if (!widget || !m_stepArea || !m_stepArea->isAncestorOf(widget))
+        return false;
+    const QWidget* page = m_stepArea->widget(m_wantedStepIndex);
+    return !page || (widget != page && !page->isAncestorOf(widget));
+}
+
+// The help panel shows no topic of a step left behind: it gives way to the
+// workflow's own topic, or to none.
+void MainFrame::helpFollowsStep()
+{
+    if (isOnAnotherStep(m_helpWidget)) {
+        m_helpTimer.stop();
+        m_helpWidget = nullptr;
+        m_lastHoveredWidget = nullptr;
+    }
+    if (!isOnAnotherStep(m_helpTopicWidget))
+        return;
+    m_helpTopicWidget = nullptr;
+    const QString topic = workflowHelpTopic(s_workflowType);
+    if (topic.isEmpty())
+        m_helpView->clear();
+    else
+        showHelpTopic(topic);
 }
 
 // A slide asked for while another ran was dropped: catch up with the step.
@@ -1210,6 +1238,9 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event)
 // topic and stops over widgets without one.
 void MainFrame::trackHelpWidget(QWidget* widget)
 {
+    // A page sliding out keeps its topics to itself.
+    if (isOnAnotherStep(widget))
+        widget = nullptr;
     const bool sameWidget = widget == m_lastHoveredWidget;
     m_lastHoveredWidget = widget;
     if (!widget || widget->whatsThis().isEmpty()) {
@@ -1239,8 +1270,10 @@ QString MainFrame::workflowHelpTopic(eWorkflowType type)
 
 void MainFrame::updateHelp()
 {
-    if (m_helpWidget)
-        showHelpTopic(m_helpWidget->whatsThis());
+    if (!m_helpWidget || isOnAnotherStep(m_helpWidget))
+        return;
+    showHelpTopic(m_helpWidget->whatsThis());
+    m_helpTopicWidget = m_helpWidget;
 }
 
 void MainFrame::showHelpTopic(const QString& key)

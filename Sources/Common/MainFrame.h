@@ -419,6 +419,9 @@ private:
     void updateNavigatorButtons();
     void trackHelpWidget(QWidget* widget);
     void showHelpTopic(const QString& key);
+    // A widget of a step page other than the one shown (or sliding in).
+    bool isOnAnotherStep(const QWidget* widget) const;
+    void helpFollowsStep();
     void buildMeasurementPages();
     void connectMeasurementPages();
     void connectMeasurementContainer();
@@ -522,6 +525,8 @@ private:
     bool m_referenceFilesQueued = false;
     QPointer<QWidget> m_helpWidget;
     QPointer<QWidget> m_lastHoveredWidget;
+    // The widget whose topic the help panel shows.
+    QPointer<QWidget> m_helpTopicWidget;
     LightingParametersModel* m_lightingParametersModel = nullptr;
     LightingParametersView* m_lightingParametersView = nullptr;
     DefinePatchChartView* m_definePatchChartView = nullptr;
