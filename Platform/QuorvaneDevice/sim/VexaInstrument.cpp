@@ -432,10 +432,17 @@ bool VexaInstrument::scanRow(int page, int row, const ScanOptions& options)
                              rightToLeft ? QStringLiteral("RightToLeft") : QStringLiteral("LeftToRight"));
         respond(run, response);
         if (m_autopilot) {
-            m_autoAwaitingLed = m_secondGeneration;
-            if (!m_secondGeneration)
+            // A strip the instrument refused is scanned again; on one it
+            // took the second generation's operator waits for the program's
+            // verdict on the indicator. The next strip also waits a second
+            // on the clock: a verdict late under load is not taken for none,
+            // and at time scale 0 the strips do not follow each other within
+            // the program's own waits.
+            const bool refused = response.code != 0;
+            m_autoAwaitingLed = !refused && m_secondGeneration;
+            if (!refused && !m_autoAwaitingLed)
                 autopilotStep();
-            autopilotNextScan(m_secondGeneration ? 4000 : 3000);
+            autopilotNextScan(m_secondGeneration ? 4000 : 3000, refused || m_autoAwaitingLed ? 1000 : 0);
         }
     });
     return true;
@@ -471,6 +478,13 @@ void VexaInstrument::autopilotStep()
     ++m_autoPage;
 }
 
+// The program shows whether it took a reading on the indicator when the
+// instrument leaves success unlit.
+bool VexaInstrument::verdictOnIndicator() const
+{
+    return m_secondGeneration && attributeText(QStringLiteral("OnMeasurementSuccessNoLedIndication")) == QLatin1String("true");
+}
+
 // The operator's next reading, unless one already followed or the work is done.
 void VexaInstrument::autopilotNextScan(qint64 delayMs, qint64 atLeastMs)
 {
@@ -478,9 +492,12 @@ void VexaInstrument::autopilotNextScan(qint64 delayMs, qint64 atLeastMs)
     later(delayMs, [this, generation] {
         if (!m_autopilot || generation != m_autopilotGeneration)
             return;
+        // No verdict came: where the program gives it, nobody took the
+        // reading, and the operator reads the same row or patch again.
         if (m_autoAwaitingLed) {
             m_autoAwaitingLed = false;
-            autopilotStep();
+            if (!verdictOnIndicator())
+                autopilotStep();
         }
         // A newly printed or saved chart is read from its top; with the
         // chart done, the operator waits for the next one.
@@ -502,12 +519,16 @@ void VexaInstrument::autopilotNextScan(qint64 delayMs, qint64 atLeastMs)
         else if (m_state.calibrationStatus == QuvCalibrationStatusCalibrated && isReflectiveSpot(m_state.mode)) {
             started = measureSpot(m_autoPage, m_autoRow, m_autoColumn);
             if (started) {
-                autopilotStep();
-                autopilotNextScan(1500);
+                m_autoAwaitingLed = m_secondGeneration;
+                if (!m_autoAwaitingLed)
+                    autopilotStep();
+                autopilotNextScan(1500, m_autoAwaitingLed ? 1000 : 0);
             }
         }
+        // The instrument not ready yet: looked at again, on the clock too,
+        // so that at time scale 0 the looking does not hold up its answers.
         if (!started)
-            autopilotNextScan(2000);
+            autopilotNextScan(2000, 250);
     }, atLeastMs);
 }
 

@@ -49,6 +49,7 @@ private:
     void scheduleLampRestore(qint64 delayMs);
     void autopilotNextScan(qint64 delayMs, qint64 atLeastMs = 0);
     void autopilotStep();
+    bool verdictOnIndicator() const;
     void expireCalibrationLater();
 
     bool m_secondGeneration = false;

@@ -304,7 +304,11 @@ void VexaBaseMeasurementView::stepChanged(QuorvaneDevice::DeviceController* devi
             if (step == QuorvaneDevice::MeasureScan)
                 leavePatchViewer();
             scene->setSelectionMode(step == QuorvaneDevice::MeasureSpot ? PatchGridScene::Patch : PatchGridScene::Row);
-            onColorPatchSelected(scene->currentRow(), scene->currentColumn());
+            // A chart read to its end asks for no row again.
+            if (model->hasMeasurements())
+                showCompleted();
+            else
+                onColorPatchSelected(scene->currentRow(), scene->currentColumn());
         } else {
             vexa->restartSteps();
         }
@@ -790,9 +794,14 @@ bool VexaBaseMeasurementView::advanceAfterReading(QuorvaneDevice::DeviceControll
     model->finalizeMeasurement(false);
     scene->selectFirst();
     emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, true);
-    ui._messageLabel->setText(tr("Measurement completed successfully. Double Click to view Patch Data."));
+    showCompleted();
     emit sgLaunchConfirmationDialog(true);
     return true;
+}
+
+void VexaBaseMeasurementView::showCompleted()
+{
+    ui._messageLabel->setText(tr("Measurement completed successfully. Double Click to view Patch Data."));
 }
 
 void VexaBaseMeasurementView::selectFirstPatchIfCalibrated(QuorvaneDevice::DeviceController* device)

@@ -101,6 +101,7 @@ protected:
     virtual void selectFirstPatchIfCalibrated(QuorvaneDevice::DeviceController* controller);
     virtual bool acceptsDevice(QuorvaneDevice::DeviceController* controller);
     virtual void setIndicatorLed(int state);
+    void showCompleted();
     virtual QColor defaultReferenceColor() = 0;
     virtual void updateDeviceStatus(QuorvaneDevice::DeviceController* controller) = 0;
     virtual bool hasTargetColors();

@@ -183,8 +183,14 @@ private slots:
             QVERIFY2(rowError(m_chart, r, ILLUMINATION_M0) < 0.5, qPrintable(QString::number(rowError(m_chart, r, ILLUMINATION_M0))));
         }
         QVERIFY(waitFor([&] { return done.count() == 1; }));
-        QCOMPARE(page.form()._messageLabel->text(),
-                 QStringLiteral("Measurement completed successfully. Double Click to view Patch Data."));
+        const QString completed = QStringLiteral("Measurement completed successfully. Double Click to view Patch Data.");
+        QCOMPARE(page.form()._messageLabel->text(), completed);
+        // The instrument's steps start again (the window active again after
+        // the result's dialog): the page asks for no row of the read chart.
+        handHeld()->restartSteps();
+        QVERIFY(waitFor([] { return handHeld()->currentStep() == QuorvaneDevice::MeasureScan; }));
+        QTest::qWait(100);
+        QCOMPARE(page.form()._messageLabel->text(), completed);
     }
 
     // The first-generation page keeps listening when the focus merely drops
@@ -543,6 +549,35 @@ private slots:
                 QVERIFY2(difference < 0.5,
                          qPrintable(QStringLiteral("page %1 row %2: %3").arg(sheetPage).arg(r).arg(difference)));
             }
+    }
+
+    // The second-generation operator on autopilot, the instrument left
+    // calibrated and scanning by an earlier page: the strips swept while no
+    // page takes them are swept again, row by row, until a page shows and
+    // takes each, and the sheet is read to its end.
+    void stripsNobodyTookAreSweptAgain()
+    {
+        fillChart(m_chart, 1, 1);
+        MeasurementModel model(&m_chart);
+        {
+            VexaGen2MeasurementView earlier(&model);
+            earlier.show();
+            QVERIFY(plugReady("VexaGen2", QuorvaneDevice::MeasureScan));
+        }
+        quvsim::Instrument* instrument = world().instrument(QStringLiteral("VexaGen2"));
+        QVERIFY(instrument);
+        instrument->setAutopilot(true);
+        // More than a sheet's worth of the operator's strips with no page.
+        QTest::qWait(800);
+        VexaGen2MeasurementView page(&model);
+        QSignalSpy done(&page, &MeasurementViewBase::sgLaunchConfirmationDialog);
+        ModalAnswer answer;
+        page.show();
+        const bool read = waitFor([&] { return done.count() == 1; }, 15000);
+        instrument->setAutopilot(false);
+        QVERIFY2(read, qPrintable(page.form()._messageLabel->text() + answer.seen.join(QLatin1Char('|'))));
+        for (int r = 0; r < Rows; ++r)
+            QVERIFY2(rowError(m_chart, r, ILLUMINATION_M0) < 0.5, qPrintable(QString::number(r)));
     }
 
 private:
