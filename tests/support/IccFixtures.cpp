@@ -129,6 +129,16 @@ QString taggedProfile(const QString& path, int channels, const QList<QPair<QStri
 
 namespace IccFixtures {
 
+QString outsideCopy(const QString& profilePath, const QString& path)
+{
+    cmsHPROFILE profile = cmsOpenProfileFromFile(QFile::encodeName(profilePath).constData(), "r");
+    if (!profile)
+        return QString();
+    cmsWriteTag(profile, static_cast<cmsTagSignature>(0x51437833), nullptr);
+    cmsWriteTag(profile, cmsSigMetaTag, nullptr);
+    return save(profile, path);
+}
+
 QString calibratedDisplayProfile(const QString& path, const QList<QPair<QString, QString>>& pairs,
                                  const QVector<quint16>& calibration)
 {
