@@ -7,9 +7,12 @@
 
 #include <Quartzel.h>
 
-#include <QObject>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QObject>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -36,6 +39,41 @@ struct UniString
 bool isFullLut(int count, KZRStatus status)
 {
     return status == KZR_SUCCESS && count == DisplayProfileUtil::LutSize;
+}
+
+// The copies of the linear profile that installing it left in the ICC
+// folders, by display: the engine may install a profile by copying it.
+QMap<int, QString>& linearProfileCopies()
+{
+    static QMap<int, QString> copies;
+    return copies;
+}
+
+bool isLinearProfile(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file == QFileInfo(ProfilesDirectory::getInstance()->linearProfilePath()))
+        return true;
+    const QMap<int, QString>& copies = linearProfileCopies();
+    return std::any_of(copies.cbegin(), copies.cend(), [&file](const QString& copy) { return file == QFileInfo(copy); });
+}
+
+// The linear profile serves measuring only: its copy stays while a display has it in force.
+void noteLinearProfileInstalled(int displayIndex)
+{
+    const QString source = ProfilesDirectory::getInstance()->linearProfilePath();
+    const QString inForce = ProfilesDirectory::getInstance()->defaultDisplayProfilePath(displayIndex);
+    if (!inForce.isEmpty() && QFileInfo(inForce) != QFileInfo(source)
+        && QFileInfo(inForce).fileName() == QFileInfo(source).fileName())
+        linearProfileCopies().insert(displayIndex, inForce);
+}
+
+void removeLinearProfileCopy(int displayIndex)
+{
+    QMap<int, QString>& copies = linearProfileCopies();
+    const QString copy = copies.take(displayIndex);
+    if (!copy.isEmpty() && !copies.values().contains(copy))
+        QFile::remove(copy);
 }
 
 }
@@ -73,6 +111,10 @@ bool DisplayProfileUtil::installAndActivateProfile(const QString& profilePath, i
                         .arg(status);
         return false;
     }
+    if (isLinearProfile(profilePath))
+        noteLinearProfileInstalled(displayIndex);
+    else
+        removeLinearProfileCopy(displayIndex);
     if (!loadLutsFromProfile(profilePath, displayIndex)) {
         errorText = QObject::tr("Failed to set Luts from profile: %1").arg(profilePath);
         return false;

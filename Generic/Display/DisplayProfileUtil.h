@@ -15,7 +15,9 @@ public:
     static bool setLinearLuts(int displayIndex);
     // Installs the profile, makes it the display's profile and loads its LUT.
     // An empty path does nothing and succeeds. A failure is described in
-    // errorText (translated) and not logged.
+    // errorText (translated) and not logged. The linear profile is there for
+    // measuring only: installing any other profile on the display removes
+    // the copy of it that installing it left in the ICC folders.
     static bool installAndActivateProfile(const QString& profilePath, int displayIndex, QString& errorText);
     // Loads the LUT of a profile made by this program into the display.
     // Other makers' profiles, and files that cannot be opened, leave the

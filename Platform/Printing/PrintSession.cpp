@@ -53,8 +53,13 @@ void PrintSession::setOrientation(int orientation)
 void PrintSession::selectPrinter(const QByteArray& name)
 {
     const QString printer = QString::fromUtf8(name);
-    if (printer.isEmpty())
+    if (printer.isEmpty()) {
+        // With no printer named and no system default the panel would start
+        // on printing to a file; the simulator's printer is a printer.
+        if (m_destination.isEmpty() && VirtualPrinterDestination::isAvailable())
+            m_destination = VirtualPrinterDestination::name();
         return;
+    }
     if (VirtualPrinterDestination::isVirtualPrinter(printer)) {
         m_destination = printer;
         return;

@@ -918,6 +918,7 @@ void MainFrame::onWorkFlowTypeChanged(eWorkflowType type, TestChartColorSpace co
         colorSpace = 1;
     else if (colorSpace < 0)
         colorSpace = m_selector ? m_selector->colorSpaceFor(type) : -1;
+    const eWorkflowType previous = s_workflowType;
     makePages(pageGroupsOf(type));
     WorkFlow::createInstance(type);
     if (m_modelFactory && (type == eWorkflowType::PrinterProfileEasy || type == eWorkflowType::PrinterQA))
@@ -925,6 +926,10 @@ void MainFrame::onWorkFlowTypeChanged(eWorkflowType type, TestChartColorSpace co
     WorkflowModel::setWorkflowType(type, colorSpace);
     m_workflowModel->updateView();
     s_workflowType = type;
+    if (!savesWorkflowDocument(type))
+        m_saveWorkflowButton->setEnabled(false);
+    else if (!savesWorkflowDocument(previous))
+        m_saveWorkflowButton->setEnabled(true);
     startDisplayWorkflow(type, true);
     startDataAnalysisWorkflow(type, true);
     if (m_displayQAReferenceModel && (type == eWorkflowType::DisplayQA || type == eWorkflowType::ProjectorQA))
@@ -988,8 +993,36 @@ void MainFrame::showStepPage(eWorkflowStep step)
             page = m_controlWedgeView;
     }
     m_wantedStepIndex = m_stepArea->indexOf(page);
+    helpFollowsStep();
     if (m_stepArea->currentIndex() != m_wantedStepIndex)
         m_stepArea->slideInIdx(m_wantedStepIndex);
+}
+
+bool MainFrame::isOnAnotherStep(const QWidget* widget) const
+{
+    if (!widget || !m_stepArea || !m_stepArea->isAncestorOf(widget))
+        return false;
+    const QWidget* page = m_stepArea->widget(m_wantedStepIndex);
+    return !page || (widget != page && !page->isAncestorOf(widget));
+}
+
+// The help panel shows no topic of a step left behind: it gives way to the
+// workflow's own topic, or to none.
+void MainFrame::helpFollowsStep()
+{
+    if (isOnAnotherStep(m_helpWidget)) {
+        m_helpTimer.stop();
+        m_helpWidget = nullptr;
+        m_lastHoveredWidget = nullptr;
+    }
+    if (!isOnAnotherStep(m_helpTopicWidget))
+        return;
+    m_helpTopicWidget = nullptr;
+    const QString topic = workflowHelpTopic(s_workflowType);
+    if (topic.isEmpty())
+        m_helpView->clear();
+    else
+        showHelpTopic(topic);
 }
 
 // A slide asked for while another ran was dropped: catch up with the step.
@@ -1161,8 +1194,16 @@ void MainFrame::onLoadWorkflowClicked()
         m_workflowModel->onLoadWorkFlow(path);
 }
 
+// The scanner workflows keep no workflow document.
+bool MainFrame::savesWorkflowDocument(eWorkflowType type)
+{
+    return type != eWorkflowType::ScannerProfile && type != eWorkflowType::ScannerProfileSecondary;
+}
+
 void MainFrame::onSaveWorkflowClicked()
 {
+    if (!savesWorkflowDocument(s_workflowType))
+        return;
     const DocumentPlace place = workflowDocumentPlace(s_workflowType, WorkflowModel::getColorSpace());
     QString path = QFileDialog::getSaveFileName(this, tr("Save Workflow"), place.folder, place.saveFilter);
     if (path.isEmpty())
@@ -1210,6 +1251,9 @@ bool MainFrame::eventFilter(QObject* watched, QEvent* event)
 // topic and stops over widgets without one.
 void MainFrame::trackHelpWidget(QWidget* widget)
 {
+    // A page sliding out keeps its topics to itself.
+    if (isOnAnotherStep(widget))
+        widget = nullptr;
     const bool sameWidget = widget == m_lastHoveredWidget;
     m_lastHoveredWidget = widget;
     if (!widget || widget->whatsThis().isEmpty()) {
@@ -1239,8 +1283,10 @@ QString MainFrame::workflowHelpTopic(eWorkflowType type)
 
 void MainFrame::updateHelp()
 {
-    if (m_helpWidget)
-        showHelpTopic(m_helpWidget->whatsThis());
+    if (!m_helpWidget || isOnAnotherStep(m_helpWidget))
+        return;
+    showHelpTopic(m_helpWidget->whatsThis());
+    m_helpTopicWidget = m_helpWidget;
 }
 
 void MainFrame::showHelpTopic(const QString& key)

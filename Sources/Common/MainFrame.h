@@ -116,6 +116,8 @@ public:
         QString loadFilter;
     };
     static DocumentPlace workflowDocumentPlace(eWorkflowType type, int colorSpace);
+    // Whether the workflow type has a workflow document to save.
+    static bool savesWorkflowDocument(eWorkflowType type);
     // The help file of a topic: "<folder>/<language>/<key>.html", or the
     // English one when the language has none; empty when neither exists.
     static QString helpFile(const QString& folder, const QString& language, const QString& key);
@@ -419,6 +421,9 @@ private:
     void updateNavigatorButtons();
     void trackHelpWidget(QWidget* widget);
     void showHelpTopic(const QString& key);
+    // A widget of a step page other than the one shown (or sliding in).
+    bool isOnAnotherStep(const QWidget* widget) const;
+    void helpFollowsStep();
     void buildMeasurementPages();
     void connectMeasurementPages();
     void connectMeasurementContainer();
@@ -522,6 +527,8 @@ private:
     bool m_referenceFilesQueued = false;
     QPointer<QWidget> m_helpWidget;
     QPointer<QWidget> m_lastHoveredWidget;
+    // The widget whose topic the help panel shows.
+    QPointer<QWidget> m_helpTopicWidget;
     LightingParametersModel* m_lightingParametersModel = nullptr;
     LightingParametersView* m_lightingParametersView = nullptr;
     DefinePatchChartView* m_definePatchChartView = nullptr;

@@ -59,6 +59,21 @@ bool emissiveXyz(const Quvx::Patch& patch, Quvx::XYZColorValue& xyz)
     return patch.measuredColor(ILLUMINATION_EMISSIVE, measured) && measured && measuredXyz(*measured, xyz);
 }
 
+// The measured swatches are painted relative to the display's white. The
+// instruction page measured it before any hardware or manual adjustment:
+// the white patch of the list gives the white the patches were measured with.
+void keepMeasuredWhite(const Quvx::PatchList_t& patches)
+{
+    for (const Quvx::Patch& patch : patches) {
+        QColor rgb;
+        Quvx::XYZColorValue white;
+        if (DisplayPatchColor::rgbTarget(patch, rgb) && rgb == QColor(255, 255, 255) && emissiveXyz(patch, white)) {
+            Quvx::XYZColorValue::setWhitePoint(&white, Quvx::ColorValue::currentDisplay());
+            return;
+        }
+    }
+}
+
 // Y, x, y of an XYZ; false for black (no chromaticity).
 bool toYxy(double X, double Y, double Z, double out[3])
 {
@@ -294,6 +309,7 @@ int DisplayMeasureTestPatchesModel::processTestPatch(const Quvx::MeasuredColorVa
     }
     if (m_firstList) {
         m_firstList = false;
+        TestPatchesModelLocal::keepMeasuredWhite(m_patches);
         return nextList() ? PreCalStatus_MeasurePatches : PreCalStatus_SetTargetError;
     }
     logMeasurementTables();

@@ -372,12 +372,17 @@ bool VexaInstrument::scanRow(int page, int row, const ScanOptions& options)
     if (!isPlugged() || !isScanning(m_state.mode) || !printer.ensureChart())
         return false;
     const ChartPage* chartPage = printer.chart()->page(page);
+    if (!chartPage)
+        return false;
+    // A sheet printed on other paper than its layout has no known patch
+    // places: the operator sweeps it, and the instrument recognises no strip.
+    const bool placesKnown = !chartPage->patches.isEmpty();
     QVector<ChartPatch> patches;
-    for (const ChartPatch& p : chartPage ? chartPage->patches : QVector<ChartPatch>()) {
+    for (const ChartPatch& p : chartPage->patches) {
         if (p.row == row)
             patches.append(p);
     }
-    if (patches.isEmpty())
+    if (placesKnown && patches.isEmpty())
         return false;
     std::sort(patches.begin(), patches.end(), [](const ChartPatch& a, const ChartPatch& b) { return a.column < b.column; });
 
@@ -389,13 +394,15 @@ bool VexaInstrument::scanRow(int page, int row, const ScanOptions& options)
     QVector<QPointF> points;
     for (const ChartPatch& p : patches)
         points.append(p.rectMm.center());
-    const QPointF step = points.size() > 1 ? points[1] - points[0] : QPointF(patches.first().rectMm.width(), 0);
-    if (options.extraLeading)
-        points.prepend(points.first() - step);
-    for (int i = 0; i < options.extraPatches; ++i)
-        points.append(points.last() + step);
-    for (int i = 0; i < options.droppedPatches && points.size() > 1; ++i)
-        points.remove(int(points.size() * (i + 1) / double(options.droppedPatches + 1)));
+    if (!points.isEmpty()) {
+        const QPointF step = points.size() > 1 ? points[1] - points[0] : QPointF(patches.first().rectMm.width(), 0);
+        if (options.extraLeading)
+            points.prepend(points.first() - step);
+        for (int i = 0; i < options.extraPatches; ++i)
+            points.append(points.last() + step);
+        for (int i = 0; i < options.droppedPatches && points.size() > 1; ++i)
+            points.remove(int(points.size() * (i + 1) / double(options.droppedPatches + 1)));
+    }
 
     sendUnsolicited(QStringLiteral("BeginMeasure"));
     RunPtr run = hardwareRun(QStringLiteral("Measure"));
@@ -411,7 +418,9 @@ bool VexaInstrument::scanRow(int page, int row, const ScanOptions& options)
         for (const QPointF& point : points)
             response.measurements.append(Payload::reflective(readSheet(page, point, aperture, conditions)));
         const int expected = attributeText(QStringLiteral("NumberOfPatchesPerLine")).toInt();
-        if (options.releasedEarly)
+        if (points.isEmpty())
+            response.code = 25;
+        else if (options.releasedEarly)
             response.code = m_secondGeneration ? 67 : 63;
         else if (attributeText(QStringLiteral("Recognition")) == QLatin1String("Position") && expected > 0
                  && points.size() != expected)

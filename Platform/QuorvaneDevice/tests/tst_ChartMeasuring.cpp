@@ -424,6 +424,7 @@ private slots:
     void cmykInksAbsorbWhereTheyShould();
     void handHeldScansARow();
     void handHeldScanFaults();
+    void handHeldFindsNoStripOnASheetOfOtherPaper();
     void handHeldDualScanBackwardPassHoldsAllConditions();
     void handHeldSpotReading();
     void paperWhiteReadsAsBrightenedPaper();
@@ -603,6 +604,28 @@ void tst_ChartMeasuring::handHeldScanFaults()
     QCOMPARE(probe.responsesTo("Measure")[3].code, 67);
     QCOMPARE(probe.responsesTo("Measure")[3].measurementCount, 0);
     QVERIFY(!instrument->scanRow(0, Rows));  // no such row on the chart
+}
+
+// A page whose size is not its layout's (printed on other paper) has no known
+// patch places: the swept strip is not recognised, and the instrument answers
+// with its strip error instead of nothing.
+void tst_ChartMeasuring::handHeldFindsNoStripOnASheetOfOtherPaper()
+{
+    QTemporaryDir folder;
+    const QString page = folder.filePath(QStringLiteral("otherpaper.tif"));
+    QVERIFY(writeChart(page, 3, 25) && writeManifest(page, 1, 1) && writeChart(page, 3, 25, 60));
+    QString error;
+    QVERIFY2(World::instance().printer()->loadChart(page, &error), qPrintable(error));
+    DeviceProbe probe(QStringLiteral("Vexa"));
+    QuvDeviceRef vexa = calibratedHandHeld(probe, QStringLiteral("ScanningReflectance"));
+    QVERIFY(vexa);
+    quvsim::Instrument* instrument = World::instance().instrument("Vexa");
+    QVERIFY(instrument->scanRow(0, 0));
+    QVERIFY(probe.waitForResponse("Measure"));
+    QCOMPARE(probe.response("Measure")->source, QStringLiteral("hardware"));
+    QCOMPARE(probe.response("Measure")->code, 25);
+    QCOMPARE(probe.response("Measure")->measurementCount, 0);
+    QVERIFY(!instrument->scanRow(1, 0));  // no such page
 }
 
 void tst_ChartMeasuring::handHeldDualScanBackwardPassHoldsAllConditions()

@@ -230,6 +230,27 @@ private slots:
         QCOMPARE(frame->workflowModel()->getWorkflowStep(), barSteps(*frame).first());
     }
 
+    // The scanner workflow keeps no workflow document: its Save Workflow is
+    // off (no printer document offered), and on again in a printer workflow.
+    void scannerWorkflowOffersNoWorkflowDocument()
+    {
+        const auto enter = [this](eWorkflowType type) {
+            frame->onHomeButtonClicked();
+            frame->landingPage()->selectorButton()->click();
+            frame->workflowSelector()->entryButton(type)->click();
+            QCOMPARE(MainFrame::workflowType(), type);
+        };
+        enter(eWorkflowType::PrinterProfilePro);
+        QVERIFY(frame->saveWorkflowButton()->isEnabled());
+        const int logged = mainLogText().size();
+        enter(eWorkflowType::ScannerProfile);
+        QVERIFY(!frame->saveWorkflowButton()->isEnabled());
+        QTest::mouseClick(frame->saveWorkflowButton(), Qt::LeftButton);
+        QVERIFY(!mainLogText().mid(logged).contains("Undefined printer workflow type"));
+        enter(eWorkflowType::PrinterProfilePro);
+        QVERIFY(frame->saveWorkflowButton()->isEnabled());
+    }
+
     // While active, the device-link workflow shows its file names, build
     // progress and step marks on the bar's link buttons; not after.
     void deviceLinkWorkflowDrivesTheBar()
@@ -428,24 +449,32 @@ private slots:
     }
 
     // The link's total ink coverage starts at the ink limit of the destination
-    // profile dropped on the bar (the press profile's 300), and the settings
-    // step shows it; a source, before or after, leaves the coverage as it is.
+    // profile dropped on the bar (the press profile's 300, read from its
+    // tables when another program made it), and the settings step shows it;
+    // a source, before or after, leaves the coverage as it is.
     void droppedDestinationSetsTheInkCoverage_data()
     {
         QTest::addColumn<QList<int>>("buttons"); // the bar's buttons the press is dropped on: 0 source, 1 destination
+        QTest::addColumn<bool>("outside"); // the press profile as another program leaves it, without our data
         QTest::addColumn<int>("coverage");
-        QTest::newRow("source, then destination") << QList<int>{0, 1} << 300;
-        QTest::newRow("destination, then source") << QList<int>{1, 0} << 300;
-        QTest::newRow("source only") << QList<int>{0} << 400;
+        QTest::newRow("source, then destination") << QList<int>{0, 1} << false << 300;
+        QTest::newRow("destination, then source") << QList<int>{1, 0} << false << 300;
+        QTest::newRow("source only") << QList<int>{0} << false << 400;
+        QTest::newRow("outside destination") << QList<int>{0, 1} << true << 300;
+        QTest::newRow("outside source only") << QList<int>{0} << true << 400;
     }
 
     void droppedDestinationSetsTheInkCoverage()
     {
         QFETCH(QList<int>, buttons);
+        QFETCH(bool, outside);
         QFETCH(int, coverage);
         QTemporaryDir dir;
-        const QString profile = dir.filePath("press.icc");
+        QString profile = dir.filePath("press.icc");
         QVERIFY(copyPress(profile));
+        if (outside)
+            profile = IccFixtures::withoutOwnData(profile, dir.filePath("elsewhere.icc"));
+        QVERIFY(!profile.isEmpty());
         frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
         QFile::remove(LinkProfileWorkflow::lastSettingsPath());
         frame->onWorkFlowTypeChanged(eWorkflowType::DeviceLinkProfile, -1);
@@ -458,7 +487,11 @@ private slots:
         ModalAnswer answer;
         for (int button : buttons)
             PalimorTest::dropData(button == 0 ? bar->btnSourceProfile() : bar->btnDestinationProfile(), file);
-        QCOMPARE(answer.seen, QStringList());
+        // Without its own data a profile's measurement condition is asked for.
+        QStringList asked;
+        for (int i = 0; outside && i < buttons.size(); ++i)
+            asked << QStringLiteral("SelectMeasurementConditionDialog");
+        QCOMPARE(answer.seen, asked);
         for (int index : {0, 1})
             QCOMPARE(workflow->profilePath(index), buttons.contains(index) ? profile : QString());
         QTest::mouseClick(bar->btnLinkProfileSettings(), Qt::LeftButton);
@@ -823,7 +856,7 @@ private slots:
         QFETCH(bool, ownSource);
         QTemporaryDir dir;
         const QString outside = dir.filePath("outside press.icc");
-        QVERIFY(!IccFixtures::outsideCopy(pressDir.filePath("press.icc"), outside).isEmpty());
+        QVERIFY(!IccFixtures::withoutOwnData(pressDir.filePath("press.icc"), outside).isEmpty());
         const QString source = ownSource ? pressDir.filePath("press.icc") : outside;
         ModalAnswer answer;
         LinkProfileView* page = startLinkRoad(dir, source, outside);
@@ -855,7 +888,7 @@ private slots:
         QVERIFY(!frame->linkProfileView()->form().createProfileButton->isEnabled());
         QTemporaryDir dir;
         const QString destination = dir.filePath("destination.icc");
-        QVERIFY(!IccFixtures::outsideCopy(pressDir.filePath("press.icc"), destination).isEmpty());
+        QVERIFY(!IccFixtures::withoutOwnData(pressDir.filePath("press.icc"), destination).isEmpty());
         ModalAnswer answer;
         LinkProfileView* page = startLinkRoad(dir, pressDir.filePath("press.icc"), destination);
         QVERIFY(page);

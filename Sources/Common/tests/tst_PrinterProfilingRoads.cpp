@@ -20,6 +20,8 @@
 #include "MainFrame.h"
 #include "MeasurementModel.h"
 #include "MeasurementWidgetForm.h"
+#include "VexaBaseMeasurementView.h"
+#include "VexaDeviceController.h"
 #include "ModalAnswer.h"
 #include "ModelFactory.h"
 #include "OBCInfo.h"
@@ -133,6 +135,36 @@ private:
 
     // The chart step's page saves the chart as a TIFF of one page, which
     // the virtual printer prints and the scanning table holds.
+    // The chart page shown with its device list open and the instrument the
+    // user picks there; null when the page or the instrument is not offered.
+    TestChartView* chooseChartDevice(int device)
+    {
+        m_frame->workflowView()->testChartButton()->click();
+        TestChartView* page = m_frame->testChartView();
+        if (!PrintedChart::waitFor([&] { return page->isVisible(); }))
+            return nullptr;
+        QComboBox* devices = page->form().deviceTypeComboBox;
+        if (!devices->isVisible())
+            page->form().deviceSetupButton->click();
+        // The instruments report their steps while the user looks.
+        QTest::qWait(300);
+        return PalimorTest::chooseTextByKeys(devices, deviceModelNames().value(device)) ? page : nullptr;
+    }
+
+    // The chart page's Save As, its file dialog answered with the path.
+    void saveChartAs(TestChartView* page, const QString& path)
+    {
+        // The file dialog is the user's to answer here.
+        m_notes.reset();
+        ModalAnswer answers;
+        answers.onDialog = [path](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                files->selectFile(path);
+        };
+        page->form()._btnSaveAs->click();
+        m_notes = std::make_unique<ModalAnswer>();
+    }
+
     bool printChartAsSaved(const QString& name)
     {
         m_frame->workflowView()->testChartButton()->click();
@@ -154,17 +186,7 @@ private:
             return false;
         }
         const QString path = m_folders->filePath(QStringLiteral("charts/") + name);
-        {
-            // The file dialog is the user's to answer here.
-            m_notes.reset();
-            ModalAnswer answers;
-            answers.onDialog = [path](QDialog* dialog) {
-                if (auto* files = qobject_cast<QFileDialog*>(dialog))
-                    files->selectFile(path);
-            };
-            page->form()._btnSaveAs->click();
-            m_notes = std::make_unique<ModalAnswer>();
-        }
+        saveChartAs(page, path);
         const QString first = page->imageFileNames(path).value(0);
         QString error;
         if (!quvsim::World::instance().printer()->loadChart(first, &error) || !m_table->loadSheet(0)) {
@@ -950,15 +972,9 @@ private slots:
         QVERIFY2(chooseWorkflow(eWorkflowType::PrinterProfilePro, colorSpace), qPrintable(m_failure));
         TestChartInfo* chart = m_factory->testChartInfo();
         QVERIFY2(typePatchCount(PatchCount), qPrintable(m_failure));
-        m_frame->workflowView()->testChartButton()->click();
-        TestChartView* page = m_frame->testChartView();
-        QVERIFY(PrintedChart::waitFor([&] { return page->isVisible(); }));
+        TestChartView* page = chooseChartDevice(chosen);
+        QVERIFY(page);
         QComboBox* devices = page->form().deviceTypeComboBox;
-        if (!devices->isVisible())
-            page->form().deviceSetupButton->click();
-        // The instruments report their steps while the user looks.
-        QTest::qWait(300);
-        QVERIFY(PalimorTest::chooseTextByKeys(devices, deviceModelNames().value(chosen)));
         QCOMPARE(chart->measurementDevice(), chosen);
         const QSize layout(chart->numberOfColumns(), chart->numberOfRows());
         const int pages = chart->pageCount();
@@ -982,6 +998,49 @@ private slots:
         QCOMPARE(chart->measurementDevice(), chosen);
         QCOMPARE(devices->currentText(), deviceModelNames().value(chosen));
         QCOMPARE(QSize(chart->numberOfColumns(), chart->numberOfRows()), layout);
+    }
+
+    // A strip started on the hand-held whose reading does not come locks the
+    // window; the measure page's Cancel frees it, and the steps can be left.
+    void waitingHandHeldReadingCancelled()
+    {
+        QVERIFY(startRoad(14, QStringLiteral("Gantrel")));
+        quvsim::World& world = quvsim::World::instance();
+        QVERIFY(world.unplug(m_table, QString()));
+        m_table = nullptr;
+        quvsim::Instrument* handHeld = world.plug(QStringLiteral("VexaGen2"), QString(), {{"calibrated", true}});
+        QVERIFY(handHeld);
+        QVERIFY2(chooseWorkflow(eWorkflowType::PrinterProfilePro, 0), qPrintable(m_failure));
+        QVERIFY2(typePatchCount(PatchCount), qPrintable(m_failure));
+        TestChartView* chartPage = chooseChartDevice(1);
+        QVERIFY(chartPage);
+        const QString path = m_folders->filePath(QStringLiteral("charts/HandHeld.tif"));
+        saveChartAs(chartPage, path);
+        QString error;
+        QVERIFY2(world.printer()->loadChart(chartPage->imageFileNames(path).value(0), &error), qPrintable(error));
+
+        m_frame->workflowView()->measurementButton()->click();
+        VexaBaseMeasurementView* page = nullptr;
+        QVERIFY(PrintedChart::waitFor([&] {
+            page = qobject_cast<VexaBaseMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
+            return page && page->isVisible() && VexaBaseMeasurementView::controller()
+                   && VexaBaseMeasurementView::controller()->currentStep() == QuorvaneDevice::MeasureScan;
+        }));
+        QPushButton* cancel = page->form().cancelButton;
+        QVERIFY(cancel->isHidden());
+        // The operator presses the button and does not let go.
+        world.setTimeScale(1);
+        quvsim::ScanOptions held;
+        held.durationMs = 50000000;
+        QVERIFY(handHeld->scanRow(0, 0, held));
+        QVERIFY(PrintedChart::waitFor([&] { return !m_frame->workflowView()->isEnabled(); }));
+        QVERIFY(cancel->isVisible() && cancel->isEnabled());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(m_frame->workflowView()->isEnabled());
+        QVERIFY(cancel->isHidden());
+        world.setTimeScale(0);
+        m_frame->workflowView()->testChartButton()->click();
+        QVERIFY(PrintedChart::waitFor([&] { return chartPage->isVisible(); }));
     }
 
     // An RGB printer chosen in the workflow menu: its chart of RGB patches

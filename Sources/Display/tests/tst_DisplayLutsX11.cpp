@@ -11,6 +11,7 @@
 #include "TestXServer.h"
 #include "WorkflowModel.h"
 
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using LutFixtures::curves;
@@ -30,6 +31,13 @@ class tst_DisplayLutsX11 : public QObject
     QString profile(const QString& name, const QString& creator, const QVector<quint16>& calibration)
     {
         return IccFixtures::calibratedDisplayProfile(m_folder.filePath(name), {{"CreatorApp", creator}}, calibration);
+    }
+
+    static void provideLinearProfile()
+    {
+        const QString linearProfile = ProfilesDirectory::getInstance()->linearProfilePath();
+        QDir().mkpath(QFileInfo(linearProfile).path());
+        QFile::copy(PalimorTest::stageDir() + QStringLiteral("/Resources/Profiles/Quorvane_LinearProfile.icc"), linearProfile);
     }
 
 private slots:
@@ -96,12 +104,50 @@ private slots:
     // Measuring starts from a linear LUT, whatever was loaded before.
     void linearLutsResetTheDisplay()
     {
-        const QString linearProfile = ProfilesDirectory::getInstance()->linearProfilePath();
-        QDir().mkpath(QFileInfo(linearProfile).path());
-        QFile::copy(PalimorTest::stageDir() + QStringLiteral("/Resources/Profiles/Quorvane_LinearProfile.icc"), linearProfile);
+        provideLinearProfile();
         QVERIFY(DisplayProfileUtil::setLuts(0, curves(0)));
         QVERIFY2(DisplayProfileUtil::setLinearLuts(0), qPrintable(PalimorTest::displayLogText()));
         QCOMPARE(DisplayProfileUtil::currentLuts(0), linear());
+    }
+
+    void linearProfileLeavesTheIccFolder_data()
+    {
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<bool>("copyStays");
+        QTest::newRow("another profile installed") << "install" << false;
+        QTest::newRow("quit restores the previous profile") << "quit" << false;
+        QTest::newRow("the linear profile installed again") << "linear" << true;
+    }
+
+    // Installing the linear profile for measuring copies it into the user's
+    // ICC folder; the copy goes once another profile is in force.
+    void linearProfileLeavesTheIccFolder()
+    {
+        QFETCH(QString, next);
+        QFETCH(bool, copyStays);
+        provideLinearProfile();
+        const QString copy = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/icc/")
+            + QFileInfo(ProfilesDirectory::getInstance()->linearProfilePath()).fileName();
+        QVERIFY(DisplayProfileUtil::setLinearLuts(0));
+        QVERIFY(QFile::exists(copy));
+        const QString previous = profile("Previous.icc", "Palimor", curves(100));
+        QString errorText;
+        if (next == QLatin1String("install")) {
+            QVERIFY(DisplayProfileUtil::installAndActivateProfile(previous, 0, errorText));
+        } else if (next == QLatin1String("quit")) {
+            DisplayProfileOptionsInfo options;
+            options.setDisplayIndex(0);
+            options.setPreviousProfilePath(previous);
+            QuitDisplayHandler handler(&options);
+            WorkflowModel::setWorkflowType(eWorkflowType::DisplayProfile, -1);
+            handler.aboutToQuit();
+            QCOMPARE(DisplayProfileUtil::currentLuts(0), curves(100));
+        } else {
+            QVERIFY(DisplayProfileUtil::setLinearLuts(0));
+        }
+        QCOMPARE(QFile::exists(copy), copyStays);
+        QVERIFY(DisplayProfileUtil::installAndActivateProfile(previous, 0, errorText));
+        QVERIFY(!QFile::exists(copy));
     }
 
     // A profile the engine built goes to the display with its calibration.

@@ -34,6 +34,8 @@
 #include "DisplayIccProfileView.h"
 #include "DisplayInstructionPageView.h"
 #include "DisplayMeasurementView.h"
+#include "ColorChart.h"
+#include "ColorSample.h"
 #include "DisplayPatchColor.h"
 #include "DisplayQAMeasurementModel.h"
 #include "DisplayQAMeasurementView.h"
@@ -108,6 +110,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -455,6 +458,9 @@ private:
                                  const QVector<double>& matrixBefore);
     // The display is back on the profile and video LUT it had before the run.
     void checkDisplayRestored();
+    void checkNoLinearProfileLeft();
+    // The measurement step's chart paints the white patch's reading white.
+    void checkWhiteSwatch(WalkWindow& walk);
     // The installed profile: file, X property, video LUT, tags, device record,
     // accuracy of the colours against the display's truth as the viewer sees
     // it within the limits, 'lumi' = the white measured last, no error logged
@@ -859,6 +865,44 @@ void tst_DisplayProfilingWalk::checkDisplayRestored()
     QCOMPARE(m_setup->server().rootProperty("_ICC_PROFILE"), m_profileBefore);
     QCOMPARE(DisplayProfileUtil::currentLuts(0), m_lutBefore);
     QVERIFY(QDir(m_folders->filePath(QStringLiteral("user/"))).entryList({QStringLiteral("*.icc")}).isEmpty());
+    checkNoLinearProfileLeft();
+}
+
+void tst_DisplayProfilingWalk::checkWhiteSwatch(WalkWindow& walk)
+{
+    ColorChart* chart = walk.frame.displayMeasurementView()->chart();
+    QVERIFY(chart);
+    ColorSample* white = nullptr;
+    for (QGraphicsItem* item : chart->items()) {
+        auto* sample = dynamic_cast<ColorSample*>(item);
+        QColor target;
+        if (sample && DisplayPatchColor::rgbTarget(sample->patch(), target) && target == QColor(255, 255, 255)) {
+            white = sample;
+            break;
+        }
+    }
+    QVERIFY(white);
+    // The swatch's lower right half is the reading.
+    const int side = 100;
+    QImage painted(side, side, QImage::Format_ARGB32);
+    painted.fill(Qt::transparent);
+    QPainter painter(&painted);
+    painter.scale(side / white->size(), side / white->size());
+    white->paint(&painter, nullptr, nullptr);
+    painter.end();
+    const QColor reading = painted.pixelColor(side * 8 / 10, side * 8 / 10);
+    const int lowest = std::min({reading.red(), reading.green(), reading.blue()});
+    const int highest = std::max({reading.red(), reading.green(), reading.blue()});
+    QVERIFY2(lowest >= 245 && highest - lowest <= 6, qPrintable(reading.name()));
+}
+
+// Measuring installs the linear profile; no copy of it stays in the user's
+// ICC folder, where desktop colour tools would list it.
+void tst_DisplayProfilingWalk::checkNoLinearProfileLeft()
+{
+    const QString linear = QFileInfo(ProfilesDirectory::getInstance()->linearProfilePath()).fileName();
+    QVERIFY2(!QFile::exists(QDir::homePath() + QStringLiteral("/.local/share/icc/") + linear),
+             qPrintable(QDir(QDir::homePath() + QStringLiteral("/.local/share/icc/")).entryList().join(QLatin1Char(' '))));
 }
 
 QString tst_DisplayProfilingWalk::createProfile(WalkWindow& walk, bool namedAfterTheDisplay)
@@ -966,6 +1010,7 @@ void tst_DisplayProfilingWalk::landingPageToInstalledProfile()
         return;
     const QString installed = measureAndInstall(walk);
     QVERIFY(!installed.isEmpty());
+    checkWhiteSwatch(walk);
     checkInstalledProfile(walk, installed);
     if (!QTest::currentTestFailed())
         checkCalibratedToDefaults(walk);
@@ -1269,6 +1314,7 @@ void tst_DisplayProfilingWalk::checkInstalledProfile(WalkWindow& walk, const QSt
     quvsim::VirtualDisplay* display = m_display;
     const QString fileName = QFileInfo(installed).fileName();
     QVERIFY(QFile::exists(QDir::homePath() + QStringLiteral("/.local/share/icc/") + fileName));
+    checkNoLinearProfileLeft();
     QFile file(installed);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(m_setup->server().rootProperty("_ICC_PROFILE"), file.readAll());
@@ -1711,6 +1757,9 @@ void tst_DisplayProfilingWalk::editionMonitorToInstalledProfile()
     checkHardwareCalibrated(walk, calibrated, scaler, matrixBefore);
     if (QTest::currentTestFailed())
         return;
+    // The patches were measured on the calibrated monitor: their white is white.
+    if (!uniformityCorrection)
+        checkWhiteSwatch(walk);
     // The calibrated monitor's white as it really is, and as the program
     // verified it: D65. (The uniformity correction that follows scales the
     // channels again, the centre's with them.)

@@ -30,9 +30,13 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include <memory>
@@ -53,6 +57,8 @@ private slots:
     void settingsStepOffersTheMonitor();
     void pagesFitTheFirstWindow_data();
     void pagesFitTheFirstWindow();
+    void helpFollowsTheStep_data();
+    void helpFollowsTheStep();
 
 private:
     // The settings step of display profiling from the landing page.
@@ -264,6 +270,15 @@ void tst_NewUserDisplayRoads::pagesFitTheFirstWindow()
         QWidget* page = frame.stepArea()->currentWidget();
         QVERIFY(page);
         const QString where = QStringLiteral("step \"%1\": ").arg(frame.stepHeading()->text());
+        // These pages fit the window whole: the window itself does not scroll.
+        static const QSet<QString> fitting{QStringLiteral("_displayQAMeasurementView")};
+        const QScrollArea* window = frame.findChild<QScrollArea*>(QStringLiteral("_centralScroller"));
+        QVERIFY(window);
+        if (fitting.contains(page->objectName())
+            && (window->verticalScrollBar()->maximum() > 0 || window->horizontalScrollBar()->maximum() > 0))
+            problems << where + QStringLiteral("the window scrolls (%1 x %2 more)")
+                                    .arg(window->horizontalScrollBar()->maximum())
+                                    .arg(window->verticalScrollBar()->maximum());
         // The uniformity grid's cells keep the colours of their three styles.
         for (const QString& problem : PalimorTest::cutWidgets(&frame, &frame)
                  + PalimorTest::unreadableTexts(&frame, page, "GridWidget") + PalimorTest::faintMarks(&frame, page))
@@ -271,6 +286,52 @@ void tst_NewUserDisplayRoads::pagesFitTheFirstWindow()
     }
     problems.removeDuplicates();
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+void tst_NewUserDisplayRoads::helpFollowsTheStep_data()
+{
+    QTest::addColumn<eWorkflowType>("type");
+    QTest::newRow("display profiling from the landing page") << eWorkflowType::DisplayProfileEasy;
+    QTest::newRow("display profiling from the menu") << eWorkflowType::DisplayProfile;
+}
+
+// The pointer rests on the technology list of the settings step: the help
+// shows its topic, which no other step of the road shows.
+void tst_NewUserDisplayRoads::helpFollowsTheStep()
+{
+    QFETCH(eWorkflowType, type);
+    const double timeScale = world().timeScale();
+    world().setTimeScale(0.0);
+    const auto restoreTimeScale = qScopeGuard([timeScale] { world().setTimeScale(timeScale); });
+    WalkWindow walk;
+    MainFrame& frame = walk.frame;
+    if (type == eWorkflowType::DisplayProfileEasy) {
+        QVERIFY(openSettingsStep(walk));
+    } else {
+        QVERIFY(walk.show());
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(&frame, type, -1, chosen), qPrintable(chosen));
+        QTRY_COMPARE(WorkflowModel::getWorkflowType(), int(type));
+        QVERIFY(PalimorTest::stepShown(&frame, frame.displayProfileOptionsView()));
+    }
+    frame.findChild<QPushButton*>(QStringLiteral("_helpButton"))->click();
+    auto* technology = frame.displayProfileOptionsView()->findChild<QComboBox*>(QStringLiteral("calMatrix_1"));
+    QVERIFY(technology);
+    QTRY_VERIFY(technology->isVisible() && technology->isEnabled());
+    const QString topic = QStringLiteral("Display technology");
+    QTest::mouseMove(technology);
+    QTRY_VERIFY(frame.helpView()->toPlainText().contains(topic));
+
+    const QList<WorkflowButton*> steps = frame.workflowView()->stepList();
+    for (WorkflowButton* step : steps) {
+        if (!step->isVisible() || step->step() == eWorkflowStep::DisplayProfileOptions)
+            continue;
+        QTest::mouseClick(step, Qt::LeftButton);
+        QTRY_VERIFY(!frame.stepArea()->isAnimating());
+        QTest::qWait(600);
+        QVERIFY2(!frame.helpView()->toPlainText().contains(topic), qPrintable(frame.stepHeading()->text()));
+    }
+    frame.findChild<QPushButton*>(QStringLiteral("_helpButton"))->click();
 }
 
 PALIMOR_TEST_MAIN(tst_NewUserDisplayRoads)

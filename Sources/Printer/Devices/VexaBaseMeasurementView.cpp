@@ -48,6 +48,12 @@ VexaBaseMeasurementView::VexaBaseMeasurementView(DeviceStatusControlBase* status
     VexaBaseMeasurementView::setupDeviceControls();
     VexaBaseMeasurementView::connectPageSignals();
     ui._messageLabel->setText(tr(""));
+    // The instrument's button starts every reading; while one is awaited,
+    // Cancel gives up waiting for it.
+    connect(this, &MeasurementViewBase::sgMeasurementInProgress, this, [this](bool awaited) {
+        ui.cancelButton->setVisible(awaited);
+        ui.cancelButton->setEnabled(awaited);
+    });
 }
 
 VexaBaseMeasurementView::~VexaBaseMeasurementView()
@@ -180,6 +186,15 @@ void VexaBaseMeasurementView::onCalibrateDevice()
     if (statusControl)
         statusControl->calibrationStarted();
     vexa->calibrate();
+}
+
+// The awaited reading is given up: the window is free again and the
+// instrument goes back to the row or patch under the marker.
+void VexaBaseMeasurementView::on_cancelButton_clicked()
+{
+    emit sgMeasurementInProgress(false);
+    if (QuorvaneDevice::VexaDeviceController* vexa = controller())
+        vexa->restartSteps();
 }
 
 void VexaBaseMeasurementView::on_lowResolutionTestChartCheckBox_toggled(bool checked)

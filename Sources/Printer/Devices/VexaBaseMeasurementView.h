@@ -59,6 +59,7 @@ signals:
 protected slots:
     void on_lowResolutionTestChartCheckBox_toggled(bool checked) override;
     void on_calibrateButton_clicked() override;
+    void on_cancelButton_clicked() override;
     void on_spotMode_clicked() override { handleDeviceMeasurementMode(3); }
     void on_dualScan_clicked() override { handleDeviceMeasurementMode(2); }
     void on_singleScan_clicked() override { handleDeviceMeasurementMode(1); }

@@ -341,7 +341,7 @@ private slots:
         settings.linkBlackGenerationType = 1;
         workflow->setLinkSettings(settings);
         fillSides(*workflow);
-        const QString outside = IccFixtures::outsideCopy(m_destination, m_dir.filePath(QStringLiteral("Fremd.icc")));
+        const QString outside = IccFixtures::withoutOwnData(m_destination, m_dir.filePath(QStringLiteral("Fremd.icc")));
         QVERIFY(!outside.isEmpty());
         workflow->setProfilePath(1, outside);
         const QString path = m_dir.filePath(QStringLiteral("fremd-link.icc"));

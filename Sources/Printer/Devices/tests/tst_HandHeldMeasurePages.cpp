@@ -32,6 +32,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -83,6 +84,26 @@ public:
     void measureStarted(QuorvaneDevice::DeviceController*, bool) override {}
 
     std::vector<QuorvaneDevice::Measurement> readings;
+};
+
+// A second-generation page on a chart, shown, its instrument plugged in and
+// ready to scan; busy follows the page's measuring signal.
+struct ScanningPage
+{
+    explicit ScanningPage(TestChartInfo& chart)
+        : model(&chart)
+        , page(&model)
+        , busy(&page, &MeasurementViewBase::sgMeasurementInProgress)
+    {
+        page.show();
+        instrument = plugReady("VexaGen2", QuorvaneDevice::MeasureScan);
+    }
+    bool busyNow() const { return !busy.isEmpty() && busy.last().first().toBool(); }
+
+    MeasurementModel model;
+    VexaGen2MeasurementView page;
+    QSignalSpy busy;
+    quvsim::Instrument* instrument = nullptr;
 };
 
 }
@@ -303,6 +324,53 @@ private slots:
         QCOMPARE(m_chart.measurementMode, 2);
         QVERIFY(page.form().dualScan->isChecked());
         QVERIFY(rowStored(m_chart, 0));
+    }
+
+    // A sheet printed on other paper than its layout: the instrument finds no
+    // strip on it, and the page says so and is free again, instead of waiting.
+    void sheetOfOtherPaperIsReported()
+    {
+        const QString sheet = m_folder.filePath(QStringLiteral("otherpaper.tif"));
+        QVERIFY(writeChart(sheet));
+        QVERIFY(QFile::remove(m_folder.filePath(QStringLiteral("otherpaper.json"))));
+        QString error;
+        QVERIFY2(world().printer()->loadChart(sheet, &error), qPrintable(error));
+        fillChart(m_chart, 1, 1);
+        ScanningPage scanning(m_chart);
+        QVERIFY(scanning.instrument);
+        QVERIFY(scanning.instrument->scanRow(0, 0));
+        QLabel* message = scanning.page.form()._messageLabel;
+        QVERIFY2(waitFor([&] { return message->text().startsWith(QStringLiteral("Error reading strip.")); }),
+                 qPrintable(message->text()));
+        QVERIFY(!scanning.busy.isEmpty());
+        QVERIFY(!scanning.busyNow());
+        QVERIFY(scanning.page.form()._pageBackButton->isEnabled());
+        QVERIFY(!rowStored(m_chart, 0));
+    }
+
+    // A strip started on the instrument whose reading does not come: Cancel,
+    // shown only while a reading is awaited, frees the window and puts the
+    // instrument back on the marked row.
+    void awaitedReadingIsCancelled()
+    {
+        fillChart(m_chart, 1, 1);
+        ScanningPage scanning(m_chart);
+        QVERIFY(scanning.instrument);
+        QPushButton* cancel = scanning.page.form().cancelButton;
+        QVERIFY(cancel->isHidden());
+        // The operator presses the button and does not let go.
+        quvsim::ScanOptions held;
+        held.durationMs = 50000000;
+        QVERIFY(scanning.instrument->scanRow(0, 0, held));
+        QVERIFY(waitFor([&] { return scanning.busyNow(); }));
+        QVERIFY(cancel->isVisible() && cancel->isEnabled());
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(!scanning.busyNow());
+        QVERIFY(cancel->isHidden());
+        QVERIFY(waitFor([] { return handHeld()->currentStep() == QuorvaneDevice::MeasureScan; }));
+        QCOMPARE(scanning.page.form()._messageLabel->text(), QStringLiteral("Measuring row 1 on page 1"));
+        QCOMPARE(scanning.page.patchScene()->currentRow(), 1);
+        QVERIFY(!rowStored(m_chart, 0));
     }
 
     // Error codes of the instrument: the row texts.

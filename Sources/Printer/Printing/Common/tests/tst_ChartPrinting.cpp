@@ -663,21 +663,30 @@ private slots:
     }
 
     // Qt's own print panel lists the virtual printer while the simulator
-    // runs: already chosen when the page named it, or picked in the panel's
-    // printer list; Print sends the sheet to the simulator's tray.
+    // runs: already chosen when the page named it or named none, or picked
+    // in the panel's printer list; Print sends the sheet to the simulator's tray.
     void virtualPrinterInThePrintPanel_data()
     {
         QTest::addColumn<QString>("pagePrinter");
         QTest::addColumn<bool>("pickInPanel");
         QTest::newRow("named by the page") << VirtualPrinterDestination::name() << false;
+        // No printer named and no system default: the panel starts on the
+        // simulator's printer, not on printing to a file.
+        QTest::newRow("named by none") << QString() << false;
         QTest::newRow("picked in the panel") << QStringLiteral("Palimor_PS") << true;
     }
     void virtualPrinterInThePrintPanel()
     {
         QFETCH(QString, pagePrinter);
         QFETCH(bool, pickInPanel);
+        // A computer without printers: the scheduler goes (the cases after
+        // the vanished scheduler run without it anyway).
+        if (pagePrinter.isEmpty() && m_cupsRunning) {
+            m_cups.stop();
+            m_cupsRunning = false;
+        }
         qputenv("QUORVANE_DEVICE_SIMULATOR", "1");
-        const QStringList pages = writePages({rgbPage(3)}, QStringLiteral("panel%1").arg(pickInPanel));
+        const QStringList pages = writePages({rgbPage(3)}, QStringLiteral("panel%1%2").arg(pickInPanel).arg(pagePrinter.isEmpty()));
         const int sheetsBefore = quvsim::World::instance().printer()->printedSheets().size();
         QStringList offered;
         QString shown;
