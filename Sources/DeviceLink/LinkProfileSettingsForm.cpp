@@ -223,7 +223,9 @@ void LinkProfileSettingsForm::setupUi(QWidget* page)
     QLabel* versionCaption = caption(preferences, "label_11", "ICC profile version:");
     versionCaption->setWordWrap(true);
     cbVersion = helped(combo(preferences, "cbVersion", {"Version 2", "Version 4"}, 125), "iccprofileversion");
-    setFixed(cbVersion, 125, 22);
+    // At least 125 wide, and as wide as its longest version name.
+    setFixedHeight(cbVersion, 22);
+    cbVersion->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     widgetVersion = row(preferences, "widgetVersion", "iccprofileversion", {versionCaption, cbVersion});
     cbColorMapping = helped(combo(preferences, "cbColorMapping",
                                   {"Relative Colorimetric with Black-Point Compensation (Default)", "Perceptual",
@@ -316,7 +318,8 @@ void LinkProfileSettingsForm::setupUi(QWidget* page)
     auto* titleBar = make<QWidget>(_curveWidget, "widget_5");
     setFixedHeight(titleBar, 24);
     setStyleClass(titleBar, "minititlebar");
-    auto* titleLayout = layout<QHBoxLayout>(titleBar, "");
+    // The bar is 24 high: no margins above and below its 16-high contents.
+    auto* titleLayout = layout<QHBoxLayout>(titleBar, "", 6, 8, 0, 0, 0);
     _inkCurveImageLabel = make<QLabel>(titleBar, "_inkCurveImageLabel");
     setFixed(_inkCurveImageLabel, 16, 16);
     _inkCurveLabel = make<QLabel>(titleBar, "_inkCurveLabel");

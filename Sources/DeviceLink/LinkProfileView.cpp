@@ -155,9 +155,12 @@ void LinkProfileView::onResetView()
     m_form.profileNameLineEdit->setText(m_model->profileName());
 }
 
+// Also when a workflow starts or a profile is chosen: Save follows the new data.
 void LinkProfileView::onClearLinkProfileResults()
 {
     m_form.profileViewStackedWidget->setCurrentWidget(m_form.profileNotGenPage);
+    if (m_model)
+        m_form.createProfileButton->setEnabled(m_model->isAllowedToMakeProfile());
 }
 
 bool LinkProfileView::isValidLinkName(const QString& name)

@@ -412,6 +412,10 @@ bool Cxf3LinkProfileFile1_1::copyDestinationBlackGeneration(QuvLinkProfileParams
     EngineString enginePath(path);
     KZRStatus status = KZR_SUCCESS;
     QuvUniStringRef data = QuvProfileGetCxfDataBuffer(enginePath.uniString(), &status);
+    // A profile of another maker carries no job: the engine then separates
+    // as the destination does, within what its tables reach.
+    if (!data && status == KZR_SUCCESS)
+        return setBlackGenerationLinkType(params);
     if (!made(data, status, failedCallWithCode(QStringLiteral("QuvProfileGetCxfDataBuffer")))) {
         if (data)
             QuvUniStringRelease(data);

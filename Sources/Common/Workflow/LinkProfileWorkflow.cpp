@@ -342,7 +342,8 @@ bool LinkProfileWorkflow::createProfile(int& status)
         KZRStatus engineStatus = status;
         result = job->createLinkProfile(m_profileModel.tempProfilePath(), measurementCondition(0),
                                         measurementCondition(1), engineStatus, m_progress);
-        status = engineStatus;
+        // A build that failed before the engine reported keeps the failure status.
+        status = result || engineStatus != 0 ? engineStatus : status;
         releaseProgressControl();
         if (status == CancelledStatus) {
             linkLog()->info(QStringLiteral("Device link profile build canceled."));

@@ -13,6 +13,7 @@
 #include "MainFrame.h"
 #include "MeasurementConditionWidget.h"
 #include "ModalAnswer.h"
+#include "PageChecks.h"
 #include "SelectProfilesView.h"
 #include "SlidingStackedWidget.h"
 #include "StartUp.h"
@@ -38,11 +39,16 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTextBrowser>
+
+#include <lcms2.h>
+
+#include <algorithm>
 
 Q_DECLARE_METATYPE(MainFrame::DocumentPlace)
 
@@ -104,6 +110,34 @@ void moveOnto(QWidget* widget, bool systemMove)
     QMouseEvent move(QEvent::MouseMove, centre, widget->mapToGlobal(centre), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
+}
+
+// The largest total ink (percent) of a CMYK to CMYK device link over an
+// input grid of 7 steps per ink; -1 when LittleCMS cannot use it as one.
+double largestLinkInk(const QString& path)
+{
+    cmsHPROFILE link = cmsOpenProfileFromFile(QFile::encodeName(path).constData(), "r");
+    if (!link)
+        return -1;
+    const bool cmykLink = cmsGetDeviceClass(link) == cmsSigLinkClass && cmsGetColorSpace(link) == cmsSigCmykData
+        && cmsGetPCS(link) == cmsSigCmykData;
+    cmsHTRANSFORM transform =
+        cmykLink ? cmsCreateTransform(link, TYPE_CMYK_DBL, nullptr, TYPE_CMYK_DBL, INTENT_PERCEPTUAL, 0) : nullptr;
+    cmsCloseProfile(link);
+    if (!transform)
+        return -1;
+    double largest = 0;
+    const int steps = 7;
+    for (int node = 0; node < steps * steps * steps * steps; ++node) {
+        double in[4];
+        for (int c = 0, rest = node; c < 4; ++c, rest /= steps)
+            in[c] = 100.0 * (rest % steps) / (steps - 1);
+        double out[4];
+        cmsDoTransform(transform, in, out, 1);
+        largest = std::max(largest, out[0] + out[1] + out[2] + out[3]);
+    }
+    cmsDeleteTransform(transform);
+    return largest;
 }
 
 }
@@ -806,6 +840,76 @@ private slots:
 
     // Load sends the step; Save is offered only by a page with something to
     // save (a printer measurement saved through it: tst_PrinterChartScreens).
+    void linkOfOutsideProfilesIsWritten_data()
+    {
+        QTest::addColumn<bool>("ownSource");
+        QTest::newRow("outside to outside") << false;
+        QTest::newRow("own to outside") << true;
+    }
+
+    // The device-link road through the window as after a restart without
+    // last settings (the default link type takes the destination's black
+    // generation) with a destination profile of another maker: the link is
+    // written, keeps the destination's 300 % and the one message says so.
+    void linkOfOutsideProfilesIsWritten()
+    {
+        QFETCH(bool, ownSource);
+        QTemporaryDir dir;
+        const QString outside = dir.filePath("outside press.icc");
+        QVERIFY(!IccFixtures::withoutOwnData(pressDir.filePath("press.icc"), outside).isEmpty());
+        const QString source = ownSource ? pressDir.filePath("press.icc") : outside;
+        ModalAnswer answer;
+        LinkProfileView* page = startLinkRoad(dir, source, outside);
+        QVERIFY(page);
+        // The loads ask only (measurement condition of an outside profile,
+        // calibrations that differ), no message.
+        for (const QString& seen : qAsConst(answer.seen))
+            QVERIFY2(seen.endsWith(QLatin1String("Dialog")), qPrintable(seen));
+        answer.seen.clear();
+        // The version names and the black curve's header show whole.
+        for (const QString& problem : qAsConst(settingsProblems))
+            QVERIFY2(!problem.contains(QLatin1String("(cbVersion) cut")) && !problem.contains(QLatin1String("_inkCurve")),
+                     qPrintable(problem));
+        const QString link = saveLink(page, "Outside link");
+        QVERIFY2(QFile::exists(link), qPrintable(answer.seen.join('|')));
+        QCOMPARE(answer.seen, QStringList{savedMessage()});
+        const double ink = largestLinkInk(link);
+        QVERIFY2(ink > 200 && ink <= 301, qPrintable(QString::number(ink)));
+    }
+
+    // A failed save says so once, writes nothing and leaves Save usable: the
+    // same road saves the link once the destination is whole again.
+    void failedLinkLeavesSaveUsable()
+    {
+        // A link shown on the result page before any profile is chosen:
+        // nothing to save yet.
+        frame->onWorkFlowTypeChanged(eWorkflowType::DeviceLinkProfile, -1);
+        frame->linkProfileView()->linkModel()->loadProfile(pressDir.filePath("press.icc"));
+        QVERIFY(!frame->linkProfileView()->form().createProfileButton->isEnabled());
+        QTemporaryDir dir;
+        const QString destination = dir.filePath("destination.icc");
+        QVERIFY(!IccFixtures::withoutOwnData(pressDir.filePath("press.icc"), destination).isEmpty());
+        ModalAnswer answer;
+        LinkProfileView* page = startLinkRoad(dir, pressDir.filePath("press.icc"), destination);
+        QVERIFY(page);
+        QVERIFY(page->form().createProfileButton->isEnabled());
+        answer.seen.clear();
+        QFile::rename(destination, destination + ".kept");
+        writeFile(destination, "not a profile");
+        QString link = saveLink(page, "Second try");
+        QVERIFY(!QFile::exists(link));
+        QCOMPARE(answer.seen, QStringList{"Error creating profile"});
+        QVERIFY(page->form().createProfileButton->isVisible());
+        QVERIFY(page->form().createProfileButton->isEnabled());
+
+        QVERIFY(QFile::remove(destination));
+        QVERIFY(QFile::rename(destination + ".kept", destination));
+        answer.seen.clear();
+        link = saveLink(page, "Second try");
+        QVERIFY2(QFile::exists(link), qPrintable(answer.seen.join('|')));
+        QCOMPARE(answer.seen, QStringList{savedMessage()});
+    }
+
     void importAndSaveSendTheStep()
     {
         frame->onWorkFlowTypeChanged(eWorkflowType::DisplayProfile, -1);
@@ -821,10 +925,73 @@ private slots:
     }
 
 private:
+    static QString savedMessage()
+    {
+        return QStringLiteral("Profile saved successfully.\nClick \"Ok\" to dismiss this dialog,\n"
+                              "then click \"Home\" button to continue.");
+    }
+
+    // All Workflows -> Device Link Profile with no last settings, the two
+    // profiles dropped on their steps, Next, Next: the result page, links
+    // going to the user folder in the directory.
+    LinkProfileView* startLinkRoad(const QTemporaryDir& dir, const QString& source, const QString& destination)
+    {
+        IccProfileModel::setProfileFolders(dir.filePath("system"), dir.filePath("user"));
+        IccProfileModel::setAlertSound([](int) {});
+        WorkflowSettings::instance()->setSaveToSystemFolder(false);
+        WorkflowSettings::instance()->setSaveToUserFolder(true);
+        // An earlier link workflow writes its settings when it ends.
+        frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
+        QFile::remove(LinkProfileWorkflow::lastSettingsPath());
+        frame->onHomeButtonClicked();
+        frame->landingPage()->selectorButton()->click();
+        frame->workflowSelector()->entryButton(eWorkflowType::DeviceLinkProfile)->click();
+        if (MainFrame::workflowType() != eWorkflowType::DeviceLinkProfile)
+            return nullptr;
+        WorkflowView* bar = frame->workflowView();
+        for (int side : {0, 1}) {
+            QMimeData file;
+            file.setUrls({QUrl::fromLocalFile(side == 0 ? source : destination)});
+            PalimorTest::dropData(side == 0 ? bar->btnSourceProfile() : bar->btnDestinationProfile(), file);
+        }
+        QTest::mouseClick(bar->btnSourceProfile(), Qt::LeftButton);
+        for (int next = 0; next < 2; ++next)
+            QTest::mouseClick(frame->nextButton(), Qt::LeftButton);
+        LinkProfileSettingsView* settings = frame->linkProfileSettingsView();
+        if (!QTest::qWaitFor([settings] { return settings->isVisible(); }))
+            return nullptr;
+        if (!QTest::qWaitFor([this] { return !frame->stepArea()->isAnimating(); }))
+            return nullptr;
+        settingsProblems = PalimorTest::cutWidgets(frame.get(), settings);
+        QTest::mouseClick(frame->nextButton(), Qt::LeftButton);
+        LinkProfileView* page = frame->linkProfileView();
+        return QTest::qWaitFor([page] { return page->isVisible(); }) ? page : nullptr;
+    }
+
+    // Types the name, presses Save Profile and waits for the build's end;
+    // the path the link is written to.
+    QString saveLink(LinkProfileView* page, const QString& name)
+    {
+        QLineEdit* field = page->form().profileNameLineEdit;
+        field->selectAll();
+        QTest::keyClicks(field, name);
+        QTest::keyClick(field, Qt::Key_Return);
+        if (!page->form().createProfileButton->isEnabled())
+            return QString();
+        QSignalSpy finished(page->linkModel(), &IccProfileModel::sgProfileCreationFinish);
+        QTest::mouseClick(page->form().createProfileButton, Qt::LeftButton);
+        if (finished.isEmpty() && !finished.wait(60000))
+            return QString();
+        QTest::qWait(100);
+        return IccProfileModel::userProfileFolder() + name + QStringLiteral(".icc");
+    }
+
     bool copyPress(const QString& path) const { return QFile::copy(pressDir.filePath("press.icc"), path); }
 
     std::unique_ptr<RoutingFrame> frame;
     QTemporaryDir pressDir;
+    // What the link settings step showed cut on the last road.
+    QStringList settingsProblems;
 };
 
 PALIMOR_TEST_MAIN(TestMainFrameWorkflows)

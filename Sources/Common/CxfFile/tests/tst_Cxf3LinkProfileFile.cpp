@@ -1,6 +1,7 @@
 #include "Cxf3LinkProfileFile.h"
 #include "CxfDocumentFixtures.h"
 #include "CxfMessages.h"
+#include "IccFixtures.h"
 #include "LinkProfileFixtures.h"
 #include "LinkProfileWorkflow.h"
 #include "QuartzelSDKWrapper.h"
@@ -329,6 +330,30 @@ private slots:
         if (!mainLogLine.isEmpty())
             QVERIFY2(mainLogText().contains(mainLogLine), qPrintable(mainLogText().right(600)));
         QCOMPARE(contents(path), QByteArray("earlier link"));
+    }
+
+    // A destination of another maker carries no job to copy its black
+    // generation from: the link separates as that profile does and is written.
+    void destinationOfAnotherMakerGivesItsOwnBlack()
+    {
+        LinkProfileWorkflow* workflow = linkWorkflow();
+        LinkProfileInfo settings;
+        settings.linkBlackGenerationType = 1;
+        workflow->setLinkSettings(settings);
+        fillSides(*workflow);
+        const QString outside = IccFixtures::withoutOwnData(m_destination, m_dir.filePath(QStringLiteral("Fremd.icc")));
+        QVERIFY(!outside.isEmpty());
+        workflow->setProfilePath(1, outside);
+        const QString path = m_dir.filePath(QStringLiteral("fremd-link.icc"));
+        Progress progress;
+        KZRStatus status = -1;
+        Cxf3LinkProfileFile1_1 job(Cxf3LinkProfileFile::documentLogStream());
+        LogCapture log;
+        QVERIFY2(job.createLinkProfile(path, ILLUMINATION_M1, ILLUMINATION_M1, status, progress.handle),
+                 qPrintable(log.texts().join(QLatin1Char('\n')) + mainLogText().right(300)));
+        QCOMPARE(status, 0);
+        const double ink = largestInkSum(path);
+        QVERIFY2(ink > 100 && ink <= 400.5, qPrintable(QString::number(ink)));
     }
 
     // A build stopped through the progress control counts as done; the
