@@ -87,6 +87,7 @@ void tst_ProjectorAimingPage::cleanup()
     m_records.reset();
     world().reset();
     QVERIFY(waitFor([] { return !colorimeterController()->isConnected(); }));
+    QVERIFY(waitFor([] { return !handHeldController() || !handHeldController()->isConnected(); }));
 }
 
 // The luminance of the white reference (100) and of the layouts 1 to 7, in
@@ -244,26 +245,32 @@ void tst_ProjectorAimingPage::arrowsAndMessages()
     QVERIFY(!page->isVisible());
 }
 
-// The colorimeter aimed at places of the projected image (the screen).
+// The colorimeter, or the hand-held, aimed at places of the projected image
+// (the screen).
 void tst_ProjectorAimingPage::aimingOnTheScreen_data()
 {
+    QTest::addColumn<bool>("handHeld");
     QTest::addColumn<QPointF>("where");
     QTest::addColumn<int>("result");
     QTest::addColumn<bool>("whiteFails");
-    QTest::newRow("centre") << QPointF(0.5, 0.5) << 0 << false;
-    QTest::newRow("off the screen") << QPointF(-0.5, 0.5) << -1 << true;
-    QTest::newRow("left") << QPointF(0.1, 0.5) << 4 << false;
-    QTest::newRow("right") << QPointF(0.9, 0.5) << 5 << false;
-    QTest::newRow("up") << QPointF(0.5, 0.1) << 6 << false;
-    QTest::newRow("down") << QPointF(0.5, 0.9) << 7 << false;
+    QTest::newRow("centre") << false << QPointF(0.5, 0.5) << 0 << false;
+    QTest::newRow("off the screen") << false << QPointF(-0.5, 0.5) << -1 << true;
+    QTest::newRow("left") << false << QPointF(0.1, 0.5) << 4 << false;
+    QTest::newRow("right") << false << QPointF(0.9, 0.5) << 5 << false;
+    QTest::newRow("up") << false << QPointF(0.5, 0.1) << 6 << false;
+    QTest::newRow("down") << false << QPointF(0.5, 0.9) << 7 << false;
+    // The hand-held's white is judged on the scale of its absolute reading, as the colorimeter's.
+    QTest::newRow("hand-held at the centre") << true << QPointF(0.5, 0.5) << 0 << false;
+    QTest::newRow("hand-held off the screen") << true << QPointF(-0.5, 0.5) << -1 << true;
 }
 
 void tst_ProjectorAimingPage::aimingOnTheScreen()
 {
+    QFETCH(bool, handHeld);
     QFETCH(QPointF, where);
     QFETCH(int, result);
     QFETCH(bool, whiteFails);
-    quvsim::Instrument* colorimeter = plugColorimeter();
+    quvsim::Instrument* colorimeter = handHeld ? plugHandHeld() : plugColorimeter();
     QVERIFY(colorimeter);
     auto* page = static_cast<DisplayProjectorAngleFinderPageView*>(m_factory->projectorAngleFinderView());
     QVERIFY(page);
