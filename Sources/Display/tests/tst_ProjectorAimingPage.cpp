@@ -8,6 +8,7 @@
 #include "DisplayProjectorAngleFinderPageModel.h"
 #include "DisplayProjectorAngleFinderPageView.h"
 #include "LabColorValue.h"
+#include "ModalAnswer.h"
 #include "Lumo3DeviceController.h"
 #include "Lumo3DisplayProjectorAngleFinderPageView.h"
 #include "Utilities.h"
@@ -15,6 +16,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -57,6 +59,7 @@ private slots:
     void aimingOnTheScreen_data();
     void aimingOnTheScreen();
     void colorimeterCalibrationFirst();
+    void unansweredMeasureLeavesThePage();
 
 private:
     std::unique_ptr<MainWindow> m_mainWindow;
@@ -337,6 +340,36 @@ void tst_ProjectorAimingPage::colorimeterCalibrationFirst()
     QVERIFY(waitFor([&] { return !changes.isEmpty(); }, 20000));
     QVERIFY(measureCommands(colorimeter) > measures);
     QCOMPARE(colorimeter->receivedCommands().count(QStringLiteral("SetAttribute")), switches);
+}
+
+// The hand-held still wanting its calibration drops its readings: the page
+// gives up waiting, warns and goes back instead of staying black.
+void tst_ProjectorAimingPage::unansweredMeasureLeavesThePage()
+{
+    DeviceSettings::instance()->setDefaultDisplayDevice(DeviceSettings::vexaName);
+    QVERIFY(world().plug(QStringLiteral("VexaGen2")));
+    QuorvaneDevice::VexaDeviceController* controller = handHeldController();
+    QVERIFY(controller);
+    QVERIFY(waitFor([&] { return controller->isConnected() && controller->currentStep() == QuorvaneDevice::Ready; }));
+    controller->update();
+    controller->setMeasurementMode(QuorvaneDevice::kQuvDeviceModeSpotEmission);
+    QVERIFY(waitFor([&] { return controller->currentStep() == QuorvaneDevice::Calibrate; }));
+    const int timeout = BaseDeviceView::answerTimeoutMs();
+    BaseDeviceView::setAnswerTimeoutMs(1000);
+    auto restore = qScopeGuard([timeout] { BaseDeviceView::setAnswerTimeoutMs(timeout); });
+    auto* page = static_cast<DisplayProjectorAngleFinderPageView*>(m_factory->projectorAngleFinderView());
+    QVERIFY(page);
+    QSignalSpy changes(page, &BaseDeviceView::sgChangePage);
+    ModalAnswer answer(QMessageBox::Ok);
+    page->startMeasuring();
+    QVERIFY(waitFor([&] { return page->isAwaitingAnswer(); }, 5000));
+    QVERIFY(waitFor([&] { return !changes.isEmpty(); }, 10000));
+    QCOMPARE(changes.first().first().value<ePageAction>(), PageActionPrevious);
+    QVERIFY(!page->isVisible());
+    QVERIFY(waitFor([&] { return !answer.seen.isEmpty(); }, 5000));
+    QVERIFY2(answer.seen.first().startsWith(QStringLiteral("The measurement device did not answer.")),
+             qPrintable(answer.seen.first()));
+    QVERIFY(PalimorTest::displayLogText().contains(QStringLiteral("No answer to the measure command")));
 }
 
 PALIMOR_TEST_MAIN(tst_ProjectorAimingPage)
