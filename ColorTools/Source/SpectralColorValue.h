@@ -43,6 +43,9 @@ public:
     // 0: the screen colour through the display profile; 1 and 2: through
     // sRGB. Other methods are refused.
     bool setDisplayMethod(int method);
+    // Methods 1 and 2 mark a display's emitted light: its Lab, XYZ under an
+    // illuminant and screen colour are computed from the absolute emission.
+    bool isEmissive() const { return m_displayMethod == 1 || m_displayMethod == 2; }
 
     const QVector<double>& coordinates() const override;
     using ColorValue::setCoordinates;

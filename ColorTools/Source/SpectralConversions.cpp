@@ -104,6 +104,10 @@ _QuvColor* SpectralColorValue::convertUnderStandardIlluminant(QuvColorSpace targ
     const EngineColor color(createStandardColor());
     if (color) {
         status = KZR_SUCCESS;
+        // Light measured from a display is absolute, on the scale of its
+        // emissive XYZ, not a reflectance under the illuminant.
+        if (isEmissive())
+            QuvColorSetEmmisive(color.get(), 1, &status);
         const EngineIlluminant source(QuvIlluminantCreateForStandard(illuminant, &status));
         const EngineDefinition definition(
             status == KZR_SUCCESS ? QuvCreateColorSpaceWithSpaceIllumAndObserver(target, source.get(), observer, &status)
@@ -209,8 +213,10 @@ bool SpectralColorValue::setDisplayRGB(int display, QColor& colour)
     bool converted = false;
     if (m_displayMethod == 0) {
         converted = convertToDisplayRGB(display, colour);
-    } else if (m_displayMethod == 1 || m_displayMethod == 2) {
-        converted = convertToSRGB(colour);
+    } else if (isEmissive()) {
+        // Shown as the display's own XYZ readings are: against its white.
+        XYZColorValue xyz;
+        converted = convertEmissiveTo(xyz) && xyz.setDisplayRGB(display, colour);
     } else {
         logError(LOG_LOCATION, QStringLiteral("SpectralColorValue::setDisplayRGB(): unsupported method."));
     }

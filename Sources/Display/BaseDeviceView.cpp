@@ -4,6 +4,7 @@
 #include "DeviceController.h"
 #include "DisplayInstruments.h"
 #include "DisplayPatchTiming.h"
+#include "EditionFacts.h"
 #include "LabColorValue.h"
 #include "Logger.h"
 #include "Lumo3DeviceController.h"
@@ -15,10 +16,14 @@
 #include "XYZColorValue.h"
 
 #include <QMessageBox>
+#include <QTimer>
 
 namespace BaseDeviceViewLocal {
 
 constexpr unsigned long PaintSettleMs = 200;
+// Beyond the instrument framework's command time-out (30 s) and the longest
+// adaptive integration.
+int answerTimeoutMs = 45000;
 
 bool isProjectorWorkflow(int type)
 {
@@ -32,9 +37,12 @@ BaseDeviceView::BaseDeviceView(ScreenPatchesPainter* painter, const std::string&
     : QWidget(parent)
     , m_painter(painter)
     , m_deviceName(deviceName)
+    , m_answerWatch(new QTimer(this))
 {
     static const int registered = qRegisterMetaType<ePageAction>("ePageAction");
     Q_UNUSED(registered)
+    m_answerWatch->setSingleShot(true);
+    connect(m_answerWatch, &QTimer::timeout, this, &BaseDeviceView::onNoAnswer);
     applyFullScreenForm();
 }
 
@@ -127,7 +135,38 @@ void BaseDeviceView::measure()
     }
     m_idle = false;
     Logger::displayInfo(QStringLiteral("BaseDeviceView:: Sending command to measure"));
+    m_awaitingAnswer = true;
+    m_answerWatch->start(BaseDeviceViewLocal::answerTimeoutMs);
     controller->measure();
+}
+
+void BaseDeviceView::noteInstrumentAnswer()
+{
+    m_awaitingAnswer = false;
+    m_answerWatch->stop();
+}
+
+int BaseDeviceView::answerTimeoutMs()
+{
+    return BaseDeviceViewLocal::answerTimeoutMs;
+}
+
+void BaseDeviceView::setAnswerTimeoutMs(int milliseconds)
+{
+    BaseDeviceViewLocal::answerTimeoutMs = milliseconds;
+}
+
+void BaseDeviceView::onNoAnswer()
+{
+    if (!m_awaitingAnswer || !isVisible())
+        return;
+    m_awaitingAnswer = false;
+    Logger::displayError(LOG_LOCATION, QStringLiteral("BaseDeviceView:: No answer to the measure command within %1 ms")
+                                           .arg(BaseDeviceViewLocal::answerTimeoutMs));
+    abortToPreviousPage();
+    QMessageBox::warning(Utilities::getInstance()->mainWindow(), EditionFacts::instance()->applicationName(),
+                         tr("The measurement device did not answer. Make sure that it is connected and calibrated, "
+                            "then start the measurement again."));
 }
 
 void BaseDeviceView::abortToPreviousPage()
@@ -138,6 +177,7 @@ void BaseDeviceView::abortToPreviousPage()
 
 void BaseDeviceView::changePage(ePageAction action)
 {
+    noteInstrumentAnswer();
     beforePageChange();
     emit sgChangePage(action);
     afterPageChange();

@@ -8,6 +8,7 @@
 #include <string>
 
 class ConfirmationMessage;
+class QTimer;
 class ScreenPatchesPainter;
 
 namespace Quvx {
@@ -56,7 +57,14 @@ public:
     virtual void beforePageChange();
     virtual void afterPageChange();
     // Sends the measure command to the controller of the page's instrument.
+    // A command left without a reading or an error for the answer time-out
+    // ends the page backwards with a warning.
     virtual void measure();
+    // A reading or an error came from the instrument: the page stops waiting.
+    void noteInstrumentAnswer();
+    bool isAwaitingAnswer() const { return m_awaitingAnswer; }
+    static int answerTimeoutMs();
+    static void setAnswerTimeoutMs(int milliseconds);
     virtual void abortToPreviousPage();
     // Asks the user to rest the colorimeter flat on the display; whether the
     // page may go on. The message is deleted before returning.
@@ -97,6 +105,7 @@ protected:
 
 private:
     void changePage(ePageAction action);
+    void onNoAnswer();
 
     ScreenPatchesPainter* m_painter;
     QColor m_patchColor;
@@ -105,6 +114,8 @@ private:
     bool m_nextRequested = false;
     bool m_previousRequested = false;
     ConfirmationMessage* m_shownMessage = nullptr;
+    QTimer* m_answerWatch;
+    bool m_awaitingAnswer = false;
 };
 
 Q_DECLARE_METATYPE(ePageAction)

@@ -339,8 +339,8 @@ void DisplayMeasurementView::onDeviceOnline(bool online)
 void DisplayMeasurementView::onDeviceCalibrationChanged(bool calibrated)
 {
     ui.btnCalibrate->setEnabled(true);
-    if (calibrated && !measured)
-        ui.btnStartMeasurement->setEnabled(true);
+    // An instrument that wants calibrating would not answer the measure command.
+    ui.btnStartMeasurement->setEnabled(calibrated && !measured);
     deviceCalibrated = calibrated;
     showRightPage();
     ui.btnCalibrate->setText(calibrated ? tr("Re-Calibrate") : tr("Calibrate"));

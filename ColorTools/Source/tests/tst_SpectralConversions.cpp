@@ -186,6 +186,60 @@ private slots:
         QVERIFY(log.texts().last().startsWith("SpectralColorValue::lux. Failed to convert spectral to LUX. ErrorCode ["));
     }
 
+    // A display reading (marked emissive) is absolute light: its Lab and its
+    // screen colour follow its emissive XYZ, as a colorimeter's XYZ would.
+    void displayReadingsOnTheScaleOfTheirXyz_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("white of 155 cd/m2") << 1.0;
+        QTest::newRow("grey at a fifth") << 0.2;
+    }
+    void displayReadingsOnTheScaleOfTheirXyz()
+    {
+        QFETCH(double, scale);
+        // D65 as a radiance (W/(sr m2 nm), far below the percent range) of 155 cd/m2.
+        const ViewingIlluminant d65{QuvIlluminantType(kQuvIlluminant_D65)};
+        QVector<double> white = d65.spectrum().coordinates();
+        for (double& value : white)
+            value *= 0.001;
+        XYZColorValue whiteXyz;
+        QVERIFY(SpectralColorValue(white, KOVA).convertEmissiveTo(whiteXyz));
+        const double toCandela = 155.0 / whiteXyz.Y();
+        for (double& value : white)
+            value *= toCandela;
+        QVERIFY(SpectralColorValue(white, KOVA).convertEmissiveTo(whiteXyz));
+        QVERIFY2(near(whiteXyz.Y(), 155.0, 0.01), qPrintable(show(whiteXyz.coordinates())));
+        QVector<double> radiance = white;
+        for (double& value : radiance)
+            value *= scale;
+        SpectralColorValue reading(radiance, KOVA);
+        QVERIFY(reading.setDisplayMethod(1));
+        QVERIFY(reading.isEmissive());
+        XYZColorValue xyz;
+        QVERIFY(reading.convertEmissiveTo(xyz));
+
+        LabColorValue lab;
+        QVERIFY(reading.convertTo(lab, kQuvIlluminant_D50, kQuvObserver_CIE1931_2deg));
+        QVERIFY2(near(lab.L(), lightnessOfReflectance(xyz.Y() / 100.0), 0.05), qPrintable(show(lab.coordinates())));
+        LabColorValue fromXyz;
+        QVERIFY(xyz.convertTo(fromXyz, kQuvIlluminant_D50, kQuvObserver_CIE1931_2deg));
+        QVERIFY2(near(lab.coordinates(), fromXyz.coordinates(), 0.05),
+                 qPrintable(show(lab.coordinates()) + QStringLiteral(" / ") + show(fromXyz.coordinates())));
+
+        // Against the display's measured white, as its XYZ reading is drawn.
+        QVERIFY(XYZColorValue::setWhitePoint(&whiteXyz, 0));
+        const QColor shown = reading.displayRGB(0);
+        XYZColorValue sameLight(xyz);
+        const QColor expected = sameLight.displayRGB(0);
+        QVERIFY2(qAbs(shown.red() - expected.red()) <= 1 && qAbs(shown.green() - expected.green()) <= 1
+                     && qAbs(shown.blue() - expected.blue()) <= 1,
+                 qPrintable(shown.name() + QStringLiteral(" / ") + expected.name()));
+        if (scale == 1.0)
+            QVERIFY2(shown.red() >= 250 && shown.green() >= 250 && shown.blue() >= 250, qPrintable(shown.name()));
+        else
+            QVERIFY2(shown.green() > 100 && shown.green() < 150, qPrintable(shown.name()));
+    }
+
     void displayMeasurementToD50()
     {
         LogCapture log;

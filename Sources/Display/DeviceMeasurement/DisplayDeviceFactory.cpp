@@ -264,8 +264,15 @@ void DisplayDeviceFactory::stepChanged(QuorvaneDevice::DeviceController* control
 void DisplayDeviceFactory::measurementsReceived(QuorvaneDevice::DeviceController* controller,
                                                 const std::vector<QuorvaneDevice::Measurement>& measurements)
 {
+    noteAnswer();
     if (m_currentPage)
         m_currentPage->measurementsReceived(controller, measurements);
+}
+
+void DisplayDeviceFactory::noteAnswer()
+{
+    if (auto* page = dynamic_cast<BaseDeviceView*>(m_currentPage))
+        page->noteInstrumentAnswer();
 }
 
 void DisplayDeviceFactory::calibrationStarted(QuorvaneDevice::DeviceController* controller)
@@ -295,6 +302,7 @@ void DisplayDeviceFactory::calibrationStatusChanged(QuorvaneDevice::DeviceContro
 
 void DisplayDeviceFactory::deviceError(QuorvaneDevice::DeviceController* controller, int errorCode)
 {
+    noteAnswer();
     if (m_currentPage)
         m_currentPage->deviceError(controller, errorCode);
 }

@@ -90,6 +90,8 @@ private:
     // The pre-calibration, projector aiming and automatic control pages:
     // those bound to one instrument, or all.
     void deleteGuidedPages(bool allPages);
+    // The current page hears from its instrument.
+    void noteAnswer();
 
     DisplayModelFactory* m_modelFactory;
     DeviceSettings* m_deviceSettings;

@@ -38,6 +38,7 @@
 #include <QLayout>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -162,6 +163,8 @@ private slots:
     void chartLayout_data();
     void chartLayout();
     void hardwareChoicesExcludeEachOther();
+    void startWaitsForTheHandHeldsCalibration_data();
+    void startWaitsForTheHandHeldsCalibration();
 };
 
 void tst_DisplayMeasurementView::initTestCase()
@@ -739,6 +742,45 @@ void tst_DisplayMeasurementView::hardwareChoicesExcludeEachOther()
     form.preCalCheckBox->setChecked(true);
     QVERIFY(!form.enableDDCCheckBox->isChecked());
     QVERIFY(!DisplayProfileOptionsInfo::getInstance()->performDDC());
+}
+
+void tst_DisplayMeasurementView::startWaitsForTheHandHeldsCalibration_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("display profiling") << int(eWorkflowType::DisplayProfile);
+    QTest::newRow("projector profiling") << int(eWorkflowType::ProjectorProfile);
+}
+
+// The hand-held calibrated in an earlier workflow: a new workflow wants it
+// calibrated again, and Start Measurement waits for that calibration.
+void tst_DisplayMeasurementView::startWaitsForTheHandHeldsCalibration()
+{
+    using namespace FullScreenTest;
+    QFETCH(int, type);
+    WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(type), 0);
+    auto unplug = qScopeGuard([] {
+        world().reset();
+        waitFor([] { return !handHeldController() || !handHeldController()->isConnected(); });
+    });
+    QVERIFY(plugHandHeld());
+    QuorvaneDevice::VexaDeviceController* controller = handHeldController();
+    WorkflowSettings::instance()->setNeedToClearCalibration(true);
+    {
+        Step step;
+        const DisplayMeasurementForm& form = step.view->form();
+        step.view->resize(1006, 800);
+        step.view->show();
+        QVERIFY(waitFor([&] { return controller->currentStep() == QuorvaneDevice::Calibrate; }));
+        QVERIFY(waitFor([&] { return form.btnCalibrate->isEnabled() && form.btnCalibrate->text() == QLatin1String("Calibrate"); }));
+        // Settled: the step stays waiting for the calibration.
+        QTest::qWait(100);
+        QVERIFY(!form.btnStartMeasurement->isEnabled());
+        QTest::mouseClick(form.btnCalibrate, Qt::LeftButton);
+        QVERIFY(waitFor([&] { return form.btnStartMeasurement->isEnabled(); }));
+        QCOMPARE(form.btnCalibrate->text(), QStringLiteral("Re-Calibrate"));
+        QCOMPARE(controller->currentStep(), QuorvaneDevice::MeasureSpot);
+        step.view->hide();
+    }
 }
 
 PALIMOR_TEST_MAIN(tst_DisplayMeasurementView)

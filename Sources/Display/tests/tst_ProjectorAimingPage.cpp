@@ -8,6 +8,7 @@
 #include "DisplayProjectorAngleFinderPageModel.h"
 #include "DisplayProjectorAngleFinderPageView.h"
 #include "LabColorValue.h"
+#include "ModalAnswer.h"
 #include "Lumo3DeviceController.h"
 #include "Lumo3DisplayProjectorAngleFinderPageView.h"
 #include "Utilities.h"
@@ -15,6 +16,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -57,6 +59,7 @@ private slots:
     void aimingOnTheScreen_data();
     void aimingOnTheScreen();
     void colorimeterCalibrationFirst();
+    void unansweredMeasureLeavesThePage();
 
 private:
     std::unique_ptr<MainWindow> m_mainWindow;
@@ -87,6 +90,7 @@ void tst_ProjectorAimingPage::cleanup()
     m_records.reset();
     world().reset();
     QVERIFY(waitFor([] { return !colorimeterController()->isConnected(); }));
+    QVERIFY(waitFor([] { return !handHeldController() || !handHeldController()->isConnected(); }));
 }
 
 // The luminance of the white reference (100) and of the layouts 1 to 7, in
@@ -244,26 +248,32 @@ void tst_ProjectorAimingPage::arrowsAndMessages()
     QVERIFY(!page->isVisible());
 }
 
-// The colorimeter aimed at places of the projected image (the screen).
+// The colorimeter, or the hand-held, aimed at places of the projected image
+// (the screen).
 void tst_ProjectorAimingPage::aimingOnTheScreen_data()
 {
+    QTest::addColumn<bool>("handHeld");
     QTest::addColumn<QPointF>("where");
     QTest::addColumn<int>("result");
     QTest::addColumn<bool>("whiteFails");
-    QTest::newRow("centre") << QPointF(0.5, 0.5) << 0 << false;
-    QTest::newRow("off the screen") << QPointF(-0.5, 0.5) << -1 << true;
-    QTest::newRow("left") << QPointF(0.1, 0.5) << 4 << false;
-    QTest::newRow("right") << QPointF(0.9, 0.5) << 5 << false;
-    QTest::newRow("up") << QPointF(0.5, 0.1) << 6 << false;
-    QTest::newRow("down") << QPointF(0.5, 0.9) << 7 << false;
+    QTest::newRow("centre") << false << QPointF(0.5, 0.5) << 0 << false;
+    QTest::newRow("off the screen") << false << QPointF(-0.5, 0.5) << -1 << true;
+    QTest::newRow("left") << false << QPointF(0.1, 0.5) << 4 << false;
+    QTest::newRow("right") << false << QPointF(0.9, 0.5) << 5 << false;
+    QTest::newRow("up") << false << QPointF(0.5, 0.1) << 6 << false;
+    QTest::newRow("down") << false << QPointF(0.5, 0.9) << 7 << false;
+    // The hand-held's white is judged on the scale of its absolute reading, as the colorimeter's.
+    QTest::newRow("hand-held at the centre") << true << QPointF(0.5, 0.5) << 0 << false;
+    QTest::newRow("hand-held off the screen") << true << QPointF(-0.5, 0.5) << -1 << true;
 }
 
 void tst_ProjectorAimingPage::aimingOnTheScreen()
 {
+    QFETCH(bool, handHeld);
     QFETCH(QPointF, where);
     QFETCH(int, result);
     QFETCH(bool, whiteFails);
-    quvsim::Instrument* colorimeter = plugColorimeter();
+    quvsim::Instrument* colorimeter = handHeld ? plugHandHeld() : plugColorimeter();
     QVERIFY(colorimeter);
     auto* page = static_cast<DisplayProjectorAngleFinderPageView*>(m_factory->projectorAngleFinderView());
     QVERIFY(page);
@@ -330,6 +340,36 @@ void tst_ProjectorAimingPage::colorimeterCalibrationFirst()
     QVERIFY(waitFor([&] { return !changes.isEmpty(); }, 20000));
     QVERIFY(measureCommands(colorimeter) > measures);
     QCOMPARE(colorimeter->receivedCommands().count(QStringLiteral("SetAttribute")), switches);
+}
+
+// The hand-held still wanting its calibration drops its readings: the page
+// gives up waiting, warns and goes back instead of staying black.
+void tst_ProjectorAimingPage::unansweredMeasureLeavesThePage()
+{
+    DeviceSettings::instance()->setDefaultDisplayDevice(DeviceSettings::vexaName);
+    QVERIFY(world().plug(QStringLiteral("VexaGen2")));
+    QuorvaneDevice::VexaDeviceController* controller = handHeldController();
+    QVERIFY(controller);
+    QVERIFY(waitFor([&] { return controller->isConnected() && controller->currentStep() == QuorvaneDevice::Ready; }));
+    controller->update();
+    controller->setMeasurementMode(QuorvaneDevice::kQuvDeviceModeSpotEmission);
+    QVERIFY(waitFor([&] { return controller->currentStep() == QuorvaneDevice::Calibrate; }));
+    const int timeout = BaseDeviceView::answerTimeoutMs();
+    BaseDeviceView::setAnswerTimeoutMs(1000);
+    auto restore = qScopeGuard([timeout] { BaseDeviceView::setAnswerTimeoutMs(timeout); });
+    auto* page = static_cast<DisplayProjectorAngleFinderPageView*>(m_factory->projectorAngleFinderView());
+    QVERIFY(page);
+    QSignalSpy changes(page, &BaseDeviceView::sgChangePage);
+    ModalAnswer answer(QMessageBox::Ok);
+    page->startMeasuring();
+    QVERIFY(waitFor([&] { return page->isAwaitingAnswer(); }, 5000));
+    QVERIFY(waitFor([&] { return !changes.isEmpty(); }, 10000));
+    QCOMPARE(changes.first().first().value<ePageAction>(), PageActionPrevious);
+    QVERIFY(!page->isVisible());
+    QVERIFY(waitFor([&] { return !answer.seen.isEmpty(); }, 5000));
+    QVERIFY2(answer.seen.first().startsWith(QStringLiteral("The measurement device did not answer.")),
+             qPrintable(answer.seen.first()));
+    QVERIFY(PalimorTest::displayLogText().contains(QStringLiteral("No answer to the measure command")));
 }
 
 PALIMOR_TEST_MAIN(tst_ProjectorAimingPage)
