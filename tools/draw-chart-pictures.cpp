@@ -33,7 +33,8 @@ void draw(const QString& path, int w, int h, const std::function<void(QPainter&)
         QTextStream(stderr) << "cannot write " << file << "\n";
 }
 
-// Overlapping discs of the primaries with the model's name beside them.
+// Overlapping discs of the primaries with the model's name beside them, the
+// name in the pages' own text colour: the badges stand on the dark page ground.
 void badge(const QString& path, const QString& name, const QList<QColor>& colours)
 {
     draw(path, 90, 24, [&](QPainter& p) {
@@ -42,7 +43,7 @@ void badge(const QString& path, const QString& name, const QList<QColor>& colour
             p.setBrush(colours.at(i));
             p.drawEllipse(QRectF(4 + i * 9, 4, 16, 16));
         }
-        p.setPen(Ink);
+        p.setPen(Qt::white);
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(13);
         font.setBold(true);

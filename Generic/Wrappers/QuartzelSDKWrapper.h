@@ -142,6 +142,9 @@ public:
     bool getProfileWhitePoint(const QString& path, Quvx::LabColorValue& whitePoint);
     bool extraColorsFromProfile(const QString& path, QVector<Quvx::LabColorValue>& colors);
     bool profileContrastRatio(const QString& path, double& ratio);
+    // The most total ink (percent, rounded) an ink printer's profile gives
+    // through its PCS-to-device tables; -1 when it has none or cannot be read.
+    int profileInkReach(const QString& path);
     QPixmap transformImageToProfile(const QString& picturePath, const QString& outputPath, const QString& profilePath);
     bool extractProfileFromImage(const QString& picturePath, const QString& profilePath);
     static QString iccExtension();

@@ -153,6 +153,16 @@ bool QuartzelSDKWrapper::profileContrastRatio(const QString& path, double& ratio
     return false;
 }
 
+int QuartzelSDKWrapper::profileInkReach(const QString& path)
+{
+    EngineString name(path);
+    KZRStatus status = KZR_SUCCESS;
+    double total = -1.0;
+    if (!QuvProfileGetInkReach(name.uniString(), &total, nullptr, &status) || status != KZR_SUCCESS)
+        return -1;
+    return total > 0 ? qRound(total) : -1;
+}
+
 QPixmap QuartzelSDKWrapper::transformImageToProfile(const QString& picturePath, const QString& outputPath,
                                                     const QString& profilePath)
 {

@@ -1,8 +1,10 @@
 #include "Customization.h"
+#include "PageChecks.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
@@ -434,6 +436,32 @@ private slots:
             for (int y = 0; y < image.height(); ++y)
                 QVERIFY2(qAlpha(image.pixel(x, y)) == 0, qPrintable(QStringLiteral("drawn at %1,%2").arg(x).arg(y)));
         }
+    }
+
+    // The badges stand on the set-up pages' dark ground (the printer page,
+    // the calibration indicator): the name beside the discs reads on it as
+    // page text does (4.5:1).
+    void namedBadgesReadOnThePageGround_data() { namedBadgesKeepTheirNameWhole_data(); }
+
+    void namedBadgesReadOnThePageGround()
+    {
+        QFETCH(QString, path);
+        const QImage badge(path);
+        QVERIFY(!badge.isNull());
+        const QColor pageGround(80, 80, 80);
+        QImage shown(badge.size(), QImage::Format_ARGB32);
+        shown.fill(pageGround);
+        QPainter painter(&shown);
+        painter.drawImage(0, 0, badge);
+        painter.end();
+        // Right of the discs only the name is drawn.
+        const QRect name(45, 0, badge.width() - 45, badge.height());
+        double strongest = 1.0;
+        for (int y = name.top(); y <= name.bottom(); ++y) {
+            for (int x = name.left(); x <= name.right(); ++x)
+                strongest = std::max(strongest, PalimorTest::contrast(QColor(shown.pixel(x, y)), pageGround));
+        }
+        QVERIFY2(strongest >= 4.5, qPrintable(QStringLiteral("name at %1:1").arg(strongest, 0, 'f', 1)));
     }
 
     // The edition's pictures lie in the edition's folders, not only in the shared ones.

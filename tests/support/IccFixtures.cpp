@@ -112,6 +112,16 @@ void writeCxfText(cmsHPROFILE profile, const QByteArray& text)
 
 }
 
+QString withoutOwnData(const QString& source, const QString& target)
+{
+    cmsHPROFILE profile = cmsOpenProfileFromFile(QFile::encodeName(source).constData(), "r");
+    if (profile) {
+        cmsWriteTag(profile, static_cast<cmsTagSignature>(0x51437833), nullptr);
+        cmsWriteTag(profile, cmsSigMetaTag, nullptr);
+    }
+    return save(profile, target);
+}
+
 QString taggedProfile(const QString& path, int channels, const QList<QPair<QString, QString>>& pairs,
                       const QByteArray& cxfText)
 {

@@ -437,6 +437,41 @@ private slots:
         qInfo("presses and profiles ready in %lld ms", clock.elapsed());
     }
 
+    // The most ink a printer profile's PCS-to-device tables give is its own
+    // ink limit (the presses' 320 and 280); a device link has no such tables.
+    void inkReachOfAProfile_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<bool>("reached");
+        QTest::addColumn<double>("total");
+        QTest::newRow("press A, 320") << "A" << true << 320.0;
+        QTest::newRow("press B, 280") << "B" << true << 280.0;
+        QTest::newRow("device link") << "link" << false << 0.0;
+    }
+
+    void inkReachOfAProfile()
+    {
+        QFETCH(QString, profile);
+        QFETCH(bool, reached);
+        QFETCH(double, total);
+        QString path = profile == "A" ? profileA_ : profileB_;
+        if (profile == "link") {
+            path = folder_.filePath("inkLimiting.icc");
+            cmsHPROFILE link = cmsCreateInkLimitingDeviceLink(cmsSigCmykData, 300.0);
+            QVERIFY(link && cmsSaveProfileToFile(link, QFile::encodeName(path).constData()));
+            cmsCloseProfile(link);
+        }
+        double most = -1;
+        double black = -1;
+        KZRStatus status = -1;
+        QCOMPARE(QuvProfileGetInkReach(text(path).get(), &most, &black, &status), reached);
+        QCOMPARE(status, KZR_SUCCESS);
+        if (!reached)
+            return;
+        QVERIFY2(std::abs(most - total) <= 1.0, qPrintable(QString::number(most)));
+        QVERIFY2(black > 50 && black <= 100.0 + 1e-6, qPrintable(QString::number(black)));
+    }
+
     // A proof of press A on press B: colours B can print come out as A
     // prints them.
     void proofsOnePressOnAnother()

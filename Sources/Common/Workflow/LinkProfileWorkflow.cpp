@@ -268,6 +268,13 @@ bool LinkProfileWorkflow::loadSide(int index, const QString& path, bool chosen)
     const bool carriesParameters = readProfileParameters(index, path, job->containsProfileParameters(), takeInkLimit);
     if (!self)
         return false;
+    // A profile made elsewhere names no ink limit: the link starts at the
+    // most ink its tables give, the limit the link keeps to anyway.
+    if (takeInkLimit && !carriesParameters) {
+        const int reach = QuartzelSDKWrapper::instance()->profileInkReach(path);
+        if (reach > 0)
+            m_settings.totalInkCoverage = std::min(reach, maximumTotalInk());
+    }
     setMeasurementCondition(dataSet, static_cast<eIlluminationMode>(chosenCondition(chart)));
     if (!self)
         return false;

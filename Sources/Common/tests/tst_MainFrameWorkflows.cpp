@@ -3,6 +3,7 @@
 #include "Customization.h"
 #include "DropEvents.h"
 #include "FileUtilities.h"
+#include "IccFixtures.h"
 #include "LandingPage.h"
 #include "LinkProfileFixtures.h"
 #include "LinkProfileModel.h"
@@ -393,24 +394,32 @@ private slots:
     }
 
     // The link's total ink coverage starts at the ink limit of the destination
-    // profile dropped on the bar (the press profile's 300), and the settings
-    // step shows it; a source, before or after, leaves the coverage as it is.
+    // profile dropped on the bar (the press profile's 300, read from its
+    // tables when another program made it), and the settings step shows it;
+    // a source, before or after, leaves the coverage as it is.
     void droppedDestinationSetsTheInkCoverage_data()
     {
         QTest::addColumn<QList<int>>("buttons"); // the bar's buttons the press is dropped on: 0 source, 1 destination
+        QTest::addColumn<bool>("outside"); // the press profile as another program leaves it, without our data
         QTest::addColumn<int>("coverage");
-        QTest::newRow("source, then destination") << QList<int>{0, 1} << 300;
-        QTest::newRow("destination, then source") << QList<int>{1, 0} << 300;
-        QTest::newRow("source only") << QList<int>{0} << 400;
+        QTest::newRow("source, then destination") << QList<int>{0, 1} << false << 300;
+        QTest::newRow("destination, then source") << QList<int>{1, 0} << false << 300;
+        QTest::newRow("source only") << QList<int>{0} << false << 400;
+        QTest::newRow("outside destination") << QList<int>{0, 1} << true << 300;
+        QTest::newRow("outside source only") << QList<int>{0} << true << 400;
     }
 
     void droppedDestinationSetsTheInkCoverage()
     {
         QFETCH(QList<int>, buttons);
+        QFETCH(bool, outside);
         QFETCH(int, coverage);
         QTemporaryDir dir;
-        const QString profile = dir.filePath("press.icc");
+        QString profile = dir.filePath("press.icc");
         QVERIFY(copyPress(profile));
+        if (outside)
+            profile = IccFixtures::withoutOwnData(profile, dir.filePath("elsewhere.icc"));
+        QVERIFY(!profile.isEmpty());
         frame->onWorkFlowTypeChanged(eWorkflowType::PrinterProfilePro, 1);
         QFile::remove(LinkProfileWorkflow::lastSettingsPath());
         frame->onWorkFlowTypeChanged(eWorkflowType::DeviceLinkProfile, -1);
@@ -423,7 +432,11 @@ private slots:
         ModalAnswer answer;
         for (int button : buttons)
             PalimorTest::dropData(button == 0 ? bar->btnSourceProfile() : bar->btnDestinationProfile(), file);
-        QCOMPARE(answer.seen, QStringList());
+        // Without its own data a profile's measurement condition is asked for.
+        QStringList asked;
+        for (int i = 0; outside && i < buttons.size(); ++i)
+            asked << QStringLiteral("SelectMeasurementConditionDialog");
+        QCOMPARE(answer.seen, asked);
         for (int index : {0, 1})
             QCOMPARE(workflow->profilePath(index), buttons.contains(index) ? profile : QString());
         QTest::mouseClick(bar->btnLinkProfileSettings(), Qt::LeftButton);

@@ -277,6 +277,23 @@ QuvLinkProfileRef QuvLinkProfileCreateAdv(QuvLinkProfileParamsRef params, QuvUni
     });
 }
 
+bool QuvProfileGetInkReach(QuvUniStringRef path, double* totalInk, double* blackInk, KZRStatus* status) noexcept
+{
+    return apiCall(status, false, [&] {
+        requiredPointer(totalInk);
+        const std::string file = checkedHandle(path)->utf8();
+        failUnless(!file.empty(), KZR_FILE_NAME_ERROR);
+        const ProfilePtr profile = Profile::open(file);
+        const std::optional<LinkProfileCreation::InkReach> reach = LinkProfileCreation::inkReachOf(*profile);
+        if (!reach)
+            return false;
+        *totalInk = reach->total;
+        if (blackInk)
+            *blackInk = reach->black;
+        return true;
+    });
+}
+
 void QuvLinkProfileRelease(QuvLinkProfileRef link) noexcept
 {
     if (link && link->objectKind() == _QuvLinkProfile::Kind)

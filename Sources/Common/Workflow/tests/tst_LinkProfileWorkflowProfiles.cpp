@@ -174,8 +174,8 @@ private slots:
     }
 
     // The link's total ink coverage starts at the ink limit of the destination
-    // the user chooses (300 in these profiles); a source, or a destination
-    // without this program's parameters, leaves it as it was.
+    // the user chooses (300 in these profiles), also when another program made
+    // it and only its tables tell the limit; a source leaves it as it was.
     void inkCoverageStartsAtTheChosenDestination_data()
     {
         QTest::addColumn<int>("index");
@@ -183,16 +183,17 @@ private slots:
         QTest::addColumn<int>("coverage");
         QTest::newRow("destination") << 1 << false << 300;
         QTest::newRow("source") << 0 << false << 280;
-        QTest::newRow("outside destination") << 1 << true << 280;
+        QTest::newRow("outside destination") << 1 << true << 300;
+        QTest::newRow("outside source") << 0 << true << 280;
     }
 
     void inkCoverageStartsAtTheChosenDestination()
     {
         QFETCH(int, index);
         QFETCH(bool, outside);
-        const QString path = outside ? QStringLiteral("/usr/share/color/icc/ghostscript/ps_cmyk.icc") : m_destination;
-        if (!QFile::exists(path))
-            QSKIP("ghostscript's CMYK profile is not installed (libgs-common)");
+        const QString path = outside ? IccFixtures::withoutOwnData(m_destination, m_dir.filePath("elsewhere.icc"))
+                                     : m_destination;
+        QVERIFY(!path.isEmpty());
         LinkProfileWorkflow* workflow = newLinkWorkflow();
         LinkProfileInfo settings = workflow->linkSettings();
         settings.totalInkCoverage = 280;
