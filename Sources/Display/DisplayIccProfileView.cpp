@@ -164,6 +164,12 @@ void DisplayIccProfileView::onUpdateView()
     m_form.profileNameLineEdit->selectAll();
 }
 
+void DisplayIccProfileView::onResetView()
+{
+    IccProfileView::onResetView();
+    showResultTexts();
+}
+
 void DisplayIccProfileView::on_createProfileButton_clicked()
 {
     onCreateAndSaveProfile();

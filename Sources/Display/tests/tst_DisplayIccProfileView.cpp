@@ -307,6 +307,34 @@ private slots:
         QVERIFY(qAbs(primaries.at(2).x() - 0.15) < 0.001 && qAbs(primaries.at(2).y() - 0.06) < 0.001);
     }
 
+    // A new measurement run (a second workflow in the same window) starts
+    // with no results: those shown were the profile's before.
+    void newMeasurementsClearTheResults()
+    {
+        ProfilePage page(QStringLiteral("Office Display"));
+        page.store.setMeasurements(0, {measuredPatch(255, 0, 0, 41.24, 21.26, 1.93),
+                                       measuredPatch(0, 255, 0, 35.76, 71.52, 11.92),
+                                       measuredPatch(0, 0, 255, 18.05, 7.22, 95.05)});
+        QVERIFY(page.model.computeResults());
+        page.view->prepareDisplayResults();
+        page.view->show();
+        Ui::IccProfileForm& form = page.form();
+        QCOMPARE(form.lblAchievedContrastRatio->text(), QStringLiteral("500:1"));
+        QVERIFY(!form.lblRedChroma->text().isEmpty());
+
+        page.options.setMeasuredBlack(Quvx::XYZColorValue(0.056, 0.059, 0.064));
+        page.model.onDisplayMeasurementsUpdated(DisplayIccProfileModel::tr("Default Measurement"));
+        QCoreApplication::processEvents();
+        const QString notAvailable = QStringLiteral("n/a");
+        QCOMPARE(form.lblAchievedWhitePoint->text(), notAvailable);
+        QCOMPARE(form.lblAchievedWhitexy->text(), QStringLiteral("x: n/a, y: n/a"));
+        QCOMPARE(form.lblAchievedLuminance->text(), notAvailable);
+        QCOMPARE(form.lblAchievedContrastRatio->text(), notAvailable);
+        for (QLabel* primary : {form.lblRedChroma, form.lblGreenChroma, form.lblBlueChroma})
+            QCOMPARE(primary->text(), QString());
+        QCOMPARE(form.lblAchievedBlackPoint->text(), QString::fromUtf8("0.059 cd/m\xC2\xB2"));
+    }
+
     void droppedImages()
     {
         ProfilePage page(QStringLiteral("Office Display"));
