@@ -61,3 +61,13 @@ bool GamutChecker::isOutOfGamut(QuvColorRef color)
         return false;
     }
 }
+
+bool GamutChecker::isOutOfGamut(double L, double a, double b)
+{
+    const double lab[3] = {L, a, b};
+    KZRStatus status = KZR_SUCCESS;
+    QuvColorRef color = QuvColorCreate(lab, 3, kQuvColorSpace_Lab, nullptr, &status);
+    const bool outside = status == KZR_SUCCESS && color && isOutOfGamut(color);
+    QuvColorRelease(color);
+    return outside;
+}

@@ -19,6 +19,8 @@ public:
     bool setProfile(const QString& profilePath);
     // True only when a boundary is loaded and the colour is not inside it.
     bool isOutOfGamut(QuvColorRef color);
+    // The same for an L*a*b* colour given by its coordinates.
+    bool isOutOfGamut(double L, double a, double b);
 
 private:
     void releaseBoundary();

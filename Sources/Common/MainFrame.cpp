@@ -918,6 +918,7 @@ void MainFrame::onWorkFlowTypeChanged(eWorkflowType type, TestChartColorSpace co
         colorSpace = 1;
     else if (colorSpace < 0)
         colorSpace = m_selector ? m_selector->colorSpaceFor(type) : -1;
+    const eWorkflowType previous = s_workflowType;
     makePages(pageGroupsOf(type));
     WorkFlow::createInstance(type);
     if (m_modelFactory && (type == eWorkflowType::PrinterProfileEasy || type == eWorkflowType::PrinterQA))
@@ -925,6 +926,10 @@ void MainFrame::onWorkFlowTypeChanged(eWorkflowType type, TestChartColorSpace co
     WorkflowModel::setWorkflowType(type, colorSpace);
     m_workflowModel->updateView();
     s_workflowType = type;
+    if (!savesWorkflowDocument(type))
+        m_saveWorkflowButton->setEnabled(false);
+    else if (!savesWorkflowDocument(previous))
+        m_saveWorkflowButton->setEnabled(true);
     startDisplayWorkflow(type, true);
     startDataAnalysisWorkflow(type, true);
     if (m_displayQAReferenceModel && (type == eWorkflowType::DisplayQA || type == eWorkflowType::ProjectorQA))
@@ -1189,8 +1194,16 @@ void MainFrame::onLoadWorkflowClicked()
         m_workflowModel->onLoadWorkFlow(path);
 }
 
+// The scanner workflows keep no workflow document.
+bool MainFrame::savesWorkflowDocument(eWorkflowType type)
+{
+    return type != eWorkflowType::ScannerProfile && type != eWorkflowType::ScannerProfileSecondary;
+}
+
 void MainFrame::onSaveWorkflowClicked()
 {
+    if (!savesWorkflowDocument(s_workflowType))
+        return;
     const DocumentPlace place = workflowDocumentPlace(s_workflowType, WorkflowModel::getColorSpace());
     QString path = QFileDialog::getSaveFileName(this, tr("Save Workflow"), place.folder, place.saveFilter);
     if (path.isEmpty())

@@ -116,6 +116,8 @@ public:
         QString loadFilter;
     };
     static DocumentPlace workflowDocumentPlace(eWorkflowType type, int colorSpace);
+    // Whether the workflow type has a workflow document to save.
+    static bool savesWorkflowDocument(eWorkflowType type);
     // The help file of a topic: "<folder>/<language>/<key>.html", or the
     // English one when the language has none; empty when neither exists.
     static QString helpFile(const QString& folder, const QString& language, const QString& key);

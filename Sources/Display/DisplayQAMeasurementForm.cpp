@@ -115,6 +115,9 @@ void DisplayQAMeasurementForm::setupUi(QWidget* form)
     _colorChartView->setMidLineWidth(0);
     _colorChartView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _colorChartView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The chart fits itself into the room it gets; the size of its scene
+    // would make the page, and so the main window, taller than the screen.
+    _colorChartView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     chartColumn->addWidget(_colorChartView);
     gridPage->addWidget(widget);
     auto* instructions = layout<QVBoxLayout>(nullptr, "verticalLayout_9", 0);

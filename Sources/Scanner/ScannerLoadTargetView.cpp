@@ -47,6 +47,37 @@ QString loadTargetKindPicture(int kind)
 
 }
 
+namespace {
+
+// The hint overlay is translucent: the drop hint and the load button it
+// covers are hidden while it shows, so that their texts do not cross.
+class HiddenUnderHint : public QObject
+{
+public:
+    HiddenUnderHint(QWidget* hint, const QList<QWidget*>& covered)
+        : QObject(hint)
+    {
+        for (QWidget* widget : covered)
+            m_covered << widget;
+        hint->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide) {
+            for (const QPointer<QWidget>& widget : qAsConst(m_covered))
+                if (widget)
+                    widget->setVisible(event->type() == QEvent::Hide);
+        }
+        return false;
+    }
+
+private:
+    QList<QPointer<QWidget>> m_covered;
+};
+
+}
+
 ScannerLoadTargetView::ScannerLoadTargetView(QWidget* parent)
     : TargetView(parent)
 {
@@ -56,6 +87,7 @@ ScannerLoadTargetView::ScannerLoadTargetView(QWidget* parent)
     m_hint->settingsKey = QStringLiteral("ShowScannerGuiHint");
     m_hint->fadeOut();
     m_hint->hide();
+    new HiddenUnderHint(m_hint, {m_form.label_8, m_form.imgDropHintLbl, m_form.loadButtonWidget1});
     m_showHint = m_hint->isShownAtStartup();
     m_hint->lblTitle->setText(tr("Load target for scanner profiling"));
     m_hint->legendWidget->hide();

@@ -49,6 +49,9 @@ private slots:
         const LabColor beyond(50, 100, -100);
         QVERIFY(!checker.isOutOfGamut(grey.handle));
         QVERIFY(checker.isOutOfGamut(beyond.handle));
+        // The same colours given by their coordinates.
+        QVERIFY(!checker.isOutOfGamut(50, 0, 0));
+        QVERIFY(checker.isOutOfGamut(50, 100, -100));
     }
 
     // Without a boundary nothing is out of gamut, and the log says why; a

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QStandardPaths>
 
 namespace AssetTreeFiles {
 
@@ -23,9 +24,38 @@ bool isMeasurementName(const QString& name)
     return name.endsWith(QLatin1String(".mxf"), Qt::CaseInsensitive);
 }
 
-void showWarning(const QString& text)
+void showWarning(const QString& text, const QString& reason = QString())
 {
-    QMessageBox::information(QApplication::activeWindow(), BaseAssetTreeView::tr("Warning"), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Information, BaseAssetTreeView::tr("Warning"), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setInformativeText(reason);
+    box.exec();
+}
+
+// The machine's ICC profile folders, each ending in "/".
+QStringList systemProfileFolders()
+{
+    QStringList folders{QDir::cleanPath(WorkspaceUtilities::systemIccProfileFolder()) + QLatin1Char('/')};
+    const QString userData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        if (data != userData)
+            folders << QDir::cleanPath(data + QStringLiteral("/color/icc")) + QLatin1Char('/');
+    folders << QStringLiteral("/var/lib/colord/icc/");
+    folders.removeDuplicates();
+    return folders;
+}
+
+// A file the user may delete or rename: in a writable folder that is not
+// one of the machine's profile folders.
+bool userMayChange(const QString& folder)
+{
+    if (folder.isEmpty())
+        return true;
+    const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) + QLatin1Char('/');
+    for (const QString& system : systemProfileFolders())
+        if (clean.startsWith(system))
+            return false;
+    return QFileInfo(clean).isWritable();
 }
 
 }
@@ -146,14 +176,26 @@ void BaseAssetTreeView::onFileSelected(const QModelIndex& index)
     const QString pressed = index.data(Qt::DisplayRole).toString();
     if (!AssetTreeFiles::isMeasurementName(pressed)) {
         m_selectedFiles << pressed;
-        return;
+    } else {
+        const QModelIndexList selected = selectedIndexes();
+        for (const QModelIndex& item : selected) {
+            const QString name = item.data(Qt::DisplayRole).toString();
+            if (AssetTreeFiles::isMeasurementName(name))
+                m_selectedFiles << name;
+        }
     }
-    const QModelIndexList selected = selectedIndexes();
-    for (const QModelIndex& item : selected) {
-        const QString name = item.data(Qt::DisplayRole).toString();
-        if (AssetTreeFiles::isMeasurementName(name))
-            m_selectedFiles << name;
-    }
+    updateFileActions();
+}
+
+// Files of the machine, or in a folder the user may not write, are neither
+// deleted nor renamed.
+void BaseAssetTreeView::updateFileActions()
+{
+    bool mayChange = true;
+    for (const QString& name : qAsConst(m_selectedFiles))
+        mayChange = mayChange && AssetTreeFiles::userMayChange(folderForFile(name));
+    m_deleteAction->setEnabled(mayChange);
+    m_renameAction->setEnabled(mayChange);
 }
 
 void BaseAssetTreeView::onShowInFinder()
@@ -167,7 +209,8 @@ void BaseAssetTreeView::onShowInFinder()
 
 void BaseAssetTreeView::onDeleteFile()
 {
-    if (m_selectedFiles.isEmpty())
+    // A key triggers the action also while it is off.
+    if (m_selectedFiles.isEmpty() || !m_deleteAction->isEnabled())
         return;
     const QStringList names = m_selectedFiles;
     for (const QString& name : names) {
@@ -188,7 +231,7 @@ void BaseAssetTreeView::onDeleteFile()
 
 void BaseAssetTreeView::onRenameFile()
 {
-    if (m_selectedFiles.size() != 1)
+    if (m_selectedFiles.size() != 1 || !m_renameAction->isEnabled())
         return;
     m_renamePath = folderForFile(m_selectedFiles.first()) + m_selectedFiles.first();
     const QModelIndexList selected = selectedIndexes();
@@ -236,8 +279,13 @@ void BaseAssetTreeView::onUpdateFileName()
         return;
     }
     // A typed name names a file in this folder, never a path elsewhere.
-    const bool renamed = !newName.contains(QLatin1Char('/')) && QFile::rename(m_renamePath, newPath);
-    if (!renamed) {
+    if (newName.contains(QLatin1Char('/'))) {
+        AssetTreeFiles::showWarning(tr("Unable to rename %1").arg(old.fileName()),
+                                    tr("A file name may not contain \"/\"."));
+        restoreOldName();
+        return;
+    }
+    if (!QFile::rename(m_renamePath, newPath)) {
         AssetTreeFiles::showWarning(tr("Unable to rename %1").arg(old.fileName()));
         restoreOldName();
         return;

@@ -83,6 +83,8 @@ protected:
     // The catalogue rebuilds the asset view (or the workflow selector for a
     // tree marked as the workflow tree).
     void requestRebuild();
+    // Delete and rename are offered only on files the user may change.
+    void updateFileActions();
 
     AssetsModel* m_assetsModel = nullptr;
     BaseAssetView* m_assetView = nullptr;

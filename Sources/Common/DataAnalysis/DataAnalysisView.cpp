@@ -4,6 +4,7 @@
 #include "ColorValue.h"
 #include "CriteriaWidgets.h"
 #include "EditionFacts.h"
+#include "GamutChecker.h"
 #include "DataAnalysisModel.h"
 #include "DataAnalysisStatistics.h"
 #include "DeltaEDataMappers.h"
@@ -18,6 +19,7 @@
 #include "OverrideCursor.h"
 #include "PalimorSettings.h"
 #include "PatchGridScene.h"
+#include "QADataReportWriter.h"
 #include "QuvShrinkWidget.h"
 #include "QualityStandards.h"
 #include "ReferenceQASettingsModel.h"
@@ -123,6 +125,21 @@ bool labOf(const Quvx::Patch& patch, int condition, Quvx::LabColorValue*& lab)
         || !measured->color().colorValue(kQuvColorSpace_Lab, value) || !value)
         return false;
     return value->toLab(lab) && lab;
+}
+
+// Positions of the reference colours that the display profile cannot show.
+QSet<int> outsideProfileGamut(const QList<Quvx::Patch>& references, int condition, const QString& profilePath)
+{
+    QSet<int> outside;
+    GamutChecker gamut;
+    if (profilePath.isEmpty() || !gamut.setProfile(profilePath))
+        return outside;
+    for (int i = 0; i < references.size(); ++i) {
+        Quvx::LabColorValue* lab = nullptr;
+        if (labOf(references.at(i), condition, lab) && gamut.isOutOfGamut(lab->L(), lab->a(), lab->b()))
+            outside.insert(i);
+    }
+    return outside;
 }
 
 QString localized(QString text)
@@ -406,6 +423,7 @@ void DataAnalysisView::on__AnalyzeButton_clicked(bool)
 void DataAnalysisView::compareDataSets(QList<Quvx::Patch> a, QList<Quvx::Patch> b, int deviceKind)
 {
     using namespace DataAnalysisViewDetail;
+    _outsideGamutRows.clear();
     if (!_dataSetAReady || !_dataSetBReady || a.isEmpty() || a.size() != b.size())
         return;
     auto wait = std::make_unique<OverrideCursor>(Qt::WaitCursor);
@@ -421,6 +439,10 @@ void DataAnalysisView::compareDataSets(QList<Quvx::Patch> a, QList<Quvx::Patch> 
         return;
     }
     MeasurementDetailModel* detail = ui._measurementDetailControl->detailModel;
+    const int type = WorkflowModel::getWorkflowType();
+    if (type == int(eWorkflowType::DisplayQA) || type == int(eWorkflowType::ProjectorQA))
+        _outsideGamutRows = outsideProfileGamut(b, _model->getSelectedMeasurementCondition(DataSetB),
+                                                _model->getDisplayQAReferenceInfo().activeProfilePath);
     if (auto* mapper = qobject_cast<AbstractDeltaEDataMapper*>(detail->getDeltaE(_deltaEType)))
         mapper->clearResults();
 
@@ -601,6 +623,8 @@ void DataAnalysisView::onPatchMouseHover(const QAbstractItemModel* model, int ro
             if (location.page != -1 && location.row != -1 && location.column != -1)
                 locationRow = locationTemplate.arg(tr("Location"), QString::number(location.row),
                                                    QString::number(location.column), QString::number(location.page));
+            if (model == ui._measurementDetailControl->detailModel && _outsideGamutRows.contains(row))
+                locationRow += QStringLiteral("<tr><td colspan=\"2\">%1</td></tr>").arg(QADataReportWriter::outsideGamutText());
             right = QString(rightTemplate)
                         .replace(QLatin1String("%1"), tr("DeltaE"))
                         .replace(QLatin1String("%L2"), number(deltaE, 3))

@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QPixmap>
 #include <QRectF>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -170,6 +171,9 @@ private:
     int _reportMode = 0;
     int _gridLayoutMode = 0;
     bool _resultsValid = false;
+    // Display QA: rows whose reference colour lies outside the gamut of the
+    // display's active profile; they are marked, the verdict is unchanged.
+    QSet<int> _outsideGamutRows;
 
     StandardCriteria _ideAllianceCriteria;
     StandardCriteria _isoCriteria;

@@ -216,6 +216,7 @@ void DataAnalysisView::onSaveAsQAReportButtonPressed()
         writer.printerQA = _wedgeCriteriaSelected;
         writer.qaReport = true;
         writer.plainHeaderStyle = pdf;
+        writer.outsideGamutRows = _outsideGamutRows;
         writer.colorMode = WorkflowModel::getWorkflowType() == int(eWorkflowType::DisplayQA)
             ? 3
             : QADataReportWriter::colorModeForDeviceKind(detail->deviceColorKind);

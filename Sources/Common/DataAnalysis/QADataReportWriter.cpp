@@ -146,6 +146,11 @@ void QADataReportWriter::setDisplayQAReferenceSource(DisplayQAReferenceSource so
     QADataReportWriterDetail::s_displayQAReference = std::move(source);
 }
 
+QString QADataReportWriter::outsideGamutText()
+{
+    return QCoreApplication::translate("QObject", "The reference colour lies outside the display's gamut.");
+}
+
 int QADataReportWriter::colorModeForDeviceKind(int kind)
 {
     return kind == 2 ? 1 : kind == 1 ? 2 : 0;
@@ -171,6 +176,8 @@ void QADataReportWriter::writeReport(QAbstractItemModel* tableModel)
     openMeasurementTable();
     addDataTableRecords(model);
     write(QStringLiteral("</table>\n"));
+    if (m_markedRows > 0)
+        write(QStringLiteral("<p class=\"center\">*&ensp;%1</p>\n").arg(outsideGamutText().toHtmlEscaped()));
     write(QStringLiteral("</body>\n"));
     write(QStringLiteral("</html>\n"));
     stream->flush();
@@ -423,8 +430,12 @@ void QADataReportWriter::addDataTableRecords(QAbstractItemModel* tableModel)
                                    .arg(display.red())
                                    .arg(display.green())
                                    .arg(display.blue());
-        write(QStringLiteral("<tr>\n<td class=\"wr\">%1</td>\n<td>%2</td>\n")
-                  .arg(swatch, japan ? patchA.location.sampleName : QString::number(p + 1)));
+        QString number = japan ? patchA.location.sampleName : QString::number(p + 1);
+        if (outsideGamutRows.contains(p)) {
+            number += QStringLiteral("&nbsp;*");
+            ++m_markedRows;
+        }
+        write(QStringLiteral("<tr>\n<td class=\"wr\">%1</td>\n<td>%2</td>\n").arg(swatch, number));
 
         const QString three = QStringLiteral("<td class=\"left\">&ensp;%1&emsp;&emsp;%2&emsp;&emsp;%3</td>\n");
         const auto cmykCell = [&](const Quvx::CmykColorValue* cmyk) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -40,6 +41,8 @@ public:
     void writeReport(QAbstractItemModel* model);
     virtual QString styleBlock();
     static int colorModeForDeviceKind(int kind);
+    // What marks a patch whose reference colour the display cannot show.
+    static QString outsideGamutText();
 
     // The measurement table: whether its rows carry device values (may
     // settle an automatic colour mode), and its rows. Throws Exception.
@@ -58,6 +61,9 @@ public:
     bool qaReport = false;
     bool noDeviceColumns = false;
     bool plainHeaderStyle = false;
+    // Rows whose number carries the out-of-gamut mark; a note under the
+    // measurement table explains it when a written row has it.
+    QSet<int> outsideGamutRows;
 
 private:
     void writeHeaderTables();
@@ -86,4 +92,5 @@ private:
     QString m_cmyk;
     QString m_rgb;
     QString m_dateFormat;
+    int m_markedRows = 0;
 };

@@ -196,6 +196,27 @@ private slots:
         QCOMPARE(frame->workflowModel()->getWorkflowStep(), barSteps(*frame).first());
     }
 
+    // The scanner workflow keeps no workflow document: its Save Workflow is
+    // off (no printer document offered), and on again in a printer workflow.
+    void scannerWorkflowOffersNoWorkflowDocument()
+    {
+        const auto enter = [this](eWorkflowType type) {
+            frame->onHomeButtonClicked();
+            frame->landingPage()->selectorButton()->click();
+            frame->workflowSelector()->entryButton(type)->click();
+            QCOMPARE(MainFrame::workflowType(), type);
+        };
+        enter(eWorkflowType::PrinterProfilePro);
+        QVERIFY(frame->saveWorkflowButton()->isEnabled());
+        const int logged = mainLogText().size();
+        enter(eWorkflowType::ScannerProfile);
+        QVERIFY(!frame->saveWorkflowButton()->isEnabled());
+        QTest::mouseClick(frame->saveWorkflowButton(), Qt::LeftButton);
+        QVERIFY(!mainLogText().mid(logged).contains("Undefined printer workflow type"));
+        enter(eWorkflowType::PrinterProfilePro);
+        QVERIFY(frame->saveWorkflowButton()->isEnabled());
+    }
+
     // While active, the device-link workflow shows its file names, build
     // progress and step marks on the bar's link buttons; not after.
     void deviceLinkWorkflowDrivesTheBar()

@@ -32,6 +32,8 @@
 #include <QJsonObject>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTextBrowser>
@@ -268,6 +270,15 @@ void tst_NewUserDisplayRoads::pagesFitTheFirstWindow()
         QWidget* page = frame.stepArea()->currentWidget();
         QVERIFY(page);
         const QString where = QStringLiteral("step \"%1\": ").arg(frame.stepHeading()->text());
+        // These pages fit the window whole: the window itself does not scroll.
+        static const QSet<QString> fitting{QStringLiteral("_displayQAMeasurementView")};
+        const QScrollArea* window = frame.findChild<QScrollArea*>(QStringLiteral("_centralScroller"));
+        QVERIFY(window);
+        if (fitting.contains(page->objectName())
+            && (window->verticalScrollBar()->maximum() > 0 || window->horizontalScrollBar()->maximum() > 0))
+            problems << where + QStringLiteral("the window scrolls (%1 x %2 more)")
+                                    .arg(window->horizontalScrollBar()->maximum())
+                                    .arg(window->verticalScrollBar()->maximum());
         // The uniformity grid's cells keep the colours of their three styles.
         for (const QString& problem : PalimorTest::cutWidgets(&frame, &frame)
                  + PalimorTest::unreadableTexts(&frame, page, "GridWidget") + PalimorTest::faintMarks(&frame, page))

@@ -22,6 +22,9 @@ const QString NoSourceText = QStringLiteral("Image source is NULL.");
 
 ImageProcessor::ImageProcessor(const QString& path)
 {
+    // No path, no picture: a target kind's prototype, or a page before a scan.
+    if (path.isEmpty())
+        return;
     // A FIFO would keep both readers waiting, a device would be read without
     // end; the size of a scan is bounded by its pixels, not here.
     QString why;

@@ -225,10 +225,20 @@ void TestScannerPages::hintAtTheSecondShowingOnly()
     m_load->show();
     QVERIFY(hint->isVisible());
     QCOMPARE(hint->geometry(), QRect(QPoint(0, 0), m_load->form().stackedWidget->size()));
+    // The translucent hint's texts do not cross the drop hint's and the
+    // load button's: those show only without it.
+    const QList<QWidget*> covered{m_load->form().label_8, m_load->form().imgDropHintLbl,
+                                  m_load->form().btnLoadImage1};
+    for (QWidget* widget : covered)
+        QVERIFY2(!widget->isVisible(), widget->objectName().toLatin1());
     hint->hide();
+    for (QWidget* widget : covered)
+        QVERIFY2(widget->isVisible(), widget->objectName().toLatin1());
     m_load->hide();
     m_load->show();
     QVERIFY(!hint->isVisible());
+    for (QWidget* widget : covered)
+        QVERIFY2(widget->isVisible(), widget->objectName().toLatin1());
 }
 
 void TestScannerPages::dropRules_data()

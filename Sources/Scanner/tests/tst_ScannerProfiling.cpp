@@ -1,3 +1,4 @@
+#include "HeadsUpHelpWidget.h"
 #include "IccProfileModel.h"
 #include "ImageViewerScene.h"
 #include "InputProfileCheck.h"
@@ -210,6 +211,12 @@ void TestScannerProfiling::loadByButton(const QString& path)
 {
     showStep(m_frame->workflowView()->_scannerLoadTargetButton, m_frame->scannerLoadTargetView());
     ScannerLoadTargetForm& form = m_frame->scannerLoadTargetView()->form();
+    // The resolution hint covers the page until it is closed.
+    HeadsUpHelpWidget* hint = m_frame->scannerLoadTargetView()->hint();
+    if (hint->isVisible()) {
+        QTest::mouseClick(hint->btnClose, Qt::LeftButton);
+        QTRY_VERIFY(hint->isHidden());
+    }
     QPushButton* button = form.btnLoadImage1->isVisible() ? form.btnLoadImage1 : form.btnLoadImage2;
     QVERIFY(button->isVisible());
     ModalAnswer modal;

@@ -147,9 +147,12 @@ void TestTargetImage::kindsAndTheirConstants_data()
 void TestTargetImage::kindsAndTheirConstants()
 {
     QFETCH(int, kind);
-    // A kind made with an empty path has its names and constants, and no image.
+    // A kind made with an empty path has its names and constants, and no
+    // image; it reads no file and so logs no missing one.
+    const int logged = scannerLogText().size();
     std::unique_ptr<TargetImage> prototype = targetOf(QString(), kind);
     QVERIFY(prototype);
+    QCOMPARE(scannerLogText().mid(logged), QString());
     QCOMPARE(prototype->targetType(), kind);
     QTEST(prototype->engineTargetType(264), "code264");
     QTEST(prototype->engineTargetType(288), "code288");

@@ -2,6 +2,7 @@
 #include "FakeFileManager.h"
 #include "PrivateBus.h"
 #include "TestEnvironment.h"
+#include "WorkflowSettings.h"
 #include "WorkspaceUtilities.h"
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <unistd.h>
 
@@ -205,6 +207,7 @@ private slots:
         QTest::newRow("same name without extension") << "a.mxf" << "a" << start << QString() << "a.mxf";
         QTest::newRow("existing name") << "a.mxf" << "taken" << start << "Unable to rename a.mxf" << "a.mxf";
         QTest::newRow("a path") << "a.mxf" << "../b" << start << "Unable to rename a.mxf" << "a.mxf";
+        QTest::newRow("a slash") << "a.mxf" << "W2/meas" << start << "Unable to rename a.mxf" << "a.mxf";
     }
 
     // Typed into the item's editor and confirmed with Return.
@@ -231,7 +234,51 @@ private slots:
         onDisk.sort();
         QCOMPARE(onDisk, after);
         QCOMPARE(answers.seen, message.isEmpty() ? QStringList() : QStringList{message});
+        // A refused name says why.
+        if (typed.contains('/'))
+            QCOMPARE(answers.details, QStringList{"A file name may not contain \"/\"."});
         QVERIFY2(panel->item(shown).isValid(), qPrintable(shown));
+    }
+
+    void machineFilesStay_data()
+    {
+        QTest::addColumn<bool>("machine");
+        QTest::newRow("the user's profile") << false;
+        QTest::newRow("a profile of the machine") << true;
+    }
+
+    // Profiles in the machine's profile folders are neither deleted nor
+    // renamed: the menu's actions are off and Delete and Alt+N do nothing.
+    void machineFilesStay()
+    {
+        QFETCH(bool, machine);
+        QTemporaryDir machineData;
+        QVERIFY(machineData.isValid());
+        const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(machineData.path()));
+        const QString folder = machine ? machineData.path() + "/color/icc/" : WorkspaceUtilities::userIccProfileFolder();
+        QVERIFY(!makeProfile(folder + "press.icc", 4).isEmpty());
+        WorkflowSettings::instance()->setHotFolders({machineData.path() + "/color/icc"});
+        auto panel = std::make_unique<Panel>();
+        panel->rebuild(eWorkflowType::DeviceLinkProfile, -1);
+        panel->press("press.icc");
+        QCOMPARE(panel->tree()->deleteFileAction()->isEnabled(), !machine);
+        QCOMPARE(panel->tree()->renameFileAction()->isEnabled(), !machine);
+        {
+            ModalAnswer answers(QMessageBox::No);
+            sendKey(panel->tree(), QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+            QTest::qWait(50);
+            QCOMPARE(answers.seen.size(), machine ? 0 : 1);
+        }
+        // The tree was built again after the question.
+        panel->press("press.icc");
+        sendKey(panel->tree(), QEvent::KeyPress, Qt::Key_N, Qt::AltModifier);
+        QCOMPARE(panel->tree()->isRenaming(), !machine);
+        if (panel->tree()->isRenaming())
+            sendKey(panel->tree(), QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QVERIFY(QFile::exists(folder + "press.icc"));
+        WorkflowSettings::instance()->setHotFolders({});
+        qputenv("XDG_DATA_DIRS", dataDirs);
     }
 
     void renameOfAVanishedFile()

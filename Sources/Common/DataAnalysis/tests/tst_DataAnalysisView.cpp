@@ -274,6 +274,8 @@ private slots:
     void reportTakesTheTableOfItsEnd_data();
     void reportTakesTheTableOfItsEnd();
     void displayQARun();
+    void outsideGamutReferencesAreMarked_data();
+    void outsideGamutReferencesAreMarked();
     void addToTrend_data();
     void addToTrend();
     void printQualityExportAsksFirst();
@@ -1424,6 +1426,69 @@ void TestDataAnalysisView::displayQARun()
     QCOMPARE(catcher.texts.size(), 1);
     QVERIFY(!m_page->_dataSetAReady);
     QCOMPARE(m_page->ui._avgDeltaEMaxValLbl->text(), m_page->_notAvailableText);
+}
+
+void TestDataAnalysisView::outsideGamutReferencesAreMarked_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("display profile sRGB") << QStringLiteral("sRGB-Profile.icc") << true;
+    QTest::newRow("no active profile") << QString() << false;
+}
+
+// A reference colour beyond the display profile's gamut is marked where the
+// user reads its ΔE: the patch text on the page and its row in the report,
+// with a note under the table. The verdict does not change.
+void TestDataAnalysisView::outsideGamutReferencesAreMarked()
+{
+    QFETCH(QString, profile);
+    QFETCH(bool, marked);
+    QADataReportWriter::setApplicationPages(m_page.get(), nullptr);
+    m_workflow->setWorkflowStep(eWorkflowStep::QAReport);
+    m_page->selectCriteriaByWedgeType();
+    DisplayQAReferenceInfo run;
+    if (!profile.isEmpty())
+        run.activeProfilePath = PalimorTest::stageDir() + QStringLiteral("/Resources/Profiles/") + profile;
+    m_display.activeProfilePath = run.activeProfilePath;
+    run.referenceName = QStringLiteral("reference");
+    // The second reference is a blue no sRGB display shows; it measures far off.
+    run.referencePatches << labPatch(50, 0, 0) << labPatch(40, 60, -110) << labPatch(60, 10, 10);
+    run.displayMeasurements << labPatch(50.5, 0, 0) << labPatch(30, 68, -112) << labPatch(60, 10, 11);
+    for (Quvx::Patch& measured : run.displayMeasurements)
+        measured.setMeasuredColor(ILLUMINATION_M2, new Quvx::XYZColorValue(0.2, 0.2, 0.2));
+    m_page->onSetDeltaEType(DeltaE1976);
+    m_page->onDisplayQAMeasurements(run);
+    const bool passed = m_page->_allPassed;
+
+    const QString note = QADataReportWriter::outsideGamutText();
+    const Ui::DataAnalysisForm& ui = m_page->ui;
+    const QAbstractItemModel* detail = ui._measurementDetailControl->detailModel;
+    for (int row = 0; row < 3; ++row) {
+        m_page->onPatchMouseHover(detail, row);
+        QCOMPARE(ui._currentPatchDataRight->text().contains(note), marked && row == 1);
+    }
+
+    QTemporaryDir dir;
+    PalimorSettings::instance()->setValue(QStringLiteral("QAReportPath"), dir.path());
+    MessageCatcher catcher;
+    const QString chosen = dir.filePath(QStringLiteral("qa.html"));
+    catcher.onDialog = [&](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+            files->selectNameFilter(QStringLiteral("HTML (*.html)"));
+            files->selectFile(chosen);
+        }
+    };
+    m_page->on_btnSaveReport_clicked();
+    QFile html(chosen);
+    QVERIFY2(html.open(QIODevice::ReadOnly), qPrintable(catcher.texts.join(QLatin1Char('|'))));
+    const QString text = QString::fromUtf8(html.readAll());
+    QCOMPARE(text.contains(QStringLiteral("<td>2&nbsp;*</td>")), marked);
+    QCOMPARE(text.count(QStringLiteral("&nbsp;*</td>")), marked ? 1 : 0);
+    QVERIFY(text.contains(QStringLiteral("<td>1</td>")) && text.contains(QStringLiteral("<td>3</td>")));
+    QCOMPARE(text.count(note.toHtmlEscaped()), marked ? 1 : 0);
+    QVERIFY(text.endsWith(QStringLiteral("</html>\n")));
+    QCOMPARE(m_page->_allPassed, passed);
+    QADataReportWriter::setApplicationPages(nullptr, nullptr);
 }
 
 void TestDataAnalysisView::addToTrend_data()
