@@ -94,6 +94,18 @@ struct ProfilePage
     Ui::IccProfileForm& form() { return view->form(); }
 };
 
+// The results page after a run that measured the sRGB primaries.
+bool showSrgbPrimaries(ProfilePage& page)
+{
+    page.store.setMeasurements(0, {measuredPatch(255, 0, 0, 41.24, 21.26, 1.93),
+                                   measuredPatch(0, 255, 0, 35.76, 71.52, 11.92),
+                                   measuredPatch(0, 0, 255, 18.05, 7.22, 95.05)});
+    if (!page.model.computeResults())
+        return false;
+    page.view->prepareDisplayResults();
+    return true;
+}
+
 void dropUrl(DisplayIccProfileView& view, const QString& url)
 {
     QMimeData data;
@@ -294,11 +306,7 @@ private slots:
     void resultsDiagramShowsTheGamut()
     {
         ProfilePage page(QStringLiteral("Office Display"));
-        page.store.setMeasurements(0, {measuredPatch(255, 0, 0, 41.24, 21.26, 1.93),
-                                       measuredPatch(0, 255, 0, 35.76, 71.52, 11.92),
-                                       measuredPatch(0, 0, 255, 18.05, 7.22, 95.05)});
-        QVERIFY(page.model.computeResults());
-        page.view->prepareDisplayResults();
+        QVERIFY(showSrgbPrimaries(page));
         ChromaticityWidget* diagram = page.form().chromaticityWidget;
         QVERIFY(diagram->hasPrimaries());
         const QList<QPointF> primaries = diagram->primaries();
@@ -312,11 +320,7 @@ private slots:
     void newMeasurementsClearTheResults()
     {
         ProfilePage page(QStringLiteral("Office Display"));
-        page.store.setMeasurements(0, {measuredPatch(255, 0, 0, 41.24, 21.26, 1.93),
-                                       measuredPatch(0, 255, 0, 35.76, 71.52, 11.92),
-                                       measuredPatch(0, 0, 255, 18.05, 7.22, 95.05)});
-        QVERIFY(page.model.computeResults());
-        page.view->prepareDisplayResults();
+        QVERIFY(showSrgbPrimaries(page));
         page.view->show();
         Ui::IccProfileForm& form = page.form();
         QCOMPARE(form.lblAchievedContrastRatio->text(), QStringLiteral("500:1"));
