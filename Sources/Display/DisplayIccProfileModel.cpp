@@ -638,5 +638,11 @@ void DisplayIccProfileModel::onDisplayMeasurementsUpdated(const QString& name)
 {
     if (!name.isEmpty() && name != tr("Default Measurement"))
         m_options->setMeasurementName(name);
+    // The results shown belong to the profile of the measurements before.
+    resetResults();
+    for (QString* text : {&m_redPrimaryText, &m_greenPrimaryText, &m_bluePrimaryText})
+        text->clear();
+    for (QList<double>& primary : m_primariesXy)
+        primary.clear();
     onTestChartInfoUpdated();
 }

@@ -164,6 +164,23 @@ void DisplayIccProfileView::onUpdateView()
     m_form.profileNameLineEdit->selectAll();
 }
 
+// The achieved results shown follow the model's, which new measurements clear.
+void DisplayIccProfileView::onResetView()
+{
+    IccProfileView::onResetView();
+    QString cct, xy, uv;
+    m_displayModel->achievedWhitePointTexts(cct, xy, uv);
+    m_form.lblAchievedWhitePoint->setText(cct);
+    m_form.lblAchievedWhitexy->setText(m_form.chromaticityWidget->isUPrimeVPrimeView() ? uv : xy);
+    m_form.lblAchievedLuminance->setText(m_displayModel->achievedLuminanceText());
+    m_form.lblAchievedContrastRatio->setText(m_displayModel->achievedContrastText());
+    m_form.lblRedChroma->setText(m_displayModel->redPrimaryText());
+    m_form.lblGreenChroma->setText(m_displayModel->greenPrimaryText());
+    m_form.lblBlueChroma->setText(m_displayModel->bluePrimaryText());
+    const double black = m_displayModel->options()->measuredBlack().Y();
+    m_form.lblAchievedBlackPoint->setText(DisplayIccProfileViewDetail::candela(black));
+}
+
 void DisplayIccProfileView::on_createProfileButton_clicked()
 {
     onCreateAndSaveProfile();

@@ -59,6 +59,7 @@ public slots:
     void on_cbPreviewImages_activated(int index) override;
     void onChromaticityCoordinatesChanged(bool isUPrimeVPrime) override;
     void onUpdateView() override;
+    void onResetView() override;
     void on_createProfileButton_clicked() override;
     void on_cancelProfileButton_clicked() override;
     void on_cbAmbientMonitorMode_activated(const QString& text) override;

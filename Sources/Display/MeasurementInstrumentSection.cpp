@@ -119,8 +119,9 @@ void MeasurementInstrumentSection::addInstrumentSection(QWidget* page, QBoxLayou
         FormBuilding::columnCaption(acceleratedModeWidget, "lblAcceleratedMode", "acceleratedmeasurementmode");
     chbAcceleratedMode = make<QCheckBox>(acceleratedModeWidget, "chbAcceleratedMode");
     chbAcceleratedMode->setWhatsThis(QStringLiteral("acceleratedmeasurementmode"));
-    captionRow(acceleratedModeWidget, look.acceleratedRowName, spacing, lblAcceleratedMode, chbAcceleratedMode,
-               gap(look.acceleratedGap));
+    // The right-aligned caption keeps a gap to its check box.
+    captionRow(acceleratedModeWidget, look.acceleratedRowName, look.styleSpacing ? -1 : 6, lblAcceleratedMode,
+               chbAcceleratedMode, gap(look.acceleratedGap));
     section->addWidget(acceleratedModeWidget);
     column->addWidget(measurementInstrumentWidget);
 }

@@ -193,6 +193,9 @@ void MultipleDisplaySelectorWidget::setupDisplaySlots()
         m_ui.displayButtons[k]->setVisible(used);
         m_ui.displayNameLabels[k]->setVisible(used);
         m_ui.displaySerialNumberLabels[k]->setVisible(used);
+        // Without a display the technology box has nothing to offer.
+        if (!used)
+            m_ui.calMatrices[k]->hide();
     }
     if (m_displayCount > 0) {
         m_buttonGroup = new QButtonGroup(this);

@@ -299,12 +299,22 @@ private slots:
         QCOMPARE(entriesOf(attributes.get()).size(), 2);
     }
 
+    // Display readings are written as emissive ones in cd/m2, also when the
+    // caller's colours carry no emissive tag (the measured XYZ of a patch list).
+    void displayData_data()
+    {
+        QTest::addColumn<bool>("tagged");
+        QTest::newRow("emissive colours") << true;
+        QTest::newRow("plain XYZ colours") << false;
+    }
     void displayData()
     {
+        QFETCH(bool, tagged);
         Colors values, targets, optTargets;
         for (int i = 0; i < 3; ++i) {
             Color xyz = EngineTest::color({20.0 + i, 21.5 + i, 23.25 + i}, kQuvColorSpace_XYZ);
-            QuvColorSetEmmisive(xyz.get(), 1, nullptr);
+            if (tagged)
+                QuvColorSetEmmisive(xyz.get(), 1, nullptr);
             values.add(std::move(xyz));
             targets.add(EngineTest::color({85.0 * i, 85.0 * i, 85.0 * i}, kQuvColorSpace_RGB));
             optTargets.add(EngineTest::color({255.0, 127.5, 63.75 * i}, kQuvColorSpace_RGB));
@@ -316,6 +326,10 @@ private slots:
         QCOMPARE(status, KZR_SUCCESS);
         QVERIFY(document.contains("<cc:ColorEmissiveCIEXYZ ColorSpecification=\"Measurement_spec\">"));
         QVERIFY(document.contains("<cc:MeasurementType>Colorimetric_Emissive</cc:MeasurementType>"));
+        QVERIFY(document.contains("<cc:EmissiveMode>EmissiveMode_Other</cc:EmissiveMode>"));
+        QVERIFY(document.contains("<cc:LuminanceUnitsType>cd/m2</cc:LuminanceUnitsType>"));
+        QVERIFY(!document.contains("<cc:Illuminant>D50</cc:Illuminant>"));
+        QVERIFY(!document.contains("<cc:IlluminationAngle>45</cc:IlluminationAngle>"));
         Stream stream;
         QCOMPARE(read(stream, document.toUtf8()), KZR_SUCCESS);
         QCOMPARE(groupNames(stream), (QStringList{"Target", "Measurement", "OptTarget"}));

@@ -94,6 +94,18 @@ struct ProfilePage
     Ui::IccProfileForm& form() { return view->form(); }
 };
 
+// The results page after a run that measured the sRGB primaries.
+bool showSrgbPrimaries(ProfilePage& page)
+{
+    page.store.setMeasurements(0, {measuredPatch(255, 0, 0, 41.24, 21.26, 1.93),
+                                   measuredPatch(0, 255, 0, 35.76, 71.52, 11.92),
+                                   measuredPatch(0, 0, 255, 18.05, 7.22, 95.05)});
+    if (!page.model.computeResults())
+        return false;
+    page.view->prepareDisplayResults();
+    return true;
+}
+
 void dropUrl(DisplayIccProfileView& view, const QString& url)
 {
     QMimeData data;
@@ -294,17 +306,37 @@ private slots:
     void resultsDiagramShowsTheGamut()
     {
         ProfilePage page(QStringLiteral("Office Display"));
-        page.store.setMeasurements(0, {measuredPatch(255, 0, 0, 41.24, 21.26, 1.93),
-                                       measuredPatch(0, 255, 0, 35.76, 71.52, 11.92),
-                                       measuredPatch(0, 0, 255, 18.05, 7.22, 95.05)});
-        QVERIFY(page.model.computeResults());
-        page.view->prepareDisplayResults();
+        QVERIFY(showSrgbPrimaries(page));
         ChromaticityWidget* diagram = page.form().chromaticityWidget;
         QVERIFY(diagram->hasPrimaries());
         const QList<QPointF> primaries = diagram->primaries();
         QVERIFY(qAbs(primaries.at(0).x() - 0.64) < 0.001 && qAbs(primaries.at(0).y() - 0.33) < 0.001);
         QVERIFY(qAbs(primaries.at(1).x() - 0.30) < 0.001 && qAbs(primaries.at(1).y() - 0.60) < 0.001);
         QVERIFY(qAbs(primaries.at(2).x() - 0.15) < 0.001 && qAbs(primaries.at(2).y() - 0.06) < 0.001);
+    }
+
+    // A new measurement run (a second workflow in the same window) starts
+    // with no results: those shown were the profile's before.
+    void newMeasurementsClearTheResults()
+    {
+        ProfilePage page(QStringLiteral("Office Display"));
+        QVERIFY(showSrgbPrimaries(page));
+        page.view->show();
+        Ui::IccProfileForm& form = page.form();
+        QCOMPARE(form.lblAchievedContrastRatio->text(), QStringLiteral("500:1"));
+        QVERIFY(!form.lblRedChroma->text().isEmpty());
+
+        page.options.setMeasuredBlack(Quvx::XYZColorValue(0.056, 0.059, 0.064));
+        page.model.onDisplayMeasurementsUpdated(DisplayIccProfileModel::tr("Default Measurement"));
+        QCoreApplication::processEvents();
+        const QString notAvailable = QStringLiteral("n/a");
+        QCOMPARE(form.lblAchievedWhitePoint->text(), notAvailable);
+        QCOMPARE(form.lblAchievedWhitexy->text(), QStringLiteral("x: n/a, y: n/a"));
+        QCOMPARE(form.lblAchievedLuminance->text(), notAvailable);
+        QCOMPARE(form.lblAchievedContrastRatio->text(), notAvailable);
+        for (QLabel* primary : {form.lblRedChroma, form.lblGreenChroma, form.lblBlueChroma})
+            QCOMPARE(primary->text(), QString());
+        QCOMPARE(form.lblAchievedBlackPoint->text(), QString::fromUtf8("0.059 cd/m\xC2\xB2"));
     }
 
     void droppedImages()

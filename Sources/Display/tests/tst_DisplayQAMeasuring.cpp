@@ -30,6 +30,7 @@
 
 #include <lcms2.h>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -125,6 +126,7 @@ private slots:
     void swatchesShowMeasurementsAfterARun();
     void startButton_data();
     void startButton();
+    void acceleratedCaptionClearOfItsBox();
     void pageFitsItsStep_data();
     void pageFitsItsStep();
     void endOfRunMarksTheStep();
@@ -484,6 +486,26 @@ void tst_DisplayQAMeasuring::startButton()
     QCOMPARE(view.form().btnStartMeasurement->text(), QStringLiteral("Start Measurement..."));
     // The colorimeter has no accelerated mode.
     QVERIFY(view.form().acceleratedModeWidget->isHidden());
+}
+
+// The accelerated mode row, shown for the spectrophotometer: its caption
+// ends before the check box instead of running into it.
+void tst_DisplayQAMeasuring::acceleratedCaptionClearOfItsBox()
+{
+    setReference({Qt::gray}, m_ownProfile);
+    DisplayQAMeasurementView view(m_stepModel.get(), m_stack.get());
+    view.resize(982, 560);
+    view.show();
+    view.form().acceleratedModeWidget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::processEvents();
+    const QLabel* caption = view.form().lblAcceleratedMode;
+    const QCheckBox* box = view.form().chbAcceleratedMode;
+    QCOMPARE(caption->parentWidget(), box->parentWidget());
+    QVERIFY2(box->geometry().left() - caption->geometry().right() > 4,
+             qPrintable(QStringLiteral("caption ends at %1, box starts at %2")
+                            .arg(caption->geometry().right())
+                            .arg(box->geometry().left())));
 }
 
 void tst_DisplayQAMeasuring::pageFitsItsStep_data()

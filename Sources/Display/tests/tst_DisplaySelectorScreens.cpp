@@ -202,6 +202,25 @@ private slots:
         QVERIFY(ui.displaysWidget->isVisibleTo(&selector));
     }
 
+    // A plain display is not the edition's: the page shows no empty slot and
+    // no technology box, and showing it reports that no display was found.
+    void plainDisplayLeavesNoEmptySlots()
+    {
+        useDisplays({display("Office LCD", 0)});
+        MultipleDisplaySelectorWidget selector;
+        Ui::MultipleDisplaySelectorForm& ui = selector.form();
+        QCOMPARE(selector.displayCount(), 0);
+        QSignalSpy none(&selector, &MultipleDisplaySelectorWidget::noDisplaysFound);
+        selector.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&selector));
+        QCOMPARE(none.count(), 1);
+        for (int k = 0; k < 4; ++k) {
+            QVERIFY(!ui.displayButtons[k]->isVisible());
+            QVERIFY(!ui.displayNameLabels[k]->isVisible());
+            QVERIFY(!ui.calMatrices[k]->isVisible());
+        }
+    }
+
     void fiveDisplaysAreRefused()
     {
         DisplayInfoList displays;

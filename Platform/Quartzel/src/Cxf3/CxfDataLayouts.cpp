@@ -49,6 +49,9 @@ void addMeasurements(Document& document, const std::string& group, const std::ve
     ColorSpecification& record = document.specificationNamed(id);
     record.deviceIllumination = illuminationText(condition);
     record.deviceFilter = filterText(filterOfCondition(condition));
+    // Display readings are emissive whatever the colours were tagged with.
+    if (condition == ConditionEmissive)
+        record.kind = MeasurementKind::Emissive;
     document.addColors(group, colors, id);
 }
 

@@ -277,7 +277,9 @@ void DocumentWriter::writeValue(const ColorGroup& group, const ColorValue& value
     if (color.isSpectral())
         return writeSpectrum(value);
     const ColorElement* element = elementOf(color);
-    const bool emissive = color.isEmissive() && element->emissiveElement;
+    const ColorSpecification* colorSpec = document_.findSpecification(value.specificationId);
+    const bool emissiveSpec = colorSpec && kindOf(*colorSpec) == MeasurementKind::Emissive;
+    const bool emissive = (color.isEmissive() || emissiveSpec) && element->emissiveElement;
     start(emissive ? element->emissiveElement : element->element);
     if (element->customName)
         xml_.writeAttribute(QStringLiteral("Name"), QLatin1String(element->customName));
