@@ -15,6 +15,7 @@
 #include "TestChartInfo.h"
 #include "TestEnvironment.h"
 #include "WorkFlow.h"
+#include "XYZColorValue.h"
 
 #include <QDir>
 #include <QLabel>
@@ -137,13 +138,18 @@ private slots:
     void readingHalfShowsTheReading_data()
     {
         QTest::addColumn<QString>("first");
-        QTest::newRow("L*a*b* only") << "";
-        QTest::newRow("spectrum first") << "spectral";
-        QTest::newRow("density first") << "density";
+        QTest::addColumn<int>("set");
+        QTest::newRow("L*a*b* only") << "" << int(DataSetA);
+        QTest::newRow("spectrum first") << "spectral" << int(DataSetA);
+        QTest::newRow("density first") << "density" << int(DataSetA);
+        // CGATS files list XYZ before L*a*b*.
+        QTest::newRow("XYZ first, data set A") << "xyz" << int(DataSetA);
+        QTest::newRow("XYZ first, data set B") << "xyz" << int(DataSetB);
     }
     void readingHalfShowsTheReading()
     {
         QFETCH(QString, first);
+        QFETCH(int, set);
         Pages pages;
         Quvx::Patch patch;
         patch.addTargetColor(new Quvx::CmykColorValue(QVector<double>{0, 0, 0, 0}));
@@ -152,11 +158,18 @@ private slots:
             reading->addColorValue(new Quvx::SpectralColorValue(QVector<double>(36, 0.55), KOVA));
         else if (first == QLatin1String("density"))
             reading->addColorValue(new Quvx::DensityColorValue(0.4, 0.3, 0.2, kQuvColorSpace_DensityStatusT));
+        else if (first == QLatin1String("xyz"))
+            reading->addColorValue(new Quvx::XYZColorValue(51.31, 53.21, 43.89));
         reading->addColorValue(new Quvx::LabColorValue(78.0, 0.0, 0.0));
         patch.addMeasuredColor(reading);
-        pages.model.dataSetA = {patch};
-        emit pages.model.sgUpdateDataSetA();
-        const QList<ColorSample*> samples = swatches(pages.a.scene());
+        if (set == DataSetA) {
+            pages.model.dataSetA = {patch};
+            emit pages.model.sgUpdateDataSetA();
+        } else {
+            pages.model.dataSetB = {patch};
+            emit pages.model.sgUpdateDataSetB();
+        }
+        const QList<ColorSample*> samples = swatches((set == DataSetA ? pages.a : pages.b).scene());
         QCOMPARE(samples.size(), 1);
         QImage image(100, 100, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
@@ -169,6 +182,11 @@ private slots:
         const QColor half = image.pixelColor(80, 80);
         QVERIFY2(half.lightness() > 150, qPrintable(half.name()));
         QVERIFY2(qAbs(half.red() - half.blue()) < 30, qPrintable(half.name()));
+        if (first != QLatin1String("spectral")) {
+            const QColor lab = Quvx::LabColorValue(78.0, 0.0, 0.0).displayRGB(-1);
+            QVERIFY2(qAbs(half.red() - lab.red()) <= 2 && qAbs(half.blue() - lab.blue()) <= 2,
+                     qPrintable(half.name() + QLatin1String(" for ") + lab.name()));
+        }
     }
 
     // Each page shows only its own panel.
