@@ -189,6 +189,37 @@ private slots:
         }
     }
 
+    // A set emptied after a file was shown (a refused comparison file) leaves
+    // its page empty: no swatches, no file name.
+    void emptiedSetEmptiesItsPage_data()
+    {
+        QTest::addColumn<int>("set");
+        QTest::newRow("A") << int(DataSetA);
+        QTest::newRow("B") << int(DataSetB);
+    }
+    void emptiedSetEmptiesItsPage()
+    {
+        QFETCH(int, set);
+        Pages pages;
+        DataSetView& page = set == DataSetA ? pages.a : pages.b;
+        QLabel* name = set == DataSetA ? page._dataSetAFileNameLabel : page._dataSetBFileNameLabel;
+        pages.model.dataSetAName = QStringLiteral("/data/set/first.txt");
+        pages.model.dataSetBName = QStringLiteral("/data/set/second.icc");
+        pages.model.patches(set) = FacadeTest::cmykPatches(2).mid(0, 4);
+        emit(set == DataSetA ? pages.model.sgUpdateDataSetA() : pages.model.sgUpdateDataSetB());
+        QCOMPARE(swatches(page.scene()).size(), 4);
+        QVERIFY(!name->text().isEmpty());
+        QSignalSpy meta(&page, &DataSetView::sgUpdateMetaInfo);
+        if (set == DataSetA)
+            pages.model.clearDataSetA();
+        else
+            pages.model.clearDataSetB();
+        QVERIFY(swatches(page.scene()).isEmpty());
+        QCOMPARE(name->text(), QString());
+        QVERIFY(!meta.isEmpty());
+        QCOMPARE(meta.last().first().toString(), QStringLiteral("0"));
+    }
+
     // Each page shows only its own panel.
     void pageShowsItsOwnPanel()
     {
