@@ -249,6 +249,7 @@ private slots:
     void tiesWarningWaitsForTheTimer_data();
     void tiesWarningWaitsForTheTimer();
     void tiesWarningWhileHiddenWaitsForShow();
+    void tiesWarningOnceWhenShownWithStaleResults();
     void statisticsNeedTheComparisonStep();
     void formulaChoices();
     void setDeltaETypeRunsTheComparison();
@@ -540,6 +541,24 @@ void TestDataAnalysisView::tiesWarningWhileHiddenWaitsForShow()
     QVERIFY(catcher.texts.isEmpty());
     m_timers.first().second();
     QCOMPARE(catcher.texts, QStringList{DataAnalysisStatistics::tiesWarningText()});
+}
+
+// Entering the comparison with results to redo (the comparison and then its
+// statistics both meet the ties) still gives one warning.
+void TestDataAnalysisView::tiesWarningOnceWhenShownWithStaleResults()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::DataAnalysis, -1);
+    m_page->selectDisplayQualityCriteria();
+    compare(QVector<double>(20, 0.0));
+    m_page->_resultsValid = false;
+    MessageCatcher catcher;
+    m_page->show();
+    QCOMPARE(m_timers.size(), 1);
+    m_timers.first().second();
+    QCOMPARE(catcher.texts, QStringList{DataAnalysisStatistics::tiesWarningText()});
+    // A later comparison warns again.
+    compare(QVector<double>(20, 0.0));
+    QCOMPARE(m_timers.size(), 2);
 }
 
 // Outside the comparison and QA report steps the statistics leave the page alone.
