@@ -15,6 +15,7 @@ const QString KeyWhitePointB = QStringLiteral("ProfileWhitePoint_b");
 const QString KeyProfileFilename = QStringLiteral("ProfileFilename");
 
 constexpr double MinimumInkLimit = 120;
+constexpr double UnsetWhitePointValue = -999;
 
 // The largest ink limit of a colour space: 300 for RGB, 100 more per channel
 // after that.
@@ -59,8 +60,13 @@ void ProfileSettingsInfo::reset(bool includeWhitePoint)
     m_profileVersion = 4;
     m_embeddedProfileVersion = -1;
     if (includeWhitePoint) {
+        // -999 in each coordinate marks "no white point"; it is no colour, so
+        // it is set without the colour check that reports a negative L*.
         profileWhitePointType = 0;
-        profileWhitePoint = Quvx::LabColorValue(-999, -999, -999);
+        profileWhitePoint = Quvx::LabColorValue();
+        profileWhitePoint.setL(UnsetWhitePointValue);
+        profileWhitePoint.setA(UnsetWhitePointValue);
+        profileWhitePoint.setB(UnsetWhitePointValue);
     }
     m_tableBitDepth = 16;
     m_aToBTableSize = 1;

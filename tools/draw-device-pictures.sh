@@ -27,7 +27,7 @@ picture DSD-Vexa2 -fill '#2f5f8a' -stroke '#1b3a55' -strokewidth 2 -draw 'roundr
 picture DSD-Lumo3 -fill '#3a3a3a' -stroke '#161616' -strokewidth 2 -draw 'circle 34,46 34,16' \
   -fill '#8fb8de' -draw 'circle 34,46 34,34' -font "$font" -pointsize 11 -fill white -stroke none -annotate +22+82 L3
 picture DSD-Gantrel -fill '#9aa3ab' -stroke '#4b5259' -strokewidth 2 -draw 'rectangle 6,50 64,80' \
-  -fill '#5b6670' -draw 'rectangle 6,30 64,38' -draw 'rectangle 28,30 40,58' -font "$font" -pointsize 10 -fill '#333333' -stroke none -annotate +14+76 Gantrel
+  -fill '#5b6670' -draw 'rectangle 6,30 64,38' -draw 'rectangle 28,30 40,58' -font "$font" -pointsize 8 -fill '#333333' -stroke none -annotate +8+77 Gantrel
 picture DSD-Ostrel -fill '#d9dde1' -stroke '#4b5259' -strokewidth 2 -draw 'roundrectangle 8,26 60,72 6,6' \
   -fill '#222222' -draw 'rectangle 14,44 54,48'
 picture DSD-OstrelXL -fill '#d9dde1' -stroke '#4b5259' -strokewidth 2 -draw 'roundrectangle 2,22 66,76 6,6' \

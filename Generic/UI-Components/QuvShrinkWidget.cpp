@@ -53,6 +53,11 @@ void QuvShrinkWidget::scheduleHide()
 
 void QuvShrinkWidget::expand()
 {
+    // A body collapsed before it was ever laid out has no height recorded:
+    // it opens to the height its rows ask for.
+    if (m_fullHeight <= 0)
+        m_fullHeight = sizeHint().height();
+    m_fullWidth = std::max(m_fullWidth, width());
     const QRect full = fullGeometry();
     m_animation->stop();
     m_animation->setStartValue(QRect(m_position, QSize(m_fullWidth, 0)));

@@ -464,6 +464,37 @@ private slots:
         QVERIFY2(strongest >= 4.5, qPrintable(QStringLiteral("name at %1:1").arg(strongest, 0, 'f', 1)));
     }
 
+    void instrumentNamesStayClearOfTheCalibrationMark_data()
+    {
+        QTest::addColumn<QString>("instrument");
+        for (const char* name : {"DSD-Vexa", "DSD-Vexa2", "DSD-Lumo3", "DSD-Gantrel", "DSD-OstrelXL"})
+            QTest::newRow(name) << QStringLiteral(":/miroskin/Devices/%1-332x92.png").arg(QLatin1String(name));
+    }
+
+    // The status panel lays the calibration mark over the instrument's
+    // picture: no letter of the instrument's name lies under it.
+    void instrumentNamesStayClearOfTheCalibrationMark()
+    {
+        QFETCH(QString, instrument);
+        const QImage picture = QImage(instrument).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!picture.isNull());
+        for (const char* mark : {"DSD-CALstate-true", "DSD-CALstate-false"}) {
+            const QImage over = QImage(QStringLiteral(":/miroskin/Devices/%1-332x92.png").arg(QLatin1String(mark)))
+                                    .convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(over.size(), picture.size());
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    const QRgb pixel = picture.pixel(x, y);
+                    // Letters are drawn white or dark grey (#333333), without a stroke.
+                    const bool letter = qAlpha(pixel) == 255
+                        && ((pixel & 0xFFFFFF) == 0xFFFFFF || (pixel & 0xFFFFFF) == 0x333333);
+                    QVERIFY2(!letter || qAlpha(over.pixel(x, y)) == 0,
+                             qPrintable(QStringLiteral("%1 under %2 at %3,%4").arg(instrument, QLatin1String(mark)).arg(x).arg(y)));
+                }
+            }
+        }
+    }
+
     // The edition's pictures lie in the edition's folders, not only in the shared ones.
     void editionFoldersAreTheEditions()
     {

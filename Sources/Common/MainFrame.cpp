@@ -90,6 +90,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
+#include <QScreen>
+#include <QShowEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -1090,6 +1092,9 @@ void MainFrame::onHomeButtonClicked()
 {
     m_workflowView->setEasyMode(false);
     m_mainPages->setCurrentWidget(m_landingPage);
+    // The landing page lists no workflow's documents, as at start.
+    if (m_assetView)
+        m_assetView->itemModel()->clear();
 }
 
 void MainFrame::onEnableWorkflowButton(eWorkflowButton button, bool enable)
@@ -1304,8 +1309,37 @@ void MainFrame::showHelpTopic(const QString& key)
 void MainFrame::restoreWindowLayout()
 {
     PalimorSettings* settings = PalimorSettings::instance();
-    restoreGeometry(settings->value(GeometryKey).toByteArray());
+    m_placeRestored = restoreGeometry(settings->value(GeometryKey).toByteArray());
     restoreState(settings->value(StateKey).toByteArray());
+    keepOnScreen();
+}
+
+// A stored place from another screen, or a window as large as the screen,
+// is moved and shrunk into the available area of the screen it is on. The
+// window's first size is kept as built.
+void MainFrame::keepOnScreen()
+{
+    if (!m_placeRestored || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    QRect placed = geometry();
+    QScreen* shown = QGuiApplication::screenAt(placed.center());
+    if (!shown)
+        shown = QGuiApplication::primaryScreen();
+    if (!shown)
+        return;
+    // The frame around the window is known once the window exists.
+    QMargins decoration;
+    if (testAttribute(Qt::WA_WState_Created)) {
+        const QRect frame = frameGeometry();
+        decoration = QMargins(placed.left() - frame.left(), placed.top() - frame.top(), frame.right() - placed.right(),
+                              frame.bottom() - placed.bottom());
+    }
+    const QRect room = shown->availableGeometry().marginsRemoved(decoration);
+    placed.setSize(placed.size().boundedTo(room.size()).expandedTo(minimumSize()));
+    placed.moveLeft(std::max(room.left(), std::min(placed.left(), room.right() + 1 - placed.width())));
+    placed.moveTop(std::max(room.top(), std::min(placed.top(), room.bottom() + 1 - placed.height())));
+    if (placed != geometry())
+        setGeometry(placed);
 }
 
 void MainFrame::storeWindowLayout()
@@ -1350,6 +1384,13 @@ void MainFrame::closeEvent(QCloseEvent* event)
     }
     storeWindowLayout();
     QMainWindow::closeEvent(event);
+}
+
+void MainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        keepOnScreen();
 }
 
 void MainFrame::moveEvent(QMoveEvent* event)

@@ -289,6 +289,7 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -345,6 +346,7 @@ private:
     void connectDisplayQAReference(DataAnalysisView* report);
     void attachLogObservers();
     void restoreWindowLayout();
+    void keepOnScreen();
     void storeWindowLayout();
     void buildPages();
     QWidget* buildWorkflowPage();
@@ -536,6 +538,8 @@ private:
     mutable int m_madePages = 0;
     // A chart measurement runs on the measure step.
     bool m_measuring = false;
+    // The window took a place stored by an earlier run.
+    bool m_placeRestored = false;
     // Readings taken by an instrument in this workflow that no measurement
     // file, workflow document or profile holds yet.
     bool m_unsavedMeasurements = false;

@@ -604,13 +604,23 @@ double TestChartModel::maximumHeaderLength() const
 
 // ---- generator and pages ----------------------------------------------------
 
+// A chart without patches has no generator, so the defaults applied to it
+// stored no sizes; they are applied again once the generator knows its limits.
+void TestChartModel::followPatchLayoutDefaults()
+{
+    if (m_chart->usePatchSettingDefaults && m_chartWrapper->createGenerator(*m_chart) > 0)
+        applyPatchLayoutDefaults(true, false);
+}
+
 bool TestChartModel::recreateGenerator()
 {
+    followPatchLayoutDefaults();
     return m_chartWrapper->createGenerator(*m_chart) != 0;
 }
 
 QPixmap TestChartModel::pageImage(int page, int width, int height)
 {
+    followPatchLayoutDefaults();
     const QPixmap pixmap = m_chartWrapper->pageImage(*m_chart, page, width, height);
     if (m_currentPage > m_chart->numberOfPages())
         m_currentPage = 1;

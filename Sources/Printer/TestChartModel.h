@@ -155,6 +155,7 @@ public slots:
 private:
     void emitPreviewUpdate();
     void emitViewSignals();
+    void followPatchLayoutDefaults();
     // A generator length (cm) in the display unit.
     double displayLength(double centimetres) const;
     bool metric() const;

@@ -111,6 +111,31 @@ private slots:
         QTRY_COMPARE(below->y(), belowTop);
     }
 
+    // A section collapsed before its page was first shown (its state read
+    // from the settings) opens with its rows, not as an empty block.
+    void sectionCollapsedBeforeItWasShownOpensWithItsRows()
+    {
+        QWidget page;
+        auto* layout = new QVBoxLayout(&page);
+        auto* section = new QuvShrinkWidget(&page);
+        auto* rows = new QVBoxLayout(section);
+        auto* row = new QLabel("Patch width:");
+        rows->addWidget(row);
+        rows->addWidget(new QLabel("Patch height:"));
+        layout->addWidget(section);
+        layout->addStretch();
+        section->collapse();
+        page.resize(300, 300);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        section->expand();
+        QTRY_VERIFY(section->height() >= section->sizeHint().height());
+        QTest::qWait(300);
+        QVERIFY(section->height() >= section->sizeHint().height());
+        QVERIFY(row->isVisible());
+        QVERIFY(row->geometry().bottom() < section->height());
+    }
+
     void paintsItsBackgroundPictureWhenSwitchedOn()
     {
         QuvShrinkWidget section(nullptr);

@@ -5,6 +5,7 @@
 
 #include <QLineF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quvsim {
@@ -126,6 +127,10 @@ bool GantrelInstrument::pressAtPatch(int row, int column, const QPointF& errorMm
 
 void GantrelInstrument::recordCornersLater()
 {
+    // The operator lays the newest printed sheet on the table, also when
+    // nothing was printed yet as the table was plugged.
+    if (!loadSheet(std::max(0, m_sheetPage), m_sheetOffset, m_sheetAngle))
+        return;
     const ChartImage* chart = world().printerModel().chart();
     const ChartPage* page = chart ? chart->page(m_sheetPage) : nullptr;
     if (!page || page->patches.isEmpty())

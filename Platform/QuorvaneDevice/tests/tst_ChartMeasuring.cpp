@@ -153,6 +153,15 @@ bool writeChart(const QString& path, int channels, int shift = 0, double widthMm
     return true;
 }
 
+// A fresh world with nothing printed yet, at a hundredth of real time.
+bool emptyTrayOfAFreshWorld(QDir* tray)
+{
+    World::instance().reset();
+    World::instance().setTimeScale(0.01);
+    *tray = QDir(World::instance().printer()->trayFolder());
+    return !tray->exists() || tray->removeRecursively();
+}
+
 bool writeLayout(const QString& jsonPath, const QString& barcode)
 {
     QJsonArray patches;
@@ -437,6 +446,7 @@ private slots:
     void newestPrintedChartIsTheDefault();
     void handHeldAutopilotFollowsTheIndicator();
     void tableAutopilotRecordsTheCorners();
+    void tableAutopilotRecordsTheCornersOfAChartPrintedLater();
     void chartReaderAutopilotFeedsPages();
     void chartReaderAutopilotFeedsAChartPrintedLater();
     void handHeldAutopilotReadsEachNewChart();
@@ -968,6 +978,32 @@ void tst_ChartMeasuring::tableAutopilotRecordsTheCorners()
     QCOMPARE(corners, (QStringList{"34.00,34.00", "34.00,50.00", "58.00,50.00"}));
 }
 
+// Plugged before anything was printed, the table's operator lays the sheet
+// printed later on the table and records its corners when the foil holds it.
+void tst_ChartMeasuring::tableAutopilotRecordsTheCornersOfAChartPrintedLater()
+{
+    quvsim::VirtualPrinter* printer = World::instance().printer();
+    QDir tray;
+    QVERIFY(emptyTrayOfAFreshWorld(&tray));
+    DeviceProbe probe(QStringLiteral("Gantrel"));
+    QuvDeviceRef table = probe.plug(QStringLiteral("Gantrel2"), {{"calibrated", true}, {"autopilot", true}});
+    QVERIFY(table);
+    QVERIFY(tray.mkpath(QStringLiteral(".")));
+    const QString printed = tray.filePath(QStringLiteral("wedge.tif"));
+    QVERIFY(writeChart(printed, 4) && writeLayout(tray.filePath(QStringLiteral("wedge.json")), QString()));
+    QuvRelease(probe.send(table, "SetMode", {{"Mode", "SpotReflectance"}}));
+    QuvRelease(probe.send(table, "SetAttribute", {{"key", "EnableElectrostaticFoilButton"}, {"value", "yes"}}));
+    QuvRelease(probe.send(table, "SetAttribute", {{"key", "EnableElectrostaticFoil"}, {"value", "yes"}}));
+    QVERIFY(probe.waitFor([&] { return probe.responsesTo("Measure").size() == 3; }));
+    QCOMPARE(printer->chartPath(), printed);
+    QuvTypeRef set = nullptr;
+    QuvTypeRef color = QuvMeasurementGetColorAtIndex(measurementOf(probe.responsesTo("Measure")[0].response, 0, &set), 0);
+    QCOMPARE(colorAttribute(color, "x").left(5) + QLatin1Char(',') + colorAttribute(color, "y").left(5),
+             QStringLiteral("34.00,34.00"));
+    QuvRelease(set);
+    QVERIFY(tray.removeRecursively());
+}
+
 void tst_ChartMeasuring::chartReaderAutopilotFeedsPages()
 {
     World::instance().setTimeScale(0.01);
@@ -983,11 +1019,9 @@ void tst_ChartMeasuring::chartReaderAutopilotFeedsPages()
 // the printer's tray later, and the next chart after the first was read.
 void tst_ChartMeasuring::chartReaderAutopilotFeedsAChartPrintedLater()
 {
-    World::instance().reset();
-    World::instance().setTimeScale(0.01);
     quvsim::VirtualPrinter* printer = World::instance().printer();
-    QDir tray(printer->trayFolder());
-    QVERIFY(!tray.exists() || tray.removeRecursively());
+    QDir tray;
+    QVERIFY(emptyTrayOfAFreshWorld(&tray));
     DeviceProbe probe(QStringLiteral("Ostrel"));
     QuvDeviceRef reader = probe.plug(QStringLiteral("Ostrel"), {{"autopilot", true}});
     QVERIFY(reader);

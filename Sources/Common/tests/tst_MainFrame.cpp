@@ -11,6 +11,8 @@
 
 #include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDropEvent>
 #include <QMimeData>
 
@@ -119,6 +121,44 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&second));
         QCOMPARE(second.normalGeometry().size(), placed.size());
         QCOMPARE(second.saveState(), state);
+    }
+
+    // A place stored on a taller screen, or a window larger than the screen,
+    // comes back inside the screen's available area.
+    void restoredWindowStaysOnTheScreen_data()
+    {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QTest::addColumn<QRect>("placed");
+        QTest::newRow("as large as the screen, 20 px lower")
+            << QRect(available.topLeft() + QPoint(0, 20), available.size());
+        QTest::newRow("taller than the screen")
+            << QRect(available.topLeft(), QSize(available.width() - 100, available.height() + 100));
+        QTest::newRow("right of the screen")
+            << QRect(available.right() - 200, available.top() + 10, available.width() / 2, available.height() / 2);
+    }
+
+    void restoredWindowStaysOnTheScreen()
+    {
+        QFETCH(QRect, placed);
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        {
+            MainFrame first;
+            first.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&first));
+            first.setGeometry(placed);
+            QTRY_COMPARE(first.geometry(), placed);
+            QVERIFY(first.close());
+        }
+        MainFrame second;
+        second.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        QTest::qWait(50);
+        const QRect shown = second.frameGeometry();
+        QVERIFY2(available.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6").arg(shown.x()).arg(shown.y())
+                                                           .arg(shown.width()).arg(shown.height())
+                                                           .arg(available.width()).arg(available.height())));
+        // Shrunk only as far as the screen asks.
+        QCOMPARE(shown.width(), std::min(placed.width() + shown.width() - second.width(), available.width()));
     }
 
     void damagedLayoutIsIgnored()

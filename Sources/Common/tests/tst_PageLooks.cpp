@@ -110,12 +110,14 @@ private slots:
             entry->click();
         }
         QCOMPARE(frame->mainPages()->currentWidget(), frame->workflowPage());
-        // The display and projector roads' pages and the window around them
-        // show every control and text whole at this size (or scroll).
-        const bool displayRoad = QList<eWorkflowType>{eWorkflowType::DisplayProfileEasy, eWorkflowType::DisplayProfile,
-                                                      eWorkflowType::DisplayQA, eWorkflowType::DisplayUniformity,
-                                                      eWorkflowType::ProjectorProfile, eWorkflowType::ProjectorQA}
-                                     .contains(type);
+        // The display, projector and printer roads' pages and the window
+        // around them show every control and text whole at this size (or scroll).
+        const bool wholeRoad = QList<eWorkflowType>{eWorkflowType::DisplayProfileEasy, eWorkflowType::DisplayProfile,
+                                                    eWorkflowType::DisplayQA,          eWorkflowType::DisplayUniformity,
+                                                    eWorkflowType::ProjectorProfile,   eWorkflowType::ProjectorQA,
+                                                    eWorkflowType::PrinterProfileEasy, eWorkflowType::PrinterProfilePro,
+                                                    eWorkflowType::PrinterQA}
+                                   .contains(type);
         QStringList problems;
         const QList<WorkflowButton*> steps = frame->workflowView()->stepList();
         QVERIFY(!steps.isEmpty());
@@ -129,7 +131,7 @@ private slots:
             QWidget* page = frame->stepArea()->currentWidget();
             QVERIFY(page);
             QStringList found = unreadableTexts(frame.get(), page) + faintMarks(frame.get(), frame.get());
-            if (displayRoad)
+            if (wholeRoad)
                 found << cutWidgets(frame.get(), frame.get());
             for (const QString& problem : found)
                 problems << where + problem;

@@ -89,6 +89,17 @@ class TestPrinterChartScreens : public QObject
         QVERIFY(shot.save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
     }
 
+    // The main window as the program opens it.
+    void openWindow()
+    {
+        m_factory = std::make_unique<ModelFactory>(&m_wrapper, CxfWrapper::getInstance());
+        m_frame = std::make_unique<MainFrame>(m_factory.get());
+        m_frame->stepArea()->setSpeed(50);
+        m_frame->resize(1280, 900);
+        m_frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+    }
+
     // The step's page in place, its slide ended.
     void showStep(QWidget* page)
     {
@@ -126,6 +137,18 @@ class TestPrinterChartScreens : public QObject
         PatchWedgeView* wedges = m_frame->patchWedgeView();
         QVERIFY(PalimorTest::chooseByKeys(wedges->_controlWedgeComboBox, type));
         QCOMPARE(m_frame->referenceQASettingsModel()->controlWedgeType(), type);
+    }
+
+    // The printer QA workflow started from the menu, the Media Wedge V3 picked
+    // afresh on the wedge page.
+    void chooseMediaWedge()
+    {
+        ModalAnswer answers;
+        chooseWorkflow(eWorkflowType::PrinterQA, -1);
+        pressStep(eWorkflowStep::PatchSet);
+        showStep(m_frame->patchWedgeView());
+        pickWedge(9);
+        pickWedge(8);
     }
 
     // A quality check's simulated world, with its reports saved in `work`.
@@ -237,6 +260,21 @@ class TestPrinterChartScreens : public QObject
         QVERIFY2(answers.seen.size() <= 1, qPrintable(answers.seen.join(QLatin1Char('|'))));
     }
 
+    // The step's page takes the file through the main window's Load button,
+    // a copy into the assets agreed to; the texts of the dialogs seen.
+    QStringList loadedWithTheLoadButton(eWorkflowStep step, QWidget* page, const QString& path)
+    {
+        ModalAnswer answers(QMessageBox::Yes);
+        answers.onDialog = [&](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                files->selectFile(path);
+        };
+        pressStep(step);
+        showStep(page);
+        QTest::mouseClick(m_frame->importButton(), Qt::LeftButton);
+        return answers.seen;
+    }
+
     // The reference step takes the measurement file (copied among the
     // reference measurements); the report step compares.
     void compareWithReference(const QString& reference)
@@ -251,6 +289,26 @@ class TestPrinterChartScreens : public QObject
         ModalAnswer answers;
         pressStep(eWorkflowStep::QAReport);
         showStep(m_frame->qaReportView());
+    }
+
+    // The reference step's list offers the printing standards; the one named
+    // is chosen there.
+    bool chooseListedReference(const QString& name)
+    {
+        pressStep(eWorkflowStep::PrinterQAReference);
+        ReferenceQASettingsView* page = m_frame->referenceQASettingsView();
+        showStep(page);
+        QComboBox* references = page->_referenceMeasurementComboBox;
+        return references->findText(QStringLiteral("GRACoL 2006 Coated 1.mxf")) > 0
+            && PalimorTest::chooseTextFromList(references, name)
+            && m_factory->printerQAInfo()->referenceFileName == name;
+    }
+
+    // The report page's average over all patches.
+    double averageDeltaE() const
+    {
+        const QString shown = m_frame->qaReportView()->ui._deltaEValLbl->text();
+        return QLocale::system().toDouble(shown.left(shown.indexOf(QLatin1Char('('))).trimmed());
     }
 
     // The QA report saved as HTML through the page's save button.
@@ -305,12 +363,7 @@ private slots:
         QVERIFY(StartUp::applyStyleSheet(*qApp, QStringLiteral(":/stylesheet.qss")));
         QApplication::setQuitOnLastWindowClosed(false);
         WorkflowSettings::instance()->setUseEasyMode(false);
-        m_factory = std::make_unique<ModelFactory>(&m_wrapper, CxfWrapper::getInstance());
-        m_frame = std::make_unique<MainFrame>(m_factory.get());
-        m_frame->stepArea()->setSpeed(50);
-        m_frame->resize(1280, 900);
-        m_frame->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_frame.get()));
+        openWindow();
     }
     void cleanupTestCase() { m_frame.reset(); }
 
@@ -433,16 +486,9 @@ private slots:
         {
             // Loaded with the main window's Load button: the file is copied
             // among the reference measurements.
-            ModalAnswer answers(QMessageBox::Yes);
-            answers.onDialog = [&](QDialog* dialog) {
-                if (auto* files = qobject_cast<QFileDialog*>(dialog))
-                    files->selectFile(reference);
-            };
-            pressStep(eWorkflowStep::PrinterQAReference);
-            showStep(m_frame->referenceQASettingsView());
-            QTest::mouseClick(m_frame->importButton(), Qt::LeftButton);
-            QVERIFY2(!answers.seen.contains(QStringLiteral("Invalid measurement file")),
-                     qPrintable(answers.seen.join(QLatin1Char('|'))));
+            const QStringList seen =
+                loadedWithTheLoadButton(eWorkflowStep::PrinterQAReference, m_frame->referenceQASettingsView(), reference);
+            QVERIFY2(!seen.contains(QStringLiteral("Invalid measurement file")), qPrintable(seen.join(QLatin1Char('|'))));
         }
         QCOMPARE(qa->referenceFileName, QStringLiteral("Press check.mxf"));
         {
@@ -578,34 +624,16 @@ private slots:
         quvsim::World& world = startQualityCheck(47, work);
         TestChartInfo* chart = m_factory->testChartInfo();
         const TestChartInfo before(*chart);
-        {
-            ModalAnswer answers;
-            chooseWorkflow(eWorkflowType::PrinterQA, -1);
-            pressStep(eWorkflowStep::PatchSet);
-            showStep(m_frame->patchWedgeView());
-            pickWedge(9);
-            pickWedge(8);
-        }
+        chooseMediaWedge();
         QVERIFY(world.plug(QStringLiteral("Vexa"), QString(), {{"calibrated", true}}));
         const auto judged = [&](const QString& print) {
             printWedgeFile(work.filePath(print + QStringLiteral(".tif")));
             measureWedgeByHand();
             ModalAnswer answers;
-            pressStep(eWorkflowStep::PrinterQAReference);
-            ReferenceQASettingsView* page = m_frame->referenceQASettingsView();
-            showStep(page);
-            QComboBox* references = page->_referenceMeasurementComboBox;
-            QVERIFY2(references->findText(QStringLiteral("GRACoL 2006 Coated 1.mxf")) > 0,
-                     qPrintable(answers.seen.join(QLatin1Char('|'))));
-            QVERIFY(PalimorTest::chooseTextFromList(references, QStringLiteral("FOGRA39L.mxf")));
-            QCOMPARE(m_factory->printerQAInfo()->referenceFileName, QStringLiteral("FOGRA39L.mxf"));
+            QVERIFY(chooseListedReference(QStringLiteral("FOGRA39L.mxf")));
             QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
             pressStep(eWorkflowStep::QAReport);
             showStep(m_frame->qaReportView());
-        };
-        const auto averageDeltaE = [&] {
-            const QString shown = m_frame->qaReportView()->ui._deltaEValLbl->text();
-            return QLocale::system().toDouble(shown.left(shown.indexOf(QLatin1Char('('))).trimmed());
         };
         auto* verdict = m_frame->findChild<QLabel*>(QStringLiteral("_resultsPassFailValLabel"));
         QVERIFY(verdict);
@@ -641,6 +669,103 @@ private slots:
         world.printer()->setDotGainChange(0);
         world.reset();
         *chart = before;
+    }
+
+    // A wedge measured and saved in one session is loaded on the measure step
+    // after a restart: the page tells that the readings are in, the report
+    // judges them against a standard and, against the same file as the
+    // reference, finds no difference and passes; the report is written.
+    void savedQAMeasurementJudgedAfterARestart()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        quvsim::World& world = startQualityCheck(48, work);
+        chooseMediaWedge();
+        QVERIFY(world.plug(QStringLiteral("Vexa"), QString(), {{"calibrated", true}}));
+        printWedgeFile(work.filePath(QStringLiteral("Wedge.tif")));
+        measureWedgeByHand();
+        const QString saved = work.filePath(QStringLiteral("MW3-ref.mxf"));
+        saveFromTheMeasureStep(saved, QStringLiteral("Measurement Files (*.mxf)"));
+        QVERIFY2(QFile::exists(saved), qPrintable(PalimorTest::mainLogText().right(600)));
+
+        // The program ends and starts again, the instrument still plugged.
+        QVERIFY(m_frame->close());
+        m_frame.reset();
+        m_factory.reset();
+        openWindow();
+        chooseMediaWedge();
+        for (const QString& seen : loadedWithTheLoadButton(eWorkflowStep::Measurement, m_frame->measurementWidgetForm(), saved))
+            QVERIFY2(!seen.startsWith(QStringLiteral("Invalid measurement file")), qPrintable(seen));
+        TestChartInfo* chart = m_factory->testChartInfo();
+        QCOMPARE(chart->patchCount(), 72);
+        QVERIFY(chart->hasMeasurements());
+        // The page no longer asks for the first row, also once the instrument
+        // has answered.
+        auto* page = qobject_cast<VexaMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
+        QVERIFY(page);
+        QTest::qWait(1000);
+        QCOMPARE(page->form()._messageLabel->text(),
+                 QStringLiteral("Measurements loaded. Double Click to view Patch Data."));
+
+        auto* verdict = m_frame->findChild<QLabel*>(QStringLiteral("_resultsPassFailValLabel"));
+        QVERIFY(verdict);
+        {
+            ModalAnswer answers;
+            QVERIFY(chooseListedReference(QStringLiteral("FOGRA39L.mxf")));
+            pressStep(eWorkflowStep::QAReport);
+            showStep(m_frame->qaReportView());
+        }
+        const double againstStandard = averageDeltaE();
+        QVERIFY2(againstStandard > 0.1 && againstStandard < 6, qPrintable(QString::number(againstStandard)));
+
+        {
+            // The file also taken as the reference: every difference is 0, and
+            // the page says it cannot mark the highest 10 %.
+            ModalAnswer answers(QMessageBox::Yes);
+            pressStep(eWorkflowStep::PrinterQAReference);
+            PalimorTest::dropUrl(m_frame->workflowView()->printerQAReferenceButton(), QUrl::fromLocalFile(saved).toString());
+            QCOMPARE(m_factory->printerQAInfo()->referenceFileName, QFileInfo(saved).fileName());
+            pressStep(eWorkflowStep::QAReport);
+            showStep(m_frame->qaReportView());
+            const auto warned = [&] {
+                for (const QString& seen : qAsConst(answers.seen)) {
+                    if (seen.startsWith(QStringLiteral("The highest 10% of DeltaE values")))
+                        return true;
+                }
+                return false;
+            };
+            QTRY_VERIFY2(warned(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+        }
+        QVERIFY2(averageDeltaE() < 0.01, qPrintable(QString::number(averageDeltaE())));
+        QCOMPARE(verdict->text(), QStringLiteral("PASS"));
+        const QString html = savedReport(work.filePath(QStringLiteral("itself.html")), QStringLiteral("HTML (*.html)"));
+        QVERIFY2(html.contains(QStringLiteral("&ensp;Passed.</td>")), qPrintable(html.left(400)));
+
+        world.reset();
+    }
+
+    // Back home from a workflow, the asset panel lists none of its
+    // documents, as at start.
+    void landingPageListsNoWorkflowDocuments_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("category");
+        QTest::newRow("printer QA") << int(eWorkflowType::PrinterQA) << "Wedge Layout";
+        QTest::newRow("advanced CMYK") << int(eWorkflowType::PrinterProfilePro) << "Test Charts";
+    }
+
+    void landingPageListsNoWorkflowDocuments()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, category);
+        QStandardItemModel* assets = m_frame->assetView()->itemModel();
+        {
+            ModalAnswer answers;
+            chooseWorkflow(static_cast<eWorkflowType>(type), 1);
+        }
+        QCOMPARE(assets->findItems(category, Qt::MatchRecursive).size(), 1);
+        goHome();
+        QCOMPARE(assets->rowCount(), 0);
     }
 
     // Each printer workflow's profiling steps show the window's pages.

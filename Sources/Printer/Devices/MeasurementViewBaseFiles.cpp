@@ -279,6 +279,9 @@ void MeasurementViewBase::afterMeasurementLoaded(const QString& fileName)
                                          tr("OBC is not necessary for this paper."));
     }
     ui._measurementTitleLabel->setText(QFileInfo(QDir::toNativeSeparators(fileName)).completeBaseName());
+    // The readings are in: the page no longer asks for the first row.
+    if (chart().hasMeasurements())
+        ui._messageLabel->setText(tr("Measurements loaded. Double Click to view Patch Data."));
     emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, true);
     emit sgWorkflowStepSetGreen(eWorkflowStep::OBC, false);
     emit sgUpdateDeviceView();

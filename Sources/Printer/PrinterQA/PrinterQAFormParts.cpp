@@ -67,8 +67,11 @@ void titleLabels(QWidget* parent, QHBoxLayout* row, const char* iconPath, const 
     row->addWidget(icon);
     title = new QLabel(parent);
     title->setObjectName(QLatin1String(titleName));
-    if (qualityCheck)
+    if (qualityCheck) {
         title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        // A wedge's long name takes a second line in the narrow column.
+        title->setWordWrap(true);
+    }
     title->setMinimumSize(100, 26);
     title->setStyleSheet(QStringLiteral("headline"));
     title->setMouseTracking(qualityCheck);

@@ -137,9 +137,13 @@ bool MeasurementModel::checkLoadedControlWedge(QString& errorText)
         errorText = tr("The patch count and target color values do not match those of a supported control wedge.");
         return false;
     }
-    if (wedge >= 11 && wedge <= 15) {
-        if (DataAnalysisModel* analysis = DataAnalysisModel::applicationModel())
-            analysis->setSelectedMeasurementCondition(1, ILLUMINATION_M0);
+    const bool japanColor = wedge >= 11 && wedge <= 15;
+    // The loaded wedge is data set 1 of the check, as a measured one is: its
+    // readings are compared under the condition the chart holds.
+    if (DataAnalysisModel* analysis = DataAnalysisModel::applicationModel())
+        analysis->setSelectedMeasurementCondition(1, japanColor ? int(ILLUMINATION_M0)
+                                                                : m_chart->selectedMeasurementCondition());
+    if (japanColor) {
         if (wedge == ReferenceQASettingsModel::JapanColorProofWedgeType)
             restoreProofWedgePlaceholders();
         setJapanColorSampleNames(wedge, m_chart->patchesRef());

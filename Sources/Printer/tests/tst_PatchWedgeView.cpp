@@ -12,6 +12,7 @@
 #include "TestChartWrapper.h"
 #include "PatchWedgeView.h"
 #include "PrinterQAInfo.h"
+#include "PageChecks.h"
 #include "ReferenceQASettingsModel.h"
 #include "TestEnvironment.h"
 #include "WedgeSheets.h"
@@ -315,6 +316,26 @@ private slots:
         QCOMPARE(page.view._patchWedgeTitleLabel->text(), controlWedgeNames().value(type));
         QCOMPARE(page.shared.title(), controlWedgeNames().value(type));
         QVERIFY(page.shared.controlWedge);
+    }
+
+    // The longest wedge name in the page's title at the step area's size in
+    // a 1280 x 800 window: shown whole, on two lines.
+    void theLongestWedgeNameShowsWhole()
+    {
+        PalimorTest::ProgramStyleSheet style;
+        QVERIFY(style.loaded);
+        Page page;
+        page.view.resize(980, 560);
+        page.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page.view));
+        emit page.view._controlWedgeComboBox->activated(page.view._controlWedgeComboBox->findData(0));
+        QCOMPARE(page.view._patchWedgeTitleLabel->text(), controlWedgeNames().value(0));
+        QTest::qWait(50);
+        QStringList cut;
+        for (const QString& problem : PalimorTest::cutWidgets(&page.view, &page.view))
+            if (problem.contains(page.view._patchWedgeTitleLabel->text().left(20)))
+                cut << problem;
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
     void anEmptyWedgeDrawsNothing()

@@ -1,6 +1,8 @@
 #include "ObcChartFixture.h"
 
+#include <ColorToolsLogger.h>
 #include <CxfWrapper.h>
+#include <LogStreamCapture.h>
 #include <LogText.h>
 #include <MeasuredColorValue.h>
 #include <NoRegularFile.h>
@@ -83,6 +85,7 @@ private slots:
     void colorSpaceChanges();
     void chartUpdateAnnouncesSettings();
     void settingsFileRoundTrip();
+    void whitePointResetWithoutAColourError();
     void settingsFileFailures_data();
     void settingsFileFailures();
     void profileWithoutSettingsIsRefusedQuietly();
@@ -369,6 +372,25 @@ void tst_PrinterProfileSettingsModel::chartUpdateAnnouncesSettings()
     log.names.clear();
     m_model->onUpdateProfileSettings();
     QCOMPARE(log.names, QStringList{"settings"});
+}
+
+// A fresh record, and a reset of one that had a white point, hold the unset
+// white point (type 0, -999 in each coordinate) without a colour error in
+// the log: records are made on every save of a measurement file.
+void tst_PrinterProfileSettingsModel::whitePointResetWithoutAColourError()
+{
+    Quvx::ColorToolsLogger::getInstance();
+    PalimorTest::LogStreamCapture log(Quvx::ColorToolsLogger::getStream(0));
+    ProfileSettingsInfo fresh;
+    ProfileSettingsInfo used;
+    used.profileWhitePointType = 2;
+    used.profileWhitePoint = Quvx::LabColorValue(95.1, 1.2, -3.4);
+    used.reset(true);
+    for (const ProfileSettingsInfo* record : {&fresh, &used}) {
+        QCOMPARE(record->profileWhitePointType, 0);
+        QCOMPARE(record->profileWhitePoint.coordinates(), (QVector<double>{-999, -999, -999}));
+    }
+    QVERIFY2(log.text().isEmpty(), qPrintable(log.text()));
 }
 
 void tst_PrinterProfileSettingsModel::settingsFileRoundTrip()

@@ -14,6 +14,7 @@
 #include "PalimorSettings.h"
 #include "PatchSetModel.h"
 #include "PrintDialogs.h"
+#include "PrintingNames.h"
 #include "PrivateCups.h"
 #include "TestChartInfo.h"
 #include "TestChartModel.h"
@@ -94,6 +95,8 @@ private:
     void layOut(bool largestPatches = false)
     {
         if (largestPatches) {
+            // Sizes of the user's own: the chart no longer follows the defaults.
+            m_chart->usePatchSettingDefaults = false;
             m_chart->setPatchWidthPercent(100);
             m_chart->setPatchHeightPercent(100);
         }
@@ -396,6 +399,47 @@ private slots:
         quvsim::World::instance().plug(QStringLiteral("Vexa"));
         QTRY_COMPARE(m_model->measurementDevice(), 5);
         QVERIFY(!page.connectedDeviceCodes().contains(0));
+        page.hide();
+    }
+
+    // The basic road starts before the chart has patches. Its chart is laid
+    // out with the default patch sizes the page reports, and unticking "Use
+    // default" on Letter paper keeps the paper, the sizes and the layout.
+    void basicModeChartKeepsItsLayoutWhenDefaultsAreUnticked()
+    {
+        makeChart(0, 1, eWorkflowType::PrinterProfileEasy);
+        m_model->initForWorkflow();
+        m_chart->setDimensionUnit(2);
+        m_patchSets->setPatchCount(800);
+        EasyModePrinterSelectView page(nullptr, m_patchSets.get(), m_model.get());
+        page.resize(1000, 760);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        m_model->setPaperFormat(16);
+        const TestChartForm& form = page.form();
+        if (!form.patchLayoutButton->isChecked())
+            form.patchLayoutButton->click();
+        QVERIFY(form.patchLayoutDefaultCheckBox->isChecked());
+        QCOMPARE(form._paperComboBox->currentText(), paperSizeNames(m_model->dimensionUnit() == 2).value(16));
+        const double width = m_model->currentPatchWidth();
+        const double height = m_model->currentPatchHeight();
+        m_model->pageImage(1, 60, 80);
+        QCOMPARE(m_chart->patchWidthValue(), width);
+        QCOMPARE(m_chart->patchHeightValue(), height);
+        const QSize grid(m_chart->numberOfColumns(), m_chart->numberOfRows());
+        const int pages = m_chart->pageCount();
+        QTest::qWait(50);
+        QTest::mouseClick(form.patchLayoutDefaultCheckBox, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(8, form.patchLayoutDefaultCheckBox->height() / 2));
+        QTest::qWait(50);
+        QVERIFY(!form.patchLayoutDefaultCheckBox->isChecked());
+        QCOMPARE(m_model->paperFormat(), 16);
+        QCOMPARE(form._paperComboBox->currentText(), paperSizeNames(m_model->dimensionUnit() == 2).value(16));
+        QCOMPARE(m_model->currentPatchWidth(), width);
+        QCOMPARE(m_model->currentPatchHeight(), height);
+        m_model->pageImage(1, 60, 80);
+        QCOMPARE(QSize(m_chart->numberOfColumns(), m_chart->numberOfRows()), grid);
+        QCOMPARE(m_chart->pageCount(), pages);
         page.hide();
     }
 
