@@ -220,6 +220,33 @@ private slots:
         QCOMPARE(meta.last().first().toString(), QStringLiteral("0"));
     }
 
+    // The file name keeps a gap after its right-aligned "Filename:" caption.
+    void fileNameStandsApartFromItsCaption_data()
+    {
+        QTest::addColumn<int>("set");
+        QTest::newRow("A") << int(DataSetA);
+        QTest::newRow("B") << int(DataSetB);
+    }
+    void fileNameStandsApartFromItsCaption()
+    {
+        QFETCH(int, set);
+        Pages pages;
+        DataSetView& page = set == DataSetA ? pages.a : pages.b;
+        pages.model.dataSetAName = QStringLiteral("/data/set/first.txt");
+        pages.model.dataSetBName = QStringLiteral("/data/set/palimor_adv1.icc");
+        pages.model.patches(set) = FacadeTest::cmykPatches(2).mid(0, 4);
+        emit(set == DataSetA ? pages.model.sgUpdateDataSetA() : pages.model.sgUpdateDataSetB());
+        page.resize(1000, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QLabel* caption = set == DataSetA ? page._fileNameALabel_2 : page._fileNameBLabel_2;
+        QLabel* name = set == DataSetA ? page._dataSetAFileNameLabel : page._dataSetBFileNameLabel;
+        QVERIFY(!name->text().isEmpty());
+        const int captionEnd = caption->mapTo(&page, caption->contentsRect().topRight()).x();
+        const int nameStart = name->mapTo(&page, name->contentsRect().topLeft()).x() + qMax(0, name->indent());
+        QVERIFY2(nameStart - captionEnd >= 4, qPrintable(QString::number(nameStart - captionEnd)));
+    }
+
     // Each page shows only its own panel.
     void pageShowsItsOwnPanel()
     {
