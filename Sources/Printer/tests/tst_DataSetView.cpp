@@ -34,6 +34,16 @@ struct Pages
     DataSetView b{&model, DataSetB};
 };
 
+// Both sets named, four patches in the given one, shown on its page.
+DataSetView& showFourPatches(Pages& pages, int set)
+{
+    pages.model.dataSetAName = QStringLiteral("/data/set/first.txt");
+    pages.model.dataSetBName = QStringLiteral("/data/set/palimor_adv1.icc");
+    pages.model.patches(set) = FacadeTest::cmykPatches(2).mid(0, 4);
+    emit(set == DataSetA ? pages.model.sgUpdateDataSetA() : pages.model.sgUpdateDataSetB());
+    return set == DataSetA ? pages.a : pages.b;
+}
+
 QList<ColorSample*> swatches(const ColorChart* scene)
 {
     QList<ColorSample*> found;
@@ -201,12 +211,8 @@ private slots:
     {
         QFETCH(int, set);
         Pages pages;
-        DataSetView& page = set == DataSetA ? pages.a : pages.b;
+        DataSetView& page = showFourPatches(pages, set);
         QLabel* name = set == DataSetA ? page._dataSetAFileNameLabel : page._dataSetBFileNameLabel;
-        pages.model.dataSetAName = QStringLiteral("/data/set/first.txt");
-        pages.model.dataSetBName = QStringLiteral("/data/set/second.icc");
-        pages.model.patches(set) = FacadeTest::cmykPatches(2).mid(0, 4);
-        emit(set == DataSetA ? pages.model.sgUpdateDataSetA() : pages.model.sgUpdateDataSetB());
         QCOMPARE(swatches(page.scene()).size(), 4);
         QVERIFY(!name->text().isEmpty());
         QSignalSpy meta(&page, &DataSetView::sgUpdateMetaInfo);
@@ -231,11 +237,7 @@ private slots:
     {
         QFETCH(int, set);
         Pages pages;
-        DataSetView& page = set == DataSetA ? pages.a : pages.b;
-        pages.model.dataSetAName = QStringLiteral("/data/set/first.txt");
-        pages.model.dataSetBName = QStringLiteral("/data/set/palimor_adv1.icc");
-        pages.model.patches(set) = FacadeTest::cmykPatches(2).mid(0, 4);
-        emit(set == DataSetA ? pages.model.sgUpdateDataSetA() : pages.model.sgUpdateDataSetB());
+        DataSetView& page = showFourPatches(pages, set);
         page.resize(1000, 700);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
