@@ -1,6 +1,7 @@
 #include "ColorSample.h"
 
 #include "MeasuredColorValue.h"
+#include "PreferredColorValue.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -81,9 +82,10 @@ bool ColorSample::readingColor(QColor& color)
     Quvx::ColorValue* value = nullptr;
     if (!m_patch.measuredColorByIndex(0, reading))
         return false;
-    // The reading as a colour: a density listed first has no display colour.
+    // The reading as a colour: a density has no display colour, and an XYZ
+    // is painted as a screen's light, so the spectrum or L*a*b* go first.
     static const QVector<QuvColorSpace> shown{kQuvColorSpace_Spectral, kQuvColorSpace_Lab, kQuvColorSpace_XYZ};
-    if (!reading->color().findColorValue(shown, value) && !reading->color().colorValue(value))
+    if (!Quvx::preferredColorValue(reading->color(), shown, value) && !reading->color().colorValue(value))
         return false;
     color = value->displayRGB(-1);
     return true;

@@ -9,6 +9,7 @@
 #include "MeasurementDetailModel.h"
 #include "MeasurementModel.h"
 #include "Patch.h"
+#include "PreferredColorValue.h"
 #include "TestChartInfo.h"
 
 #include <QPainter>
@@ -142,12 +143,12 @@ QColor PatchCompareItem::dataSetColor(int dataSet) const
     Quvx::MeasuredColorValue* measured = nullptr;
     if (!patch->measuredColor(condition, measured))
         return white;
-    Quvx::ByFirstColorSpace selector = Quvx::singleColorSpaceList(kQuvColorSpace_Spectral);
+    // An XYZ is painted as a screen's light: the spectrum or L*a*b* go first.
+    QVector<QuvColorSpace> preference{kQuvColorSpace_Spectral, kQuvColorSpace_Lab};
     if (dataSet == 2)
-        selector.add(kQuvColorSpace_XYZ);
-    selector.add(kQuvColorSpace_Lab);
+        preference.append(kQuvColorSpace_XYZ);
     Quvx::ColorValue* value = nullptr;
-    if (!Quvx::Color::findColorValue(measured->color(), selector, value))
+    if (!Quvx::preferredColorValue(measured->color(), preference, value))
         return white;
     return value->displayRGB(-1);
 }

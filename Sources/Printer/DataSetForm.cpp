@@ -88,6 +88,8 @@ QLabel* fileNameLabel(QWidget* parent, const char* name)
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
     label->setMinimumWidth(246);
+    // Apart from the right-aligned caption before it.
+    label->setIndent(6);
     return label;
 }
 

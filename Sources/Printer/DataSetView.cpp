@@ -177,8 +177,14 @@ void DataSetView::drawDataSet(int set)
     const QList<Quvx::Patch>& patches = m_model->patches(set);
     m_scene->clear();
     emit sgUpdateMetaInfo(QStringLiteral("%1").arg(patches.size()));
-    if (patches.isEmpty())
+    if (patches.isEmpty()) {
+        // A set cleared with its name (a refused file) shows no file name, so
+        // its panels empty too.
+        const QString name = set == DataSetA ? m_model->getDataSetAName() : m_model->getDataSetBName();
+        if (name.isEmpty())
+            (set == DataSetA ? _dataSetAFileNameLabel : _dataSetBFileNameLabel)->clear();
         return;
+    }
     _dataSetAFileNameLabel->setText(QFileInfo(m_model->getDataSetAName()).fileName());
     if (set == DataSetB)
         _dataSetBFileNameLabel->setText(QFileInfo(m_model->getDataSetBName()).fileName());

@@ -750,16 +750,22 @@ void DataAnalysisView::highlightHighestDeltaE(QAbstractItemModel* model)
         scheduleDeltaEWarning();
 }
 
+// One warning at a time: a comparison and its statistics both find the ties.
 void DataAnalysisView::scheduleDeltaEWarning()
 {
-    if (isVisible())
-        _singleShot(500, this, [this] { onShowDeltaEWarning(); });
-    else
+    if (!isVisible()) {
         _deltaEWarningPending = true;
+        return;
+    }
+    if (_deltaEWarningScheduled)
+        return;
+    _deltaEWarningScheduled = true;
+    _singleShot(500, this, [this] { onShowDeltaEWarning(); });
 }
 
 void DataAnalysisView::onShowDeltaEWarning()
 {
+    _deltaEWarningScheduled = false;
     const MeasurementDetailModel* detail = ui._measurementDetailControl->detailModel;
     if (!detail || detail->rowCount() <= 9)
         return;
@@ -866,8 +872,8 @@ void DataAnalysisView::showEvent(QShowEvent* event)
     showCalibrationWarning();
     updateButtonStates();
     if (_deltaEWarningPending) {
-        _singleShot(500, this, [this] { onShowDeltaEWarning(); });
         _deltaEWarningPending = false;
+        scheduleDeltaEWarning();
     }
 }
 

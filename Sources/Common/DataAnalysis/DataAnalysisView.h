@@ -196,6 +196,7 @@ private:
     QString _referenceFileName;
     bool _allPassed = true;
     bool _deltaEWarningPending = false;
+    bool _deltaEWarningScheduled = false;
 
     SingleShot _singleShot;
 };

@@ -164,6 +164,7 @@ void DataAnalysisView::loadDataSet(QString path, int set)
             if (!accepted) {
                 _model->clearDataSetB();
                 _dataSetBReady = false;
+                ui._datasetBLabel->clear();
                 wait.reset();
                 emit sgUpdateMetaInfoB(QStringLiteral("0"));
                 return;

@@ -15,6 +15,7 @@
 #include "TestChartInfo.h"
 #include "TestEnvironment.h"
 #include "WorkFlow.h"
+#include "XYZColorValue.h"
 
 #include <QDir>
 #include <QLabel>
@@ -32,6 +33,16 @@ struct Pages
     DataSetView a{&model, DataSetA};
     DataSetView b{&model, DataSetB};
 };
+
+// Both sets named, four patches in the given one, shown on its page.
+DataSetView& showFourPatches(Pages& pages, int set)
+{
+    pages.model.dataSetAName = QStringLiteral("/data/set/first.txt");
+    pages.model.dataSetBName = QStringLiteral("/data/set/palimor_adv1.icc");
+    pages.model.patches(set) = FacadeTest::cmykPatches(2).mid(0, 4);
+    emit(set == DataSetA ? pages.model.sgUpdateDataSetA() : pages.model.sgUpdateDataSetB());
+    return set == DataSetA ? pages.a : pages.b;
+}
 
 QList<ColorSample*> swatches(const ColorChart* scene)
 {
@@ -137,13 +148,18 @@ private slots:
     void readingHalfShowsTheReading_data()
     {
         QTest::addColumn<QString>("first");
-        QTest::newRow("L*a*b* only") << "";
-        QTest::newRow("spectrum first") << "spectral";
-        QTest::newRow("density first") << "density";
+        QTest::addColumn<int>("set");
+        QTest::newRow("L*a*b* only") << "" << int(DataSetA);
+        QTest::newRow("spectrum first") << "spectral" << int(DataSetA);
+        QTest::newRow("density first") << "density" << int(DataSetA);
+        // CGATS files list XYZ before L*a*b*.
+        QTest::newRow("XYZ first, data set A") << "xyz" << int(DataSetA);
+        QTest::newRow("XYZ first, data set B") << "xyz" << int(DataSetB);
     }
     void readingHalfShowsTheReading()
     {
         QFETCH(QString, first);
+        QFETCH(int, set);
         Pages pages;
         Quvx::Patch patch;
         patch.addTargetColor(new Quvx::CmykColorValue(QVector<double>{0, 0, 0, 0}));
@@ -152,11 +168,18 @@ private slots:
             reading->addColorValue(new Quvx::SpectralColorValue(QVector<double>(36, 0.55), KOVA));
         else if (first == QLatin1String("density"))
             reading->addColorValue(new Quvx::DensityColorValue(0.4, 0.3, 0.2, kQuvColorSpace_DensityStatusT));
+        else if (first == QLatin1String("xyz"))
+            reading->addColorValue(new Quvx::XYZColorValue(51.31, 53.21, 43.89));
         reading->addColorValue(new Quvx::LabColorValue(78.0, 0.0, 0.0));
         patch.addMeasuredColor(reading);
-        pages.model.dataSetA = {patch};
-        emit pages.model.sgUpdateDataSetA();
-        const QList<ColorSample*> samples = swatches(pages.a.scene());
+        if (set == DataSetA) {
+            pages.model.dataSetA = {patch};
+            emit pages.model.sgUpdateDataSetA();
+        } else {
+            pages.model.dataSetB = {patch};
+            emit pages.model.sgUpdateDataSetB();
+        }
+        const QList<ColorSample*> samples = swatches((set == DataSetA ? pages.a : pages.b).scene());
         QCOMPARE(samples.size(), 1);
         QImage image(100, 100, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
@@ -169,6 +192,61 @@ private slots:
         const QColor half = image.pixelColor(80, 80);
         QVERIFY2(half.lightness() > 150, qPrintable(half.name()));
         QVERIFY2(qAbs(half.red() - half.blue()) < 30, qPrintable(half.name()));
+        if (first != QLatin1String("spectral")) {
+            const QColor lab = Quvx::LabColorValue(78.0, 0.0, 0.0).displayRGB(-1);
+            QVERIFY2(qAbs(half.red() - lab.red()) <= 2 && qAbs(half.blue() - lab.blue()) <= 2,
+                     qPrintable(half.name() + QLatin1String(" for ") + lab.name()));
+        }
+    }
+
+    // A set emptied after a file was shown (a refused comparison file) leaves
+    // its page empty: no swatches, no file name.
+    void emptiedSetEmptiesItsPage_data()
+    {
+        QTest::addColumn<int>("set");
+        QTest::newRow("A") << int(DataSetA);
+        QTest::newRow("B") << int(DataSetB);
+    }
+    void emptiedSetEmptiesItsPage()
+    {
+        QFETCH(int, set);
+        Pages pages;
+        DataSetView& page = showFourPatches(pages, set);
+        QLabel* name = set == DataSetA ? page._dataSetAFileNameLabel : page._dataSetBFileNameLabel;
+        QCOMPARE(swatches(page.scene()).size(), 4);
+        QVERIFY(!name->text().isEmpty());
+        QSignalSpy meta(&page, &DataSetView::sgUpdateMetaInfo);
+        if (set == DataSetA)
+            pages.model.clearDataSetA();
+        else
+            pages.model.clearDataSetB();
+        QVERIFY(swatches(page.scene()).isEmpty());
+        QCOMPARE(name->text(), QString());
+        QVERIFY(!meta.isEmpty());
+        QCOMPARE(meta.last().first().toString(), QStringLiteral("0"));
+    }
+
+    // The file name keeps a gap after its right-aligned "Filename:" caption.
+    void fileNameStandsApartFromItsCaption_data()
+    {
+        QTest::addColumn<int>("set");
+        QTest::newRow("A") << int(DataSetA);
+        QTest::newRow("B") << int(DataSetB);
+    }
+    void fileNameStandsApartFromItsCaption()
+    {
+        QFETCH(int, set);
+        Pages pages;
+        DataSetView& page = showFourPatches(pages, set);
+        page.resize(1000, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QLabel* caption = set == DataSetA ? page._fileNameALabel_2 : page._fileNameBLabel_2;
+        QLabel* name = set == DataSetA ? page._dataSetAFileNameLabel : page._dataSetBFileNameLabel;
+        QVERIFY(!name->text().isEmpty());
+        const int captionEnd = caption->mapTo(&page, caption->contentsRect().topRight()).x();
+        const int nameStart = name->mapTo(&page, name->contentsRect().topLeft()).x() + qMax(0, name->indent());
+        QVERIFY2(nameStart - captionEnd >= 4, qPrintable(QString::number(nameStart - captionEnd)));
     }
 
     // Each page shows only its own panel.

@@ -1,3 +1,4 @@
+#include "AppLayout.h"
 #include "ArdleStyleSliderWidget.h"
 #include "CriteriaWidgets.h"
 #include "DataAnalysisModel.h"
@@ -7,6 +8,8 @@
 #include "DetailTableFixture.h"
 #include "DisplayQAReferenceInfo.h"
 #include "DisplayQATrendingFile.h"
+#include "LabColorValue.h"
+#include "MeasuredColorValue.h"
 #include "MeasurementDetailControl.h"
 #include "MeasurementDetailModel.h"
 #include "PatchControlItem.h"
@@ -246,6 +249,7 @@ private slots:
     void tiesWarningWaitsForTheTimer_data();
     void tiesWarningWaitsForTheTimer();
     void tiesWarningWhileHiddenWaitsForShow();
+    void tiesWarningOnceWhenShownWithStaleResults();
     void statisticsNeedTheComparisonStep();
     void formulaChoices();
     void setDeltaETypeRunsTheComparison();
@@ -253,6 +257,8 @@ private slots:
     void oneSidedTargetsKeepSavingDisabled();
     void hoverTexts();
     void gridLetsGoOfAReplacedTable();
+    void equalReadingsPaintEqualHalves_data();
+    void equalReadingsPaintEqualHalves();
     void criteriaByWedgeType_data();
     void criteriaByWedgeType();
     void japanColorTolerancesFollowTheFormula();
@@ -314,6 +320,8 @@ private:
 void TestDataAnalysisView::initTestCase()
 {
     Q_INIT_RESOURCE(palimor);
+    // The staged profiles give the swatches their display colours.
+    AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
 }
 
 void TestDataAnalysisView::init()
@@ -535,6 +543,24 @@ void TestDataAnalysisView::tiesWarningWhileHiddenWaitsForShow()
     QCOMPARE(catcher.texts, QStringList{DataAnalysisStatistics::tiesWarningText()});
 }
 
+// Entering the comparison with results to redo (the comparison and then its
+// statistics both meet the ties) still gives one warning.
+void TestDataAnalysisView::tiesWarningOnceWhenShownWithStaleResults()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::DataAnalysis, -1);
+    m_page->selectDisplayQualityCriteria();
+    compare(QVector<double>(20, 0.0));
+    m_page->_resultsValid = false;
+    MessageCatcher catcher;
+    m_page->show();
+    QCOMPARE(m_timers.size(), 1);
+    m_timers.first().second();
+    QCOMPARE(catcher.texts, QStringList{DataAnalysisStatistics::tiesWarningText()});
+    // A later comparison warns again.
+    compare(QVector<double>(20, 0.0));
+    QCOMPARE(m_timers.size(), 2);
+}
+
 // Outside the comparison and QA report steps the statistics leave the page alone.
 void TestDataAnalysisView::statisticsNeedTheComparisonStep()
 {
@@ -693,6 +719,64 @@ void TestDataAnalysisView::gridLetsGoOfAReplacedTable()
         QCOMPARE(colours(item).first, white);
         QCOMPARE(colours(item).second, white);
         QVERIFY(!static_cast<PatchCompareItem*>(item)->annotated);
+    }
+}
+
+void TestDataAnalysisView::equalReadingsPaintEqualHalves_data()
+{
+    QTest::addColumn<bool>("xyzInA");
+    QTest::addColumn<bool>("xyzInB");
+    QTest::newRow("L*a*b* in both") << false << false;
+    // CGATS files list XYZ before L*a*b*.
+    QTest::newRow("XYZ listed first in B") << false << true;
+    QTest::newRow("XYZ listed first in A") << true << false;
+}
+
+// The two halves of a comparison patch whose sets hold the same reading
+// look the same, whichever colour space a set lists first.
+void TestDataAnalysisView::equalReadingsPaintEqualHalves()
+{
+    QFETCH(bool, xyzInA);
+    QFETCH(bool, xyzInB);
+    // A reddish print colour as a CGATS file lists it: XYZ, then L*a*b* (D50).
+    const auto reading = [](bool withXyz) {
+        Quvx::Patch patch;
+        auto* measured = new Quvx::MeasuredColorValue(ILLUMINATION_M2, &patch);
+        if (withXyz)
+            measured->addColorValue(new Quvx::XYZColorValue(42.93, 29.06, 27.82));
+        measured->addColorValue(new Quvx::LabColorValue(60.84, 50.59, -6.74));
+        patch.addMeasuredColor(measured);
+        return patch;
+    };
+    m_model->getDataSetA() = {reading(xyzInA)};
+    m_model->getDataSetB() = {reading(xyzInB)};
+    m_page->_dataSetAReady = true;
+    m_page->_dataSetBReady = true;
+    m_page->onSetDeltaEType(DeltaE1976);
+    m_page->onPerformDataAnalysis();
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    PatchGridScene* scene = m_page->_patchGridScene;
+    QGraphicsItem* patch = nullptr;
+    for (QGraphicsItem* item : scene->items()) {
+        if (dynamic_cast<PatchCompareItem*>(item))
+            patch = item;
+    }
+    QVERIFY(patch);
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    scene->render(&painter, QRectF(0, 0, 100, 100), patch->sceneBoundingRect());
+    painter.end();
+    // A fills the lower right half, B the upper left.
+    const QColor a = image.pixelColor(70, 70);
+    const QColor b = image.pixelColor(30, 30);
+    const QColor lab = Quvx::LabColorValue(60.84, 50.59, -6.74).displayRGB(-1);
+    QVERIFY2(lab.red() > 2 * lab.green(), qPrintable(lab.name()));
+    for (const QColor& half : {a, b}) {
+        QVERIFY2(qAbs(half.red() - lab.red()) <= 2 && qAbs(half.green() - lab.green()) <= 2
+                     && qAbs(half.blue() - lab.blue()) <= 2,
+                 qPrintable(a.name() + QLatin1Char(' ') + b.name() + QLatin1String(" for ") + lab.name()));
     }
 }
 
