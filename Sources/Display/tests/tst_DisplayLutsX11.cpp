@@ -154,6 +154,9 @@ private slots:
     void builtProfileIsInstalled()
     {
         using namespace DisplayProfileTest;
+        // Measured from a linear LUT, as a run does, whatever an earlier case left loaded.
+        provideLinearProfile();
+        QVERIFY(DisplayProfileUtil::setLinearLuts(0));
         quvsim::VirtualDisplay* display = prepareDisplay(DisplaySetup());
         Object object = makeObject(Choices());
         Colorimeter colorimeter(display, 30);
