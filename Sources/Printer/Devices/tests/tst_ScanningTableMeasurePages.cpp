@@ -454,6 +454,53 @@ private slots:
         QVERIFY(!page->form().cancelButton->isEnabled());
     }
 
+    // A chart whose last column is short leaves the grid's bottom-right place
+    // empty: the operator records it there all the same, and the table reads
+    // every printed patch into its place.
+    void autopilotReadsAChartWithAShortLastColumn_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("device");
+        QTest::addColumn<int>("patches");
+        QTest::newRow("first generation, short last column") << "Gantrel" << 2 << Rows * (Columns - 1) + 1;
+        QTest::newRow("second generation, short last column") << "Gantrel2" << 3 << Rows * (Columns - 1) + 2;
+        QTest::newRow("first generation, full grid") << "Gantrel" << 2 << Rows * Columns;
+    }
+    void autopilotReadsAChartWithAShortLastColumn()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, device);
+        QFETCH(int, patches);
+        const QString path = m_folder.filePath(QStringLiteral("short%1.tif").arg(patches));
+        QVERIFY(writeChart(path, QString(), 1, patches));
+        QString error;
+        QVERIFY2(world().printer()->loadChart(path, &error), qPrintable(error));
+        m_chart = TestChartInfo();
+        fillChart(m_chart, device, 1, 1, patches);
+        m_chart.setPatchWidthValueCm(PatchMm / 10);
+        m_chart.setPatchHeightValueCm(PatchMm / 10);
+        MeasurementModel measurementModel(&m_chart);
+        QScopedPointer<GantrelMeasurementView> page(device == 3 ? new GantrelGen2MeasurementView(&measurementModel)
+                                                                : new GantrelMeasurementView(&measurementModel));
+        page->show();
+        QSignalSpy done(page.data(), &MeasurementViewBase::sgLaunchConfirmationDialog);
+        ModalAnswer answer;
+        quvsim::Instrument* instrument =
+            world().plug(model, QString(), {{"calibrated", true}, {"autopilot", true}});
+        QVERIFY(instrument && atStep(QuorvaneDevice::Ready));
+        page->form().measureButton->click();
+
+        QVERIFY2(waitFor([&] { return done.count() == 1; }),
+                 qPrintable(page->form()._messageLabel->text() + answer.seen.join(QLatin1Char('|'))
+                            + PalimorTest::logText(QStringLiteral("MeasurementLogger.txt")).right(800)
+                            + PalimorTest::logText(QStringLiteral("Logger.txt")).right(800)));
+        QCOMPARE(answer.seen.first(), QStringLiteral("The corner patches have been located."));
+        for (int r = 0; r < Rows; ++r) {
+            QVERIFY(rowStored(m_chart, r));
+            QVERIFY2(rowError(m_chart, r, ILLUMINATION_M0) < 0.5, qPrintable(QString::number(rowError(m_chart, r, ILLUMINATION_M0))));
+        }
+    }
+
     // Corners off the chart's geometry: Retry starts the corners again, Cancel measures anyway.
     void cornerCheck_data()
     {
