@@ -7,6 +7,7 @@
 // walked from the chart step to the reader's page, found by the bar code
 // printed on its pages and read in three conditions.
 #include <AppLayout.h>
+#include <ColorChartView.h>
 #include <CxfWrapper.h>
 #include <GantrelDeviceController.h>
 #include <GantrelMeasurementView.h>
@@ -361,6 +362,52 @@ private slots:
             return dark > 20;
         };
         QVERIFY2(QTest::qWaitFor(textShown, PalimorTest::waitMs(2000)), qPrintable(QString::number(dark)));
+    }
+
+    // A tall page on a window of 1280 x 800: the corner's long instruction
+    // takes lines from the chart's view, which still shows the whole page,
+    // its last row and the bottom-right aid with its text.
+    void cornerPageShowsTheWholeChart()
+    {
+        m_chart = TestChartInfo();
+        Quvx::PatchList_t patches;
+        for (int i = 0; i < 27 * 15 - 5; ++i) {
+            Quvx::Patch patch;
+            patch.location.page = 1;
+            patch.location.row = i % 27;
+            patch.location.column = i / 27;
+            patches.append(patch);
+        }
+        m_chart.setCorePatches(patches);
+        m_chart.setNumberOfPages(1);
+        m_chart.setNumberOfRows(27);
+        m_chart.setNumberOfColumns(15);
+        m_chart.rowsPerPage() = {27};
+        m_chart.setMeasurementDevice(2);
+        MeasurementModel measurementModel(&m_chart);
+        GantrelMeasurementView page(&measurementModel);
+        page.resize(980, 560);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        quvsim::Instrument* instrument = plugTable("Gantrel");
+        QVERIFY(instrument);
+        const int viewHeight = page.form()._colorChartView->height();
+        page.form().measureButton->click();
+        QVERIFY(atStep(QuorvaneDevice::TableSetPosition1) && pressAt(instrument, 0, 0));
+        QVERIFY(atStep(QuorvaneDevice::TableSetPosition2) && pressAt(instrument, Rows - 1, 0));
+        QVERIFY(atStep(QuorvaneDevice::TableSetPosition3));
+        QTest::qWait(50);
+        QGraphicsView* view = page.form()._colorChartView;
+        QVERIFY2(view->height() < viewHeight, "the instruction did not take lines from the view");
+        const QRectF visible = view->mapToScene(view->viewport()->rect()).boundingRect().adjusted(-1, -1, 1, 1);
+        QVERIFY2(visible.contains(view->scene()->sceneRect()),
+                 qPrintable(QStringLiteral("page %1 x %2, visible to y %3")
+                                .arg(view->scene()->sceneRect().width())
+                                .arg(view->scene()->sceneRect().height())
+                                .arg(visible.bottom())));
+        auto* scene = page.gantrelScene();
+        QVERIFY(scene->bottomRightHelper()->isVisible());
+        QVERIFY(visible.contains(scene->bottomRightHelper()->sceneBoundingRect()));
     }
 
     // The mode slots (the buttons wait for an instrument): spot and scan controls, compatibility mode.
