@@ -196,6 +196,30 @@ ReadingSpread readingsAgainstTargets(TestChartInfo& chart, eIlluminationMode con
     return spread;
 }
 
+// The table's measure page for the device code (3: second generation).
+GantrelMeasurementView* newTablePage(MeasurementModel* model, int device)
+{
+    return device == 3 ? new GantrelGen2MeasurementView(model) : new GantrelMeasurementView(model);
+}
+
+// Each row's largest M0 difference from the sheet, -1 for a row with a patch not read.
+QString rowsRead(TestChartInfo& chart)
+{
+    QStringList rows;
+    for (int r = 0; r < Rows; ++r)
+        rows << (rowStored(chart, r) ? QString::number(rowError(chart, r, ILLUMINATION_M0), 'f', 3) : QStringLiteral("-1"));
+    return rows.join(QLatin1Char(' '));
+}
+
+bool everyRowRead(TestChartInfo& chart)
+{
+    for (int r = 0; r < Rows; ++r) {
+        if (!rowStored(chart, r) || rowError(chart, r, ILLUMINATION_M0) >= 0.5)
+            return false;
+    }
+    return true;
+}
+
 // A 4 x 6 page whose last row holds 5 patches.
 void fillCornerAidPage(TestChartInfo& chart)
 {
@@ -462,8 +486,7 @@ private slots:
         QFETCH(int, device);
         m_chart.setMeasurementDevice(device);
         MeasurementModel measurementModel(&m_chart);
-        QScopedPointer<GantrelMeasurementView> page(device == 3 ? new GantrelGen2MeasurementView(&measurementModel)
-                                                                : new GantrelMeasurementView(&measurementModel));
+        QScopedPointer<GantrelMeasurementView> page(newTablePage(&measurementModel, device));
         page->show();
         QSignalSpy done(page.data(), &MeasurementViewBase::sgLaunchConfirmationDialog);
         ModalAnswer answer;
@@ -493,10 +516,7 @@ private slots:
                             + PalimorTest::logText(QStringLiteral("MeasurementLogger.txt")).right(800)));
         QCOMPARE(answer.seen.first(), QStringLiteral("The corner patches have been located."));
         QCOMPARE(shownAids(scene), QStringLiteral("0000"));
-        for (int r = 0; r < Rows; ++r) {
-            QVERIFY(rowStored(m_chart, r));
-            QVERIFY2(rowError(m_chart, r, ILLUMINATION_M0) < 0.5, qPrintable(QString::number(rowError(m_chart, r, ILLUMINATION_M0))));
-        }
+        QVERIFY2(everyRowRead(m_chart), qPrintable(rowsRead(m_chart)));
         QVERIFY(page->form().measureButton->isEnabled());
         QVERIFY(!page->form().cancelButton->isEnabled());
     }
@@ -527,8 +547,7 @@ private slots:
         m_chart.setPatchWidthValueCm(PatchMm / 10);
         m_chart.setPatchHeightValueCm(PatchMm / 10);
         MeasurementModel measurementModel(&m_chart);
-        QScopedPointer<GantrelMeasurementView> page(device == 3 ? new GantrelGen2MeasurementView(&measurementModel)
-                                                                : new GantrelMeasurementView(&measurementModel));
+        QScopedPointer<GantrelMeasurementView> page(newTablePage(&measurementModel, device));
         page->show();
         QSignalSpy done(page.data(), &MeasurementViewBase::sgLaunchConfirmationDialog);
         ModalAnswer answer;
@@ -542,10 +561,7 @@ private slots:
                             + PalimorTest::logText(QStringLiteral("MeasurementLogger.txt")).right(800)
                             + PalimorTest::logText(QStringLiteral("Logger.txt")).right(800)));
         QCOMPARE(answer.seen.first(), QStringLiteral("The corner patches have been located."));
-        for (int r = 0; r < Rows; ++r) {
-            QVERIFY(rowStored(m_chart, r));
-            QVERIFY2(rowError(m_chart, r, ILLUMINATION_M0) < 0.5, qPrintable(QString::number(rowError(m_chart, r, ILLUMINATION_M0))));
-        }
+        QVERIFY2(everyRowRead(m_chart), qPrintable(rowsRead(m_chart)));
     }
 
     // Corners off the chart's geometry: Retry starts the corners again, Cancel measures anyway.
