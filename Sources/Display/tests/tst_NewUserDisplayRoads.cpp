@@ -47,6 +47,19 @@
 
 using namespace FullScreenTest;
 
+namespace {
+
+// The simulated devices (the monitor's scaler too) answer at once until the
+// returned guard ends.
+auto answerAtOnce()
+{
+    const double timeScale = world().timeScale();
+    world().setTimeScale(0.0);
+    return qScopeGuard([timeScale] { world().setTimeScale(timeScale); });
+}
+
+}
+
 class tst_NewUserDisplayRoads : public QObject
 {
     Q_OBJECT
@@ -159,9 +172,7 @@ void tst_NewUserDisplayRoads::technologyStartsAtThePanelsCorrection()
 {
     QFETCH(QString, model);
     // The monitor's scaler answers at once: no case here looks at its timing.
-    const double timeScale = world().timeScale();
-    world().setTimeScale(0.0);
-    const auto restoreTimeScale = qScopeGuard([timeScale] { world().setTimeScale(timeScale); });
+    const auto restoreTimeScale = answerAtOnce();
     if (model != m_firstModel) {
         const QString error = plugMonitor(model);
         QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -251,9 +262,7 @@ void tst_NewUserDisplayRoads::pagesFitTheFirstWindow_data()
 void tst_NewUserDisplayRoads::pagesFitTheFirstWindow()
 {
     QFETCH(eWorkflowType, type);
-    const double timeScale = world().timeScale();
-    world().setTimeScale(0.0);
-    const auto restoreTimeScale = qScopeGuard([timeScale] { world().setTimeScale(timeScale); });
+    const auto restoreTimeScale = answerAtOnce();
     WalkWindow walk;
     MainFrame& frame = walk.frame;
     QVERIFY(walk.show());
@@ -306,9 +315,7 @@ void tst_NewUserDisplayRoads::helpFollowsTheStep_data()
 void tst_NewUserDisplayRoads::helpFollowsTheStep()
 {
     QFETCH(eWorkflowType, type);
-    const double timeScale = world().timeScale();
-    world().setTimeScale(0.0);
-    const auto restoreTimeScale = qScopeGuard([timeScale] { world().setTimeScale(timeScale); });
+    const auto restoreTimeScale = answerAtOnce();
     WalkWindow walk;
     MainFrame& frame = walk.frame;
     if (type == eWorkflowType::DisplayProfileEasy) {
@@ -347,9 +354,7 @@ void tst_NewUserDisplayRoads::helpFollowsTheStep()
 // still draws.
 void tst_NewUserDisplayRoads::stepsSlideAfterTheGamutView()
 {
-    const double timeScale = world().timeScale();
-    world().setTimeScale(0.0);
-    const auto restoreTimeScale = qScopeGuard([timeScale] { world().setTimeScale(timeScale); });
+    const auto restoreTimeScale = answerAtOnce();
     WalkWindow walk;
     MainFrame& frame = walk.frame;
     QVERIFY(walk.show());
