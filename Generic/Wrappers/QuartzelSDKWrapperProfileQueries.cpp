@@ -161,9 +161,9 @@ int QuartzelSDKWrapper::profileInkReach(const QString& path)
     double total = -1.0;
     if (!QuvProfileGetInkReach(name.uniString(), &total, nullptr, &status) || status != KZR_SUCCESS)
         return -1;
-    // Whole percent, never above what the tables give (the table encoding's
-    // few thousandths above the maker's limit aside).
-    return total > 0 ? qFloor(total + 0.01) : -1;
+    // The maker's limit in whole percent: the tables reach it within a tenth
+    // of a percent (their encoding, a build's own margin); more is cut off.
+    return total > 0 ? qFloor(total + 0.1) : -1;
 }
 
 QPixmap QuartzelSDKWrapper::transformImageToProfile(const QString& picturePath, const QString& outputPath,

@@ -910,7 +910,7 @@ private slots:
         const QString linkResults = QStringLiteral("linkResultsPage Device Link Profile: Outside link.icc");
         QCOMPARE(shown, (QStringList{linkResults, linkResults}));
         const double ink = largestLinkInk(link);
-        QVERIFY2(ink > 200 && ink <= 301, qPrintable(QString::number(ink)));
+        QVERIFY2(ink > 200 && ink <= 300.05, qPrintable(QString::number(ink)));
     }
 
     // A failed save says so once, writes nothing and leaves Save usable: the

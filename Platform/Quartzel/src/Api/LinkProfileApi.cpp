@@ -119,10 +119,7 @@ PrinterProfile::LinkSide linkSideOf(const LinkChartData& data, const Profile& pr
 }
 
 // The most ink and the most black (percent) an ink printer's profile gives
-// through its PCS-to-device tables, taken at the nodes of each table's grid
-// after the curves that follow it: what the profile's maker let it reach.
-// Between the nodes, curves bent after the grid carry the interpolated inks
-// past that. None for a profile without such tables.
+// through its PCS-to-device tables; none for a profile without such tables.
 struct InkReach {
     double total = 0;
     double black = 0;
@@ -163,7 +160,8 @@ cmsInt32Number inspectFloat(const cmsFloat32Number*, cmsFloat32Number out[], voi
     return TRUE;
 }
 
-// The reach of one table: its last grid's nodes through the stages after it.
+// The reach of one table at its last grid's nodes, through the stages after
+// it: what the profile's maker let it reach.
 std::optional<InkReach> tableReachOf(cmsContext context, const cmsPipeline* table)
 {
     const cmsStage* grid = nullptr;
@@ -188,8 +186,49 @@ std::optional<InkReach> tableReachOf(cmsContext context, const cmsPipeline* tabl
     return sampled ? std::optional<InkReach>(nodes.reach) : std::nullopt;
 }
 
+// The most ink and black of the tables over a lattice of L*a*b* colours.
+std::optional<InkReach> latticeReachOf(const Profile& profile)
+{
+    constexpr int lightnessPoints = 17;
+    constexpr int chromaPoints = 33;
+    const ColorEncoding encoding = ColorEncoding::forSignature(colorSpaceOf(profile.handle()));
+    cmsHPROFILE lab = cmsCreateLab4ProfileTHR(profile.context(), cmsD50_xyY());
+    std::vector<double> labs;
+    const double step = 256.0 / (chromaPoints - 1);
+    for (int l = 0; l < lightnessPoints; ++l)
+        for (int a = 0; a < chromaPoints; ++a)
+            for (int b = 0; b < chromaPoints; ++b)
+                labs.insert(labs.end(), {100.0 * l / (lightnessPoints - 1), -128 + step * a, -128 + step * b});
+    const size_t count = labs.size() / 3;
+    std::vector<double> device(count * size_t(encoding.channels));
+    std::optional<InkReach> reach;
+    for (cmsUInt32Number intent : {INTENT_PERCEPTUAL, INTENT_RELATIVE_COLORIMETRIC, INTENT_SATURATION}) {
+        cmsHTRANSFORM transform = cmsCreateTransformTHR(profile.context(), lab, TYPE_Lab_DBL, profile.handle(),
+            encoding.format, intent, cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE);
+        if (!transform)
+            continue;
+        cmsDoTransform(transform, labs.data(), device.data(), cmsUInt32Number(count));
+        cmsDeleteTransform(transform);
+        if (!reach)
+            reach = InkReach();
+        for (size_t i = 0; i < count; ++i) {
+            const double* values = &device[i * size_t(encoding.channels)];
+            double total = 0;
+            for (int c = 0; c < encoding.channels; ++c)
+                total += values[c] * encoding.scale;
+            reach->total = std::max(reach->total, total);
+            reach->black = std::max(reach->black, values[3] * encoding.scale);
+        }
+    }
+    cmsCloseProfile(lab);
+    return reach;
 }
 
+}
+
+// The lesser of the tables' nodes and of the colours through them: curves
+// bent after the grid carry the colours between the nodes past the maker's
+// limit; nodes outside the colours reached hold more than is ever printed.
 std::optional<InkReach> inkReachOf(const Profile& profile)
 {
     std::optional<InkReach> reach;
@@ -204,6 +243,11 @@ std::optional<InkReach> inkReachOf(const Profile& profile)
         reach->total = std::max(reach->total, own->total);
         reach->black = std::max(reach->black, own->black);
     }
+    const std::optional<InkReach> colours = latticeReachOf(profile);
+    if (!reach || !colours)
+        return colours;
+    reach->total = std::min(reach->total, colours->total);
+    reach->black = std::min(reach->black, colours->black);
     return reach;
 }
 
