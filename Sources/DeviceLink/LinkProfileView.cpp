@@ -87,9 +87,10 @@ void LinkProfileView::onProfileCreationFinish(bool result, const QString& /*text
 {
     IccProfileView::onProfileCreationFinish(result, xrStatus);
     emit sgWorkflowStepSetGreen(eWorkflowStep::DeviceLinkProfile, result);
-    if (result && xrStatus == 0)
-        showLinkResults();
-    else if (result)
+    if (result && xrStatus == 0) {
+        m_form.profileViewStackedWidget->setCurrentWidget(createdProfilePage());
+        emit sgRebuildAssetView(static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()));
+    } else if (result)
         m_form.profileViewStackedWidget->setCurrentWidget(m_form.profileNotGenPage);
     else
         WorkFlow::showCriticalMessage(tr("Error creating profile"));
@@ -97,7 +98,13 @@ void LinkProfileView::onProfileCreationFinish(bool result, const QString& /*text
     onUpdateView();
 }
 
-void LinkProfileView::showLinkResults()
+QWidget* LinkProfileView::createdProfilePage()
+{
+    fillLinkResults();
+    return m_form.linkResultsPage;
+}
+
+void LinkProfileView::fillLinkResults()
 {
     const QString created = LinkProfileViewDetail::fileName(m_model->profilePath());
     m_form.profileNameLineEdit->setText(created);
@@ -108,8 +115,6 @@ void LinkProfileView::showLinkResults()
             tr("Destination Profile: %1").arg(LinkProfileViewDetail::fileName(workflow->profilePath(1))));
         m_form.lblDeviceLinkProfile->setText(tr("Device Link Profile: %1").arg(created));
     }
-    m_form.profileViewStackedWidget->setCurrentWidget(m_form.linkResultsPage);
-    emit sgRebuildAssetView(static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()));
 }
 
 void LinkProfileView::onProfileLoaded()
