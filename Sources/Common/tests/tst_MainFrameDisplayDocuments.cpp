@@ -77,6 +77,15 @@ bool startWorkflow(MainFrame& frame, eWorkflowType type, QString& failure)
     return PalimorTest::chooseWorkflow(&frame, type, -1, failure);
 }
 
+// One monitor of the edition's models as the only display.
+void useEditionMonitor()
+{
+    DisplayInfo monitor;
+    monitor.name = QStringLiteral("TG1640");
+    monitor.displayId = 0;
+    DisplaySelector::getInstance()->setDisplays({monitor});
+}
+
 // The display records and the main window over them.
 struct DisplayMainFrame
 {
@@ -179,10 +188,7 @@ private slots:
         native.setValue("DisplayGammaType", 1);
         native.setValue("DisplayGammaValue", 2.4);
         // An edition monitor: its colour-space choice runs the hardware calibration's rules.
-        DisplayInfo monitor;
-        monitor.name = QStringLiteral("TG1640");
-        monitor.displayId = 0;
-        DisplaySelector::getInstance()->setDisplays({monitor});
+        useEditionMonitor();
         QAMainFrame display;
         MainFrame& frame = display.frame;
         frame.resize(1200, 900);
@@ -213,10 +219,7 @@ private slots:
     void settingStepsWalk()
     {
         WorkflowSettings::instance()->setUseEasyMode(false);
-        DisplayInfo monitor;
-        monitor.name = QStringLiteral("TG1640");
-        monitor.displayId = 0;
-        DisplaySelector::getInstance()->setDisplays({monitor});
+        useEditionMonitor();
         DisplayMainFrame display;
         MainFrame& frame = display.frame;
         frame.resize(1200, 900);
