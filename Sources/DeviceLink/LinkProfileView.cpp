@@ -1,5 +1,6 @@
 #include "LinkProfileView.h"
 
+#include "CxfMessages.h"
 #include "Exception.h"
 #include "LinkProfileModel.h"
 #include "LinkProfileWorkflow.h"
@@ -271,6 +272,8 @@ void LinkProfileView::onProfileDropped(QString profilePath)
     if (!workflow || profilePath.isEmpty())
         return;
     OverrideCursor wait(Qt::WaitCursor);
+    // Both sides' profiles take one answer to the measurement-condition question.
+    CxfMessages::OneCondition oneCondition;
     QMap<QString, QString> metaData;
     QuartzelSDKWrapper::instance()->profileMetaData(profilePath, metaData);
     if (!passOnProfile(metaData, QStringLiteral("DeviceLinkSourceProfileName"),
@@ -291,4 +294,9 @@ void LinkProfileView::onProfileDropped(QString profilePath)
     settings.destinationProfileName = workflow->profilePath(1);
     m_form.createProfileButton->setEnabled(m_model->isAllowedToMakeProfile());
     emit sgDeviceLinkProfileSettingsDropped(settings);
+    // The page names the link it now holds: saving it asks before overwriting.
+    if (workflow && metaData.contains(QStringLiteral("DeviceLinkSourceProfileName"))) {
+        m_model->setProfileName(QFileInfo(profilePath).completeBaseName());
+        onResetView();
+    }
 }

@@ -903,6 +903,10 @@ private slots:
             shown << current->objectName() + QLatin1Char(' ') + form.lblDeviceLinkProfile->text();
         };
         BoxShown behind(results);
+        // The step's ring as a progress poll during the build leaves it.
+        WorkflowButton* step = frame->workflowView()->btnICCLinkProfile();
+        step->onUpdateProgressValue(37);
+        step->onUpdateMetaInfo("37%");
         const QString link = saveLink(page, "Outside link");
         QVERIFY2(QFile::exists(link), qPrintable(answer.seen.join('|')));
         QCOMPARE(answer.seen, QStringList{savedMessage()});
@@ -911,6 +915,16 @@ private slots:
         QCOMPARE(shown, (QStringList{linkResults, linkResults}));
         const double ink = largestLinkInk(link);
         QVERIFY2(ink > 200 && ink <= 300.05, qPrintable(QString::number(ink)));
+        // The build's end clears the ring; the next link workflow starts unbuilt.
+        QCOMPARE(step->progressValue(), -1);
+        QCOMPARE(step->metaInfo(), QString());
+        QVERIFY(step->isGreen());
+        frame->onHomeButtonClicked();
+        frame->landingPage()->selectorButton()->click();
+        frame->workflowSelector()->entryButton(eWorkflowType::DeviceLinkProfile)->click();
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::DeviceLinkProfile);
+        QVERIFY(!step->isGreen());
+        QCOMPARE(step->progressValue(), -1);
     }
 
     // A failed save says so once, writes nothing and leaves Save usable: the

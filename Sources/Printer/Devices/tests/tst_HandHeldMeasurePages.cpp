@@ -404,6 +404,22 @@ private slots:
         QVERIFY(!rowStored(m_chart, 0));
     }
 
+    // Previous while a strip is read: the page goes and the window is free
+    // again, or the workflow bar, Home and Next would stay locked.
+    void leavingWhileAReadingIsAwaitedFreesTheWindow()
+    {
+        fillChart(m_chart, 1, 1);
+        ScanningPage scanning(m_chart);
+        QVERIFY(scanning.instrument);
+        quvsim::ScanOptions held;
+        held.durationMs = 50000000;
+        QVERIFY(scanning.instrument->scanRow(0, 0, held));
+        QVERIFY(waitFor([&] { return scanning.busyNow(); }));
+        scanning.page.hide();
+        QVERIFY(!scanning.busyNow());
+        QVERIFY(!rowStored(m_chart, 0));
+    }
+
     // Error codes of the instrument: the row texts.
     void deviceErrorTexts_data()
     {
