@@ -113,13 +113,15 @@ private slots:
             entry->click();
         }
         QCOMPARE(frame->mainPages()->currentWidget(), frame->workflowPage());
-        // The display, projector and printer roads' pages and the window
-        // around them show every control and text whole at this size (or scroll).
+        // The display, projector, printer, link, scanner and data analysis
+        // roads' pages and the window around them show every control and text
+        // whole at this size (or scroll).
         const bool wholeRoad = QList<eWorkflowType>{eWorkflowType::DisplayProfileEasy, eWorkflowType::DisplayProfile,
                                                     eWorkflowType::DisplayQA,          eWorkflowType::DisplayUniformity,
                                                     eWorkflowType::ProjectorProfile,   eWorkflowType::ProjectorQA,
                                                     eWorkflowType::PrinterProfileEasy, eWorkflowType::PrinterProfilePro,
-                                                    eWorkflowType::PrinterQA}
+                                                    eWorkflowType::PrinterQA,          eWorkflowType::DeviceLinkProfile,
+                                                    eWorkflowType::ScannerProfile,     eWorkflowType::DataAnalysis}
                                    .contains(type);
         QStringList problems;
         const QList<WorkflowButton*> steps = frame->workflowView()->stepList();
