@@ -54,6 +54,18 @@ QList<ColorSample*> swatches(const ColorChart* scene)
     return found;
 }
 
+// The colour of the swatch's lower right half, the reading's.
+QColor readingHalf(ColorSample& sample)
+{
+    QImage image(100, 100, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(100 / sample.size(), 100 / sample.size());
+    sample.paint(&painter, nullptr, nullptr);
+    painter.end();
+    return image.pixelColor(80, 80);
+}
+
 }
 
 class tst_DataSetView : public QObject
@@ -181,15 +193,8 @@ private slots:
         }
         const QList<ColorSample*> samples = swatches((set == DataSetA ? pages.a : pages.b).scene());
         QCOMPARE(samples.size(), 1);
-        QImage image(100, 100, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            painter.scale(100 / samples.first()->size(), 100 / samples.first()->size());
-            samples.first()->paint(&painter, nullptr, nullptr);
-        }
         // Light grey, as L* 78 is, not the near black of a colour that has no display colour.
-        const QColor half = image.pixelColor(80, 80);
+        const QColor half = readingHalf(*samples.first());
         QVERIFY2(half.lightness() > 150, qPrintable(half.name()));
         QVERIFY2(qAbs(half.red() - half.blue()) < 30, qPrintable(half.name()));
         if (first != QLatin1String("spectral")) {
@@ -275,14 +280,7 @@ private slots:
         emit(set == DataSetA ? pages.model.sgUpdateDataSetA() : pages.model.sgUpdateDataSetB());
         const QList<ColorSample*> samples = swatches((set == DataSetA ? pages.a : pages.b).scene());
         QCOMPARE(samples.size(), 1);
-        QImage image(100, 100, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            painter.scale(100 / samples.first()->size(), 100 / samples.first()->size());
-            samples.first()->paint(&painter, nullptr, nullptr);
-        }
-        const QColor half = image.pixelColor(80, 80);
+        const QColor half = readingHalf(*samples.first());
         const QColor expected = condition == ILLUMINATION_EMISSIVE
             ? Quvx::XYZColorValue(42.93, 29.06, 27.82).displayRGB(-1)
             : Quvx::LabColorValue(60.84, 50.59, -6.74).displayRGB(-1);
