@@ -59,6 +59,9 @@ CGATSOptionsDialog::CGATSOptionsDialog(TestChartInfo* chart, const CGATSOptionsI
     showRecord();
     fillDensityStandards();
     fillIlluminants();
+    // Opens tall enough for every row in the program's style.
+    ensurePolished();
+    resize(size().expandedTo(sizeHint()));
 }
 
 void CGATSOptionsDialog::groupRadioButtons()

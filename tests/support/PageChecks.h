@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QColor>
 #include <QComboBox>
@@ -258,15 +259,24 @@ inline QStringList faintMarks(QWidget* window, QWidget* root)
     }
     const auto draw = [window](bool checked, const QList<QAbstractButton*>& buttons) {
         QList<bool> autoExclusive;
+        // An exclusive button group keeps one of its buttons checked as well.
+        QList<QButtonGroup*> exclusiveGroups;
         for (QAbstractButton* button : buttons) {
             const QSignalBlocker quiet(button);
             autoExclusive << button->autoExclusive();
             button->setAutoExclusive(false);
+            QButtonGroup* group = button->group();
+            if (group && group->exclusive()) {
+                group->setExclusive(false);
+                exclusiveGroups << group;
+            }
             button->setChecked(checked);
         }
         const QImage image = window->grab().toImage();
         for (int i = 0; i < buttons.size(); ++i)
             buttons.at(i)->setAutoExclusive(autoExclusive.at(i));
+        for (QButtonGroup* group : qAsConst(exclusiveGroups))
+            group->setExclusive(true);
         return image;
     };
     QList<bool> states;

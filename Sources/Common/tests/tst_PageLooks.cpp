@@ -4,6 +4,7 @@
 #include "MainFrame.h"
 #include "ModalAnswer.h"
 #include "PageChecks.h"
+#include "CGATSOptionsDialog.h"
 #include "QOcProxyStyle.h"
 #include "SlidingStackedWidget.h"
 #include "StartUp.h"
@@ -226,6 +227,22 @@ private slots:
         const QRect field(first->mapTo(&dialog, QPoint(0, 0)), first->size());
         if (middle < field.top() || middle > field.bottom())
             problems << QStringLiteral("\"Data fields:\" at %1, first field from %2 to %3").arg(middle).arg(field.top()).arg(field.bottom());
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    }
+
+    // The custom CGATS export options: the same white captions, readable
+    // and whole at the dialog's first size.
+    void cgatsOptionsDialog()
+    {
+        TestChartInfo chart;
+        chart.colorSpace = 1;
+        CGATSOptionsDialog dialog(&chart, CGATSOptionsInfo(), nullptr);
+        dialog.setWindowModality(Qt::NonModal);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::qWait(50);
+        const QStringList problems =
+            unreadableTexts(&dialog, &dialog) + cutWidgets(&dialog, &dialog) + faintMarks(&dialog, &dialog);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     }
 
