@@ -682,4 +682,8 @@ void MeasurementViewBase::hideEvent(QHideEvent* event)
     detachDeviceListener();
     disconnectModelSignals();
     emit sgEnableSaveButton(false);
+    // A page left while a reading was awaited no longer hears its end: the
+    // window is freed here (a minimised window keeps waiting).
+    if (measuringNow && !event->spontaneous())
+        emit sgMeasurementInProgress(false);
 }
