@@ -25,7 +25,7 @@ picture DSD-Vexa -fill '#5b6670' -stroke '#2f363c' -strokewidth 2 -draw 'roundre
 picture DSD-Vexa2 -fill '#2f5f8a' -stroke '#1b3a55' -strokewidth 2 -draw 'roundrectangle 10,14 58,78 10,10' \
   -fill '#0f2233' -draw 'circle 34,62 34,70' -font "$font" -pointsize 12 -fill white -stroke none -annotate +20+38 Vx2
 picture DSD-Lumo3 -fill '#3a3a3a' -stroke '#161616' -strokewidth 2 -draw 'circle 34,46 34,16' \
-  -fill '#8fb8de' -draw 'circle 34,46 34,34' -font "$font" -pointsize 11 -fill white -stroke none -annotate +22+82 L3
+  -fill '#8fb8de' -draw 'circle 34,46 34,34' -font "$font" -pointsize 11 -fill white -stroke none -annotate +26+30 L3
 picture DSD-Gantrel -fill '#9aa3ab' -stroke '#4b5259' -strokewidth 2 -draw 'rectangle 6,50 64,80' \
   -fill '#5b6670' -draw 'rectangle 6,30 64,38' -draw 'rectangle 28,30 40,58' -font "$font" -pointsize 8 -fill '#333333' -stroke none -annotate +8+77 Gantrel
 picture DSD-Ostrel -fill '#d9dde1' -stroke '#4b5259' -strokewidth 2 -draw 'roundrectangle 8,26 60,72 6,6' \

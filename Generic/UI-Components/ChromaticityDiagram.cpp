@@ -1,5 +1,6 @@
 #include "ChromaticityDiagram.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -146,10 +147,24 @@ void ChromaticityDiagram::paintGrid(QPainter& painter, const QRectF& area, View 
     QFont small = painter.font();
     small.setPixelSize(9);
     painter.setFont(small);
+    // Every grid line, a label on every step-th: a small diagram labels
+    // fewer lines so that no two labels run into each other.
+    const QFontMetricsF metrics(small);
+    const auto labelStep = [](double spacing, double needed) {
+        for (int step : {1, 2, 5})
+            if (step * spacing >= needed)
+                return step;
+        return 10;
+    };
+    const double gridPixels = area.width() / range.width * 0.1;
+    const int xStep = labelStep(gridPixels, metrics.horizontalAdvance(QStringLiteral("0.0")) + 4.0);
+    const int yStep = labelStep(area.height() / range.height * 0.1, metrics.height() + 2.0);
     for (int i = 0; i * 0.1 <= range.width + 1e-9; ++i) {
         const double left = toPixel(area, view, QPointF(i * 0.1, 0.0)).x();
         painter.setPen(QPen(QColor(150, 150, 150, 90), 1.0));
         painter.drawLine(QPointF(left, area.top()), QPointF(left, area.bottom()));
+        if (i % xStep != 0)
+            continue;
         painter.setPen(QColor(170, 170, 170));
         painter.drawText(QRectF(left - 15, area.bottom() + 2, 30, 12), Qt::AlignCenter, QString::number(i * 0.1, 'f', 1));
     }
@@ -157,6 +172,8 @@ void ChromaticityDiagram::paintGrid(QPainter& painter, const QRectF& area, View 
         const double top = toPixel(area, view, QPointF(0.0, i * 0.1)).y();
         painter.setPen(QPen(QColor(150, 150, 150, 90), 1.0));
         painter.drawLine(QPointF(area.left(), top), QPointF(area.right(), top));
+        if (i % yStep != 0)
+            continue;
         painter.setPen(QColor(170, 170, 170));
         painter.drawText(QRectF(area.left() - 28, top - 6, 24, 12), Qt::AlignRight | Qt::AlignVCenter,
                          QString::number(i * 0.1, 'f', 1));

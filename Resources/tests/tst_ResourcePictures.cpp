@@ -495,6 +495,55 @@ private slots:
         }
     }
 
+    // The instrument's name reads on what lies under it in the panel (its
+    // picture, the panel's ground beside it, the calibration mark): 4.5:1
+    // against the colour around its letters.
+    void instrumentNamesReadInThePanel_data() { instrumentNamesStayClearOfTheCalibrationMark_data(); }
+
+    void instrumentNamesReadInThePanel()
+    {
+        QFETCH(QString, instrument);
+        const QImage picture = QImage(instrument).convertToFormat(QImage::Format_ARGB32);
+        QVERIFY(!picture.isNull());
+        QImage panel = QImage(QStringLiteral(":/miroskin/Devices/Device-Status-Disp-332x92.png")).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(panel.size(), picture.size());
+        QPainter painter(&panel);
+        painter.drawImage(0, 0, picture);
+        painter.drawImage(0, 0, QImage(QStringLiteral(":/miroskin/Devices/DSD-CALstate-true-332x92.png")));
+        painter.end();
+        // Letters are drawn white or dark grey (#333333), without a stroke.
+        QRect letters;
+        QRgb ink = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                if (qAlpha(pixel) == 255 && ((pixel & 0xFFFFFF) == 0xFFFFFF || (pixel & 0xFFFFFF) == 0x333333)) {
+                    letters |= QRect(x, y, 1, 1);
+                    ink = pixel;
+                }
+            }
+        }
+        QVERIFY2(!letters.isEmpty(), qPrintable(instrument));
+        // The ground: the commonest colour around the letters, the letters' own pixels left out.
+        QHash<QRgb, int> counts;
+        const QRect around = letters.adjusted(-1, -1, 1, 1) & panel.rect();
+        for (int y = around.top(); y <= around.bottom(); ++y) {
+            for (int x = around.left(); x <= around.right(); ++x) {
+                const QRgb shown = panel.pixel(x, y) | 0xFF000000;
+                if ((shown & 0xFFFFFF) != (ink & 0xFFFFFF))
+                    ++counts[shown & 0xFCFCFC];
+            }
+        }
+        QRgb ground = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (!counts.contains(ground) || it.value() > counts.value(ground))
+                ground = it.key();
+        const double ratio = PalimorTest::contrast(QColor(ink), QColor(ground));
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1: name %2 on %3, %4:1")
+                                              .arg(instrument, QColor(ink).name(), QColor(ground).name())
+                                              .arg(ratio, 0, 'f', 1)));
+    }
+
     // The edition's pictures lie in the edition's folders, not only in the shared ones.
     void editionFoldersAreTheEditions()
     {

@@ -165,6 +165,24 @@ public:
     }
 
 protected:
+    // A page whose rows change (a row shown or hidden) asks its stack to lay
+    // it out again; the stack asks here, where nothing measures the page
+    // unless told. The window takes the page's new size, and no loop of
+    // requests follows when nothing changed.
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest) {
+            const QSize hint = sizeHint();
+            const QSize minimum = minimumSizeHint();
+            if (hint != m_hint || minimum != m_minimum) {
+                m_hint = hint;
+                m_minimum = minimum;
+                updateGeometry();
+            }
+        }
+        return QWidget::event(event);
+    }
+
     void resizeEvent(QResizeEvent* event) override
     {
         m_pages->setGeometry(rect());
@@ -173,6 +191,8 @@ protected:
 
 private:
     QStackedWidget* m_pages;
+    QSize m_hint;
+    QSize m_minimum;
 };
 
 }
@@ -188,6 +208,18 @@ eWorkflowType s_workflowType = eWorkflowType::Unknown;
 bool s_helpPanelOpen = false;
 // The window whose pages new workflows find.
 const QObject* s_pageMaker = nullptr;
+
+// The holder of the pages in the window's scroll area. It gives no height
+// for a width: the scroll area would then take the pages' preferred height
+// (a wrapped text asks for it) and scroll where the pages fit. It scrolls
+// only when the window is lower than the pages' minimum.
+class PageHolder : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    bool hasHeightForWidth() const override { return false; }
+    int heightForWidth(int) const override { return -1; }
+};
 
 QStringList droppedFiles(const QMimeData* data)
 {
@@ -346,7 +378,7 @@ void MainFrame::buildPages()
     scroller->setObjectName(QStringLiteral("_centralScroller"));
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setWidgetResizable(true);
-    auto* central = new QWidget(scroller);
+    auto* central = new PageHolder(scroller);
     scroller->setWidget(central);
     setCentralWidget(scroller);
     auto* layout = new QHBoxLayout(central);
@@ -398,6 +430,9 @@ QWidget* MainFrame::buildWorkflowPage()
     m_workflowPage = new QWidget(m_mainPages);
     m_workflowPage->setObjectName(QStringLiteral("_workflowPage"));
     auto* layout = new QVBoxLayout(m_workflowPage);
+    // Tight above and below: the settings pages fit a window of 1280 x 800.
+    layout->setContentsMargins(9, 3, 9, 3);
+    layout->setSpacing(3);
     auto* backdrop = new MainFrameBar::Backdrop(m_workflowPage);
     auto* backdropLayout = new QVBoxLayout(backdrop);
     backdropLayout->setContentsMargins(0, 0, 0, 0);

@@ -503,6 +503,20 @@ void DisplayProfileOptionsView::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
+// The column's layout gives its wrapped labels the lines they need at its
+// width; its minimum leaves that out, and the display block would pay.
+QSize DisplayProfileOptionsView::minimumSizeHint() const
+{
+    QSize size = QWidget::minimumSizeHint();
+    const QLayout* column = m_ui.widget->layout();
+    if (column && column->hasHeightForWidth() && m_ui.widget->width() > 0) {
+        const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+        size.setHeight(qMax(size.height(),
+                            column->minimumHeightForWidth(m_ui.widget->width()) + margins.top() + margins.bottom()));
+    }
+    return size;
+}
+
 void DisplayProfileOptionsView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

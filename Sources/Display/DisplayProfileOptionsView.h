@@ -50,6 +50,8 @@ class DisplayProfileOptionsView : public QWidget
 public:
     explicit DisplayProfileOptionsView(DisplayProfileOptionsModel* model, QWidget* parent = nullptr);
     ~DisplayProfileOptionsView() override;
+    // Holds the settings column with its wrapped texts on all their lines.
+    QSize minimumSizeHint() const override;
 
     Ui::DisplayProfileOptionsForm& form() { return m_ui; }
     DisplayProfileOptionsModel* model() const { return m_model; }

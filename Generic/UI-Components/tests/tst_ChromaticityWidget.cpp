@@ -2,6 +2,7 @@
 #include "ChromaticityWidget.h"
 #include "TestEnvironment.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -21,6 +22,37 @@ QImage shownDiagram(ChromaticityWidget& widget)
 QColor colourAt(const QImage& image, const QPointF& point)
 {
     return image.pixelColor(point.toPoint());
+}
+
+// The stretches drawn along a line of the strip (columns when across, rows
+// otherwise): runs of drawn pixels apart by at least two blank ones.
+QList<int> inkRuns(const QImage& image, const QRect& strip, bool across)
+{
+    QList<int> runs;
+    int run = 0;
+    int blank = 0;
+    const int length = across ? strip.width() : strip.height();
+    for (int i = 0; i < length; ++i) {
+        bool ink = false;
+        const int breadth = across ? strip.height() : strip.width();
+        for (int j = 0; j < breadth && !ink; ++j) {
+            const QPoint at = across ? QPoint(strip.left() + i, strip.top() + j) : QPoint(strip.left() + j, strip.top() + i);
+            ink = image.rect().contains(at) && qAlpha(image.pixel(at)) > 0;
+        }
+        if (ink) {
+            if (run > 0 && blank < 2)
+                run += blank;
+            else if (run > 0)
+                runs << run, run = 0;
+            run += 1;
+            blank = 0;
+        } else if (run > 0) {
+            ++blank;
+        }
+    }
+    if (run > 0)
+        runs << run;
+    return runs;
 }
 
 }
@@ -154,6 +186,39 @@ private slots:
         const QImage image = diagram.render(size, shown);
         QCOMPARE(colourAt(image, ChromaticityDiagram::pixelOf(size, shown, 0.3127, 0.3290)), QColor(0, 0, 0));
         QCOMPARE(colourAt(image, ChromaticityDiagram::pixelOf(size, shown, 0.4476, 0.4074)), QColor(255, 0, 0));
+    }
+
+    void axisLabelsStayApart_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("x, y, the ICC page's small plot") << int(ChromaticityDiagram::XyView) << QSize(150, 135);
+        QTest::newRow("u', v', small") << int(ChromaticityDiagram::UPrimeVPrimeView) << QSize(150, 135);
+        QTest::newRow("x, y, large") << int(ChromaticityDiagram::XyView) << QSize(460, 480);
+        QTest::newRow("u', v', large") << int(ChromaticityDiagram::UPrimeVPrimeView) << QSize(460, 480);
+    }
+
+    // The numbers along both axes do not run into each other at any size:
+    // each stretch drawn beside an axis is one label, and two or more show.
+    void axisLabelsStayApart()
+    {
+        QFETCH(int, view);
+        QFETCH(QSize, size);
+        const auto shown = ChromaticityDiagram::View(view);
+        const QImage image = ChromaticityDiagram().render(size, shown);
+        const QPoint origin = ChromaticityDiagram::pixelOf(size, shown, 0.0, 0.0).toPoint();
+        QFont small;
+        small.setPixelSize(9);
+        const QFontMetrics metrics(small);
+        const int labelWidth = metrics.horizontalAdvance(QStringLiteral("0.0"));
+        // Under the plot, above the axis name; left of it, right of the axis name.
+        const QList<int> across = inkRuns(image, QRect(0, origin.y() + 3, size.width(), 7), true);
+        const QList<int> down = inkRuns(image, QRect(origin.x() - 4 - labelWidth, 0, labelWidth, origin.y() + 8), false);
+        QVERIFY2(across.size() >= 2 && down.size() >= 2, qPrintable(QStringLiteral("%1 and %2 labels").arg(across.size()).arg(down.size())));
+        for (int width : across)
+            QVERIFY2(width <= labelWidth + 2, qPrintable(QStringLiteral("labels run together over %1 px").arg(width)));
+        for (int height : down)
+            QVERIFY2(height <= metrics.height(), qPrintable(QStringLiteral("labels run together over %1 px").arg(height)));
     }
 
     void locusIsFilledWithItsColours()

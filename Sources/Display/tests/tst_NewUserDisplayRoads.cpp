@@ -74,6 +74,8 @@ private slots:
     void settingsStepOffersTheMonitor();
     void pagesFitTheFirstWindow_data();
     void pagesFitTheFirstWindow();
+    void settingsPageGrowsWithItsRows_data();
+    void settingsPageGrowsWithItsRows();
     void helpFollowsTheStep_data();
     void helpFollowsTheStep();
     void stepsSlideAfterTheGamutView();
@@ -286,7 +288,9 @@ void tst_NewUserDisplayRoads::pagesFitTheFirstWindow()
         QVERIFY(page);
         const QString where = QStringLiteral("step \"%1\": ").arg(frame.stepHeading()->text());
         // These pages fit the window whole: the window itself does not scroll.
-        static const QSet<QString> fitting{QStringLiteral("_displayQAMeasurementView")};
+        // (The settings page with all its rows scrolls; nothing on it is cut.)
+        static const QSet<QString> fitting{QStringLiteral("_displayQAMeasurementView"), QStringLiteral("_iccProfileView"),
+                                           QStringLiteral("_qaReportView")};
         const QScrollArea* window = frame.findChild<QScrollArea*>(QStringLiteral("_centralScroller"));
         QVERIFY(window);
         if (fitting.contains(page->objectName())
@@ -300,6 +304,37 @@ void tst_NewUserDisplayRoads::pagesFitTheFirstWindow()
             problems << where + problem;
     }
     problems.removeDuplicates();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+void tst_NewUserDisplayRoads::settingsPageGrowsWithItsRows_data()
+{
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("choice");
+    QTest::newRow("custom luminance") << QStringLiteral("luminanceComboBox") << QStringLiteral("Custom...");
+    QTest::newRow("white point other than D65") << QStringLiteral("whitePointComboBox")
+                                                << QStringLiteral("CIE Illuminant D55");
+}
+
+// A choice on the settings page that shows another row: the page grows (or
+// the window scrolls), the display block above keeps its size.
+void tst_NewUserDisplayRoads::settingsPageGrowsWithItsRows()
+{
+    QFETCH(QString, combo);
+    QFETCH(QString, choice);
+    const auto restoreTimeScale = answerAtOnce();
+    WalkWindow walk;
+    QString chosen;
+    QVERIFY(walk.show());
+    QVERIFY2(PalimorTest::chooseWorkflow(&walk.frame, eWorkflowType::DisplayProfile, -1, chosen), qPrintable(chosen));
+    QVERIFY(PalimorTest::stepShown(&walk.frame, walk.frame.displayProfileOptionsView()));
+    auto* box = walk.frame.displayProfileOptionsView()->findChild<QComboBox*>(combo);
+    QVERIFY(box);
+    QTRY_VERIFY(box->isVisible() && box->isEnabled());
+    QTest::qWait(300);
+    QVERIFY2(PalimorTest::chooseTextByKeys(box, choice), qPrintable(choice));
+    QTest::qWait(300);
+    const QStringList problems = PalimorTest::cutWidgets(&walk.frame, walk.frame.displayProfileOptionsView());
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
