@@ -1,7 +1,10 @@
 #pragma once
 
 #include "Color.h"
+#include "ColorValueTypes.h"
+#include "XYZColorValue.h"
 
+#include <QColor>
 #include <QVector>
 
 namespace Quvx {
@@ -15,6 +18,22 @@ inline bool preferredColorValue(const Color& color, const QVector<QuvColorSpace>
             return true;
     }
     return false;
+}
+
+// The screen colour of a value read under the condition. An XYZ read off a
+// print (any condition but ambient and emissive light) is a reflectance
+// relative to a perfect white: it is shown as the L*a*b* it gives under D50,
+// as the print's own L*a*b* would be, not as a screen's light.
+inline QColor readingDisplayColor(eIlluminationMode condition, ColorValue* value)
+{
+    if (condition != ILLUMINATION_AMBIENT && condition != ILLUMINATION_EMISSIVE) {
+        if (auto* xyz = dynamic_cast<XYZColorValue*>(value)) {
+            QColor colour;
+            if (xyz->convertToDisplayRGB(-1, colour))
+                return colour;
+        }
+    }
+    return value->displayRGB(-1);
 }
 
 }

@@ -30,6 +30,29 @@ bool hasWidgets()
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
 
+struct SharedCondition
+{
+    int scopes = 0;
+    int answer = -1;
+};
+
+SharedCondition& sharedCondition()
+{
+    static SharedCondition current;
+    return current;
+}
+
+int askCondition()
+{
+    if (conditionHandler())
+        return conditionHandler()();
+    if (!hasWidgets())
+        return 0;
+    SelectMeasurementConditionDialog dialog;
+    dialog.exec();
+    return dialog.selectedCondition;
+}
+
 QString title()
 {
     return EditionFacts::instance()->applicationName();
@@ -94,11 +117,22 @@ QMessageBox::StandardButton CxfMessages::question(const QString& text, QMessageB
 
 int CxfMessages::measurementCondition()
 {
-    if (conditionHandler())
-        return conditionHandler()();
-    if (!hasWidgets())
-        return 0;
-    SelectMeasurementConditionDialog dialog;
-    dialog.exec();
-    return dialog.selectedCondition;
+    SharedCondition& shared = sharedCondition();
+    if (shared.scopes == 0)
+        return askCondition();
+    if (shared.answer < 0)
+        shared.answer = askCondition();
+    return shared.answer;
+}
+
+CxfMessages::OneCondition::OneCondition()
+{
+    ++sharedCondition().scopes;
+}
+
+CxfMessages::OneCondition::~OneCondition()
+{
+    SharedCondition& shared = sharedCondition();
+    if (--shared.scopes == 0)
+        shared.answer = -1;
 }

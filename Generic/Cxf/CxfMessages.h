@@ -32,6 +32,17 @@ public:
     // (0 M0, 1 M1, 2 M2); 0 without a widget application.
     static int measurementCondition();
 
+    // While one lives, the condition is asked at most once; later asks get
+    // the same answer (profiles loaded together, as the two of a device link).
+    class OneCondition
+    {
+    public:
+        OneCondition();
+        ~OneCondition();
+        OneCondition(const OneCondition&) = delete;
+        OneCondition& operator=(const OneCondition&) = delete;
+    };
+
 private:
     static void show(Kind kind, const QString& text);
 };

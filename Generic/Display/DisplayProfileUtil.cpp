@@ -4,9 +4,11 @@
 #include "Logger.h"
 #include "ProfilesDirectory.h"
 #include "TextConversions.h"
+#include "WholeFile.h"
 
 #include <Quartzel.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -41,36 +43,40 @@ bool isFullLut(int count, KZRStatus status)
     return status == KZR_SUCCESS && count == DisplayProfileUtil::LutSize;
 }
 
-// The copies of the linear profile that installing it left in the ICC
-// folders, by display: the engine may install a profile by copying it.
-QMap<int, QString>& linearProfileCopies()
+// The copies that installing a scratch profile (the linear profile, or one
+// in the program's temporary folder such as the cached "before" profile)
+// left in the ICC folders, by display: the engine may install a profile by
+// copying it.
+QMap<int, QString>& scratchProfileCopies()
 {
     static QMap<int, QString> copies;
     return copies;
 }
 
-bool isLinearProfile(const QString& path)
+bool isScratchProfile(const QString& path)
 {
     const QFileInfo file(path);
     if (file == QFileInfo(ProfilesDirectory::getInstance()->linearProfilePath()))
         return true;
-    const QMap<int, QString>& copies = linearProfileCopies();
+    const QString scratchFolder = WholeFile::privateTempFolder();
+    if (!scratchFolder.isEmpty() && file.absoluteDir() == QDir(scratchFolder))
+        return true;
+    const QMap<int, QString>& copies = scratchProfileCopies();
     return std::any_of(copies.cbegin(), copies.cend(), [&file](const QString& copy) { return file == QFileInfo(copy); });
 }
 
-// The linear profile serves measuring only: its copy stays while a display has it in force.
-void noteLinearProfileInstalled(int displayIndex)
+// A scratch profile's copy stays while a display has it in force.
+void noteScratchProfileInstalled(const QString& path, int displayIndex)
 {
-    const QString source = ProfilesDirectory::getInstance()->linearProfilePath();
     const QString inForce = ProfilesDirectory::getInstance()->defaultDisplayProfilePath(displayIndex);
-    if (!inForce.isEmpty() && QFileInfo(inForce) != QFileInfo(source)
-        && QFileInfo(inForce).fileName() == QFileInfo(source).fileName())
-        linearProfileCopies().insert(displayIndex, inForce);
+    if (!inForce.isEmpty() && QFileInfo(inForce) != QFileInfo(path)
+        && QFileInfo(inForce).fileName() == QFileInfo(path).fileName())
+        scratchProfileCopies().insert(displayIndex, inForce);
 }
 
-void removeLinearProfileCopy(int displayIndex)
+void removeScratchProfileCopy(int displayIndex)
 {
-    QMap<int, QString>& copies = linearProfileCopies();
+    QMap<int, QString>& copies = scratchProfileCopies();
     const QString copy = copies.take(displayIndex);
     if (!copy.isEmpty() && !copies.values().contains(copy))
         QFile::remove(copy);
@@ -111,10 +117,10 @@ bool DisplayProfileUtil::installAndActivateProfile(const QString& profilePath, i
                         .arg(status);
         return false;
     }
-    if (isLinearProfile(profilePath))
-        noteLinearProfileInstalled(displayIndex);
+    if (isScratchProfile(profilePath))
+        noteScratchProfileInstalled(profilePath, displayIndex);
     else
-        removeLinearProfileCopy(displayIndex);
+        removeScratchProfileCopy(displayIndex);
     if (!loadLutsFromProfile(profilePath, displayIndex)) {
         errorText = QObject::tr("Failed to set Luts from profile: %1").arg(profilePath);
         return false;

@@ -6,6 +6,7 @@
 #include <QRadialGradient>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr int AnimationDuration = 300;
@@ -217,13 +218,21 @@ void QuvGlossyButton::paintContent(QPainter& painter, const QRectF& circle) cons
     if (!text().isEmpty())
         painter.drawText(circle, Qt::AlignCenter, text());
     if (m_showMetaInfo && !m_metaInfo.isEmpty()) {
+        // Under the picture's glyph: small, and as low in the picture's disc
+        // as the disc is still wide enough for the text.
+        const double picture = icon().isNull() ? circle.width() : std::max(iconSize().width(), iconSize().height());
+        const double radius = std::min(circle.width(), picture) / 2.0 - 1.0;
         QFont small = font();
-        small.setPointSizeF(std::max(6.0, small.pointSizeF() * 0.75));
+        small.setPixelSize(std::max(8, int(radius / 4.0)));
         painter.setFont(small);
-        const QRectF metaRect(circle.left(), circle.center().y() + circle.height() / 6, circle.width(),
-                              circle.height() / 3);
-        const QString shown = QFontMetrics(small).elidedText(m_metaInfo, Qt::ElideMiddle, int(circle.width() * 0.8));
-        painter.drawText(metaRect, Qt::AlignHCenter | Qt::AlignTop, shown);
+        const QFontMetricsF metrics(small);
+        const QString shown = metrics.elidedText(m_metaInfo, Qt::ElideMiddle, radius * 1.4);
+        const QRectF ink = metrics.tightBoundingRect(shown);
+        const double halfWidth = ink.width() / 2.0 + 1.0;
+        const double lowest = std::sqrt(std::max(0.0, radius * radius - halfWidth * halfWidth));
+        painter.drawText(QPointF(circle.center().x() - ink.width() / 2.0 - ink.left(),
+                                 circle.center().y() + lowest - ink.bottom()),
+                         shown);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "StyledWidgetPainting.h"
 
+#include <QLayout>
 #include <QMoveEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -53,6 +54,16 @@ void QuvShrinkWidget::scheduleHide()
 
 void QuvShrinkWidget::expand()
 {
+    // In a layout the body opens where the layout puts it now: the place
+    // recorded while it was collapsed may be stale, or none at all when it
+    // was collapsed before it was ever laid out.
+    QLayout* layout = parentWidget() ? parentWidget()->layout() : nullptr;
+    if (layout && layout->indexOf(this) >= 0) {
+        m_animation->stop();
+        show();
+        layout->invalidate();
+        layout->activate();
+    }
     // A body collapsed before it was ever laid out has no height recorded:
     // it opens to the height its rows ask for.
     if (m_fullHeight <= 0)

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QPixmap>
+#include <QtMath>
 
 namespace {
 
@@ -160,7 +161,9 @@ int QuartzelSDKWrapper::profileInkReach(const QString& path)
     double total = -1.0;
     if (!QuvProfileGetInkReach(name.uniString(), &total, nullptr, &status) || status != KZR_SUCCESS)
         return -1;
-    return total > 0 ? qRound(total) : -1;
+    // The maker's limit in whole percent: the tables reach it within a tenth
+    // of a percent (their encoding, a build's own margin); more is cut off.
+    return total > 0 ? qFloor(total + 0.1) : -1;
 }
 
 QPixmap QuartzelSDKWrapper::transformImageToProfile(const QString& picturePath, const QString& outputPath,

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPageSize>
 #include <QPrinter>
 #include <QTemporaryFile>
 
@@ -49,6 +50,22 @@ void PrintSession::setOrientation(int orientation)
     m_printer->setPageOrientation(orientation == 0 ? QPageLayout::Portrait : QPageLayout::Landscape);
 }
 
+void PrintSession::setPaperSize(const QSizeF& millimetres)
+{
+    m_paperMillimetres = millimetres;
+    applyPaperSize();
+}
+
+// Choosing a printer puts its default paper back: applied after each choice.
+void PrintSession::applyPaperSize()
+{
+    if (m_paperMillimetres.isEmpty())
+        return;
+    const QSizeF portrait(qMin(m_paperMillimetres.width(), m_paperMillimetres.height()),
+                          qMax(m_paperMillimetres.width(), m_paperMillimetres.height()));
+    m_printer->setPageSize(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
+}
+
 // A name that no printer has changes nothing.
 void PrintSession::selectPrinter(const QByteArray& name)
 {
@@ -75,6 +92,7 @@ void PrintSession::selectPrinter(const QByteArray& name)
 bool PrintSession::runPageLayout(const QByteArray& printerName)
 {
     selectPrinter(printerName);
+    applyPaperSize();
     return PrintDialogs::current().runPageSetup(*m_printer, QApplication::activeWindow());
 }
 
@@ -108,6 +126,7 @@ CupsDestinations::JobOptions PrintSession::jobOptions() const
 bool PrintSession::printImages(const QList<QByteArray>& pagePaths, const QByteArray& printerName, bool postScript)
 {
     selectPrinter(printerName);
+    applyPaperSize();
     const int count = pagePaths.size();
     m_printer->setPrintRange(QPrinter::AllPages);
     m_printer->setFromTo(1, count);

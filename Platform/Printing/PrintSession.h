@@ -31,6 +31,10 @@ public:
 
     // 0 portrait, any other value landscape.
     void setOrientation(int orientation);
+    // The paper the pages were laid out for (millimetres, either way round):
+    // the page-layout dialog and the print panel start on it, and the job
+    // goes out on it. An empty size leaves the printer's own paper.
+    void setPaperSize(const QSizeF& millimetres);
     // Selects the named printer when one of that name exists, then runs the
     // page-layout dialog; true on OK.
     bool runPageLayout(const QByteArray& printerName);
@@ -46,6 +50,7 @@ public:
 
 private:
     void selectPrinter(const QByteArray& name);
+    void applyPaperSize();
     void takeDialogChoice();
     QSizeF paperPoints() const;
     CupsDestinations::JobOptions jobOptions() const;
@@ -58,5 +63,6 @@ private:
     std::unique_ptr<PrintColorTarget> m_colorTarget;
     std::unique_ptr<QPrinter> m_printer;
     QString m_destination;
+    QSizeF m_paperMillimetres;
     CupsDestinations::JobOptions m_colorOptions;
 };

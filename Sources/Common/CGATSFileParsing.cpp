@@ -508,10 +508,12 @@ bool CGATSFile::readDataLines(QTextStream& stream, CGATSHeaderInfo& header, QLis
 }
 
 namespace {
+// The readings are kept on the 0-1 scale; the engine's white has Y 100.
 Quvx::LabColorValue* labFromXyz(const double* xyz)
 {
+    const double scaled[3] = {xyz[0] * 100.0, xyz[1] * 100.0, xyz[2] * 100.0};
     auto* lab = new Quvx::LabColorValue();
-    Quvx::XYZColorValue(xyz, 3).convertTo(*lab, kQuvIlluminant_D50, kQuvObserver_CIE1931_2deg);
+    Quvx::XYZColorValue(scaled, 3).convertTo(*lab, kQuvIlluminant_D50, kQuvObserver_CIE1931_2deg);
     return lab;
 }
 }

@@ -7,12 +7,55 @@
 #include "WorkflowSettings.h"
 #include "WorkspaceUtilities.h"
 
+#include "DeviceConstants.h"
+#include "DeviceController.h"
+#include "IDeviceControllerListener.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+// Hears the display instruments and hands the first one that connects to
+// the page, in the colorimeter's then the hand-held's order.
+class LandingPage::InstrumentWatch : public QuorvaneDevice::IDeviceControllerListener
+{
+public:
+    explicit InstrumentWatch(LandingPage* page)
+        : m_page(page)
+    {
+        for (const std::string& model : {lumo3ModelIdentifier, vexaModelIdentifier})
+            if (QuorvaneDevice::DeviceController* controller = QuorvaneDevice::DeviceController::controllerForDevice(model))
+                m_controllers.push_back(controller);
+        for (QuorvaneDevice::DeviceController* controller : m_controllers)
+            controller->addListener(this);
+    }
+    ~InstrumentWatch()
+    {
+        for (QuorvaneDevice::DeviceController* controller : m_controllers)
+            controller->removeListener(this);
+    }
+
+    void stepChanged(QuorvaneDevice::DeviceController* controller, QuorvaneDevice::DeviceControllerStep) override
+    {
+        if (controller->isConnected())
+            m_page->onDisplayDeviceConnected(QString::fromStdString(controller->deviceIdentifier()));
+    }
+    void measurementsReceived(QuorvaneDevice::DeviceController*, const std::vector<QuorvaneDevice::Measurement>&) override {}
+    void calibrationStarted(QuorvaneDevice::DeviceController*) override {}
+    void calibrationFinished(QuorvaneDevice::DeviceController*, bool, int) override {}
+    void modeChanged(QuorvaneDevice::DeviceController*, const std::string&) override {}
+    void calibrationStatusChanged(QuorvaneDevice::DeviceController*, int) override {}
+    void deviceError(QuorvaneDevice::DeviceController*, int) override {}
+    void attributesChanged(QuorvaneDevice::DeviceController*, const std::map<std::string, std::string>&) override {}
+    void controllerUpdated(QuorvaneDevice::DeviceController*) override {}
+
+private:
+    LandingPage* m_page;
+    std::vector<QuorvaneDevice::DeviceController*> m_controllers;
+};
 
 LandingPage::LandingPage(QWidget* parent)
     : QWidget(parent)
@@ -49,7 +92,10 @@ LandingPage::LandingPage(QWidget* parent)
 
     layout->addWidget(buildAppSettings());
     layout->addStretch(1);
+    m_instrumentWatch = std::make_unique<InstrumentWatch>(this);
 }
+
+LandingPage::~LandingPage() = default;
 
 QString LandingPage::versionText()
 {

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -16,6 +18,7 @@ class LandingPage : public QWidget
     Q_OBJECT
 public:
     explicit LandingPage(QWidget* parent = nullptr);
+    ~LandingPage() override;
 
     // "Version major.minor.build (revision)", from the program's version.
     static QString versionText();
@@ -44,6 +47,9 @@ public slots:
 private:
     QWidget* buildAppSettings();
     void selectStoredDevice();
+
+    class InstrumentWatch;
+    std::unique_ptr<InstrumentWatch> m_instrumentWatch;
 
     QLabel* m_versionLabel = nullptr;
     QPushButton* m_displayButton = nullptr;

@@ -617,6 +617,11 @@ void MainFrame::buildDeviceLinkPages()
             &LinkProfileSettingsView::onImportButtonPressed);
     connect(m_linkProfileView, &LinkProfileView::sgWorkflowStepSetGreen, m_workflowView,
             &WorkflowView::onWorkflowStepSetGreen);
+    // The build's end clears the step's progress ring and text.
+    connect(m_linkProfileView, &IccProfileView::sgUpdateProgressValue, m_workflowView->btnICCLinkProfile(),
+            &WorkflowButton::onUpdateProgressValue);
+    connect(m_linkProfileView, &IccProfileView::sgUpdateMetaInfo, m_workflowView->btnICCLinkProfile(),
+            &WorkflowButton::onUpdateMetaInfo);
     // A device link dropped on the result page passes on its profiles and settings.
     connect(m_workflowView->btnICCLinkProfile(), &WorkflowButton::sgIccProfileDropped, m_linkProfileView,
             &LinkProfileView::onProfileDropped);

@@ -174,6 +174,11 @@ void MainFrame::startPrinterChartWorkflow(eWorkflowType type)
         return;
     m_patchSetModel->updateForWorkflowType(true);
     m_testChartModel->initForWorkflow();
+    // The easy bar has shown the basic page before the chart took the
+    // paper of the country: the page shows the paper the chart is on.
+    if (type == eWorkflowType::PrinterProfileEasy && m_easyModePrinterSelectView
+        && m_easyModePrinterSelectView->isVisible())
+        m_testChartModel->onUpdateViewAndControls();
     if (type == eWorkflowType::PrinterQA && m_patchWedgeView) {
         m_patchWedgeView->resetWorkflowSteps();
         // A wedge already held (a loaded document) keeps its reference: the

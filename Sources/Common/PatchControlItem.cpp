@@ -143,14 +143,14 @@ QColor PatchCompareItem::dataSetColor(int dataSet) const
     Quvx::MeasuredColorValue* measured = nullptr;
     if (!patch->measuredColor(condition, measured))
         return white;
-    // An XYZ is painted as a screen's light: the spectrum or L*a*b* go first.
+    // The spectrum or L*a*b* go before an XYZ.
     QVector<QuvColorSpace> preference{kQuvColorSpace_Spectral, kQuvColorSpace_Lab};
     if (dataSet == 2)
         preference.append(kQuvColorSpace_XYZ);
     Quvx::ColorValue* value = nullptr;
     if (!Quvx::preferredColorValue(measured->color(), preference, value))
         return white;
-    return value->displayRGB(-1);
+    return Quvx::readingDisplayColor(condition, value);
 }
 
 void PatchCompareItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)

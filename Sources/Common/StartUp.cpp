@@ -283,6 +283,14 @@ int runProgram(PowerAwareApplication& app)
 
 }
 
+void keepNativeWindowsApart()
+{
+    // Without it a native child turns every sibling of it and of its
+    // ancestors native too: all step pages, whose moves in a slide are then
+    // left undrawn.
+    QApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+}
+
 int run(int argc, char* argv[])
 {
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
@@ -290,6 +298,7 @@ int run(int argc, char* argv[])
     // Plain raster windows: the OpenGL libraries load only when a gamut view
     // (a native GL child) is first made, not for the splash and main window.
     QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
+    keepNativeWindowsApart();
     // Debug messages stay out of the terminal in normal use; QT_LOGGING_RULES
     // still brings them back.
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));

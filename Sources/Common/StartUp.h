@@ -31,6 +31,11 @@ int runGuarded(const std::function<int()>& body);
 // Sets the edition's organisation and application names on the application.
 void applyEditionNames();
 
+// Keeps the main window's pages plain (non-native) widgets when an OpenGL
+// view makes its own native window, so that the pages slide and repaint as
+// drawn; before the first native window.
+void keepNativeWindowsApart();
+
 // Makes the program's own cross-library registry the one in use and enters
 // the images folder under "IMAGES" in the path registry.
 void registerSharedPaths();

@@ -1,5 +1,6 @@
 #include "LinkProfileView.h"
 
+#include "CxfMessages.h"
 #include "Exception.h"
 #include "LinkProfileModel.h"
 #include "LinkProfileWorkflow.h"
@@ -87,9 +88,10 @@ void LinkProfileView::onProfileCreationFinish(bool result, const QString& /*text
 {
     IccProfileView::onProfileCreationFinish(result, xrStatus);
     emit sgWorkflowStepSetGreen(eWorkflowStep::DeviceLinkProfile, result);
-    if (result && xrStatus == 0)
-        showLinkResults();
-    else if (result)
+    if (result && xrStatus == 0) {
+        m_form.profileViewStackedWidget->setCurrentWidget(createdProfilePage());
+        emit sgRebuildAssetView(static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()));
+    } else if (result)
         m_form.profileViewStackedWidget->setCurrentWidget(m_form.profileNotGenPage);
     else
         WorkFlow::showCriticalMessage(tr("Error creating profile"));
@@ -97,7 +99,13 @@ void LinkProfileView::onProfileCreationFinish(bool result, const QString& /*text
     onUpdateView();
 }
 
-void LinkProfileView::showLinkResults()
+QWidget* LinkProfileView::createdProfilePage()
+{
+    fillLinkResults();
+    return m_form.linkResultsPage;
+}
+
+void LinkProfileView::fillLinkResults()
 {
     const QString created = LinkProfileViewDetail::fileName(m_model->profilePath());
     m_form.profileNameLineEdit->setText(created);
@@ -108,8 +116,6 @@ void LinkProfileView::showLinkResults()
             tr("Destination Profile: %1").arg(LinkProfileViewDetail::fileName(workflow->profilePath(1))));
         m_form.lblDeviceLinkProfile->setText(tr("Device Link Profile: %1").arg(created));
     }
-    m_form.profileViewStackedWidget->setCurrentWidget(m_form.linkResultsPage);
-    emit sgRebuildAssetView(static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()));
 }
 
 void LinkProfileView::onProfileLoaded()
@@ -266,6 +272,8 @@ void LinkProfileView::onProfileDropped(QString profilePath)
     if (!workflow || profilePath.isEmpty())
         return;
     OverrideCursor wait(Qt::WaitCursor);
+    // Both sides' profiles take one answer to the measurement-condition question.
+    CxfMessages::OneCondition oneCondition;
     QMap<QString, QString> metaData;
     QuartzelSDKWrapper::instance()->profileMetaData(profilePath, metaData);
     if (!passOnProfile(metaData, QStringLiteral("DeviceLinkSourceProfileName"),
@@ -286,4 +294,9 @@ void LinkProfileView::onProfileDropped(QString profilePath)
     settings.destinationProfileName = workflow->profilePath(1);
     m_form.createProfileButton->setEnabled(m_model->isAllowedToMakeProfile());
     emit sgDeviceLinkProfileSettingsDropped(settings);
+    // The page names the link it now holds: saving it asks before overwriting.
+    if (workflow && metaData.contains(QStringLiteral("DeviceLinkSourceProfileName"))) {
+        m_model->setProfileName(QFileInfo(profilePath).completeBaseName());
+        onResetView();
+    }
 }

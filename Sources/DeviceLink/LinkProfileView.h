@@ -26,6 +26,8 @@ public:
     // underscore, hyphen, plus and comma.
     static bool isValidLinkName(const QString& name);
     void updateHotFolderButtons() override;
+    // A made link shows its results page, not a gamut view.
+    QWidget* createdProfilePage() override;
 
 public slots:
     // Starts profile optimization from the link made last.
@@ -63,7 +65,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void showLinkResults();
+    // Names the source, destination and link on the results page.
+    void fillLinkResults();
     // Shows the name message unless the field's name passes.
     bool checkNameField();
     // Emits the drop signal when the meta data names an existing profile

@@ -194,6 +194,7 @@ void SelectProfilesView::updateGamutGraph()
         // The view makes the profile's solid.
         m_form.gamutView();
         const auto condition = static_cast<eIlluminationMode>(chart->selectedMeasurementCondition());
+        followGamutOwner(*workflow);
         emit sgUpdateGamutGraph(workflow->profilePath(m_side), chart->patches(),
                                 chart->hasMeasurementsForCondition(condition), m_side == 0, &workflow->sourceGamut(),
                                 &workflow->destinationGamut(), workflow->showSourceGamut(),
@@ -226,8 +227,21 @@ void SelectProfilesView::refreshGamutList(LinkProfileWorkflow& workflow)
         gamut->visible = shown;
         gamuts.append(gamut);
     }
+    followGamutOwner(workflow);
     if (m_form.gamutWidget)
         m_form.gamutWidget->setGamutDescriptions(gamuts);
+}
+
+void SelectProfilesView::followGamutOwner(LinkProfileWorkflow& workflow)
+{
+    connect(&workflow, &QObject::destroyed, this, &SelectProfilesView::forgetGamuts, Qt::UniqueConnection);
+}
+
+void SelectProfilesView::forgetGamuts()
+{
+    if (m_form.gamutWidget)
+        m_form.gamutWidget->clearGamutDescriptions();
+    m_gamutCurrent = false;
 }
 
 void SelectProfilesView::enableGamutButtons(LinkProfileWorkflow& workflow)

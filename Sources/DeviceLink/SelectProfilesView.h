@@ -82,6 +82,9 @@ private:
     void emitMetaInfo(const QString& text);
     bool emitColorSpaceName(LinkProfileWorkflow& workflow);
     void refreshGamutList(LinkProfileWorkflow& workflow);
+    // The workflow owns the solids the view lists: the view forgets them when it goes.
+    void followGamutOwner(LinkProfileWorkflow& workflow);
+    void forgetGamuts();
     void enableGamutButtons(LinkProfileWorkflow& workflow);
     void showGamutChanged();
 

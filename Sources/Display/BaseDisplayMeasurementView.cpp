@@ -11,7 +11,10 @@
 #include "VexaDisplayMeasurementBase.h"
 #include "VexaGen2DeviceController.h"
 
+#include "Customization.h"
+
 #include <QLayout>
+#include <QMessageBox>
 #include <QVBoxLayout>
 
 namespace BaseDisplayMeasurementViewTypes {
@@ -147,4 +150,18 @@ void BaseDisplayMeasurementView::onDeviceModeChanged(QString) {}
 void BaseDisplayMeasurementView::onDefaultDisplayDeviceChanged()
 {
     createPanel();
+}
+
+bool BaseDisplayMeasurementView::defaultDeviceReadyToStart()
+{
+    const std::string model = deviceSettings->defaultDisplayDeviceModel();
+    QuorvaneDevice::DeviceController* controller =
+        model.empty() ? nullptr : QuorvaneDevice::DeviceController::controllerForDevice(model);
+    if (controller && controller->isConnected())
+        return true;
+    QMessageBox::warning(this, Customization::getInstance()->applicationName(),
+                         tr("The display measuring device %1 is not connected. Connect it, or choose the connected "
+                            "device under Application Settings on the start page.")
+                             .arg(deviceSettings->defaultDisplayDeviceName().simplified()));
+    return false;
 }

@@ -25,6 +25,9 @@ public:
     void createPanel();
     // Restarts the default instrument's steps.
     void restartDefaultDevice();
+    // Whether the default instrument is connected; when it is not, the user
+    // is told why nothing can be measured and how to go on.
+    bool defaultDeviceReadyToStart();
 
     DeviceDisplayMeasurementBase* instrumentPanel() const { return panel; }
     bool isActive() const { return active; }

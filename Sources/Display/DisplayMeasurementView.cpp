@@ -447,7 +447,7 @@ void DisplayMeasurementView::on_btnCalibrate_clicked()
 void DisplayMeasurementView::on_btnStartMeasurement_clicked()
 {
     PalimorSettings::instance()->setUniformityCalibration(ui.uniformityCheckBox->isChecked());
-    if (!Customization::getInstance()->keepsScreenAwakeWhileMeasuring())
+    if (!Customization::getInstance()->keepsScreenAwakeWhileMeasuring() || !defaultDeviceReadyToStart())
         return;
     Utilities::getInstance()->startKeepAwakeTimer();
     if (PowerAwareApplication* application = PowerAwareApplication::instance())

@@ -455,6 +455,7 @@ void DisplayProfileOptionsView::showEvent(QShowEvent* event)
     m_ui.chromaticityWidget->setCoordinateButtonsVisible(edition->showsCoordinateButtons());
     fillMeasurementFiles();
     onUpdateView();
+    m_recordFresh = false;
     m_ui.chromaticityWidget->redraw();
     QApplication::restoreOverrideCursor();
     if (m_displaysEnumerationFailed) {
@@ -510,6 +511,7 @@ void DisplayProfileOptionsView::resizeEvent(QResizeEvent* event)
 
 void DisplayProfileOptionsView::onWorkflowChanged(eWorkflowType workflow)
 {
+    m_recordFresh = true;
     fillLuminanceComboBox(false);
     fillWhitePointComboBox(workflow);
     onUpdateView();

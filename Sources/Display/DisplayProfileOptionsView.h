@@ -221,6 +221,8 @@ private:
     bool m_deviceSignalsConnected = false;
     bool m_measuringWhite = false;
     bool m_measuringLuminance = false;
+    // The record was just reset for a new workflow and the page has not shown it yet.
+    bool m_recordFresh = false;
     bool m_displaysEnumerationFailed = false;
     bool m_blackLuminanceReturnPressed = false;
     ConfirmationMessage* m_measurementsConfirmation = nullptr;

@@ -98,7 +98,19 @@ void DisplayProfileOptionsView::on_primariesWidget_sgUseCustomColorSpace(bool is
     // measured white among them).
     const DisplayColorSpace* stored = record->colorSpace();
     if (!stored || stored->colorSpaceId() != id) {
+        // The editor's remembered colour space, first shown over a record
+        // just reset, leaves the white point and tone the record starts from.
+        const int whiteType = record->whitePointType();
+        const int illuminant = record->whitePointIlluminant();
+        const int gammaType = record->gammaType();
+        const double gammaValue = record->gammaValue();
         m_model->setColorSpace(id);
+        if (m_recordFresh) {
+            record->setWhitePointType(whiteType);
+            record->setWhitePointIlluminant(illuminant);
+            record->setGammaType(gammaType);
+            record->setGammaValue(gammaValue);
+        }
         if (id == 6 && !edition->forcesHardwareOptions())
             record->setWhitePointType(DisplayProfileOptionsInfo::Native);
     }

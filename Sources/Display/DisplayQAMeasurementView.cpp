@@ -224,6 +224,8 @@ void DisplayQAMeasurementView::drawPatchView()
 
 void DisplayQAMeasurementView::on_btnStartMeasurement_clicked()
 {
+    if (!defaultDeviceReadyToStart())
+        return;
     disconnectDeviceSignals();
     deactivate();
     Utilities::getInstance()->startKeepAwakeTimer();

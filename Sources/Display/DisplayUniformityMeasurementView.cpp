@@ -202,6 +202,8 @@ void DisplayUniformityMeasurementView::on_btnRecalibrate_clicked()
 
 void DisplayUniformityMeasurementView::on_btnStartMeasurement_clicked()
 {
+    if (!defaultDeviceReadyToStart())
+        return;
     m_model->startMeasurement();
     if (m_pageStack)
         m_pageStack->start();

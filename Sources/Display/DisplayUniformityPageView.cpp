@@ -288,22 +288,23 @@ void DisplayUniformityPageView::drawCellTexts(QPainter& painter, const Quvx::Pat
             || (white->location.row == current.row && white->location.column == current.column))
             continue;
         QStringList levels;
-        QString luminanceLine;
-        QString whitePointLine;
+        // As wide as the widest line of all greys: the white's luminance has the most digits.
+        int textWidth = 0;
         for (const Quvx::Patch& patch : cell) {
             double luminance = 0;
             double kelvin = 0;
             if (!uniformityGreyReading(patch, luminance, &kelvin))
                 break;
-            luminanceLine = tr("Luminance:   %1 cd/m2\n").arg(UniformityPageViewLocal::roundHalfUp(luminance));
-            whitePointLine = tr("White Point:  %2 K     ").arg(UniformityPageViewLocal::roundHalfUp(kelvin));
+            const QString luminanceLine =
+                tr("Luminance:   %1 cd/m2\n").arg(UniformityPageViewLocal::roundHalfUp(luminance));
+            const QString whitePointLine =
+                tr("White Point:  %2 K     ").arg(UniformityPageViewLocal::roundHalfUp(kelvin));
+            textWidth = qMax(textWidth, qMax(metrics.horizontalAdvance(luminanceLine.trimmed()),
+                                             metrics.horizontalAdvance(whitePointLine)) + 1);
             levels.append(luminanceLine + whitePointLine);
         }
         if (levels.isEmpty())
             continue;
-        const int textWidth = qMax(metrics.horizontalAdvance(luminanceLine.trimmed()),
-                                   metrics.horizontalAdvance(whitePointLine))
-                              + 1;
         for (const UniformityCellRect& rectOfCell : m_cells) {
             if (rectOfCell.row != white->location.row || rectOfCell.column != white->location.column)
                 continue;

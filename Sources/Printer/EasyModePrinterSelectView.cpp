@@ -213,7 +213,11 @@ void EasyModePrinterSelectView::applyChartSize()
 void EasyModePrinterSelectView::on__testChartSizeComboBox_currentIndexChanged(int index)
 {
     m_chartSizeIndex = index;
+    const int count = m_patchSetModel->patchCount();
     setPatchCountForSize();
+    // The heading names the chart by its patch count.
+    if (m_patchSetModel->patchCount() != count)
+        m_form._testChartLabel->setText(m_testChartModel->title());
 }
 
 // The standard paper sizes in the chart's unit, never the custom size.

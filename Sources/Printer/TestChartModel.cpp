@@ -677,6 +677,13 @@ double TestChartModel::absolutePaperWidth() const
     return displayLength(m_chartWrapper->absolutePaperWidth());
 }
 
+QSizeF TestChartModel::paperMillimetres()
+{
+    if (!recreateGenerator())
+        return QSizeF();
+    return QSizeF(m_chartWrapper->absolutePaperWidth() * 10, m_chartWrapper->absolutePaperHeight() * 10);
+}
+
 double TestChartModel::absolutePaperHeight() const
 {
     return displayLength(m_chartWrapper->absolutePaperHeight());

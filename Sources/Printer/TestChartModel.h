@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPixmap>
 #include <QSize>
+#include <QSizeF>
 #include <QString>
 
 class CxfWrapper;
@@ -135,6 +136,9 @@ public:
     double printablePaperWidth() const;
     double printablePaperHeight() const;
     double absolutePaperWidth() const;
+    // The paper of the chart as it stands, in millimetres (width, height);
+    // empty for a chart without patches.
+    QSizeF paperMillimetres();
     double absolutePaperHeight() const;
 
 signals:

@@ -184,6 +184,7 @@ void TestChartView::onPrintButton_clicked()
         return;
     }
     m_printPages = std::move(pages.folder);
+    m_printer->setPaperSize(m_model->paperMillimetres());
     m_printer->print(pages.files, WorkflowModel::getColorSpace(), m_model->paperOrientation(),
                      m_model->testChartInfo()->printerName);
 }
@@ -195,6 +196,7 @@ void TestChartView::on__btnPrint_clicked()
 
 void TestChartView::onPageSetupButton_clicked()
 {
+    m_printer->setPaperSize(m_model->paperMillimetres());
     m_printer->pageSetup(WorkflowModel::getColorSpace(), m_model->paperOrientation(), m_model->testChartInfo()->printerName);
 }
 

@@ -122,6 +122,14 @@ QString withoutOwnData(const QString& source, const QString& target)
     return save(profile, target);
 }
 
+QString deviceLinkWithMetaData(const QString& path, const QList<QPair<QString, QString>>& pairs)
+{
+    cmsHPROFILE profile = cmsCreateInkLimitingDeviceLink(cmsSigCmykData, 300.0);
+    if (profile)
+        writeMetaData(profile, pairs);
+    return save(profile, path);
+}
+
 QString taggedProfile(const QString& path, int channels, const QList<QPair<QString, QString>>& pairs,
                       const QByteArray& cxfText)
 {

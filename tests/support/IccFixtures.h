@@ -19,6 +19,8 @@ QString deviceLinkProfile(const QString& folder);
 // A copy of a profile as another program would leave it: without this
 // product's CxF3 data and 'meta' dictionary.
 QString withoutOwnData(const QString& source, const QString& target);
+// A CMYK device link whose 'meta' dictionary holds the pairs.
+QString deviceLinkWithMetaData(const QString& path, const QList<QPair<QString, QString>>& pairs);
 // A display profile whose 'meta' dictionary holds the pairs.
 QString profileWithMetaData(const QString& folder, const QString& fileName, const QList<QPair<QString, QString>>& pairs);
 // A display profile (channels 0) or a printer profile of 3 (RGB) to 8

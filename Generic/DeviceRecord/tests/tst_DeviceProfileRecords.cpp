@@ -188,6 +188,12 @@ private slots:
             << QByteArray("<DisplayList><Display Key=\"KQT1641\" Type=\"5\"/><Display") << fourK << "Generic Type 5"
             << "Error parsing xml: ";
         QTest::newRow("none") << QByteArray() << QByteArray() << "Generic Type 9" << "Failed to parse xml file %1";
+        // A stream parser takes minutes over thousands of attributes: refused before parsing.
+        QByteArray crowded("<DisplayList><Display Key=\"KQT1641\" Type=\"5\"");
+        for (int i = 0; i < 5000; ++i)
+            crowded += " a" + QByteArray::number(i) + "=\"\"";
+        crowded += "/></DisplayList>";
+        QTest::newRow("own beyond the attribute limit") << crowded << fourK << "Generic Type 9" << "Error parsing xml: ";
     }
 
     void correctionSetListFile()

@@ -1,4 +1,5 @@
 #include "QuvGlossyButton.h"
+#include "PageChecks.h"
 #include "PaintCounter.h"
 #include "TestEnvironment.h"
 
@@ -163,6 +164,61 @@ private slots:
         button.onUpdateProgressValue(-1);
         QCOMPARE(button.progressValue(), -1);
         QCOMPARE(button.grab().toImage(), plain);
+    }
+
+    // A step button of the workflow bar with its picture: the patch count
+    // stands clear of the picture's glyph, inside its disc, readable.
+    void metaInfoStandsClearOfThePicture_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("data set A, 1617") << ":/Data-Comparision-Aicon-75x75.png" << "1617";
+        QTest::newRow("data set B, 54") << ":/Data-Comparision-Bicon-75x75.png" << "54";
+        QTest::newRow("patch set, 1617") << ":/miroskin/workflowbuttons/IconPatchSet.png" << "1617";
+        QTest::newRow("test chart, 918") << ":/IconTestChart.png" << "918";
+        QTest::newRow("test chart, 1617") << ":/IconTestChart.png" << "1617";
+        QTest::newRow("link source, CMYK") << ":/miroskin/workflowbuttons/Profile-icon-75x75.png" << "CMYK";
+    }
+
+    void metaInfoStandsClearOfThePicture()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QString, text);
+        QuvGlossyButton button(nullptr);
+        button.resize(90, 90);
+        button.setIcon(QIcon(picture));
+        button.setIconSize(QSize(75, 75));
+        button.setShowMetaInfo(true);
+        const QImage plain = settledImage(button);
+        QVERIFY(!plain.isNull());
+        button.onUpdateMetaInfo(text);
+        const QImage shown = button.grab().toImage();
+        QCOMPARE(shown.size(), plain.size());
+
+        QRect drawn;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (shown.pixel(x, y) != plain.pixel(x, y))
+                    drawn |= QRect(x, y, 1, 1);
+            }
+        }
+        QVERIFY(!drawn.isEmpty());
+        // Under the text the picture shows only its ground: no line of its
+        // glyph, no edge of its disc.
+        const QColor ground = PalimorTest::groundColour(plain, drawn);
+        QStringList crossed;
+        double strongest = 1.0;
+        for (int y = drawn.top(); y <= drawn.bottom(); ++y) {
+            for (int x = drawn.left(); x <= drawn.right(); ++x) {
+                if (PalimorTest::contrast(QColor(plain.pixel(x, y)), ground) > 1.5)
+                    crossed << QStringLiteral("(%1, %2)").arg(x).arg(y);
+                strongest = std::max(strongest, PalimorTest::contrast(QColor(shown.pixel(x, y)), ground));
+            }
+        }
+        QVERIFY2(crossed.isEmpty(), qPrintable(QStringLiteral("text at %1,%2 %3 x %4 crosses the picture at %5")
+                                                   .arg(drawn.x()).arg(drawn.y()).arg(drawn.width())
+                                                   .arg(drawn.height()).arg(crossed.mid(0, 5).join(' '))));
+        QVERIFY2(strongest >= 4.5, qPrintable(QString::number(strongest)));
     }
 };
 

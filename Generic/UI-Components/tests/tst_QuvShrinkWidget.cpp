@@ -136,6 +136,50 @@ private slots:
         QVERIFY(row->geometry().bottom() < section->height());
     }
 
+    // A section below a heading, collapsed before its page was first shown
+    // or while the rows above it changed, opens in its own place under the
+    // heading, not over it at a place it had before.
+    void sectionOpensWhereItsLayoutPutsIt_data()
+    {
+        QTest::addColumn<bool>("collapsedBeforeShown");
+        QTest::newRow("collapsed before shown") << true;
+        QTest::newRow("rows above changed while collapsed") << false;
+    }
+    void sectionOpensWhereItsLayoutPutsIt()
+    {
+        QFETCH(bool, collapsedBeforeShown);
+        QWidget page;
+        auto* layout = new QVBoxLayout(&page);
+        auto* heading = new QLabel("Chart 400 Patches", &page);
+        heading->setFixedHeight(40);
+        layout->addWidget(heading);
+        auto* extra = new QLabel("Printer", &page);
+        extra->setFixedHeight(60);
+        extra->setVisible(!collapsedBeforeShown);
+        layout->addWidget(extra);
+        auto* section = new QuvShrinkWidget(&page);
+        auto* rows = new QVBoxLayout(section);
+        auto* row = new QLabel("Use legacy charts:");
+        rows->addWidget(row);
+        layout->addWidget(section);
+        layout->addStretch();
+        if (collapsedBeforeShown)
+            section->collapse();
+        page.resize(300, 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        if (!collapsedBeforeShown) {
+            section->collapse();
+            extra->hide();
+            QTest::qWait(20);
+        }
+        section->expand();
+        QTest::qWait(350);
+        QVERIFY(section->isVisible());
+        QCOMPARE(section->y(), heading->geometry().bottom() + 1 + layout->spacing());
+        QVERIFY(section->height() >= section->sizeHint().height());
+    }
+
     void paintsItsBackgroundPictureWhenSwitchedOn()
     {
         QuvShrinkWidget section(nullptr);

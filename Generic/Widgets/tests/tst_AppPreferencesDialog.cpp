@@ -78,27 +78,23 @@ private slots:
         QVERIFY(!trayBox(dialog)->isChecked());
     }
 
-    // The switch cannot be ticked while no tray program sits beside the application.
-    void switchNeedsTheTrayProgram()
+    // The switch is the user's choice whether or not a tray program sits beside
+    // the application: a click changes it and OK stores it.
+    void switchTogglesWithoutTheTrayProgram()
     {
         const QString tray =
             AppLayout::trayExecutable(QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName());
-        QFile::remove(tray);
+        QVERIFY(!QFile::exists(tray));
+        QSettings().setValue("LaunchTrayAtStartup", true);
         AppPreferencesDialog dialog(nullptr);
         dialog.show();
-        QVERIFY(!trayBox(dialog)->isEnabled());
-        QVERIFY(!trayBox(dialog)->toolTip().isEmpty());
-        dialog.hide();
-
-        QFile program(tray);
-        QVERIFY(program.open(QIODevice::WriteOnly));
-        program.write("#!/bin/sh\n");
-        program.close();
-        QVERIFY(program.setPermissions(program.permissions() | QFileDevice::ExeOwner));
-        dialog.show();
-        const bool enabled = trayBox(dialog)->isEnabled();
-        QFile::remove(tray);
-        QVERIFY(enabled);
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCheckBox* box = trayBox(dialog);
+        QVERIFY(box->isEnabled());
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        QVERIFY(!box->isChecked());
+        button(dialog, QDialogButtonBox::Ok)->click();
+        QCOMPARE(QSettings().value("LaunchTrayAtStartup").toString(), QString("false"));
     }
 };
 

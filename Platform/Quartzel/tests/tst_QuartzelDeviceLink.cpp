@@ -36,6 +36,49 @@ using OpenLink = std::unique_ptr<_QuvLink, LinkCloser>;
 
 const int Grid = 9;
 
+// A CMYK printer profile whose L*a*b*-to-CMYK table holds at most `limit`
+// percent at its 3 x 3 x 3 nodes, its output curves bent (square root) after
+// the grid: between the dark nodes, which trade yellow for black, the
+// interpolated inks add up to more than the limit.
+bool writeBentTableProfile(const QString& path, double limit)
+{
+    cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(profile, 4.3);
+    cmsSetDeviceClass(profile, cmsSigOutputClass);
+    cmsSetColorSpace(profile, cmsSigCmykData);
+    cmsSetPCS(profile, cmsSigLabData);
+    cmsPipeline* table = cmsPipelineAlloc(nullptr, 3, 4);
+    cmsStage* grid = cmsStageAllocCLut16bit(nullptr, 3, 3, 4, nullptr);
+    const auto nodes = [](const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo) -> cmsInt32Number {
+        const double share = *static_cast<double*>(cargo) / 300.0;
+        const int lightness = in[0] * 2 / 65535;
+        const bool black = (in[1] * 2 / 65535 + in[2] * 2 / 65535) % 2 == 1;
+        const double ink[4] = {1, 1, black ? 0.0 : 1.0, black ? 1.0 : 0.0};
+        for (int c = 0; c < 4; ++c) {
+            const double amount = ink[c] * share * (2 - lightness) / 2; // stored as the square of the ink
+            out[c] = cmsUInt16Number(std::lround(amount * amount * 65535));
+        }
+        return TRUE;
+    };
+    double share = limit;
+    cmsToneCurve* flat = cmsBuildGamma(nullptr, 1.0);
+    cmsToneCurve* root = cmsBuildGamma(nullptr, 0.5);
+    cmsToneCurve* flats[3] = {flat, flat, flat};
+    cmsToneCurve* roots[4] = {root, root, root, root};
+    const bool written = table && grid && cmsStageSampleCLut16bit(grid, nodes, &share, 0)
+        && cmsPipelineInsertStage(table, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, flats))
+        && cmsPipelineInsertStage(table, cmsAT_END, grid)
+        && cmsPipelineInsertStage(table, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, roots))
+        && cmsWriteTag(profile, cmsSigBToA0Tag, table)
+        && cmsSaveProfileToFile(profile, QFile::encodeName(path).constData());
+    cmsFreeToneCurve(flat);
+    cmsFreeToneCurve(root);
+    cmsPipelineFree(table);
+    cmsCloseProfile(profile);
+    return written;
+}
+
+
 LinkParams cmykParams(int gamutMapping)
 {
     LinkParams params(QuvLinkProfileParamsCreate(kQuvColorSpace_CMYK, kQuvColorSpace_CMYK, nullptr));
@@ -447,6 +490,7 @@ private slots:
         QTest::newRow("press A, 320") << "A" << true << 320.0;
         QTest::newRow("press B, 280") << "B" << true << 280.0;
         QTest::newRow("device link") << "link" << false << 0.0;
+        QTest::newRow("table bent after its grid, 300") << "bent" << true << 300.0;
     }
 
     void inkReachOfAProfile()
@@ -460,6 +504,9 @@ private slots:
             cmsHPROFILE link = cmsCreateInkLimitingDeviceLink(cmsSigCmykData, 300.0);
             QVERIFY(link && cmsSaveProfileToFile(link, QFile::encodeName(path).constData()));
             cmsCloseProfile(link);
+        } else if (profile == "bent") {
+            path = folder_.filePath("bent.icc");
+            QVERIFY(writeBentTableProfile(path, total));
         }
         double most = -1;
         double black = -1;
@@ -468,7 +515,7 @@ private slots:
         QCOMPARE(status, KZR_SUCCESS);
         if (!reached)
             return;
-        QVERIFY2(std::abs(most - total) <= 1.0, qPrintable(QString::number(most)));
+        QVERIFY2(std::abs(most - total) <= (profile == "bent" ? 0.01 : 1.0), qPrintable(QString::number(most)));
         QVERIFY2(black > 50 && black <= 100.0 + 1e-6, qPrintable(QString::number(black)));
     }
 

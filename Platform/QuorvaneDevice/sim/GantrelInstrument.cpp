@@ -139,7 +139,26 @@ void GantrelInstrument::recordCornersLater()
     const int lastColumn = page->columns() - 1;
     later(2000, [this] { pressAtPatch(0, 0, QPointF()); });
     later(4000, [this, lastRow] { pressAtPatch(lastRow, 0, QPointF()); });
-    later(6000, [this, lastRow, lastColumn] { pressAtPatch(lastRow, lastColumn, QPointF()); });
+    later(6000, [this, lastRow, lastColumn] { pressAtGridCorner(lastRow, lastColumn); });
+}
+
+bool GantrelInstrument::pressAtGridCorner(int lastRow, int lastColumn)
+{
+    // The table scans the full grid from its corners: the bottom-right one is
+    // the place of the last row's last column, empty when the last line of the
+    // chart is short. It lies below the first row's last patch as the last row
+    // lies below the first.
+    if (pressAtPatch(lastRow, lastColumn, QPointF()))
+        return true;
+    PrinterModel& printer = world().printerModel();
+    QPointF topLeft;
+    QPointF bottomLeft;
+    QPointF topRight;
+    if (!printer.patchCentre(m_sheetPage, 0, 0, &topLeft) || !printer.patchCentre(m_sheetPage, lastRow, 0, &bottomLeft)
+        || !printer.patchCentre(m_sheetPage, 0, lastColumn, &topRight))
+        return false;
+    m_arm = tablePoint(topRight + bottomLeft - topLeft);
+    return pressButton();
 }
 
 void GantrelInstrument::handleCommand(const RunPtr& run)

@@ -36,6 +36,7 @@ private:
     QPointF sheetPoint(const QPointF& tableMm) const;
     QPointF tablePoint(const QPointF& sheetMm) const;
     void recordCornersLater();
+    bool pressAtGridCorner(int lastRow, int lastColumn);
 
     bool m_secondGeneration = false;
     QPointF m_arm;

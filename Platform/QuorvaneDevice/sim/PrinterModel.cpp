@@ -1,10 +1,15 @@
 #include "PrinterModel.h"
 
+#include "SheetManifest.h"
 #include "SheetPrinter.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSizeF>
 #include <QStandardPaths>
 
@@ -15,6 +20,28 @@
 namespace quvsim {
 
 namespace {
+
+// The chart page the program saved last since the time given (its layout
+// manifest the newest whose page file is still there), with the time of
+// saving; empty when there is none. Only the newest few are looked at.
+QString newestSavedPage(const QDateTime& since, QDateTime* savedAt)
+{
+    const QFileInfoList manifests =
+        QDir(SheetManifest::folder()).entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Time);
+    for (int i = 0; i < std::min(8, int(manifests.size())); ++i) {
+        if (manifests.at(i).lastModified() < since)
+            break;
+        QFile file(manifests.at(i).absoluteFilePath());
+        if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024 * 1024)
+            continue;
+        const QString page = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("pageFile")).toString();
+        if (!page.isEmpty() && QFileInfo(page).isFile()) {
+            *savedAt = manifests.at(i).lastModified();
+            return page;
+        }
+    }
+    return QString();
+}
 
 // Round-trip density at full coverage and UV transmittance of an extra ink.
 double extraInkDensity(ExtraInk ink, double w)
@@ -172,6 +199,12 @@ bool PrinterModel::ensureChart()
                                                                        QDir::Files, QDir::Time);
         if (!printed.isEmpty())
             candidate = printed.first().absoluteFilePath();
+        // A chart saved later than the newest sheet (a wedge saved as PDF,
+        // say, for printing elsewhere) is the sheet in hand.
+        QDateTime savedAt;
+        const QString saved = newestSavedPage(m_startedAt, &savedAt);
+        if (!saved.isEmpty() && (printed.isEmpty() || savedAt > printed.first().lastModified()))
+            candidate = saved;
     }
     if (candidate.isEmpty())
         return m_chart.pageCount() > 0;

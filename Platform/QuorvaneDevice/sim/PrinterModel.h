@@ -5,6 +5,7 @@
 #include "QuorvaneDevice/Simulator.h"
 #include "Spectrum.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 
 namespace quvsim {
@@ -76,6 +77,8 @@ private:
     ChartImage m_chart;
     QString m_configuredChart;
     bool m_chartChosen = false;
+    // Charts saved before are no sheet in hand.
+    QDateTime m_startedAt = QDateTime::currentDateTime();
     QJsonObject m_grid;
     bool m_brighteners = true;
     double m_noise = 1;

@@ -109,6 +109,7 @@ bool VexaInstrument::place(Placement where)
     if (positions.contains(int(where)))
         setAttributeText(QStringLiteral("SensorPosition"), positions.value(int(where)));
     m_onSheet = where == Placement::Sheet;
+    m_spotOnPatch = true;
     return true;
 }
 
@@ -304,6 +305,11 @@ void VexaInstrument::measureSheetSpot(const RunPtr& run)
 {
     if (!passPhase(run, QStringLiteral("integrating")))
         return;
+    // Off any known patch the instrument takes no reading.
+    if (m_onSheet && !m_spotOnPatch) {
+        respond(run, 6, 700);
+        return;
+    }
     later(700, [this, run] {
         DriverResponse response = responseTo(run);
         response.hasMeasurementSet = true;
@@ -355,11 +361,15 @@ void VexaInstrument::measureFromButton()
 bool VexaInstrument::measureSpot(int page, int row, int column)
 {
     PrinterModel& printer = world().printerModel();
-    QPointF centre;
-    if (!isPlugged() || !isReflectiveSpot(m_state.mode) || !printer.ensureChart()
-        || !printer.patchCentre(page, row, column, &centre))
+    if (!isPlugged() || !isReflectiveSpot(m_state.mode) || !printer.ensureChart() || !printer.chart()
+        || !printer.chart()->page(page))
         return false;
+    // A sheet printed on other paper than its layout has no known patch
+    // places: the operator presses the button somewhere on it.
+    QPointF centre;
+    const bool onPatch = printer.patchCentre(page, row, column, &centre);
     place(Placement::Sheet);
+    m_spotOnPatch = onPatch;
     m_sheetPage = page;
     m_sheetPointMm = centre;
     measureFromButton();

@@ -56,6 +56,7 @@ private:
     int m_sheetPage = -1;
     QPointF m_sheetPointMm;
     bool m_onSheet = false;
+    bool m_spotOnPatch = true;
     // Autopilot progress over the chart: page, row, column (spots) and pass.
     int m_autoPage = 0;
     int m_autoRow = 0;

@@ -444,6 +444,8 @@ private slots:
     void chartReaderReadsTheCodePrintedOnTheSheet_data();
     void chartReaderReadsTheCodePrintedOnTheSheet();
     void newestPrintedChartIsTheDefault();
+    void chartSavedAfterThePrintIsTheSheet_data();
+    void chartSavedAfterThePrintIsTheSheet();
     void handHeldAutopilotFollowsTheIndicator();
     void tableAutopilotRecordsTheCorners();
     void tableAutopilotRecordsTheCornersOfAChartPrintedLater();
@@ -925,6 +927,45 @@ void tst_ChartMeasuring::newestPrintedChartIsTheDefault()
     QVERIFY(probe.plug(QStringLiteral("Ostrel")));
     QVERIFY(World::instance().instrument("Ostrel")->insertSheet(0));
     QCOMPARE(printer->chartPath(), printed);
+}
+
+// A chart page the program saved (its manifest written) after the newest
+// sheet of the tray, a wedge saved for printing elsewhere say, is the sheet
+// in hand; a sheet printed after it is again.
+void tst_ChartMeasuring::chartSavedAfterThePrintIsTheSheet_data()
+{
+    QTest::addColumn<bool>("savedLast");
+    QTest::addColumn<bool>("printedBefore");
+    QTest::newRow("saved, nothing printed") << true << false;
+    QTest::newRow("saved after the print") << true << true;
+    QTest::newRow("printed after the save") << false << true;
+}
+
+void tst_ChartMeasuring::chartSavedAfterThePrintIsTheSheet()
+{
+    QFETCH(bool, savedLast);
+    QFETCH(bool, printedBefore);
+    QDir tray;
+    QVERIFY(emptyTrayOfAFreshWorld(&tray));
+    World::instance().setTimeScale(0);
+    quvsim::VirtualPrinter* printer = World::instance().printer();
+    QVERIFY(tray.mkpath(QStringLiteral(".")));
+    const QString printed = tray.filePath(QStringLiteral("sheet.tif"));
+    const QString saved = m_folder.filePath(QStringLiteral("saved-%1.tif").arg(QTest::currentDataTag()).remove(QLatin1Char(' ')));
+    auto print = [&] { return writeChart(printed, 3, 1) && writeLayout(tray.filePath(QStringLiteral("sheet.json")), QString()); };
+    auto save = [&] { return writeChart(saved, 3, 2) && writeManifest(saved, 1, 1); };
+    if (printedBefore && savedLast)
+        QVERIFY(print());
+    QTest::qWait(30);
+    QVERIFY(save());
+    QTest::qWait(30);
+    if (!savedLast)
+        QVERIFY(print());
+    DeviceProbe probe(QStringLiteral("Ostrel"));
+    QVERIFY(probe.plug(QStringLiteral("Ostrel")));
+    QVERIFY(World::instance().instrument("Ostrel")->insertSheet(0));
+    QCOMPARE(printer->chartPath(), savedLast ? saved : printed);
+    QCOMPARE(printer->pageCount(), 1);
 }
 
 // The operator scans row after row, and the same row again when the indicator

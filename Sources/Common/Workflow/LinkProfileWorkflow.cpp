@@ -88,6 +88,10 @@ void LinkProfileWorkflow::activate()
     emit sgUpdateMetaInfoDestination(QString());
     emit sgWorkflowStepSetGreen(eWorkflowStep::SelectSourceProfile, false);
     emit sgWorkflowStepSetGreen(eWorkflowStep::SelectDestinationProfile, false);
+    // No link of this workflow yet: nothing built, nothing in progress.
+    emit sgWorkflowStepSetGreen(eWorkflowStep::DeviceLinkProfile, false);
+    emit sgUpdateProgressValue(-1);
+    emit sgUpdateMetaInfo(QString());
 }
 
 void LinkProfileWorkflow::deactivate()

@@ -477,6 +477,11 @@ void tst_CGATSReading::scalesPercentValues()
     QVERIFY(patches.at(1)->measuredColorByIndex(0, measured) && measured->color().colorValue(kQuvColorSpace_XYZ, xyz));
     QVERIFY(qFuzzyCompare(xyz->coordinates().at(1), 0.005));
     QVERIFY(measured->color().colorValue(kQuvColorSpace_Lab, xyz));
+    // The L*a*b* derived from the readings is that of the file's values,
+    // not of values a hundred times smaller: the first is near white.
+    Quvx::ColorValue* lab = nullptr;
+    QVERIFY(patches.at(0)->measuredColorByIndex(0, measured) && measured->color().colorValue(kQuvColorSpace_Lab, lab));
+    QVERIFY2(std::abs(lab->coordinates().at(0) - 100.0) < 0.5, qPrintable(QString::number(lab->coordinates().at(0))));
     qDeleteAll(patches);
 }
 

@@ -1,5 +1,8 @@
 #include "Customization.h"
+#include "DeviceController.h"
 #include "DeviceSettings.h"
+#include "DeviceWait.h"
+#include "FileUtilities.h"
 #include "LandingPage.h"
 #include "PalimorSettings.h"
 #include "StartUp.h"
@@ -7,13 +10,57 @@
 #include "WorkflowSelector.h"
 #include "WorkflowSettings.h"
 
+#include <QuorvaneDevice/Simulator.h>
+
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
 using MenuFlag = bool (PalimorSettings::*)();
 Q_DECLARE_METATYPE(MenuFlag)
+
+namespace {
+
+// A new user's workflow settings: no default display instrument stored.
+void startWithFreshSettings()
+{
+    WorkflowSettings::instance()->open();
+    QFile::remove(FileUtilities::instance()->productSupportFolder() + QStringLiteral("QuvzylG2WorkflowSettings.ini"));
+    WorkflowSettings::instance()->open();
+}
+
+// No instrument plugged; false when one still reports being connected.
+bool unplugAll()
+{
+    quvsim::World::instance().reset();
+    return PalimorTest::pumpUntil([] {
+        for (const std::string& model : {DeviceSettings::lumo3Model(), DeviceSettings::vexaModel()}) {
+            QuorvaneDevice::DeviceController* controller = QuorvaneDevice::DeviceController::controllerForDevice(model);
+            if (controller && controller->isConnected())
+                return false;
+        }
+        return true;
+    }, 10000);
+}
+
+// Plugs the simulated instruments of those models; false when one of them
+// has not connected in time.
+bool plugInstruments(const QStringList& models)
+{
+    for (const QString& model : models) {
+        quvsim::World::instance().plug(model);
+        const std::string identifier =
+            model.startsWith(QLatin1String("Lumo")) ? DeviceSettings::lumo3Model() : DeviceSettings::vexaModel();
+        QuorvaneDevice::DeviceController* controller = QuorvaneDevice::DeviceController::controllerForDevice(identifier);
+        if (!controller || !PalimorTest::pumpUntil([controller] { return controller->isConnected(); }, 10000))
+            return false;
+    }
+    return true;
+}
+
+}
 
 class TestLandingPage : public QObject
 {
@@ -21,6 +68,8 @@ class TestLandingPage : public QObject
 private slots:
     void initTestCase()
     {
+        // Each case plugs its own instruments.
+        quvsim::World::instance().setTimeScale(0);
         StartUp::applyEditionNames();
         QApplication::setQuitOnLastWindowClosed(false);
     }
@@ -68,6 +117,8 @@ private slots:
     // default; afterwards only the user's choice in the device box counts.
     void defaultDisplayDevice()
     {
+        QVERIFY(unplugAll());
+        startWithFreshSettings();
         QVERIFY(!DeviceSettings::instance()->hasDefaultDisplayDevice());
         LandingPage page;
         page.onDisplayDeviceConnected(QString::fromStdString(DeviceSettings::vexaModel()));
@@ -82,6 +133,56 @@ private slots:
         page.deviceBox()->setCurrentIndex(lumo);
         emit page.deviceBox()->activated(lumo);
         QCOMPARE(DeviceSettings::instance()->defaultDisplayDeviceName(), DeviceSettings::lumoName);
+    }
+
+    void connectedInstrumentIsOffered_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("atStart");
+        QTest::addColumn<QStringList>("later");
+        QTest::addColumn<QString>("offered");
+        const QString vexa = DeviceSettings::vexaCombinedName;
+        const QString lumo = DeviceSettings::lumoName;
+        QTest::newRow("hand-held only") << QString() << QStringList{"VexaGen2"} << QStringList() << vexa;
+        QTest::newRow("first-generation hand-held only") << QString() << QStringList{"Vexa"} << QStringList() << vexa;
+        QTest::newRow("colorimeter only") << QString() << QStringList{"Lumo3"} << QStringList() << lumo;
+        QTest::newRow("both at start") << QString() << QStringList{"VexaGen2", "Lumo3"} << QStringList() << lumo;
+        QTest::newRow("none") << QString() << QStringList() << QStringList() << lumo;
+        QTest::newRow("hand-held plugged later") << QString() << QStringList() << QStringList{"VexaGen2"} << vexa;
+        QTest::newRow("hand-held, then colorimeter") << QString() << QStringList() << QStringList{"VexaGen2", "Lumo3"} << vexa;
+        QTest::newRow("colorimeter, then hand-held") << QString() << QStringList() << QStringList{"Lumo3", "VexaGen2"} << lumo;
+        QTest::newRow("the user's colorimeter stays") << lumo << QStringList{"VexaGen2"} << QStringList() << lumo;
+        QTest::newRow("the user's hand-held stays") << vexa << QStringList() << QStringList{"Lumo3"} << vexa;
+    }
+
+    // With no instrument chosen yet, the page offers the display instrument
+    // that is connected, whether it was there when the page was made or
+    // came later; a choice stored before stays.
+    void connectedInstrumentIsOffered()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, atStart);
+        QFETCH(QStringList, later);
+        QFETCH(QString, offered);
+        QVERIFY(unplugAll());
+        startWithFreshSettings();
+        if (!stored.isEmpty())
+            DeviceSettings::instance()->setDefaultDisplayDevice(stored);
+        QVERIFY(plugInstruments(atStart));
+        WorkflowSettings::instance()->setAppSettingsNodeExpanded(true);
+        LandingPage page;
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(plugInstruments(later));
+        // The framework's last reports arrive.
+        PalimorTest::pumpUntil([] { return false; }, 200);
+        QCOMPARE(page.deviceBox()->currentText(), offered);
+        QCOMPARE(DeviceSettings::instance()->defaultDisplayDeviceName(), offered);
+        const bool chosen = !stored.isEmpty() || !(atStart + later).isEmpty();
+        QCOMPARE(DeviceSettings::instance()->hasDefaultDisplayDevice(), chosen);
+        if (chosen)
+            QCOMPARE(DeviceSettings::instance()->defaultDisplayDeviceModel(),
+                     offered == DeviceSettings::lumoName ? DeviceSettings::lumo3Model() : DeviceSettings::vexaModel());
     }
 
     void selectorSections_data()

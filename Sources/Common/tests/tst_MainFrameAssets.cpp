@@ -2,8 +2,12 @@
 #include "AssetTreeView.h"
 #include "AssetView.h"
 #include "DropEvents.h"
+#include "IccFixtures.h"
+#include "IccProfileModel.h"
 #include "InfoView.h"
 #include "LinkProfileFixtures.h"
+#include "LinkProfileModel.h"
+#include "LinkProfileView.h"
 #include "LinkProfileSettingsView.h"
 #include "LinkProfileWorkflow.h"
 #include "MainFrame.h"
@@ -21,10 +25,12 @@
 #include "WorkspaceUtilities.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QMimeData>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 using namespace AssetTest;
 
@@ -330,6 +336,61 @@ private slots:
         QVERIFY(loaded.first().first().toBool());
         QCOMPARE(MainFrame::workflowType(), eWorkflowType::DeviceLinkProfile);
         QCOMPARE(frame.linkProfileSettingsView()->versionList()->currentIndex(), 0);
+    }
+
+    // A device link opened from the panel: its two outside profiles ask for
+    // the measurement condition once, the page takes the link's name, and
+    // saving asks before overwriting it.
+    void deviceLinkOpenedFromThePanel()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString press = dir.filePath("press.icc");
+        QVERIFY(LinkTest::makePrinterProfile(press, LinkTest::cmykChart({{ILLUMINATION_M1, 0}}, ILLUMINATION_M1)));
+        const QString source = IccFixtures::withoutOwnData(press, dir.filePath("outside source.icc"));
+        const QString destination = IccFixtures::withoutOwnData(press, dir.filePath("outside destination.icc"));
+        QVERIFY(!source.isEmpty() && !destination.isEmpty());
+        const QString userFolder = WorkspaceUtilities::userIccProfileFolder();
+        QVERIFY(!IccFixtures::deviceLinkWithMetaData(userFolder + "opened link.icc",
+                                                     {{"DeviceLinkSourceProfileName", source},
+                                                      {"DeviceLinkDestinationProfileName", destination},
+                                                      {"TotalInkCoverage", "280"}})
+                     .isEmpty());
+        IccProfileModel::setProfileFolders(dir.filePath("system"), userFolder);
+        WorkflowSettings::instance()->setSaveToSystemFolder(false);
+        WorkflowSettings::instance()->setSaveToUserFolder(true);
+        MainFrame& frame = *m_frame;
+        frame.onWorkFlowTypeChanged(eWorkflowType::DeviceLinkProfile, 1);
+        QVERIFY(filesUnder(frame, "Device Link Profiles").contains("opened link.icc"));
+        LinkProfileView* page = frame.linkProfileView();
+        QLineEdit* name = page->form().profileNameLineEdit;
+        name->setText("earlier link");
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(page->linkModel()->profileName(), QString("earlier link"));
+
+        AssetTreeView* tree = frame.assetView()->assetTreeView();
+        pressFile(frame, "opened link.icc");
+        {
+            ModalAnswer answer;
+            tree->deviceLinkProfileAction->trigger();
+            QCOMPARE(answer.seen, QStringList{"SelectMeasurementConditionDialog"});
+        }
+        auto* workflow = qobject_cast<LinkProfileWorkflow*>(WorkFlow::currentInstance());
+        QVERIFY(workflow);
+        QCOMPARE(workflow->profilePath(0), source);
+        QCOMPARE(workflow->profilePath(1), destination);
+        QCOMPARE(workflow->linkSettings().totalInkCoverage, 280);
+        QCOMPARE(name->text(), QString("opened link"));
+        QCOMPARE(page->form()._titleLabel->text(), QString("opened link"));
+
+        QVERIFY(page->form().createProfileButton->isEnabled());
+        {
+            ModalAnswer answer(QMessageBox::No);
+            QTest::mouseClick(page->form().createProfileButton, Qt::LeftButton);
+            QCOMPARE(answer.seen, QStringList{"<opened link> already exists.\nOverwite?"});
+        }
+        QVERIFY(!page->linkModel()->creationThread());
+        IccProfileModel::setProfileFolders(QString(), QString());
     }
 };
 

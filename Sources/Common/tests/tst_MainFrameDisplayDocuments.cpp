@@ -30,6 +30,7 @@
 #include "DisplayUniformitySelectView.h"
 #include "DisplaySelector.h"
 #include "DropEvents.h"
+#include "EditionFacts.h"
 #include "FullScreenStackedWidget.h"
 #include "IccFixtures.h"
 #include "LabColorValue.h"
@@ -61,6 +62,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -73,6 +75,15 @@ bool startWorkflow(MainFrame& frame, eWorkflowType type, QString& failure)
         return false;
     }
     return PalimorTest::chooseWorkflow(&frame, type, -1, failure);
+}
+
+// One monitor of the edition's models as the only display.
+void useEditionMonitor()
+{
+    DisplayInfo monitor;
+    monitor.name = QStringLiteral("TG1640");
+    monitor.displayId = 0;
+    DisplaySelector::getInstance()->setDisplays({monitor});
 }
 
 // The display records and the main window over them.
@@ -165,15 +176,50 @@ private slots:
         QVERIFY(PalimorTest::backToLandingPage(&frame));
     }
 
+    // On an edition monitor a new display workflow's settings page starts
+    // from the stored white point and tone curve (not those of the colour
+    // space the primaries editor remembers), also after other display
+    // workflows in the same window.
+    void newDisplayWorkflowStartsAtTheStoredWhitePoint()
+    {
+        EditionFacts* edition = EditionFacts::instance();
+        QSettings native(edition->organizationName(), edition->applicationName());
+        native.setValue("White Point Index", 1);
+        native.setValue("DisplayGammaType", 1);
+        native.setValue("DisplayGammaValue", 2.4);
+        // An edition monitor: its colour-space choice runs the hardware calibration's rules.
+        useEditionMonitor();
+        QAMainFrame display;
+        MainFrame& frame = display.frame;
+        frame.resize(1200, 900);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        ModalAnswer answer;
+        for (eWorkflowType type : {eWorkflowType::DisplayProfile, eWorkflowType::DisplayUniformity,
+                                   eWorkflowType::DisplayProfile}) {
+            QString failure;
+            QVERIFY2(startWorkflow(frame, type, failure), qPrintable(failure));
+            if (type != eWorkflowType::DisplayProfile)
+                continue;
+            DisplayProfileOptionsView* page = frame.displayProfileOptionsView();
+            QVERIFY(PalimorTest::stepShown(&frame, page));
+            QCOMPARE(display.options.whitePointIlluminant(), 1);
+            QCOMPARE(page->form().whitePointComboBox->currentText(), QStringLiteral("CIE Illuminant D55"));
+            QCOMPARE(display.options.gammaType(), 1);
+            QCOMPARE(page->form().gammaAsl->data(), 2.4f);
+        }
+        QVERIFY(PalimorTest::backToLandingPage(&frame));
+        for (const char* key : {"White Point Index", "DisplayGammaType", "DisplayGammaValue"})
+            native.remove(key);
+        DisplaySelector::getInstance()->setDisplays({});
+    }
+
     // The display buttons start their workflows on the settings page; Next
     // walks the setting steps of the workflow's bar to the measurement.
     void settingStepsWalk()
     {
         WorkflowSettings::instance()->setUseEasyMode(false);
-        DisplayInfo monitor;
-        monitor.name = QStringLiteral("TG1640");
-        monitor.displayId = 0;
-        DisplaySelector::getInstance()->setDisplays({monitor});
+        useEditionMonitor();
         DisplayMainFrame display;
         MainFrame& frame = display.frame;
         frame.resize(1200, 900);

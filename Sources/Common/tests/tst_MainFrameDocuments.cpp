@@ -103,6 +103,8 @@
 
 #include <memory>
 
+#include <tiffio.h>
+
 using PrinterRoad::chartTargets;
 using PrinterRoad::readingsAgainstTruth;
 
@@ -120,6 +122,14 @@ public:
 
 private:
     QPageSize::PageSizeId m_paper;
+};
+
+// The print panel answered with OK on the paper it opens with.
+class PanelAcceptedAsItOpens : public PrintDialogs
+{
+public:
+    bool runPageSetup(QPrinter&, QWidget*) override { return true; }
+    bool runPrint(QPrinter&, int, QWidget*) override { return true; }
 };
 
 // The main window's workflow documents over the model factory's records, as
@@ -2003,6 +2013,71 @@ private slots:
             emit m_frame->workflowView()->sgIterativeLinearizationProcessButtonClicked();
         }
         QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterProfilePro);
+    }
+
+    // The basic road as a new user takes it: the paper box shows the paper
+    // the chart is on (the country's A4, or Letter chosen), also after the
+    // chart size is changed, the heading names the chart's patch count, and
+    // Print puts the chart on a sheet of that paper.
+    void basicChartStaysOnThePaperShown_data()
+    {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<QSizeF>("millimetres");
+        QTest::newRow("A4 of the country") << 2 << QSizeF(297, 210);
+        QTest::newRow("Letter chosen") << 16 << QSizeF(279.4, 215.9);
+    }
+    void basicChartStaysOnThePaperShown()
+    {
+        QFETCH(int, paper);
+        QFETCH(QSizeF, millimetres);
+        if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+            QSKIP("skipped: Ghostscript (gs) is not installed");
+        quvsim::World& world = freshWorld(3);
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const WalkCleanup cleanup(this, chart);
+        // A fresh home's chart record: Letter in millimetres.
+        chart->setDimensionUnit(2);
+        chart->setPaperFormat(16);
+        QVERIFY(world.plug(QStringLiteral("VexaGen2")));
+        m_frame->show();
+        QVERIFY(backToLandingPage());
+        m_frame->landingPage()->printerButton()->click();
+        EasyModePrinterSelectView* select = m_frame->easyModePrinterSelectView();
+        QVERIFY(PrintedChart::waitFor([&] { return select->isVisible() && chart->measurementDevice() == 1; }));
+        QVERIFY(PalimorTest::chooseTextByKeys(select->form()._printerComboBox, QStringLiteral("Quorvane Virtual Printer")));
+        QCOMPARE(chart->dimensionUnit(), 2);
+        const QString paperName = paperSizeNames(true).value(paper);
+        if (paper != chart->paperFormat())
+            QVERIFY(PalimorTest::chooseTextByKeys(select->form()._paperComboBox, paperName));
+        QCOMPARE(select->form()._paperComboBox->currentText(), paperName);
+        QVERIFY(PalimorTest::chooseIndexByKeys(select->form()._testChartSizeComboBox, 0));
+        QTest::qWait(50);
+        QCOMPARE(chart->patchCount(), 400);
+        QCOMPARE(chart->paperFormat(), paper);
+        QCOMPARE(select->form()._paperComboBox->currentText(), paperName);
+        QCOMPARE(select->form()._testChartLabel->text(), QStringLiteral("Chart 400 Patches"));
+        {
+            PanelAcceptedAsItOpens dialogs;
+            PrintDialogs::install(&dialogs);
+            ModalAnswer answers;
+            select->form()._btnPrint->click();
+            PrintDialogs::install(nullptr);
+            QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+        }
+        const QList<quvsim::PrintedSheet> sheets = world.printer()->printedSheets();
+        QCOMPARE(sheets.size(), 1);
+        QVERIFY(sheets.first().rasterised);
+        TIFF* tif = TIFFOpen(QFile::encodeName(sheets.first().path).constData(), "r");
+        QVERIFY(tif);
+        uint32_t width = 0;
+        uint32_t height = 0;
+        TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height);
+        TIFFClose(tif);
+        const QSizeF sheet(width * 25.4 / sheets.first().dpi, height * 25.4 / sheets.first().dpi);
+        const QString seen = QStringLiteral("sheet %1 x %2 mm").arg(sheet.width()).arg(sheet.height());
+        QVERIFY2(qAbs(qMax(sheet.width(), sheet.height()) - millimetres.width()) < 1.0, qPrintable(seen));
+        QVERIFY2(qAbs(qMin(sheet.width(), sheet.height()) - millimetres.height()) < 1.0, qPrintable(seen));
     }
 };
 

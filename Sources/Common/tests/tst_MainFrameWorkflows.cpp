@@ -40,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -49,10 +50,33 @@
 #include <lcms2.h>
 
 #include <algorithm>
+#include <functional>
 
 Q_DECLARE_METATYPE(MainFrame::DocumentPlace)
 
 namespace {
+
+// Runs a call each time a message box shows, before anything answers it.
+class BoxShown : public QObject
+{
+public:
+    explicit BoxShown(std::function<void()> call)
+        : m_call(std::move(call))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~BoxShown() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched))
+            m_call();
+        return false;
+    }
+
+private:
+    std::function<void()> m_call;
+};
 
 QByteArray mainLogText()
 {
@@ -870,11 +894,37 @@ private slots:
         for (const QString& problem : qAsConst(settingsProblems))
             QVERIFY2(!problem.contains(QLatin1String("(cbVersion) cut")) && !problem.contains(QLatin1String("_inkCurve")),
                      qPrintable(problem));
+        // Behind the saved message and after it, the page shows the link's
+        // results, not the gamut view of a printer profile.
+        QStringList shown;
+        const auto results = [this, &shown] {
+            const Ui::IccProfileForm& form = frame->linkProfileView()->form();
+            QWidget* current = form.profileViewStackedWidget->currentWidget();
+            shown << current->objectName() + QLatin1Char(' ') + form.lblDeviceLinkProfile->text();
+        };
+        BoxShown behind(results);
+        // The step's ring as a progress poll during the build leaves it.
+        WorkflowButton* step = frame->workflowView()->btnICCLinkProfile();
+        step->onUpdateProgressValue(37);
+        step->onUpdateMetaInfo("37%");
         const QString link = saveLink(page, "Outside link");
         QVERIFY2(QFile::exists(link), qPrintable(answer.seen.join('|')));
         QCOMPARE(answer.seen, QStringList{savedMessage()});
+        results();
+        const QString linkResults = QStringLiteral("linkResultsPage Device Link Profile: Outside link.icc");
+        QCOMPARE(shown, (QStringList{linkResults, linkResults}));
         const double ink = largestLinkInk(link);
-        QVERIFY2(ink > 200 && ink <= 301, qPrintable(QString::number(ink)));
+        QVERIFY2(ink > 200 && ink <= 300.05, qPrintable(QString::number(ink)));
+        // The build's end clears the ring; the next link workflow starts unbuilt.
+        QCOMPARE(step->progressValue(), -1);
+        QCOMPARE(step->metaInfo(), QString());
+        QVERIFY(step->isGreen());
+        frame->onHomeButtonClicked();
+        frame->landingPage()->selectorButton()->click();
+        frame->workflowSelector()->entryButton(eWorkflowType::DeviceLinkProfile)->click();
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::DeviceLinkProfile);
+        QVERIFY(!step->isGreen());
+        QCOMPARE(step->progressValue(), -1);
     }
 
     // A failed save says so once, writes nothing and leaves Save usable: the

@@ -7,12 +7,15 @@
 #include "QOcProxyStyle.h"
 #include "SlidingStackedWidget.h"
 #include "StartUp.h"
+#include "TabDelimitedFileDialog.h"
+#include "TestChartInfo.h"
 #include "TestEnvironment.h"
 #include "WorkflowButton.h"
 #include "WorkflowSelector.h"
 #include "WorkflowSettings.h"
 #include "WorkflowView.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -110,13 +113,15 @@ private slots:
             entry->click();
         }
         QCOMPARE(frame->mainPages()->currentWidget(), frame->workflowPage());
-        // The display, projector and printer roads' pages and the window
-        // around them show every control and text whole at this size (or scroll).
+        // The display, projector, printer, link, scanner and data analysis
+        // roads' pages and the window around them show every control and text
+        // whole at this size (or scroll).
         const bool wholeRoad = QList<eWorkflowType>{eWorkflowType::DisplayProfileEasy, eWorkflowType::DisplayProfile,
                                                     eWorkflowType::DisplayQA,          eWorkflowType::DisplayUniformity,
                                                     eWorkflowType::ProjectorProfile,   eWorkflowType::ProjectorQA,
                                                     eWorkflowType::PrinterProfileEasy, eWorkflowType::PrinterProfilePro,
-                                                    eWorkflowType::PrinterQA}
+                                                    eWorkflowType::PrinterQA,          eWorkflowType::DeviceLinkProfile,
+                                                    eWorkflowType::ScannerProfile,     eWorkflowType::DataAnalysis}
                                    .contains(type);
         QStringList problems;
         const QList<WorkflowButton*> steps = frame->workflowView()->stepList();
@@ -196,6 +201,31 @@ private slots:
         };
         frame->landingPage()->settingsButton()->click();
         QTRY_COMPARE(answer.seen.size(), 1);
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
+    }
+
+    // The tab-delimited export dialog of a measurement, as the program shows
+    // it: its white captions readable, texts whole, ticks seen, and the
+    // "Data fields:" caption beside the first field it names.
+    void tabDelimitedExportDialog()
+    {
+        TestChartInfo chart;
+        chart.colorSpace = 1;
+        TabDelimitedInfo record;
+        record.inkColorSpaceIndex = 1;
+        TabDelimitedFileDialog dialog(&chart, record, nullptr);
+        dialog.setWindowModality(Qt::NonModal);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QTest::qWait(50);
+        QStringList problems = unreadableTexts(&dialog, &dialog) + cutWidgets(&dialog, &dialog) + faintMarks(&dialog, &dialog);
+        auto* caption = dialog.findChild<QLabel*>(QStringLiteral("label_12"));
+        auto* first = dialog.findChild<QComboBox*>(QStringLiteral("_inkColorSpaceComboBox"));
+        QVERIFY(caption && first);
+        const int middle = caption->mapTo(&dialog, caption->rect().center()).y();
+        const QRect field(first->mapTo(&dialog, QPoint(0, 0)), first->size());
+        if (middle < field.top() || middle > field.bottom())
+            problems << QStringLiteral("\"Data fields:\" at %1, first field from %2 to %3").arg(middle).arg(field.top()).arg(field.bottom());
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     }
 

@@ -174,25 +174,31 @@ class TestPrinterChartScreens : public QObject
         QCOMPARE(m_factory->testChartInfo()->measurementDevice(), 2);
     }
 
-    // The wedge's print file saved from the wedge layout step (the program
-    // leaves its layout for the simulator) and printed on the virtual printer.
-    void printWedgeFile(const QString& path)
+    // The wedge's print file saved from the wedge layout step with the
+    // page's Save As and its file dialog (the program leaves its layout for
+    // the simulator).
+    void saveWedgeFile(const QString& path, TestChartImageFileFormat format)
     {
         pressStep(eWorkflowStep::TestChart);
         ControlWedgeView* layout = m_frame->controlWedgeView();
         showStep(layout);
-        {
-            // Saved as a TIFF with the page's Save As and its file dialog.
-            ModalAnswer answers;
-            answers.onDialog = [&](QDialog* dialog) {
-                if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
-                    files->selectNameFilter(chartImageFilterNames().value(ChartImageTiff));
-                    files->selectFile(path);
-                }
-            };
-            QTest::mouseClick(layout->form()._btnSaveAs, Qt::LeftButton);
-        }
+        ModalAnswer answers;
+        answers.onDialog = [&](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                files->selectNameFilter(chartImageFilterNames().value(format));
+                files->selectFile(path);
+            }
+        };
+        QTest::mouseClick(layout->form()._btnSaveAs, Qt::LeftButton);
         QVERIFY2(QFile::exists(path), qPrintable(path));
+    }
+
+    // The wedge's print file saved as a TIFF and printed on the virtual printer.
+    void printWedgeFile(const QString& path)
+    {
+        saveWedgeFile(path, ChartImageTiff);
+        if (QTest::currentTestFailed())
+            return;
         QString error;
         QVERIFY2(quvsim::World::instance().printer()->loadChart(path, &error), qPrintable(error));
         QVERIFY(!quvsim::World::instance().printer()->patchReflectance(0, 2, 23, quvsim::Condition::M0).isEmpty());
@@ -566,6 +572,26 @@ private slots:
     // checks the solids on their own: read with the hand-held on press A as
     // the reference and again from press B, the primaries and the average
     // fail while the paper white passes.
+    // The first-generation hand-held on autopilot reads the wedge the user
+    // saved as PDF from the wedge layout step (to print it elsewhere): the
+    // measure step no longer waits on row 1 for ever.
+    void printerQualityCheckOfAWedgeSavedAsPdf()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+            QSKIP("skipped: Ghostscript (gs) is not installed");
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        quvsim::World& world = startQualityCheck(46, work);
+        chooseMediaWedge();
+        const QString saved = work.filePath(QStringLiteral("Media wedge.pdf"));
+        saveWedgeFile(saved, ChartImagePdf);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(world.plug(QStringLiteral("Vexa"), QString(), {{"calibrated", true}}));
+        measureWedgeByHand();
+        QCOMPARE(QFileInfo(world.printer()->chartPath()).fileName(), QFileInfo(saved).fileName());
+    }
+
     void printerQualityCheckOfTheSolids()
     {
         quvsim::World& world = quvsim::World::instance();

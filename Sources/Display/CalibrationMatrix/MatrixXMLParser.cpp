@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QXmlStreamReader>
+#include <XmlLimits.h>
 
 namespace {
 
@@ -52,7 +53,14 @@ bool MatrixXMLParser::readFile(QString& error)
         error = tr("Failed to parse xml file %1").arg(path);
         return false;
     }
-    QXmlStreamReader xml(&file);
+    const QByteArray text = file.readAll();
+    const std::string beyond = XmlLimits::check(text.constData(), size_t(text.size()));
+    if (!beyond.empty()) {
+        Logger::displayError(LOG_LOCATION, QStringLiteral("Error parsing xml: %1").arg(QString::fromStdString(beyond)));
+        error = tr("Error parsing xml: %1").arg(QString::fromStdString(beyond));
+        return false;
+    }
+    QXmlStreamReader xml(text);
     while (!xml.atEnd() && !xml.hasError()) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("Display"))
             continue;

@@ -19,6 +19,7 @@
 #include "MeasuredPatch.h"
 #include "MeasuredPreviewList.h"
 #include "ModalAnswer.h"
+#include "ProfilesDirectory.h"
 #include "QuartzelSDKWrapper.h"
 #include "RgbColorValue.h"
 #include "TestEnvironment.h"
@@ -629,8 +630,13 @@ private slots:
         QVERIFY(step.model->previousProfileExists());
         QVERIFY(step.model->activateBeforeProfile());
         QCOMPARE(DisplayProfileUtil::currentLuts(0), LutFixtures::curves(5));
+        const QString shownBefore = ProfilesDirectory::getInstance()->defaultDisplayProfilePath(0);
         QVERIFY(step.model->activateNewProfile());
         QCOMPARE(DisplayProfileUtil::currentLuts(0), crtc);
+        // The "before" copy leaves no installed profile behind.
+        QCOMPARE(QFileInfo(ProfilesDirectory::getInstance()->defaultDisplayProfilePath(0)).fileName(), fileName);
+        QVERIFY2(shownBefore == QuartzelSDKWrapper::beforeProfileCachePath() || !QFile::exists(shownBefore),
+                 qPrintable(shownBefore));
         const QString log = PalimorTest::displayLogText().mid(logStart);
         QVERIFY2(!log.contains(QStringLiteral("ERROR")), qPrintable(log));
 

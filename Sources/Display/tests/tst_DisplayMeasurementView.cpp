@@ -165,6 +165,8 @@ private slots:
     void hardwareChoicesExcludeEachOther();
     void startWaitsForTheHandHeldsCalibration_data();
     void startWaitsForTheHandHeldsCalibration();
+    void startWithoutTheDefaultDeviceSaysWhy_data();
+    void startWithoutTheDefaultDeviceSaysWhy();
 };
 
 void tst_DisplayMeasurementView::initTestCase()
@@ -781,6 +783,49 @@ void tst_DisplayMeasurementView::startWaitsForTheHandHeldsCalibration()
         QCOMPARE(controller->currentStep(), QuorvaneDevice::MeasureSpot);
         step.view->hide();
     }
+}
+
+void tst_DisplayMeasurementView::startWithoutTheDefaultDeviceSaysWhy_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("plugged");
+    QTest::addColumn<QString>("named");
+    // (With no instrument at all the panel's "not found" leaves Start off.)
+    QTest::newRow("colorimeter chosen, hand-held there") << DeviceSettings::lumoName << "VexaGen2" << "Lumo";
+    QTest::newRow("hand-held chosen, colorimeter there") << DeviceSettings::vexaName << "Lumo3" << "Vexa | Vexa 2";
+}
+
+// The chosen instrument is not connected: Start Measurement says so and
+// how to go on, and nothing starts (the step stays as it was).
+void tst_DisplayMeasurementView::startWithoutTheDefaultDeviceSaysWhy()
+{
+    using namespace FullScreenTest;
+    QFETCH(QString, chosen);
+    QFETCH(QString, plugged);
+    QFETCH(QString, named);
+    auto unplug = qScopeGuard([] { world().reset(); });
+    world().reset();
+    world().plug(plugged);
+    QuorvaneDevice::DeviceController* controller =
+        plugged == QLatin1String("Lumo3") ? colorimeterController() : handHeldController();
+    QVERIFY(controller && waitFor([controller] { return controller->isConnected(); }));
+    DeviceSettings::instance()->setDefaultDisplayDevice(chosen);
+    Step step;
+    const DisplayMeasurementForm& form = step.view->form();
+    step.view->resize(1006, 800);
+    step.view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(step.view.get()));
+    waitFor([] { return false; }, 200);
+    QVERIFY(form.btnStartMeasurement->isEnabled());
+    ModalAnswer answer;
+    QTest::mouseClick(form.btnStartMeasurement, Qt::LeftButton);
+    QTRY_COMPARE(answer.seen.size(), 1);
+    QVERIFY2(answer.seen.first().contains(named + QStringLiteral(" is not connected")), qPrintable(answer.seen.first()));
+    QVERIFY(answer.seen.first().contains(QStringLiteral("Application Settings")));
+    // Nothing started: the step still hears its instrument and can start again.
+    QVERIFY(step.view->isActive());
+    QVERIFY(form.btnStartMeasurement->isEnabled());
+    step.view->hide();
 }
 
 PALIMOR_TEST_MAIN(tst_DisplayMeasurementView)

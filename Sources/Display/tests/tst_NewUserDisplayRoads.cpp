@@ -16,7 +16,10 @@
 #include "DeviceSDKWrapper.h"
 #include "DisplayProfileOptionsForm.h"
 #include "DisplayProfileOptionsView.h"
+#include "DisplayIccProfileView.h"
+#include "DisplayMeasurementView.h"
 #include "DisplaySelector.h"
+#include "GamutWindow.h"
 #include "LandingPage.h"
 #include "MultipleDisplaySelectorWidget.h"
 #include "QOcProxyStyle.h"
@@ -35,6 +38,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QtTest>
@@ -42,6 +46,19 @@
 #include <memory>
 
 using namespace FullScreenTest;
+
+namespace {
+
+// The simulated devices (the monitor's scaler too) answer at once until the
+// returned guard ends.
+auto answerAtOnce()
+{
+    const double timeScale = world().timeScale();
+    world().setTimeScale(0.0);
+    return qScopeGuard([timeScale] { world().setTimeScale(timeScale); });
+}
+
+}
 
 class tst_NewUserDisplayRoads : public QObject
 {
@@ -59,6 +76,7 @@ private slots:
     void pagesFitTheFirstWindow();
     void helpFollowsTheStep_data();
     void helpFollowsTheStep();
+    void stepsSlideAfterTheGamutView();
 
 private:
     // The settings step of display profiling from the landing page.
@@ -91,6 +109,7 @@ void tst_NewUserDisplayRoads::initTestCase()
     // The program's look, as at start-up.
     QApplication::setStyle(new QOcProxyStyle());
     QVERIFY(StartUp::applyStyleSheet(*qApp, QStringLiteral(":/stylesheet.qss")));
+    StartUp::keepNativeWindowsApart();
     // As at start-up: the device framework starts before the main window is made.
     m_devices = std::make_unique<DeviceSDKWrapper>();
     m_devices->registerSource();
@@ -153,9 +172,7 @@ void tst_NewUserDisplayRoads::technologyStartsAtThePanelsCorrection()
 {
     QFETCH(QString, model);
     // The monitor's scaler answers at once: no case here looks at its timing.
-    const double timeScale = world().timeScale();
-    world().setTimeScale(0.0);
-    const auto restoreTimeScale = qScopeGuard([timeScale] { world().setTimeScale(timeScale); });
+    const auto restoreTimeScale = answerAtOnce();
     if (model != m_firstModel) {
         const QString error = plugMonitor(model);
         QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -245,9 +262,7 @@ void tst_NewUserDisplayRoads::pagesFitTheFirstWindow_data()
 void tst_NewUserDisplayRoads::pagesFitTheFirstWindow()
 {
     QFETCH(eWorkflowType, type);
-    const double timeScale = world().timeScale();
-    world().setTimeScale(0.0);
-    const auto restoreTimeScale = qScopeGuard([timeScale] { world().setTimeScale(timeScale); });
+    const auto restoreTimeScale = answerAtOnce();
     WalkWindow walk;
     MainFrame& frame = walk.frame;
     QVERIFY(walk.show());
@@ -300,9 +315,7 @@ void tst_NewUserDisplayRoads::helpFollowsTheStep_data()
 void tst_NewUserDisplayRoads::helpFollowsTheStep()
 {
     QFETCH(eWorkflowType, type);
-    const double timeScale = world().timeScale();
-    world().setTimeScale(0.0);
-    const auto restoreTimeScale = qScopeGuard([timeScale] { world().setTimeScale(timeScale); });
+    const auto restoreTimeScale = answerAtOnce();
     WalkWindow walk;
     MainFrame& frame = walk.frame;
     if (type == eWorkflowType::DisplayProfileEasy) {
@@ -332,6 +345,76 @@ void tst_NewUserDisplayRoads::helpFollowsTheStep()
         QVERIFY2(!frame.helpView()->toPlainText().contains(topic), qPrintable(frame.stepHeading()->text()));
     }
     frame.findChild<QPushButton*>(QStringLiteral("_helpButton"))->click();
+}
+
+// The profile step's gamut view (an OpenGL view in a native window of its
+// own) has been shown; then the measurement step slides in over the
+// settings step: the step pages stay plain widgets, moved and drawn
+// with the window, the new page ends where it belongs, and the gamut view
+// still draws.
+void tst_NewUserDisplayRoads::stepsSlideAfterTheGamutView()
+{
+    const auto restoreTimeScale = answerAtOnce();
+    WalkWindow walk;
+    MainFrame& frame = walk.frame;
+    QVERIFY(walk.show());
+    QString chosen;
+    QVERIFY2(PalimorTest::chooseWorkflow(&frame, eWorkflowType::DisplayProfile, -1, chosen), qPrintable(chosen));
+    QTRY_COMPARE(WorkflowModel::getWorkflowType(), int(eWorkflowType::DisplayProfile));
+    WorkflowButton* profileButton = nullptr;
+    WorkflowButton* settingsStep = nullptr;
+    WorkflowButton* measurementStep = nullptr;
+    for (WorkflowButton* step : frame.workflowView()->stepList()) {
+        if (step->step() == eWorkflowStep::IccDisplayProfile)
+            profileButton = step;
+        if (step->step() == eWorkflowStep::DisplayProfileOptions)
+            settingsStep = step;
+        if (step->step() == eWorkflowStep::DisplayMeasurement)
+            measurementStep = step;
+    }
+    QVERIFY(profileButton && settingsStep && measurementStep);
+    QTest::mouseClick(profileButton, Qt::LeftButton);
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayIccProfileView()));
+    // The step's gamut page comes up, as after a run (its view is made when
+    // the page first shows).
+    DisplayIccProfileView* profileStep = frame.displayIccProfileView();
+    auto* pages = profileStep->findChild<QStackedWidget*>(QStringLiteral("profileViewStackedWidget"));
+    QWidget* resultsPage = profileStep->findChild<QWidget*>(QStringLiteral("optionsPage"));
+    auto* views = profileStep->findChild<QStackedWidget*>(QStringLiteral("viewStackedWidget"));
+    QWidget* gamutPage = profileStep->findChild<QWidget*>(QStringLiteral("gamutPage"));
+    QVERIFY(pages && resultsPage && views && gamutPage);
+    views->setCurrentWidget(gamutPage);
+    pages->setCurrentWidget(resultsPage);
+    GamutWindow* gamut = nullptr;
+    QTRY_VERIFY((gamut = profileStep->findChild<GamutWindow*>()) && gamut->isVisible());
+    QVERIFY(gamut->internalWinId());
+    QTRY_VERIFY(gamut->isValid());
+    // The view draws: its axes stand out from the ground.
+    const QImage drawn = gamut->grabFrameBuffer();
+    QVERIFY(!drawn.isNull());
+    QSet<QRgb> colours;
+    for (int y = 0; y < drawn.height(); y += 4)
+        for (int x = 0; x < drawn.width(); x += 4)
+            colours.insert(drawn.pixel(x, y));
+    QVERIFY2(colours.size() > 2, qPrintable(QString::number(colours.size())));
+
+    QTest::mouseClick(settingsStep, Qt::LeftButton);
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayProfileOptionsView()));
+    // The slide runs at its own speed here.
+    frame.stepArea()->setSpeed(300);
+    QTest::mouseClick(measurementStep, Qt::LeftButton);
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayMeasurementView()));
+    SlidingStackedWidget* area = frame.stepArea();
+    QStringList native;
+    for (int i = 0; i < area->count(); ++i) {
+        QWidget* page = area->widget(i);
+        if (!page->isAncestorOf(gamut) && page->internalWinId())
+            native << page->objectName();
+    }
+    QVERIFY2(native.isEmpty(), qPrintable(native.join(QStringLiteral(", "))));
+    QCOMPARE(area->currentWidget()->pos(), QPoint(0, 0));
+    QVERIFY(frame.displayMeasurementView()->isVisible());
+    QVERIFY(!frame.displayProfileOptionsView()->isVisible());
 }
 
 PALIMOR_TEST_MAIN(tst_NewUserDisplayRoads)

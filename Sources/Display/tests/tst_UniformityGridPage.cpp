@@ -177,6 +177,7 @@ private slots:
     void gridMeasuredAgainstTheDisplaysTruth_data();
     void gridMeasuredAgainstTheDisplaysTruth();
     void headOffTheCellIsRefused();
+    void cellTextsShowWholeLines();
     void uniformityWorkflowNeverCorrects();
     void measurementStepRunsTheGridAndSaves();
     void unpluggedMidGridStoresNothing();
@@ -538,6 +539,44 @@ void tst_UniformityGridPage::gridMeasuredAgainstTheDisplaysTruth()
     }
     // The corners lose visibly, so the comparison means something.
     QVERIFY(largestLoss > 3.0);
+}
+
+// A measured cell shows its white's luminance whole: three digits and the
+// unit, although its darkest grey's line is shorter.
+void tst_UniformityGridPage::cellTextsShowWholeLines()
+{
+    world().display(0)->setWhiteLuminance(160);
+    DisplayUniformityPageView* page = showColorimeterPage();
+    QVERIFY(page);
+    const Quvx::PatchLocation first = page->currentCell().value(0).location;
+    QVERIFY(measureCurrentCell(page));
+    double y = 0;
+    for (const QMap<int, Quvx::Patch>& cell : m_records->uniformity.uniformityPatches)
+        if (cell.value(0).location.row == first.row && cell.value(0).location.column == first.column)
+            QVERIFY(whiteY(cell, 0, y));
+    QVERIFY2(y >= 100, qPrintable(QString::number(y)));
+    QRect area;
+    for (const UniformityCellRect& cell : page->cellRects())
+        if (cell.row == first.row && cell.column == first.column)
+            area = cell.rect;
+    QFont font = page->font();
+    font.setPointSize(qMax(1, area.height() / 18));
+    const int lineWidth = QFontMetrics(font).horizontalAdvance(QStringLiteral("Luminance:   %1 cd/m2").arg(qRound(y)));
+    // The white text's extent in the cell.
+    const QImage shown = page->grab().toImage();
+    int left = area.right();
+    int right = area.left();
+    for (int py = area.top(); py <= area.bottom(); ++py)
+        for (int px = area.left(); px <= area.right(); ++px) {
+            const QRgb pixel = shown.pixel(px, py);
+            if (qRed(pixel) > 230 && qGreen(pixel) > 230 && qBlue(pixel) > 230) {
+                left = qMin(left, px);
+                right = qMax(right, px);
+            }
+        }
+    QVERIFY2(right - left + 1 >= lineWidth - 3,
+             qPrintable(QStringLiteral("text %1 px, line %2 px").arg(right - left + 1).arg(lineWidth)));
+    page->hidePage();
 }
 
 // The instrument left on another cell reads that cell's grey for every grey

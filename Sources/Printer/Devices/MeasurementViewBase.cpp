@@ -87,6 +87,8 @@ MeasurementViewBase::MeasurementViewBase(MeasurementModel* measurementModel, Dev
         scene->setParent(ui._colorChartView);
         ui._colorChartView->setScene(scene);
     }
+    // The view also shrinks without the page: a message that wraps onto more lines.
+    ui._colorChartView->viewport()->installEventFilter(this);
     ui._messageLabel->setText(tr(""));
 
     ui._paperPrinterWidget->setVisible(true);
@@ -625,6 +627,13 @@ void MeasurementViewBase::resizeEvent(QResizeEvent* event)
     ui._colorChartView->fitInView(currentPageRect(), Qt::KeepAspectRatio);
 }
 
+bool MeasurementViewBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui._colorChartView->viewport() && event->type() == QEvent::Resize)
+        ui._colorChartView->fitInView(currentPageRect(), Qt::KeepAspectRatio);
+    return QWidget::eventFilter(watched, event);
+}
+
 void MeasurementViewBase::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -673,4 +682,8 @@ void MeasurementViewBase::hideEvent(QHideEvent* event)
     detachDeviceListener();
     disconnectModelSignals();
     emit sgEnableSaveButton(false);
+    // A page left while a reading was awaited no longer hears its end: the
+    // window is freed here (a minimised window keeps waiting).
+    if (measuringNow && !event->spontaneous())
+        emit sgMeasurementInProgress(false);
 }

@@ -54,6 +54,18 @@ QList<ColorSample*> swatches(const ColorChart* scene)
     return found;
 }
 
+// The colour of the swatch's lower right half, the reading's.
+QColor readingHalf(ColorSample& sample)
+{
+    QImage image(100, 100, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(100 / sample.size(), 100 / sample.size());
+    sample.paint(&painter, nullptr, nullptr);
+    painter.end();
+    return image.pixelColor(80, 80);
+}
+
 }
 
 class tst_DataSetView : public QObject
@@ -181,15 +193,8 @@ private slots:
         }
         const QList<ColorSample*> samples = swatches((set == DataSetA ? pages.a : pages.b).scene());
         QCOMPARE(samples.size(), 1);
-        QImage image(100, 100, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        {
-            QPainter painter(&image);
-            painter.scale(100 / samples.first()->size(), 100 / samples.first()->size());
-            samples.first()->paint(&painter, nullptr, nullptr);
-        }
         // Light grey, as L* 78 is, not the near black of a colour that has no display colour.
-        const QColor half = image.pixelColor(80, 80);
+        const QColor half = readingHalf(*samples.first());
         QVERIFY2(half.lightness() > 150, qPrintable(half.name()));
         QVERIFY2(qAbs(half.red() - half.blue()) < 30, qPrintable(half.name()));
         if (first != QLatin1String("spectral")) {
@@ -247,6 +252,41 @@ private slots:
         const int captionEnd = caption->mapTo(&page, caption->contentsRect().topRight()).x();
         const int nameStart = name->mapTo(&page, name->contentsRect().topLeft()).x() + qMax(0, name->indent());
         QVERIFY2(nameStart - captionEnd >= 4, qPrintable(QString::number(nameStart - captionEnd)));
+    }
+
+    // A reading held as XYZ alone shows as the colour it is: off a print
+    // (M0 to M2) the colour its L*a*b* under D50 gives, on either page;
+    // a screen's light keeps the XYZ's own screen colour.
+    void xyzOnlyReadingShowsItsColour_data()
+    {
+        QTest::addColumn<int>("condition");
+        QTest::addColumn<int>("set");
+        QTest::newRow("M0, data set A") << int(ILLUMINATION_M0) << int(DataSetA);
+        QTest::newRow("M2, data set B") << int(ILLUMINATION_M2) << int(DataSetB);
+        QTest::newRow("emissive, data set B") << int(ILLUMINATION_EMISSIVE) << int(DataSetB);
+    }
+    void xyzOnlyReadingShowsItsColour()
+    {
+        QFETCH(int, condition);
+        QFETCH(int, set);
+        Pages pages;
+        Quvx::Patch patch;
+        patch.addTargetColor(new Quvx::CmykColorValue(QVector<double>{0, 70, 0, 0}));
+        auto* reading = new Quvx::MeasuredColorValue(eIlluminationMode(condition), &patch);
+        // FOGRA39L's M70: L*a*b* 60.84, 50.59, -6.74.
+        reading->addColorValue(new Quvx::XYZColorValue(42.93, 29.06, 27.82));
+        patch.addMeasuredColor(reading);
+        pages.model.patches(set) = {patch};
+        emit(set == DataSetA ? pages.model.sgUpdateDataSetA() : pages.model.sgUpdateDataSetB());
+        const QList<ColorSample*> samples = swatches((set == DataSetA ? pages.a : pages.b).scene());
+        QCOMPARE(samples.size(), 1);
+        const QColor half = readingHalf(*samples.first());
+        const QColor expected = condition == ILLUMINATION_EMISSIVE
+            ? Quvx::XYZColorValue(42.93, 29.06, 27.82).displayRGB(-1)
+            : Quvx::LabColorValue(60.84, 50.59, -6.74).displayRGB(-1);
+        QVERIFY2(qAbs(half.red() - expected.red()) <= 2 && qAbs(half.green() - expected.green()) <= 2
+                     && qAbs(half.blue() - expected.blue()) <= 2,
+                 qPrintable(half.name() + QLatin1String(" for ") + expected.name()));
     }
 
     // Each page shows only its own panel.

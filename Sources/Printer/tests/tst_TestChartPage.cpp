@@ -16,13 +16,16 @@
 #include "PrintDialogs.h"
 #include "PrintingNames.h"
 #include "PrivateCups.h"
+#include "QuvShrinkWidget.h"
 #include "TestChartInfo.h"
 #include "TestChartModel.h"
 #include "TestChartPrint.h"
 #include "TestChartView.h"
 #include "TestChartWrapper.h"
 #include "TestEnvironment.h"
+#include "WidgetInput.h"
 #include "WorkflowModel.h"
+#include "WorkflowSettings.h"
 #include "WorkspaceUtilities.h"
 
 #include <QuorvaneDevice/Simulator.h>
@@ -440,6 +443,75 @@ private slots:
         m_model->pageImage(1, 60, 80);
         QCOMPARE(QSize(m_chart->numberOfColumns(), m_chart->numberOfRows()), grid);
         QCOMPARE(m_chart->pageCount(), pages);
+        page.hide();
+    }
+
+    // Basic mode on Letter paper: the chart size chosen keeps the chart on
+    // the paper shown, and the heading follows the patch count at once.
+    void basicModeChartSizeKeepsThePaper_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("patches");
+        QTest::newRow("Small") << 0 << 400;
+        QTest::newRow("Large") << 2 << 1600;
+    }
+    void basicModeChartSizeKeepsThePaper()
+    {
+        QFETCH(int, size);
+        QFETCH(int, patches);
+        makeChart(0, 1, eWorkflowType::PrinterProfileEasy);
+        m_model->initForWorkflow();
+        m_chart->setDimensionUnit(2);
+        m_model->setPaperFormat(16);
+        m_patchSets->setPatchCount(800);
+        EasyModePrinterSelectView page(nullptr, m_patchSets.get(), m_model.get());
+        page.resize(1000, 760);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const TestChartForm& form = page.form();
+        const QString letter = paperSizeNames(true).value(16);
+        QCOMPARE(form._paperComboBox->currentText(), letter);
+        QVERIFY(PalimorTest::chooseIndexByKeys(form._testChartSizeComboBox, size));
+        QTest::qWait(50);
+        QCOMPARE(m_patchSets->patchCount(), patches);
+        QCOMPARE(m_model->paperFormat(), 16);
+        QCOMPARE(form._paperComboBox->currentText(), letter);
+        const QSizeF paper = m_model->paperMillimetres();
+        QCOMPARE(qRound(qMax(paper.width(), paper.height())), 279);
+        QCOMPARE(qRound(qMin(paper.width(), paper.height())), 216);
+        QCOMPARE(form._testChartLabel->text(), QStringLiteral("Chart %1 Patches").arg(patches));
+        page.hide();
+    }
+
+    // The device section of the basic page, closed when the page is first
+    // shown, opens under its button with the second-generation hand-held's
+    // legacy choice, not over the heading.
+    void basicModeDeviceSectionOpensInPlace()
+    {
+        const bool expanded = WorkflowSettings::instance()->deviceNodeExpanded();
+        WorkflowSettings::instance()->setDeviceNodeExpanded(false);
+        makeChart(0, 1, eWorkflowType::PrinterProfileEasy);
+        m_model->initForWorkflow();
+        m_patchSets->setPatchCount(400);
+        EasyModePrinterSelectView page(nullptr, m_patchSets.get(), m_model.get());
+        page.resize(1000, 760);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        m_model->setMeasurementDevice(1);
+        m_model->setPaperFormat(m_model->paperFormat());
+        const TestChartForm& form = page.form();
+        QVERIFY(!form.deviceSetupButton->isChecked());
+        QTest::mouseClick(form.deviceSetupButton, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(10, form.deviceSetupButton->height() / 2));
+        QTest::qWait(350);
+        WorkflowSettings::instance()->setDeviceNodeExpanded(expanded);
+        QVERIFY(form.deviceSetupWidget->isVisible());
+        QVERIFY(form.chbLegacyCharts->isVisible());
+        const QPoint box = form.chbLegacyCharts->mapTo(&page, QPoint(0, 0));
+        const QPoint button = form.deviceSetupButton->mapTo(&page, QPoint(0, form.deviceSetupButton->height()));
+        const QPoint heading = form._testChartLabel->mapTo(&page, QPoint(0, form._testChartLabel->height()));
+        QVERIFY2(box.y() >= button.y() && box.y() > heading.y(),
+                 qPrintable(QStringLiteral("legacy box at y %1, section button ends at %2").arg(box.y()).arg(button.y())));
         page.hide();
     }
 

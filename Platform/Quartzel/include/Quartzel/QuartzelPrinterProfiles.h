@@ -184,8 +184,9 @@ QUV_API void QuvLinkProfileParamsSetSourceData(QuvLinkProfileParamsRef params, c
 QUV_API void QuvLinkProfileParamsSetTargetData(QuvLinkProfileParamsRef params, const QuvColorRef* targets,
                                                const QuvColorRef* measured, int count, KZRStatus* status) QUV_NOEXCEPT;
 /* The most total ink and the most black (percent) an ink printer's profile
-   gives through its PCS-to-device tables over a lattice of L*a*b* colours:
-   the limits a device link to that profile keeps. False for a profile
+   gives through its PCS-to-device tables, the lesser of their grids' nodes
+   and of a lattice of L*a*b* colours through them: the limits a device link
+   to that profile keeps. False for a profile
    without such tables. */
 QUV_API bool QuvProfileGetInkReach(QuvUniStringRef path, double* totalInk, double* blackInk, KZRStatus* status) QUV_NOEXCEPT;
 QUV_API QuvLinkProfileRef QuvLinkProfileCreateAdv(QuvLinkProfileParamsRef params, QuvUniStringRef path,

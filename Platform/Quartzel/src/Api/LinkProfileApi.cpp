@@ -119,27 +119,86 @@ PrinterProfile::LinkSide linkSideOf(const LinkChartData& data, const Profile& pr
 }
 
 // The most ink and the most black (percent) an ink printer's profile gives
-// through its PCS-to-device tables, over a lattice of L*a*b* colours; none
-// for a profile without such tables.
+// through its PCS-to-device tables; none for a profile without such tables.
 struct InkReach {
     double total = 0;
     double black = 0;
 };
 
-constexpr int ReachLightnessPoints = 17;
-constexpr int ReachChromaPoints = 33;
+namespace {
 
-std::optional<InkReach> inkReachOf(const Profile& profile)
+struct NodeInks {
+    cmsPipeline* after = nullptr;
+    int channels = 0;
+    InkReach reach;
+};
+
+void addNodeInks(NodeInks& nodes, const float* values)
 {
+    float inks[cmsMAXCHANNELS] = {0};
+    cmsPipelineEvalFloat(values, inks, nodes.after);
+    double total = 0;
+    for (int c = 0; c < nodes.channels; ++c)
+        total += 100.0 * std::clamp(double(inks[c]), 0.0, 1.0);
+    nodes.reach.total = std::max(nodes.reach.total, total);
+    nodes.reach.black = std::max(nodes.reach.black, 100.0 * std::clamp(double(inks[3]), 0.0, 1.0));
+}
+
+cmsInt32Number inspect16(const cmsUInt16Number*, cmsUInt16Number out[], void* cargo)
+{
+    NodeInks& nodes = *static_cast<NodeInks*>(cargo);
+    float values[cmsMAXCHANNELS] = {0};
+    for (cmsUInt32Number c = 0; c < cmsPipelineInputChannels(nodes.after); ++c)
+        values[c] = float(out[c] / 65535.0);
+    addNodeInks(nodes, values);
+    return TRUE;
+}
+
+cmsInt32Number inspectFloat(const cmsFloat32Number*, cmsFloat32Number out[], void* cargo)
+{
+    addNodeInks(*static_cast<NodeInks*>(cargo), out);
+    return TRUE;
+}
+
+// The reach of one table at its last grid's nodes, through the stages after
+// it: what the profile's maker let it reach.
+std::optional<InkReach> tableReachOf(cmsContext context, const cmsPipeline* table)
+{
+    const cmsStage* grid = nullptr;
+    for (const cmsStage* stage = cmsPipelineGetPtrToFirstStage(table); stage; stage = cmsStageNext(stage))
+        if (cmsStageType(stage) == cmsSigCLutElemType)
+            grid = stage;
+    const int channels = int(cmsPipelineOutputChannels(table));
+    if (!grid || channels < 4)
+        return std::nullopt;
+    NodeInks nodes;
+    nodes.channels = channels;
+    nodes.after = cmsPipelineAlloc(context, cmsStageOutputChannels(grid), cmsUInt32Number(channels));
+    bool built = nodes.after != nullptr;
+    for (const cmsStage* stage = cmsStageNext(grid); built && stage; stage = cmsStageNext(stage))
+        built = cmsPipelineInsertStage(nodes.after, cmsAT_END, cmsStageDup(const_cast<cmsStage*>(stage)));
+    cmsStage* nodesOf = const_cast<cmsStage*>(grid);
+    const bool sampled = built
+        && (cmsStageSampleCLut16bit(nodesOf, inspect16, &nodes, SAMPLER_INSPECT)
+            || cmsStageSampleCLutFloat(nodesOf, inspectFloat, &nodes, SAMPLER_INSPECT));
+    if (nodes.after)
+        cmsPipelineFree(nodes.after);
+    return sampled ? std::optional<InkReach>(nodes.reach) : std::nullopt;
+}
+
+// The most ink and black of the tables over a lattice of L*a*b* colours.
+std::optional<InkReach> latticeReachOf(const Profile& profile)
+{
+    constexpr int lightnessPoints = 17;
+    constexpr int chromaPoints = 33;
     const ColorEncoding encoding = ColorEncoding::forSignature(colorSpaceOf(profile.handle()));
     cmsHPROFILE lab = cmsCreateLab4ProfileTHR(profile.context(), cmsD50_xyY());
     std::vector<double> labs;
-    for (int l = 0; l < ReachLightnessPoints; ++l)
-        for (int a = 0; a < ReachChromaPoints; ++a)
-            for (int b = 0; b < ReachChromaPoints; ++b) {
-                const double step = 256.0 / (ReachChromaPoints - 1);
-                labs.insert(labs.end(), {100.0 * l / (ReachLightnessPoints - 1), -128 + step * a, -128 + step * b});
-            }
+    const double step = 256.0 / (chromaPoints - 1);
+    for (int l = 0; l < lightnessPoints; ++l)
+        for (int a = 0; a < chromaPoints; ++a)
+            for (int b = 0; b < chromaPoints; ++b)
+                labs.insert(labs.end(), {100.0 * l / (lightnessPoints - 1), -128 + step * a, -128 + step * b});
     const size_t count = labs.size() / 3;
     std::vector<double> device(count * size_t(encoding.channels));
     std::optional<InkReach> reach;
@@ -162,6 +221,33 @@ std::optional<InkReach> inkReachOf(const Profile& profile)
         }
     }
     cmsCloseProfile(lab);
+    return reach;
+}
+
+}
+
+// The lesser of the tables' nodes and of the colours through them: curves
+// bent after the grid carry the colours between the nodes past the maker's
+// limit; nodes outside the colours reached hold more than is ever printed.
+std::optional<InkReach> inkReachOf(const Profile& profile)
+{
+    std::optional<InkReach> reach;
+    for (cmsTagSignature tag : {cmsSigBToA0Tag, cmsSigBToA1Tag, cmsSigBToA2Tag, cmsSigBToD0Tag, cmsSigBToD1Tag,
+                                cmsSigBToD2Tag}) {
+        const auto* table = static_cast<const cmsPipeline*>(cmsReadTag(profile.handle(), tag));
+        const std::optional<InkReach> own = table ? tableReachOf(profile.context(), table) : std::nullopt;
+        if (!own)
+            continue;
+        if (!reach)
+            reach = InkReach();
+        reach->total = std::max(reach->total, own->total);
+        reach->black = std::max(reach->black, own->black);
+    }
+    const std::optional<InkReach> colours = latticeReachOf(profile);
+    if (!reach || !colours)
+        return colours;
+    reach->total = std::min(reach->total, colours->total);
+    reach->black = std::min(reach->black, colours->black);
     return reach;
 }
 

@@ -238,13 +238,18 @@ void IccProfileView::onProfileCreationFinish(bool result, int xrStatus)
     if (xrStatus == 0) {
         m_form.compareProfileButton->setEnabled(true);
         m_form.createProfileButton->setEnabled(false);
-        m_form.profileViewStackedWidget->setCurrentWidget(m_form.optionsPage);
+        m_form.profileViewStackedWidget->setCurrentWidget(createdProfilePage());
         showCreationResultMessage(true);
     } else if (xrStatus == 53) {
         m_form.createProfileButton->setEnabled(true);
         m_form.profileViewStackedWidget->setCurrentWidget(m_form.profileNotGenPage);
         showCreationResultMessage(false);
     }
+}
+
+QWidget* IccProfileView::createdProfilePage()
+{
+    return m_form.optionsPage;
 }
 
 void IccProfileView::showCreationResultMessage(bool success)

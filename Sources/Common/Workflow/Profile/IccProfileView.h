@@ -94,6 +94,8 @@ public:
     virtual void updateSlotButtons();
     virtual void prepareDisplayResults();
     virtual void showCreationResultMessage(bool success);
+    // The page the view shows once a profile is made, behind the saved message.
+    virtual QWidget* createdProfilePage();
 
 public slots:
     virtual void on_createProfileButton_clicked();

@@ -43,6 +43,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 #include "PrintedChartFixture.h"
 
@@ -333,25 +334,49 @@ private slots:
     }
 
     // A sheet printed on other paper than its layout: the instrument finds no
-    // strip on it, and the page says so and is free again, instead of waiting.
+    // strip on it, nor a patch under a spot, and the page says so and is free
+    // again, instead of waiting; the marker stays on the patch to read.
+    void sheetOfOtherPaperIsReported_data()
+    {
+        QTest::addColumn<bool>("spots");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("strip, second generation") << false << "Error reading strip.";
+        QTest::newRow("spot, first generation") << true << "Device failed to measure";
+    }
+
     void sheetOfOtherPaperIsReported()
     {
+        QFETCH(bool, spots);
+        QFETCH(QString, text);
         const QString sheet = m_folder.filePath(QStringLiteral("otherpaper.tif"));
         QVERIFY(writeChart(sheet));
         QVERIFY(QFile::remove(m_folder.filePath(QStringLiteral("otherpaper.json"))));
         QString error;
         QVERIFY2(world().printer()->loadChart(sheet, &error), qPrintable(error));
-        fillChart(m_chart, 1, 1);
-        ScanningPage scanning(m_chart);
-        QVERIFY(scanning.instrument);
-        QVERIFY(scanning.instrument->scanRow(0, 0));
-        QLabel* message = scanning.page.form()._messageLabel;
-        QVERIFY2(waitFor([&] { return message->text().startsWith(QStringLiteral("Error reading strip.")); }),
-                 qPrintable(message->text()));
-        QVERIFY(!scanning.busy.isEmpty());
-        QVERIFY(!scanning.busyNow());
-        QVERIFY(scanning.page.form()._pageBackButton->isEnabled());
+        fillChart(m_chart, spots ? 0 : 1, spots ? 3 : 1);
+        MeasurementModel model(&m_chart);
+        std::unique_ptr<VexaBaseMeasurementView> page;
+        if (spots)
+            page = std::make_unique<VexaMeasurementView>(&model);
+        else
+            page = std::make_unique<VexaGen2MeasurementView>(&model);
+        QSignalSpy busy(page.get(), &MeasurementViewBase::sgMeasurementInProgress);
+        page->show();
+        const QuorvaneDevice::DeviceControllerStep ready = spots ? QuorvaneDevice::MeasureSpot
+                                                                 : QuorvaneDevice::MeasureScan;
+        quvsim::Instrument* instrument = plugReady(spots ? "Vexa" : "VexaGen2", ready);
+        QVERIFY(instrument);
+        QVERIFY(spots ? instrument->measureSpot(0, 0, 0) : instrument->scanRow(0, 0));
+        QLabel* message = page->form()._messageLabel;
+        QVERIFY2(waitFor([&] { return message->text().startsWith(text); }), qPrintable(message->text()));
+        QVERIFY(!busy.isEmpty());
+        QVERIFY(!busy.last().first().toBool());
+        QVERIFY(page->form()._pageBackButton->isEnabled());
+        QVERIFY(page->form().cancelButton->isHidden());
         QVERIFY(!rowStored(m_chart, 0));
+        QCOMPARE(page->patchScene()->currentRow(), 1);
+        if (spots)
+            QCOMPARE(page->patchScene()->currentColumn(), 1);
     }
 
     // A strip started on the instrument whose reading does not come: Cancel,
@@ -376,6 +401,22 @@ private slots:
         QVERIFY(waitFor([] { return handHeld()->currentStep() == QuorvaneDevice::MeasureScan; }));
         QCOMPARE(scanning.page.form()._messageLabel->text(), QStringLiteral("Measuring row 1 on page 1"));
         QCOMPARE(scanning.page.patchScene()->currentRow(), 1);
+        QVERIFY(!rowStored(m_chart, 0));
+    }
+
+    // Previous while a strip is read: the page goes and the window is free
+    // again, or the workflow bar, Home and Next would stay locked.
+    void leavingWhileAReadingIsAwaitedFreesTheWindow()
+    {
+        fillChart(m_chart, 1, 1);
+        ScanningPage scanning(m_chart);
+        QVERIFY(scanning.instrument);
+        quvsim::ScanOptions held;
+        held.durationMs = 50000000;
+        QVERIFY(scanning.instrument->scanRow(0, 0, held));
+        QVERIFY(waitFor([&] { return scanning.busyNow(); }));
+        scanning.page.hide();
+        QVERIFY(!scanning.busyNow());
         QVERIFY(!rowStored(m_chart, 0));
     }
 

@@ -7,6 +7,7 @@
 // walked from the chart step to the reader's page, found by the bar code
 // printed on its pages and read in three conditions.
 #include <AppLayout.h>
+#include <ColorChartView.h>
 #include <CxfWrapper.h>
 #include <GantrelDeviceController.h>
 #include <GantrelMeasurementView.h>
@@ -195,6 +196,30 @@ ReadingSpread readingsAgainstTargets(TestChartInfo& chart, eIlluminationMode con
     return spread;
 }
 
+// The table's measure page for the device code (3: second generation).
+GantrelMeasurementView* newTablePage(MeasurementModel* model, int device)
+{
+    return device == 3 ? new GantrelGen2MeasurementView(model) : new GantrelMeasurementView(model);
+}
+
+// Each row's largest M0 difference from the sheet, -1 for a row with a patch not read.
+QString rowsRead(TestChartInfo& chart)
+{
+    QStringList rows;
+    for (int r = 0; r < Rows; ++r)
+        rows << (rowStored(chart, r) ? QString::number(rowError(chart, r, ILLUMINATION_M0), 'f', 3) : QStringLiteral("-1"));
+    return rows.join(QLatin1Char(' '));
+}
+
+bool everyRowRead(TestChartInfo& chart)
+{
+    for (int r = 0; r < Rows; ++r) {
+        if (!rowStored(chart, r) || rowError(chart, r, ILLUMINATION_M0) >= 0.5)
+            return false;
+    }
+    return true;
+}
+
 // A 4 x 6 page whose last row holds 5 patches.
 void fillCornerAidPage(TestChartInfo& chart)
 {
@@ -363,6 +388,52 @@ private slots:
         QVERIFY2(QTest::qWaitFor(textShown, PalimorTest::waitMs(2000)), qPrintable(QString::number(dark)));
     }
 
+    // A tall page on a window of 1280 x 800: the corner's long instruction
+    // takes lines from the chart's view, which still shows the whole page,
+    // its last row and the bottom-right aid with its text.
+    void cornerPageShowsTheWholeChart()
+    {
+        m_chart = TestChartInfo();
+        Quvx::PatchList_t patches;
+        for (int i = 0; i < 27 * 15 - 5; ++i) {
+            Quvx::Patch patch;
+            patch.location.page = 1;
+            patch.location.row = i % 27;
+            patch.location.column = i / 27;
+            patches.append(patch);
+        }
+        m_chart.setCorePatches(patches);
+        m_chart.setNumberOfPages(1);
+        m_chart.setNumberOfRows(27);
+        m_chart.setNumberOfColumns(15);
+        m_chart.rowsPerPage() = {27};
+        m_chart.setMeasurementDevice(2);
+        MeasurementModel measurementModel(&m_chart);
+        GantrelMeasurementView page(&measurementModel);
+        page.resize(980, 560);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        quvsim::Instrument* instrument = plugTable("Gantrel");
+        QVERIFY(instrument);
+        const int viewHeight = page.form()._colorChartView->height();
+        page.form().measureButton->click();
+        QVERIFY(atStep(QuorvaneDevice::TableSetPosition1) && pressAt(instrument, 0, 0));
+        QVERIFY(atStep(QuorvaneDevice::TableSetPosition2) && pressAt(instrument, Rows - 1, 0));
+        QVERIFY(atStep(QuorvaneDevice::TableSetPosition3));
+        QTest::qWait(50);
+        QGraphicsView* view = page.form()._colorChartView;
+        QVERIFY2(view->height() < viewHeight, "the instruction did not take lines from the view");
+        const QRectF visible = view->mapToScene(view->viewport()->rect()).boundingRect().adjusted(-1, -1, 1, 1);
+        QVERIFY2(visible.contains(view->scene()->sceneRect()),
+                 qPrintable(QStringLiteral("page %1 x %2, visible to y %3")
+                                .arg(view->scene()->sceneRect().width())
+                                .arg(view->scene()->sceneRect().height())
+                                .arg(visible.bottom())));
+        auto* scene = page.gantrelScene();
+        QVERIFY(scene->bottomRightHelper()->isVisible());
+        QVERIFY(visible.contains(scene->bottomRightHelper()->sceneBoundingRect()));
+    }
+
     // The mode slots (the buttons wait for an instrument): spot and scan controls, compatibility mode.
     void modeControls()
     {
@@ -415,8 +486,7 @@ private slots:
         QFETCH(int, device);
         m_chart.setMeasurementDevice(device);
         MeasurementModel measurementModel(&m_chart);
-        QScopedPointer<GantrelMeasurementView> page(device == 3 ? new GantrelGen2MeasurementView(&measurementModel)
-                                                                : new GantrelMeasurementView(&measurementModel));
+        QScopedPointer<GantrelMeasurementView> page(newTablePage(&measurementModel, device));
         page->show();
         QSignalSpy done(page.data(), &MeasurementViewBase::sgLaunchConfirmationDialog);
         ModalAnswer answer;
@@ -446,12 +516,52 @@ private slots:
                             + PalimorTest::logText(QStringLiteral("MeasurementLogger.txt")).right(800)));
         QCOMPARE(answer.seen.first(), QStringLiteral("The corner patches have been located."));
         QCOMPARE(shownAids(scene), QStringLiteral("0000"));
-        for (int r = 0; r < Rows; ++r) {
-            QVERIFY(rowStored(m_chart, r));
-            QVERIFY2(rowError(m_chart, r, ILLUMINATION_M0) < 0.5, qPrintable(QString::number(rowError(m_chart, r, ILLUMINATION_M0))));
-        }
+        QVERIFY2(everyRowRead(m_chart), qPrintable(rowsRead(m_chart)));
         QVERIFY(page->form().measureButton->isEnabled());
         QVERIFY(!page->form().cancelButton->isEnabled());
+    }
+
+    // A chart whose last column is short leaves the grid's bottom-right place
+    // empty: the operator records it there all the same, and the table reads
+    // every printed patch into its place.
+    void autopilotReadsAChartWithAShortLastColumn_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("device");
+        QTest::addColumn<int>("patches");
+        QTest::newRow("first generation, short last column") << "Gantrel" << 2 << Rows * (Columns - 1) + 1;
+        QTest::newRow("second generation, short last column") << "Gantrel2" << 3 << Rows * (Columns - 1) + 2;
+        QTest::newRow("first generation, full grid") << "Gantrel" << 2 << Rows * Columns;
+    }
+    void autopilotReadsAChartWithAShortLastColumn()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, device);
+        QFETCH(int, patches);
+        const QString path = m_folder.filePath(QStringLiteral("short%1.tif").arg(patches));
+        QVERIFY(writeChart(path, QString(), 1, patches));
+        QString error;
+        QVERIFY2(world().printer()->loadChart(path, &error), qPrintable(error));
+        m_chart = TestChartInfo();
+        fillChart(m_chart, device, 1, 1, patches);
+        m_chart.setPatchWidthValueCm(PatchMm / 10);
+        m_chart.setPatchHeightValueCm(PatchMm / 10);
+        MeasurementModel measurementModel(&m_chart);
+        QScopedPointer<GantrelMeasurementView> page(newTablePage(&measurementModel, device));
+        page->show();
+        QSignalSpy done(page.data(), &MeasurementViewBase::sgLaunchConfirmationDialog);
+        ModalAnswer answer;
+        quvsim::Instrument* instrument =
+            world().plug(model, QString(), {{"calibrated", true}, {"autopilot", true}});
+        QVERIFY(instrument && atStep(QuorvaneDevice::Ready));
+        page->form().measureButton->click();
+
+        QVERIFY2(waitFor([&] { return done.count() == 1; }),
+                 qPrintable(page->form()._messageLabel->text() + answer.seen.join(QLatin1Char('|'))
+                            + PalimorTest::logText(QStringLiteral("MeasurementLogger.txt")).right(800)
+                            + PalimorTest::logText(QStringLiteral("Logger.txt")).right(800)));
+        QCOMPARE(answer.seen.first(), QStringLiteral("The corner patches have been located."));
+        QVERIFY2(everyRowRead(m_chart), qPrintable(rowsRead(m_chart)));
     }
 
     // Corners off the chart's geometry: Retry starts the corners again, Cancel measures anyway.

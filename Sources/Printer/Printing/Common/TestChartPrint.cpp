@@ -31,6 +31,11 @@ TestChartPrint::TestChartPrint()
 
 TestChartPrint::~TestChartPrint() = default;
 
+void TestChartPrint::setPaperSize(const QSizeF& millimetres)
+{
+    m_session->setPaperSize(millimetres);
+}
+
 void TestChartPrint::pageSetup(int chartColorSpace, int orientation, const QString& printerName)
 {
     if (!isPrintable(chartColorSpace)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,9 @@ public:
     // logged only); orientation 0 portrait, else landscape; an empty printer
     // name keeps the print object's current printer.
     void pageSetup(int chartColorSpace, int orientation, const QString& printerName);
+    // The paper the chart was laid out for, in millimetres: page set-up and
+    // print start on it and the pages go out on it.
+    void setPaperSize(const QSizeF& millimetres);
     // Prints the page files, page order; tells the user about an empty list
     // and a refused colour space.
     void print(const QStringList& pageImages, int chartColorSpace, int orientation, const QString& printerName);

@@ -206,6 +206,7 @@ public:
     bool runPageSetup(QPrinter& printer, QWidget*) override
     {
         ++pageSetups;
+        paperSeen = printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
         if (onPageSetup)
             onPageSetup(printer);
         return true;
@@ -214,6 +215,7 @@ public:
     {
         ++prints;
         lastPageCount = pageCount;
+        paperSeen = printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
         if (paperPoints.isValid())
             printer.setPageSize(QPageSize(paperPoints, QPageSize::Point, QString(), QPageSize::ExactMatch));
         if (firstPage > 0) {
@@ -229,6 +231,7 @@ public:
     int lastPageCount = 0;
     bool accept = true;
     QSizeF paperPoints;
+    QSizeF paperSeen;
     int firstPage = 0;
     int lastPage = 0;
     QString outputFile;
@@ -517,6 +520,48 @@ private slots:
         QCOMPARE(answers.seen.size(), 2);
         QTest::qWait(200);
         QCOMPARE(m_cups.spooledDocuments().size(), spooled);
+    }
+
+    // The chart's paper and orientation: page set-up and the print panel
+    // start on them, and the job goes out on them, whatever the printer's
+    // own paper.
+    void chartPaper_data()
+    {
+        QTest::addColumn<QSizeF>("chartMillimetres");
+        QTest::addColumn<int>("orientation");
+        QTest::newRow("Letter landscape") << QSizeF(279.4, 215.9) << 1;
+        QTest::newRow("Letter portrait") << QSizeF(215.9, 279.4) << 0;
+        QTest::newRow("A5 landscape") << QSizeF(210, 148) << 1;
+        QTest::newRow("custom size") << QSizeF(200, 250) << 0;
+    }
+    void chartPaper()
+    {
+        QFETCH(QSizeF, chartMillimetres);
+        QFETCH(int, orientation);
+        auto near = [](const QSizeF& a, const QSizeF& b) {
+            return qAbs(a.width() - b.width()) < 0.6 && qAbs(a.height() - b.height()) < 0.6;
+        };
+        m_dialogs.outputFile = path(QStringLiteral("paper%1.pdf").arg(QTest::currentDataTag()).remove(QLatin1Char(' ')));
+        const QStringList pages = writePages({rgbPage(0)}, QStringLiteral("paper"));
+        TestChartPrint print;
+        print.setPaperSize(chartMillimetres);
+        print.pageSetup(0, orientation, QString());
+        QVERIFY2(near(m_dialogs.paperSeen, chartMillimetres), qPrintable(QStringLiteral("page set-up on %1 x %2 mm")
+                                                                            .arg(m_dialogs.paperSeen.width())
+                                                                            .arg(m_dialogs.paperSeen.height())));
+        m_dialogs.paperSeen = QSizeF();
+        print.print(pages, 0, orientation, QString());
+        QVERIFY2(near(m_dialogs.paperSeen, chartMillimetres), qPrintable(QStringLiteral("print panel on %1 x %2 mm")
+                                                                            .arg(m_dialogs.paperSeen.width())
+                                                                            .arg(m_dialogs.paperSeen.height())));
+        QFile file(m_dialogs.outputFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray pdf = file.readAll();
+        const QRegularExpression mediaBox(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"));
+        const QRegularExpressionMatch box = mediaBox.match(QString::fromLatin1(pdf));
+        QVERIFY2(box.hasMatch(), pdf.left(400).constData());
+        const QSizeF sheet(box.captured(1).toDouble() * 25.4 / 72, box.captured(2).toDouble() * 25.4 / 72);
+        QVERIFY2(near(sheet, chartMillimetres), qPrintable(QStringLiteral("sheet %1 x %2 mm").arg(sheet.width()).arg(sheet.height())));
     }
 
     // Page set-up keeps paper and orientation with its own print object.
