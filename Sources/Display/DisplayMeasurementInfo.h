@@ -40,6 +40,7 @@ public:
     bool hasFlareMeasurements() const { return !m_flare.isEmpty(); }
     bool setUniformityMeasurements(const Quvx::PatchList_t& patches);
     const Quvx::PatchList_t& uniformityMeasurements() const { return m_uniformity; }
+    Quvx::PatchList_t& uniformityMeasurements() { return m_uniformity; }
 
     // Translated names of the profile types: the standard table (0 table,
     // 1 matrix) and the one of the IccMAX-compatible version (0 table,

@@ -265,9 +265,13 @@ void DisplayMeasurementModel::setFastModeOn(bool on)
     m_options->setFastModeOn(on);
 }
 
+// The channel ramps measured at the reference cell right before the grid,
+// with the monitor in the state the grid is measured in: the reference and
+// the cells must share it, or the correction moves the white.
 bool DisplayMeasurementModel::primaryMeasurements(QVector<_QuvColor*>& targets, QVector<_QuvColor*>& measurements)
 {
-    Quvx::PatchVec patches(m_measurements->displayMeasurements(DisplayMeasurementModelDetail::profilingSet));
+    // The handles belong to the stored patches.
+    Quvx::PatchVec patches(m_measurements->uniformityMeasurements());
     if (!patches.quvTargets(targets)
         || !patches.quvMeasurements(ILLUMINATION_EMISSIVE, kQuvColorSpace_XYZ, measurements)) {
         Logger::displayError(LOG_LOCATION, tr("Could not get primary measurements for uniformity correction."));

@@ -112,14 +112,15 @@ void measureReference(Measured& into)
     }
 }
 
-// A 3 x 3 uniformity run: every cell as bright as the reference but the top-left one, 20 % darker in red.
-KZRStatus measureCells(QuvDisplayUnifiedObjectRef object)
+// A 3 x 3 uniformity run: every cell's white the same (the panel's full white
+// unless given) but the top-left one, 20 % darker in red.
+KZRStatus measureCells(QuvDisplayUnifiedObjectRef object, const std::vector<double>& white = {255, 255, 255})
 {
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             Measured cell;
             const bool dark = row == 0 && column == 0;
-            const std::vector<double> shown{dark ? 255 * std::pow(0.8, 1 / 2.2) : 255, 255, 255};
+            const std::vector<double> shown{dark ? white[0] * std::pow(0.8, 1 / 2.2) : white[0], white[1], white[2]};
             cell.targets.push_back(makeColor({255, 255, 255}, kQuvColorSpace_RGB));
             cell.readings.push_back(makeColor(panelYxy(shown), kQuvColorSpace_Yxy));
             const KZRStatus status = QuvDisplayUnifiedObjectSetSecondaryPatches(
@@ -268,6 +269,40 @@ private slots:
         QuvDisplayUniformObjectRefRelease(nullptr);
     }
 
+    void uniformityReferenceWhiteFromTheCell()
+    {
+        // Channel ramps without white: the reference white is the middle cell's, measured with
+        // the cells in a state whose white is not the full drive's (less red and green here).
+        Params params(srgbParams());
+        Unified object(QuvDisplayUnifiedObjectRefCreate(params, nullptr));
+        Measured ramps;
+        measureReference(ramps);
+        // The reference cell's index as a controller gives it on its first run, before the grid's size.
+        QCOMPARE(QuvDisplayUnifiedObjectSetPrimaryTarget(object, ramps.targets.data() + 1, ramps.readings.data() + 1, 3,
+                                                         0, 0, 70),
+                 KZR_SUCCESS);
+        QCOMPARE(measureCells(object, {230, 240, 255}), KZR_SUCCESS);
+        const double at[2] = {1 / 6.0, 0.5};
+        QCOMPARE(QuvDisplayUnifiedObjectSetScalingValueLocations(object, at, at, 2), KZR_SUCCESS);
+        int count = 0;
+        KZRStatus status = -1;
+        QuvColorRef* factors =
+            QuvDisplayUnifiedObjectComputeCalibrationAndGetScalingValuesAndBrightness(object, &count, nullptr, &status);
+        QCOMPARE(status, KZR_SUCCESS);
+        QCOMPARE(count, 2);
+        const std::vector<double> corner = coordinatesOf(factors[0]);
+        const std::vector<double> centre = coordinatesOf(factors[1]);
+        QuvColorRelease(factors[0]);
+        // The centre's three channels go down alike, so its white keeps its colour
+        // (to the dark cell's red; the ramps carry the panel's black, not taken off).
+        for (size_t c = 0; c < 3; ++c) {
+            QVERIFY2(std::fabs(centre[c] - centre[0]) < 1e-9 && std::fabs(centre[c] - 0.8) < 1e-3,
+                     qPrintable(QStringLiteral("centre %1: %2").arg(c).arg(centre[c])));
+            QVERIFY2(std::fabs(corner[c] - (c == 0 ? 1.0 : 0.8)) < 1e-3,
+                     qPrintable(QStringLiteral("corner %1: %2").arg(c).arg(corner[c])));
+        }
+    }
+
     void uniformityBrightnessGivesTheLightBack()
     {
         // With the white measured against the backlight, the answer is the level whose white,
@@ -309,7 +344,6 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<int>("status");
         QTest::newRow("cells before the reference") << "early cell" << int(KZR_OBJECT_NOT_INITIALIZED);
-        QTest::newRow("a reference without white") << "no white" << int(KZR_PROFDATA_MISSING_WHITE_PATCH);
         QTest::newRow("a cell with Y = 0") << "dark cell" << int(KZR_BAD_VALUE);
         QTest::newRow("a cell measured twice") << "twice" << int(KZR_DUPLICATE_ID);
         QTest::newRow("a cell outside the panel") << "outside cell" << int(KZR_OUT_OF_RANGE);
@@ -339,14 +373,9 @@ private slots:
             QCOMPARE(int(setCell(0.5, 0.5)), status);
             return;
         }
-        const int referenceCount = fault == "no white" ? 4 : 5;
-        const KZRStatus referenceStatus = QuvDisplayUnifiedObjectSetPrimaryTarget(
-            object, reference.targets.data(), reference.readings.data(), referenceCount, 1, 1, 70);
-        if (fault == "no white") {
-            QCOMPARE(int(referenceStatus), status);
-            return;
-        }
-        QCOMPARE(referenceStatus, KZR_SUCCESS);
+        QCOMPARE(QuvDisplayUnifiedObjectSetPrimaryTarget(object, reference.targets.data(), reference.readings.data(),
+                                                         reference.count(), 1, 1, 70),
+                 KZR_SUCCESS);
         const double unit[2] = {0.0, 1.0};
         const double beyond[2] = {0.0, 1.5};
         int count = 0;

@@ -11,6 +11,7 @@
 #include "ProfilesDirectory.h"
 #include "TestEnvironment.h"
 #include "WorkflowModel.h"
+#include "XYZColorValue.h"
 
 #include <QDir>
 #include <QFile>
@@ -207,11 +208,27 @@ private slots:
         QCOMPARE(emissiveXYZ(patches[2]), emissiveXYZ(step.store.displayMeasurements(2)[0]));
         QCOMPARE(emissiveXYZ(patches[5]), emissiveXYZ(step.store.displayMeasurements(3)[2]));
 
+    }
+
+    // The uniformity correction's primaries are the ramps measured before the
+    // grid, in its monitor state, not the profile's patches.
+    void primaryMeasurementsAreTheUniformityRamps()
+    {
+        MeasurementStep step;
+        step.fillSet(0, 2, true);
         QVector<_QuvColor*> targets;
         QVector<_QuvColor*> measured;
+        Quvx::PatchList_t ramps = rgbPatches(3, 4);
+        measureEmissive(ramps, 7);
+        QVERIFY(step.store.setUniformityMeasurements(ramps));
         QVERIFY(step.model->primaryMeasurements(targets, measured));
-        QCOMPARE(targets.size(), 2);
-        QCOMPARE(measured.size(), 2);
+        QCOMPARE(targets.size(), 3);
+        QCOMPARE(measured.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            Quvx::XYZColorValue xyz;
+            xyz = measured[i];
+            QCOMPARE(xyz.Y(), emissiveXYZ(ramps[i])[1]);
+        }
     }
 
     void startWithoutAmbientModeClearsTheAmbientOptions_data()

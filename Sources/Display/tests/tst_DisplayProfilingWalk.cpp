@@ -1761,15 +1761,24 @@ void tst_DisplayProfilingWalk::editionMonitorToInstalledProfile()
     if (!uniformityCorrection)
         checkWhiteSwatch(walk);
     // The calibrated monitor's white as it really is, and as the program
-    // verified it: D65. (The uniformity correction that follows scales the
-    // channels again, the centre's with them.)
-    if (!uniformityCorrection) {
+    // verified it: D65 at the asked luminance. The uniformity correction
+    // evens the panel without moving the centre's white.
+    {
         const quvsim::Tristimulus white = scaler->truthXyz(QColor(255, 255, 255));
         const Quvx::XYZColorValue measured = walk.records.options->measuredWhite();
         const double truthShift = DisplayWalkChecks::d65Distance(white.X, white.Y, white.Z);
         const double measuredShift = DisplayWalkChecks::d65Distance(measured.X(), measured.Y(), measured.Z());
-        QVERIFY2(truthShift <= 0.003 && measuredShift <= 0.003,
-                 qPrintable(QStringLiteral("white du'v' %1 (measured %2)").arg(truthShift).arg(measuredShift)));
+        const double sum = white.X + white.Y + white.Z;
+        const double xyShift = std::hypot(white.X / sum - 0.3127, white.Y / sum - 0.3290);
+        const QString seen = QStringLiteral("white xy %1 %2 Y %3: du'v' %4 (measured %5)")
+                                 .arg(white.X / sum, 0, 'f', 4)
+                                 .arg(white.Y / sum, 0, 'f', 4)
+                                 .arg(white.Y, 0, 'f', 1)
+                                 .arg(truthShift)
+                                 .arg(measuredShift);
+        qInfo("%s", qPrintable(seen));
+        QVERIFY2(truthShift <= 0.003 && measuredShift <= 0.003 && xyShift <= 0.003, qPrintable(seen));
+        QVERIFY2(qAbs(white.Y - 120.0) <= 0.05 * 120.0, qPrintable(seen));
     }
     if (uniformityCorrection) {
         QCOMPARE(m_cellsMeasured, 9);
@@ -1778,6 +1787,15 @@ void tst_DisplayProfilingWalk::editionMonitorToInstalledProfile()
         const QVector<double> table = scaler->uniformityTable();
         QVERIFY(!table.isEmpty());
         QVERIFY(std::any_of(table.cbegin(), table.cend(), [](double factor) { return factor < 0.99; }));
+        // Every cell's white as the centre's now.
+        const quvsim::Tristimulus centre = scaler->truthXyz(QColor(255, 255, 255));
+        for (int cell = 0; cell < 9; ++cell) {
+            const quvsim::Tristimulus white =
+                scaler->truthXyz(QColor(255, 255, 255), QPointF((2 * (cell % 3) + 1) / 6.0, (2 * (cell / 3) + 1) / 6.0));
+            const double shift = DisplayWalkChecks::uvDistance(white.X, white.Y, white.Z, centre.X, centre.Y, centre.Z);
+            QVERIFY2(qAbs(white.Y / centre.Y - 1) <= 0.02 && shift <= 0.002,
+                     qPrintable(QStringLiteral("cell %1: Y %2 against %3").arg(cell).arg(white.Y).arg(centre.Y)));
+        }
     } else {
         QCOMPARE(m_cellsMeasured, 0);
         QVERIFY(!scaler->uniformityOn());

@@ -601,7 +601,8 @@ void tst_TestPatchesPage::uniformityCorrectionDetour()
     }
     QVERIFY(waitFor([&] { return controller.applies == 1; }));
     QCOMPARE(controller.sends, 1);
-    QCOMPARE(controller.primaries, 3);
+    // The correction's primaries are the ramps measured just before the grid, in its monitor state.
+    QCOMPARE(controller.primaries, 15);
     QCOMPARE(controller.gridRows, 3);
     QCOMPARE(controller.cells, 9);
 

@@ -721,7 +721,7 @@ void tst_UniformityGridPage::gridSizeAndMeasurements()
         measure(patch, level / 10.0, level / 20.0, 1);
         primaries << patch;
     }
-    m_records->measurements.setMeasurements(0, primaries);
+    m_records->measurements.setUniformityMeasurements(primaries);
     sharePrimaries();
     QSignalSpy complete(&model, &DisplayUniformityPageModel::sgUniformityComplete);
     QVERIFY(model.applyUniformityCorrection());
@@ -776,7 +776,7 @@ void tst_UniformityGridPage::correctionFailures()
     measure(patch, 95, 100, 108);
     if (primaries)
         list << patch;
-    m_records->measurements.setMeasurements(0, list);
+    m_records->measurements.setUniformityMeasurements(list);
     sharePrimaries();
     DisplayUniformityPageModel model(&m_records->uniformity);
     QSignalSpy complete(&model, &DisplayUniformityPageModel::sgUniformityComplete);
@@ -799,7 +799,7 @@ void tst_UniformityGridPage::oneCorrectionPerCompletedSend()
     Quvx::Patch patch;
     patch.addTargetColor(new Quvx::RgbColorValue(QVector<double>{255, 0, 0}));
     measure(patch, 40, 20, 2);
-    m_records->measurements.setMeasurements(0, Quvx::PatchList_t{patch});
+    m_records->measurements.setUniformityMeasurements(Quvx::PatchList_t{patch});
     sharePrimaries();
     DisplayUniformityPageModel model(&m_records->uniformity);
     QSignalSpy complete(&model, &DisplayUniformityPageModel::sgUniformityComplete);

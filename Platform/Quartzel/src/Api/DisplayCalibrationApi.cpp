@@ -183,7 +183,9 @@ double QuvDisplayUnifiedObjectPredictedBrightness(QuvDisplayUnifiedObjectRef obj
 {
     return apiCall(status, 0.0, [&] {
         return sessionStep(object, [&](_QuvDisplayUnifiedObject& unified) {
-            return unified.session.predictedBrightness(factor);
+            const double level = unified.session.predictedBrightness(factor);
+            unified.brightnessFactor = factor;
+            return level;
         });
     });
 }

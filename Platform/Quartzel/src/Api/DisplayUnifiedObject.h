@@ -11,7 +11,7 @@
 // The engine's hardware-calibration object behind QuvDisplayUnifiedObjectRef:
 // a calibration session made from a copy of the matching parameters, the
 // level array it hands out (valid until the next request or the release), and
-// a uniformity run measured on the calibrated monitor.
+// a uniformity run (reference and cells measured in one monitor state).
 struct _QuvDisplayUnifiedObject final : Quartzel::RefCounted {
     static constexpr Quartzel::ObjectKind Kind = Quartzel::ObjectKind::DisplayUnifiedObject;
 
@@ -25,6 +25,9 @@ struct _QuvDisplayUnifiedObject final : Quartzel::RefCounted {
     size_t notesReported = 0;
     std::shared_ptr<const Quartzel::DisplayUniformity::UniformityMeasurements> uniformity;
     double uniformityBrightness = 0.0;
+    // The factor of the last brightness prediction: the share of the white a
+    // uniformity correction may keep (the headroom was left for it).
+    double brightnessFactor = 1.0;
     // Where the factors are wanted: (row, column), 0-1.
     std::vector<Quartzel::DisplayUniformity::Pair> scalingLocations;
 

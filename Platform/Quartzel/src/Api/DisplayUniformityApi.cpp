@@ -178,8 +178,9 @@ QuvColorRef QuvDisplayUniformityObjectGetScalingValues(QuvDisplayUniformObjectRe
     });
 }
 
-// The reference cell's row and column index are not needed: the model takes
-// the reference white from these patches wherever the cell lies.
+// The reference white is the patches' own or, when they hold none (the
+// channel ramps of a uniformity run), the grid's middle cell's. The reference
+// cell's index is not needed: callers give it before the grid's size.
 KZRStatus QuvDisplayUnifiedObjectSetPrimaryTarget(QuvDisplayUnifiedObjectRef object, const QuvColorRef* targets,
                                                   const QuvColorRef* measured, int count, double, double,
                                                   double brightness) noexcept
@@ -189,9 +190,10 @@ KZRStatus QuvDisplayUnifiedObjectSetPrimaryTarget(QuvDisplayUnifiedObjectRef obj
         const std::vector<DU::Patch> patches = displayuniformityapi::uniformityPatches(targets, measured, count);
         failUnless(std::isfinite(brightness), KZR_BAD_VALUE);
         unified.uniformity = displayuniformityapi::modelStep([&] {
-            DU::UniformityMeasurements measurements = DU::UniformityMeasurements::fromReference(patches);
-            // Measured on a calibrated monitor: the factors act behind its matrix.
-            if (unified.session.isBuilt())
+            DU::UniformityMeasurements measurements = DU::UniformityMeasurements::fromReference(patches, true);
+            // A whole reference is measured on the calibrated monitor: the factors act behind its matrix.
+            // Ramps without white come with the cells, shown through the identity matrix.
+            if (unified.session.isBuilt() && measurements.hasOwnWhite())
                 measurements = measurements.withPipelineMatrix(unified.session.matrix());
             return std::make_shared<const DU::UniformityMeasurements>(std::move(measurements));
         });
@@ -240,8 +242,9 @@ QuvColorRef* QuvDisplayUnifiedObjectComputeCalibrationAndGetScalingValuesAndBrig
         const _QuvDisplayUnifiedObject& unified = *checkedHandle(object);
         requiredPointer(count);
         failUnless(unified.uniformity != nullptr && !unified.scalingLocations.empty(), KZR_OBJECT_NOT_INITIALIZED);
-        const DU::UniformityModel model =
-            displayuniformityapi::modelStep([&] { return DU::UniformityModel::build(*unified.uniformity, DU::WhiteTarget()); });
+        // The headroom the calibration left in the backlight is spent here: the reference keeps the target luminance.
+        const DU::UniformityModel model = displayuniformityapi::modelStep(
+            [&] { return DU::UniformityModel::build(*unified.uniformity, DU::WhiteTarget(), unified.brightnessFactor); });
         std::vector<ColorPtr> factors;
         for (const DU::Pair& location : unified.scalingLocations) {
             const DU::Triple f = model.factorsAt(location[0], location[1]);

@@ -74,7 +74,7 @@ void locate(const std::vector<double>& centres, double position, size_t& segment
 
 }
 
-UniformityMeasurements UniformityMeasurements::fromReference(const std::vector<Patch>& patches)
+UniformityMeasurements UniformityMeasurements::fromReference(const std::vector<Patch>& patches, bool middleCellWhite)
 {
     // Averages of black, red, green, blue and white.
     Triple sums[5] = {};
@@ -97,7 +97,7 @@ UniformityMeasurements UniformityMeasurements::fromReference(const std::vector<P
             sums[kind][size_t(i)] += patch.xyz[size_t(i)];
         ++counts[kind];
     }
-    if (counts[4] == 0)
+    if (counts[4] == 0 && !middleCellWhite)
         refuse(StatusMissingWhite, "the reference patches hold no white");
     for (int kind = 1; kind <= 3; ++kind)
         if (counts[kind] == 0)
@@ -109,7 +109,8 @@ UniformityMeasurements UniformityMeasurements::fromReference(const std::vector<P
     UniformityMeasurements result;
     result.m_black = means[0];
     result.m_white = means[4];
-    if (!(minus(result.m_white, result.m_black)[1] > 0.0))
+    result.m_ownWhite = counts[4] > 0;
+    if (result.m_ownWhite && !(minus(result.m_white, result.m_black)[1] > 0.0))
         refuse(StatusBadValue, "the reference white is not brighter than black");
     result.m_shown = fromColumns(minus(means[1], means[0]), minus(means[2], means[0]), minus(means[3], means[0]));
     Matrix3 inverse;
@@ -143,6 +144,31 @@ UniformityMeasurements UniformityMeasurements::withCell(const std::vector<Patch>
     return result;
 }
 
+Triple UniformityMeasurements::referenceWhite() const
+{
+    if (m_ownWhite)
+        return m_white;
+    std::vector<double> rows, columns;
+    for (const Cell& cell : m_cells) {
+        rows.push_back(cell.row);
+        columns.push_back(cell.column);
+    }
+    const std::vector<double> rowCentres = centresOf(rows);
+    const std::vector<double> columnCentres = centresOf(columns);
+    if (!rowCentres.empty() && !columnCentres.empty()) {
+        const double row = rowCentres[rowCentres.size() / 2];
+        const double column = columnCentres[columnCentres.size() / 2];
+        for (const Cell& cell : m_cells) {
+            if (std::fabs(cell.row - row) <= PositionTolerance && std::fabs(cell.column - column) <= PositionTolerance) {
+                if (!(minus(cell.white, m_black)[1] > 0.0))
+                    refuse(StatusBadValue, "the reference white is not brighter than black");
+                return cell.white;
+            }
+        }
+    }
+    refuse(StatusMissingWhite, "the middle cell was not measured");
+}
+
 UniformityMeasurements UniformityMeasurements::withPipelineMatrix(const Matrix3& matrix) const
 {
     Matrix3 inverse;
@@ -154,7 +180,7 @@ UniformityMeasurements UniformityMeasurements::withPipelineMatrix(const Matrix3&
     return result;
 }
 
-UniformityModel UniformityModel::build(const UniformityMeasurements& measurements, const WhiteTarget& white)
+UniformityModel UniformityModel::build(const UniformityMeasurements& measurements, const WhiteTarget& white, double keep)
 {
     const std::vector<Cell>& cells = measurements.cells();
     if (cells.empty())
@@ -195,6 +221,9 @@ UniformityModel UniformityModel::build(const UniformityMeasurements& measurement
             smallest = std::min(smallest, ratios[index][c]);
         }
     }
+    // Every cell is corrected to smallest times the reference white.
+    if (keep > 0.0 && keep < 1.0)
+        smallest = std::min(smallest, keep);
     model.m_factors.resize(cells.size());
     double scaleSum = 0.0;
     const Matrix3& native = measurements.nativeMatrix();

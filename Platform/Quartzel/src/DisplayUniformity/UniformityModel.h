@@ -10,7 +10,8 @@
 // blue and white give the native channel matrix N; each cell's white gives
 // its channel efficiencies a = N⁻¹(W − K) relative to a target mix t (the
 // reference white's, or that of a chosen white). Factors f = s·t/a with s the
-// smallest a/t over all cells and channels, so no factor exceeds 1; between
+// smallest a/t over all cells and channels (or less, see build), so no factor
+// exceeds 1; between
 // cell centres they are bilinear, beyond them linearly extrapolated, and
 // clamped to [0, 1].
 namespace Quartzel::DisplayUniformity {
@@ -53,9 +54,12 @@ struct Cell {
 // snapshot handed to readers stays as it was.
 class UniformityMeasurements {
 public:
-    // Starts a run from the reference patches: white, red, green and blue at
-    // full drive are needed, black is subtracted when present.
-    static UniformityMeasurements fromReference(const std::vector<Patch>& patches);
+    // Starts a run from the reference patches: red, green and blue at full
+    // drive are needed, black is subtracted when present. The white is the
+    // patches' own or, without one and when allowed, that of the grid's
+    // middle cell (row and column count halved, rounded down), measured later
+    // with the cells.
+    static UniformityMeasurements fromReference(const std::vector<Patch>& patches, bool middleCellWhite = false);
 
     // The same run with one more cell: its white (or brightest grey) at a centre in [0, 1].
     UniformityMeasurements withCell(const std::vector<Patch>& patches, double row, double column) const;
@@ -65,7 +69,9 @@ public:
 
     const Matrix3& nativeMatrix() const { return m_native; }
     const Triple& black() const { return m_black; }
-    const Triple& referenceWhite() const { return m_white; }
+    // The reference patches' own white; without one the middle cell's (StatusMissingWhite while it was not measured).
+    Triple referenceWhite() const;
+    bool hasOwnWhite() const { return m_ownWhite; }
     const std::vector<Cell>& cells() const { return m_cells; }
 
 private:
@@ -75,6 +81,7 @@ private:
     Matrix3 m_native{}; // the same through the inverse of the pipeline matrix
     Triple m_black{};
     Triple m_white{};
+    bool m_ownWhite = false;
     std::vector<Cell> m_cells;
 };
 
@@ -88,7 +95,10 @@ class UniformityModel {
 public:
     // Refuses (StatusNotReady without cells, StatusInvalidData when the cells
     // do not form a full grid or a channel is not positive, StatusSingular).
-    static UniformityModel build(const UniformityMeasurements& measurements, const WhiteTarget& white);
+    // keep (0-1]: the most of the reference white the correction leaves, the
+    // headroom a calibration gave the backlight for it; s is taken down to it.
+    static UniformityModel build(const UniformityMeasurements& measurements, const WhiteTarget& white,
+                                 double keep = 1.0);
 
     // The factors at a panel position (row down, column across, 0-1).
     Triple factorsAt(double row, double column) const;

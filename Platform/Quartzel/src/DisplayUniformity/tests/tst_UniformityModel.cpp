@@ -101,6 +101,9 @@ private slots:
     void edgesAreExtrapolatedAndClamped();
     void chosenWhiteMovesTheReference();
     void calibratedPipelineIsTakenBack();
+    void rampsTakeTheReferenceCellsWhite();
+    void headroomIsSpentOnTheCorrection_data();
+    void headroomIsSpentOnTheCorrection();
     void refusals_data();
     void refusals();
     void standardWhites();
@@ -228,6 +231,62 @@ void UniformityModelTest::calibratedPipelineIsTakenBack()
             for (size_t k = 0; k < 3; ++k)
                 QVERIFY(std::fabs(f[k] - smallest / panel.efficiency(r, c)[k]) < 1e-9);
         }
+}
+
+void UniformityModelTest::rampsTakeTheReferenceCellsWhite()
+{
+    // Ramps without white and the cells, all shown through one pipeline that
+    // is not the identity: the centre cell's white is the reference, so the
+    // centre keeps its colour and every cell is corrected to it.
+    Panel panel;
+    panel.pipeline.m = {0.82, 0.10, 0.05, 0.06, 0.88, 0.04, 0.01, 0.03, 0.93};
+    panel.efficiency = [](int r, int c) { return Triple{1.0 - 0.05 * r, 1.0 - 0.02 * c, 1.0 - 0.03 * (r + c)}; };
+    std::vector<Patch> ramps;
+    for (const Triple& drive : {Triple{255, 0, 0}, Triple{128, 0, 0}, Triple{0, 255, 0}, Triple{0, 0, 255}})
+        ramps.push_back({drive, panel.emitted(drive, panel.efficiency(1, 1))});
+    UniformityMeasurements measured = UniformityMeasurements::fromReference(ramps, true);
+    QVERIFY(!measured.hasOwnWhite());
+    QCOMPARE(statusOf([&] { measured.referenceWhite(); }), int(StatusMissingWhite));
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            measured = measured.withCell({{Triple{255, 255, 255}, panel.emitted({255, 255, 255}, panel.efficiency(r, c))}},
+                                         panel.rowCentre(r), panel.columnCentre(c));
+    const UniformityModel model = UniformityModel::build(measured, WhiteTarget());
+    const Triple centre = model.factorsAt(0.5, 0.5);
+    QVERIFY(std::fabs(centre[0] - centre[1]) < 1e-9 && std::fabs(centre[1] - centre[2]) < 1e-9);
+    const Pair centreWhite = chromaticityOf(panel.emitted({255, 255, 255}, panel.efficiency(1, 1)));
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const Triple f = model.factorsAt(panel.rowCentre(r), panel.columnCentre(c));
+            const Triple e = panel.efficiency(r, c);
+            // The monitor scales each channel behind its matrix.
+            const Pair xy = chromaticityOf(panel.emitted({255, 255, 255}, {f[0] * e[0], f[1] * e[1], f[2] * e[2]}));
+            QVERIFY2(std::fabs(xy[0] - centreWhite[0]) < 2e-3 && std::fabs(xy[1] - centreWhite[1]) < 2e-3,
+                     qPrintable(QStringLiteral("cell %1 %2: %3 %4").arg(r).arg(c).arg(xy[0]).arg(xy[1])));
+        }
+}
+
+void UniformityModelTest::headroomIsSpentOnTheCorrection_data()
+{
+    QTest::addColumn<double>("keep");
+    QTest::addColumn<double>("centre");
+    // The dark corner sets 0.9; a smaller keep takes every cell further down.
+    QTest::newRow("no headroom") << 1.0 << 0.9;
+    QTest::newRow("less headroom than the panel needs") << 0.95 << 0.9;
+    QTest::newRow("more headroom than the panel needs") << 0.8 << 0.8;
+}
+
+void UniformityModelTest::headroomIsSpentOnTheCorrection()
+{
+    QFETCH(double, keep);
+    QFETCH(double, centre);
+    Panel panel;
+    panel.efficiency = [](int r, int c) { return r == 0 && c == 0 ? Triple{0.9, 0.9, 0.9} : Triple{1.0, 1.0, 1.0}; };
+    const UniformityModel model = UniformityModel::build(panel.measure(), WhiteTarget(), keep);
+    const std::vector<Triple>& factors = model.cellFactors();
+    for (size_t i = 0; i < factors.size(); ++i)
+        for (double f : factors[i])
+            QVERIFY2(std::fabs(f - (i == 0 ? centre / 0.9 : centre)) < 1e-9, qPrintable(QString::number(i)));
 }
 
 void UniformityModelTest::refusals_data()
