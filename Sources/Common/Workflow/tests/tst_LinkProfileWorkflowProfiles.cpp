@@ -371,10 +371,13 @@ private slots:
         QCOMPARE(next.dataSetLabelA(), QStringLiteral("Source"));
         QCOMPARE(next.dataSetLabelB(), QStringLiteral("Destination"));
         QCOMPARE(cleared.count(), 1);
-        QCOMPARE(marks.count(), 2);
+        // Every step starts unbuilt, the link's own too.
+        QCOMPARE(marks.count(), 3);
         QCOMPARE(marks.at(0).at(0).value<eWorkflowStep>(), eWorkflowStep::SelectSourceProfile);
         QCOMPARE(marks.at(1).at(0).value<eWorkflowStep>(), eWorkflowStep::SelectDestinationProfile);
-        QCOMPARE(marks.at(1).at(1).toBool(), false);
+        QCOMPARE(marks.at(2).at(0).value<eWorkflowStep>(), eWorkflowStep::DeviceLinkProfile);
+        for (const QList<QVariant>& mark : qAsConst(marks))
+            QCOMPARE(mark.at(1).toBool(), false);
     }
 
     // The result page's build: one finish, the link in the user's folder.
