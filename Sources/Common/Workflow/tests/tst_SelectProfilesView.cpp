@@ -14,7 +14,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -311,30 +310,12 @@ private slots:
         QVERIFY(!workflow->showDestinationGamut());
         QVERIFY(!workflow->destinationGamut()->visible);
         QVERIFY(workflow->sourceGamut()->visible);
-    }
 
-    // The next workflow deletes the solids: neither page's view keeps them
-    // (a later paint would read freed memory).
-    void viewsForgetTheSolidsOfAnEndedWorkflow()
-    {
-        LinkProfileWorkflow* workflow = newLinkWorkflow();
-        SelectProfilesView source(true);
-        SelectProfilesView destination(false);
-        followWorkflow(workflow, source);
-        followWorkflow(workflow, destination);
-        SelectProfilesView::setPageLookup(
-            [&](int index) { return index == 0 ? &source : index == 1 ? &destination : nullptr; });
-        auto lookup = qScopeGuard([] { SelectProfilesView::setPageLookup({}); });
-        ModalAnswer answer;
-        source.onProfileDropped(m_profile);
-        workflow->setCurrentStep(eWorkflowStep::SelectDestinationProfile);
-        destination.onProfileDropped(m_profile);
-        QCOMPARE(source.form().gamutView()->gamutDescriptions.size(), 2);
-        QCOMPARE(destination.form().gamutView()->gamutDescriptions.size(), 2);
+        // The next workflow deletes the solids: neither view keeps them (a
+        // later paint would read freed memory); a new link workflow draws its own.
         WorkFlow::createInstance(eWorkflowType::PrinterProfilePro);
         QVERIFY(source.form().gamutView()->gamutDescriptions.isEmpty());
         QVERIFY(destination.form().gamutView()->gamutDescriptions.isEmpty());
-        // A new link workflow draws its own solids again.
         workflow = newLinkWorkflow();
         followWorkflow(workflow, source);
         source.onProfileDropped(m_profile);
