@@ -754,6 +754,8 @@ void Ui::DataAnalysisForm::setupRightArea(QWidget* page)
         (*target)->setFrameShape(QFrame::NoFrame);
         (*target)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
+    // The note of a reference outside the display's gamut wraps instead of widening the page.
+    _currentPatchDataRight->setWordWrap(true);
     patchRow->addWidget(_currentPatchDataLeft, 3);
     patchRow->addWidget(_currentPatchDataRight, 2);
     inner->addLayout(patchRow);

@@ -1547,9 +1547,13 @@ void TestDataAnalysisView::outsideGamutReferencesAreMarked()
     const QString note = QADataReportWriter::outsideGamutText();
     const Ui::DataAnalysisForm& ui = m_page->ui;
     const QAbstractItemModel* detail = ui._measurementDetailControl->detailModel;
+    const int noteWidth = ui._currentPatchDataRight->fontMetrics().horizontalAdvance(note);
     for (int row = 0; row < 3; ++row) {
         m_page->onPatchMouseHover(detail, row);
         QCOMPARE(ui._currentPatchDataRight->text().contains(note), marked && row == 1);
+        // The note wraps: the page does not grow wider under the pointer.
+        const int least = ui._currentPatchDataRight->minimumSizeHint().width();
+        QVERIFY2(least < noteWidth / 2, qPrintable(QStringLiteral("%1, note %2").arg(least).arg(noteWidth)));
     }
 
     QTemporaryDir dir;
