@@ -143,17 +143,20 @@ class TestPrinterChartScreens : public QObject
         QCOMPARE(m_frame->referenceQASettingsModel()->controlWedgeType(), type);
     }
 
-    // The printer QA workflow started from the menu, the Media Wedge V3 picked
-    // afresh on the wedge page.
-    void chooseMediaWedge()
+    // The printer QA workflow started from the menu, the wedge of the type
+    // picked afresh on the wedge page (after the next one).
+    void chooseQualityCheckWedge(int type)
     {
         ModalAnswer answers;
         chooseWorkflow(eWorkflowType::PrinterQA, -1);
         pressStep(eWorkflowStep::PatchSet);
         showStep(m_frame->patchWedgeView());
-        pickWedge(9);
-        pickWedge(8);
+        pickWedge(type + 1);
+        pickWedge(type);
     }
+
+    // The same with the Media Wedge V3.
+    void chooseMediaWedge() { chooseQualityCheckWedge(8); }
 
     // A quality check's simulated world, with its reports saved in `work`.
     quvsim::World& startQualityCheck(int seed, const QTemporaryDir& work)
@@ -252,6 +255,18 @@ class TestPrinterChartScreens : public QObject
         QVERIFY(done.first().first().toBool());
         for (const Quvx::Patch& patch : m_factory->testChartInfo()->patchesRef())
             QVERIFY(!patch.mConditionList().isEmpty());
+    }
+
+    // The wedge's print file saved as PDF from the wedge layout step, read
+    // by the first-generation hand-held on autopilot (the simulator takes
+    // the sheet saved last).
+    void measurePdfWedgeByHand(const QString& path)
+    {
+        saveWedgeFile(path, ChartImagePdf);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(quvsim::World::instance().plug(QStringLiteral("Vexa"), QString(), {{"calibrated", true}}));
+        measureWedgeByHand();
     }
 
     // The main window's Save button on the measure step, offered once the
@@ -588,11 +603,9 @@ private slots:
         quvsim::World& world = startQualityCheck(46, work);
         chooseMediaWedge();
         const QString saved = work.filePath(QStringLiteral("Media wedge.pdf"));
-        saveWedgeFile(saved, ChartImagePdf);
+        measurePdfWedgeByHand(saved);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(world.plug(QStringLiteral("Vexa"), QString(), {{"calibrated", true}}));
-        measureWedgeByHand();
         QCOMPARE(QFileInfo(world.printer()->chartPath()).fileName(), QFileInfo(saved).fileName());
     }
 
@@ -658,18 +671,10 @@ private slots:
         quvsim::World& world = startQualityCheck(49, work);
         TestChartInfo* chart = m_factory->testChartInfo();
         const TestChartInfo before(*chart);
-        {
-            ModalAnswer answers;
-            chooseWorkflow(eWorkflowType::PrinterQA, -1);
-            pressStep(eWorkflowStep::PatchSet);
-            showStep(m_frame->patchWedgeView());
-            pickWedge(1);
-            pickWedge(0);
-        }
-        // Saved as PDF, the sheet the hand-held reads.
-        saveWedgeFile(work.filePath(QStringLiteral("Wedge 2009.pdf")), ChartImagePdf);
-        QVERIFY(world.plug(QStringLiteral("Vexa"), QString(), {{"calibrated", true}}));
-        measureWedgeByHand();
+        chooseQualityCheckWedge(0);
+        measurePdfWedgeByHand(work.filePath(QStringLiteral("Wedge 2009.pdf")));
+        if (QTest::currentTestFailed())
+            return;
         m_frame->resize(1280, 800);
         {
             ModalAnswer answers;
