@@ -259,17 +259,7 @@ void TestScannerPages::hintLeftOverAScanClosesOverTheDropPage()
     fresh(); // Home, then the scanner workflow again
     m_load->show();
     QCOMPARE(form.stackedWidget->currentWidget(), form.loadImagePage);
-    QVERIFY(hint->isVisible());
-    const auto widgetOver = [this](QWidget* widget) {
-        return m_load->childAt(widget->mapTo(m_load.get(), widget->rect().center()));
-    };
-    QCOMPARE(widgetOver(hint->_showAtStartupCheckBox), hint->_showAtStartupCheckBox);
-    QWidget* closeButton = widgetOver(hint->btnClose);
-    QCOMPARE(closeButton, hint->btnClose);
-    QTest::mouseClick(closeButton, Qt::LeftButton);
-    QTRY_VERIFY(hint->isHidden());
-    QVERIFY(form.btnLoadImage1->isVisible());
-    QCOMPARE(widgetOver(form.btnLoadImage1), form.btnLoadImage1);
+    closeHintAsTheUserSeesIt(m_load.get(), hint, form.btnLoadImage1);
 }
 
 void TestScannerPages::dropRules_data()

@@ -448,19 +448,7 @@ void TestScannerProfiling::hintLeftOpenClosesInTheNextWorkflow()
     QTRY_COMPARE(m_frame->stepArea()->currentWidget(), static_cast<QWidget*>(page));
     QTRY_VERIFY(page->isVisible());
     QCOMPARE(page->form().stackedWidget->currentWidget(), page->form().loadImagePage);
-    QVERIFY(hint->isVisible());
-
-    const auto widgetOver = [this](QWidget* widget) {
-        return m_frame->childAt(widget->mapTo(m_frame.get(), widget->rect().center()));
-    };
-    QCOMPARE(widgetOver(hint->_showAtStartupCheckBox), hint->_showAtStartupCheckBox);
-    QWidget* closeButton = widgetOver(hint->btnClose);
-    QCOMPARE(closeButton, hint->btnClose);
-    QTest::mouseClick(closeButton, Qt::LeftButton);
-    QTRY_VERIFY(hint->isHidden());
-    QPushButton* load = page->form().btnLoadImage1;
-    QVERIFY(load->isVisible());
-    QCOMPARE(widgetOver(load), static_cast<QWidget*>(load));
+    closeHintAsTheUserSeesIt(m_frame.get(), hint, page->form().btnLoadImage1);
 }
 
 void TestScannerProfiling::swatchel24Chart()
