@@ -723,6 +723,18 @@ private slots:
         *chart = before;
     }
 
+    // A first printer quality check: the standard is chosen as the reference
+    // before the wedge is measured; it is taken without a message.
+    void standardChosenBeforeMeasuring()
+    {
+        chooseMediaWedge();
+        QVERIFY(!m_factory->testChartInfo()->hasMeasurements());
+        ModalAnswer answers;
+        QVERIFY(chooseListedReference(QStringLiteral("FOGRA39L.mxf")));
+        QTest::qWait(200);
+        QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+    }
+
     // A first printer quality check with no reference of its own: the
     // reference step offers the printing standards, one is picked and the
     // report judges the print against it; a drifted press is judged worse.
