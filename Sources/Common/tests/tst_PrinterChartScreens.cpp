@@ -5,6 +5,7 @@
 #include "ModalAnswer.h"
 #include "PageChecks.h"
 #include "AppLayout.h"
+#include "ArdleStyleSliderWidget.h"
 #include "ChartImageFormats.h"
 #include "ControlWedgeView.h"
 #include "DataAnalysisView.h"
@@ -721,6 +722,38 @@ private slots:
         m_frame->resize(1280, 900);
         world.reset();
         *chart = before;
+    }
+
+    // The wedge layout step shows the same patch sizes, and no warning more,
+    // each time the printer quality check is started in the window with the
+    // scanning table connected.
+    void wedgeLayoutTheSameOnEveryRun()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        quvsim::World& world = startQualityCheck(51, work);
+        QVERIFY(world.plug(QStringLiteral("Gantrel2"), QString(), {{"calibrated", true}}));
+        const auto layout = [this] {
+            pressStep(eWorkflowStep::TestChart);
+            ControlWedgeView* page = m_frame->controlWedgeView();
+            showStep(page);
+            QTest::qWait(300);
+            const TestChartForm& form = page->form();
+            return QStringList{form.deviceTypeComboBox->currentText(),
+                               QString::number(m_frame->testChartModel()->measurementDevice()),
+                               QString::number(form._patchWidthSlider->data(), 'f', 1),
+                               QString::number(form._patchHeightSlider->data(), 'f', 1),
+                               form._patchWidthWarningLabel->isVisible() ? form._patchWidthWarningLabel->text() : QString(),
+                               form._patchHeightWarningLabel->isVisible() ? form._patchHeightWarningLabel->text() : QString()};
+        };
+        chooseMediaWedge();
+        const QStringList first = layout();
+        QCOMPARE(first.value(0), QStringLiteral("Gantrel 2"));
+        chooseWorkflow(eWorkflowType::PrinterQA, -1);
+        const QStringList second = layout();
+        QVERIFY2(second == first,
+                 qPrintable(first.join(QLatin1Char('|')) + QStringLiteral(" then ") + second.join(QLatin1Char('|'))));
+        world.reset();
     }
 
     // A first printer quality check: the standard is chosen as the reference
