@@ -58,6 +58,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QLocale>
 #include <QMimeData>
 #include <QScreen>
@@ -754,6 +755,40 @@ private slots:
         QVERIFY2(second == first,
                  qPrintable(first.join(QLatin1Char('|')) + QStringLiteral(" then ") + second.join(QLatin1Char('|'))));
         world.reset();
+    }
+
+    // The printer quality check's settings in the window's first size: the
+    // wedge layout step with its page setup and patch layout opened, and the
+    // reference step with a standard whose printer is named at length, show
+    // every row whole (the page scrolls where it must).
+    void printerQualityCheckSettingsShowWhole()
+    {
+        m_frame->resize(1280, 800);
+        chooseMediaWedge();
+        pressStep(eWorkflowStep::TestChart);
+        ControlWedgeView* layout = m_frame->controlWedgeView();
+        showStep(layout);
+        for (QPushButton* section : {layout->form().paperSetupButton, layout->form().patchLayoutButton}) {
+            if (!section->isChecked())
+                QTest::mouseClick(section, Qt::LeftButton);
+            QVERIFY(section->isChecked());
+        }
+        // The sections' opening has ended.
+        QTest::qWait(400);
+        screenshot(QStringLiteral("printerqa-wedge-layout-page-setup"));
+        QStringList cut = PalimorTest::cutWidgets(m_frame.get(), layout);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+
+        {
+            ModalAnswer answers;
+            QVERIFY(chooseListedReference(QStringLiteral("GRACoL 2006 Coated 1.mxf")));
+        }
+        ReferenceQASettingsView* reference = m_frame->referenceQASettingsView();
+        QVERIFY(reference->lblPrinterInformation->text().size() > 40);
+        screenshot(QStringLiteral("printerqa-reference-standard"));
+        cut = PalimorTest::cutWidgets(m_frame.get(), reference);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        m_frame->resize(1280, 900);
     }
 
     // A first printer quality check: the standard is chosen as the reference
