@@ -792,15 +792,35 @@ private slots:
     }
 
     // A first printer quality check: the standard is chosen as the reference
-    // before the wedge is measured; it is taken without a message.
+    // before the wedge is measured; it is taken without a message, and the
+    // report judges the wedge once it is measured.
     void standardChosenBeforeMeasuring()
     {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        quvsim::World& world = startQualityCheck(52, work);
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const TestChartInfo before(*chart);
         chooseMediaWedge();
-        QVERIFY(!m_factory->testChartInfo()->hasMeasurements());
-        ModalAnswer answers;
-        QVERIFY(chooseListedReference(QStringLiteral("FOGRA39L.mxf")));
-        QTest::qWait(200);
-        QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+        QVERIFY(!chart->hasMeasurements());
+        {
+            ModalAnswer answers;
+            QVERIFY(chooseListedReference(QStringLiteral("FOGRA39L.mxf")));
+            QTest::qWait(200);
+            QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+        }
+        QVERIFY(world.plug(QStringLiteral("Vexa"), QString(), {{"calibrated", true}}));
+        printWedgeFile(work.filePath(QStringLiteral("Wedge.tif")));
+        measureWedgeByHand();
+        {
+            ModalAnswer answers;
+            pressStep(eWorkflowStep::QAReport);
+            showStep(m_frame->qaReportView());
+        }
+        QCOMPARE(m_factory->printerQAInfo()->referenceFileName, QStringLiteral("FOGRA39L.mxf"));
+        QVERIFY2(averageDeltaE() > 0.1 && averageDeltaE() < 6, qPrintable(QString::number(averageDeltaE())));
+        world.reset();
+        *chart = before;
     }
 
     // A first printer quality check with no reference of its own: the
