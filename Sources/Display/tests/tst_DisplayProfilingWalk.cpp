@@ -1816,7 +1816,11 @@ void tst_DisplayProfilingWalk::editionMonitorToInstalledProfile()
                                  .arg(measuredShift);
         qInfo("%s", qPrintable(seen));
         QVERIFY2(truthShift <= 0.003 && measuredShift <= 0.003 && xyShift <= 0.003, qPrintable(seen));
-        QVERIFY2(qAbs(white.Y - 120.0) <= 0.05 * 120.0, qPrintable(seen));
+        // The uniformity correction's factors set the last of the luminance, finer than the backlight's levels.
+        const double luminanceTolerance = uniformityCorrection ? 0.01 : 0.05;
+        QVERIFY2(qAbs(white.Y - 120.0) <= luminanceTolerance * 120.0, qPrintable(seen));
+        QVERIFY2(qAbs(measured.Y() - 120.0) <= luminanceTolerance * 120.0,
+                 qPrintable(QStringLiteral("measured Y %1").arg(measured.Y())));
     }
     if (uniformityCorrection) {
         QCOMPARE(m_cellsMeasured, 9);

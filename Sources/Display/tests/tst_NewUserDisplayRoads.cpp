@@ -15,6 +15,7 @@
 #include "CalibrationMatrix.h"
 #include "DeviceSDKWrapper.h"
 #include "DisplayProfileOptionsForm.h"
+#include "DisplayProfileOptionsInfo.h"
 #include "DisplayProfileOptionsView.h"
 #include "DisplayIccProfileView.h"
 #include "DisplayMeasurementView.h"
@@ -25,6 +26,7 @@
 #include "QOcProxyStyle.h"
 #include "SlidingStackedWidget.h"
 #include "WorkflowButton.h"
+#include "WorkflowSettings.h"
 #include "WorkflowView.h"
 #include "StartUp.h"
 #include "WorkflowMenu.h"
@@ -76,6 +78,7 @@ private slots:
     void pagesFitTheFirstWindow();
     void settingsPageGrowsWithItsRows_data();
     void settingsPageGrowsWithItsRows();
+    void luminanceMeasureLeftForHome();
     void helpFollowsTheStep_data();
     void helpFollowsTheStep();
     void stepsSlideAfterTheGamutView();
@@ -346,6 +349,56 @@ void tst_NewUserDisplayRoads::settingsPageGrowsWithItsRows()
     QVERIFY(window);
     QVERIFY2(window->verticalScrollBar()->maximum() == 0,
              qPrintable(QStringLiteral("the landing page scrolls (%1 more)").arg(window->verticalScrollBar()->maximum())));
+}
+
+// "Measure..." chosen for the luminance, then Home before anything was
+// measured: the next workflow, and the settings the next start reads, keep
+// the luminance chosen before, with no measurement file row.
+void tst_NewUserDisplayRoads::luminanceMeasureLeftForHome()
+{
+    const auto restoreTimeScale = answerAtOnce();
+    const QString booth = QStringLiteral("160 cd/m\u00B2 (ISO 3664 condition P2)");
+    WorkflowSettings* settings = WorkflowSettings::instance();
+    const auto restoreChoice = qScopeGuard([settings, value = settings->lastLuminanceValue(),
+                                            type = settings->lastLuminanceTypeSelected(),
+                                            source = settings->lastLuminanceSourceSelected()] {
+        settings->setLastLuminanceValue(value);
+        settings->setLastLuminanceTypeSelected(type);
+        settings->setLastLuminanceSourceSelected(source);
+    });
+    WalkWindow walk;
+    QString chosen;
+    QVERIFY(walk.show());
+    for (int run = 0; run < 2; ++run) {
+        QVERIFY2(PalimorTest::chooseWorkflow(&walk.frame, eWorkflowType::DisplayProfile, -1, chosen), qPrintable(chosen));
+        QVERIFY(PalimorTest::stepShown(&walk.frame, walk.frame.displayProfileOptionsView()));
+        auto* luminance = walk.frame.displayProfileOptionsView()->findChild<QComboBox*>(QStringLiteral("luminanceComboBox"));
+        auto* rows = walk.frame.displayProfileOptionsView()->findChild<QStackedWidget*>(QStringLiteral("luminanceStackedWidget"));
+        QVERIFY(luminance && rows);
+        QTRY_VERIFY(luminance->isVisible() && luminance->isEnabled());
+        QTest::qWait(300);
+        if (run == 0) {
+            QVERIFY(PalimorTest::chooseTextFromList(luminance, booth));
+            QTest::qWait(100);
+            QVERIFY(PalimorTest::chooseTextFromList(luminance, QStringLiteral("Measure...")));
+            QTest::qWait(300);
+            QVERIFY(rows->isVisible());
+            for (int i = 0; i < 10 && walk.frame.mainPages()->currentWidget() != walk.frame.landingPage(); ++i)
+                QTest::mouseClick(walk.frame.backButton(), Qt::LeftButton);
+            QCOMPARE(walk.frame.mainPages()->currentWidget(), static_cast<QWidget*>(walk.frame.landingPage()));
+            QTest::qWait(200);
+            continue;
+        }
+        QCOMPARE(luminance->currentText(), booth);
+        QVERIFY(!rows->isVisible());
+        QCOMPARE(walk.records.options->luminanceType(), int(DisplayProfileOptionsInfo::LuminanceStandard));
+        QCOMPARE(walk.records.options->luminanceValue(), 160.0);
+    }
+    // What the next start reads.
+    DisplayProfileOptionsInfo record;
+    record.reset(int(eWorkflowType::DisplayProfile));
+    QCOMPARE(record.luminanceType(), int(DisplayProfileOptionsInfo::LuminanceStandard));
+    QCOMPARE(record.luminanceValue(), 160.0);
 }
 
 void tst_NewUserDisplayRoads::helpFollowsTheStep_data()
