@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
@@ -38,6 +39,15 @@ QRect desktopGeometry()
     for (QScreen* screen : QGuiApplication::screens())
         all = all.united(screen->geometry());
     return all;
+}
+
+// Whether a full-screen window other than the panel is shown (a run's page).
+bool fullScreenWindowShown(const QWidget* panel)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != panel && window->isVisible() && window->isFullScreen())
+            return true;
+    return false;
 }
 
 }
@@ -140,6 +150,9 @@ OperatorPanel::OperatorPanel(SimWorld& world)
     auto* timer = new QTimer(this);
     timer->setInterval(500);
     connect(timer, &QTimer::timeout, this, [this] {
+        if (hideAfterRun())
+            return;
+        followModalDialog();
         refresh();
         keepClear();
         raise();
@@ -174,11 +187,48 @@ void OperatorPanel::request(const QString& instrument)
                 qAddPostRoutine(deletePanel);
             }
             openPanel->setInstrument(instrument);
-            if (!openPanel->isVisible())
+            if (!openPanel->isVisible()) {
+                openPanel->m_runSeen = false;
+                openPanel->m_checksWithoutRun = 0;
                 openPanel->show();
+            }
+            openPanel->followModalDialog();
             openPanel->raise();
         },
         Qt::QueuedConnection);
+}
+
+// A modal dialog blocks every other window of the application, the panel
+// too; as the dialog's transient the panel still takes the operator's clicks.
+void OperatorPanel::followModalDialog()
+{
+    QWindow* window = windowHandle();
+    if (!window)
+        return;
+    QWidget* modal = QApplication::activeModalWidget();
+    QWindow* dialog = modal && modal != this ? modal->windowHandle() : nullptr;
+    if (window->transientParent() != dialog)
+        window->setTransientParent(dialog);
+}
+
+// The run's full-screen pages gone for two checks (not the moment between
+// two pages): nothing needs the operator, and the panel would cover the
+// program's window. An instrument asking again opens it again.
+bool OperatorPanel::hideAfterRun()
+{
+    if (fullScreenWindowShown(this)) {
+        m_runSeen = true;
+        m_checksWithoutRun = 0;
+        return false;
+    }
+    if (!m_runSeen || ++m_checksWithoutRun < 2)
+        return false;
+    m_runSeen = false;
+    m_checksWithoutRun = 0;
+    if (QWindow* window = windowHandle())
+        window->setTransientParent(nullptr);
+    hide();
+    return true;
 }
 
 void OperatorPanel::showEvent(QShowEvent* event)
@@ -199,7 +249,7 @@ void OperatorPanel::refresh()
     const bool present = instrument && instrument->isPlugged();
     m_title->setText(present ? tr("%1 (%2)").arg(instrument->model(), instrument->serialNumber()) : tr("No instrument"));
     const QString position = present ? instrument->attribute(QStringLiteral("SensorPosition")).toString() : QString();
-    const bool hasDiffuser = !position.isEmpty();
+    const bool hasDiffuser = present && instrument->hasDiffuser() && !position.isEmpty();
     for (QAbstractButton* button : m_diffuser->buttons())
         button->setEnabled(hasDiffuser);
     const int checked = position == QLatin1String("Ambient")     ? AmbientButton

@@ -15,8 +15,10 @@ class SimWorld;
 // own: what a user does with the real head, turning the colorimeter's diffuser
 // and putting the head on a point of the screen (a click on the screen map).
 // It opens when an instrument asks for its operator (its LED lights or
-// flashes) on a desktop (Qt's xcb platform), stays above the program's windows
-// and keeps clear of the point the head measures.
+// flashes, the hand-held is set to measure a display) on a desktop (Qt's xcb
+// platform), stays above the program's windows, keeps clear of the point the
+// head measures, takes clicks while the program shows a modal dialog and
+// closes once the full-screen windows of the run it served are gone.
 class OperatorPanel : public QWidget
 {
 public:
@@ -39,6 +41,8 @@ private:
     void setInstrument(const QString& selector);
     void refresh();
     void keepClear();
+    void followModalDialog();
+    bool hideAfterRun();
     void turnDiffuser(int position);
     void placeAt(const QPoint& globalPosition);
 
@@ -48,6 +52,10 @@ private:
     QLabel* m_title = nullptr;
     QButtonGroup* m_diffuser = nullptr;
     ScreenMap* m_map = nullptr;
+    // A full-screen window was up since the panel opened, and the checks
+    // since the last one went.
+    bool m_runSeen = false;
+    int m_checksWithoutRun = 0;
 };
 
 }
