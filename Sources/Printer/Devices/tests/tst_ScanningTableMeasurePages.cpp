@@ -564,6 +564,56 @@ private slots:
         QVERIFY2(everyRowRead(m_chart), qPrintable(rowsRead(m_chart)));
     }
 
+    // The operator lays each page of a printed chart on the table in its
+    // turn: every page's rows are read into that page's patches, with no
+    // colour-difference warning.
+    void autopilotReadsEachPageOfTheChart_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("device");
+        QTest::newRow("first generation") << "Gantrel" << 2;
+        QTest::newRow("second generation") << "Gantrel2" << 3;
+    }
+    void autopilotReadsEachPageOfTheChart()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, device);
+        const int pages = 2;
+        const QString path = m_folder.filePath(QStringLiteral("pages.tif"));
+        QVERIFY(writeChart(path, QString(), pages));
+        QString error;
+        QVERIFY2(world().printer()->loadChart(path, &error), qPrintable(error));
+        m_chart = TestChartInfo();
+        fillChart(m_chart, device, 1, pages);
+        m_chart.setPatchWidthValueCm(PatchMm / 10);
+        m_chart.setPatchHeightValueCm(PatchMm / 10);
+        MeasurementModel measurementModel(&m_chart);
+        QScopedPointer<GantrelMeasurementView> page(newTablePage(&measurementModel, device));
+        page->show();
+        QSignalSpy done(page.data(), &MeasurementViewBase::sgLaunchConfirmationDialog);
+        ModalAnswer answer;
+        quvsim::Instrument* instrument = world().plug(model, QString(), {{"calibrated", true}, {"autopilot", true}});
+        QVERIFY(instrument && atStep(QuorvaneDevice::Ready));
+        for (int next = 2; next <= pages; ++next) {
+            page->form().measureButton->click();
+            const QString asked = QStringLiteral("Please place page %1 on the Gantrel table").arg(next);
+            QVERIFY2(waitFor([&] {
+                         return page->form()._messageLabel->text().startsWith(asked) && page->form().measureButton->isEnabled();
+                     }),
+                     qPrintable(page->form()._messageLabel->text()));
+        }
+        page->form().measureButton->click();
+        QVERIFY2(waitFor([&] { return done.count() == 1; }),
+                 qPrintable(page->form()._messageLabel->text() + answer.seen.join(QLatin1Char('|'))));
+        QVERIFY2(!answer.seen.contains(QStringLiteral("The test chart colors differ significantly from the measurements.")),
+                 qPrintable(answer.seen.join(QLatin1Char('|'))));
+        for (int p = 1; p <= pages; ++p)
+            for (int r = 0; r < Rows; ++r) {
+                const double difference = rowStored(m_chart, r, p) ? rowError(m_chart, r, ILLUMINATION_M0, p) : 1e9;
+                QVERIFY2(difference < 0.5, qPrintable(QStringLiteral("page %1 row %2: %3").arg(p).arg(r).arg(difference)));
+            }
+    }
+
     // Corners off the chart's geometry: Retry starts the corners again, Cancel measures anyway.
     void cornerCheck_data()
     {
