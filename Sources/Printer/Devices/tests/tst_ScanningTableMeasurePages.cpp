@@ -1046,6 +1046,36 @@ private slots:
         QCOMPARE(done.count(), 0);
     }
 
+    // The operator at the feeder: a sheet cancelled in the middle of its
+    // rows comes out and goes in again, and the next Measure reads it to the end.
+    void chartReaderTakesTheSheetAgainAfterCancel()
+    {
+        atUserPace();
+        readerChart(7, 1);
+        MeasurementModel measurementModel(&m_chart);
+        OstrelMeasurementView page(&measurementModel);
+        QSignalSpy done(&page, &MeasurementViewBase::sgLaunchConfirmationDialog);
+        ModalAnswer answer;
+        QVERIFY(world().plug(QStringLiteral("Ostrel2"), QString(), {{"autopilot", true}}));
+        page.show();
+        QVERIFY(waitFor([&] { return page.form().measureButton->isEnabled(); }));
+        page.form().measureButton->click();
+        QVERIFY(waitFor([&] {
+            return page.form()._messageLabel->text().startsWith(QStringLiteral("Measuring rows"))
+                && page.form().cancelButton->isEnabled();
+        }));
+        page.form().cancelButton->click();
+        QVERIFY(waitFor([&] { return page.form().measureButton->isEnabled(); }));
+        QCOMPARE(done.count(), 0);
+        page.form().measureButton->click();
+        QVERIFY2(waitFor([&] { return done.count() == 1; }), qPrintable(page.form()._messageLabel->text()));
+        QVERIFY(done.first().first().toBool());
+        for (int r = 0; r < Rows; ++r) {
+            const double difference = rowStored(m_chart, r) ? rowError(m_chart, r, ILLUMINATION_M2) : 1e9;
+            QVERIFY2(difference < 0.5, qPrintable(QStringLiteral("row %1: %2").arg(r).arg(difference)));
+        }
+    }
+
     // The IT8.7/4 chart walked from the chart step to the chart reader's page:
     // laid out for the second-generation reader with its bar code, saved,
     // its pages saved as TIFF and fed to the reader. The bar code printed on
