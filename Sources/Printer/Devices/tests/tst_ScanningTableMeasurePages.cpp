@@ -538,14 +538,7 @@ private slots:
         QFETCH(QString, model);
         QFETCH(int, device);
         QFETCH(int, patches);
-        const QString path = m_folder.filePath(QStringLiteral("short%1.tif").arg(patches));
-        QVERIFY(writeChart(path, QString(), 1, patches));
-        QString error;
-        QVERIFY2(world().printer()->loadChart(path, &error), qPrintable(error));
-        m_chart = TestChartInfo();
-        fillChart(m_chart, device, 1, 1, patches);
-        m_chart.setPatchWidthValueCm(PatchMm / 10);
-        m_chart.setPatchHeightValueCm(PatchMm / 10);
+        QVERIFY(printTableChart(QStringLiteral("short%1.tif").arg(patches), device, 1, patches));
         MeasurementModel measurementModel(&m_chart);
         QScopedPointer<GantrelMeasurementView> page(newTablePage(&measurementModel, device));
         page->show();
@@ -569,24 +562,14 @@ private slots:
     // colour-difference warning.
     void autopilotReadsEachPageOfTheChart_data()
     {
-        QTest::addColumn<QString>("model");
-        QTest::addColumn<int>("device");
-        QTest::newRow("first generation") << "Gantrel" << 2;
-        QTest::newRow("second generation") << "Gantrel2" << 3;
+        readsTheWholeChart_data();
     }
     void autopilotReadsEachPageOfTheChart()
     {
         QFETCH(QString, model);
         QFETCH(int, device);
         const int pages = 2;
-        const QString path = m_folder.filePath(QStringLiteral("pages.tif"));
-        QVERIFY(writeChart(path, QString(), pages));
-        QString error;
-        QVERIFY2(world().printer()->loadChart(path, &error), qPrintable(error));
-        m_chart = TestChartInfo();
-        fillChart(m_chart, device, 1, pages);
-        m_chart.setPatchWidthValueCm(PatchMm / 10);
-        m_chart.setPatchHeightValueCm(PatchMm / 10);
+        QVERIFY(printTableChart(QStringLiteral("pages.tif"), device, pages));
         MeasurementModel measurementModel(&m_chart);
         QScopedPointer<GantrelMeasurementView> page(newTablePage(&measurementModel, device));
         page->show();
@@ -1241,6 +1224,22 @@ private:
         fillChart(m_chart, device, mode);
         m_chart.setPatchWidthValueCm(PatchMm / 10);
         m_chart.setPatchHeightValueCm(PatchMm / 10);
+    }
+    // The chart's pages printed on the virtual printer and the program's chart
+    // of them for the table of the device (a one-page chart may hold fewer patches).
+    bool printTableChart(const QString& fileName, int device, int pages, int patches = 0)
+    {
+        const QString path = m_folder.filePath(fileName);
+        QString error;
+        if (!writeChart(path, QString(), pages, patches) || !world().printer()->loadChart(path, &error)) {
+            qWarning().noquote() << "The chart was not printed:" << error;
+            return false;
+        }
+        m_chart = TestChartInfo();
+        fillChart(m_chart, device, 1, pages, patches);
+        m_chart.setPatchWidthValueCm(PatchMm / 10);
+        m_chart.setPatchHeightValueCm(PatchMm / 10);
+        return true;
     }
     // A reader of the model plugged in and the page shown, ready to measure; null otherwise.
     static quvsim::Instrument* showWithReader(OstrelMeasurementView& page, const char* model)
