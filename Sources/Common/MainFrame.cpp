@@ -133,6 +133,38 @@ protected:
     }
 };
 
+// The least size of a stack's page: its own minimum where set, else its
+// layout's.
+QSize shownPageMinimum(const QWidget* page)
+{
+    if (!page)
+        return QSize(0, 0);
+    const QSize hint = page->minimumSizeHint();
+    return QSize(page->minimumWidth() > 0 ? page->minimumWidth() : qMax(hint.width(), 0),
+                 page->minimumHeight() > 0 ? page->minimumHeight() : qMax(hint.height(), 0));
+}
+
+// The window's main pages (home, workflow menu, workflow): sized by the page
+// shown, so that a tall step page left for home does not keep the window
+// scrolling.
+class MainPageStack : public QStackedWidget
+{
+public:
+    explicit MainPageStack(QWidget* parent)
+        : QStackedWidget(parent)
+    {
+        connect(this, &QStackedWidget::currentChanged, this, &QWidget::updateGeometry);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QWidget* page = currentWidget();
+        return page ? page->sizeHint() : QStackedWidget::sizeHint();
+    }
+
+    QSize minimumSizeHint() const override { return shownPageMinimum(currentWidget()); }
+};
+
 // Holds the step pages' stack and takes its size from the page shown. A
 // layout that measured the stack would measure, and so style, every page in
 // it, also those of workflows not yet walked; a page is styled when it shows.
@@ -154,15 +186,7 @@ public:
         return page ? page->sizeHint() : QSize();
     }
 
-    QSize minimumSizeHint() const override
-    {
-        const QWidget* page = m_pages->currentWidget();
-        if (!page)
-            return QSize(0, 0);
-        const QSize hint = page->minimumSizeHint();
-        return QSize(page->minimumWidth() > 0 ? page->minimumWidth() : qMax(hint.width(), 0),
-                     page->minimumHeight() > 0 ? page->minimumHeight() : qMax(hint.height(), 0));
-    }
+    QSize minimumSizeHint() const override { return shownPageMinimum(m_pages->currentWidget()); }
 
 protected:
     // A page whose rows change (a row shown or hidden) asks its stack to lay
@@ -385,7 +409,7 @@ void MainFrame::buildPages()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(buildSidePanel());
 
-    m_mainPages = new QStackedWidget(central);
+    m_mainPages = new MainFrameBar::MainPageStack(central);
     m_mainPages->setObjectName(QStringLiteral("_mainPages"));
     m_landingPage = new LandingPage(m_mainPages);
     m_selector = new WorkflowSelector(m_mainPages);

@@ -139,6 +139,9 @@ void DisplayMeasurementModel::onStartMeasure(bool ambientSupported)
     DisplayProfileUtil::setLinearLuts(index);
     Logger::displayInfo(QStringLiteral("DisplayMeasurementModel::onStartMeasure ==========="));
     m_measurements->clearMeasurements();
+    m_listsBeforeRun.clear();
+    for (int type : m_measurements->types())
+        m_listsBeforeRun.insert(type, m_measurements->displayMeasurements(type));
     if (!ambientSupported) {
         m_options->setFlareCorrection(false);
         m_options->setAmbientLightSmartControl(false);
@@ -173,7 +176,10 @@ void DisplayMeasurementModel::onMeasurementsDone(bool success)
             QStringLiteral("DisplayMeasurementModel::onMeasurementsDone(%1): clearMeasurements =================")
                 .arg(flag));
         m_measurements->clearMeasurements();
+        for (auto list = m_listsBeforeRun.cbegin(); list != m_listsBeforeRun.cend(); ++list)
+            m_measurements->setMeasurements(list.key(), list.value());
     }
+    m_listsBeforeRun.clear();
 }
 
 bool DisplayMeasurementModel::saveMeasurements(const QString& path)

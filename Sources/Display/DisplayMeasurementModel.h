@@ -3,6 +3,7 @@
 #include "Patch.h"
 #include "WorkflowTypes.h"
 
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -82,4 +83,7 @@ private:
 
     DisplayProfileOptionsInfo* m_options;
     DisplayMeasurementInfo* m_measurements;
+    // The store's patch lists as a run found them, put back when it fails or
+    // is cancelled: the run replaces them with the targets it measures.
+    QMap<int, Quvx::PatchList_t> m_listsBeforeRun;
 };

@@ -13,6 +13,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpacerItem>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -259,11 +261,27 @@ void Ui::DataAnalysisForm::setupUi(QWidget* page)
 void Ui::DataAnalysisForm::setupLeftColumn(QWidget* page)
 {
     using namespace DataAnalysisFormParts;
-    _containerWidget2 = container(page, "_containerWidget2");
+    // The column scrolls on its own where the page is lower than its rows
+    // (the printer checks show them all); the window itself does not.
+    _leftColumnScroller = new QScrollArea(page);
+    _leftColumnScroller->setObjectName(QStringLiteral("_leftColumnScroller"));
+    _leftColumnScroller->setFrameShape(QFrame::NoFrame);
+    _leftColumnScroller->setWidgetResizable(true);
+    _leftColumnScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _leftColumnScroller->viewport()->setAutoFillBackground(false);
+    // Its bar looks as the right area's.
+    _leftColumnScroller->setStyleSheet(QLatin1String(scrollBars));
+    _leftColumnScroller->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    _containerWidget2 = container(_leftColumnScroller, "_containerWidget2");
     _containerWidget2->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     _containerWidget2->setMinimumSize(450, 0);
     _containerWidget2->setMaximumSize(450, Unbounded);
-    horizontalLayout->addWidget(_containerWidget2);
+    _leftColumnScroller->setWidget(_containerWidget2);
+    // On the page's ground, as before it scrolled (the scroll area fills it).
+    _containerWidget2->setAutoFillBackground(false);
+    // Room for the scroll bar beside the column's fixed width.
+    _leftColumnScroller->setFixedWidth(450 + _leftColumnScroller->verticalScrollBar()->sizeHint().width());
+    horizontalLayout->addWidget(_leftColumnScroller);
     verticalLayout_9 = layout<QVBoxLayout>("verticalLayout_9", _containerWidget2);
     QWidget* left = _containerWidget2;
 

@@ -11,6 +11,7 @@ class QGridLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QuvShrinkWidget;
 class QVBoxLayout;
@@ -21,12 +22,14 @@ namespace Ui {
 // The fixed layout of the data-analysis page: a left column of 450 px with
 // the title, data-set names, reference and measurement lines, the criteria
 // area, the colour-difference choice and thresholds, the result blocks and
-// the calibration warning; a right area with the detail table or the patch
-// view, the current-patch texts and the action buttons. No behaviour.
+// the calibration warning, scrolling when the page is lower; a right area
+// with the detail table or the patch view, the current-patch texts and the
+// action buttons. No behaviour.
 class DataAnalysisForm
 {
 public:
     QHBoxLayout* horizontalLayout;
+    QScrollArea* _leftColumnScroller;
     QWidget* _containerWidget2;
     QVBoxLayout* verticalLayout_9;
     QLabel* lblDataAnalysisIcon;

@@ -179,6 +179,9 @@ DataAnalysisView::DataAnalysisView(DataAnalysisModel* model, QWidget* parent)
     ui._graphicsView->setScene(_patchGridScene);
     ui._graphicsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ui._graphicsView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The grid is fitted whenever the view's area changes size: on its first
+    // showing, after the page's, and when rows beside it come and go.
+    ui._graphicsView->viewport()->installEventFilter(this);
 
     connect(_patchGridScene, &PatchGridScene::sgPatchMouseHover, this, &DataAnalysisView::onPatchMouseHover);
     connect(_patchGridScene, &PatchGridScene::sgPatchMouseExit, this, &DataAnalysisView::onPatchMouseExit);
@@ -351,6 +354,13 @@ void DataAnalysisView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     fitGraphicsView();
+}
+
+bool DataAnalysisView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == ui._graphicsView->viewport())
+        fitGraphicsView();
+    return QWidget::eventFilter(watched, event);
 }
 
 void DataAnalysisView::fitGraphicsView()

@@ -145,6 +145,7 @@ protected:
     bool onStatisticsStep() const;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class TestDataAnalysisView;

@@ -3,6 +3,7 @@
 // proof and the profiling steps of each printer workflow, with screenshots
 // beside the build (build/screenshots/printer).
 #include "ModalAnswer.h"
+#include "PageChecks.h"
 #include "AppLayout.h"
 #include "ChartImageFormats.h"
 #include "ControlWedgeView.h"
@@ -52,12 +53,15 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QLocale>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -139,17 +143,20 @@ class TestPrinterChartScreens : public QObject
         QCOMPARE(m_frame->referenceQASettingsModel()->controlWedgeType(), type);
     }
 
-    // The printer QA workflow started from the menu, the Media Wedge V3 picked
-    // afresh on the wedge page.
-    void chooseMediaWedge()
+    // The printer QA workflow started from the menu, the wedge of the type
+    // picked afresh on the wedge page (after the next one).
+    void chooseQualityCheckWedge(int type)
     {
         ModalAnswer answers;
         chooseWorkflow(eWorkflowType::PrinterQA, -1);
         pressStep(eWorkflowStep::PatchSet);
         showStep(m_frame->patchWedgeView());
-        pickWedge(9);
-        pickWedge(8);
+        pickWedge(type + 1);
+        pickWedge(type);
     }
+
+    // The same with the Media Wedge V3.
+    void chooseMediaWedge() { chooseQualityCheckWedge(8); }
 
     // A quality check's simulated world, with its reports saved in `work`.
     quvsim::World& startQualityCheck(int seed, const QTemporaryDir& work)
@@ -248,6 +255,18 @@ class TestPrinterChartScreens : public QObject
         QVERIFY(done.first().first().toBool());
         for (const Quvx::Patch& patch : m_factory->testChartInfo()->patchesRef())
             QVERIFY(!patch.mConditionList().isEmpty());
+    }
+
+    // The wedge's print file saved as PDF from the wedge layout step, read
+    // by the first-generation hand-held on autopilot (the simulator takes
+    // the sheet saved last).
+    void measurePdfWedgeByHand(const QString& path)
+    {
+        saveWedgeFile(path, ChartImagePdf);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(quvsim::World::instance().plug(QStringLiteral("Vexa"), QString(), {{"calibrated", true}}));
+        measureWedgeByHand();
     }
 
     // The main window's Save button on the measure step, offered once the
@@ -584,11 +603,9 @@ private slots:
         quvsim::World& world = startQualityCheck(46, work);
         chooseMediaWedge();
         const QString saved = work.filePath(QStringLiteral("Media wedge.pdf"));
-        saveWedgeFile(saved, ChartImagePdf);
+        measurePdfWedgeByHand(saved);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(world.plug(QStringLiteral("Vexa"), QString(), {{"calibrated", true}}));
-        measureWedgeByHand();
         QCOMPARE(QFileInfo(world.printer()->chartPath()).fileName(), QFileInfo(saved).fileName());
     }
 
@@ -636,6 +653,72 @@ private slots:
         QCOMPARE(lines.value(QStringLiteral("%1E, Paper White").arg(d)), QStringLiteral("Pass"));
 
         world.printer()->setPrinterId(QStringLiteral("A"));
+        world.reset();
+        *chart = before;
+    }
+
+    // The IDEAlliance 2009 wedge judged against a printing standard in the
+    // window's first size: the report page shows every row without the
+    // window scrolling (its left column scrolls where it must) and its
+    // swatch grid whole, also after the window is resized; back home, the
+    // landing page does not scroll either.
+    void printerQualityReportFitsTheFirstWindow()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+            QSKIP("skipped: Ghostscript (gs) is not installed");
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        quvsim::World& world = startQualityCheck(49, work);
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const TestChartInfo before(*chart);
+        chooseQualityCheckWedge(0);
+        measurePdfWedgeByHand(work.filePath(QStringLiteral("Wedge 2009.pdf")));
+        if (QTest::currentTestFailed())
+            return;
+        m_frame->resize(1280, 800);
+        {
+            ModalAnswer answers;
+            QVERIFY(chooseListedReference(QStringLiteral("FOGRA39L.mxf")));
+            pressStep(eWorkflowStep::QAReport);
+            showStep(m_frame->qaReportView());
+        }
+        const QScrollArea* window = m_frame->findChild<QScrollArea*>(QStringLiteral("_centralScroller"));
+        QVERIFY(window);
+        const auto windowScrolls = [window] {
+            return window->verticalScrollBar()->maximum() > 0 || window->horizontalScrollBar()->maximum() > 0;
+        };
+        // Where the swatches lie in their view, and the view's area.
+        const auto swatchesAndView = [this] {
+            const QGraphicsView* view = m_frame->qaReportView()->ui._graphicsView;
+            const QRect swatches = view->mapFromScene(view->scene()->itemsBoundingRect()).boundingRect();
+            return QStringLiteral("swatches %1,%2 %3 x %4 in a view of %5 x %6")
+                .arg(swatches.x()).arg(swatches.y()).arg(swatches.width()).arg(swatches.height())
+                .arg(view->viewport()->width()).arg(view->viewport()->height());
+        };
+        const auto swatchesWhole = [this] {
+            const QGraphicsView* view = m_frame->qaReportView()->ui._graphicsView;
+            return !view->scene()->items().isEmpty()
+                   && view->viewport()->rect().contains(
+                       view->mapFromScene(view->scene()->itemsBoundingRect()).boundingRect());
+        };
+        QTest::qWait(200);
+        QVERIFY2(!windowScrolls(), qPrintable(QStringLiteral("the window scrolls (%1 more)")
+                                                  .arg(window->verticalScrollBar()->maximum())));
+        const QStringList cut = PalimorTest::cutWidgets(m_frame.get(), m_frame->qaReportView());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        QVERIFY2(swatchesWhole(), qPrintable(swatchesAndView()));
+        screenshot(QStringLiteral("printerqa-report-first-window"));
+        for (const QSize& size : {QSize(1600, 1000), QSize(1280, 800)}) {
+            m_frame->resize(size);
+            QTest::qWait(200);
+            QVERIFY2(swatchesWhole(), qPrintable(swatchesAndView()));
+        }
+
+        goHome();
+        QTest::qWait(200);
+        QVERIFY2(!windowScrolls(), qPrintable(QStringLiteral("the landing page scrolls (%1 more)")
+                                                  .arg(window->verticalScrollBar()->maximum())));
+        m_frame->resize(1280, 900);
         world.reset();
         *chart = before;
     }

@@ -408,6 +408,7 @@ private slots:
     void landingPageToInstalledProfile_data();
     void landingPageToInstalledProfile();
     void instrumentUnpluggedMidRun();
+    void cancelDuringThePatches_data();
     void cancelDuringThePatches();
     void secondRunInTheSameWindow();
     void diffuserPageLeftWithEscape();
@@ -462,6 +463,9 @@ private:
     void checkNoLinearProfileLeft();
     // The measurement step's chart paints the white patch's reading white.
     void checkWhiteSwatch(WalkWindow& walk);
+    // The colour each swatch of the measurement step's chart paints at its
+    // centre, in the chart's order.
+    static QList<QColor> chartColours(WalkWindow& walk);
     // The installed profile: file, X property, video LUT, tags, device record,
     // accuracy of the colours against the display's truth as the viewer sees
     // it within the limits, 'lumi' = the white measured last, no error logged
@@ -870,6 +874,34 @@ void tst_DisplayProfilingWalk::checkDisplayRestored()
     checkNoLinearProfileLeft();
 }
 
+namespace {
+
+// The colour a swatch paints at a point of its square (fractions of its side).
+QColor paintedColour(ColorSample& sample, double x, double y)
+{
+    const int side = 100;
+    QImage painted(side, side, QImage::Format_ARGB32);
+    painted.fill(Qt::transparent);
+    QPainter painter(&painted);
+    painter.scale(side / sample.size(), side / sample.size());
+    sample.paint(&painter, nullptr, nullptr);
+    painter.end();
+    return painted.pixelColor(int(side * x), int(side * y));
+}
+
+}
+
+QList<QColor> tst_DisplayProfilingWalk::chartColours(WalkWindow& walk)
+{
+    QList<QColor> colours;
+    ColorChart* chart = walk.frame.displayMeasurementView()->chart();
+    const QList<QGraphicsItem*> items = chart ? chart->items(Qt::AscendingOrder) : QList<QGraphicsItem*>();
+    for (QGraphicsItem* item : items)
+        if (auto* sample = dynamic_cast<ColorSample*>(item))
+            colours.append(paintedColour(*sample, 0.5, 0.5));
+    return colours;
+}
+
 void tst_DisplayProfilingWalk::checkWhiteSwatch(WalkWindow& walk)
 {
     ColorChart* chart = walk.frame.displayMeasurementView()->chart();
@@ -885,14 +917,7 @@ void tst_DisplayProfilingWalk::checkWhiteSwatch(WalkWindow& walk)
     }
     QVERIFY(white);
     // The swatch's lower right half is the reading.
-    const int side = 100;
-    QImage painted(side, side, QImage::Format_ARGB32);
-    painted.fill(Qt::transparent);
-    QPainter painter(&painted);
-    painter.scale(side / white->size(), side / white->size());
-    white->paint(&painter, nullptr, nullptr);
-    painter.end();
-    const QColor reading = painted.pixelColor(side * 8 / 10, side * 8 / 10);
+    const QColor reading = paintedColour(*white, 0.8, 0.8);
     const int lowest = std::min({reading.red(), reading.green(), reading.blue()});
     const int highest = std::max({reading.red(), reading.green(), reading.blue()});
     QVERIFY2(lowest >= 245 && highest - lowest <= 6, qPrintable(reading.name()));
@@ -1417,19 +1442,31 @@ void tst_DisplayProfilingWalk::instrumentUnpluggedMidRun()
     checkDisplayRestored();
 }
 
+void tst_DisplayProfilingWalk::cancelDuringThePatches_data()
+{
+    QTest::addColumn<bool>("firstList");
+    QTest::newRow("first list") << true;
+    QTest::newRow("optimisation list") << false;
+}
+
 // Cancel on the test patches: the run ends without a message and its result
-// is ignored; the display is back on its own profile.
+// is ignored; the display is back on its own profile and the chart shows the
+// patches it showed before the run.
 void tst_DisplayProfilingWalk::cancelDuringThePatches()
 {
+    QFETCH(bool, firstList);
     WalkWindow walk;
     openMeasurementStep(walk);
     if (QTest::currentTestFailed())
         return;
+    const QList<QColor> chartBefore = chartColours(walk);
+    QVERIFY(!chartBefore.isEmpty());
     QSignalSpy done(walk.frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
     int boxesBefore = -1;
     QVERIFY(measure(walk, done, [&] {
         auto* page = shownPage<DisplayMeasureTestPatchesView>();
-        if (boxesBefore < 0 && page->model()->currentIndex() >= 5 && page->cancelButton()->isVisible()) {
+        if (boxesBefore < 0 && page->model()->isFirstList() == firstList && page->model()->currentIndex() >= 5
+            && page->cancelButton()->isVisible()) {
             boxesBefore = walk.answer.seen.size();
             page->cancelButton()->click();
         }
@@ -1443,6 +1480,7 @@ void tst_DisplayProfilingWalk::cancelDuringThePatches()
     QCOMPARE(walk.answer.seen.mid(boxesBefore), QStringList());
     QVERIFY(!walk.records.measurements.hasCompleteMeasurements(0));
     QVERIFY(!walk.frame.workflowView()->displayPatchesMeasurementButton()->isGreen());
+    QCOMPARE(chartColours(walk), chartBefore);
     checkDisplayRestored();
 }
 

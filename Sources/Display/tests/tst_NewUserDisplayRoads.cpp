@@ -336,6 +336,16 @@ void tst_NewUserDisplayRoads::settingsPageGrowsWithItsRows()
     QTest::qWait(300);
     const QStringList problems = PalimorTest::cutWidgets(&walk.frame, walk.frame.displayProfileOptionsView());
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    // Back home, the landing page fits the window: the step page left
+    // behind no longer sets the window's height.
+    for (int i = 0; i < 10 && walk.frame.mainPages()->currentWidget() != walk.frame.landingPage(); ++i)
+        QTest::mouseClick(walk.frame.backButton(), Qt::LeftButton);
+    QCOMPARE(walk.frame.mainPages()->currentWidget(), static_cast<QWidget*>(walk.frame.landingPage()));
+    QTest::qWait(200);
+    const QScrollArea* window = walk.frame.findChild<QScrollArea*>(QStringLiteral("_centralScroller"));
+    QVERIFY(window);
+    QVERIFY2(window->verticalScrollBar()->maximum() == 0,
+             qPrintable(QStringLiteral("the landing page scrolls (%1 more)").arg(window->verticalScrollBar()->maximum())));
 }
 
 void tst_NewUserDisplayRoads::helpFollowsTheStep_data()

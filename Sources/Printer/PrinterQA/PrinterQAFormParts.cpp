@@ -75,7 +75,9 @@ void titleLabels(QWidget* parent, QHBoxLayout* row, const char* iconPath, const 
     title->setMinimumSize(100, 26);
     title->setStyleSheet(QStringLiteral("headline"));
     title->setMouseTracking(qualityCheck);
-    row->addWidget(title);
+    // The title takes the row's free width before the spacer after it: a
+    // wrapped name then breaks where the column ends, not after each word.
+    row->addWidget(title, qualityCheck ? 1 : 0);
 }
 
 QWidget* chartColumn(QWidget* page, QVBoxLayout*& layout, QWidget*& frame, PageLook look)

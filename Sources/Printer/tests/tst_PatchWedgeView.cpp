@@ -336,6 +336,11 @@ private slots:
             if (problem.contains(page.view._patchWedgeTitleLabel->text().left(20)))
                 cut << problem;
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        // Broken where the column ends, not after each word.
+        const QLabel* title = page.view._patchWedgeTitleLabel;
+        const int lines = title->height() / QFontMetrics(title->font()).lineSpacing();
+        QVERIFY2(lines <= 2, qPrintable(QStringLiteral("%1 lines in %2 px of a %3 px column")
+                                            .arg(lines).arg(title->width()).arg(page.view._controlWidget->width())));
     }
 
     void anEmptyWedgeDrawsNothing()
