@@ -41,15 +41,6 @@ QRect desktopGeometry()
     return all;
 }
 
-// Whether a full-screen window other than the panel is shown (a run's page).
-bool fullScreenWindowShown(const QWidget* panel)
-{
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window != panel && window->isVisible() && window->isFullScreen())
-            return true;
-    return false;
-}
-
 }
 
 // The screens in small, the head as a dot; a click puts the head there.
@@ -150,8 +141,6 @@ OperatorPanel::OperatorPanel(SimWorld& world)
     auto* timer = new QTimer(this);
     timer->setInterval(500);
     connect(timer, &QTimer::timeout, this, [this] {
-        if (hideAfterRun())
-            return;
         followModalDialog();
         refresh();
         keepClear();
@@ -187,11 +176,8 @@ void OperatorPanel::request(const QString& instrument)
                 qAddPostRoutine(deletePanel);
             }
             openPanel->setInstrument(instrument);
-            if (!openPanel->isVisible()) {
-                openPanel->m_runSeen = false;
-                openPanel->m_checksWithoutRun = 0;
+            if (!openPanel->isVisible())
                 openPanel->show();
-            }
             openPanel->followModalDialog();
             openPanel->raise();
         },
@@ -209,26 +195,6 @@ void OperatorPanel::followModalDialog()
     QWindow* dialog = modal && modal != this ? modal->windowHandle() : nullptr;
     if (window->transientParent() != dialog)
         window->setTransientParent(dialog);
-}
-
-// The run's full-screen pages gone for two checks (not the moment between
-// two pages): nothing needs the operator, and the panel would cover the
-// program's window. An instrument asking again opens it again.
-bool OperatorPanel::hideAfterRun()
-{
-    if (fullScreenWindowShown(this)) {
-        m_runSeen = true;
-        m_checksWithoutRun = 0;
-        return false;
-    }
-    if (!m_runSeen || ++m_checksWithoutRun < 2)
-        return false;
-    m_runSeen = false;
-    m_checksWithoutRun = 0;
-    if (QWindow* window = windowHandle())
-        window->setTransientParent(nullptr);
-    hide();
-    return true;
 }
 
 void OperatorPanel::showEvent(QShowEvent* event)

@@ -17,8 +17,7 @@ class SimWorld;
 // It opens when an instrument asks for its operator (its LED lights or
 // flashes, the hand-held is set to measure a display) on a desktop (Qt's xcb
 // platform), stays above the program's windows, keeps clear of the point the
-// head measures, takes clicks while the program shows a modal dialog and
-// closes once the full-screen windows of the run it served are gone.
+// head measures and takes clicks while the program shows a modal dialog.
 class OperatorPanel : public QWidget
 {
 public:
@@ -42,7 +41,6 @@ private:
     void refresh();
     void keepClear();
     void followModalDialog();
-    bool hideAfterRun();
     void turnDiffuser(int position);
     void placeAt(const QPoint& globalPosition);
 
@@ -52,10 +50,6 @@ private:
     QLabel* m_title = nullptr;
     QButtonGroup* m_diffuser = nullptr;
     ScreenMap* m_map = nullptr;
-    // A full-screen window was up since the panel opened, and the checks
-    // since the last one went.
-    bool m_runSeen = false;
-    int m_checksWithoutRun = 0;
 };
 
 }

@@ -241,8 +241,7 @@ private slots:
     // it opens when the instrument asks for its operator (the colorimeter's
     // LED, the hand-held set to measure a display); a click on its screen map
     // puts the head there also while the program shows a modal dialog, and
-    // the instrument reads there; the window goes once the run's full-screen
-    // page has gone.
+    // the instrument reads there.
     void operatorPanelPlacesEitherHead_data()
     {
         QTest::addColumn<QString>("model");
@@ -313,8 +312,6 @@ private slots:
                  qPrintable(QStringLiteral("read at %1,%2, placed at %3,%4")
                                 .arg(sampled.x()).arg(sampled.y()).arg(target.x()).arg(target.y())));
 
-        runPage.hide();
-        QVERIFY(DeviceProbe::waitFor([&] { return visiblePanel() == nullptr; }));
     }
 };
 
