@@ -78,6 +78,7 @@ private slots:
     void settingsPageGrowsWithItsRows();
     void helpFollowsTheStep_data();
     void helpFollowsTheStep();
+    void helpFollowsTheSectionHeadings();
     void stepsSlideAfterTheGamutView();
 
 private:
@@ -388,6 +389,34 @@ void tst_NewUserDisplayRoads::helpFollowsTheStep()
         QTRY_VERIFY(!frame.stepArea()->isAnimating());
         QTest::qWait(600);
         QVERIFY2(!frame.helpView()->toPlainText().contains(topic), qPrintable(frame.stepHeading()->text()));
+    }
+    frame.findChild<QPushButton*>(QStringLiteral("_helpButton"))->click();
+}
+
+// The pointer rests on the settings step's section headings one after the
+// other: the help shows each heading's own topic, never the one before.
+void tst_NewUserDisplayRoads::helpFollowsTheSectionHeadings()
+{
+    const auto restoreTimeScale = answerAtOnce();
+    WalkWindow walk;
+    MainFrame& frame = walk.frame;
+    QVERIFY(walk.show());
+    QString chosen;
+    QVERIFY2(PalimorTest::chooseWorkflow(&frame, eWorkflowType::DisplayProfile, -1, chosen), qPrintable(chosen));
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayProfileOptionsView()));
+    frame.findChild<QPushButton*>(QStringLiteral("_helpButton"))->click();
+    const QList<QPair<QString, QString>> headings{{QStringLiteral("contrastRatioButton"), QStringLiteral("Contrast ratio")},
+                                                  {QStringLiteral("gammaButton"), QStringLiteral("Tone response curve")},
+                                                  {QStringLiteral("whitePointButton"), QStringLiteral("White point")},
+                                                  {QStringLiteral("luminanceButton_2"), QStringLiteral("Luminance")},
+                                                  {QStringLiteral("contrastRatioButton"), QStringLiteral("Contrast ratio")}};
+    const auto shownTitle = [&frame] { return frame.helpView()->toPlainText().section(QLatin1Char('\n'), 0, 0).trimmed(); };
+    for (const auto& heading : headings) {
+        auto* button = frame.displayProfileOptionsView()->findChild<QPushButton*>(heading.first);
+        QVERIFY2(button, qPrintable(heading.first));
+        QTRY_VERIFY2(button->isVisible(), qPrintable(heading.first));
+        QTest::mouseMove(button);
+        QTRY_COMPARE(shownTitle(), heading.second);
     }
     frame.findChild<QPushButton*>(QStringLiteral("_helpButton"))->click();
 }
