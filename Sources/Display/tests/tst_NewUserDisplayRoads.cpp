@@ -79,6 +79,7 @@ private slots:
     void helpFollowsTheStep_data();
     void helpFollowsTheStep();
     void helpFollowsTheSectionHeadings();
+    void displayHelpKeysHaveTheirPages();
     void stepsSlideAfterTheGamutView();
 
 private:
@@ -419,6 +420,36 @@ void tst_NewUserDisplayRoads::helpFollowsTheSectionHeadings()
         QTRY_COMPARE(shownTitle(), heading.second);
     }
     frame.findChild<QPushButton*>(QStringLiteral("_helpButton"))->click();
+}
+
+// Every help key the display workflows' pages carry, shown or not, has its
+// page in the staged program's help folder.
+void tst_NewUserDisplayRoads::displayHelpKeysHaveTheirPages()
+{
+    const auto restoreTimeScale = answerAtOnce();
+    WalkWindow walk;
+    MainFrame& frame = walk.frame;
+    QVERIFY(walk.show());
+    QSet<QString> keys;
+    for (eWorkflowType type : {eWorkflowType::DisplayProfile, eWorkflowType::DisplayUniformity, eWorkflowType::DisplayQA}) {
+        frame.onHomeButtonClicked();
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(&frame, type, -1, chosen), qPrintable(chosen));
+        QCoreApplication::processEvents();
+        for (QWidget* widget : QApplication::allWidgets()) {
+            const QString key = widget->whatsThis();
+            if (!key.isEmpty() && !key.contains(QLatin1Char(' ')))
+                keys.insert(key);
+        }
+    }
+    QVERIFY2(keys.size() > 20, qPrintable(QStringList(keys.values()).join(QLatin1Char(' '))));
+    const QString folder = PalimorTest::stageDir() + QStringLiteral("/Resources/Help");
+    QStringList missing;
+    for (const QString& key : qAsConst(keys))
+        if (MainFrame::helpFile(folder, QStringLiteral("en"), key).isEmpty())
+            missing << key;
+    missing.sort();
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
 }
 
 // The profile step's gamut view (an OpenGL view in a native window of its
