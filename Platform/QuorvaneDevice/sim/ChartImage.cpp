@@ -384,6 +384,8 @@ bool ChartImage::load(const QString& tiffPath, QString* error, Pages gathering, 
     m_path = tiffPath;
     m_printedAt = QFileInfo(tiffPath).lastModified();
     m_fromManifest = false;
+    if (gathering == Pages::ImageOnly)
+        return true;
     for (int f = 0; f < files.size(); ++f) {
         const QJsonObject manifest = SheetManifest::find(files.at(f), sourcePages.value(f));
         if (!manifest.isEmpty()

@@ -51,7 +51,9 @@ enum class ChartColorModel { Rgb, Cmyk, Grey, MultiInk };
 class ChartImage
 {
 public:
-    enum class Pages { Siblings, ThisFile };
+    // ImageOnly: this file's pixels alone, without looking for patch places
+    // (a print job's intermediate page, copied onto the sheet).
+    enum class Pages { Siblings, ThisFile, ImageOnly };
     // sourcePages: the files a printed sheet was made from, one per page file.
     bool load(const QString& tiffPath, QString* error, Pages pages = Pages::Siblings,
               const QStringList& sourcePages = QStringList());

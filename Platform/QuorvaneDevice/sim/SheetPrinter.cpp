@@ -27,7 +27,7 @@ double resolutionOf(const QString& tiffPath)
 {
     ChartImage image;
     QString error;
-    if (!image.load(tiffPath, &error, ChartImage::Pages::ThisFile) || image.pageCount() == 0)
+    if (!image.load(tiffPath, &error, ChartImage::Pages::ImageOnly) || image.pageCount() == 0)
         return 300;
     return std::round(image.page(0)->dotsPerMmX * 25.4);
 }
@@ -120,7 +120,7 @@ bool writeSheet(const QStringList& pageFiles, const QString& path, int* pageCoun
     int count = 0;
     for (const QString& file : pageFiles) {
         ChartImage image;
-        if (!image.load(file, error, ChartImage::Pages::ThisFile))
+        if (!image.load(file, error, ChartImage::Pages::ImageOnly))
             return false;
         count += image.pageCount();
         images.append(image);

@@ -1267,8 +1267,12 @@ void tst_ChartMeasuring::manifestGivesThePatchPlaces()
 
     quvsim::VirtualPrinter* printer = World::instance().printer();
     QString error;
+    const int logBefore = deviceLogText().size();
     QVERIFY2(printer->loadChart(page, &error), qPrintable(error));
     QCOMPARE(printer->pageCount(), 1);
+    // A sheet without patch places says so in the log.
+    const QString log = deviceLogText().mid(logBefore);
+    QCOMPARE(log.contains(QStringLiteral("%1 has no layout manifest").arg(page)), !placesKnown);
     if (placesKnown) {
         QVERIFY(pageReadsAs(0, readShift));
     } else {
@@ -1476,8 +1480,12 @@ void tst_ChartMeasuring::printedSheetKeepsThePatchPlacesOfItsSource()
     quvsim::VirtualPrinter* printer = World::instance().printer();
     quvsim::PrintedSheet sheet;
     QString error;
+    const int logBefore = deviceLogText().size();
     QVERIFY2(printer->receivePrintJob({job}, {source}, &sheet, &error), qPrintable(error));
     QCOMPARE(printer->chartPath(), sheet.path);
+    // The job's intermediate pages are not charts: no word of their patch places.
+    const QString log = deviceLogText().mid(logBefore);
+    QVERIFY2(!log.contains(QStringLiteral("no layout manifest")), qPrintable(log));
     // Read again later from the tray, without the job at hand.
     QVERIFY2(printer->loadChart(sheet.path, &error), qPrintable(error));
     QVERIFY(renderedCmykPageReadsAs(40));

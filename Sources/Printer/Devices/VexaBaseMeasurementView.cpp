@@ -53,6 +53,10 @@ VexaBaseMeasurementView::VexaBaseMeasurementView(DeviceStatusControlBase* status
     connect(this, &MeasurementViewBase::sgMeasurementInProgress, this, [this](bool awaited) {
         ui.cancelButton->setVisible(awaited);
         ui.cancelButton->setEnabled(awaited);
+        readingAwaited = awaited;
+        // The strip under way when the page left ended without readings.
+        if (!awaited && awaitingLastStrip && !leaving)
+            stopFollowingHidden();
     });
 }
 
@@ -140,13 +144,72 @@ void VexaBaseMeasurementView::showEvent(QShowEvent* event)
 
 void VexaBaseMeasurementView::hideEvent(QHideEvent* event)
 {
+    lastStripPage = currentPage;
+    leaving = true;
     MeasurementViewBase::hideEvent(event);
+    leaving = false;
     hardwareErrorShown = false;
     detachedWhileInactive = false;
     if (focusTracking) {
         disconnect(qApp, &QApplication::focusChanged, this, &VexaBaseMeasurementView::onFocusChanged);
         focusTracking = false;
     }
+}
+
+void VexaBaseMeasurementView::attachDeviceListener()
+{
+    // Back before the strip under way arrived: it lands as on a shown page.
+    if (awaitingLastStrip) {
+        awaitingLastStrip = false;
+        MeasurementViewBase::detachDeviceListener();
+    }
+    MeasurementViewBase::attachDeviceListener();
+}
+
+void VexaBaseMeasurementView::detachDeviceListener()
+{
+    // Still shown: the application went to the background, the instrument keeps its mode.
+    if (isVisible()) {
+        MeasurementViewBase::detachDeviceListener();
+        return;
+    }
+    if (readingAwaited && controller()) {
+        awaitingLastStrip = true;
+        return;
+    }
+    MeasurementViewBase::detachDeviceListener();
+    holdInstrument();
+}
+
+void VexaBaseMeasurementView::stopFollowingHidden()
+{
+    awaitingLastStrip = false;
+    MeasurementViewBase::detachDeviceListener();
+    holdInstrument();
+}
+
+// Outside its chart modes the instrument's button takes no strip or spot of
+// a chart partly read; a page that follows the instrument sets its own mode.
+void VexaBaseMeasurementView::holdInstrument()
+{
+    QuorvaneDevice::VexaDeviceController* vexa = controller();
+    if (!vexa || !vexa->isConnected() || vexa->isCommandPending() || !chart().hasAnyMeasurement()
+        || model->hasMeasurements())
+        return;
+    const std::string mode = vexa->currentMode();
+    if ((isScanMode(mode) || isSpotMode(mode)) && vexa->hasMode(QuorvaneDevice::kQuvDeviceModeSpotEmission))
+        vexa->setMeasurementMode(QuorvaneDevice::kQuvDeviceModeSpotEmission);
+}
+
+void VexaBaseMeasurementView::takeLastStrip(QuorvaneDevice::DeviceController* device,
+                                            const std::vector<QuorvaneDevice::Measurement>& measurements)
+{
+    awaitingLastStrip = false;
+    const int shown = currentPage;
+    currentPage = lastStripPage;
+    handleMeasurements(device, measurements);
+    currentPage = shown;
+    stopFollowingHidden();
 }
 
 // Focus leaving to no widget while no window of the application is active
@@ -746,6 +809,10 @@ bool VexaBaseMeasurementView::storeStrip(const QVector<Quvx::MeasuredColor>& col
 void VexaBaseMeasurementView::measurementsReceived(QuorvaneDevice::DeviceController* device,
                                                    const std::vector<QuorvaneDevice::Measurement>& measurements)
 {
+    if (awaitingLastStrip && !isVisible()) {
+        takeLastStrip(device, measurements);
+        return;
+    }
     if (handlingDelivery) {
         waitingDeliveries.append({device, measurements});
         return;

@@ -75,6 +75,11 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     QString decodeError(int responseCode) override;
+    // Leaving the page: a strip already under way is still stored in its row,
+    // then the instrument is taken out of its chart mode, so that no strip is
+    // swept while no page takes it; the page's steps set the mode again.
+    void attachDeviceListener() override;
+    void detachDeviceListener() override;
 
     virtual void setupDeviceControls();
     virtual void connectPageSignals();
@@ -129,6 +134,16 @@ protected:
     VexaCalibration* vexaCalibration = nullptr;
 
 private:
+    void takeLastStrip(QuorvaneDevice::DeviceController* controller,
+                       const std::vector<QuorvaneDevice::Measurement>& measurements);
+    void stopFollowingHidden();
+    void holdInstrument();
+    bool readingAwaited = false;
+    bool leaving = false;
+    // Hidden, the page waits for the strip that was under way when it left.
+    bool awaitingLastStrip = false;
+    int lastStripPage = 1;
+
     struct WaitingDelivery
     {
         QuorvaneDevice::DeviceController* controller;

@@ -420,6 +420,78 @@ private slots:
         QVERIFY(!rowStored(m_chart, 0));
     }
 
+    // Previous while the operator reads the sheet on autopilot, then Next:
+    // a strip under way when the page went still lands in its row, no strip
+    // is swept while the page is away, and the reading goes on at the marked
+    // row to the end of the sheet.
+    void leavingDuringAReadingResumesAtItsRow_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("duringStrip");
+        QTest::newRow("first generation, between strips") << "Vexa" << false;
+        QTest::newRow("first generation, during a strip") << "Vexa" << true;
+        QTest::newRow("second generation, between strips") << "VexaGen2" << false;
+        QTest::newRow("second generation, during a strip") << "VexaGen2" << true;
+    }
+    void leavingDuringAReadingResumesAtItsRow()
+    {
+        QFETCH(QString, model);
+        QFETCH(bool, duringStrip);
+        // A strip and the pause after it take the operator 300 ms each.
+        world().setTimeScale(0.1);
+        const bool firstGeneration = model == QLatin1String("Vexa");
+        fillChart(m_chart, firstGeneration ? 0 : 1, 1);
+        MeasurementModel measurementModel(&m_chart);
+        // The page in a window that stays, as a workflow step in the main window.
+        QWidget window;
+        std::unique_ptr<VexaBaseMeasurementView> page;
+        if (firstGeneration)
+            page = std::make_unique<VexaMeasurementView>(&measurementModel, &window);
+        else
+            page = std::make_unique<VexaGen2MeasurementView>(&measurementModel, &window);
+        QSignalSpy done(page.get(), &MeasurementViewBase::sgLaunchConfirmationDialog);
+        QSignalSpy busy(page.get(), &MeasurementViewBase::sgMeasurementInProgress);
+        ModalAnswer answer;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        quvsim::Instrument* instrument = plugReady(qPrintable(model), QuorvaneDevice::MeasureScan);
+        QVERIFY(instrument);
+        // The operator sets to work once the page asks for the first row.
+        instrument->setAutopilot(true);
+        const auto storedRows = [&] {
+            int rows = 0;
+            while (rows < Rows && rowStored(m_chart, rows))
+                ++rows;
+            return rows;
+        };
+        if (duringStrip) {
+            // Previous as the second strip begins: the instrument's start
+            // sound holds the window longer than the strip takes at this speed.
+            QMetaObject::Connection leave;
+            leave = connect(page.get(), &MeasurementViewBase::sgMeasurementInProgress, page.get(), [&](bool started) {
+                if (started && storedRows() == 1) {
+                    disconnect(leave);
+                    page->hide();
+                }
+            });
+            QVERIFY(waitFor([&] { return page->isHidden(); }));
+        } else {
+            // Previous after the first strip, while none is awaited.
+            QVERIFY(waitFor([&] { return storedRows() == 1 && !busy.isEmpty() && !busy.last().first().toBool(); }));
+            page->hide();
+        }
+        // Longer than the operator takes for the rest of the sheet.
+        QTest::qWait(1500);
+        QCOMPARE(storedRows(), duringStrip ? 2 : 1);
+        page->show();
+        const bool read = waitFor([&] { return done.count() == 1; }, 15000);
+        instrument->setAutopilot(false);
+        QVERIFY2(read, qPrintable(page->form()._messageLabel->text() + answer.seen.join(QLatin1Char('|'))));
+        for (int r = 0; r < Rows; ++r)
+            QVERIFY2(rowError(m_chart, r, ILLUMINATION_M0) < 0.5,
+                     qPrintable(QStringLiteral("row %1: %2").arg(r).arg(rowError(m_chart, r, ILLUMINATION_M0))));
+    }
+
     // Error codes of the instrument: the row texts.
     void deviceErrorTexts_data()
     {
