@@ -49,6 +49,15 @@ using namespace FullScreenTest;
 
 namespace {
 
+// The workflow chosen from the landing page's menu; an error text when it
+// was not.
+QString chooseFromMenu(MainFrame& frame, eWorkflowType type)
+{
+    frame.onHomeButtonClicked();
+    QString chosen;
+    return PalimorTest::chooseWorkflow(&frame, type, -1, chosen) ? QString() : chosen;
+}
+
 // The simulated devices (the monitor's scaler too) answer at once until the
 // returned guard ends.
 auto answerAtOnce()
@@ -400,10 +409,10 @@ void tst_NewUserDisplayRoads::helpFollowsTheSectionHeadings()
 {
     const auto restoreTimeScale = answerAtOnce();
     WalkWindow walk;
-    MainFrame& frame = walk.frame;
     QVERIFY(walk.show());
-    QString chosen;
-    QVERIFY2(PalimorTest::chooseWorkflow(&frame, eWorkflowType::DisplayProfile, -1, chosen), qPrintable(chosen));
+    const QString failure = chooseFromMenu(walk.frame, eWorkflowType::DisplayProfile);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    MainFrame& frame = walk.frame;
     QVERIFY(PalimorTest::stepShown(&frame, frame.displayProfileOptionsView()));
     frame.findChild<QPushButton*>(QStringLiteral("_helpButton"))->click();
     const QList<QPair<QString, QString>> headings{{QStringLiteral("contrastRatioButton"), QStringLiteral("Contrast ratio")},
@@ -428,13 +437,11 @@ void tst_NewUserDisplayRoads::displayHelpKeysHaveTheirPages()
 {
     const auto restoreTimeScale = answerAtOnce();
     WalkWindow walk;
-    MainFrame& frame = walk.frame;
     QVERIFY(walk.show());
     QSet<QString> keys;
     for (eWorkflowType type : {eWorkflowType::DisplayProfile, eWorkflowType::DisplayUniformity, eWorkflowType::DisplayQA}) {
-        frame.onHomeButtonClicked();
-        QString chosen;
-        QVERIFY2(PalimorTest::chooseWorkflow(&frame, type, -1, chosen), qPrintable(chosen));
+        const QString failure = chooseFromMenu(walk.frame, type);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCoreApplication::processEvents();
         for (QWidget* widget : QApplication::allWidgets()) {
             const QString key = widget->whatsThis();
