@@ -51,6 +51,15 @@ using namespace FullScreenTest;
 
 namespace {
 
+// The workflow chosen from the landing page's menu; an error text when it
+// was not.
+QString chooseFromMenu(MainFrame& frame, eWorkflowType type)
+{
+    frame.onHomeButtonClicked();
+    QString chosen;
+    return PalimorTest::chooseWorkflow(&frame, type, -1, chosen) ? QString() : chosen;
+}
+
 // The simulated devices (the monitor's scaler too) answer at once until the
 // returned guard ends.
 auto answerAtOnce()
@@ -81,6 +90,8 @@ private slots:
     void luminanceMeasureLeftForHome();
     void helpFollowsTheStep_data();
     void helpFollowsTheStep();
+    void helpFollowsTheSectionHeadings();
+    void displayHelpKeysHaveTheirPages();
     void stepsSlideAfterTheGamutView();
 
 private:
@@ -443,6 +454,62 @@ void tst_NewUserDisplayRoads::helpFollowsTheStep()
         QVERIFY2(!frame.helpView()->toPlainText().contains(topic), qPrintable(frame.stepHeading()->text()));
     }
     frame.findChild<QPushButton*>(QStringLiteral("_helpButton"))->click();
+}
+
+// The pointer rests on the settings step's section headings one after the
+// other: the help shows each heading's own topic, never the one before.
+void tst_NewUserDisplayRoads::helpFollowsTheSectionHeadings()
+{
+    const auto restoreTimeScale = answerAtOnce();
+    WalkWindow walk;
+    QVERIFY(walk.show());
+    const QString failure = chooseFromMenu(walk.frame, eWorkflowType::DisplayProfile);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    MainFrame& frame = walk.frame;
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayProfileOptionsView()));
+    frame.findChild<QPushButton*>(QStringLiteral("_helpButton"))->click();
+    const QList<QPair<QString, QString>> headings{{QStringLiteral("contrastRatioButton"), QStringLiteral("Contrast ratio")},
+                                                  {QStringLiteral("gammaButton"), QStringLiteral("Tone response curve")},
+                                                  {QStringLiteral("whitePointButton"), QStringLiteral("White point")},
+                                                  {QStringLiteral("luminanceButton_2"), QStringLiteral("Luminance")},
+                                                  {QStringLiteral("contrastRatioButton"), QStringLiteral("Contrast ratio")}};
+    const auto shownTitle = [&frame] { return frame.helpView()->toPlainText().section(QLatin1Char('\n'), 0, 0).trimmed(); };
+    for (const auto& heading : headings) {
+        auto* button = frame.displayProfileOptionsView()->findChild<QPushButton*>(heading.first);
+        QVERIFY2(button, qPrintable(heading.first));
+        QTRY_VERIFY2(button->isVisible(), qPrintable(heading.first));
+        QTest::mouseMove(button);
+        QTRY_COMPARE(shownTitle(), heading.second);
+    }
+    frame.findChild<QPushButton*>(QStringLiteral("_helpButton"))->click();
+}
+
+// Every help key the display workflows' pages carry, shown or not, has its
+// page in the staged program's help folder.
+void tst_NewUserDisplayRoads::displayHelpKeysHaveTheirPages()
+{
+    const auto restoreTimeScale = answerAtOnce();
+    WalkWindow walk;
+    QVERIFY(walk.show());
+    QSet<QString> keys;
+    for (eWorkflowType type : {eWorkflowType::DisplayProfile, eWorkflowType::DisplayUniformity, eWorkflowType::DisplayQA}) {
+        const QString failure = chooseFromMenu(walk.frame, type);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCoreApplication::processEvents();
+        for (QWidget* widget : QApplication::allWidgets()) {
+            const QString key = widget->whatsThis();
+            if (!key.isEmpty() && !key.contains(QLatin1Char(' ')))
+                keys.insert(key);
+        }
+    }
+    QVERIFY2(keys.size() > 20, qPrintable(QStringList(keys.values()).join(QLatin1Char(' '))));
+    const QString folder = PalimorTest::stageDir() + QStringLiteral("/Resources/Help");
+    QStringList missing;
+    for (const QString& key : qAsConst(keys))
+        if (MainFrame::helpFile(folder, QStringLiteral("en"), key).isEmpty())
+            missing << key;
+    missing.sort();
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
 }
 
 // The profile step's gamut view (an OpenGL view in a native window of its
