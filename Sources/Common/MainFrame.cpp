@@ -1226,7 +1226,7 @@ MainFrame::DocumentPlace place(const QString& extension, const QString& folder, 
 MainFrame::DocumentPlace MainFrame::workflowDocumentPlace(eWorkflowType type, int colorSpace)
 {
     using MainFrameDocuments::place;
-    switch (type) {
+    switch (WorkflowModel::documentType(type)) {
     case eWorkflowType::DisplayProfile:
         return place(QStringLiteral(".dwxf"), WorkspaceUtilities::displayWorkflowsFolder(),
                      tr("Display Workflow Files (*%1)"));
