@@ -14,6 +14,7 @@
 #include "CxfWrapper.h"
 #include "DataAnalysisModel.h"
 #include "DisplayControllers.h"
+#include "DisplayIccProfileModel.h"
 #include "UniformityCorrectionAdapters.h"
 #include "DisplayModelFactory.h"
 #include "DisplayPatchSetModel.h"
@@ -820,6 +821,9 @@ void MainFrame::startDisplayWorkflow(eWorkflowType type, bool freshData)
         return;
     m_displayProfileOptionsModel->initiateWorkflow(freshData);
     m_displayPatchSetModel->workflowChanged(freshData);
+    // The profile page starts empty: the profiles of the last run are not this one's.
+    if (m_displayIccProfileModel)
+        m_displayIccProfileModel->resetForWorkflowType();
 }
 
 // Made once for the whole run; every new scanner workflow resets them and hands

@@ -379,6 +379,47 @@ private slots:
         QVERIFY(!printerOnly.displayIccProfileModel() && !printerOnly.displayIccProfileView());
     }
 
+    // A profile made in one display workflow stays out of the next one's
+    // profile page, which starts with nothing built, whichever way it starts.
+    void nextDisplayWorkflowStartsWithAnEmptyProfilePage_data()
+    {
+        QTest::addColumn<eWorkflowType>("next");
+        QTest::newRow("landing page") << eWorkflowType::DisplayProfileEasy;
+        QTest::newRow("all workflows") << eWorkflowType::DisplayProfile;
+    }
+
+    void nextDisplayWorkflowStartsWithAnEmptyProfilePage()
+    {
+        QFETCH(eWorkflowType, next);
+        QTemporaryDir dir;
+        ModalAnswer answer;
+        DisplayMainFrame display;
+        MainFrame& frame = display.frame;
+        frame.resize(1200, 900);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        frame.landingPage()->displayButton()->click();
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::DisplayProfileEasy);
+        frame.displayIccProfileModel()->loadProfile(IccFixtures::displayProfile(dir.path()));
+        Ui::IccProfileForm& form = frame.displayIccProfileView()->form();
+        QCOMPARE(form.profileViewStackedWidget->currentWidget(), form.optionsPage);
+
+        QVERIFY(PalimorTest::backToLandingPage(&frame));
+        if (next == eWorkflowType::DisplayProfileEasy) {
+            frame.landingPage()->displayButton()->click();
+            QCOMPARE(MainFrame::workflowType(), next);
+        } else {
+            QString chosen;
+            QVERIFY2(PalimorTest::chooseWorkflow(&frame, next, -1, chosen), qPrintable(chosen));
+        }
+        QVERIFY(PalimorTest::pressStep(&frame, eWorkflowStep::IccDisplayProfile));
+        QVERIFY(PalimorTest::stepShown(&frame, frame.displayIccProfileView()));
+        QCOMPARE(form.profileViewStackedWidget->currentWidget(), form.profileNotGenPage);
+        QVERIFY(frame.displayIccProfileModel()->profilePath().isEmpty());
+        QVERIFY(!frame.workflowView()->findChild<QWidget*>(QStringLiteral("_displayQAButton"))->isEnabled());
+        QVERIFY(PalimorTest::backToLandingPage(&frame));
+    }
+
     // The QA reference, trends and uniformity selection pages are made once
     // with their models and are the pages of their steps.
     void qaStepsAreWired()
