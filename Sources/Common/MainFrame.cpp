@@ -904,6 +904,15 @@ void MainFrame::connectWorkflowBar()
     connect(m_workflowView, &WorkflowView::sgNextWorkflowStep, this, &MainFrame::on__nextButton_clicked);
     connect(m_workflowView, &WorkflowView::sgPeviousWorkflowStep, this, &MainFrame::on__backButton_clicked);
     connect(m_workflowView, &WorkflowView::sgHomeButtonClicked, this, &MainFrame::onHomeButtonClicked);
+    // The bar's link lines open the workflow they name, as its entry in All Workflows does.
+    const QList<QPair<void (WorkflowView::*)(), eWorkflowType>> links = {
+        {&WorkflowView::sgIterativeDisplayQA, eWorkflowType::DisplayQA},
+        {&WorkflowView::sgIterativeDisplay, eWorkflowType::DisplayProfile},
+        {&WorkflowView::sgIterativeProjector, eWorkflowType::ProjectorProfile}};
+    for (const auto& link : links) {
+        const eWorkflowType type = link.second;
+        connect(m_workflowView, link.first, this, [this, type] { onWorkFlowTypeChanged(type, -1); });
+    }
     connect(m_workflowModel, &WorkflowModel::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
     connect(m_workflowModel, &WorkflowModel::sgAnimateUpdate, m_workflowView, &WorkflowView::onAnimateUpdate);
     connect(m_workflowModel, &WorkflowModel::sgRebuildAssetView, this, &MainFrame::sgRebuildAssetView);

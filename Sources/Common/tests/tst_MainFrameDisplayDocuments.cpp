@@ -63,6 +63,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -417,6 +418,84 @@ private slots:
         QCOMPARE(form.profileViewStackedWidget->currentWidget(), form.profileNotGenPage);
         QVERIFY(frame.displayIccProfileModel()->profilePath().isEmpty());
         QVERIFY(!frame.workflowView()->findChild<QWidget*>(QStringLiteral("_displayQAButton"))->isEnabled());
+        QVERIFY(PalimorTest::backToLandingPage(&frame));
+    }
+
+    // A link line of the bar opens the workflow it names, also in easy mode,
+    // whose overlay right of the current step lies over the links; a link not
+    // yet enabled does nothing.
+    void barLinksOpenTheirWorkflows_data()
+    {
+        QTest::addColumn<bool>("easy");
+        QTest::addColumn<eWorkflowType>("from");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<eWorkflowType>("opens");
+        for (bool easy : {true, false}) {
+            const char* mode = easy ? "easy mode" : "plain mode";
+            QTest::addRow("%s, display QA", mode) << easy << eWorkflowType::DisplayProfile << "_displayQAButton"
+                                                  << true << eWorkflowType::DisplayQA;
+            QTest::addRow("%s, display QA before a profile", mode) << easy << eWorkflowType::DisplayProfile
+                                                                   << "_displayQAButton" << false
+                                                                   << eWorkflowType::DisplayProfile;
+            QTest::addRow("%s, profile my display", mode) << easy << eWorkflowType::DisplayQA << "_displayButton"
+                                                          << true << eWorkflowType::DisplayProfile;
+            QTest::addRow("%s, profile my projector", mode) << easy << eWorkflowType::ProjectorQA
+                                                            << "_projectorButton" << true
+                                                            << eWorkflowType::ProjectorProfile;
+        }
+    }
+
+    void barLinksOpenTheirWorkflows()
+    {
+        QFETCH(bool, easy);
+        QFETCH(eWorkflowType, from);
+        QFETCH(QString, link);
+        QFETCH(bool, enabled);
+        QFETCH(eWorkflowType, opens);
+        EditionFacts* edition = EditionFacts::instance();
+        QSettings native(edition->organizationName(), edition->applicationName());
+        const bool wasEasy = WorkflowSettings::instance()->useEasyMode();
+        auto restore = qScopeGuard([wasEasy, &native] {
+            WorkflowSettings::instance()->setUseEasyMode(wasEasy);
+            native.remove("Show Drag Intro");
+        });
+        WorkflowSettings::instance()->setUseEasyMode(easy);
+        // The drag-intro overlay of a first start would lie over the bar too.
+        native.setValue("Show Drag Intro", false);
+        ModalAnswer answer;
+        QAMainFrame qa;
+        MainFrame& frame = qa.frame;
+        frame.resize(1200, 900);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QString failure;
+        QVERIFY2(startWorkflow(frame, from, failure), qPrintable(failure));
+        const eWorkflowStep step = frame.workflowModel()->getWorkflowStep();
+        auto* button = frame.workflowView()->findChild<QAbstractButton*>(link);
+        QVERIFY(button && button->isVisible());
+        if (from == eWorkflowType::DisplayProfile)
+            frame.workflowView()->onEnableDisplayQAButton(enabled);
+        QCOMPARE(button->isEnabled(), enabled);
+
+        // Clicked where the window shows the link: the easy mode's overlay
+        // is there once it has slid into place.
+        auto centre = [&frame, button] { return button->mapTo(&frame, button->rect().center()); };
+        auto overlaid = [&frame, &centre] {
+            QWidget* at = frame.childAt(centre());
+            return at && at->inherits("ClickableWidget");
+        };
+        if (easy)
+            QTRY_VERIFY(overlaid());
+        else
+            QTRY_COMPARE(frame.childAt(centre()), static_cast<QWidget*>(button));
+        QWidget* under = frame.childAt(centre());
+        QVERIFY(under);
+        QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(&frame, centre()));
+        QCOMPARE(MainFrame::workflowType(), opens);
+        QCOMPARE(frame.mainPages()->currentWidget(), frame.workflowPage());
+        if (!enabled)
+            QCOMPARE(frame.workflowModel()->getWorkflowStep(), step);
         QVERIFY(PalimorTest::backToLandingPage(&frame));
     }
 
