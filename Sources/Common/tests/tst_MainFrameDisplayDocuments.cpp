@@ -79,6 +79,14 @@ bool startWorkflow(MainFrame& frame, eWorkflowType type, QString& failure)
     return PalimorTest::chooseWorkflow(&frame, type, -1, failure);
 }
 
+// The window at the size of the walks, shown.
+bool showFrame(MainFrame& frame)
+{
+    frame.resize(1200, 900);
+    frame.show();
+    return QTest::qWaitForWindowExposed(&frame);
+}
+
 // One monitor of the edition's models as the only display.
 void useEditionMonitor()
 {
@@ -396,9 +404,7 @@ private slots:
         ModalAnswer answer;
         DisplayMainFrame display;
         MainFrame& frame = display.frame;
-        frame.resize(1200, 900);
-        frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(showFrame(frame));
         frame.landingPage()->displayButton()->click();
         QCOMPARE(MainFrame::workflowType(), eWorkflowType::DisplayProfileEasy);
         frame.displayIccProfileModel()->loadProfile(IccFixtures::displayProfile(dir.path()));
@@ -466,9 +472,7 @@ private slots:
         ModalAnswer answer;
         QAMainFrame qa;
         MainFrame& frame = qa.frame;
-        frame.resize(1200, 900);
-        frame.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(showFrame(frame));
         QString failure;
         QVERIFY2(startWorkflow(frame, from, failure), qPrintable(failure));
         const eWorkflowStep step = frame.workflowModel()->getWorkflowStep();
