@@ -23,6 +23,15 @@ QuvShrinkWidget::QuvShrinkWidget(QWidget* parent)
 {
     m_animation->setDuration(ExpandDuration);
     m_animation->setEasingCurve(QEasingCurve::OutCubic);
+    // Once open, a body in a layout takes the place the layout gives it now:
+    // a section opened during this one's animation may have moved it.
+    connect(m_animation, &QPropertyAnimation::finished, this, [this] {
+        QLayout* layout = parentWidget() ? parentWidget()->layout() : nullptr;
+        if (layout && layout->indexOf(this) >= 0) {
+            layout->invalidate();
+            layout->activate();
+        }
+    });
 }
 
 QRect QuvShrinkWidget::fullGeometry() const

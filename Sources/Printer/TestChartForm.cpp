@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -548,7 +550,21 @@ void TestChartForm::setupUi(QWidget* page)
     verticalLayout_8->addWidget(paperSetupLine_3);
     verticalLayout_8->addItem(new QSpacerItem(20, 1, QSizePolicy::Minimum, QSizePolicy::Expanding));
     verticalLayout_8->setStretch(verticalLayout_8->count() - 1, 1);
-    horizontalLayout->addWidget(_controlWidget);
+    // The column scrolls on its own where the page is lower than its opened
+    // sections; its rows keep their height.
+    _controlScroller = new QScrollArea(page);
+    _controlScroller->setObjectName(QStringLiteral("_controlScroller"));
+    _controlScroller->setFrameShape(QFrame::NoFrame);
+    _controlScroller->setWidgetResizable(true);
+    _controlScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _controlScroller->viewport()->setAutoFillBackground(false);
+    _controlScroller->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    // The column is never lower than its rows ask for: the scroller shows it.
+    _controlWidget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
+    _controlScroller->setWidget(_controlWidget);
+    _controlWidget->setAutoFillBackground(false);
+    _controlScroller->setFixedWidth(450 + _controlScroller->verticalScrollBar()->sizeHint().width());
+    horizontalLayout->addWidget(_controlScroller);
 
     verticalLayout_11 = vbox(nullptr, "verticalLayout_11");
     verticalLayout_14 = vbox(nullptr, "verticalLayout_14");

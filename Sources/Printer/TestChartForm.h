@@ -1,6 +1,7 @@
 #pragma once
 
 class ArdleStyleSliderWidget;
+class QScrollArea;
 class QuvShrinkWidget;
 class ReflectionContainerWidget;
 class QCheckBox;
@@ -32,6 +33,7 @@ public:
     QVBoxLayout* verticalLayout_14;
 
     // Control panel.
+    QScrollArea* _controlScroller;
     QWidget* _controlWidget;
     QVBoxLayout* verticalLayout_8;
     QHBoxLayout* horizontalLayout_14;

@@ -220,7 +220,8 @@ int TestChartView::attachedDeviceCode(QuorvaneDevice::DeviceController* controll
 
 bool TestChartView::reportsAgain(QuorvaneDevice::DeviceController* controller) const
 {
-    return controller && controller->isConnected() && m_controllerCodes.contains(controller);
+    return controller && controller->isConnected() && m_controllerCodes.contains(controller)
+           && m_model->measurementDevice() == currentDevice;
 }
 
 void TestChartView::onDeviceConnected(QuorvaneDevice::DeviceController* controller)

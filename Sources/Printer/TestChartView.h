@@ -132,8 +132,10 @@ protected:
     bool adjustPatchSizeSliders(int decimals);
     void setScanMode(int mode);
     // True for a step report of an instrument whose connection the page has
-    // already seen: only a connection makes an instrument the chart's device,
-    // so the user's choice stays while another instrument works.
+    // already seen while the chart keeps the page's device: only a connection
+    // makes an instrument the chart's device, so the user's choice stays while
+    // another instrument works; a chart whose device was set elsewhere (a new
+    // workflow) takes the reporting instrument again.
     bool reportsAgain(QuorvaneDevice::DeviceController* controller) const;
 
     void keyPressEvent(QKeyEvent* event) override;

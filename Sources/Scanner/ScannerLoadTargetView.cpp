@@ -88,6 +88,8 @@ ScannerLoadTargetView::ScannerLoadTargetView(QWidget* parent)
     m_hint->fadeOut();
     m_hint->hide();
     new HiddenUnderHint(m_hint, {m_form.label_8, m_form.imgDropHintLbl, m_form.loadButtonWidget1});
+    // A page made current is raised; the hint stays above it, or it could not be clicked.
+    connect(m_form.stackedWidget, &QStackedWidget::currentChanged, m_hint, &QWidget::raise);
     m_showHint = m_hint->isShownAtStartup();
     m_hint->lblTitle->setText(tr("Load target for scanner profiling"));
     m_hint->legendWidget->hide();

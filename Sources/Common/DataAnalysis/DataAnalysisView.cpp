@@ -430,6 +430,11 @@ void DataAnalysisView::on__AnalyzeButton_clicked(bool)
     ui.btnSaveReport->setEnabled(_targetsComparable);
 }
 
+bool DataAnalysisView::isMeasured(const QList<Quvx::Patch>& patches)
+{
+    return !patches.isEmpty() && DataAnalysisViewDetail::hasPrintMeasurement(patches.first());
+}
+
 void DataAnalysisView::compareDataSets(QList<Quvx::Patch> a, QList<Quvx::Patch> b, int deviceKind)
 {
     using namespace DataAnalysisViewDetail;
@@ -437,7 +442,7 @@ void DataAnalysisView::compareDataSets(QList<Quvx::Patch> a, QList<Quvx::Patch> 
     if (!_dataSetAReady || !_dataSetBReady || a.isEmpty() || a.size() != b.size())
         return;
     auto wait = std::make_unique<OverrideCursor>(Qt::WaitCursor);
-    if (!hasPrintMeasurement(a.first()) || !hasPrintMeasurement(b.first())) {
+    if (!isMeasured(a) || !isMeasured(b)) {
         wait.reset();
         criticalBox(tr("Internal error: measurement data is empty."));
         return;

@@ -49,6 +49,8 @@ public:
     void loadDataSet(QString path, int set);
     bool checkDataSetFiles();
     static bool haveSameTargets(const QList<Quvx::Patch>& a, const QList<Quvx::Patch>& b);
+    // True when the list's first patch holds a measured spectrum or L*a*b*.
+    static bool isMeasured(const QList<Quvx::Patch>& patches);
 
     bool canCompareDataSets(const QList<Quvx::Patch>& a, const QString& nameA, const QList<Quvx::Patch>& b,
                             const QString& nameB);

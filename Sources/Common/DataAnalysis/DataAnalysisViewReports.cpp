@@ -282,7 +282,9 @@ void DataAnalysisView::onQAReferenceFileSelected(TestChartInfo chart)
     const QList<Quvx::Patch> device = qa ? qa->controlWedgePatches : QList<Quvx::Patch>();
     onClearResults();
     selectCriteriaByWedgeType();
-    if (canCompareDataSets(device, tr("Device measurement"), reference, tr("Reference measurement"))) {
+    // A wedge not yet measured is compared once its readings arrive.
+    if (isMeasured(device)
+        && canCompareDataSets(device, tr("Device measurement"), reference, tr("Reference measurement"))) {
         _dataSetAReady = true;
         _dataSetBReady = true;
         compareDataSets(reference, device, 1);

@@ -5,6 +5,7 @@
 #include "ModalAnswer.h"
 #include "PageChecks.h"
 #include "AppLayout.h"
+#include "ArdleStyleSliderWidget.h"
 #include "ChartImageFormats.h"
 #include "ControlWedgeView.h"
 #include "DataAnalysisView.h"
@@ -57,6 +58,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QLocale>
 #include <QMimeData>
 #include <QScreen>
@@ -719,6 +721,104 @@ private slots:
         QVERIFY2(!windowScrolls(), qPrintable(QStringLiteral("the landing page scrolls (%1 more)")
                                                   .arg(window->verticalScrollBar()->maximum())));
         m_frame->resize(1280, 900);
+        world.reset();
+        *chart = before;
+    }
+
+    // The wedge layout step shows the same patch sizes, and no warning more,
+    // each time the printer quality check is started in the window with the
+    // scanning table connected.
+    void wedgeLayoutTheSameOnEveryRun()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        quvsim::World& world = startQualityCheck(51, work);
+        QVERIFY(world.plug(QStringLiteral("Gantrel2"), QString(), {{"calibrated", true}}));
+        const auto layout = [this] {
+            pressStep(eWorkflowStep::TestChart);
+            ControlWedgeView* page = m_frame->controlWedgeView();
+            showStep(page);
+            QTest::qWait(300);
+            const TestChartForm& form = page->form();
+            return QStringList{form.deviceTypeComboBox->currentText(),
+                               QString::number(m_frame->testChartModel()->measurementDevice()),
+                               QString::number(form._patchWidthSlider->data(), 'f', 1),
+                               QString::number(form._patchHeightSlider->data(), 'f', 1),
+                               form._patchWidthWarningLabel->isVisible() ? form._patchWidthWarningLabel->text() : QString(),
+                               form._patchHeightWarningLabel->isVisible() ? form._patchHeightWarningLabel->text() : QString()};
+        };
+        chooseMediaWedge();
+        const QStringList first = layout();
+        QCOMPARE(first.value(0), QStringLiteral("Gantrel 2"));
+        chooseWorkflow(eWorkflowType::PrinterQA, -1);
+        const QStringList second = layout();
+        QVERIFY2(second == first,
+                 qPrintable(first.join(QLatin1Char('|')) + QStringLiteral(" then ") + second.join(QLatin1Char('|'))));
+        world.reset();
+    }
+
+    // The printer quality check's settings in the window's first size: the
+    // wedge layout step with its page setup and patch layout opened, and the
+    // reference step with a standard whose printer is named at length, show
+    // every row whole (the page scrolls where it must).
+    void printerQualityCheckSettingsShowWhole()
+    {
+        m_frame->resize(1280, 800);
+        chooseMediaWedge();
+        pressStep(eWorkflowStep::TestChart);
+        ControlWedgeView* layout = m_frame->controlWedgeView();
+        showStep(layout);
+        for (QPushButton* section : {layout->form().paperSetupButton, layout->form().patchLayoutButton}) {
+            if (!section->isChecked())
+                QTest::mouseClick(section, Qt::LeftButton);
+            QVERIFY(section->isChecked());
+        }
+        // The sections' opening has ended.
+        QTest::qWait(400);
+        screenshot(QStringLiteral("printerqa-wedge-layout-page-setup"));
+        QStringList cut = PalimorTest::cutWidgets(m_frame.get(), layout);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+
+        {
+            ModalAnswer answers;
+            QVERIFY(chooseListedReference(QStringLiteral("GRACoL 2006 Coated 1.mxf")));
+        }
+        ReferenceQASettingsView* reference = m_frame->referenceQASettingsView();
+        QVERIFY(reference->lblPrinterInformation->text().size() > 40);
+        screenshot(QStringLiteral("printerqa-reference-standard"));
+        cut = PalimorTest::cutWidgets(m_frame.get(), reference);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        m_frame->resize(1280, 900);
+    }
+
+    // A first printer quality check: the standard is chosen as the reference
+    // before the wedge is measured; it is taken without a message, and the
+    // report judges the wedge once it is measured.
+    void standardChosenBeforeMeasuring()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        quvsim::World& world = startQualityCheck(52, work);
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const TestChartInfo before(*chart);
+        chooseMediaWedge();
+        QVERIFY(!chart->hasMeasurements());
+        {
+            ModalAnswer answers;
+            QVERIFY(chooseListedReference(QStringLiteral("FOGRA39L.mxf")));
+            QTest::qWait(200);
+            QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+        }
+        QVERIFY(world.plug(QStringLiteral("Vexa"), QString(), {{"calibrated", true}}));
+        printWedgeFile(work.filePath(QStringLiteral("Wedge.tif")));
+        measureWedgeByHand();
+        {
+            ModalAnswer answers;
+            pressStep(eWorkflowStep::QAReport);
+            showStep(m_frame->qaReportView());
+        }
+        QCOMPARE(m_factory->printerQAInfo()->referenceFileName, QStringLiteral("FOGRA39L.mxf"));
+        QVERIFY2(averageDeltaE() > 0.1 && averageDeltaE() < 6, qPrintable(QString::number(averageDeltaE())));
         world.reset();
         *chart = before;
     }

@@ -102,10 +102,9 @@ void GantrelMeasurementView::on_cancelButton_clicked()
 
 void GantrelMeasurementView::setMeasuringUi(bool measuring)
 {
-    for (QWidget* widget : {static_cast<QWidget*>(ui._pageForwardButton), static_cast<QWidget*>(ui._pageBackButton),
-                            static_cast<QWidget*>(ui.lowResolutionTestChartCheckBox),
-                            static_cast<QWidget*>(ui.numberOfMeasurementPerPatch)})
-        widget->setEnabled(!measuring);
+    setPageButtonsForRun(measuring);
+    ui.lowResolutionTestChartCheckBox->setEnabled(!measuring);
+    ui.numberOfMeasurementPerPatch->setEnabled(!measuring);
     ui.measureButton->setEnabled(!measuring);
     ui.cancelButton->setEnabled(measuring);
     emit sgMeasurementInProgress(measuring);
@@ -553,6 +552,8 @@ void GantrelMeasurementView::returnToReady(QuorvaneDevice::GantrelDeviceControll
 {
     ui._messageLabel->setText(tr("Press \"Measure\" to begin measuring. The Gantrel will calibrate automatically."));
     setMeasuringUi(false);
+    // Nothing is read until the next Measure: no row marked.
+    scene->clearSelection();
     statusControl->showDeviceFound(table);
     colorDifferenceWarned = false;
     table->update();

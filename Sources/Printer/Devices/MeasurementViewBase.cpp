@@ -287,6 +287,16 @@ void MeasurementViewBase::updateNavigationButtons()
     ui._pageBackButton->setEnabled(currentPage > 1);
 }
 
+void MeasurementViewBase::setPageButtonsForRun(bool measuring)
+{
+    if (!measuring) {
+        updateNavigationButtons();
+        return;
+    }
+    ui._pageForwardButton->setEnabled(false);
+    ui._pageBackButton->setEnabled(false);
+}
+
 void MeasurementViewBase::on__pageForwardButton_clicked()
 {
     if (currentPage < chart().numberOfPages()) {

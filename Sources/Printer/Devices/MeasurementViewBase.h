@@ -128,6 +128,10 @@ protected:
     void requestStop();
     // The chart's last page read: the result in the message line and the workflow told.
     void showMeasurementFinished(bool good);
+    // The page arrows: each only towards a page the chart has.
+    void updateNavigationButtons();
+    // Off while a pass runs; afterwards as the chart's pages allow.
+    void setPageButtonsForRun(bool measuring);
 
     Ui::MeasurementForm ui;
     DeviceStatusControlBase* statusControl = nullptr;
@@ -182,7 +186,6 @@ private:
     int writeMeasurementFile(const QString& fileName, const QString& filter);
     int exportCgats(const QString& fileName, const QString& filter);
     void fillTypeLists();
-    void updateNavigationButtons();
     // Offers Save while the page is shown, idle and holds readings.
     void offerSave();
     bool measuringNow = false;

@@ -136,10 +136,9 @@ void OstrelMeasurementView::onMeasureButtonFromInstructions()
 
 void OstrelMeasurementView::setMeasuringUi(bool measuring)
 {
-    for (QWidget* widget : {static_cast<QWidget*>(ui._pageForwardButton), static_cast<QWidget*>(ui._pageBackButton),
-                            static_cast<QWidget*>(ui.barcodeCheckBox),
-                            static_cast<QWidget*>(ui.numberOfMeasurementPerPatch)})
-        widget->setEnabled(!measuring);
+    setPageButtonsForRun(measuring);
+    ui.barcodeCheckBox->setEnabled(!measuring);
+    ui.numberOfMeasurementPerPatch->setEnabled(!measuring);
     ui.deviceInfoWidget->setEnabled(!measuring
                                     && currentWorkflowType() != eWorkflowType::PrinterProfileLinearization);
     ui.measureButton->setEnabled(!measuring);

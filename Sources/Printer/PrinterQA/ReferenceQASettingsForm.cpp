@@ -87,6 +87,9 @@ void ReferenceQASettingsForm::setupUi(QWidget* page)
                                          "lblPaperType", "referencemeasurement", _paperDeltaELabel_8, lblPaperType);
     verticalLayout_4->addLayout(_darkLightRatioWidget_9);
     verticalLayout_5->addLayout(verticalLayout_4);
+    // Long printer and paper names wrap at the column's edge.
+    for (QLabel* value : {lblPrinterInformation, lblPrinterType, lblPaperInformation, lblPaperType})
+        value->setWordWrap(true);
     verticalLayout_7->addWidget(_qaReferenceWidget);
 
     // [4]

@@ -126,6 +126,8 @@ private slots:
     void separationDefaults();
     void fullBlackBoxReturnsToRememberedPage();
     void showingThePageRefreshesAndOpensSeparations();
+    void sectionHeadersOpenTheirControls_data();
+    void sectionHeadersOpenTheirControls();
 
     void whitePointRowFollowsTheType_data();
     void whitePointRowFollowsTheType();
@@ -620,6 +622,68 @@ void tst_PrinterProfileSettingsView::showingThePageRefreshesAndOpensSeparations(
     QVERIFY(page._previewButton->isChecked() && page._combinedButton->isChecked());
     QCOMPARE(page._KLabel->styleSheet(), PrinterProfileSettingsView::swatchStyleSheet(PlusNColor()));
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void tst_PrinterProfileSettingsView::sectionHeadersOpenTheirControls_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("controls");
+    QTest::newRow("perceptual") << "_perceptualRenderingButton" << "_perceptualRenderingWidget"
+                                << QStringList{"_contrastTss", "_saturationTss", "_neutralizeGrayTss"};
+    QTest::newRow("tables") << "_tablesButton" << "_tablesWidget"
+                            << QStringList{"_aToBTableSizeComboBox", "_bToATableSizeComboBox", "_bitDepthComboBox"};
+    QTest::newRow("advanced") << "_advancedSettingsButton" << "_advancedSettingsWidget"
+                              << QStringList{"_smoothnessTss", "_chromeAdaptComboBox", "_versionComboBox",
+                                             "_whitePointComboBox"};
+}
+
+// A closed section opens onto its controls at a click on its header, and a
+// page built later starts with the section as the user left it.
+void tst_PrinterProfileSettingsView::sectionHeadersOpenTheirControls()
+{
+    QFETCH(QString, header);
+    QFETCH(QString, body);
+    QFETCH(QStringList, controls);
+    WorkflowSettings* stored = WorkflowSettings::instance();
+    const auto storedOpen = [&] {
+        if (header == QLatin1String("_tablesButton"))
+            return stored->tablesNodeExpanded();
+        if (header == QLatin1String("_advancedSettingsButton"))
+            return stored->advancedNodeExpanded();
+        return stored->perceptualNodeExpanded();
+    };
+    stored->setPerceptualNodeExpanded(false);
+    stored->setTablesNodeExpanded(false);
+    stored->setAdvancedNodeExpanded(false);
+    const auto showPage = [this] {
+        m_page.reset(new PrinterProfileSettingsView(m_model.get()));
+        emit m_model->sgColorSpaceChanged();
+        m_page->resize(1000, 900);
+        m_page->show();
+        return QTest::qWaitForWindowExposed(m_page.get());
+    };
+    QVERIFY(showPage());
+    auto* button = m_page->findChild<QPushButton*>(header);
+    QWidget* section = m_page->findChild<QWidget*>(body);
+    QVERIFY(button && section);
+    QVERIFY(!button->isChecked() && section->isHidden());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(section->isVisible());
+    QVERIFY(button->isChecked() && storedOpen());
+    for (const QString& name : controls) {
+        QWidget* control = m_page->findChild<QWidget*>(name);
+        QVERIFY2(control && section->isAncestorOf(control) && control->isVisible(), qPrintable(name));
+    }
+
+    QVERIFY(showPage());
+    button = m_page->findChild<QPushButton*>(header);
+    section = m_page->findChild<QWidget*>(body);
+    QVERIFY(button->isChecked() && section->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(section->isHidden());
+    QVERIFY(!storedOpen());
 }
 
 void tst_PrinterProfileSettingsView::whitePointRowFollowsTheType_data()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppLayout.h"
+#include "HeadsUpHelpWidget.h"
 #include "LogText.h"
 #include "PathHandler.h"
 #include "SyntheticTarget.h"
@@ -9,6 +10,7 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QtTest>
 
 #include <array>
 #include <functional>
@@ -50,6 +52,27 @@ inline std::array<uint16_t, 3> grey16(int level8)
 {
     const uint16_t v = uint16_t(level8 * 257);
     return {v, v, v};
+}
+
+// The widget the pointer finds over the middle of `widget` in `top`.
+inline QWidget* widgetOver(QWidget* top, QWidget* widget)
+{
+    return top->childAt(widget->mapTo(top, widget->rect().center()));
+}
+
+// The hint lies on top in `top`: the pointer finds its check box and close
+// button; a click on what lies over the button closes it and the load button
+// is then what the pointer finds.
+inline void closeHintAsTheUserSeesIt(QWidget* top, HeadsUpHelpWidget* hint, QWidget* loadButton)
+{
+    QVERIFY(hint->isVisible());
+    QCOMPARE(widgetOver(top, hint->_showAtStartupCheckBox), static_cast<QWidget*>(hint->_showAtStartupCheckBox));
+    QWidget* closeButton = widgetOver(top, hint->btnClose);
+    QCOMPARE(closeButton, static_cast<QWidget*>(hint->btnClose));
+    QTest::mouseClick(closeButton, Qt::LeftButton);
+    QTRY_VERIFY(hint->isHidden());
+    QVERIFY(loadButton->isVisible());
+    QCOMPARE(widgetOver(top, loadButton), loadButton);
 }
 
 }

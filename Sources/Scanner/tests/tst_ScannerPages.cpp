@@ -128,6 +128,7 @@ private slots:
     void cleanup();
 
     void hintAtTheSecondShowingOnly();
+    void hintLeftOverAScanClosesOverTheDropPage();
     void dropRules_data();
     void dropRules();
     void resolutionAdviceAfterAFailedCrop_data();
@@ -239,6 +240,26 @@ void TestScannerPages::hintAtTheSecondShowingOnly()
     QVERIFY(!hint->isVisible());
     for (QWidget* widget : covered)
         QVERIFY2(widget->isVisible(), widget->objectName().toLatin1());
+}
+
+// The hint left open over a loaded scan is still on top when a new workflow
+// brings the drop page back: what lies under its close button and its check
+// box are those, and the load button is reachable once it is closed.
+void TestScannerPages::hintLeftOverAScanClosesOverTheDropPage()
+{
+    ScannerLoadTargetForm& form = m_load->form();
+    HeadsUpHelpWidget* hint = m_load->hint();
+    m_load->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_load.get()));
+    dropFile(m_load.get(), m_it8.imagePath);
+    QCOMPARE(form.stackedWidget->currentWidget(), form.imagePage);
+    hint->fadeIn(); // as at the page's second showing, over the scan
+    QTRY_COMPARE(hint->opacity(), 200);
+    m_load->hide(); // on to the next step with the hint open
+    fresh(); // Home, then the scanner workflow again
+    m_load->show();
+    QCOMPARE(form.stackedWidget->currentWidget(), form.loadImagePage);
+    closeHintAsTheUserSeesIt(m_load.get(), hint, form.btnLoadImage1);
 }
 
 void TestScannerPages::dropRules_data()

@@ -115,6 +115,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void fromTheLandingPage();
+    void hintLeftOpenClosesInTheNextWorkflow();
     void swatchel24Chart();
     void reflectiveIt8();
     void homeWithANameTyped();
@@ -417,6 +418,37 @@ void TestScannerProfiling::transparencyIt8()
         SpectralScan::smoothValidationSpectra(2000, 13), asVector(scan.lab), 500);
     qInfo("transparency IT8: 500 smooth spectra mean dE00 %.3f, p95 %.3f", others.mean, others.p95);
     QVERIFY(others.mean <= 1.01);
+}
+
+// The resolution hint comes at the page's second showing, here on the way
+// back over a loaded scan. Left open there and met again in the next scanner
+// workflow, it still lies on top: its close button and check box are what
+// the pointer finds, and the load button is reachable once it is closed.
+void TestScannerProfiling::hintLeftOpenClosesInTheNextWorkflow()
+{
+    ScannerLoadTargetView* page = m_frame->scannerLoadTargetView();
+    HeadsUpHelpWidget* hint = page->hint();
+    QVERIFY(!hint->isVisible());
+    const QString scan = m_dir.filePath("plain.tif");
+    QVERIFY(writePicture(scan, 600, 400, [](int x, int y) { return grey16((x / 40 + y / 40) % 2 ? 90 : 150); }));
+    loadByButton(scan);
+    QCOMPARE(page->form().stackedWidget->currentWidget(), page->form().imagePage);
+    QTest::mouseClick(m_frame->nextButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_frame->stepArea()->currentWidget(), static_cast<QWidget*>(m_frame->scannerReferenceView()));
+    QTest::mouseClick(m_frame->backButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_frame->stepArea()->currentWidget(), static_cast<QWidget*>(page));
+    QTRY_VERIFY(hint->isVisible());
+
+    showStep(m_frame->workflowView()->_iccScannerProfileButton, m_frame->scannerIccProfileView());
+    QCOMPARE(m_frame->nextButton()->text(), QString("Home"));
+    QTest::mouseClick(m_frame->nextButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_frame->mainPages()->currentWidget(), static_cast<QWidget*>(m_frame->landingPage()));
+    m_frame->landingPage()->selectorButton()->click();
+    m_frame->workflowSelector()->entryButton(eWorkflowType::ScannerProfile)->click();
+    QTRY_COMPARE(m_frame->stepArea()->currentWidget(), static_cast<QWidget*>(page));
+    QTRY_VERIFY(page->isVisible());
+    QCOMPARE(page->form().stackedWidget->currentWidget(), page->form().loadImagePage);
+    closeHintAsTheUserSeesIt(m_frame.get(), hint, page->form().btnLoadImage1);
 }
 
 void TestScannerProfiling::swatchel24Chart()

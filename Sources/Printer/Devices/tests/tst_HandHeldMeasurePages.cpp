@@ -693,6 +693,52 @@ private slots:
             QVERIFY2(rowError(m_chart, r, ILLUMINATION_M0) < 0.5, qPrintable(QString::number(r)));
     }
 
+    // Previous while the instrument calibrates, then Next while it still
+    // calibrates or once it is done: the calibration is kept and the page is
+    // ready to measure.
+    void leavingDuringACalibrationKeepsIt_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<bool>("backWhileCalibrating");
+        QTest::newRow("first generation, back after it") << "Vexa" << false;
+        QTest::newRow("first generation, back during it") << "Vexa" << true;
+        QTest::newRow("second generation, back after it") << "VexaGen2" << false;
+        QTest::newRow("second generation, back during it") << "VexaGen2" << true;
+    }
+    void leavingDuringACalibrationKeepsIt()
+    {
+        QFETCH(QString, model);
+        QFETCH(bool, backWhileCalibrating);
+        // A calibration takes 600 ms (the first generation's) to 1.8 s (a precise one).
+        world().setTimeScale(model == QLatin1String("Vexa") ? 0.2 : 0.01);
+        fillChart(m_chart, model == QLatin1String("Vexa") ? 0 : 1, 1);
+        MeasurementModel measurementModel(&m_chart);
+        QWidget window;
+        std::unique_ptr<VexaBaseMeasurementView> page;
+        if (model == QLatin1String("Vexa"))
+            page = std::make_unique<VexaMeasurementView>(&measurementModel, &window);
+        else
+            page = std::make_unique<VexaGen2MeasurementView>(&measurementModel, &window);
+        window.show();
+        world().plug(model, QString(), {});
+        QVERIFY(waitFor([] { return handHeld() && handHeld()->currentStep() == QuorvaneDevice::Calibrate; }));
+        QPushButton* calibrate = page->form().calibrateButton;
+        QVERIFY(waitFor([&] { return calibrate->isEnabled(); }));
+        QTest::mouseClick(calibrate, Qt::LeftButton);
+        page->hide();
+        if (backWhileCalibrating) {
+            QTest::qWait(100);
+            QCOMPARE(handHeld()->calibrationStatus(), 0);
+        } else {
+            QVERIFY(waitFor([] { return handHeld()->calibrationStatus() == 1; }, 5000));
+        }
+        page->show();
+        QLabel* message = page->form()._messageLabel;
+        QVERIFY2(waitFor([&] { return message->text().startsWith(QStringLiteral("Measuring row 1 on page 1")); }),
+                 qPrintable(message->text()));
+        QCOMPARE(handHeld()->calibrationStatus(), 1);
+    }
+
 private:
     QTemporaryDir m_folder;
     QString m_chartPath;

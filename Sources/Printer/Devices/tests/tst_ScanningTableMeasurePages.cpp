@@ -113,6 +113,12 @@ quvsim::Instrument* plugReader(const char* model)
     return instrument;
 }
 
+// Neither page arrow offered: the chart has one page and no pass runs.
+bool pageArrowsOff(const MeasurementViewBase& page)
+{
+    return !page.form()._pageForwardButton->isEnabled() && !page.form()._pageBackButton->isEnabled();
+}
+
 bool anyStored(TestChartInfo& chart)
 {
     for (const Quvx::Patch& patch : chart.patchesRef()) {
@@ -519,6 +525,8 @@ private slots:
         QVERIFY2(everyRowRead(m_chart), qPrintable(rowsRead(m_chart)));
         QVERIFY(page->form().measureButton->isEnabled());
         QVERIFY(!page->form().cancelButton->isEnabled());
+        QVERIFY(!scene->hasSelection());
+        QVERIFY(pageArrowsOff(*page));
     }
 
     // A chart whose last column is short leaves the grid's bottom-right place
@@ -677,6 +685,9 @@ private slots:
         QVERIFY(!anyStored(m_chart));
         QCOMPARE(page.form()._messageLabel->text(),
                  QStringLiteral("Press \"Measure\" to begin measuring. The Gantrel will calibrate automatically."));
+        QVERIFY(atStep(QuorvaneDevice::Ready));
+        QVERIFY(!page.gantrelScene()->hasSelection());
+        QVERIFY(pageArrowsOff(page));
     }
 
     // While the page waits for the user (the corners on the table, a sheet in
@@ -696,6 +707,7 @@ private slots:
         QVERIFY(waitFor([&] { return table.form().measureButton->isEnabled(); }));
         QVERIFY(!table.form().cancelButton->isEnabled());
         QCOMPARE(shownAids(table.gantrelScene()), QStringLiteral("0000"));
+        QVERIFY(pageArrowsOff(table));
         QVERIFY(!tableSave.isEmpty() && !tableSave.last().first().toBool());
         table.form().measureButton->click();
         QVERIFY(atStep(QuorvaneDevice::TableSetPosition1));
@@ -721,6 +733,7 @@ private slots:
         QVERIFY(waitFor([&] { return page.form().measureButton->isEnabled(); }));
         QVERIFY(!page.form().cancelButton->isEnabled());
         QCOMPARE(page.form()._messageLabel->text(), QStringLiteral("Please press \"Measure\" to begin measuring"));
+        QVERIFY(pageArrowsOff(page));
         QVERIFY(!save.isEmpty() && !save.last().first().toBool());
         QVERIFY(instrument->insertSheet(0));
         page.form().measureButton->click();
