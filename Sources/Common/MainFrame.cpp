@@ -14,6 +14,7 @@
 #include "CxfWrapper.h"
 #include "DataAnalysisModel.h"
 #include "DisplayControllers.h"
+#include "DisplayIccProfileModel.h"
 #include "UniformityCorrectionAdapters.h"
 #include "DisplayModelFactory.h"
 #include "DisplayPatchSetModel.h"
@@ -820,6 +821,9 @@ void MainFrame::startDisplayWorkflow(eWorkflowType type, bool freshData)
         return;
     m_displayProfileOptionsModel->initiateWorkflow(freshData);
     m_displayPatchSetModel->workflowChanged(freshData);
+    // The profile page starts empty: the profiles of the last run are not this one's.
+    if (m_displayIccProfileModel)
+        m_displayIccProfileModel->resetForWorkflowType();
 }
 
 // Made once for the whole run; every new scanner workflow resets them and hands
@@ -900,6 +904,15 @@ void MainFrame::connectWorkflowBar()
     connect(m_workflowView, &WorkflowView::sgNextWorkflowStep, this, &MainFrame::on__nextButton_clicked);
     connect(m_workflowView, &WorkflowView::sgPeviousWorkflowStep, this, &MainFrame::on__backButton_clicked);
     connect(m_workflowView, &WorkflowView::sgHomeButtonClicked, this, &MainFrame::onHomeButtonClicked);
+    // The bar's link lines open the workflow they name, as its entry in All Workflows does.
+    const QList<QPair<void (WorkflowView::*)(), eWorkflowType>> links = {
+        {&WorkflowView::sgIterativeDisplayQA, eWorkflowType::DisplayQA},
+        {&WorkflowView::sgIterativeDisplay, eWorkflowType::DisplayProfile},
+        {&WorkflowView::sgIterativeProjector, eWorkflowType::ProjectorProfile}};
+    for (const auto& link : links) {
+        const eWorkflowType type = link.second;
+        connect(m_workflowView, link.first, this, [this, type] { onWorkFlowTypeChanged(type, -1); });
+    }
     connect(m_workflowModel, &WorkflowModel::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
     connect(m_workflowModel, &WorkflowModel::sgAnimateUpdate, m_workflowView, &WorkflowView::onAnimateUpdate);
     connect(m_workflowModel, &WorkflowModel::sgRebuildAssetView, this, &MainFrame::sgRebuildAssetView);
@@ -1226,7 +1239,7 @@ MainFrame::DocumentPlace place(const QString& extension, const QString& folder, 
 MainFrame::DocumentPlace MainFrame::workflowDocumentPlace(eWorkflowType type, int colorSpace)
 {
     using MainFrameDocuments::place;
-    switch (type) {
+    switch (WorkflowModel::documentType(type)) {
     case eWorkflowType::DisplayProfile:
         return place(QStringLiteral(".dwxf"), WorkspaceUtilities::displayWorkflowsFolder(),
                      tr("Display Workflow Files (*%1)"));

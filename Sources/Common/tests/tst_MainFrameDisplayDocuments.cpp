@@ -57,11 +57,13 @@
 #include "WorkflowSettings.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -75,6 +77,14 @@ bool startWorkflow(MainFrame& frame, eWorkflowType type, QString& failure)
         return false;
     }
     return PalimorTest::chooseWorkflow(&frame, type, -1, failure);
+}
+
+// The window at the size of the walks, shown.
+bool showFrame(MainFrame& frame)
+{
+    frame.resize(1200, 900);
+    frame.show();
+    return QTest::qWaitForWindowExposed(&frame);
 }
 
 // One monitor of the edition's models as the only display.
@@ -126,9 +136,18 @@ private slots:
 
     // A display workflow saved with the navigator's button and dropped on the
     // window inside a printer workflow brings back its workflow, its settings
-    // and its saved step.
+    // and its saved step. The landing page's display profiling saves the same
+    // display workflow document as the one of All Workflows.
+    void displayDocumentSavesAndLoads_data()
+    {
+        QTest::addColumn<bool>("fromLanding");
+        QTest::newRow("all workflows") << false;
+        QTest::newRow("landing page") << true;
+    }
+
     void displayDocumentSavesAndLoads()
     {
+        QFETCH(bool, fromLanding);
         QTemporaryDir dir;
         DisplayMainFrame display;
         DisplayProfileOptionsInfo& options = display.options;
@@ -145,7 +164,13 @@ private slots:
         };
 
         QString chosen;
-        QVERIFY2(PalimorTest::chooseWorkflow(&frame, eWorkflowType::DisplayProfile, -1, chosen), qPrintable(chosen));
+        if (fromLanding) {
+            frame.landingPage()->displayButton()->click();
+            QCOMPARE(MainFrame::workflowType(), eWorkflowType::DisplayProfileEasy);
+        } else {
+            QVERIFY2(PalimorTest::chooseWorkflow(&frame, eWorkflowType::DisplayProfile, -1, chosen),
+                     qPrintable(chosen));
+        }
         DisplayProfileOptionsView* page = frame.displayProfileOptionsView();
         QVERIFY(PalimorTest::stepShown(&frame, page));
         // A gamma value of its own goes with the custom tone curve (the
@@ -154,10 +179,19 @@ private slots:
         QCOMPARE(options.gammaType(), 1);
         QCOMPARE(float(options.gammaValue()), 2.4f);
         QSignalSpy saved(frame.workflowModel(), &WorkflowModel::sgWorkflowSaved);
+        QStringList filters;
+        answer.onDialog = [path, &filters](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                filters << files->nameFilters();
+                files->selectFile(path);
+            }
+        };
         frame.saveWorkflowButton()->click();
         QCOMPARE(saved.count(), 1);
         QVERIFY2(saved.first().first().toBool(), qPrintable(answer.seen.join(QLatin1Char('|'))));
+        QCOMPARE(filters, QStringList{QStringLiteral("Display Workflow Files (*.dwxf)")});
         QVERIFY(QFileInfo::exists(path));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
 
         PalimorTest::typeValue(page->form().gammaAsl, QStringLiteral("1.8"));
         QCOMPARE(float(options.gammaValue()), 1.8f);
@@ -352,6 +386,121 @@ private slots:
         QVERIFY(!WorkFlow::currentInstance()->iccProfileModel());
         MainFrame printerOnly;
         QVERIFY(!printerOnly.displayIccProfileModel() && !printerOnly.displayIccProfileView());
+    }
+
+    // A profile made in one display workflow stays out of the next one's
+    // profile page, which starts with nothing built, whichever way it starts.
+    void nextDisplayWorkflowStartsWithAnEmptyProfilePage_data()
+    {
+        QTest::addColumn<eWorkflowType>("next");
+        QTest::newRow("landing page") << eWorkflowType::DisplayProfileEasy;
+        QTest::newRow("all workflows") << eWorkflowType::DisplayProfile;
+    }
+
+    void nextDisplayWorkflowStartsWithAnEmptyProfilePage()
+    {
+        QFETCH(eWorkflowType, next);
+        QTemporaryDir dir;
+        ModalAnswer answer;
+        DisplayMainFrame display;
+        MainFrame& frame = display.frame;
+        QVERIFY(showFrame(frame));
+        frame.landingPage()->displayButton()->click();
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::DisplayProfileEasy);
+        frame.displayIccProfileModel()->loadProfile(IccFixtures::displayProfile(dir.path()));
+        Ui::IccProfileForm& form = frame.displayIccProfileView()->form();
+        QCOMPARE(form.profileViewStackedWidget->currentWidget(), form.optionsPage);
+
+        QVERIFY(PalimorTest::backToLandingPage(&frame));
+        if (next == eWorkflowType::DisplayProfileEasy) {
+            frame.landingPage()->displayButton()->click();
+            QCOMPARE(MainFrame::workflowType(), next);
+        } else {
+            QString chosen;
+            QVERIFY2(PalimorTest::chooseWorkflow(&frame, next, -1, chosen), qPrintable(chosen));
+        }
+        QVERIFY(PalimorTest::pressStep(&frame, eWorkflowStep::IccDisplayProfile));
+        QVERIFY(PalimorTest::stepShown(&frame, frame.displayIccProfileView()));
+        QCOMPARE(form.profileViewStackedWidget->currentWidget(), form.profileNotGenPage);
+        QVERIFY(frame.displayIccProfileModel()->profilePath().isEmpty());
+        QVERIFY(!frame.workflowView()->findChild<QWidget*>(QStringLiteral("_displayQAButton"))->isEnabled());
+        QVERIFY(PalimorTest::backToLandingPage(&frame));
+    }
+
+    // A link line of the bar opens the workflow it names, also in easy mode,
+    // whose overlay right of the current step lies over the links; a link not
+    // yet enabled does nothing.
+    void barLinksOpenTheirWorkflows_data()
+    {
+        QTest::addColumn<bool>("easy");
+        QTest::addColumn<eWorkflowType>("from");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<eWorkflowType>("opens");
+        for (bool easy : {true, false}) {
+            const char* mode = easy ? "easy mode" : "plain mode";
+            QTest::addRow("%s, display QA", mode) << easy << eWorkflowType::DisplayProfile << "_displayQAButton"
+                                                  << true << eWorkflowType::DisplayQA;
+            QTest::addRow("%s, display QA before a profile", mode) << easy << eWorkflowType::DisplayProfile
+                                                                   << "_displayQAButton" << false
+                                                                   << eWorkflowType::DisplayProfile;
+            QTest::addRow("%s, profile my display", mode) << easy << eWorkflowType::DisplayQA << "_displayButton"
+                                                          << true << eWorkflowType::DisplayProfile;
+            QTest::addRow("%s, profile my projector", mode) << easy << eWorkflowType::ProjectorQA
+                                                            << "_projectorButton" << true
+                                                            << eWorkflowType::ProjectorProfile;
+        }
+    }
+
+    void barLinksOpenTheirWorkflows()
+    {
+        QFETCH(bool, easy);
+        QFETCH(eWorkflowType, from);
+        QFETCH(QString, link);
+        QFETCH(bool, enabled);
+        QFETCH(eWorkflowType, opens);
+        EditionFacts* edition = EditionFacts::instance();
+        QSettings native(edition->organizationName(), edition->applicationName());
+        const bool wasEasy = WorkflowSettings::instance()->useEasyMode();
+        auto restore = qScopeGuard([wasEasy, &native] {
+            WorkflowSettings::instance()->setUseEasyMode(wasEasy);
+            native.remove("Show Drag Intro");
+        });
+        WorkflowSettings::instance()->setUseEasyMode(easy);
+        // The drag-intro overlay of a first start would lie over the bar too.
+        native.setValue("Show Drag Intro", false);
+        ModalAnswer answer;
+        QAMainFrame qa;
+        MainFrame& frame = qa.frame;
+        QVERIFY(showFrame(frame));
+        QString failure;
+        QVERIFY2(startWorkflow(frame, from, failure), qPrintable(failure));
+        const eWorkflowStep step = frame.workflowModel()->getWorkflowStep();
+        auto* button = frame.workflowView()->findChild<QAbstractButton*>(link);
+        QVERIFY(button && button->isVisible());
+        if (from == eWorkflowType::DisplayProfile)
+            frame.workflowView()->onEnableDisplayQAButton(enabled);
+        QCOMPARE(button->isEnabled(), enabled);
+
+        // Clicked where the window shows the link: the easy mode's overlay
+        // is there once it has slid into place.
+        auto centre = [&frame, button] { return button->mapTo(&frame, button->rect().center()); };
+        auto overlaid = [&frame, &centre] {
+            QWidget* at = frame.childAt(centre());
+            return at && at->inherits("ClickableWidget");
+        };
+        if (easy)
+            QTRY_VERIFY(overlaid());
+        else
+            QTRY_COMPARE(frame.childAt(centre()), static_cast<QWidget*>(button));
+        QWidget* under = frame.childAt(centre());
+        QVERIFY(under);
+        QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(&frame, centre()));
+        QCOMPARE(MainFrame::workflowType(), opens);
+        QCOMPARE(frame.mainPages()->currentWidget(), frame.workflowPage());
+        if (!enabled)
+            QCOMPARE(frame.workflowModel()->getWorkflowStep(), step);
+        QVERIFY(PalimorTest::backToLandingPage(&frame));
     }
 
     // The QA reference, trends and uniformity selection pages are made once

@@ -16,6 +16,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QSettings>
@@ -171,6 +172,8 @@ void WorkflowView::connectSteps()
     connect(m_indicator, &WidgetTopLabel::sgDropFile, this, &WorkflowView::onDropMask);
     connect(m_leftMask, &ClickableWidget::sgClicked, this, &WorkflowView::on_widgetLeftClicked);
     connect(m_rightMask, &ClickableWidget::sgClicked, this, &WorkflowView::on_widgetRightClicked);
+    m_leftMask->installEventFilter(this);
+    m_rightMask->installEventFilter(this);
     const QList<QPair<QAbstractButton*, void (WorkflowView::*)()>> stepSlots = {
         {_duruvAzovovoButton, &WorkflowView::onDuruvAzovovoButtonPressed},
         {_easyModePrinterSelectButton, &WorkflowView::onEasyModePrinterSelectButtonPressed},
@@ -831,6 +834,41 @@ void WorkflowView::onDisplayButtonClicked()
 void WorkflowView::onProjectorButtonClicked()
 {
     emit sgIterativeProjector();
+}
+
+QAbstractButton* WorkflowView::linkAt(const QPoint& at) const
+{
+    const QList<QPair<QWidget*, QAbstractButton*>> links = {
+        {_iterativeLabel, _iterativeProcessButton}, {_linkToDuruvAzovovoLabel, _linkToDuruvAzovovoButton},
+        {_displayQALabel, _displayQAButton}, {_displayLabel, _displayButton}, {_projectorLabel, _projectorButton}};
+    for (const auto& link : links) {
+        for (QWidget* part : {link.first, static_cast<QWidget*>(link.second)}) {
+            if (part->isVisible() && QRect(part->mapTo(this, QPoint(0, 0)), part->size()).contains(at))
+                return link.second;
+        }
+    }
+    return nullptr;
+}
+
+// The easy mode's masks lie over the link lines: a click there is the
+// link's (nothing while it is disabled), never Next or Back.
+bool WorkflowView::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((watched == m_rightMask || watched == m_leftMask)
+        && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+            || type == QEvent::MouseButtonDblClick)) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = static_cast<QWidget*>(watched)->mapTo(this, mouse->pos());
+        if (QAbstractButton* link = linkAt(at)) {
+            const bool onButton = link->rect().contains(link->mapFrom(this, at));
+            if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton && onButton
+                && link->isEnabled())
+                link->click();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void WorkflowView::onEnableIterativeWorkflow(bool enable)

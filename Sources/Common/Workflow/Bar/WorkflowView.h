@@ -192,6 +192,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     virtual void collapseEasyModeOverlays();
 
 private:
@@ -211,6 +212,9 @@ private:
     QList<WorkflowButton*> analysisAndChartTargets(int type) const;
     QList<QWidget*> rowWidgets() const;
     void setTitle(const QString& title, const QString& icon);
+    // The shown link line (caption or button) at a point of the bar: its
+    // button, or null when no link is there.
+    QAbstractButton* linkAt(const QPoint& at) const;
 
     QParallelAnimationGroup* m_overlayAnimation = nullptr;
     QPropertyAnimation* m_indicatorAnimation = nullptr;

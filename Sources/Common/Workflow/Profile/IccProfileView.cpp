@@ -201,9 +201,10 @@ void IccProfileView::onStartProfileCreation(bool overwite)
     m_proceed = true;
     if (m_model->profileExists(name) && !overwite) {
         const QPointer<IccProfileModel> asked = m_model;
+        // Replacing a profile that may be installed is never the default.
         const QMessageBox::StandardButton answer =
             QMessageBox::question(this, applicationName(), tr("<%1> already exists.\nOverwite?").arg(name),
-                                  QMessageBox::Yes | QMessageBox::No);
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         // A model replaced under the question was not asked about.
         if (answer != QMessageBox::Yes || !asked || asked != m_model) {
             m_proceed = false;

@@ -33,6 +33,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using PalimorTest::mainLogText;
 
@@ -266,6 +267,30 @@ private slots:
         QVERIFY(!m_page->onCreateAndSaveProfile());
         QCOMPARE(modal.seen, QStringList{QStringLiteral("Profile file name is missing.")});
         QCOMPARE(m_model->starts.size(), 1);
+    }
+
+    // The overwrite question answered with Enter keeps the existing profile:
+    // the name is offered for another one and nothing is built.
+    void enterOnTheOverwriteQuestionKeepsTheProfile()
+    {
+        m_model->exists = true;
+        m_page->form().profileNameLineEdit->setText(QStringLiteral("Glossy"));
+        QSignalSpy timer(m_page.get(), &IccProfileView::sgRunProgressTimer);
+        QStringList seen;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&seen] {
+            if (auto* box = qobject_cast<QMessageBox*>(PalimorTest::modalToAnswer())) {
+                seen << box->text();
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+        answer.start(5);
+        QVERIFY(!m_page->onCreateAndSaveProfile());
+        QCOMPARE(seen, QStringList{QStringLiteral("<Glossy> already exists.\nOverwite?")});
+        QVERIFY(m_model->starts.isEmpty());
+        QCOMPARE(timer.size(), 0);
+        QVERIFY(!m_page->isProfileSaved());
+        QCOMPARE(m_page->form().profileNameLineEdit->selectedText(), QStringLiteral("Glossy"));
     }
 
     // The overwrite question runs an event loop, in which the workflow owning
