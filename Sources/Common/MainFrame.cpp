@@ -1239,7 +1239,7 @@ MainFrame::DocumentPlace place(const QString& extension, const QString& folder, 
 MainFrame::DocumentPlace MainFrame::workflowDocumentPlace(eWorkflowType type, int colorSpace)
 {
     using MainFrameDocuments::place;
-    switch (WorkflowModel::documentType(type)) {
+    switch (type) {
     case eWorkflowType::DisplayProfile:
         return place(QStringLiteral(".dwxf"), WorkspaceUtilities::displayWorkflowsFolder(),
                      tr("Display Workflow Files (*%1)"));

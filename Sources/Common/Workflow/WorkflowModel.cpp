@@ -224,25 +224,10 @@ void WorkflowModel::onSaveWorkFlow(QString filePath)
     emit sgWorkflowSaved(saved);
 }
 
-eWorkflowType WorkflowModel::documentType(eWorkflowType type)
-{
-    switch (type) {
-    case eWorkflowType::DisplayProfileEasy:
-        return eWorkflowType::DisplayProfile;
-    case eWorkflowType::ProjectorProfileEasy:
-        return eWorkflowType::ProjectorProfile;
-    default:
-        return type;
-    }
-}
-
 bool WorkflowModel::saveDocument(const QString& filePath)
 {
-    const eWorkflowType type = documentType(currentType());
     AttributeMap attributes = buildAttributeMap();
-    // The document opens as the workflow of its own kind.
-    attributes.insert(KeyWorkflowType, workflowTypeName(type));
-    switch (type) {
+    switch (currentType()) {
     case eWorkflowType::DisplayProfile:
     case eWorkflowType::ProjectorProfile: {
         const bool saved = m_displayDocuments && m_displayDocuments->saveWorkflow(filePath, attributes);

@@ -39,10 +39,6 @@ public:
     // exactly; Unknown when none does.
     static eWorkflowType workflowTypeFromName(const QString& name);
     static eWorkflowStep workflowStepFromName(const QString& name);
-    // The type whose documents a workflow of the type saves and opens: the
-    // display and projector profiling started from the landing page keep
-    // the documents of display and projector profiling.
-    static eWorkflowType documentType(eWorkflowType type);
 
     // The workspace folder of measurements for the current type and colour space.
     static QString currentMeasurementsFolder();

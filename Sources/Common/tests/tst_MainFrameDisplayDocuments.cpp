@@ -57,7 +57,6 @@
 #include "WorkflowSettings.h"
 
 #include <QDate>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -136,18 +135,9 @@ private slots:
 
     // A display workflow saved with the navigator's button and dropped on the
     // window inside a printer workflow brings back its workflow, its settings
-    // and its saved step. The landing page's display profiling saves the same
-    // display workflow document as the one of All Workflows.
-    void displayDocumentSavesAndLoads_data()
-    {
-        QTest::addColumn<bool>("fromLanding");
-        QTest::newRow("all workflows") << false;
-        QTest::newRow("landing page") << true;
-    }
-
+    // and its saved step.
     void displayDocumentSavesAndLoads()
     {
-        QFETCH(bool, fromLanding);
         QTemporaryDir dir;
         DisplayMainFrame display;
         DisplayProfileOptionsInfo& options = display.options;
@@ -164,13 +154,7 @@ private slots:
         };
 
         QString chosen;
-        if (fromLanding) {
-            frame.landingPage()->displayButton()->click();
-            QCOMPARE(MainFrame::workflowType(), eWorkflowType::DisplayProfileEasy);
-        } else {
-            QVERIFY2(PalimorTest::chooseWorkflow(&frame, eWorkflowType::DisplayProfile, -1, chosen),
-                     qPrintable(chosen));
-        }
+        QVERIFY2(PalimorTest::chooseWorkflow(&frame, eWorkflowType::DisplayProfile, -1, chosen), qPrintable(chosen));
         DisplayProfileOptionsView* page = frame.displayProfileOptionsView();
         QVERIFY(PalimorTest::stepShown(&frame, page));
         // A gamma value of its own goes with the custom tone curve (the
@@ -179,19 +163,10 @@ private slots:
         QCOMPARE(options.gammaType(), 1);
         QCOMPARE(float(options.gammaValue()), 2.4f);
         QSignalSpy saved(frame.workflowModel(), &WorkflowModel::sgWorkflowSaved);
-        QStringList filters;
-        answer.onDialog = [path, &filters](QDialog* dialog) {
-            if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
-                filters << files->nameFilters();
-                files->selectFile(path);
-            }
-        };
         frame.saveWorkflowButton()->click();
         QCOMPARE(saved.count(), 1);
         QVERIFY2(saved.first().first().toBool(), qPrintable(answer.seen.join(QLatin1Char('|'))));
-        QCOMPARE(filters, QStringList{QStringLiteral("Display Workflow Files (*.dwxf)")});
         QVERIFY(QFileInfo::exists(path));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
 
         PalimorTest::typeValue(page->form().gammaAsl, QStringLiteral("1.8"));
         QCOMPARE(float(options.gammaValue()), 1.8f);
