@@ -75,6 +75,7 @@ public:
 
     // Luminance and contrast searches (operations 2 and 3).
     bool runLuminance(IMeasureObserver* observer);
+    bool trimLuminance(IMeasureObserver* observer, CVAL::CalibrationPatch& white, double& brightness);
     bool setDesiredLuminance(IMeasureObserver* observer);
     bool setLuminanceForChromaticityChanges(IMeasureObserver* observer, double* brightness);
     bool runConstrast(IMeasureObserver* observer, int& code);

@@ -22,6 +22,9 @@
 namespace calibrationsearch {
 
 constexpr double LuminanceTolerance = 1.0;
+// Above the target by this share, a uniformity correction's factors take the rest off.
+constexpr double TrimTolerance = 0.002;
+constexpr int LevelsUp = 3;
 constexpr int LuminanceAttempts = 15;
 constexpr int AccuracyWarningPauseMs = 2000;
 constexpr int BrightnessSteps = 5;
@@ -88,7 +91,15 @@ bool CalibrateThread::runLuminance(IMeasureObserver* observer)
         const double difference = reachedLuminance - targetLuminance;
         logger->message(QStringLiteral("[LUMINANCE] Brightness %1: Luminance = %2 (Difference from Target = %3).")
                             .arg(brightness).arg(reachedLuminance).arg(difference));
-        if (std::fabs(difference) <= LuminanceTolerance) {
+        const bool within = std::fabs(difference) <= LuminanceTolerance;
+        if ((within || int(brightness - previous) == 0) && controller->hasUniformityScaling()) {
+            const bool trimmed = trimLuminance(observer, white, brightness);
+            logger->statusMessage(IMessageObserver::CAL_EMPTY);
+            controller->stateSetBrightness(brightness);
+            emit sgEnableMonitor(false);
+            return trimmed;
+        }
+        if (within) {
             logger->statusMessage(IMessageObserver::CAL_EMPTY);
             logger->message(QStringLiteral("[LUMINANCE] Luminance achieved is within tolerance."));
             controller->stateSetBrightness(brightness);
@@ -127,6 +138,33 @@ bool CalibrateThread::runLuminance(IMeasureObserver* observer)
             return false;
         }
     }
+}
+
+// The backlight's whole levels lie about 2 % of the white apart. With a
+// uniformity correction on the monitor, the white is taken to the whole level
+// at or just above the target and the correction's factors take off the rest.
+bool CalibrateThread::trimLuminance(IMeasureObserver* observer, CVAL::CalibrationPatch& white, double& brightness)
+{
+    using namespace calibrationsearch;
+    Logger* logger = Logger::getInstance();
+    brightness = std::floor(brightness);
+    for (int step = 0; step < LevelsUp && reachedLuminance < targetLuminance && brightness < 100; ++step) {
+        brightness += 1;
+        if (!controller->sendBrightnessAndVerify(brightness) || !measure(observer, white))
+            return false;
+        reachedLuminance = white.measurement.Y();
+    }
+    if (reachedLuminance > targetLuminance * (1.0 + TrimTolerance)) {
+        if (!controller->trimUniformityLuminance(targetLuminance / reachedLuminance) || !measure(observer, white)) {
+            logger->error(CAL_LOCATION, QStringLiteral("[LUMINANCE] Could not scale the uniformity correction."));
+            return false;
+        }
+        reachedLuminance = white.measurement.Y();
+    }
+    logger->message(QStringLiteral("[LUMINANCE] Brightness %1 and the uniformity correction: Luminance = %2.")
+                        .arg(brightness)
+                        .arg(reachedLuminance));
+    return true;
 }
 
 bool CalibrateThread::setDesiredLuminance(IMeasureObserver* observer)

@@ -315,7 +315,15 @@ bool DisplayController::uniformitySendDataBlock(std::vector<unsigned short>::ite
                                                 unsigned long) { return false; }
 void DisplayController::sendAllUniformityValues(bool on) { m_sendAllUniformityValues = on; }
 bool DisplayController::shouldSendAllUniformityValues() { return m_sendAllUniformityValues; }
-void DisplayController::setUnifiedObject(QuvDisplayUnifiedObjectRef object) { m_unifiedObject = object; }
+void DisplayController::setUnifiedObject(QuvDisplayUnifiedObjectRef object)
+{
+    // A new calibration run: the earlier run's uniformity scaling is not its own.
+    if (object != m_unifiedObject) {
+        m_uniformityScaled = false;
+        m_uniformityTrim = 1.0;
+    }
+    m_unifiedObject = object;
+}
 
 bool DisplayController::restoreCurrentPreset()
 {

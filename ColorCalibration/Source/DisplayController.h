@@ -293,6 +293,12 @@ public:
     void sendAllUniformityValues(bool on);
     bool shouldSendAllUniformityValues();
     void setUniformityBrightness(double brightness) { m_uniformityBrightness = brightness; }
+    // True once scaling values of the current uniformity measurements were computed.
+    bool hasUniformityScaling() const { return m_uniformityScaled; }
+    // Scales the uniformity correction's factors by share (of the current
+    // ones) and uploads them again: the fine step of the white's luminance,
+    // below the backlight's whole levels.
+    bool trimUniformityLuminance(double share);
     double uniformityBrightness() const { return m_uniformityBrightness; }
     void enableLuminanceCalibration(bool on) { m_luminanceCalibrationEnabled = on; }
     bool isLuminanceCalibrationEnabled() const { return m_luminanceCalibrationEnabled; }
@@ -374,6 +380,9 @@ protected:
     bool m_readCommandsEnabled = true;
     QuvDisplayUnifiedObjectRef m_unifiedObject = nullptr;
     double m_uniformityBrightness = 0.0;
+    // The share of the engine's uniformity factors sent to the monitor.
+    double m_uniformityTrim = 1.0;
+    bool m_uniformityScaled = false;
     unsigned long m_deviceGridRows = 0;
     unsigned long m_deviceGridColumns = 0;
     bool m_sendAllUniformityValues = false;

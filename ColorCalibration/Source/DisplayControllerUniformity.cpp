@@ -72,6 +72,8 @@ bool DisplayController::createUniformityObject()
 
 void DisplayController::releaseUniformityObject()
 {
+    m_uniformityScaled = false;
+    m_uniformityTrim = 1.0;
     m_primariesMeasured = false;
     m_gridMeasured = false;
     QuvDisplayUniformObjectRefRelease(m_uniformityObject);
@@ -88,6 +90,8 @@ bool DisplayController::uniformitySetPrimaryMeasurements(QVector<_QuvColor*>& ta
         return false;
     }
     m_primariesMeasured = false;
+    m_uniformityScaled = false;
+    m_uniformityTrim = 1.0;
     if (!m_unifiedObject) {
         // No calibration run has handed over its engine object yet.
         logger->error(CAL_LOCATION, QStringLiteral("Uniformity needs a calibration run first."));
@@ -238,18 +242,36 @@ bool DisplayController::computeScalingValues(std::vector<unsigned short>& values
         for (int k = 0; k < returned; ++k) {
             CVAL::RgbColorValue factors;
             factors = colors[k];
-            for (double factor : {factors.R(), factors.G(), factors.B()})
+            for (double factor : {factors.R() * m_uniformityTrim, factors.G() * m_uniformityTrim, factors.B() * m_uniformityTrim})
                 values.push_back((unsigned short)(int(factor < 1.0 ? factor * range : double(range))));
             line += QStringLiteral("(%1, %2, %3)\t ").arg(factors.R()).arg(factors.G()).arg(factors.B());
             logger->message(Logger::LOG_UNIFORMITY, line);
         }
         if (colors && returned > 0)
             QuvColorRelease(colors[0]);
+        m_uniformityScaled = true;
         return true;
     } catch (const CalException& e) {
         logger->error(CAL_LOCATION, e.message());
         return false;
     }
+}
+
+bool DisplayController::trimUniformityLuminance(double share)
+{
+    if (!m_uniformityScaled || !(share > 0.0) || share > 1.0 / m_uniformityTrim)
+        return false;
+    const double trim = m_uniformityTrim;
+    m_uniformityTrim *= share;
+    Logger::getInstance()->message(Logger::LOG_UNIFORMITY,
+                                   QStringLiteral("Uniformity factors scaled by %1 for the luminance.").arg(m_uniformityTrim));
+    // The upload's order: grid size, off, start, factors, upload, save, on.
+    std::vector<unsigned short> values;
+    if (uniformitySetGridSize(int(m_uniGridRows), int(m_uniGridColumns)) && setUniformity(false) && uniformityStart()
+        && uniformityComputeScaling(values) && uniformitySetScaling(values) && uniformitySave() && setUniformity(true))
+        return true;
+    m_uniformityTrim = trim;
+    return false;
 }
 
 bool DisplayController::uniformityQuickScaling(std::vector<unsigned short>&)

@@ -770,6 +770,17 @@ void CalibrationRunTest::uniformityEvensThePanel()
     QVERIFY2(luminanceBefore >= 0.06, qPrintable(QString::number(luminanceBefore)));
     QVERIFY2(luminanceAfter <= 0.02, qPrintable(QString::number(luminanceAfter)));
     QVERIFY2(differenceAfter <= 1.0, qPrintable(QString::number(differenceAfter)));
+
+    // The luminance operation that follows brings the centre to the target,
+    // finer than the backlight's whole levels, and keeps the panel even.
+    host.reset();
+    QVERIFY(calibrator->startLuminanceCalibration(srgb.luminance));
+    QVERIFY(host.waitForCompletion(60000) && host.waitForRunEnd(60000));
+    const double centre = truth(Qt::white)[1];
+    qInfo("centre after the luminance operation: %.2f cd/m2 for %.0f", centre, srgb.luminance);
+    QVERIFY2(std::fabs(centre / srgb.luminance - 1) <= 0.01, qPrintable(QString::number(centre)));
+    worstCell(luminanceAfter, differenceAfter);
+    QVERIFY2(luminanceAfter <= 0.02, qPrintable(QString::number(luminanceAfter)));
     QCOMPARE(monitor->protocolErrors(), 0);
 }
 

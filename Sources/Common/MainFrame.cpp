@@ -1362,8 +1362,9 @@ void MainFrame::showHelpTopic(const QString& key)
 {
     const QString language = Utilities::getInstance()->translationLanguage(QLocale().name());
     const QString path = helpFile(AppLayout::resourcesDir(QStringLiteral("Help")), language, key);
+    // A topic without a page leaves no other topic's text behind.
     if (path.isEmpty()) {
-        m_helpView->setPlainText(tr("No help topic \"%1\".").arg(key));
+        m_helpView->clear();
         return;
     }
     m_helpView->setSource(QUrl::fromLocalFile(path));

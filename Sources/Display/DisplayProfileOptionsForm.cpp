@@ -68,6 +68,7 @@ QWidget* headedSection(QWidget* parent, const char* name, const char* help, QVBo
     FormBuilding::setHelp(section, help);
     sectionRows = rows(section);
     button = FormBuilding::shellFontSectionButton(section, buttonName);
+    FormBuilding::setHelp(button, help);
     FormBuilding::addHeadingRow(sectionRows, button);
     return section;
 }
@@ -176,6 +177,7 @@ void DisplayProfileOptionsForm::setupWhitePoint()
     auto* head = row(sectionRows);
     whitePointButton = FormBuilding::sectionButton(whitePointWidget, "whitePointButton");
     whitePointComboBox = choiceCombo(whitePointWidget, "whitePointComboBox", "whitepoint");
+    FormBuilding::setHelp(whitePointButton, "whitepoint");
     FormBuilding::addLabelledControl(head, whitePointButton, whitePointComboBox);
 
     whitePointStackedWidget = FormBuilding::make<QStackedWidget>(whitePointWidget, "whitePointStackedWidget");
@@ -251,6 +253,7 @@ void DisplayProfileOptionsForm::setupLuminance()
                                                     QMargins(0, 0, 0, 0));
     luminanceButton_2 = FormBuilding::sectionButton(luminanceControlsWidget, "luminanceButton_2");
     luminanceComboBox = choiceCombo(luminanceControlsWidget, "luminanceComboBox", "luminance");
+    FormBuilding::setHelp(luminanceButton_2, "luminance");
     auto* head = new QHBoxLayout();
     head->setSpacing(0);
     FormBuilding::addLabelledControl(head, luminanceButton_2, luminanceComboBox);
@@ -340,6 +343,9 @@ void DisplayProfileOptionsForm::setupGammaAndContrast()
     gammaAsl->setMinimumHeight(24);
     gammaAsl->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     labelled(row(gammaRows), gammaLabel, gammaAsl);
+    for (QWidget* control : {static_cast<QWidget*>(label_17), static_cast<QWidget*>(gammaComboBox),
+                             static_cast<QWidget*>(gammaLabel), static_cast<QWidget*>(gammaAsl)})
+        FormBuilding::setHelp(control, "toneresponsecurve");
     line_9 = FormBuilding::separator(gammaWidget, "line_9");
     gammaRows->addWidget(line_9);
     verticalLayout->addWidget(gammaWidget);
@@ -400,6 +406,8 @@ void DisplayProfileOptionsForm::setupFlareAmbientAndWarmup()
     lblFlare->setWordWrap(true);
     chkFlare = plainCheck(flareCorrectWidget, "chkFlare");
     labelled(row(flareRows), lblFlare, chkFlare);
+    FormBuilding::setHelp(lblFlare, "flarecorrect");
+    FormBuilding::setHelp(chkFlare, "flarecorrect");
     line_7 = FormBuilding::separator(flareCorrectWidget, "line_7");
     flareRows->addWidget(line_7);
     verticalLayout->addWidget(flareCorrectWidget);

@@ -488,6 +488,9 @@ void DisplayProfileOptionsView::fillPresets()
 
 void DisplayProfileOptionsView::hideEvent(QHideEvent* event)
 {
+    // Leaving the page (Home, another step) ends an open luminance measurement unkept.
+    if (!event->spontaneous())
+        dropLuminanceMeasurement();
     if (m_deviceWidget)
         m_deviceWidget->detachFromDevice();
     const int id = m_ui.primariesWidget->currentColorSpaceId();
@@ -525,6 +528,7 @@ void DisplayProfileOptionsView::resizeEvent(QResizeEvent* event)
 
 void DisplayProfileOptionsView::onWorkflowChanged(eWorkflowType workflow)
 {
+    dropLuminanceMeasurement();
     m_recordFresh = true;
     fillLuminanceComboBox(false);
     fillWhitePointComboBox(workflow);

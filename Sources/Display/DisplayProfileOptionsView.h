@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 class ConfirmationMessage;
@@ -160,6 +161,9 @@ private slots:
     void onSetLumFromMeasurement();
     void onSavedMeasurements(QString fileName, bool isWhite);
     void onCancelled(bool isWhite);
+    // An open luminance measurement ends unkept: the luminance and the
+    // remembered choice return to those before "Measure...".
+    void dropLuminanceMeasurement();
     void onDeviceOnline(bool deviceIsOnline);
     void on_cbContrastRatio_activated(QString contrast);
     void on_contrastRatioAsl_dataChanged(float data);
@@ -216,6 +220,9 @@ private:
     QList<QString> m_savedMeasurementNames;
     int m_whiteTypeBeforeMeasure = 0;
     int m_luminanceTypeBeforeMeasure = 0;
+    // The remembered luminance choice ("LastLuminanceValue", "...TypeSelected",
+    // "...SourceSelected") before "Measure..." wrote its own.
+    std::array<int, 3> m_luminanceSettingsBeforeMeasure{{-1, -1, -1}};
     int m_luminanceIndex = 0;
     int m_contrastRatioIndex = 0;
     int m_whiteMeasureMode = -1;

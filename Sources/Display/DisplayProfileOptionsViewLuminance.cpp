@@ -71,6 +71,7 @@ void DisplayProfileOptionsView::handleLuminanceSelection(eLuminance choice, bool
     setControlsDisabled(false);
     if (!m_measuringWhite)
         m_ui.deviceStackedWidget->setCurrentWidget(m_ui.shoeSolePage);
+    const bool wasMeasuring = m_measuringLuminance;
     if (m_measuringLuminance) {
         m_measuringLuminance = false;
         fillWhitePointComboBox(workflowType());
@@ -111,6 +112,11 @@ void DisplayProfileOptionsView::handleLuminanceSelection(eLuminance choice, bool
             break;
         case LuminanceMeasure:
             m_luminanceTypeBeforeMeasure = m_model->luminanceType();
+            if (!wasMeasuring) {
+                WorkflowSettings* settings = WorkflowSettings::instance();
+                m_luminanceSettingsBeforeMeasure = {{settings->lastLuminanceValue(), settings->lastLuminanceTypeSelected(),
+                                                     settings->lastLuminanceSourceSelected()}};
+            }
             m_model->setLuminanceType(DisplayProfileOptionsInfo::LuminanceMeasured);
             m_measuringLuminance = true;
             showLuminancePage(m_ui.takeLumMeasurementPage);

@@ -7,6 +7,7 @@
 #include "DeviceStatusControlBase.h"
 #include "DisplayProfileOptionsModel.h"
 #include "PrintingNames.h"
+#include "WorkflowSettings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -188,10 +189,21 @@ void DisplayProfileOptionsView::onCancelled(bool isWhite)
         fillLuminanceComboBox(m_model->hasLuminanceMeasurement());
     } else {
         m_model->setLuminanceType(m_luminanceTypeBeforeMeasure);
+        WorkflowSettings* settings = WorkflowSettings::instance();
+        settings->setLastLuminanceValue(m_luminanceSettingsBeforeMeasure[0]);
+        settings->setLastLuminanceTypeSelected(m_luminanceSettingsBeforeMeasure[1]);
+        settings->setLastLuminanceSourceSelected(m_luminanceSettingsBeforeMeasure[2]);
+        fillLuminanceComboBox(m_model->hasLuminanceMeasurement());
         fillWhitePointComboBox(workflowType());
     }
     onUpdateView();
     disconnectDeviceWidget();
+}
+
+void DisplayProfileOptionsView::dropLuminanceMeasurement()
+{
+    if (m_measuringLuminance)
+        onCancelled(false);
 }
 
 void DisplayProfileOptionsView::onDeviceOnline(bool deviceIsOnline)

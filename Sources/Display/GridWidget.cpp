@@ -9,9 +9,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace UniformityCellStyle {
@@ -45,6 +47,12 @@ QString formatted(double value)
 {
     return QString::number(value, 'g', 6);
 }
+
+// Room around and between a cell's texts.
+constexpr int cellMargin = 2;
+constexpr int lineSpacing = 4;
+// Below this the texts would no longer be readable.
+constexpr int smallestPixelSize = 7;
 
 }
 
@@ -180,6 +188,8 @@ GridWidget::GridWidget(QWidget* parent, UniformityCells* cells)
     , m_cells(cells)
 {
     m_layout->setSpacing(1);
+    // The cells take the grid's whole width.
+    m_layout->setContentsMargins(0, 0, 0, 0);
     setStyleSheet(QLatin1String(UniformityCellStyle::transparent));
 }
 
@@ -241,7 +251,8 @@ void GridWidget::addCell(GridWidgetItem& item, int row, int column)
     auto* frame = new QFrame(this);
     auto* column_layout = new QVBoxLayout(frame);
     // Narrow cells keep their room for the texts.
-    column_layout->setContentsMargins(2, 2, 2, 2);
+    column_layout->setContentsMargins(UniformityGridDetail::cellMargin, UniformityGridDetail::cellMargin,
+                                      UniformityGridDetail::cellMargin, UniformityGridDetail::cellMargin);
     item.whitePoint = m_whitePoint;
     QMap<QString, QString> lines;
     for (int kind : m_kinds)
@@ -251,7 +262,7 @@ void GridWidget::addCell(GridWidgetItem& item, int row, int column)
     column_layout->addItem(verticalSpacer());
     for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
         auto* row_layout = new QHBoxLayout;
-        row_layout->setSpacing(4);
+        row_layout->setSpacing(UniformityGridDetail::lineSpacing);
         row_layout->addItem(new QSpacerItem(20, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
         auto* label = new QLabel(it.key(), frame);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -267,4 +278,101 @@ void GridWidget::addCell(GridWidgetItem& item, int row, int column)
     column_layout->addItem(verticalSpacer());
     frame->setStyleSheet(item.style);
     m_layout->addWidget(frame, row, column);
+}
+
+void GridWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitTexts();
+}
+
+void GridWidget::fitTexts()
+{
+    using namespace UniformityGridDetail;
+    const QList<QFrame*> frames = findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly);
+    if (frames.isEmpty() || m_layout->columnCount() < 1 || m_layout->rowCount() < 1)
+        return;
+    // Each cell's lines: a row of its frame's layout with a label and a value.
+    QList<QList<QBoxLayout*>> cells;
+    int rowSpacing = 0;
+    for (QFrame* frame : frames) {
+        QList<QBoxLayout*> lines;
+        for (int i = 0; frame->layout() && i < frame->layout()->count(); ++i)
+            if (auto* line = qobject_cast<QBoxLayout*>(frame->layout()->itemAt(i)->layout()); line && line->count() == 4)
+                lines << line;
+        cells << lines;
+        if (frame->layout())
+            rowSpacing = std::max(rowSpacing, frame->layout()->spacing());
+    }
+    const auto text = [](QBoxLayout* line, int index) {
+        auto* label = qobject_cast<QLabel*>(line->itemAt(index)->widget());
+        return label ? label->text() : QString();
+    };
+    QLabel* sample = nullptr;
+    for (const QList<QBoxLayout*>& lines : qAsConst(cells))
+        for (QBoxLayout* line : lines)
+            if (!sample)
+                sample = qobject_cast<QLabel*>(line->itemAt(1)->widget());
+    if (!sample)
+        return;
+    if (m_stylePixelSize <= 0) {
+        sample->ensurePolished();
+        m_stylePixelSize = QFontInfo(sample->font()).pixelSize();
+        if (m_stylePixelSize <= 0)
+            return;
+    }
+    const QMargins margins = m_layout->contentsMargins();
+    const int columns = m_layout->columnCount();
+    const int rows = m_layout->rowCount();
+    const int cellWidth = (width() - margins.left() - margins.right() - (columns - 1) * m_layout->horizontalSpacing()) / columns;
+    const int cellHeight = (height() - margins.top() - margins.bottom() - (rows - 1) * m_layout->verticalSpacing()) / rows;
+    // Side by side, or each value under its label.
+    const auto fits = [&](int pixelSize, bool stacked) {
+        QFont font = sample->font();
+        font.setPixelSize(pixelSize);
+        const QFontMetrics metrics(font);
+        for (const QList<QBoxLayout*>& lines : qAsConst(cells)) {
+            const int count = int(lines.size());
+            const int lineHeight = stacked ? 2 * metrics.height() + lineSpacing : metrics.height();
+            if (count * lineHeight + (count - 1) * rowSpacing + 2 * cellMargin > cellHeight)
+                return false;
+            for (QBoxLayout* line : lines) {
+                const int label = metrics.horizontalAdvance(text(line, 1));
+                const int value = metrics.horizontalAdvance(text(line, 2));
+                const int needed = (stacked ? std::max(label, value) : label + lineSpacing + value) + 2 * cellMargin;
+                if (needed > cellWidth)
+                    return false;
+            }
+        }
+        return true;
+    };
+    int pixelSize = m_stylePixelSize;
+    bool stacked = false;
+    for (; pixelSize > smallestPixelSize; --pixelSize) {
+        if (fits(pixelSize, false))
+            break;
+        if (fits(pixelSize, true)) {
+            stacked = true;
+            break;
+        }
+    }
+    if (pixelSize == m_fittedPixelSize && stacked == m_stacked)
+        return;
+    m_fittedPixelSize = pixelSize;
+    m_stacked = stacked;
+    QString style = QLatin1String(UniformityCellStyle::transparent);
+    if (pixelSize < m_stylePixelSize)
+        style += QStringLiteral(" font-size: %1px;").arg(pixelSize);
+    for (const QList<QBoxLayout*>& lines : qAsConst(cells))
+        for (QBoxLayout* line : lines) {
+            line->setDirection(stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+            // The spacers centre a line across the cell; a stacked line needs no room for them.
+            for (int end : {0, 3})
+                if (QSpacerItem* spacer = line->itemAt(end)->spacerItem())
+                    spacer->changeSize(stacked ? 0 : 20, stacked ? 0 : 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+            for (int index : {1, 2})
+                if (QWidget* label = line->itemAt(index)->widget())
+                    label->setStyleSheet(style);
+            line->invalidate();
+        }
 }

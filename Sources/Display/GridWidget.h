@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QGridLayout;
+class QResizeEvent;
 
 namespace Quvx {
 class MeasuredColorValue;
@@ -87,8 +88,19 @@ public:
     QGridLayout* gridLayout() const { return m_layout; }
     int referenceLuminance() const { return m_referenceLuminance; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // The cells' texts take the largest font size, up to the style's, at
+    // which every line fits its cell whole; where a line is too wide for
+    // its cell, its value goes under its label.
+    void fitTexts();
+
     QGridLayout* m_layout;
+    int m_stylePixelSize = 0;
+    int m_fittedPixelSize = 0;
+    bool m_stacked = false;
     QList<int> m_kinds{eUniformityResultKind::Luminance, eUniformityResultKind::DeltaE};
     UniformityCells* m_cells;
     int m_referenceLuminance = -1;

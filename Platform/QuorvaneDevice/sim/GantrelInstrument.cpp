@@ -128,8 +128,20 @@ bool GantrelInstrument::pressAtPatch(int row, int column, const QPointF& errorMm
 void GantrelInstrument::recordCornersLater()
 {
     // The operator lays the newest printed sheet on the table, also when
-    // nothing was printed yet as the table was plugged.
-    if (!loadSheet(std::max(0, m_sheetPage), m_sheetOffset, m_sheetAngle))
+    // nothing was printed yet as the table was plugged: a new chart from its
+    // first page, after a page read to its end the next one (the first again
+    // after the last), else the same page again.
+    PrinterModel& printer = world().printerModel();
+    if (!printer.ensureChart())
+        return;
+    int laid = std::max(0, m_sheetPage);
+    if (printer.chartStamp() != m_laidChart)
+        laid = 0;
+    else if (m_pageRead)
+        laid = (laid + 1) % std::max(1, printer.pageCount());
+    m_laidChart = printer.chartStamp();
+    m_pageRead = false;
+    if (!loadSheet(laid, m_sheetOffset, m_sheetAngle))
         return;
     const ChartImage* chart = world().printerModel().chart();
     const ChartPage* page = chart ? chart->page(m_sheetPage) : nullptr;
@@ -252,7 +264,8 @@ void GantrelInstrument::measure(const RunPtr& run)
         return;
     m_scan = run;
     m_cancelRequested = false;
-    if (c.hasArgument(QStringLiteral("ChartRowToScan"))) {
+    m_wholePage = !c.hasArgument(QStringLiteral("ChartRowToScan"));
+    if (!m_wholePage) {
         const int row = int(number("ChartRowToScan"));
         measureRow(run, row, row, 1000 + 500 * m_columns * std::max(1, m_readingsPerSpot) / 4);
         return;
@@ -300,6 +313,7 @@ void GantrelInstrument::measureRow(const RunPtr& run, int row, int lastRow, qint
         if (last) {
             respond(run, response);
             m_scan.reset();
+            m_pageRead = m_pageRead || m_wholePage;
             return;
         }
         respondPartial(run, response);

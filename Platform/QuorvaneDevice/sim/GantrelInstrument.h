@@ -44,6 +44,12 @@ private:
     QPointF m_sheetOffset{20, 20};
     double m_sheetAngle = 0;
     RunPtr m_scan;
+    // The running scan reads the whole page, not one row again.
+    bool m_wholePage = false;
+    // The autopilot's sheet: the chart it was printed for (its stamp), and
+    // whether the table read it to its end (the next page goes on then).
+    QString m_laidChart;
+    bool m_pageRead = false;
     bool m_cancelRequested = false;
     RunPtr m_cancel;
     // Geometry of the running scan: corners, rows and columns.

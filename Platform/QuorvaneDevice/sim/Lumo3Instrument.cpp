@@ -4,7 +4,6 @@
 #include "DisplayTechnology.h"
 #include "Payload.h"
 #include "ModeNames.h"
-#include "OperatorPanel.h"
 #include "SimWorld.h"
 
 #include <QVariantList>
@@ -122,7 +121,7 @@ void Lumo3Instrument::setLed(const RunPtr& run)
     world().record(QStringLiteral("led"), path(), {{QStringLiteral("state"), m_led}});
     // A lit or flashing LED asks the operator to do something with the head.
     if (c.argument(QStringLiteral("LEDConfig")).compare(QLatin1String("OFF"), Qt::CaseInsensitive) != 0)
-        OperatorPanel::request(model() + QLatin1Char('#') + serialNumber());
+        askForOperator();
     respond(run, 0, 50);
 }
 

@@ -14,6 +14,7 @@ public:
     Lumo3Instrument(SimWorld& world, const QString& serialNumber, const QVariantMap& options);
 
     bool setDiffuser(Diffuser diffuser) override;
+    bool hasDiffuser() const override { return true; }
     bool pressButton() override;
 
 protected:

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
@@ -140,6 +141,7 @@ OperatorPanel::OperatorPanel(SimWorld& world)
     auto* timer = new QTimer(this);
     timer->setInterval(500);
     connect(timer, &QTimer::timeout, this, [this] {
+        followModalDialog();
         refresh();
         keepClear();
         raise();
@@ -176,9 +178,23 @@ void OperatorPanel::request(const QString& instrument)
             openPanel->setInstrument(instrument);
             if (!openPanel->isVisible())
                 openPanel->show();
+            openPanel->followModalDialog();
             openPanel->raise();
         },
         Qt::QueuedConnection);
+}
+
+// A modal dialog blocks every other window of the application, the panel
+// too; as the dialog's transient the panel still takes the operator's clicks.
+void OperatorPanel::followModalDialog()
+{
+    QWindow* window = windowHandle();
+    if (!window)
+        return;
+    QWidget* modal = QApplication::activeModalWidget();
+    QWindow* dialog = modal && modal != this ? modal->windowHandle() : nullptr;
+    if (window->transientParent() != dialog)
+        window->setTransientParent(dialog);
 }
 
 void OperatorPanel::showEvent(QShowEvent* event)
@@ -199,7 +215,7 @@ void OperatorPanel::refresh()
     const bool present = instrument && instrument->isPlugged();
     m_title->setText(present ? tr("%1 (%2)").arg(instrument->model(), instrument->serialNumber()) : tr("No instrument"));
     const QString position = present ? instrument->attribute(QStringLiteral("SensorPosition")).toString() : QString();
-    const bool hasDiffuser = !position.isEmpty();
+    const bool hasDiffuser = present && instrument->hasDiffuser() && !position.isEmpty();
     for (QAbstractButton* button : m_diffuser->buttons())
         button->setEnabled(hasDiffuser);
     const int checked = position == QLatin1String("Ambient")     ? AmbientButton

@@ -15,8 +15,9 @@ class SimWorld;
 // own: what a user does with the real head, turning the colorimeter's diffuser
 // and putting the head on a point of the screen (a click on the screen map).
 // It opens when an instrument asks for its operator (its LED lights or
-// flashes) on a desktop (Qt's xcb platform), stays above the program's windows
-// and keeps clear of the point the head measures.
+// flashes, the hand-held is set to measure a display) on a desktop (Qt's xcb
+// platform), stays above the program's windows, keeps clear of the point the
+// head measures and takes clicks while the program shows a modal dialog.
 class OperatorPanel : public QWidget
 {
 public:
@@ -39,6 +40,7 @@ private:
     void setInstrument(const QString& selector);
     void refresh();
     void keepClear();
+    void followModalDialog();
     void turnDiffuser(int position);
     void placeAt(const QPoint& globalPosition);
 

@@ -277,6 +277,7 @@ void OstrelInstrument::measureRowPair(const RunPtr& run, int pass, int row)
             return;
         if (m_jammed) {
             respond(run, 41);
+            m_scan.reset();
             eject();
             return;
         }
@@ -299,6 +300,9 @@ void OstrelInstrument::measureRowPair(const RunPtr& run, int pass, int row)
                 close(run);
                 respond(m_cancel, 0);
                 m_cancel.reset();
+                m_scan.reset();
+                // The sheet comes out unread: the operator feeds it again.
+                m_nextPage = m_sheetPage;
                 eject();
             });
             return;

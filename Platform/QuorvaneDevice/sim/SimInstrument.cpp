@@ -1,6 +1,7 @@
 #include "SimInstrument.h"
 
 #include "ColorScience.h"
+#include "OperatorPanel.h"
 #include "Payload.h"
 #include "ScreenProbe.h"
 #include "SimWorld.h"
@@ -290,6 +291,11 @@ DriverResponse SimInstrument::responseTo(const RunPtr& run, int code) const
     response.code = code;
     response.command = run->command;
     return response;
+}
+
+void SimInstrument::askForOperator()
+{
+    OperatorPanel::request(m_model + QLatin1Char('#') + m_serial);
 }
 
 void SimInstrument::respond(const RunPtr& run, int code, qint64 delayMs)

@@ -45,6 +45,8 @@ public:
     bool place(Placement placement) override;
     bool placeOnScreen(const QPoint& globalPosition) override;
     bool setDiffuser(Diffuser) override { return false; }
+    // Whether the head has a diffuser to turn.
+    virtual bool hasDiffuser() const { return false; }
     bool scanRow(int, int, const ScanOptions&) override { return false; }
     bool measureSpot(int, int, int) override { return false; }
     bool loadSheet(int, const QPointF&, double) override { return false; }
@@ -117,6 +119,8 @@ protected:
     void measureScreen(const RunPtr& run, double apertureMm, const std::function<qint64(double luminance)>& integrationTime,
                        const std::function<void(const Spectrum& radiance)>& finish);
     quvdev::DriverResponse responseTo(const RunPtr& run, int code = 0) const;
+    // Opens the operator's window for this instrument (on a desktop).
+    void askForOperator();
     // The conditions of one reading: all three, or the single one the head's
     // illumination mode gives ("0": UV cut, M2; else M0).
     QVector<Condition> readingConditions(bool allThree) const;

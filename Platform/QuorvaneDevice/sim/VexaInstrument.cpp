@@ -134,6 +134,8 @@ void VexaInstrument::handleCommand(const RunPtr& run)
         respond(run, 0, 100);
     else
         SimInstrument::handleCommand(run);
+    if (name == QLatin1String("SetMode") && run->command.argument(QStringLiteral("Mode")) == SpotEmission)
+        askForOperator();  // onto the screen by the operator's hand
 }
 
 int VexaInstrument::applyAttribute(const QString& key, const QString& value)
@@ -268,6 +270,7 @@ DriverMeasurement VexaInstrument::emissionMeasurement(const Spectrum& radiance)
 
 void VexaInstrument::measureEmission(const RunPtr& run)
 {
+    askForOperator();
     const bool adaptive = attributeText(QStringLiteral("AdaptiveMeasurements")) != QLatin1String("false");
     auto integration = [adaptive](double luminance) {
         return adaptive ? qint64(std::clamp(1000 * std::sqrt(160 / std::max(luminance, 0.1)), 1000.0, 6000.0)) : qint64(800);

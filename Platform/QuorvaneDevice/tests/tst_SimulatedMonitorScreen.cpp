@@ -10,7 +10,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QJsonObject>
+#include <QLabel>
 #include <QScopeGuard>
 #include <QtTest>
 
@@ -50,6 +52,15 @@ class tst_SimulatedMonitorScreen : public QObject
 
 private:
     PalimorTest::XvfbEdid* m_edid = nullptr;
+
+    // The simulator's operator window, when shown.
+    static QWidget* visiblePanel()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == QLatin1String("quorvaneOperatorPanel") && window->isVisible())
+                return window;
+        return nullptr;
+    }
 
     // Maker, name and serial of the first display the engine lists.
     QStringList firstDisplay()
@@ -196,12 +207,7 @@ private slots:
         QVERIFY(lumo3);
         quvsim::Instrument* head = quvsim::World::instance().instrument(QStringLiteral("Lumo3"));
         QVERIFY(head);
-        const auto panel = [] {
-            for (QWidget* window : QApplication::topLevelWidgets())
-                if (window->objectName() == QLatin1String("quorvaneOperatorPanel") && window->isVisible())
-                    return window;
-            return static_cast<QWidget*>(nullptr);
-        };
+        const auto panel = [] { return visiblePanel(); };
         QTest::qWait(200);
         QVERIFY(!panel());
         QuvRelease(probe.send(lumo3, "SetLed",
@@ -229,6 +235,83 @@ private slots:
         QVERIFY(window->geometry().bottom() >= screen.bottom() - 1 || window->geometry().top() <= screen.top());
         quvsim::World::instance().reset();
         QVERIFY(DeviceProbe::waitFor([&] { return window->findChild<QAbstractButton*>(QStringLiteral("diffuserAmbient"))->isEnabled() == false; }));
+    }
+
+    // The operator's window works the hand-held as it does the colorimeter:
+    // it opens when the instrument asks for its operator (the colorimeter's
+    // LED, the hand-held set to measure a display); a click on its screen map
+    // puts the head there also while the program shows a modal dialog, and
+    // the instrument reads there.
+    void operatorPanelPlacesEitherHead_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("colorimeter") << "Lumo3" << "SetLed"
+                                     << QStringList{"LEDConfig", "FLASH", "LEDOffTime", "1", "LEDOnTime", "1",
+                                                    "LEDRepetition", "0"};
+        QTest::newRow("hand-held") << "VexaGen2" << "SetMode" << QStringList{"Mode", "SpotEmission"};
+    }
+    void operatorPanelPlacesEitherHead()
+    {
+        QFETCH(QString, model);
+        QFETCH(QString, command);
+        QFETCH(QStringList, arguments);
+        quvsim::World& world = quvsim::World::instance();
+        world.reset();
+        const auto resetAfter = qScopeGuard([] { quvsim::World::instance().reset(); });
+        world.setTimeScale(0.05);
+        DeviceProbe probe;
+        QuvDeviceRef device = probe.plug(model);
+        QVERIFY(device);
+        QWidget runPage;
+        runPage.setWindowState(Qt::WindowFullScreen);
+        runPage.show();
+        QList<QPair<QString, QString>> pairs;
+        for (int i = 0; i + 1 < arguments.size(); i += 2)
+            pairs.append({arguments.at(i), arguments.at(i + 1)});
+        QuvRelease(probe.send(device, command, pairs));
+        QVERIFY(probe.waitForResponse(command));
+        // The window opens for this instrument.
+        const auto worksTheInstrument = [&model](QWidget* window) {
+            for (QLabel* label : window->findChildren<QLabel*>())
+                if (label->text().startsWith(model + QStringLiteral(" (")))
+                    return true;
+            return false;
+        };
+        QVERIFY(DeviceProbe::waitFor([&] { return visiblePanel() && worksTheInstrument(visiblePanel()); }));
+        QWidget* panel = visiblePanel();
+        QWidget* map = panel->findChild<QWidget*>(QStringLiteral("screenMap"));
+        QVERIFY(map && panel->windowHandle());
+
+        QDialog dialog(&runPage);
+        dialog.setModal(true);
+        dialog.show();
+        QVERIFY(DeviceProbe::waitFor([&] { return QApplication::activeModalWidget() == &dialog; }));
+        QTest::qWait(700);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QPoint target = screen.topLeft() + QPoint(screen.width() / 4, screen.height() / 4);
+        QRect desktop;
+        for (QScreen* each : QGuiApplication::screens())
+            desktop = desktop.united(each->geometry());
+        const QPoint onMap((target.x() - desktop.x()) * map->width() / desktop.width(),
+                           (target.y() - desktop.y()) * map->height() / desktop.height());
+        // Through the window system, where a modal dialog blocks other windows.
+        QTest::mouseClick(panel->windowHandle(), Qt::LeftButton, Qt::NoModifier, map->mapTo(panel, onMap));
+        dialog.reject();
+
+        world.clearTrace();
+        QuvRelease(probe.send(device, "Measure"));
+        QVERIFY(probe.waitForResponse("Measure"));
+        QPoint sampled(-1, -1);
+        for (const QJsonObject& entry : world.trace())
+            if (entry.value("event").toString() == QLatin1String("screenSample"))
+                sampled = QPoint(entry.value("x").toInt(), entry.value("y").toInt());
+        const int cell = desktop.width() / map->width() + 1;
+        QVERIFY2((sampled - target).manhattanLength() <= 2 * cell,
+                 qPrintable(QStringLiteral("read at %1,%2, placed at %3,%4")
+                                .arg(sampled.x()).arg(sampled.y()).arg(target.x()).arg(target.y())));
+
     }
 };
 

@@ -765,11 +765,15 @@ private slots:
         QVERIFY(frame->helpView()->toPlainText().isEmpty());
         QTRY_VERIFY(frame->helpView()->toPlainText().contains("Hot folder topic"));
 
+        // A topic without a page leaves no other topic's text behind.
         topic->setWhatsThis("nosuchtopic");
-        frame->helpView()->clear();
         sendMouseMoveOver(*frame, frame->nextButton());
         sendMouseMoveOver(*frame, topic);
-        QTRY_VERIFY(frame->helpView()->toPlainText().contains("nosuchtopic"));
+        QTRY_VERIFY(frame->helpView()->toPlainText().isEmpty());
+        topic->setWhatsThis("hotfolder");
+        sendMouseMoveOver(*frame, frame->nextButton());
+        sendMouseMoveOver(*frame, topic);
+        QTRY_VERIFY(frame->helpView()->toPlainText().contains("Hot folder topic"));
         topic->setWhatsThis(QString());
     }
 

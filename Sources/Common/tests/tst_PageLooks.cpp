@@ -246,11 +246,17 @@ private slots:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join('\n')));
     }
 
-    // Every help key a widget of the pages carries has its topic in the
-    // staged program's help folder.
+    // Every help key a widget of the pages carries, shown or not, has its
+    // topic in the staged program's help folder.
     void helpTopicsShip()
     {
         QVERIFY(helpKeys.size() > 20);
+        // The pages of every workflow walked above, hidden sections too.
+        for (QWidget* widget : QApplication::allWidgets()) {
+            const QString key = widget->whatsThis();
+            if (!key.isEmpty() && !key.contains(QLatin1Char(' ')))
+                helpKeys.insert(key);
+        }
         helpKeys.insert(MainFrame::workflowHelpTopic(eWorkflowType::LoadCalibration));
         helpKeys.insert(QStringLiteral("DefineChart"));
         helpKeys.insert(QStringLiteral("DefineReference"));

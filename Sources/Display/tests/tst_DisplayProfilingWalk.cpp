@@ -421,6 +421,7 @@ private slots:
     void flareAndAmbientLight();
     void spotColours();
     void uniformityUnpluggedMidGrid();
+    void uniformityToResults_data();
     void uniformityToResults();
     // Last: its choices (native white and luminance, version 2) stay for the
     // next workflow of the session, as a user's do.
@@ -484,11 +485,12 @@ private:
     // Save Workflow, Load Workflow and Create again, then the program's quit:
     // the rebuilt profile predicts as the first did and stays active.
     void reopenRebuildAndQuit(WalkWindow& walk, const QString& installed);
-    // From the workflow menu to the uniformity measurement step with a 3 x 3 grid.
-    void openUniformityStep(WalkWindow& walk);
+    // From the workflow menu to the uniformity measurement step with a 3 x 3
+    // grid, with the colorimeter or the hand-held.
+    void openUniformityStep(WalkWindow& walk, bool handHeld = false);
 
     // What a user does with the simulated head, through its operator window
-    // (open once the colorimeter has lit its LED): false while it is not open.
+    // (open once the instrument asks for its operator): false while it is not open.
     static QWidget* operatorPanel();
     static bool turnDiffuser(quvsim::Diffuser diffuser);
     static bool placeHead(const QPoint& globalPosition);
@@ -1816,7 +1818,11 @@ void tst_DisplayProfilingWalk::editionMonitorToInstalledProfile()
                                  .arg(measuredShift);
         qInfo("%s", qPrintable(seen));
         QVERIFY2(truthShift <= 0.003 && measuredShift <= 0.003 && xyShift <= 0.003, qPrintable(seen));
-        QVERIFY2(qAbs(white.Y - 120.0) <= 0.05 * 120.0, qPrintable(seen));
+        // The uniformity correction's factors set the last of the luminance, finer than the backlight's levels.
+        const double luminanceTolerance = uniformityCorrection ? 0.01 : 0.05;
+        QVERIFY2(qAbs(white.Y - 120.0) <= luminanceTolerance * 120.0, qPrintable(seen));
+        QVERIFY2(qAbs(measured.Y() - 120.0) <= luminanceTolerance * 120.0,
+                 qPrintable(QStringLiteral("measured Y %1").arg(measured.Y())));
     }
     if (uniformityCorrection) {
         QCOMPARE(m_cellsMeasured, 9);
@@ -2121,11 +2127,11 @@ QMap<QString, QString> cellFigures(QWidget* gridArea, int row, int column)
 
 }
 
-void tst_DisplayProfilingWalk::openUniformityStep(WalkWindow& walk)
+void tst_DisplayProfilingWalk::openUniformityStep(WalkWindow& walk, bool handHeld)
 {
     MainFrame& frame = walk.frame;
     QVERIFY(walk.show());
-    m_instrument = plugColorimeter();
+    m_instrument = handHeld ? plugHandHeld() : plugColorimeter();
     QVERIFY(m_instrument);
     QString chosen;
     QVERIFY2(PalimorTest::chooseWorkflow(&frame, eWorkflowType::DisplayUniformity, -1, chosen), qPrintable(chosen));
@@ -2163,18 +2169,39 @@ void tst_DisplayProfilingWalk::uniformityUnpluggedMidGrid()
 }
 
 // The uniformity workflow from the menu: the grid step, the measurement step
-// with the colorimeter put on each cell through its operator window (one
+// with the instrument put on each cell through its operator window (one
 // cell first measured with the head left on the cell before, which the page
 // refuses), then the results page against the display's own uniformity.
+void tst_DisplayProfilingWalk::uniformityToResults_data()
+{
+    QTest::addColumn<bool>("handHeld");
+    QTest::newRow("colorimeter") << false;
+    QTest::newRow("hand-held") << true;
+}
+
 void tst_DisplayProfilingWalk::uniformityToResults()
 {
+    QFETCH(bool, handHeld);
     // Corners clearly dimmer than the centre.
     m_display->setUniformityLoss(0.3);
     WalkWindow walk;
     MainFrame& frame = walk.frame;
-    openUniformityStep(walk);
+    openUniformityStep(walk, handHeld);
     if (QTest::currentTestFailed())
         return;
+    if (handHeld) {
+        // The step's panel asks for the hand-held's calibration first.
+        QVERIFY(waitFor([&] {
+            for (QPushButton* button : frame.displayUniformityMeasurementView()->findChildren<QPushButton*>(
+                     QStringLiteral("calibrateButton")))
+                if (button->isVisible() && button->isEnabled()) {
+                    button->click();
+                    return true;
+                }
+            return false;
+        }));
+        QVERIFY(waitFor([] { return handHeldController()->calibrationStatus() == 1; }));
+    }
     m_cellLeftOff = 4;
     QSignalSpy done(frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
     QVERIFY(measure(walk, done, {},

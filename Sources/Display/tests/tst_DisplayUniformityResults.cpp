@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTimer>
@@ -725,38 +726,56 @@ private slots:
 
     void measuredCellsShowTheirTextsWhole_data()
     {
+        QTest::addColumn<int>("n");
         QTest::addColumn<int>("type");
         QTest::addColumn<double>("scale");
-        QTest::newRow("luminance, 157 cd/m2") << 0 << 1.57;
-        QTest::newRow("luminance, 1000 cd/m2") << 0 << 10.0;
-        QTest::newRow("Delta E (2000)") << 1 << 1.57;
-        QTest::newRow("Delta Eab") << 2 << 1.57;
+        QTest::newRow("3x3, luminance, 157 cd/m2") << 3 << 0 << 1.57;
+        QTest::newRow("3x3, luminance, 1000 cd/m2") << 3 << 0 << 10.0;
+        QTest::newRow("3x3, Delta E (2000)") << 3 << 1 << 1.57;
+        QTest::newRow("3x3, Delta Eab") << 3 << 2 << 1.57;
+        QTest::newRow("5x5, luminance, 157 cd/m2") << 5 << 0 << 1.57;
+        QTest::newRow("5x5, luminance, 1000 cd/m2") << 5 << 0 << 10.0;
+        QTest::newRow("5x5, Delta E (2000)") << 5 << 1 << 1.57;
+        QTest::newRow("5x5, Delta Eab") << 5 << 2 << 1.57;
     }
 
     // The results step as the first window size gives it room: every
     // measured cell shows its lines whole.
     void measuredCellsShowTheirTextsWhole()
     {
+        QFETCH(int, n);
         QFETCH(int, type);
         QFETCH(double, scale);
         DisplayUniformityInfo writer;
         writer.displayName = QStringLiteral("Studio");
+        writer.setGridSizeIndex(n == 5 ? 1 : 0);
         measureAllGreys(writer, scale);
-        QVERIFY(!saveAs(writer, QStringLiteral("uni_Studio_20250101_100000.duxf")).isEmpty());
+        const QString saved = saveAs(writer, QStringLiteral("uni_Studio_20250101_100000.duxf"));
+        QVERIFY(!saved.isEmpty());
+        const auto removeSaved = qScopeGuard([&saved] { QFile::remove(saved); });
         const PalimorTest::ProgramStyleSheet look;
         QVERIFY(look.loaded);
         DisplayUniformityInfo shown;
         shown.displayName = QStringLiteral("Studio");
+        shown.setGridSizeIndex(n == 5 ? 1 : 0);
+        shown.createUniformityPatches(1);
         DisplayUniformityResultsModel results(&shown);
-        DisplayUniformityResultsView page(&results);
-        page.resize(982, 560);
-        page.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        // The step area sets the page's geometry, whatever its layout asks for.
+        QWidget stepArea;
+        stepArea.resize(982, 560);
+        DisplayUniformityResultsView page(&results, &stepArea);
+        page.setGeometry(stepArea.rect());
+        MessageBoxWatch boxes;
+        stepArea.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&stepArea));
         page.onUpdateView();
         page.on__cbResultsType_activated(type);
         QVERIFY(page.resultGrid());
         QCoreApplication::processEvents();
-        const QStringList cut = PalimorTest::cutWidgets(&page, page.resultGrid());
+        QCOMPARE(boxes.count, 0);
+        QCOMPARE(page.size(), QSize(982, 560));
+        QCOMPARE(page.resultGrid()->gridLayout()->count(), n * n);
+        const QStringList cut = PalimorTest::cutWidgets(&stepArea, page.resultGrid());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 

@@ -15,6 +15,7 @@
 #include "CalibrationMatrix.h"
 #include "DeviceSDKWrapper.h"
 #include "DisplayProfileOptionsForm.h"
+#include "DisplayProfileOptionsInfo.h"
 #include "DisplayProfileOptionsView.h"
 #include "DisplayIccProfileView.h"
 #include "DisplayMeasurementView.h"
@@ -25,6 +26,7 @@
 #include "QOcProxyStyle.h"
 #include "SlidingStackedWidget.h"
 #include "WorkflowButton.h"
+#include "WorkflowSettings.h"
 #include "WorkflowView.h"
 #include "StartUp.h"
 #include "WorkflowMenu.h"
@@ -48,6 +50,15 @@
 using namespace FullScreenTest;
 
 namespace {
+
+// The workflow chosen from the landing page's menu; an error text when it
+// was not.
+QString chooseFromMenu(MainFrame& frame, eWorkflowType type)
+{
+    frame.onHomeButtonClicked();
+    QString chosen;
+    return PalimorTest::chooseWorkflow(&frame, type, -1, chosen) ? QString() : chosen;
+}
 
 // The simulated devices (the monitor's scaler too) answer at once until the
 // returned guard ends.
@@ -76,8 +87,11 @@ private slots:
     void pagesFitTheFirstWindow();
     void settingsPageGrowsWithItsRows_data();
     void settingsPageGrowsWithItsRows();
+    void luminanceMeasureLeftForHome();
     void helpFollowsTheStep_data();
     void helpFollowsTheStep();
+    void helpFollowsTheSectionHeadings();
+    void displayHelpKeysHaveTheirPages();
     void stepsSlideAfterTheGamutView();
 
 private:
@@ -348,6 +362,56 @@ void tst_NewUserDisplayRoads::settingsPageGrowsWithItsRows()
              qPrintable(QStringLiteral("the landing page scrolls (%1 more)").arg(window->verticalScrollBar()->maximum())));
 }
 
+// "Measure..." chosen for the luminance, then Home before anything was
+// measured: the next workflow, and the settings the next start reads, keep
+// the luminance chosen before, with no measurement file row.
+void tst_NewUserDisplayRoads::luminanceMeasureLeftForHome()
+{
+    const auto restoreTimeScale = answerAtOnce();
+    const QString booth = QStringLiteral("160 cd/m\u00B2 (ISO 3664 condition P2)");
+    WorkflowSettings* settings = WorkflowSettings::instance();
+    const auto restoreChoice = qScopeGuard([settings, value = settings->lastLuminanceValue(),
+                                            type = settings->lastLuminanceTypeSelected(),
+                                            source = settings->lastLuminanceSourceSelected()] {
+        settings->setLastLuminanceValue(value);
+        settings->setLastLuminanceTypeSelected(type);
+        settings->setLastLuminanceSourceSelected(source);
+    });
+    WalkWindow walk;
+    QString chosen;
+    QVERIFY(walk.show());
+    for (int run = 0; run < 2; ++run) {
+        QVERIFY2(PalimorTest::chooseWorkflow(&walk.frame, eWorkflowType::DisplayProfile, -1, chosen), qPrintable(chosen));
+        QVERIFY(PalimorTest::stepShown(&walk.frame, walk.frame.displayProfileOptionsView()));
+        auto* luminance = walk.frame.displayProfileOptionsView()->findChild<QComboBox*>(QStringLiteral("luminanceComboBox"));
+        auto* rows = walk.frame.displayProfileOptionsView()->findChild<QStackedWidget*>(QStringLiteral("luminanceStackedWidget"));
+        QVERIFY(luminance && rows);
+        QTRY_VERIFY(luminance->isVisible() && luminance->isEnabled());
+        QTest::qWait(300);
+        if (run == 0) {
+            QVERIFY(PalimorTest::chooseTextFromList(luminance, booth));
+            QTest::qWait(100);
+            QVERIFY(PalimorTest::chooseTextFromList(luminance, QStringLiteral("Measure...")));
+            QTest::qWait(300);
+            QVERIFY(rows->isVisible());
+            for (int i = 0; i < 10 && walk.frame.mainPages()->currentWidget() != walk.frame.landingPage(); ++i)
+                QTest::mouseClick(walk.frame.backButton(), Qt::LeftButton);
+            QCOMPARE(walk.frame.mainPages()->currentWidget(), static_cast<QWidget*>(walk.frame.landingPage()));
+            QTest::qWait(200);
+            continue;
+        }
+        QCOMPARE(luminance->currentText(), booth);
+        QVERIFY(!rows->isVisible());
+        QCOMPARE(walk.records.options->luminanceType(), int(DisplayProfileOptionsInfo::LuminanceStandard));
+        QCOMPARE(walk.records.options->luminanceValue(), 160.0);
+    }
+    // What the next start reads.
+    DisplayProfileOptionsInfo record;
+    record.reset(int(eWorkflowType::DisplayProfile));
+    QCOMPARE(record.luminanceType(), int(DisplayProfileOptionsInfo::LuminanceStandard));
+    QCOMPARE(record.luminanceValue(), 160.0);
+}
+
 void tst_NewUserDisplayRoads::helpFollowsTheStep_data()
 {
     QTest::addColumn<eWorkflowType>("type");
@@ -390,6 +454,62 @@ void tst_NewUserDisplayRoads::helpFollowsTheStep()
         QVERIFY2(!frame.helpView()->toPlainText().contains(topic), qPrintable(frame.stepHeading()->text()));
     }
     frame.findChild<QPushButton*>(QStringLiteral("_helpButton"))->click();
+}
+
+// The pointer rests on the settings step's section headings one after the
+// other: the help shows each heading's own topic, never the one before.
+void tst_NewUserDisplayRoads::helpFollowsTheSectionHeadings()
+{
+    const auto restoreTimeScale = answerAtOnce();
+    WalkWindow walk;
+    QVERIFY(walk.show());
+    const QString failure = chooseFromMenu(walk.frame, eWorkflowType::DisplayProfile);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    MainFrame& frame = walk.frame;
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayProfileOptionsView()));
+    frame.findChild<QPushButton*>(QStringLiteral("_helpButton"))->click();
+    const QList<QPair<QString, QString>> headings{{QStringLiteral("contrastRatioButton"), QStringLiteral("Contrast ratio")},
+                                                  {QStringLiteral("gammaButton"), QStringLiteral("Tone response curve")},
+                                                  {QStringLiteral("whitePointButton"), QStringLiteral("White point")},
+                                                  {QStringLiteral("luminanceButton_2"), QStringLiteral("Luminance")},
+                                                  {QStringLiteral("contrastRatioButton"), QStringLiteral("Contrast ratio")}};
+    const auto shownTitle = [&frame] { return frame.helpView()->toPlainText().section(QLatin1Char('\n'), 0, 0).trimmed(); };
+    for (const auto& heading : headings) {
+        auto* button = frame.displayProfileOptionsView()->findChild<QPushButton*>(heading.first);
+        QVERIFY2(button, qPrintable(heading.first));
+        QTRY_VERIFY2(button->isVisible(), qPrintable(heading.first));
+        QTest::mouseMove(button);
+        QTRY_COMPARE(shownTitle(), heading.second);
+    }
+    frame.findChild<QPushButton*>(QStringLiteral("_helpButton"))->click();
+}
+
+// Every help key the display workflows' pages carry, shown or not, has its
+// page in the staged program's help folder.
+void tst_NewUserDisplayRoads::displayHelpKeysHaveTheirPages()
+{
+    const auto restoreTimeScale = answerAtOnce();
+    WalkWindow walk;
+    QVERIFY(walk.show());
+    QSet<QString> keys;
+    for (eWorkflowType type : {eWorkflowType::DisplayProfile, eWorkflowType::DisplayUniformity, eWorkflowType::DisplayQA}) {
+        const QString failure = chooseFromMenu(walk.frame, type);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCoreApplication::processEvents();
+        for (QWidget* widget : QApplication::allWidgets()) {
+            const QString key = widget->whatsThis();
+            if (!key.isEmpty() && !key.contains(QLatin1Char(' ')))
+                keys.insert(key);
+        }
+    }
+    QVERIFY2(keys.size() > 20, qPrintable(QStringList(keys.values()).join(QLatin1Char(' '))));
+    const QString folder = PalimorTest::stageDir() + QStringLiteral("/Resources/Help");
+    QStringList missing;
+    for (const QString& key : qAsConst(keys))
+        if (MainFrame::helpFile(folder, QStringLiteral("en"), key).isEmpty())
+            missing << key;
+    missing.sort();
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
 }
 
 // The profile step's gamut view (an OpenGL view in a native window of its

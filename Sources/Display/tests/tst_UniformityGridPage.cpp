@@ -21,6 +21,7 @@
 #include "Lumo3DisplayUniformityPageView.h"
 #include "MeasuredColorValue.h"
 #include "ModalAnswer.h"
+#include "PageChecks.h"
 #include "MonitorCalibrationIndicatorWindow.h"
 #include "RgbColorValue.h"
 #include "Utilities.h"
@@ -28,6 +29,7 @@
 
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -180,6 +182,8 @@ private slots:
     void cellTextsShowWholeLines();
     void uniformityWorkflowNeverCorrects();
     void measurementStepRunsTheGridAndSaves();
+    void measurementStepShowsCellTextsWhole_data();
+    void measurementStepShowsCellTextsWhole();
     void unpluggedMidGridStoresNothing();
     void gridSizeAndMeasurements_data();
     void gridSizeAndMeasurements();
@@ -657,6 +661,51 @@ void tst_UniformityGridPage::measurementStepRunsTheGridAndSaves()
                                   .entryList({QStringLiteral("uni_Virtual_*.duxf")}, QDir::Files);
     QCOMPARE(files.size(), 1);
     step.hide();
+}
+
+void tst_UniformityGridPage::measurementStepShowsCellTextsWhole_data()
+{
+    QTest::addColumn<int>("n");
+    QTest::newRow("3x3") << 3;
+    QTest::newRow("5x5") << 5;
+}
+
+// The measurement step in the room the window's first size (1280 x 800)
+// gives it: every cell of a measured grid shows its luminance and its
+// six-digit delta E (ab) whole.
+void tst_UniformityGridPage::measurementStepShowsCellTextsWhole()
+{
+    QFETCH(int, n);
+    const PalimorTest::ProgramStyleSheet look;
+    QVERIFY(look.loaded);
+    DisplayUniformityInfo& record = m_records->uniformity;
+    record.setGridSizeIndex(n == 5 ? 1 : 0);
+    record.createUniformityPatches(1);
+    for (int cell = 0; cell < record.uniformityPatches.size(); ++cell)
+        for (int level : record.uniformityPatches[cell].keys()) {
+            const double y = (level == 0 ? 157.0 : level == 1 ? 33.0 : 7.0) * (1.0 - 0.013 * cell);
+            measure(record.uniformityPatches[cell][level], 0.9505 * y, y, (1.089 + 0.0071 * cell) * y);
+        }
+    FullScreenStackedWidget stack(m_records->options, m_factory.get());
+    std::unique_ptr<DisplayUniformityMeasurementModel> model(m_records->factory.displayUniformityMeasurementModel());
+    // The step area sets the page's geometry, whatever its layout asks for.
+    QWidget stepArea;
+    stepArea.resize(982, 560);
+    DisplayUniformityMeasurementView step(model.get(), &stack, &stepArea);
+    step.setGeometry(stepArea.rect());
+    stepArea.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&stepArea));
+    step.onDeviceCalibrationChanged(true);
+    QTRY_VERIFY(step.grid() && step.grid()->isVisible());
+    QCoreApplication::processEvents();
+    QStringList values;
+    for (QLabel* label : step.grid()->findChildren<QLabel*>())
+        if (label->text().contains(QLatin1Char('.')))
+            values << label->text();
+    QVERIFY2(values.size() >= n * n - 1 && values.first().size() >= 7, qPrintable(values.join(' ')));
+    QCOMPARE(step.size(), QSize(982, 560));
+    const QStringList cut = PalimorTest::cutWidgets(&stepArea, step.grid());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
 }
 
 // The instrument lost mid-grid ends the run backwards: the cells measured so

@@ -546,14 +546,7 @@ private slots:
         QFETCH(QString, model);
         QFETCH(int, device);
         QFETCH(int, patches);
-        const QString path = m_folder.filePath(QStringLiteral("short%1.tif").arg(patches));
-        QVERIFY(writeChart(path, QString(), 1, patches));
-        QString error;
-        QVERIFY2(world().printer()->loadChart(path, &error), qPrintable(error));
-        m_chart = TestChartInfo();
-        fillChart(m_chart, device, 1, 1, patches);
-        m_chart.setPatchWidthValueCm(PatchMm / 10);
-        m_chart.setPatchHeightValueCm(PatchMm / 10);
+        QVERIFY(printTableChart(QStringLiteral("short%1.tif").arg(patches), device, 1, patches));
         MeasurementModel measurementModel(&m_chart);
         QScopedPointer<GantrelMeasurementView> page(newTablePage(&measurementModel, device));
         page->show();
@@ -570,6 +563,46 @@ private slots:
                             + PalimorTest::logText(QStringLiteral("Logger.txt")).right(800)));
         QCOMPARE(answer.seen.first(), QStringLiteral("The corner patches have been located."));
         QVERIFY2(everyRowRead(m_chart), qPrintable(rowsRead(m_chart)));
+    }
+
+    // The operator lays each page of a printed chart on the table in its
+    // turn: every page's rows are read into that page's patches, with no
+    // colour-difference warning.
+    void autopilotReadsEachPageOfTheChart_data()
+    {
+        readsTheWholeChart_data();
+    }
+    void autopilotReadsEachPageOfTheChart()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, device);
+        const int pages = 2;
+        QVERIFY(printTableChart(QStringLiteral("pages.tif"), device, pages));
+        MeasurementModel measurementModel(&m_chart);
+        QScopedPointer<GantrelMeasurementView> page(newTablePage(&measurementModel, device));
+        page->show();
+        QSignalSpy done(page.data(), &MeasurementViewBase::sgLaunchConfirmationDialog);
+        ModalAnswer answer;
+        quvsim::Instrument* instrument = world().plug(model, QString(), {{"calibrated", true}, {"autopilot", true}});
+        QVERIFY(instrument && atStep(QuorvaneDevice::Ready));
+        for (int next = 2; next <= pages; ++next) {
+            page->form().measureButton->click();
+            const QString asked = QStringLiteral("Please place page %1 on the Gantrel table").arg(next);
+            QVERIFY2(waitFor([&] {
+                         return page->form()._messageLabel->text().startsWith(asked) && page->form().measureButton->isEnabled();
+                     }),
+                     qPrintable(page->form()._messageLabel->text()));
+        }
+        page->form().measureButton->click();
+        QVERIFY2(waitFor([&] { return done.count() == 1; }),
+                 qPrintable(page->form()._messageLabel->text() + answer.seen.join(QLatin1Char('|'))));
+        QVERIFY2(!answer.seen.contains(QStringLiteral("The test chart colors differ significantly from the measurements.")),
+                 qPrintable(answer.seen.join(QLatin1Char('|'))));
+        for (int p = 1; p <= pages; ++p)
+            for (int r = 0; r < Rows; ++r) {
+                const double difference = rowStored(m_chart, r, p) ? rowError(m_chart, r, ILLUMINATION_M0, p) : 1e9;
+                QVERIFY2(difference < 0.5, qPrintable(QStringLiteral("page %1 row %2: %3").arg(p).arg(r).arg(difference)));
+            }
     }
 
     // Corners off the chart's geometry: Retry starts the corners again, Cancel measures anyway.
@@ -1009,6 +1042,36 @@ private slots:
         QCOMPARE(done.count(), 0);
     }
 
+    // The operator at the feeder: a sheet cancelled in the middle of its
+    // rows comes out and goes in again, and the next Measure reads it to the end.
+    void chartReaderTakesTheSheetAgainAfterCancel()
+    {
+        atUserPace();
+        readerChart(7, 1);
+        MeasurementModel measurementModel(&m_chart);
+        OstrelMeasurementView page(&measurementModel);
+        QSignalSpy done(&page, &MeasurementViewBase::sgLaunchConfirmationDialog);
+        ModalAnswer answer;
+        QVERIFY(world().plug(QStringLiteral("Ostrel2"), QString(), {{"autopilot", true}}));
+        page.show();
+        QVERIFY(waitFor([&] { return page.form().measureButton->isEnabled(); }));
+        page.form().measureButton->click();
+        QVERIFY(waitFor([&] {
+            return page.form()._messageLabel->text().startsWith(QStringLiteral("Measuring rows"))
+                && page.form().cancelButton->isEnabled();
+        }));
+        page.form().cancelButton->click();
+        QVERIFY(waitFor([&] { return page.form().measureButton->isEnabled(); }));
+        QCOMPARE(done.count(), 0);
+        page.form().measureButton->click();
+        QVERIFY2(waitFor([&] { return done.count() == 1; }), qPrintable(page.form()._messageLabel->text()));
+        QVERIFY(done.first().first().toBool());
+        for (int r = 0; r < Rows; ++r) {
+            const double difference = rowStored(m_chart, r) ? rowError(m_chart, r, ILLUMINATION_M2) : 1e9;
+            QVERIFY2(difference < 0.5, qPrintable(QStringLiteral("row %1: %2").arg(r).arg(difference)));
+        }
+    }
+
     // The IT8.7/4 chart walked from the chart step to the chart reader's page:
     // laid out for the second-generation reader with its bar code, saved,
     // its pages saved as TIFF and fed to the reader. The bar code printed on
@@ -1174,6 +1237,22 @@ private:
         fillChart(m_chart, device, mode);
         m_chart.setPatchWidthValueCm(PatchMm / 10);
         m_chart.setPatchHeightValueCm(PatchMm / 10);
+    }
+    // The chart's pages printed on the virtual printer and the program's chart
+    // of them for the table of the device (a one-page chart may hold fewer patches).
+    bool printTableChart(const QString& fileName, int device, int pages, int patches = 0)
+    {
+        const QString path = m_folder.filePath(fileName);
+        QString error;
+        if (!writeChart(path, QString(), pages, patches) || !world().printer()->loadChart(path, &error)) {
+            qWarning().noquote() << "The chart was not printed:" << error;
+            return false;
+        }
+        m_chart = TestChartInfo();
+        fillChart(m_chart, device, 1, pages, patches);
+        m_chart.setPatchWidthValueCm(PatchMm / 10);
+        m_chart.setPatchHeightValueCm(PatchMm / 10);
+        return true;
     }
     // A reader of the model plugged in and the page shown, ready to measure; null otherwise.
     static quvsim::Instrument* showWithReader(OstrelMeasurementView& page, const char* model)
