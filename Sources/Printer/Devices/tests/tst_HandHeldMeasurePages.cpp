@@ -66,6 +66,15 @@ quvsim::Instrument* plugReady(const char* model, QuorvaneDevice::DeviceControlle
     return ready ? instrument : nullptr;
 }
 
+// The rows stored from the top of the sheet down, up to the first one missing.
+int storedRows(TestChartInfo& chart)
+{
+    int rows = 0;
+    while (rows < Rows && rowStored(chart, rows))
+        ++rows;
+    return rows;
+}
+
 // Keeps the readings the instrument delivers, beside the page.
 class ReadingKeeper : public QuorvaneDevice::VexaDeviceControllerListener
 {
@@ -459,18 +468,12 @@ private slots:
         QVERIFY(instrument);
         // The operator sets to work once the page asks for the first row.
         instrument->setAutopilot(true);
-        const auto storedRows = [&] {
-            int rows = 0;
-            while (rows < Rows && rowStored(m_chart, rows))
-                ++rows;
-            return rows;
-        };
         if (duringStrip) {
             // Previous as the second strip begins: the instrument's start
             // sound holds the window longer than the strip takes at this speed.
             QMetaObject::Connection leave;
             leave = connect(page.get(), &MeasurementViewBase::sgMeasurementInProgress, page.get(), [&](bool started) {
-                if (started && storedRows() == 1) {
+                if (started && storedRows(m_chart) == 1) {
                     disconnect(leave);
                     page->hide();
                 }
@@ -478,12 +481,13 @@ private slots:
             QVERIFY(waitFor([&] { return page->isHidden(); }));
         } else {
             // Previous after the first strip, while none is awaited.
-            QVERIFY(waitFor([&] { return storedRows() == 1 && !busy.isEmpty() && !busy.last().first().toBool(); }));
+            QVERIFY(waitFor(
+                [&] { return storedRows(m_chart) == 1 && !busy.isEmpty() && !busy.last().first().toBool(); }));
             page->hide();
         }
         // Longer than the operator takes for the rest of the sheet.
         QTest::qWait(1500);
-        QCOMPARE(storedRows(), duringStrip ? 2 : 1);
+        QCOMPARE(storedRows(m_chart), duringStrip ? 2 : 1);
         page->show();
         const bool read = waitFor([&] { return done.count() == 1; }, 15000);
         instrument->setAutopilot(false);
@@ -500,12 +504,6 @@ private slots:
     void secondWorkflowLeftDuringAReadingReadsToTheEnd()
     {
         world().setTimeScale(0.1);
-        const auto storedRows = [](TestChartInfo& chart) {
-            int rows = 0;
-            while (rows < Rows && rowStored(chart, rows))
-                ++rows;
-            return rows;
-        };
         TestChartInfo firstChart;
         fillChart(firstChart, 0, 1);
         MeasurementModel firstModel(&firstChart);
@@ -520,10 +518,12 @@ private slots:
         quvsim::Instrument* instrument = plugReady("Vexa", QuorvaneDevice::MeasureScan);
         QVERIFY(instrument);
         QVERIFY(qobject_cast<VexaMeasurementView*>(step.shownMeasurementPage()));
+        QSignalSpy firstDone(step.shownMeasurementPage(), &MeasurementViewBase::sgLaunchConfirmationDialog);
         instrument->setAutopilot(true);
-        QVERIFY2(waitFor([&] { return storedRows(firstChart) == Rows; }, 15000),
+        QVERIFY2(waitFor([&] { return firstDone.count() == 1; }, 15000),
                  qPrintable(step.shownMeasurementPage()->form()._messageLabel->text()));
         instrument->setAutopilot(false);
+        QCOMPARE(storedRows(firstChart), Rows);
         step.hide();
 
         // The second workflow: its own chart, printed anew.
