@@ -187,12 +187,14 @@ void MeasurementViewBase::connectModelSignals()
     if (modelSignalsConnected)
         return;
     modelSignalsConnected = true;
-    connect(model, &MeasurementModel::sgUpdatePrinterComboBox, this, &MeasurementViewBase::onUpdatePrinterComboBox);
-    connect(model, &MeasurementModel::sgUpdatePaperComboBox, this, &MeasurementViewBase::onUpdatePaperComboBox);
-    connect(model, &MeasurementModel::sgUpdateView, this, &MeasurementViewBase::onUpdateView);
-    connect(model, &MeasurementModel::sgTestChartUpdated, this, &MeasurementViewBase::onDrawPatchesAndUpdateUI);
+    modelConnections = {
+        connect(model, &MeasurementModel::sgUpdatePrinterComboBox, this, &MeasurementViewBase::onUpdatePrinterComboBox),
+        connect(model, &MeasurementModel::sgUpdatePaperComboBox, this, &MeasurementViewBase::onUpdatePaperComboBox),
+        connect(model, &MeasurementModel::sgUpdateView, this, &MeasurementViewBase::onUpdateView),
+        connect(model, &MeasurementModel::sgTestChartUpdated, this, &MeasurementViewBase::onDrawPatchesAndUpdateUI)};
     if (WorkFlow* workflow = WorkFlow::currentInstance())
-        connect(workflow, &WorkFlow::sgUpdateIllumination, this, &MeasurementViewBase::onUpdateIllumination);
+        modelConnections.append(
+            connect(workflow, &WorkFlow::sgUpdateIllumination, this, &MeasurementViewBase::onUpdateIllumination));
 }
 
 void MeasurementViewBase::disconnectModelSignals()
@@ -200,12 +202,21 @@ void MeasurementViewBase::disconnectModelSignals()
     if (!modelSignalsConnected)
         return;
     modelSignalsConnected = false;
-    disconnect(model, &MeasurementModel::sgUpdatePrinterComboBox, this, &MeasurementViewBase::onUpdatePrinterComboBox);
-    disconnect(model, &MeasurementModel::sgUpdatePaperComboBox, this, &MeasurementViewBase::onUpdatePaperComboBox);
-    disconnect(model, &MeasurementModel::sgUpdateView, this, &MeasurementViewBase::onUpdateView);
-    disconnect(model, &MeasurementModel::sgTestChartUpdated, this, &MeasurementViewBase::onDrawPatchesAndUpdateUI);
-    if (WorkFlow* workflow = WorkFlow::currentInstance())
-        disconnect(workflow, &WorkFlow::sgUpdateIllumination, this, &MeasurementViewBase::onUpdateIllumination);
+    // By handle: the model or the workflow may have changed since.
+    for (const QMetaObject::Connection& connection : qAsConst(modelConnections))
+        disconnect(connection);
+    modelConnections.clear();
+}
+
+void MeasurementViewBase::setModel(MeasurementModel* newModel)
+{
+    if (newModel == model)
+        return;
+    const bool connected = modelSignalsConnected;
+    disconnectModelSignals();
+    model = newModel;
+    if (connected && model)
+        connectModelSignals();
 }
 
 void MeasurementViewBase::setCurrentPage(int page)

@@ -4,6 +4,7 @@
 #include "MeasurementForm.h"
 #include "WorkflowTypes.h"
 
+#include <QList>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -47,6 +48,8 @@ public:
     // The model's and the workflow's signals, connected once.
     void connectModelSignals();
     void disconnectModelSignals();
+    // Another workflow's model; connected signals move to it.
+    void setModel(MeasurementModel* newModel);
 
     const Ui::MeasurementForm& form() const { return ui; }
     int shownPage() const { return currentPage; }
@@ -140,6 +143,7 @@ protected:
     bool deviceReady = false;
     PatchGridScene* scene = nullptr;
     bool modelSignalsConnected = false;
+    QList<QMetaObject::Connection> modelConnections;
     bool stopRequested = false;
 
 protected slots:

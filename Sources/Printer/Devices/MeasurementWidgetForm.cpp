@@ -53,8 +53,10 @@ MeasurementWidgetForm::MeasurementWidgetForm(QWidget* parent)
     auto* reader = new OstrelMeasurementView(model, contentWidget);
     for (int code = 5; code <= 8; ++code)
         pageTable.insert(code, reader);
-    for (MeasurementViewBase* page : qAsConst(pageTable))
+    for (MeasurementViewBase* page : qAsConst(pageTable)) {
         page->hide();
+        page->installEventFilter(this);
+    }
     onUpdateDeviceView();
 }
 
@@ -101,11 +103,10 @@ void MeasurementWidgetForm::onUpdateDeviceView()
     MeasurementViewBase* chosen = pageTable.value(pageCodeForChart());
     MeasurementModel* model = workflowModel();
     if (chosen && chosen == shownPage) {
-        shownPage->model = model;
+        shownPage->setModel(model);
         return;
     }
     if (shownPage) {
-        shownPage->model = model;
         disconnectPage(shownPage);
         shownPage->disconnectModelSignals();
         gridLayout_2->removeWidget(shownPage);
@@ -114,7 +115,7 @@ void MeasurementWidgetForm::onUpdateDeviceView()
     shownPage = chosen;
     if (!shownPage || !model)
         return;
-    shownPage->model = model;
+    shownPage->setModel(model);
     connectPage(shownPage);
     gridLayout_2->addWidget(shownPage, 0, 0);
     shownPage->show();
@@ -150,7 +151,7 @@ void MeasurementWidgetForm::activate()
 {
     if (!WorkFlow::currentInstance() || !shownPage)
         return;
-    shownPage->model = workflowModel();
+    shownPage->setModel(workflowModel());
     shownPage->connectModelSignals();
 }
 
@@ -164,6 +165,19 @@ void MeasurementWidgetForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     onUpdateDeviceView();
+}
+
+bool MeasurementWidgetForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // Shown with the container, a page shows before the container does: it
+    // must already be on the current workflow's model then.
+    if (event->type() == QEvent::Show) {
+        auto* page = qobject_cast<MeasurementViewBase*>(watched);
+        MeasurementModel* model = workflowModel();
+        if (page && model)
+            page->setModel(model);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MeasurementWidgetForm::onImportButtonPressed(eWorkflowStep step)

@@ -8,6 +8,7 @@
 #include <LabColorValue.h>
 #include <MeasuredColorValue.h>
 #include <MeasurementModel.h>
+#include <MeasurementWidgetForm.h>
 #include <PatchGridScene.h>
 #include <SpectralColorValue.h>
 #include <StringsFactory.h>
@@ -63,6 +64,15 @@ quvsim::Instrument* plugReady(const char* model, QuorvaneDevice::DeviceControlle
     quvsim::Instrument* instrument = world().plug(QString::fromLatin1(model), QString(), {{"calibrated", true}});
     const bool ready = waitFor([step] { return handHeld() && handHeld()->currentStep() == step; });
     return ready ? instrument : nullptr;
+}
+
+// The rows stored from the top of the sheet down, up to the first one missing.
+int storedRows(TestChartInfo& chart)
+{
+    int rows = 0;
+    while (rows < Rows && rowStored(chart, rows))
+        ++rows;
+    return rows;
 }
 
 // Keeps the readings the instrument delivers, beside the page.
@@ -458,18 +468,12 @@ private slots:
         QVERIFY(instrument);
         // The operator sets to work once the page asks for the first row.
         instrument->setAutopilot(true);
-        const auto storedRows = [&] {
-            int rows = 0;
-            while (rows < Rows && rowStored(m_chart, rows))
-                ++rows;
-            return rows;
-        };
         if (duringStrip) {
             // Previous as the second strip begins: the instrument's start
             // sound holds the window longer than the strip takes at this speed.
             QMetaObject::Connection leave;
             leave = connect(page.get(), &MeasurementViewBase::sgMeasurementInProgress, page.get(), [&](bool started) {
-                if (started && storedRows() == 1) {
+                if (started && storedRows(m_chart) == 1) {
                     disconnect(leave);
                     page->hide();
                 }
@@ -477,12 +481,13 @@ private slots:
             QVERIFY(waitFor([&] { return page->isHidden(); }));
         } else {
             // Previous after the first strip, while none is awaited.
-            QVERIFY(waitFor([&] { return storedRows() == 1 && !busy.isEmpty() && !busy.last().first().toBool(); }));
+            QVERIFY(waitFor(
+                [&] { return storedRows(m_chart) == 1 && !busy.isEmpty() && !busy.last().first().toBool(); }));
             page->hide();
         }
         // Longer than the operator takes for the rest of the sheet.
         QTest::qWait(1500);
-        QCOMPARE(storedRows(), duringStrip ? 2 : 1);
+        QCOMPARE(storedRows(m_chart), duringStrip ? 2 : 1);
         page->show();
         const bool read = waitFor([&] { return done.count() == 1; }, 15000);
         instrument->setAutopilot(false);
@@ -490,6 +495,63 @@ private slots:
         for (int r = 0; r < Rows; ++r)
             QVERIFY2(rowError(m_chart, r, ILLUMINATION_M0) < 0.5,
                      qPrintable(QStringLiteral("row %1: %2").arg(r).arg(rowError(m_chart, r, ILLUMINATION_M0))));
+    }
+
+    // A second workflow in the same window reads a newly printed sheet with
+    // the first-generation hand-held on the reused measure step: Previous
+    // during a row, a pause and Next leave it to go on to the end, every row
+    // in its patches.
+    void secondWorkflowLeftDuringAReadingReadsToTheEnd()
+    {
+        world().setTimeScale(0.1);
+        TestChartInfo firstChart;
+        fillChart(firstChart, 0, 1);
+        MeasurementModel firstModel(&firstChart);
+        TestChartInfo secondChart;
+        fillChart(secondChart, 0, 1);
+        MeasurementModel secondModel(&secondChart);
+        ModalAnswer answer;
+        WorkFlow::setSharedMeasurementModel(&firstModel);
+        MeasurementWidgetForm step;
+        step.show();
+        QApplication::setActiveWindow(&step);
+        quvsim::Instrument* instrument = plugReady("Vexa", QuorvaneDevice::MeasureScan);
+        QVERIFY(instrument);
+        QVERIFY(qobject_cast<VexaMeasurementView*>(step.shownMeasurementPage()));
+        QSignalSpy firstDone(step.shownMeasurementPage(), &MeasurementViewBase::sgLaunchConfirmationDialog);
+        instrument->setAutopilot(true);
+        QVERIFY2(waitFor([&] { return firstDone.count() == 1; }, 15000),
+                 qPrintable(step.shownMeasurementPage()->form()._messageLabel->text()));
+        instrument->setAutopilot(false);
+        QCOMPARE(storedRows(firstChart), Rows);
+        step.hide();
+
+        // The second workflow: its own chart, printed anew.
+        const QString sheet = m_folder.filePath(QStringLiteral("handheld-again.tif"));
+        QVERIFY(writeChart(sheet));
+        QString error;
+        QVERIFY2(world().printer()->loadChart(sheet, &error), qPrintable(error));
+        WorkFlow::setSharedMeasurementModel(&secondModel);
+        step.show();
+        QApplication::setActiveWindow(&step);
+        QCOMPARE(step.shownMeasurementPage()->model, &secondModel);
+        QSignalSpy done(step.shownMeasurementPage(), &MeasurementViewBase::sgLaunchConfirmationDialog);
+        instrument->setAutopilot(true);
+        QVERIFY(waitFor([&] { return storedRows(secondChart) == 1; }));
+        // Previous, a pause longer than the rest of the sheet takes, Next.
+        step.hide();
+        QTest::qWait(1500);
+        QVERIFY2(storedRows(secondChart) < Rows, "rows were read while the step was away");
+        step.show();
+        QApplication::setActiveWindow(&step);
+        const bool read = waitFor([&] { return done.count() == 1; }, 15000);
+        instrument->setAutopilot(false);
+        QVERIFY2(read, qPrintable(step.shownMeasurementPage()->form()._messageLabel->text()
+                                  + answer.seen.join(QLatin1Char('|'))));
+        for (int r = 0; r < Rows; ++r)
+            QVERIFY2(rowError(secondChart, r, ILLUMINATION_M0) < 0.5,
+                     qPrintable(QStringLiteral("row %1: %2").arg(r).arg(rowError(secondChart, r, ILLUMINATION_M0))));
+        WorkFlow::setSharedMeasurementModel(nullptr);
     }
 
     // Error codes of the instrument: the row texts.

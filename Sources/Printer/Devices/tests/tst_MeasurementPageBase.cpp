@@ -80,6 +80,15 @@ void useWorkflow(eWorkflowType type, int colorSpace = 1)
     WorkFlow::createInstance(type);
 }
 
+// Whether anything listens to a signal of an object.
+struct SignalProbe : QObject
+{
+    static bool connected(const QObject& sender, const QMetaMethod& signal)
+    {
+        return (sender.*(&SignalProbe::isSignalConnected))(signal);
+    }
+};
+
 // A scanning-table chart of so many pages of 4 rows and 10 columns.
 void fillTableChart(TestChartInfo& chart, int pages)
 {
@@ -464,6 +473,54 @@ private slots:
             QCOMPARE(shown->model, m_model.data());
             QVERIFY(shown->isVisible());
         }
+    }
+
+    // A second workflow's model: the page shows on it and its own connections follow it.
+    void containerShowsThePageOnTheCurrentModel_data()
+    {
+        QTest::addColumn<int>("device");
+        QTest::newRow("hand-held") << 0;
+        QTest::newRow("hand-held, second generation") << 1;
+        QTest::newRow("scanning table") << 2;
+        QTest::newRow("chart reader") << 5;
+    }
+    void containerShowsThePageOnTheCurrentModel()
+    {
+        QFETCH(int, device);
+        const auto chartUpdated = [](const MeasurementModel& model) {
+            return SignalProbe::connected(model, QMetaMethod::fromSignal(&MeasurementModel::sgTestChartUpdated));
+        };
+        const auto viewUpdated = [](const MeasurementModel& model) {
+            return SignalProbe::connected(model, QMetaMethod::fromSignal(&MeasurementModel::sgUpdateView));
+        };
+        // The second workflow's model outlives the container, as a workflow does its page.
+        TestChartInfo secondChart;
+        fillTableChart(secondChart, 3);
+        secondChart.setMeasurementDevice(device);
+        MeasurementModel second(&secondChart);
+        WorkFlow::setSharedMeasurementModel(m_model.data());
+        m_chart.setMeasurementDevice(device);
+        MeasurementWidgetForm container;
+        container.show();
+        QVERIFY(container.shownMeasurementPage());
+        QVERIFY(chartUpdated(*m_model));
+        container.hide();
+        QVERIFY(!chartUpdated(*m_model));
+
+        WorkFlow::setSharedMeasurementModel(&second);
+        container.show();
+        MeasurementViewBase* shown = container.shownMeasurementPage();
+        QVERIFY(shown);
+        QCOMPARE(shown->model, &second);
+        QVERIFY(chartUpdated(second));
+        QVERIFY(viewUpdated(second));
+        QVERIFY(!chartUpdated(*m_model));
+        QVERIFY(!viewUpdated(*m_model));
+
+        // Leaving lets go of the model it was shown on.
+        container.hide();
+        QVERIFY(!chartUpdated(second));
+        QVERIFY(!viewUpdated(second));
     }
 
     void containerForwardsAndPassesSignalsOnOnce()
