@@ -349,11 +349,17 @@ int TestChartInfo::columnsOnPage(int page) const
         const int missing = perPage * page - m_patchList.size();
         return m_numberOfColumns - missing / m_numberOfRows;
     }
-    // A one-page table chart uses only the columns its numbering fills: a
-    // column the numbering drops is not on the sheet.
-    if ((m_measurementDevice == 2 || m_measurementDevice == 3) && m_numberOfRows > 0 && pageCount() == 1
-        && m_patchList.size() < perPage)
-        return m_numberOfColumns - (perPage - m_patchList.size()) / m_numberOfRows;
+    // A table chart runs its list down the lines of all its pages together
+    // (column c of line l holds l + c x lines): a page holds only the columns
+    // whose lines on it still reach a patch, and the others are not printed.
+    const int count = m_patchList.size();
+    if ((m_measurementDevice == 2 || m_measurementDevice == 3) && m_numberOfRows > 0 && page >= 1 && count > 0
+        && count < perPage * pageCount()) {
+        const int lines = m_numberOfRows * pageCount();
+        const int left = count - (page - 1) * m_numberOfRows;
+        if (left > 0)
+            return std::min(m_numberOfColumns, (left + lines - 1) / lines);
+    }
     return m_numberOfColumns;
 }
 

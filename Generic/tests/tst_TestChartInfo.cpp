@@ -149,27 +149,33 @@ private slots:
         QCOMPARE(chart.columnsOnPage(4), 5);
     }
 
-    // A one-page table chart: the columns its numbering drops are not on
-    // the sheet (4 rows of 5 columns).
-    void tableColumnsOnOnePage_data()
+    // A table chart: a page holds the columns its lines reach in the list,
+    // the others are not on the sheet (4 rows of 5 columns a page).
+    void tableColumnsOnEachPage_data()
     {
         QTest::addColumn<int>("patches");
         QTest::addColumn<int>("device");
+        QTest::addColumn<int>("page");
         QTest::addColumn<int>("columns");
-        QTest::newRow("full page") << 20 << 2 << 5;
-        QTest::newRow("last column partial") << 17 << 3 << 5;
-        QTest::newRow("one column dropped") << 16 << 2 << 4;
-        QTest::newRow("two columns dropped") << 12 << 3 << 3;
-        QTest::newRow("two pages keep every column") << 24 << 2 << 5;
-        QTest::newRow("chart reader") << 12 << 5 << 5;
+        QTest::newRow("full page") << 20 << 2 << 1 << 5;
+        QTest::newRow("last column partial") << 17 << 3 << 1 << 5;
+        QTest::newRow("one column dropped") << 16 << 2 << 1 << 4;
+        QTest::newRow("two columns dropped") << 12 << 3 << 1 << 3;
+        QTest::newRow("two pages, first") << 24 << 2 << 1 << 3;
+        QTest::newRow("two pages, second") << 24 << 2 << 2 << 3;
+        QTest::newRow("two full pages") << 40 << 3 << 2 << 5;
+        QTest::newRow("three pages, first") << 44 << 3 << 1 << 4;
+        QTest::newRow("three pages, last column off the last page") << 44 << 3 << 3 << 3;
+        QTest::newRow("chart reader") << 12 << 5 << 1 << 5;
     }
-    void tableColumnsOnOnePage()
+    void tableColumnsOnEachPage()
     {
         QFETCH(int, patches);
         QFETCH(int, device);
+        QFETCH(int, page);
         TestChartInfo chart;
         fourByFive(chart, patches, device);
-        QTEST(chart.columnsOnPage(1), "columns");
+        QTEST(chart.columnsOnPage(page), "columns");
     }
 
     void storedRowsPerPageComeFirst()

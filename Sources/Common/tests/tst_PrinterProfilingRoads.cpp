@@ -165,7 +165,16 @@ private:
         m_notes = std::make_unique<ModalAnswer>();
     }
 
-    bool printChartAsSaved(const QString& name)
+    // The pages of the chart as the chart generator lays it out now.
+    int chartPages()
+    {
+        return m_chartWrapper.createGenerator(*m_factory->testChartInfo()) > 0 ? m_chartWrapper.stripCount() : -1;
+    }
+
+    // The chart saved on the paper of the paper list's id (A3 unless given)
+    // in the number of pages wanted, and printed.
+
+    bool printChartAsSaved(const QString& name, int paper = 3, int pages = 1)
     {
         m_frame->workflowView()->testChartButton()->click();
         TestChartModel* charts = m_frame->testChartModel();
@@ -177,17 +186,22 @@ private:
             page->form().deviceSetupButton->click();
         if (!page->isVisible() || !PalimorTest::chooseTextByKeys(devices, deviceModelNames().value(m_tableDevice))
             || charts->measurementDevice() != m_tableDevice
-            || !PalimorTest::chooseTextByKeys(papers, paperSizeNames(charts->dimensionUnit() != 0).value(3))
-            || m_factory->testChartInfo()->pageCount() != 1) {
+            || !PalimorTest::chooseTextByKeys(papers, paperSizeNames(charts->dimensionUnit() != 0).value(paper))
+            || chartPages() != pages) {
             m_failure = QStringLiteral("chart page: device %1, paper %2, %3 pages")
                             .arg(charts->measurementDevice())
                             .arg(papers->currentText())
-                            .arg(m_factory->testChartInfo()->pageCount());
+                            .arg(chartPages());
             return false;
         }
         const QString path = m_folders->filePath(QStringLiteral("charts/") + name);
         saveChartAs(page, path);
-        const QString first = page->imageFileNames(path).value(0);
+        // A chart of several pages is saved one file per page, the first "<name>_1_<pages>".
+        const QFileInfo saved(path);
+        const QString first = pages == 1 ? path
+                                         : saved.dir().filePath(QStringLiteral("%1_1_%2.%3")
+                                                                    .arg(saved.completeBaseName()).arg(pages)
+                                                                    .arg(saved.suffix()));
         QString error;
         if (!quvsim::World::instance().printer()->loadChart(first, &error) || !m_table->loadSheet(0)) {
             m_failure = QStringLiteral("sheet %1: %2").arg(first, error);
@@ -1041,6 +1055,76 @@ private slots:
         world.setTimeScale(0);
         m_frame->workflowView()->testChartButton()->click();
         QVERIFY(PrintedChart::waitFor([&] { return chartPage->isVisible(); }));
+    }
+
+    // A chart of several pages on the table: the operator lays each page in
+    // its turn and records the corners of the columns printed on it, which
+    // the page takes without a warning; each page ends asking for the next.
+    // Every reading lands in its own patch, near what the press printed there.
+    void multiPageChartReadOnTheTable_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("second-generation table, Letter, 3 pages") << QStringLiteral("Gantrel2") << 16 << 3;
+        QTest::newRow("first-generation table, A4, 2 pages") << QStringLiteral("Gantrel") << 2 << 2;
+    }
+    void multiPageChartReadOnTheTable()
+    {
+        QFETCH(QString, table);
+        QFETCH(int, paper);
+        QFETCH(int, pages);
+        TestChartInfo* chart = startProfiling(15, eWorkflowType::PrinterProfilePro, 1, 0, table);
+        QVERIFY2(chart, qPrintable(m_failure));
+        m_table->setAutopilot(true);
+        // The patch count that fills the pages wanted, the last one in part.
+        TestChartView* chartPage = chooseChartDevice(m_tableDevice);
+        QVERIFY(chartPage);
+        QVERIFY(PalimorTest::chooseTextByKeys(chartPage->form().paperFormatComboBox,
+                                              paperSizeNames(m_frame->testChartModel()->dimensionUnit() != 0).value(paper)));
+        // The page's capacity as the chart generator lays it out.
+        QVERIFY(m_chartWrapper.createGenerator(*chart) > 0);
+        const int perPage = m_chartWrapper.numberOfRows() * m_chartWrapper.numberOfColumns();
+        QVERIFY2(perPage > 0, qPrintable(QString::number(perPage)));
+        const int count = (pages - 1) * perPage + perPage / 3;
+        QVERIFY2(typePatchCount(count), qPrintable(m_failure));
+        QVERIFY2(printChartAsSaved(QStringLiteral("Pages.tif"), paper, pages), qPrintable(m_failure));
+        QCOMPARE(quvsim::World::instance().printer()->pageCount(), pages);
+
+        m_frame->workflowView()->measurementButton()->click();
+        auto shownPage = [this] {
+            return qobject_cast<GantrelMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
+        };
+        auto ready = [&] {
+            GantrelMeasurementView* page = shownPage();
+            return page && page->isVisible() && page->form().measureButton->isEnabled();
+        };
+        QVERIFY(PrintedChart::waitFor(ready));
+        QSignalSpy done(shownPage(), &MeasurementViewBase::sgLaunchConfirmationDialog);
+        ModalAnswer answers;
+        for (int next = 2; next <= pages; ++next) {
+            shownPage()->form().measureButton->click();
+            const QString asked = QStringLiteral("Please place page %1 on the Gantrel table").arg(next);
+            QVERIFY2(PrintedChart::waitFor([&] {
+                         return ready() && shownPage()->form()._messageLabel->text().startsWith(asked);
+                     }, 60000),
+                     qPrintable(shownPage()->form()._messageLabel->text() + QLatin1Char('|')
+                                + answers.seen.join(QLatin1Char('|'))));
+        }
+        shownPage()->form().measureButton->click();
+        QVERIFY2(PrintedChart::waitFor([&] { return done.count() == 1; }, 60000),
+                 qPrintable(shownPage()->form()._messageLabel->text() + QLatin1Char('|')
+                            + answers.seen.join(QLatin1Char('|'))));
+        QVERIFY2(done.first().first().toBool(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+        // The notes' answerer of the road takes the page's messages first.
+        const QStringList seen = m_notes->seen + answers.seen;
+        QCOMPARE(seen.count(QStringLiteral("The corner patches have been located.")), pages);
+        const PrinterRoad::Spread spread =
+            PrinterRoad::readingsAgainstTruth(*chart, eIlluminationMode(chart->selectedMeasurementCondition()), 100);
+        qInfo("%d patches on %d pages: %s", count, pages, qPrintable(spread.text()));
+        QCOMPARE(spread.count, count);
+        // Measured: mean 0.53, p95 1.7, max 4.8 (print non-uniformity on the darkest patches).
+        QVERIFY2(spread.mean < 1.0 && spread.p95 < 2.5 && spread.max < 7, qPrintable(spread.text()));
     }
 
     // An RGB printer chosen in the workflow menu: its chart of RGB patches

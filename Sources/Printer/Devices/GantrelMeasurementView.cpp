@@ -433,7 +433,10 @@ void GantrelMeasurementView::measurementsReceived(QuorvaneDevice::DeviceControll
     }
     refreshPatchView();
     if (!stopRequested) {
-        showMeasuringRow();
+        // The rows that came in while this one was stored may have ended
+        // the page: its message stays.
+        if (table->currentStep() == QuorvaneDevice::MeasureScan)
+            showMeasuringRow();
         return;
     }
     stopRun(table);
