@@ -175,8 +175,14 @@ void MainFrame::startDataAnalysisWorkflow(eWorkflowType type, bool freshData)
     if (!m_qaReportView)
         return;
     m_qaReportView->setWorkflowType(type);
-    if (type == eWorkflowType::PrinterQA)
+    if (type == eWorkflowType::PrinterQA) {
+        // A new check's report has no results until its wedge is read.
+        if (freshData) {
+            m_qaReportView->onClearResults();
+            m_qaReportView->selectDefaultCriteria();
+        }
         m_qaReportView->selectCriteriaByWedgeType();
+    }
     else if (type == eWorkflowType::DisplayQA || type == eWorkflowType::ProjectorQA)
         m_qaReportView->selectDisplayQualityCriteria();
 }

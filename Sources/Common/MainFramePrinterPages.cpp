@@ -16,6 +16,7 @@
 #include "MeasurementModel.h"
 #include "PatchSetModel.h"
 #include "PatchWedgeView.h"
+#include "PrinterQAInfo.h"
 #include "ReferenceQASettingsModel.h"
 #include "ReferenceQASettingsView.h"
 #include "ProfileFileKinds.h"
@@ -181,12 +182,11 @@ void MainFrame::startPrinterChartWorkflow(eWorkflowType type)
         m_testChartModel->onUpdateViewAndControls();
     if (type == eWorkflowType::PrinterQA && m_patchWedgeView) {
         m_patchWedgeView->resetWorkflowSteps();
-        // A wedge already held (a loaded document) keeps its reference: the
-        // page shows it as it is instead of setting it up anew.
-        if (m_referenceQASettingsModel->controlWedgeType() < 0)
-            m_patchWedgeView->fillControlWedgeComboBox();
-        else
-            m_patchWedgeView->addControlWedgeNames();
+        // A new check starts unmeasured: the last check's readings go, and
+        // the wedge chosen then is set up anew, without them or its reference.
+        if (PrinterQAInfo* qa = m_referenceQASettingsModel->printerQAInfo())
+            qa->controlWedgePatches.clear();
+        m_patchWedgeView->fillControlWedgeComboBox();
         // The easy bar has shown the first step before the records were reset.
         if (m_patchWedgeView->isVisible())
             m_patchWedgeView->showWedge();

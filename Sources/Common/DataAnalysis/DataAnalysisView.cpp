@@ -986,6 +986,8 @@ void DataAnalysisView::selectDefaultCriteria()
     ui._avgDeltaEMaxTolLbl->setText(_notAvailableText);
     _dataSetAReady = false;
     _dataSetBReady = false;
+    // Without data sets there is nothing to compare, nor a report to save.
+    _targetsComparable = false;
     updateButtonStates();
 }
 

@@ -510,17 +510,18 @@ private:
     }
 
     // A printer QA document saved from the QA workflow: a five-patch wedge
-    // measured in M0 against a three-patch reference; the QA record is then
-    // emptied again.
+    // measured in M0 against a three-patch reference (the workflow starts
+    // without readings, so they come after); the QA record is then emptied
+    // again.
     void writeQADocument(const QString& path)
     {
+        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterQA, 1);
         fillPrinterRecords(2, 285);
         PrinterQAInfo* qa = m_factory->printerQAInfo();
         qa->controlWedgeType = 3;
         qa->referenceFileName = QStringLiteral("Referenz.cxf");
         qa->controlWedgePatches = FacadeTest::cmykPatches(2, {{ILLUMINATION_M0, 0}}).mid(0, 5);
         qa->referencePatches = FacadeTest::cmykPatches(2).mid(0, 3);
-        m_frame->onWorkFlowTypeChanged(eWorkflowType::PrinterQA, 1);
         QSignalSpy saved(m_frame->workflowModel(), &WorkflowModel::sgWorkflowSaved);
         m_frame->workflowModel()->onSaveWorkFlow(path);
         QCOMPARE(saved.count(), 1);

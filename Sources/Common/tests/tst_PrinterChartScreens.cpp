@@ -70,6 +70,8 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <algorithm>
+
 class TestPrinterChartScreens : public QObject
 {
     Q_OBJECT
@@ -755,6 +757,70 @@ private slots:
         QVERIFY2(second == first,
                  qPrintable(first.join(QLatin1Char('|')) + QStringLiteral(" then ") + second.join(QLatin1Char('|'))));
         world.reset();
+    }
+
+    // A second printer quality check started in the same window, the wedge
+    // left as chosen: its measure step holds no reading of the first check
+    // and waits for the instrument, its report has no results until the
+    // wedge is read, and then judges the second print, not the first.
+    void secondQualityCheckStartsUnmeasured()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        quvsim::World& world = startQualityCheck(53, work);
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const TestChartInfo before(*chart);
+        // The print read on the measure step and judged against the standard.
+        const auto judged = [&](const QString& print) {
+            printWedgeFile(work.filePath(print + QStringLiteral(".tif")));
+            measureWedgeByHand();
+            ModalAnswer answers;
+            QVERIFY(chooseListedReference(QStringLiteral("FOGRA39L.mxf")));
+            pressStep(eWorkflowStep::QAReport);
+            showStep(m_frame->qaReportView());
+        };
+
+        chooseMediaWedge();
+        QVERIFY(world.plug(QStringLiteral("Vexa"), QString(), {{"calibrated", true}}));
+        judged(QStringLiteral("Press A"));
+        if (QTest::currentTestFailed())
+            return;
+        const double onPressA = averageDeltaE();
+        QVERIFY2(onPressA > 0.1 && onPressA < 6, qPrintable(QString::number(onPressA)));
+
+        {
+            ModalAnswer answers;
+            chooseWorkflow(eWorkflowType::PrinterQA, -1);
+        }
+        QCOMPARE(m_frame->referenceQASettingsModel()->controlWedgeType(), 8);
+        QCOMPARE(chart->patchCount(), 72);
+        const auto read = [](const QList<Quvx::Patch>& patches) {
+            return std::any_of(patches.cbegin(), patches.cend(),
+                               [](const Quvx::Patch& patch) { return !patch.mConditionList().isEmpty(); });
+        };
+        QVERIFY(!read(chart->patchesRef()));
+        QVERIFY(!read(m_factory->printerQAInfo()->controlWedgePatches));
+        {
+            ModalAnswer answers;
+            pressStep(eWorkflowStep::QAReport);
+            showStep(m_frame->qaReportView());
+        }
+        const DataAnalysisView* report = m_frame->qaReportView();
+        QCOMPARE(report->ui._deltaEValLbl->text(), QStringLiteral("N/A"));
+        QCOMPARE(report->ui._measurementCompleteLbl->text(), QStringLiteral("N/A"));
+        QVERIFY(!report->ui.btnSaveReport->isEnabled());
+
+        // The second print, on a press with more dot gain.
+        QVERIFY(world.printer()->setPrinterId(QStringLiteral("B")));
+        world.printer()->setDotGainChange(0.1);
+        judged(QStringLiteral("Press B"));
+        QVERIFY2(averageDeltaE() > onPressA + 0.5,
+                 qPrintable(QStringLiteral("%1 after %2").arg(averageDeltaE()).arg(onPressA)));
+
+        world.printer()->setPrinterId(QStringLiteral("A"));
+        world.printer()->setDotGainChange(0);
+        world.reset();
+        *chart = before;
     }
 
     // The printer quality check's settings in the window's first size: the
