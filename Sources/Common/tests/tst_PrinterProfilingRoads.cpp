@@ -21,6 +21,7 @@
 #include "MeasurementModel.h"
 #include "MeasurementWidgetForm.h"
 #include "VexaBaseMeasurementView.h"
+#include "VexaMeasurementView.h"
 #include "VexaDeviceController.h"
 #include "ModalAnswer.h"
 #include "ModelFactory.h"
@@ -82,6 +83,8 @@ class tst_PrinterProfilingRoads : public QObject
 
 private:
     static constexpr int PatchCount = 400;
+    // A chart of 16 rows for the first-generation hand-held.
+    static constexpr int HandHeldPatchCount = 420;
     TestChartWrapper m_chartWrapper;
     std::unique_ptr<ModelFactory> m_factory;
     std::unique_ptr<MainFrame> m_frame;
@@ -326,6 +329,114 @@ private:
         m_failure = QStringLiteral("typed %1: %2 patches, field %3 %4").arg(count).arg(m_factory->testChartInfo()->patchCount())
                         .arg(page->_numberPatchesTss->isVisible()).arg(page->_numberPatchesTss->isEnabled());
         return m_factory->testChartInfo()->patchCount() == count;
+    }
+
+    // The chart laid out for the first-generation hand-held on the chart
+    // page (on the paper the table's charts take), saved as a TIFF and
+    // printed on the virtual printer.
+    bool printChartForTheHandHeld(const QString& name)
+    {
+        TestChartView* page = chooseChartDevice(0);
+        TestChartModel* charts = m_frame->testChartModel();
+        if (!page || charts->measurementDevice() != 0
+            || !PalimorTest::chooseTextByKeys(page->form().paperFormatComboBox,
+                                              paperSizeNames(charts->dimensionUnit() != 0).value(3))) {
+            m_failure = QStringLiteral("%1: the hand-held is not the chart's instrument").arg(name);
+            return false;
+        }
+        const QString path = m_folders->filePath(QStringLiteral("charts/") + name);
+        saveChartAs(page, path);
+        QString error;
+        if (!quvsim::World::instance().printer()->loadChart(page->imageFileNames(path).value(0), &error)) {
+            m_failure = QStringLiteral("sheet %1: %2").arg(name, error);
+            return false;
+        }
+        return true;
+    }
+
+    // The measure step's first-generation hand-held page, shown; null otherwise.
+    VexaMeasurementView* shownHandHeldPage() const
+    {
+        auto* page = qobject_cast<VexaMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
+        return page && page->isVisible() ? page : nullptr;
+    }
+
+    // The measure step chosen: its first-generation hand-held page asks for
+    // the chart's first row.
+    bool handHeldPageAsksForTheFirstRow()
+    {
+        m_frame->workflowView()->measurementButton()->click();
+        const bool asking = PrintedChart::waitFor([&] {
+            VexaMeasurementView* page = shownHandHeldPage();
+            return page && page->form()._messageLabel->text() == QStringLiteral("Measuring row 1 on page 1");
+        });
+        QWidget* shown = m_frame->measurementWidgetForm()->shownMeasurementPage();
+        m_failure = QStringLiteral("measure page %1: %2")
+                        .arg(shown ? shown->metaObject()->className() : "none",
+                             shownHandHeldPage() ? shownHandHeldPage()->form()._messageLabel->text() : QString());
+        return asking;
+    }
+
+    // The shown hand-held page reports the chart read to its end.
+    bool handHeldReadingCompleted() const
+    {
+        VexaMeasurementView* page = shownHandHeldPage();
+        return page && m_factory->testChartInfo()->hasMeasurements()
+               && page->form()._messageLabel->text().startsWith(QStringLiteral("Measurement completed successfully"));
+    }
+
+    // The chart's stored rows and the shown hand-held page's message.
+    QString handHeldProgress() const
+    {
+        VexaMeasurementView* page = shownHandHeldPage();
+        return QStringLiteral("%1 of %2 rows; %3")
+            .arg(storedRows(*m_factory->testChartInfo()))
+            .arg(m_factory->testChartInfo()->rowsOnPage(1))
+            .arg(page ? page->form()._messageLabel->text() : QStringLiteral("no hand-held page shown"));
+    }
+
+    // The chart's rows stored from the top of its first page down, up to the first one missing.
+    static int storedRows(TestChartInfo& chart)
+    {
+        int rows = 0;
+        while (rows < chart.rowsOnPage(1) && PrintedChart::rowStored(chart, rows))
+            ++rows;
+        return rows;
+    }
+
+    // The rows of the chart's one page whose readings are missing or lie
+    // nearer another row of the printed sheet than their own, with that row
+    // (the instrument's calibration standard, converted to the chart's,
+    // leaves a few units against the printer's own values).
+    static QString rowsOffTheSheet(TestChartInfo& chart)
+    {
+        const eIlluminationMode condition = eIlluminationMode(chart.selectedMeasurementCondition());
+        const int rows = chart.rowsOnPage(1);
+        const auto rowDistance = [&](int stored, int printed) {
+            double worst = 0;
+            for (const Quvx::Patch& patch : chart.patchesRef()) {
+                if (patch.location.page != 1 || patch.location.row != stored)
+                    continue;
+                const QVector<double> sheet = PrintedChart::labOfSpectrum(quvsim::World::instance().printer()->patchReflectance(
+                    0, printed, patch.location.column, PrintedChart::simulatorCondition(condition)));
+                worst = qMax(worst, PrintedChart::distance(PrintedChart::storedLab(patch, condition), sheet));
+            }
+            return worst;
+        };
+        QStringList off;
+        for (int r = 0; r < rows; ++r) {
+            if (!PrintedChart::rowStored(chart, r)) {
+                off << QStringLiteral("row %1 missing").arg(r + 1);
+                continue;
+            }
+            int nearest = 0;
+            for (int printed = 1; printed < rows; ++printed)
+                if (rowDistance(r, printed) < rowDistance(r, nearest))
+                    nearest = printed;
+            if (nearest != r)
+                off << QStringLiteral("row %1 as %2").arg(r + 1).arg(nearest + 1);
+        }
+        return off.join(QStringLiteral(", "));
     }
 
     bool chooseWorkflow(eWorkflowType type, int colorSpace)
@@ -1012,6 +1123,84 @@ private slots:
         QCOMPARE(chart->measurementDevice(), chosen);
         QCOMPARE(devices->currentText(), deviceModelNames().value(chosen));
         QCOMPARE(QSize(chart->numberOfColumns(), chart->numberOfRows()), layout);
+    }
+
+    // The first-generation hand-held reads a printer workflow's chart of 16
+    // rows; its operator goes on reading every sheet printed from the top
+    // down. A second printer workflow in the same window prints its chart,
+    // and the user takes a while to reach the measure step: no strip is
+    // taken before the page asks for it. While a strip is under way Previous
+    // and Next are locked; Next between strips leaves the step, nothing is
+    // read while it is away, and Previous back on the step reads on to the
+    // last row, every row in its own patches.
+    void handHeldReadsASecondWorkflowsChartToTheEnd()
+    {
+        QVERIFY(startRoad(15, QStringLiteral("Gantrel")));
+        quvsim::World& world = quvsim::World::instance();
+        QVERIFY(world.unplug(m_table, QString()));
+        m_table = nullptr;
+        // A strip and the operator's pause after it take 300 ms each.
+        world.setTimeScale(0.1);
+        quvsim::Instrument* handHeld = world.plug(QStringLiteral("Vexa"), QString(), {{"calibrated", true}});
+        QVERIFY(handHeld);
+        const auto chart = [this] { return m_factory->testChartInfo(); };
+
+        QVERIFY2(chooseWorkflow(eWorkflowType::PrinterProfilePro, 1), qPrintable(m_failure));
+        QVERIFY2(typePatchCount(HandHeldPatchCount), qPrintable(m_failure));
+        QVERIFY2(printChartForTheHandHeld(QStringLiteral("First.tif")), qPrintable(m_failure));
+        QCOMPARE(chart()->pageCount(), 1);
+        QCOMPARE(chart()->rowsOnPage(1), 16);
+        QVERIFY2(handHeldPageAsksForTheFirstRow(), qPrintable(m_failure));
+        handHeld->setAutopilot(true);
+        QVERIFY2(PrintedChart::waitFor([&] { return handHeldReadingCompleted(); }, 30000),
+                 qPrintable(handHeldProgress()));
+        QVERIFY2(rowsOffTheSheet(*chart()).isEmpty(), qPrintable(rowsOffTheSheet(*chart())));
+
+        // Home, and the second printer workflow. From here a strip and the
+        // pause after it take 750 ms each: longer than the window's own waits.
+        world.setTimeScale(0.25);
+        QVERIFY(PalimorTest::backToLandingPage(m_frame.get()));
+        QVERIFY2(chooseWorkflow(eWorkflowType::PrinterProfilePro, 0), qPrintable(m_failure));
+        QVERIFY2(typePatchCount(HandHeldPatchCount), qPrintable(m_failure));
+        QVERIFY2(printChartForTheHandHeld(QStringLiteral("Second.tif")), qPrintable(m_failure));
+        QCOMPARE(chart()->pageCount(), 1);
+        QCOMPARE(chart()->rowsOnPage(1), 16);
+        QVERIFY(!chart()->hasAnyMeasurement());
+        // The user looks at the printed chart for longer than a strip and the
+        // pause after it take.
+        QTest::qWait(2000);
+        QVERIFY2(handHeldPageAsksForTheFirstRow(), qPrintable(m_failure));
+        QSignalSpy busy(m_frame->measurementWidgetForm(), &MeasurementWidgetForm::sgMeasurementInProgress);
+        const auto reading = [&] { return !busy.isEmpty() && busy.last().first().toBool(); };
+
+        // Previous as the fourth strip begins: the window stays on the step.
+        bool previousPressed = false;
+        QMetaObject::Connection press = connect(m_frame->measurementWidgetForm(), &MeasurementWidgetForm::sgMeasurementInProgress,
+                                                this, [&](bool started) {
+            if (!started || storedRows(*chart()) != 3)
+                return;
+            disconnect(press);
+            QTest::mouseClick(m_frame->backButton(), Qt::LeftButton);
+            previousPressed = true;
+        });
+        QVERIFY2(PrintedChart::waitFor([&] { return previousPressed; }, 20000), qPrintable(handHeldProgress()));
+        QTest::qWait(100);
+        QCOMPARE(m_frame->stepArea()->currentWidget(), static_cast<QWidget*>(m_frame->measurementWidgetForm()));
+        // Next between two strips, some rows on.
+        QVERIFY2(PrintedChart::waitFor([&] { return storedRows(*chart()) >= 6 && !reading(); }, 20000),
+                 qPrintable(handHeldProgress()));
+        QTest::mouseClick(m_frame->nextButton(), Qt::LeftButton);
+        QVERIFY(PrintedChart::waitFor(
+            [&] { return !m_frame->measurementWidgetForm()->isVisible() && !m_frame->stepArea()->isAnimating(); }));
+        const int left = storedRows(*chart());
+        // Longer than a strip and the pause after it take.
+        QTest::qWait(2000);
+        QCOMPARE(storedRows(*chart()), left);
+        QTest::mouseClick(m_frame->backButton(), Qt::LeftButton);
+        const bool read = PrintedChart::waitFor([&] { return handHeldReadingCompleted(); }, 40000);
+        handHeld->setAutopilot(false);
+        QVERIFY2(read, qPrintable(handHeldProgress()));
+        QVERIFY2(rowsOffTheSheet(*chart()).isEmpty(), qPrintable(rowsOffTheSheet(*chart())));
     }
 
     // A strip started on the hand-held whose reading does not come locks the

@@ -188,13 +188,14 @@ void VexaBaseMeasurementView::stopFollowingHidden()
     holdInstrument();
 }
 
-// Outside its chart modes the instrument's button takes no strip or spot of
-// a chart partly read; a page that follows the instrument sets its own mode.
+// Outside its chart modes the instrument's button takes no strip or spot
+// while no page follows it, once a chart was read from: partly, or to its end
+// (the next workflow's chart is printed before its measure step shows); a
+// page that follows the instrument sets its own mode.
 void VexaBaseMeasurementView::holdInstrument()
 {
     QuorvaneDevice::VexaDeviceController* vexa = controller();
-    if (!vexa || !vexa->isConnected() || vexa->isCommandPending() || !chart().hasAnyMeasurement()
-        || model->hasMeasurements())
+    if (!vexa || !vexa->isConnected() || vexa->isCommandPending() || !chart().hasAnyMeasurement())
         return;
     const std::string mode = vexa->currentMode();
     if ((isScanMode(mode) || isSpotMode(mode)) && vexa->hasMode(QuorvaneDevice::kQuvDeviceModeSpotEmission))
