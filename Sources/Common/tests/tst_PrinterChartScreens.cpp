@@ -45,6 +45,8 @@
 #include "TestChartWrapper.h"
 #include "TestEnvironment.h"
 #include "VexaMeasurementView.h"
+#include "VexaBaseMeasurementView.h"
+#include "WedgeSheets.h"
 #include "WorkflowModel.h"
 #include "WorkflowSettings.h"
 #include "WorkflowView.h"
@@ -234,22 +236,27 @@ class TestPrinterChartScreens : public QObject
             QVERIFY(!patch.mConditionList().isEmpty());
     }
 
-    // The measure step's first-generation hand-held page: once it asks for
-    // the first row, the operator scans the wedge's rows one after the other.
-    void measureWedgeByHand()
+    // The measure step's hand-held page (of the first generation unless the
+    // model is named): once it asks for the first row, the operator scans
+    // the wedge's rows one after the other.
+    void measureWedgeByHand(const QString& model = QStringLiteral("Vexa"))
     {
         pressStep(eWorkflowStep::Measurement);
         showStep(m_frame->measurementWidgetForm());
         QVERIFY(PrintedChart::waitFor([&] { return m_frame->measurementWidgetForm()->shownMeasurementPage(); }));
-        auto* page = qobject_cast<VexaMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
+        QWidget* shown = m_frame->measurementWidgetForm()->shownMeasurementPage();
+        auto* page = qobject_cast<VexaBaseMeasurementView*>(shown);
         QVERIFY(page);
+        QCOMPARE(page->metaObject()->className(),
+                 model == QStringLiteral("Vexa") ? "VexaMeasurementView" : "VexaGen2MeasurementView");
         QVERIFY2(PrintedChart::waitFor([&] {
                      return page->form()._messageLabel->text() == QStringLiteral("Measuring row 1 on page 1");
                  }),
                  qPrintable(page->form()._messageLabel->text()));
         QSignalSpy done(page, &MeasurementViewBase::sgLaunchConfirmationDialog);
         ModalAnswer answers;
-        quvsim::Instrument* vexa = quvsim::World::instance().instrument(QStringLiteral("Vexa"));
+        quvsim::Instrument* vexa = quvsim::World::instance().instrument(model);
+        QVERIFY(vexa);
         vexa->setAutopilot(true);
         const bool read = PrintedChart::waitFor([&] { return done.count() == 1; }, 40000);
         // The operator puts the instrument down: it reads the next sheet only
@@ -1017,6 +1024,59 @@ private slots:
         QVERIFY2(html.contains(QStringLiteral("&ensp;Passed.</td>")), qPrintable(html.left(400)));
 
         world.reset();
+    }
+
+    // The printer quality check with the second-generation hand-held plugged
+    // before or after the Media Wedge V3 is chosen: either way the wedge is
+    // laid out in its 3 rows of 24 patches and the hand-held reads it whole.
+    void handHeldPluggedBeforeOrAfterTheWedge_data()
+    {
+        QTest::addColumn<bool>("pluggedFirst");
+        QTest::newRow("plugged before choosing the wedge") << true;
+        QTest::newRow("plugged after choosing the wedge") << false;
+    }
+
+    void handHeldPluggedBeforeOrAfterTheWedge()
+    {
+        QFETCH(bool, pluggedFirst);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        quvsim::World& world = startQualityCheck(53, work);
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const TestChartInfo before(*chart);
+        const auto plug = [&] {
+            QVERIFY(world.plug(QStringLiteral("VexaGen2"), QString(), {{"calibrated", true}}));
+            // The instrument has answered.
+            QTest::qWait(300);
+        };
+        if (pluggedFirst)
+            plug();
+        chooseMediaWedge();
+        if (!pluggedFirst)
+            plug();
+        pressStep(eWorkflowStep::TestChart);
+        showStep(m_frame->controlWedgeView());
+        QTest::qWait(300);
+        // The chart's rows and columns and where its patches are placed.
+        const auto layout = [](const TestChartInfo& laid) {
+            const QVector<WedgeSheets::Grid> grids = WedgeSheets::gridsOf(laid.patchesRef());
+            return QStringLiteral("%1 patches, %2 x %3, placed in %4 page(s) of %5 x %6")
+                .arg(laid.patchCount())
+                .arg(laid.numberOfRows())
+                .arg(laid.numberOfColumns())
+                .arg(grids.size())
+                .arg(grids.value(0).rows)
+                .arg(grids.value(0).columns);
+        };
+        const QString wedge = QStringLiteral("72 patches, 3 x 24, placed in 1 page(s) of 3 x 24");
+        QCOMPARE(layout(m_frame->referenceQASettingsModel()->wedgeChart()), wedge);
+        QCOMPARE(layout(*chart), wedge);
+        QCOMPARE(chart->measurementDevice(), 1);
+        printWedgeFile(work.filePath(QStringLiteral("Wedge.tif")));
+        measureWedgeByHand(QStringLiteral("VexaGen2"));
+        QCOMPARE(layout(*chart), wedge);
+        world.reset();
+        *chart = before;
     }
 
     // Back home from a workflow, the asset panel lists none of its
