@@ -131,6 +131,10 @@ void TestChartView::showEvent(QShowEvent* event)
     m_model->applyPatchLayoutDefaults(m_model->usePatchSettingDefaults(), true);
     updateHeightWarningLabel(float(m_model->currentPatchHeight()));
     updateWidthWarningLabel(float(m_model->currentPatchWidth()));
+    if (previewAwaitsShow) {
+        previewAwaitsShow = false;
+        updatePreviewImage();
+    }
 }
 
 void TestChartView::hideEvent(QHideEvent* event)
@@ -159,7 +163,12 @@ void TestChartView::detachModelAndDevices()
 void TestChartView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    updatePreviewImage();
+    // A hidden page draws nothing: its preview would lay the shared chart
+    // out anew, also while another workflow's chart (a QA wedge) is in it.
+    if (isVisible())
+        updatePreviewImage();
+    else
+        previewAwaitsShow = true;
 }
 
 // ---- instruments ------------------------------------------------------------

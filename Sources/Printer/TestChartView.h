@@ -157,6 +157,8 @@ protected:
     TestChartPrint* m_printer = nullptr;
     double lastPatchWidth = 0;
     double lastPatchHeight = 0;
+    // Resized while hidden: the preview is drawn at the next show.
+    bool previewAwaitsShow = false;
 
 private:
     QString chartFolder() const;

@@ -64,6 +64,7 @@
 #include <QLocale>
 #include <QMimeData>
 #include <QScreen>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -1072,6 +1073,13 @@ private slots:
         QCOMPARE(layout(m_frame->referenceQASettingsModel()->wedgeChart()), wedge);
         QCOMPARE(layout(*chart), wedge);
         QCOMPARE(chart->measurementDevice(), 1);
+        // The window laid out anew (an instrument's panel coming or going)
+        // resizes the other printer workflows' hidden chart page as well.
+        TestChartView* otherChartPage = m_frame->testChartView();
+        QVERIFY(otherChartPage && !otherChartPage->isVisible());
+        QResizeEvent resized(otherChartPage->size() + QSize(40, 30), otherChartPage->size());
+        QApplication::sendEvent(otherChartPage, &resized);
+        QCOMPARE(layout(*chart), wedge);
         printWedgeFile(work.filePath(QStringLiteral("Wedge.tif")));
         measureWedgeByHand(QStringLiteral("VexaGen2"));
         QCOMPARE(layout(*chart), wedge);
