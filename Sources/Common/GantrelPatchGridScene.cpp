@@ -3,6 +3,7 @@
 #include "PatchControlItem.h"
 #include "Utilities.h"
 
+#include <algorithm>
 #include <QBrush>
 #include <QFont>
 #include <QGraphicsRectItem>
@@ -99,7 +100,14 @@ void GantrelPatchGridScene::showPosition2()
 void GantrelPatchGridScene::showPosition3()
 {
     showOnly(m_bottomRightHelper);
-    positionHelpers(rowCount(), columnCount(), 1);
+    // The corner is that of the columns printed on the page: a page of a
+    // table chart may hold fewer than the chart has.
+    int columns = 0;
+    for (QGraphicsItem* item : items()) {
+        if (auto* patchItem = dynamic_cast<PatchControlItem*>(item))
+            columns = std::max(columns, patchItem->location().column + 1);
+    }
+    positionHelpers(rowCount(), columns > 0 ? std::min(columns, columnCount()) : columnCount(), 1);
     Utilities::getInstance()->processDeviceEvents();
 }
 

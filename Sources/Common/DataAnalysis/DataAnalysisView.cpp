@@ -26,6 +26,7 @@
 #include "WorkFlow.h"
 #include "WorkflowModel.h"
 
+#include <QScrollBar>
 #include <QApplication>
 #include <QComboBox>
 #include <QGraphicsView>
@@ -590,6 +591,8 @@ void DataAnalysisView::onClearResults()
                           ui._sigmaWorst10ValLabel, ui._avgDeltaEMaxValLbl, ui._maxBest90ValLbl, ui._avgDeltaHValLbl})
         label->setText(_notAvailableText);
     _patchGridScene->clearPatches();
+    // Without results the column shows from its top, the data sets first.
+    ui._leftColumnScroller->verticalScrollBar()->setValue(0);
     for (QLabel* label : {ui._deltaETotalTestLbl, ui._avgDeltaEMaxTestLbl, ui._deltaEPaperTotalTestLbl,
                           ui._avgDeltaEPrimariesTestLbl, ui._avgDeltaHTestLbl, ui._avgDeltaEOuterGamutTestLbl})
         label->setPixmap(_noResultIcon);

@@ -795,6 +795,11 @@ private slots:
             return;
         const double onPressA = averageDeltaE();
         QVERIFY2(onPressA > 0.1 && onPressA < 6, qPrintable(QString::number(onPressA)));
+        // The user scrolled down the report's column in a lower window.
+        m_frame->resize(1280, 700);
+        QScrollBar* reportScroll = m_frame->qaReportView()->ui._leftColumnScroller->verticalScrollBar();
+        QVERIFY(PalimorTest::pumpUntil([&] { return reportScroll->maximum() > 0; }, 2000));
+        reportScroll->setValue(reportScroll->maximum());
 
         {
             ModalAnswer answers;
@@ -817,6 +822,9 @@ private slots:
         QCOMPARE(report->ui._deltaEValLbl->text(), QStringLiteral("N/A"));
         QCOMPARE(report->ui._measurementCompleteLbl->text(), QStringLiteral("N/A"));
         QVERIFY(!report->ui.btnSaveReport->isEnabled());
+        // The new report shows from its top.
+        QCOMPARE(report->ui._leftColumnScroller->verticalScrollBar()->value(), 0);
+        m_frame->resize(1280, 900);
 
         // The second print, on a press with more dot gain.
         QVERIFY(world.printer()->setPrinterId(QStringLiteral("B")));

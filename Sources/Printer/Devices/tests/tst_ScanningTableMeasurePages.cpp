@@ -327,6 +327,18 @@ private slots:
         scene.clearPatches();
         scene.drawPage(&model, 1);
         QCOMPARE(shownAids(&scene), QStringLiteral("0000"));
+
+        // A page of a chart with more columns than are printed on it: the
+        // aid points at the corner of its printed columns all the same.
+        TestChartInfo wider;
+        fillCornerAidPage(wider);
+        MeasurementModel widerModel(&wider);
+        wider.setMeasurementDevice(3);
+        wider.setNumberOfColumns(8);
+        GantrelPatchGridScene widerScene;
+        widerScene.drawPage(&widerModel, 1);
+        widerScene.showPosition3();
+        QCOMPARE(widerScene.bottomRightHelper()->pos(), QPointF(490 - (width - 270), 80));
     }
 
     // Each corner's instruction is longer than its picture is wide: on
