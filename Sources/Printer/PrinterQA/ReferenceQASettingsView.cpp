@@ -183,6 +183,7 @@ QString ReferenceQASettingsView::loadReference(QString path)
     lblPrinterType->setText(printingProcessText());
     lblPaperInformation->setText(reference.paper);
     lblPaperType->setText(paperTypeText());
+    relayoutReferenceRows();
 
     const QString fileName = QFileInfo(path).fileName();
     const int index = _referenceMeasurementComboBox->findText(fileName, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -279,6 +280,7 @@ void ReferenceQASettingsView::onResetReferenceChart()
     const QString none = QCoreApplication::translate("ReferenceQASettingsForm", "N/A");
     for (QLabel* label : {lblPrinterInformation, lblPrinterType, lblPaperInformation, lblPaperType})
         label->setText(none);
+    relayoutReferenceRows();
 }
 
 void ReferenceQASettingsView::onImportButtonPressed(eWorkflowStep step)
@@ -375,6 +377,17 @@ void ReferenceQASettingsView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     fitScene();
+}
+
+// A long printer or paper name wraps to more lines than the name before. The
+// rows are laid out at once, and then the column, so the section grows with
+// them: a section laid out on its own keeps its old height and squeezes a
+// wrapped name to one line until the column's posted request comes, and that
+// request can wait behind others while the page is in use.
+void ReferenceQASettingsView::relayoutReferenceRows()
+{
+    verticalLayout_5->activate();
+    verticalLayout_7->activate();
 }
 
 void ReferenceQASettingsView::fitScene()

@@ -74,6 +74,8 @@ private:
     QString printingProcessText() const;
     QString paperTypeText() const;
     void fitScene();
+    // Lays the reference rows and the column out again for their new texts.
+    void relayoutReferenceRows();
 
     // The main window deletes its models before its pages.
     QPointer<ReferenceQASettingsModel> m_model;
