@@ -76,6 +76,7 @@ void DeviceController::updateConnected()
         return;
     m_connected = connected;
     m_commandPending = false;
+    m_calibrating = false;
     if (connected)
         onDeviceConnected();
     else
@@ -143,6 +144,7 @@ bool DeviceController::attachDevice(const std::string& path)
     m_connected = false;
     setStep(NoDevice, false);
     m_commandPending = false;
+    m_calibrating = false;
     m_devicePath = path;
     deviceChanged(Device(found, false), changedKind);
     return true;
@@ -208,11 +210,13 @@ void DeviceController::disable()
 
 void DeviceController::calibrate()
 {
+    m_calibrating = device() != nullptr;
     sendCommand(Command("Calibrate"));
 }
 
 void DeviceController::calibrateBlack()
 {
+    m_calibrating = device() != nullptr;
     sendCommand(Command("CalibrateBlack"));
 }
 
@@ -443,11 +447,13 @@ bool DeviceController::resumeOrStartConnectionFor(IDeviceControllerListener* lis
 
 void DeviceController::announceCalibrationStarted()
 {
+    m_calibrating = true;
     notifyListeners([this](IDeviceControllerListener* listener) { listener->calibrationStarted(this); });
 }
 
 void DeviceController::finishCalibration(const Command& command, int errorCode)
 {
+    m_calibrating = false;
     if (errorCode != 0)
         reportError(errorCode);
     const bool fromButton = isFromButton(command);

@@ -53,6 +53,8 @@ public:
     bool isConnected() const { return m_connected; }
     // True while the answer to the last command sent is awaited; other answers are ignored meanwhile.
     bool isCommandPending() const { return m_commandPending; }
+    // A calibration asked for or begun on the device, its answer not in yet.
+    bool isCalibrating() const { return m_calibrating; }
     void update();
     void addListener(IDeviceControllerListener* listener);
     void removeListener(IDeviceControllerListener* listener);
@@ -160,6 +162,7 @@ private:
     std::string m_identifier;
     std::map<std::string, std::string> m_attributes;
     bool m_commandPending = false;
+    bool m_calibrating = false;
     Receipt m_lastReceipt;
 };
 

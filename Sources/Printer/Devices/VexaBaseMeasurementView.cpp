@@ -140,6 +140,40 @@ void VexaBaseMeasurementView::showEvent(QShowEvent* event)
         ui.singleScan->setChecked(true);
         handleDeviceMeasurementMode(1);
     }
+    resumeCalibration();
+}
+
+// Shown again after a calibration was asked for here: its start or end,
+// while the page was hidden, reached no listener. The page takes the state
+// from the instrument, or keeps waiting while the calibration is under way.
+void VexaBaseMeasurementView::resumeCalibration()
+{
+    if (!calibrating && !calibrationAsked)
+        return;
+    QuorvaneDevice::VexaDeviceController* vexa = controller();
+    const bool connected = vexa && vexa->currentStep() != QuorvaneDevice::NoDevice;
+    if (connected && vexa->isCalibrating()) {
+        ui.calibrateButton->setEnabled(false);
+        ui.deviceInfoWidget->setEnabled(false);
+        if (statusControl)
+            statusControl->calibrationStarted();
+        if (!calibrating)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        calibrating = true;
+        return;
+    }
+    calibrationAsked = false;
+    if (calibrating) {
+        calibrating = false;
+        QApplication::restoreOverrideCursor();
+    }
+    if (!connected)
+        return;
+    ui.calibrateButton->setEnabled(true);
+    ui.deviceInfoWidget->setEnabled(true);
+    if (statusControl)
+        statusControl->calibrationStatusChanged(vexa);
+    emit sgDeviceCalibrationChanged(vexa->calibrationStatus() == 1);
 }
 
 void VexaBaseMeasurementView::hideEvent(QHideEvent* event)
@@ -150,6 +184,12 @@ void VexaBaseMeasurementView::hideEvent(QHideEvent* event)
     leaving = false;
     hardwareErrorShown = false;
     detachedWhileInactive = false;
+    // The wait cursor is the page's own: the calibration is taken up again when it shows.
+    if (calibrating) {
+        calibrating = false;
+        calibrationAsked = true;
+        QApplication::restoreOverrideCursor();
+    }
     if (focusTracking) {
         disconnect(qApp, &QApplication::focusChanged, this, &VexaBaseMeasurementView::onFocusChanged);
         focusTracking = false;
@@ -249,6 +289,7 @@ void VexaBaseMeasurementView::onCalibrateDevice()
         return;
     if (statusControl)
         statusControl->calibrationStarted();
+    calibrationAsked = true;
     vexa->calibrate();
 }
 
@@ -455,6 +496,7 @@ void VexaBaseMeasurementView::calibrationFinished(QuorvaneDevice::DeviceControll
 {
     if (!acceptsDevice(device))
         return;
+    calibrationAsked = false;
     if (statusControl)
         statusControl->calibrationFinished(device, errorCode);
     if (errorCode == 0)

@@ -104,6 +104,7 @@ protected:
     virtual bool getReferenceAndMeasuredQColors(const QVector<Quvx::MeasuredColor>& colors, int row,
                                                 QList<QColor>& reference, QList<QColor>& measured);
     virtual void selectFirstPatchIfCalibrated(QuorvaneDevice::DeviceController* controller);
+    void resumeCalibration();
     virtual bool acceptsDevice(QuorvaneDevice::DeviceController* controller);
     virtual void setIndicatorLed(int state);
     void showCompleted();
@@ -127,6 +128,8 @@ protected:
     static bool isHandHeld(QuorvaneDevice::DeviceController* controller);
 
     bool calibrating = false;
+    // Calibrate pressed here, the calibration's end not heard yet.
+    bool calibrationAsked = false;
     bool focusTracking = false;
     bool hardwareErrorShown = false;
     // The listener was taken off because the application went to the background.

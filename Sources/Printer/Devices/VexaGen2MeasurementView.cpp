@@ -92,6 +92,7 @@ void VexaGen2MeasurementView::showEvent(QShowEvent* event)
     ui.dualSpotMode->hide();
     handleDeviceMeasurementMode(mode);
     selectFirstPatchIfCalibrated(vexa);
+    resumeCalibration();
 }
 
 void VexaGen2MeasurementView::onMeasurementDropped(QString fileName)

@@ -761,19 +761,23 @@ private slots:
     void leavingDuringACalibrationKeepsIt_data()
     {
         QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("backWhileCalibrating");
-        QTest::newRow("first generation, back after it") << "Vexa" << false;
-        QTest::newRow("first generation, back during it") << "Vexa" << true;
-        QTest::newRow("second generation, back after it") << "VexaGen2" << false;
-        QTest::newRow("second generation, back during it") << "VexaGen2" << true;
+        QTest::newRow("first generation, back after it") << "Vexa" << 1 << false;
+        QTest::newRow("first generation, back during it") << "Vexa" << 1 << true;
+        QTest::newRow("second generation, back after it") << "VexaGen2" << 1 << false;
+        QTest::newRow("second generation, back during it") << "VexaGen2" << 1 << true;
+        QTest::newRow("second generation, dual scan, back after it") << "VexaGen2" << 2 << false;
+        QTest::newRow("second generation, dual scan, back during it") << "VexaGen2" << 2 << true;
     }
     void leavingDuringACalibrationKeepsIt()
     {
         QFETCH(QString, model);
+        QFETCH(int, mode);
         QFETCH(bool, backWhileCalibrating);
         // A calibration takes 600 ms (the first generation's) to 1.8 s (a precise one).
         world().setTimeScale(model == QLatin1String("Vexa") ? 0.2 : 0.01);
-        fillChart(m_chart, model == QLatin1String("Vexa") ? 0 : 1, 1);
+        fillChart(m_chart, model == QLatin1String("Vexa") ? 0 : 1, mode);
         MeasurementModel measurementModel(&m_chart);
         QWidget window;
         std::unique_ptr<VexaBaseMeasurementView> page;
@@ -787,7 +791,13 @@ private slots:
         QPushButton* calibrate = page->form().calibrateButton;
         QVERIFY(waitFor([&] { return calibrate->isEnabled(); }));
         QTest::mouseClick(calibrate, Qt::LeftButton);
+        // In dual scan the page hears the calibration begin (its wait cursor
+        // up) before it is left; otherwise it is left at once.
+        if (mode == 2)
+            QVERIFY(waitFor([] { return QApplication::overrideCursor() != nullptr; }));
         page->hide();
+        // Elsewhere in the window the cursor is no longer the page's wait cursor.
+        QVERIFY(!QApplication::overrideCursor());
         if (backWhileCalibrating) {
             QTest::qWait(100);
             QCOMPARE(handHeld()->calibrationStatus(), 0);
@@ -795,10 +805,23 @@ private slots:
             QVERIFY(waitFor([] { return handHeld()->calibrationStatus() == 1; }, 5000));
         }
         page->show();
+        if (backWhileCalibrating) {
+            // Back while it runs: the page waits for its end, Calibrate locked.
+            QLabel* status = page->deviceStatusControl()->findChild<QLabel*>(QStringLiteral("lblStatusMessage"));
+            QCOMPARE(status->text(), QStringLiteral("Calibrating device..."));
+            QVERIFY(!calibrate->isEnabled());
+        }
         QLabel* message = page->form()._messageLabel;
         QVERIFY2(waitFor([&] { return message->text().startsWith(QStringLiteral("Measuring row 1 on page 1")); }),
                  qPrintable(message->text()));
         QCOMPARE(handHeld()->calibrationStatus(), 1);
+        // The page tells the instrument is ready and offers its controls again.
+        QLabel* title = page->deviceStatusControl()->findChild<QLabel*>(QStringLiteral("lblTitle"));
+        QVERIFY(waitFor([&] { return title->text() == QStringLiteral("Device ready"); }));
+        QVERIFY(calibrate->isEnabled());
+        QCOMPARE(calibrate->text(), QStringLiteral("Re-Calibrate"));
+        QVERIFY(page->form().singleScan->isEnabled());
+        QVERIFY(!QApplication::overrideCursor());
     }
 
 private:
