@@ -422,6 +422,10 @@ void DisplayProfileOptionsForm::setupFlareAmbientAndWarmup()
     lblAmbientLightSmartControl->setWordWrap(true);
     chkAmbientLightSmartControl = plainCheck(ambientLightControlWidget, "chkAmbientLightSmartControl");
     labelled(row(ambientRows), lblAmbientLightSmartControl, chkAmbientLightSmartControl);
+    // The section's topic also over its heading and its row, as the other sections have theirs.
+    for (QWidget* part : {static_cast<QWidget*>(ambientLightControlButton), static_cast<QWidget*>(lblAmbientLightSmartControl),
+                          static_cast<QWidget*>(chkAmbientLightSmartControl)})
+        FormBuilding::setHelp(part, "ambientlightSmartControl");
     line_8 = FormBuilding::separator(ambientLightControlWidget, "line_8");
     ambientRows->addWidget(line_8);
     verticalLayout->addWidget(ambientLightControlWidget);

@@ -472,10 +472,15 @@ void tst_NewUserDisplayRoads::helpFollowsTheSectionHeadings()
                                                   {QStringLiteral("gammaButton"), QStringLiteral("Tone response curve")},
                                                   {QStringLiteral("whitePointButton"), QStringLiteral("White point")},
                                                   {QStringLiteral("luminanceButton_2"), QStringLiteral("Luminance")},
-                                                  {QStringLiteral("contrastRatioButton"), QStringLiteral("Contrast ratio")}};
+                                                  {QStringLiteral("contrastRatioButton"), QStringLiteral("Contrast ratio")},
+                                                  {QStringLiteral("ambientLightControlButton"),
+                                                   QStringLiteral("Ambient light smart control")},
+                                                  {QStringLiteral("chkAmbientLightSmartControl"),
+                                                   QStringLiteral("Ambient light smart control")},
+                                                  {QStringLiteral("flareCorrectButton"), QStringLiteral("Flare correction")}};
     const auto shownTitle = [&frame] { return frame.helpView()->toPlainText().section(QLatin1Char('\n'), 0, 0).trimmed(); };
     for (const auto& heading : headings) {
-        auto* button = frame.displayProfileOptionsView()->findChild<QPushButton*>(heading.first);
+        auto* button = frame.displayProfileOptionsView()->findChild<QAbstractButton*>(heading.first);
         QVERIFY2(button, qPrintable(heading.first));
         QTRY_VERIFY2(button->isVisible(), qPrintable(heading.first));
         QTest::mouseMove(button);
