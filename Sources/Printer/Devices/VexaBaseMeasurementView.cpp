@@ -153,13 +153,7 @@ void VexaBaseMeasurementView::resumeCalibration()
     QuorvaneDevice::VexaDeviceController* vexa = controller();
     const bool connected = vexa && vexa->currentStep() != QuorvaneDevice::NoDevice;
     if (connected && vexa->isCalibrating()) {
-        ui.calibrateButton->setEnabled(false);
-        ui.deviceInfoWidget->setEnabled(false);
-        if (statusControl)
-            statusControl->calibrationStarted();
-        if (!calibrating)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        calibrating = true;
+        calibrationStarted(vexa);
         return;
     }
     calibrationAsked = false;
