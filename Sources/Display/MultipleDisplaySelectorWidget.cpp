@@ -313,7 +313,9 @@ void MultipleDisplaySelectorWidget::moveMainWindowTo(const QString& displayName)
     }
     const QRect target = targetScreen->availableGeometry();
     if (mainWindow->isFullScreen() || mainWindow->isMaximized()) {
-        mainWindow->showNormal();
+        // A window that fills the chosen display already is left as it is.
+        if (mainWindow->screen() != targetScreen)
+            mainWindow->showNormal();
         return;
     }
     // A screen of another X screen is no part of the window's desktop: the window changes screens first.

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -72,6 +74,25 @@ public:
         return QPoint(offset.x() * width() / desktop.width(), offset.y() * height() / desktop.height());
     }
 
+    // What the screens show, in small, so that the operator sees where the
+    // program wants the head.
+    void takePicture()
+    {
+        QImage picture(size(), QImage::Format_RGB32);
+        picture.fill(QColor(40, 40, 40));
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        for (QScreen* screen : QGuiApplication::screens()) {
+            const QRect r = screen->geometry();
+            const QPixmap shot = screen->grabWindow(0);
+            if (!shot.isNull())
+                painter.drawPixmap(QRect(toLocal(r.topLeft()), toLocal(r.bottomRight() + QPoint(1, 1))), shot);
+        }
+        painter.end();
+        m_picture = picture;
+        update();
+    }
+
     QPoint head;
     bool onScreen = false;
 
@@ -80,6 +101,8 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(rect(), QColor(40, 40, 40));
+        if (!m_picture.isNull())
+            painter.drawImage(0, 0, m_picture);
         painter.setPen(QColor(200, 200, 200));
         const QRect desktop = desktopGeometry();
         for (QScreen* screen : QGuiApplication::screens()) {
@@ -88,6 +111,7 @@ protected:
         }
         if (onScreen && desktop.contains(head)) {
             painter.setBrush(QColor(255, 140, 0));
+            painter.setPen(Qt::black);
             painter.drawEllipse(toLocal(head), 4, 4);
         }
     }
@@ -99,6 +123,7 @@ protected:
 
 private:
     OperatorPanel* m_panel;
+    QImage m_picture;
 };
 
 OperatorPanel::OperatorPanel(SimWorld& world)
@@ -145,6 +170,8 @@ OperatorPanel::OperatorPanel(SimWorld& world)
         refresh();
         keepClear();
         raise();
+        if (isVisible() && (m_ticks++ % 2) == 0)
+            m_map->takePicture();
     });
     timer->start();
 }
@@ -154,6 +181,20 @@ void OperatorPanel::setOpening(bool enabled)
     panelEnabled = enabled;
     if (!enabled && openPanel)
         openPanel->hide();
+}
+
+void OperatorPanel::headMoved()
+{
+    auto* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    QMetaObject::invokeMethod(
+        app,
+        [] {
+            if (openPanel && openPanel->isVisible())
+                openPanel->keepClear();
+        },
+        Qt::QueuedConnection);
 }
 
 OperatorPanel* OperatorPanel::current()
@@ -201,6 +242,7 @@ void OperatorPanel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     keepClear();
+    m_map->takePicture();
 }
 
 void OperatorPanel::setInstrument(const QString& selector)
@@ -247,27 +289,45 @@ void OperatorPanel::placeAt(const QPoint& globalPosition)
     keepClear();
 }
 
-// A corner of the head's screen away from the point the head measures.
+// A corner of the head's screen away from the point the head measures; the
+// bottom left first, where the program's window has the least to click. A
+// panel the operator moved stays where he put it while it leaves the head's
+// point uncovered.
 void OperatorPanel::keepClear()
 {
     auto* instrument = static_cast<SimInstrument*>(m_world.instrument(m_instrument));
     const QPoint head = instrument ? instrument->headPosition() : QPoint();
+    adjustSize();
+    const QSize size = frameGeometry().size().expandedTo(sizeHint());
+    const auto coversHead = [&](const QPoint& at) { return QRect(at, size).adjusted(-40, -40, 40, 40).contains(head); };
+    if (m_placed && isVisible()) {
+        if (pos() == *m_placed)
+            m_settled = true;
+        else if (m_settled)
+            m_movedByOperator = true;
+    }
+    if (m_movedByOperator && !coversHead(pos()))
+        return;
     QScreen* screen = QGuiApplication::screenAt(head);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    adjustSize();
-    const QRect area = screen->geometry();
-    const QSize size = frameGeometry().size().expandedTo(sizeHint());
-    const QPoint corners[] = {area.bottomRight() - QPoint(size.width(), size.height()) + QPoint(1, 1),
-                              QPoint(area.left(), area.bottom() - size.height() + 1),
-                              QPoint(area.right() - size.width() + 1, area.top()), area.topLeft()};
+    const QRect area = screen->availableGeometry();
+    const QPoint corners[] = {QPoint(area.left(), area.bottom() - size.height() + 1), area.topLeft(),
+                              area.bottomRight() - QPoint(size.width(), size.height()) + QPoint(1, 1),
+                              QPoint(area.right() - size.width() + 1, area.top())};
     for (const QPoint& corner : corners) {
         // The head's aperture and a margin stay uncovered.
-        if (!QRect(corner, size).adjusted(-40, -40, 40, 40).contains(head)) {
-            if (pos() != corner)
+        if (!coversHead(corner)) {
+            if (pos() != corner) {
                 move(corner);
+                m_settled = false;
+            }
+            if (m_placed != corner) {
+                m_placed = corner;
+                m_movedByOperator = false;
+            }
             return;
         }
     }

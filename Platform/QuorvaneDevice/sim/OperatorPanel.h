@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class QButtonGroup;
 class QLabel;
@@ -23,6 +26,8 @@ class OperatorPanel : public QWidget
 public:
     // Opens the panel for the instrument "<model>#<serial>"; safe from any thread.
     static void request(const QString& instrument);
+    // The head was put elsewhere: the open panel moves off its point; safe from any thread.
+    static void headMoved();
     // The open panel, or null.
     static OperatorPanel* current();
     // Whether instruments asking for their operator open the panel
@@ -50,6 +55,12 @@ private:
     QLabel* m_title = nullptr;
     QButtonGroup* m_diffuser = nullptr;
     ScreenMap* m_map = nullptr;
+    // Where the panel last put itself, whether it got there, and whether the
+    // operator moved it since.
+    std::optional<QPoint> m_placed;
+    bool m_settled = false;
+    bool m_movedByOperator = false;
+    unsigned m_ticks = 0;
 };
 
 }

@@ -137,6 +137,7 @@ bool SimInstrument::placeOnScreen(const QPoint& globalPosition)
     m_placement = Placement::Screen;
     m_screenPosition = globalPosition;
     m_hasScreenPosition = true;
+    OperatorPanel::headMoved();
     return true;
 }
 

@@ -224,14 +224,14 @@ private slots:
         QTest::mouseClick(rear, Qt::LeftButton, Qt::NoModifier, rear->rect().center());
         QCOMPARE(head->mode(), QStringLiteral("SpotEmission"));
 
-        // The head at the screen's bottom right corner: the window, which
+        // The head at the screen's bottom left corner: the window, which
         // starts there, moves to another corner.
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        QVERIFY(DeviceProbe::waitFor([&] { return window->geometry().contains(screen.bottomRight()); }));
+        QVERIFY(DeviceProbe::waitFor([&] { return window->geometry().contains(screen.bottomLeft()); }));
         QWidget* map = window->findChild<QWidget*>(QStringLiteral("screenMap"));
         QVERIFY(map);
-        QTest::mouseClick(map, Qt::LeftButton, Qt::NoModifier, QPoint(map->width() - 2, map->height() - 2));
-        QVERIFY(DeviceProbe::waitFor([&] { return !window->geometry().contains(screen.bottomRight() - QPoint(10, 10)); }));
+        QTest::mouseClick(map, Qt::LeftButton, Qt::NoModifier, QPoint(1, map->height() - 2));
+        QVERIFY(DeviceProbe::waitFor([&] { return !window->geometry().contains(screen.bottomLeft() + QPoint(10, -10)); }));
         QVERIFY(window->geometry().bottom() >= screen.bottom() - 1 || window->geometry().top() <= screen.top());
         quvsim::World::instance().reset();
         QVERIFY(DeviceProbe::waitFor([&] { return window->findChild<QAbstractButton*>(QStringLiteral("diffuserAmbient"))->isEnabled() == false; }));
@@ -312,6 +312,57 @@ private slots:
                  qPrintable(QStringLiteral("read at %1,%2, placed at %3,%4")
                                 .arg(sampled.x()).arg(sampled.y()).arg(target.x()).arg(target.y())));
 
+    }
+
+    // The operator's window first takes the bottom-left corner of the head's
+    // screen, shows what the screens show so that the operator sees where to
+    // put the head, and stays where the operator moves it.
+    void operatorPanelShowsTheScreenAndStaysWhereMoved()
+    {
+        quvsim::World& world = quvsim::World::instance();
+        world.reset();
+        const auto resetAfter = qScopeGuard([] { quvsim::World::instance().reset(); });
+        world.setTimeScale(0.05);
+        DeviceProbe probe;
+        QuvDeviceRef device = probe.plug(QStringLiteral("Lumo3"));
+        QVERIFY(device);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget mark;
+        mark.setAutoFillBackground(true);
+        QPalette red = mark.palette();
+        red.setColor(QPalette::Window, Qt::red);
+        mark.setPalette(red);
+        mark.setWindowFlags(Qt::FramelessWindowHint);
+        mark.setGeometry(QRect(screen.center() + QPoint(100, -250), QSize(300, 200)));
+        mark.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&mark));
+        QuvRelease(probe.send(device, "SetLed",
+                              {{"LEDConfig", "FLASH"}, {"LEDOffTime", "1"}, {"LEDOnTime", "1"}, {"LEDRepetition", "0"}}));
+        QVERIFY(probe.waitForResponse("SetLed"));
+        QVERIFY(DeviceProbe::waitFor([] { return visiblePanel(); }));
+        QWidget* panel = visiblePanel();
+        QTRY_COMPARE(panel->pos().x(), screen.left());
+        QVERIFY(panel->frameGeometry().bottom() <= screen.bottom());
+
+        QWidget* map = panel->findChild<QWidget*>(QStringLiteral("screenMap"));
+        QVERIFY(map);
+        QRect desktop;
+        for (QScreen* each : QGuiApplication::screens())
+            desktop = desktop.united(each->geometry());
+        const QPoint markOnMap((mark.geometry().center().x() - desktop.x()) * map->width() / desktop.width(),
+                               (mark.geometry().center().y() - desktop.y()) * map->height() / desktop.height());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const QColor seen = map->grab().toImage().pixelColor(markOnMap);
+                return seen.red() > 200 && seen.green() < 80 && seen.blue() < 80;
+            }(),
+            5000);
+
+        QTest::qWait(1200);
+        const QPoint putThere(screen.left() + 300, screen.top() + 60);
+        panel->move(putThere);
+        QTest::qWait(1600);
+        QCOMPARE(panel->pos(), putThere);
     }
 };
 

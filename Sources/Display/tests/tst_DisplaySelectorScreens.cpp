@@ -371,6 +371,31 @@ private slots:
         QCOMPARE(main.screen(), QGuiApplication::screens().at(0));
     }
 
+    // Showing the selector of the only display, or choosing the display the
+    // window is on, leaves a maximised window maximised.
+    void maximisedWindowOnTheChosenDisplayStays()
+    {
+        useDisplays({display("TG1640", 0)});
+        MainWindow main(QPoint(20, 20), QSize(400, 300));
+        main.window.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&main.window));
+        {
+            MultipleDisplaySelectorWidget selector;
+            QSignalSpy chosen(&selector, &MultipleDisplaySelectorWidget::displaySelected);
+            selector.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&selector));
+            QVERIFY(!chosen.isEmpty());
+            QCoreApplication::processEvents();
+            QVERIFY(main.window.isMaximized());
+        }
+        useDisplays({display("TG1640", 0), display("TG1750", 1)});
+        MultipleDisplaySelectorWidget selector;
+        selector.form().displayButtons[0]->click();
+        QCoreApplication::processEvents();
+        QVERIFY(main.window.isMaximized());
+        QCOMPARE(main.screen(), QGuiApplication::screens().at(0));
+    }
+
     void displayWithoutAScreen()
     {
         useDisplays({display("TG1640", 0), display("TG1750", 1), display("TG1910", 2)});

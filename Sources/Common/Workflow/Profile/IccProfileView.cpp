@@ -240,12 +240,19 @@ void IccProfileView::onProfileCreationFinish(bool result, int xrStatus)
         m_form.compareProfileButton->setEnabled(true);
         m_form.createProfileButton->setEnabled(false);
         m_form.profileViewStackedWidget->setCurrentWidget(createdProfilePage());
-        showCreationResultMessage(true);
+        showCreationResultMessageLater(true);
     } else if (xrStatus == 53) {
         m_form.createProfileButton->setEnabled(true);
         m_form.profileViewStackedWidget->setCurrentWidget(m_form.profileNotGenPage);
-        showCreationResultMessage(false);
+        showCreationResultMessageLater(false);
     }
+}
+
+// The outcome's other receivers (the step's mark, the installed profile, the
+// results) are done before the message holds the program.
+void IccProfileView::showCreationResultMessageLater(bool success)
+{
+    QTimer::singleShot(0, this, [this, success] { showCreationResultMessage(success); });
 }
 
 QWidget* IccProfileView::createdProfilePage()
