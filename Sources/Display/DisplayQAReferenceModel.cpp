@@ -153,8 +153,7 @@ bool DisplayQAReferenceModel::checkCanQA(QString& errorMessage)
         errorMessage = tr("No active profile was found for the display selected. Please profile your display and "
                           "try again.");
     } else {
-        QuartzelSDKWrapper* engine = QuartzelSDKWrapper::instance();
-        canQA = engine->hasLumiTag(path) && engine->hasChadTag(path) && engine->isOwnProfile(path);
+        canQA = profileAllowsQA(path);
         if (canQA)
             errorMessage.clear();
         else
@@ -164,6 +163,14 @@ bool DisplayQAReferenceModel::checkCanQA(QString& errorMessage)
     }
     m_record->canQA = canQA;
     return canQA;
+}
+
+bool DisplayQAReferenceModel::profileAllowsQA(const QString& profilePath)
+{
+    if (profilePath.isEmpty())
+        return false;
+    QuartzelSDKWrapper* engine = QuartzelSDKWrapper::instance();
+    return engine->hasLumiTag(profilePath) && engine->hasChadTag(profilePath) && engine->isOwnProfile(profilePath);
 }
 
 bool DisplayQAReferenceModel::saveReference(const QString& filePath)
