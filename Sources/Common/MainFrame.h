@@ -403,8 +403,6 @@ private:
     void connectDisplayMeasurementAssets();
     // The ICC-profile step of display and projector profiling and its wiring.
     void buildDisplayIccProfilePage();
-    // The run's display has an installed profile that display QA can check.
-    bool installedProfileAllowsQA() const;
     // The display QA reference and trends steps and the uniformity grid
     // selection step, with their wiring.
     void buildDisplayQAPages();

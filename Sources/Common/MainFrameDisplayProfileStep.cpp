@@ -12,9 +12,7 @@
 #include "DisplayProfileOptionsView.h"
 #include "DisplayProfileSettingsModel.h"
 #include "DisplayProfileSettingsView.h"
-#include "DisplayQAReferenceModel.h"
 #include "DisplayWorkflowModel.h"
-#include "ProfilesDirectory.h"
 #include "SlidingStackedWidget.h"
 #include "WorkFlow.h"
 #include "WorkflowButton.h"
@@ -56,12 +54,7 @@ void MainFrame::buildDisplayIccProfilePage()
     connect(view, &IccProfileView::sgRunProgressTimer, this, &MainFrame::onLockUI);
     connect(view, &IccProfileView::sgUpdateProgressValue, stepButton, &WorkflowButton::onUpdateProgressValue);
     connect(view, &IccProfileView::sgUpdateMetaInfo, stepButton, &WorkflowButton::onUpdateMetaInfo);
-    // The Display QA link opens once a profile is built, or while the run's
-    // display has a profile installed that display QA can check.
-    connect(view, &IccProfileView::sgEnableIterativeWorkflow, this,
-            [this](bool built) { m_workflowView->onEnableDisplayQAButton(built || installedProfileAllowsQA()); });
-    connect(m_displayProfileOptionsModel, &DisplayProfileOptionsModel::sgDisplayNameChanged, this,
-            [this] { m_workflowView->onEnableDisplayQAButton(installedProfileAllowsQA()); });
+    connect(view, &IccProfileView::sgEnableIterativeWorkflow, m_workflowView, &WorkflowView::onEnableDisplayQAButton);
     connect(view, &DisplayIccProfileView::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
     connect(view, &DisplayIccProfileView::sgRebuildAssetView, this, &MainFrame::sgRebuildAssetView);
     // The saved profile holds the run's readings.
@@ -79,10 +72,4 @@ void MainFrame::buildDisplayIccProfilePage()
                 &DisplayIccProfileView::onUpdateView);
     connect(m_displayProfileOptionsModel, &DisplayProfileOptionsModel::sgResetProfile, view,
             &DisplayIccProfileView::onResetView);
-}
-
-bool MainFrame::installedProfileAllowsQA() const
-{
-    const int display = m_displayProfileOptionsModel->optionsRecord()->displayIndex();
-    return DisplayQAReferenceModel::profileAllowsQA(ProfilesDirectory::getInstance()->defaultDisplayProfilePath(display));
 }

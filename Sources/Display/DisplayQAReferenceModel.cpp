@@ -153,7 +153,8 @@ bool DisplayQAReferenceModel::checkCanQA(QString& errorMessage)
         errorMessage = tr("No active profile was found for the display selected. Please profile your display and "
                           "try again.");
     } else {
-        canQA = profileAllowsQA(path);
+        QuartzelSDKWrapper* engine = QuartzelSDKWrapper::instance();
+        canQA = engine->hasLumiTag(path) && engine->hasChadTag(path) && engine->isOwnProfile(path);
         if (canQA)
             errorMessage.clear();
         else
@@ -163,14 +164,6 @@ bool DisplayQAReferenceModel::checkCanQA(QString& errorMessage)
     }
     m_record->canQA = canQA;
     return canQA;
-}
-
-bool DisplayQAReferenceModel::profileAllowsQA(const QString& profilePath)
-{
-    if (profilePath.isEmpty())
-        return false;
-    QuartzelSDKWrapper* engine = QuartzelSDKWrapper::instance();
-    return engine->hasLumiTag(profilePath) && engine->hasChadTag(profilePath) && engine->isOwnProfile(profilePath);
 }
 
 bool DisplayQAReferenceModel::saveReference(const QString& filePath)

@@ -29,9 +29,6 @@ public:
     QString activeProfileFileName() const;
     bool setDisplay(const QString& displayName, int displayIndex);
     bool checkCanQA(QString& errorMessage);
-    // Whether display QA can check against the profile: one of ours that
-    // holds its white ('lumi') and adaptation ('chad').
-    static bool profileAllowsQA(const QString& profilePath);
     void setPatchSetType(int type) { m_patchSetType = type; }
     void setStandardName(const QString& name) { m_standardName = name; }
     bool saveReference(const QString& filePath);

@@ -402,35 +402,28 @@ private slots:
         QVERIFY(PalimorTest::backToLandingPage(&frame));
     }
 
-    // A link line of the bar opens the workflow it names, clicked on its
-    // arrow or on its caption, also in easy mode, whose overlay right of the
-    // current step lies over the links; a link not yet enabled does nothing.
+    // A link line of the bar opens the workflow it names, also in easy mode,
+    // whose overlay right of the current step lies over the links; a link not
+    // yet enabled does nothing.
     void barLinksOpenTheirWorkflows_data()
     {
         QTest::addColumn<bool>("easy");
         QTest::addColumn<eWorkflowType>("from");
         QTest::addColumn<QString>("link");
-        QTest::addColumn<bool>("onCaption");
         QTest::addColumn<bool>("enabled");
         QTest::addColumn<eWorkflowType>("opens");
         for (bool easy : {true, false}) {
-            for (bool onCaption : {false, true}) {
-                const QString mode = QLatin1String(easy ? "easy mode" : "plain mode")
-                    + QLatin1String(onCaption ? ", caption" : ", arrow");
-                QTest::addRow("%s, display QA", qPrintable(mode))
-                    << easy << eWorkflowType::DisplayProfile << "_displayQAButton" << onCaption << true
-                    << eWorkflowType::DisplayQA;
-                QTest::addRow("%s, display QA before a profile", qPrintable(mode))
-                    << easy << eWorkflowType::DisplayProfile << "_displayQAButton" << onCaption << false
-                    << eWorkflowType::DisplayProfile;
-                QTest::addRow("%s, profile my display", qPrintable(mode))
-                    << easy << eWorkflowType::DisplayQA << "_displayButton" << onCaption << true
-                    << eWorkflowType::DisplayProfile;
-                if (!onCaption)
-                    QTest::addRow("%s, profile my projector", qPrintable(mode))
-                        << easy << eWorkflowType::ProjectorQA << "_projectorButton" << onCaption << true
-                        << eWorkflowType::ProjectorProfile;
-            }
+            const char* mode = easy ? "easy mode" : "plain mode";
+            QTest::addRow("%s, display QA", mode) << easy << eWorkflowType::DisplayProfile << "_displayQAButton"
+                                                  << true << eWorkflowType::DisplayQA;
+            QTest::addRow("%s, display QA before a profile", mode) << easy << eWorkflowType::DisplayProfile
+                                                                   << "_displayQAButton" << false
+                                                                   << eWorkflowType::DisplayProfile;
+            QTest::addRow("%s, profile my display", mode) << easy << eWorkflowType::DisplayQA << "_displayButton"
+                                                          << true << eWorkflowType::DisplayProfile;
+            QTest::addRow("%s, profile my projector", mode) << easy << eWorkflowType::ProjectorQA
+                                                            << "_projectorButton" << true
+                                                            << eWorkflowType::ProjectorProfile;
         }
     }
 
@@ -439,7 +432,6 @@ private slots:
         QFETCH(bool, easy);
         QFETCH(eWorkflowType, from);
         QFETCH(QString, link);
-        QFETCH(bool, onCaption);
         QFETCH(bool, enabled);
         QFETCH(eWorkflowType, opens);
         EditionFacts* edition = EditionFacts::instance();
@@ -464,16 +456,10 @@ private slots:
         if (from == eWorkflowType::DisplayProfile)
             frame.workflowView()->onEnableDisplayQAButton(enabled);
         QCOMPARE(button->isEnabled(), enabled);
-        QWidget* target = button;
-        if (onCaption)
-            target = frame.workflowView()->findChild<QLabel*>(QString(link).replace(QLatin1String("Button"),
-                                                                                      QLatin1String("Label")));
-        QVERIFY(target && target->isVisible());
-        QCOMPARE(target->isEnabled(), enabled);
 
         // Clicked where the window shows the link: the easy mode's overlay
         // is there once it has slid into place.
-        auto centre = [&frame, target] { return target->mapTo(&frame, target->rect().center()); };
+        auto centre = [&frame, button] { return button->mapTo(&frame, button->rect().center()); };
         auto overlaid = [&frame, &centre] {
             QWidget* at = frame.childAt(centre());
             return at && at->inherits("ClickableWidget");
@@ -481,7 +467,7 @@ private slots:
         if (easy)
             QTRY_VERIFY(overlaid());
         else
-            QTRY_COMPARE(frame.childAt(centre()), target);
+            QTRY_COMPARE(frame.childAt(centre()), static_cast<QWidget*>(button));
         QWidget* under = frame.childAt(centre());
         QVERIFY(under);
         QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(&frame, centre()));

@@ -427,7 +427,7 @@ private slots:
     void uniformityUnpluggedMidGrid();
     void uniformityToResults_data();
     void uniformityToResults();
-    void leavingMeasurementsAsksAndQALinkFollowsTheProfile();
+    void leavingUnsavedMeasurementsAsks();
     // Last: its choices (native white and luminance, version 2) stay for the
     // next workflow of the session, as a user's do.
     void nativeWhiteToVersion2Profile();
@@ -1543,10 +1543,8 @@ void tst_DisplayProfilingWalk::secondRunInTheSameWindow()
 // Readings that no file or profile holds are asked about before they are
 // lost: closing the window (while the patches show, and after) and Home
 // from the first step; No, the default, keeps the window, the workflow and
-// the readings, Yes goes. The bar's Display QA link, caption and arrow
-// alike, opens once the display has a profile installed that display QA can
-// check, also in the next display workflow.
-void tst_DisplayProfilingWalk::leavingMeasurementsAsksAndQALinkFollowsTheProfile()
+// the readings, Yes goes.
+void tst_DisplayProfilingWalk::leavingUnsavedMeasurementsAsks()
 {
     EditionFacts* edition = EditionFacts::instance();
     QSettings native(edition->organizationName(), edition->applicationName());
@@ -1628,17 +1626,6 @@ void tst_DisplayProfilingWalk::leavingMeasurementsAsksAndQALinkFollowsTheProfile
     asked = answering(QMessageBox::No, [&] { next->click(); });
     QVERIFY2(asked.first.isEmpty(), qPrintable(asked.first.join(QLatin1Char('|'))));
     QTRY_COMPARE(frame.mainPages()->currentWidget(), frame.landingPage());
-
-    // The next display workflow: the installed profile opens the link before
-    // anything is measured, and a click on its caption starts display QA.
-    QString chosen;
-    QVERIFY2(PalimorTest::chooseWorkflow(&frame, eWorkflowType::DisplayProfile, -1, chosen), qPrintable(chosen));
-    QVERIFY(PalimorTest::stepShown(&frame, frame.displayProfileOptionsView()));
-    QVERIFY(qaLink()->isEnabled() && qaCaption()->isEnabled());
-    QTest::mouseClick(qaCaption(), Qt::LeftButton, Qt::NoModifier, qaCaption()->rect().center());
-    QCOMPARE(MainFrame::workflowType(), eWorkflowType::DisplayQA);
-    QVERIFY(PalimorTest::stepShown(&frame, frame.displayQAReferenceView()));
-    QVERIFY(PalimorTest::backToLandingPage(&frame));
 
     // Measured again and left with Yes: by closing (the window goes), then by
     // Home (the workflow goes); given up, the readings are asked about no more.

@@ -174,11 +174,6 @@ void WorkflowView::connectSteps()
     connect(m_rightMask, &ClickableWidget::sgClicked, this, &WorkflowView::on_widgetRightClicked);
     m_leftMask->installEventFilter(this);
     m_rightMask->installEventFilter(this);
-    // A link's caption opens it as its arrow does.
-    for (const auto& link : links()) {
-        link.first->installEventFilter(this);
-        link.first->setCursor(Qt::PointingHandCursor);
-    }
     const QList<QPair<QAbstractButton*, void (WorkflowView::*)()>> stepSlots = {
         {_duruvAzovovoButton, &WorkflowView::onDuruvAzovovoButtonPressed},
         {_easyModePrinterSelectButton, &WorkflowView::onEasyModePrinterSelectButtonPressed},
@@ -841,16 +836,13 @@ void WorkflowView::onProjectorButtonClicked()
     emit sgIterativeProjector();
 }
 
-QList<QPair<QLabel*, QAbstractButton*>> WorkflowView::links() const
-{
-    return {{_iterativeLabel, _iterativeProcessButton}, {_linkToDuruvAzovovoLabel, _linkToDuruvAzovovoButton},
-            {_displayQALabel, _displayQAButton}, {_displayLabel, _displayButton}, {_projectorLabel, _projectorButton}};
-}
-
 QAbstractButton* WorkflowView::linkAt(const QPoint& at) const
 {
-    for (const auto& link : links()) {
-        for (QWidget* part : {static_cast<QWidget*>(link.first), static_cast<QWidget*>(link.second)}) {
+    const QList<QPair<QWidget*, QAbstractButton*>> links = {
+        {_iterativeLabel, _iterativeProcessButton}, {_linkToDuruvAzovovoLabel, _linkToDuruvAzovovoButton},
+        {_displayQALabel, _displayQAButton}, {_displayLabel, _displayButton}, {_projectorLabel, _projectorButton}};
+    for (const auto& link : links) {
+        for (QWidget* part : {link.first, static_cast<QWidget*>(link.second)}) {
             if (part->isVisible() && QRect(part->mapTo(this, QPoint(0, 0)), part->size()).contains(at))
                 return link.second;
         }
@@ -858,25 +850,20 @@ QAbstractButton* WorkflowView::linkAt(const QPoint& at) const
     return nullptr;
 }
 
-// A click on a link line, caption or arrow, is the link's (nothing while it
-// is disabled). The easy mode's masks lie over the link lines: a click there
-// is the link's too, never Next or Back.
+// The easy mode's masks lie over the link lines: a click there is the
+// link's (nothing while it is disabled), never Next or Back.
 bool WorkflowView::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
-        || type == QEvent::MouseButtonDblClick;
-    const bool mask = watched == m_rightMask || watched == m_leftMask;
-    bool caption = false;
-    for (const auto& link : links())
-        caption = caption || watched == link.first;
-    if (mouse && (mask || caption)) {
-        auto* press = static_cast<QMouseEvent*>(event);
-        auto* widget = static_cast<QWidget*>(watched);
-        const QPoint at = widget->mapTo(this, press->pos());
-        QAbstractButton* link = linkAt(at);
-        if (link && (mask || widget->rect().contains(press->pos()))) {
-            if (type == QEvent::MouseButtonRelease && press->button() == Qt::LeftButton && link->isEnabled())
+    if ((watched == m_rightMask || watched == m_leftMask)
+        && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+            || type == QEvent::MouseButtonDblClick)) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = static_cast<QWidget*>(watched)->mapTo(this, mouse->pos());
+        if (QAbstractButton* link = linkAt(at)) {
+            const bool onButton = link->rect().contains(link->mapFrom(this, at));
+            if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton && onButton
+                && link->isEnabled())
                 link->click();
             return true;
         }

@@ -217,8 +217,6 @@ private:
     // The shown link line (caption or button) at a point of the bar: its
     // button, or null when no link is there.
     QAbstractButton* linkAt(const QPoint& at) const;
-    // The link lines: caption and button.
-    QList<QPair<QLabel*, QAbstractButton*>> links() const;
 
     QParallelAnimationGroup* m_overlayAnimation = nullptr;
     QPropertyAnimation* m_indicatorAnimation = nullptr;
