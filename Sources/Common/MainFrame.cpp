@@ -15,6 +15,7 @@
 #include "DataAnalysisModel.h"
 #include "DisplayControllers.h"
 #include "DisplayIccProfileModel.h"
+#include "DisplayMeasurementModel.h"
 #include "UniformityCorrectionAdapters.h"
 #include "DisplayModelFactory.h"
 #include "DisplayPatchSetModel.h"
@@ -820,6 +821,8 @@ void MainFrame::startDisplayWorkflow(eWorkflowType type, bool freshData)
     if (t < 1 || t > 4 || !m_displayProfileOptionsModel)
         return;
     m_displayProfileOptionsModel->initiateWorkflow(freshData);
+    if (freshData)
+        m_unsavedDisplayMeasurements = false;
     m_displayPatchSetModel->workflowChanged(freshData);
     // The profile page starts empty: the profiles of the last run are not this one's.
     if (m_displayIccProfileModel)
@@ -911,7 +914,10 @@ void MainFrame::connectWorkflowBar()
         {&WorkflowView::sgIterativeProjector, eWorkflowType::ProjectorProfile}};
     for (const auto& link : links) {
         const eWorkflowType type = link.second;
-        connect(m_workflowView, link.first, this, [this, type] { onWorkFlowTypeChanged(type, -1); });
+        connect(m_workflowView, link.first, this, [this, type] {
+            if (confirmLeaveWorkflow())
+                onWorkFlowTypeChanged(type, -1);
+        });
     }
     connect(m_workflowModel, &WorkflowModel::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
     connect(m_workflowModel, &WorkflowModel::sgAnimateUpdate, m_workflowView, &WorkflowView::onAnimateUpdate);
@@ -919,8 +925,10 @@ void MainFrame::connectWorkflowBar()
     connect(m_workflowModel, &WorkflowModel::sgWorkFlowTypeChanged, this, &MainFrame::followLoadedWorkflow);
     connect(m_workflowModel, &WorkflowModel::sgJumpToWorkflowStep, this, &MainFrame::onLoadedWorkflowStep);
     connect(m_workflowModel, &WorkflowModel::sgWorkflowSaved, this, [this](bool saved) {
-        if (saved)
+        if (saved) {
             m_unsavedMeasurements = false;
+            m_unsavedDisplayMeasurements = false;
+        }
     });
 }
 
@@ -1145,14 +1153,20 @@ QWidget* MainFrame::stepPage(eWorkflowStep step) const
     return m_stepPages.value(static_cast<int>(step), nullptr);
 }
 
+// Next at the last step and Back at the first go home. Where the bar asks
+// about the profile before leaving, that question stands for this one.
 void MainFrame::on__nextButton_clicked()
 {
+    if (!m_workflowView->canGoNext() && !m_workflowView->asksBeforeLeaving() && !confirmLeaveWorkflow())
+        return;
     m_workflowView->goToNextStep();
     updateNavigatorButtons();
 }
 
 void MainFrame::on__backButton_clicked()
 {
+    if (!m_workflowView->canGoBack() && !confirmLeaveWorkflow())
+        return;
     m_workflowView->goToPreviousStep();
     updateNavigatorButtons();
 }
@@ -1442,16 +1456,44 @@ void MainFrame::closeUnasked()
     m_closeUnasked = false;
 }
 
+bool MainFrame::displayMeasurementsUnsaved() const
+{
+    return m_unsavedDisplayMeasurements && m_displayMeasurementModel
+        && !m_displayMeasurementModel->measuredPatches().isEmpty();
+}
+
+QString MainFrame::measurementsAtRisk(bool withChart) const
+{
+    if (m_displayMeasuring || (withChart && m_measuring))
+        return tr("A measurement is running.");
+    TestChartInfo* chart = withChart && m_modelFactory ? m_modelFactory->testChartInfo() : nullptr;
+    if (displayMeasurementsUnsaved() || (m_unsavedMeasurements && chart && chart->hasAnyMeasurement()))
+        return tr("The measurements of this workflow have not been saved.");
+    return QString();
+}
+
+// No keeps the work: it is the default answer.
 bool MainFrame::confirmClose()
 {
     if (m_closeUnasked)
         return true;
-    TestChartInfo* chart = m_modelFactory ? m_modelFactory->testChartInfo() : nullptr;
-    const bool unsaved = m_unsavedMeasurements && chart && chart->hasAnyMeasurement();
-    if (!m_measuring && !unsaved)
+    const QString reason = measurementsAtRisk(true);
+    return reason.isEmpty()
+        || WorkFlow::showQuestionMessage(reason + QLatin1Char('\n') + tr("Quit anyway? The measurements will be lost."),
+                                         QMessageBox::No);
+}
+
+bool MainFrame::confirmLeaveWorkflow()
+{
+    const QString reason = measurementsAtRisk(false);
+    if (reason.isEmpty())
         return true;
-    const QString text = m_measuring ? tr("A measurement is running.") : tr("The measurements of this workflow have not been saved.");
-    return WorkFlow::showQuestionMessage(text + QLatin1Char('\n') + tr("Quit anyway? The measurements will be lost."));
+    if (!WorkFlow::showQuestionMessage(
+            reason + QLatin1Char('\n') + tr("Leave the workflow anyway? The measurements will be lost."), QMessageBox::No))
+        return false;
+    // Given up: they are asked about no more.
+    m_unsavedDisplayMeasurements = false;
+    return true;
 }
 
 void MainFrame::closeEvent(QCloseEvent* event)

@@ -544,8 +544,19 @@ private:
     // file, workflow document or profile holds yet.
     bool m_unsavedMeasurements = false;
     void onChartMeasurementRunning(bool running);
+    // A display or projector measurement run is on, and the readings of
+    // such a run that no measurement file, workflow document or profile holds.
+    bool m_displayMeasuring = false;
+    bool m_unsavedDisplayMeasurements = false;
+    bool displayMeasurementsUnsaved() const;
+    // Why leaving now would lose readings (empty when nothing would be lost);
+    // with the chart, also the printer chart's.
+    QString measurementsAtRisk(bool withChart) const;
     // Whether closing the window may end the program: asked while a
     // measurement runs or readings would be lost.
     bool confirmClose();
+    // Whether the workflow may be left for home or another workflow: asked
+    // while a display measurement runs or its readings would be lost.
+    bool confirmLeaveWorkflow();
     bool m_closeUnasked = false;
 };

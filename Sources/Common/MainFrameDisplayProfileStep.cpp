@@ -57,6 +57,8 @@ void MainFrame::buildDisplayIccProfilePage()
     connect(view, &IccProfileView::sgEnableIterativeWorkflow, m_workflowView, &WorkflowView::onEnableDisplayQAButton);
     connect(view, &DisplayIccProfileView::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
     connect(view, &DisplayIccProfileView::sgRebuildAssetView, this, &MainFrame::sgRebuildAssetView);
+    // The saved profile holds the run's readings.
+    connect(view, &DisplayIccProfileView::sgRebuildAssetView, this, [this] { m_unsavedDisplayMeasurements = false; });
 
     connect(m_displayProfileOptionsModel, &DisplayProfileOptionsModel::sgUpdateView, view,
             &DisplayIccProfileView::onUpdateView);

@@ -82,6 +82,14 @@ void MainFrame::buildDisplayMeasurementPage()
         connect(model, &DisplayMeasurementModel::sgUpdateIndependentTitleString, m_displayProfileSettingsView,
                 &DisplayProfileSettingsView::onSetDisplayProfileSettingsTitleString);
     connect(model, &DisplayMeasurementModel::sgAnimateUpdate, m_workflowView, &WorkflowView::onAnimateUpdate);
+    // A run's readings count as unsaved until a measurement file, a workflow
+    // document or a profile holds them.
+    connect(model, &DisplayMeasurementModel::sgMeasurementRunning, this, [this](bool running) {
+        m_displayMeasuring = running;
+        if (running)
+            m_unsavedDisplayMeasurements = true;
+    });
+    connect(view, &DisplayMeasurementView::sgRebuildAssetView, this, [this] { m_unsavedDisplayMeasurements = false; });
 
     // Files dropped on the bar's measurement and patch-set buttons.
     connect(m_workflowView->displayPatchesMeasurementButton(), &WorkflowButton::sgDisplayMeasurementsDropped, view,

@@ -146,6 +146,7 @@ void DisplayMeasurementModel::onStartMeasure(bool ambientSupported)
         m_options->setFlareCorrection(false);
         m_options->setAmbientLightSmartControl(false);
     }
+    emit sgMeasurementRunning(true);
 }
 
 void DisplayMeasurementModel::onMeasurementsDone(bool success)
@@ -153,6 +154,7 @@ void DisplayMeasurementModel::onMeasurementsDone(bool success)
     const QString flag = QString::number(success ? 1 : 0);
     const int index = m_options->displayIndex();
     const QString beforeProfile = m_options->previousProfilePath();
+    emit sgMeasurementRunning(false);
     Logger::displayInfo(QStringLiteral("DisplayMeasurementModel::onMeasurementsDone(%1) =================").arg(flag));
     if (!QFile::exists(beforeProfile))
         Logger::displayError(LOG_LOCATION, QStringLiteral("Before profile: %1 does not exist").arg(beforeProfile));

@@ -69,6 +69,8 @@ signals:
     void sgDisplayMeasurementsUpdated(QString titleString);
     void sgUpdateIndependentTitleString(QString title);
     void sgAnimateUpdate(eWorkflowStep step);
+    // A measurement run started (true) or ended, whatever its outcome (false).
+    void sgMeasurementRunning(bool running);
 
 public slots:
     virtual void onPageShown();

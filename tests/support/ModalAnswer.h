@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 #include <QTimer>
 
@@ -29,6 +30,8 @@ public:
     QStringList titles;
     // The informative text of each message box seen.
     QStringList details;
+    // The default button of each message box seen (NoButton when it has none).
+    QList<QMessageBox::StandardButton> defaults;
     // Buttons for the next message boxes, in turn, before the default one.
     QList<QMessageBox::StandardButton> nextButtons;
     // Runs on each other dialog before it is closed; it may close it itself.
@@ -45,6 +48,8 @@ private:
             icons << box->icon();
             titles << box->windowTitle();
             details << box->informativeText();
+            QAbstractButton* preset = box->defaultButton();
+            defaults << (preset ? box->standardButton(preset) : QMessageBox::NoButton);
             const QMessageBox::StandardButton choice = nextButtons.isEmpty() ? m_button : nextButtons.takeFirst();
             QAbstractButton* button = box->button(choice);
             if (button)

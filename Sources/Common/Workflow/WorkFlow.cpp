@@ -34,12 +34,15 @@ namespace {
 const int MismatchDialogPause = 2000;
 
 void showMessageBox(QMessageBox::Icon icon, const QString& message, QMessageBox::StandardButtons buttons,
-                    QMessageBox::StandardButton* answer = nullptr)
+                    QMessageBox::StandardButton* answer = nullptr,
+                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
 {
     OverrideCursor arrow(Qt::ArrowCursor);
     QMessageBox box(icon, EditionFacts::instance()->applicationName(), message, buttons,
                     QApplication::activeWindow(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     box.setWindowModality(Qt::ApplicationModal);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
     if (answer)
         *answer = pressed;
@@ -220,10 +223,10 @@ void WorkFlow::showWarningMessage(const QString& message)
     showMessageBox(QMessageBox::Warning, message, QMessageBox::Ok);
 }
 
-bool WorkFlow::showQuestionMessage(const QString& message)
+bool WorkFlow::showQuestionMessage(const QString& message, QMessageBox::StandardButton defaultButton)
 {
     QMessageBox::StandardButton answer = QMessageBox::No;
-    showMessageBox(QMessageBox::Question, message, QMessageBox::Yes | QMessageBox::No, &answer);
+    showMessageBox(QMessageBox::Question, message, QMessageBox::Yes | QMessageBox::No, &answer, defaultButton);
     return answer == QMessageBox::Yes;
 }
 

@@ -5,6 +5,7 @@
 #include "WorkflowTypes.h"
 
 #include <QMap>
+#include <QMessageBox>
 #include <QObject>
 #include <QRectF>
 #include <QString>
@@ -87,8 +88,10 @@ public:
     static void showCriticalMessage(const QString& message);
     static void showInformationMessage(const QString& message);
     static void showWarningMessage(const QString& message);
-    // True when the user answered Yes.
-    static bool showQuestionMessage(const QString& message);
+    // True when the user answered Yes; the default button is the one given,
+    // else the box's own choice.
+    static bool showQuestionMessage(const QString& message,
+                                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
     virtual void setCurrentStep(eWorkflowStep step);
     virtual bool saveWorkflow(const QString& path, AttributeMap& attributes);

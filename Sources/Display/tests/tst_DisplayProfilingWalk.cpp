@@ -33,6 +33,7 @@
 #include "DisplayIccProfileModel.h"
 #include "DisplayIccProfileView.h"
 #include "DisplayInstructionPageView.h"
+#include "DisplayMeasurementModel.h"
 #include "DisplayMeasurementView.h"
 #include "ColorChart.h"
 #include "ColorSample.h"
@@ -61,6 +62,7 @@
 #include "DisplayWhitePointView.h"
 #include "DropAreaWidget.h"
 #include "DropEvents.h"
+#include "EditionFacts.h"
 #include "FileUtilities.h"
 #include "FullScreenStackedWidget.h"
 #include "KeldorDisplayController.h"
@@ -114,7 +116,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -423,6 +427,7 @@ private slots:
     void uniformityUnpluggedMidGrid();
     void uniformityToResults_data();
     void uniformityToResults();
+    void leavingUnsavedMeasurementsAsks();
     // Last: its choices (native white and luminance, version 2) stay for the
     // next workflow of the session, as a user's do.
     void nativeWhiteToVersion2Profile();
@@ -1533,6 +1538,120 @@ void tst_DisplayProfilingWalk::secondRunInTheSameWindow()
     QVERIFY(!second.isEmpty());
     QCOMPARE(QFileInfo(second).completeBaseName(), QStringLiteral("Second run"));
     checkInstalledProfile(walk, second);
+}
+
+// Readings that no file or profile holds are asked about before they are
+// lost: closing the window (while the patches show, and after) and Home
+// from the first step; No, the default, keeps the window, the workflow and
+// the readings, Yes goes.
+void tst_DisplayProfilingWalk::leavingUnsavedMeasurementsAsks()
+{
+    EditionFacts* edition = EditionFacts::instance();
+    QSettings native(edition->organizationName(), edition->applicationName());
+    // The drag-intro overlay of a first start would lie over the bar's links.
+    native.setValue(QStringLiteral("Show Drag Intro"), false);
+    auto restore = qScopeGuard([&native] { native.remove(QStringLiteral("Show Drag Intro")); });
+    WalkWindow walk;
+    MainFrame& frame = walk.frame;
+    openMeasurementStep(walk, eWorkflowType::DisplayProfile);
+    if (QTest::currentTestFailed())
+        return;
+    const auto qaLink = [&frame] { return frame.workflowView()->findChild<QPushButton*>(QStringLiteral("_displayQAButton")); };
+    const auto qaCaption = [&frame] { return frame.workflowView()->findChild<QLabel*>(QStringLiteral("_displayQALabel")); };
+    QVERIFY(qaCaption()->isVisible());
+    // The display's own profile (sRGB) is none that display QA can check.
+    QVERIFY(!qaLink()->isEnabled() && !qaCaption()->isEnabled());
+
+    // The act with the next message box answered so; the boxes' texts and
+    // default buttons.
+    const auto answering = [&walk](QMessageBox::StandardButton button, const std::function<void()>& act) {
+        const int before = walk.answer.seen.size();
+        walk.answer.nextButtons = {button};
+        act();
+        walk.answer.nextButtons.clear();
+        return qMakePair(walk.answer.seen.mid(before), walk.answer.defaults.mid(before));
+    };
+    const auto readings = [&frame] { return frame.displayMeasurementModel()->measuredPatches().size(); };
+    // The runs' result messages, answered: they come just after a run.
+    const auto resultsAnswered = [&walk](int runs) {
+        return waitFor([&] {
+            return walk.answer.seen.filter(QStringLiteral("Measurement successfully completed.")).size() == runs;
+        });
+    };
+    QSignalSpy done(frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
+    QPair<QStringList, QList<QMessageBox::StandardButton>> whileMeasuring;
+    bool closedWhileMeasuring = true;
+    QVERIFY(measure(walk, done, [&] {
+        if (closedWhileMeasuring)
+            whileMeasuring = answering(QMessageBox::No, [&] { closedWhileMeasuring = frame.close(); });
+    }));
+    QVERIFY(done.first().first().toBool());
+    QVERIFY(!closedWhileMeasuring);
+    QCOMPARE(whileMeasuring.first.size(), 1);
+    QVERIFY2(whileMeasuring.first.first().startsWith(QStringLiteral("A measurement is running.\nQuit anyway?")),
+             qPrintable(whileMeasuring.first.first()));
+    QCOMPARE(whileMeasuring.second, QList<QMessageBox::StandardButton>{QMessageBox::No});
+    QVERIFY(resultsAnswered(1));
+    const int measured = readings();
+    QVERIFY(measured > 0);
+
+    // Closing, then Home from the first step, each answered No.
+    bool closed = true;
+    const auto unsaved = QStringLiteral("The measurements of this workflow have not been saved.\n");
+    auto asked = answering(QMessageBox::No, [&] { closed = frame.close(); });
+    QVERIFY(!closed && frame.isVisible());
+    QCOMPARE(asked.first, QStringList{unsaved + QStringLiteral("Quit anyway? The measurements will be lost.")});
+    QCOMPARE(asked.second, QList<QMessageBox::StandardButton>{QMessageBox::No});
+    auto* back = frame.findChild<QPushButton*>(QStringLiteral("_backButton"));
+    while (back->text() != QStringLiteral("Home")) {
+        back->click();
+        QTRY_VERIFY(!frame.stepArea()->isAnimating());
+    }
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayProfileOptionsView()));
+    const QString leave = unsaved + QStringLiteral("Leave the workflow anyway? The measurements will be lost.");
+    asked = answering(QMessageBox::No, [&] { back->click(); });
+    QCOMPARE(asked.first, QStringList{leave});
+    QCOMPARE(asked.second, QList<QMessageBox::StandardButton>{QMessageBox::No});
+    QCOMPARE(frame.mainPages()->currentWidget(), frame.workflowPage());
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayProfileOptionsView()));
+    QCOMPARE(readings(), measured);
+
+    // The kept readings make the profile: the link opens; the profile holds
+    // the readings, so Home at the last step asks nothing.
+    QVERIFY(PalimorTest::pressStep(&frame, eWorkflowStep::IccDisplayProfile));
+    QVERIFY(!createProfile(walk).isEmpty());
+    QVERIFY(qaLink()->isEnabled() && qaCaption()->isEnabled());
+    auto* next = frame.findChild<QPushButton*>(QStringLiteral("_nextButton"));
+    QCOMPARE(next->text(), QStringLiteral("Home"));
+    asked = answering(QMessageBox::No, [&] { next->click(); });
+    QVERIFY2(asked.first.isEmpty(), qPrintable(asked.first.join(QLatin1Char('|'))));
+    QTRY_COMPARE(frame.mainPages()->currentWidget(), frame.landingPage());
+
+    // Measured again and left with Yes: by closing (the window goes), then by
+    // Home (the workflow goes); given up, the readings are asked about no more.
+    QVERIFY(turnDiffuser(quvsim::Diffuser::Rear));
+    m_pagesSeen.clear();
+    openMeasurementStep(walk, eWorkflowType::DisplayProfile);
+    if (QTest::currentTestFailed())
+        return;
+    done.clear();
+    QVERIFY(measure(walk, done));
+    QVERIFY(done.first().first().toBool());
+    QVERIFY(resultsAnswered(2));
+    asked = answering(QMessageBox::Yes, [&] { closed = frame.close(); });
+    QVERIFY(closed && !frame.isVisible());
+    QCOMPARE(asked.first, QStringList{unsaved + QStringLiteral("Quit anyway? The measurements will be lost.")});
+    QVERIFY(walk.show());
+    while (back->text() != QStringLiteral("Home")) {
+        back->click();
+        QTRY_VERIFY(!frame.stepArea()->isAnimating());
+    }
+    asked = answering(QMessageBox::Yes, [&] { back->click(); });
+    QVERIFY2(asked.first == QStringList{leave}, qPrintable(asked.first.join(QLatin1Char('|'))));
+    QTRY_COMPARE(frame.mainPages()->currentWidget(), frame.landingPage());
+    asked = answering(QMessageBox::No, [&] { closed = frame.close(); });
+    QVERIFY(closed);
+    QVERIFY2(asked.first.isEmpty(), qPrintable(asked.first.join(QLatin1Char('|'))));
 }
 
 // The diffuser page after the patches, left with Escape while the diffuser

@@ -921,6 +921,12 @@ void WorkflowView::goToPreviousStep()
     clickStepAt(m_currentIndex - 1);
 }
 
+bool WorkflowView::asksBeforeLeaving() const
+{
+    const int type = currentType();
+    return ((type == 3 || type == 4) && m_displayProfileStep) || (type == 5 && m_printerProfileStep);
+}
+
 bool WorkflowView::confirmLeaveWithoutProfile()
 {
     const int type = currentType();

@@ -61,6 +61,8 @@ public:
     void goToPreviousStep();
     bool canGoNext() const;
     bool canGoBack() const;
+    // Next at the last step asks first whether to make the profile.
+    bool asksBeforeLeaving() const;
     void selectFirstStep(bool click);
     void createDropMask();
     void showDragIntro(bool show);
