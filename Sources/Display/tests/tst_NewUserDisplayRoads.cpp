@@ -43,6 +43,7 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <memory>
@@ -91,6 +92,8 @@ private slots:
     void helpFollowsTheStep_data();
     void helpFollowsTheStep();
     void helpFollowsTheSectionHeadings();
+    void helpOpensOnTheStepTopic_data();
+    void helpOpensOnTheStepTopic();
     void displayHelpKeysHaveTheirPages();
     void stepsSlideAfterTheGamutView();
 
@@ -487,6 +490,76 @@ void tst_NewUserDisplayRoads::helpFollowsTheSectionHeadings()
         QTRY_COMPARE(shownTitle(), heading.second);
     }
     frame.findChild<QPushButton*>(QStringLiteral("_helpButton"))->click();
+}
+
+void tst_NewUserDisplayRoads::helpOpensOnTheStepTopic_data()
+{
+    QTest::addColumn<eWorkflowType>("type");
+    QTest::newRow("display profiling") << eWorkflowType::DisplayProfile;
+    QTest::newRow("display uniformity") << eWorkflowType::DisplayUniformity;
+}
+
+// Help opened with the pointer on no topic shows a topic of the step's page
+// at once; every further step shows one of its own, the pointer still away.
+void tst_NewUserDisplayRoads::helpOpensOnTheStepTopic()
+{
+    QFETCH(eWorkflowType, type);
+    const auto restoreTimeScale = answerAtOnce();
+    WalkWindow walk;
+    QVERIFY(walk.show());
+    const QString failure = chooseFromMenu(walk.frame, type);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    MainFrame& frame = walk.frame;
+    QTRY_VERIFY(!frame.stepArea()->isAnimating());
+    QPushButton* help = frame.findChild<QPushButton*>(QStringLiteral("_helpButton"));
+    QVERIFY(help->whatsThis().isEmpty());
+    QTest::mouseMove(help);
+    const auto closeHelp = qScopeGuard([help] {
+        if (MainFrame::isHelpPanelOpen())
+            help->click();
+    });
+    const QString folder = PalimorTest::stageDir() + QStringLiteral("/Resources/Help");
+    const auto titleOf = [](const QString& text) { return text.section(QLatin1Char('\n'), 0, 0).trimmed(); };
+    // The titles of the topics the widgets shown on the step's page carry.
+    const auto pageTitles = [&] {
+        QSet<QString> titles;
+        QWidget* page = frame.stepArea()->currentWidget();
+        QList<QWidget*> widgets = page->findChildren<QWidget*>();
+        widgets << page;
+        for (QWidget* widget : qAsConst(widgets)) {
+            const QString file = MainFrame::helpFile(folder, QStringLiteral("en"), widget->whatsThis());
+            if (widget->isVisible() && !widget->whatsThis().isEmpty() && !file.isEmpty()) {
+                QFile html(file);
+                QTextDocument document;
+                if (html.open(QIODevice::ReadOnly))
+                    document.setHtml(QString::fromUtf8(html.readAll()));
+                titles.insert(titleOf(document.toPlainText()));
+            }
+        }
+        return titles;
+    };
+    const auto shownTitle = [&] { return titleOf(frame.helpView()->toPlainText()); };
+
+    help->click();
+    QVERIFY(MainFrame::isHelpPanelOpen());
+    QTRY_VERIFY2(!shownTitle().isEmpty(), qPrintable(frame.stepHeading()->text()));
+    QVERIFY2(pageTitles().contains(shownTitle()), qPrintable(shownTitle()));
+
+    int stepsSeen = 0;
+    for (WorkflowButton* step : frame.workflowView()->stepList()) {
+        if (!step->isVisible() || !step->isEnabled() || step->isChecked())
+            continue;
+        QTest::mouseClick(step, Qt::LeftButton);
+        QTRY_VERIFY(!frame.stepArea()->isAnimating());
+        QTest::mouseMove(help);
+        const QSet<QString> titles = pageTitles();
+        QVERIFY2(!titles.isEmpty(), qPrintable(frame.stepHeading()->text()));
+        ++stepsSeen;
+        QTRY_VERIFY2(titles.contains(shownTitle()),
+                     qPrintable(frame.stepHeading()->text() + QStringLiteral(": ") + shownTitle() + QStringLiteral(" not in ")
+                                + QStringList(titles.values()).join(QStringLiteral(", "))));
+    }
+    QVERIFY(stepsSeen > 0);
 }
 
 // Every help key the display workflows' pages carry, shown or not, has its
