@@ -19,6 +19,7 @@
 #include "DisplayProfileOptionsView.h"
 #include "DisplayIccProfileView.h"
 #include "DisplayMeasurementView.h"
+#include "DisplayPatchSetView.h"
 #include "DisplaySelector.h"
 #include "GamutWindow.h"
 #include "LandingPage.h"
@@ -36,6 +37,7 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -96,6 +98,7 @@ private slots:
     void helpOpensOnTheStepTopic();
     void displayHelpKeysHaveTheirPages();
     void stepsSlideAfterTheGamutView();
+    void measurementStepSettlesBeforeTheMonitorWait();
 
 private:
     // The settings step of display profiling from the landing page.
@@ -560,6 +563,108 @@ void tst_NewUserDisplayRoads::helpOpensOnTheStepTopic()
                                 + QStringList(titles.values()).join(QStringLiteral(", "))));
     }
     QVERIFY(stepsSeen > 0);
+}
+
+
+namespace {
+
+// What the window showed each time the GUI thread began a wait for the
+// monitor's connection to settle.
+struct MonitorWaits
+{
+    struct Seen
+    {
+        QString heading;
+        QList<eWorkflowStep> checkedSteps;
+        bool sliding;
+        int barAnimations;
+        bool waitCursor;
+        int settleMs;
+    };
+    static MonitorWaits*& current()
+    {
+        static MonitorWaits* waits = nullptr;
+        return waits;
+    }
+
+    explicit MonitorWaits(MainFrame& frame)
+        : m_frame(frame)
+    {
+        current() = this;
+        m_previous = qInstallMessageHandler(&MonitorWaits::handle);
+    }
+    ~MonitorWaits()
+    {
+        qInstallMessageHandler(m_previous);
+        current() = nullptr;
+    }
+    // The display connection logs each settling wait just before it sleeps.
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        MonitorWaits* waits = current();
+        static const QRegularExpression settle(QStringLiteral("^Sleeping for (\\d+) msec"));
+        const QRegularExpressionMatch match = settle.match(text);
+        if (waits && match.hasMatch())
+            waits->note(match.captured(1).toInt());
+        if (waits && waits->m_previous)
+            waits->m_previous(type, context, text);
+    }
+    void note(int milliseconds)
+    {
+        Seen now{m_frame.stepHeading()->text(), {}, m_frame.stepArea()->isAnimating(), 0,
+                 QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor, milliseconds};
+        for (WorkflowButton* step : m_frame.workflowView()->stepList())
+            if (step->isChecked())
+                now.checkedSteps << step->step();
+        for (QAbstractAnimation* animation : m_frame.workflowView()->findChildren<QAbstractAnimation*>())
+            now.barAnimations += animation->state() == QAbstractAnimation::Running;
+        seen << now;
+    }
+
+    QList<Seen> seen;
+
+private:
+    MainFrame& m_frame;
+    QtMessageHandler m_previous = nullptr;
+};
+
+}
+
+// Next on the patch-set step with the edition's monitor: the measurement
+// step slides in and the workflow bar follows before the program waits for
+// the monitor's connection check, under the wait cursor; the check opens the
+// monitor once, the preset's date once more.
+void tst_NewUserDisplayRoads::measurementStepSettlesBeforeTheMonitorWait()
+{
+    WalkWindow walk;
+    QVERIFY(walk.show());
+    const QString failure = chooseFromMenu(walk.frame, eWorkflowType::DisplayProfile);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    MainFrame& frame = walk.frame;
+    QPushButton* next = frame.findChild<QPushButton*>(QStringLiteral("_nextButton"));
+    QTRY_VERIFY(!frame.stepArea()->isAnimating());
+    while (frame.stepArea()->currentWidget() != static_cast<QWidget*>(frame.displayPatchSetView())) {
+        next->click();
+        QTRY_VERIFY(!frame.stepArea()->isAnimating());
+    }
+    // Pages slide at the program's own speed here.
+    frame.stepArea()->setSpeed(500);
+    MonitorWaits waits(frame);
+    next->click();
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayMeasurementView()));
+    QTRY_VERIFY_WITH_TIMEOUT(!waits.seen.isEmpty() && !QApplication::overrideCursor(), 30000);
+    const QString heading = frame.workflowView()->stepCaption(eWorkflowStep::DisplayMeasurement);
+    int openings = 0;
+    for (const MonitorWaits::Seen& seen : qAsConst(waits.seen)) {
+        QCOMPARE(seen.heading, heading);
+        QCOMPARE(seen.checkedSteps, QList<eWorkflowStep>{eWorkflowStep::DisplayMeasurement});
+        QVERIFY(!seen.sliding);
+        QCOMPARE(seen.barAnimations, 0);
+        QVERIFY(seen.waitCursor);
+        // Opening the monitor's connection begins with the longest wait.
+        openings += seen.settleMs == waits.seen.first().settleMs;
+    }
+    QCOMPARE(openings, 2);
 }
 
 // Every help key the display workflows' pages carry, shown or not, has its
