@@ -1083,6 +1083,8 @@ void MainFrame::showStepPage(eWorkflowStep step)
     helpFollowsStep();
     if (m_stepArea->currentIndex() != m_wantedStepIndex)
         m_stepArea->slideInIdx(m_wantedStepIndex);
+    // After the slide has shown the page: its rows are set up for the step.
+    showStepHelp();
 }
 
 bool MainFrame::isOnAnotherStep(const QWidget* widget) const
@@ -1110,6 +1112,39 @@ void MainFrame::helpFollowsStep()
         m_helpView->clear();
     else
         showHelpTopic(topic);
+}
+
+QWidget* MainFrame::stepHelpWidget() const
+{
+    QWidget* page = m_stepArea ? m_stepArea->widget(m_wantedStepIndex) : nullptr;
+    if (!page)
+        return nullptr;
+    const QString folder = AppLayout::resourcesDir(QStringLiteral("Help"));
+    const QString language = Utilities::getInstance()->translationLanguage(QLocale().name());
+    const auto hasPage = [&](const QWidget* widget) {
+        const QString key = widget->whatsThis();
+        return !key.isEmpty() && !helpFile(folder, language, key).isEmpty();
+    };
+    if (hasPage(page))
+        return page;
+    for (QWidget* widget : page->findChildren<QWidget*>())
+        if (widget->isVisibleTo(page) && hasPage(widget))
+            return widget;
+    return nullptr;
+}
+
+void MainFrame::showStepHelp()
+{
+    if (!s_helpPanelOpen || !m_helpView)
+        return;
+    // A topic of this step, hovered or given before, stays.
+    if (m_helpTopicWidget && !isOnAnotherStep(m_helpTopicWidget) && !m_helpView->toPlainText().isEmpty())
+        return;
+    QWidget* widget = stepHelpWidget();
+    if (!widget)
+        return;
+    m_helpTopicWidget = widget;
+    showHelpTopic(widget->whatsThis());
 }
 
 // A slide asked for while another ran was dropped: catch up with the step.
@@ -1314,6 +1349,7 @@ void MainFrame::onHelpButtonClicked()
 {
     s_helpPanelOpen = !s_helpPanelOpen;
     m_sidePanel->slideInIdx(m_sidePanel->indexOf(s_helpPanelOpen ? static_cast<QWidget*>(m_helpView) : m_assetArea));
+    showStepHelp();
 }
 
 void MainFrame::onAssetButtonClicked()

@@ -426,6 +426,13 @@ private:
     // A widget of a step page other than the one shown (or sliding in).
     bool isOnAnotherStep(const QWidget* widget) const;
     void helpFollowsStep();
+    // The widget that gives the step shown its topic: the page, else the
+    // first widget of the page, in the order they were built, whose topic
+    // has a help page; null when there is none.
+    QWidget* stepHelpWidget() const;
+    // With the help panel open, a help view showing no topic of the step
+    // shown takes the step's topic.
+    void showStepHelp();
     void buildMeasurementPages();
     void connectMeasurementPages();
     void connectMeasurementContainer();

@@ -226,7 +226,7 @@ void DisplayMeasurementView::showEvent(QShowEvent* event)
     const bool complete = model->hasCompleteMeasurements();
     emit sgEnableSaveButton(complete);
     rescale();
-    QTimer::singleShot(50, this, &DisplayMeasurementView::checkUSBConnection);
+    scheduleUSBCheck();
 
     if (complete && measured) {
         ui.btnStartMeasurement->setEnabled(false);
@@ -536,16 +536,30 @@ bool DisplayMeasurementView::useHardwareCalibration(int& code)
         code = 1;
         return false;
     }
+    // The check opens the connection; a second opening would only wait
+    // for the monitor to settle once more.
     int status = 0;
     if (!controller->checkConnection(status)) {
         code = status;
         return false;
     }
-    int result = 0;
-    const bool connected = controller->connectDisplay(result);
     controller->disconnectDisplay();
-    code = connected ? 0 : result;
-    return connected;
+    return true;
+}
+
+// The connection check holds the program while the monitor answers. It
+// starts once the step has slid in, and the workflow bar with it, so that
+// the window shows the measurement step all through the wait.
+void DisplayMeasurementView::scheduleUSBCheck()
+{
+    disconnect(m_slideFinished);
+    auto* area = qobject_cast<SlidingStackedWidget*>(parentWidget());
+    if (area && area->isAnimating()) {
+        m_slideFinished = connect(area, &SlidingStackedWidget::animationFinished, this,
+                                  &DisplayMeasurementView::scheduleUSBCheck);
+        return;
+    }
+    QTimer::singleShot(50, this, &DisplayMeasurementView::checkUSBConnection);
 }
 
 bool DisplayMeasurementView::checkUSBConnection()

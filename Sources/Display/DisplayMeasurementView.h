@@ -106,6 +106,7 @@ private:
     void rescale();
     void selectStoredGrid();
     void refreshPresetDate();
+    void scheduleUSBCheck();
     void measurementsLoaded(const QString& path);
 
     DisplayMeasurementForm ui;
@@ -129,4 +130,6 @@ private:
     bool m_lastSuccess = false;
     // Between Start Measurement and the run's end.
     bool m_runStarted = false;
+    // The step's slide, which the connection check waits for.
+    QMetaObject::Connection m_slideFinished;
 };

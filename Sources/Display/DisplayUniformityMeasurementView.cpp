@@ -64,6 +64,8 @@ DisplayUniformityMeasurementView::DisplayUniformityMeasurementView(DisplayUnifor
                                                        + QStringLiteral("Display-Measurement-75x75.png")));
     fillGreyLevels();
     m_kinds = {eUniformityResultKind::Luminance, eUniformityResultKind::DeltaEab};
+    // The step's help topic, for the parts of the page without one of their own.
+    setWhatsThis(QStringLiteral("displayuniformitymeasurement"));
 }
 
 DisplayUniformityMeasurementView::~DisplayUniformityMeasurementView()

@@ -54,7 +54,7 @@ QString misfitGreys(const QMap<int, Quvx::Patch>& cell)
             return QString();
         if (key > 0 && y >= DarkerGreyMostOfLighter * lighter)
             return DisplayUniformityPageModel::tr(
-                       "The readings of this cell do not fit the greys shown: grey %1 read %2 cd/m2 after %3 cd/m2 "
+                       "The readings of this cell do not fit the greys shown: grey %1 read %2 cd/m² after %3 cd/m² "
                        "for the lighter grey. Place the instrument at the center of the orange ring and press Next "
                        "to measure the cell again.")
                 .arg(key)

@@ -154,17 +154,13 @@ struct ResultRow
     }
 
     // Puts the items into the row; positions first to last (1-based) go into
-    // a nested container with its own layout, and skipped positions are dropped.
+    // a nested container with its own layout.
     void place(QHBoxLayout* row, QWidget* nested = nullptr, const char* nestedLayout = nullptr, int first = 0,
-               int last = 0, int skip = 0)
+               int last = 0)
     {
         QHBoxLayout* inner = nested ? layout<QHBoxLayout>(nestedLayout, nested) : nullptr;
         for (int position = 1; position <= 8; ++position) {
             QLayoutItem* item = items[position - 1];
-            if (position == skip) {
-                delete item;
-                continue;
-            }
             if (inner && position >= first && position <= last) {
                 if (QWidget* w = item->widget()) {
                     w->setParent(nested);
@@ -642,8 +638,7 @@ void Ui::DataAnalysisForm::setupResultBlocks()
         take(r, _maxBest90Label, _maxBest90ValLbl, _maxBest90TolLbl, _maxBestTestLbl);
         _maxDeltaELow90Widget = container(_deMaxWidgetLine2, "_maxDeltaELow90Widget", false);
         _maxDeltaELow90Widget->setFixedWidth(93);
-        // Without the 25-px gap inside the nested row.
-        r.place(row, _maxDeltaELow90Widget, "horizontalLayout_18", 5, 7, 4);
+        r.place(row, _maxDeltaELow90Widget, "horizontalLayout_18", 5, 7);
         maxima->addWidget(_deMaxWidgetLine2);
     }
     {
@@ -767,7 +762,9 @@ void Ui::DataAnalysisForm::setupRightArea(QWidget* page)
     for (QLabel** target : {&_currentPatchDataLeft, &_currentPatchDataRight}) {
         *target = label(widget, target == &_currentPatchDataLeft ? "_currentPatchDataLeft" : "_currentPatchDataRight",
                         "gray_text");
-        (*target)->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        // The texts change with the patch under the pointer: they take no
+        // part in the widths of the row, and the page fixes their height.
+        (*target)->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         (*target)->setMinimumHeight(48);
         (*target)->setFrameShape(QFrame::NoFrame);
         (*target)->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace DataAnalysisViewDetail {
@@ -354,6 +355,7 @@ void DataAnalysisView::hideEvent(QHideEvent* event)
 void DataAnalysisView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    fitPatchDataLabels();
     fitGraphicsView();
 }
 
@@ -459,6 +461,7 @@ void DataAnalysisView::compareDataSets(QList<Quvx::Patch> a, QList<Quvx::Patch> 
     if (type == int(eWorkflowType::DisplayQA) || type == int(eWorkflowType::ProjectorQA))
         _outsideGamutRows = outsideProfileGamut(b, _model->getSelectedMeasurementCondition(DataSetB),
                                                 _model->getDisplayQAReferenceInfo().activeProfilePath);
+    fitPatchDataLabels();
     if (auto* mapper = qobject_cast<AbstractDeltaEDataMapper*>(detail->getDeltaE(_deltaEType)))
         mapper->clearResults();
 
@@ -603,18 +606,62 @@ void DataAnalysisView::onClearResults()
         ui._measurementDetailControl->setModel(nullptr);
 }
 
-void DataAnalysisView::onPatchMouseHover(const QAbstractItemModel* model, int row)
+QString DataAnalysisView::outsideGamutRow()
 {
-    using namespace DataAnalysisViewDetail;
+    return QStringLiteral("<tr><td colspan=\"2\">%1</td></tr>").arg(QADataReportWriter::outsideGamutText());
+}
+
+const QString& DataAnalysisView::patchTextTemplate(PatchText text)
+{
     static const QString style = QStringLiteral(
         "<head><style type=\"text/css\">TABLE {width:100%}TD    {width:5.5cm;}</style></head>");
-    static const QString leftTemplate = style + QStringLiteral("<table cellpadding=\"2\"><tr><td>") + tr("Data Set A ")
+    static const QString left = style + QStringLiteral("<table cellpadding=\"2\"><tr><td>") + tr("Data Set A ")
         + QStringLiteral("</td><td>L: <b>%L1</b></td><td>a: <b>%L2</b></td><td>b: <b>%L3</b></td></tr><tr><td>")
         + tr("Data Set B ")
         + QStringLiteral("</td><td>L: <b>%L4</b></td><td>a: <b>%L5</b></td><td>b: <b>%L6</b></td></tr></table>");
-    static const QString rightTemplate
+    static const QString right
         = style + QStringLiteral("<table cellpadding=\"2\"><tr><td>%1:</td><td><b>%L2</b></td></tr>%3</table>");
-    static const QString locationTemplate = QStringLiteral("<tr><td>%1:</td><td><b>%2  %3  %4</b></td></tr>");
+    static const QString location = QStringLiteral("<tr><td>%1:</td><td><b>%2  %3  %4</b></td></tr>");
+    return text == PatchText::Left ? left : text == PatchText::Right ? right : location;
+}
+
+// The patch texts under the grid change with the patch under the pointer;
+// their labels keep the height of the longest texts the results can show,
+// so that the grid above them keeps its size.
+void DataAnalysisView::fitPatchDataLabels()
+{
+    const QString number = QStringLiteral("-100.000");
+    QString left = patchTextTemplate(PatchText::Left);
+    for (const char* field : {"%L1", "%L2", "%L3", "%L4", "%L5", "%L6"})
+        left.replace(QLatin1String(field), number);
+    QString locationRow = patchTextTemplate(PatchText::Location)
+                              .arg(tr("Location"), QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("100"));
+    if (!_outsideGamutRows.isEmpty())
+        locationRow += outsideGamutRow();
+    const QString right = QString(patchTextTemplate(PatchText::Right))
+                              .replace(QLatin1String("%1"), tr("DeltaE"))
+                              .replace(QLatin1String("%L2"), number)
+                              .replace(QLatin1String("%3"), locationRow);
+    const auto heightFor = [](QLabel* label, const QString& text) {
+        const QString shown = label->text();
+        label->setText(text);
+        const int height = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        label->setText(shown);
+        return height;
+    };
+    const int height = std::max({PatchDataMinimumHeight, heightFor(ui._currentPatchDataLeft, left),
+                                 heightFor(ui._currentPatchDataRight, right)});
+    for (QLabel* label : {ui._currentPatchDataLeft, ui._currentPatchDataRight})
+        if (label->minimumHeight() != height || label->maximumHeight() != height)
+            label->setFixedHeight(height);
+}
+
+void DataAnalysisView::onPatchMouseHover(const QAbstractItemModel* model, int row)
+{
+    using namespace DataAnalysisViewDetail;
+    const QString& leftTemplate = patchTextTemplate(PatchText::Left);
+    const QString& rightTemplate = patchTextTemplate(PatchText::Right);
+    const QString& locationTemplate = patchTextTemplate(PatchText::Location);
 
     QString left = tr("No Lab data.");
     QString right;
@@ -642,7 +689,7 @@ void DataAnalysisView::onPatchMouseHover(const QAbstractItemModel* model, int ro
                 locationRow = locationTemplate.arg(tr("Location"), QString::number(location.row),
                                                    QString::number(location.column), QString::number(location.page));
             if (model == ui._measurementDetailControl->detailModel && _outsideGamutRows.contains(row))
-                locationRow += QStringLiteral("<tr><td colspan=\"2\">%1</td></tr>").arg(QADataReportWriter::outsideGamutText());
+                locationRow += outsideGamutRow();
             right = QString(rightTemplate)
                         .replace(QLatin1String("%1"), tr("DeltaE"))
                         .replace(QLatin1String("%L2"), number(deltaE, 3))
@@ -860,6 +907,7 @@ void DataAnalysisView::updateButtonStates()
 void DataAnalysisView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    fitPatchDataLabels();
     ui._pageTitleLbl->setText(_model->getReferenceName());
     ui.measuredPatchesHdrLbl->setText(japanColorMode(true) ? tr("Measured (Colors)") : tr("Measured (Patches)"));
     ui._measurementCompleteLbl->setText(_dataSetBReady ? tr("Completed") : _notAvailableText);

@@ -153,6 +153,13 @@ private:
     friend class TestDataAnalysisView;
 
     void fitGraphicsView();
+    enum class PatchText { Left, Right, Location };
+    // The hover texts: the two sets' Lab values, the ΔE and a location row.
+    static const QString& patchTextTemplate(PatchText text);
+    // The location rows' note on a reference outside the display's gamut.
+    static QString outsideGamutRow();
+    void fitPatchDataLabels();
+    static constexpr int PatchDataMinimumHeight = 48;
     // The display QA thresholds in their boxes and as the average and
     // maximum tolerances of the criteria set, when it holds them.
     void showDisplayQAThresholds(StandardCriteria* criteria);

@@ -2329,7 +2329,8 @@ void tst_DisplayProfilingWalk::uniformityToResults()
     // The page's instruction told what went wrong and what to do, then went back.
     QVERIFY2(m_refusal.startsWith(QStringLiteral("The readings of this cell do not fit the greys shown"))
                  && m_refusal.endsWith(QStringLiteral(
-                     "Place the instrument at the center of the orange ring and press Next to measure the cell again.")),
+                     "Place the instrument at the center of the orange ring and press Next to measure the cell again."))
+                 && m_refusal.contains(QStringLiteral(" cd/m\u00B2 after ")) && !m_refusal.contains(QStringLiteral("cd/m2")),
              qPrintable(m_refusal));
     QCOMPARE(m_instructionAfterRefusal,
              QStringLiteral("Please place the device at the center of the orange ring and press Next."));

@@ -19,6 +19,7 @@
 #include "DisplayProfileOptionsView.h"
 #include "DisplayIccProfileView.h"
 #include "DisplayMeasurementView.h"
+#include "DisplayPatchSetView.h"
 #include "DisplaySelector.h"
 #include "GamutWindow.h"
 #include "LandingPage.h"
@@ -36,6 +37,7 @@
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -43,6 +45,7 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <memory>
@@ -91,8 +94,11 @@ private slots:
     void helpFollowsTheStep_data();
     void helpFollowsTheStep();
     void helpFollowsTheSectionHeadings();
+    void helpOpensOnTheStepTopic_data();
+    void helpOpensOnTheStepTopic();
     void displayHelpKeysHaveTheirPages();
     void stepsSlideAfterTheGamutView();
+    void measurementStepSettlesBeforeTheMonitorWait();
 
 private:
     // The settings step of display profiling from the landing page.
@@ -487,6 +493,178 @@ void tst_NewUserDisplayRoads::helpFollowsTheSectionHeadings()
         QTRY_COMPARE(shownTitle(), heading.second);
     }
     frame.findChild<QPushButton*>(QStringLiteral("_helpButton"))->click();
+}
+
+void tst_NewUserDisplayRoads::helpOpensOnTheStepTopic_data()
+{
+    QTest::addColumn<eWorkflowType>("type");
+    QTest::newRow("display profiling") << eWorkflowType::DisplayProfile;
+    QTest::newRow("display uniformity") << eWorkflowType::DisplayUniformity;
+}
+
+// Help opened with the pointer on no topic shows a topic of the step's page
+// at once; every further step shows one of its own, the pointer still away.
+void tst_NewUserDisplayRoads::helpOpensOnTheStepTopic()
+{
+    QFETCH(eWorkflowType, type);
+    const auto restoreTimeScale = answerAtOnce();
+    WalkWindow walk;
+    QVERIFY(walk.show());
+    const QString failure = chooseFromMenu(walk.frame, type);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    MainFrame& frame = walk.frame;
+    QTRY_VERIFY(!frame.stepArea()->isAnimating());
+    QPushButton* help = frame.findChild<QPushButton*>(QStringLiteral("_helpButton"));
+    QVERIFY(help->whatsThis().isEmpty());
+    QTest::mouseMove(help);
+    const auto closeHelp = qScopeGuard([help] {
+        if (MainFrame::isHelpPanelOpen())
+            help->click();
+    });
+    const QString folder = PalimorTest::stageDir() + QStringLiteral("/Resources/Help");
+    const auto titleOf = [](const QString& text) { return text.section(QLatin1Char('\n'), 0, 0).trimmed(); };
+    // The titles of the topics the widgets shown on the step's page carry.
+    const auto pageTitles = [&] {
+        QSet<QString> titles;
+        QWidget* page = frame.stepArea()->currentWidget();
+        QList<QWidget*> widgets = page->findChildren<QWidget*>();
+        widgets << page;
+        for (QWidget* widget : qAsConst(widgets)) {
+            const QString file = MainFrame::helpFile(folder, QStringLiteral("en"), widget->whatsThis());
+            if (widget->isVisible() && !widget->whatsThis().isEmpty() && !file.isEmpty()) {
+                QFile html(file);
+                QTextDocument document;
+                if (html.open(QIODevice::ReadOnly))
+                    document.setHtml(QString::fromUtf8(html.readAll()));
+                titles.insert(titleOf(document.toPlainText()));
+            }
+        }
+        return titles;
+    };
+    const auto shownTitle = [&] { return titleOf(frame.helpView()->toPlainText()); };
+
+    help->click();
+    QVERIFY(MainFrame::isHelpPanelOpen());
+    QTRY_VERIFY2(!shownTitle().isEmpty(), qPrintable(frame.stepHeading()->text()));
+    QVERIFY2(pageTitles().contains(shownTitle()), qPrintable(shownTitle()));
+
+    int stepsSeen = 0;
+    for (WorkflowButton* step : frame.workflowView()->stepList()) {
+        if (!step->isVisible() || !step->isEnabled() || step->isChecked())
+            continue;
+        QTest::mouseClick(step, Qt::LeftButton);
+        QTRY_VERIFY(!frame.stepArea()->isAnimating());
+        QTest::mouseMove(help);
+        const QSet<QString> titles = pageTitles();
+        QVERIFY2(!titles.isEmpty(), qPrintable(frame.stepHeading()->text()));
+        ++stepsSeen;
+        QTRY_VERIFY2(titles.contains(shownTitle()),
+                     qPrintable(frame.stepHeading()->text() + QStringLiteral(": ") + shownTitle() + QStringLiteral(" not in ")
+                                + QStringList(titles.values()).join(QStringLiteral(", "))));
+    }
+    QVERIFY(stepsSeen > 0);
+}
+
+
+namespace {
+
+// What the window showed each time the GUI thread began a wait for the
+// monitor's connection to settle.
+struct MonitorWaits
+{
+    struct Seen
+    {
+        QString heading;
+        QList<eWorkflowStep> checkedSteps;
+        bool sliding;
+        int barAnimations;
+        bool waitCursor;
+        int settleMs;
+    };
+    static MonitorWaits*& current()
+    {
+        static MonitorWaits* waits = nullptr;
+        return waits;
+    }
+
+    explicit MonitorWaits(MainFrame& frame)
+        : m_frame(frame)
+    {
+        current() = this;
+        m_previous = qInstallMessageHandler(&MonitorWaits::handle);
+    }
+    ~MonitorWaits()
+    {
+        qInstallMessageHandler(m_previous);
+        current() = nullptr;
+    }
+    // The display connection logs each settling wait just before it sleeps.
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        MonitorWaits* waits = current();
+        static const QRegularExpression settle(QStringLiteral("^Sleeping for (\\d+) msec"));
+        const QRegularExpressionMatch match = settle.match(text);
+        if (waits && match.hasMatch())
+            waits->note(match.captured(1).toInt());
+        if (waits && waits->m_previous)
+            waits->m_previous(type, context, text);
+    }
+    void note(int milliseconds)
+    {
+        Seen now{m_frame.stepHeading()->text(), {}, m_frame.stepArea()->isAnimating(), 0,
+                 QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor, milliseconds};
+        for (WorkflowButton* step : m_frame.workflowView()->stepList())
+            if (step->isChecked())
+                now.checkedSteps << step->step();
+        for (QAbstractAnimation* animation : m_frame.workflowView()->findChildren<QAbstractAnimation*>())
+            now.barAnimations += animation->state() == QAbstractAnimation::Running;
+        seen << now;
+    }
+
+    QList<Seen> seen;
+
+private:
+    MainFrame& m_frame;
+    QtMessageHandler m_previous = nullptr;
+};
+
+}
+
+// Next on the patch-set step with the edition's monitor: the measurement
+// step slides in and the workflow bar follows before the program waits for
+// the monitor's connection check, under the wait cursor; the check opens the
+// monitor once, the preset's date once more.
+void tst_NewUserDisplayRoads::measurementStepSettlesBeforeTheMonitorWait()
+{
+    WalkWindow walk;
+    QVERIFY(walk.show());
+    const QString failure = chooseFromMenu(walk.frame, eWorkflowType::DisplayProfile);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    MainFrame& frame = walk.frame;
+    QPushButton* next = frame.findChild<QPushButton*>(QStringLiteral("_nextButton"));
+    QTRY_VERIFY(!frame.stepArea()->isAnimating());
+    while (frame.stepArea()->currentWidget() != static_cast<QWidget*>(frame.displayPatchSetView())) {
+        next->click();
+        QTRY_VERIFY(!frame.stepArea()->isAnimating());
+    }
+    // Pages slide at the program's own speed here.
+    frame.stepArea()->setSpeed(500);
+    MonitorWaits waits(frame);
+    next->click();
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayMeasurementView()));
+    QTRY_VERIFY_WITH_TIMEOUT(!waits.seen.isEmpty() && !QApplication::overrideCursor(), 30000);
+    const QString heading = frame.workflowView()->stepCaption(eWorkflowStep::DisplayMeasurement);
+    int openings = 0;
+    for (const MonitorWaits::Seen& seen : qAsConst(waits.seen)) {
+        QCOMPARE(seen.heading, heading);
+        QCOMPARE(seen.checkedSteps, QList<eWorkflowStep>{eWorkflowStep::DisplayMeasurement});
+        QVERIFY(!seen.sliding);
+        QCOMPARE(seen.barAnimations, 0);
+        QVERIFY(seen.waitCursor);
+        // Opening the monitor's connection begins with the longest wait.
+        openings += seen.settleMs == waits.seen.first().settleMs;
+    }
+    QCOMPARE(openings, 2);
 }
 
 // Every help key the display workflows' pages carry, shown or not, has its

@@ -608,6 +608,10 @@ void tst_UniformityGridPage::headOffTheCellIsRefused()
     QVERIFY2(page->instructionLabel()->text().startsWith(
                  QStringLiteral("The readings of this cell do not fit the greys shown")),
              qPrintable(page->instructionLabel()->text()));
+    // Luminance in the unit as written everywhere else.
+    QVERIFY2(page->instructionLabel()->text().contains(QStringLiteral(" cd/m\u00B2 after "))
+                 && !page->instructionLabel()->text().contains(QStringLiteral("cd/m2")),
+             qPrintable(page->instructionLabel()->text()));
     double y = 0;
     QVERIFY(!storedWhite(y));
 

@@ -280,6 +280,9 @@ private slots:
     void reportTakesTheTableOfItsEnd_data();
     void reportTakesTheTableOfItsEnd();
     void displayQARun();
+    void hoverLeavesTheGridInPlace_data();
+    void hoverLeavesTheGridInPlace();
+    void resultColumnsLineUp();
     void outsideGamutReferencesAreMarked_data();
     void outsideGamutReferencesAreMarked();
     void addToTrend_data();
@@ -290,6 +293,9 @@ private slots:
     void printedSwatchesAreACentimetreWide();
 
 private:
+    // A display QA run of ten patches, ΔE 1 to 10, on the page shown; with
+    // the active display profile given, the last reference lies outside its gamut.
+    void showDisplayQARun(const QString& profile = QString());
     // Compares the model's sets as the Analyze button does, under ΔE 1976.
     void compare(const QVector<double>& deltaE);
     // The page's QA report as HTML, its header plain for the PDF or not.
@@ -1510,6 +1516,125 @@ void TestDataAnalysisView::displayQARun()
     QCOMPARE(catcher.texts.size(), 1);
     QVERIFY(!m_page->_dataSetAReady);
     QCOMPARE(m_page->ui._avgDeltaEMaxValLbl->text(), m_page->_notAvailableText);
+}
+
+void TestDataAnalysisView::showDisplayQARun(const QString& profile)
+{
+    m_workflow->setWorkflowStep(eWorkflowStep::QAReport);
+    m_page->setCriteriaWidget(new CriteriaPassFailWidget);
+    m_page->selectCriteriaByWedgeType();
+    m_page->showDataCompareSelector(false);
+    m_page->resize(1280, 800);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    DisplayQAReferenceInfo run;
+    run.referenceName = QStringLiteral("sRGB reference");
+    for (int i = 0; i < 10; ++i) {
+        run.displayMeasurements << labPatch(50, i + 1, 0);
+        run.referencePatches << labPatch(50, 0, 0);
+    }
+    if (!profile.isEmpty()) {
+        run.activeProfilePath = PalimorTest::stageDir() + QStringLiteral("/Resources/Profiles/") + profile;
+        m_display.activeProfilePath = run.activeProfilePath;
+        // A blue no sRGB display shows.
+        run.referencePatches.last() = labPatch(40, 60, -110);
+        run.displayMeasurements.last() = labPatch(30, 68, -112);
+        for (Quvx::Patch& measured : run.displayMeasurements)
+            measured.setMeasuredColor(ILLUMINATION_M2, new Quvx::XYZColorValue(0.2, 0.2, 0.2));
+    }
+    m_page->onSetDeltaEType(DeltaE1976);
+    m_page->onDisplayQAMeasurements(run);
+    QCoreApplication::processEvents();
+}
+
+void TestDataAnalysisView::hoverLeavesTheGridInPlace_data()
+{
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<bool>("outsideGamut");
+    QTest::newRow("references inside the gamut") << QString() << false;
+    QTest::newRow("a reference outside the display's gamut") << QStringLiteral("sRGB-Profile.icc") << true;
+}
+
+// The pointer moving onto patches and off them again fills and empties the
+// patch texts under the grid; the grid keeps its place and scale.
+void TestDataAnalysisView::hoverLeavesTheGridInPlace()
+{
+    QFETCH(QString, profile);
+    QFETCH(bool, outsideGamut);
+    showDisplayQARun(profile);
+    if (QTest::currentTestFailed())
+        return;
+    QGraphicsView* view = m_page->ui._graphicsView;
+    QTRY_VERIFY(view->isVisible());
+    // The patches' centres by row.
+    QMap<int, QPointF> centres;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (auto* patch = dynamic_cast<PatchCompareItem*>(item))
+            centres.insert(patch->row(), item->sceneBoundingRect().center());
+    QCOMPARE(centres.size(), 10);
+    const QRect place = view->geometry();
+    const QTransform scale = view->transform();
+    const auto unmoved = [&] {
+        return view->geometry() == place && view->transform() == scale;
+    };
+    for (int row : {0, 9}) {
+        QTest::mouseMove(view->viewport(), view->mapFromScene(centres.value(row)));
+        QTRY_VERIFY(m_page->ui._currentPatchDataLeft->text().contains(QStringLiteral("L: <b>")));
+        QVERIFY(m_page->ui._currentPatchDataRight->text().contains(QStringLiteral("DeltaE")));
+        QCOMPARE(m_page->ui._currentPatchDataRight->text().contains(QADataReportWriter::outsideGamutText()),
+                 outsideGamut && row == 9);
+        QCoreApplication::processEvents();
+        QVERIFY2(unmoved(), qPrintable(QStringLiteral("%1,%2 %3x%4 scale %5")
+                                           .arg(view->x()).arg(view->y()).arg(view->width()).arg(view->height())
+                                           .arg(view->transform().m11())));
+    }
+    // Off the patches: the texts go, the grid stays.
+    const QRectF patches = view->scene()->itemsBoundingRect();
+    const QPoint outside = view->mapFromScene(patches.bottomRight() + QPointF(1, 1)) + QPoint(4, 4);
+    QVERIFY(view->viewport()->rect().contains(outside));
+    QTest::mouseMove(view->viewport(), outside);
+    QTRY_VERIFY(m_page->ui._currentPatchDataLeft->text().isEmpty());
+    QCoreApplication::processEvents();
+    QVERIFY(unmoved());
+}
+
+// Each row of the results panel shows its value, tolerance and mark under
+// those of the rows above it.
+void TestDataAnalysisView::resultColumnsLineUp()
+{
+    showDisplayQARun();
+    if (QTest::currentTestFailed())
+        return;
+    const Ui::DataAnalysisForm& ui = m_page->ui;
+    struct Row
+    {
+        const char* name;
+        QLabel* value;
+        QLabel* tolerance;
+        QLabel* mark;
+    };
+    const Row rows[] = {
+        {"average, all", ui._deltaEValLbl, ui._deltaETolLbl, ui._deltaETotalTestLbl},
+        {"average, lowest 90 %", ui._avgDeltaEBest90ValLbl, ui._avgDeltaEBest90TolLbl, ui._avgDeltaEBest90TestLbl},
+        {"average, highest 10 %", ui._avgDeltaEWorst10ValLbl, ui._avgDeltaEWorst10TolLbl, ui._avgDeltaEWorst10TestLbl},
+        {"deviation, all", ui._sigmaTotalValLabel, ui._avgDeltaEOuterGamutTolLbl_4, ui._avgDeltaEOuterGamutTestLbl_4},
+        {"deviation, lowest 90 %", ui._sigmaBest90ValLabel, ui._avgDeltaEOuterGamutTolLbl_5,
+         ui._avgDeltaEOuterGamutTestLbl_5},
+        {"maximum, all", ui._avgDeltaEMaxValLbl, ui._avgDeltaEMaxTolLbl, ui._avgDeltaEMaxTestLbl},
+        {"maximum, lowest 90 %", ui._maxBest90ValLbl, ui._maxBest90TolLbl, ui._maxBestTestLbl},
+    };
+    const auto left = [this](QWidget* widget) { return widget->mapTo(m_page.get(), QPoint(0, 0)).x(); };
+    const Row& first = rows[0];
+    for (const Row& row : rows) {
+        QVERIFY2(row.value->isVisible() && row.tolerance->isVisible(), row.name);
+        QCOMPARE(left(row.value), left(first.value));
+        QVERIFY2(left(row.tolerance) == left(first.tolerance),
+                 qPrintable(QStringLiteral("%1: tolerance at %2, above at %3")
+                                .arg(QLatin1String(row.name)).arg(left(row.tolerance)).arg(left(first.tolerance))));
+        QVERIFY2(left(row.mark) == left(first.mark),
+                 qPrintable(QStringLiteral("%1: mark at %2, above at %3")
+                                .arg(QLatin1String(row.name)).arg(left(row.mark)).arg(left(first.mark))));
+    }
 }
 
 void TestDataAnalysisView::outsideGamutReferencesAreMarked_data()
