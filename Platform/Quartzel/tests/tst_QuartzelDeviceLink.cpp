@@ -1211,6 +1211,94 @@ private slots:
             QVERIFY2(greenError <= 1.0 && linkGreen[3] <= profilesGreen[3] + 2, qPrintable(greens));
     }
 
+    // Press A profiled within 368 % linked to the SWOP profile (no chart
+    // data, its tables within about 300 %), black preserved: clean
+    // two-colour inputs carry no black and print without black, close to
+    // what the SWOP profile's own tables print for them, also under a lower
+    // ink limit of the link; a rich black of cyan, magenta and yellow still
+    // takes black in place of its grey. No node goes beyond the total ink.
+    void preservedBlackAddsNoBlackToCleanColours_data()
+    {
+        QTest::addColumn<int>("mapping");
+        QTest::addColumn<int>("intent");
+        QTest::addColumn<double>("inkLimit");
+        QTest::addColumn<double>("closeness"); // dE00 to the SWOP profile's own (its perceptual table differs)
+        QTest::newRow("perceptual") << 3 << int(INTENT_PERCEPTUAL) << 400.0 << 4.0;
+        QTest::newRow("relative, black point") << 2 << int(INTENT_RELATIVE_COLORIMETRIC) << 400.0 << 2.5;
+        QTest::newRow("perceptual within 240") << 3 << int(INTENT_PERCEPTUAL) << 240.0 << 4.0;
+    }
+
+    void preservedBlackAddsNoBlackToCleanColours()
+    {
+        QFETCH(int, mapping);
+        QFETCH(int, intent);
+        QFETCH(double, inkLimit);
+        QFETCH(double, closeness);
+        QVERIFY2(QFile::exists(swop_), qPrintable(swop_));
+        const QString heavy = folder_.filePath("pressA-368.icc");
+        if (!QFile::exists(heavy))
+            QCOMPARE(buildPrinterProfile(chartA_, kQuvColorSpace_CMYK, 368, heavy), KZR_SUCCESS);
+        LinkRequest r;
+        r.input = &chartA_;
+        r.inputProfile = heavy;
+        r.outputProfile = swop_;
+        r.type = kQuvLinkType_PreserveBlackChannel;
+        r.mapping = mapping;
+        r.grid = 9;
+        r.inkLimit = inkLimit;
+        const QString path = folder_.filePath(QString("cleanKeepBlack-%1.icc").arg(QTest::currentDataTag()));
+        QCOMPARE(makeLink(r, path), KZR_SUCCESS);
+        const LinkEval link(path);
+        const LcmsLab out(swop_, TYPE_CMYK_DBL, INTENT_RELATIVE_COLORIMETRIC);
+        LcmsProfile sourceProfile = openLcms(heavy);
+        LcmsProfile destinationProfile = openLcms(swop_);
+        cmsHPROFILE pair[] = {sourceProfile.get(), destinationProfile.get()};
+        const std::unique_ptr<void, void (*)(cmsHTRANSFORM)> byProfiles(
+            cmsCreateMultiprofileTransform(pair, 2, TYPE_CMYK_DBL, TYPE_CMYK_DBL, cmsUInt32Number(intent),
+                                           mapping == 2 ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0),
+            cmsDeleteTransform);
+        QVERIFY(link.isValid() && out.isValid() && byProfiles);
+
+        // The SWOP profile's total ink, and the link's lower limit.
+        double limit = 0;
+        double mostInk = 0;
+        for (const Ink& ink : gridInks({0, 12.5, 25, 37.5, 50, 62.5, 75, 87.5, 100})) {
+            Ink own{};
+            cmsDoTransform(byProfiles.get(), ink.data(), own.data(), 1);
+            limit = std::max(limit, total(own) + 0.5);
+            mostInk = std::max(mostInk, total(link(ink.data())));
+        }
+        limit = std::min(limit, inkLimit + 0.5);
+
+        const auto describe = [](const Ink& ink) {
+            return QString("C%1 M%2 Y%3 K%4").arg(ink[0], 0, 'f', 1).arg(ink[1], 0, 'f', 1).arg(ink[2], 0, 'f', 1)
+                .arg(ink[3], 0, 'f', 1);
+        };
+        QStringList failures;
+        const Ink clean[] = {{100, 0, 100, 0}, {100, 100, 0, 0}, {0, 100, 100, 0}, {60, 0, 60, 0}, {60, 60, 0, 0},
+                             {0, 60, 60, 0}};
+        for (const Ink& ink : clean) {
+            const Ink printed = link(ink.data());
+            Ink own{};
+            cmsDoTransform(byProfiles.get(), ink.data(), own.data(), 1);
+            const double error = de00(out.lab(printed.data()), out.lab(own.data()));
+            const QString line = QString("%1: link %2, SWOP's own %3, dE00 %4").arg(describe(ink), describe(printed),
+                describe(own)).arg(error, 0, 'f', 2);
+            qInfo("%s", qPrintable(line));
+            if (printed[3] > 1.0 || error > closeness)
+                failures << line;
+        }
+        // A rich black of the colour inks alone.
+        const Ink rich{100, 100, 100, 0};
+        const Ink richPrinted = link(rich.data());
+        const QString richLine = QString("rich black: link %1, total %2").arg(describe(richPrinted))
+            .arg(total(richPrinted), 0, 'f', 1);
+        qInfo("%s; total ink up to %.1f, limit %.1f", qPrintable(richLine), mostInk, limit);
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join("\n")));
+        QVERIFY2(richPrinted[3] > 10, qPrintable(richLine));
+        QVERIFY2(mostInk <= limit + 0.05 && mostInk > limit - 10, qPrintable(QString::number(mostInk)));
+    }
+
     void preservedBlackStaysPure()
     {
         const QString path = folder_.filePath("black.icc");

@@ -368,7 +368,8 @@ private:
     Vec3 adjustedInput(const Vec3& lab) const;
     void colourManaged(const double* input, const Vec3& target, double* output) const;
     void preserveBlack(const double* input, const Vec3& target, double* output) const;
-    double solveHoldingBlack(const Vec3& target, double* device) const;
+    void nearestBlack(const Vec3& target, double from, double tolerance, double* device) const;
+    double solveHoldingBlack(const Vec3& target, double* device, const DeviceSolver& solver) const;
     void spectralMatch(const double* input, double* output) const;
     bool preserve(const double* input, double* output) const;
     void limit(double* output) const;
@@ -384,6 +385,7 @@ private:
     Printer m_output;
     std::unique_ptr<SeparationLattice> m_lattice;
     std::unique_ptr<DeviceSolver> m_solver;
+    std::unique_ptr<DeviceSolver> m_unlimitedSolver; // the output model without the total ink limit
     std::unique_ptr<RampMatch> m_blackMatch;
     std::vector<Preservation> m_preserved;
 };
@@ -483,10 +485,15 @@ void Renderer::colourManaged(const double*, const Vec3& target, double* output) 
 
 // Black follows the input's black through the lightness match of the two
 // black ramps; cyan, magenta and yellow are solved for the colour with it.
-// Where that black cannot reach the colour (a dark colour the input prints
-// without black, a light one under more black than the output needs), black
-// moves towards the separation's, no further than the colour needs. The
-// black that follows the input's is not held to the output's black limit.
+// Where that black cannot reach the colour, black moves towards the
+// separation's, no further than the colour needs: down for a light colour
+// under more black than the output needs; up in place of the grey the input
+// prints with its colour inks (no more than the least of its cyan, magenta
+// and yellow), and beyond that only where the ink limit keeps the colour
+// inks from the colour. A clean colour of one or two inks thus keeps the
+// input's black also where only more black would reach the edge of the
+// output's gamut.
+// The black that follows the input's is not held to the output's black limit.
 void Renderer::preserveBlack(const double* input, const Vec3& target, double* output) const
 {
     const int n = m_output.channels;
@@ -501,7 +508,7 @@ void Renderer::preserveBlack(const double* input, const Vec3& target, double* ou
             for (int c = 0; c < std::min(n, m_input.channels); ++c)
                 device[c] = input[c];
         device[3] = kept;
-        const double reached = solveHoldingBlack(target, device);
+        const double reached = solveHoldingBlack(target, device, *m_solver);
         if (reached < error) {
             error = reached;
             std::copy(device, device + n, output);
@@ -511,22 +518,64 @@ void Renderer::preserveBlack(const double* input, const Vec3& target, double* ou
         return;
     double managed[maxLatticeDimensions];
     colourManaged(input, target, managed);
-    const double reachable = std::max(preservedBlackError, m_solver->error(target, managed));
+    double reachable = std::max(preservedBlackError, m_solver->error(target, managed));
     if (error <= reachable)
         return;
-    // The black nearest the kept one that reaches the colour as well as the
-    // separation, each trial started from the last that did.
-    std::copy(managed, managed + n, output);
+    if (managed[3] <= kept) {
+        std::copy(managed, managed + n, output);
+        nearestBlack(target, kept, reachable, output);
+        return;
+    }
+    // The grey of the input's colour inks: as much black may come in.
+    const double grey = std::clamp(std::min({input[0], input[1], input[2]}), 0.0, 1.0);
+    double device[maxLatticeDimensions];
+    std::copy(managed, managed + n, device);
+    device[3] = std::min(managed[3], kept + grey);
+    const double reached = device[3] < managed[3] ? solveHoldingBlack(target, device, *m_solver)
+                                                  : m_solver->error(target, device);
+    if (reached > reachable) {
+        // What that black reaches without the ink limit: black beyond it
+        // only makes up for the limit.
+        double unlimited[maxLatticeDimensions];
+        std::copy(device, device + n, unlimited);
+        const double allowed = std::max(reachable,
+            solveHoldingBlack(target, unlimited, *m_unlimitedSolver) + preservedBlackError);
+        if (reached > allowed) {
+            const double grown = device[3];
+            std::copy(managed, managed + n, output);
+            nearestBlack(target, grown, allowed, output);
+            return;
+        }
+        reachable = allowed;
+        if (error <= reachable)
+            return;
+    }
+    if (device[3] <= kept) {
+        if (reached < error)
+            std::copy(device, device + n, output);
+        return;
+    }
+    std::copy(device, device + n, output);
+    nearestBlack(target, kept, reachable, output);
+}
+
+// The black nearest `from` that reaches the colour within `tolerance`,
+// between it and the black of `device` (which does), each trial started from
+// the last that did; device takes the answer.
+void Renderer::nearestBlack(const Vec3& target, double from, double tolerance, double* device) const
+{
+    const int n = m_output.channels;
+    const double to = device[3];
     double near = 0;
     double far = 1;
     for (int step = 0; step < blackSearchSteps; ++step) {
         const double share = (near + far) / 2;
         double trial[maxLatticeDimensions];
-        std::copy(output, output + n, trial);
-        trial[3] = kept + share * (managed[3] - kept);
-        if (solveHoldingBlack(target, trial) <= reachable) {
+        std::copy(device, device + n, trial);
+        trial[3] = from + share * (to - from);
+        if (solveHoldingBlack(target, trial, *m_solver) <= tolerance) {
             far = share;
-            std::copy(trial, trial + n, output);
+            std::copy(trial, trial + n, device);
         } else {
             near = share;
         }
@@ -535,7 +584,7 @@ void Renderer::preserveBlack(const double* input, const Vec3& target, double* ou
 
 // Cyan, magenta and yellow solved in place for the colour, black (and extra
 // inks) held; returns the colour difference (CIE 1976) left.
-double Renderer::solveHoldingBlack(const Vec3& target, double* device) const
+double Renderer::solveHoldingBlack(const Vec3& target, double* device, const DeviceSolver& solver) const
 {
     bool free[maxLatticeDimensions] = {false};
     double upper[maxLatticeDimensions] = {0};
@@ -543,8 +592,8 @@ double Renderer::solveHoldingBlack(const Vec3& target, double* device) const
         free[c] = c < 3;
         upper[c] = 1.0;
     }
-    m_solver->project(device, free, upper);
-    return m_solver->solve(target, device, free, upper, preserveBlackIterations);
+    solver.project(device, free, upper);
+    return solver.solve(target, device, free, upper, preserveBlackIterations);
 }
 
 // Output inks whose reflectance follows the input's, band by band, with a
@@ -730,6 +779,7 @@ int Renderer::run(LinkTable& table, std::string& message)
         return StatusCancelled;
     m_solver = std::make_unique<DeviceSolver>(*m_output.model,
         totalInkLimit(m_output.channels, m_output.parameters));
+    m_unlimitedSolver = std::make_unique<DeviceSolver>(*m_output.model, 0.0);
     const Colourants in = inputColourants();
     const Colourants out = outputColourants();
     if (inkBased(m_inputSide.space) && inkBased(m_outputSide.space))
