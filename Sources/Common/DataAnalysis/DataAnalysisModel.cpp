@@ -26,6 +26,22 @@
 
 DataAnalysisModel* DataAnalysisModel::s_applicationModel = nullptr;
 
+namespace {
+
+// CGATS readers place patches from row 1 and column 1; the data sets count
+// them from 0, as the measurement documents store them.
+Quvx::Patch countedFromZero(Quvx::Patch patch)
+{
+    Quvx::PatchLocation& location = patch.location;
+    if (location.page != -1 && location.row >= 1 && location.column >= 1) {
+        --location.row;
+        --location.column;
+    }
+    return patch;
+}
+
+}
+
 DataAnalysisModel::DataAnalysisModel(CxfWrapper* cxfWrapper, TestChartInfo* testChartInfo, PrinterQAInfo* printerQAInfo,
                                      DisplayQAReferenceInfo* displayQAReferenceInfo, QObject* parent)
     : QObject(parent)
@@ -229,7 +245,7 @@ bool DataAnalysisModel::loadCGATSFile(const QString& path, DataSetType set)
     if (status == CGATS_LOAD_SUCCESS) {
         target.clear();
         for (Quvx::Patch* patch : qAsConst(read))
-            target << *patch;
+            target << countedFromZero(*patch);
     }
     qDeleteAll(read);
 

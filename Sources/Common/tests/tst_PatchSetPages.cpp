@@ -1,4 +1,5 @@
 #include "AppLayout.h"
+#include "Cxf3MeasurementFile.h"
 #include "Cxf3PatchSetFile.h"
 #include "CxfWrapper.h"
 #include "LabColorValue.h"
@@ -14,6 +15,7 @@
 #include "CmykColorValue.h"
 #include "DataSetView.h"
 #include "DataAnalysisModel.h"
+#include "DropEvents.h"
 #include "ColorChart.h"
 #include "ColorChartView.h"
 #include "ColorSample.h"
@@ -112,6 +114,8 @@ private slots:
     void cxfGroupChoiceWithoutWaitCursor();
     void viewerShowsSpectralValues();
     void dataSetSwatchOpensItsOwnPatch();
+    void dataSetPatchShowsItsChartPlace_data();
+    void dataSetPatchShowsItsChartPlace();
     void profileStepShowsTheOutcomeWithItsMessage();
     void settingsCheckBoxesShowTheirState();
     void referenceChartsAtStart();
@@ -443,6 +447,91 @@ void tst_PatchSetPages::dataSetSwatchOpensItsOwnPatch()
     PatchViewerWidget* viewer = m_frame->patchViewerWidget();
     QTRY_VERIFY(viewer->isVisible());
     QCOMPARE(viewer->findChild<QLabel*>(QStringLiteral("_labelM1L_val"))->text().trimmed(), QStringLiteral("72.00"));
+    m_frame->setPatchViewerVisible(false);
+}
+
+void tst_PatchSetPages::dataSetPatchShowsItsChartPlace_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("header");
+    QTest::newRow("measurement file") << QStringLiteral("press.mxf") << QByteArray();
+    QTest::newRow("CGATS") << QStringLiteral("press.txt") << QByteArray("CGATS.17\n");
+    QTest::newRow("Lathmark CGATS") << QStringLiteral("lathmark.txt")
+                                    << QByteArray("CGATS.17\nORIGINATOR\t\"LOGO\"\n");
+}
+
+// A chart of two columns of three patches, A1 to B3 (the letter names the
+// column, the number the row), loaded as data set A: the patch viewer of
+// the last swatch shows B3 in row 3, column 2, whatever file the set is.
+void tst_PatchSetPages::dataSetPatchShowsItsChartPlace()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, header);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    const auto sampleName = [](int k) { return QString(QChar('A' + k / 3)) + QString::number(k % 3 + 1); };
+    if (header.isEmpty()) {
+        TestChartInfo chart;
+        chart.colorSpace = 1;
+        Quvx::PatchList_t patches;
+        for (int k = 0; k < 6; ++k) {
+            Quvx::Patch patch = measuredPatch(spectrum(0.05 + 0.1 * k, 0.9));
+            patch.index = k;
+            patch.location.row = k % 3;
+            patch.location.column = k / 3;
+            patch.location.sampleId = k + 1;
+            patch.location.sampleName = sampleName(k);
+            patch.addTargetColor(new Quvx::CmykColorValue(QVector<double>{20.0 * k, 0, 0, 0}));
+            patches << patch;
+        }
+        chart.setPatches(patches, QStringLiteral("All"));
+        std::unique_ptr<Cxf3MeasurementFile> document(Cxf3MeasurementFile::create(path, true, CxfVersion1_1));
+        auto* writer = dynamic_cast<Cxf3MeasurementFile1_1*>(document.get());
+        QVERIFY(writer && writer->saveMeasurementsAndFile(chart, {}));
+    } else {
+        QByteArray text = header
+            + "MEASUREMENT_SOURCE\t\"MeasurementCondition=M1\tFilter=no\"\nNUMBER_OF_FIELDS\t9\nBEGIN_DATA_FORMAT\n"
+              "SAMPLE_ID\tSAMPLE_NAME\tCMYK_C\tCMYK_M\tCMYK_Y\tCMYK_K\tLAB_L\tLAB_A\tLAB_B\nEND_DATA_FORMAT\n"
+              "NUMBER_OF_SETS\t6\nBEGIN_DATA\n";
+        for (int k = 0; k < 6; ++k)
+            text += QStringLiteral("%1\t%2\t%3\t0\t0\t0\t%4\t0\t0\n")
+                        .arg(k + 1)
+                        .arg(sampleName(k))
+                        .arg(20 * k)
+                        .arg(90 - 10 * k)
+                        .toLatin1();
+        text += "END_DATA\n";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    start(eWorkflowType::DataAnalysis, 1);
+    DataSetView* page = m_frame->dataSetView(1);
+    showStep(m_frame->workflowView()->dataSetAButton(), page);
+    {
+        // Not kept in the workspace.
+        ModalAnswer answers(QMessageBox::No);
+        PalimorTest::dropUrl(m_frame->workflowView()->dataSetAButton(), QUrl::fromLocalFile(path).toString());
+    }
+    QCOMPARE(m_frame->dataCompareModel()->getDataSetA().size(), 6);
+    // Six swatches in rows of three: B3 ends the second row.
+    ColorSample* last = nullptr;
+    for (QGraphicsItem* item : page->scene()->items()) {
+        auto* sample = dynamic_cast<ColorSample*>(item);
+        if (sample && (!last || sample->pos().y() > last->pos().y()
+                       || (sample->pos().y() == last->pos().y() && sample->pos().x() > last->pos().x())))
+            last = sample;
+    }
+    QVERIFY(last);
+    QGraphicsView* view = page->chartView();
+    const QPointF centre = last->mapToScene(QPointF(last->size() / 2, last->size() / 2));
+    QApplication::setActiveWindow(m_frame.get());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->mapFromScene(centre));
+    PatchViewerWidget* viewer = m_frame->patchViewerWidget();
+    QTRY_VERIFY(viewer->isVisible());
+    QCOMPARE(viewer->findChild<QLabel*>(QStringLiteral("_sampleLabel"))->text(), QStringLiteral("ID: 6    Name: B3"));
+    QCOMPARE(viewer->findChild<QLabel*>(QStringLiteral("_locationLabel"))->text(),
+             QStringLiteral("Row: 3    Column: 2    Page:1"));
     m_frame->setPatchViewerVisible(false);
 }
 
