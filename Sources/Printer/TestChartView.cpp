@@ -518,7 +518,7 @@ void TestChartView::resetPatchSizesForScanMode()
 void TestChartView::updateWidthWarningLabel(float data)
 {
     double minimum = 10;
-    const bool below = m_model->isBelowMinimumPatchWidth(minimum, double(data));
+    const bool below = !patchSizeLocked() && m_model->isBelowMinimumPatchWidth(minimum, double(data));
     m_form._patchWidthWarningIcon->setVisible(below);
     m_form._patchWidthWarningLabel->setVisible(below);
     if (below)
@@ -532,7 +532,7 @@ void TestChartView::updateWidthWarningLabel(float data)
 void TestChartView::updateHeightWarningLabel(float data)
 {
     double minimum = 10;
-    const bool below = m_model->isBelowMinimumPatchHeight(minimum, double(data));
+    const bool below = !patchSizeLocked() && m_model->isBelowMinimumPatchHeight(minimum, double(data));
     m_form._patchHeightWarningIcon->setVisible(below);
     m_form._patchHeightWarningLabel->setVisible(below);
     if (below)

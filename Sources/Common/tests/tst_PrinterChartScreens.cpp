@@ -46,6 +46,7 @@
 #include "TestEnvironment.h"
 #include "VexaMeasurementView.h"
 #include "VexaBaseMeasurementView.h"
+#include "QuvShrinkWidget.h"
 #include "WedgeSheets.h"
 #include "WorkflowModel.h"
 #include "WorkflowSettings.h"
@@ -1081,6 +1082,14 @@ private slots:
         QCOMPARE(layout(m_frame->referenceQASettingsModel()->wedgeChart()), wedge);
         QCOMPARE(layout(*chart), wedge);
         QCOMPARE(chart->measurementDevice(), 1);
+        // The wedge's small patches are its own and its layout is locked:
+        // the page asks for no larger patches.
+        const TestChartForm& form = m_frame->controlWedgeView()->form();
+        QVERIFY(!form.patchLayoutWidget->isEnabled());
+        for (QLabel* warning : {form._patchWidthWarningLabel, form._patchHeightWarningLabel})
+            QVERIFY2(warning->isHidden(), qPrintable(warning->text()));
+        for (QWidget* icon : {form._patchWidthWarningIcon, form._patchHeightWarningIcon})
+            QVERIFY(icon->isHidden());
         // The window laid out anew (an instrument's panel coming or going)
         // resizes the other printer workflows' hidden chart page as well.
         TestChartView* otherChartPage = m_frame->testChartView();
