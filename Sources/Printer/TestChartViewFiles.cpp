@@ -1,6 +1,7 @@
 // The test-chart page's chart files, printing and image export.
 #include "TestChartView.h"
 
+#include "BusyWork.h"
 #include "ChartImageFormats.h"
 #include "ChartPrintPages.h"
 #include "Customization.h"
@@ -178,7 +179,11 @@ QString TestChartView::printFolder() const
 // the generator gives them; it replaces the previous print's folder.
 void TestChartView::onPrintButton_clicked()
 {
-    ChartPrintPages pages = ChartPrintPages::save(*m_model);
+    ChartPrintPages pages;
+    {
+        BusyWork busy;
+        pages = ChartPrintPages::save(*m_model);
+    }
     if (pages.files.isEmpty()) {
         inform(tr("Error"), tr("Unable to save images to %1.").arg(pages.location));
         return;

@@ -19,6 +19,7 @@
 #include "MeasurementWidgetForm.h"
 #include "PalimorSettings.h"
 #include "PatchWedgeView.h"
+#include "PrintDialogs.h"
 #include "PrintedChartFixture.h"
 #include "PrinterQAInfo.h"
 #include "ReferenceQASettingsModel.h"
@@ -68,6 +69,9 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QPointer>
+#include <QPrinter>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -75,6 +79,42 @@
 #include <QtTest>
 
 #include <algorithm>
+
+namespace {
+
+// The print panel answered with "Print to file" into the file given. As the
+// panel closes the user clicks again, on the button that lies under it; the
+// first moment the program hands back to the event loop is noted.
+class PrintToFileClickingAgain : public PrintDialogs
+{
+public:
+    QString file;
+    QPointer<QAbstractButton> under;
+    bool workSeen = false;
+    int cursorDuringWork = -1;
+    bool fileBeforeWork = false;
+
+    bool runPrint(QPrinter& printer, int, QWidget*) override
+    {
+        printer.setOutputFileName(file);
+        if (under) {
+            const QPoint centre = under->rect().center();
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(under, new QMouseEvent(type, centre, under->mapToGlobal(centre), Qt::LeftButton,
+                                                                   type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                                   Qt::NoModifier));
+        }
+        QTimer::singleShot(0, [this] {
+            workSeen = true;
+            const QCursor* cursor = QApplication::overrideCursor();
+            cursorDuringWork = cursor ? cursor->shape() : -1;
+            fileBeforeWork = QFile::exists(file);
+        });
+        return true;
+    }
+};
+
+}
 
 class TestPrinterChartScreens : public QObject
 {
@@ -437,6 +477,35 @@ private slots:
         QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(m_frame.get(), &drop);
         QCOMPARE(page->form()._testChartLabel->text(), QStringLiteral("dropped"));
+    }
+
+    // Print on the chart step: once the panel is answered, the window shows
+    // the wait cursor before the pages go out, and a second click made
+    // meanwhile does not act on the page.
+    void printShowsItsWorkAtOnce()
+    {
+        chooseWorkflow(eWorkflowType::PrinterProfilePro, 1);
+        pressStep(eWorkflowStep::TestChart);
+        TestChartView* page = m_frame->testChartView();
+        showStep(page);
+        QPushButton* under = page->form().paperSetupButton;
+        QVERIFY(under->isVisible() && under->isEnabled());
+        const bool expanded = under->isChecked();
+        QSignalSpy clicked(under, &QAbstractButton::clicked);
+        PrintToFileClickingAgain dialogs;
+        dialogs.file = m_folder.filePath(QStringLiteral("printed.pdf"));
+        dialogs.under = under;
+        PrintDialogs::install(&dialogs);
+        QTest::mouseClick(page->form()._btnPrint, Qt::LeftButton);
+        PrintDialogs::install(nullptr);
+        QTest::qWait(100);
+        QVERIFY(dialogs.workSeen);
+        QCOMPARE(dialogs.cursorDuringWork, int(Qt::WaitCursor));
+        QVERIFY(!dialogs.fileBeforeWork);
+        QVERIFY(QFileInfo(dialogs.file).size() > 0);
+        QCOMPARE(clicked.count(), 0);
+        QCOMPARE(under->isChecked(), expanded);
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void basicModePage()
