@@ -54,6 +54,9 @@ public:
     bool canStepBack() const;
     bool canStepForward() const;
     int numberOfPages() const;
+    // The chart laid out as it stands now: its page count, also stored in
+    // the chart (a chart without patches keeps what it holds).
+    int layOutPages();
     void resetCurrentPage() { m_currentPage = 1; }
 
     QString title() const;

@@ -433,7 +433,14 @@ void TestChartView::onUpdateView()
         m_form.paperDimensionUnitsComboBox->insertItem(0, unit);
     m_form.paperDimensionUnitsComboBox->setCurrentIndex(m_form.paperDimensionUnitsComboBox->findText(unit));
 
-    const int pages = qMax(1, m_model->numberOfPages());
+    // The count of the chart as it stands: a refresh can change the patch
+    // sizes after the preview was drawn.
+    const int drawnPages = m_model->numberOfPages();
+    const int pages = qMax(1, m_model->layOutPages());
+    if (m_model->numberOfPages() != drawnPages && isVisible())
+        updatePreviewImage();
+    m_form.pageBackButton->setEnabled(m_model->canStepBack());
+    m_form.pageForwardButton->setEnabled(m_model->canStepForward());
     m_form._pageLabel->setText(tr("Page %1 of %2").arg(m_model->currentPage()).arg(pages));
     emit sgUpdatePageNumInfo(QStringLiteral("%1").arg(pages));
     emit sgEnableWorkflowButton(eWorkflowButton::LoadWorkflow, true);

@@ -257,7 +257,8 @@ void TestChartView::onSaveAsImageButtonPressed()
 
 QStringList TestChartView::imageFileNames(const QString& path) const
 {
-    const int pages = m_model->numberOfPages();
+    // The names of the chart the save writes, not of the last one drawn.
+    const int pages = m_model->layOutPages();
     if (pages == 0)
         return {path};
     if (pages < 0)
