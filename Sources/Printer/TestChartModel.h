@@ -34,6 +34,7 @@ public:
     TestChartInfo* testChartInfo() const { return m_chart; }
     // The patch-set model that loads the profile of an optimisation chart.
     void setPatchSetModel(PatchSetModel* model) { m_patchSetModel = model; }
+    PatchSetModel* patchSetModel() const { return m_patchSetModel; }
 
     // While set, sgUpdateColorPatchesView is held back.
     bool suppressPreviewUpdates = false;

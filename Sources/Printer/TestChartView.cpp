@@ -10,6 +10,7 @@
 #include "Devices/VexaDeviceController.h"
 #include "OptionNames.h"
 #include "OverrideCursor.h"
+#include "PatchSetModel.h"
 #include "PrintingNames.h"
 #include "QuvShrinkWidget.h"
 #include "ReflectionContainerWidget.h"
@@ -148,6 +149,11 @@ void TestChartView::attachModelAndDevices()
     connect(m_model, &TestChartModel::sgUpdateColorPatchesView, this, &TestChartView::onUpdateColorPatchesView,
             Qt::UniqueConnection);
     connect(m_model, &TestChartModel::sgUpdateView, this, &TestChartView::onUpdateView, Qt::UniqueConnection);
+    // The patch-set step can change the patches while this page is still on
+    // screen (the step area slides between the two): the page follows them.
+    if (PatchSetModel* patches = m_model->patchSetModel())
+        connect(patches, &PatchSetModel::sgUpdateColorPatchesView, this, &TestChartView::onUpdateColorPatchesView,
+                Qt::UniqueConnection);
     for (QuorvaneDevice::DeviceController* controller : printerInstrumentControllers())
         controller->addListener(this);
 }
@@ -156,6 +162,8 @@ void TestChartView::detachModelAndDevices()
 {
     disconnect(m_model, &TestChartModel::sgUpdateColorPatchesView, this, &TestChartView::onUpdateColorPatchesView);
     disconnect(m_model, &TestChartModel::sgUpdateView, this, &TestChartView::onUpdateView);
+    if (PatchSetModel* patches = m_model->patchSetModel())
+        disconnect(patches, &PatchSetModel::sgUpdateColorPatchesView, this, &TestChartView::onUpdateColorPatchesView);
     for (QuorvaneDevice::DeviceController* controller : printerInstrumentControllers())
         controller->removeListener(this);
 }
