@@ -1,5 +1,6 @@
 #include "PrintSession.h"
 
+#include "BusyWork.h"
 #include "PageImage.h"
 #include "PrintColorTarget.h"
 #include "PrintDialogs.h"
@@ -142,6 +143,8 @@ bool PrintSession::printImages(const QList<QByteArray>& pagePaths, const QByteAr
     if (!PrintDialogs::current().runPrint(*m_printer, count, QApplication::activeWindow(), others, m_destination,
                                           &picked))
         return false;
+    // The panel is gone at once; the pages take a while to go out.
+    BusyWork busy;
     int first = 1;
     int last = count;
     if (m_printer->printRange() == QPrinter::PageRange && m_printer->fromPage() > 0) {

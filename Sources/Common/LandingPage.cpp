@@ -16,6 +16,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 // Hears the display instruments and hands the first one that connects to
@@ -56,6 +58,29 @@ private:
     LandingPage* m_page;
     std::vector<QuorvaneDevice::DeviceController*> m_controllers;
 };
+
+namespace LandingPageDetail {
+
+// The device box: with no instrument chosen it shows its placeholder text.
+class DeviceBox : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        if (currentIndex() < 0)
+            option.currentText = placeholderText();
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
+
+}
 
 LandingPage::LandingPage(QWidget* parent)
     : QWidget(parent)
@@ -123,9 +148,10 @@ QWidget* LandingPage::buildAppSettings()
     layout->addWidget(m_appSettingsButton);
     layout->addWidget(m_appSettingsNode);
 
-    m_deviceBox = new QComboBox(m_appSettingsNode);
+    m_deviceBox = new LandingPageDetail::DeviceBox(m_appSettingsNode);
     m_deviceBox->setObjectName(QStringLiteral("_deviceBox"));
     m_deviceBox->addItems({DeviceSettings::lumoName, DeviceSettings::vexaCombinedName});
+    m_deviceBox->setPlaceholderText(tr("No display instrument"));
     selectStoredDevice();
     connect(m_deviceBox, qOverload<int>(&QComboBox::activated), this,
             [this](int index) { DeviceSettings::instance()->setDefaultDisplayDevice(m_deviceBox->itemText(index)); });
@@ -155,10 +181,15 @@ QWidget* LandingPage::buildAppSettings()
     return section;
 }
 
+// Until the user chooses a display instrument or one connects, the box names
+// none: the colorimeter the settings fall back to is no instrument the user
+// has, and a chart instrument measures no display.
 void LandingPage::selectStoredDevice()
 {
-    const int index = m_deviceBox->findText(DeviceSettings::instance()->defaultDisplayDeviceName());
-    if (index >= 0)
+    const bool chosen = DeviceSettings::instance()->hasDefaultDisplayDevice()
+                        && !WorkflowSettings::instance()->defaultDisplayDeviceName(QString()).isEmpty();
+    const int index = chosen ? m_deviceBox->findText(DeviceSettings::instance()->defaultDisplayDeviceName()) : -1;
+    if (index >= 0 || !chosen)
         m_deviceBox->setCurrentIndex(index);
 }
 

@@ -612,10 +612,23 @@ void TestChartModel::followPatchLayoutDefaults()
         applyPatchLayoutDefaults(true, false);
 }
 
+// Every new layout stores its page count in the chart, so the count never
+// lags behind the chart shown, saved or printed.
 bool TestChartModel::recreateGenerator()
 {
     followPatchLayoutDefaults();
-    return m_chartWrapper->createGenerator(*m_chart) != 0;
+    const bool built = m_chartWrapper->createGenerator(*m_chart) != 0;
+    const int pages = built ? m_chartWrapper->numberOfPages() : -1;
+    if (pages > 0)
+        m_chart->setNumberOfPages(pages);
+    return built;
+}
+
+int TestChartModel::layOutPages()
+{
+    if (m_chart->patchCount() > 0)
+        recreateGenerator();
+    return m_chart->numberOfPages();
 }
 
 QPixmap TestChartModel::pageImage(int page, int width, int height)

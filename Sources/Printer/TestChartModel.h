@@ -34,6 +34,7 @@ public:
     TestChartInfo* testChartInfo() const { return m_chart; }
     // The patch-set model that loads the profile of an optimisation chart.
     void setPatchSetModel(PatchSetModel* model) { m_patchSetModel = model; }
+    PatchSetModel* patchSetModel() const { return m_patchSetModel; }
 
     // While set, sgUpdateColorPatchesView is held back.
     bool suppressPreviewUpdates = false;
@@ -54,6 +55,9 @@ public:
     bool canStepBack() const;
     bool canStepForward() const;
     int numberOfPages() const;
+    // The chart laid out as it stands now: its page count, also stored in
+    // the chart (a chart without patches keeps what it holds).
+    int layOutPages();
     void resetCurrentPage() { m_currentPage = 1; }
 
     QString title() const;

@@ -10,6 +10,7 @@
 #include "Devices/VexaDeviceController.h"
 #include "OptionNames.h"
 #include "OverrideCursor.h"
+#include "PatchSetModel.h"
 #include "PrintingNames.h"
 #include "QuvShrinkWidget.h"
 #include "ReflectionContainerWidget.h"
@@ -148,6 +149,11 @@ void TestChartView::attachModelAndDevices()
     connect(m_model, &TestChartModel::sgUpdateColorPatchesView, this, &TestChartView::onUpdateColorPatchesView,
             Qt::UniqueConnection);
     connect(m_model, &TestChartModel::sgUpdateView, this, &TestChartView::onUpdateView, Qt::UniqueConnection);
+    // The patch-set step can change the patches while this page is still on
+    // screen (the step area slides between the two): the page follows them.
+    if (PatchSetModel* patches = m_model->patchSetModel())
+        connect(patches, &PatchSetModel::sgUpdateColorPatchesView, this, &TestChartView::onUpdateColorPatchesView,
+                Qt::UniqueConnection);
     for (QuorvaneDevice::DeviceController* controller : printerInstrumentControllers())
         controller->addListener(this);
 }
@@ -156,6 +162,8 @@ void TestChartView::detachModelAndDevices()
 {
     disconnect(m_model, &TestChartModel::sgUpdateColorPatchesView, this, &TestChartView::onUpdateColorPatchesView);
     disconnect(m_model, &TestChartModel::sgUpdateView, this, &TestChartView::onUpdateView);
+    if (PatchSetModel* patches = m_model->patchSetModel())
+        disconnect(patches, &PatchSetModel::sgUpdateColorPatchesView, this, &TestChartView::onUpdateColorPatchesView);
     for (QuorvaneDevice::DeviceController* controller : printerInstrumentControllers())
         controller->removeListener(this);
 }
@@ -433,7 +441,14 @@ void TestChartView::onUpdateView()
         m_form.paperDimensionUnitsComboBox->insertItem(0, unit);
     m_form.paperDimensionUnitsComboBox->setCurrentIndex(m_form.paperDimensionUnitsComboBox->findText(unit));
 
-    const int pages = qMax(1, m_model->numberOfPages());
+    // The count of the chart as it stands: a refresh can change the patch
+    // sizes after the preview was drawn.
+    const int drawnPages = m_model->numberOfPages();
+    const int pages = qMax(1, m_model->layOutPages());
+    if (m_model->numberOfPages() != drawnPages && isVisible())
+        updatePreviewImage();
+    m_form.pageBackButton->setEnabled(m_model->canStepBack());
+    m_form.pageForwardButton->setEnabled(m_model->canStepForward());
     m_form._pageLabel->setText(tr("Page %1 of %2").arg(m_model->currentPage()).arg(pages));
     emit sgUpdatePageNumInfo(QStringLiteral("%1").arg(pages));
     emit sgEnableWorkflowButton(eWorkflowButton::LoadWorkflow, true);
@@ -518,7 +533,7 @@ void TestChartView::resetPatchSizesForScanMode()
 void TestChartView::updateWidthWarningLabel(float data)
 {
     double minimum = 10;
-    const bool below = m_model->isBelowMinimumPatchWidth(minimum, double(data));
+    const bool below = !patchSizeLocked() && m_model->isBelowMinimumPatchWidth(minimum, double(data));
     m_form._patchWidthWarningIcon->setVisible(below);
     m_form._patchWidthWarningLabel->setVisible(below);
     if (below)
@@ -532,7 +547,7 @@ void TestChartView::updateWidthWarningLabel(float data)
 void TestChartView::updateHeightWarningLabel(float data)
 {
     double minimum = 10;
-    const bool below = m_model->isBelowMinimumPatchHeight(minimum, double(data));
+    const bool below = !patchSizeLocked() && m_model->isBelowMinimumPatchHeight(minimum, double(data));
     m_form._patchHeightWarningIcon->setVisible(below);
     m_form._patchHeightWarningLabel->setVisible(below);
     if (below)

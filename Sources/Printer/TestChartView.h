@@ -131,6 +131,9 @@ protected:
     // The slider adjustment of a refresh; false when the generator has no range.
     bool adjustPatchSizeSliders(int decimals);
     void setScanMode(int mode);
+    // The patch size is not the user's to change on this page: the size
+    // warnings, which ask the user to change it, are not shown.
+    virtual bool patchSizeLocked() const { return false; }
     // True for a step report of an instrument whose connection the page has
     // already seen while the chart keeps the page's device: only a connection
     // makes an instrument the chart's device, so the user's choice stays while

@@ -1,6 +1,7 @@
 // The test-chart page's chart files, printing and image export.
 #include "TestChartView.h"
 
+#include "BusyWork.h"
 #include "ChartImageFormats.h"
 #include "ChartPrintPages.h"
 #include "Customization.h"
@@ -178,7 +179,11 @@ QString TestChartView::printFolder() const
 // the generator gives them; it replaces the previous print's folder.
 void TestChartView::onPrintButton_clicked()
 {
-    ChartPrintPages pages = ChartPrintPages::save(*m_model);
+    ChartPrintPages pages;
+    {
+        BusyWork busy;
+        pages = ChartPrintPages::save(*m_model);
+    }
     if (pages.files.isEmpty()) {
         inform(tr("Error"), tr("Unable to save images to %1.").arg(pages.location));
         return;
@@ -252,7 +257,8 @@ void TestChartView::onSaveAsImageButtonPressed()
 
 QStringList TestChartView::imageFileNames(const QString& path) const
 {
-    const int pages = m_model->numberOfPages();
+    // The names of the chart the save writes, not of the last one drawn.
+    const int pages = m_model->layOutPages();
     if (pages == 0)
         return {path};
     if (pages < 0)

@@ -1,4 +1,5 @@
 #include "Customization.h"
+#include "DeviceConstants.h"
 #include "DeviceController.h"
 #include "DeviceSettings.h"
 #include "DeviceWait.h"
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 using MenuFlag = bool (PalimorSettings::*)();
 Q_DECLARE_METATYPE(MenuFlag)
 
@@ -36,7 +39,8 @@ bool unplugAll()
 {
     quvsim::World::instance().reset();
     return PalimorTest::pumpUntil([] {
-        for (const std::string& model : {DeviceSettings::lumo3Model(), DeviceSettings::vexaModel()}) {
+        for (const std::string& model : {DeviceSettings::lumo3Model(), DeviceSettings::vexaModel(),
+                                         QuorvaneDevice::kQuvDeviceIdentifierGantrel}) {
             QuorvaneDevice::DeviceController* controller = QuorvaneDevice::DeviceController::controllerForDevice(model);
             if (controller && controller->isConnected())
                 return false;
@@ -51,8 +55,9 @@ bool plugInstruments(const QStringList& models)
 {
     for (const QString& model : models) {
         quvsim::World::instance().plug(model);
-        const std::string identifier =
-            model.startsWith(QLatin1String("Lumo")) ? DeviceSettings::lumo3Model() : DeviceSettings::vexaModel();
+        const std::string identifier = model.startsWith(QLatin1String("Lumo"))      ? DeviceSettings::lumo3Model()
+                                       : model.startsWith(QLatin1String("Gantrel")) ? QuorvaneDevice::kQuvDeviceIdentifierGantrel
+                                                                                    : DeviceSettings::vexaModel();
         QuorvaneDevice::DeviceController* controller = QuorvaneDevice::DeviceController::controllerForDevice(identifier);
         if (!controller || !PalimorTest::pumpUntil([controller] { return controller->isConnected(); }, 10000))
             return false;
@@ -141,29 +146,40 @@ private slots:
         QTest::addColumn<QStringList>("atStart");
         QTest::addColumn<QStringList>("later");
         QTest::addColumn<QString>("offered");
+        // What the box shows when it is not the offered name: none chosen.
+        QTest::addColumn<QString>("shown");
         const QString vexa = DeviceSettings::vexaCombinedName;
         const QString lumo = DeviceSettings::lumoName;
-        QTest::newRow("hand-held only") << QString() << QStringList{"VexaGen2"} << QStringList() << vexa;
-        QTest::newRow("first-generation hand-held only") << QString() << QStringList{"Vexa"} << QStringList() << vexa;
-        QTest::newRow("colorimeter only") << QString() << QStringList{"Lumo3"} << QStringList() << lumo;
-        QTest::newRow("both at start") << QString() << QStringList{"VexaGen2", "Lumo3"} << QStringList() << lumo;
-        QTest::newRow("none") << QString() << QStringList() << QStringList() << lumo;
-        QTest::newRow("hand-held plugged later") << QString() << QStringList() << QStringList{"VexaGen2"} << vexa;
-        QTest::newRow("hand-held, then colorimeter") << QString() << QStringList() << QStringList{"VexaGen2", "Lumo3"} << vexa;
-        QTest::newRow("colorimeter, then hand-held") << QString() << QStringList() << QStringList{"Lumo3", "VexaGen2"} << lumo;
-        QTest::newRow("the user's colorimeter stays") << lumo << QStringList{"VexaGen2"} << QStringList() << lumo;
-        QTest::newRow("the user's hand-held stays") << vexa << QStringList() << QStringList{"Lumo3"} << vexa;
+        const QString none = QStringLiteral("No display instrument");
+        QTest::newRow("hand-held only") << QString() << QStringList{"VexaGen2"} << QStringList() << vexa << vexa;
+        QTest::newRow("first-generation hand-held only") << QString() << QStringList{"Vexa"} << QStringList() << vexa << vexa;
+        QTest::newRow("colorimeter only") << QString() << QStringList{"Lumo3"} << QStringList() << lumo << lumo;
+        QTest::newRow("both at start") << QString() << QStringList{"VexaGen2", "Lumo3"} << QStringList() << lumo << lumo;
+        QTest::newRow("none") << QString() << QStringList() << QStringList() << lumo << none;
+        QTest::newRow("chart table only") << QString() << QStringList{"Gantrel2"} << QStringList() << lumo << none;
+        QTest::newRow("chart table, then hand-held") << QString() << QStringList{"Gantrel2"} << QStringList{"VexaGen2"} << vexa
+                                                     << vexa;
+        QTest::newRow("hand-held plugged later") << QString() << QStringList() << QStringList{"VexaGen2"} << vexa << vexa;
+        QTest::newRow("hand-held, then colorimeter") << QString() << QStringList() << QStringList{"VexaGen2", "Lumo3"} << vexa
+                                                     << vexa;
+        QTest::newRow("colorimeter, then hand-held") << QString() << QStringList() << QStringList{"Lumo3", "VexaGen2"} << lumo
+                                                     << lumo;
+        QTest::newRow("the user's colorimeter stays") << lumo << QStringList{"VexaGen2"} << QStringList() << lumo << lumo;
+        QTest::newRow("the user's hand-held stays") << vexa << QStringList() << QStringList{"Lumo3"} << vexa << vexa;
     }
 
     // With no instrument chosen yet, the page offers the display instrument
     // that is connected, whether it was there when the page was made or
-    // came later; a choice stored before stays.
+    // came later; a choice stored before stays. Without a display
+    // instrument (a chart instrument measures no display) the box names
+    // none, while the settings keep their colorimeter fallback.
     void connectedInstrumentIsOffered()
     {
         QFETCH(QString, stored);
         QFETCH(QStringList, atStart);
         QFETCH(QStringList, later);
         QFETCH(QString, offered);
+        QFETCH(QString, shown);
         QVERIFY(unplugAll());
         startWithFreshSettings();
         if (!stored.isEmpty())
@@ -176,9 +192,20 @@ private slots:
         QVERIFY(plugInstruments(later));
         // The framework's last reports arrive.
         PalimorTest::pumpUntil([] { return false; }, 200);
-        QCOMPARE(page.deviceBox()->currentText(), offered);
+        QComboBox* box = page.deviceBox();
+        QCOMPARE(box->currentIndex() < 0 ? box->placeholderText() : box->currentText(), shown);
+        if (box->currentIndex() < 0) {
+            // The box draws the text.
+            const QImage drawn = box->grab().toImage();
+            box->setPlaceholderText(QString());
+            QVERIFY(box->grab().toImage() != drawn);
+        }
         QCOMPARE(DeviceSettings::instance()->defaultDisplayDeviceName(), offered);
-        const bool chosen = !stored.isEmpty() || !(atStart + later).isEmpty();
+        const QStringList plugged = atStart + later;
+        const bool displayInstrument = std::any_of(plugged.cbegin(), plugged.cend(), [](const QString& model) {
+            return model.startsWith(QLatin1String("Lumo")) || model.startsWith(QLatin1String("Vexa"));
+        });
+        const bool chosen = !stored.isEmpty() || displayInstrument;
         QCOMPARE(DeviceSettings::instance()->hasDefaultDisplayDevice(), chosen);
         if (chosen)
             QCOMPARE(DeviceSettings::instance()->defaultDisplayDeviceModel(),

@@ -19,6 +19,7 @@
 #include "MeasurementWidgetForm.h"
 #include "PalimorSettings.h"
 #include "PatchWedgeView.h"
+#include "PrintDialogs.h"
 #include "PrintedChartFixture.h"
 #include "PrinterQAInfo.h"
 #include "ReferenceQASettingsModel.h"
@@ -46,6 +47,7 @@
 #include "TestEnvironment.h"
 #include "VexaMeasurementView.h"
 #include "VexaBaseMeasurementView.h"
+#include "QuvShrinkWidget.h"
 #include "WedgeSheets.h"
 #include "WorkflowModel.h"
 #include "WorkflowSettings.h"
@@ -67,6 +69,9 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QPointer>
+#include <QPrinter>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -74,6 +79,42 @@
 #include <QtTest>
 
 #include <algorithm>
+
+namespace {
+
+// The print panel answered with "Print to file" into the file given. As the
+// panel closes the user clicks again, on the button that lies under it; the
+// first moment the program hands back to the event loop is noted.
+class PrintToFileClickingAgain : public PrintDialogs
+{
+public:
+    QString file;
+    QPointer<QAbstractButton> under;
+    bool workSeen = false;
+    int cursorDuringWork = -1;
+    bool fileBeforeWork = false;
+
+    bool runPrint(QPrinter& printer, int, QWidget*) override
+    {
+        printer.setOutputFileName(file);
+        if (under) {
+            const QPoint centre = under->rect().center();
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(under, new QMouseEvent(type, centre, under->mapToGlobal(centre), Qt::LeftButton,
+                                                                   type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                                   Qt::NoModifier));
+        }
+        QTimer::singleShot(0, [this] {
+            workSeen = true;
+            const QCursor* cursor = QApplication::overrideCursor();
+            cursorDuringWork = cursor ? cursor->shape() : -1;
+            fileBeforeWork = QFile::exists(file);
+        });
+        return true;
+    }
+};
+
+}
 
 class TestPrinterChartScreens : public QObject
 {
@@ -438,6 +479,35 @@ private slots:
         QCOMPARE(page->form()._testChartLabel->text(), QStringLiteral("dropped"));
     }
 
+    // Print on the chart step: once the panel is answered, the window shows
+    // the wait cursor before the pages go out, and a second click made
+    // meanwhile does not act on the page.
+    void printShowsItsWorkAtOnce()
+    {
+        chooseWorkflow(eWorkflowType::PrinterProfilePro, 1);
+        pressStep(eWorkflowStep::TestChart);
+        TestChartView* page = m_frame->testChartView();
+        showStep(page);
+        QPushButton* under = page->form().paperSetupButton;
+        QVERIFY(under->isVisible() && under->isEnabled());
+        const bool expanded = under->isChecked();
+        QSignalSpy clicked(under, &QAbstractButton::clicked);
+        PrintToFileClickingAgain dialogs;
+        dialogs.file = m_folder.filePath(QStringLiteral("printed.pdf"));
+        dialogs.under = under;
+        PrintDialogs::install(&dialogs);
+        QTest::mouseClick(page->form()._btnPrint, Qt::LeftButton);
+        PrintDialogs::install(nullptr);
+        QTest::qWait(100);
+        QVERIFY(dialogs.workSeen);
+        QCOMPARE(dialogs.cursorDuringWork, int(Qt::WaitCursor));
+        QVERIFY(!dialogs.fileBeforeWork);
+        QVERIFY(QFileInfo(dialogs.file).size() > 0);
+        QCOMPARE(clicked.count(), 0);
+        QCOMPARE(under->isChecked(), expanded);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
     void basicModePage()
     {
         goHome();
@@ -446,6 +516,33 @@ private slots:
         QVERIFY(!m_frame->patchSetModel()->holdUpdates);
         QVERIFY(!m_frame->testChartModel()->suppressPreviewUpdates);
         screenshot(QStringLiteral("basic-mode"));
+    }
+
+    // The basic printer page's heading names the chart size chosen; after
+    // Next and Previous it still does, with the settings kept.
+    void basicModeHeadingAfterPrevious()
+    {
+        quvsim::World& world = quvsim::World::instance();
+        world.reset();
+        world.setTimeScale(0);
+        QuorvaneDevice::DeviceCenter::distributedCenter();
+        QVERIFY(world.plug(QStringLiteral("Gantrel2"), QString(), {{"calibrated", true}}));
+        goHome();
+        QTest::mouseClick(m_frame->landingPage()->printerButton(), Qt::LeftButton);
+        EasyModePrinterSelectView* page = m_frame->easyModePrinterSelectView();
+        showStep(page);
+        QVERIFY(PalimorTest::chooseIndexByKeys(page->form()._testChartSizeComboBox, 2));
+        const QString heading = QStringLiteral("Chart 1600 Patches");
+        QTRY_COMPARE(page->form()._testChartLabel->text(), heading);
+        QTest::mouseClick(m_frame->nextButton(), Qt::LeftButton);
+        QTRY_VERIFY(!page->isVisible());
+        QTest::mouseClick(m_frame->backButton(), Qt::LeftButton);
+        showStep(page);
+        QTest::qWait(200);
+        QCOMPARE(page->form()._testChartSizeComboBox->currentIndex(), 2);
+        QCOMPARE(m_frame->patchSetModel()->patchCount(), 1600);
+        QCOMPARE(page->form()._testChartLabel->text(), heading);
+        world.reset();
     }
 
     void proofPage()
@@ -1081,6 +1178,14 @@ private slots:
         QCOMPARE(layout(m_frame->referenceQASettingsModel()->wedgeChart()), wedge);
         QCOMPARE(layout(*chart), wedge);
         QCOMPARE(chart->measurementDevice(), 1);
+        // The wedge's small patches are its own and its layout is locked:
+        // the page asks for no larger patches.
+        const TestChartForm& form = m_frame->controlWedgeView()->form();
+        QVERIFY(!form.patchLayoutWidget->isEnabled());
+        for (QLabel* warning : {form._patchWidthWarningLabel, form._patchHeightWarningLabel})
+            QVERIFY2(warning->isHidden(), qPrintable(warning->text()));
+        for (QWidget* icon : {form._patchWidthWarningIcon, form._patchHeightWarningIcon})
+            QVERIFY(icon->isHidden());
         // The window laid out anew (an instrument's panel coming or going)
         // resizes the other printer workflows' hidden chart page as well.
         TestChartView* otherChartPage = m_frame->testChartView();

@@ -70,6 +70,7 @@
 #include <QDropEvent>
 #include <QDragEnterEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -168,10 +169,50 @@ private:
         m_notes = std::make_unique<ModalAnswer>();
     }
 
-    // The pages of the chart as the chart generator lays it out now.
-    int chartPages()
+    // The page count the chart page shows ("Page 1 of 3"); -1 when it shows none.
+    static int shownPageCount(TestChartView* page)
     {
-        return m_chartWrapper.createGenerator(*m_factory->testChartInfo()) > 0 ? m_chartWrapper.stripCount() : -1;
+        static const QRegularExpression pageLabel(QStringLiteral("^Page \\d+ of (\\d+)$"));
+        const QRegularExpressionMatch match = pageLabel.match(page->form()._pageLabel->text());
+        return match.hasMatch() ? match.captured(1).toInt() : -1;
+    }
+
+    // The chart step chosen: the page count its page shows; -1 when the page
+    // does not come.
+    int pagesOnTheChartPage()
+    {
+        m_frame->workflowView()->testChartButton()->click();
+        TestChartView* page = m_frame->testChartView();
+        if (!PalimorTest::stepShown(m_frame.get(), page))
+            return -1;
+        return shownPageCount(page);
+    }
+
+    // A patch count that fills the pages wanted, the last one in part, found
+    // as a user finds it: a count typed on the patch-set step, the pages the
+    // chart page shows for it, and a count closer to the pages wanted; -1
+    // when none is found.
+    int patchCountFilling(int pages)
+    {
+        int typed = 1600;
+        QStringList tried;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (!typePatchCount(typed)) {
+                m_failure = tried.join(QStringLiteral(", ")) + QStringLiteral("; ") + m_failure;
+                return -1;
+            }
+            const int shown = pagesOnTheChartPage();
+            tried << QStringLiteral("%1 patches show %2 pages").arg(typed).arg(shown);
+            m_failure = tried.join(QStringLiteral(", "));
+            if (shown == pages)
+                return typed;
+            if (shown < 1)
+                return -1;
+            // The count lies on the last of the pages shown.
+            const double perPage = shown > 1 ? typed / (shown - 0.5) : typed * 1.5;
+            typed = qRound((pages - 2.0 / 3.0) * perPage);
+        }
+        return -1;
     }
 
     // The chart saved on the paper of the paper list's id (A3 unless given)
@@ -190,11 +231,10 @@ private:
         if (!page->isVisible() || !PalimorTest::chooseTextByKeys(devices, deviceModelNames().value(m_tableDevice))
             || charts->measurementDevice() != m_tableDevice
             || !PalimorTest::chooseTextByKeys(papers, paperSizeNames(charts->dimensionUnit() != 0).value(paper))
-            || chartPages() != pages) {
-            m_failure = QStringLiteral("chart page: device %1, paper %2, %3 pages")
+            || shownPageCount(page) != pages) {
+            m_failure = QStringLiteral("chart page: device %1, paper %2, %3")
                             .arg(charts->measurementDevice())
-                            .arg(papers->currentText())
-                            .arg(chartPages());
+                            .arg(papers->currentText(), page->form()._pageLabel->text());
             return false;
         }
         const QString path = m_folders->filePath(QStringLiteral("charts/") + name);
@@ -1271,14 +1311,36 @@ private slots:
         QVERIFY(chartPage);
         QVERIFY(PalimorTest::chooseTextByKeys(chartPage->form().paperFormatComboBox,
                                               paperSizeNames(m_frame->testChartModel()->dimensionUnit() != 0).value(paper)));
-        // The page's capacity as the chart generator lays it out.
-        QVERIFY(m_chartWrapper.createGenerator(*chart) > 0);
-        const int perPage = m_chartWrapper.numberOfRows() * m_chartWrapper.numberOfColumns();
-        QVERIFY2(perPage > 0, qPrintable(QString::number(perPage)));
-        const int count = (pages - 1) * perPage + perPage / 3;
-        QVERIFY2(typePatchCount(count), qPrintable(m_failure));
+        const int count = patchCountFilling(pages);
+        QVERIFY2(count > 0, qPrintable(m_failure));
         QVERIFY2(printChartAsSaved(QStringLiteral("Pages.tif"), paper, pages), qPrintable(m_failure));
         QCOMPARE(quvsim::World::instance().printer()->pageCount(), pages);
+        // Saved again under the same name, the page asks before it writes
+        // over the chart's page files; No leaves them as they are.
+        {
+            const QString path = m_folders->filePath(QStringLiteral("charts/Pages.tif"));
+            const QString firstPage = m_folders->filePath(QStringLiteral("charts/Pages_1_%1.tif").arg(pages));
+            const QDateTime written = QFileInfo(firstPage).lastModified();
+            QVERIFY(written.isValid());
+            m_notes.reset();
+            ModalAnswer answers;
+            answers.nextButtons << QMessageBox::No;
+            auto names = std::make_shared<QStringList>(QStringList{path});
+            answers.onDialog = [names](QDialog* dialog) {
+                if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                    if (names->isEmpty())
+                        dialog->reject();
+                    else
+                        files->selectFile(names->takeFirst());
+                }
+            };
+            QTest::qWait(1100);
+            m_frame->testChartView()->form()._btnSaveAs->click();
+            m_notes = std::make_unique<ModalAnswer>();
+            QVERIFY2(answers.seen.contains(path + QStringLiteral(" already exists; over-write?")),
+                     qPrintable(answers.seen.join(QLatin1Char('|'))));
+            QCOMPARE(QFileInfo(firstPage).lastModified(), written);
+        }
 
         m_frame->workflowView()->measurementButton()->click();
         auto shownPage = [this] {

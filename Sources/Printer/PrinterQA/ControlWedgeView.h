@@ -24,6 +24,8 @@ public slots:
 
 protected:
     void fillDeviceTypeComboBox() override;
+    // The wedge's layout is fixed: its controls are disabled.
+    bool patchSizeLocked() const override { return true; }
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -405,6 +405,57 @@ private slots:
         page.hide();
     }
 
+    // The patch-set step changes the patch count while the chart page is
+    // still on screen (the step area slides between the two pages): the page
+    // shows the chart of the new count, its pages and its first page, at
+    // once, and its save names as many page files.
+    void pageFollowsPatchCountWhileShown_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("after");
+        QTest::newRow("more pages") << 400 << 1600;
+        QTest::newRow("fewer pages") << 1600 << 400;
+    }
+    void pageFollowsPatchCountWhileShown()
+    {
+        QFETCH(int, before);
+        QFETCH(int, after);
+        makeChart(0, 2);
+        m_patchSets->updateForWorkflowType(true);
+        m_chart->setPaperFormat(2);
+        m_patchSets->setPatchCount(before);
+        QCOMPARE(m_chart->patchCount(), before);
+        TestChartView page(m_model.get());
+        page.resize(1000, 760);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const int pagesBefore = m_model->layOutPages();
+        const QString labelBefore = page.form()._pageLabel->text();
+        QCOMPARE(labelBefore, QStringLiteral("Page 1 of %1").arg(pagesBefore));
+        const qint64 previewBefore = page.previewLabel()->pixmap(Qt::ReturnByValue).cacheKey();
+
+        m_patchSets->setPatchCount(after);
+        QCOMPARE(m_chart->patchCount(), after);
+        // The pages of the new count, laid out by a generator of their own.
+        TestChartWrapper fresh;
+        QVERIFY(fresh.createGenerator(*m_chart) > 0);
+        const int pagesAfter = fresh.numberOfPages();
+        QVERIFY2(pagesAfter != pagesBefore, qPrintable(QStringLiteral("%1 pages either way").arg(pagesAfter)));
+        QCOMPARE(page.form()._pageLabel->text(), QStringLiteral("Page 1 of %1").arg(pagesAfter));
+        QCOMPARE(m_model->numberOfPages(), pagesAfter);
+        QVERIFY(page.previewLabel()->pixmap(Qt::ReturnByValue).cacheKey() != previewBefore);
+        QCOMPARE(page.imageFileNames(m_folder.filePath(QStringLiteral("follow.tif"))).size(), pagesAfter);
+        page.hide();
+        // Off screen the page leaves the patch set alone; shown again it
+        // lays the chart out as it stands.
+        m_patchSets->setPatchCount(before);
+        QCOMPARE(page.form()._pageLabel->text(), QStringLiteral("Page 1 of %1").arg(pagesAfter));
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(page.form()._pageLabel->text(), labelBefore);
+        page.hide();
+    }
+
     // The basic road starts before the chart has patches. Its chart is laid
     // out with the default patch sizes the page reports, and unticking "Use
     // default" on Letter paper keeps the paper, the sizes and the layout.
