@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <numeric>
 
@@ -37,6 +38,38 @@ eWorkflowType workflowType()
 }
 
 }
+
+// Hears the instrument's controller for a page that has left, without the
+// page's own reactions: each event may be the answer the hold waits for,
+// looked at once the controller has finished with it.
+class VexaBaseMeasurementView::AnswerWatch : public QuorvaneDevice::VexaDeviceControllerListener
+{
+public:
+    explicit AnswerWatch(VexaBaseMeasurementView* page)
+        : page(page)
+    {
+    }
+    void stepChanged(QuorvaneDevice::DeviceController*, QuorvaneDevice::DeviceControllerStep) override { heard(); }
+    void measurementsReceived(QuorvaneDevice::DeviceController*, const std::vector<QuorvaneDevice::Measurement>&) override
+    {
+        heard();
+    }
+    void calibrationStarted(QuorvaneDevice::DeviceController*) override { heard(); }
+    void calibrationFinished(QuorvaneDevice::DeviceController*, bool, int) override { heard(); }
+    void modeChanged(QuorvaneDevice::DeviceController*, const std::string&) override { heard(); }
+    void calibrationStatusChanged(QuorvaneDevice::DeviceController*, int) override { heard(); }
+    void deviceError(QuorvaneDevice::DeviceController*, int) override { heard(); }
+    void attributesChanged(QuorvaneDevice::DeviceController*, const std::map<std::string, std::string>&) override
+    {
+        heard();
+    }
+    void controllerUpdated(QuorvaneDevice::DeviceController*) override { heard(); }
+    void measureStarted(QuorvaneDevice::DeviceController*, bool) override { heard(); }
+
+private:
+    void heard() { QTimer::singleShot(0, page, [page = page] { page->holdOnceAnswered(); }); }
+    VexaBaseMeasurementView* page;
+};
 
 VexaBaseMeasurementView::VexaBaseMeasurementView(DeviceStatusControlBase* status, MeasurementModel* measurementModel,
                                                  QWidget* parent)
@@ -66,6 +99,7 @@ VexaBaseMeasurementView::~VexaBaseMeasurementView()
     // changes of its going (children deleted, window hidden) must not reach it.
     if (focusTracking)
         disconnect(qApp, &QApplication::focusChanged, this, &VexaBaseMeasurementView::onFocusChanged);
+    stopWatchingAnswer();
 }
 
 QuorvaneDevice::VexaDeviceController* VexaBaseMeasurementView::controller()
@@ -192,6 +226,7 @@ void VexaBaseMeasurementView::hideEvent(QHideEvent* event)
 
 void VexaBaseMeasurementView::attachDeviceListener()
 {
+    stopWatchingAnswer();
     // Back before the strip under way arrived: it lands as on a shown page.
     if (awaitingLastStrip) {
         awaitingLastStrip = false;
@@ -229,11 +264,45 @@ void VexaBaseMeasurementView::stopFollowingHidden()
 void VexaBaseMeasurementView::holdInstrument()
 {
     QuorvaneDevice::VexaDeviceController* vexa = controller();
-    if (!vexa || !vexa->isConnected() || vexa->isCommandPending() || !chart().hasAnyMeasurement())
+    if (!vexa || !vexa->isConnected() || !chart().hasAnyMeasurement())
         return;
+    // The controller takes no other command before the answer: the hold waits for it.
+    if (vexa->isCommandPending()) {
+        if (!answerWatch) {
+            answerWatch = std::make_unique<AnswerWatch>(this);
+            vexa->addListener(answerWatch.get());
+        }
+        return;
+    }
     const std::string mode = vexa->currentMode();
     if ((isScanMode(mode) || isSpotMode(mode)) && vexa->hasMode(QuorvaneDevice::kQuvDeviceModeSpotEmission))
         vexa->setMeasurementMode(QuorvaneDevice::kQuvDeviceModeSpotEmission);
+}
+
+// Once the command is answered the instrument is held, unless the page shows
+// again meanwhile (it then follows the instrument itself) or the instrument went.
+void VexaBaseMeasurementView::holdOnceAnswered()
+{
+    if (!answerWatch)
+        return;
+    QuorvaneDevice::VexaDeviceController* vexa = controller();
+    if (isVisible() || !vexa || !vexa->isConnected()) {
+        stopWatchingAnswer();
+        return;
+    }
+    if (vexa->isCommandPending())
+        return;
+    stopWatchingAnswer();
+    holdInstrument();
+}
+
+void VexaBaseMeasurementView::stopWatchingAnswer()
+{
+    if (!answerWatch)
+        return;
+    if (QuorvaneDevice::VexaDeviceController* vexa = controller())
+        vexa->removeListener(answerWatch.get());
+    answerWatch.reset();
 }
 
 void VexaBaseMeasurementView::takeLastStrip(QuorvaneDevice::DeviceController* device,

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QVector>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,11 @@ private:
                        const std::vector<QuorvaneDevice::Measurement>& measurements);
     void stopFollowingHidden();
     void holdInstrument();
+    // Left while a command to the instrument was unanswered: the hold waits for its answer.
+    void holdOnceAnswered();
+    void stopWatchingAnswer();
+    class AnswerWatch;
+    std::unique_ptr<AnswerWatch> answerWatch;
     bool readingAwaited = false;
     bool leaving = false;
     // Hidden, the page waits for the strip that was under way when it left.

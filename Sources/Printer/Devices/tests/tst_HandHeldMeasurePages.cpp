@@ -430,6 +430,42 @@ private slots:
         QVERIFY(!rowStored(m_chart, 0));
     }
 
+    // Previous while the instrument has not yet answered a command (here a
+    // calibration asked for on the page): once it answers, the instrument
+    // leaves its chart mode, so that no strip is swept while the page is away.
+    void leavingWhileACommandIsUnansweredHoldsTheInstrument_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("first generation") << "Vexa";
+        QTest::newRow("second generation") << "VexaGen2";
+    }
+    void leavingWhileACommandIsUnansweredHoldsTheInstrument()
+    {
+        QFETCH(QString, model);
+        const bool firstGeneration = model == QLatin1String("Vexa");
+        fillChart(m_chart, firstGeneration ? 0 : 1, 1);
+        MeasurementModel measurementModel(&m_chart);
+        std::unique_ptr<VexaBaseMeasurementView> page;
+        if (firstGeneration)
+            page = std::make_unique<VexaMeasurementView>(&measurementModel);
+        else
+            page = std::make_unique<VexaGen2MeasurementView>(&measurementModel);
+        page->show();
+        QApplication::setActiveWindow(page.get());
+        quvsim::Instrument* instrument = plugReady(qPrintable(model), QuorvaneDevice::MeasureScan);
+        QVERIFY(instrument);
+        QVERIFY(instrument->scanRow(0, 0));
+        QVERIFY(waitFor([&] { return rowStored(m_chart, 0); }));
+        QVERIFY(instrument->place(quvsim::Placement::WhiteTile));
+        page->form().calibrateButton->click();
+        QVERIFY(handHeld()->isCommandPending());
+        page->hide();
+        QVERIFY2(waitFor([] { return handHeld()->currentMode() == QuorvaneDevice::kQuvDeviceModeSpotEmission; }),
+                 handHeld()->currentMode().c_str());
+        QVERIFY(!instrument->scanRow(0, 1));
+        QVERIFY(!rowStored(m_chart, 1));
+    }
+
     // Previous while the operator reads the sheet on autopilot, then Next:
     // a strip under way when the page went still lands in its row, no strip
     // is swept while the page is away, and the reading goes on at the marked
