@@ -548,9 +548,11 @@ private slots:
         MeasurementModel secondModel(&secondChart);
         ModalAnswer answer;
         WorkFlow::setSharedMeasurementModel(&firstModel);
-        MeasurementWidgetForm step;
-        step.show();
-        QApplication::setActiveWindow(&step);
+        // The step in a window that stays, as in the main window.
+        QWidget window;
+        MeasurementWidgetForm step(&window);
+        window.show();
+        QApplication::setActiveWindow(&window);
         quvsim::Instrument* instrument = plugReady("Vexa", QuorvaneDevice::MeasureScan);
         QVERIFY(instrument);
         QVERIFY(qobject_cast<VexaMeasurementView*>(step.shownMeasurementPage()));
@@ -569,17 +571,27 @@ private slots:
         QVERIFY2(world().printer()->loadChart(sheet, &error), qPrintable(error));
         WorkFlow::setSharedMeasurementModel(&secondModel);
         step.show();
-        QApplication::setActiveWindow(&step);
+        QApplication::setActiveWindow(&window);
         QCOMPARE(step.shownMeasurementPage()->model, &secondModel);
         QSignalSpy done(step.shownMeasurementPage(), &MeasurementViewBase::sgLaunchConfirmationDialog);
+        // Previous as the second strip begins, whenever the test gets to run.
+        QMetaObject::Connection leave;
+        leave = connect(step.shownMeasurementPage(), &MeasurementViewBase::sgMeasurementInProgress, &step,
+                        [&](bool started) {
+                            if (started && storedRows(secondChart) == 1) {
+                                disconnect(leave);
+                                step.hide();
+                            }
+                        });
         instrument->setAutopilot(true);
-        QVERIFY(waitFor([&] { return storedRows(secondChart) == 1; }));
-        // Previous, a pause longer than the rest of the sheet takes, Next.
-        step.hide();
+        QVERIFY2(waitFor([&] { return step.isHidden(); }), qPrintable(QString::number(storedRows(secondChart))));
+        // A pause longer than the rest of the sheet takes, Next.
         QTest::qWait(1500);
         QVERIFY2(storedRows(secondChart) < Rows, "rows were read while the step was away");
+        // The strip under way when the step went landed in its row.
+        QCOMPARE(storedRows(secondChart), 2);
         step.show();
-        QApplication::setActiveWindow(&step);
+        QApplication::setActiveWindow(&window);
         const bool read = waitFor([&] { return done.count() == 1; }, 15000);
         instrument->setAutopilot(false);
         QVERIFY2(read, qPrintable(step.shownMeasurementPage()->form()._messageLabel->text()
