@@ -46,6 +46,7 @@
 #include "TestEnvironment.h"
 #include "VexaMeasurementView.h"
 #include "VexaBaseMeasurementView.h"
+#include "VexaDeviceController.h"
 #include "WedgeSheets.h"
 #include "WorkflowModel.h"
 #include "WorkflowSettings.h"
@@ -1056,7 +1057,10 @@ private slots:
         const auto plug = [&] {
             QVERIFY(world.plug(QStringLiteral("VexaGen2"), QString(), {{"calibrated", true}}));
             // The instrument has answered.
-            QTest::qWait(300);
+            QVERIFY(PrintedChart::waitFor([] {
+                const QuorvaneDevice::VexaDeviceController* vexa = VexaBaseMeasurementView::controller();
+                return vexa && vexa->isConnected();
+            }));
         };
         if (pluggedFirst)
             plug();
