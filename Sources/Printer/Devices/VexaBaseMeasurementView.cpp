@@ -87,8 +87,9 @@ VexaBaseMeasurementView::VexaBaseMeasurementView(DeviceStatusControlBase* status
         ui.cancelButton->setVisible(awaited);
         ui.cancelButton->setEnabled(awaited);
         readingAwaited = awaited;
-        // The strip under way when the page left ended without readings.
-        if (!awaited && awaitingLastStrip && !leaving)
+        // The strip under way when the page left ended without readings; a
+        // reading handled meanwhile is an earlier strip's.
+        if (!awaited && awaitingLastStrip && !leaving && !handlingDelivery)
             stopFollowingHidden();
     });
 }
@@ -309,11 +310,26 @@ void VexaBaseMeasurementView::takeLastStrip(QuorvaneDevice::DeviceController* de
                                             const std::vector<QuorvaneDevice::Measurement>& measurements)
 {
     awaitingLastStrip = false;
+    handleLeftBehind(device, measurements);
+    stopFollowingHidden();
+}
+
+// A reading of the page that has left: stored on the page it was shown at.
+void VexaBaseMeasurementView::handleLeftBehind(QuorvaneDevice::DeviceController* device,
+                                               const std::vector<QuorvaneDevice::Measurement>& measurements)
+{
     const int shown = currentPage;
     currentPage = lastStripPage;
     handleMeasurements(device, measurements);
     currentPage = shown;
-    stopFollowingHidden();
+}
+
+// The strip under way when the page left failed while an earlier strip's
+// readings were handled: the page stops following once they are.
+void VexaBaseMeasurementView::lastStripEndedDuringDelivery()
+{
+    if (handlingDelivery && awaitingLastStrip && !isVisible() && !leaving)
+        lastStripEnded = true;
 }
 
 // Focus leaving to no widget while no window of the application is active
@@ -582,6 +598,7 @@ void VexaBaseMeasurementView::calibrationStatusChanged(QuorvaneDevice::DeviceCon
 void VexaBaseMeasurementView::modeChanged(QuorvaneDevice::DeviceController* device, const std::string&)
 {
     emit sgMeasurementInProgress(false);
+    lastStripEndedDuringDelivery();
     if (acceptsDevice(device) && statusControl)
         statusControl->modeChanged(device);
 }
@@ -589,6 +606,7 @@ void VexaBaseMeasurementView::modeChanged(QuorvaneDevice::DeviceController* devi
 void VexaBaseMeasurementView::deviceError(QuorvaneDevice::DeviceController* device, int errorCode)
 {
     emit sgMeasurementInProgress(false);
+    lastStripEndedDuringDelivery();
     if (!acceptsDevice(device))
         return;
     if (device->currentStep() == QuorvaneDevice::Calibrate) {
@@ -915,21 +933,37 @@ bool VexaBaseMeasurementView::storeStrip(const QVector<Quvx::MeasuredColor>& col
 void VexaBaseMeasurementView::measurementsReceived(QuorvaneDevice::DeviceController* device,
                                                    const std::vector<QuorvaneDevice::Measurement>& measurements)
 {
-    if (awaitingLastStrip && !isVisible()) {
-        takeLastStrip(device, measurements);
+    // Readings that arrive once the page has left are the strip under way
+    // then; those that came before, still waiting, are earlier strips'.
+    const bool afterLeaving = awaitingLastStrip && !isVisible();
+    if (handlingDelivery) {
+        waitingDeliveries.append({device, measurements, afterLeaving});
         return;
     }
-    if (handlingDelivery) {
-        waitingDeliveries.append({device, measurements});
+    if (afterLeaving) {
+        takeLastStrip(device, measurements);
         return;
     }
     handlingDelivery = true;
     handleMeasurements(device, measurements);
     while (!waitingDeliveries.isEmpty()) {
         const WaitingDelivery next = waitingDeliveries.takeFirst();
-        handleMeasurements(next.controller, next.measurements);
+        // After the strip under way, the page that left takes none.
+        if (next.afterLeaving && awaitingLastStrip)
+            takeLastStrip(next.controller, next.measurements);
+        else if (next.afterLeaving)
+            continue;
+        else if (!isVisible())
+            handleLeftBehind(next.controller, next.measurements);
+        else
+            handleMeasurements(next.controller, next.measurements);
     }
     handlingDelivery = false;
+    if (lastStripEnded) {
+        lastStripEnded = false;
+        if (awaitingLastStrip && !isVisible())
+            stopFollowingHidden();
+    }
 }
 
 bool VexaBaseMeasurementView::advanceAfterReading(QuorvaneDevice::DeviceController* device)

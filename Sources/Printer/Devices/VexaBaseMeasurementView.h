@@ -140,6 +140,9 @@ protected:
 private:
     void takeLastStrip(QuorvaneDevice::DeviceController* controller,
                        const std::vector<QuorvaneDevice::Measurement>& measurements);
+    void handleLeftBehind(QuorvaneDevice::DeviceController* controller,
+                          const std::vector<QuorvaneDevice::Measurement>& measurements);
+    void lastStripEndedDuringDelivery();
     void stopFollowingHidden();
     void holdInstrument();
     // Left while a command to the instrument was unanswered: the hold waits for its answer.
@@ -157,7 +160,10 @@ private:
     {
         QuorvaneDevice::DeviceController* controller;
         std::vector<QuorvaneDevice::Measurement> measurements;
+        bool afterLeaving;
     };
     bool handlingDelivery = false;
+    // The strip under way when the page left failed while readings were handled.
+    bool lastStripEnded = false;
     QList<WaitingDelivery> waitingDeliveries;
 };
