@@ -575,10 +575,11 @@ private slots:
         QCOMPARE(step.shownMeasurementPage()->model, &secondModel);
         QSignalSpy done(step.shownMeasurementPage(), &MeasurementViewBase::sgLaunchConfirmationDialog);
         // Previous as the second strip begins, whenever the test gets to run.
+        int strips = 0;
         QMetaObject::Connection leave;
         leave = connect(step.shownMeasurementPage(), &MeasurementViewBase::sgMeasurementInProgress, &step,
                         [&](bool started) {
-                            if (started && storedRows(secondChart) == 1) {
+                            if (started && ++strips == 2) {
                                 disconnect(leave);
                                 step.hide();
                             }
