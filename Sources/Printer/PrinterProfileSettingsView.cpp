@@ -429,6 +429,9 @@ void PrinterProfileSettingsView::showEvent(QShowEvent* event)
     if (!_model)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Each setting restored below asks for the preview; it is rendered once.
+    _previewHeld = true;
+    _previewWanted = false;
     emit _model->sgProfileSettingsUpdated(_model->profileSettingsInfo());
     if (WorkflowModel::getColorSpace() > 0)
         _model->updateCurve(0);
@@ -440,6 +443,9 @@ void PrinterProfileSettingsView::showEvent(QShowEvent* event)
         _previewButton->setChecked(true);
         _combinedButton->setChecked(true);
     }
+    _previewHeld = false;
+    if (_previewWanted)
+        onRefreshPreviewImage();
     _separationSettingsButton->setFocus(Qt::OtherFocusReason);
 }
 

@@ -196,6 +196,9 @@ private:
     QLabel* _previewImageLabel = nullptr;
     BlackCurvePlot* _blackCurvePlot = nullptr;
     QPixmap _previewPixmap;
+    // While the page is being shown the preview is rendered once, at the end.
+    bool _previewHeld = false;
+    bool _previewWanted = false;
     PrinterProfileSettingsModel* _model = nullptr;
     BlackCurvePicker* _blackCurvePicker = nullptr;
     QWidget* _previousCurvePage = nullptr;

@@ -234,6 +234,10 @@ void PrinterProfileSettingsView::on__blackButton_toggled(bool checked)
 
 void PrinterProfileSettingsView::onRefreshPreviewImage()
 {
+    if (_previewHeld) {
+        _previewWanted = true;
+        return;
+    }
     if (!_model || WorkflowModel::getColorSpace() != 1)
         return;
     OverrideCursor wait(Qt::WaitCursor);

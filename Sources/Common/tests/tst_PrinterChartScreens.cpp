@@ -48,6 +48,7 @@
 #include "VexaMeasurementView.h"
 #include "VexaBaseMeasurementView.h"
 #include "QuvShrinkWidget.h"
+#include "VexaDeviceController.h"
 #include "WedgeSheets.h"
 #include "WorkflowModel.h"
 #include "WorkflowSettings.h"
@@ -1153,7 +1154,10 @@ private slots:
         const auto plug = [&] {
             QVERIFY(world.plug(QStringLiteral("VexaGen2"), QString(), {{"calibrated", true}}));
             // The instrument has answered.
-            QTest::qWait(300);
+            QVERIFY(PrintedChart::waitFor([] {
+                const QuorvaneDevice::VexaDeviceController* vexa = VexaBaseMeasurementView::controller();
+                return vexa && vexa->isConnected();
+            }));
         };
         if (pluggedFirst)
             plug();

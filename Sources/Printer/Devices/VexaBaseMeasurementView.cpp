@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <numeric>
 
@@ -38,6 +39,38 @@ eWorkflowType workflowType()
 
 }
 
+// Hears the instrument's controller for a page that has left, without the
+// page's own reactions: each event may be the answer the hold waits for,
+// looked at once the controller has finished with it.
+class VexaBaseMeasurementView::AnswerWatch : public QuorvaneDevice::VexaDeviceControllerListener
+{
+public:
+    explicit AnswerWatch(VexaBaseMeasurementView* page)
+        : page(page)
+    {
+    }
+    void stepChanged(QuorvaneDevice::DeviceController*, QuorvaneDevice::DeviceControllerStep) override { heard(); }
+    void measurementsReceived(QuorvaneDevice::DeviceController*, const std::vector<QuorvaneDevice::Measurement>&) override
+    {
+        heard();
+    }
+    void calibrationStarted(QuorvaneDevice::DeviceController*) override { heard(); }
+    void calibrationFinished(QuorvaneDevice::DeviceController*, bool, int) override { heard(); }
+    void modeChanged(QuorvaneDevice::DeviceController*, const std::string&) override { heard(); }
+    void calibrationStatusChanged(QuorvaneDevice::DeviceController*, int) override { heard(); }
+    void deviceError(QuorvaneDevice::DeviceController*, int) override { heard(); }
+    void attributesChanged(QuorvaneDevice::DeviceController*, const std::map<std::string, std::string>&) override
+    {
+        heard();
+    }
+    void controllerUpdated(QuorvaneDevice::DeviceController*) override { heard(); }
+    void measureStarted(QuorvaneDevice::DeviceController*, bool) override { heard(); }
+
+private:
+    void heard() { QTimer::singleShot(0, page, [page = page] { page->holdOnceAnswered(); }); }
+    VexaBaseMeasurementView* page;
+};
+
 VexaBaseMeasurementView::VexaBaseMeasurementView(DeviceStatusControlBase* status, MeasurementModel* measurementModel,
                                                  QWidget* parent)
     : MeasurementViewBase(measurementModel, status, new PatchGridScene, new VexaInstructions, new VexaCalibration,
@@ -54,8 +87,9 @@ VexaBaseMeasurementView::VexaBaseMeasurementView(DeviceStatusControlBase* status
         ui.cancelButton->setVisible(awaited);
         ui.cancelButton->setEnabled(awaited);
         readingAwaited = awaited;
-        // The strip under way when the page left ended without readings.
-        if (!awaited && awaitingLastStrip && !leaving)
+        // The strip under way when the page left ended without readings; a
+        // reading handled meanwhile is an earlier strip's.
+        if (!awaited && awaitingLastStrip && !leaving && !handlingDelivery)
             stopFollowingHidden();
     });
 }
@@ -66,6 +100,7 @@ VexaBaseMeasurementView::~VexaBaseMeasurementView()
     // changes of its going (children deleted, window hidden) must not reach it.
     if (focusTracking)
         disconnect(qApp, &QApplication::focusChanged, this, &VexaBaseMeasurementView::onFocusChanged);
+    stopWatchingAnswer();
 }
 
 QuorvaneDevice::VexaDeviceController* VexaBaseMeasurementView::controller()
@@ -192,6 +227,7 @@ void VexaBaseMeasurementView::hideEvent(QHideEvent* event)
 
 void VexaBaseMeasurementView::attachDeviceListener()
 {
+    stopWatchingAnswer();
     // Back before the strip under way arrived: it lands as on a shown page.
     if (awaitingLastStrip) {
         awaitingLastStrip = false;
@@ -229,22 +265,71 @@ void VexaBaseMeasurementView::stopFollowingHidden()
 void VexaBaseMeasurementView::holdInstrument()
 {
     QuorvaneDevice::VexaDeviceController* vexa = controller();
-    if (!vexa || !vexa->isConnected() || vexa->isCommandPending() || !chart().hasAnyMeasurement())
+    if (!vexa || !vexa->isConnected() || !chart().hasAnyMeasurement())
         return;
+    // The controller takes no other command before the answer: the hold waits for it.
+    if (vexa->isCommandPending()) {
+        if (!answerWatch) {
+            answerWatch = std::make_unique<AnswerWatch>(this);
+            vexa->addListener(answerWatch.get());
+        }
+        return;
+    }
     const std::string mode = vexa->currentMode();
     if ((isScanMode(mode) || isSpotMode(mode)) && vexa->hasMode(QuorvaneDevice::kQuvDeviceModeSpotEmission))
         vexa->setMeasurementMode(QuorvaneDevice::kQuvDeviceModeSpotEmission);
+}
+
+// Once the command is answered the instrument is held, unless the page shows
+// again meanwhile (it then follows the instrument itself) or the instrument went.
+void VexaBaseMeasurementView::holdOnceAnswered()
+{
+    if (!answerWatch)
+        return;
+    QuorvaneDevice::VexaDeviceController* vexa = controller();
+    if (isVisible() || !vexa || !vexa->isConnected()) {
+        stopWatchingAnswer();
+        return;
+    }
+    if (vexa->isCommandPending())
+        return;
+    stopWatchingAnswer();
+    holdInstrument();
+}
+
+void VexaBaseMeasurementView::stopWatchingAnswer()
+{
+    if (!answerWatch)
+        return;
+    if (QuorvaneDevice::VexaDeviceController* vexa = controller())
+        vexa->removeListener(answerWatch.get());
+    answerWatch.reset();
 }
 
 void VexaBaseMeasurementView::takeLastStrip(QuorvaneDevice::DeviceController* device,
                                             const std::vector<QuorvaneDevice::Measurement>& measurements)
 {
     awaitingLastStrip = false;
+    handleLeftBehind(device, measurements);
+    stopFollowingHidden();
+}
+
+// A reading of the page that has left: stored on the page it was shown at.
+void VexaBaseMeasurementView::handleLeftBehind(QuorvaneDevice::DeviceController* device,
+                                               const std::vector<QuorvaneDevice::Measurement>& measurements)
+{
     const int shown = currentPage;
     currentPage = lastStripPage;
     handleMeasurements(device, measurements);
     currentPage = shown;
-    stopFollowingHidden();
+}
+
+// The strip under way when the page left failed while an earlier strip's
+// readings were handled: the page stops following once they are.
+void VexaBaseMeasurementView::lastStripEndedDuringDelivery()
+{
+    if (handlingDelivery && awaitingLastStrip && !isVisible() && !leaving)
+        lastStripEnded = true;
 }
 
 // Focus leaving to no widget while no window of the application is active
@@ -513,6 +598,7 @@ void VexaBaseMeasurementView::calibrationStatusChanged(QuorvaneDevice::DeviceCon
 void VexaBaseMeasurementView::modeChanged(QuorvaneDevice::DeviceController* device, const std::string&)
 {
     emit sgMeasurementInProgress(false);
+    lastStripEndedDuringDelivery();
     if (acceptsDevice(device) && statusControl)
         statusControl->modeChanged(device);
 }
@@ -520,6 +606,7 @@ void VexaBaseMeasurementView::modeChanged(QuorvaneDevice::DeviceController* devi
 void VexaBaseMeasurementView::deviceError(QuorvaneDevice::DeviceController* device, int errorCode)
 {
     emit sgMeasurementInProgress(false);
+    lastStripEndedDuringDelivery();
     if (!acceptsDevice(device))
         return;
     if (device->currentStep() == QuorvaneDevice::Calibrate) {
@@ -846,21 +933,37 @@ bool VexaBaseMeasurementView::storeStrip(const QVector<Quvx::MeasuredColor>& col
 void VexaBaseMeasurementView::measurementsReceived(QuorvaneDevice::DeviceController* device,
                                                    const std::vector<QuorvaneDevice::Measurement>& measurements)
 {
-    if (awaitingLastStrip && !isVisible()) {
-        takeLastStrip(device, measurements);
+    // Readings that arrive once the page has left are the strip under way
+    // then; those that came before, still waiting, are earlier strips'.
+    const bool afterLeaving = awaitingLastStrip && !isVisible();
+    if (handlingDelivery) {
+        waitingDeliveries.append({device, measurements, afterLeaving});
         return;
     }
-    if (handlingDelivery) {
-        waitingDeliveries.append({device, measurements});
+    if (afterLeaving) {
+        takeLastStrip(device, measurements);
         return;
     }
     handlingDelivery = true;
     handleMeasurements(device, measurements);
     while (!waitingDeliveries.isEmpty()) {
         const WaitingDelivery next = waitingDeliveries.takeFirst();
-        handleMeasurements(next.controller, next.measurements);
+        // After the strip under way, the page that left takes none.
+        if (next.afterLeaving && awaitingLastStrip)
+            takeLastStrip(next.controller, next.measurements);
+        else if (next.afterLeaving)
+            continue;
+        else if (!isVisible())
+            handleLeftBehind(next.controller, next.measurements);
+        else
+            handleMeasurements(next.controller, next.measurements);
     }
     handlingDelivery = false;
+    if (lastStripEnded) {
+        lastStripEnded = false;
+        if (awaitingLastStrip && !isVisible())
+            stopFollowingHidden();
+    }
 }
 
 bool VexaBaseMeasurementView::advanceAfterReading(QuorvaneDevice::DeviceController* device)

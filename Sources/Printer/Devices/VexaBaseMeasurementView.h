@@ -7,6 +7,7 @@
 #include <QList>
 #include <QVector>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -139,8 +140,16 @@ protected:
 private:
     void takeLastStrip(QuorvaneDevice::DeviceController* controller,
                        const std::vector<QuorvaneDevice::Measurement>& measurements);
+    void handleLeftBehind(QuorvaneDevice::DeviceController* controller,
+                          const std::vector<QuorvaneDevice::Measurement>& measurements);
+    void lastStripEndedDuringDelivery();
     void stopFollowingHidden();
     void holdInstrument();
+    // Left while a command to the instrument was unanswered: the hold waits for its answer.
+    void holdOnceAnswered();
+    void stopWatchingAnswer();
+    class AnswerWatch;
+    std::unique_ptr<AnswerWatch> answerWatch;
     bool readingAwaited = false;
     bool leaving = false;
     // Hidden, the page waits for the strip that was under way when it left.
@@ -151,7 +160,10 @@ private:
     {
         QuorvaneDevice::DeviceController* controller;
         std::vector<QuorvaneDevice::Measurement> measurements;
+        bool afterLeaving;
     };
     bool handlingDelivery = false;
+    // The strip under way when the page left failed while readings were handled.
+    bool lastStripEnded = false;
     QList<WaitingDelivery> waitingDeliveries;
 };

@@ -430,6 +430,42 @@ private slots:
         QVERIFY(!rowStored(m_chart, 0));
     }
 
+    // Previous while the instrument has not yet answered a command (here a
+    // calibration asked for on the page): once it answers, the instrument
+    // leaves its chart mode, so that no strip is swept while the page is away.
+    void leavingWhileACommandIsUnansweredHoldsTheInstrument_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("first generation") << "Vexa";
+        QTest::newRow("second generation") << "VexaGen2";
+    }
+    void leavingWhileACommandIsUnansweredHoldsTheInstrument()
+    {
+        QFETCH(QString, model);
+        const bool firstGeneration = model == QLatin1String("Vexa");
+        fillChart(m_chart, firstGeneration ? 0 : 1, 1);
+        MeasurementModel measurementModel(&m_chart);
+        std::unique_ptr<VexaBaseMeasurementView> page;
+        if (firstGeneration)
+            page = std::make_unique<VexaMeasurementView>(&measurementModel);
+        else
+            page = std::make_unique<VexaGen2MeasurementView>(&measurementModel);
+        page->show();
+        QApplication::setActiveWindow(page.get());
+        quvsim::Instrument* instrument = plugReady(qPrintable(model), QuorvaneDevice::MeasureScan);
+        QVERIFY(instrument);
+        QVERIFY(instrument->scanRow(0, 0));
+        QVERIFY(waitFor([&] { return rowStored(m_chart, 0); }));
+        QVERIFY(instrument->place(quvsim::Placement::WhiteTile));
+        page->form().calibrateButton->click();
+        QVERIFY(handHeld()->isCommandPending());
+        page->hide();
+        QVERIFY2(waitFor([] { return handHeld()->currentMode() == QuorvaneDevice::kQuvDeviceModeSpotEmission; }),
+                 handHeld()->currentMode().c_str());
+        QVERIFY(!instrument->scanRow(0, 1));
+        QVERIFY(!rowStored(m_chart, 1));
+    }
+
     // Previous while the operator reads the sheet on autopilot, then Next:
     // a strip under way when the page went still lands in its row, no strip
     // is swept while the page is away, and the reading goes on at the marked
@@ -512,9 +548,11 @@ private slots:
         MeasurementModel secondModel(&secondChart);
         ModalAnswer answer;
         WorkFlow::setSharedMeasurementModel(&firstModel);
-        MeasurementWidgetForm step;
-        step.show();
-        QApplication::setActiveWindow(&step);
+        // The step in a window that stays, as in the main window.
+        QWidget window;
+        MeasurementWidgetForm step(&window);
+        window.show();
+        QApplication::setActiveWindow(&window);
         quvsim::Instrument* instrument = plugReady("Vexa", QuorvaneDevice::MeasureScan);
         QVERIFY(instrument);
         QVERIFY(qobject_cast<VexaMeasurementView*>(step.shownMeasurementPage()));
@@ -533,17 +571,28 @@ private slots:
         QVERIFY2(world().printer()->loadChart(sheet, &error), qPrintable(error));
         WorkFlow::setSharedMeasurementModel(&secondModel);
         step.show();
-        QApplication::setActiveWindow(&step);
+        QApplication::setActiveWindow(&window);
         QCOMPARE(step.shownMeasurementPage()->model, &secondModel);
         QSignalSpy done(step.shownMeasurementPage(), &MeasurementViewBase::sgLaunchConfirmationDialog);
+        // Previous as the second strip begins, whenever the test gets to run.
+        int strips = 0;
+        QMetaObject::Connection leave;
+        leave = connect(step.shownMeasurementPage(), &MeasurementViewBase::sgMeasurementInProgress, &step,
+                        [&](bool started) {
+                            if (started && ++strips == 2) {
+                                disconnect(leave);
+                                step.hide();
+                            }
+                        });
         instrument->setAutopilot(true);
-        QVERIFY(waitFor([&] { return storedRows(secondChart) == 1; }));
-        // Previous, a pause longer than the rest of the sheet takes, Next.
-        step.hide();
+        QVERIFY2(waitFor([&] { return step.isHidden(); }), qPrintable(QString::number(storedRows(secondChart))));
+        // A pause longer than the rest of the sheet takes, Next.
         QTest::qWait(1500);
         QVERIFY2(storedRows(secondChart) < Rows, "rows were read while the step was away");
+        // The strip under way when the step went landed in its row.
+        QCOMPARE(storedRows(secondChart), 2);
         step.show();
-        QApplication::setActiveWindow(&step);
+        QApplication::setActiveWindow(&window);
         const bool read = waitFor([&] { return done.count() == 1; }, 15000);
         instrument->setAutopilot(false);
         QVERIFY2(read, qPrintable(step.shownMeasurementPage()->form()._messageLabel->text()
