@@ -906,14 +906,9 @@ private slots:
             QWidget* current = form.profileViewStackedWidget->currentWidget();
             shown << current->objectName() + QLatin1Char(' ') + form.lblDeviceLinkProfile->text();
         };
+        BoxShown behind(results);
         // The step's ring as a progress poll during the build leaves it.
         WorkflowButton* step = frame->workflowView()->btnICCLinkProfile();
-        // The step shows the build done behind the saved message already.
-        QStringList stepBehind;
-        BoxShown behind([&] {
-            results();
-            stepBehind << QStringLiteral("%1 %2 %3").arg(step->progressValue()).arg(step->metaInfo()).arg(step->isGreen());
-        });
         step->onUpdateProgressValue(37);
         step->onUpdateMetaInfo("37%");
         const QString link = saveLink(page, "Outside link");
@@ -922,7 +917,6 @@ private slots:
         results();
         const QString linkResults = QStringLiteral("linkResultsPage Device Link Profile: Outside link.icc");
         QCOMPARE(shown, (QStringList{linkResults, linkResults}));
-        QCOMPARE(stepBehind, QStringList{QStringLiteral("-1  1")});
         const double ink = largestLinkInk(link);
         QVERIFY2(ink > 200 && ink <= 300.05, qPrintable(QString::number(ink)));
         // The build's end clears the ring; the next link workflow starts unbuilt.

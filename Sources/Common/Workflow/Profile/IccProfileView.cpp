@@ -240,19 +240,12 @@ void IccProfileView::onProfileCreationFinish(bool result, int xrStatus)
         m_form.compareProfileButton->setEnabled(true);
         m_form.createProfileButton->setEnabled(false);
         m_form.profileViewStackedWidget->setCurrentWidget(createdProfilePage());
-        showCreationResultMessageLater(true);
+        showCreationResultMessage(true);
     } else if (xrStatus == 53) {
         m_form.createProfileButton->setEnabled(true);
         m_form.profileViewStackedWidget->setCurrentWidget(m_form.profileNotGenPage);
-        showCreationResultMessageLater(false);
+        showCreationResultMessage(false);
     }
-}
-
-// The outcome's other receivers (the step's mark, the installed profile, the
-// results) are done before the message holds the program.
-void IccProfileView::showCreationResultMessageLater(bool success)
-{
-    QTimer::singleShot(0, this, [this, success] { showCreationResultMessage(success); });
 }
 
 QWidget* IccProfileView::createdProfilePage()

@@ -94,7 +94,6 @@ public:
     virtual void updateSlotButtons();
     virtual void prepareDisplayResults();
     virtual void showCreationResultMessage(bool success);
-    void showCreationResultMessageLater(bool success);
     // The page the view shows once a profile is made, behind the saved message.
     virtual QWidget* createdProfilePage();
 
