@@ -163,7 +163,8 @@ bool BaseDisplayMeasurementView::defaultDeviceReadyToStart()
     if (deviceSettings->defaultDisplayDeviceType() == BaseDisplayMeasurementViewTypes::kColorimeter
         && Lumo3DeviceStatusControl::olderColorimeterAttached()) {
         QMessageBox::warning(this, Customization::getInstance()->applicationName(),
-                             Lumo3DeviceStatusControl::olderColorimeterText());
+                             Lumo3DeviceStatusControl::olderColorimeterText() + QLatin1Char(' ')
+                                 + tr("Then choose it under Application Settings on the start page."));
         return false;
     }
     QMessageBox::warning(this, Customization::getInstance()->applicationName(),
