@@ -28,6 +28,11 @@ Device* DeviceCenter::deviceByPath(const std::string& path)
     return found == m_devices.end() ? nullptr : found->second.get();
 }
 
+bool DeviceCenter::hasDeviceNamed(const std::string& name)
+{
+    return !name.empty() && QuvDeviceCenterGetDeviceByName(typeRef(), frameworkText(name)) != nullptr;
+}
+
 void DeviceCenter::registerDeviceObserver(IDeviceObserver* observer, std::string deviceName)
 {
     QuvTypeRef center = HELD_REFERENCE();

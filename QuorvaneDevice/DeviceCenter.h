@@ -26,6 +26,9 @@ public:
 
     // The cached device of the path; null when none was reported.
     Device* deviceByPath(const std::string& path);
+    // Whether a device of that name is attached now, whether or not a
+    // controller handles it.
+    bool hasDeviceNamed(const std::string& name);
 
     // An empty device name registers for every device.
     void registerDeviceObserver(IDeviceObserver* observer, std::string deviceName);

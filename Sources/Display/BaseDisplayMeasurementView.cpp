@@ -7,6 +7,7 @@
 #include "DeviceStatusControlBase.h"
 #include "Logger.h"
 #include "Lumo3DeviceController.h"
+#include "Lumo3DeviceStatusControl.h"
 #include "Lumo3DisplayMeasurementBase.h"
 #include "VexaDisplayMeasurementBase.h"
 #include "VexaGen2DeviceController.h"
@@ -159,6 +160,13 @@ bool BaseDisplayMeasurementView::defaultDeviceReadyToStart()
         model.empty() ? nullptr : QuorvaneDevice::DeviceController::controllerForDevice(model);
     if (controller && controller->isConnected())
         return true;
+    if (deviceSettings->defaultDisplayDeviceType() == BaseDisplayMeasurementViewTypes::kColorimeter
+        && Lumo3DeviceStatusControl::olderColorimeterAttached()) {
+        QMessageBox::warning(this, Customization::getInstance()->applicationName(),
+                             Lumo3DeviceStatusControl::olderColorimeterText() + QLatin1Char(' ')
+                                 + tr("Then choose it under Application Settings on the start page."));
+        return false;
+    }
     QMessageBox::warning(this, Customization::getInstance()->applicationName(),
                          tr("The display measuring device %1 is not connected. Connect it, or choose the connected "
                             "device under Application Settings on the start page.")

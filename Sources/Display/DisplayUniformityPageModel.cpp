@@ -127,10 +127,10 @@ bool DisplayUniformityPageModel::setCellMeasurements(QMap<int, Quvx::Patch>& cel
         if (measured->color().colorValue(kQuvColorSpace_Spectral, found) && found && found->toSpectral(spectrum)
             && spectrum) {
             if (!spectrum->colorTemperature(kelvin))
-                return false;
+                return refuseWithoutWhitePoint(key);
         } else if (measured->color().colorValue(kQuvColorSpace_XYZ, found) && found && found->toXYZ(xyz) && xyz) {
             if (!xyz->colorTemperature(kelvin))
-                return false;
+                return refuseWithoutWhitePoint(key);
         }
         measured->setColorTemperature(kelvin);
     }
@@ -153,6 +153,15 @@ bool DisplayUniformityPageModel::setCellMeasurements(QMap<int, Quvx::Patch>& cel
             return true;
         }
     }
+    return false;
+}
+
+bool DisplayUniformityPageModel::refuseWithoutWhitePoint(int key)
+{
+    m_refusal = tr("The readings of this cell give no white point for grey %1: the instrument saw too little light. "
+                   "Place the instrument at the center of the orange ring and press Next to measure the cell again.")
+                    .arg(key);
+    Logger::displayInfo(QStringLiteral("Uniformity cell refused: %1").arg(m_refusal));
     return false;
 }
 

@@ -38,8 +38,9 @@ public:
     bool cellPatches(const UniformityCellRect& rect, QMap<int, Quvx::Patch>& cell) const;
     // Checks and stores one measured cell in place of the record's cell at
     // the same row and column; false when a grey lacks XYZ or spectral data,
-    // its colour temperature cannot be computed, the greys' luminances cannot
-    // be those of the greys shown (refusal() then says why) or no cell matches.
+    // its colour temperature cannot be computed or the greys' luminances cannot
+    // be those of the greys shown (for these two refusal() says why), or no
+    // cell matches.
     bool setCellMeasurements(QMap<int, Quvx::Patch>& cell);
     // Why the last cell was refused for its readings; empty when it was not.
     QString refusal() const { return m_refusal; }
@@ -64,6 +65,9 @@ public slots:
     void resendCalibration();
 
 private:
+    // A grey of the cell without a colour temperature: the refusal text, false.
+    bool refuseWithoutWhitePoint(int key);
+
     DisplayUniformityInfo* m_record;
     DisplayMeasurementModel* m_primarySource = nullptr;
     PatchUniformitySource* m_colorSource;

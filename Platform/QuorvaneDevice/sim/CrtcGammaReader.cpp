@@ -9,6 +9,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <functional>
 
@@ -124,7 +126,12 @@ bool CrtcGammaReader::read(int screenIndex, VideoLut& lut)
     if (crtc && XRRGetCrtcGammaSize(display, crtc) > 0) {
         if (XRRCrtcGamma* gamma = XRRGetCrtcGamma(display, crtc)) {
             const int n = gamma->size;
-            if (n > 0) {
+            // Xvfb starts its CRTCs with a ramp of zeros that it never applies:
+            // until a program loads one, the display has no ramp.
+            const auto zero = [n](const unsigned short* ramp) {
+                return std::all_of(ramp, ramp + n, [](unsigned short value) { return value == 0; });
+            };
+            if (n > 0 && !(zero(gamma->red) && zero(gamma->green) && zero(gamma->blue))) {
                 lut[0] = resample(QVector<quint16>(gamma->red, gamma->red + n));
                 lut[1] = resample(QVector<quint16>(gamma->green, gamma->green + n));
                 lut[2] = resample(QVector<quint16>(gamma->blue, gamma->blue + n));

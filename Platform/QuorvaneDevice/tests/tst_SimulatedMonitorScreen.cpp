@@ -143,7 +143,12 @@ private slots:
         QCOMPARE(display->lutSource(), quvsim::VirtualDisplay::LutSource::CrtcGamma);
         QVERIFY(!quvsim::World::instance().applySettings(QJsonObject{{"display", QJsonObject{{"videoLut", "x"}}}}, &error));
         QVERIFY(error.contains(QStringLiteral("video LUT")));
+        // Xvfb's ramp of zeros, which no program loaded: the display keeps its
+        // own table instead of going black.
+        QVERIFY(setCrtcGamma(scaledRamp(0.0)));
+        QCOMPARE(display->emittedXyz(grey).Y, halved);
         QVERIFY(setCrtcGamma(scaledRamp(1.0)));
+        QCOMPARE(display->emittedXyz(grey).Y, full);
     }
 
     void displayListReportsTheMonitor_data()

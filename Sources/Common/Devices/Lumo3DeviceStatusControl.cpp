@@ -1,5 +1,6 @@
 #include "Lumo3DeviceStatusControl.h"
 
+#include "DeviceCenter.h"
 #include "DeviceConstants.h"
 #include "DeviceController.h"
 
@@ -16,6 +17,19 @@ Lumo3DeviceStatusControl::Lumo3DeviceStatusControl(QWidget* parent)
 void Lumo3DeviceStatusControl::showDeviceNotFound()
 {
     showNotFoundState(tr("Lumo not found"), true);
+    if (olderColorimeterAttached())
+        setMessageText(olderColorimeterText());
+}
+
+bool Lumo3DeviceStatusControl::olderColorimeterAttached()
+{
+    return DeviceCenter::distributedCenter()->hasDeviceNamed(QuorvaneDevice::kQuvDeviceIdentifierLumo);
+}
+
+QString Lumo3DeviceStatusControl::olderColorimeterText()
+{
+    return tr("The Lumo attached is a first-generation colorimeter, which cannot measure displays. Connect a Lumo3 "
+              "colorimeter or a Vexa hand-held spectrophotometer.");
 }
 
 void Lumo3DeviceStatusControl::showDeviceFound(DeviceController* controller)

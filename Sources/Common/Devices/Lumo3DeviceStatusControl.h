@@ -11,6 +11,8 @@ class Lumo3DeviceStatusControl : public DeviceStatusControlBase
 public:
     explicit Lumo3DeviceStatusControl(QWidget* parent = nullptr);
 
+    // Not found; when a first-generation Lumo is attached instead, says that
+    // it cannot be used.
     void showDeviceNotFound() override;
     void showDeviceFound(QuorvaneDevice::DeviceController* controller) override;
     void modeChanged(QuorvaneDevice::DeviceController* controller) override;
@@ -18,6 +20,10 @@ public:
     void calibrationStarted() override;
     void calibrationFinished(QuorvaneDevice::DeviceController* controller, int errorCode) override;
     void calibrationStatusChanged(QuorvaneDevice::DeviceController* controller) override;
+
+    // Whether a first-generation Lumo is attached: no controller handles it.
+    static bool olderColorimeterAttached();
+    static QString olderColorimeterText();
 
 private:
     void showMode(const std::string& mode);

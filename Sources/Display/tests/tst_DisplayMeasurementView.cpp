@@ -3,6 +3,7 @@
 #include "ColorSample.h"
 #include "ColorToolsLogger.h"
 #include "Customization.h"
+#include "DeviceCenter.h"
 #include "DeviceDisplayMeasurementBase.h"
 #include "DeviceSettings.h"
 #include "DeviceStatusControlBase.h"
@@ -789,10 +790,15 @@ void tst_DisplayMeasurementView::startWithoutTheDefaultDeviceSaysWhy_data()
 {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("plugged");
-    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("says");
     // (With no instrument at all the panel's "not found" leaves Start off.)
-    QTest::newRow("colorimeter chosen, hand-held there") << DeviceSettings::lumoName << "VexaGen2" << "Lumo";
-    QTest::newRow("hand-held chosen, colorimeter there") << DeviceSettings::vexaName << "Lumo3" << "Vexa | Vexa 2";
+    QTest::newRow("colorimeter chosen, hand-held there") << DeviceSettings::lumoName << "VexaGen2"
+                                                         << "Lumo is not connected";
+    QTest::newRow("hand-held chosen, colorimeter there") << DeviceSettings::vexaName << "Lumo3"
+                                                         << "Vexa | Vexa 2 is not connected";
+    // No controller handles the older colorimeter: the warning names it.
+    QTest::newRow("colorimeter chosen, first-generation Lumo there")
+        << DeviceSettings::lumoName << "Lumo" << "The Lumo attached is a first-generation colorimeter";
 }
 
 // The chosen instrument is not connected: Start Measurement says so and
@@ -802,13 +808,16 @@ void tst_DisplayMeasurementView::startWithoutTheDefaultDeviceSaysWhy()
     using namespace FullScreenTest;
     QFETCH(QString, chosen);
     QFETCH(QString, plugged);
-    QFETCH(QString, named);
+    QFETCH(QString, says);
     auto unplug = qScopeGuard([] { world().reset(); });
     world().reset();
     world().plug(plugged);
     QuorvaneDevice::DeviceController* controller =
         plugged == QLatin1String("Lumo3") ? colorimeterController() : handHeldController();
-    QVERIFY(controller && waitFor([controller] { return controller->isConnected(); }));
+    if (plugged == QLatin1String("Lumo"))
+        QVERIFY(waitFor([] { return QuorvaneDevice::DeviceCenter::distributedCenter()->hasDeviceNamed("Lumo"); }));
+    else
+        QVERIFY(controller && waitFor([controller] { return controller->isConnected(); }));
     DeviceSettings::instance()->setDefaultDisplayDevice(chosen);
     Step step;
     const DisplayMeasurementForm& form = step.view->form();
@@ -820,7 +829,7 @@ void tst_DisplayMeasurementView::startWithoutTheDefaultDeviceSaysWhy()
     ModalAnswer answer;
     QTest::mouseClick(form.btnStartMeasurement, Qt::LeftButton);
     QTRY_COMPARE(answer.seen.size(), 1);
-    QVERIFY2(answer.seen.first().contains(named + QStringLiteral(" is not connected")), qPrintable(answer.seen.first()));
+    QVERIFY2(answer.seen.first().contains(says), qPrintable(answer.seen.first()));
     QVERIFY(answer.seen.first().contains(QStringLiteral("Application Settings")));
     // Nothing started: the step still hears its instrument and can start again.
     QVERIFY(step.view->isActive());

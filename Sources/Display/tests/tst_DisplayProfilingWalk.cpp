@@ -92,6 +92,7 @@
 #include "WorkflowModel.h"
 #include "WorkflowSelector.h"
 #include "WorkflowView.h"
+#include "WorkflowSettings.h"
 #include "WorkspaceUtilities.h"
 #include "XvfbEdid.h"
 
@@ -492,7 +493,8 @@ private:
     void reopenRebuildAndQuit(WalkWindow& walk, const QString& installed);
     // From the workflow menu to the uniformity measurement step with a 3 x 3
     // grid, with the colorimeter or the hand-held.
-    void openUniformityStep(WalkWindow& walk, bool handHeld = false);
+    // plug false: the instrument is on its cable already.
+    void openUniformityStep(WalkWindow& walk, bool handHeld = false, bool plug = true);
 
     // What a user does with the simulated head, through its operator window
     // (open once the instrument asks for its operator): false while it is not open.
@@ -2246,11 +2248,12 @@ QMap<QString, QString> cellFigures(QWidget* gridArea, int row, int column)
 
 }
 
-void tst_DisplayProfilingWalk::openUniformityStep(WalkWindow& walk, bool handHeld)
+void tst_DisplayProfilingWalk::openUniformityStep(WalkWindow& walk, bool handHeld, bool plug)
 {
     MainFrame& frame = walk.frame;
     QVERIFY(walk.show());
-    m_instrument = handHeld ? plugHandHeld() : plugColorimeter();
+    if (plug)
+        m_instrument = handHeld ? plugHandHeld() : plugColorimeter();
     QVERIFY(m_instrument);
     QString chosen;
     QVERIFY2(PalimorTest::chooseWorkflow(&frame, eWorkflowType::DisplayUniformity, -1, chosen), qPrintable(chosen));
@@ -2294,18 +2297,43 @@ void tst_DisplayProfilingWalk::uniformityUnpluggedMidGrid()
 void tst_DisplayProfilingWalk::uniformityToResults_data()
 {
     QTest::addColumn<bool>("handHeld");
-    QTest::newRow("colorimeter") << false;
-    QTest::newRow("hand-held") << true;
+    // A new user's session: the hand-held and the edition monitor there before
+    // the window opens, the instrument as it comes out of the box (reflectance
+    // mode, not calibrated), no display instrument chosen yet, and the X
+    // server's CRTC ramp as Xvfb starts it (zeros, never loaded).
+    QTest::addColumn<bool>("pluggedAtStart");
+    QTest::newRow("colorimeter") << false << false;
+    QTest::newRow("hand-held") << true << false;
+    QTest::newRow("hand-held plugged at start") << true << true;
 }
 
 void tst_DisplayProfilingWalk::uniformityToResults()
 {
     QFETCH(bool, handHeld);
+    QFETCH(bool, pluggedAtStart);
     // Corners clearly dimmer than the centre.
     m_display->setUniformityLoss(0.3);
+    PalimorTest::XvfbEdid edid;
+    if (pluggedAtStart) {
+        QVERIFY(edid.isUsable());
+        QVERIFY(plugEditionMonitor(edid));
+        // No display instrument chosen yet: the colorimeter until one connects.
+        DeviceSettings::instance()->setDefaultDisplayDevice(DeviceSettings::lumoName);
+        WorkflowSettings::instance()->open();
+        QFile::remove(FileUtilities::instance()->productSupportFolder() + QStringLiteral("QuvzylG2WorkflowSettings.ini"));
+        WorkflowSettings::instance()->open();
+        QVERIFY(!DeviceSettings::instance()->hasDefaultDisplayDevice());
+        QVERIFY(DisplayProfileUtil::setLuts(0, QVector<quint16>(DisplayProfileUtil::LutSize, 0)));
+        m_instrument = world().plug(QStringLiteral("VexaGen2"));
+        QVERIFY(m_instrument);
+        QVERIFY(waitFor([] {
+            return handHeldController()->isConnected()
+                   && handHeldController()->currentMode() == QuorvaneDevice::kQuvDeviceModeSpotReflectance;
+        }));
+    }
     WalkWindow walk;
     MainFrame& frame = walk.frame;
-    openUniformityStep(walk, handHeld);
+    openUniformityStep(walk, handHeld, !pluggedAtStart);
     if (QTest::currentTestFailed())
         return;
     if (handHeld) {
@@ -2365,6 +2393,8 @@ void tst_DisplayProfilingWalk::uniformityToResults()
             bool number = false;
             const double luminance = figures.value(QStringLiteral("Luminance:")).toDouble(&number);
             QVERIFY2(number && qAbs(luminance - expected) <= 0.03 * expected + 1.0, qPrintable(where));
+            // A lit display, not its black.
+            QVERIFY2(levels.at(index) != 255 || luminance > 50.0, qPrintable(where));
             if (levels.at(index) != 255 || cell.key() == qMakePair(1, 1))
                 continue;
             // The white's loss against the centre, as a whole per cent.

@@ -179,6 +179,8 @@ private slots:
     void gridMeasuredAgainstTheDisplaysTruth_data();
     void gridMeasuredAgainstTheDisplaysTruth();
     void headOffTheCellIsRefused();
+    void cellRefusalsSayWhy_data();
+    void cellRefusalsSayWhy();
     void cellTextsShowWholeLines();
     void uniformityWorkflowNeverCorrects();
     void measurementStepRunsTheGridAndSaves();
@@ -621,6 +623,40 @@ void tst_UniformityGridPage::headOffTheCellIsRefused()
     QVERIFY(storedWhite(y));
     QVERIFY(y > 0);
     page->hidePage();
+}
+
+// A cell whose readings cannot be stored says why: a grey that gave no
+// white point (the instrument saw next to no light), or greys that do not
+// fall as the greys shown do.
+void tst_UniformityGridPage::cellRefusalsSayWhy_data()
+{
+    QTest::addColumn<QVector<double>>("luminances");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("a display's greys") << QVector<double>{120, 25, 5} << QString();
+    QTest::newRow("no light on white") << QVector<double>{0, 0, 0}
+                                       << QStringLiteral("The readings of this cell give no white point for grey 0");
+    QTest::newRow("greys not falling") << QVector<double>{100, 90, 80}
+                                       << QStringLiteral("The readings of this cell do not fit the greys shown: grey 1");
+}
+
+void tst_UniformityGridPage::cellRefusalsSayWhy()
+{
+    QFETCH(QVector<double>, luminances);
+    QFETCH(QString, refusal);
+    m_records->uniformity.setGridSizeIndex(0);
+    m_records->uniformity.createUniformityPatches(1);
+    DisplayUniformityPageModel model(&m_records->uniformity);
+    QMap<int, Quvx::Patch> cell = m_records->uniformity.uniformityPatches.first();
+    QCOMPARE(cell.size(), luminances.size());
+    for (int key = 0; key < luminances.size(); ++key)
+        measure(cell[key], 0.9505 * luminances.at(key), luminances.at(key), 1.089 * luminances.at(key));
+    QCOMPARE(model.setCellMeasurements(cell), refusal.isEmpty());
+    QVERIFY2(refusal.isEmpty() ? model.refusal().isEmpty() : model.refusal().startsWith(refusal),
+             qPrintable(model.refusal()));
+    if (!refusal.isEmpty())
+        QVERIFY(model.refusal().endsWith(QStringLiteral("press Next to measure the cell again.")));
+    double y = 0;
+    QCOMPARE(whiteY(m_records->uniformity.uniformityPatches.first(), 0, y), refusal.isEmpty());
 }
 
 void tst_UniformityGridPage::uniformityWorkflowNeverCorrects()

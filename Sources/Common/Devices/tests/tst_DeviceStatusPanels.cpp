@@ -508,6 +508,46 @@ private slots:
         QCOMPARE(DeviceTest::mainLogText().count(line), logged + (condition.isEmpty() ? 2 : 0));
     }
 
+    // A first-generation Lumo has no controller: the colorimeter panel says
+    // so instead of asking for an instrument to be connected.
+    void olderColorimeterAttached_data()
+    {
+        QTest::addColumn<QString>("plugged");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("first-generation Lumo, colorimeter panel") << "Lumo" << "colorimeter" << true;
+        QTest::newRow("first-generation Lumo, hand-held panel") << "Lumo" << "hand-held" << false;
+        QTest::newRow("Lumo3 unplugged again") << "Lumo3" << "colorimeter" << false;
+        QTest::newRow("nothing") << "" << "colorimeter" << false;
+    }
+    void olderColorimeterAttached()
+    {
+        QFETCH(QString, plugged);
+        QFETCH(QString, kind);
+        QFETCH(bool, named);
+        world().reset();
+        if (!plugged.isEmpty()) {
+            quvsim::Instrument* instrument = world().plug(plugged);
+            QVERIFY(instrument);
+            QVERIFY(waitFor([&] { return DeviceCenter::distributedCenter()->hasDeviceNamed(plugged.toStdString()); }));
+            // The Lumo3 leaves: the panel shows it lost.
+            if (plugged == "Lumo3") {
+                world().unplug(instrument);
+                QVERIFY(waitFor([&] { return !DeviceCenter::distributedCenter()->hasDeviceNamed("Lumo3"); }));
+            }
+        }
+        std::unique_ptr<DeviceStatusControlBase> panel = makePanel(kind);
+        panel->showDeviceNotFound();
+        const QString message = label(panel.get(), "lblStatusMessage")->text();
+        QCOMPARE(message, named ? QString("The Lumo attached is a first-generation colorimeter, which cannot measure "
+                                          "displays. Connect a Lumo3 colorimeter or a Vexa hand-held spectrophotometer.")
+                                : QString("please connect your measurement instrument to your computer."));
+        QCOMPARE(label(panel.get(), "lblTitle")->text(), kind == "colorimeter" ? QString("Lumo not found")
+                                                                                : QString("Vexa not found"));
+        world().reset();
+        QVERIFY(waitFor([] { return !DeviceCenter::distributedCenter()->hasDeviceNamed("Lumo"); }));
+    }
+
     void handHeldPictures()
     {
         auto* controller = dynamic_cast<VexaGen2DeviceController*>(
