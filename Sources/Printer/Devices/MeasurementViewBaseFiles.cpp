@@ -392,9 +392,11 @@ void MeasurementViewBase::onSaveButtonPressed(eWorkflowStep step)
 
     WorkflowSettings* settings = WorkflowSettings::instance();
     QString filter = settings->measurementFilesFilter();
-    const QString fileName = SaveFileDialog::getSaveFileName(this, tr("Save measurement"),
-                                                             WorkflowModel::currentMeasurementsFolder() + name,
-                                                             saveFilters().join(QStringLiteral(";;")), &filter);
+    // The writer follows the name's ending, so a name ending in another
+    // offered kind keeps it; any other name takes the chosen filter's ending.
+    const QString fileName = SaveFileDialog::getSaveFileName(
+        this, tr("Save measurement"), WorkflowModel::currentMeasurementsFolder() + name,
+        saveFilters().join(QStringLiteral(";;")), &filter, SaveFileDialog::Endings::KeepOffered);
     settings->setMeasurementFilesFilter(filter);
     if (!model || fileName.isEmpty())
         return;

@@ -116,6 +116,14 @@ private slots:
         QTest::newRow("CxF3 measurement, no ending") << "g" << "Measurement Files (*.mxf)" << "g.mxf";
         QTest::newRow("CGATS L*a*b*, no ending") << "h" << "Palimor CGATS CIELab (*.txt)" << "h*.txt";
         QTest::newRow("tab-delimited, no ending") << "k" << "Tab Delimited Text files (TDT) (*.txt)" << "k.txt";
+        // A dot inside a typed name is not an ending: the filter's ending is added and its writer runs.
+        QTest::newRow("CGATS L*a*b*, dot in name") << "lab.run3" << "Palimor CGATS CIELab (*.txt)" << "lab.run3_*.txt";
+        QTest::newRow("CGATS legacy, dot in name") << "leg.2" << "Lathmark5 CGATS CIELab (*.txt)" << "leg.2*.txt";
+        QTest::newRow("CxF3 measurement, dot in name") << "run.2" << "Measurement Files (*.mxf)" << "run.2.mxf";
+        QTest::newRow("CxF exchange, dot in name") << "ex.v1" << "CxF Files (*.cxf)" << "ex.v1.cxf";
+        QTest::newRow("tab-delimited, dot in name") << "tab.v2" << "Tab Delimited Text files (TDT) (*.txt)" << "tab.v2.txt";
+        // A name ending in another kind the dialog offers is written as that kind.
+        QTest::newRow("tab-delimited filter, cxf name") << "tc.cxf" << "Tab Delimited Text files (TDT) (*.txt)" << "tc.cxf";
     }
     void savedFileReadsBackEqual()
     {
@@ -147,7 +155,7 @@ private slots:
         ModalAnswer answer;
         reader.onMeasurementDropped(m_dir.filePath(files.first()));
         // A text that is not CGATS: the CGATS error first, then read as tab-delimited text.
-        if (filter.contains(QLatin1String("(TDT)")))
+        if (filter.contains(QLatin1String("(TDT)")) && written.endsWith(QLatin1String(".txt")))
             QVERIFY(answer.seen.value(0).startsWith(QStringLiteral("Error opening CGATS file: \n\n")));
         QCOMPARE(readBack.patchCount(), original.patchCount());
         for (int i = 0; i < original.patchCount(); ++i) {
