@@ -201,8 +201,12 @@ private slots:
         QTest::addColumn<bool>("spectral");
         QTest::addColumn<QString>("calibration");
         QTest::addColumn<bool>("loads");
+        const QString tdt = QStringLiteral("Tab Delimited Text files (TDT) (*.txt)");
         const QString legacyLab = QStringLiteral("Lathmark5 CGATS CIELab (*.txt)");
         const QString legacySpectral = QStringLiteral("Lathmark5 CGATS Spectral (*.txt)");
+        QTest::newRow("tab-delimited L*a*b*") << "t1" << tdt << "t1.txt" << false << "" << true;
+        QTest::newRow("tab-delimited spectra, dot in name") << "t2.run3" << tdt << "t2.run3.txt" << true << "" << true;
+        QTest::newRow("tab-delimited, txt name") << "t3.txt" << tdt << "t3.txt" << true << "" << true;
         // The legacy dialect names no calibration: the user declares it on loading.
         QTest::newRow("legacy L*a*b*, kept unknown") << "l1" << legacyLab << "l1_M0.txt" << false << "ok" << true;
         QTest::newRow("legacy L*a*b*, dot in name") << "l2.run3" << legacyLab << "l2.run3_M0.txt" << false << "ok" << true;
@@ -285,6 +289,34 @@ private slots:
             QCOMPARE(found.size(), expected.size());
             for (int c = 0; c < expected.size(); ++c)
                 QVERIFY2(qAbs(found[c] - expected[c]) < 0.01, qPrintable(QStringLiteral("patch %1").arg(i)));
+        }
+    }
+
+    // A text that is neither CGATS nor tab-delimited text of the chart's
+    // colour space: imported or dropped, it loads nothing and says why.
+    void textOfNoKnownKindSaysWhy()
+    {
+        CmykChartFixture::fill(m_chart, 4);
+        const QString path = m_dir.filePath(QStringLiteral("notes.v1.txt"));
+        QFile notes(path);
+        QVERIFY(notes.open(QIODevice::WriteOnly | QIODevice::Text));
+        notes.write("Press run\tgood\n");
+        notes.close();
+        FilePage page(m_model.data());
+        for (const bool imported : {true, false}) {
+            ModalAnswer answer;
+            if (imported) {
+                answerFileDialog(answer, path, QString());
+                page.onImportButtonPressed(eWorkflowStep::Measurement);
+            } else {
+                page.onMeasurementDropped(path);
+            }
+            const QStringList failures = answer.seen.filter(QStringLiteral("Invalid measurement file"));
+            QCOMPARE(failures.size(), 1);
+            QVERIFY2(failures.first().contains(path) && failures.first().contains(QStringLiteral("neither CGATS nor")),
+                     qPrintable(failures.first()));
+            QCOMPARE(m_chart.patchCount(), 4);
+            QVERIFY(!m_chart.hasAnyMeasurement());
         }
     }
 
