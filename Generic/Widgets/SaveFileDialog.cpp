@@ -2,23 +2,60 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QRegularExpression>
 
 namespace {
 
-// The dialog takes the ending of the filter chosen when the user saves; the
-// class adds no signals or slots of its own.
+// The dialog gives the typed name the ending of the chosen filter when the
+// user saves, so that the question about replacing a file asks about the
+// name that will be written; the class adds no signals or slots of its own.
 class FilterSuffixDialog : public QFileDialog
 {
 public:
-    using QFileDialog::QFileDialog;
+    FilterSuffixDialog(QWidget* parent, const QString& caption, const QString& path, const QString& filters,
+                       SaveFileDialog::Endings endings)
+        : QFileDialog(parent, caption, path, filters)
+        , m_filters(filters)
+        , m_endings(endings)
+    {
+    }
 
     void accept() override
     {
-        setDefaultSuffix(SaveFileDialog::filterExtension(selectedNameFilter()));
+        const QString typed = selectedFiles().value(0);
+        if (!typed.isEmpty() && !QFileInfo(typed).isDir()) {
+            auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            // The name field keeps what was typed, a folder included; only
+            // its ending changes.
+            if (field && !field->text().isEmpty())
+                field->setText(named(field->text()));
+            else if (named(typed) != typed)
+                selectFile(named(typed));
+        }
         QFileDialog::accept();
     }
+
+private:
+    QString named(const QString& path) const
+    {
+        return SaveFileDialog::withFilterExtension(path, selectedNameFilter(), m_filters, m_endings);
+    }
+
+    QString m_filters;
+    SaveFileDialog::Endings m_endings;
 };
+
+// The ending of extensions that the file name ends in (after a dot, any
+// letter case), or an empty string.
+QString endingOf(const QString& name, const QStringList& extensions)
+{
+    for (const QString& extension : extensions) {
+        if (name.size() > extension.size() + 1 && name.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
+            return extension;
+    }
+    return QString();
+}
 
 }
 
@@ -26,23 +63,50 @@ namespace SaveFileDialog {
 
 QString filterExtension(const QString& filter)
 {
+    return filterExtensions(filter).value(0);
+}
+
+QStringList filterExtensions(const QString& filter)
+{
     static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9_]+)"));
-    return pattern.match(filter).captured(1);
+    QStringList extensions;
+    QRegularExpressionMatchIterator matches = pattern.globalMatch(filter);
+    while (matches.hasNext())
+        extensions << matches.next().captured(1);
+    return extensions;
+}
+
+QString withFilterExtension(const QString& path, const QString& selectedFilter, const QString& filters,
+                            Endings endings)
+{
+    const QStringList own = filterExtensions(selectedFilter);
+    if (own.isEmpty() || path.isEmpty())
+        return path;
+    const QString name = QFileInfo(path).fileName();
+    if (!endingOf(name, own).isEmpty())
+        return path;
+    const QString offered = endingOf(name, filterExtensions(filters));
+    if (offered.isEmpty())
+        return path + QLatin1Char('.') + own.first();
+    if (endings == Endings::KeepOffered)
+        return path;
+    return path.left(path.size() - offered.size()) + own.first();
 }
 
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filters,
-                        QString* selectedFilter)
+                        QString* selectedFilter, Endings endings)
 {
-    FilterSuffixDialog dialog(parent, caption, path, filters);
+    FilterSuffixDialog dialog(parent, caption, path, filters, endings);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (selectedFilter && !selectedFilter->isEmpty())
         dialog.selectNameFilter(*selectedFilter);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
+    const QString chosenFilter = dialog.selectedNameFilter();
     if (selectedFilter)
-        *selectedFilter = dialog.selectedNameFilter();
-    return dialog.selectedFiles().value(0);
+        *selectedFilter = chosenFilter;
+    return withFilterExtension(dialog.selectedFiles().value(0), chosenFilter, filters, endings);
 }
 
 }

@@ -299,9 +299,15 @@ CGATSLoadStatus CGATSFile::load(const QString& path, TestChartInfo& chart, CGATS
     if (patches.first()->measuredColors().size() > 0) {
         int fileStandard = header.calibrationStandard;
         int target = 1;
-        if (!convertMeasurementCalibration(fileStandard, target, patches) || !kept) {
+        bool cancelled = false;
+        if (!convertMeasurementCalibration(fileStandard, target, patches, &cancelled) || !kept) {
             qDeleteAll(patches);
-            return CGATS_LOAD_CANCELLED;
+            if (cancelled || !kept)
+                return CGATS_LOAD_CANCELLED;
+            return logged(CGATS_LOAD_ERROR, LOG_LOCATION,
+                          QStringLiteral("Cannot convert the measurements from calibration %1 to %2.")
+                              .arg(fileStandard)
+                              .arg(target));
         }
         header.calibrationStandard = target == -1 ? fileStandard : target;
         const auto standard = static_cast<eDeviceCalibrationStandard>(header.calibrationStandard);
@@ -374,7 +380,8 @@ CGATSLoadStatus CGATSFile::loadPatches(const QString& path, CGATSHeaderInfo& hea
 
 // The user declares the file's standard and picks the one to convert to;
 // spectra are then converted, other data keeps the declared standard.
-bool CGATSFile::convertMeasurementCalibration(int& fileStandard, int& targetStandard, QList<Quvx::Patch*>& patches)
+bool CGATSFile::convertMeasurementCalibration(int& fileStandard, int& targetStandard, QList<Quvx::Patch*>& patches,
+                                              bool* cancelled)
 {
     if (fileStandard == targetStandard)
         return true;
@@ -383,11 +390,30 @@ bool CGATSFile::convertMeasurementCalibration(int& fileStandard, int& targetStan
     Quvx::MeasuredColorValue* measured = nullptr;
     const bool spectral = firstMeasuredValueWith(*patches.first(), {kQuvColorSpace_Spectral}, measured);
     if (!CxfWrapper::getInstance()->promptCalibrationStandard(targetStandard, fileStandard, spectral, false,
-                                                              CurrentWorkflowType::type()))
+                                                              CurrentWorkflowType::type())) {
+        if (cancelled)
+            *cancelled = true;
         return false;
+    }
     if (targetStandard == -1 || !spectral)
         return true;
+    // Kept as declared (an unknown standard among them): nothing to convert.
+    if (targetStandard == fileStandard)
+        return stampSpectra(patches, fileStandard);
     return convertSpectra(patches, fileStandard, targetStandard);
+}
+
+bool CGATSFile::stampSpectra(QList<Quvx::Patch*>& patches, int standard)
+{
+    for (Quvx::Patch* patch : qAsConst(patches)) {
+        for (Quvx::MeasuredColorValue* measured : patch->measuredColors()) {
+            Quvx::ColorValue* value = nullptr;
+            Quvx::SpectralColorValue* spectrum = nullptr;
+            if (measured && measured->color().colorValue(kQuvColorSpace_Spectral, value) && value->toSpectral(spectrum))
+                spectrum->setCalibrationStandard(static_cast<eDeviceCalibrationStandard>(standard));
+        }
+    }
+    return true;
 }
 
 bool CGATSFile::convertSpectra(QList<Quvx::Patch*>& patches, int fileStandard, int targetStandard)

@@ -100,9 +100,13 @@ public:
     // Writes a formatted number, with "," for "." when the flag is off.
     static void writeNumberText(QTextStream& stream, const QString& text, bool usePeriod);
 
-    // The calibration conversion of loaded measurements; false when the user cancels.
-    bool convertMeasurementCalibration(int& fileStandard, int& targetStandard, QList<Quvx::Patch*>& patches);
+    // The calibration conversion of loaded measurements; false when the user
+    // cancels (cancelled set) or the spectra cannot be converted.
+    bool convertMeasurementCalibration(int& fileStandard, int& targetStandard, QList<Quvx::Patch*>& patches,
+                                       bool* cancelled = nullptr);
     static bool convertSpectra(QList<Quvx::Patch*>& patches, int fileStandard, int targetStandard);
+    // Gives every spectrum the declared standard, converting none.
+    static bool stampSpectra(QList<Quvx::Patch*>& patches, int standard);
 
     int pageCount = 0;
     int rowCount = 0;

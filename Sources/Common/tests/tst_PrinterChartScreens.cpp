@@ -711,7 +711,8 @@ private slots:
         QTemporaryDir work;
         QVERIFY(work.isValid());
         quvsim::World& world = startQualityCheck(46, work);
-        chooseMediaWedge();
+        // The large-format media wedge, whose print files include a PDF.
+        chooseQualityCheckWedge(10);
         const QString saved = work.filePath(QStringLiteral("Media wedge.pdf"));
         measurePdfWedgeByHand(saved);
         if (QTest::currentTestFailed())

@@ -182,6 +182,8 @@ private slots:
 private:
     // The single-file load; false after the failure was reported.
     bool loadMeasurementFile(const QString& fileName, QString& errorText);
+    // Reads a text that is not CGATS as tab-delimited text; errorText says why it cannot.
+    bool loadTabDelimitedFile(const QString& fileName, QString& errorText);
     void afterMeasurementLoaded(const QString& fileName);
     void averageMeasurementFiles(const QStringList& fileNames);
     // The save dialog's filters for the current workflow and data.

@@ -185,8 +185,19 @@ void MeasurementViewBase::importCgatsFile(const QString& fileName)
         return;
     }
     const int status = model->importCGATSFile(fileName);
-    if (status == 1 || status == 5)
+    if (status == 1)
         return;
+    // Not CGATS: read as tab-delimited text, as a dropped file is.
+    if (status == MeasurementModel::CgatsNotOpened) {
+        QString errorText;
+        if (loadTabDelimitedFile(fileName, errorText)) {
+            afterMeasurementLoaded(fileName);
+        } else {
+            emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, false);
+            WorkFlow::showCriticalMessage(tr("Invalid measurement file: \n\n%1\n\n%2").arg(fileName, errorText));
+        }
+        return;
+    }
     if (status != 0) {
         warn(tr("Invalid CGATS measurement file"));
         return;
@@ -224,13 +235,8 @@ bool MeasurementViewBase::loadMeasurementFile(const QString& fileName, QString& 
             return false;
         if (status == 0) {
             loaded = true;
-        } else if (status == 5) {
-            TestChartInfo copy(chart());
-            auto* dialog = new TabDelimitedFileDialog(&copy, TabDelimitedInfo(), QApplication::activeWindow());
-            loaded = dialog->loadFile(fileName, &copy, true) == 0;
-            delete dialog;
-            if (loaded)
-                chart() = copy;
+        } else if (status == MeasurementModel::CgatsNotOpened) {
+            loaded = loadTabDelimitedFile(fileName, errorText);
         }
     } else if (endsWith(fileName, ".mxf") || endsWith(fileName, ".cxf") || endsWith(fileName, ".rmxf")) {
         const eWorkflowType type = workflowType();
@@ -255,6 +261,20 @@ bool MeasurementViewBase::loadMeasurementFile(const QString& fileName, QString& 
         emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, false);
         WorkFlow::showCriticalMessage(tr("Invalid measurement file: \n\n%1\n\n%2").arg(fileName, errorText));
     }
+    return loaded;
+}
+
+bool MeasurementViewBase::loadTabDelimitedFile(const QString& fileName, QString& errorText)
+{
+    TestChartInfo copy(chart());
+    auto* dialog = new TabDelimitedFileDialog(&copy, TabDelimitedInfo(), QApplication::activeWindow());
+    const bool loaded = dialog->loadFile(fileName, &copy, true) == 0;
+    delete dialog;
+    if (loaded)
+        chart() = copy;
+    else
+        errorText = tr("The file is neither CGATS nor tab-delimited text whose lines start with the device values "
+                       "of the current color space.");
     return loaded;
 }
 
@@ -392,9 +412,11 @@ void MeasurementViewBase::onSaveButtonPressed(eWorkflowStep step)
 
     WorkflowSettings* settings = WorkflowSettings::instance();
     QString filter = settings->measurementFilesFilter();
-    const QString fileName = SaveFileDialog::getSaveFileName(this, tr("Save measurement"),
-                                                             WorkflowModel::currentMeasurementsFolder() + name,
-                                                             saveFilters().join(QStringLiteral(";;")), &filter);
+    // The writer follows the name's ending, so a name ending in another
+    // offered kind keeps it; any other name takes the chosen filter's ending.
+    const QString fileName = SaveFileDialog::getSaveFileName(
+        this, tr("Save measurement"), WorkflowModel::currentMeasurementsFolder() + name,
+        saveFilters().join(QStringLiteral(";;")), &filter, SaveFileDialog::Endings::KeepOffered);
     settings->setMeasurementFilesFilter(filter);
     if (!model || fileName.isEmpty())
         return;

@@ -363,8 +363,9 @@ private slots:
             QCOMPARE(answers.seen.size(), 3);
         }
         QCOMPARE(QFileInfo(m_folder.filePath(QStringLiteral("my.chart_1_2.tif"))).lastModified(), written);
-        // A suffix outside the formats gives TIFF.
-        QFile other(m_folder.filePath(QStringLiteral("other_1_2.abc")));
+        // A dot inside the name is no ending: the chosen filter's is added and gives TIFF.
+        QVERIFY(!QFile::exists(m_folder.filePath(QStringLiteral("other_1_2.abc"))));
+        QFile other(m_folder.filePath(QStringLiteral("other.abc_1_2.tif")));
         QVERIFY(other.open(QIODevice::ReadOnly));
         QCOMPARE(other.read(4), QByteArray("II*\0", 4));
     }

@@ -6,6 +6,7 @@
 #include <MeasurementModel.h>
 #include <MeasurementViewBase.h>
 #include <PatchGridScene.h>
+#include <SpectralColorValue.h>
 #include <StringsFactory.h>
 #include <TestChartInfo.h>
 #include <TestEnvironment.h>
@@ -17,6 +18,7 @@
 #include "FileDialogSeen.h"
 #include "ModalAnswer.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -68,13 +70,32 @@ void fillMeasuredChart(TestChartInfo& chart, int n, QList<eIlluminationMode> con
     }
 }
 
-QVector<double> labOf(const Quvx::Patch& patch, eIlluminationMode condition)
+QVector<double> valuesOf(const Quvx::Patch& patch, eIlluminationMode condition, QuvColorSpace space)
 {
     Quvx::MeasuredColorValue* measured = nullptr;
     Quvx::ColorValue* value = nullptr;
-    if (!patch.measuredColor(condition, measured) || !measured->color().colorValue(kQuvColorSpace_Lab, value))
+    if (!patch.measuredColor(condition, measured) || !measured->color().colorValue(space, value))
         return {};
     return value->coordinates();
+}
+
+QVector<double> labOf(const Quvx::Patch& patch, eIlluminationMode condition)
+{
+    return valuesOf(patch, condition, kQuvColorSpace_Lab);
+}
+
+// As fillMeasuredChart, with a reflectance spectrum per patch instead of L*a*b*.
+void fillSpectralChart(TestChartInfo& chart, int n)
+{
+    fillMeasuredChart(chart, n, {});
+    int i = 0;
+    for (Quvx::Patch& patch : chart.patchesRef()) {
+        QVector<double> spectrum(36);
+        for (int w = 0; w < spectrum.size(); ++w)
+            spectrum[w] = 0.05 + 0.02 * (i % 9) + 0.015 * w;
+        patch.addMeasuredColor(ILLUMINATION_M0, new Quvx::SpectralColorValue(spectrum, KOVA));
+        ++i;
+    }
 }
 
 // Answers the next file dialog with this path and filter.
@@ -116,6 +137,14 @@ private slots:
         QTest::newRow("CxF3 measurement, no ending") << "g" << "Measurement Files (*.mxf)" << "g.mxf";
         QTest::newRow("CGATS L*a*b*, no ending") << "h" << "Palimor CGATS CIELab (*.txt)" << "h*.txt";
         QTest::newRow("tab-delimited, no ending") << "k" << "Tab Delimited Text files (TDT) (*.txt)" << "k.txt";
+        // A dot inside a typed name is not an ending: the filter's ending is added and its writer runs.
+        QTest::newRow("CGATS L*a*b*, dot in name") << "lab.run3" << "Palimor CGATS CIELab (*.txt)" << "lab.run3_*.txt";
+        QTest::newRow("CGATS legacy, dot in name") << "leg.2" << "Lathmark5 CGATS CIELab (*.txt)" << "leg.2*.txt";
+        QTest::newRow("CxF3 measurement, dot in name") << "run.2" << "Measurement Files (*.mxf)" << "run.2.mxf";
+        QTest::newRow("CxF exchange, dot in name") << "ex.v1" << "CxF Files (*.cxf)" << "ex.v1.cxf";
+        QTest::newRow("tab-delimited, dot in name") << "tab.v2" << "Tab Delimited Text files (TDT) (*.txt)" << "tab.v2.txt";
+        // A name ending in another kind the dialog offers is written as that kind.
+        QTest::newRow("tab-delimited filter, cxf name") << "tc.cxf" << "Tab Delimited Text files (TDT) (*.txt)" << "tc.cxf";
     }
     void savedFileReadsBackEqual()
     {
@@ -147,7 +176,7 @@ private slots:
         ModalAnswer answer;
         reader.onMeasurementDropped(m_dir.filePath(files.first()));
         // A text that is not CGATS: the CGATS error first, then read as tab-delimited text.
-        if (filter.contains(QLatin1String("(TDT)")))
+        if (filter.contains(QLatin1String("(TDT)")) && written.endsWith(QLatin1String(".txt")))
             QVERIFY(answer.seen.value(0).startsWith(QStringLiteral("Error opening CGATS file: \n\n")));
         QCOMPARE(readBack.patchCount(), original.patchCount());
         for (int i = 0; i < original.patchCount(); ++i) {
@@ -159,6 +188,135 @@ private slots:
             QCOMPARE(found.size(), 3);
             for (int c = 0; c < 3; ++c)
                 QVERIFY2(qAbs(found[c] - expected[c]) < 0.01, qPrintable(QStringLiteral("patch %1").arg(i)));
+        }
+    }
+
+    // A saved file chosen again through the import button, answering the
+    // questions the load asks: the measurement condition and the calibration.
+    void savedFileImportsBack_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<bool>("spectral");
+        QTest::addColumn<QString>("calibration");
+        QTest::addColumn<bool>("loads");
+        const QString tdt = QStringLiteral("Tab Delimited Text files (TDT) (*.txt)");
+        const QString legacyLab = QStringLiteral("Lathmark5 CGATS CIELab (*.txt)");
+        const QString legacySpectral = QStringLiteral("Lathmark5 CGATS Spectral (*.txt)");
+        QTest::newRow("tab-delimited L*a*b*") << "t1" << tdt << "t1.txt" << false << "" << true;
+        QTest::newRow("tab-delimited spectra, dot in name") << "t2.run3" << tdt << "t2.run3.txt" << true << "" << true;
+        QTest::newRow("tab-delimited, txt name") << "t3.txt" << tdt << "t3.txt" << true << "" << true;
+        // The legacy dialect names no calibration: the user declares it on loading.
+        QTest::newRow("legacy L*a*b*, kept unknown") << "l1" << legacyLab << "l1_M0.txt" << false << "ok" << true;
+        QTest::newRow("legacy L*a*b*, dot in name") << "l2.run3" << legacyLab << "l2.run3_M0.txt" << false << "ok" << true;
+        QTest::newRow("legacy spectra, kept unknown") << "l3" << legacySpectral << "l3_M0.txt" << true << "ok" << true;
+        QTest::newRow("legacy spectra, dot in name") << "l4.2" << legacySpectral << "l4.2_M0.txt" << true << "ok" << true;
+        QTest::newRow("legacy spectra, declared KOVA kept")
+            << "l5" << legacySpectral << "l5_M0.txt" << true << "KOVA" << true;
+        QTest::newRow("legacy spectra, declaration cancelled")
+            << "l6" << legacySpectral << "l6_M0.txt" << true << "cancel" << false;
+    }
+    void savedFileImportsBack()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, filter);
+        QFETCH(QString, written);
+        QFETCH(bool, spectral);
+        QFETCH(QString, calibration);
+        QFETCH(bool, loads);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        if (spectral)
+            fillSpectralChart(m_chart, 9);
+        else
+            fillMeasuredChart(m_chart, 9);
+        const TestChartInfo original(m_chart);
+        {
+            FilePage page(m_model.data());
+            m_chart.setSelectedMeasurementCondition(ILLUMINATION_M0);
+            page.onUpdateView();
+            ModalAnswer answer;
+            answerFileDialog(answer, dir.filePath(name), filter);
+            page.onSaveButtonPressed(eWorkflowStep::Measurement);
+            QCOMPARE(answer.seen.value(0), QStringLiteral("QFileDialog"));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+
+        TestChartInfo readBack;
+        CmykChartFixture::fill(readBack, original.patchCount());
+        MeasurementModel readModel(&readBack);
+        FilePage reader(&readModel);
+        QSignalSpy green(&reader, &MeasurementViewBase::sgWorkflowStepSetGreen);
+        ModalAnswer answer;
+        const auto pickFile = PalimorTest::saveAs(dir.filePath(written), QString());
+        answer.onDialog = [&](QDialog* dialog) {
+            if (qobject_cast<QFileDialog*>(dialog)) {
+                pickFile(dialog);
+                return;
+            }
+            if (QString::fromLatin1(dialog->metaObject()->className()) != QLatin1String("ImportDeclareAndConvertDialog"))
+                return;
+            if (calibration == QLatin1String("cancel")) {
+                dialog->reject();
+            } else if (calibration == QLatin1String("KOVA")) {
+                auto* declare = dialog->findChild<QComboBox*>(QStringLiteral("cbDeclare"));
+                QVERIFY(declare);
+                declare->setCurrentIndex(declare->findData(int(KOVA)));
+            }
+        };
+        reader.onImportButtonPressed(eWorkflowStep::Measurement);
+        QTest::qWait(20);
+        QCOMPARE(answer.seen.value(0), QStringLiteral("QFileDialog"));
+        QCOMPARE(answer.seen.contains(QStringLiteral("ImportDeclareAndConvertDialog")), !calibration.isEmpty());
+        // No failure box after the answers; only the CGATS reader's own note on a text that is not CGATS.
+        const QStringList failures = answer.seen.filter(QStringLiteral("Invalid"));
+        QVERIFY2(failures.isEmpty(), qPrintable(answer.seen.join(QLatin1Char('|'))));
+        if (!loads) {
+            QCOMPARE(readBack.patchCount(), original.patchCount());
+            QVERIFY(labOf(readBack.patchesRef().first(), ILLUMINATION_M0).isEmpty());
+            QVERIFY(!green.contains({QVariant::fromValue(eWorkflowStep::Measurement), true}));
+            return;
+        }
+        QVERIFY(green.contains({QVariant::fromValue(eWorkflowStep::Measurement), true}));
+        QCOMPARE(readBack.patchCount(), original.patchCount());
+        const QuvColorSpace space = spectral ? kQuvColorSpace_Spectral : kQuvColorSpace_Lab;
+        for (int i = 0; i < original.patchCount(); ++i) {
+            const QVector<double> expected = valuesOf(original.patchesRef().at(i), ILLUMINATION_M0, space);
+            const Quvx::Patch& patch = readBack.patchesRef().at(i);
+            QCOMPARE(patch.mConditionList().size(), 1);
+            const QVector<double> found = valuesOf(patch, patch.mConditionList().first(), space);
+            QCOMPARE(found.size(), expected.size());
+            for (int c = 0; c < expected.size(); ++c)
+                QVERIFY2(qAbs(found[c] - expected[c]) < 0.01, qPrintable(QStringLiteral("patch %1").arg(i)));
+        }
+    }
+
+    // A text that is neither CGATS nor tab-delimited text of the chart's
+    // colour space: imported or dropped, it loads nothing and says why.
+    void textOfNoKnownKindSaysWhy()
+    {
+        CmykChartFixture::fill(m_chart, 4);
+        const QString path = m_dir.filePath(QStringLiteral("notes.v1.txt"));
+        QFile notes(path);
+        QVERIFY(notes.open(QIODevice::WriteOnly | QIODevice::Text));
+        notes.write("Press run\tgood\n");
+        notes.close();
+        FilePage page(m_model.data());
+        for (const bool imported : {true, false}) {
+            ModalAnswer answer;
+            if (imported) {
+                answerFileDialog(answer, path, QString());
+                page.onImportButtonPressed(eWorkflowStep::Measurement);
+            } else {
+                page.onMeasurementDropped(path);
+            }
+            const QStringList failures = answer.seen.filter(QStringLiteral("Invalid measurement file"));
+            QCOMPARE(failures.size(), 1);
+            QVERIFY2(failures.first().contains(path) && failures.first().contains(QStringLiteral("neither CGATS nor")),
+                     qPrintable(failures.first()));
+            QCOMPARE(m_chart.patchCount(), 4);
+            QVERIFY(!m_chart.hasAnyMeasurement());
         }
     }
 
