@@ -7,6 +7,7 @@
 #include "AppLayout.h"
 #include "ArdleStyleSliderWidget.h"
 #include "ChartImageFormats.h"
+#include "ControlWedgeNames.h"
 #include "ControlWedgeView.h"
 #include "DataAnalysisView.h"
 #include "DeviceCenter.h"
@@ -1201,6 +1202,64 @@ private slots:
         printWedgeFile(work.filePath(QStringLiteral("Wedge.tif")));
         measureWedgeByHand(QStringLiteral("VexaGen2"));
         QCOMPARE(layout(*chart), wedge);
+        world.reset();
+        *chart = before;
+    }
+
+    // The Media Wedge V3 ED holds the same patches as the AED: chosen and
+    // read with the second-generation hand-held, it stays the ED on the wedge
+    // step, on the wedge layout step and in the saved report.
+    void mediaWedgeEdStaysAfterMeasuring()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+            QSKIP("skipped: Ghostscript (gs) is not installed");
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        quvsim::World& world = startQualityCheck(54, work);
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const TestChartInfo before(*chart);
+        const QString ed = controlWedgeNames().value(9);
+        const QString aed = controlWedgeNames().value(8);
+        QVERIFY(!ed.isEmpty() && !aed.isEmpty());
+        chooseQualityCheckWedge(9);
+        QVERIFY(world.plug(QStringLiteral("VexaGen2"), QString(), {{"calibrated", true}}));
+        // The second-generation instrument has answered.
+        QVERIFY(PrintedChart::waitFor([] {
+            QuorvaneDevice::VexaDeviceController* vexa = VexaBaseMeasurementView::controller();
+            return vexa && vexa->isConnected() && vexa->isNewHardwareRevision();
+        }));
+        // The ED's only print file is an EPS.
+        const QString print = work.filePath(QStringLiteral("Media wedge ED.eps"));
+        saveWedgeFile(print, ChartImageEps);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(m_frame->controlWedgeView()->form()._pageLabel->text(), ed);
+        QString error;
+        QVERIFY2(world.printer()->loadChart(print, &error), qPrintable(error));
+        measureWedgeByHand(QStringLiteral("VexaGen2"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(m_frame->referenceQASettingsModel()->controlWedgeType(), 9);
+        QCOMPARE(m_factory->printerQAInfo()->controlWedgePatches.size(), 72);
+
+        pressStep(eWorkflowStep::PatchSet);
+        PatchWedgeView* wedges = m_frame->patchWedgeView();
+        showStep(wedges);
+        QCOMPARE(wedges->_controlWedgeComboBox->currentText(), ed);
+        QCOMPARE(wedges->_patchWedgeTitleLabel->text(), ed);
+        pressStep(eWorkflowStep::TestChart);
+        showStep(m_frame->controlWedgeView());
+        QCOMPARE(m_frame->controlWedgeView()->form()._pageLabel->text(), ed);
+
+        {
+            ModalAnswer answers;
+            QVERIFY(chooseListedReference(QStringLiteral("FOGRA39L.mxf")));
+            pressStep(eWorkflowStep::QAReport);
+            showStep(m_frame->qaReportView());
+        }
+        const QString html = savedReport(work.filePath(QStringLiteral("ED.html")), QStringLiteral("HTML (*.html)"));
+        QVERIFY2(html.contains(ed), qPrintable(html.left(1500)));
+        QVERIFY(!html.contains(aed));
         world.reset();
         *chart = before;
     }

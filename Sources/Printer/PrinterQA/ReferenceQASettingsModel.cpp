@@ -628,6 +628,12 @@ void ReferenceQASettingsModel::onControlWedgeMeasurementDropped(int type, Quvx::
 {
     if (!m_qaInfo)
         return;
+    // The Media Wedge V3 ED holds the patches of the AED, so it is recognised
+    // as the AED: a chosen ED stays the ED.
+    constexpr int mediaWedgeAed = 8;
+    constexpr int mediaWedgeEd = 9;
+    if (type == mediaWedgeAed && m_qaInfo->controlWedgeType == mediaWedgeEd)
+        type = mediaWedgeEd;
     if (type == m_qaInfo->controlWedgeType) {
         m_qaInfo->controlWedgePatches = patches;
         m_wedgeChart.setPatches(patches, QStringLiteral("Core"));
