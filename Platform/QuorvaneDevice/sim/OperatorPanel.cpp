@@ -227,15 +227,25 @@ void OperatorPanel::request(const QString& instrument)
 
 // A modal dialog blocks every other window of the application, the panel
 // too; as the dialog's transient the panel still takes the operator's clicks.
+// A window manager keeps a full-screen page above every other window but its
+// own transients: the panel is one of the page's while the page shows.
 void OperatorPanel::followModalDialog()
 {
     QWindow* window = windowHandle();
     if (!window)
         return;
     QWidget* modal = QApplication::activeModalWidget();
-    QWindow* dialog = modal && modal != this ? modal->windowHandle() : nullptr;
-    if (window->transientParent() != dialog)
-        window->setTransientParent(dialog);
+    QWindow* above = modal && modal != this ? modal->windowHandle() : nullptr;
+    if (!above) {
+        for (QWidget* page : QApplication::topLevelWidgets()) {
+            if (page != this && page->isVisible() && page->isFullScreen() && page->windowHandle()) {
+                above = page->windowHandle();
+                break;
+            }
+        }
+    }
+    if (window->transientParent() != above)
+        window->setTransientParent(above);
 }
 
 void OperatorPanel::showEvent(QShowEvent* event)

@@ -304,6 +304,9 @@ private slots:
         // Through the window system, where a modal dialog blocks other windows.
         QTest::mouseClick(panel->windowHandle(), Qt::LeftButton, Qt::NoModifier, map->mapTo(panel, onMap));
         dialog.reject();
+        // Without the dialog the panel is the full-screen page's, which a
+        // window manager keeps above every other window.
+        QTRY_COMPARE(panel->windowHandle()->transientParent(), runPage.windowHandle());
 
         world.clearTrace();
         QuvRelease(probe.send(device, "Measure"));
