@@ -1498,11 +1498,11 @@ bool MainFrame::displayMeasurementsUnsaved() const
         && !m_displayMeasurementModel->measuredPatches().isEmpty();
 }
 
-QString MainFrame::measurementsAtRisk(bool withChart) const
+QString MainFrame::measurementsAtRisk() const
 {
-    if (m_displayMeasuring || (withChart && m_measuring))
+    if (m_displayMeasuring || m_measuring)
         return tr("A measurement is running.");
-    TestChartInfo* chart = withChart && m_modelFactory ? m_modelFactory->testChartInfo() : nullptr;
+    TestChartInfo* chart = m_modelFactory ? m_modelFactory->testChartInfo() : nullptr;
     if (displayMeasurementsUnsaved() || (m_unsavedMeasurements && chart && chart->hasAnyMeasurement()))
         return tr("The measurements of this workflow have not been saved.");
     return QString();
@@ -1513,7 +1513,7 @@ bool MainFrame::confirmClose()
 {
     if (m_closeUnasked)
         return true;
-    const QString reason = measurementsAtRisk(true);
+    const QString reason = measurementsAtRisk();
     return reason.isEmpty()
         || WorkFlow::showQuestionMessage(reason + QLatin1Char('\n') + tr("Quit anyway? The measurements will be lost."),
                                          QMessageBox::No);
@@ -1521,13 +1521,14 @@ bool MainFrame::confirmClose()
 
 bool MainFrame::confirmLeaveWorkflow()
 {
-    const QString reason = measurementsAtRisk(false);
+    const QString reason = measurementsAtRisk();
     if (reason.isEmpty())
         return true;
     if (!WorkFlow::showQuestionMessage(
             reason + QLatin1Char('\n') + tr("Leave the workflow anyway? The measurements will be lost."), QMessageBox::No))
         return false;
     // Given up: they are asked about no more.
+    m_unsavedMeasurements = false;
     m_unsavedDisplayMeasurements = false;
     return true;
 }

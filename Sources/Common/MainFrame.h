@@ -556,14 +556,14 @@ private:
     bool m_displayMeasuring = false;
     bool m_unsavedDisplayMeasurements = false;
     bool displayMeasurementsUnsaved() const;
-    // Why leaving now would lose readings (empty when nothing would be lost);
-    // with the chart, also the printer chart's.
-    QString measurementsAtRisk(bool withChart) const;
+    // Why leaving now would lose readings, the display's or the printer
+    // chart's (empty when nothing would be lost).
+    QString measurementsAtRisk() const;
     // Whether closing the window may end the program: asked while a
     // measurement runs or readings would be lost.
     bool confirmClose();
     // Whether the workflow may be left for home or another workflow: asked
-    // while a display measurement runs or its readings would be lost.
+    // while a measurement runs or its readings would be lost.
     bool confirmLeaveWorkflow();
     bool m_closeUnasked = false;
 };

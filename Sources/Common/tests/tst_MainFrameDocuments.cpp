@@ -500,6 +500,19 @@ private:
     // Previous until the landing page shows (Home at a workflow's first step).
     bool backToLandingPage() { return PalimorTest::backToLandingPage(m_frame.get()); }
 
+    // Previous until the landing page shows, with the chart's readings in no
+    // file: Home asks once, and the user gives them up.
+    bool backToLandingPageGivingUpReadings()
+    {
+        ModalAnswer answers(QMessageBox::Yes);
+        const bool home = backToLandingPage();
+        m_failure = answers.seen.join(QLatin1Char('|'));
+        return home
+            && answers.seen
+                   == QStringList{QStringLiteral("The measurements of this workflow have not been saved.\n"
+                                                 "Leave the workflow anyway? The measurements will be lost.")};
+    }
+
     // Steps of the bar's visible buttons, left to right.
     QList<eWorkflowStep> barSteps() const
     {
@@ -1209,7 +1222,7 @@ private slots:
         const eIlluminationMode condition = eIlluminationMode(chart->selectedMeasurementCondition());
         const PrinterRoad::Spread readings = readingsAgainstTruth(*chart, condition, 100);
         QVERIFY2(readings.mean < 1.0, qPrintable(readings.text()));
-        QVERIFY(backToLandingPage());
+        QVERIFY2(backToLandingPageGivingUpReadings(), qPrintable(m_failure));
     }
 
     // A new user's basic workflow: the chart reader and, in the rows that
@@ -1265,7 +1278,7 @@ private slots:
         const eIlluminationMode condition = eIlluminationMode(chart->selectedMeasurementCondition());
         const PrinterRoad::Spread readings = readingsAgainstTruth(*chart, condition, 100);
         QVERIFY2(readings.mean < 1.0, qPrintable(readings.text()));
-        QVERIFY(backToLandingPage());
+        QVERIFY2(backToLandingPageGivingUpReadings(), qPrintable(m_failure));
     }
 
     // The basic workflow's small chart printed on the virtual printer, read

@@ -175,6 +175,22 @@ class TestPrinterChartScreens : public QObject
         QCOMPARE(m_frame->mainPages()->currentWidget(), static_cast<QWidget*>(m_frame->landingPage()));
     }
 
+    // What Home asks while the workflow's readings are in no file.
+    static QString unsavedReadingsQuestion()
+    {
+        return QStringLiteral("The measurements of this workflow have not been saved.\n"
+                              "Leave the workflow anyway? The measurements will be lost.");
+    }
+
+    // Home with the wedge's readings in no file: the window asks, and the
+    // user gives them up.
+    void goHomeGivingUpReadings()
+    {
+        ModalAnswer answers(QMessageBox::Yes);
+        goHome();
+        QCOMPARE(answers.seen, QStringList{unsavedReadingsQuestion()});
+    }
+
     // The workflow chosen in the landing page's workflow menu, the printer
     // type chosen there unless it is below 0.
     void chooseWorkflow(eWorkflowType type, int colorSpace)
@@ -719,6 +735,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(QFileInfo(world.printer()->chartPath()).fileName(), QFileInfo(saved).fileName());
+        goHomeGivingUpReadings();
     }
 
     void printerQualityCheckOfTheSolids()
@@ -763,6 +780,7 @@ private slots:
         QCOMPARE(lines.value(QStringLiteral("Maximum %1E, Primaries").arg(d)), QStringLiteral("Fail"));
         QCOMPARE(lines.value(QStringLiteral("Average %1E, all patches").arg(d)), QStringLiteral("Fail"));
         QCOMPARE(lines.value(QStringLiteral("%1E, Paper White").arg(d)), QStringLiteral("Pass"));
+        goHomeGivingUpReadings();
 
         world.printer()->setPrinterId(QStringLiteral("A"));
         world.reset();
@@ -826,7 +844,7 @@ private slots:
             QVERIFY2(swatchesWhole(), qPrintable(swatchesAndView()));
         }
 
-        goHome();
+        goHomeGivingUpReadings();
         QTest::qWait(200);
         QVERIFY2(!windowScrolls(), qPrintable(QStringLiteral("the landing page scrolls (%1 more)")
                                                   .arg(window->verticalScrollBar()->maximum())));
@@ -902,8 +920,11 @@ private slots:
         reportScroll->setValue(reportScroll->maximum());
 
         {
+            // The first print's readings are given up on the way home.
             ModalAnswer answers;
+            answers.nextButtons << QMessageBox::Yes;
             chooseWorkflow(eWorkflowType::PrinterQA, -1);
+            QCOMPARE(answers.seen.value(0), unsavedReadingsQuestion());
         }
         QCOMPARE(m_frame->referenceQASettingsModel()->controlWedgeType(), 8);
         QCOMPARE(chart->patchCount(), 72);
@@ -1202,6 +1223,7 @@ private slots:
         printWedgeFile(work.filePath(QStringLiteral("Wedge.tif")));
         measureWedgeByHand(QStringLiteral("VexaGen2"));
         QCOMPARE(layout(*chart), wedge);
+        goHomeGivingUpReadings();
         world.reset();
         *chart = before;
     }

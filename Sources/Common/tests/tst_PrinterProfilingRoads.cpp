@@ -1102,6 +1102,61 @@ private slots:
         QVERIFY(!m_frame->isVisible());
     }
 
+    // Home, through Previous on the first step or Next on the last, once the
+    // table's readings are in but in no file: the window asks, No (the
+    // default) keeps the workflow with its readings and Yes leaves it.
+    void leavingAsksWhileReadingsWouldBeLost_data()
+    {
+        QTest::addColumn<bool>("throughPrevious");
+        QTest::newRow("Previous on the first step") << true;
+        QTest::newRow("Next on the last step") << false;
+    }
+
+    void leavingAsksWhileReadingsWouldBeLost()
+    {
+        QFETCH(bool, throughPrevious);
+        QVERIFY2(startProfiling(13, eWorkflowType::PrinterProfilePro, 1, PatchCount), qPrintable(m_failure));
+        QVERIFY2(printChartAsSaved(QStringLiteral("Leaving.tif")), qPrintable(m_failure));
+        QVERIFY2(readOnTheTable(), qPrintable(m_failure));
+        QVERIFY(m_factory->testChartInfo()->hasAnyMeasurement());
+        const auto button = [&] { return throughPrevious ? m_frame->backButton() : m_frame->nextButton(); };
+        for (int press = 0; press < 12 && button()->text() != QStringLiteral("Home"); ++press) {
+            QTest::mouseClick(button(), Qt::LeftButton);
+            QTest::qWait(50);
+        }
+        QCOMPARE(button()->text(), QStringLiteral("Home"));
+        // The patch-set step, first of the workflow, tells of the measured
+        // data once shown; the note is answered.
+        if (throughPrevious)
+            QVERIFY(PrintedChart::waitFor([&] {
+                return m_notes->seen.contains(QStringLiteral("The workflow contains measured data."));
+            }));
+        // Home pressed: the message boxes seen, with their default buttons,
+        // each answered as given.
+        const auto home = [&](QMessageBox::StandardButton answer) {
+            m_notes.reset();
+            ModalAnswer answers(answer);
+            QTest::mouseClick(button(), Qt::LeftButton);
+            QTest::qWait(50);
+            m_notes = std::make_unique<ModalAnswer>();
+            return qMakePair(answers.seen, answers.defaults);
+        };
+        const QString question = QStringLiteral("The measurements of this workflow have not been saved.\n"
+                                                "Leave the workflow anyway? The measurements will be lost.");
+        {
+            const auto kept = home(QMessageBox::No);
+            QVERIFY2(kept.first == QStringList{question}, qPrintable(kept.first.join(QLatin1Char('|'))));
+            QCOMPARE(kept.second.value(0), QMessageBox::No);
+        }
+        QCOMPARE(m_frame->mainPages()->currentWidget(), m_frame->workflowPage());
+        QVERIFY(m_factory->testChartInfo()->hasAnyMeasurement());
+        {
+            const auto left = home(QMessageBox::Yes);
+            QVERIFY2(left.first == QStringList{question}, qPrintable(left.first.join(QLatin1Char('|'))));
+        }
+        QCOMPARE(m_frame->mainPages()->currentWidget(), static_cast<QWidget*>(m_frame->landingPage()));
+    }
+
     // Instruments plugged in turn; the one the user chooses on the chart page
     // is the one the measure step offers, for the chart as laid out, and the
     // chart page shown again keeps it. Each row is a further workflow in the
@@ -1196,10 +1251,20 @@ private slots:
                  qPrintable(handHeldProgress()));
         QVERIFY2(rowsOffTheSheet(*chart()).isEmpty(), qPrintable(rowsOffTheSheet(*chart())));
 
-        // Home, and the second printer workflow. From here a strip and the
-        // pause after it take 750 ms each: longer than the window's own waits.
+        // Home, the first chart's readings given up, and the second printer
+        // workflow. From here a strip and the pause after it take 750 ms
+        // each: longer than the window's own waits.
         world.setTimeScale(0.25);
-        QVERIFY(PalimorTest::backToLandingPage(m_frame.get()));
+        {
+            m_notes.reset();
+            ModalAnswer answers(QMessageBox::Yes);
+            const bool home = PalimorTest::backToLandingPage(m_frame.get());
+            m_notes = std::make_unique<ModalAnswer>();
+            QVERIFY(home);
+            QCOMPARE(answers.seen.size(), 1);
+            QVERIFY2(answers.seen.first().startsWith(QStringLiteral("The measurements of this workflow have not been saved.")),
+                     qPrintable(answers.seen.first()));
+        }
         QVERIFY2(chooseWorkflow(eWorkflowType::PrinterProfilePro, 0), qPrintable(m_failure));
         QVERIFY2(typePatchCount(HandHeldPatchCount), qPrintable(m_failure));
         QVERIFY2(printChartForTheHandHeld(QStringLiteral("Second.tif")), qPrintable(m_failure));
