@@ -1282,6 +1282,7 @@ private slots:
         const QString html = savedReport(work.filePath(QStringLiteral("ED.html")), QStringLiteral("HTML (*.html)"));
         QVERIFY2(html.contains(ed), qPrintable(html.left(1500)));
         QVERIFY(!html.contains(aed));
+        goHomeGivingUpReadings();
         world.reset();
         *chart = before;
     }

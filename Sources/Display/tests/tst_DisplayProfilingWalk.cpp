@@ -1605,10 +1605,20 @@ void tst_DisplayProfilingWalk::leavingUnsavedMeasurementsAsks()
     QCOMPARE(asked.first, QStringList{unsaved + QStringLiteral("Quit anyway? The measurements will be lost.")});
     QCOMPARE(asked.second, QList<QMessageBox::StandardButton>{QMessageBox::No});
     auto* back = frame.findChild<QPushButton*>(QStringLiteral("_backButton"));
-    while (back->text() != QStringLiteral("Home")) {
-        back->click();
-        QTRY_VERIFY(!frame.stepArea()->isAnimating());
-    }
+    // Previous to the first step, whose note on the measured data the user
+    // answers (it comes a moment after the step).
+    const auto backToTheFirstStep = [&] {
+        const auto notes = [&walk] { return walk.answer.seen.filter(QStringLiteral("You currently have measured data.")).size(); };
+        const int notesBefore = notes();
+        while (back->text() != QStringLiteral("Home")) {
+            back->click();
+            QTRY_VERIFY(!frame.stepArea()->isAnimating());
+        }
+        QTRY_VERIFY(notes() > notesBefore);
+    };
+    backToTheFirstStep();
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(PalimorTest::stepShown(&frame, frame.displayProfileOptionsView()));
     const QString leave = unsaved + QStringLiteral("Leave the workflow anyway? The measurements will be lost.");
     asked = answering(QMessageBox::No, [&] { back->click(); });
@@ -1644,10 +1654,9 @@ void tst_DisplayProfilingWalk::leavingUnsavedMeasurementsAsks()
     QVERIFY(closed && !frame.isVisible());
     QCOMPARE(asked.first, QStringList{unsaved + QStringLiteral("Quit anyway? The measurements will be lost.")});
     QVERIFY(walk.show());
-    while (back->text() != QStringLiteral("Home")) {
-        back->click();
-        QTRY_VERIFY(!frame.stepArea()->isAnimating());
-    }
+    backToTheFirstStep();
+    if (QTest::currentTestFailed())
+        return;
     asked = answering(QMessageBox::Yes, [&] { back->click(); });
     QVERIFY2(asked.first == QStringList{leave}, qPrintable(asked.first.join(QLatin1Char('|'))));
     QTRY_COMPARE(frame.mainPages()->currentWidget(), frame.landingPage());
