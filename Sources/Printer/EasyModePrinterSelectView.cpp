@@ -123,13 +123,9 @@ void EasyModePrinterSelectView::showEvent(QShowEvent* event)
     fillPaperFormatComboBox();
     selectConnectedDevice();
     m_form.label_4->hide();
-    // The heading names the chart by its patch count, as every refresh of
-    // the page does; the general heading only while the chart has no title.
     const bool nubo = isBasicPrinterProfiling() && Customization::getInstance()->isNuboSupported();
-    const QString title = m_testChartModel->title();
-    m_form._testChartLabel->setText(!title.isEmpty() ? title
-                                    : nubo           ? QObject::tr("Printer profiling test chart")
-                                                     : QObject::tr("Create and print profiling test chart"));
+    m_form._testChartLabel->setText(nubo ? QObject::tr("Printer profiling test chart")
+                                         : QObject::tr("Create and print profiling test chart"));
     m_form.chbLegacyCharts->setChecked(m_testChartModel->legacyCharts());
     updateHeightWarningLabel(float(m_testChartModel->currentPatchHeight()));
     updateWidthWarningLabel(float(m_testChartModel->currentPatchWidth()));

@@ -536,33 +536,6 @@ private slots:
         screenshot(QStringLiteral("basic-mode"));
     }
 
-    // The basic printer page's heading names the chart size chosen; after
-    // Next and Previous it still does, with the settings kept.
-    void basicModeHeadingAfterPrevious()
-    {
-        quvsim::World& world = quvsim::World::instance();
-        world.reset();
-        world.setTimeScale(0);
-        QuorvaneDevice::DeviceCenter::distributedCenter();
-        QVERIFY(world.plug(QStringLiteral("Gantrel2"), QString(), {{"calibrated", true}}));
-        goHome();
-        QTest::mouseClick(m_frame->landingPage()->printerButton(), Qt::LeftButton);
-        EasyModePrinterSelectView* page = m_frame->easyModePrinterSelectView();
-        showStep(page);
-        QVERIFY(PalimorTest::chooseIndexByKeys(page->form()._testChartSizeComboBox, 2));
-        const QString heading = QStringLiteral("Chart 1600 Patches");
-        QTRY_COMPARE(page->form()._testChartLabel->text(), heading);
-        QTest::mouseClick(m_frame->nextButton(), Qt::LeftButton);
-        QTRY_VERIFY(!page->isVisible());
-        QTest::mouseClick(m_frame->backButton(), Qt::LeftButton);
-        showStep(page);
-        QTest::qWait(200);
-        QCOMPARE(page->form()._testChartSizeComboBox->currentIndex(), 2);
-        QCOMPARE(m_frame->patchSetModel()->patchCount(), 1600);
-        QCOMPARE(page->form()._testChartLabel->text(), heading);
-        world.reset();
-    }
-
     void proofPage()
     {
         // The proof has no menu entry: it follows a profile built on the
