@@ -85,6 +85,8 @@ QString withFilterExtension(const QString& path, const QString& selectedFilter, 
     const QString name = QFileInfo(path).fileName();
     if (!endingOf(name, own).isEmpty())
         return path;
+    if (endings == Endings::KeepAny && !QFileInfo(name).suffix().isEmpty())
+        return path;
     const QString offered = endingOf(name, filterExtensions(filters));
     if (offered.isEmpty())
         return path + QLatin1Char('.') + own.first();

@@ -14,6 +14,10 @@ enum class Endings {
     FollowFilter,
     // The caller picks the kind of file from the ending: it stays.
     KeepOffered,
+    // The caller picks the kind of file from the ending and has a kind for
+    // endings no filter names: a name with any ending stays as typed, only a
+    // name without one gets the chosen filter's.
+    KeepAny,
 };
 
 // QFileDialog::getSaveFileName, except that the name gets the first ending of

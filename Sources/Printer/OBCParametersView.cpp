@@ -500,7 +500,7 @@ void OBCParametersView::on__btnSaveAs_clicked()
     const QString proposed = (title.isEmpty() ? QStringLiteral("Default gray chart") : title) + QStringLiteral(".tif");
     const QString path = SaveFileDialog::getSaveFileName(nullptr, tr("Save gray chart image as"),
                                                          WorkspaceUtilities::testChartsFolder(OBCParametersViewDetail::colorSpace()) + proposed,
-                                                         filters);
+                                                         filters, nullptr, SaveFileDialog::Endings::KeepAny);
     if (path.isEmpty())
         return;
     if (m_model->saveChartAs(path, chartImageFormatOfFile(path)) == 0)

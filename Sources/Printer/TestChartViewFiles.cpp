@@ -235,7 +235,8 @@ void TestChartView::onSaveAsImageButtonPressed()
     folder = folder.isEmpty() ? WorkspaceUtilities::testChartsFolder(WorkflowModel::getColorSpace())
                               : folder + QDir::separator();
     const QString path =
-        SaveFileDialog::getSaveFileName(nullptr, tr("Save test chart image as"), folder + defaultImageName(), filters);
+        SaveFileDialog::getSaveFileName(nullptr, tr("Save test chart image as"), folder + defaultImageName(), filters,
+                                        nullptr, SaveFileDialog::Endings::KeepAny);
     if (path.isEmpty())
         return;
     if (m_model->numberOfPages() > 1 && anyImageFileExists(path)) {

@@ -30,6 +30,7 @@ private slots:
         QTest::addColumn<QString>("returned");
         const int follow = int(SaveFileDialog::Endings::FollowFilter);
         const int keep = int(SaveFileDialog::Endings::KeepOffered);
+        const int any = int(SaveFileDialog::Endings::KeepAny);
         const QString cgats = QStringLiteral("Palimor CGATS CIELab (*.txt)");
         const QString tdt = QStringLiteral("Tab Delimited Text files (TDT) (*.txt)");
         const QString mxf = QStringLiteral("Measurement Files (*.mxf)");
@@ -48,6 +49,10 @@ private slots:
         QTest::newRow("dot and other ending, filter decides") << "a.b.tif" << mxf << follow << "a.b.mxf";
         QTest::newRow("filter without ending") << "lab.run3" << "All files (*)" << follow << "lab.run3";
         QTest::newRow("only a dot ending") << "lab." << cgats << follow << "lab..txt";
+        QTest::newRow("unknown ending, any kept") << "other.abc" << images << any << "other.abc";
+        QTest::newRow("other filter's ending, any kept") << "lab.mxf" << images << any << "lab.mxf";
+        QTest::newRow("no ending, any kept") << "chart" << images << any << "chart.tif";
+        QTest::newRow("only a dot ending, any kept") << "chart." << images << any << "chart..tif";
     }
     void typedNameTakesTheFilterEnding()
     {

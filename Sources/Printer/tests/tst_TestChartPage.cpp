@@ -363,9 +363,9 @@ private slots:
             QCOMPARE(answers.seen.size(), 3);
         }
         QCOMPARE(QFileInfo(m_folder.filePath(QStringLiteral("my.chart_1_2.tif"))).lastModified(), written);
-        // A dot inside the name is no ending: the chosen filter's is added and gives TIFF.
-        QVERIFY(!QFile::exists(m_folder.filePath(QStringLiteral("other_1_2.abc"))));
-        QFile other(m_folder.filePath(QStringLiteral("other.abc_1_2.tif")));
+        // An ending outside the formats is kept and gives TIFF.
+        QVERIFY(!QFile::exists(m_folder.filePath(QStringLiteral("other.abc_1_2.tif"))));
+        QFile other(m_folder.filePath(QStringLiteral("other_1_2.abc")));
         QVERIFY(other.open(QIODevice::ReadOnly));
         QCOMPARE(other.read(4), QByteArray("II*\0", 4));
     }
