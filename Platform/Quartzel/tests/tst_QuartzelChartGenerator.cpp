@@ -1,4 +1,5 @@
 #include "ChartTestSupport.h"
+#include "Charts/PageRaster.h"
 #include "TestEnvironment.h"
 
 #include <QCryptographicHash>
@@ -250,6 +251,50 @@ void comparePatchCentres(const PageImage& image, const QJsonObject& manifest, co
         for (int c = 0; c < image.channels; ++c)
             QCOMPARE(int(pixel[c]), int(expectedByte(colors.values[size_t(index)][size_t(c)], space)));
     }
+}
+
+// The ink of a region of a CMYK page (black channel), cropped to its bounding box.
+struct InkCrop {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> ink;
+};
+
+InkCrop cropInk(const uint8_t* pixels, int stride, int channel, int x0, int y0, int x1, int y1)
+{
+    int left = x1, right = x0 - 1, top = y1, bottom = y0 - 1;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (pixels[(size_t(y) * size_t(stride) + size_t(x)) * 4 + size_t(channel)] > 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    InkCrop crop;
+    if (right < left)
+        return crop;
+    crop.width = right - left + 1;
+    crop.height = bottom - top + 1;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            crop.ink.push_back(pixels[(size_t(y) * size_t(stride) + size_t(x)) * 4 + size_t(channel)]);
+    return crop;
+}
+
+// How far a crop is from the text drawn alone at the same size; huge when the shapes differ in size.
+long textDistance(const InkCrop& crop, const std::string& text, double pixelSize)
+{
+    using namespace Quartzel::Charts;
+    PageRaster raster(400, 200, 4, PixelValue{0, 0, 0, 0});
+    drawText(raster, text, 20, 20, pixelSize, PixelValue{0, 0, 0, 255});
+    const InkCrop alone = cropInk(raster.pixels().data(), raster.width(), 3, 0, 0, raster.width(), raster.height());
+    if (alone.width != crop.width || alone.height != crop.height)
+        return 1L << 40;
+    long distance = 0;
+    for (size_t i = 0; i < crop.ink.size(); ++i)
+        distance += std::abs(int(crop.ink[i]) - int(alone.ink[i]));
+    return distance;
 }
 
 }
@@ -528,6 +573,64 @@ private slots:
         }
         QCOMPARE(coloured, 0L);
         QVERIFY(inked > 1000); // title, information line, labels and the bar code are there
+    }
+
+    // Columns are lettered and rows numbered, so that a patch read off the sheet
+    // ("B1", "A10") has the name the measurement files give it.
+    void labelsNameColumnsByLetterAndRowsByNumber()
+    {
+        using Quartzel::Charts::textFontAvailable;
+        if (!textFontAvailable())
+            QSKIP("DejaVu Sans is not installed");
+        const Colors colors = deviceColors(kQuvColorSpace_CMYK, 4, 120);
+        Generator generator(colors.handles);
+        setUp(generator, 6, 11, 0, 0);
+        QTemporaryDir folder;
+        const int pages = save(generator, folder.path() + QStringLiteral("/labels.tif"), 0);
+        QVERIFY(pages >= 1);
+        const QString file = pageFileName(folder.path() + QStringLiteral("/labels"), QStringLiteral(".tif"), 1, pages);
+        const PageImage image = readTiff(file);
+        QCOMPARE(image.channels, 4);
+        const QJsonObject manifest = readJson(manifestPath(m_state.path(), file));
+        const double scale = image.width / manifest.value(QStringLiteral("pageWidth")).toDouble();
+        QMap<double, QMap<double, QJsonObject>> byColumn; // x, then y
+        for (const QJsonValue& value : manifest.value(QStringLiteral("pages")).toArray().at(0).toObject().value(QStringLiteral("patches")).toArray()) {
+            const QJsonObject patch = value.toObject();
+            byColumn[patch.value(QStringLiteral("x")).toDouble()][patch.value(QStringLiteral("y")).toDouble()] = patch;
+        }
+        QVERIFY(byColumn.size() >= 2);
+        QVERIFY(byColumn.first().size() >= 10);
+        const double em = 2.6 * scale;
+        auto mm = [&](const QJsonObject& patch, const char* key) { return patch.value(QLatin1String(key)).toDouble(); };
+        auto px = [&](double value) { return int(std::lround(value * scale)); };
+        // Above a column's first patch.
+        auto columnLabel = [&](const QJsonObject& patch) {
+            return cropInk(image.pixels.data(), image.width, 3, px(mm(patch, "x")), px(mm(patch, "y") - 3.8),
+                           px(mm(patch, "x") + mm(patch, "width")), px(mm(patch, "y")) - 1);
+        };
+        // Left of a row's first patch.
+        auto rowLabel = [&](const QJsonObject& patch) {
+            return cropInk(image.pixels.data(), image.width, 3, px(mm(patch, "x") - 6.0), px(mm(patch, "y")),
+                           px(mm(patch, "x")) - 1, px(mm(patch, "y") + mm(patch, "height")));
+        };
+        const QJsonObject first = byColumn.first().first();
+        const QJsonObject secondColumn = (byColumn.begin() + 1).value().first();
+        const QJsonObject tenthRow = (byColumn.first().begin() + 9).value();
+        const struct {
+            InkCrop crop;
+            std::string label;
+            std::string other;
+        } cases[] = {
+            {columnLabel(first), "A", "1"},
+            {columnLabel(secondColumn), "B", "2"},
+            {rowLabel(first), "1", "A"},
+            {rowLabel(tenthRow), "10", "J"},
+        };
+        for (const auto& place : cases) {
+            QVERIFY2(!place.crop.ink.empty(), place.label.c_str());
+            QVERIFY2(textDistance(place.crop, place.label, em) < textDistance(place.crop, place.other, em),
+                     place.label.c_str());
+        }
     }
 
     void barcodeCarriesPageAndNormalisedName()

@@ -116,7 +116,7 @@ ChartLayout layOut(const PageSettings& settings, int patchCount);
 // bar code) and the footer below (copyright).
 constexpr double HeaderTextHeight = 11.0;
 constexpr double FooterHeight = 4.0;
-constexpr double LabelBand = 4.0;  // column numbers above the patches
+constexpr double LabelBand = 4.0;  // column letters above the patches
 constexpr double RowLabelWidth = 6.0;
 constexpr double StripGap = 4.0;   // between two hand-held strips
 

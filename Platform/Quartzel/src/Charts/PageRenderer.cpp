@@ -42,10 +42,12 @@ struct Painter {
     }
 };
 
-std::string rowLabel(int row)
+// Columns are lettered (A … Z, AA …) and rows numbered, as the patches' names
+// in measurement files are ("A8": column A, row 8).
+std::string columnLabel(int column)
 {
     std::string label;
-    for (int value = row + 1; value > 0; value = (value - 1) / 26)
+    for (int value = column + 1; value > 0; value = (value - 1) / 26)
         label.insert(label.begin(), char('A' + (value - 1) % 26));
     return label;
 }
@@ -104,7 +106,7 @@ void drawLabels(Painter& painter, const ChartLayout& layout, int rows, int colum
 {
     const double columnLabelTop = layout.fieldTop - LabelBand + 0.4;
     for (int column = 0; column < columns; ++column)
-        painter.centredText(std::to_string(column + 1), layout.fieldLeft + column * layout.columnPitch + 0.5 * layout.patchWidth,
+        painter.centredText(columnLabel(column), layout.fieldLeft + column * layout.columnPitch + 0.5 * layout.patchWidth,
                             columnLabelTop, LabelSize);
     double labelLeft = layout.left + 0.5;
     if (layout.readerBar)
@@ -113,9 +115,9 @@ void drawLabels(Painter& painter, const ChartLayout& layout, int rows, int colum
         labelLeft = layout.fieldLeft - RowLabelWidth + 0.5;
     for (int row = 0; row < rows; ++row) {
         const double y = layout.fieldTop + row * layout.rowPitch + layout.patchHeight / 2 - LabelSize / 2;
-        painter.text(rowLabel(row), labelLeft, y, LabelSize);
+        painter.text(std::to_string(row + 1), labelLeft, y, LabelSize);
         if (layout.layout == LayoutGreyChartLabelled)
-            painter.text(rowLabel(row), layout.fieldLeft + columns * layout.patchWidth + 0.5, y, LabelSize);
+            painter.text(std::to_string(row + 1), layout.fieldLeft + columns * layout.patchWidth + 0.5, y, LabelSize);
     }
 }
 
