@@ -101,6 +101,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -356,10 +357,27 @@ private:
             return false;
         QSignalSpy done(page, &MeasurementViewBase::sgLaunchConfirmationDialog);
         ModalAnswer answers;
+        // While the corners are located nothing is read: Save offers nothing.
+        QStringList savable;
+        QTimer corners;
+        connect(&corners, &QTimer::timeout, this, [&] {
+            auto* controller = GantrelMeasurementView::controller();
+            const int step = controller ? int(controller->currentStep()) : -1;
+            const bool locating = step == QuorvaneDevice::TableSetPosition1 || step == QuorvaneDevice::TableSetPosition2
+                || step == QuorvaneDevice::TableSetPosition3;
+            if (locating && m_frame->saveButton()->isEnabled() && !savable.contains(QString::number(step)))
+                savable << QString::number(step);
+        });
+        corners.start(5);
         page->form().measureButton->click();
         const bool measured = PrinterRoad::operateTableCorners(table, chart->numberOfRows(), chart->numberOfColumns())
             && PrintedChart::waitFor([&] { return done.count() == 1; }, 40000);
+        corners.stop();
         m_walkFailure = page->form()._messageLabel->text() + QLatin1Char('|') + answers.seen.join(QLatin1Char('|'));
+        if (!savable.isEmpty()) {
+            m_walkFailure = QStringLiteral("Save offered at corner steps %1").arg(savable.join(QLatin1Char(' ')));
+            return false;
+        }
         return measured && done.first().first().toBool();
     }
 
