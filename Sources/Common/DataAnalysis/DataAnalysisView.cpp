@@ -594,6 +594,8 @@ void DataAnalysisView::onClearResults()
                           ui._sigmaWorst10ValLabel, ui._avgDeltaEMaxValLbl, ui._maxBest90ValLbl, ui._avgDeltaHValLbl})
         label->setText(_notAvailableText);
     _patchGridScene->clearPatches();
+    // The patch last under the pointer went with the grid.
+    onPatchMouseExit();
     // Without results the column shows from its top, the data sets first.
     ui._leftColumnScroller->verticalScrollBar()->setValue(0);
     for (QLabel* label : {ui._deltaETotalTestLbl, ui._avgDeltaEMaxTestLbl, ui._deltaEPaperTotalTestLbl,

@@ -71,6 +71,7 @@
 #include "VirtualPrinterDestination.h"
 #include "WorkflowMenu.h"
 #include "ViewingIlluminant.h"
+#include "WhenDialogShows.h"
 #include "WorkFlow.h"
 #include "WorkflowButton.h"
 #include "WorkflowModel.h"
@@ -100,6 +101,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -273,10 +275,29 @@ private:
         ModalAnswer answer;
         if (asked)
             answer.nextButtons << QMessageBox::Yes;
+        // A poll of the build's progress as it runs; behind the saved message
+        // the step already shows the built profile, not the poll.
+        m_frame->workflowView()->iccProfileButton()->onUpdateProgressValue(55);
+        m_frame->workflowView()->iccProfileButton()->onUpdateMetaInfo(QStringLiteral("55%"));
+        QString behindTheMessage;
+        WhenDialogShows saved(
+            [&] {
+                const WorkflowButton* step = m_frame->workflowView()->iccProfileButton();
+                behindTheMessage = QStringLiteral("green %1, \"%2\", progress %3")
+                                       .arg(step->isGreen())
+                                       .arg(step->metaInfo())
+                                       .arg(step->progressValue());
+            },
+            "QMessageBox");
         page->form().createProfileButton->click();
         const bool ended = finished.wait(60000);
         if (asked)
             *asked = answer.seen;
+        const QString built = QStringLiteral("green 1, \"\", progress -1");
+        if (ended && !asked && behindTheMessage != built) {
+            m_walkFailure = QStringLiteral("behind the saved message the step shows %1").arg(behindTheMessage);
+            return QString();
+        }
         if (!ended || !finished.first().at(0).toBool() || finished.first().at(2).toInt() != 0) {
             m_walkFailure = QStringLiteral("build: %1 %2 [%3]")
                                  .arg(finished.isEmpty() ? QStringLiteral("no end") : finished.first().at(0).toString())
@@ -336,10 +357,27 @@ private:
             return false;
         QSignalSpy done(page, &MeasurementViewBase::sgLaunchConfirmationDialog);
         ModalAnswer answers;
+        // While the corners are located nothing is read: Save offers nothing.
+        QStringList savable;
+        QTimer corners;
+        connect(&corners, &QTimer::timeout, this, [&] {
+            auto* controller = GantrelMeasurementView::controller();
+            const int step = controller ? int(controller->currentStep()) : -1;
+            const bool locating = step == QuorvaneDevice::TableSetPosition1 || step == QuorvaneDevice::TableSetPosition2
+                || step == QuorvaneDevice::TableSetPosition3;
+            if (locating && m_frame->saveButton()->isEnabled() && !savable.contains(QString::number(step)))
+                savable << QString::number(step);
+        });
+        corners.start(5);
         page->form().measureButton->click();
         const bool measured = PrinterRoad::operateTableCorners(table, chart->numberOfRows(), chart->numberOfColumns())
             && PrintedChart::waitFor([&] { return done.count() == 1; }, 40000);
+        corners.stop();
         m_walkFailure = page->form()._messageLabel->text() + QLatin1Char('|') + answers.seen.join(QLatin1Char('|'));
+        if (!savable.isEmpty()) {
+            m_walkFailure = QStringLiteral("Save offered at corner steps %1").arg(savable.join(QLatin1Char(' ')));
+            return false;
+        }
         return measured && done.first().first().toBool();
     }
 

@@ -19,6 +19,7 @@
 #include "MeasurementViewBase.h"
 #include "MeasurementWidgetForm.h"
 #include "PalimorSettings.h"
+#include "PatchControlItem.h"
 #include "PatchWedgeView.h"
 #include "PrintDialogs.h"
 #include "PrintedChartFixture.h"
@@ -61,6 +62,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGraphicsView>
+#include <QSet>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -126,6 +128,8 @@ class TestPrinterChartScreens : public QObject
     TestChartWrapper m_wrapper;
     std::unique_ptr<ModelFactory> m_factory;
     std::unique_ptr<MainFrame> m_frame;
+    // The first places the report's patches told, for a failure.
+    QString m_places;
 
     // What the screen shows of the window.
     void screenshot(const QString& name)
@@ -401,6 +405,35 @@ class TestPrinterChartScreens : public QObject
     }
 
     // The report page's average over all patches.
+    // The pointer moved over each patch of the report's grid: the place the
+    // patch texts give for it ("row  column  page"), "none" without one.
+    QStringList hoveredLocations() const
+    {
+        DataAnalysisView* page = m_frame->qaReportView();
+        QGraphicsView* view = page->ui._graphicsView;
+        QStringList places;
+        const QString label = QStringLiteral("Location:</td><td><b>");
+        for (QGraphicsItem* item : view->scene()->items(Qt::AscendingOrder)) {
+            if (!dynamic_cast<PatchCompareItem*>(item))
+                continue;
+            QTest::mouseMove(view->viewport(), view->mapFromScene(item->sceneBoundingRect().center()));
+            const QString text = page->ui._currentPatchDataRight->text();
+            const int from = text.indexOf(label);
+            places << (from < 0 ? QStringLiteral("none")
+                                : text.mid(from + label.size(), text.indexOf(QLatin1String("</b>"), from) - from - label.size()));
+        }
+        return places;
+    }
+
+    // Each patch of the report under the pointer tells its own place on the wedge.
+    bool eachPatchHasItsPlace()
+    {
+        const QStringList places = hoveredLocations();
+        m_places = places.mid(0, 12).join(QLatin1Char('|'));
+        return places.size() > 1 && !places.contains(QStringLiteral("none"))
+            && QSet<QString>(places.begin(), places.end()).size() == places.size();
+    }
+
     double averageDeltaE() const
     {
         const QString shown = m_frame->qaReportView()->ui._deltaEValLbl->text();
@@ -622,6 +655,7 @@ private slots:
             showStep(m_frame->qaReportView());
         }
         screenshot(QStringLiteral("printerqa-report"));
+        QVERIFY2(eachPatchHasItsPlace(), qPrintable(m_places));
         const QString html = savedReport(work.filePath(QStringLiteral("same press.html")), QStringLiteral("HTML (*.html)"));
         const QMap<QString, QString> lines = verdicts(html);
         QVERIFY2(lines.size() >= 5, qPrintable(html.left(400)));
@@ -666,6 +700,7 @@ private slots:
         printWedgeFile(work.filePath(QStringLiteral("Wedge drifted.tif")));
         measureWedge();
         compareWithReference(reference);
+        QVERIFY2(eachPatchHasItsPlace(), qPrintable(m_places));
         const QString pdf = work.filePath(QStringLiteral("drifted.pdf"));
         savedReport(pdf, QStringLiteral("PDF (*.pdf)"));
         QProcess pdftotext;
@@ -1025,6 +1060,7 @@ private slots:
 
         // Press A, whose inks follow the standard's printing condition.
         judged(QStringLiteral("Press A"));
+        QVERIFY2(eachPatchHasItsPlace(), qPrintable(m_places));
         const double onPressA = averageDeltaE();
         QVERIFY2(onPressA > 0.1 && onPressA < 6, qPrintable(QString::number(onPressA)));
         QVERIFY2(verdict->text() == QStringLiteral("PASS") || verdict->text() == QStringLiteral("FAIL"),
@@ -1102,6 +1138,7 @@ private slots:
         }
         const double againstStandard = averageDeltaE();
         QVERIFY2(againstStandard > 0.1 && againstStandard < 6, qPrintable(QString::number(againstStandard)));
+        QVERIFY2(eachPatchHasItsPlace(), qPrintable(m_places));
 
         {
             // The file also taken as the reference: every difference is 0, and

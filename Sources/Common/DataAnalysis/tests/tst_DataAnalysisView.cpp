@@ -256,6 +256,7 @@ private slots:
     void compareRefusesDifferentSetsWithAMessage();
     void oneSidedTargetsKeepSavingDisabled();
     void hoverTexts();
+    void printerQAHoverShowsTheWedgePlace();
     void gridLetsGoOfAReplacedTable();
     void equalReadingsPaintEqualHalves_data();
     void equalReadingsPaintEqualHalves();
@@ -693,6 +694,51 @@ void TestDataAnalysisView::oneSidedTargetsKeepSavingDisabled()
 // The comparison grid shown while the detail table under it is replaced
 // (a new comparison builds its table before it draws the grid again): the
 // grid's patches let go of the deleted table, paint white and mark nothing.
+// Printer QA: the pointer on a patch of the wedge shows where the patch
+// sits on the wedge; a new reference starts without the last patch shown.
+void TestDataAnalysisView::printerQAHoverShowsTheWedgePlace()
+{
+    WorkflowModel::setWorkflowType(eWorkflowType::PrinterQA, -1);
+    m_qa.controlWedgeType = 12;
+    TestChartInfo wedge;
+    Quvx::PatchList_t reference;
+    m_qa.controlWedgePatches.clear();
+    for (int i = 0; i < 6; ++i) {
+        const QVector<double> cmyk{i * 10.0, 0, 0, 0};
+        Quvx::Patch patch = withTarget(labPatch(50 + i, 0, 0), cmyk);
+        patch.location.page = 1;
+        patch.location.row = i % 2;
+        patch.location.column = i / 2;
+        reference << patch;
+        Quvx::Patch device = withTarget(labPatch(51 + i, 0, 0), cmyk);
+        device.location = patch.location;
+        m_qa.controlWedgePatches << device;
+    }
+    wedge.setPatches(reference, QStringLiteral("Core"));
+    m_page->onQAReferenceFileSelected(wedge);
+    const Ui::DataAnalysisForm& ui = m_page->ui;
+    QAbstractItemModel* detail = ui._measurementDetailControl->detailModel;
+    QVERIFY(detail);
+    QCOMPARE(detail->rowCount(), 6);
+    const QStringList expected{"0  0  1", "1  0  1", "0  1  1", "1  1  1", "0  2  1", "1  2  1"};
+    QStringList shown;
+    for (int row = 0; row < detail->rowCount(); ++row) {
+        m_page->onPatchMouseHover(detail, row);
+        const QString text = ui._currentPatchDataRight->text();
+        const int from = text.indexOf(QStringLiteral("Location:</td><td><b>"));
+        shown << (from < 0 ? QStringLiteral("none") : text.mid(from + 21, text.indexOf(QLatin1String("</b>"), from) - from - 21));
+    }
+    QCOMPARE(shown, expected);
+
+    // A new wedge (a new report) resets the reference, which clears the grid
+    // and with it the patch shown.
+    connect(m_reference.get(), &ReferenceQASettingsModel::sgResetReferenceChart, m_page.get(),
+            &DataAnalysisView::onClearResults);
+    m_reference->setUpControlWedge(12, false);
+    QCOMPARE(ui._currentPatchDataLeft->text(), QString());
+    QCOMPARE(ui._currentPatchDataRight->text(), QString());
+}
+
 void TestDataAnalysisView::gridLetsGoOfAReplacedTable()
 {
     compare(range(1, 4));

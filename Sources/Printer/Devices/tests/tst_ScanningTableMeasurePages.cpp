@@ -541,6 +541,41 @@ private slots:
         QVERIFY(pageArrowsOff(*page));
     }
 
+    // While the operator locates the corners nothing is read yet: Save offers
+    // nothing at any corner, on either generation.
+    void noSaveWhileTheCornersAreLocated_data()
+    {
+        readsTheWholeChart_data();
+    }
+    void noSaveWhileTheCornersAreLocated()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, device);
+        m_chart.setMeasurementDevice(device);
+        MeasurementModel measurementModel(&m_chart);
+        QScopedPointer<GantrelMeasurementView> page(newTablePage(&measurementModel, device));
+        bool offered = false;
+        connect(page.data(), &MeasurementViewBase::sgEnableSaveButton, page.data(),
+                [&offered](bool enable) { offered = enable; });
+        page->show();
+        quvsim::Instrument* instrument = plugTable(model.toLatin1().constData());
+        QVERIFY(instrument);
+        page->form().measureButton->click();
+        const QList<QPair<QuorvaneDevice::DeviceControllerStep, QPoint>> corners = {
+            {QuorvaneDevice::TableSetPosition1, QPoint(0, 0)},
+            {QuorvaneDevice::TableSetPosition2, QPoint(Rows - 1, 0)},
+            {QuorvaneDevice::TableSetPosition3, QPoint()}};
+        for (const auto& corner : corners) {
+            QVERIFY(atStep(corner.first));
+            QVERIFY2(!offered, qPrintable(page->form()._messageLabel->text()));
+            QVERIFY(!anyStored(m_chart));
+            if (corner.first != QuorvaneDevice::TableSetPosition3)
+                QVERIFY(pressAt(instrument, corner.second.x(), corner.second.y()));
+        }
+        page->form().cancelButton->click();
+        QVERIFY(waitFor([&] { return page->form().measureButton->isEnabled(); }));
+    }
+
     // A chart whose last column is short leaves the grid's bottom-right place
     // empty: the operator records it there all the same, and the table reads
     // every printed patch into its place.
