@@ -691,9 +691,6 @@ void TestDataAnalysisView::oneSidedTargetsKeepSavingDisabled()
     QVERIFY(m_page->ui.btnSaveReport->isEnabled());
 }
 
-// The comparison grid shown while the detail table under it is replaced
-// (a new comparison builds its table before it draws the grid again): the
-// grid's patches let go of the deleted table, paint white and mark nothing.
 // Printer QA: the pointer on a patch of the wedge shows where the patch
 // sits on the wedge; a new reference starts without the last patch shown.
 void TestDataAnalysisView::printerQAHoverShowsTheWedgePlace()
@@ -739,6 +736,9 @@ void TestDataAnalysisView::printerQAHoverShowsTheWedgePlace()
     QCOMPARE(ui._currentPatchDataRight->text(), QString());
 }
 
+// The comparison grid shown while the detail table under it is replaced
+// (a new comparison builds its table before it draws the grid again): the
+// grid's patches let go of the deleted table, paint white and mark nothing.
 void TestDataAnalysisView::gridLetsGoOfAReplacedTable()
 {
     compare(range(1, 4));
