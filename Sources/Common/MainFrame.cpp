@@ -1442,12 +1442,15 @@ void MainFrame::restoreWindowLayout()
     keepOnScreen();
 }
 
-// A stored place from another screen, or a window as large as the screen,
-// is moved and shrunk into the available area of the screen it is on. The
-// window's first size is kept as built.
+// A stored place from another screen, or a window larger than the screen
+// with its frame, is moved and shrunk into the available area of the screen
+// it is on. On a platform that draws to no screen the first size stays as
+// built.
 void MainFrame::keepOnScreen()
 {
-    if (!m_placeRestored || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    if (!m_placeRestored && QGuiApplication::platformName() == QLatin1String("offscreen"))
         return;
     QRect placed = geometry();
     QScreen* shown = QGuiApplication::screenAt(placed.center());
@@ -1468,6 +1471,10 @@ void MainFrame::keepOnScreen()
     placed.moveTop(std::max(room.top(), std::min(placed.top(), room.bottom() + 1 - placed.height())));
     if (placed != geometry())
         setGeometry(placed);
+    // The window manager's frame comes after the window is mapped: the
+    // first place is fitted once more when it is known.
+    if (!decoration.isNull())
+        m_frameFitted = true;
 }
 
 void MainFrame::storeWindowLayout()
@@ -1553,6 +1560,8 @@ void MainFrame::showEvent(QShowEvent* event)
 void MainFrame::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
+    if (!m_frameFitted && isVisible() && frameGeometry() != geometry())
+        keepOnScreen();
     emit sgMoveApplication();
 }
 

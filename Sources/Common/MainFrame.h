@@ -547,6 +547,8 @@ private:
     bool m_measuring = false;
     // The window took a place stored by an earlier run.
     bool m_placeRestored = false;
+    // The window's place was fitted with the window manager's frame counted.
+    bool m_frameFitted = false;
     // Readings taken by an instrument in this workflow that no measurement
     // file, workflow document or profile holds yet.
     bool m_unsavedMeasurements = false;

@@ -18,6 +18,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -26,6 +27,47 @@ namespace DisplayMeasurementBaseFacts {
 constexpr int kColorimeterDeviceType = 11;
 constexpr int kBasicDisplayWorkflowType = 3;
 }
+
+// The status panel's own listener: the instrument's presence, mode and
+// calibration, nothing of a measurement.
+class DeviceDisplayMeasurementBase::StatusFollower : public QuorvaneDevice::IDeviceControllerListener
+{
+public:
+    explicit StatusFollower(DeviceStatusControlBase* status)
+        : m_status(status)
+    {
+    }
+
+    void stepChanged(QuorvaneDevice::DeviceController* controller, QuorvaneDevice::DeviceControllerStep step) override
+    {
+        if (!m_status)
+            return;
+        if (step == QuorvaneDevice::NoDevice)
+            m_status->showDeviceNotFound();
+        else if (step == QuorvaneDevice::Ready)
+            m_status->showDeviceFound(controller);
+    }
+    void modeChanged(QuorvaneDevice::DeviceController* controller, const std::string&) override
+    {
+        if (m_status)
+            m_status->modeChanged(controller);
+    }
+    void calibrationStatusChanged(QuorvaneDevice::DeviceController* controller, int) override
+    {
+        if (m_status)
+            m_status->calibrationStatusChanged(controller);
+    }
+    void measurementsReceived(QuorvaneDevice::DeviceController*, const std::vector<QuorvaneDevice::Measurement>&) override {}
+    void calibrationStarted(QuorvaneDevice::DeviceController*) override {}
+    void calibrationFinished(QuorvaneDevice::DeviceController*, bool, int) override {}
+    void deviceError(QuorvaneDevice::DeviceController*, int) override {}
+    void attributesChanged(QuorvaneDevice::DeviceController*, const std::map<std::string, std::string>&) override {}
+    void controllerUpdated(QuorvaneDevice::DeviceController*) override {}
+
+private:
+    // The page that placed the panel may delete it first.
+    QPointer<DeviceStatusControlBase> m_status;
+};
 
 DeviceDisplayMeasurementBase::DeviceDisplayMeasurementBase(bool basicMode, bool isWhite,
                                                            DeviceStatusControlBase* statusWidget,
@@ -43,6 +85,7 @@ DeviceDisplayMeasurementBase::DeviceDisplayMeasurementBase(bool basicMode, bool 
 DeviceDisplayMeasurementBase::~DeviceDisplayMeasurementBase()
 {
     DeviceDisplayMeasurementBase::detachFromDevice();
+    stopFollowingOnStatusPanel();
     if (m_focusConnection)
         disconnect(m_focusConnection);
 }
@@ -134,6 +177,7 @@ void DeviceDisplayMeasurementBase::attachToDevice()
 {
     if (connected)
         return;
+    stopFollowingOnStatusPanel();
     if (QuorvaneDevice::DeviceController* found = controller())
         found->addListener(this);
     connectButtons(true);
@@ -148,6 +192,24 @@ void DeviceDisplayMeasurementBase::detachFromDevice()
         found->removeListener(this);
     connectButtons(false);
     connected = false;
+}
+
+void DeviceDisplayMeasurementBase::followOnStatusPanel()
+{
+    QuorvaneDevice::DeviceController* found = controller();
+    if (connected || !statusWidget || !found)
+        return;
+    if (!statusFollower)
+        statusFollower = std::make_unique<StatusFollower>(statusWidget);
+    found->addListener(statusFollower.get());
+}
+
+void DeviceDisplayMeasurementBase::stopFollowingOnStatusPanel()
+{
+    if (!statusFollower)
+        return;
+    if (QuorvaneDevice::DeviceController* found = controller())
+        found->removeListener(statusFollower.get());
 }
 
 void DeviceDisplayMeasurementBase::resetDeviceCalibration() {}
@@ -223,6 +285,7 @@ void DeviceDisplayMeasurementBase::onKeepMeasurementClicked()
     else
         emit sgMeasurementKept(lastMeasurement, isWhite);
     detachFromDevice();
+    followOnStatusPanel();
 }
 
 void DeviceDisplayMeasurementBase::onSave()
@@ -246,12 +309,14 @@ void DeviceDisplayMeasurementBase::onSave()
         return;
     emit sgSavedMeasurements(lastSavedFile, isWhite);
     detachFromDevice();
+    followOnStatusPanel();
 }
 
 void DeviceDisplayMeasurementBase::onCancel()
 {
     emit sgCancelled(isWhite);
     detachFromDevice();
+    followOnStatusPanel();
 }
 
 void DeviceDisplayMeasurementBase::onWhitePatch() {}

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 class DeviceStatusControlBase;
@@ -96,6 +97,11 @@ protected:
     // delegate's colour (white without one); closing it ends the patch.
     QDialog* createPatchWindow();
     static QPixmap showScaledPicture(const QPixmap& picture, QLabel* label, ReflectionContainerWidget* container);
+    // After a measurement is kept, saved or cancelled the status panel stays
+    // where its page put it: it goes on showing the instrument's state until
+    // the panel attaches again or is destroyed.
+    void followOnStatusPanel();
+    void stopFollowingOnStatusPanel();
 
     bool basicMode;
     bool isWhite;
@@ -105,6 +111,8 @@ protected:
     Quvx::MeasuredColorValue lastMeasurement;
     VexaDisplayMeasurementBaseForm ui;
     DeviceStatusControlBase* statusWidget;
+    class StatusFollower;
+    std::unique_ptr<StatusFollower> statusFollower;
     DisplayPatchMeasureDelegate* delegate = nullptr;
     bool focusHooked = false;
     QString lastSavedFile;

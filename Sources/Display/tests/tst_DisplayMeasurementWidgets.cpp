@@ -2,6 +2,7 @@
 #include "DeviceController.h"
 #include "DeviceDisplayMeasurementBase.h"
 #include "DeviceSettings.h"
+#include "DeviceStatusControlBase.h"
 #include "DisplayFixtures.h"
 #include "FullScreenFixtures.h"
 #include "DisplaySelector.h"
@@ -130,6 +131,8 @@ private slots:
     void invalidReadingIsRefused();
     void measureSwitchesToTheScreensCorrection();
     void cancelPulsesTheLed();
+    void statusPanelFollowsTheInstrumentAfterwards_data();
+    void statusPanelFollowsTheInstrumentAfterwards();
     void picturesFitTheMinimumSize();
     void instrumentPanelFollowsTheColorimeter();
 
@@ -531,6 +534,63 @@ void tst_DisplayMeasurementWidgets::cancelPulsesTheLed()
     QCOMPARE(cancelled.first().at(0).toBool(), true);
     QVERIFY(!panel.isConnected());
     QVERIFY(waitFor([&] { return instrument->ledState().contains(QStringLiteral("pulse"), Qt::CaseInsensitive); }));
+}
+
+void tst_DisplayMeasurementWidgets::statusPanelFollowsTheInstrumentAfterwards_data()
+{
+    QTest::addColumn<bool>("keep");
+    QTest::newRow("measurement kept") << true;
+    QTest::newRow("measurement cancelled") << false;
+}
+
+// The status panel stays on the page after the room's light was kept or the
+// measurement cancelled: turning the diffuser back shows there.
+void tst_DisplayMeasurementWidgets::statusPanelFollowsTheInstrumentAfterwards()
+{
+    QFETCH(bool, keep);
+    quvsim::Instrument* instrument = plugColorimeter();
+    QVERIFY(instrument);
+    instrument->setDiffuser(quvsim::Diffuser::Ambient);
+    int measured = 0;
+    {
+        Lumo3Ambient panel(false, true);
+        QSignalSpy kept(&panel, &DeviceDisplayMeasurementBase::sgMeasurementKept);
+        panel.show();
+        QVERIFY(readyForMeasuring(panel));
+        const auto statusShows = [&panel](const char* picture, const char* label = "lblScanMode") {
+            return panel.statusControl()->findChild<QLabel*>(QString::fromLatin1(label))->pixmap(Qt::ReturnByValue).toImage()
+                == DeviceStatusControlBase::devicePicture(QString::fromLatin1(picture)).toImage();
+        };
+        QVERIFY(waitFor([&] { return statusShows("DSD-Mode-Ambient"); }, 3000));
+        if (keep) {
+            panel.form().measureButton->click();
+            QVERIFY(waitFor([&] { return panel.isMeasurementValid(); }));
+            panel.form().keepMeasurementButton->click();
+            QCOMPARE(kept.size(), 1);
+        } else {
+            panel.form().cancelMeasurementButton->click();
+        }
+        QVERIFY(!panel.isConnected());
+        measured = instrument->receivedCommands().count(QStringLiteral("Measure"));
+
+        instrument->setDiffuser(quvsim::Diffuser::Rear);
+        QVERIFY(waitFor([&] { return statusShows("DSD-Screen"); }, 3000));
+        instrument->setDiffuser(quvsim::Diffuser::Ambient);
+        QVERIFY(waitFor([&] { return statusShows("DSD-Mode-Ambient"); }, 3000));
+        // Only the status panel follows: the widget measures and keeps nothing more.
+        panel.form().measureButton->click();
+        panel.form().keepMeasurementButton->click();
+        QTest::qWait(200);
+        QCOMPARE(instrument->receivedCommands().count(QStringLiteral("Measure")), measured);
+        QCOMPARE(kept.size(), keep ? 1 : 0);
+
+        // Gone from the cable: the panel says so.
+        world().unplug(instrument);
+        QVERIFY(waitFor([&] { return !colorimeterController()->isConnected(); }));
+        QVERIFY(waitFor([&] { return statusShows("DSD-nodevice", "lblDevice"); }, 3000));
+    }
+    // A controller that still knew the panel would call into freed memory here.
+    world().reset();
 }
 
 void tst_DisplayMeasurementWidgets::picturesFitTheMinimumSize()

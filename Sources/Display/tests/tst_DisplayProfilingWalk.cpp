@@ -23,7 +23,9 @@
 #include "ColorDragData.h"
 #include "Customization.h"
 #include "CxfWrapper.h"
+#include "DeviceDisplayMeasurementBase.h"
 #include "DeviceProfileRecordManager.h"
+#include "DeviceStatusControlBase.h"
 #include "DataAnalysisView.h"
 #include "DisplayAmbientPageView.h"
 #include "DisplayController.h"
@@ -103,6 +105,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -524,6 +527,8 @@ private:
     QString m_diffuserPageText;
     bool m_diffuserPageNextEnabled = true;
     bool m_diffuserTextFits = false;
+    // The window the user's Esc reached.
+    QString m_escapeWentTo;
     // The case put another monitor's EDID on the output: the next window reads the outputs again.
     bool m_outputChanged = false;
     // The correction grid: where the colorimeter was put, the last cell measured, how many were.
@@ -584,6 +589,7 @@ void tst_DisplayProfilingWalk::cleanup()
     m_pagesSeen.clear();
     m_escapeDiffuserPage = false;
     m_diffuserPageText.clear();
+    m_escapeWentTo.clear();
     m_diffuserPageNextEnabled = true;
     m_diffuserTextFits = false;
     // The flare and room-light choices stay on the shared record otherwise.
@@ -762,6 +768,8 @@ bool tst_DisplayProfilingWalk::measure(WalkWindow& walk, QSignalSpy& done, const
     start->click();
     // The instruction page, the patches, the diffuser page, the verification.
     bool diffuserTurned = false;
+    QElapsedTimer diffuserShown;
+    QElapsedTimer escapePressed;
     QWidget* guidedPageLeft = nullptr;
     // A guided page whose target is reached: Next, once.
     const auto leave = [&](auto* page) {
@@ -801,9 +809,18 @@ bool tst_DisplayProfilingWalk::measure(WalkWindow& walk, QSignalSpy& done, const
                         // All of it shows in the panel.
                         m_diffuserTextFits = text->heightForWidth(text->contentsRect().width()) <= text->contentsRect().height()
                             && text->visibleRegion() == QRegion(text->rect());
-                        QTest::keyClick(diffuser, Qt::Key_Escape);
+                        diffuserShown.start();
+                    } else if (!m_diffuserPageText.isEmpty() && !escapePressed.isValid() && diffuserShown.elapsed() > 300) {
+                        // The user presses Esc without clicking anything first:
+                        // the key goes where the keyboard is.
+                        QWidget* keyboard = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+                        m_escapeWentTo = keyboard ? keyboard->window()->metaObject()->className() : "nowhere";
+                        if (keyboard)
+                            QTest::keyClick(keyboard, Qt::Key_Escape);
+                        escapePressed.start();
                     }
-                    return false;
+                    // A key that went elsewhere leaves the page up.
+                    return escapePressed.isValid() && escapePressed.elapsed() > 3000;
                 }
                 if (!diffuserTurned)
                     diffuserTurned = turnDiffuser(quvsim::Diffuser::Ambient);
@@ -1502,12 +1519,27 @@ void tst_DisplayProfilingWalk::secondRunInTheSameWindow()
     if (QTest::currentTestFailed())
         return;
     const QString display = walk.records.options->displayName();
-    QVERIFY(!measureAndInstall(walk).isEmpty());
+    QSignalSpy firstDone(frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
+    QVERIFY(measure(walk, firstDone));
+    QVERIFY(firstDone.first().first().toBool());
+    QVERIFY(waitFor([&] { return frame.workflowView()->displayPatchesMeasurementButton()->isGreen(); }));
+    QVERIFY(walk.records.measurements.hasCompleteMeasurements(0) && walk.records.measurements.hasCompleteMeasurements(1));
+    // The step's instrument card shows the mode the instrument is in: the
+    // diffuser over the lens as the run's last page had it turned, then the
+    // screen once the user turns it back behind the lens.
+    QWidget* card = frame.displayMeasurementView()->instrumentPanel()->statusControl();
+    const auto cardShows = [card](const char* picture) {
+        return card->findChild<QLabel*>(QStringLiteral("lblScanMode"))->pixmap(Qt::ReturnByValue).toImage()
+            == DeviceStatusControlBase::devicePicture(QString::fromLatin1(picture)).toImage();
+    };
+    QVERIFY(card->isVisible());
+    QVERIFY(waitFor([&] { return cardShows("DSD-Mode-Ambient"); }, 5000));
+    QVERIFY(turnDiffuser(quvsim::Diffuser::Rear));
+    QVERIFY(waitFor([&] { return cardShows("DSD-Screen"); }, 5000));
+    QVERIFY(!createProfile(walk).isEmpty());
     // The settings page warned once: the display is none of the edition's monitors.
     const QString noDisplays = QStringLiteral("Failed to enumerate the displays correctly. Please re-start the application.");
     QCOMPARE(walk.answer.seen.count(noDisplays), 1);
-    // The diffuser the run turned away goes back behind the lens.
-    QVERIFY(turnDiffuser(quvsim::Diffuser::Rear));
     m_pagesSeen.clear();
     const auto home = [&](const QString& button) {
         frame.findChild<QPushButton*>(button)->click();
@@ -1680,6 +1712,7 @@ void tst_DisplayProfilingWalk::diffuserPageLeftWithEscape()
     const double lux = walk.records.options->ambientLux();
     QSignalSpy done(frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
     QVERIFY(measure(walk, done));
+    QCOMPARE(m_escapeWentTo, QStringLiteral("Lumo3DisplayInstructionAmbientView"));
     QCOMPARE(done.count(), 1);
     QVERIFY(done.first().first().toBool());
     // No room light was asked for, none measured.
