@@ -23,6 +23,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -441,6 +443,18 @@ private slots:
         for (const Patch& patch : model.wedgeChart().patchesRef()) {
             QVERIFY(patch.location.row >= 0 && patch.location.row < rows);
             QVERIFY(patch.location.column >= 0 && patch.location.column < columns);
+        }
+        // Each patch has a place of its own, in the wedge and in the chart
+        // the reading fills: the report tells it for the patch under the pointer.
+        const TestChartInfo& wedge = model.wedgeChart();
+        const TestChartInfo& read = shared;
+        for (const TestChartInfo* laidOut : {&wedge, &read}) {
+            std::set<std::tuple<int, int, int>> places;
+            for (const Patch& patch : laidOut->patchesRef()) {
+                QVERIFY(patch.location.page >= 1);
+                places.insert({patch.location.page, patch.location.row, patch.location.column});
+            }
+            QCOMPARE(int(places.size()), patches);
         }
         // The laid-out wedge is recognised as its own type with its device.
         if (type != 9 && type != 14 && type != 15)

@@ -118,6 +118,13 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("Prüfkeil ß.pwxf"));
         PrinterQAInfo saved;
         fillQARecord(saved, 5, 3);
+        // The wedge's patches in two rows: the report tells each one's place.
+        for (int i = 0; i < 5; ++i) {
+            Quvx::PatchLocation& place = saved.controlWedgePatches[i].location;
+            place.page = 1;
+            place.row = i % 2;
+            place.column = i / 2;
+        }
         TestChartInfo chart = measuredChart();
         QVERIFY(save(path, saved, chart));
         QCOMPARE(Cxf3PatchSetFile::textVersion(QString::fromUtf8(fileBytes(path))), 3);
@@ -142,6 +149,9 @@ private slots:
             QVERIFY(closeValues(targetValues(patch), targetValues(saved.controlWedgePatches[i])));
             QVERIFY(closeValues(measuredValues(patch, ILLUMINATION_M0, kQuvColorSpace_Spectral), spectrum(2 + i)));
             QVERIFY(closeValues(measuredValues(patch, ILLUMINATION_M2, kQuvColorSpace_Spectral), spectrum(7 + i)));
+            QCOMPARE(patch.location.page, 1);
+            QCOMPARE(patch.location.row, i % 2);
+            QCOMPARE(patch.location.column, i / 2);
         }
         for (int i = 0; i < 3; ++i) {
             const Quvx::Patch& patch = read.referencePatches[i];
