@@ -95,6 +95,12 @@ void VexaInstrument::plugged()
         setAutopilot(true);
 }
 
+// The head changes mode only once the strip or spot under way is read.
+bool VexaInstrument::waitsForButtonReading(const QString& command) const
+{
+    return command == QLatin1String("SetMode");
+}
+
 bool VexaInstrument::onTile() const
 {
     return placement() == Placement::WhiteTile || placement() == Placement::Automatic;
