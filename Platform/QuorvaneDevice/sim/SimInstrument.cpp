@@ -176,6 +176,7 @@ void SimInstrument::pullOut(const QString& pendingResponse)
     }
     m_runs.clear();
     m_afterButtonReading.clear();
+    m_modeChanges = 0;
     m_plugged = false;
     m_world.record(QStringLiteral("unplug"), m_path, {{QStringLiteral("pendingResponse"), pendingResponse}});
     m_world.host()->detachDevice(this);
@@ -494,7 +495,9 @@ void SimInstrument::requestMode(const RunPtr& run)
         respond(run, 7, 100);
         return;
     }
+    ++m_modeChanges;
     later(modeChangeTime(), [this, run, mode] {
+        m_modeChanges = std::max(0, m_modeChanges - 1);
         setMode(mode);
         respond(run, 0);
     });

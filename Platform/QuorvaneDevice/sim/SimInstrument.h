@@ -89,6 +89,8 @@ protected:
     // Whether the command waits while a reading started at the button is
     // under way: the instrument takes it once that reading is answered.
     virtual bool waitsForButtonReading(const QString&) const { return false; }
+    // A mode change is under way: the head takes no reading meanwhile.
+    bool isChangingMode() const { return m_modeChanges > 0; }
 
     void respond(const RunPtr& run, int code, qint64 delayMs = 0);
     void respond(const RunPtr& run, quvdev::DriverResponse response, qint64 delayMs = 0);
@@ -157,6 +159,7 @@ private:
     QList<RunPtr> m_runs;
     // Commands held back until the button's reading is answered.
     QList<RunPtr> m_afterButtonReading;
+    int m_modeChanges = 0;
     QStringList m_received;
     std::mt19937 m_random;
     Placement m_placement = Placement::Automatic;
