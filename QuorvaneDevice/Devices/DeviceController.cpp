@@ -185,9 +185,11 @@ void DeviceController::dispatchResponse(const CommandResponse& response, const C
     } else if (name == kQuvDeviceCommandCancelMeasure) {
         onCancelMeasureFinished(command);
     } else if (name == kQuvDeviceCommandBeginMeasure) {
-        if (isFromButton(command))
+        if (isFromButton(command)) {
             m_buttonReading = m_step == MeasureSpot || m_step == MeasureScan
                 || (m_step == SetMode && m_modeChangeFromMeasuring);
+            m_buttonReadingMode = currentMode();
+        }
         onBeginMeasure(command);
     } else if (name == kQuvDeviceCommandMeasure) {
         m_buttonReadingLanding = m_buttonReading && isFromButton(command);
@@ -268,6 +270,11 @@ std::string DeviceController::currentMode()
 {
     Device* current = device();
     return current ? current->mode() : std::string();
+}
+
+std::string DeviceController::readingMode()
+{
+    return m_buttonReadingLanding && !m_buttonReadingMode.empty() ? m_buttonReadingMode : currentMode();
 }
 
 void DeviceController::setMode(const std::string& mode)

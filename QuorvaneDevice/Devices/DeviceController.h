@@ -53,6 +53,9 @@ public:
     bool isConnected() const { return m_connected; }
     // True while the answer to the last command sent is awaited; other answers are ignored meanwhile.
     bool isCommandPending() const { return m_commandPending; }
+    // The mode the readings being handed on were taken in: the device's when
+    // its button began them, else its current one.
+    std::string readingMode();
     // A calibration asked for or begun on the device, its answer not in yet.
     bool isCalibrating() const { return m_calibrating; }
     void update();
@@ -174,6 +177,7 @@ private:
     bool m_buttonReading = false;
     // Its answer is being handled.
     bool m_buttonReadingLanding = false;
+    std::string m_buttonReadingMode;
     Receipt m_lastReceipt;
 };
 

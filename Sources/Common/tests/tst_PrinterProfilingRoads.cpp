@@ -1262,7 +1262,7 @@ private slots:
             const bool home = PalimorTest::backToLandingPage(m_frame.get());
             m_notes = std::make_unique<ModalAnswer>();
             QVERIFY(home);
-            QCOMPARE(answers.seen.size(), 1);
+            QVERIFY2(answers.seen.size() == 1, qPrintable(answers.seen.join(QLatin1Char('|'))));
             QVERIFY2(answers.seen.first().startsWith(QStringLiteral("The measurements of this workflow have not been saved.")),
                      qPrintable(answers.seen.first()));
         }

@@ -74,10 +74,10 @@ public:
         heard();
     }
     void controllerUpdated(QuorvaneDevice::DeviceController*) override { heard(); }
-    void measureStarted(QuorvaneDevice::DeviceController* device, bool fromButton) override
+    void measureStarted(QuorvaneDevice::DeviceController*, bool fromButton) override
     {
-        // Heard while the hold is unanswered: the instrument had not taken it.
-        if (fromButton && !page->isVisible() && device->isCommandPending())
+        // Heard before the hold is answered: the instrument had not taken it.
+        if (fromButton && !page->isVisible())
             page->stripBeforeHold = true;
         heard();
     }
@@ -760,7 +760,8 @@ bool VexaBaseMeasurementView::processMeasurements(QuorvaneDevice::DeviceControll
                                                   const std::vector<QuorvaneDevice::Measurement>& measurements)
 {
     emit sgMeasurementInProgress(false);
-    const std::string mode = device->currentMode();
+    // A strip begun before a mode change reached the instrument is read in its own mode.
+    const std::string mode = device->readingMode();
     if (isScanMode(mode))
         return processMeasurementsReceivedPerRow(measurements);
     if (isSpotMode(mode))
@@ -993,7 +994,7 @@ void VexaBaseMeasurementView::measurementsReceived(QuorvaneDevice::DeviceControl
 
 bool VexaBaseMeasurementView::advanceAfterReading(QuorvaneDevice::DeviceController* device)
 {
-    const std::string mode = device->currentMode();
+    const std::string mode = device->readingMode();
     const int pages = chart().numberOfPages();
     const int rows = chart().rowsOnPage(currentPage);
     const Quvx::PatchList_t& patches = model->patchList();
