@@ -533,6 +533,43 @@ private slots:
                      qPrintable(QStringLiteral("row %1: %2").arg(r).arg(rowError(m_chart, r, ILLUMINATION_M0))));
     }
 
+    // The head changes mode only between readings: a mode change asked for
+    // while a strip is swept is answered after the strip's readings, which
+    // reach the controller's listeners, and no strip starts while the head
+    // changes mode.
+    void modeChangesBetweenStrips()
+    {
+        quvsim::Instrument* instrument = world().plug(QStringLiteral("Vexa"), QString(), {{"calibrated", true}});
+        QVERIFY(waitFor([] { return handHeld() && handHeld()->isConnected(); }));
+        const auto scanning = [] {
+            handHeld()->setMeasurementMode(QuorvaneDevice::kQuvDeviceModeScanningReflectance);
+            return waitFor([] { return handHeld()->currentStep() == QuorvaneDevice::MeasureScan; });
+        };
+        QVERIFY(scanning());
+        ReadingKeeper keeper;
+        handHeld()->addListener(&keeper);
+        QVERIFY(instrument->scanRow(0, 0));
+        handHeld()->setMeasurementMode(QuorvaneDevice::kQuvDeviceModeSpotEmission);
+        QVERIFY(handHeld()->isCommandPending());
+        QVERIFY(waitFor([] { return !handHeld()->isCommandPending(); }));
+        handHeld()->removeListener(&keeper);
+        QVERIFY2(!keeper.readings.empty(), "the strip swept before the mode change was not heard");
+        QCOMPARE(instrument->mode(), QString::fromStdString(QuorvaneDevice::kQuvDeviceModeSpotEmission));
+
+        QVERIFY(scanning());
+        // A mode change of 300 ms.
+        world().setTimeScale(1);
+        const int asked = instrument->receivedCommands().count(QStringLiteral("SetMode"));
+        handHeld()->setMeasurementMode(QuorvaneDevice::kQuvDeviceModeSpotEmission);
+        QVERIFY(waitFor([&] { return instrument->receivedCommands().count(QStringLiteral("SetMode")) > asked; }));
+        // The instrument has taken the command up (a moment into the change).
+        QTest::qWait(50);
+        QCOMPARE(instrument->mode(), QString::fromStdString(QuorvaneDevice::kQuvDeviceModeScanningReflectance));
+        QVERIFY(!instrument->scanRow(0, 1));
+        QVERIFY(waitFor([] { return !handHeld()->isCommandPending(); }));
+        QCOMPARE(instrument->mode(), QString::fromStdString(QuorvaneDevice::kQuvDeviceModeSpotEmission));
+    }
+
     // A strip the operator starts as the page leaves, before the instrument
     // has taken the page's hold (the program slow to get there), lands in its
     // row; the instrument is held after it, and the page shown again asks for
