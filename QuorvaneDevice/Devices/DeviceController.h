@@ -51,7 +51,8 @@ public:
     std::string deviceIdentifier() const { return m_identifier; }
     DeviceControllerStep currentStep() const { return m_step; }
     bool isConnected() const { return m_connected; }
-    // True while the answer to the last command sent is awaited; other answers are ignored meanwhile.
+    // True while the answer to the last command sent is awaited; other answers are ignored meanwhile,
+    // but for those of a reading the button began before a mode change reached the device.
     bool isCommandPending() const { return m_commandPending; }
     // The mode the readings being handed on were taken in: the device's when
     // its button began them, else its current one.
