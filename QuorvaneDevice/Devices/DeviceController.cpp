@@ -77,6 +77,8 @@ void DeviceController::updateConnected()
     m_connected = connected;
     m_commandPending = false;
     m_calibrating = false;
+    m_modeChangeFromMeasuring = false;
+    m_buttonReading = false;
     if (connected)
         onDeviceConnected();
     else
@@ -158,9 +160,17 @@ void DeviceController::commandResponseReceived(const CommandResponse& response)
     const std::string name = command.name();
     const int errorCode = response.errorCode();
     // The device may start a calibration by itself: that answer never waits for a receipt.
-    if (m_commandPending && !command.receipt().isEqualTo(m_lastReceipt)
-        && name != kQuvDeviceCommandBeginCalibrate)
+    const bool answer = command.receipt().isEqualTo(m_lastReceipt) || name == kQuvDeviceCommandBeginCalibrate;
+    // A reading the button began before a mode change asked for while
+    // measuring reached the device is no answer to it: it is handled, and the
+    // mode change still awaited.
+    if (m_commandPending && !answer) {
+        if (isFromButton(command)
+            && ((name == kQuvDeviceCommandBeginMeasure && m_modeChangeFromMeasuring)
+                || (name == kQuvDeviceCommandMeasure && m_buttonReading)))
+            dispatchResponse(response, command, errorCode);
         return;
+    }
     m_commandPending = false;
     dispatchResponse(response, command, errorCode);
 }
@@ -168,23 +178,34 @@ void DeviceController::commandResponseReceived(const CommandResponse& response)
 void DeviceController::dispatchResponse(const CommandResponse& response, const Command& command, int errorCode)
 {
     const std::string name = command.name();
-    if (name == kQuvDeviceCommandBeginCalibrate)
+    if (name == kQuvDeviceCommandBeginCalibrate) {
         onBeginCalibrate(command);
-    else if (name == kQuvDeviceCommandCalibrate || name == kQuvDeviceVexaCommandCalibrateBlack)
+    } else if (name == kQuvDeviceCommandCalibrate || name == kQuvDeviceVexaCommandCalibrateBlack) {
         onCalibrateFinished(command, errorCode);
-    else if (name == kQuvDeviceCommandCancelMeasure)
+    } else if (name == kQuvDeviceCommandCancelMeasure) {
         onCancelMeasureFinished(command);
-    else if (name == kQuvDeviceCommandBeginMeasure)
+    } else if (name == kQuvDeviceCommandBeginMeasure) {
+        if (isFromButton(command)) {
+            m_buttonReading = m_step == MeasureSpot || m_step == MeasureScan
+                || (m_step == SetMode && m_modeChangeFromMeasuring);
+            m_buttonReadingMode = currentMode();
+        }
         onBeginMeasure(command);
-    else if (name == kQuvDeviceCommandMeasure)
+    } else if (name == kQuvDeviceCommandMeasure) {
+        m_buttonReadingLanding = m_buttonReading && isFromButton(command);
+        if (isFromButton(command))
+            m_buttonReading = false;
         onMeasureFinished(command, response.containsMeasurements() ? response.measurements() : std::vector<Measurement>(),
                           errorCode);
-    else if (name == kQuvDeviceCommandSetMode)
+        m_buttonReadingLanding = false;
+    } else if (name == kQuvDeviceCommandSetMode) {
+        m_modeChangeFromMeasuring = false;
         onSetModeFinished(command, errorCode);
-    else if (name == kQuvDeviceOstrelCommandPrescan)
+    } else if (name == kQuvDeviceOstrelCommandPrescan) {
         onPrescanFinished(command, errorCode);
-    else if (!handleCommandResponse(response))
+    } else if (!handleCommandResponse(response)) {
         onCommandFinished(command, errorCode);
+    }
 }
 
 void DeviceController::measure()
@@ -249,6 +270,11 @@ std::string DeviceController::currentMode()
 {
     Device* current = device();
     return current ? current->mode() : std::string();
+}
+
+std::string DeviceController::readingMode()
+{
+    return m_buttonReadingLanding && !m_buttonReadingMode.empty() ? m_buttonReadingMode : currentMode();
 }
 
 void DeviceController::setMode(const std::string& mode)
@@ -505,9 +531,15 @@ bool DeviceController::needsCalibrationInMode(bool blackCalibrationMode)
     return !current || current->calibrationStatus() != QuvCalibrationStatusCalibrated;
 }
 
+void DeviceController::noteModeChangeFromCurrentStep()
+{
+    m_modeChangeFromMeasuring = m_step == MeasureSpot || m_step == MeasureScan
+        || (m_step == SetMode && m_modeChangeFromMeasuring);
+}
+
 void DeviceController::deliverMeasurements(const std::vector<Measurement>& measurements)
 {
-    if (m_step != MeasureSpot && m_step != MeasureScan)
+    if (m_step != MeasureSpot && m_step != MeasureScan && !m_buttonReadingLanding)
         return;
     notifyListeners([&](IDeviceControllerListener* listener) { listener->measurementsReceived(this, measurements); });
 }

@@ -51,8 +51,12 @@ public:
     std::string deviceIdentifier() const { return m_identifier; }
     DeviceControllerStep currentStep() const { return m_step; }
     bool isConnected() const { return m_connected; }
-    // True while the answer to the last command sent is awaited; other answers are ignored meanwhile.
+    // True while the answer to the last command sent is awaited; other answers are ignored meanwhile,
+    // but for those of a reading the button began before a mode change reached the device.
     bool isCommandPending() const { return m_commandPending; }
+    // The mode the readings being handed on were taken in: the device's when
+    // its button began them, else its current one.
+    std::string readingMode();
     // A calibration asked for or begun on the device, its answer not in yet.
     bool isCalibrating() const { return m_calibrating; }
     void update();
@@ -119,12 +123,17 @@ protected:
     bool announceModeChange(int errorCode);
     // An error is reported (step 6); otherwise the new mode is told and the steps move on.
     void finishModeChange(int errorCode);
+    // A mode change is asked for from the current step; until it is answered,
+    // a reading the button begins belongs to the measuring step it left.
+    void noteModeChangeFromCurrentStep();
     // Status 0 asks for a calibration (step 2); every listener hears the status.
     void announceCalibrationStatus(int status);
     // Black calibration in the emission and ambient modes, the tile otherwise.
     int calibrationStatusInMode(bool blackCalibrationMode);
     bool needsCalibrationInMode(bool blackCalibrationMode);
-    // Measurements reach the listeners only in the measuring steps 3 and 4.
+    // Measurements reach the listeners in the measuring steps 3 and 4, and
+    // those of a reading the device's button began in them (or while the mode
+    // was being changed from them) whatever step followed.
     void deliverMeasurements(const std::vector<Measurement>& measurements);
     // Step 201; then either the steps move on or the device forgets its calibration.
     void resetCalibrationSteps(bool clearDevice);
@@ -163,6 +172,13 @@ private:
     std::map<std::string, std::string> m_attributes;
     bool m_commandPending = false;
     bool m_calibrating = false;
+    // A mode change asked for from a measuring step is unanswered.
+    bool m_modeChangeFromMeasuring = false;
+    // A reading the button began while measuring is unanswered.
+    bool m_buttonReading = false;
+    // Its answer is being handled.
+    bool m_buttonReadingLanding = false;
+    std::string m_buttonReadingMode;
     Receipt m_lastReceipt;
 };
 

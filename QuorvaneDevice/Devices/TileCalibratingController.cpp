@@ -13,6 +13,7 @@ TileCalibratingController::TileCalibratingController(const std::string& identifi
 void TileCalibratingController::setMeasurementMode(const std::string& mode)
 {
     m_requestedMode = mode;
+    noteModeChangeFromCurrentStep();
     setStep(SetMode, false);
     if (isConnected())
         setMode(mode);

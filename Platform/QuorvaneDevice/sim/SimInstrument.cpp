@@ -9,7 +9,9 @@
 #include <QJsonArray>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quvsim {
 
@@ -173,6 +175,8 @@ void SimInstrument::pullOut(const QString& pendingResponse)
         run->closed = true;
     }
     m_runs.clear();
+    m_afterButtonReading.clear();
+    m_modeChanges = 0;
     m_plugged = false;
     m_world.record(QStringLiteral("unplug"), m_path, {{QStringLiteral("pendingResponse"), pendingResponse}});
     m_world.host()->detachDevice(this);
@@ -236,7 +240,19 @@ void SimInstrument::handleIfOpen(const RunPtr& run)
         respond(run, 12);
         return;
     }
+    if (waitsForButtonReading(run->command.name) && buttonReadingUnderWay()) {
+        m_afterButtonReading.append(run);
+        return;
+    }
     handleCommand(run);
+}
+
+bool SimInstrument::buttonReadingUnderWay() const
+{
+    return std::any_of(m_runs.begin(), m_runs.end(), [](const RunPtr& run) {
+        return !run->closed && run->command.name == QLatin1String("Measure")
+            && run->command.argument(QStringLiteral("source")) == QLatin1String("hardware");
+    });
 }
 
 void SimInstrument::applyStateFault(const QJsonObject& then)
@@ -376,6 +392,13 @@ void SimInstrument::deliver(const RunPtr& run, DriverResponse response)
                     {QStringLiteral("measurements"), response.measurements.size()},
                     {QStringLiteral("final"), response.final}});
     m_world.host()->postResponse(this, response);
+    if (response.final && !m_afterButtonReading.isEmpty() && !buttonReadingUnderWay()) {
+        later(0, [this] {
+            const QList<RunPtr> waiting = std::exchange(m_afterButtonReading, {});
+            for (const RunPtr& next : waiting)
+                handleIfOpen(next);
+        });
+    }
 }
 
 SimInstrument::RunPtr SimInstrument::hardwareRun(const QString& name)
@@ -472,7 +495,9 @@ void SimInstrument::requestMode(const RunPtr& run)
         respond(run, 7, 100);
         return;
     }
+    ++m_modeChanges;
     later(modeChangeTime(), [this, run, mode] {
+        m_modeChanges = std::max(0, m_modeChanges - 1);
         setMode(mode);
         respond(run, 0);
     });

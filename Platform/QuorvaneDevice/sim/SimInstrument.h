@@ -86,6 +86,11 @@ protected:
     virtual void plugged() {}
     // Milliseconds a mode change takes.
     virtual qint64 modeChangeTime() const { return 300; }
+    // Whether the command waits while a reading started at the button is
+    // under way: the instrument takes it once that reading is answered.
+    virtual bool waitsForButtonReading(const QString&) const { return false; }
+    // A mode change is under way: the head takes no reading meanwhile.
+    bool isChangingMode() const { return m_modeChanges > 0; }
 
     void respond(const RunPtr& run, int code, qint64 delayMs = 0);
     void respond(const RunPtr& run, quvdev::DriverResponse response, qint64 delayMs = 0);
@@ -136,6 +141,7 @@ protected:
 private:
     void deliver(const RunPtr& run, quvdev::DriverResponse response);
     void handleIfOpen(const RunPtr& run);
+    bool buttonReadingUnderWay() const;
     bool handleCommonCommand(const RunPtr& run);
     void writeAttributes(const RunPtr& run, const QStringList& keys, const QStringList& values);
     void requestMode(const RunPtr& run);
@@ -151,6 +157,9 @@ private:
     int m_session = 0;
     std::shared_ptr<int> m_life;
     QList<RunPtr> m_runs;
+    // Commands held back until the button's reading is answered.
+    QList<RunPtr> m_afterButtonReading;
+    int m_modeChanges = 0;
     QStringList m_received;
     std::mt19937 m_random;
     Placement m_placement = Placement::Automatic;

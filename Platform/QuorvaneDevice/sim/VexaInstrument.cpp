@@ -95,6 +95,12 @@ void VexaInstrument::plugged()
         setAutopilot(true);
 }
 
+// The head changes mode only once the strip or spot under way is read.
+bool VexaInstrument::waitsForButtonReading(const QString& command) const
+{
+    return command == QLatin1String("SetMode");
+}
+
 bool VexaInstrument::onTile() const
 {
     return placement() == Placement::WhiteTile || placement() == Placement::Automatic;
@@ -323,7 +329,7 @@ void VexaInstrument::measureSheetSpot(const RunPtr& run)
 
 bool VexaInstrument::pressButton()
 {
-    if (!isPlugged())
+    if (!isPlugged() || isChangingMode())
         return false;
     if (placement() == Placement::WhiteTile) {
         calibrateFromButton();
@@ -364,7 +370,7 @@ void VexaInstrument::measureFromButton()
 bool VexaInstrument::measureSpot(int page, int row, int column)
 {
     PrinterModel& printer = world().printerModel();
-    if (!isPlugged() || !isReflectiveSpot(m_state.mode) || !printer.ensureChart() || !printer.chart()
+    if (!isPlugged() || isChangingMode() || !isReflectiveSpot(m_state.mode) || !printer.ensureChart() || !printer.chart()
         || !printer.chart()->page(page))
         return false;
     // A sheet printed on other paper than its layout has no known patch
@@ -382,7 +388,8 @@ bool VexaInstrument::measureSpot(int page, int row, int column)
 bool VexaInstrument::scanRow(int page, int row, const ScanOptions& options)
 {
     PrinterModel& printer = world().printerModel();
-    if (!isPlugged() || !isScanning(m_state.mode) || !printer.ensureChart())
+    // The head takes no strip while it changes mode.
+    if (!isPlugged() || isChangingMode() || !isScanning(m_state.mode) || !printer.ensureChart())
         return false;
     const ChartPage* chartPage = printer.chart()->page(page);
     if (!chartPage)

@@ -27,6 +27,7 @@ protected:
     void handleCommand(const RunPtr& run) override;
     int applyAttribute(const QString& key, const QString& value) override;
     void plugged() override;
+    bool waitsForButtonReading(const QString& command) const override;
 
     bool isSecondGeneration() const { return m_secondGeneration; }
     bool onTile() const;

@@ -8,6 +8,7 @@
 #include "CxfMessages.h"
 #include "CxfWrapper.h"
 #include "DeviceCenter.h"
+#include "DeviceConstants.h"
 #include "DeviceModelNames.h"
 #include "FacadeProfileBuildEngine.h"
 #include "GantrelMeasurementView.h"
@@ -1226,8 +1227,8 @@ private slots:
     // and the user takes a while to reach the measure step: no strip is
     // taken before the page asks for it. While a strip is under way Previous
     // and Next are locked; Next between strips leaves the step, nothing is
-    // read while it is away, and Previous back on the step reads on to the
-    // last row, every row in its own patches.
+    // read once the instrument is held, and Previous back on the step reads
+    // on to the last row, every row in its own patches.
     void handHeldReadsASecondWorkflowsChartToTheEnd()
     {
         QVERIFY(startRoad(15, QStringLiteral("Gantrel")));
@@ -1261,7 +1262,7 @@ private slots:
             const bool home = PalimorTest::backToLandingPage(m_frame.get());
             m_notes = std::make_unique<ModalAnswer>();
             QVERIFY(home);
-            QCOMPARE(answers.seen.size(), 1);
+            QVERIFY2(answers.seen.size() == 1, qPrintable(answers.seen.join(QLatin1Char('|'))));
             QVERIFY2(answers.seen.first().startsWith(QStringLiteral("The measurements of this workflow have not been saved.")),
                      qPrintable(answers.seen.first()));
         }
@@ -1297,6 +1298,13 @@ private slots:
         QTest::mouseClick(m_frame->nextButton(), Qt::LeftButton);
         QVERIFY(PrintedChart::waitFor(
             [&] { return !m_frame->measurementWidgetForm()->isVisible() && !m_frame->stepArea()->isAnimating(); }));
+        // A strip begun before the instrument took the step's hold lands in
+        // its row; from then on nothing is read.
+        QVERIFY(PrintedChart::waitFor([] {
+            QuorvaneDevice::VexaDeviceController* vexa = VexaBaseMeasurementView::controller();
+            return vexa && !vexa->isCommandPending()
+                && vexa->currentMode() == QuorvaneDevice::kQuvDeviceModeSpotEmission;
+        }));
         const int left = storedRows(*chart());
         // Longer than a strip and the pause after it take.
         QTest::qWait(2000);

@@ -41,7 +41,8 @@ eWorkflowType workflowType()
 
 // Hears the instrument's controller for a page that has left, without the
 // page's own reactions: each event may be the answer the hold waits for,
-// looked at once the controller has finished with it.
+// looked at once the controller has finished with it. A strip the button
+// begins before the hold reaches the instrument lands on the page.
 class VexaBaseMeasurementView::AnswerWatch : public QuorvaneDevice::VexaDeviceControllerListener
 {
 public:
@@ -50,21 +51,36 @@ public:
     {
     }
     void stepChanged(QuorvaneDevice::DeviceController*, QuorvaneDevice::DeviceControllerStep) override { heard(); }
-    void measurementsReceived(QuorvaneDevice::DeviceController*, const std::vector<QuorvaneDevice::Measurement>&) override
+    void measurementsReceived(QuorvaneDevice::DeviceController* device,
+                              const std::vector<QuorvaneDevice::Measurement>& measurements) override
     {
+        if (page->stripBeforeHold && !page->isVisible()) {
+            page->stripBeforeHold = false;
+            page->handleLeftBehind(device, measurements);
+        }
         heard();
     }
     void calibrationStarted(QuorvaneDevice::DeviceController*) override { heard(); }
     void calibrationFinished(QuorvaneDevice::DeviceController*, bool, int) override { heard(); }
     void modeChanged(QuorvaneDevice::DeviceController*, const std::string&) override { heard(); }
     void calibrationStatusChanged(QuorvaneDevice::DeviceController*, int) override { heard(); }
-    void deviceError(QuorvaneDevice::DeviceController*, int) override { heard(); }
+    void deviceError(QuorvaneDevice::DeviceController*, int) override
+    {
+        page->stripBeforeHold = false;
+        heard();
+    }
     void attributesChanged(QuorvaneDevice::DeviceController*, const std::map<std::string, std::string>&) override
     {
         heard();
     }
     void controllerUpdated(QuorvaneDevice::DeviceController*) override { heard(); }
-    void measureStarted(QuorvaneDevice::DeviceController*, bool) override { heard(); }
+    void measureStarted(QuorvaneDevice::DeviceController*, bool fromButton) override
+    {
+        // Heard before the hold is answered: the instrument had not taken it.
+        if (fromButton && !page->isVisible())
+            page->stripBeforeHold = true;
+        heard();
+    }
 
 private:
     void heard() { QTimer::singleShot(0, page, [page = page] { page->holdOnceAnswered(); }); }
@@ -269,15 +285,23 @@ void VexaBaseMeasurementView::holdInstrument()
         return;
     // The controller takes no other command before the answer: the hold waits for it.
     if (vexa->isCommandPending()) {
-        if (!answerWatch) {
-            answerWatch = std::make_unique<AnswerWatch>(this);
-            vexa->addListener(answerWatch.get());
-        }
+        watchAnswer(vexa);
         return;
     }
     const std::string mode = vexa->currentMode();
-    if ((isScanMode(mode) || isSpotMode(mode)) && vexa->hasMode(QuorvaneDevice::kQuvDeviceModeSpotEmission))
+    if ((isScanMode(mode) || isSpotMode(mode)) && vexa->hasMode(QuorvaneDevice::kQuvDeviceModeSpotEmission)) {
         vexa->setMeasurementMode(QuorvaneDevice::kQuvDeviceModeSpotEmission);
+        // The operator may start a strip before the hold gets there.
+        watchAnswer(vexa);
+    }
+}
+
+void VexaBaseMeasurementView::watchAnswer(QuorvaneDevice::VexaDeviceController* vexa)
+{
+    if (answerWatch)
+        return;
+    answerWatch = std::make_unique<AnswerWatch>(this);
+    vexa->addListener(answerWatch.get());
 }
 
 // Once the command is answered the instrument is held, unless the page shows
@@ -291,7 +315,7 @@ void VexaBaseMeasurementView::holdOnceAnswered()
         stopWatchingAnswer();
         return;
     }
-    if (vexa->isCommandPending())
+    if (vexa->isCommandPending() || stripBeforeHold)
         return;
     stopWatchingAnswer();
     holdInstrument();
@@ -299,6 +323,7 @@ void VexaBaseMeasurementView::holdOnceAnswered()
 
 void VexaBaseMeasurementView::stopWatchingAnswer()
 {
+    stripBeforeHold = false;
     if (!answerWatch)
         return;
     if (QuorvaneDevice::VexaDeviceController* vexa = controller())
@@ -735,7 +760,8 @@ bool VexaBaseMeasurementView::processMeasurements(QuorvaneDevice::DeviceControll
                                                   const std::vector<QuorvaneDevice::Measurement>& measurements)
 {
     emit sgMeasurementInProgress(false);
-    const std::string mode = device->currentMode();
+    // A strip begun before a mode change reached the instrument is read in its own mode.
+    const std::string mode = device->readingMode();
     if (isScanMode(mode))
         return processMeasurementsReceivedPerRow(measurements);
     if (isSpotMode(mode))
@@ -968,7 +994,7 @@ void VexaBaseMeasurementView::measurementsReceived(QuorvaneDevice::DeviceControl
 
 bool VexaBaseMeasurementView::advanceAfterReading(QuorvaneDevice::DeviceController* device)
 {
-    const std::string mode = device->currentMode();
+    const std::string mode = device->readingMode();
     const int pages = chart().numberOfPages();
     const int rows = chart().rowsOnPage(currentPage);
     const Quvx::PatchList_t& patches = model->patchList();

@@ -148,8 +148,12 @@ private:
     // Left while a command to the instrument was unanswered: the hold waits for its answer.
     void holdOnceAnswered();
     void stopWatchingAnswer();
+    void watchAnswer(QuorvaneDevice::VexaDeviceController* vexa);
     class AnswerWatch;
     std::unique_ptr<AnswerWatch> answerWatch;
+    // Hidden, the page waits for a strip the button began before the hold
+    // reached the instrument.
+    bool stripBeforeHold = false;
     bool readingAwaited = false;
     bool leaving = false;
     // Hidden, the page waits for the strip that was under way when it left.

@@ -533,6 +533,91 @@ private slots:
                      qPrintable(QStringLiteral("row %1: %2").arg(r).arg(rowError(m_chart, r, ILLUMINATION_M0))));
     }
 
+    // The head changes mode only between readings: a mode change asked for
+    // while a strip is swept is answered after the strip's readings, which
+    // reach the controller's listeners, and no strip starts while the head
+    // changes mode.
+    void modeChangesBetweenStrips()
+    {
+        quvsim::Instrument* instrument = world().plug(QStringLiteral("Vexa"), QString(), {{"calibrated", true}});
+        QVERIFY(waitFor([] { return handHeld() && handHeld()->isConnected(); }));
+        const auto scanning = [] {
+            handHeld()->setMeasurementMode(QuorvaneDevice::kQuvDeviceModeScanningReflectance);
+            return waitFor([] { return handHeld()->currentStep() == QuorvaneDevice::MeasureScan; });
+        };
+        QVERIFY(scanning());
+        ReadingKeeper keeper;
+        handHeld()->addListener(&keeper);
+        QVERIFY(instrument->scanRow(0, 0));
+        handHeld()->setMeasurementMode(QuorvaneDevice::kQuvDeviceModeSpotEmission);
+        QVERIFY(handHeld()->isCommandPending());
+        QVERIFY(waitFor([] { return !handHeld()->isCommandPending(); }));
+        handHeld()->removeListener(&keeper);
+        QVERIFY2(!keeper.readings.empty(), "the strip swept before the mode change was not heard");
+        QCOMPARE(instrument->mode(), QString::fromStdString(QuorvaneDevice::kQuvDeviceModeSpotEmission));
+
+        QVERIFY(scanning());
+        // A mode change of 300 ms.
+        world().setTimeScale(1);
+        const int asked = instrument->receivedCommands().count(QStringLiteral("SetMode"));
+        handHeld()->setMeasurementMode(QuorvaneDevice::kQuvDeviceModeSpotEmission);
+        QVERIFY(waitFor([&] { return instrument->receivedCommands().count(QStringLiteral("SetMode")) > asked; }));
+        // The instrument has taken the command up (a moment into the change).
+        QTest::qWait(50);
+        QCOMPARE(instrument->mode(), QString::fromStdString(QuorvaneDevice::kQuvDeviceModeScanningReflectance));
+        QVERIFY(!instrument->scanRow(0, 1));
+        QVERIFY(waitFor([] { return !handHeld()->isCommandPending(); }));
+        QCOMPARE(instrument->mode(), QString::fromStdString(QuorvaneDevice::kQuvDeviceModeSpotEmission));
+    }
+
+    // A strip the operator starts as the page leaves, before the instrument
+    // has taken the page's hold (the program slow to get there), lands in its
+    // row; the instrument is held after it, and the page shown again asks for
+    // the next row.
+    void stripBegunBeforeTheHoldLandsInItsRow_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::newRow("first generation") << "Vexa";
+        QTest::newRow("second generation") << "VexaGen2";
+    }
+    void stripBegunBeforeTheHoldLandsInItsRow()
+    {
+        QFETCH(QString, model);
+        const bool firstGeneration = model == QLatin1String("Vexa");
+        fillChart(m_chart, firstGeneration ? 0 : 1, 1);
+        MeasurementModel measurementModel(&m_chart);
+        QWidget window;
+        std::unique_ptr<VexaBaseMeasurementView> page;
+        if (firstGeneration)
+            page = std::make_unique<VexaMeasurementView>(&measurementModel, &window);
+        else
+            page = std::make_unique<VexaGen2MeasurementView>(&measurementModel, &window);
+        ModalAnswer answer;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        quvsim::Instrument* instrument = plugReady(qPrintable(model), QuorvaneDevice::MeasureScan);
+        QVERIFY(instrument);
+        QVERIFY(instrument->scanRow(0, 0));
+        QVERIFY(waitFor([&] { return rowStored(m_chart, 0); }));
+        QVERIFY(waitFor([] { return !handHeld()->isCommandPending(); }));
+        page->hide();
+        // The hold is on its way: the instrument still scans.
+        QVERIFY(instrument->scanRow(0, 1));
+        QVERIFY2(waitFor([&] { return rowStored(m_chart, 1); }), qPrintable(QString::number(storedRows(m_chart))));
+        QVERIFY2(waitFor([] { return handHeld()->currentMode() == QuorvaneDevice::kQuvDeviceModeSpotEmission; }),
+                 handHeld()->currentMode().c_str());
+        QVERIFY(!instrument->scanRow(0, 2));
+        QCOMPARE(storedRows(m_chart), 2);
+        page->show();
+        QVERIFY(waitFor([] { return handHeld()->currentStep() == QuorvaneDevice::MeasureScan; }));
+        QCOMPARE(page->form()._messageLabel->text(), QStringLiteral("Measuring row 3 on page 1"));
+        QVERIFY(instrument->scanRow(0, 2));
+        QVERIFY(waitFor([&] { return rowStored(m_chart, 2); }));
+        for (int r = 0; r < 3; ++r)
+            QVERIFY2(rowError(m_chart, r, ILLUMINATION_M0) < 0.5,
+                     qPrintable(QStringLiteral("row %1: %2").arg(r).arg(rowError(m_chart, r, ILLUMINATION_M0))));
+    }
+
     // A second workflow in the same window reads a newly printed sheet with
     // the first-generation hand-held on the reused measure step: Previous
     // during a row, a pause and Next leave it to go on to the end, every row
