@@ -411,16 +411,30 @@ class TestPrinterChartScreens : public QObject
     {
         DataAnalysisView* page = m_frame->qaReportView();
         QGraphicsView* view = page->ui._graphicsView;
+        // The patches' places on the screen, taken before the pointer moves
+        // (no item is held while events run).
+        QList<QPoint> centres;
+        for (QGraphicsItem* item : view->scene()->items(Qt::AscendingOrder)) {
+            if (dynamic_cast<PatchCompareItem*>(item))
+                centres << view->mapFromScene(item->sceneBoundingRect().center());
+        }
         QStringList places;
         const QString label = QStringLiteral("Location:</td><td><b>");
-        for (QGraphicsItem* item : view->scene()->items(Qt::AscendingOrder)) {
-            if (!dynamic_cast<PatchCompareItem*>(item))
-                continue;
-            QTest::mouseMove(view->viewport(), view->mapFromScene(item->sceneBoundingRect().center()));
+        auto shown = [&] {
             const QString text = page->ui._currentPatchDataRight->text();
             const int from = text.indexOf(label);
-            places << (from < 0 ? QStringLiteral("none")
-                                : text.mid(from + label.size(), text.indexOf(QLatin1String("</b>"), from) - from - label.size()));
+            return from < 0 ? QStringLiteral("none")
+                            : text.mid(from + label.size(), text.indexOf(QLatin1String("</b>"), from) - from - label.size());
+        };
+        for (const QPoint& centre : centres) {
+            // Off the patches first, so that each patch is entered anew.
+            QTest::mouseMove(view->viewport(), QPoint(view->viewport()->width() - 1, view->viewport()->height() - 1));
+            for (int wait = 0; wait < 40 && shown() != QStringLiteral("none"); ++wait)
+                QTest::qWait(50);
+            QTest::mouseMove(view->viewport(), centre);
+            for (int wait = 0; wait < 40 && shown() == QStringLiteral("none"); ++wait)
+                QTest::qWait(50);
+            places << shown();
         }
         return places;
     }
