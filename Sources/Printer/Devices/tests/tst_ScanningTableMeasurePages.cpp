@@ -743,6 +743,38 @@ private slots:
         QCOMPARE(done.count(), 0);
     }
 
+    // A row whose readings cannot be taken (here: the chart has no target
+    // colours for its patches to compare them with) ends the run: the box
+    // and the message line say what went wrong with which row, not the
+    // progress line; the run's readings are cleared and the page is idle.
+    void rowThatCannotBeTakenSaysWhy()
+    {
+        Quvx::PatchList_t patches = m_chart.patchesRef();
+        for (Quvx::Patch& patch : patches) {
+            if (patch.location.row != 1)
+                continue;
+            Quvx::Patch untargeted;
+            untargeted.location = patch.location;
+            patch = untargeted;
+        }
+        m_chart.setCorePatches(patches);
+        MeasurementModel model(&m_chart);
+        GantrelMeasurementView page(&model);
+        page.show();
+        ModalAnswer answer;
+        quvsim::Instrument* instrument = plugTable("Gantrel");
+        QVERIFY(instrument);
+        QVERIFY(recordCorners(page, instrument));
+        const QString problem = QStringLiteral("Error: The measurements of row 2 on page 1 could not be compared "
+                                               "with the colours of the test chart. Please measure the page again.");
+        QVERIFY2(waitFor([&] { return answer.seen.contains(problem); }), qPrintable(answer.seen.join('|')));
+        QCOMPARE(answer.seen.filter(QStringLiteral("Measuring row")), QStringList());
+        QVERIFY(atStep(QuorvaneDevice::Ready));
+        QVERIFY(waitFor([&] { return page.form().measureButton->isEnabled(); }));
+        QVERIFY(!anyStored(m_chart));
+        QVERIFY(!page.form().cancelButton->isEnabled());
+    }
+
     // Cancel during the scan: the next row ends the run with the readings cleared.
     void cancelDuringTheScan()
     {
