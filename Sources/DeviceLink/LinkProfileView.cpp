@@ -86,8 +86,10 @@ void LinkProfileView::onRunProgressTimer(bool run)
 
 void LinkProfileView::onProfileCreationFinish(bool result, const QString& /*text*/, int xrStatus)
 {
-    IccProfileView::onProfileCreationFinish(result, xrStatus);
+    // The step shows the outcome before the message about it waits for the user.
+    onRunProgressTimer(false);
     emit sgWorkflowStepSetGreen(eWorkflowStep::DeviceLinkProfile, result);
+    IccProfileView::onProfileCreationFinish(result, xrStatus);
     if (result && xrStatus == 0) {
         m_form.profileViewStackedWidget->setCurrentWidget(createdProfilePage());
         emit sgRebuildAssetView(static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()));
@@ -95,7 +97,6 @@ void LinkProfileView::onProfileCreationFinish(bool result, const QString& /*text
         m_form.profileViewStackedWidget->setCurrentWidget(m_form.profileNotGenPage);
     else
         WorkFlow::showCriticalMessage(tr("Error creating profile"));
-    onRunProgressTimer(false);
     onUpdateView();
 }
 

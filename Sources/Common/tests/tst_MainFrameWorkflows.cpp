@@ -899,12 +899,17 @@ private slots:
             QVERIFY2(!problem.contains(QLatin1String("(cbVersion) cut")) && !problem.contains(QLatin1String("_inkCurve")),
                      qPrintable(problem));
         // Behind the saved message and after it, the page shows the link's
-        // results, not the gamut view of a printer profile.
+        // results, not the gamut view of a printer profile, and the step its
+        // outcome: green, without the last percentage of the build.
         QStringList shown;
         const auto results = [this, &shown] {
             const Ui::IccProfileForm& form = frame->linkProfileView()->form();
             QWidget* current = form.profileViewStackedWidget->currentWidget();
-            shown << current->objectName() + QLatin1Char(' ') + form.lblDeviceLinkProfile->text();
+            const WorkflowButton* button = frame->workflowView()->btnICCLinkProfile();
+            shown << QStringLiteral("%1 %2 [%3] %4 %5")
+                         .arg(current->objectName(), form.lblDeviceLinkProfile->text(), button->metaInfo())
+                         .arg(button->progressValue())
+                         .arg(button->isGreen() ? "green" : "not green");
         };
         BoxShown behind(results);
         // The step's ring as a progress poll during the build leaves it.
@@ -915,7 +920,8 @@ private slots:
         QVERIFY2(QFile::exists(link), qPrintable(answer.seen.join('|')));
         QCOMPARE(answer.seen, QStringList{savedMessage()});
         results();
-        const QString linkResults = QStringLiteral("linkResultsPage Device Link Profile: Outside link.icc");
+        const QString linkResults =
+            QStringLiteral("linkResultsPage Device Link Profile: Outside link.icc [] -1 green");
         QCOMPARE(shown, (QStringList{linkResults, linkResults}));
         const double ink = largestLinkInk(link);
         QVERIFY2(ink > 200 && ink <= 300.05, qPrintable(QString::number(ink)));

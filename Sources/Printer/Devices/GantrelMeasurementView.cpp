@@ -399,12 +399,18 @@ void GantrelMeasurementView::startMeasuringRows(QuorvaneDevice::GantrelDeviceCon
     setDoubleClick(false);
 }
 
-void GantrelMeasurementView::showMeasuringRow()
+// The marked row counted over the chart's pages.
+int GantrelMeasurementView::markedChartRow()
 {
     int row = scene->currentRow();
     if (currentPage > 1)
         row += (currentPage - 1) * chart().numberOfRows();
-    ui._messageLabel->setText(tr("Measuring row %1 on page %2").arg(row).arg(currentPage));
+    return row;
+}
+
+void GantrelMeasurementView::showMeasuringRow()
+{
+    ui._messageLabel->setText(tr("Measuring row %1 on page %2").arg(markedChartRow()).arg(currentPage));
 }
 
 void GantrelMeasurementView::measurementsReceived(QuorvaneDevice::DeviceController* device,
@@ -426,7 +432,11 @@ void GantrelMeasurementView::measurementsReceived(QuorvaneDevice::DeviceControll
             return;
         }
     } else {
-        QTimer::singleShot(50, this, &GantrelMeasurementView::onShowErrorDialog);
+        // The line and the box say what went wrong; the box keeps the text
+        // when the stopping table puts its own on the line first.
+        const QString problem = processingProblem.arg(markedChartRow()).arg(currentPage);
+        ui._messageLabel->setText(problem);
+        QTimer::singleShot(50, this, [problem] { WorkFlow::showInformationMessage(problem); });
         stopRequested = true;
         stopRun(table);
         return;
@@ -460,6 +470,8 @@ int GantrelMeasurementView::processMeasurementsReceived(const std::vector<Quorva
         if (!patch)
             continue;
         Quvx::MeasuredColor color;
+        processingProblem = tr("Error: The measurements of row %1 on page %2 could not be read. Please measure the "
+                               "page again.");
         if (!color.setMeasuredColorValues(reading)) {
             MeasurementViewBase::measurementLog()->error(
                 LOG_LOCATION,
@@ -476,6 +488,8 @@ int GantrelMeasurementView::processMeasurementsReceived(const std::vector<Quorva
             continue;
         const double difference = getTarget2MeasurementDeltaE(*patch);
         if (difference < 0) {
+            processingProblem = tr("Error: The measurements of row %1 on page %2 could not be compared with the "
+                                   "colours of the test chart. Please measure the page again.");
             MeasurementViewBase::measurementLog()->error(
                 LOG_LOCATION, QStringLiteral("GantrelMeasurementView::processMeasurementsReceived. Error calling "
                                              "getTarget2MeasurementDeltaE()"));

@@ -71,6 +71,7 @@ protected:
     void showDeviceReady();
     void checkCorners(QuorvaneDevice::GantrelDeviceController* controller);
     void startMeasuringRows(QuorvaneDevice::GantrelDeviceController* controller);
+    int markedChartRow();
     void showMeasuringRow();
     bool confirmColorDifference();
     void finishPage(QuorvaneDevice::GantrelDeviceController* controller);
@@ -78,6 +79,8 @@ protected:
     void stopRun(QuorvaneDevice::GantrelDeviceController* controller);
 
     bool colorDifferenceWarned = false;
+    // What the last refused set of rows failed at (%1 the row, %2 the page).
+    QString processingProblem;
 
 protected slots:
     void showEvent(QShowEvent* event) override;

@@ -743,6 +743,92 @@ private slots:
         QCOMPARE(done.count(), 0);
     }
 
+    // Without its table the page offers no Measure to press, on either
+    // generation: never plugged, or gone while idle, while the arm waits at
+    // a corner or while the rows are scanned.
+    void noMeasureWithoutTheTable_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("device");
+        // -1 never plugged, 0 gone while idle, 1 at a corner, 2 while scanning.
+        QTest::addColumn<int>("when");
+        // How the commands under way end: unanswered, or each with error 1.
+        QTest::addColumn<QString>("pending");
+        for (const auto& generation : {qMakePair(QString("Gantrel"), 2), qMakePair(QString("Gantrel2"), 3)}) {
+            const QByteArray name = generation.first.toLatin1();
+            QTest::newRow(name + ", never plugged") << generation.first << generation.second << -1 << "none";
+            QTest::newRow(name + ", gone while idle") << generation.first << generation.second << 0 << "none";
+            QTest::newRow(name + ", gone at a corner, commands refused")
+                << generation.first << generation.second << 1 << "code1";
+            QTest::newRow(name + ", gone while scanning") << generation.first << generation.second << 2 << "none";
+            QTest::newRow(name + ", gone while scanning, commands refused")
+                << generation.first << generation.second << 2 << "code1";
+        }
+    }
+    void noMeasureWithoutTheTable()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, device);
+        QFETCH(int, when);
+        QFETCH(QString, pending);
+        atUserPace();
+        m_chart.setMeasurementDevice(device);
+        MeasurementModel measurementModel(&m_chart);
+        QScopedPointer<GantrelMeasurementView> page(newTablePage(&measurementModel, device));
+        page->show();
+        ModalAnswer answer;
+        if (when >= 0) {
+            quvsim::Instrument* instrument = plugTable(model.toLatin1().constData());
+            QVERIFY(instrument);
+            QVERIFY(waitFor([&] { return page->form().measureButton->isEnabled(); }));
+            if (when == 1) {
+                page->form().measureButton->click();
+                QVERIFY(atStep(QuorvaneDevice::TableSetPosition1));
+            } else if (when == 2) {
+                QVERIFY(recordCorners(*page, instrument));
+                QVERIFY(waitFor(
+                    [&] { return page->form()._messageLabel->text().startsWith(QStringLiteral("Measuring row")); }));
+            }
+            QVERIFY(world().unplug(instrument, pending));
+            QVERIFY(atStep(QuorvaneDevice::NoDevice));
+        }
+        QTest::qWait(300);
+        QVERIFY2(!page->form().measureButton->isEnabled(), qPrintable(page->form()._messageLabel->text()));
+        QVERIFY(!page->form().cancelButton->isEnabled());
+    }
+
+    // A row whose readings cannot be taken (here: the chart has no target
+    // colours for its patches to compare them with) ends the run: the box
+    // and the message line say what went wrong with which row, not the
+    // progress line; the run's readings are cleared and the page is idle.
+    void rowThatCannotBeTakenSaysWhy()
+    {
+        Quvx::PatchList_t patches = m_chart.patchesRef();
+        for (Quvx::Patch& patch : patches) {
+            if (patch.location.row != 1)
+                continue;
+            Quvx::Patch untargeted;
+            untargeted.location = patch.location;
+            patch = untargeted;
+        }
+        m_chart.setCorePatches(patches);
+        MeasurementModel model(&m_chart);
+        GantrelMeasurementView page(&model);
+        page.show();
+        ModalAnswer answer;
+        quvsim::Instrument* instrument = plugTable("Gantrel");
+        QVERIFY(instrument);
+        QVERIFY(recordCorners(page, instrument));
+        const QString problem = QStringLiteral("Error: The measurements of row 2 on page 1 could not be compared "
+                                               "with the colours of the test chart. Please measure the page again.");
+        QVERIFY2(waitFor([&] { return answer.seen.contains(problem); }), qPrintable(answer.seen.join('|')));
+        QCOMPARE(answer.seen.filter(QStringLiteral("Measuring row")), QStringList());
+        QVERIFY(atStep(QuorvaneDevice::Ready));
+        QVERIFY(waitFor([&] { return page.form().measureButton->isEnabled(); }));
+        QVERIFY(!anyStored(m_chart));
+        QVERIFY(!page.form().cancelButton->isEnabled());
+    }
+
     // Cancel during the scan: the next row ends the run with the readings cleared.
     void cancelDuringTheScan()
     {
