@@ -91,6 +91,9 @@ void VexaInstrument::resetAttributes()
 
 void VexaInstrument::plugged()
 {
+    m_calibrating = false;
+    m_precisionDue = false;
+    m_lampRestoreReported = false;
     if (option(QStringLiteral("autopilot"), false).toBool())
         setAutopilot(true);
 }
@@ -197,8 +200,21 @@ void VexaInstrument::calibrate(const RunPtr& run)
         respond(run, 11, 1500);
         return;
     }
-    const bool precise = attributeText(QStringLiteral("PrecisionCalibration")) == QLatin1String("yes");
+    runCalibration(run);
+}
+
+bool VexaInstrument::precisionEnabled() const
+{
+    return attributeText(QStringLiteral("PrecisionCalibration")) == QLatin1String("yes");
+}
+
+// A calibration takes three seconds; the precision calibration a lamp restore
+// calls for (where the program enabled it) one to three minutes.
+void VexaInstrument::runCalibration(const RunPtr& run)
+{
+    const bool precise = precisionEnabled() && m_precisionDue;
     const qint64 duration = precise ? qint64(uniform(60000, 180000)) : 3000;
+    m_calibrating = true;
     // A calibration longer than the framework's command time-out reports
     // that it is still working.
     const qint64 beat = std::max(1, world().commandTimeoutMs() / 3);
@@ -208,12 +224,18 @@ void VexaInstrument::calibrate(const RunPtr& run)
                 world().host()->noteProgress(this, run->command.receipt);
         });
     later(duration, [this, run, precise] {
+        m_calibrating = false;
         if (!isOpen(run))
             return;
         setCalibrationStatus(QuvCalibrationStatusCalibrated);
         respond(run, 0);
-        if (precise && option(QStringLiteral("lampRestore"), false).toBool())
+        if (precise) {
+            m_precisionDue = false;
+        } else if (precisionEnabled() && !m_lampRestoreReported && option(QStringLiteral("lampRestore"), false).toBool()) {
+            // The lamp found restored at this calibration: the next one is a precision calibration.
+            m_lampRestoreReported = true;
             scheduleLampRestore(500);
+        }
         expireCalibrationLater();
     });
 }
@@ -227,7 +249,10 @@ void VexaInstrument::expireCalibrationLater()
 
 void VexaInstrument::scheduleLampRestore(qint64 delayMs)
 {
-    later(delayMs, [this] { sendUnsolicited(QStringLiteral("LampRestore"), DriverResponse(), false); });
+    later(delayMs, [this] {
+        m_precisionDue = true;
+        sendUnsolicited(QStringLiteral("LampRestore"), DriverResponse(), false);
+    });
 }
 
 void VexaInstrument::calibrateBlack(const RunPtr& run)
@@ -351,12 +376,21 @@ void VexaInstrument::calibrateFromButton()
     sendUnsolicited(QStringLiteral("BeginCalibrate"));
     if (!passPhase(run, QStringLiteral("received")))
         return;
-    later(3000, [this, run] {
-        if (!isOpen(run))
-            return;
-        setCalibrationStatus(QuvCalibrationStatusCalibrated);
-        respond(run, 0);
-    });
+    runCalibration(run);
+}
+
+// The operator holds the instrument on its white tile and presses the button,
+// as the program lets the button calibrate; not while a calibration runs.
+void VexaInstrument::autopilotCalibrate()
+{
+    if (m_calibrating)
+        return;
+    if (attributeText(QStringLiteral("CalibratesOnButtonPress")) != QLatin1String("true")
+        && attributeText(QStringLiteral("AutoCalibratesOnButtonPress")) != QLatin1String("true"))
+        return;
+    if (placement() != Placement::Automatic)
+        place(Placement::WhiteTile);
+    calibrateFromButton();
 }
 
 void VexaInstrument::measureFromButton()
@@ -545,6 +579,10 @@ void VexaInstrument::autopilotNextScan(qint64 delayMs, qint64 atLeastMs)
                 autopilotNextScan(1500, m_autoAwaitingLed ? 1000 : 0);
             }
         }
+        // Not calibrated in a chart mode: the operator calibrates it on its tile.
+        if (m_state.calibrationStatus != QuvCalibrationStatusCalibrated
+            && (isScanning(m_state.mode) || isReflectiveSpot(m_state.mode)))
+            autopilotCalibrate();
         // The instrument not ready yet: looked at again, on the clock too,
         // so that at time scale 0 the looking does not hold up its answers.
         if (!started)

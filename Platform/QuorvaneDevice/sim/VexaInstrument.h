@@ -43,6 +43,9 @@ private:
     void measureAmbient(const RunPtr& run);
     void measureSheetSpot(const RunPtr& run);
     void calibrateFromButton();
+    void runCalibration(const RunPtr& run);
+    bool precisionEnabled() const;
+    void autopilotCalibrate();
     void measureFromButton();
     quvdev::DriverMeasurement spotMeasurement();
     quvdev::DriverMeasurement emissionMeasurement(const Spectrum& radiance);
@@ -64,6 +67,11 @@ private:
     int m_autoColumn = 0;
     bool m_autoAwaitingLed = false;
     int m_autopilotGeneration = 0;
+    // A calibration under way; a precision calibration due (a lamp restore
+    // was reported); the "lampRestore" option's restore reported.
+    bool m_calibrating = false;
+    bool m_precisionDue = false;
+    bool m_lampRestoreReported = false;
     // The chart the autopilot reads (its stamp).
     QString m_autoChart;
 };

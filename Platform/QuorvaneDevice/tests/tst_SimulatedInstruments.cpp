@@ -495,17 +495,22 @@ void tst_SimulatedInstruments::commandsFromAnotherThread()
 
 // A calibration that lasts longer than the framework's command time-out
 // (the precision calibration of the second-generation hand-held, one to three
-// minutes) is answered by its end, not by the time-out.
+// minutes, due after a lamp restore where it is enabled) is answered by its
+// end, not by the time-out.
 void tst_SimulatedInstruments::longCalibrationOutlastsTheCommandTimeout_data()
 {
     QTest::addColumn<QString>("precision");
-    QTest::newRow("quick calibration") << QStringLiteral("no");
-    QTest::newRow("precision calibration") << QStringLiteral("yes");
+    QTest::addColumn<bool>("lampRestored");
+    QTest::newRow("quick calibration") << QStringLiteral("no") << false;
+    QTest::newRow("precision enabled, none due") << QStringLiteral("yes") << false;
+    QTest::newRow("lamp restored, precision not enabled") << QStringLiteral("no") << true;
+    QTest::newRow("precision calibration") << QStringLiteral("yes") << true;
 }
 
 void tst_SimulatedInstruments::longCalibrationOutlastsTheCommandTimeout()
 {
     QFETCH(QString, precision);
+    QFETCH(bool, lampRestored);
     // A thousandth of the real times: a 50 ms time-out against a calibration of 3 to 180 ms.
     World::instance().setTimeScale(0.001);
     DeviceProbe probe;
@@ -514,6 +519,10 @@ void tst_SimulatedInstruments::longCalibrationOutlastsTheCommandTimeout()
     QuvRelease(probe.send(vexa, "SetAttribute", {{"key", "PrecisionCalibration"}, {"value", precision}}));
     QVERIFY(probe.waitForResponse("SetAttribute"));
     QCOMPARE(attributeText(vexa, "PrecisionCalibration"), precision);
+    if (lampRestored) {
+        QuvRelease(probe.send(vexa, "SetAttribute", {{"key", "SimulateLampRestore"}, {"value", "yes"}}));
+        QVERIFY(probe.waitForResponse("LampRestore"));
+    }
     QuvRelease(probe.send(vexa, "Calibrate"));
     QVERIFY(probe.waitForResponse("Calibrate"));
     World::instance().setTimeScale(0);

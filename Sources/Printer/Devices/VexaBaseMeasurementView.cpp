@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <numeric>
 
 namespace VexaPageParts {
@@ -36,6 +37,8 @@ eWorkflowType workflowType()
 {
     return static_cast<eWorkflowType>(WorkflowModel::getWorkflowType());
 }
+
+int calibrationTimeLimitMs = 5 * 60 * 1000;
 
 }
 
@@ -93,6 +96,9 @@ VexaBaseMeasurementView::VexaBaseMeasurementView(DeviceStatusControlBase* status
                           parent)
 {
     vexaCalibration = static_cast<VexaCalibration*>(calibrationWidget);
+    calibrationWatch = new QTimer(this);
+    calibrationWatch->setSingleShot(true);
+    connect(calibrationWatch, &QTimer::timeout, this, &VexaBaseMeasurementView::calibrationOverdue);
     followDevice(QuorvaneDevice::kQuvDeviceIdentifierVexa, this);
     VexaBaseMeasurementView::setupDeviceControls();
     VexaBaseMeasurementView::connectPageSignals();
@@ -123,6 +129,56 @@ QuorvaneDevice::VexaDeviceController* VexaBaseMeasurementView::controller()
 {
     return dynamic_cast<QuorvaneDevice::VexaDeviceController*>(
         QuorvaneDevice::DeviceController::controllerForDevice(QuorvaneDevice::kQuvDeviceIdentifierVexa));
+}
+
+int VexaBaseMeasurementView::calibrationTimeLimit()
+{
+    return VexaPageParts::calibrationTimeLimitMs;
+}
+
+void VexaBaseMeasurementView::setCalibrationTimeLimit(int milliseconds)
+{
+    VexaPageParts::calibrationTimeLimitMs = std::max(1, milliseconds);
+}
+
+void VexaBaseMeasurementView::enableCalibrate(bool enabled)
+{
+    ui.calibrateButton->setEnabled(enabled);
+    ui.calibrateBtn->setEnabled(enabled);
+}
+
+void VexaBaseMeasurementView::watchCalibration(bool restart)
+{
+    if (restart || !calibrationWatch->isActive())
+        calibrationWatch->start(VexaPageParts::calibrationTimeLimitMs);
+}
+
+void VexaBaseMeasurementView::endCalibrationWait()
+{
+    calibrationWatch->stop();
+    calibrationAsked = false;
+    if (calibrating) {
+        calibrating = false;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void VexaBaseMeasurementView::calibrationOverdue()
+{
+    if (!calibrating && !calibrationAsked)
+        return;
+    endCalibrationWait();
+    VexaPageParts::measurementLog()->error(
+        LOG_LOCATION,
+        QStringLiteral("The calibration did not end within %1 s").arg(VexaPageParts::calibrationTimeLimitMs / 1000.0));
+    QuorvaneDevice::VexaDeviceController* vexa = controller();
+    const bool connected = vexa && vexa->currentStep() != QuorvaneDevice::NoDevice;
+    enableCalibrate(connected);
+    ui.deviceInfoWidget->setEnabled(true);
+    if (statusControl)
+        statusControl->setMessageText(
+            tr("The calibration did not finish. Make sure the device sits on its white calibration tile and press "
+               "\"Calibrate\" to try again."));
 }
 
 bool VexaBaseMeasurementView::isHandHeld(QuorvaneDevice::DeviceController* device)
@@ -180,7 +236,7 @@ void VexaBaseMeasurementView::showEvent(QShowEvent* event)
     }
     QuorvaneDevice::VexaDeviceController* vexa = controller();
     const bool connected = vexa && vexa->currentStep() != QuorvaneDevice::NoDevice;
-    ui.calibrateButton->setEnabled(connected);
+    enableCalibrate(connected);
     if (connected)
         updateDeviceStatus(vexa);
     else if (statusControl)
@@ -207,14 +263,10 @@ void VexaBaseMeasurementView::resumeCalibration()
         calibrationStarted(vexa);
         return;
     }
-    calibrationAsked = false;
-    if (calibrating) {
-        calibrating = false;
-        QApplication::restoreOverrideCursor();
-    }
+    endCalibrationWait();
     if (!connected)
         return;
-    ui.calibrateButton->setEnabled(true);
+    enableCalibrate(true);
     ui.deviceInfoWidget->setEnabled(true);
     if (statusControl)
         statusControl->calibrationStatusChanged(vexa);
@@ -394,6 +446,8 @@ void VexaBaseMeasurementView::onCalibrateDevice()
     if (statusControl)
         statusControl->calibrationStarted();
     calibrationAsked = true;
+    enableCalibrate(false);
+    watchCalibration(true);
     vexa->calibrate();
 }
 
@@ -550,17 +604,14 @@ void VexaBaseMeasurementView::deviceBecameOffline()
     hardwareErrorShown = false;
     scene->clearSelection();
     ui._messageLabel->clear();
-    ui.calibrateButton->setEnabled(false);
-    if (calibrating) {
-        QApplication::restoreOverrideCursor();
-        calibrating = false;
-    }
+    enableCalibrate(false);
+    endCalibrationWait();
 }
 
 void VexaBaseMeasurementView::deviceBecameOnline(QuorvaneDevice::DeviceController* device)
 {
     deviceReady = true;
-    ui.calibrateButton->setEnabled(true);
+    enableCalibrate(true);
     if (vexaCalibration)
         vexaCalibration->refreshPicture();
     if (isHandHeld(device)) {
@@ -568,7 +619,6 @@ void VexaBaseMeasurementView::deviceBecameOnline(QuorvaneDevice::DeviceControlle
         applyBasicWorkflowRule();
     }
     ui.deviceInfoWidget->setEnabled(true);
-    ui.calibrateButton->setEnabled(true);
 }
 
 void VexaBaseMeasurementView::measureStarted(QuorvaneDevice::DeviceController* device, bool startedOnDevice)
@@ -589,35 +639,50 @@ void VexaBaseMeasurementView::calibrationStarted(QuorvaneDevice::DeviceControlle
         return;
     if (statusControl)
         statusControl->calibrationStarted();
-    ui.calibrateButton->setEnabled(false);
+    enableCalibrate(false);
     ui.deviceInfoWidget->setEnabled(false);
     if (!calibrating)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     calibrating = true;
+    watchCalibration(false);
 }
 
 void VexaBaseMeasurementView::calibrationFinished(QuorvaneDevice::DeviceController* device, bool, int errorCode)
 {
     if (!acceptsDevice(device))
         return;
-    calibrationAsked = false;
     if (statusControl)
         statusControl->calibrationFinished(device, errorCode);
     if (errorCode == 0)
         device->update();
-    ui.calibrateButton->setEnabled(true);
+    enableCalibrate(true);
     ui.deviceInfoWidget->setEnabled(true);
     const bool wasCalibrating = calibrating;
+    calibrationAsked = false;
     calibrating = false;
+    calibrationWatch->stop();
     emit sgDeviceCalibrationChanged(errorCode == 0);
     if (wasCalibrating)
         QApplication::restoreOverrideCursor();
 }
 
-void VexaBaseMeasurementView::calibrationStatusChanged(QuorvaneDevice::DeviceController* device, int)
+void VexaBaseMeasurementView::calibrationStatusChanged(QuorvaneDevice::DeviceController* device, int state)
 {
-    if (acceptsDevice(device) && statusControl)
+    if (!acceptsDevice(device))
+        return;
+    if (statusControl)
         statusControl->calibrationStatusChanged(device);
+    // Calibrated while the page waits: the wait ends even when the answer to
+    // the calibration does not reach the page (one started on the device's
+    // button while another command was unanswered).
+    if (state != 1 || (!calibrating && !calibrationAsked))
+        return;
+    endCalibrationWait();
+    if (statusControl)
+        statusControl->calibrationFinished(device, 0);
+    enableCalibrate(true);
+    ui.deviceInfoWidget->setEnabled(true);
+    emit sgDeviceCalibrationChanged(true);
 }
 
 void VexaBaseMeasurementView::modeChanged(QuorvaneDevice::DeviceController* device, const std::string&)
@@ -647,7 +712,7 @@ void VexaBaseMeasurementView::deviceError(QuorvaneDevice::DeviceController* devi
     ui._pageBackButton->setEnabled(true);
     ui.deviceInfoWidget->setEnabled(true);
     if (deviceReady)
-        ui.calibrateButton->setEnabled(true);
+        enableCalibrate(true);
 }
 
 bool VexaBaseMeasurementView::acceptsDevice(QuorvaneDevice::DeviceController* device)
@@ -664,7 +729,7 @@ bool VexaBaseMeasurementView::acceptsDevice(QuorvaneDevice::DeviceController* de
         statusControl->deviceError(device, 9999);
         statusControl->setStatusText(tr("Device not supported for OBC scanning"));
     }
-    ui.calibrateButton->setEnabled(false);
+    enableCalibrate(false);
     return false;
 }
 

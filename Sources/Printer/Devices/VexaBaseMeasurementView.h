@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class QTimer;
 class VexaCalibration;
 
 namespace Quvx {
@@ -37,6 +38,11 @@ public:
     static QuorvaneDevice::VexaDeviceController* controller();
     // "A" to "Z", then "2A" for 26 and so on.
     static QString columnLabel(int index);
+    // How long the page waits for the end of a calibration before it gives
+    // up waiting and offers Calibrate again (five minutes: a precision
+    // calibration takes up to three).
+    static int calibrationTimeLimit();
+    static void setCalibrationTimeLimit(int milliseconds);
 
     // Listener operations.
     void stepChanged(QuorvaneDevice::DeviceController* controller, QuorvaneDevice::DeviceControllerStep step) override;
@@ -138,6 +144,13 @@ protected:
     VexaCalibration* vexaCalibration = nullptr;
 
 private:
+    // Both Calibrate buttons (the measuring page's and the basic calibration page's).
+    void enableCalibrate(bool enabled);
+    void watchCalibration(bool restart);
+    // No end of the calibration came in time: the page stops waiting and says so.
+    void calibrationOverdue();
+    // The wait for a calibration ends: cursor back, controls free again.
+    void endCalibrationWait();
     void takeLastStrip(QuorvaneDevice::DeviceController* controller,
                        const std::vector<QuorvaneDevice::Measurement>& measurements);
     void handleLeftBehind(QuorvaneDevice::DeviceController* controller,
@@ -170,4 +183,5 @@ private:
     // The strip under way when the page left failed while readings were handled.
     bool lastStripEnded = false;
     QList<WaitingDelivery> waitingDeliveries;
+    QTimer* calibrationWatch = nullptr;
 };

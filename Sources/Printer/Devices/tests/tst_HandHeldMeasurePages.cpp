@@ -9,6 +9,7 @@
 #include <MeasuredColorValue.h>
 #include <MeasurementModel.h>
 #include <MeasurementWidgetForm.h>
+#include <PalimorSettings.h>
 #include <PatchGridScene.h>
 #include <SpectralColorValue.h>
 #include <StringsFactory.h>
@@ -909,8 +910,8 @@ private slots:
         QFETCH(QString, model);
         QFETCH(int, mode);
         QFETCH(bool, backWhileCalibrating);
-        // A calibration takes 600 ms (the first generation's) to 1.8 s (a precise one).
-        world().setTimeScale(model == QLatin1String("Vexa") ? 0.2 : 0.01);
+        // A calibration takes 600 ms.
+        world().setTimeScale(0.2);
         fillChart(m_chart, model == QLatin1String("Vexa") ? 0 : 1, mode);
         MeasurementModel measurementModel(&m_chart);
         QWidget window;
@@ -956,6 +957,87 @@ private slots:
         QCOMPARE(calibrate->text(), QStringLiteral("Re-Calibrate"));
         QVERIFY(page->form().singleScan->isEnabled());
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // The instrument plugged in uncalibrated and the operator left to work
+    // on autopilot: he calibrates it on its white tile with its button, the
+    // page hears it and the whole sheet is read, in the advanced and the
+    // basic workflow.
+    void uncalibratedInstrumentOnAutopilot_data()
+    {
+        QTest::addColumn<int>("workflow");
+        QTest::newRow("advanced") << int(eWorkflowType::PrinterProfilePro);
+        QTest::newRow("basic") << int(eWorkflowType::PrinterProfileEasy);
+    }
+    void uncalibratedInstrumentOnAutopilot()
+    {
+        QFETCH(int, workflow);
+        WorkflowModel::setWorkflowType(eWorkflowType(workflow), 1);
+        WorkFlow::createInstance(eWorkflowType(workflow));
+        fillChart(m_chart, 1, 1);
+        MeasurementModel model(&m_chart);
+        VexaGen2MeasurementView page(&model);
+        QSignalSpy done(&page, &MeasurementViewBase::sgLaunchConfirmationDialog);
+        ModalAnswer answer;
+        page.show();
+        quvsim::Instrument* instrument = world().plug(QStringLiteral("VexaGen2"), QString(), {{"autopilot", true}});
+        const bool read = waitFor([&] { return done.count() == 1; }, 20000);
+        instrument->setAutopilot(false);
+        QLabel* status = page.deviceStatusControl()->findChild<QLabel*>(QStringLiteral("lblStatusMessage"));
+        QVERIFY2(read, qPrintable(status->text() + QLatin1Char('|') + page.form()._messageLabel->text()
+                                  + answer.seen.join(QLatin1Char('|'))));
+        QCOMPARE(handHeld()->calibrationStatus(), 1);
+        for (int r = 0; r < Rows; ++r)
+            QVERIFY2(rowError(m_chart, r, ILLUMINATION_M0) < 0.5, qPrintable(QString::number(r)));
+        QVERIFY(page.form().calibrateButton->isEnabled());
+        QCOMPARE(page.form().calibrateButton->text(), QStringLiteral("Re-Calibrate"));
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // A precision calibration (due after the lamp restore the instrument
+    // reports) that outlasts the page's wait: the page says the calibration
+    // did not finish and offers Calibrate again, without the wait cursor; its
+    // late end still makes the page ready to measure.
+    void calibrationOutlastingTheWait()
+    {
+        struct Restore
+        {
+            int limit = VexaBaseMeasurementView::calibrationTimeLimit();
+            ~Restore()
+            {
+                VexaBaseMeasurementView::setCalibrationTimeLimit(limit);
+                PalimorSettings::instance()->remove(QStringLiteral("SimulateLampRestore"));
+            }
+        } restore;
+        // A precision calibration takes 1.2 to 3.6 s, the page waits 200 ms.
+        world().setTimeScale(0.02);
+        VexaBaseMeasurementView::setCalibrationTimeLimit(200);
+        PalimorSettings::instance()->setValue(QStringLiteral("SimulateLampRestore"), true);
+        fillChart(m_chart, 1, 1);
+        MeasurementModel model(&m_chart);
+        VexaGen2MeasurementView page(&model);
+        ModalAnswer answer;
+        page.show();
+        world().plug(QStringLiteral("VexaGen2"));
+        QVERIFY(waitFor([] { return handHeld() && handHeld()->currentStep() == QuorvaneDevice::Calibrate; }));
+        QVERIFY(waitFor([&] { return answer.titles.contains(QStringLiteral("Precision Calibration")); }));
+        QPushButton* calibrate = page.form().calibrateButton;
+        QVERIFY(waitFor([&] { return calibrate->isEnabled(); }));
+        QTest::mouseClick(calibrate, Qt::LeftButton);
+        QVERIFY(!calibrate->isEnabled());
+        QLabel* status = page.deviceStatusControl()->findChild<QLabel*>(QStringLiteral("lblStatusMessage"));
+        QVERIFY2(waitFor([&] { return status->text().startsWith(QStringLiteral("The calibration did not finish")); }),
+                 qPrintable(status->text()));
+        QCOMPARE(handHeld()->calibrationStatus(), 0);
+        QVERIFY(calibrate->isEnabled());
+        QVERIFY(page.form().calibrateBtn->isEnabled());
+        QVERIFY(!QApplication::overrideCursor());
+        QLabel* message = page.form()._messageLabel;
+        QVERIFY2(waitFor([&] { return message->text().startsWith(QStringLiteral("Measuring row 1 on page 1")); }, 15000),
+                 qPrintable(message->text() + QLatin1Char('|') + status->text()));
+        QCOMPARE(handHeld()->calibrationStatus(), 1);
+        QVERIFY(calibrate->isEnabled());
+        QCOMPARE(calibrate->text(), QStringLiteral("Re-Calibrate"));
     }
 
 private:
