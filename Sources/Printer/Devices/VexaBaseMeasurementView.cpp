@@ -493,6 +493,7 @@ void VexaBaseMeasurementView::stepChanged(QuorvaneDevice::DeviceController* devi
                 showCompleted();
             else
                 onColorPatchSelected(scene->currentRow(), scene->currentColumn());
+            refuseOtherSheet();
         } else {
             vexa->restartSteps();
         }
@@ -613,7 +614,9 @@ void VexaBaseMeasurementView::deviceError(QuorvaneDevice::DeviceController* devi
         if (statusControl)
             statusControl->deviceError(device, errorCode);
     } else {
-        ui._messageLabel->setText(decodeError(errorCode));
+        // The instrument's complaint about a sheet of another layout misleads.
+        if (!refuseOtherSheet())
+            ui._messageLabel->setText(decodeError(errorCode));
         if (handleDiagnosticError(errorCode, device))
             return;
         Utilities::getInstance()->tripleBeep();
@@ -735,6 +738,11 @@ bool VexaBaseMeasurementView::processMeasurements(QuorvaneDevice::DeviceControll
                                                   const std::vector<QuorvaneDevice::Measurement>& measurements)
 {
     emit sgMeasurementInProgress(false);
+    // Readings of a sheet laid out for another instrument would land on the wrong patches.
+    if (refuseOtherSheet()) {
+        Utilities::getInstance()->tripleBeep();
+        return false;
+    }
     const std::string mode = device->currentMode();
     if (isScanMode(mode))
         return processMeasurementsReceivedPerRow(measurements);
