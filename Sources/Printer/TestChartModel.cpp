@@ -641,8 +641,13 @@ QPixmap TestChartModel::pageImage(int page, int width, int height)
     return pixmap;
 }
 
-QSize TestChartModel::previewSize(int width, int height) const
+QSize TestChartModel::previewSize(int width, int height)
 {
+    // The page is drawn in the shape of the paper it is laid out on: a
+    // preview sized for the last layout's paper would show the page inside
+    // a frame of the other orientation.
+    if (m_chart->patchCount() > 0)
+        recreateGenerator();
     return Utilities::fitToAspectRatio(width, height, int(displayLength(m_chartWrapper->absolutePaperWidth())),
                                        int(displayLength(m_chartWrapper->absolutePaperHeight())));
 }
