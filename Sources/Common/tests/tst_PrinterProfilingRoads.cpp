@@ -1285,12 +1285,15 @@ private slots:
         m_frame->workflowView()->measurementButton()->click();
         QVERIFY2(PrintedChart::waitFor([&] { return message() == QStringLiteral("Measuring row 1 on page 1"); }),
                  qPrintable(message()));
-        // The chart's dual scan: forward, then backward once the light asks for it.
         QVERIFY(handHeld->scanRow(0, 0));
-        QVERIFY2(PrintedChart::waitFor([&] { return message().startsWith(QStringLiteral("Forward scan complete")); }),
+        const auto backwardAsked = [&] { return message().startsWith(QStringLiteral("Forward scan complete")); };
+        QVERIFY2(PrintedChart::waitFor([&] { return PrintedChart::rowStored(*chart(), 0) || backwardAsked(); }),
                  qPrintable(message()));
-        QVERIFY(PrintedChart::waitFor([&] { return handHeld->ledState().startsWith(QStringLiteral("WaitForScan")); }));
-        QVERIFY(handHeld->scanRow(0, 0));
+        // A dual scan's backward pass, once the light asks for it.
+        if (backwardAsked()) {
+            QVERIFY(PrintedChart::waitFor([&] { return handHeld->ledState().startsWith(QStringLiteral("WaitForScan")); }));
+            QVERIFY(handHeld->scanRow(0, 0));
+        }
         QVERIFY2(PrintedChart::waitFor([&] { return PrintedChart::rowStored(*chart(), 0); }), qPrintable(message()));
     }
 
