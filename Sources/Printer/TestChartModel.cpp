@@ -9,6 +9,7 @@
 #include "PrintingNames.h"
 #include "ReferenceQASettingsModel.h"
 #include "TestChartInfo.h"
+#include "TestChartSheet.h"
 #include "TestChartWrapper.h"
 #include "Utilities.h"
 #include "WholeFile.h"
@@ -640,8 +641,13 @@ QPixmap TestChartModel::pageImage(int page, int width, int height)
     return pixmap;
 }
 
-QSize TestChartModel::previewSize(int width, int height) const
+QSize TestChartModel::previewSize(int width, int height)
 {
+    // The page is drawn in the shape of the paper it is laid out on: a
+    // preview sized for the last layout's paper would show the page inside
+    // a frame of the other orientation.
+    if (m_chart->patchCount() > 0)
+        recreateGenerator();
     return Utilities::fitToAspectRatio(width, height, int(displayLength(m_chartWrapper->absolutePaperWidth())),
                                        int(displayLength(m_chartWrapper->absolutePaperHeight())));
 }
@@ -655,7 +661,10 @@ int TestChartModel::saveChartImages(const QString& path, TestChartImageFileForma
     // (the basic road prints without the chart page ever showing), and the
     // measure step lays the chart out from the chart itself.
     recreateGenerator();
-    return m_chartWrapper->saveTestChart(path, format);
+    const int pages = m_chartWrapper->saveTestChart(path, format);
+    if (pages > 0)
+        TestChartSheet::setPrintedDevice(*m_chart, m_chart->measurementDevice());
+    return pages;
 }
 
 bool TestChartModel::removeTestChartFiles(const QString& path)
@@ -727,6 +736,7 @@ void TestChartModel::initForWorkflow()
         m_chart->setMeasurementDevice(5);
         m_chart->useLegacyTestChart = false;
     }
+    TestChartSheet::setPrintedDevice(*m_chart, -1);
     chartSaved = false;
 }
 
@@ -773,6 +783,8 @@ int TestChartModel::loadTestChartFromCxf(EngineString cxf, const QString& name, 
             CxfMessages::unusableValue(source, refused);
         return 1;
     }
+    // Whatever was printed before, this chart's sheet is not known.
+    TestChartSheet::setPrintedDevice(*m_chart, -1);
     if (type == int(eWorkflowType::PrinterProfileOptimization)) {
         emit sgUpdateColorGroupsView(m_chart->spotPatchCount() > 0, m_chart->imagePatchCount() > 0);
         if (m_patchSetModel)

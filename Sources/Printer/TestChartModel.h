@@ -122,7 +122,10 @@ public:
     // Generator, pages and preview.
     bool recreateGenerator();
     QPixmap pageImage(int page, int width, int height);
-    QSize previewSize(int width, int height) const;
+    // The largest size within width x height in the shape of the chart's
+    // paper as the chart stands now (its orientation and size may have
+    // changed since the last layout).
+    QSize previewSize(int width, int height);
     int saveChartImages(const QString& path, TestChartImageFileFormat format);
 
     void initForWorkflow();

@@ -24,6 +24,7 @@
 #include "VexaBaseMeasurementView.h"
 #include "VexaMeasurementView.h"
 #include "VexaDeviceController.h"
+#include "VexaGen2MeasurementView.h"
 #include "ModalAnswer.h"
 #include "ModelFactory.h"
 #include "OBCInfo.h"
@@ -1219,6 +1220,82 @@ private slots:
         QCOMPARE(chart->measurementDevice(), chosen);
         QCOMPARE(devices->currentText(), deviceModelNames().value(chosen));
         QCOMPARE(QSize(chart->numberOfColumns(), chart->numberOfRows()), layout);
+    }
+
+    // A chart printed for the chart reader and then laid out for the
+    // second-generation hand-held on the chart page: the measure step says
+    // that the printed sheet is the reader's and takes no strip of it (the
+    // instrument's own complaint about the strip would mislead). Printed
+    // again for the hand-held, the same strip is read.
+    void sheetPrintedForAnotherInstrumentIsNotRead()
+    {
+        QVERIFY(startRoad(17, QStringLiteral("Gantrel")));
+        quvsim::World& world = quvsim::World::instance();
+        QVERIFY(world.unplug(m_table, QString()));
+        m_table = nullptr;
+        world.setTimeScale(0.02);
+        QVERIFY(world.plug(QStringLiteral("Ostrel2"), QString(), {{"calibrated", true}}));
+        quvsim::Instrument* handHeld = world.plug(QStringLiteral("VexaGen2"), QString(), {{"calibrated", true}});
+        QVERIFY(handHeld);
+        const auto chart = [this] { return m_factory->testChartInfo(); };
+        QVERIFY2(chooseWorkflow(eWorkflowType::PrinterProfilePro, 1), qPrintable(m_failure));
+        QVERIFY2(typePatchCount(PatchCount), qPrintable(m_failure));
+        // The chart page's instrument chosen, the chart saved as TIFF and printed.
+        const auto printFor = [&](int device, const QString& name) {
+            TestChartView* page = chooseChartDevice(device);
+            if (!page || m_frame->testChartModel()->measurementDevice() != device)
+                return false;
+            const QString path = m_folders->filePath(QStringLiteral("charts/") + name);
+            saveChartAs(page, path);
+            QString error;
+            return world.printer()->loadChart(page->imageFileNames(path).value(0), &error);
+        };
+        const auto shownPage = [this]() -> VexaGen2MeasurementView* {
+            auto* page = qobject_cast<VexaGen2MeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
+            return page && page->isVisible() ? page : nullptr;
+        };
+        const auto message = [&] { return shownPage() ? shownPage()->form()._messageLabel->text() : QString(); };
+        const auto anyReading = [&] {
+            for (const Quvx::Patch& patch : chart()->patchesRef())
+                if (!patch.mConditionList().isEmpty())
+                    return true;
+            return false;
+        };
+
+        QVERIFY(printFor(7, QStringLiteral("Reader.tif")));
+        QVERIFY(chooseChartDevice(1));
+        m_frame->workflowView()->measurementButton()->click();
+        const QString refusal = QStringLiteral(
+            "The printed test chart was laid out for the Ostrel 2, not for the Vexa 2: its rows and patches do not "
+            "match this instrument. Print the test chart again for the Vexa 2 on the Test Chart step, or choose the "
+            "Ostrel 2 there, before measuring.");
+        // Said as the page comes, before any strip.
+        QVERIFY2(PrintedChart::waitFor([&] { return message() == refusal; }), qPrintable(message()));
+        QTest::qWait(300);
+        QCOMPARE(message(), refusal);
+        // The operator scans the reader's sheet all the same.
+        QSignalSpy busy(m_frame->measurementWidgetForm(), &MeasurementWidgetForm::sgMeasurementInProgress);
+        QVERIFY(handHeld->scanRow(0, 0));
+        QVERIFY2(PrintedChart::waitFor([&] { return !busy.isEmpty() && !busy.last().first().toBool(); }),
+                 qPrintable(message()));
+        QTest::qWait(200);
+        QCOMPARE(message(), refusal);
+        QVERIFY(!anyReading());
+
+        QVERIFY(printFor(1, QStringLiteral("HandHeld.tif")));
+        m_frame->workflowView()->measurementButton()->click();
+        QVERIFY2(PrintedChart::waitFor([&] { return message() == QStringLiteral("Measuring row 1 on page 1"); }),
+                 qPrintable(message()));
+        QVERIFY(handHeld->scanRow(0, 0));
+        const auto backwardAsked = [&] { return message().startsWith(QStringLiteral("Forward scan complete")); };
+        QVERIFY2(PrintedChart::waitFor([&] { return PrintedChart::rowStored(*chart(), 0) || backwardAsked(); }),
+                 qPrintable(message()));
+        // A dual scan's backward pass, once the light asks for it.
+        if (backwardAsked()) {
+            QVERIFY(PrintedChart::waitFor([&] { return handHeld->ledState().startsWith(QStringLiteral("WaitForScan")); }));
+            QVERIFY(handHeld->scanRow(0, 0));
+        }
+        QVERIFY2(PrintedChart::waitFor([&] { return PrintedChart::rowStored(*chart(), 0); }), qPrintable(message()));
     }
 
     // The first-generation hand-held reads a printer workflow's chart of 16

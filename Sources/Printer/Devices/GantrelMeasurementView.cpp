@@ -239,6 +239,8 @@ void GantrelMeasurementView::on_measureButton_clicked()
         ui._messageLabel->setText(tr("Error initializing device. Please restart."));
         return;
     }
+    if (refuseOtherSheet())
+        return;
     if (table->currentStep() == QuorvaneDevice::Error || table->currentStep() == QuorvaneDevice::TableMeasured)
         table->update();
     MeasurementViewBase::on_measureButton_clicked();

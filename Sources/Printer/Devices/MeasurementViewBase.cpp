@@ -4,6 +4,7 @@
 #include "ColorChartView.h"
 #include "DeviceController.h"
 #include "DeviceErrorText.h"
+#include "DeviceModelNames.h"
 #include "DeviceStatusControlBase.h"
 #include "EditionFacts.h"
 #include "IlluminationConditionWidget.h"
@@ -18,6 +19,7 @@
 #include "ReferenceQASettingsModel.h"
 #include "StringsFactory.h"
 #include "TestChartInfo.h"
+#include "TestChartSheet.h"
 #include "Utilities.h"
 #include "WorkFlow.h"
 #include "WorkflowModel.h"
@@ -170,6 +172,31 @@ void MeasurementViewBase::fillTypeLists()
 TestChartInfo& MeasurementViewBase::chart() const
 {
     return *model->testChartInfo();
+}
+
+QString MeasurementViewBase::otherSheetText() const
+{
+    if (!model || !model->testChartInfo())
+        return QString();
+    const TestChartInfo& info = chart();
+    const int printed = TestChartSheet::printedDevice(info);
+    const int current = info.measurementDevice();
+    if (printed < 0 || current < 0 || chartDeviceCode(printed) == chartDeviceCode(current))
+        return QString();
+    const MeasurementDeviceMap_t names = deviceModelNames();
+    return tr("The printed test chart was laid out for the %1, not for the %2: its rows and patches do not match "
+              "this instrument. Print the test chart again for the %2 on the Test Chart step, or choose the %1 "
+              "there, before measuring.")
+        .arg(names.value(printed), names.value(current));
+}
+
+bool MeasurementViewBase::refuseOtherSheet()
+{
+    const QString text = otherSheetText();
+    if (text.isEmpty())
+        return false;
+    ui._messageLabel->setText(text);
+    return true;
 }
 
 QRectF MeasurementViewBase::pageRect(int rows, int columns)
@@ -355,6 +382,7 @@ void MeasurementViewBase::onUpdateView()
         currentPage = 1;
     updateNavigationButtons();
     drawPage();
+    refuseOtherSheet();
 }
 
 void MeasurementViewBase::onUpdateIlluminationMode(TestChartInfo& tci)

@@ -124,6 +124,11 @@ protected:
     // Whether a double click on a patch opens its readings (off while scanning).
     void setDoubleClick(bool on);
     TestChartInfo& chart() const;
+    // Empty, or why the printed sheet cannot be measured: its pages were laid
+    // out for another instrument than the chart is now.
+    QString otherSheetText() const;
+    // Shows that text in the message line; true when the sheet is refused.
+    bool refuseOtherSheet();
     QRectF currentPageRect() const;
     // The current page's patch at a reading's row and column, or null.
     Quvx::Patch* currentPagePatch(const QuorvaneDevice::MeasurementRep& representation) const;

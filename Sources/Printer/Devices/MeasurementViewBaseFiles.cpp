@@ -23,6 +23,7 @@
 #include "TabDelimitedFileDialog.h"
 #include "TabDelimitedInfo.h"
 #include "TestChartInfo.h"
+#include "TestChartSheet.h"
 #include "WorkFlow.h"
 #include "WorkflowModel.h"
 #include "WorkflowSettings.h"
@@ -206,6 +207,8 @@ void MeasurementViewBase::importCgatsFile(const QString& fileName)
     emit sgWorkflowStepSetGreen(eWorkflowStep::OBC, false);
     if (WorkflowModel::getColorSpace() > 1)
         warn(tr("Importing legacy data sets for CMYK+N will not bring optimal results."));
+    // The chart is the loaded one's now: no sheet was printed from it.
+    TestChartSheet::setPrintedDevice(chart(), -1);
     emit sgUpdateDeviceView();
 }
 
@@ -304,6 +307,8 @@ void MeasurementViewBase::afterMeasurementLoaded(const QString& fileName)
         ui._messageLabel->setText(tr("Measurements loaded. Double Click to view Patch Data."));
     emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, true);
     emit sgWorkflowStepSetGreen(eWorkflowStep::OBC, false);
+    // The chart is the loaded one's now: no sheet was printed from it.
+    TestChartSheet::setPrintedDevice(chart(), -1);
     emit sgUpdateDeviceView();
 }
 
@@ -362,6 +367,8 @@ void MeasurementViewBase::onProfileDropped(QString profileName)
         emit sgWorkflowStepSetGreen(eWorkflowStep::PatchSet, true);
         emit sgWorkflowStepSetGreen(eWorkflowStep::TestChart, true);
         emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, true);
+        // The chart is the loaded one's now: no sheet was printed from it.
+        TestChartSheet::setPrintedDevice(chart(), -1);
         emit sgUpdateDeviceView();
     });
 }

@@ -233,6 +233,8 @@ void OstrelMeasurementView::on_measureButton_clicked()
         ui._messageLabel->setText(tr("Error initializing device. Please restart"));
         return;
     }
+    if (refuseOtherSheet())
+        return;
     if (reader->currentStep() == QuorvaneDevice::Error || reader->currentStep() == QuorvaneDevice::ChartMeasured)
         reader->update();
     MeasurementViewBase::on_measureButton_clicked();

@@ -572,6 +572,7 @@ void VexaBaseMeasurementView::stepChanged(QuorvaneDevice::DeviceController* devi
                 showCompleted();
             else
                 onColorPatchSelected(scene->currentRow(), scene->currentColumn());
+            refuseOtherSheet();
         } else {
             vexa->restartSteps();
         }
@@ -703,7 +704,9 @@ void VexaBaseMeasurementView::deviceError(QuorvaneDevice::DeviceController* devi
         if (statusControl)
             statusControl->deviceError(device, errorCode);
     } else {
-        ui._messageLabel->setText(decodeError(errorCode));
+        // The instrument's complaint about a sheet of another layout misleads.
+        if (!refuseOtherSheet())
+            ui._messageLabel->setText(decodeError(errorCode));
         if (handleDiagnosticError(errorCode, device))
             return;
         Utilities::getInstance()->tripleBeep();
@@ -825,6 +828,11 @@ bool VexaBaseMeasurementView::processMeasurements(QuorvaneDevice::DeviceControll
                                                   const std::vector<QuorvaneDevice::Measurement>& measurements)
 {
     emit sgMeasurementInProgress(false);
+    // Readings of a sheet laid out for another instrument would land on the wrong patches.
+    if (refuseOtherSheet()) {
+        Utilities::getInstance()->tripleBeep();
+        return false;
+    }
     // A strip begun before a mode change reached the instrument is read in its own mode.
     const std::string mode = device->readingMode();
     if (isScanMode(mode))

@@ -7,6 +7,7 @@
 #include "ChartPrintPages.h"
 #include "CxfWrapper.h"
 #include "DeviceCenter.h"
+#include "DeviceModelNames.h"
 #include "DropEvents.h"
 #include "EasyModePrinterSelectView.h"
 #include "FileDialogSeen.h"
@@ -532,6 +533,57 @@ private slots:
         QCOMPARE(qRound(qMax(paper.width(), paper.height())), 279);
         QCOMPARE(qRound(qMin(paper.width(), paper.height())), 216);
         QCOMPARE(form._testChartLabel->text(), QStringLiteral("Chart %1 Patches").arg(patches));
+        page.hide();
+    }
+
+    // The preview has the shape of the paper the chart is laid out on now:
+    // a paper chosen after another instrument (whose rule turned the sheet)
+    // fills the preview, not a frame of the last layout's orientation.
+    void previewTakesTheShapeOfThePaper_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("device");
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<bool>("landscape");
+        QTest::newRow("chart reader on A4 after the hand-held") << 1 << 7 << 2 << false;
+        QTest::newRow("hand-held on A4 after the chart reader") << 7 << 1 << 2 << true;
+        QTest::newRow("chart reader on Letter after the hand-held") << 1 << 7 << 16 << false;
+        QTest::newRow("hand-held on Letter after the chart reader") << 7 << 1 << 16 << true;
+    }
+    void previewTakesTheShapeOfThePaper()
+    {
+        QFETCH(int, before);
+        QFETCH(int, device);
+        QFETCH(int, paper);
+        QFETCH(bool, landscape);
+        makeChart(200, before);
+        TestChartView page(m_model.get());
+        page.resize(1000, 760);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QComboBox* devices = page.form().deviceTypeComboBox;
+        QComboBox* papers = page.form().paperFormatComboBox;
+        const QString paperName = paperSizeNames(m_model->dimensionUnit() != 0).value(paper);
+        // The user's choices from the open lists: paper for the first instrument, the
+        // second instrument, the same paper again.
+        QVERIFY(PalimorTest::chooseTextFromList(devices, deviceModelNames().value(before)));
+        QVERIFY(PalimorTest::chooseTextFromList(papers, paperName));
+        QCOMPARE(m_model->paperOrientation(), landscape ? 0 : 1);
+        QVERIFY(PalimorTest::chooseTextFromList(devices, deviceModelNames().value(device)));
+        QVERIFY(PalimorTest::chooseTextFromList(papers, paperName));
+        QCOMPARE(m_model->measurementDevice(), device);
+        QCOMPARE(m_model->paperOrientation(), landscape ? 1 : 0);
+
+        const QPixmap preview = page.previewLabel()->pixmap(Qt::ReturnByValue);
+        const double paperWidth = m_model->absolutePaperWidth();
+        const double paperHeight = m_model->absolutePaperHeight();
+        QCOMPARE(paperWidth > paperHeight, landscape);
+        QVERIFY(!preview.isNull());
+        const QString shapes = QStringLiteral("preview %1 x %2, paper %3 x %4")
+                                   .arg(preview.width()).arg(preview.height()).arg(paperWidth).arg(paperHeight);
+        QVERIFY2((preview.width() > preview.height()) == landscape, qPrintable(shapes));
+        // The paper's whole shape (the preview rounds the paper to whole units).
+        QVERIFY2(qAbs(double(preview.width()) / preview.height() - paperWidth / paperHeight) < 0.03, qPrintable(shapes));
         page.hide();
     }
 
