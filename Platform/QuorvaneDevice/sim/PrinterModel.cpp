@@ -394,9 +394,10 @@ bool PrinterModel::receivePrintJob(const QStringList& jobFiles, const QStringLis
     if (!SheetPrinter::print(jobFiles, sourcePages, trayFolder(), &printed, error))
         return false;
     m_sheets.append(printed);
-    // The newest sheet is the chart unless the settings name one.
-    if (m_configuredChart.isEmpty())
-        loadChart(printed.path, nullptr);
+    // The newest sheet is the chart unless the settings name one; a chart page
+    // saved after it is taken in its place (ensureChart), so it is not pinned.
+    if (m_configuredChart.isEmpty() && loadChart(printed.path, nullptr))
+        m_chartChosen = false;
     if (sheet)
         *sheet = printed;
     return true;

@@ -936,23 +936,43 @@ void tst_ChartMeasuring::chartSavedAfterThePrintIsTheSheet_data()
 {
     QTest::addColumn<bool>("savedLast");
     QTest::addColumn<bool>("printedBefore");
-    QTest::newRow("saved, nothing printed") << true << false;
-    QTest::newRow("saved after the print") << true << true;
-    QTest::newRow("printed after the save") << false << true;
+    QTest::addColumn<bool>("printJob");
+    QTest::newRow("saved, nothing printed") << true << false << false;
+    QTest::newRow("saved after the print") << true << true << false;
+    QTest::newRow("printed after the save") << false << true << false;
+    QTest::newRow("saved after a print job") << true << true << true;
+    QTest::newRow("print job after the save") << false << true << true;
 }
 
 void tst_ChartMeasuring::chartSavedAfterThePrintIsTheSheet()
 {
     QFETCH(bool, savedLast);
     QFETCH(bool, printedBefore);
+    QFETCH(bool, printJob);
+    if (printJob && QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+        QSKIP("Ghostscript (gs) is not installed");
     QDir tray;
     QVERIFY(emptyTrayOfAFreshWorld(&tray));
     World::instance().setTimeScale(0);
     quvsim::VirtualPrinter* printer = World::instance().printer();
     QVERIFY(tray.mkpath(QStringLiteral(".")));
-    const QString printed = tray.filePath(QStringLiteral("sheet.tif"));
+    QString printed = tray.filePath(QStringLiteral("sheet.tif"));
     const QString saved = m_folder.filePath(QStringLiteral("saved-%1.tif").arg(QTest::currentDataTag()).remove(QLatin1Char(' ')));
-    auto print = [&] { return writeChart(printed, 3, 1) && writeLayout(tray.filePath(QStringLiteral("sheet.json")), QString()); };
+    QTemporaryDir jobFolder;
+    auto print = [&] {
+        if (!printJob)
+            return writeChart(printed, 3, 1) && writeLayout(tray.filePath(QStringLiteral("sheet.json")), QString());
+        // Through the virtual printer, as the program's Print does.
+        const QString source = jobFolder.filePath(QStringLiteral("page.tif"));
+        const QString job = jobFolder.filePath(QStringLiteral("job.ps"));
+        quvsim::PrintedSheet sheet;
+        QString error;
+        if (!(writeChart(source, 4, 40) && writeManifest(source, 1, 1) && writePostScript(job, 40, 80, 60))
+            || !printer->receivePrintJob({job}, {source}, &sheet, &error))
+            return false;
+        printed = sheet.path;
+        return true;
+    };
     auto save = [&] { return writeChart(saved, 3, 2) && writeManifest(saved, 1, 1); };
     if (printedBefore && savedLast)
         QVERIFY(print());

@@ -760,6 +760,43 @@ private slots:
         goHomeGivingUpReadings();
     }
 
+    // A sheet printed earlier lies in the virtual printer's tray; the user
+    // then saves the wedge laid out for the scanning table as PDF (to print
+    // it elsewhere): the table on autopilot reads that wedge, not the
+    // earlier sheet.
+    void tableReadsTheWedgeSavedAsPdfAfterAPrint()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+            QSKIP("skipped: Ghostscript (gs) is not installed");
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        quvsim::World& world = startQualityCheck(47, work);
+        const QString job = work.filePath(QStringLiteral("earlier.ps"));
+        {
+            QFile ps(job);
+            QVERIFY(ps.open(QIODevice::WriteOnly));
+            ps.write("%!PS-Adobe-3.0\n<< /PageSize [842 1191] >> setpagedevice\n"
+                     "0 1 0 0 setcmykcolor 40 40 700 1100 rectfill\nshowpage\n");
+        }
+        quvsim::PrintedSheet earlier;
+        QString error;
+        QVERIFY2(world.printer()->receivePrintJob({job}, {QString()}, &earlier, &error), qPrintable(error));
+        QCOMPARE(world.printer()->chartPath(), earlier.path);
+        QVERIFY(world.plug(QStringLiteral("Gantrel"), QString(), {{"calibrated", true}, {"autopilot", true}}));
+        {
+            ModalAnswer answers;
+            chooseQualityCheckWedge(8);
+            chooseTable();
+        }
+        const QString saved = work.filePath(QStringLiteral("qa_gantrel.pdf"));
+        saveWedgeFile(saved, ChartImagePdf);
+        measureWedge();
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(world.printer()->chartPath(), saved);
+        goHomeGivingUpReadings();
+    }
+
     void printerQualityCheckOfTheSolids()
     {
         quvsim::World& world = quvsim::World::instance();

@@ -252,6 +252,8 @@ void GantrelMeasurementView::on_measureButton_clicked()
         widget->setEnabled(false);
     emit sgMeasurementInProgress(true);
     stopRequested = false;
+    droppingRows = false;
+    runDiscarded = false;
     leavePatchViewer();
     scene->setSelectionMode(PatchGridScene::Row);
     scene->clearSelection();
@@ -324,7 +326,14 @@ void GantrelMeasurementView::stepChanged(QuorvaneDevice::DeviceController* devic
         setDoubleClick(true);
         break;
     case QuorvaneDevice::TableMeasured:
-        finishPage(table);
+        if (colorQuestionOpen) {
+            heldPageEnd = true;
+            break;
+        }
+        if (droppingRows)
+            returnToReady(table);
+        else
+            finishPage(table);
         setDoubleClick(true);
         break;
     default:
@@ -351,7 +360,7 @@ void GantrelMeasurementView::showDeviceReady()
     showPageForDeviceReady(true);
     if (QuorvaneDevice::GantrelDeviceController* table = controller())
         statusControl->showDeviceFound(table);
-    ui._messageLabel->setText(tr("Press \"Measure\" to begin measuring. The Gantrel will calibrate automatically."));
+    ui._messageLabel->setText(readyText());
     deviceReady = true;
     ui.cancelButton->setEnabled(false);
     ui.measureButton->setEnabled(true);
@@ -421,6 +430,12 @@ void GantrelMeasurementView::measurementsReceived(QuorvaneDevice::DeviceControll
     QuorvaneDevice::GantrelDeviceController* table = GantrelPageParts::asTable(device);
     if (!table)
         return;
+    if (colorQuestionOpen) {
+        heldRows.push_back(measurements);
+        return;
+    }
+    if (droppingRows)
+        return;
     resetMeasurementCalibration();
     const int result = processMeasurementsReceived(measurements);
     if (result == 0) {
@@ -428,9 +443,29 @@ void GantrelMeasurementView::measurementsReceived(QuorvaneDevice::DeviceControll
         const int serial = QString::fromStdString(table->serialNumber()).toInt(&isNumber, 10);
         chart().setMeasurementDeviceSerialNumber(isNumber ? serial : 0);
     } else if (result == 2) {
-        if (!confirmColorDifference()) {
-            stopRequested = true;
-            stopRun(table);
+        // The table goes on scanning while the user reads the warning.
+        colorQuestionOpen = true;
+        const bool confirmed = confirmColorDifference();
+        colorQuestionOpen = false;
+        std::vector<std::vector<QuorvaneDevice::Measurement>> held;
+        held.swap(heldRows);
+        const bool pageEnded = heldPageEnd;
+        heldPageEnd = false;
+        if (!confirmed) {
+            discardRun(table);
+            return;
+        }
+        if (!held.empty() || pageEnded) {
+            refreshPatchView();
+            for (const std::vector<QuorvaneDevice::Measurement>& rows : held) {
+                measurementsReceived(table, rows);
+                if (droppingRows)
+                    return;
+            }
+            if (pageEnded) {
+                finishPage(table);
+                setDoubleClick(true);
+            }
             return;
         }
     } else {
@@ -456,10 +491,26 @@ void GantrelMeasurementView::measurementsReceived(QuorvaneDevice::DeviceControll
 
 void GantrelMeasurementView::stopRun(QuorvaneDevice::GantrelDeviceController* table)
 {
-    table->requestStop();
     chart().clearMeasurements();
     onUpdateView();
     stopRequested = false;
+    droppingRows = true;
+    // A page the table has already finished has no scan left to cancel.
+    if (table->currentStep() == QuorvaneDevice::TableMeasured)
+        returnToReady(table);
+    else
+        table->requestStop();
+}
+
+void GantrelMeasurementView::discardRun(QuorvaneDevice::GantrelDeviceController* table)
+{
+    runDiscarded = true;
+    stopRequested = true;
+    stopRun(table);
+    ui._messageLabel->setText(table->currentStep() == QuorvaneDevice::MeasureScan
+                                  ? tr("Canceling measurements. Please wait...")
+                                  : readyText());
+    emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, false);
 }
 
 int GantrelMeasurementView::processMeasurementsReceived(const std::vector<QuorvaneDevice::Measurement>& measurements)
@@ -567,9 +618,19 @@ void GantrelMeasurementView::finishPage(QuorvaneDevice::GantrelDeviceController*
     setMeasuringUi(false);
 }
 
+QString GantrelMeasurementView::readyText() const
+{
+    if (runDiscarded)
+        return tr("The measurements were discarded because the test chart colors differ significantly from the "
+                  "measurements. Place the correct test chart page on the Gantrel table and press \"Measure\" to "
+                  "measure it again.");
+    return tr("Press \"Measure\" to begin measuring. The Gantrel will calibrate automatically.");
+}
+
 void GantrelMeasurementView::returnToReady(QuorvaneDevice::GantrelDeviceController* table)
 {
-    ui._messageLabel->setText(tr("Press \"Measure\" to begin measuring. The Gantrel will calibrate automatically."));
+    ui._messageLabel->setText(readyText());
+    droppingRows = false;
     setMeasuringUi(false);
     // Nothing is read until the next Measure: no row marked.
     scene->clearSelection();

@@ -77,10 +77,22 @@ protected:
     void finishPage(QuorvaneDevice::GantrelDeviceController* controller);
     void returnToReady(QuorvaneDevice::GantrelDeviceController* controller);
     void stopRun(QuorvaneDevice::GantrelDeviceController* controller);
+    // The user refused the readings at the colour warning: they are cleared and the run ends.
+    void discardRun(QuorvaneDevice::GantrelDeviceController* controller);
+    QString readyText() const;
 
     bool colorDifferenceWarned = false;
     // What the last refused set of rows failed at (%1 the row, %2 the page).
     QString processingProblem;
+    // While the colour warning waits for its answer, the rows and the end of
+    // the page that the table still delivers wait with it.
+    bool colorQuestionOpen = false;
+    std::vector<std::vector<QuorvaneDevice::Measurement>> heldRows;
+    bool heldPageEnd = false;
+    // A stopped run: rows that still come in are dropped until the table is ready.
+    bool droppingRows = false;
+    // The last run's readings were refused; the ready page says so until the next Measure.
+    bool runDiscarded = false;
 
 protected slots:
     void showEvent(QShowEvent* event) override;

@@ -829,6 +829,78 @@ private slots:
         QVERIFY(!page.form().cancelButton->isEnabled());
     }
 
+    // The user reads the colour warning while the table scans the rest of the
+    // page: the page is finished only after the answer. OK: the run completes
+    // after the warning is closed. Cancel: the readings are gone, nothing
+    // reports the run completed and the page says why it is ready again.
+    void colourWarningAnsweredAfterTheScan_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::newRow("go on") << int(QMessageBox::Ok);
+        QTest::newRow("stop") << int(QMessageBox::Cancel);
+    }
+    void colourWarningAnsweredAfterTheScan()
+    {
+        QFETCH(int, button);
+        Quvx::PatchList_t patches = m_chart.patchesRef();
+        for (Quvx::Patch& patch : patches) {
+            Quvx::Patch dark;
+            dark.location = patch.location;
+            dark.addTargetColor(new Quvx::CmykColorValue(QVector<double>{100, 100, 100, 100}));
+            patch = dark;
+        }
+        m_chart.setCorePatches(patches);
+        MeasurementModel model(&m_chart);
+        GantrelMeasurementView page(&model);
+        page.show();
+        const QString warning = QStringLiteral("The test chart colors differ significantly from the measurements.");
+        QStringList finishedOver;
+        connect(&page, &MeasurementViewBase::sgLaunchConfirmationDialog, &page, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            finishedOver << (box ? box->text() : QString());
+        });
+        QList<bool> greens;
+        connect(&page, &MeasurementViewBase::sgWorkflowStepSetGreen, &page,
+                [&](eWorkflowStep step, bool green) {
+                    if (step == eWorkflowStep::Measurement)
+                        greens << green;
+                });
+        // The corner box is answered at once; the warning only once the
+        // table has ended the page.
+        QScopedPointer<ModalAnswer> corners(new ModalAnswer);
+        QScopedPointer<ModalAnswer> warningAnswer;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            if (corners && !corners->seen.isEmpty())
+                corners.reset();
+            if (!corners && !warningAnswer && table() && table()->currentStep() == QuorvaneDevice::TableMeasured)
+                warningAnswer.reset(new ModalAnswer(QMessageBox::StandardButton(button)));
+        });
+        watch.start(5);
+        quvsim::Instrument* instrument = plugTable("Gantrel");
+        QVERIFY(instrument);
+        QVERIFY(recordCorners(page, instrument));
+        QVERIFY(waitFor([&] { return warningAnswer && !warningAnswer->seen.isEmpty(); }));
+        QCOMPARE(warningAnswer->seen, QStringList{warning});
+        if (button == QMessageBox::Ok) {
+            QVERIFY(waitFor([&] { return !finishedOver.isEmpty(); }));
+            QCOMPARE(finishedOver, QStringList{QString()});
+            QVERIFY(everyRowRead(m_chart));
+            QVERIFY(page.form()._messageLabel->text().startsWith(QStringLiteral("Measurement completed")));
+            QCOMPARE(greens, QList<bool>{true});
+            return;
+        }
+        QVERIFY(waitFor([&] { return page.form().measureButton->isEnabled(); }));
+        QTest::qWait(100);
+        QCOMPARE(finishedOver, QStringList());
+        QVERIFY2(!greens.contains(true), "the refused run was marked done");
+        QVERIFY(!anyStored(m_chart));
+        QVERIFY(!page.form().cancelButton->isEnabled());
+        QVERIFY2(page.form()._messageLabel->text().startsWith(QStringLiteral("The measurements were discarded")),
+                 qPrintable(page.form()._messageLabel->text()));
+        QVERIFY(atStep(QuorvaneDevice::Ready));
+    }
+
     // Cancel during the scan: the next row ends the run with the readings cleared.
     void cancelDuringTheScan()
     {
