@@ -102,6 +102,8 @@ private slots:
     void previousRestoresTheProfileOfProfilingOnly_data();
     void previousRestoresTheProfileOfProfilingOnly();
     void ambientPageFollowsTheDiffuser();
+    void keyWithTheDiffuserOffTheLens_data();
+    void keyWithTheDiffuserOffTheLens();
     void ambientLux_data();
     void ambientLux();
     void handHeldAsksForTheAmbientMode();
@@ -309,6 +311,40 @@ void tst_GuidedPages::ambientPageFollowsTheDiffuser()
     QCOMPARE(changes.first().first().value<ePageAction>(), PageActionNext);
     QVERIFY(qAbs(m_records->options->ambientLux() - 250) < 10);
     QVERIFY(!page->isVisible());
+}
+
+void tst_GuidedPages::keyWithTheDiffuserOffTheLens_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+// A key acts as Next; while the colorimeter is not in its ambient mode Next is
+// disabled, so the key takes no reading and the page stays usable.
+void tst_GuidedPages::keyWithTheDiffuserOffTheLens()
+{
+    QFETCH(int, key);
+    quvsim::Instrument* colorimeter = plugColorimeter();
+    QVERIFY(colorimeter);
+    m_factory->ambientPageView()->startMeasuring();
+    QVERIFY(!m_factory->ambientPageView()->indicatorWindow()->nextButton()->isEnabled());
+    const int measures = colorimeter->receivedCommands().count(QStringLiteral("Measure"));
+    QSignalSpy changes(m_factory->ambientPageView(), &BaseDeviceView::sgChangePage);
+
+    QTest::keyClick(m_factory->ambientPageView(), Qt::Key(key));
+    QTest::qWait(300);
+    QCOMPARE(colorimeter->receivedCommands().count(QStringLiteral("Measure")), measures);
+    QVERIFY(changes.isEmpty());
+    DisplayAmbientPageView* page = m_factory->ambientPageView();
+    QVERIFY(page->isVisible());
+    QVERIFY(page->pictureLabel()->isVisible());
+    QVERIFY(page->indicatorWindow()->previousButton()->isEnabled());
+
+    page->indicatorWindow()->previousButton()->click();
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes.first().first().value<ePageAction>(), PageActionPrevious);
+    QVERIFY(!m_factory->ambientPageView()->isVisible());
 }
 
 void tst_GuidedPages::ambientLux_data()
