@@ -420,6 +420,7 @@ private slots:
     void cancelDuringThePatches();
     void secondRunInTheSameWindow();
     void diffuserPageLeftWithEscape();
+    void saveProfileWithoutMeasurements();
     void preCalibrationToInstalledProfile();
     void projectorToInstalledProfile();
     void ddcMonitorToInstalledProfile();
@@ -1734,6 +1735,25 @@ void tst_DisplayProfilingWalk::diffuserPageLeftWithEscape()
     QVERIFY(PalimorTest::stepShown(&frame, frame.displayMeasurementView()));
     QTRY_VERIFY(start->isEnabled());
     QCOMPARE(start->text(), QStringLiteral("Re-Measure"));
+}
+
+// Next on the measurement step without a run: the ICC step offers no Save
+// Profile it could not carry out.
+void tst_DisplayProfilingWalk::saveProfileWithoutMeasurements()
+{
+    WalkWindow walk;
+    MainFrame& frame = walk.frame;
+    openMeasurementStep(walk, eWorkflowType::DisplayProfile);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!walk.records.measurements.hasCompleteMeasurements(0));
+    frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayIccProfileView()));
+    QCoreApplication::processEvents();
+    QVERIFY(!frame.displayIccProfileModel()->isAllowedToMakeProfile());
+    QPushButton* save = frame.displayIccProfileView()->form().createProfileButton;
+    QVERIFY(save->isVisible());
+    QVERIFY(!save->isEnabled());
 }
 
 // The display workflow from the selector with the native white and
