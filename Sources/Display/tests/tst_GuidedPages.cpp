@@ -315,36 +315,55 @@ void tst_GuidedPages::ambientPageFollowsTheDiffuser()
 
 void tst_GuidedPages::keyWithTheDiffuserOffTheLens_data()
 {
+    QTest::addColumn<bool>("flare");
     QTest::addColumn<int>("key");
-    QTest::newRow("Escape") << int(Qt::Key_Escape);
-    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("ambient page, Escape") << false << int(Qt::Key_Escape);
+    QTest::newRow("ambient page, Space") << false << int(Qt::Key_Space);
+    QTest::newRow("flare page, Escape") << true << int(Qt::Key_Escape);
+    QTest::newRow("flare page, Space") << true << int(Qt::Key_Space);
 }
 
-// A key acts as Next; while the colorimeter is not in its ambient mode Next is
-// disabled, so the key takes no reading and the page stays usable.
+// A key acts as Next; while the colorimeter's diffuser is in the wrong place
+// Next is disabled, so the key takes no reading and the page stays usable.
 void tst_GuidedPages::keyWithTheDiffuserOffTheLens()
 {
+    QFETCH(bool, flare);
     QFETCH(int, key);
     quvsim::Instrument* colorimeter = plugColorimeter();
     QVERIFY(colorimeter);
-    m_factory->ambientPageView()->startMeasuring();
-    QVERIFY(!m_factory->ambientPageView()->indicatorWindow()->nextButton()->isEnabled());
+    if (flare) {
+        colorimeter->setDiffuser(quvsim::Diffuser::Ambient);
+        QVERIFY(waitFor([] { return colorimeterController()->currentMode() == "SpotAmbientLight"; }));
+    }
+    const auto page = [&]() -> BaseDeviceView* {
+        return flare ? static_cast<BaseDeviceView*>(m_factory->flarePageView()) : m_factory->ambientPageView();
+    };
+    const auto indicator = [&] {
+        return flare ? m_factory->flarePageView()->indicatorWindow() : m_factory->ambientPageView()->indicatorWindow();
+    };
+    const auto picture = [&] {
+        return flare ? m_factory->flarePageView()->pictureLabel() : m_factory->ambientPageView()->pictureLabel();
+    };
+    if (flare)
+        m_factory->flarePageView()->startMeasuring();
+    else
+        m_factory->ambientPageView()->startMeasuring();
+    QVERIFY(!indicator()->nextButton()->isEnabled());
     const int measures = colorimeter->receivedCommands().count(QStringLiteral("Measure"));
-    QSignalSpy changes(m_factory->ambientPageView(), &BaseDeviceView::sgChangePage);
+    QSignalSpy changes(page(), &BaseDeviceView::sgChangePage);
 
-    QTest::keyClick(m_factory->ambientPageView(), Qt::Key(key));
-    QTest::qWait(300);
+    QTest::keyClick(page(), Qt::Key(key));
+    QTest::qWait(500);
     QCOMPARE(colorimeter->receivedCommands().count(QStringLiteral("Measure")), measures);
     QVERIFY(changes.isEmpty());
-    DisplayAmbientPageView* page = m_factory->ambientPageView();
-    QVERIFY(page->isVisible());
-    QVERIFY(page->pictureLabel()->isVisible());
-    QVERIFY(page->indicatorWindow()->previousButton()->isEnabled());
+    QVERIFY(page()->isVisible());
+    QVERIFY(picture()->isVisible());
+    QVERIFY(indicator()->previousButton()->isEnabled());
 
-    page->indicatorWindow()->previousButton()->click();
+    indicator()->previousButton()->click();
     QCOMPARE(changes.size(), 1);
     QCOMPARE(changes.first().first().value<ePageAction>(), PageActionPrevious);
-    QVERIFY(!m_factory->ambientPageView()->isVisible());
+    QVERIFY(!page()->isVisible());
 }
 
 void tst_GuidedPages::ambientLux_data()
