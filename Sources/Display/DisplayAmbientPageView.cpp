@@ -15,6 +15,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 DisplayAmbientPageView::DisplayAmbientPageView(DisplayAmbientPageModel* model, const std::string& deviceIdentifier,
@@ -77,9 +78,12 @@ void DisplayAmbientPageView::onNextPageClicked()
     measure();
 }
 
+// A key stands for Next, so it does nothing while Next is disabled (the
+// instrument is not in its ambient mode and a reading would never count).
 void DisplayAmbientPageView::keyPressEvent(QKeyEvent*)
 {
-    onNextPageClicked();
+    if (m_indicator->nextButton()->isEnabled())
+        onNextPageClicked();
 }
 
 bool DisplayAmbientPageView::readingLux(const QuorvaneDevice::Measurement& measurement,

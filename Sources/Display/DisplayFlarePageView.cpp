@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -138,9 +139,12 @@ void DisplayFlarePageView::onNextPageClicked()
     QTimer::singleShot(FlarePageLocal::MeasureDelayMs, this, [this] { measure(); });
 }
 
+// A key stands for Next, so it does nothing while Next is disabled (the
+// instrument is not in its display mode and no reading would count).
 void DisplayFlarePageView::keyPressEvent(QKeyEvent*)
 {
-    onNextPageClicked();
+    if (m_indicator->nextButton()->isEnabled())
+        onNextPageClicked();
 }
 
 void DisplayFlarePageView::measureBlack()

@@ -188,6 +188,33 @@ private slots:
         QVERIFY(page.form().baButton->isChecked());
     }
 
+    // Save Profile is offered only when the step may build: without
+    // measurements it stays disabled however the page is reached.
+    void saveProfileFollowsReadiness()
+    {
+        ProfilePage page(QStringLiteral("Office Display"));
+        page.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.view.get()));
+        QVERIFY(!page.model.isAllowedToMakeProfile());
+        QVERIFY(!page.form().createProfileButton->isEnabled());
+        page.model.onDisplayMeasurementsUpdated(QString());
+        QCoreApplication::processEvents();
+        QVERIFY(!page.form().createProfileButton->isEnabled());
+        page.view->hide();
+        page.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.view.get()));
+        QVERIFY(!page.form().createProfileButton->isEnabled());
+
+        // Enabled by an earlier answer, then the data went without a word:
+        // the click builds nothing and the button follows the model.
+        page.view->onReadyToMakeProfile(true);
+        QVERIFY(page.form().createProfileButton->isEnabled());
+        page.form().createProfileButton->click();
+        QCoreApplication::processEvents();
+        QVERIFY(!page.model.isCreatingProfile());
+        QVERIFY(!page.form().createProfileButton->isEnabled());
+    }
+
     // The edition hides the reminder and monitoring rows.
     void editionHidesMonitoringRows()
     {

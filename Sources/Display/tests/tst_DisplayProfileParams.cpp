@@ -271,6 +271,35 @@ private slots:
         QuvProfileDisplayParamsRelease(params);
     }
 
+    // The room's light reaches the build only for a display the profile
+    // calibrates; one calibrated in its own tables takes the native response.
+    void ambientAdaptationFollowsTheCalibration_data()
+    {
+        QTest::addColumn<bool>("hardware");
+        QTest::addColumn<bool>("adapted");
+        QTest::addColumn<double>("ambient");
+        QTest::newRow("calibrated by the profile") << false << true << 250.643;
+        QTest::newRow("calibrated in the display") << true << false << -1.0;
+    }
+
+    void ambientAdaptationFollowsTheCalibration()
+    {
+        QFETCH(bool, hardware);
+        QFETCH(bool, adapted);
+        QFETCH(double, ambient);
+        DisplayProfileOptionsInfo record;
+        record.setAmbientLightSmartControl(true);
+        record.setAmbientLux(250.643);
+        record.setHardwareCalibrated(hardware);
+        QuvProfileDisplayParamsRef params = record.createProfileDisplayParams(1);
+        QVERIFY(params);
+        KZRStatus status = KZR_SUCCESS;
+        QCOMPARE(QuvProfileDisplayParamsGetUseCIECAM02(params, &status), adapted);
+        QCOMPARE(QuvProfileDisplayParamsGetAmbient(params, &status), ambient);
+        QCOMPARE(status, KZR_SUCCESS);
+        QuvProfileDisplayParamsRelease(params);
+    }
+
     void badMeasuredWhiteGivesNoParameters()
     {
         DisplayProfileOptionsInfo record;

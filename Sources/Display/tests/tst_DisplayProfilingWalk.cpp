@@ -28,6 +28,7 @@
 #include "DeviceStatusControlBase.h"
 #include "DataAnalysisView.h"
 #include "DisplayAmbientPageView.h"
+#include "DisplayProfile.h"
 #include "DisplayController.h"
 #include "DisplayControllers.h"
 #include "DisplayFlarePageView.h"
@@ -420,6 +421,7 @@ private slots:
     void cancelDuringThePatches();
     void secondRunInTheSameWindow();
     void diffuserPageLeftWithEscape();
+    void saveProfileWithoutMeasurements();
     void preCalibrationToInstalledProfile();
     void projectorToInstalledProfile();
     void ddcMonitorToInstalledProfile();
@@ -427,6 +429,7 @@ private slots:
     void editionMonitorToInstalledProfile();
     void luminanceAboveTheDisplaysMaximum();
     void flareAndAmbientLight();
+    void ambientLightWithoutFlare();
     void spotColours();
     void uniformityUnpluggedMidGrid();
     void uniformityToResults_data();
@@ -768,6 +771,7 @@ bool tst_DisplayProfilingWalk::measure(WalkWindow& walk, QSignalSpy& done, const
     start->click();
     // The instruction page, the patches, the diffuser page, the verification.
     bool diffuserTurned = false;
+    bool diffuserBack = false;
     QElapsedTimer diffuserShown;
     QElapsedTimer escapePressed;
     QWidget* guidedPageLeft = nullptr;
@@ -827,6 +831,10 @@ bool tst_DisplayProfilingWalk::measure(WalkWindow& walk, QSignalSpy& done, const
                 if (diffuser->indicatorWindow()->nextButton()->isEnabled())
                     diffuser->indicatorWindow()->nextButton()->click();
             } else if (auto* instruction = shownPage<DisplayInstructionPageView>()) {
+                // Straight from the room's light: the diffuser back behind the lens, as the page asks.
+                if (!diffuserBack && m_pagesSeen.contains(QStringLiteral("ambient"))
+                    && !m_pagesSeen.contains(QStringLiteral("flare")))
+                    diffuserBack = turnDiffuser(quvsim::Diffuser::Rear);
                 if (m_cellsMeasured > 0 && !m_instrumentAt.isNull()
                     && placeHead(QGuiApplication::primaryScreen()->geometry().center()))
                     m_instrumentAt = QPoint();
@@ -1736,6 +1744,25 @@ void tst_DisplayProfilingWalk::diffuserPageLeftWithEscape()
     QCOMPARE(start->text(), QStringLiteral("Re-Measure"));
 }
 
+// Next on the measurement step without a run: the ICC step offers no Save
+// Profile it could not carry out.
+void tst_DisplayProfilingWalk::saveProfileWithoutMeasurements()
+{
+    WalkWindow walk;
+    MainFrame& frame = walk.frame;
+    openMeasurementStep(walk, eWorkflowType::DisplayProfile);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!walk.records.measurements.hasCompleteMeasurements(0));
+    frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayIccProfileView()));
+    QCoreApplication::processEvents();
+    QVERIFY(!frame.displayIccProfileModel()->isAllowedToMakeProfile());
+    QPushButton* save = frame.displayIccProfileView()->form().createProfileButton;
+    QVERIFY(save->isVisible());
+    QVERIFY(!save->isEnabled());
+}
+
 // The display workflow from the selector with the native white and
 // luminance and a version 2 profile: no pre-calibration or automatic display
 // control is offered, and the display keeps its own white.
@@ -2206,6 +2233,46 @@ void tst_DisplayProfilingWalk::flareAndAmbientLight()
                                   .arg(black).arg(displayBlack[1]).arg(flareXyz[1]).arg(expected);
     qInfo().noquote() << blackText;
     QVERIFY2(qAbs(black - expected) <= 0.1 * expected, qPrintable(blackText));
+}
+
+// The ambient light's smart control alone: the room's light is measured and
+// the profile is built for it; its embedded settings say so, and its black
+// differs from the display's own (the adaptation brightens it).
+void tst_DisplayProfilingWalk::ambientLightWithoutFlare()
+{
+    world().ambient()->setIlluminance(250.0);
+    WalkWindow walk;
+    openMeasurementStep(walk, eWorkflowType::DisplayProfile, [&](eWorkflowStep step) {
+        if (step != eWorkflowStep::DisplayProfileOptions)
+            return;
+        QCheckBox* box = walk.frame.displayProfileOptionsView()->form().chkAmbientLightSmartControl;
+        if (!box->isChecked())
+            box->click();
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(!walk.records.options->flareCorrection());
+    QVERIFY(walk.records.options->ambientLightSmartControl());
+    const QString installed = measureAndInstall(walk);
+    QVERIFY(!installed.isEmpty());
+    QCOMPARE(m_pagesSeen, QStringList{QStringLiteral("ambient")});
+    const double lux = walk.records.options->ambientLux();
+    QVERIFY2(qAbs(lux - 250.0) <= 10.0, qPrintable(QString::number(lux)));
+
+    DisplayProfile built;
+    QVERIFY(built.open(installed));
+    QVERIFY(built.loadDisplayParams(0));
+    double embedded = -1.0;
+    QVERIFY(built.ambientLux(embedded));
+    QVERIFY2(qAbs(embedded - lux) <= 0.001, qPrintable(QString::number(embedded)));
+    QVERIFY(built.useCIECAM02());
+
+    DisplayWalkChecks::Profile opened(cmsOpenProfileFromFile(installed.toLocal8Bit().constData(), "r"));
+    QVERIFY(opened);
+    const Quvx::XYZColorValue measuredBlack = walk.records.options->measuredBlack();
+    const double black = DisplayWalkChecks::profileBlackLuminance(opened.get());
+    QVERIFY2(qAbs(black - measuredBlack.Y()) > 0.01 * measuredBlack.Y(),
+             qPrintable(QStringLiteral("profile black %1, display black %2").arg(black).arg(measuredBlack.Y())));
 }
 
 // Three L*a*b* spot colours dropped on the patch-set step: they are shown

@@ -102,6 +102,8 @@ private slots:
     void previousRestoresTheProfileOfProfilingOnly_data();
     void previousRestoresTheProfileOfProfilingOnly();
     void ambientPageFollowsTheDiffuser();
+    void keyWithTheDiffuserOffTheLens_data();
+    void keyWithTheDiffuserOffTheLens();
     void ambientLux_data();
     void ambientLux();
     void handHeldAsksForTheAmbientMode();
@@ -309,6 +311,59 @@ void tst_GuidedPages::ambientPageFollowsTheDiffuser()
     QCOMPARE(changes.first().first().value<ePageAction>(), PageActionNext);
     QVERIFY(qAbs(m_records->options->ambientLux() - 250) < 10);
     QVERIFY(!page->isVisible());
+}
+
+void tst_GuidedPages::keyWithTheDiffuserOffTheLens_data()
+{
+    QTest::addColumn<bool>("flare");
+    QTest::addColumn<int>("key");
+    QTest::newRow("ambient page, Escape") << false << int(Qt::Key_Escape);
+    QTest::newRow("ambient page, Space") << false << int(Qt::Key_Space);
+    QTest::newRow("flare page, Escape") << true << int(Qt::Key_Escape);
+    QTest::newRow("flare page, Space") << true << int(Qt::Key_Space);
+}
+
+// A key acts as Next; while the colorimeter's diffuser is in the wrong place
+// Next is disabled, so the key takes no reading and the page stays usable.
+void tst_GuidedPages::keyWithTheDiffuserOffTheLens()
+{
+    QFETCH(bool, flare);
+    QFETCH(int, key);
+    quvsim::Instrument* colorimeter = plugColorimeter();
+    QVERIFY(colorimeter);
+    if (flare) {
+        colorimeter->setDiffuser(quvsim::Diffuser::Ambient);
+        QVERIFY(waitFor([] { return colorimeterController()->currentMode() == "SpotAmbientLight"; }));
+    }
+    const auto page = [&]() -> BaseDeviceView* {
+        return flare ? static_cast<BaseDeviceView*>(m_factory->flarePageView()) : m_factory->ambientPageView();
+    };
+    const auto indicator = [&] {
+        return flare ? m_factory->flarePageView()->indicatorWindow() : m_factory->ambientPageView()->indicatorWindow();
+    };
+    const auto picture = [&] {
+        return flare ? m_factory->flarePageView()->pictureLabel() : m_factory->ambientPageView()->pictureLabel();
+    };
+    if (flare)
+        m_factory->flarePageView()->startMeasuring();
+    else
+        m_factory->ambientPageView()->startMeasuring();
+    QVERIFY(!indicator()->nextButton()->isEnabled());
+    const int measures = colorimeter->receivedCommands().count(QStringLiteral("Measure"));
+    QSignalSpy changes(page(), &BaseDeviceView::sgChangePage);
+
+    QTest::keyClick(page(), Qt::Key(key));
+    QTest::qWait(500);
+    QCOMPARE(colorimeter->receivedCommands().count(QStringLiteral("Measure")), measures);
+    QVERIFY(changes.isEmpty());
+    QVERIFY(page()->isVisible());
+    QVERIFY(picture()->isVisible());
+    QVERIFY(indicator()->previousButton()->isEnabled());
+
+    indicator()->previousButton()->click();
+    QCOMPARE(changes.size(), 1);
+    QCOMPARE(changes.first().first().value<ePageAction>(), PageActionPrevious);
+    QVERIFY(!page()->isVisible());
 }
 
 void tst_GuidedPages::ambientLux_data()

@@ -163,8 +163,14 @@ void IccProfileView::onProfileStackedWidgetPageChanged(int index)
 
 bool IccProfileView::onCreateAndSaveProfile()
 {
-    if (!m_model || !m_model->isAllowedToMakeProfile())
+    if (!m_model)
         return false;
+    // The step's data may have changed since readiness was last told: the
+    // button follows the answer instead of staying enabled for nothing.
+    if (!m_model->isAllowedToMakeProfile()) {
+        onReadyToMakeProfile(false);
+        return false;
+    }
     QString errorText;
     if (!m_model->checkBeforeProfileCreation(errorText)) {
         QMessageBox::critical(this, applicationName(), errorText, QMessageBox::Ok);
