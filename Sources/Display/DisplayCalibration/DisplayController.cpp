@@ -227,6 +227,18 @@ void DisplayController::startCalibration()
     calibrator->start();
 }
 
+void DisplayController::cancelCalibration()
+{
+    if (!m_awaitingCompletion)
+        return;
+    m_awaitingCompletion = false;
+    Logger::displayInfo(QStringLiteral("DisplayController::cancelCalibration()"));
+    // Canceling the run it reports to ends it and detaches the observer;
+    // the next run attaches it again.
+    ColorCalibrator::getInstance()->release(m_measureObserver.get());
+    noteInstrumentAnswer();
+}
+
 void DisplayController::sendWhitePoint()
 {
     ColorCalibrator* calibrator = ColorCalibrator::getInstance();

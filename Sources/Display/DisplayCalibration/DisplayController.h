@@ -27,6 +27,9 @@ public:
 
     bool initializeDDC() override;
     void startCalibration() override;
+    // The library's run is canceled and waited for: it sends nothing more
+    // and gives the monitor its preset back.
+    void cancelCalibration() override;
     // result: 0 connected, 1 no matching monitor, 2 several, 3 selection failed.
     bool connectDisplay(int& result) override;
     // Selects the monitor in the calibration library, as connectDisplay.
