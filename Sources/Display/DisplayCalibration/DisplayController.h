@@ -127,6 +127,9 @@ private:
     // A started calibration whose result has not come yet: the library may
     // report an operation's end more than once, the first is its result.
     bool m_awaitingCompletion = false;
+    // The library asked for a measurement that has not come yet: only that
+    // reading answers it, a late one of an earlier request is dropped.
+    bool m_measurePending = false;
     bool m_constantBrightness = false;
     bool m_doingUniformity = false;
 };

@@ -111,6 +111,7 @@ private slots:
     void wholeCalibration();
     void closingThePageCancels_data();
     void closingThePageCancels();
+    void runsAfterACanceledOne();
     void luminanceStepThenTheLuminanceDialog();
     void storedCalibrationsAreADeadEnd();
     void uniformityEncoding_data();
@@ -490,6 +491,43 @@ void tst_EditionMonitorRun::closingThePageCancels()
     QVERIFY(!monitor->osdLocked());
     QCOMPARE(page.stepCounter(), 0);
     QVERIFY(controller.disconnectDisplay());
+}
+
+// A run canceled half-way leaves nothing behind: the next runs of the same
+// controller in the same session calibrate as the first did.
+void tst_EditionMonitorRun::runsAfterACanceledOne()
+{
+    m_options->setCalibrationPreset(1);
+    m_options->setColorSpace(1);
+    m_options->setWhitePointType(DisplayProfileOptionsInfo::Illuminant);
+    m_options->setWhitePointIlluminant(2);
+    DisplayController controller(m_options, "Lumo3");
+    Measuring measuring(controller);
+    for (int run = 0; run < 3; ++run) {
+        int code = -1;
+        QVERIFY(controller.connectDisplay(code));
+        QVERIFY(controller.initializeDDC());
+        QSignalSpy finished(&controller, qOverload<bool, int>(&BaseDisplayController::sgFinished));
+        controller.startCalibration();
+        if (run == 0) {
+            const int before = measuring.patches.shown;
+            QTRY_VERIFY_WITH_TIMEOUT(measuring.patches.shown > before + 20, 60000);
+            controller.cancelCalibration();
+            QVERIFY(!controller.measureObserver()->calibrationThread()->isRunning());
+            // A reading that comes after the cancel answers no request of the next run.
+            measuring.colorimeter->measure();
+            QTRY_VERIFY_WITH_TIMEOUT(PalimorTest::displayLogText().contains(QStringLiteral(
+                                         "deviceControllerDidReceiveMeasurement: no measurement was asked for, reading dropped")),
+                                     30000);
+            QCOMPARE(finished.count(), 0);
+        } else {
+            QVERIFY(finished.wait(120000));
+            QCOMPARE(finished.count(), 1);
+            QVERIFY2(finished.first().at(1).toInt() == 1,
+                     qPrintable(QStringLiteral("run %1: code %2").arg(run).arg(finished.first().at(1).toInt())));
+        }
+        QVERIFY(controller.disconnectDisplay());
+    }
 }
 
 // With a monitor that uses contrast adjustment, the fixed steps of a send
