@@ -43,8 +43,8 @@ void CalibrateThread::runCalibration(IMeasureObserver* observer)
 {
     using calibrationsequence::WatchdogScope;
     Logger* logger = Logger::getInstance();
-    resultCode = IMeasureObserver::CALIBRATION_SUCCESSFUL;
-    canceledFlag = false;
+    // The status was reset when the operation was started (DisplayController::start):
+    // a cancel that came since then stands.
     try {
         calibrationOpen();
         if (!initMatchingObjects())

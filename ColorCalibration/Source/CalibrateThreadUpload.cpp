@@ -105,6 +105,8 @@ void CalibrateThread::setMatrixAndLutsAndFinishCalibration(IMeasureObserver* obs
         throw MeasureException(IMeasureObserver::PRELUT_STATE_FAILED);
     measureWhite(observer, QStringLiteral("Measuring white after the Pre LUT is applied"),
                  QStringLiteral("After Measuring white after the Pre LUT is applied"));
+    if (canceledFlag)
+        throw MeasureException(IMeasureObserver::SEND_PRELUT_FAILED);
 
     std::vector<double> matrix;
     if (!getColorMatrix(matrix))
@@ -116,6 +118,8 @@ void CalibrateThread::setMatrixAndLutsAndFinishCalibration(IMeasureObserver* obs
         throw MeasureException(IMeasureObserver::MATRIX_STATE_FAILED);
     measureWhite(observer, QStringLiteral("Measuring white after the matrix is applied"),
                  QStringLiteral("After Measuring white after the matrix is applied"));
+    if (canceledFlag)
+        throw MeasureException(IMeasureObserver::SEND_MATRIX_FAILED);
 
     logger->statusMessage(IMessageObserver::CAL_LOAD_POSTLUT_DATA);
     if (!getPostLUT(red, green, blue))
@@ -127,6 +131,9 @@ void CalibrateThread::setMatrixAndLutsAndFinishCalibration(IMeasureObserver* obs
         throw MeasureException(IMeasureObserver::POSTLUT_STATE_FAILED);
     measureWhite(observer, QStringLiteral("Measuring white before the post lut is applied"),
                  QStringLiteral("After Measuring white before the post lut is applied"));
+    // A canceled run never applies what it sent: the preset keeps its calibration.
+    if (canceledFlag)
+        throw MeasureException(IMeasureObserver::SEND_POSTLUT_FAILED);
 
     unsigned int code = (unsigned int)resultCode;
     controller->finishCalibration(observer, code);

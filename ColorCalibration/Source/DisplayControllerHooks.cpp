@@ -99,7 +99,7 @@ bool DisplayController::start()
 {
     if (colorSpaceNotSet(CAL_LOCATION_C))
         return false;
-    return startThread(CalibrateThread::OPERATION_CALIBRATE);
+    return startThread(CalibrateThread::OPERATION_CALIBRATE, [this] { m_thread.resetStatus(); });
 }
 
 bool DisplayController::startLuminanceCalibration(double luminance)

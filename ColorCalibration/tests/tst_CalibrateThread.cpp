@@ -203,6 +203,8 @@ private slots:
     void constantBrightness();
     void contrastAdjustmentOff();
     void failedPatchMeasurement();
+    void cancelBetweenUploads_data();
+    void cancelBetweenUploads();
     void inputTableRefused();
 
     void lutEncoding();
@@ -665,6 +667,34 @@ void CalibrateThreadTest::failedPatchMeasurement()
     QVERIFY(log->contains(QStringLiteral("Calibration exception, IMeasureObserver code = 12.")));
     QVERIFY(!watchdog.last()[0].toBool());
     QCOMPARE(monitor->uploads, (QStringList{"open", "close"}));
+}
+
+void CalibrateThreadTest::cancelBetweenUploads_data()
+{
+    QTest::addColumn<QString>("lastUpload");
+    QTest::newRow("after the input tables") << QStringLiteral("pre blue");
+    QTest::newRow("after the matrix") << QStringLiteral("matrix");
+    QTest::newRow("after the output tables") << QStringLiteral("post blue");
+}
+
+// A cancel on the white measured after an upload: nothing more is sent and
+// the colour state is closed without being applied.
+void CalibrateThreadTest::cancelBetweenUploads()
+{
+    QFETCH(QString, lastUpload);
+    target(ColorCalibrator::sRGB);
+    QVERIFY(monitor->attach(host.get()));
+    host->cancelCode = 7;
+    host->reading = [this, lastUpload](const CVAL::RgbColorValue& rgb, double& Y, double& x, double& y) {
+        return monitor->uploads.last() != lastUpload ? panelReading(rgb, monitor->level, monitor->contrastLevel, Y, x, y)
+                                                     : false;
+    };
+    QVERIFY(runAndWait([this] { return monitor->start(); }));
+    QCOMPARE(host->completions.value(0), 7);
+    const int last = monitor->uploads.indexOf(lastUpload);
+    QVERIFY(last > 0);
+    QCOMPARE(monitor->uploads.mid(last + 1), QStringList{QStringLiteral("close")});
+    QVERIFY(!monitor->uploads.contains(QStringLiteral("apply")));
 }
 
 void CalibrateThreadTest::inputTableRefused()

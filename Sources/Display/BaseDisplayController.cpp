@@ -99,6 +99,11 @@ void BaseDisplayController::reportDeviceOffScreen()
     emit sgDeviceOffScreen();
 }
 
+void BaseDisplayController::cancelCalibration()
+{
+    stopWorkerThread();
+}
+
 bool BaseDisplayController::connectDisplay(int&)
 {
     return true;

@@ -69,6 +69,9 @@ public:
     virtual bool initializeDDC() = 0;
     // Starts the automatic calibration; its end comes as sgFinished.
     virtual void startCalibration() = 0;
+    // Stops a running automatic calibration and returns when it has ended;
+    // no sgFinished follows. The base stops its worker.
+    virtual void cancelCalibration();
     virtual bool connectDisplay(int& result);
     virtual bool disconnectDisplay();
     // Hands a measured Yxy to the calibration waiting for it.

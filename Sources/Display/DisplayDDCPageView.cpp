@@ -10,6 +10,8 @@
 #include "Utilities.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDesktopWidget>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -224,6 +226,26 @@ void DisplayDDCPageView::paintEvent(QPaintEvent*)
     m_patchView->setStartPainting(true);
     m_patchView->setColorToDraw(patchColor());
     m_patchView->drawOverlay(this, patchColor(), 0, m_overlay);
+}
+
+void DisplayDDCPageView::closeEvent(QCloseEvent* event)
+{
+    if (m_model->cancel()) {
+        endRun();
+        m_stepsSeen.clear();
+        m_stepCounter = 0;
+        emit sgChangePage(PageActionPrevious);
+    }
+    event->accept();
+}
+
+void DisplayDDCPageView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    BaseDeviceView::keyPressEvent(event);
 }
 
 void DisplayDDCPageView::hideEvent(QHideEvent* event)

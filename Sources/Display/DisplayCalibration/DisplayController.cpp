@@ -19,6 +19,8 @@
 #include <UVPrimeColorValue.h>
 #include <YxyColorValue.h>
 
+#include <QCoreApplication>
+
 namespace DisplayControllerRun {
 
 // The library's log files, written into the program's log folder; one for
@@ -227,6 +229,21 @@ void DisplayController::startCalibration()
     calibrator->start();
 }
 
+void DisplayController::cancelCalibration()
+{
+    if (!m_awaitingCompletion)
+        return;
+    m_awaitingCompletion = false;
+    Logger::displayInfo(QStringLiteral("DisplayController::cancelCalibration()"));
+    // Canceling the run it reports to ends it and detaches the observer;
+    // the next run attaches it again.
+    ColorCalibrator::getInstance()->release(m_measureObserver.get());
+    // Requests and the end the run posted before it stopped go nowhere.
+    QCoreApplication::removePostedEvents(m_measureObserver.get(), QEvent::MetaCall);
+    m_measurePending = false;
+    noteInstrumentAnswer();
+}
+
 void DisplayController::sendWhitePoint()
 {
     ColorCalibrator* calibrator = ColorCalibrator::getInstance();
@@ -269,6 +286,7 @@ void DisplayController::sendWhitePoint()
 
 void DisplayController::onTakeMeasurement()
 {
+    m_measurePending = true;
     measure();
 }
 
@@ -282,6 +300,11 @@ void DisplayController::measurementsReceived(QuorvaneDevice::DeviceController* c
     }
     if (measurements.empty())
         return;
+    if (!m_measurePending) {
+        Logger::displayInfo("deviceControllerDidReceiveMeasurement: no measurement was asked for, reading dropped");
+        return;
+    }
+    m_measurePending = false;
     Quvx::MeasuredColorValue value(ILLUMINATION_EMISSIVE, nullptr);
     if (!processMeasurements(measurements.front(), value))
         Logger::displayError(LOG_LOCATION, QStringLiteral("Error with measurement data"));

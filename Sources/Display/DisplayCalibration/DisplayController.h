@@ -27,6 +27,9 @@ public:
 
     bool initializeDDC() override;
     void startCalibration() override;
+    // The library's run is canceled and waited for: it sends nothing more
+    // and gives the monitor its preset back.
+    void cancelCalibration() override;
     // result: 0 connected, 1 no matching monitor, 2 several, 3 selection failed.
     bool connectDisplay(int& result) override;
     // Selects the monitor in the calibration library, as connectDisplay.
@@ -124,6 +127,9 @@ private:
     // A started calibration whose result has not come yet: the library may
     // report an operation's end more than once, the first is its result.
     bool m_awaitingCompletion = false;
+    // The library asked for a measurement that has not come yet: only that
+    // reading answers it, a late one of an earlier request is dropped.
+    bool m_measurePending = false;
     bool m_constantBrightness = false;
     bool m_doingUniformity = false;
 };

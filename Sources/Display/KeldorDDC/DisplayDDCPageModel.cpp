@@ -96,6 +96,17 @@ void DisplayDDCPageModel::disconnectController()
     m_connected = false;
 }
 
+bool DisplayDDCPageModel::cancel()
+{
+    if (!m_connected || !m_controller)
+        return false;
+    disconnectController();
+    Logger::displayInfo(QStringLiteral("Automatic display control canceled by the user."));
+    m_controller->cancelCalibration();
+    m_options->setDdcFailed(true);
+    return true;
+}
+
 void DisplayDDCPageModel::onDisplayPatchForDDC(int red, int green, int blue)
 {
     emit sgDisplayPatchForDDC(red, green, blue);

@@ -27,6 +27,10 @@ public:
     // One run: connection check, initialisation, then the controller's adjustment.
     void start();
 
+    // Stops the running adjustment (the user left the page): the controller
+    // is let go and ends its run; no result code follows. False when none runs.
+    bool cancel();
+
     bool isInitialized() const { return m_initialized; }
     bool isConnected() const { return m_connected; }
 

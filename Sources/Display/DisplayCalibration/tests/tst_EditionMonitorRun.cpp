@@ -11,6 +11,8 @@
 #include "DeviceController.h"
 #include "DeviceWait.h"
 #include "DisplayController.h"
+#include "DisplayDDCPageModel.h"
+#include "DisplayDDCPageView.h"
 #include "DisplayControllers.h"
 #include "DeviceSettings.h"
 #include "DisplayDeviceFactory.h"
@@ -107,6 +109,9 @@ private slots:
     void startSendsTheTargets();
     void sendProgressWithContrastAdjustment();
     void wholeCalibration();
+    void closingThePageCancels_data();
+    void closingThePageCancels();
+    void runsAfterACanceledOne();
     void luminanceStepThenTheLuminanceDialog();
     void storedCalibrationsAreADeadEnd();
     void uniformityEncoding_data();
@@ -417,6 +422,112 @@ void tst_EditionMonitorRun::wholeCalibration()
     QVERIFY(std::any_of(table.cbegin(), table.cend(), [](double factor) { return factor < 0.99; }));
     QVERIFY(!PalimorTest::displayLogText().contains(QStringLiteral("Uniformity needs a calibration run first.")));
     QVERIFY(controller.disconnectDisplay());
+}
+
+void tst_EditionMonitorRun::closingThePageCancels_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("closed by the window manager") << false;
+    QTest::newRow("Escape") << true;
+}
+
+// The automatic display control page left while the calibration measures its
+// patches: the run stops there, nothing reaches the monitor's preset, the
+// monitor is given back and the run ends as going back does.
+void tst_EditionMonitorRun::closingThePageCancels()
+{
+    QFETCH(bool, escape);
+    m_options->setCalibrationPreset(1);
+    m_options->setColorSpace(1);
+    m_options->setWhitePointType(DisplayProfileOptionsInfo::Illuminant);
+    m_options->setWhitePointIlluminant(2);
+    m_options->setHardwareCalibrated(false);
+    auto* monitor = dynamic_cast<quvsim::EditionMonitor*>(world().monitor(Serial));
+    QVERIFY(monitor);
+    const QVector<double> matrixBefore = monitor->committedPipeline().matrix;
+    const QVector<double> preLutBefore = monitor->committedPipeline().preLut;
+    DisplayController controller(m_options, "Lumo3");
+    // The controller hears the colorimeter while the test runs, as the page stack lets it.
+    struct Listening
+    {
+        explicit Listening(DisplayController& controller) : controller(controller)
+        {
+            QuorvaneDevice::DeviceController::controllerForDevice("Lumo3")->addListener(&controller);
+        }
+        ~Listening() { QuorvaneDevice::DeviceController::controllerForDevice("Lumo3")->removeListener(&controller); }
+        DisplayController& controller;
+    } listening(controller);
+    DisplayDDCPageModel model(m_options);
+    model.setDisplayController(&controller);
+    DisplayDDCPageView page(&model);
+    QSignalSpy done(&page, &DisplayDDCPageView::sgCalibrationDone);
+    QSignalSpy back(&page, &BaseDeviceView::sgChangePage);
+    int patches = 0;
+    connect(&model, &DisplayDDCPageModel::sgDisplayColor, this, [&patches](Quvx::RgbColorValue&) { ++patches; });
+    page.start();
+    QTRY_VERIFY_WITH_TIMEOUT(page.stepsSeen().contains(3), 60000);
+    QVERIFY(page.stepLabel()->text().contains(QStringLiteral("Measuring calibration patches")));
+    if (escape)
+        QTest::keyClick(&page, Qt::Key_Escape);
+    else
+        page.close();
+    CalibrateThread* thread = controller.measureObserver()->calibrationThread();
+    QVERIFY(thread);
+    QVERIFY(!thread->isRunning());
+    QVERIFY(!page.isVisible());
+    QCOMPARE(back.count(), 1);
+    QCOMPARE(back.first().first().value<ePageAction>(), PageActionPrevious);
+    QVERIFY(m_options->ddcFailed());
+    // Nothing more is shown or reported, and the preset keeps what it had.
+    QVERIFY(patches > 0);
+    const int shown = patches;
+    QTest::qWait(300);
+    QCOMPARE(patches, shown);
+    QCOMPARE(done.count(), 0);
+    QVERIFY(!m_options->hardwareCalibrated());
+    QCOMPARE(monitor->committedPipeline().matrix, matrixBefore);
+    QCOMPARE(monitor->committedPipeline().preLut, preLutBefore);
+    QVERIFY(!monitor->colorStateOpen());
+    QVERIFY(!monitor->osdLocked());
+    QCOMPARE(page.stepCounter(), 0);
+    QVERIFY(controller.disconnectDisplay());
+}
+
+// A run canceled half-way leaves nothing behind: the next runs of the same
+// controller in the same session calibrate as the first did.
+void tst_EditionMonitorRun::runsAfterACanceledOne()
+{
+    m_options->setCalibrationPreset(1);
+    m_options->setColorSpace(1);
+    m_options->setWhitePointType(DisplayProfileOptionsInfo::Illuminant);
+    m_options->setWhitePointIlluminant(2);
+    DisplayController controller(m_options, "Lumo3");
+    Measuring measuring(controller);
+    for (int run = 0; run < 3; ++run) {
+        int code = -1;
+        QVERIFY(controller.connectDisplay(code));
+        QVERIFY(controller.initializeDDC());
+        QSignalSpy finished(&controller, qOverload<bool, int>(&BaseDisplayController::sgFinished));
+        controller.startCalibration();
+        if (run == 0) {
+            const int before = measuring.patches.shown;
+            QTRY_VERIFY_WITH_TIMEOUT(measuring.patches.shown > before + 20, 60000);
+            controller.cancelCalibration();
+            QVERIFY(!controller.measureObserver()->calibrationThread()->isRunning());
+            // A reading that comes after the cancel answers no request of the next run.
+            measuring.colorimeter->measure();
+            QTRY_VERIFY_WITH_TIMEOUT(PalimorTest::displayLogText().contains(QStringLiteral(
+                                         "deviceControllerDidReceiveMeasurement: no measurement was asked for, reading dropped")),
+                                     30000);
+            QCOMPARE(finished.count(), 0);
+        } else {
+            QVERIFY(finished.wait(120000));
+            QCOMPARE(finished.count(), 1);
+            QVERIFY2(finished.first().at(1).toInt() == 1,
+                     qPrintable(QStringLiteral("run %1: code %2").arg(run).arg(finished.first().at(1).toInt())));
+        }
+        QVERIFY(controller.disconnectDisplay());
+    }
 }
 
 // With a monitor that uses contrast adjustment, the fixed steps of a send
