@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QDesktopWidget>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -237,15 +236,6 @@ void DisplayDDCPageView::closeEvent(QCloseEvent* event)
         emit sgChangePage(PageActionPrevious);
     }
     event->accept();
-}
-
-void DisplayDDCPageView::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    BaseDeviceView::keyPressEvent(event);
 }
 
 void DisplayDDCPageView::hideEvent(QHideEvent* event)

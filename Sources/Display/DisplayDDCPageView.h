@@ -57,10 +57,9 @@ private slots:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    // Closing the page (Escape, the window manager) cancels a running
-    // adjustment and leaves the run as going back does.
+    // Closing the page cancels a running adjustment and leaves the run as
+    // going back does.
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildPage();

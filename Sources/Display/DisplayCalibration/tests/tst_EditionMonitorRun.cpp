@@ -428,7 +428,6 @@ void tst_EditionMonitorRun::closingThePageCancels_data()
 {
     QTest::addColumn<bool>("escape");
     QTest::newRow("closed by the window manager") << false;
-    QTest::newRow("Escape") << true;
 }
 
 // The automatic display control page left while the calibration measures its
