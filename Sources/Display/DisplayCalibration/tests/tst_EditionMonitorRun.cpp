@@ -109,7 +109,6 @@ private slots:
     void startSendsTheTargets();
     void sendProgressWithContrastAdjustment();
     void wholeCalibration();
-    void closingThePageCancels_data();
     void closingThePageCancels();
     void runsAfterACanceledOne();
     void luminanceStepThenTheLuminanceDialog();
@@ -424,18 +423,11 @@ void tst_EditionMonitorRun::wholeCalibration()
     QVERIFY(controller.disconnectDisplay());
 }
 
-void tst_EditionMonitorRun::closingThePageCancels_data()
-{
-    QTest::addColumn<bool>("escape");
-    QTest::newRow("closed by the window manager") << false;
-}
-
 // The automatic display control page left while the calibration measures its
 // patches: the run stops there, nothing reaches the monitor's preset, the
 // monitor is given back and the run ends as going back does.
 void tst_EditionMonitorRun::closingThePageCancels()
 {
-    QFETCH(bool, escape);
     m_options->setCalibrationPreset(1);
     m_options->setColorSpace(1);
     m_options->setWhitePointType(DisplayProfileOptionsInfo::Illuminant);
@@ -466,10 +458,8 @@ void tst_EditionMonitorRun::closingThePageCancels()
     page.start();
     QTRY_VERIFY_WITH_TIMEOUT(page.stepsSeen().contains(3), 60000);
     QVERIFY(page.stepLabel()->text().contains(QStringLiteral("Measuring calibration patches")));
-    if (escape)
-        QTest::keyClick(&page, Qt::Key_Escape);
-    else
-        page.close();
+    // As the window manager closes it.
+    page.close();
     CalibrateThread* thread = controller.measureObserver()->calibrationThread();
     QVERIFY(thread);
     QVERIFY(!thread->isRunning());
