@@ -588,19 +588,20 @@ void DataAnalysisView::onClearResults()
                           ui._avgDeltaEOuterGamutTolLbl_6, ui._avgDeltaEOuterGamutTestLbl_6})
         label->setVisible(show);
     ui._deMaxWidgetLine3->hide();
-    for (QLabel* label : {ui._referenceFileLbl, ui._measurementCompleteLbl, ui._deltaEValLbl, ui._avgDeltaEPaperValLbl,
-                          ui._avgDeltaEPrimariesValLbl, ui._avgDeltaEOuterGamutValLbl, ui._avgDeltaEBest90ValLbl,
-                          ui._avgDeltaEWorst10ValLbl, ui._sigmaTotalValLabel, ui._sigmaBest90ValLabel,
-                          ui._sigmaWorst10ValLabel, ui._avgDeltaEMaxValLbl, ui._maxBest90ValLbl, ui._avgDeltaHValLbl})
+    for (QLabel* label : {ui._referenceFileLbl, ui._measurementCompleteLbl})
         label->setText(_notAvailableText);
+    // Every line's value and verdict go, so that no line of an empty report
+    // shows an earlier comparison's result.
+    for (const DataAnalysisViewDetail::LineWidgets& line : DataAnalysisViewDetail::Lines) {
+        (ui.*line.value)->setText(_notAvailableText);
+        if (line.test)
+            (ui.*line.test)->setPixmap(_noResultIcon);
+    }
     _patchGridScene->clearPatches();
     // The patch last under the pointer went with the grid.
     onPatchMouseExit();
     // Without results the column shows from its top, the data sets first.
     ui._leftColumnScroller->verticalScrollBar()->setValue(0);
-    for (QLabel* label : {ui._deltaETotalTestLbl, ui._avgDeltaEMaxTestLbl, ui._deltaEPaperTotalTestLbl,
-                          ui._avgDeltaEPrimariesTestLbl, ui._avgDeltaHTestLbl, ui._avgDeltaEOuterGamutTestLbl})
-        label->setPixmap(_noResultIcon);
     emit sgClearCriteriaResult();
     _resultsValid = false;
     updateButtonStates();

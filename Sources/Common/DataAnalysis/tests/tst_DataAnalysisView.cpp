@@ -1900,11 +1900,15 @@ void TestDataAnalysisView::printLinesOfKnownPatches()
         QCOMPARE(annotation(row)->marked, row == 4);
     QVERIFY(m_timers.isEmpty());
 
-    if (test.isEmpty())
-        return;
-    const QString html = qaReportHtml(false);
-    QCOMPARE(summaryMeasured(html, test),
-             QString::number(value, 'f', 2).replace(QLatin1Char('.'), QLocale::system().decimalPoint()));
+    if (!test.isEmpty()) {
+        const QString html = qaReportHtml(false);
+        QCOMPARE(summaryMeasured(html, test),
+                 QString::number(value, 'f', 2).replace(QLatin1Char('.'), QLocale::system().decimalPoint()));
+    }
+
+    // Cleared for a new wedge or reference: the line keeps nothing of this comparison.
+    m_page->onClearResults();
+    QCOMPARE((m_page->ui.*label)->text(), m_page->_notAvailableText);
 }
 
 QString TestDataAnalysisView::qaReportHtml(bool plainHeader)
