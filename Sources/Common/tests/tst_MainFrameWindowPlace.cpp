@@ -66,7 +66,7 @@ bool showFramedAt(MainFrame& frame, const QPoint& place)
 }
 
 // The main window's place on a screen of a window manager that adds a title
-// bar: the program's own moves leave it where the user put it.
+// bar: the program's own moves and a restart leave it where the user put it.
 class tst_MainFrameWindowPlace : public QObject
 {
     Q_OBJECT
@@ -110,6 +110,34 @@ private slots:
             frame.onHomeButtonClicked();
         }
         frame.close();
+    }
+
+    // Closed, then shown again as at the next start: the same place with
+    // the manager's frame around it.
+    void restartRestoresThePlace()
+    {
+        PalimorSettings::instance()->remove(QStringLiteral("geometry"));
+        QRect framed;
+        QRect inner;
+        {
+            DisplayWindow window;
+            MainFrame& first = window.frame;
+            QVERIFY(showFramedAt(first, QPoint(240, 130)));
+            framed = first.frameGeometry();
+            inner = first.geometry();
+            QVERIFY(first.close());
+        }
+        settle();
+        DisplayWindow window;
+        MainFrame& again = window.frame;
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QTRY_VERIFY(again.frameGeometry().height() > again.geometry().height());
+        settle();
+        QVERIFY2(again.frameGeometry() == framed,
+                 qPrintable(describe(again.frameGeometry()) + QStringLiteral(", was ") + describe(framed)));
+        QCOMPARE(again.geometry(), inner);
+        again.close();
     }
 };
 
