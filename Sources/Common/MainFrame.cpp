@@ -928,6 +928,7 @@ void MainFrame::connectWorkflowBar()
         if (saved) {
             m_unsavedMeasurements = false;
             m_unsavedDisplayMeasurements = false;
+            m_unsavedDisplayQAReadings = false;
         }
     });
 }
@@ -1006,6 +1007,8 @@ void MainFrame::onWorkFlowTypeChanged(eWorkflowType type, TestChartColorSpace co
     else if (colorSpace < 0)
         colorSpace = m_selector ? m_selector->colorSpaceFor(type) : -1;
     const eWorkflowType previous = s_workflowType;
+    // A new workflow starts without readings.
+    m_unsavedDisplayQAReadings = false;
     makePages(pageGroupsOf(type));
     WorkFlow::createInstance(type);
     if (m_modelFactory && (type == eWorkflowType::PrinterProfileEasy || type == eWorkflowType::PrinterQA))
@@ -1510,7 +1513,7 @@ QString MainFrame::measurementsAtRisk() const
     if (m_displayMeasuring || m_measuring)
         return tr("A measurement is running.");
     TestChartInfo* chart = m_modelFactory ? m_modelFactory->testChartInfo() : nullptr;
-    if (displayMeasurementsUnsaved() || (m_unsavedMeasurements && chart && chart->hasAnyMeasurement()))
+    if (displayMeasurementsUnsaved() || m_unsavedDisplayQAReadings || (m_unsavedMeasurements && chart && chart->hasAnyMeasurement()))
         return tr("The measurements of this workflow have not been saved.");
     return QString();
 }
@@ -1537,6 +1540,7 @@ bool MainFrame::confirmLeaveWorkflow()
     // Given up: they are asked about no more.
     m_unsavedMeasurements = false;
     m_unsavedDisplayMeasurements = false;
+    m_unsavedDisplayQAReadings = false;
     return true;
 }
 

@@ -557,6 +557,8 @@ private:
     // such a run that no measurement file, workflow document or profile holds.
     bool m_displayMeasuring = false;
     bool m_unsavedDisplayMeasurements = false;
+    // A display QA run's readings that no report or workflow document holds.
+    bool m_unsavedDisplayQAReadings = false;
     bool displayMeasurementsUnsaved() const;
     // Why leaving now would lose readings, the display's or the printer
     // chart's (empty when nothing would be lost).

@@ -95,6 +95,12 @@ void MainFrame::connectDisplayQAMeasurementPage()
     DisplayQAMeasurementView* view = m_displayQAMeasurementView;
     connect(m_displayModelFactory->displayMeasureQAPatchesModel(), &DisplayMeasureQAPatchesModel::sgMeasurementsDone,
             model, &DisplayQAMeasurementModel::onMeasurementsDone);
+    // A finished run's readings are at risk until a report holds them.
+    connect(m_displayModelFactory->displayMeasureQAPatchesModel(), &DisplayMeasureQAPatchesModel::sgMeasurementsDone,
+            this, [this](bool success) {
+                if (success)
+                    m_unsavedDisplayQAReadings = true;
+            });
     connect(view, &DisplayQAMeasurementView::sgWorkflowStepSetGreen, m_workflowView,
             &WorkflowView::onWorkflowStepSetGreen);
     connectDisplayQAReference(nullptr);
@@ -106,6 +112,7 @@ void MainFrame::connectDisplayQAReportPage()
     if (!m_displayQAMeasurementView || !m_qaReportView)
         return;
     DisplayQAMeasurementModel* model = m_displayQAMeasurementModel;
+    connect(m_qaReportView, &DataAnalysisView::sgQAReportSaved, this, [this] { m_unsavedDisplayQAReadings = false; });
     connect(model, &DisplayQAMeasurementModel::sgClearDisplayQAMeasurements, m_qaReportView,
             &DataAnalysisView::onClearDisplayQAMeasurements);
     connect(model, &DisplayQAMeasurementModel::sgDisplayQAMeasurements, m_qaReportView,

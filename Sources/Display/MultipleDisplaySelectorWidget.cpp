@@ -322,17 +322,22 @@ void MultipleDisplaySelectorWidget::moveMainWindowTo(const QString& displayName)
     if (mainWindow->windowHandle() && mainWindow->screen() != targetScreen
         && !mainWindow->screen()->virtualSiblings().contains(targetScreen))
         mainWindow->windowHandle()->setScreen(targetScreen);
+    // move() places the window with its frame: the place is measured with it
+    // too, or every choice moves the window by its title bar.
     const QRect current = mainWindow->screen() ? mainWindow->screen()->geometry() : QRect();
-    const QRect window = mainWindow->geometry();
+    const QRect window = mainWindow->frameGeometry();
     if (std::abs(current.top() - window.bottom()) <= target.height()
         && std::abs(current.left() - window.right()) <= target.width()) {
-        mainWindow->move(target.left() + std::abs(current.left() - window.left()),
-                         target.top() + std::abs(current.top() - window.top()));
+        const QPoint place(target.left() + std::abs(current.left() - window.left()),
+                           target.top() + std::abs(current.top() - window.top()));
+        if (place != mainWindow->pos())
+            mainWindow->move(place);
         return;
     }
     mainWindow->move(target.topLeft());
+    const QSize frame = window.size() - mainWindow->size();
     if (window.width() > target.width() || window.height() > target.height())
-        mainWindow->resize(target.size());
+        mainWindow->resize(target.size() - frame);
 }
 
 void MultipleDisplaySelectorWidget::onDisplaySelected(QString displayName)

@@ -107,6 +107,8 @@ signals:
     void sgUpdateMetaInfoA(QString info);
     void sgUpdateMetaInfoB(QString info);
     void sgRebuildAssetView(eWorkflowType type);
+    // A QA report was written to the file the user chose.
+    void sgQAReportSaved();
 
 public slots:
     void onDataset_A_Dropped(QString fileName);

@@ -233,10 +233,11 @@ void DataAnalysisView::onSaveAsQAReportButtonPressed()
     });
     if (!written)
         return;
-    runReported([&] {
-        saveReport(html, name, pdf);
-        rememberFolder("QAReportPath", name);
-    });
+    if (runReported([&] {
+            saveReport(html, name, pdf);
+            rememberFolder("QAReportPath", name);
+        }))
+        emit sgQAReportSaved();
 }
 
 QByteArray DataAnalysisView::htmlAsPdf(const QString& html)

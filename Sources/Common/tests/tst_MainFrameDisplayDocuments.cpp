@@ -223,6 +223,79 @@ private slots:
         DisplaySelector::getInstance()->setDisplays({});
     }
 
+    // The white point and tone curve chosen on the settings page are where
+    // the next display profiling run in the same window starts; D50 is not
+    // remembered, the run before's choice or D65 stays.
+    void nextRunStartsAtTheChosenTarget_data()
+    {
+        QTest::addColumn<eWorkflowType>("type");
+        QTest::addColumn<QString>("white");
+        QTest::addColumn<QString>("gamma");
+        QTest::addColumn<QString>("nextWhite");
+        QTest::addColumn<float>("nextGamma");
+        const eWorkflowType advanced = eWorkflowType::DisplayProfile;
+        const eWorkflowType easy = eWorkflowType::DisplayProfileEasy;
+        QTest::newRow("D55, 2.4") << advanced << "CIE Illuminant D55" << "2.4" << "CIE Illuminant D55" << 2.4f;
+        QTest::newRow("D75, 1.8") << advanced << "CIE Illuminant D75" << "1.8" << "CIE Illuminant D75" << 1.8f;
+        QTest::newRow("D50, 2.2") << advanced << "CIE Illuminant D50" << "2.2" << "CIE Illuminant D65" << 2.2f;
+        // The easy workflow keeps its tone curve to itself.
+        QTest::newRow("easy D55, 2.4") << easy << "CIE Illuminant D55" << "2.4" << "CIE Illuminant D55" << 2.2f;
+    }
+    void nextRunStartsAtTheChosenTarget()
+    {
+        QFETCH(eWorkflowType, type);
+        QFETCH(QString, white);
+        QFETCH(QString, gamma);
+        QFETCH(QString, nextWhite);
+        QFETCH(float, nextGamma);
+        EditionFacts* edition = EditionFacts::instance();
+        QSettings native(edition->organizationName(), edition->applicationName());
+        const QStringList keys{QStringLiteral("White Point Index"), QStringLiteral("DisplayGammaType"),
+                               QStringLiteral("DisplayGammaValue")};
+        for (const QString& key : keys)
+            native.remove(key);
+        auto forget = qScopeGuard([&] {
+            for (const QString& key : keys)
+                native.remove(key);
+        });
+        DisplayMainFrame display;
+        MainFrame& frame = display.frame;
+        frame.resize(1200, 900);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        ModalAnswer answer;
+        // The easy workflow is the landing page's display button.
+        const auto start = [&frame, type](QString& failure) {
+            if (type != eWorkflowType::DisplayProfileEasy)
+                return startWorkflow(frame, type, failure);
+            if (!PalimorTest::backToLandingPage(&frame)) {
+                failure = QStringLiteral("the landing page did not show");
+                return false;
+            }
+            frame.landingPage()->displayButton()->click();
+            return MainFrame::workflowType() == type;
+        };
+        QString failure;
+        QVERIFY2(start(failure), qPrintable(failure));
+        QVERIFY(PalimorTest::stepShown(&frame, frame.displayProfileOptionsView()));
+        {
+            DisplayProfileOptionsView* page = frame.displayProfileOptionsView();
+            QVERIFY(PalimorTest::chooseTextFromList(page->form().whitePointComboBox, white));
+            PalimorTest::typeValue(page->form().gammaAsl, gamma);
+            QCOMPARE(page->form().whitePointComboBox->currentText(), white);
+            QCOMPARE(float(display.options.gammaValue()), gamma.toFloat());
+        }
+        QVERIFY2(start(failure), qPrintable(failure));
+        QVERIFY(PalimorTest::stepShown(&frame, frame.displayProfileOptionsView()));
+        DisplayProfileOptionsView* page = frame.displayProfileOptionsView();
+        QCOMPARE(page->form().whitePointComboBox->currentText(), nextWhite);
+        QCOMPARE(display.options.whitePointType(), int(DisplayProfileOptionsInfo::Illuminant));
+        QCOMPARE(float(display.options.gammaValue()), nextGamma);
+        QCOMPARE(page->form().gammaAsl->data(), nextGamma);
+        QCOMPARE(display.options.gammaType(), nextGamma == 2.2f ? 0 : 1);
+        QVERIFY(PalimorTest::backToLandingPage(&frame));
+    }
+
     // The display buttons start their workflows on the settings page; Next
     // walks the setting steps of the workflow's bar to the measurement.
     void settingStepsWalk()

@@ -1252,6 +1252,24 @@ void tst_DisplayProfilingWalk::checkQAAfterProfiling(WalkWindow& walk, const QSt
                 boxes.end());
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QStringLiteral(" | "))));
 
+    // The run's readings, in no report yet, are asked about before the window
+    // closes: No, the default, keeps the window and the readings; Yes closes it.
+    const QString unsaved = QStringLiteral("The measurements of this workflow have not been saved.\n"
+                                           "Quit anyway? The measurements will be lost.");
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        const int before = walk.answer.seen.size();
+        const int defaultsBefore = walk.answer.defaults.size();
+        walk.answer.nextButtons = {answer};
+        const bool closed = frame.close();
+        walk.answer.nextButtons.clear();
+        QCOMPARE(walk.answer.seen.mid(before), QStringList{unsaved});
+        QCOMPARE(walk.answer.defaults.mid(defaultsBefore), QList<QMessageBox::StandardButton>{QMessageBox::No});
+        QCOMPARE(closed, answer == QMessageBox::Yes);
+        QCOMPARE(frame.isVisible(), !closed);
+        QCOMPARE(frame.displayQAMeasurementModel()->measuredPatches().size(), colours.size());
+    }
+    QVERIFY(walk.show());
+
     // The QA report judges the run against the same threshold, typed on the report page.
     QSignalSpy verdict(frame.qaReportView(), &DataAnalysisView::sgSetCriteriaResult);
     frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
@@ -1333,6 +1351,11 @@ void tst_DisplayProfilingWalk::checkReportAndTrend(WalkWindow& walk, double aver
     QVERIFY(html.open(QIODevice::ReadOnly));
     QCOMPARE(html.readAll(), htmlBytes);
     html.close();
+    // The report holds the readings: the window closes without a question.
+    const int beforeClose = walk.answer.seen.size();
+    QVERIFY(frame.close());
+    QCOMPARE(walk.answer.seen.mid(beforeClose), QStringList());
+    QVERIFY(walk.show());
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     QVERIFY2(pdftotext.waitForFinished(20000), "pdftotext (poppler-utils) did not run");
