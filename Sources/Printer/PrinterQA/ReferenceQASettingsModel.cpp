@@ -360,11 +360,6 @@ int ReferenceQASettingsModel::identifyControlWedge(Quvx::PatchList_t& patches, c
         if (device >= 5 && device <= 8 && found(patches, wedgeTargets(15)))
             return 15;
         return -1;
-    case WedgeChartPatchCount:
-        // A reading of the reader's proof chart keeps its paper-white places.
-        if (device >= 5 && device <= 8 && found(patches, wedgeTargets(JapanColorProofWedgeType)))
-            return JapanColorProofWedgeType;
-        return -1;
     default:
         return -1;
     }
