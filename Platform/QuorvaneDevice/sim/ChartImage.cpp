@@ -45,6 +45,26 @@ const ChartPatch* ChartPage::patch(int row, int column) const
     return nullptr;
 }
 
+bool ChartPage::cellCentre(int row, int column, QPointF* centreMm) const
+{
+    const ChartPatch* inColumn = nullptr;
+    const ChartPatch* inRow = nullptr;
+    for (const ChartPatch& p : patches) {
+        if (p.row == row && p.column == column) {
+            *centreMm = p.rectMm.center();
+            return true;
+        }
+        if (p.column == column && !inColumn)
+            inColumn = &p;
+        if (p.row == row && !inRow)
+            inRow = &p;
+    }
+    if (!inColumn || !inRow)
+        return false;
+    *centreMm = QPointF(inColumn->rectMm.center().x(), inRow->rectMm.center().y());
+    return true;
+}
+
 int ChartPage::rows() const
 {
     int rows = 0;
@@ -313,7 +333,7 @@ QStringList ChartImage::pageFiles(const QString& path)
     const int count = match.hasMatch() ? match.captured(3).toInt() : 0;
     const int index = match.hasMatch() ? match.captured(2).toInt() : 0;
     if (count < 2 || count > 999 || index < 1 || index > count)
-        return {path};
+        return numberedSheets(path);
     const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
     QStringList files;
     for (int i = 1; i <= count; ++i) {
@@ -321,6 +341,35 @@ QStringList ChartImage::pageFiles(const QString& path)
         if (!QFileInfo::exists(file)) {
             quvdev::FrameworkLog::write(QuvLogLevelWarning,
                                         QStringLiteral("Simulator: page %1 of %2 is missing (%3); only %4 is read")
+                                            .arg(i).arg(count).arg(file, path));
+            return {path};
+        }
+        files.append(file);
+    }
+    return files;
+}
+
+// Sheets saved one a file as "<stem> <i>", their manifests numbering them
+// page i of n: the chart is the n files in page order.
+QStringList ChartImage::numberedSheets(const QString& path)
+{
+    const QFileInfo info(path);
+    static const QRegularExpression numbered(QStringLiteral("^(.*) (\\d+)$"));
+    const QRegularExpressionMatch match = numbered.match(info.completeBaseName());
+    if (!match.hasMatch())
+        return {path};
+    const QJsonObject own = SheetManifest::find(path);
+    const int count = own.value(QStringLiteral("pageCount")).toInt();
+    if (count < 2 || count > 999 || own.value(QStringLiteral("page")).toInt() != match.captured(2).toInt())
+        return {path};
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    QStringList files;
+    for (int i = 1; i <= count; ++i) {
+        const QString file = info.dir().filePath(QStringLiteral("%1 %2%3").arg(match.captured(1)).arg(i).arg(suffix));
+        const QJsonObject manifest = QFileInfo::exists(file) ? SheetManifest::find(file) : QJsonObject();
+        if (manifest.value(QStringLiteral("page")).toInt() != i || manifest.value(QStringLiteral("pageCount")).toInt() != count) {
+            quvdev::FrameworkLog::write(QuvLogLevelWarning,
+                                        QStringLiteral("Simulator: sheet %1 of %2 is missing (%3); only %4 is read")
                                             .arg(i).arg(count).arg(file, path));
             return {path};
         }

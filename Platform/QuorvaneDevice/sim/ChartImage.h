@@ -32,6 +32,10 @@ struct ChartPage {
     // Device values (0-1) at a point; false outside the page.
     bool valuesAt(const QPointF& mm, QVector<double>* values) const;
     const ChartPatch* patch(int row, int column) const;
+    // The centre of a cell of the page's grid: the patch placed there, else
+    // (a short last row or column) the column of a patch above or below it
+    // and the row of a patch beside it. False outside the placed grid.
+    bool cellCentre(int row, int column, QPointF* centreMm) const;
     int rows() const;
     int columns() const;
 };
@@ -41,7 +45,8 @@ enum class ChartColorModel { Rgb, Cmyk, Grey, MultiInk };
 
 // A printed chart: the pages of a TIFF image, or of an EPS or PDF page file
 // rendered by Ghostscript (a chart saved one file per page
-// as "<stem>_<i>_<n>" is gathered from its siblings) with their patch places,
+// as "<stem>_<i>_<n>", or as "<stem> <i>" with manifests numbering its
+// sheets, is gathered from its siblings) with their patch places,
 // from the layout manifest of each page file (SheetManifest) or, when there is
 // none, from a layout written by hand beside the image ("<name>.json"):
 //   {"barcode": "1 Chart", "pages": [{"barcode": "...", "patches":
@@ -74,6 +79,7 @@ public:
     static QStringList pageFiles(const QString& path);
 
 private:
+    static QStringList numberedSheets(const QString& path);
     bool readTiff(const QString& path, QVector<ChartPage>* pages, QString* error);
     // A TIFF page file, or one saved as EPS, PostScript or PDF.
     bool readPageFile(const QString& path, QVector<ChartPage>* pages, QString* error);

@@ -239,7 +239,11 @@ bool OstrelInstrument::patchCentre(int row, int column, QPointF* centreMm) const
         *centreMm = QPointF(left + (column + 0.5) * width, m_marks.barTop + belowBar);
         return true;
     }
-    if (world().printerModel().patchCentre(m_sheetPage, row, column, centreMm))
+    // At the sheet's patch places; a cell the places leave empty (a short
+    // last column) lies in the same grid and reads paper.
+    const ChartImage* chart = world().printerModel().chart();
+    const ChartPage* page = chart ? chart->page(m_sheetPage) : nullptr;
+    if (page && page->cellCentre(row, column, centreMm))
         return true;
     if (width <= 0 || height <= 0)
         return false;

@@ -18,6 +18,7 @@
 #include "MeasurementModel.h"
 #include "MeasurementViewBase.h"
 #include "MeasurementWidgetForm.h"
+#include "OstrelMeasurementView.h"
 #include "PalimorSettings.h"
 #include "PatchControlItem.h"
 #include "PatchWedgeView.h"
@@ -1284,6 +1285,76 @@ private slots:
         printWedgeFile(work.filePath(QStringLiteral("Wedge.tif")));
         measureWedgeByHand(QStringLiteral("VexaGen2"));
         QCOMPARE(layout(*chart), wedge);
+        goHomeGivingUpReadings();
+        world.reset();
+        *chart = before;
+    }
+
+    // The chart reader's Japan Color proof chart as a user takes it: chosen
+    // on the wedge step, saved from the wedge layout step (two sheets), fed
+    // to the reader sheet by sheet and read on the measure step; the reading,
+    // paper-white places and all, becomes the wedge of the check.
+    void readerProofChartReadThroughTheWindow()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        quvsim::World& world = startQualityCheck(55, work);
+        // The reader ejects each sheet before the page asks for the next.
+        world.setTimeScale(0.02);
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const TestChartInfo before(*chart);
+        {
+            ModalAnswer answers;
+            chooseWorkflow(eWorkflowType::PrinterQA, -1);
+            pressStep(eWorkflowStep::PatchSet);
+            showStep(m_frame->patchWedgeView());
+            pickWedge(14);
+            pickWedge(15);
+        }
+        quvsim::Instrument* reader = world.plug(QStringLiteral("Ostrel2"));
+        QVERIFY(reader);
+        {
+            // Saved with the page's Save As: one file a sheet.
+            pressStep(eWorkflowStep::TestChart);
+            showStep(m_frame->controlWedgeView());
+            ModalAnswer answers;
+            answers.onDialog = [&](QDialog* dialog) {
+                if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                    files->selectFile(work.filePath(QStringLiteral("Proof.tif")));
+            };
+            QTest::mouseClick(m_frame->controlWedgeView()->form()._btnSaveAs, Qt::LeftButton);
+        }
+        for (const char* sheet : {"Proof 1.tif", "Proof 2.tif"})
+            QVERIFY2(QFile::exists(work.filePath(QLatin1String(sheet))), sheet);
+        QCOMPARE(chart->numberOfPages(), 2);
+        pressStep(eWorkflowStep::Measurement);
+        showStep(m_frame->measurementWidgetForm());
+        QVERIFY(PrintedChart::waitFor([&] { return m_frame->measurementWidgetForm()->shownMeasurementPage(); }));
+        auto* page = qobject_cast<OstrelMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
+        QVERIFY(page);
+        QSignalSpy done(page, &MeasurementViewBase::sgLaunchConfirmationDialog);
+        // The user presses Measure and feeds each sheet when the page asks for it.
+        for (int sheet = 0; sheet < 2; ++sheet) {
+            ModalAnswer answers;
+            QVERIFY(PrintedChart::waitFor([&] { return page->form().measureButton->isEnabled(); }));
+            page->form().measureButton->click();
+            QVERIFY(PrintedChart::waitFor([&] {
+                return page->form()._messageLabel->text().startsWith(QStringLiteral("Please insert test chart paper"));
+            }));
+            QVERIFY(reader->insertSheet(sheet));
+            QVERIFY2(PrintedChart::waitFor(
+                         [&] {
+                             return sheet == 0 ? page->form()._messageLabel->text().startsWith(QStringLiteral("Please insert page 2"))
+                                               : done.count() == 1;
+                         },
+                         60000),
+                     qPrintable(page->form()._messageLabel->text() + answers.seen.join(QLatin1Char('|'))));
+        }
+        QVERIFY(done.first().first().toBool());
+        const PrinterQAInfo* qa = m_factory->printerQAInfo();
+        QCOMPARE(qa->controlWedgeType, 15);
+        QCOMPARE(qa->controlWedgePatches.size(), ReferenceQASettingsModel::WedgeChartPatchCount);
+        QVERIFY(!qa->controlWedgePatches.last().mConditionList().isEmpty());
         goHomeGivingUpReadings();
         world.reset();
         *chart = before;

@@ -154,11 +154,21 @@ void ControlWedgeView::updatePreviewImage()
             QPixmap(picture).scaled(QSize(width, height), Qt::KeepAspectRatio, Qt::FastTransformation));
     }
     m_form._reflectionContainerWidget->updateReflection();
+    keepWedgePages();
+}
+
+void ControlWedgeView::keepWedgePages()
+{
+    TestChartInfo* chart = m_model->testChartInfo();
+    const int pages = m_qaModel->wedgeChart().numberOfPages();
+    if (chart && m_qaModel->controlWedgeType() != 14 && pages > 0)
+        chart->setNumberOfPages(pages);
 }
 
 void ControlWedgeView::onUpdateView()
 {
     TestChartView::onUpdateView();
+    keepWedgePages();
     const bool pages = m_qaModel->wedgeChart().pageCount() > 1;
     m_form.pageBackButton->setVisible(pages);
     m_form.pageForwardButton->setVisible(pages);
@@ -205,6 +215,8 @@ bool ControlWedgeView::saveTestChartImage(QString saveFileName, TestChartImageFi
     const int type = m_qaModel->controlWedgeType();
     if (type == 14)
         return TestChartView::saveTestChartImage(saveFileName, fileFormat);
+    // The overwrite check before the save lays out the generator's pages.
+    keepWedgePages();
     const auto& table = ControlWedgeViewParts::wedgeTable();
     if (!table.contains(type)) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Unknown control wedge type %1.").arg(type));

@@ -29,6 +29,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The wedge's sheets stay its page count, whatever the chart generator lays out.
+    void keepWedgePages();
     bool saveSheet(const QString& source, const QString& destination, int sheet);
 
     ReferenceQASettingsModel* m_qaModel;

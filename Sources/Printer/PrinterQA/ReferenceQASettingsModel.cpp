@@ -133,6 +133,20 @@ bool cmykCoordinates(const Quvx::Patch& patch, QVector<double>& values)
     return values.size() == 4;
 }
 
+// The chart reader's reading order: page by page, down each column of the
+// page's rows.
+void layOutReadingOrder(TestChartInfo& chart, int rows, int columns)
+{
+    Quvx::PatchList_t& patches = chart.patchesRef();
+    const int perPage = rows * columns;
+    for (int k = 0; k < patches.size(); ++k) {
+        const int onPage = k % perPage;
+        patches[k].location.page = k / perPage + 1;
+        patches[k].location.row = onPage % rows;
+        patches[k].location.column = onPage / rows;
+    }
+}
+
 // Column by column: patch k at row k mod rows and column k div rows, the
 // rows running on to a new page after the chart's rows per page; mode 1
 // first drops the columns a one-page chart leaves empty.
@@ -470,7 +484,12 @@ void ReferenceQASettingsModel::layOutPage(int type, Quvx::PatchList_t& patches)
         setPatchSize(*m_chart, layout);
     const int columns = m_wedgeChart.numberOfColumns();
     const int rows = (patches.size() + columns - 1) / columns;
-    layOutChartPatches(m_wedgeChart, 2, rows, columns);
+    // The reader's proof chart is printed as the reader reads it (the measure
+    // page lays its chart out that way).
+    if (type == JapanColorProofWedgeType)
+        layOutReadingOrder(m_wedgeChart, m_wedgeChart.numberOfRows(), columns);
+    else
+        layOutChartPatches(m_wedgeChart, 2, rows, columns);
     if (!m_chart)
         return;
     setPage(*m_chart, type, layout);

@@ -209,12 +209,30 @@ void MeasurementModel::finalizeMeasurement(bool)
         if (DataAnalysisModel* analysis = DataAnalysisModel::applicationModel())
             analysis->setSelectedMeasurementCondition(1, m_chart->selectedMeasurementCondition());
         if (reference) {
-            const int wedge = reference->identifyControlWedge(patches, m_chart->measurementDevice());
+            const int wedge = readWedgeType(*reference, patches);
             if (wedge != -1)
                 emit sgControlWedgeMeasurementDropped(wedge, patches);
         }
     }
     emit sgUpdateView();
+}
+
+// A reading of the reader's proof chart holds its five paper-white places
+// too: it is recognised without them, as its saved file is.
+int MeasurementModel::readWedgeType(ReferenceQASettingsModel& reference, Quvx::PatchList_t& patches) const
+{
+    const int device = m_chart->measurementDevice();
+    const int wedge = reference.identifyControlWedge(patches, device);
+    if (wedge != -1 || patches.size() != ReferenceQASettingsModel::WedgeChartPatchCount
+        || reference.controlWedgeType() != ReferenceQASettingsModel::JapanColorProofWedgeType)
+        return wedge;
+    Quvx::PatchList_t withoutPlaces = patches;
+    const QList<int>& positions = ReferenceQASettingsModel::wedgeIndexList();
+    for (auto it = positions.crbegin(); it != positions.crend(); ++it)
+        withoutPlaces.removeAt(*it - 1);
+    return reference.identifyControlWedge(withoutPlaces, device) == ReferenceQASettingsModel::JapanColorProofWedgeType
+               ? ReferenceQASettingsModel::JapanColorProofWedgeType
+               : -1;
 }
 
 bool MeasurementModel::isOpticalBrightenerPresent() const

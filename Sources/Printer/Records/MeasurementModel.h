@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+class ReferenceQASettingsModel;
 class CGATSOptionsInfo;
 class Cxf3MeasurementFile;
 class EngineString;
@@ -198,6 +199,8 @@ protected:
     // gives the chart and the printer QA reference the workflow's choices.
     void selectConditionsInWorkflow();
     static bool isChartReader(int device) { return device >= 5 && device <= 8; }
+    // The control wedge a finished reading is, -1 when none.
+    int readWedgeType(ReferenceQASettingsModel& reference, Quvx::PatchList_t& patches) const;
 
     ChartReaderChartInfo m_chartReaderGeometry;
     bool m_showMeasuredColors = false;

@@ -5,9 +5,12 @@
 // a cancelled run. Chart reader: every pass of a mode read into its condition,
 // the bar code looked up, failures and a cancelled scan; the IT8.7/4 chart
 // walked from the chart step to the reader's page, found by the bar code
-// printed on its pages and read in three conditions.
+// printed on its pages and read in three conditions; each printer QA wedge
+// for the reader read from its saved print file and recognised for the check.
 #include <AppLayout.h>
+#include <ChartImageFormats.h>
 #include <ColorChartView.h>
+#include <ControlWedgeView.h>
 #include <CxfWrapper.h>
 #include <GantrelDeviceController.h>
 #include <GantrelMeasurementView.h>
@@ -18,6 +21,8 @@
 #include <OstrelDeviceController.h>
 #include <OstrelMeasurementView.h>
 #include <LogText.h>
+#include <PrinterQAInfo.h>
+#include <ReferenceQASettingsModel.h>
 #include <ReferenceChartFiles.h>
 #include <StringsFactory.h>
 #include <TestChartForm.h>
@@ -42,6 +47,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -1433,6 +1439,86 @@ private slots:
         QVERIFY2(paperShift > 1.0, qPrintable(figures.last()));
         QVERIFY2(qAbs(shift - paperShift) < 0.3, qPrintable(figures.last()));
         measureStep.hide();
+    }
+
+    // Each printer QA wedge made for the chart reader: its print file saved
+    // from the wedge page, every sheet fed, prescanned and read into the
+    // patches under their targets, and the reading recognised as the wedge,
+    // so it goes on to the check against the reference.
+    void readerWedgeReadIntoTheCheck_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("format");
+        const int tif = ChartImageTiff, pdf = ChartImagePdf, eps = ChartImageEps;
+        QTest::newRow("IDEAlliance 2013 wedge, EPS") << 2 << eps;
+        QTest::newRow("IDEAlliance 2013 wedge, PDF") << 2 << pdf;
+        QTest::newRow("TC2011") << 3 << tif;
+        QTest::newRow("IT8.7/4") << 4 << tif;
+        QTest::newRow("P2P25Xa") << 5 << tif;
+        QTest::newRow("Japan Color strip, short last column") << 13 << tif;
+        QTest::newRow("Japan Color strip, PDF") << 13 << pdf;
+        QTest::newRow("Japan Color proof chart, two sheets") << 15 << tif;
+    }
+    void readerWedgeReadIntoTheCheck()
+    {
+        QFETCH(int, type);
+        QFETCH(int, format);
+        const char* const suffix = format == ChartImageTiff ? ".tif" : format == ChartImagePdf ? ".pdf" : ".eps";
+        if (format != ChartImageTiff && QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+            QSKIP("gs (ghostscript) is not installed");
+        WorkflowModel::setWorkflowType(eWorkflowType::PrinterQA, 1);
+        WorkFlow::createInstance(eWorkflowType::PrinterQA);
+        TestChartInfo chart;
+        MeasurementModel measuring(&chart);
+        WorkFlow::setSharedMeasurementModel(&measuring);
+        const std::unique_ptr<void, void (*)(void*)> forgetModel(&measuring,
+                                                                 [](void*) { WorkFlow::setSharedMeasurementModel(nullptr); });
+        PrinterQAInfo qa;
+        ReferenceQASettingsModel reference(nullptr, &chart, &qa);
+        reference.setUpControlWedge(type, false);
+        QCOMPARE(chart.measurementDevice(), 5);
+
+        TestChartWrapper wrapper;
+        ModelFactory factory(&wrapper, CxfWrapper::getInstance());
+        std::unique_ptr<TestChartModel> charts(factory.createTestChartModel());
+        ControlWedgeView wedgePage(charts.get(), &reference);
+        QTemporaryDir folder;
+        qputenv("QUORVANE_DEVICE_SIMULATOR", "1");
+        const bool saved = wedgePage.saveTestChartImage(folder.filePath(QStringLiteral("Wedge") + QLatin1String(suffix)),
+                                                        static_cast<TestChartImageFileFormat>(format));
+        qunsetenv("QUORVANE_DEVICE_SIMULATOR");
+        QVERIFY(saved);
+        // The sheets in hand are the files saved last.
+        const QStringList files = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
+        QString error;
+        QVERIFY2(world().printer()->loadChart(folder.filePath(files.last()), &error), qPrintable(error));
+        QCOMPARE(world().printer()->pageCount(), chart.numberOfPages());
+
+        QList<int> recognised;
+        connect(&measuring, &MeasurementModel::sgControlWedgeMeasurementDropped,
+                [&recognised](int wedge, Quvx::PatchList_t&) { recognised << wedge; });
+        OstrelMeasurementView page(&measuring);
+        QSignalSpy done(&page, &MeasurementViewBase::sgLaunchConfirmationDialog);
+        ModalAnswer answer;
+        quvsim::Instrument* instrument = showWithReader(page, "Ostrel2");
+        QVERIFY(instrument);
+        for (int sheet = 0; sheet < chart.numberOfPages(); ++sheet) {
+            QVERIFY(waitFor([&] { return page.form().measureButton->isEnabled(); }));
+            page.form().measureButton->click();
+            QVERIFY(waitFor([] { return reader()->currentStep() == QuorvaneDevice::ChartInsert; }));
+            QVERIFY(instrument->insertSheet(sheet));
+            QVERIFY2(waitFor([&] {
+                         return sheet + 1 < chart.numberOfPages()
+                                    ? page.form()._messageLabel->text().startsWith(QStringLiteral("Please insert page %1").arg(sheet + 2))
+                                    : done.count() == 1;
+                     }),
+                     qPrintable(page.form()._messageLabel->text() + answer.seen.join(QLatin1Char('|'))));
+        }
+        QVERIFY(done.first().first().toBool());
+        const ReadingSpread spread = readingsAgainstTargets(chart, ILLUMINATION_M2);
+        QVERIFY2(spread.missing == 0 && spread.largest < 0.5, qPrintable(spread.text()));
+        QVERIFY(!recognised.isEmpty());
+        QCOMPARE(recognised.count(type), recognised.size());
     }
 
 private:
