@@ -1729,8 +1729,8 @@ void tst_DisplayProfilingWalk::leavingUnsavedMeasurementsAsks()
 }
 
 // The diffuser page after the patches, left with Escape while the diffuser
-// stays behind the lens: its panel says how, the run keeps its patches and
-// the step can measure again.
+// stays behind the lens: its panel says how, the run keeps its patches and,
+// once the step is shown anew, Re-Measure starts another run.
 void tst_DisplayProfilingWalk::diffuserPageLeftWithEscape()
 {
     WalkWindow walk;
@@ -1756,15 +1756,31 @@ void tst_DisplayProfilingWalk::diffuserPageLeftWithEscape()
     QTRY_VERIFY(!frame.fullScreenStack()->isVisible());
     QVERIFY(walk.records.measurements.hasCompleteMeasurements(0));
     QVERIFY(frame.workflowView()->displayPatchesMeasurementButton()->isGreen());
-    // Back on the step after another: the run can be measured again.
+    // Right after the run the step holds its measurements: Start stays off
+    // while the instrument comes back.
+    QTest::qWait(500);
     auto* start = frame.displayMeasurementView()->findChild<QPushButton*>(QStringLiteral("btnStartMeasurement"));
     QVERIFY(start);
+    QVERIFY(!start->isEnabled());
+    // Back on the step after another: Re-Measure starts a new run.
     frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
     QVERIFY(PalimorTest::stepShown(&frame, frame.displayIccProfileView()));
     frame.findChild<QPushButton*>(QStringLiteral("_backButton"))->click();
     QVERIFY(PalimorTest::stepShown(&frame, frame.displayMeasurementView()));
     QTRY_VERIFY(start->isEnabled());
     QCOMPARE(start->text(), QStringLiteral("Re-Measure"));
+    QSignalSpy again(frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
+    bool patchesShown = false;
+    QVERIFY(measure(walk, again, [&] {
+        auto* page = shownPage<DisplayMeasureTestPatchesView>();
+        if (!patchesShown && page->cancelButton()->isVisible()) {
+            patchesShown = true;
+            page->cancelButton()->click();
+        }
+    }));
+    QVERIFY(patchesShown);
+    QCOMPARE(again.count(), 1);
+    QCOMPARE(again.first().first().toBool(), false);
 }
 
 // Next on the measurement step without a run: the ICC step offers no Save
