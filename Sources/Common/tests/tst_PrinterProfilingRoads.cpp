@@ -1225,8 +1225,9 @@ private slots:
     // A chart printed for the chart reader and then laid out for the
     // second-generation hand-held on the chart page: the measure step says
     // that the printed sheet is the reader's and takes no strip of it (the
-    // instrument's own complaint about the strip would mislead). Printed
-    // again for the hand-held, the same strip is read.
+    // instrument's own complaint about the strip would mislead); Previous
+    // goes back to the chart step it names, before and after the strip.
+    // Printed again for the hand-held, the same strip is read.
     void sheetPrintedForAnotherInstrumentIsNotRead()
     {
         QVERIFY(startRoad(17, QStringLiteral("Gantrel")));
@@ -1264,7 +1265,7 @@ private slots:
 
         QVERIFY(printFor(7, QStringLiteral("Reader.tif")));
         QVERIFY(chooseChartDevice(1));
-        m_frame->workflowView()->measurementButton()->click();
+        QTest::mouseClick(m_frame->nextButton(), Qt::LeftButton);
         const QString refusal = QStringLiteral(
             "The printed test chart was laid out for the Ostrel 2, not for the Vexa 2: its rows and patches do not "
             "match this instrument. Print the test chart again for the Vexa 2 on the Test Chart step, or choose the "
@@ -1273,6 +1274,19 @@ private slots:
         QVERIFY2(PrintedChart::waitFor([&] { return message() == refusal; }), qPrintable(message()));
         QTest::qWait(300);
         QCOMPARE(message(), refusal);
+        // Previous takes the user to the chart step the message names, and
+        // the measure step says it again when it comes back.
+        const auto previousLeadsToTheChart = [&] {
+            QTest::mouseClick(m_frame->backButton(), Qt::LeftButton);
+            return PrintedChart::waitFor([&] {
+                return m_frame->testChartView()->isVisible() && !m_frame->measurementWidgetForm()->isVisible()
+                    && !m_frame->stepArea()->isAnimating();
+            });
+        };
+        QVERIFY(previousLeadsToTheChart());
+        m_frame->workflowView()->measurementButton()->click();
+        QVERIFY2(PrintedChart::waitFor([&] { return message() == refusal; }), qPrintable(message()));
+        QTest::qWait(300);
         // The operator scans the reader's sheet all the same.
         QSignalSpy busy(m_frame->measurementWidgetForm(), &MeasurementWidgetForm::sgMeasurementInProgress);
         QVERIFY(handHeld->scanRow(0, 0));
@@ -1281,6 +1295,7 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(message(), refusal);
         QVERIFY(!anyReading());
+        QVERIFY(previousLeadsToTheChart());
 
         QVERIFY(printFor(1, QStringLiteral("HandHeld.tif")));
         m_frame->workflowView()->measurementButton()->click();
