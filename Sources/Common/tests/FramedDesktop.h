@@ -1,5 +1,8 @@
 #pragma once
 
+#include "TestEnvironment.h"
+
+#include <QApplication>
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -10,7 +13,9 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 // A private X server of a given size with a window manager (openbox) that
 // frames its windows with a title bar.
@@ -103,3 +108,28 @@ private:
     QProcess m_manager;
     QByteArray m_display;
 };
+
+// A test's main: runs the test object's slots in an application on a framed
+// desktop of the given size (skipped without Xvfb and openbox); prepare, when
+// given, runs once the application exists.
+template <typename Test>
+int runOnFramedDesktop(int argc, char* argv[], const QSize& size, void (*prepare)() = nullptr)
+{
+    if (!PalimorTest::prepareEnvironment())
+        return PalimorTest::SkipReturnCode;
+    auto desktop = std::make_unique<FramedDesktop>(size);
+    const QString refused = desktop->start();
+    if (!refused.isEmpty()) {
+        std::fprintf(stderr, "SKIP: %s\n", qPrintable(refused));
+        return PalimorTest::SkipReturnCode;
+    }
+    qputenv("DISPLAY", desktop->display());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    if (prepare)
+        prepare();
+    Test test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}

@@ -143,26 +143,7 @@ private slots:
 
 int main(int argc, char* argv[])
 {
-    if (!PalimorTest::prepareEnvironment())
-        return PalimorTest::SkipReturnCode;
-    auto desktop = std::make_unique<FramedDesktop>(ScreenSize);
-    const QString refused = desktop->start();
-    if (!refused.isEmpty()) {
-        std::fprintf(stderr, "SKIP: %s\n", qPrintable(refused));
-        return PalimorTest::SkipReturnCode;
-    }
-    qputenv("DISPLAY", desktop->display());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    int status = 0;
-    {
-        QApplication app(argc, argv);
-        app.setAttribute(Qt::AA_Use96Dpi, true);
-        PalimorTest::installEdition();
-        tst_MainFrameWindowPlace tc;
-        QTEST_SET_MAIN_SOURCE_PATH
-        status = QTest::qExec(&tc, argc, argv);
-    }
-    return status;
+    return runOnFramedDesktop<tst_MainFrameWindowPlace>(argc, argv, ScreenSize, &PalimorTest::installEdition);
 }
 
 #include "tst_MainFrameWindowPlace.moc"
