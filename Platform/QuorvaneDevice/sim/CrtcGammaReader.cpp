@@ -211,4 +211,34 @@ bool OutputEdid::write(const ScreenOutput& output, const QByteArray& edid)
     });
 }
 
+bool WindowOwner::set(unsigned long window, unsigned long owner)
+{
+    GammaConnection& connection = GammaConnection::instance();
+    QMutexLocker locker(&connection.mutex);
+    ::Display* display = window ? connection.display() : nullptr;
+    if (!display)
+        return false;
+    XErrorHandler previous = XSetErrorHandler(ignoreXError);
+    if (!owner) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long remaining = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display, window, XInternAtom(display, "WM_CLIENT_LEADER", False), 0, 1, False, XA_WINDOW,
+                           &type, &format, &count, &remaining, &data);
+        if (data && format == 32 && count == 1)
+            owner = *reinterpret_cast<unsigned long*>(data);
+        if (data)
+            XFree(data);
+    }
+    if (owner)
+        XSetTransientForHint(display, window, owner);
+    else
+        XDeleteProperty(display, window, XA_WM_TRANSIENT_FOR);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return true;
+}
+
 }

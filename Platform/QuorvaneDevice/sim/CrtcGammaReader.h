@@ -42,4 +42,15 @@ public:
     static bool write(const ScreenOutput& output, const QByteArray& edid);
 };
 
+// The window manager's record of which window a top-level window belongs to
+// (WM_TRANSIENT_FOR). Qt hands a window's transient parent to the server only
+// when it shows the window; this tells it of a change while the window shows.
+// An owner of 0 gives the window to its application's client leader, as Qt
+// does for tool windows without a parent. False without an X server.
+class WindowOwner
+{
+public:
+    static bool set(unsigned long window, unsigned long owner);
+};
+
 }

@@ -1,5 +1,6 @@
 #include "OperatorPanel.h"
 
+#include "CrtcGammaReader.h"
 #include "SimInstrument.h"
 #include "SimWorld.h"
 
@@ -217,9 +218,11 @@ void OperatorPanel::request(const QString& instrument)
                 qAddPostRoutine(deletePanel);
             }
             openPanel->setInstrument(instrument);
+            // Its owner is set before it shows, so that Qt passes it on.
+            openPanel->winId();
+            openPanel->followModalDialog();
             if (!openPanel->isVisible())
                 openPanel->show();
-            openPanel->followModalDialog();
             openPanel->raise();
         },
         Qt::QueuedConnection);
@@ -246,6 +249,12 @@ void OperatorPanel::followModalDialog()
     }
     if (window->transientParent() != above)
         window->setTransientParent(above);
+    // The server's record follows the owner's native window, which a page
+    // changing its flags may make anew.
+    const WId owner = above ? above->winId() : 0;
+    if (owner != m_owner && isVisible())
+        WindowOwner::set(window->winId(), owner);
+    m_owner = owner;
 }
 
 void OperatorPanel::showEvent(QShowEvent* event)

@@ -61,6 +61,8 @@ private:
     bool m_settled = false;
     bool m_movedByOperator = false;
     unsigned m_ticks = 0;
+    // The window the server was last told owns the panel.
+    WId m_owner = 0;
 };
 
 }

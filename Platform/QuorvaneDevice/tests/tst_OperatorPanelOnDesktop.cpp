@@ -1,0 +1,111 @@
+// The simulator's operator window on a desktop with a window manager: it is
+// seen above the program's full-screen measuring page, whichever showed first,
+// and again after a modal dialog over the page closed and the page changed
+// its flags.
+
+#include "DeviceProbe.h"
+#include "FramedDesktop.h"
+#include "QuorvaneDevice/Simulator.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QtTest>
+
+class tst_OperatorPanelOnDesktop : public QObject
+{
+    Q_OBJECT
+
+    static QWidget* visiblePanel()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == QLatin1String("quorvaneOperatorPanel") && window->isVisible())
+                return window;
+        return nullptr;
+    }
+
+    // What the screen shows at the panel's top left, inside its margin: the
+    // panel's own grey when it is on top, the page's red when it is under.
+    static QColor seenAtPanel()
+    {
+        QWidget* panel = visiblePanel();
+        if (!panel)
+            return {};
+        const QPoint at = panel->mapToGlobal(QPoint(3, 3));
+        return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0);
+    }
+
+    static bool panelSeen()
+    {
+        const QColor seen = seenAtPanel();
+        return seen.isValid() && qAbs(seen.red() - seen.green()) < 20 && seen.green() > 150;
+    }
+
+private slots:
+    void panelSeenAboveTheFullScreenPage_data()
+    {
+        QTest::addColumn<bool>("pageFirst");
+        QTest::newRow("page, then the instrument asks") << true;
+        QTest::newRow("instrument asks, then the page") << false;
+    }
+    void panelSeenAboveTheFullScreenPage()
+    {
+        QFETCH(bool, pageFirst);
+        quvsim::World& world = quvsim::World::instance();
+        world.reset();
+        const auto resetAfter = qScopeGuard([] { quvsim::World::instance().reset(); });
+        world.setTimeScale(0.05);
+        DeviceProbe probe;
+        QuvDeviceRef device = probe.plug(QStringLiteral("VexaGen2"));
+        QVERIFY(device);
+
+        QWidget page;
+        page.setAutoFillBackground(true);
+        QPalette red = page.palette();
+        red.setColor(QPalette::Window, Qt::red);
+        page.setPalette(red);
+        page.setWindowState(Qt::WindowFullScreen);
+        page.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        const auto showPage = [&page] {
+            page.show();
+            page.activateWindow();
+            return QTest::qWaitForWindowExposed(&page);
+        };
+        if (pageFirst)
+            QVERIFY(showPage());
+        QuvRelease(probe.send(device, "SetMode", {{"Mode", "SpotEmission"}}));
+        QVERIFY(probe.waitForResponse("SetMode"));
+        QVERIFY(DeviceProbe::waitFor([] { return visiblePanel(); }));
+        if (!pageFirst) {
+            QTest::qWait(1000);
+            QVERIFY(showPage());
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(panelSeen(), qPrintable(seenAtPanel().name()), 5000);
+
+        // A modal dialog over the page takes the panel; closed, the page has it again.
+        {
+            QDialog dialog(&page);
+            dialog.setModal(true);
+            dialog.resize(200, 100);
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            QTRY_VERIFY2_WITH_TIMEOUT(panelSeen(), qPrintable(seenAtPanel().name()), 5000);
+        }
+        // The page shown again with other flags, as a page does between cells.
+        page.setWindowFlags(Qt::FramelessWindowHint);
+        page.show();
+        page.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        page.show();
+        page.activateWindow();
+        QTest::qWait(1200);
+        QTRY_VERIFY2_WITH_TIMEOUT(panelSeen(), qPrintable(seenAtPanel().name()), 5000);
+    }
+};
+
+int main(int argc, char* argv[])
+{
+    return runOnFramedDesktop<tst_OperatorPanelOnDesktop>(argc, argv, QSize(1024, 768));
+}
+
+#include "tst_OperatorPanelOnDesktop.moc"
