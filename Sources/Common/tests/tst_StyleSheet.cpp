@@ -3,11 +3,15 @@
 #include "WorkflowSelector.h"
 #include "TestEnvironment.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QToolTip>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 static void registerResources()
 {
@@ -223,6 +227,39 @@ private slots:
             widget->setEnabled(false);
             QCOMPARE(widget->palette().color(QPalette::Disabled, role), disabledColour);
         }
+    }
+
+    // A tool tip of a widget on a page is read in dark text on its light
+    // ground, though the page's text is white.
+    void tipsReadableOnPages()
+    {
+        QVERIFY(StartUp::applyStyleSheet(*qApp, ":/stylesheet.qss"));
+        QWidget page;
+        page.setStyleSheet("setuppage");
+        auto* container = new QWidget(&page);
+        auto* button = new QPushButton("Auto Crop", container);
+        button->setToolTip("Find the crop marks");
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QToolTip::showText(button->mapToGlobal(button->rect().center()), button->toolTip(), button);
+        QWidget* tip = nullptr;
+        QTRY_VERIFY((tip = [] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->inherits("QTipLabel") && window->isVisible())
+                    return window;
+            return static_cast<QWidget*>(nullptr);
+        }()));
+        tip->ensurePolished();
+        const auto luminance = [](const QColor& c) {
+            const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        const QImage shown = tip->grab().toImage();
+        const QColor ground = shown.pixelColor(shown.width() - 3, shown.height() / 2);
+        const QColor text = tip->palette().color(QPalette::WindowText);
+        const double ratio = (luminance(ground) + 0.05) / (luminance(text) + 0.05);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("text %1 on %2").arg(text.name(), ground.name())));
+        QToolTip::hideText();
     }
 };
 
