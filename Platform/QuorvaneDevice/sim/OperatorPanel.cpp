@@ -228,6 +228,20 @@ void OperatorPanel::request(const QString& instrument)
         Qt::QueuedConnection);
 }
 
+void OperatorPanel::dismiss(const QString& instrument)
+{
+    auto* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    QMetaObject::invokeMethod(
+        app,
+        [instrument] {
+            if (openPanel && openPanel->isVisible() && openPanel->instrument() == instrument)
+                openPanel->hide();
+        },
+        Qt::QueuedConnection);
+}
+
 // A modal dialog blocks every other window of the application, the panel
 // too; as the dialog's transient the panel still takes the operator's clicks.
 // A window manager keeps a full-screen page above every other window but its
@@ -308,10 +322,12 @@ void OperatorPanel::placeAt(const QPoint& globalPosition)
     keepClear();
 }
 
-// A corner of the head's screen away from the point the head measures; the
-// bottom left first, where the program's window has the least to click. A
-// panel the operator moved stays where he put it while it leaves the head's
-// point uncovered.
+// A corner of the head's screen away from the point the head measures and,
+// where one is, from the program's smaller windows (an instruction panel, a
+// dialog); the bottom left first, where the program's window has the least to
+// click. A panel the operator moved stays where he put it while it leaves the
+// head's point uncovered. Where the window manager put the panel after a move
+// counts as where it was put.
 void OperatorPanel::keepClear()
 {
     auto* instrument = static_cast<SimInstrument*>(m_world.instrument(m_instrument));
@@ -320,10 +336,12 @@ void OperatorPanel::keepClear()
     const QSize size = frameGeometry().size().expandedTo(sizeHint());
     const auto coversHead = [&](const QPoint& at) { return QRect(at, size).adjusted(-40, -40, 40, 40).contains(head); };
     if (m_placed && isVisible()) {
-        if (pos() == *m_placed)
-            m_settled = true;
-        else if (m_settled)
+        if (!m_settled) {
+            m_settled = m_lastSeen == pos();
+            m_lastSeen = pos();
+        } else if ((pos() - m_lastSeen).manhattanLength() > 4) {
             m_movedByOperator = true;
+        }
     }
     if (m_movedByOperator && !coversHead(pos()))
         return;
@@ -333,23 +351,37 @@ void OperatorPanel::keepClear()
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
+    QVector<QRect> others;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const QRect frame = window->frameGeometry();
+        if (window != this && window->isVisible() && !window->isFullScreen()
+            && frame.width() * frame.height() * 3 < area.width() * area.height())
+            others.append(frame);
+    }
+    const auto coversOthers = [&](const QPoint& at) {
+        return std::any_of(others.begin(), others.end(), [&](const QRect& r) { return r.intersects(QRect(at, size)); });
+    };
     const QPoint corners[] = {QPoint(area.left(), area.bottom() - size.height() + 1), area.topLeft(),
                               area.bottomRight() - QPoint(size.width(), size.height()) + QPoint(1, 1),
                               QPoint(area.right() - size.width() + 1, area.top())};
+    std::optional<QPoint> chosen;
     for (const QPoint& corner : corners) {
-        // The head's aperture and a margin stay uncovered.
-        if (!coversHead(corner)) {
-            if (pos() != corner) {
-                move(corner);
-                m_settled = false;
-            }
-            if (m_placed != corner) {
-                m_placed = corner;
-                m_movedByOperator = false;
-            }
-            return;
+        if (!coversHead(corner) && !coversOthers(corner)) {
+            chosen = corner;
+            break;
         }
     }
+    for (const QPoint& corner : corners) {
+        if (!chosen && !coversHead(corner))
+            chosen = corner;
+    }
+    if (!chosen || m_placed == chosen)
+        return;
+    move(*chosen);
+    m_placed = chosen;
+    m_settled = false;
+    m_lastSeen = QPoint(-1, -1);
+    m_movedByOperator = false;
 }
 
 }

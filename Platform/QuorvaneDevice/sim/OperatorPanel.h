@@ -26,6 +26,10 @@ class OperatorPanel : public QWidget
 public:
     // Opens the panel for the instrument "<model>#<serial>"; safe from any thread.
     static void request(const QString& instrument);
+    // The instrument no longer needs its operator's hand (a hand-held set to
+    // read paper): the panel, when it works that instrument, closes; safe from
+    // any thread.
+    static void dismiss(const QString& instrument);
     // The head was put elsewhere: the open panel moves off its point; safe from any thread.
     static void headMoved();
     // The open panel, or null.
@@ -55,9 +59,10 @@ private:
     QLabel* m_title = nullptr;
     QButtonGroup* m_diffuser = nullptr;
     ScreenMap* m_map = nullptr;
-    // Where the panel last put itself, whether it got there, and whether the
-    // operator moved it since.
+    // Where the panel last put itself, where it was seen after, whether it
+    // stopped there, and whether the operator moved it since.
     std::optional<QPoint> m_placed;
+    QPoint m_lastSeen{-1, -1};
     bool m_settled = false;
     bool m_movedByOperator = false;
     unsigned m_ticks = 0;

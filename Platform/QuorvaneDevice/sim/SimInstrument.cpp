@@ -315,6 +315,11 @@ void SimInstrument::askForOperator()
     OperatorPanel::request(m_model + QLatin1Char('#') + m_serial);
 }
 
+void SimInstrument::releaseOperator()
+{
+    OperatorPanel::dismiss(m_model + QLatin1Char('#') + m_serial);
+}
+
 void SimInstrument::respond(const RunPtr& run, int code, qint64 delayMs)
 {
     respond(run, responseTo(run, code), delayMs);

@@ -126,6 +126,8 @@ protected:
     quvdev::DriverResponse responseTo(const RunPtr& run, int code = 0) const;
     // Opens the operator's window for this instrument (on a desktop).
     void askForOperator();
+    // The operator's controls are no longer needed (the panel closes).
+    void releaseOperator();
     // The conditions of one reading: all three, or the single one the head's
     // illumination mode gives ("0": UV cut, M2; else M0).
     QVector<Condition> readingConditions(bool allThree) const;

@@ -143,8 +143,13 @@ void VexaInstrument::handleCommand(const RunPtr& run)
         respond(run, 0, 100);
     else
         SimInstrument::handleCommand(run);
-    if (name == QLatin1String("SetMode") && run->command.argument(QStringLiteral("Mode")) == SpotEmission)
-        askForOperator();  // onto the screen by the operator's hand
+    if (name == QLatin1String("SetMode")) {
+        const QString mode = run->command.argument(QStringLiteral("Mode"));
+        if (mode == SpotEmission)
+            askForOperator(); // onto the screen by the operator's hand
+        else if (mode.contains(QLatin1String("Reflectance")))
+            releaseOperator(); // back on paper
+    }
 }
 
 int VexaInstrument::applyAttribute(const QString& key, const QString& value)

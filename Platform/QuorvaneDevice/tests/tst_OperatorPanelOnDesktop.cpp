@@ -36,6 +36,21 @@ class tst_OperatorPanelOnDesktop : public QObject
         return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0);
     }
 
+    // An empty world, once the device centre has let go of the hand-held an
+    // earlier case plugged (a new one gets the same path).
+    static void resetWorld()
+    {
+        quvsim::World& world = quvsim::World::instance();
+        QByteArray path;
+        if (quvsim::Instrument* earlier = world.instrument(QStringLiteral("VexaGen2")))
+            path = earlier->path().toUtf8();
+        world.reset();
+        if (!path.isEmpty())
+            DeviceProbe::waitFor([&] {
+                return !QuvDeviceCenterGetDeviceByPath(DeviceProbe::center(), DeviceProbe::text(path.constData()));
+            });
+    }
+
     static bool panelSeen()
     {
         const QColor seen = seenAtPanel();
@@ -43,6 +58,62 @@ class tst_OperatorPanelOnDesktop : public QObject
     }
 
 private slots:
+    // Set back to read paper, the hand-held needs no operator's window: it
+    // closes, and opens again when the head goes to the screen.
+    void panelClosesWhenTheHandHeldReadsPaper()
+    {
+        resetWorld();
+        const auto resetAfter = qScopeGuard([] { resetWorld(); });
+        quvsim::World::instance().setTimeScale(0.05);
+        DeviceProbe probe;
+        QuvDeviceRef device = probe.plug(QStringLiteral("VexaGen2"));
+        QVERIFY(device);
+        const auto setMode = [&](const char* mode) {
+            const int before = probe.responsesTo(QStringLiteral("SetMode")).size();
+            QuvRelease(probe.send(device, "SetMode", {{"Mode", mode}}));
+            return DeviceProbe::waitFor(
+                [&] { return probe.responsesTo(QStringLiteral("SetMode")).size() > before; });
+        };
+        QVERIFY(setMode("SpotEmission"));
+        QVERIFY(DeviceProbe::waitFor([] { return visiblePanel(); }));
+        QVERIFY(setMode("ScanningReflectance"));
+        QVERIFY(DeviceProbe::waitFor([] { return !visiblePanel(); }));
+        QVERIFY(setMode("SpotEmission"));
+        QVERIFY(DeviceProbe::waitFor([] { return visiblePanel(); }));
+    }
+
+    // Framed by the window manager, the panel keeps clear of the program's
+    // small windows (an instruction panel in its first corner) and stays where
+    // the operator moves it.
+    void panelKeepsClearOfSmallWindowsAndStaysWhereMoved()
+    {
+        resetWorld();
+        const auto resetAfter = qScopeGuard([] { resetWorld(); });
+        quvsim::World::instance().setTimeScale(0.05);
+        DeviceProbe probe;
+        QuvDeviceRef device = probe.plug(QStringLiteral("VexaGen2"));
+        QVERIFY(device);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget instructions;
+        instructions.setWindowFlags(Qt::FramelessWindowHint);
+        instructions.setGeometry(QRect(area.left(), area.bottom() - 299, 300, 300));
+        instructions.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&instructions));
+        QuvRelease(probe.send(device, "SetMode", {{"Mode", "SpotEmission"}}));
+        QVERIFY(probe.waitForResponse("SetMode"));
+        QVERIFY(DeviceProbe::waitFor([] { return visiblePanel(); }));
+        QTest::qWait(1500);
+        QWidget* panel = visiblePanel();
+        QVERIFY(panel);
+        QVERIFY2(!panel->frameGeometry().intersects(instructions.frameGeometry()),
+                 qPrintable(QStringLiteral("panel at %1,%2").arg(panel->x()).arg(panel->y())));
+
+        const QPoint putThere(area.left() + 320, area.top() + 60);
+        panel->move(putThere);
+        QTest::qWait(2000);
+        QVERIFY((visiblePanel()->pos() - putThere).manhattanLength() <= 4);
+    }
+
     void panelSeenAboveTheFullScreenPage_data()
     {
         QTest::addColumn<bool>("pageFirst");
@@ -52,10 +123,9 @@ private slots:
     void panelSeenAboveTheFullScreenPage()
     {
         QFETCH(bool, pageFirst);
-        quvsim::World& world = quvsim::World::instance();
-        world.reset();
-        const auto resetAfter = qScopeGuard([] { quvsim::World::instance().reset(); });
-        world.setTimeScale(0.05);
+        resetWorld();
+        const auto resetAfter = qScopeGuard([] { resetWorld(); });
+        quvsim::World::instance().setTimeScale(0.05);
         DeviceProbe probe;
         QuvDeviceRef device = probe.plug(QStringLiteral("VexaGen2"));
         QVERIFY(device);
@@ -101,6 +171,7 @@ private slots:
         QTest::qWait(1200);
         QTRY_VERIFY2_WITH_TIMEOUT(panelSeen(), qPrintable(seenAtPanel().name()), 5000);
     }
+
 };
 
 int main(int argc, char* argv[])
