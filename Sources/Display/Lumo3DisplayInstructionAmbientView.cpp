@@ -5,6 +5,7 @@
 #include "Lumo3DeviceController.h"
 #include "MonitorCalibrationIndicatorWindow.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -52,6 +53,31 @@ void Lumo3DisplayInstructionAmbientView::keyPressEvent(QKeyEvent* event)
         return;
     }
     Lumo3DisplayInstructionPageView::keyPressEvent(event);
+}
+
+void Lumo3DisplayInstructionAmbientView::showEvent(QShowEvent* event)
+{
+    Lumo3DisplayInstructionPageView::showEvent(event);
+    qApp->installEventFilter(this);
+}
+
+void Lumo3DisplayInstructionAmbientView::hideEvent(QHideEvent* event)
+{
+    qApp->removeEventFilter(this);
+    Lumo3DisplayInstructionPageView::hideEvent(event);
+}
+
+bool Lumo3DisplayInstructionAmbientView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+        && isVisible() && !QApplication::activeModalWidget() && watched->isWidgetType()) {
+        QWidget* window = static_cast<QWidget*>(watched)->window();
+        if (window != this && !isAncestorOf(window) && window->isVisible()) {
+            onNextPageClicked();
+            return true;
+        }
+    }
+    return Lumo3DisplayInstructionPageView::eventFilter(watched, event);
 }
 
 void Lumo3DisplayInstructionAmbientView::modeChanged(QuorvaneDevice::DeviceController* controller, const std::string& mode)

@@ -18,8 +18,13 @@ public:
     void modeChanged(QuorvaneDevice::DeviceController* controller, const std::string& mode) override;
 
 protected:
-    // Escape ends the run as measured while the diffuser stays off the lens.
+    // Escape ends the run as measured while the diffuser stays off the lens,
+    // also when the keyboard stayed with the window under the page (a window
+    // manager need not hand it to a page that opens by itself).
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 protected slots:
     void onNextPageClicked() override;

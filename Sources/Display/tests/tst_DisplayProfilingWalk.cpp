@@ -421,6 +421,7 @@ private slots:
     void cancelDuringThePatches();
     void secondRunInTheSameWindow();
     void diffuserPageLeftWithEscape();
+    void diffuserPageLeftWithEscapeOnTheWindowBelow();
     void saveProfileWithoutMeasurements();
     void preCalibrationToInstalledProfile();
     void projectorToInstalledProfile();
@@ -527,6 +528,8 @@ private:
     // The diffuser page after the patches is left with Escape, the diffuser
     // left where it is; what its panel said then.
     bool m_escapeDiffuserPage = false;
+    // Escape pressed with the keyboard on the main window under the page.
+    bool m_escapeOnWindowBelow = false;
     QString m_diffuserPageText;
     bool m_diffuserPageNextEnabled = true;
     bool m_diffuserTextFits = false;
@@ -591,6 +594,7 @@ void tst_DisplayProfilingWalk::cleanup()
     m_whiteBeforePatches = -1.0;
     m_pagesSeen.clear();
     m_escapeDiffuserPage = false;
+    m_escapeOnWindowBelow = false;
     m_diffuserPageText.clear();
     m_escapeWentTo.clear();
     m_diffuserPageNextEnabled = true;
@@ -818,6 +822,11 @@ bool tst_DisplayProfilingWalk::measure(WalkWindow& walk, QSignalSpy& done, const
                         // The user presses Esc without clicking anything first:
                         // the key goes where the keyboard is.
                         QWidget* keyboard = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+                        if (m_escapeOnWindowBelow) {
+                            for (QWidget* window : QApplication::topLevelWidgets())
+                                if (qobject_cast<MainFrame*>(window))
+                                    keyboard = window;
+                        }
                         m_escapeWentTo = keyboard ? keyboard->window()->metaObject()->className() : "nowhere";
                         if (keyboard)
                             QTest::keyClick(keyboard, Qt::Key_Escape);
@@ -1781,6 +1790,26 @@ void tst_DisplayProfilingWalk::diffuserPageLeftWithEscape()
     QVERIFY(patchesShown);
     QCOMPARE(again.count(), 1);
     QCOMPARE(again.first().first().toBool(), false);
+}
+
+// A window manager may leave the keyboard with the main window when the
+// page opens by itself: Escape there leaves the page all the same.
+void tst_DisplayProfilingWalk::diffuserPageLeftWithEscapeOnTheWindowBelow()
+{
+    WalkWindow walk;
+    MainFrame& frame = walk.frame;
+    openMeasurementStep(walk, eWorkflowType::DisplayProfile);
+    if (QTest::currentTestFailed())
+        return;
+    m_escapeDiffuserPage = true;
+    m_escapeOnWindowBelow = true;
+    QSignalSpy done(frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
+    QVERIFY(measure(walk, done));
+    QCOMPARE(m_escapeWentTo, QStringLiteral("MainFrame"));
+    QCOMPARE(done.count(), 1);
+    QVERIFY(done.first().first().toBool());
+    QTRY_VERIFY(!frame.fullScreenStack()->isVisible());
+    QVERIFY(walk.records.measurements.hasCompleteMeasurements(0));
 }
 
 // Next on the measurement step without a run: the ICC step offers no Save
