@@ -472,10 +472,11 @@ void OstrelMeasurementView::measurementsReceived(QuorvaneDevice::DeviceControlle
         chart().setMeasurementDeviceSerialNumber(isNumber ? serial : 0);
         return;
     }
+    const unsigned finishedBefore = finishedPages;
     refreshPatchView();
     // Moving the marker lets the instrument's events run: the page may have
-    // been finished meanwhile, and its final message stays.
-    if (scene->hasSelection())
+    // been finished meanwhile (and the next one shown), and its final message stays.
+    if (finishedPages == finishedBefore && scene->hasSelection())
         showMeasuringMessage();
 }
 
@@ -509,6 +510,7 @@ bool OstrelMeasurementView::processMeasurementsReceived(const std::vector<Quorva
 
 void OstrelMeasurementView::finishPage()
 {
+    ++finishedPages;
     if (currentPage < chart().numberOfPages()) {
         ui._messageLabel->setText(
             tr("Please insert page %1 into device and press \"Measure\" to continue...").arg(currentPage + 1));

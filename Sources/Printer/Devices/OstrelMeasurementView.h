@@ -86,6 +86,9 @@ private slots:
 private:
     bool ignoreDeliveries = false;
     bool runFinished = false;
+    // Pages finished so far: a delivery whose redraw let the page's end run
+    // leaves that page's message alone.
+    unsigned finishedPages = 0;
     QuorvaneDevice::OstrelDeviceController* readerController = nullptr;
     int barcodePage = 0;
     QString chartName;
