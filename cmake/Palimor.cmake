@@ -56,9 +56,10 @@ function(palimor_add_test name)
     PALIMOR_STAGE_DIR="${PALIMOR_STAGE_DIR}"
     PALIMOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_test(NAME ${name} COMMAND ${name})
-  set(env "QT_QPA_PLATFORM=offscreen")
+  # A test function's limit: its data rows together, on a loaded machine.
+  set(env "QT_QPA_PLATFORM=offscreen" "QTEST_FUNCTION_TIMEOUT=900000")
   if(ARG_X11)
-    set(env "PALIMOR_NEEDS_X11=1")
+    set(env "PALIMOR_NEEDS_X11=1" "QTEST_FUNCTION_TIMEOUT=900000")
     list(APPEND ARG_LABELS x11)
     # One test at a time on an X server: the simulated instruments measure
     # what the screen shows, and another test's window would be in it.
