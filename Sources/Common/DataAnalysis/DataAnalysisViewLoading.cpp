@@ -165,6 +165,8 @@ void DataAnalysisView::loadDataSet(QString path, int set)
                 _model->clearDataSetB();
                 _dataSetBReady = false;
                 ui._datasetBLabel->clear();
+                // The earlier comparison's B is gone: its results, and the report of them, go too.
+                onClearResults();
                 wait.reset();
                 emit sgUpdateMetaInfoB(QStringLiteral("0"));
                 return;

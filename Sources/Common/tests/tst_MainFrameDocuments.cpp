@@ -432,10 +432,12 @@ private:
     }
 
     // A CGATS file of three CMYK patches with lightness from L on.
-    QString writeDataSet(const QString& name, double L)
+    QString writeDataSet(const QString& name, double L, bool otherTargets = false)
     {
         QString rows;
-        const char* const targets[] = {"0\t0\t0\t0", "100\t0\t0\t0", "0\t100\t0\t0"};
+        const char* const usual[] = {"0\t0\t0\t0", "100\t0\t0\t0", "0\t100\t0\t0"};
+        const char* const other[] = {"0\t0\t100\t0", "0\t0\t0\t100", "50\t50\t0\t0"};
+        const char* const* targets = otherTargets ? other : usual;
         for (int i = 0; i < 3; ++i)
             rows += QStringLiteral("%1\tP%1\t%2\t%3\t0.00\t-2.00\n").arg(i + 1).arg(QLatin1String(targets[i])).arg(L + i, 0, 'f', 2);
         const QString path = m_dir.filePath(name);
@@ -1622,6 +1624,48 @@ private slots:
         QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::PrinterProfilePro, 1, chosen),
                  qPrintable(chosen));
         QFile::remove(kept);
+        m_frame->hide();
+    }
+
+    // A data set B whose targets do not pair with A's, dropped on the bar
+    // after a comparison, is refused with the warning and leaves B empty;
+    // the comparison step then neither shows nor saves the earlier results.
+    void refusedDataSetBEndsTheComparison()
+    {
+        const QString a = writeDataSet(QStringLiteral("Auflage.txt"), 50);
+        const QString b = writeDataSet(QStringLiteral("Nachdruck.txt"), 52);
+        const QString unpaired = writeDataSet(QStringLiteral("Fremd.txt"), 52, true);
+        QVERIFY(!a.isEmpty() && !b.isEmpty() && !unpaired.isEmpty());
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::DataAnalysis, -1, chosen), qPrintable(chosen));
+        m_frame->show();
+        DataAnalysisModel* model = m_frame->dataCompareModel();
+        WorkflowView* bar = m_frame->workflowView();
+        PalimorTest::dropUrl(bar->dataSetAButton(), QUrl::fromLocalFile(a).toString());
+        PalimorTest::dropUrl(bar->dataSetBButton(), QUrl::fromLocalFile(b).toString());
+        QCOMPARE(model->getDataSetBName(), b);
+        bar->comparisonButton()->click();
+        m_frame->dataCompareView()->ui._AnalyzeButton->click();
+        QTRY_VERIFY(m_frame->dataCompareView()->ui.btnSaveReport->isEnabled());
+
+        {
+            ModalAnswer answers;
+            PalimorTest::dropUrl(bar->dataSetBButton(), QUrl::fromLocalFile(unpaired).toString());
+            QCOMPARE(answers.seen, QStringList{QStringLiteral("Cannot accept file for comparison because\nData Set A "
+                                                              "and Data set B\nare not subsets of each other")});
+        }
+        // A refused B is emptied, not kept.
+        QVERIFY(model->getDataSetB().isEmpty());
+        QCOMPARE(model->getDataSetA().size(), 3);
+        QCOMPARE(bar->dataSetBButton()->metaInfo(), QStringLiteral("0"));
+        bar->comparisonButton()->click();
+        DataAnalysisView* page = m_frame->dataCompareView();
+        QVERIFY(page->isVisible());
+        QVERIFY(!page->ui.btnSaveReport->isEnabled());
+        QVERIFY(!page->ui._AnalyzeButton->isEnabled());
+        QVERIFY(!page->ui._measurementDetailControl->model());
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::PrinterProfilePro, 1, chosen),
+                 qPrintable(chosen));
         m_frame->hide();
     }
 
