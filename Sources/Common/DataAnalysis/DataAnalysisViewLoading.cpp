@@ -148,7 +148,10 @@ void DataAnalysisView::loadDataSet(QString path, int set)
         }
         if (!loaded) {
             wait.reset();
-            WorkFlow::showCriticalMessage(failure.arg(fileNameOf(path)));
+            QString text = failure.arg(fileNameOf(path));
+            if (ProfileFileKinds::isProfileFile(path))
+                text += QStringLiteral("\n\n") + DataAnalysisModel::profileDataProblem(path);
+            WorkFlow::showCriticalMessage(text);
             return;
         }
 
