@@ -7,6 +7,7 @@
 #include "Cxf3MeasurementFile.h"
 #include "Cxf3MeasurementOnlyFile1_1.h"
 #include "DisplayQAReferenceInfo.h"
+#include "EngineString.h"
 #include "IDEAllianceOptionsInfo.h"
 #include "Logger.h"
 #include "PatchMatching.h"
@@ -227,6 +228,22 @@ bool DataAnalysisModel::loadProfile(const QString& path, DataSetType set)
         emit sgUpdateDataSetA();
     }
     return true;
+}
+
+QString DataAnalysisModel::profileDataProblem(const QString& path)
+{
+    EngineString enginePath(path);
+    KZRStatus status = KZR_SUCCESS;
+    QuvUniStringRef text = QuvProfileGetCxfDataBuffer(enginePath.uniString(), &status);
+    const bool hasData = text && !EngineString(text).text().isEmpty();
+    if (text)
+        QuvUniStringRelease(text);
+    if (status != KZR_SUCCESS)
+        return tr("The file cannot be read as an ICC profile.");
+    if (!hasData)
+        return tr("The profile holds no measurement data. Only profiles made by this application carry the "
+                  "measurements they were built from; a profile made by another program cannot be compared.");
+    return tr("The profile's measurement data is of a version this application cannot read.");
 }
 
 bool DataAnalysisModel::loadCGATSFile(const QString& path, DataSetType set)

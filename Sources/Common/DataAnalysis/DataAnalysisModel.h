@@ -53,6 +53,8 @@ public:
     bool loadMeasurementFile(const QString& path, DataSetType set);
     bool loadMeasurementOnlyFile(const QString& path, DataSetType set);
     bool loadProfile(const QString& path, DataSetType set);
+    // Why loadProfile found no data set in the profile, for the user.
+    static QString profileDataProblem(const QString& path);
     bool loadCGATSFile(const QString& path, DataSetType set);
 
     // The chart's measurement standard, for the current workflow type.

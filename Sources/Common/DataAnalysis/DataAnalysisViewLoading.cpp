@@ -148,7 +148,10 @@ void DataAnalysisView::loadDataSet(QString path, int set)
         }
         if (!loaded) {
             wait.reset();
-            WorkFlow::showCriticalMessage(failure.arg(fileNameOf(path)));
+            QString text = failure.arg(fileNameOf(path));
+            if (ProfileFileKinds::isProfileFile(path))
+                text += QStringLiteral("\n\n") + DataAnalysisModel::profileDataProblem(path);
+            WorkFlow::showCriticalMessage(text);
             return;
         }
 
@@ -165,6 +168,8 @@ void DataAnalysisView::loadDataSet(QString path, int set)
                 _model->clearDataSetB();
                 _dataSetBReady = false;
                 ui._datasetBLabel->clear();
+                // The earlier comparison's B is gone: its results, and the report of them, go too.
+                onClearResults();
                 wait.reset();
                 emit sgUpdateMetaInfoB(QStringLiteral("0"));
                 return;

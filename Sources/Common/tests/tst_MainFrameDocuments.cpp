@@ -432,10 +432,12 @@ private:
     }
 
     // A CGATS file of three CMYK patches with lightness from L on.
-    QString writeDataSet(const QString& name, double L)
+    QString writeDataSet(const QString& name, double L, bool otherTargets = false)
     {
         QString rows;
-        const char* const targets[] = {"0\t0\t0\t0", "100\t0\t0\t0", "0\t100\t0\t0"};
+        const char* const usual[] = {"0\t0\t0\t0", "100\t0\t0\t0", "0\t100\t0\t0"};
+        const char* const other[] = {"0\t0\t100\t0", "0\t0\t0\t100", "50\t50\t0\t0"};
+        const char* const* targets = otherTargets ? other : usual;
         for (int i = 0; i < 3; ++i)
             rows += QStringLiteral("%1\tP%1\t%2\t%3\t0.00\t-2.00\n").arg(i + 1).arg(QLatin1String(targets[i])).arg(L + i, 0, 'f', 2);
         const QString path = m_dir.filePath(name);
@@ -1622,6 +1624,124 @@ private slots:
         QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::PrinterProfilePro, 1, chosen),
                  qPrintable(chosen));
         QFile::remove(kept);
+        m_frame->hide();
+    }
+
+    // A CMYK printer profile as ArgyllCMS's colprof writes it: version 2, an
+    // AToB0 table and the chart's readings as CGATS text in 'targ'; CxF3 data
+    // of this program only when given.
+    QString writeForeignCmykProfile(const QString& name, const QByteArray& ownData = QByteArray())
+    {
+        cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+        if (!profile)
+            return QString();
+        cmsSetProfileVersion(profile, 2.2);
+        cmsSetDeviceClass(profile, cmsSigOutputClass);
+        cmsSetColorSpace(profile, cmsSigCmykData);
+        cmsSetPCS(profile, cmsSigLabData);
+        cmsPipeline* table = cmsPipelineAlloc(nullptr, 4, 3);
+        cmsPipelineInsertStage(table, cmsAT_BEGIN, cmsStageAllocCLut16bit(nullptr, 2, 4, 3, nullptr));
+        cmsWriteTag(profile, cmsSigAToB0Tag, table);
+        cmsPipelineFree(table);
+        cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+        cmsMLU* description = cmsMLUalloc(nullptr, 1);
+        cmsMLUsetASCII(description, "en", "US", "FOGRA39L Argyll");
+        cmsWriteTag(profile, cmsSigProfileDescriptionTag, description);
+        cmsMLUfree(description);
+        cmsMLU* readings = cmsMLUalloc(nullptr, 1);
+        cmsMLUsetASCII(readings, "en", "US",
+                       "CTI3\nNUMBER_OF_FIELDS 8\nBEGIN_DATA_FORMAT\nSAMPLE_ID CMYK_C CMYK_M CMYK_Y CMYK_K LAB_L "
+                       "LAB_A LAB_B\nEND_DATA_FORMAT\nNUMBER_OF_SETS 1\nBEGIN_DATA\n1 0 0 0 0 95 0 -2\nEND_DATA\n");
+        cmsWriteTag(profile, cmsSigCharTargetTag, readings);
+        cmsMLUfree(readings);
+        if (!ownData.isEmpty()) {
+            // This program's private 'QCx3' tag, of type 'utf8'.
+            QByteArray tag("utf8");
+            tag.append(4, '\0').append(ownData).append('\0');
+            cmsWriteRawTag(profile, static_cast<cmsTagSignature>(0x51437833), tag.constData(),
+                           cmsUInt32Number(tag.size()));
+        }
+        const QString path = m_dir.filePath(name);
+        const bool saved = cmsSaveProfileToFile(profile, QFile::encodeName(path).constData());
+        cmsCloseProfile(profile);
+        return saved ? path : QString();
+    }
+
+    // A data set B whose targets do not pair with A's, dropped on the bar
+    // after a comparison, is refused with the warning and leaves B empty;
+    // the comparison step then neither shows nor saves the earlier results.
+    void refusedDataSetBEndsTheComparison()
+    {
+        const QString a = writeDataSet(QStringLiteral("Auflage.txt"), 50);
+        const QString b = writeDataSet(QStringLiteral("Nachdruck.txt"), 52);
+        const QString unpaired = writeDataSet(QStringLiteral("Fremd.txt"), 52, true);
+        QVERIFY(!a.isEmpty() && !b.isEmpty() && !unpaired.isEmpty());
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::DataAnalysis, -1, chosen), qPrintable(chosen));
+        m_frame->show();
+        DataAnalysisModel* model = m_frame->dataCompareModel();
+        WorkflowView* bar = m_frame->workflowView();
+        PalimorTest::dropUrl(bar->dataSetAButton(), QUrl::fromLocalFile(a).toString());
+        PalimorTest::dropUrl(bar->dataSetBButton(), QUrl::fromLocalFile(b).toString());
+        QCOMPARE(model->getDataSetBName(), b);
+        bar->comparisonButton()->click();
+        m_frame->dataCompareView()->ui._AnalyzeButton->click();
+        QTRY_VERIFY(m_frame->dataCompareView()->ui.btnSaveReport->isEnabled());
+
+        {
+            ModalAnswer answers;
+            PalimorTest::dropUrl(bar->dataSetBButton(), QUrl::fromLocalFile(unpaired).toString());
+            QCOMPARE(answers.seen, QStringList{QStringLiteral("Cannot accept file for comparison because\nData Set A "
+                                                              "and Data set B\nare not subsets of each other")});
+        }
+        // A refused B is emptied, not kept.
+        QVERIFY(model->getDataSetB().isEmpty());
+        QCOMPARE(model->getDataSetA().size(), 3);
+        QCOMPARE(bar->dataSetBButton()->metaInfo(), QStringLiteral("0"));
+        bar->comparisonButton()->click();
+        DataAnalysisView* page = m_frame->dataCompareView();
+        QVERIFY(page->isVisible());
+        QVERIFY(!page->ui.btnSaveReport->isEnabled());
+        QVERIFY(!page->ui._AnalyzeButton->isEnabled());
+        QVERIFY(!page->ui._measurementDetailControl->model());
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::PrinterProfilePro, 1, chosen),
+                 qPrintable(chosen));
+        m_frame->hide();
+    }
+
+    // Profiles dropped as a data set that give none say why: one of another
+    // program carries no measurements of this program, one whose data has
+    // no version this program knows cannot be read, a broken file is no
+    // profile at all.
+    void profileWithoutMeasurementsSaysWhy()
+    {
+        const QString foreign = writeForeignCmykProfile(QStringLiteral("FOGRA39L Argyll.icc"));
+        const QString unknown = writeForeignCmykProfile(QStringLiteral("Unbekannt.icc"), "<cc:CxF/>");
+        const QString garbled = m_dir.filePath(QStringLiteral("Kaputt.icc"));
+        QFile file(garbled);
+        QVERIFY(!foreign.isEmpty() && !unknown.isEmpty() && file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(200, 'x'));
+        file.close();
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::DataAnalysis, -1, chosen), qPrintable(chosen));
+        m_frame->show();
+        const QString noData = QStringLiteral(
+            "The profile holds no measurement data. Only profiles made by this application carry the measurements "
+            "they were built from; a profile made by another program cannot be compared.");
+        const QList<QPair<QString, QString>> cases{
+            {foreign, QStringLiteral("Error loading profile file: \n\nFOGRA39L Argyll.icc\n\n") + noData},
+            {unknown, QStringLiteral("Error loading profile file: \n\nUnbekannt.icc\n\n"
+                                     "The profile's measurement data is of a version this application cannot read.")},
+            {garbled, QStringLiteral("Error loading profile file: \n\nKaputt.icc\n\n"
+                                     "The file cannot be read as an ICC profile.")}};
+        for (const auto& dropped : cases) {
+            ModalAnswer answers;
+            PalimorTest::dropUrl(m_frame->workflowView()->dataSetAButton(), QUrl::fromLocalFile(dropped.first).toString());
+            QCOMPARE(answers.seen, QStringList{dropped.second});
+            QVERIFY(m_frame->dataCompareModel()->getDataSetA().isEmpty());
+        }
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::PrinterProfilePro, 1, chosen),
+                 qPrintable(chosen));
         m_frame->hide();
     }
 
