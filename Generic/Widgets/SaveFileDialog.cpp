@@ -14,10 +14,11 @@ class FilterSuffixDialog : public QFileDialog
 {
 public:
     FilterSuffixDialog(QWidget* parent, const QString& caption, const QString& path, const QString& filters,
-                       SaveFileDialog::Endings endings)
+                       SaveFileDialog::Endings endings, const QStringList& unoffered)
         : QFileDialog(parent, caption, path, filters)
         , m_filters(filters)
         , m_endings(endings)
+        , m_unoffered(unoffered)
     {
     }
 
@@ -39,11 +40,12 @@ public:
 private:
     QString named(const QString& path) const
     {
-        return SaveFileDialog::withFilterExtension(path, selectedNameFilter(), m_filters, m_endings);
+        return SaveFileDialog::withFilterExtension(path, selectedNameFilter(), m_filters, m_endings, m_unoffered);
     }
 
     QString m_filters;
     SaveFileDialog::Endings m_endings;
+    QStringList m_unoffered;
 };
 
 // The ending of extensions that the file name ends in (after a dot, any
@@ -77,7 +79,7 @@ QStringList filterExtensions(const QString& filter)
 }
 
 QString withFilterExtension(const QString& path, const QString& selectedFilter, const QString& filters,
-                            Endings endings)
+                            Endings endings, const QStringList& unoffered)
 {
     const QStringList own = filterExtensions(selectedFilter);
     if (own.isEmpty() || path.isEmpty())
@@ -85,20 +87,21 @@ QString withFilterExtension(const QString& path, const QString& selectedFilter, 
     const QString name = QFileInfo(path).fileName();
     if (!endingOf(name, own).isEmpty())
         return path;
-    if (endings == Endings::KeepAny && !QFileInfo(name).suffix().isEmpty())
+    const QString suffix = QFileInfo(name).suffix();
+    if (endings == Endings::KeepAny && !suffix.isEmpty() && !unoffered.contains(suffix, Qt::CaseInsensitive))
         return path;
     const QString offered = endingOf(name, filterExtensions(filters));
     if (offered.isEmpty())
         return path + QLatin1Char('.') + own.first();
-    if (endings == Endings::KeepOffered)
+    if (endings == Endings::KeepOffered || endings == Endings::KeepAny)
         return path;
     return path.left(path.size() - offered.size()) + own.first();
 }
 
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filters,
-                        QString* selectedFilter, Endings endings)
+                        QString* selectedFilter, Endings endings, const QStringList& unoffered)
 {
-    FilterSuffixDialog dialog(parent, caption, path, filters, endings);
+    FilterSuffixDialog dialog(parent, caption, path, filters, endings, unoffered);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (selectedFilter && !selectedFilter->isEmpty())
@@ -108,7 +111,7 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
     const QString chosenFilter = dialog.selectedNameFilter();
     if (selectedFilter)
         *selectedFilter = chosenFilter;
-    return withFilterExtension(dialog.selectedFiles().value(0), chosenFilter, filters, endings);
+    return withFilterExtension(dialog.selectedFiles().value(0), chosenFilter, filters, endings, unoffered);
 }
 
 }

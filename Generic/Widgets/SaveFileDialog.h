@@ -16,7 +16,9 @@ enum class Endings {
     KeepOffered,
     // The caller picks the kind of file from the ending and has a kind for
     // endings no filter names: a name with any ending stays as typed, only a
-    // name without one gets the chosen filter's.
+    // name without one gets the chosen filter's. Endings listed as unoffered
+    // (kinds the caller knows but does not offer here) are not kept: such a
+    // name gets the chosen filter's ending added.
     KeepAny,
 };
 
@@ -28,7 +30,8 @@ enum class Endings {
 // is replaced or kept as endings says. The chosen filter is returned through
 // selectedFilter, which also gives the one shown first.
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filters,
-                        QString* selectedFilter = nullptr, Endings endings = Endings::FollowFilter);
+                        QString* selectedFilter = nullptr, Endings endings = Endings::FollowFilter,
+                        const QStringList& unoffered = QStringList());
 
 // The first ending a filter names ("tif" for "TIFF Files (*.tif *.tiff)"),
 // or an empty string.
@@ -39,6 +42,6 @@ QStringList filterExtensions(const QString& filter);
 
 // The path as the dialog returns it (see getSaveFileName).
 QString withFilterExtension(const QString& path, const QString& selectedFilter, const QString& filters,
-                            Endings endings = Endings::FollowFilter);
+                            Endings endings = Endings::FollowFilter, const QStringList& unoffered = QStringList());
 
 }

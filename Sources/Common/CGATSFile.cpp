@@ -99,14 +99,18 @@ CGATSFile* CGATSFile::createForWriting(const QString& path, CGATSOptionsInfo& op
     const QString extension = info.suffix().isEmpty() ? QStringLiteral(".txt") : QLatin1Char('.') + info.suffix();
     const QString name =
         info.absolutePath() + QDir::separator() + info.completeBaseName() + suffix + extension;
-    // Made when missing; an existing file is replaced when the document is
-    // written, not emptied here.
+    // Only proves the name writable: an existing file is replaced when the
+    // document is written, not emptied here, and one made here is removed, so
+    // that a writer that fails or names its file otherwise leaves none behind.
+    const bool existed = QFileInfo::exists(name);
     QFile file(name);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Error opening file for writing: %1").arg(path));
         return nullptr;
     }
     file.close();
+    if (!existed)
+        file.remove();
     return create(options);
 }
 

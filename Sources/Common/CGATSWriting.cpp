@@ -58,7 +58,10 @@ QStringList deviceFieldNames(int channelCount)
 
 QString measurementFileName(const QString& path, int condition)
 {
-    return path.left(path.size() - 4) + CGATSFile::conditionSuffixes().value(condition) + QStringLiteral(".txt");
+    // A ".txt" ending typed in capitals stays as typed.
+    const QString ending = path.right(4);
+    return path.left(path.size() - 4) + CGATSFile::conditionSuffixes().value(condition)
+        + (ending.compare(QLatin1String(".txt"), Qt::CaseInsensitive) == 0 ? ending : QStringLiteral(".txt"));
 }
 
 void writeFieldList(QTextStream& stream, const QStringList& names)

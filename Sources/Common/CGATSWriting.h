@@ -27,7 +27,8 @@ QString locationCode(int column, int row, int columnsPerPage);
 QString sampleNameOrDash(const Quvx::Patch& patch);
 // RGB_R..., CMYK_C..., or "%1CLR_%2" for five to eight channels; empty otherwise.
 QStringList deviceFieldNames(int channelCount);
-// The measurement file of a condition: path less its extension, suffix, ".txt".
+// The measurement file of a condition: path less its extension, suffix, then
+// the path's ".txt" ending as written (any letter case), else ".txt".
 QString measurementFileName(const QString& path, int condition);
 // The field list section: count, BEGIN_DATA_FORMAT, names, END_DATA_FORMAT.
 void writeFieldList(QTextStream& stream, const QStringList& names);

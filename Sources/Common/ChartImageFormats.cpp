@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QObject>
+#include <QRegularExpression>
 
 const QMap<int, QString> chartImageExtensions{
     {ChartImageTiff, QStringLiteral("tif")}, {ChartImagePdf, QStringLiteral("pdf")}, {ChartImageEps, QStringLiteral("eps")}};
@@ -11,6 +12,24 @@ QMap<int, QString>& filterTable()
 {
     static QMap<int, QString> table;
     return table;
+}
+
+// Whether the filter texts name the extension.
+bool offers(const QString& filters, const QString& extension)
+{
+    const QString ending = QStringLiteral("\\*\\.%1(?![A-Za-z0-9_])").arg(QRegularExpression::escape(extension));
+    const QRegularExpression pattern(ending, QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(filters).hasMatch();
+}
+
+// The format whose extension is the suffix in any letter case, or -1.
+int formatNamedBy(const QString& suffix)
+{
+    for (auto it = chartImageExtensions.cbegin(); it != chartImageExtensions.cend(); ++it) {
+        if (it.value().compare(suffix, Qt::CaseInsensitive) == 0)
+            return it.key();
+    }
+    return -1;
 }
 }
 
@@ -43,6 +62,28 @@ int chartImageFormatOfFile(const QString& fileName)
     const QString suffix = QFileInfo(fileName).suffix();
     for (auto it = chartImageExtensions.cbegin(); it != chartImageExtensions.cend(); ++it) {
         if (it.value() == suffix)
+            return it.key();
+    }
+    return ChartImageTiff;
+}
+
+QStringList chartImageExtensionsNotIn(const QString& filters)
+{
+    QStringList extensions;
+    for (const QString& extension : chartImageExtensions) {
+        if (!offers(filters, extension))
+            extensions << extension;
+    }
+    return extensions;
+}
+
+int chartImageFormatToWrite(const QString& fileName, const QString& chosenFilter, const QString& filters)
+{
+    const int named = formatNamedBy(QFileInfo(fileName).suffix());
+    if (named >= 0 && offers(filters, chartImageExtensions.value(named)))
+        return named;
+    for (auto it = chartImageExtensions.cbegin(); it != chartImageExtensions.cend(); ++it) {
+        if (offers(chosenFilter, it.value()))
             return it.key();
     }
     return ChartImageTiff;

@@ -498,12 +498,14 @@ void OBCParametersView::on__btnSaveAs_clicked()
     const QString filters = chartImageSaveAsFilters(static_cast<TestChartColorSpace>(OBCParametersViewDetail::colorSpace())).join(QLatin1Char('\n'));
     const QString title = _obcParametersLabel->text();
     const QString proposed = (title.isEmpty() ? QStringLiteral("Default gray chart") : title) + QStringLiteral(".tif");
+    QString chosen;
     const QString path = SaveFileDialog::getSaveFileName(nullptr, tr("Save gray chart image as"),
                                                          WorkspaceUtilities::testChartsFolder(OBCParametersViewDetail::colorSpace()) + proposed,
-                                                         filters, nullptr, SaveFileDialog::Endings::KeepAny);
+                                                         filters, &chosen, SaveFileDialog::Endings::KeepAny,
+                                                         chartImageExtensionsNotIn(filters));
     if (path.isEmpty())
         return;
-    if (m_model->saveChartAs(path, chartImageFormatOfFile(path)) == 0)
+    if (m_model->saveChartAs(path, chartImageFormatToWrite(path, chosen, filters)) == 0)
         OBCParametersViewDetail::inform(tr("Error"), tr("Unable to save images to %1.").arg(path));
 }
 

@@ -234,9 +234,13 @@ void TestChartView::onSaveAsImageButtonPressed()
     QString folder = PalimorSettings::instance()->value(SaveImagePathKey).toString();
     folder = folder.isEmpty() ? WorkspaceUtilities::testChartsFolder(WorkflowModel::getColorSpace())
                               : folder + QDir::separator();
+    // A typed ending of a format not offered here gets the chosen filter's
+    // ending; the file is written in the format of its ending when offered,
+    // else in the chosen filter's.
+    QString chosen;
     const QString path =
         SaveFileDialog::getSaveFileName(nullptr, tr("Save test chart image as"), folder + defaultImageName(), filters,
-                                        nullptr, SaveFileDialog::Endings::KeepAny);
+                                        &chosen, SaveFileDialog::Endings::KeepAny, chartImageExtensionsNotIn(filters));
     if (path.isEmpty())
         return;
     if (m_model->numberOfPages() > 1 && anyImageFileExists(path)) {
@@ -249,7 +253,7 @@ void TestChartView::onSaveAsImageButtonPressed()
             return;
         }
     }
-    const auto format = static_cast<TestChartImageFileFormat>(chartImageFormatOfFile(path));
+    const auto format = static_cast<TestChartImageFileFormat>(chartImageFormatToWrite(path, chosen, filters));
     if (saveTestChartImage(path, format))
         PalimorSettings::instance()->setValue(SaveImagePathKey, QFileInfo(path).absolutePath());
     else

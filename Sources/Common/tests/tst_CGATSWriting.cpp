@@ -120,7 +120,9 @@ private slots:
     void writesOwnHeaderAndFormats();
     void writesLegacyHeader();
     void failedWriteLeavesNoCutFile();
+    void outputNamesFollowCondition_data();
     void outputNamesFollowCondition();
+    void probeKeepsAnExistingFile();
     void locationCodes_data();
     void locationCodes();
     void optionsStoreDefaultsAndRoundTrip();
@@ -287,17 +289,64 @@ void tst_CGATSWriting::failedWriteLeavesNoCutFile()
     QVERIFY(!QFile::exists(dir.filePath("e_M0.txt")));
 }
 
+void tst_CGATSWriting::outputNamesFollowCondition_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("condition");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("M0") << "chart.txt" << 0 << "chart_M0.txt";
+    QTest::newRow("M1") << "chart.txt" << 1 << "chart_M1.txt";
+    QTest::newRow("dot in name, M2") << "a.b.txt" << 2 << "a.b_M2.txt";
+    QTest::newRow("ending in capitals") << "g9.TXT" << 0 << "g9_M0.TXT";
+    QTest::newRow("ending in mixed case") << "x.Txt" << 2 << "x_M2.Txt";
+    QTest::newRow("no condition suffix") << "chart.txt" << 4 << "chart.txt";
+}
+
+// The probe proves the writer's file writable and leaves the folder as it
+// was: nothing made, an existing file untouched.
 void tst_CGATSWriting::outputNamesFollowCondition()
 {
+    QFETCH(QString, path);
+    QFETCH(int, condition);
+    QFETCH(QString, written);
     QTemporaryDir dir;
+    QCOMPARE(CGATSWriting::measurementFileName(dir.filePath(path), condition), dir.filePath(written));
     CGATSOptionsInfo options;
-    options.measurementCondition = 2;
+    options.measurementCondition = condition;
+    std::unique_ptr<CGATSFile> file(CGATSFile::createForWriting(dir.filePath(path), options));
+    QVERIFY(file);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    if (condition == 0) {
+        // Written by the writer, the file has the name the probe proved.
+        TestChartInfo chart;
+        fillChart(chart, 3, true);
+        CGATSOptionsInfo legacy;
+        legacy.cgatsVersion = 4;
+        std::unique_ptr<CGATSFile> writer(CGATSFile::create(legacy));
+        QVERIFY(writer->writeMeasurements(dir.filePath(path), chart, ILLUMINATION_M0));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+        QVERIFY(readText(dir.filePath(written)).startsWith(QStringLiteral("LGOROWLENGTH")));
+        QVERIFY(QFile::remove(dir.filePath(written)));
+    }
+    if (condition >= 0 && condition <= 2) {
+        // A name that cannot be written fails the probe.
+        QVERIFY(QDir(dir.path()).mkdir(written));
+        QVERIFY(!CGATSFile::createForWriting(dir.filePath(path), options));
+        QVERIFY(mainLogText().contains("Error opening file for writing: "));
+    }
+}
+
+void tst_CGATSWriting::probeKeepsAnExistingFile()
+{
+    QTemporaryDir dir;
+    QFile earlier(dir.filePath("a.b_unknown.txt"));
+    QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier\n") == 8);
+    earlier.close();
+    CGATSOptionsInfo options;
+    options.measurementCondition = 7;
     std::unique_ptr<CGATSFile> file(CGATSFile::createForWriting(dir.filePath("a.b.txt"), options));
     QVERIFY(file);
-    QVERIFY(QFile::exists(dir.filePath("a.b_M2.txt")));
-    options.measurementCondition = 7;
-    file.reset(CGATSFile::createForWriting(dir.filePath("a.b.txt"), options));
-    QVERIFY(QFile::exists(dir.filePath("a.b_unknown.txt")));
+    QCOMPARE(readText(dir.filePath("a.b_unknown.txt")), QStringLiteral("earlier\n"));
     file.reset(CGATSFile::createForWriting(dir.filePath("missing/a.txt"), options));
     QVERIFY(!file);
     QVERIFY(mainLogText().contains("Error opening file for writing: "));

@@ -14,6 +14,8 @@ private slots:
     void mapsFileNamesToFormats();
     void checksFormatNumbers_data();
     void checksFormatNumbers();
+    void formatToWriteFollowsOfferedEndingOrFilter_data();
+    void formatToWriteFollowsOfferedEndingOrFilter();
 };
 
 void tst_ChartImageFormats::offersFiltersByColorSpace_data()
@@ -73,6 +75,38 @@ void tst_ChartImageFormats::checksFormatNumbers()
     QFETCH(int, number);
     QFETCH(int, format);
     QCOMPARE(toChartImageFormat(number), format);
+}
+
+void tst_ChartImageFormats::formatToWriteFollowsOfferedEndingOrFilter_data()
+{
+    const QString tiff = QStringLiteral("TIFF Files (*.tif)");
+    const QString pdf = QStringLiteral("Adobe PDF Files (*.pdf)");
+    const QString eps = QStringLiteral("EPS Files (*.eps)");
+    const QString all = QStringList{tiff, pdf, eps}.join('\n');
+    const QString tiffEps = QStringList{tiff, eps}.join('\n');
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("filters");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QStringList>("unoffered");
+    QTest::newRow("offered ending over the filter") << "/tmp/c.pdf" << tiff << all << 1 << QStringList();
+    QTest::newRow("offered ending in capitals") << "/tmp/c.PDF" << eps << all << 1 << QStringList();
+    QTest::newRow("unknown ending takes the filter") << "/tmp/c.v2" << eps << all << 2 << QStringList();
+    QTest::newRow("no ending takes the filter") << "/tmp/c" << pdf << all << 1 << QStringList();
+    QTest::newRow("ending not offered takes the filter") << "/tmp/c.pdf" << tiff << tiffEps << 0 << QStringList{"pdf"};
+    QTest::newRow("EPS alone") << "/tmp/c.tif" << eps << eps << 2 << QStringList{"tif", "pdf"};
+    QTest::newRow("no filter names a format") << "/tmp/c.v2" << "All files (*)" << tiffEps << 0 << QStringList{"pdf"};
+}
+
+void tst_ChartImageFormats::formatToWriteFollowsOfferedEndingOrFilter()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, chosen);
+    QFETCH(QString, filters);
+    QFETCH(int, format);
+    QFETCH(QStringList, unoffered);
+    QCOMPARE(chartImageFormatToWrite(fileName, chosen, filters), format);
+    QCOMPARE(chartImageExtensionsNotIn(filters), unoffered);
 }
 
 PALIMOR_TEST_GUILESS_MAIN(tst_ChartImageFormats)

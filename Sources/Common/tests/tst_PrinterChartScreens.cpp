@@ -762,10 +762,10 @@ private slots:
     }
 
     // A sheet printed earlier lies in the virtual printer's tray; the user
-    // then saves the wedge laid out for the scanning table as PDF (to print
-    // it elsewhere): the table on autopilot reads that wedge, not the
-    // earlier sheet.
-    void tableReadsTheWedgeSavedAsPdfAfterAPrint()
+    // then saves the wedge laid out for the scanning table as its EPS print
+    // file (to print it elsewhere): the table on autopilot reads that wedge,
+    // not the earlier sheet.
+    void tableReadsTheWedgeSavedAsEpsAfterAPrint()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
             QSKIP("skipped: Ghostscript (gs) is not installed");
@@ -789,8 +789,8 @@ private slots:
             chooseQualityCheckWedge(8);
             chooseTable();
         }
-        const QString saved = work.filePath(QStringLiteral("qa_gantrel.pdf"));
-        saveWedgeFile(saved, ChartImagePdf);
+        const QString saved = work.filePath(QStringLiteral("qa_gantrel.eps"));
+        saveWedgeFile(saved, ChartImageEps);
         measureWedge();
         if (QTest::currentTestFailed())
             return;

@@ -18,6 +18,9 @@
 #include "WedgeSheets.h"
 #include "WorkflowModel.h"
 
+#include "FileDialogSeen.h"
+#include "ModalAnswer.h"
+
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -507,6 +510,61 @@ private slots:
         }
     }
 
+
+    // Save as… answered as a user does: the chosen filter and the typed name
+    // give one file, in the format of its ending when the wedge offers it,
+    // else in the chosen filter's under that filter's ending.
+    void saveAsWritesTheNamedFormat_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("start");
+        const QString tiff = QStringLiteral("TIFF Files (*.tif)");
+        const QString pdf = QStringLiteral("Adobe PDF Files (*.pdf)");
+        const QString eps = QStringLiteral("EPS Files (*.eps)");
+        const QByteArray tiffStart("II*\0", 4), pdfStart("%PDF"), epsStart("%!PS");
+        // Fogra V3 AED offers TIFF and EPS.
+        QTest::newRow("AED, TIFF, pdf typed") << 8 << tiff << "mw.pdf" << "mw.pdf.tif" << tiffStart;
+        QTest::newRow("AED, TIFF, PDF typed") << 8 << tiff << "mw.PDF" << "mw.PDF.tif" << tiffStart;
+        QTest::newRow("AED, EPS, tif typed") << 8 << eps << "mw.tif" << "mw.tif" << tiffStart;
+        QTest::newRow("AED, EPS, no ending") << 8 << eps << "mw" << "mw.eps" << epsStart;
+        QTest::newRow("AED, EPS, unknown ending") << 8 << eps << "mw.v2" << "mw.v2" << epsStart;
+        QTest::newRow("AED, TIFF, unknown ending") << 8 << tiff << "mw.v2" << "mw.v2" << tiffStart;
+        // Fogra V3 LFP offers TIFF and PDF.
+        QTest::newRow("LFP, TIFF, eps typed") << 10 << tiff << "mw.eps" << "mw.eps.tif" << tiffStart;
+        QTest::newRow("LFP, PDF, ending in capitals") << 10 << pdf << "mw.PDF" << "mw.PDF" << pdfStart;
+        QTest::newRow("LFP, TIFF, pdf typed") << 10 << tiff << "mw.pdf" << "mw.pdf" << pdfStart;
+        // The 2009 wedge offers PDF alone.
+        QTest::newRow("2009, PDF, tif typed") << 0 << pdf << "mw.tif" << "mw.tif.pdf" << pdfStart;
+    }
+
+    void saveAsWritesTheNamedFormat()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, filter);
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, start);
+        TestChartWrapper wrapper;
+        ModelFactory factory(&wrapper, CxfWrapper::getInstance());
+        std::unique_ptr<TestChartModel> charts(factory.createTestChartModel());
+        Page page;
+        page.model.setUpControlWedge(type, false);
+        ControlWedgeView view(charts.get(), &page.model);
+        QTemporaryDir folder;
+        {
+            ModalAnswer answer;
+            answer.onDialog = PalimorTest::saveAs(folder.filePath(typed), filter);
+            view.onSaveAsImageButtonPressed();
+            QCOMPARE(answer.seen, QStringList{"QFileDialog"});
+        }
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{written});
+        QFile file(folder.filePath(written));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(start.size()), start);
+    }
 
     // The wedge pictures of the wedge layout step show each patch as the
     // wedge page paints its swatch: through the CMYK profile to the screen.

@@ -104,6 +104,26 @@ void answerFileDialog(ModalAnswer& answer, const QString& path, const QString& f
     answer.onDialog = PalimorTest::saveAs(path, filter);
 }
 
+// The kind of a written measurement file, told by its content.
+QString kindOf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("missing");
+    const QString text = QString::fromUtf8(file.readAll());
+    if (text.isEmpty())
+        return QStringLiteral("empty");
+    if (text.startsWith(QLatin1String("<?xml")))
+        return QStringLiteral("CxF3");
+    if (text.startsWith(QLatin1String("CGATS.17")))
+        return text.contains(QLatin1String("SPECTRAL_NM")) ? QStringLiteral("Palimor CGATS Spectral")
+                                                           : QStringLiteral("Palimor CGATS CIELab");
+    if (text.startsWith(QLatin1String("LGOROWLENGTH")))
+        return text.contains(QLatin1String("nm380\t")) ? QStringLiteral("Lathmark5 CGATS Spectral")
+                                                       : QStringLiteral("Lathmark5 CGATS CIELab");
+    return QStringLiteral("tab-delimited");
+}
+
 }
 
 class tst_MeasurementPageFiles : public QObject
@@ -189,6 +209,64 @@ private slots:
             for (int c = 0; c < 3; ++c)
                 QVERIFY2(qAbs(found[c] - expected[c]) < 0.01, qPrintable(QStringLiteral("patch %1").arg(i)));
         }
+    }
+
+    // The chosen filter and the typed name give the files the save leaves,
+    // each whole and of the kind the page's rule picks: the ending chooses
+    // CxF3, tab-delimited text or CGATS; the CGATS filter the dialect (a
+    // filter that names none gives the own spectral one).
+    void filterAndTypedNameGiveTheWrittenFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<bool>("twoConditions");
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<QString>("kind");
+        const QString legacyLab = QStringLiteral("Lathmark5 CGATS CIELab (*.txt)");
+        const QString tdt = QStringLiteral("Tab Delimited Text files (TDT) (*.txt)");
+        QTest::newRow("legacy L*a*b*, ending in capitals")
+            << "g9.TXT" << legacyLab << false << QStringList{"g9_M0.TXT"} << "Lathmark5 CGATS CIELab";
+        QTest::newRow("legacy L*a*b*, two conditions, ending in capitals")
+            << "g3.TXT" << legacyLab << true << QStringList{"g3_M0.TXT", "g3_M2.TXT"} << "Lathmark5 CGATS CIELab";
+        QTest::newRow("legacy spectral") << "g8.txt" << "Lathmark5 CGATS Spectral (*.txt)" << false
+                                         << QStringList{"g8_M0.txt"} << "Lathmark5 CGATS Spectral";
+        QTest::newRow("own L*a*b*, ending in mixed case")
+            << "g7.Txt" << "Palimor CGATS CIELab (*.txt)" << false << QStringList{"g7_M0.Txt"} << "Palimor CGATS CIELab";
+        QTest::newRow("legacy L*a*b*, no ending")
+            << "g6" << legacyLab << false << QStringList{"g6_M0.txt"} << "Lathmark5 CGATS CIELab";
+        QTest::newRow("mxf filter, txt name") << "g0.txt" << "Measurement Files (*.mxf)" << false
+                                              << QStringList{"g0_M0.txt"} << "Palimor CGATS Spectral";
+        QTest::newRow("tab-delimited filter, mxf name") << "g4.mxf" << tdt << false << QStringList{"g4.mxf"} << "CxF3";
+        QTest::newRow("tab-delimited, ending in capitals")
+            << "g5.TXT" << tdt << false << QStringList{"g5.TXT"} << "tab-delimited";
+    }
+    void filterAndTypedNameGiveTheWrittenFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, filter);
+        QFETCH(bool, twoConditions);
+        QFETCH(QStringList, written);
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        if (twoConditions)
+            fillMeasuredChart(m_chart, 9, {ILLUMINATION_M0, ILLUMINATION_M2});
+        else
+            fillSpectralChart(m_chart, 9);
+        FilePage page(m_model.data());
+        m_chart.setSelectedMeasurementCondition(ILLUMINATION_M0);
+        page.onUpdateView();
+        QSignalSpy rebuilt(&page, &MeasurementViewBase::sgRebuildAssetView);
+        {
+            ModalAnswer answer;
+            answerFileDialog(answer, dir.filePath(name), filter);
+            page.onSaveButtonPressed(eWorkflowStep::Measurement);
+            QCOMPARE(answer.seen.value(0), QStringLiteral("QFileDialog"));
+        }
+        QCOMPARE(rebuilt.count(), 1);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), written);
+        for (const QString& file : written)
+            QCOMPARE(kindOf(dir.filePath(file)), kind);
     }
 
     // A saved file chosen again through the import button, answering the
