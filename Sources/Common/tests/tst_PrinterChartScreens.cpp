@@ -530,6 +530,18 @@ class TestPrinterChartScreens : public QObject
         return {verdict ? verdict->text() : QString(), averageDeltaE()};
     }
 
+    // The wedge chosen last printed (its print file saved as a TIFF) and read
+    // with the hand-held.
+    void printAndMeasureByHand(const QString& path)
+    {
+        saveWedgeFile(path, ChartImageTiff);
+        if (QTest::currentTestFailed())
+            return;
+        QString error;
+        QVERIFY2(quvsim::World::instance().printer()->loadChart(path, &error), qPrintable(error));
+        measureWedgeByHand();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -1241,6 +1253,72 @@ private slots:
                  qPrintable(QString::number(chosenOnThePage.second)));
         QCOMPARE(chosenInTheDialog.first, chosenOnThePage.first);
         QCOMPARE(chosenInTheDialog.second, chosenOnThePage.second);
+
+        world.printer()->setPrinterId(QStringLiteral("A"));
+        world.printer()->setDotGainChange(0);
+        world.reset();
+        *chart = before;
+    }
+
+    // A Japan Color control strip is judged in the Japan Color ΔE 76; the
+    // next check in the same window, of the IDEAlliance 2013 wedge, shows the
+    // formula its numbers are in: picking the other formula and then the
+    // shown one again gives the same average, and the saved report's column
+    // names the shown formula.
+    void formulaShownAfterAJapanColorCheck()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        quvsim::World& world = startQualityCheck(54, work);
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const TestChartInfo before(*chart);
+        QComboBox* formulas = m_frame->qaReportView()->ui._cbxQADeltaE;
+        QVERIFY(world.plug(QStringLiteral("Vexa"), QString(), {{"calibrated", true}}));
+
+        // The strip read, kept and judged against itself.
+        chooseQualityCheckWedge(11);
+        printAndMeasureByHand(work.filePath(QStringLiteral("Strip.tif")));
+        const QString strip = work.filePath(QStringLiteral("Strip.mxf"));
+        saveFromTheMeasureStep(strip, QStringLiteral("Measurement Files (*.mxf)"));
+        QVERIFY(QFile::exists(strip));
+        {
+            ModalAnswer answers;
+            compareWithReference(strip);
+        }
+        QCOMPARE(formulas->currentData().toInt(), int(DeltaEJapanColor76));
+
+        // The 2013 wedge read on press A as the reference, then from press B.
+        chooseQualityCheckWedge(1);
+        printAndMeasureByHand(work.filePath(QStringLiteral("Wedge A.tif")));
+        const QString reference = work.filePath(QStringLiteral("Wedge A.mxf"));
+        saveFromTheMeasureStep(reference, QStringLiteral("Measurement Files (*.mxf)"));
+        QVERIFY(QFile::exists(reference));
+        {
+            ModalAnswer answers;
+            pressStep(eWorkflowStep::PatchSet);
+            pickWedge(2);
+            pickWedge(1);
+        }
+        QVERIFY(world.printer()->setPrinterId(QStringLiteral("B")));
+        world.printer()->setDotGainChange(0.1);
+        printAndMeasureByHand(work.filePath(QStringLiteral("Wedge B.tif")));
+        compareWithReference(reference);
+        const QString shown = formulas->currentText();
+        const int shownType = formulas->currentData().toInt();
+        const double average = averageDeltaE();
+        QVERIFY2(average > 0.1, qPrintable(QString::number(average)));
+        // A new run of another wedge goes on in ΔE 1976.
+        QCOMPARE(shownType, int(DeltaE1976));
+        const QString html = savedReport(work.filePath(QStringLiteral("wedge.html")), QStringLiteral("HTML (*.html)"));
+        const QString column = shownType == int(DeltaE1976) ? QStringLiteral("DeltaE(76)") : QStringLiteral("DeltaE(2000)");
+        QVERIFY2(html.contains(column), qPrintable(shown + QStringLiteral(", DeltaE(76) in the report: ")
+                                                   + (html.contains(QStringLiteral("DeltaE(76)")) ? "yes" : "no")));
+
+        const QString other = formulas->itemText(1 - formulas->currentIndex());
+        QVERIFY(PalimorTest::chooseTextFromList(formulas, other));
+        QVERIFY2(averageDeltaE() != average, qPrintable(other));
+        QVERIFY(PalimorTest::chooseTextFromList(formulas, shown));
+        QCOMPARE(averageDeltaE(), average);
 
         world.printer()->setPrinterId(QStringLiteral("A"));
         world.printer()->setDotGainChange(0);
