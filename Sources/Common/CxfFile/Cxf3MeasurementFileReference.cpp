@@ -88,6 +88,7 @@ bool Cxf3MeasurementFile::applyReferenceData(ReferenceQASettingsModel* model, in
         analysis->setSelectedMeasurementCondition(DataSetB, ILLUMINATION_M2);
         analysis->setSelectedMeasurementCondition(DataSetA, measured ? measured->selectedMeasurementCondition() : -1);
     }
+    model->takeWorkflowConditions();
     return true;
 }
 
@@ -170,6 +171,8 @@ bool Cxf3MeasurementFile1_1::load(ReferenceQASettingsModel* model)
     if (!readReference(model->referenceChart(), conditions, standard))
         return false;
     selectReferenceConditions(conditions);
+    // The mismatch dialog may have changed the measured wedge's condition too.
+    model->takeWorkflowConditions();
     WorkFlow* workflow = WorkFlow::currentInstance();
     const int condition = workflow ? workflow->measurementCondition(ReferenceDataSet) : -1;
     model->setSelectedReferenceCondition(condition);

@@ -486,14 +486,18 @@ void DataAnalysisView::compareDataSets(QList<Quvx::Patch> a, QList<Quvx::Patch> 
     ui._measurementDetailControl->showDeltaH(true, _model);
     _resultsValid = false;
     const bool japanColor = japanColorMode(true);
+    // Off the Japan Color wedges their formulas give way to the plain ones
+    // before the choices select the formula in use.
+    if (!japanColor && _deltaEType == DeltaEJapanColor76)
+        _deltaEType = DeltaE1976;
+    else if (!japanColor && _deltaEType == DeltaEJapanColor2000)
+        _deltaEType = DeltaE2000;
     fillDeltaETypeChoices(japanColor);
     if (japanColor) {
         const int index = ui._cbxQADeltaE->findData(int(DeltaEJapanColor76));
         ui._cbxQADeltaE->setCurrentIndex(index);
         onDeltaESelectionChanged(index);
     } else {
-        if (_deltaEType == DeltaEJapanColor76)
-            _deltaEType = DeltaE1976;
         ui._measurementDetailControl->showDeltaE(_deltaEType, true, _model);
         onUpdateStats();
         // Off the report step the statistics wait for the page to be shown.

@@ -61,6 +61,7 @@
 #include "DropEvents.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGraphicsView>
 #include <QSet>
@@ -494,6 +495,51 @@ class TestPrinterChartScreens : public QObject
             from = end;
         }
         return lines;
+    }
+
+    // The measure step's page shown and the condition named picked in its
+    // list of measurement conditions, as the user does.
+    bool chooseMeasurementCondition(const QString& name)
+    {
+        pressStep(eWorkflowStep::Measurement);
+        showStep(m_frame->measurementWidgetForm());
+        QWidget* page = m_frame->measurementWidgetForm()->shownMeasurementPage();
+        auto* conditions = page ? page->findChild<QComboBox*>(QStringLiteral("_dualConditionCbx")) : nullptr;
+        return conditions && conditions->isVisible() && PalimorTest::chooseTextByKeys(conditions, name);
+    }
+
+    // The condition the measure step's page shows as chosen.
+    QString shownMeasurementCondition()
+    {
+        pressStep(eWorkflowStep::Measurement);
+        showStep(m_frame->measurementWidgetForm());
+        QWidget* page = m_frame->measurementWidgetForm()->shownMeasurementPage();
+        auto* conditions = page ? page->findChild<QComboBox*>(QStringLiteral("_dualConditionCbx")) : nullptr;
+        return conditions && conditions->isVisible() ? conditions->currentText() : QString();
+    }
+
+    // The report step shown, its pass or fail and its average.
+    QPair<QString, double> reportVerdict()
+    {
+        {
+            ModalAnswer answers;
+            pressStep(eWorkflowStep::QAReport);
+            showStep(m_frame->qaReportView());
+        }
+        auto* verdict = m_frame->findChild<QLabel*>(QStringLiteral("_resultsPassFailValLabel"));
+        return {verdict ? verdict->text() : QString(), averageDeltaE()};
+    }
+
+    // The wedge chosen last printed (its print file saved as a TIFF) and read
+    // with the hand-held.
+    void printAndMeasureByHand(const QString& path)
+    {
+        saveWedgeFile(path, ChartImageTiff);
+        if (QTest::currentTestFailed())
+            return;
+        QString error;
+        QVERIFY2(quvsim::World::instance().printer()->loadChart(path, &error), qPrintable(error));
+        measureWedgeByHand();
     }
 
 private slots:
@@ -1137,6 +1183,142 @@ private slots:
             verdicts(savedReport(work.filePath(QStringLiteral("press B.html")), QStringLiteral("HTML (*.html)")));
         QCOMPARE(drifted.value(QStringLiteral("Average %1E, all patches").arg(QString::fromUtf8("\u2206"))),
                  QStringLiteral("Fail"));
+
+        world.printer()->setPrinterId(QStringLiteral("A"));
+        world.printer()->setDotGainChange(0);
+        world.reset();
+        *chart = before;
+    }
+
+    // A wedge read with the hand-held is judged under M1 (D50) against the
+    // standard, which holds M0 readings only: the mismatch dialog offers the
+    // wedge's conditions and M0 is chosen there. The measure step then shows
+    // M0, and the report judges the wedge's M0 readings against the standard,
+    // as it does when M0 is chosen on the measure step itself.
+    void conditionChosenInTheMismatchDialog()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        quvsim::World& world = startQualityCheck(53, work);
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const TestChartInfo before(*chart);
+        chooseMediaWedge();
+        QVERIFY(world.plug(QStringLiteral("VexaGen2"), QString(), {{"calibrated", true}}));
+        QVERIFY(world.printer()->setPrinterId(QStringLiteral("B")));
+        world.printer()->setDotGainChange(0.1);
+        printWedgeFile(work.filePath(QStringLiteral("Wedge.tif")));
+        // Read in dual scan: M0, M1 and M2.
+        pressStep(eWorkflowStep::Measurement);
+        showStep(m_frame->measurementWidgetForm());
+        QVERIFY(PrintedChart::waitFor([&] { return m_frame->measurementWidgetForm()->shownMeasurementPage(); }));
+        auto* handHeld = qobject_cast<VexaBaseMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
+        QVERIFY(handHeld);
+        QVERIFY(PrintedChart::waitFor([&] { return handHeld->form().dualScan->isVisible(); }));
+        QTest::mouseClick(handHeld->form().dualScan, Qt::LeftButton);
+        QVERIFY(handHeld->form().dualScan->isChecked());
+        measureWedgeByHand(QStringLiteral("VexaGen2"));
+        const QString m0 = QStringLiteral("M0 (UV Included)");
+        const QString m1 = QStringLiteral("M1 (D50)");
+        QVERIFY(chooseMeasurementCondition(m1));
+
+        QStringList offered;
+        {
+            ModalAnswer answers;
+            answers.onDialog = [&](QDialog* dialog) {
+                auto* measurements = dialog->findChild<QComboBox*>(QStringLiteral("multiChoiceA"));
+                if (!measurements)
+                    return;
+                for (int i = 0; i < measurements->count(); ++i)
+                    offered << measurements->itemText(i);
+                offered << measurements->currentText();
+                PalimorTest::chooseTextByKeys(measurements, m0);
+                if (auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+                    buttons->button(QDialogButtonBox::Ok)->click();
+            };
+            QVERIFY(chooseListedReference(QStringLiteral("FOGRA39L.mxf")));
+            QTest::qWait(200);
+            QCOMPARE(answers.seen, QStringList{QStringLiteral("ResolveMismatchDialog")});
+        }
+        // The wedge's conditions, M1 the current one.
+        QVERIFY2(offered.contains(m0) && offered.size() > 2 && offered.last() == m1,
+                 qPrintable(offered.join(QLatin1Char('|'))));
+        const QPair<QString, double> chosenInTheDialog = reportVerdict();
+        QCOMPARE(shownMeasurementCondition(), m0);
+
+        // The same readings, M0 chosen on the measure step.
+        QVERIFY(chooseMeasurementCondition(m1));
+        QVERIFY(chooseMeasurementCondition(m0));
+        const QPair<QString, double> chosenOnThePage = reportVerdict();
+        QVERIFY2(chosenOnThePage.second > 0.1,
+                 qPrintable(QString::number(chosenOnThePage.second)));
+        QCOMPARE(chosenInTheDialog.first, chosenOnThePage.first);
+        QCOMPARE(chosenInTheDialog.second, chosenOnThePage.second);
+
+        world.printer()->setPrinterId(QStringLiteral("A"));
+        world.printer()->setDotGainChange(0);
+        world.reset();
+        *chart = before;
+    }
+
+    // A Japan Color control strip is judged in the Japan Color ΔE 76; the
+    // next check in the same window, of the IDEAlliance 2013 wedge, shows the
+    // formula its numbers are in: picking the other formula and then the
+    // shown one again gives the same average, and the saved report's column
+    // names the shown formula.
+    void formulaShownAfterAJapanColorCheck()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        quvsim::World& world = startQualityCheck(54, work);
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const TestChartInfo before(*chart);
+        QComboBox* formulas = m_frame->qaReportView()->ui._cbxQADeltaE;
+        QVERIFY(world.plug(QStringLiteral("Vexa"), QString(), {{"calibrated", true}}));
+
+        // The strip read, kept and judged against itself.
+        chooseQualityCheckWedge(11);
+        printAndMeasureByHand(work.filePath(QStringLiteral("Strip.tif")));
+        const QString strip = work.filePath(QStringLiteral("Strip.mxf"));
+        saveFromTheMeasureStep(strip, QStringLiteral("Measurement Files (*.mxf)"));
+        QVERIFY(QFile::exists(strip));
+        {
+            ModalAnswer answers;
+            compareWithReference(strip);
+        }
+        QCOMPARE(formulas->currentData().toInt(), int(DeltaEJapanColor76));
+
+        // The 2013 wedge read on press A as the reference, then from press B.
+        chooseQualityCheckWedge(1);
+        printAndMeasureByHand(work.filePath(QStringLiteral("Wedge A.tif")));
+        const QString reference = work.filePath(QStringLiteral("Wedge A.mxf"));
+        saveFromTheMeasureStep(reference, QStringLiteral("Measurement Files (*.mxf)"));
+        QVERIFY(QFile::exists(reference));
+        {
+            ModalAnswer answers;
+            pressStep(eWorkflowStep::PatchSet);
+            pickWedge(2);
+            pickWedge(1);
+        }
+        QVERIFY(world.printer()->setPrinterId(QStringLiteral("B")));
+        world.printer()->setDotGainChange(0.1);
+        printAndMeasureByHand(work.filePath(QStringLiteral("Wedge B.tif")));
+        compareWithReference(reference);
+        const QString shown = formulas->currentText();
+        const int shownType = formulas->currentData().toInt();
+        const double average = averageDeltaE();
+        QVERIFY2(average > 0.1, qPrintable(QString::number(average)));
+        // A new run of another wedge goes on in ΔE 1976.
+        QCOMPARE(shownType, int(DeltaE1976));
+        const QString html = savedReport(work.filePath(QStringLiteral("wedge.html")), QStringLiteral("HTML (*.html)"));
+        const QString column = shownType == int(DeltaE1976) ? QStringLiteral("DeltaE(76)") : QStringLiteral("DeltaE(2000)");
+        QVERIFY2(html.contains(column), qPrintable(shown + QStringLiteral(", DeltaE(76) in the report: ")
+                                                   + (html.contains(QStringLiteral("DeltaE(76)")) ? "yes" : "no")));
+
+        const QString other = formulas->itemText(1 - formulas->currentIndex());
+        QVERIFY(PalimorTest::chooseTextFromList(formulas, other));
+        QVERIFY2(averageDeltaE() != average, qPrintable(other));
+        QVERIFY(PalimorTest::chooseTextFromList(formulas, shown));
+        QCOMPARE(averageDeltaE(), average);
 
         world.printer()->setPrinterId(QStringLiteral("A"));
         world.printer()->setDotGainChange(0);

@@ -607,17 +607,24 @@ bool ReferenceQASettingsModel::applyReferenceFile(const QString& path)
     return true;
 }
 
-// After the condition-mismatch dialog changed a data set's condition, both
-// charts follow the workflow's choice.
 void ReferenceQASettingsModel::takeWorkflowConditions()
 {
     WorkFlow* workflow = WorkFlow::currentInstance();
     if (!workflow || !workflow->conditionChangedByDialog())
         return;
-    setSelectedReferenceCondition(workflow->measurementCondition(1));
+    const int measured = workflow->measurementCondition(0);
+    const int reference = workflow->measurementCondition(1);
+    setSelectedReferenceCondition(reference);
     MeasurementModel* measurement = workflow->measurementModel();
     if (measurement && measurement->testChartInfo())
-        measurement->testChartInfo()->setSelectedMeasurementCondition(workflow->measurementCondition(0));
+        measurement->testChartInfo()->setSelectedMeasurementCondition(measured);
+    // The check compares under the chosen conditions: the measured wedge is
+    // its data set 1, the reference its data set 2.
+    DataAnalysisModel* analysis = DataAnalysisModel::applicationModel();
+    if (analysis && WorkflowModel::getWorkflowType() == ReferenceQASettingsDetail::printerQAWorkflow) {
+        analysis->setSelectedMeasurementCondition(1, measured);
+        analysis->setSelectedMeasurementCondition(2, reference);
+    }
 }
 
 bool ReferenceQASettingsModel::loadReferenceMeasurement(Cxf3MeasurementFile* file)

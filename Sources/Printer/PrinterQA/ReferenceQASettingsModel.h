@@ -81,6 +81,10 @@ public:
     int selectedReferenceCondition() const { return m_selectedReferenceCondition; }
     // Also the reference chart's selected condition.
     void setSelectedReferenceCondition(int condition);
+    // After the condition-mismatch dialog changed a data set's condition:
+    // the reference, the measured chart and the report's data sets take the
+    // workflow's conditions. Nothing otherwise.
+    void takeWorkflowConditions();
 
     // The built-in reference targets (four values a patch; empty when the
     // resource could not be read) and the chart-reader geometries.
@@ -111,7 +115,6 @@ private:
     void layOutThreeRows(Quvx::PatchList_t& patches);
     void layOutPage(int type, Quvx::PatchList_t& patches);
     bool found(Quvx::PatchList_t& patches, Quvx::PatchList_t reference) const;
-    void takeWorkflowConditions();
 
     static ReferenceQASettingsModel* s_applicationModel;
 
