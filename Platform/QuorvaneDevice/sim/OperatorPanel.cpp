@@ -4,6 +4,7 @@
 #include "SimInstrument.h"
 #include "SimWorld.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGuiApplication>
@@ -323,8 +324,7 @@ void OperatorPanel::placeAt(const QPoint& globalPosition)
 }
 
 // A corner of the head's screen away from the point the head measures and,
-// where one is, from the program's smaller windows (an instruction panel, a
-// dialog); the bottom left first, where the program's window has the least to
+// where one is, from the program's smaller windows (a dialog) and buttons; the bottom left first, where the program's window has the least to
 // click. A panel the operator moved stays where he put it while it leaves the
 // head's point uncovered. Where the window manager put the panel after a move
 // counts as where it was put.
@@ -357,6 +357,20 @@ void OperatorPanel::keepClear()
         if (window != this && window->isVisible() && !window->isFullScreen()
             && frame.width() * frame.height() * 3 < area.width() * area.height())
             others.append(frame);
+    }
+    // The buttons of what is on top (a full-screen page's Previous and Next)
+    // stay uncovered too.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool pageShown = std::any_of(windows.begin(), windows.end(), [this](QWidget* window) {
+        return window != this && window->isVisible() && window->isFullScreen();
+    });
+    for (QWidget* window : windows) {
+        if (window == this || !window->isVisible() || (pageShown && !window->isFullScreen()))
+            continue;
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && button->isEnabled())
+                others.append(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
+        }
     }
     const auto coversOthers = [&](const QPoint& at) {
         return std::any_of(others.begin(), others.end(), [&](const QRect& r) { return r.intersects(QRect(at, size)); });
