@@ -188,6 +188,11 @@ DataAnalysisView::DataAnalysisView(DataAnalysisModel* model, QWidget* parent)
     connect(_patchGridScene, &PatchGridScene::sgPatchMouseHover, this, &DataAnalysisView::onPatchMouseHover);
     connect(_patchGridScene, &PatchGridScene::sgPatchMouseExit, this, &DataAnalysisView::onPatchMouseExit);
     connect(this, &DataAnalysisView::sgAnnotationsChanged, _patchGridScene, &PatchGridScene::onModelAnnotationsChanged);
+    // A threshold of 0 is not checked: the boxes say so as the lines do.
+    for (ArdleStyleSliderWidget* box : {ui._aveargeDeltaEThresholdSlider, ui._maxDeltaEThresholdSlider}) {
+        box->setTextValues({QStringLiteral("-")});
+        box->setUseText(true);
+    }
     connect(ui._aveargeDeltaEThresholdSlider, &ArdleStyleSliderWidget::dataChanged, this,
             &DataAnalysisView::onAverageDeltaEThresholdChanged);
     connect(ui._maxDeltaEThresholdSlider, &ArdleStyleSliderWidget::dataChanged, this,

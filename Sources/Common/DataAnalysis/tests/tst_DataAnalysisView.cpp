@@ -27,6 +27,7 @@
 #include "TestEnvironment.h"
 #include "WorkflowModel.h"
 #include "ModalToAnswer.h"
+#include "WidgetInput.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -44,6 +45,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QScopeGuard>
+#include <QToolButton>
 #include <QPrinter>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -288,6 +291,8 @@ private slots:
     void outsideGamutReferencesAreMarked();
     void addToTrend_data();
     void addToTrend();
+    void thresholdBoxIsWhatIsJudged_data();
+    void thresholdBoxIsWhatIsJudged();
     void printQualityExportAsksFirst();
     void printLinesOfKnownPatches_data();
     void printLinesOfKnownPatches();
@@ -296,7 +301,8 @@ private slots:
 private:
     // A display QA run of ten patches, ΔE 1 to 10, on the page shown; with
     // the active display profile given, the last reference lies outside its gamut.
-    void showDisplayQARun(const QString& profile = QString());
+    // With measuredXYZ the display's readings carry their XYZ, as a written report needs.
+    void showDisplayQARun(const QString& profile = QString(), bool measuredXYZ = false);
     // Compares the model's sets as the Analyze button does, under ΔE 1976.
     void compare(const QVector<double>& deltaE);
     // The page's QA report as HTML, its header plain for the PDF or not.
@@ -1564,7 +1570,7 @@ void TestDataAnalysisView::displayQARun()
     QCOMPARE(m_page->ui._avgDeltaEMaxValLbl->text(), m_page->_notAvailableText);
 }
 
-void TestDataAnalysisView::showDisplayQARun(const QString& profile)
+void TestDataAnalysisView::showDisplayQARun(const QString& profile, bool measuredXYZ)
 {
     m_workflow->setWorkflowStep(eWorkflowStep::QAReport);
     m_page->setCriteriaWidget(new CriteriaPassFailWidget);
@@ -1585,6 +1591,8 @@ void TestDataAnalysisView::showDisplayQARun(const QString& profile)
         // A blue no sRGB display shows.
         run.referencePatches.last() = labPatch(40, 60, -110);
         run.displayMeasurements.last() = labPatch(30, 68, -112);
+    }
+    if (!profile.isEmpty() || measuredXYZ) {
         for (Quvx::Patch& measured : run.displayMeasurements)
             measured.setMeasuredColor(ILLUMINATION_M2, new Quvx::XYZColorValue(0.2, 0.2, 0.2));
     }
@@ -1786,6 +1794,89 @@ void TestDataAnalysisView::addToTrend()
     // The name is only a stand-in for a missing hardware id.
     if (!hardwareId.isEmpty())
         QVERIFY(DisplayQATrendingFile::readTrendEntries(displayName).isEmpty());
+}
+
+void TestDataAnalysisView::thresholdBoxIsWhatIsJudged_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("upArrows");
+    QTest::addColumn<QString>("shown");
+    // "Fail", "Pass", or empty for a threshold that is not checked.
+    QTest::addColumn<QString>("status");
+    // The run's average is 5.50 (ΔE 1 to 10); the box holds whole numbers.
+    QTest::newRow("below the average") << "5.4" << 0 << "5" << "Fail";
+    QTest::newRow("at the rounded average") << "6.4" << 0 << "6" << "Pass";
+    QTest::newRow("a fraction taken to 0") << "0.4" << 0 << "-" << "";
+    QTest::newRow("0") << "0" << 0 << "-" << "";
+    QTest::newRow("up from 0.4") << "0.4" << 1 << "1" << "Fail";
+    QTest::newRow("up from 5.4") << "5.4" << 1 << "6" << "Pass";
+}
+
+// The average threshold as the user types it and steps it with the arrow:
+// the box, the tolerance column, the mark, the result and the saved report
+// tell the same threshold and verdict; 0 is not checked.
+void TestDataAnalysisView::thresholdBoxIsWhatIsJudged()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, upArrows);
+    QFETCH(QString, shown);
+    QFETCH(QString, status);
+    showDisplayQARun(QString(), true);
+    QCOMPARE(m_page->_meanDeltaE, 5.5);
+    const Ui::DataAnalysisForm& ui = m_page->ui;
+    ArdleStyleSliderWidget* box = ui._aveargeDeltaEThresholdSlider;
+    QVERIFY(box->isVisible());
+    PalimorTest::typeValue(box, typed);
+    QToolButton* up = nullptr;
+    for (QToolButton* button : box->findChildren<QToolButton*>())
+        if (button->arrowType() == Qt::UpArrow)
+            up = button;
+    QVERIFY(up);
+    for (int i = 0; i < upArrows; ++i)
+        QTest::mouseClick(up, Qt::LeftButton);
+
+    auto* field = box->findChild<QLineEdit*>();
+    QVERIFY(field);
+    QCOMPARE(field->text(), shown);
+    QCOMPARE(ui._deltaETolLbl->text(), shown);
+    const bool checked = !status.isEmpty();
+    const bool pass = status != QStringLiteral("Fail");
+    if (checked)
+        QVERIFY(shows(ui._deltaETotalTestLbl, pass ? m_page->_passedIcon : m_page->_failedIcon));
+    else
+        QCOMPARE(ui._deltaETotalTestLbl->text(), QStringLiteral("-"));
+    auto* result = m_page->findChild<QLabel*>(QStringLiteral("_resultsPassFailValLabel"));
+    QVERIFY(result);
+    QCOMPARE(result->text(), pass ? QStringLiteral("PASS") : QStringLiteral("FAIL"));
+
+    // The report saved from the page.
+    QADataReportWriter::setApplicationPages(m_page.get(), nullptr);
+    auto released = qScopeGuard([] { QADataReportWriter::setApplicationPages(nullptr, nullptr); });
+    QTemporaryDir dir;
+    const QString chosen = dir.filePath(QStringLiteral("qa.html"));
+    {
+        MessageCatcher catcher;
+        catcher.onDialog = [&](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                files->selectNameFilter(QStringLiteral("HTML (*.html)"));
+                files->selectFile(chosen);
+            }
+        };
+        QVERIFY(ui.btnSaveReport->isEnabled());
+        QTest::mouseClick(ui.btnSaveReport, Qt::LeftButton);
+        QVERIFY2(catcher.texts.isEmpty(), qPrintable(catcher.texts.join(QLatin1Char('|'))));
+    }
+    QFile html(chosen);
+    QVERIFY(html.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(html.readAll());
+    const QString row = QStringLiteral("<td class='left'>&ensp;Average \u2206E, all patches</td>\n    <td class='left'>&ensp;%1</td>")
+                            .arg(checked ? shown : QStringLiteral("&ndash;"));
+    QVERIFY2(text.contains(row), qPrintable(text.left(6000)));
+    const QString statusCell = checked
+        ? QStringLiteral("color: %1;'>&ensp;%2</td>").arg(pass ? QStringLiteral("green") : QStringLiteral("red"), status)
+        : QStringLiteral("color: black;'>&ensp;&ndash;</td>");
+    QVERIFY(text.mid(text.indexOf(row)).section(QStringLiteral("</tr>"), 0, 0).contains(statusCell));
+    QVERIFY(text.contains(pass ? QStringLiteral("&ensp;Passed.</td>") : QStringLiteral("&ensp;Failed.</td>")));
 }
 
 void TestDataAnalysisView::printQualityExportAsksFirst()
