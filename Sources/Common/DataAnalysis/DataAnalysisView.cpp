@@ -502,7 +502,7 @@ void DataAnalysisView::compareDataSets(QList<Quvx::Patch> a, QList<Quvx::Patch> 
         ui._measurementDetailControl->showDeltaE(_deltaEType, true, _model);
         onUpdateStats();
         // Off the report step the statistics wait for the page to be shown.
-        _resultsValid = onStatisticsStep();
+        _resultsValid = statisticsShown();
     }
 
     showDeltaEType();
@@ -723,6 +723,12 @@ bool DataAnalysisView::onStatisticsStep() const
     return step == eWorkflowStep::Comparison || step == eWorkflowStep::QAReport;
 }
 
+// The statistics update runs and has a comparison to compute.
+bool DataAnalysisView::statisticsShown() const
+{
+    return onStatisticsStep() && _dataSetAReady && _dataSetBReady && ui._measurementDetailControl->detailModel;
+}
+
 void DataAnalysisView::onUpdateStats()
 {
     using namespace DataAnalysisViewDetail;
@@ -927,7 +933,8 @@ void DataAnalysisView::showEvent(QShowEvent* event)
 
     if (_reportMode == 1 && !_resultsValid) {
         onUpdateStats();
-        _resultsValid = onStatisticsStep();
+        // Without data sets (a run cancelled) there are no results to save or trend.
+        _resultsValid = statisticsShown();
         updateButtonStates();
     } else if (_reportMode == 0 && !_resultsValid) {
         onPerformDataAnalysis();

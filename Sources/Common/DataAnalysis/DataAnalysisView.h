@@ -147,6 +147,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Whether the statistics are computed now: only on the comparison and QA report steps.
     bool onStatisticsStep() const;
+    bool statisticsShown() const;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -293,6 +293,7 @@ private slots:
     void addToTrend();
     void thresholdBoxIsWhatIsJudged_data();
     void thresholdBoxIsWhatIsJudged();
+    void cancelledRunHasNothingToTrend();
     void printQualityExportAsksFirst();
     void printLinesOfKnownPatches_data();
     void printLinesOfKnownPatches();
@@ -1877,6 +1878,33 @@ void TestDataAnalysisView::thresholdBoxIsWhatIsJudged()
         : QStringLiteral("color: black;'>&ensp;&ndash;</td>");
     QVERIFY(text.mid(text.indexOf(row)).section(QStringLiteral("</tr>"), 0, 0).contains(statusCell));
     QVERIFY(text.contains(pass ? QStringLiteral("&ensp;Passed.</td>") : QStringLiteral("&ensp;Failed.</td>")));
+}
+
+// Remeasure, then the run cancelled: the measurement step clears the page.
+// Coming back to the report, neither the save nor the trend has a result to
+// take, and the trend file gets no point.
+void TestDataAnalysisView::cancelledRunHasNothingToTrend()
+{
+    m_display.hardwareId = QStringLiteral("QA-CANCELLED");
+    DisplayQATrendingFile::deleteTrendFile(m_display.hardwareId);
+    showDisplayQARun();
+    QVERIFY(m_page->ui.btnAddToTrending->isEnabled());
+    m_page->hide();
+    m_page->onClearDisplayQAMeasurements();
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    const Ui::DataAnalysisForm& ui = m_page->ui;
+    QCOMPARE(ui._deltaEValLbl->text(), m_page->_notAvailableText);
+    QVERIFY(!ui.btnSaveReport->isEnabled());
+    QVERIFY(ui.btnAddToTrending->isVisible());
+    QVERIFY(!ui.btnAddToTrending->isEnabled());
+    MessageCatcher catcher;
+    QTest::mouseClick(ui.btnAddToTrending, Qt::LeftButton);
+    // Nor does the button's action, however it is reached.
+    QVERIFY(QMetaObject::invokeMethod(m_page.get(), "on_btnAddToTrending_clicked"));
+    QCoreApplication::processEvents();
+    QCOMPARE(catcher.texts, QStringList());
+    QVERIFY(DisplayQATrendingFile::readTrendEntries(m_display.hardwareId).isEmpty());
 }
 
 void TestDataAnalysisView::printQualityExportAsksFirst()
