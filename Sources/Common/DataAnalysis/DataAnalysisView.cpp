@@ -333,6 +333,7 @@ void DataAnalysisView::setWorkflowType(eWorkflowType)
         PalimorSettings* settings = PalimorSettings::instance();
         _averageDeltaEThreshold = settings->value(QStringLiteral("DisplayQAAverageDeltaEThreshold"), 15.0).toDouble();
         _maxDeltaEThreshold = settings->value(QStringLiteral("DisplayQAMaxDeltaEThreshold"), 50.0).toDouble();
+        _thresholdsKept = true;
         // The verdict of the page's first showing judges by what its boxes show.
         showDisplayQAThresholds(&_displayQualityCriteria);
         _model->resetPrinterQAInfo();
@@ -351,10 +352,19 @@ void DataAnalysisView::setWorkflowType(eWorkflowType)
 
 void DataAnalysisView::hideEvent(QHideEvent* event)
 {
+    storeDisplayQAThresholds();
+    QWidget::hideEvent(event);
+}
+
+// Only a page that read the stored thresholds, or had them changed, writes
+// them back: another page's are not overwritten by its defaults.
+void DataAnalysisView::storeDisplayQAThresholds()
+{
+    if (!_thresholdsKept)
+        return;
     PalimorSettings* settings = PalimorSettings::instance();
     settings->setValue(QStringLiteral("DisplayQAAverageDeltaEThreshold"), _averageDeltaEThreshold);
     settings->setValue(QStringLiteral("DisplayQAMaxDeltaEThreshold"), _maxDeltaEThreshold);
-    QWidget::hideEvent(event);
 }
 
 void DataAnalysisView::resizeEvent(QResizeEvent* event)
@@ -568,9 +578,13 @@ void DataAnalysisView::onObserverChanged(int)
     onClearResults();
 }
 
+// A changed threshold is stored at once: the trends page, shown while this
+// one slides out, draws its band from the stored value.
 void DataAnalysisView::onAverageDeltaEThresholdChanged(float value)
 {
     _averageDeltaEThreshold = value;
+    _thresholdsKept = true;
+    storeDisplayQAThresholds();
     if (_currentCriteria)
         _currentCriteria->setTolerance(1, value);
     onUpdateStats();
@@ -579,6 +593,8 @@ void DataAnalysisView::onAverageDeltaEThresholdChanged(float value)
 void DataAnalysisView::onMaxDeltaEThresholdChanged(float value)
 {
     _maxDeltaEThreshold = value;
+    _thresholdsKept = true;
+    storeDisplayQAThresholds();
     if (_currentCriteria)
         _currentCriteria->setTolerance(9, value);
     onUpdateStats();

@@ -148,6 +148,7 @@ protected:
     // Whether the statistics are computed now: only on the comparison and QA report steps.
     bool onStatisticsStep() const;
     bool statisticsShown() const;
+    void storeDisplayQAThresholds();
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -202,6 +203,8 @@ private:
     double _meanDeltaE = 0.0;
     double _averageDeltaEThreshold = 15.0;
     double _maxDeltaEThreshold = 50.0;
+    // The thresholds were read from the settings store or set by the user.
+    bool _thresholdsKept = false;
     QPixmap _passedIcon;
     QPixmap _failedIcon;
     QPixmap _noResultIcon;

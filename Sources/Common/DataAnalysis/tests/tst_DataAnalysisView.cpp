@@ -28,6 +28,12 @@
 #include "WorkflowModel.h"
 #include "ModalToAnswer.h"
 #include "WidgetInput.h"
+#include "DisplayQATrendsModel.h"
+#include "DisplayQATrendsView.h"
+#include "SlidingStackedWidget.h"
+#include "TrendingCurvePlot.h"
+
+#include <qwt_plot_canvas.h>
 
 #include <QComboBox>
 #include <QDialog>
@@ -294,6 +300,7 @@ private slots:
     void thresholdBoxIsWhatIsJudged_data();
     void thresholdBoxIsWhatIsJudged();
     void cancelledRunHasNothingToTrend();
+    void trendBandFollowsTheThresholdBox();
     void printQualityExportAsksFirst();
     void printLinesOfKnownPatches_data();
     void printLinesOfKnownPatches();
@@ -1905,6 +1912,76 @@ void TestDataAnalysisView::cancelledRunHasNothingToTrend()
     QCoreApplication::processEvents();
     QCOMPARE(catcher.texts, QStringList());
     QVERIFY(DisplayQATrendingFile::readTrendEntries(m_display.hardwareId).isEmpty());
+}
+
+// The trends page slides in while the report page slides out, as the main
+// window changes steps: its band is drawn at the threshold the report's box
+// holds, also after the data compare page, which never read the thresholds,
+// was shown and left.
+void TestDataAnalysisView::trendBandFollowsTheThresholdBox()
+{
+    const QString key = QStringLiteral("HW-BAND");
+    DisplayQATrendingFile::deleteTrendFile(key);
+    QVERIFY(DisplayQATrendingFile::addTrendEntry(key, 2.4));
+    // A threshold stored by an earlier session.
+    PalimorSettings::instance()->setValue(QStringLiteral("DisplayQAAverageDeltaEThreshold"), 1.0);
+    m_page->setCriteriaWidget(new CriteriaPassFailWidget);
+    m_page->setWorkflowType(eWorkflowType::DisplayQA);
+    m_page->showDataCompareSelector(false);
+
+    DisplayQAReferenceInfo record;
+    record.displayIndex = 0;
+    DisplayInfo display;
+    display.displayId = 0;
+    display.name = QStringLiteral("Band Monitor");
+    display.hardwareId = key;
+    DisplayQATrendsModel trendsModel(&record, {display});
+    SlidingStackedWidget stack(nullptr);
+    stack.setSpeed(60);
+    auto released = qScopeGuard([this] { m_page->setParent(nullptr); });
+    stack.addWidget(m_page.get());
+    auto* trends = new DisplayQATrendsView(&trendsModel);
+    stack.addWidget(trends);
+    stack.resize(1280, 800);
+    stack.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&stack));
+    QVERIFY(m_page->isVisible());
+    QSignalSpy slid(&stack, &SlidingStackedWidget::animationFinished);
+    const auto slideTo = [&](int index) {
+        const int before = slid.count();
+        stack.slideInIdx(index);
+        return QTest::qWaitFor([&] { return slid.count() > before; }, 5000);
+    };
+    // Highest point 2.4: the ΔE axis runs to 4, a threshold t sits at 1 - t/4 from the top.
+    const auto band = [&](const char* stop) {
+        return trends->plot()->canvas()->styleSheet().contains(
+            QStringLiteral("stop:%1 rgba(255, 255, 0, 200)").arg(QLatin1String(stop)));
+    };
+
+    PalimorTest::typeValue(m_page->ui._aveargeDeltaEThresholdSlider, QStringLiteral("3"));
+    QVERIFY(slideTo(1));
+    QVERIFY2(band("0.25"), qPrintable(trends->plot()->canvas()->styleSheet()));
+    QVERIFY(slideTo(0));
+    QVERIFY(slideTo(1));
+    QVERIFY2(band("0.25"), qPrintable(trends->plot()->canvas()->styleSheet()));
+
+    // The data compare page's own defaults stay its own.
+    {
+        DataAnalysisView compare(m_model.get());
+        compare.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&compare));
+        compare.hide();
+    }
+    QVERIFY(slideTo(0));
+    QVERIFY(slideTo(1));
+    QVERIFY2(band("0.25"), qPrintable(trends->plot()->canvas()->styleSheet()));
+    QVERIFY(slideTo(0));
+    PalimorTest::typeValue(m_page->ui._aveargeDeltaEThresholdSlider, QStringLiteral("2"));
+    QVERIFY(slideTo(1));
+    QVERIFY2(band("0.5"), qPrintable(trends->plot()->canvas()->styleSheet()));
+    QVERIFY(slideTo(0));
+    QVERIFY(slideTo(1));
+    QVERIFY2(band("0.5"), qPrintable(trends->plot()->canvas()->styleSheet()));
 }
 
 void TestDataAnalysisView::printQualityExportAsksFirst()
