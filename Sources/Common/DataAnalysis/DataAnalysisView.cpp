@@ -333,7 +333,6 @@ void DataAnalysisView::setWorkflowType(eWorkflowType)
         PalimorSettings* settings = PalimorSettings::instance();
         _averageDeltaEThreshold = settings->value(QStringLiteral("DisplayQAAverageDeltaEThreshold"), 15.0).toDouble();
         _maxDeltaEThreshold = settings->value(QStringLiteral("DisplayQAMaxDeltaEThreshold"), 50.0).toDouble();
-        _thresholdsKept = true;
         // The verdict of the page's first showing judges by what its boxes show.
         showDisplayQAThresholds(&_displayQualityCriteria);
         _model->resetPrinterQAInfo();
@@ -356,11 +355,11 @@ void DataAnalysisView::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
-// Only a page that read the stored thresholds, or had them changed, writes
-// them back: another page's are not overwritten by its defaults.
+// Only a page whose thresholds the user changed writes them back: another
+// page's copy, read earlier or left at its defaults, is not written over them.
 void DataAnalysisView::storeDisplayQAThresholds()
 {
-    if (!_thresholdsKept)
+    if (!_thresholdsChanged)
         return;
     PalimorSettings* settings = PalimorSettings::instance();
     settings->setValue(QStringLiteral("DisplayQAAverageDeltaEThreshold"), _averageDeltaEThreshold);
@@ -583,7 +582,7 @@ void DataAnalysisView::onObserverChanged(int)
 void DataAnalysisView::onAverageDeltaEThresholdChanged(float value)
 {
     _averageDeltaEThreshold = value;
-    _thresholdsKept = true;
+    _thresholdsChanged = true;
     storeDisplayQAThresholds();
     if (_currentCriteria)
         _currentCriteria->setTolerance(1, value);
@@ -593,7 +592,7 @@ void DataAnalysisView::onAverageDeltaEThresholdChanged(float value)
 void DataAnalysisView::onMaxDeltaEThresholdChanged(float value)
 {
     _maxDeltaEThreshold = value;
-    _thresholdsKept = true;
+    _thresholdsChanged = true;
     storeDisplayQAThresholds();
     if (_currentCriteria)
         _currentCriteria->setTolerance(9, value);

@@ -203,8 +203,8 @@ private:
     double _meanDeltaE = 0.0;
     double _averageDeltaEThreshold = 15.0;
     double _maxDeltaEThreshold = 50.0;
-    // The thresholds were read from the settings store or set by the user.
-    bool _thresholdsKept = false;
+    // The user changed a threshold on this page.
+    bool _thresholdsChanged = false;
     QPixmap _passedIcon;
     QPixmap _failedIcon;
     QPixmap _noResultIcon;

@@ -1916,8 +1916,8 @@ void TestDataAnalysisView::cancelledRunHasNothingToTrend()
 
 // The trends page slides in while the report page slides out, as the main
 // window changes steps: its band is drawn at the threshold the report's box
-// holds, also after the data compare page, which never read the thresholds,
-// was shown and left.
+// holds, also after the data compare page, which read the thresholds when the
+// workflow started, was shown and left.
 void TestDataAnalysisView::trendBandFollowsTheThresholdBox()
 {
     const QString key = QStringLiteral("HW-BAND");
@@ -1928,6 +1928,9 @@ void TestDataAnalysisView::trendBandFollowsTheThresholdBox()
     m_page->setCriteriaWidget(new CriteriaPassFailWidget);
     m_page->setWorkflowType(eWorkflowType::DisplayQA);
     m_page->showDataCompareSelector(false);
+    DataAnalysisView compare(m_model.get());
+    compare.setCriteriaWidget(new CriteriaSelectorWidget);
+    compare.setWorkflowType(eWorkflowType::DisplayQA);
 
     DisplayQAReferenceInfo record;
     record.displayIndex = 0;
@@ -1965,13 +1968,10 @@ void TestDataAnalysisView::trendBandFollowsTheThresholdBox()
     QVERIFY(slideTo(1));
     QVERIFY2(band("0.25"), qPrintable(trends->plot()->canvas()->styleSheet()));
 
-    // The data compare page's own defaults stay its own.
-    {
-        DataAnalysisView compare(m_model.get());
-        compare.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&compare));
-        compare.hide();
-    }
+    // The data compare page's copy stays its own.
+    compare.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&compare));
+    compare.hide();
     QVERIFY(slideTo(0));
     QVERIFY(slideTo(1));
     QVERIFY2(band("0.25"), qPrintable(trends->plot()->canvas()->styleSheet()));
