@@ -63,8 +63,9 @@ void ArdleStyleSliderWidget::buildChildren()
 
     connect(m_slider, &QSlider::valueChanged, this, &ArdleStyleSliderWidget::onSliderValueChanged);
     connect(m_lineEdit, &QLineEdit::editingFinished, this, &ArdleStyleSliderWidget::onTextEditingFinished);
-    connect(m_upButton, &QToolButton::clicked, this, [this] { takeUserValue(m_data + 1.0f / scale()); });
-    connect(m_downButton, &QToolButton::clicked, this, [this] { takeUserValue(m_data - 1.0f / scale()); });
+    // The arrows step from the value as shown.
+    connect(m_upButton, &QToolButton::clicked, this, [this] { takeUserValue(shownData() + 1.0f / scale()); });
+    connect(m_downButton, &QToolButton::clicked, this, [this] { takeUserValue(shownData() - 1.0f / scale()); });
 }
 
 float ArdleStyleSliderWidget::data() const
@@ -151,6 +152,11 @@ void ArdleStyleSliderWidget::refreshText()
     m_lineEdit->setModified(false);
 }
 
+float ArdleStyleSliderWidget::shownData() const
+{
+    return static_cast<float>(std::round(double(m_data) * scale()) / scale());
+}
+
 float ArdleStyleSliderWidget::scale() const
 {
     return static_cast<float>(std::pow(10.0, m_numDecimal));
@@ -161,7 +167,7 @@ QString ArdleStyleSliderWidget::textFor(float value) const
     const int index = qRound(value);
     if (m_useText && index >= 0 && index < m_textValues.size())
         return m_textValues.at(index);
-    return QLocale().toString(value, 'f', m_numDecimal);
+    return QLocale().toString(std::round(double(value) * scale()) / scale(), 'f', m_numDecimal);
 }
 
 bool ArdleStyleSliderWidget::parseText(const QString& text, float& value) const
@@ -178,9 +184,12 @@ bool ArdleStyleSliderWidget::parseText(const QString& text, float& value) const
     return ok && std::isfinite(value);
 }
 
+// A user's value is taken to the decimals the box shows: what the box holds
+// is what is reported.
 void ArdleStyleSliderWidget::takeUserValue(float value)
 {
     m_data = value;
+    m_data = shownData();
     refresh();
     emit dataChanged(data());
 }

@@ -53,6 +53,8 @@ private:
     void refreshSlider();
     void refreshText();
     float scale() const;
+    // The value taken to the decimals shown.
+    float shownData() const;
     QString textFor(float value) const;
     bool parseText(const QString& text, float& value) const;
     void takeUserValue(float value);

@@ -3,6 +3,7 @@
 #include "DisplayQATrendsModel.h"
 #include "EditionFacts.h"
 #include "FormBuilding.h"
+#include "PalimorSettings.h"
 #include "ReflectionContainerWidget.h"
 #include "TrendingCurvePlot.h"
 
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpacerItem>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -159,10 +159,9 @@ void DisplayQATrendsView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     m_model->onViewShown();
     _displayNamesComboBox->setCurrentIndex(m_model->currentIndex());
-    EditionFacts* facts = EditionFacts::instance();
-    QSettings settings(facts ? facts->organizationName() : QCoreApplication::organizationName(),
-                       facts ? facts->applicationName() : QCoreApplication::applicationName());
-    m_plot->setThreshold(settings.value(QStringLiteral("DisplayQAAverageDeltaEThreshold"), 1.0).toDouble());
+    // The store the report page writes its thresholds to.
+    m_plot->setThreshold(
+        PalimorSettings::instance()->value(QStringLiteral("DisplayQAAverageDeltaEThreshold"), 1.0).toDouble());
 }
 
 void DisplayQATrendsView::onUpdateView()

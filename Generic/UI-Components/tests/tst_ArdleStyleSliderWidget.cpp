@@ -229,6 +229,39 @@ private slots:
         QCOMPARE(fieldOf(slider)->text(), QString("100"));
     }
 
+    void typedValuesAreTakenToTheShownDecimals_data()
+    {
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<float>("taken");
+        QTest::addColumn<float>("afterUp");
+        QTest::newRow("whole units, below the half") << 0 << "0.4" << 0.0f << 1.0f;
+        QTest::newRow("whole units, at the half") << 0 << "2.5" << 3.0f << 4.0f;
+        QTest::newRow("one decimal") << 1 << "0.46" << 0.5f << 0.6f;
+        QTest::newRow("two decimals") << 2 << "1.234" << 1.23f << 1.24f;
+    }
+
+    // The value reported is the one the field shows; the arrow steps from it.
+    void typedValuesAreTakenToTheShownDecimals()
+    {
+        QFETCH(int, decimals);
+        QFETCH(QString, typed);
+        QFETCH(float, taken);
+        QFETCH(float, afterUp);
+        ArdleStyleSliderWidget slider(nullptr);
+        slider.setNumDecimal(decimals);
+        QSignalSpy changes(&slider, &ArdleStyleSliderWidget::dataChanged);
+        typeIntoField(slider, QLocale().toString(typed.toDouble(), 'f', typed.section('.', 1).size()));
+        QCOMPARE(changes.count(), 1);
+        QVERIFY(qFuzzyCompare(1.0f + changes.at(0).at(0).toFloat(), 1.0f + taken));
+        QVERIFY(qFuzzyCompare(1.0f + slider.data(), 1.0f + taken));
+        QCOMPARE(fieldOf(slider)->text(), QLocale().toString(double(taken), 'f', decimals));
+        arrowOf(slider, Qt::UpArrow)->click();
+        QCOMPARE(changes.count(), 2);
+        QVERIFY(qFuzzyCompare(1.0f + changes.at(1).at(0).toFloat(), 1.0f + afterUp));
+        QCOMPARE(fieldOf(slider)->text(), QLocale().toString(double(afterUp), 'f', decimals));
+    }
+
     void untypeableTextIsUndone()
     {
         ArdleStyleSliderWidget slider(nullptr);

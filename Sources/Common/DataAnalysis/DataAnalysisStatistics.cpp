@@ -218,12 +218,19 @@ QString computeStatistic(const Setting& setting, int statistic, QAbstractItemMod
     return formatValueWithCount(count, value);
 }
 
+// A tolerance of 0 is not checked, as the written report has it: the line
+// shows "-" for its tolerance and mark and passes.
+static bool judged(const Tolerance* tolerance)
+{
+    return tolerance && tolerance->hasValues && tolerance->tolerance != 0.0;
+}
+
 QString toleranceText(const Setting& setting, int statistic)
 {
     const Tolerance* tolerance = toleranceOf(setting.criteria, statistic);
     if (!tolerance)
         return tr("-error-");
-    if (!tolerance->hasValues)
+    if (!judged(tolerance))
         return QStringLiteral("-");
     const QString bound = QString::number(tolerance->tolerance, 'g', 6);
     if (!setting.japanColorMode)
@@ -234,7 +241,7 @@ QString toleranceText(const Setting& setting, int statistic)
 PassMark passMark(const StandardCriteria* criteria, int statistic)
 {
     const Tolerance* tolerance = toleranceOf(criteria, statistic);
-    if (!tolerance || !tolerance->hasValues)
+    if (!judged(tolerance))
         return PassMark::None;
     return tolerance->passes() ? PassMark::Passed : PassMark::Failed;
 }

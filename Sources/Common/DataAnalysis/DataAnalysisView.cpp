@@ -188,6 +188,11 @@ DataAnalysisView::DataAnalysisView(DataAnalysisModel* model, QWidget* parent)
     connect(_patchGridScene, &PatchGridScene::sgPatchMouseHover, this, &DataAnalysisView::onPatchMouseHover);
     connect(_patchGridScene, &PatchGridScene::sgPatchMouseExit, this, &DataAnalysisView::onPatchMouseExit);
     connect(this, &DataAnalysisView::sgAnnotationsChanged, _patchGridScene, &PatchGridScene::onModelAnnotationsChanged);
+    // A threshold of 0 is not checked: the boxes say so as the lines do.
+    for (ArdleStyleSliderWidget* box : {ui._aveargeDeltaEThresholdSlider, ui._maxDeltaEThresholdSlider}) {
+        box->setTextValues({QStringLiteral("-")});
+        box->setUseText(true);
+    }
     connect(ui._aveargeDeltaEThresholdSlider, &ArdleStyleSliderWidget::dataChanged, this,
             &DataAnalysisView::onAverageDeltaEThresholdChanged);
     connect(ui._maxDeltaEThresholdSlider, &ArdleStyleSliderWidget::dataChanged, this,
@@ -346,10 +351,19 @@ void DataAnalysisView::setWorkflowType(eWorkflowType)
 
 void DataAnalysisView::hideEvent(QHideEvent* event)
 {
+    storeDisplayQAThresholds();
+    QWidget::hideEvent(event);
+}
+
+// Only a page whose thresholds the user changed writes them back: another
+// page's copy, read earlier or left at its defaults, is not written over them.
+void DataAnalysisView::storeDisplayQAThresholds()
+{
+    if (!_thresholdsChanged)
+        return;
     PalimorSettings* settings = PalimorSettings::instance();
     settings->setValue(QStringLiteral("DisplayQAAverageDeltaEThreshold"), _averageDeltaEThreshold);
     settings->setValue(QStringLiteral("DisplayQAMaxDeltaEThreshold"), _maxDeltaEThreshold);
-    QWidget::hideEvent(event);
 }
 
 void DataAnalysisView::resizeEvent(QResizeEvent* event)
@@ -501,7 +515,7 @@ void DataAnalysisView::compareDataSets(QList<Quvx::Patch> a, QList<Quvx::Patch> 
         ui._measurementDetailControl->showDeltaE(_deltaEType, true, _model);
         onUpdateStats();
         // Off the report step the statistics wait for the page to be shown.
-        _resultsValid = onStatisticsStep();
+        _resultsValid = statisticsShown();
     }
 
     showDeltaEType();
@@ -567,9 +581,13 @@ void DataAnalysisView::onObserverChanged(int)
     onClearResults();
 }
 
+// A changed threshold is stored at once: the trends page, shown while this
+// one slides out, draws its band from the stored value.
 void DataAnalysisView::onAverageDeltaEThresholdChanged(float value)
 {
     _averageDeltaEThreshold = value;
+    _thresholdsChanged = true;
+    storeDisplayQAThresholds();
     if (_currentCriteria)
         _currentCriteria->setTolerance(1, value);
     onUpdateStats();
@@ -578,6 +596,8 @@ void DataAnalysisView::onAverageDeltaEThresholdChanged(float value)
 void DataAnalysisView::onMaxDeltaEThresholdChanged(float value)
 {
     _maxDeltaEThreshold = value;
+    _thresholdsChanged = true;
+    storeDisplayQAThresholds();
     if (_currentCriteria)
         _currentCriteria->setTolerance(9, value);
     onUpdateStats();
@@ -720,6 +740,12 @@ bool DataAnalysisView::onStatisticsStep() const
 {
     const eWorkflowStep step = _workflowModel ? _workflowModel->getWorkflowStep() : eWorkflowStep::Unknown;
     return step == eWorkflowStep::Comparison || step == eWorkflowStep::QAReport;
+}
+
+// The statistics update runs and has a comparison to compute.
+bool DataAnalysisView::statisticsShown() const
+{
+    return onStatisticsStep() && _dataSetAReady && _dataSetBReady && ui._measurementDetailControl->detailModel;
 }
 
 void DataAnalysisView::onUpdateStats()
@@ -926,7 +952,8 @@ void DataAnalysisView::showEvent(QShowEvent* event)
 
     if (_reportMode == 1 && !_resultsValid) {
         onUpdateStats();
-        _resultsValid = onStatisticsStep();
+        // Without data sets (a run cancelled) there are no results to save or trend.
+        _resultsValid = statisticsShown();
         updateButtonStates();
     } else if (_reportMode == 0 && !_resultsValid) {
         onPerformDataAnalysis();

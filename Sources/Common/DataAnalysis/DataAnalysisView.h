@@ -147,6 +147,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Whether the statistics are computed now: only on the comparison and QA report steps.
     bool onStatisticsStep() const;
+    bool statisticsShown() const;
+    void storeDisplayQAThresholds();
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -201,6 +203,8 @@ private:
     double _meanDeltaE = 0.0;
     double _averageDeltaEThreshold = 15.0;
     double _maxDeltaEThreshold = 50.0;
+    // The user changed a threshold on this page.
+    bool _thresholdsChanged = false;
     QPixmap _passedIcon;
     QPixmap _failedIcon;
     QPixmap _noResultIcon;

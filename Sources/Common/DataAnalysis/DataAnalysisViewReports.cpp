@@ -119,6 +119,9 @@ void DataAnalysisView::on_btnSaveReport_clicked()
 
 void DataAnalysisView::on_btnAddToTrending_clicked()
 {
+    // Without results there is no average to add.
+    if (!_resultsValid)
+        return;
     EditionFacts* edition = EditionFacts::instance();
     const QString title = edition ? edition->applicationName() : QCoreApplication::applicationName();
     const DisplayQAReferenceInfo& reference = model()->getDisplayQAReferenceInfo();

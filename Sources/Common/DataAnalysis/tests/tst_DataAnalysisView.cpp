@@ -27,6 +27,13 @@
 #include "TestEnvironment.h"
 #include "WorkflowModel.h"
 #include "ModalToAnswer.h"
+#include "WidgetInput.h"
+#include "DisplayQATrendsModel.h"
+#include "DisplayQATrendsView.h"
+#include "SlidingStackedWidget.h"
+#include "TrendingCurvePlot.h"
+
+#include <qwt_plot_canvas.h>
 
 #include <QComboBox>
 #include <QDialog>
@@ -44,6 +51,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QScopeGuard>
+#include <QToolButton>
 #include <QPrinter>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -288,6 +297,10 @@ private slots:
     void outsideGamutReferencesAreMarked();
     void addToTrend_data();
     void addToTrend();
+    void thresholdBoxIsWhatIsJudged_data();
+    void thresholdBoxIsWhatIsJudged();
+    void cancelledRunHasNothingToTrend();
+    void trendBandFollowsTheThresholdBox();
     void printQualityExportAsksFirst();
     void printLinesOfKnownPatches_data();
     void printLinesOfKnownPatches();
@@ -296,7 +309,8 @@ private slots:
 private:
     // A display QA run of ten patches, ΔE 1 to 10, on the page shown; with
     // the active display profile given, the last reference lies outside its gamut.
-    void showDisplayQARun(const QString& profile = QString());
+    // With measuredXYZ the display's readings carry their XYZ, as a written report needs.
+    void showDisplayQARun(const QString& profile = QString(), bool measuredXYZ = false);
     // Compares the model's sets as the Analyze button does, under ΔE 1976.
     void compare(const QVector<double>& deltaE);
     // The page's QA report as HTML, its header plain for the PDF or not.
@@ -1564,7 +1578,7 @@ void TestDataAnalysisView::displayQARun()
     QCOMPARE(m_page->ui._avgDeltaEMaxValLbl->text(), m_page->_notAvailableText);
 }
 
-void TestDataAnalysisView::showDisplayQARun(const QString& profile)
+void TestDataAnalysisView::showDisplayQARun(const QString& profile, bool measuredXYZ)
 {
     m_workflow->setWorkflowStep(eWorkflowStep::QAReport);
     m_page->setCriteriaWidget(new CriteriaPassFailWidget);
@@ -1585,6 +1599,8 @@ void TestDataAnalysisView::showDisplayQARun(const QString& profile)
         // A blue no sRGB display shows.
         run.referencePatches.last() = labPatch(40, 60, -110);
         run.displayMeasurements.last() = labPatch(30, 68, -112);
+    }
+    if (!profile.isEmpty() || measuredXYZ) {
         for (Quvx::Patch& measured : run.displayMeasurements)
             measured.setMeasuredColor(ILLUMINATION_M2, new Quvx::XYZColorValue(0.2, 0.2, 0.2));
     }
@@ -1786,6 +1802,186 @@ void TestDataAnalysisView::addToTrend()
     // The name is only a stand-in for a missing hardware id.
     if (!hardwareId.isEmpty())
         QVERIFY(DisplayQATrendingFile::readTrendEntries(displayName).isEmpty());
+}
+
+void TestDataAnalysisView::thresholdBoxIsWhatIsJudged_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("upArrows");
+    QTest::addColumn<QString>("shown");
+    // "Fail", "Pass", or empty for a threshold that is not checked.
+    QTest::addColumn<QString>("status");
+    // The run's average is 5.50 (ΔE 1 to 10); the box holds whole numbers.
+    QTest::newRow("below the average") << "5.4" << 0 << "5" << "Fail";
+    QTest::newRow("at the rounded average") << "6.4" << 0 << "6" << "Pass";
+    QTest::newRow("a fraction taken to 0") << "0.4" << 0 << "-" << "";
+    QTest::newRow("0") << "0" << 0 << "-" << "";
+    QTest::newRow("up from 0.4") << "0.4" << 1 << "1" << "Fail";
+    QTest::newRow("up from 5.4") << "5.4" << 1 << "6" << "Pass";
+}
+
+// The average threshold as the user types it and steps it with the arrow:
+// the box, the tolerance column, the mark, the result and the saved report
+// tell the same threshold and verdict; 0 is not checked.
+void TestDataAnalysisView::thresholdBoxIsWhatIsJudged()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, upArrows);
+    QFETCH(QString, shown);
+    QFETCH(QString, status);
+    showDisplayQARun(QString(), true);
+    QCOMPARE(m_page->_meanDeltaE, 5.5);
+    const Ui::DataAnalysisForm& ui = m_page->ui;
+    ArdleStyleSliderWidget* box = ui._aveargeDeltaEThresholdSlider;
+    QVERIFY(box->isVisible());
+    PalimorTest::typeValue(box, typed);
+    QToolButton* up = nullptr;
+    for (QToolButton* button : box->findChildren<QToolButton*>())
+        if (button->arrowType() == Qt::UpArrow)
+            up = button;
+    QVERIFY(up);
+    for (int i = 0; i < upArrows; ++i)
+        QTest::mouseClick(up, Qt::LeftButton);
+
+    auto* field = box->findChild<QLineEdit*>();
+    QVERIFY(field);
+    QCOMPARE(field->text(), shown);
+    QCOMPARE(ui._deltaETolLbl->text(), shown);
+    const bool checked = !status.isEmpty();
+    const bool pass = status != QStringLiteral("Fail");
+    if (checked)
+        QVERIFY(shows(ui._deltaETotalTestLbl, pass ? m_page->_passedIcon : m_page->_failedIcon));
+    else
+        QCOMPARE(ui._deltaETotalTestLbl->text(), QStringLiteral("-"));
+    auto* result = m_page->findChild<QLabel*>(QStringLiteral("_resultsPassFailValLabel"));
+    QVERIFY(result);
+    QCOMPARE(result->text(), pass ? QStringLiteral("PASS") : QStringLiteral("FAIL"));
+
+    // The report saved from the page.
+    QADataReportWriter::setApplicationPages(m_page.get(), nullptr);
+    auto released = qScopeGuard([] { QADataReportWriter::setApplicationPages(nullptr, nullptr); });
+    QTemporaryDir dir;
+    const QString chosen = dir.filePath(QStringLiteral("qa.html"));
+    {
+        MessageCatcher catcher;
+        catcher.onDialog = [&](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                files->selectNameFilter(QStringLiteral("HTML (*.html)"));
+                files->selectFile(chosen);
+            }
+        };
+        QVERIFY(ui.btnSaveReport->isEnabled());
+        QTest::mouseClick(ui.btnSaveReport, Qt::LeftButton);
+        QVERIFY2(catcher.texts.isEmpty(), qPrintable(catcher.texts.join(QLatin1Char('|'))));
+    }
+    QFile html(chosen);
+    QVERIFY(html.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(html.readAll());
+    const QString row = QStringLiteral("<td class='left'>&ensp;Average \u2206E, all patches</td>\n    <td class='left'>&ensp;%1</td>")
+                            .arg(checked ? shown : QStringLiteral("&ndash;"));
+    QVERIFY2(text.contains(row), qPrintable(text.left(6000)));
+    const QString statusCell = checked
+        ? QStringLiteral("color: %1;'>&ensp;%2</td>").arg(pass ? QStringLiteral("green") : QStringLiteral("red"), status)
+        : QStringLiteral("color: black;'>&ensp;&ndash;</td>");
+    QVERIFY(text.mid(text.indexOf(row)).section(QStringLiteral("</tr>"), 0, 0).contains(statusCell));
+    QVERIFY(text.contains(pass ? QStringLiteral("&ensp;Passed.</td>") : QStringLiteral("&ensp;Failed.</td>")));
+}
+
+// Remeasure, then the run cancelled: the measurement step clears the page.
+// Coming back to the report, neither the save nor the trend has a result to
+// take, and the trend file gets no point.
+void TestDataAnalysisView::cancelledRunHasNothingToTrend()
+{
+    m_display.hardwareId = QStringLiteral("QA-CANCELLED");
+    DisplayQATrendingFile::deleteTrendFile(m_display.hardwareId);
+    showDisplayQARun();
+    QVERIFY(m_page->ui.btnAddToTrending->isEnabled());
+    m_page->hide();
+    m_page->onClearDisplayQAMeasurements();
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    const Ui::DataAnalysisForm& ui = m_page->ui;
+    QCOMPARE(ui._deltaEValLbl->text(), m_page->_notAvailableText);
+    QVERIFY(!ui.btnSaveReport->isEnabled());
+    QVERIFY(ui.btnAddToTrending->isVisible());
+    QVERIFY(!ui.btnAddToTrending->isEnabled());
+    MessageCatcher catcher;
+    QTest::mouseClick(ui.btnAddToTrending, Qt::LeftButton);
+    // Nor does the button's action, however it is reached.
+    QVERIFY(QMetaObject::invokeMethod(m_page.get(), "on_btnAddToTrending_clicked"));
+    QCoreApplication::processEvents();
+    QCOMPARE(catcher.texts, QStringList());
+    QVERIFY(DisplayQATrendingFile::readTrendEntries(m_display.hardwareId).isEmpty());
+}
+
+// The trends page slides in while the report page slides out, as the main
+// window changes steps: its band is drawn at the threshold the report's box
+// holds, also after the data compare page, which read the thresholds when the
+// workflow started, was shown and left.
+void TestDataAnalysisView::trendBandFollowsTheThresholdBox()
+{
+    const QString key = QStringLiteral("HW-BAND");
+    DisplayQATrendingFile::deleteTrendFile(key);
+    QVERIFY(DisplayQATrendingFile::addTrendEntry(key, 2.4));
+    // A threshold stored by an earlier session.
+    PalimorSettings::instance()->setValue(QStringLiteral("DisplayQAAverageDeltaEThreshold"), 1.0);
+    m_page->setCriteriaWidget(new CriteriaPassFailWidget);
+    m_page->setWorkflowType(eWorkflowType::DisplayQA);
+    m_page->showDataCompareSelector(false);
+    DataAnalysisView compare(m_model.get());
+    compare.setCriteriaWidget(new CriteriaSelectorWidget);
+    compare.setWorkflowType(eWorkflowType::DisplayQA);
+
+    DisplayQAReferenceInfo record;
+    record.displayIndex = 0;
+    DisplayInfo display;
+    display.displayId = 0;
+    display.name = QStringLiteral("Band Monitor");
+    display.hardwareId = key;
+    DisplayQATrendsModel trendsModel(&record, {display});
+    SlidingStackedWidget stack(nullptr);
+    stack.setSpeed(60);
+    auto released = qScopeGuard([this] { m_page->setParent(nullptr); });
+    stack.addWidget(m_page.get());
+    auto* trends = new DisplayQATrendsView(&trendsModel);
+    stack.addWidget(trends);
+    stack.resize(1280, 800);
+    stack.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&stack));
+    QVERIFY(m_page->isVisible());
+    QSignalSpy slid(&stack, &SlidingStackedWidget::animationFinished);
+    const auto slideTo = [&](int index) {
+        const int before = slid.count();
+        stack.slideInIdx(index);
+        return QTest::qWaitFor([&] { return slid.count() > before; }, 5000);
+    };
+    // Highest point 2.4: the ΔE axis runs to 4, a threshold t sits at 1 - t/4 from the top.
+    const auto band = [&](const char* stop) {
+        return trends->plot()->canvas()->styleSheet().contains(
+            QStringLiteral("stop:%1 rgba(255, 255, 0, 200)").arg(QLatin1String(stop)));
+    };
+
+    PalimorTest::typeValue(m_page->ui._aveargeDeltaEThresholdSlider, QStringLiteral("3"));
+    QVERIFY(slideTo(1));
+    QVERIFY2(band("0.25"), qPrintable(trends->plot()->canvas()->styleSheet()));
+    QVERIFY(slideTo(0));
+    QVERIFY(slideTo(1));
+    QVERIFY2(band("0.25"), qPrintable(trends->plot()->canvas()->styleSheet()));
+
+    // The data compare page's copy stays its own.
+    compare.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&compare));
+    compare.hide();
+    QVERIFY(slideTo(0));
+    QVERIFY(slideTo(1));
+    QVERIFY2(band("0.25"), qPrintable(trends->plot()->canvas()->styleSheet()));
+    QVERIFY(slideTo(0));
+    PalimorTest::typeValue(m_page->ui._aveargeDeltaEThresholdSlider, QStringLiteral("2"));
+    QVERIFY(slideTo(1));
+    QVERIFY2(band("0.5"), qPrintable(trends->plot()->canvas()->styleSheet()));
+    QVERIFY(slideTo(0));
+    QVERIFY(slideTo(1));
+    QVERIFY2(band("0.5"), qPrintable(trends->plot()->canvas()->styleSheet()));
 }
 
 void TestDataAnalysisView::printQualityExportAsksFirst()
