@@ -65,6 +65,12 @@ bool isProjector(int type)
     return type == int(eWorkflowType::ProjectorProfile) || type == int(eWorkflowType::ProjectorProfileEasy);
 }
 
+// The display and projector profiling workflows, basic ones included.
+bool isProfiling(int type)
+{
+    return type >= int(eWorkflowType::DisplayProfile) && type <= int(eWorkflowType::ProjectorProfileEasy);
+}
+
 QuorvaneDevice::VexaDeviceController* handHeldController()
 {
     return dynamic_cast<QuorvaneDevice::VexaDeviceController*>(
@@ -695,16 +701,16 @@ void DisplayMeasurementView::onImportButtonPressed(eWorkflowStep step)
         return;
     const int type = WorkflowModel::getWorkflowType();
     QString path;
-    if (type == int(eWorkflowType::ProjectorProfile))
+    if (!DisplayMeasurementViewFacts::isProfiling(type))
+        return;
+    if (DisplayMeasurementViewFacts::isProjector(type))
         path = QFileDialog::getOpenFileName(this, tr("Select Projector Measurements"),
                                             WorkspaceUtilities::projectorMeasurementsFolder(),
                                             QStringLiteral("Measurements (*.pmxf )"));
-    else if (type == int(eWorkflowType::DisplayProfile))
+    else
         path = QFileDialog::getOpenFileName(this, tr("Select Display Measurements"),
                                             WorkspaceUtilities::displayMeasurementsFolder(),
                                             QStringLiteral("Measurements (*.dmxf )"));
-    else
-        return;
     if (!path.isEmpty())
         onDisplayMeasurementsDropped(path);
 }
@@ -727,19 +733,22 @@ void DisplayMeasurementView::onSaveButtonPressed(eWorkflowStep step)
     QString folder;
     QString extension;
     QString filter;
-    if (type == int(eWorkflowType::DisplayProfile)) {
-        folder = WorkspaceUtilities::displayMeasurementsFolder();
-        extension = QStringLiteral(".dmxf");
-        filter = tr("Display Measurement Files (*%1)").arg(extension);
-    } else if (type == int(eWorkflowType::ProjectorProfile)) {
+    if (!DisplayMeasurementViewFacts::isProfiling(type))
+        return;
+    if (DisplayMeasurementViewFacts::isProjector(type)) {
         folder = WorkspaceUtilities::projectorMeasurementsFolder();
         extension = QStringLiteral(".pmxf");
         filter = tr("Projector Measurement Files (*%1)").arg(extension);
     } else {
-        return;
+        folder = WorkspaceUtilities::displayMeasurementsFolder();
+        extension = QStringLiteral(".dmxf");
+        filter = tr("Display Measurement Files (*%1)").arg(extension);
     }
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Save File"), folder + measurementFileName(ui.displayMeasurementTitleLabel->text(), extension), filter);
+    // The basic workflows title the page with its task, not the set's name.
+    const QString title = DisplayMeasurementViewFacts::isBasicMode(type) ? options->measurementName()
+                                                                         : ui.displayMeasurementTitleLabel->text();
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Save File"), folder + measurementFileName(title, extension), filter);
     if (path.isEmpty())
         return;
     OverrideCursor cursor(Qt::WaitCursor);
@@ -765,8 +774,8 @@ void DisplayMeasurementView::onLoadInDisplayMeasurementPage(QString fileName)
 void DisplayMeasurementView::onDisplayMeasurementsDropped(QString path)
 {
     const int type = WorkflowModel::getWorkflowType();
-    QString folder = type == int(eWorkflowType::ProjectorProfile) ? WorkspaceUtilities::projectorMeasurementsFolder()
-                                                                   : WorkspaceUtilities::displayMeasurementsFolder();
+    QString folder = DisplayMeasurementViewFacts::isProjector(type) ? WorkspaceUtilities::projectorMeasurementsFolder()
+                                                                     : WorkspaceUtilities::displayMeasurementsFolder();
     if (WorkspaceUtilities::copyFileToAssets(folder, path))
         emit sgRebuildAssetView(eWorkflowType(type));
     QApplication::setOverrideCursor(Qt::WaitCursor);
