@@ -509,14 +509,18 @@ void DisplayMeasurementView::onMeasurementsDone(eCalibrationResult result, int s
 void DisplayMeasurementView::onMeasurementsDone(bool success)
 {
     if (DisplayMeasureTestPatchesView::ignoresMeasurementResult()) {
-        // A cancelled run shows and marks nothing, but the display goes back
-        // to its own profile and tables, and the panel back to work.
+        // A cancelled run shows no message, but the display goes back to its
+        // own profile and tables, and the panel back to work. The run began
+        // by emptying the store: a step marked done by a run before is not
+        // done any more.
         if (m_runStarted && !success) {
             m_runStarted = false;
             Utilities::getInstance()->stopKeepAwakeTimer();
             if (PowerAwareApplication* application = PowerAwareApplication::instance())
                 application->allowDisplaySleep();
             model->onMeasurementsDone(false);
+            emit sgWorkflowStepSetGreen(eWorkflowStep::DisplayMeasurement, false);
+            emit sgEnableSaveButton(model->hasCompleteMeasurements());
             connectDeviceSignals();
             activate();
             restartDefaultDevice();

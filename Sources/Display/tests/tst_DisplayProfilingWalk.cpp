@@ -422,6 +422,8 @@ private slots:
     void secondRunInTheSameWindow();
     void diffuserPageLeftWithEscape();
     void saveProfileWithoutMeasurements();
+    void saveProfileAfterCancelledRun_data();
+    void saveProfileAfterCancelledRun();
     void measurementsAndWorkflowSaved_data();
     void measurementsAndWorkflowSaved();
     void preCalibrationToInstalledProfile();
@@ -1802,6 +1804,66 @@ void tst_DisplayProfilingWalk::saveProfileWithoutMeasurements()
     QPushButton* save = frame.displayIccProfileView()->form().createProfileButton;
     QVERIFY(save->isVisible());
     QVERIFY(!save->isEnabled());
+}
+
+// Cancel on the test patches, then Next: the profile step has nothing to
+// build from and offers no Save Profile, also when a run before had measured.
+void tst_DisplayProfilingWalk::saveProfileAfterCancelledRun_data()
+{
+    QTest::addColumn<eWorkflowType>("type");
+    QTest::addColumn<bool>("measuredBefore");
+    QTest::newRow("landing page") << eWorkflowType::DisplayProfileEasy << false;
+    QTest::newRow("all workflows") << eWorkflowType::DisplayProfile << false;
+    // Re-Measure cancelled: the readings of the run before are gone too.
+    QTest::newRow("landing page, re-measured") << eWorkflowType::DisplayProfileEasy << true;
+    QTest::newRow("all workflows, re-measured") << eWorkflowType::DisplayProfile << true;
+}
+
+void tst_DisplayProfilingWalk::saveProfileAfterCancelledRun()
+{
+    QFETCH(eWorkflowType, type);
+    QFETCH(bool, measuredBefore);
+    WalkWindow walk;
+    MainFrame& frame = walk.frame;
+    openMeasurementStep(walk, type);
+    if (QTest::currentTestFailed())
+        return;
+    QSignalSpy done(frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
+    if (measuredBefore) {
+        QVERIFY(measure(walk, done));
+        QVERIFY(done.first().first().toBool());
+        QTRY_VERIFY(frame.displayMeasurementModel()->hasCompleteMeasurements());
+        QTest::qWait(300);
+        // The profile step seen with the readings, then back to measure again.
+        frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
+        QVERIFY(PalimorTest::stepShown(&frame, frame.displayIccProfileView()));
+        QTRY_VERIFY(frame.displayIccProfileView()->form().createProfileButton->isEnabled());
+        frame.findChild<QPushButton*>(QStringLiteral("_backButton"))->click();
+        QVERIFY(PalimorTest::stepShown(&frame, frame.displayMeasurementView()));
+        done.clear();
+        m_pagesSeen.clear();
+        QVERIFY(turnDiffuser(quvsim::Diffuser::Rear));
+    }
+    bool cancelled = false;
+    QVERIFY(measure(walk, done, [&] {
+        auto* page = shownPage<DisplayMeasureTestPatchesView>();
+        if (!cancelled && page->model()->currentIndex() >= 3 && page->cancelButton()->isVisible()) {
+            cancelled = true;
+            page->cancelButton()->click();
+        }
+    }));
+    QVERIFY(cancelled);
+    QCOMPARE(done.first().first().toBool(), false);
+    QTest::qWait(300);
+    QVERIFY(!walk.records.measurements.hasCompleteMeasurements(0));
+    frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayIccProfileView()));
+    QCoreApplication::processEvents();
+    QPushButton* save = frame.displayIccProfileView()->form().createProfileButton;
+    QVERIFY(save->isVisible());
+    QVERIFY(!frame.displayIccProfileModel()->isAllowedToMakeProfile());
+    QVERIFY(!save->isEnabled());
+    QVERIFY(!frame.workflowView()->displayPatchesMeasurementButton()->isGreen());
 }
 
 void tst_DisplayProfilingWalk::measurementsAndWorkflowSaved_data()
