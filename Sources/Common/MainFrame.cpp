@@ -1292,10 +1292,13 @@ MainFrame::DocumentPlace MainFrame::workflowDocumentPlace(eWorkflowType type, in
 {
     using MainFrameDocuments::place;
     switch (type) {
+    // The basic display and projector workflows keep the same documents.
     case eWorkflowType::DisplayProfile:
+    case eWorkflowType::DisplayProfileEasy:
         return place(QStringLiteral(".dwxf"), WorkspaceUtilities::displayWorkflowsFolder(),
                      tr("Display Workflow Files (*%1)"));
     case eWorkflowType::ProjectorProfile:
+    case eWorkflowType::ProjectorProfileEasy:
         return place(QStringLiteral(".pjxf"), WorkspaceUtilities::projectorWorkflowsFolder(),
                      tr("Projector Workflow Files (*%1)"));
     case eWorkflowType::PrinterQA: {

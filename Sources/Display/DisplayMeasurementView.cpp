@@ -65,6 +65,12 @@ bool isProjector(int type)
     return type == int(eWorkflowType::ProjectorProfile) || type == int(eWorkflowType::ProjectorProfileEasy);
 }
 
+// The display and projector profiling workflows, basic ones included.
+bool isProfiling(int type)
+{
+    return type >= int(eWorkflowType::DisplayProfile) && type <= int(eWorkflowType::ProjectorProfileEasy);
+}
+
 QuorvaneDevice::VexaDeviceController* handHeldController()
 {
     return dynamic_cast<QuorvaneDevice::VexaDeviceController*>(
@@ -503,14 +509,18 @@ void DisplayMeasurementView::onMeasurementsDone(eCalibrationResult result, int s
 void DisplayMeasurementView::onMeasurementsDone(bool success)
 {
     if (DisplayMeasureTestPatchesView::ignoresMeasurementResult()) {
-        // A cancelled run shows and marks nothing, but the display goes back
-        // to its own profile and tables, and the panel back to work.
+        // A cancelled run shows no message, but the display goes back to its
+        // own profile and tables, and the panel back to work. The run began
+        // by emptying the store: a step marked done by a run before is not
+        // done any more.
         if (m_runStarted && !success) {
             m_runStarted = false;
             Utilities::getInstance()->stopKeepAwakeTimer();
             if (PowerAwareApplication* application = PowerAwareApplication::instance())
                 application->allowDisplaySleep();
             model->onMeasurementsDone(false);
+            emit sgWorkflowStepSetGreen(eWorkflowStep::DisplayMeasurement, false);
+            emit sgEnableSaveButton(model->hasCompleteMeasurements());
             connectDeviceSignals();
             activate();
             restartDefaultDevice();
@@ -695,16 +705,16 @@ void DisplayMeasurementView::onImportButtonPressed(eWorkflowStep step)
         return;
     const int type = WorkflowModel::getWorkflowType();
     QString path;
-    if (type == int(eWorkflowType::ProjectorProfile))
+    if (!DisplayMeasurementViewFacts::isProfiling(type))
+        return;
+    if (DisplayMeasurementViewFacts::isProjector(type))
         path = QFileDialog::getOpenFileName(this, tr("Select Projector Measurements"),
                                             WorkspaceUtilities::projectorMeasurementsFolder(),
                                             QStringLiteral("Measurements (*.pmxf )"));
-    else if (type == int(eWorkflowType::DisplayProfile))
+    else
         path = QFileDialog::getOpenFileName(this, tr("Select Display Measurements"),
                                             WorkspaceUtilities::displayMeasurementsFolder(),
                                             QStringLiteral("Measurements (*.dmxf )"));
-    else
-        return;
     if (!path.isEmpty())
         onDisplayMeasurementsDropped(path);
 }
@@ -727,19 +737,22 @@ void DisplayMeasurementView::onSaveButtonPressed(eWorkflowStep step)
     QString folder;
     QString extension;
     QString filter;
-    if (type == int(eWorkflowType::DisplayProfile)) {
-        folder = WorkspaceUtilities::displayMeasurementsFolder();
-        extension = QStringLiteral(".dmxf");
-        filter = tr("Display Measurement Files (*%1)").arg(extension);
-    } else if (type == int(eWorkflowType::ProjectorProfile)) {
+    if (!DisplayMeasurementViewFacts::isProfiling(type))
+        return;
+    if (DisplayMeasurementViewFacts::isProjector(type)) {
         folder = WorkspaceUtilities::projectorMeasurementsFolder();
         extension = QStringLiteral(".pmxf");
         filter = tr("Projector Measurement Files (*%1)").arg(extension);
     } else {
-        return;
+        folder = WorkspaceUtilities::displayMeasurementsFolder();
+        extension = QStringLiteral(".dmxf");
+        filter = tr("Display Measurement Files (*%1)").arg(extension);
     }
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Save File"), folder + measurementFileName(ui.displayMeasurementTitleLabel->text(), extension), filter);
+    // The basic workflows title the page with its task, not the set's name.
+    const QString title = DisplayMeasurementViewFacts::isBasicMode(type) ? options->measurementName()
+                                                                         : ui.displayMeasurementTitleLabel->text();
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Save File"), folder + measurementFileName(title, extension), filter);
     if (path.isEmpty())
         return;
     OverrideCursor cursor(Qt::WaitCursor);
@@ -765,8 +778,8 @@ void DisplayMeasurementView::onLoadInDisplayMeasurementPage(QString fileName)
 void DisplayMeasurementView::onDisplayMeasurementsDropped(QString path)
 {
     const int type = WorkflowModel::getWorkflowType();
-    QString folder = type == int(eWorkflowType::ProjectorProfile) ? WorkspaceUtilities::projectorMeasurementsFolder()
-                                                                   : WorkspaceUtilities::displayMeasurementsFolder();
+    QString folder = DisplayMeasurementViewFacts::isProjector(type) ? WorkspaceUtilities::projectorMeasurementsFolder()
+                                                                     : WorkspaceUtilities::displayMeasurementsFolder();
     if (WorkspaceUtilities::copyFileToAssets(folder, path))
         emit sgRebuildAssetView(eWorkflowType(type));
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -228,6 +228,14 @@ bool WorkflowModel::saveDocument(const QString& filePath)
 {
     AttributeMap attributes = buildAttributeMap();
     switch (currentType()) {
+    case eWorkflowType::DisplayProfileEasy:
+    case eWorkflowType::ProjectorProfileEasy:
+        // The basic workflows have no name of their own: their documents
+        // name the advanced workflow of the same kind, which reads them.
+        attributes.insert(KeyWorkflowType, workflowTypeName(isType(eWorkflowType::DisplayProfileEasy)
+                                                                ? eWorkflowType::DisplayProfile
+                                                                : eWorkflowType::ProjectorProfile));
+        Q_FALLTHROUGH();
     case eWorkflowType::DisplayProfile:
     case eWorkflowType::ProjectorProfile: {
         const bool saved = m_displayDocuments && m_displayDocuments->saveWorkflow(filePath, attributes);

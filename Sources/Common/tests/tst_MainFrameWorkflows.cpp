@@ -695,6 +695,12 @@ private slots:
                                  << "Display Workflow Files (*.dwxf)" << "Display Workflow Files (*.dwxf)";
         QTest::newRow("projector") << eWorkflowType::ProjectorProfile << -1 << ".pjxf" << WorkspaceUtilities::projectorWorkflowsFolder()
                                    << "Projector Workflow Files (*.pjxf)" << "Projector Workflow Files (*.pjxf)";
+        QTest::newRow("basic display") << eWorkflowType::DisplayProfileEasy << -1 << ".dwxf"
+                                       << WorkspaceUtilities::displayWorkflowsFolder() << "Display Workflow Files (*.dwxf)"
+                                       << "Display Workflow Files (*.dwxf)";
+        QTest::newRow("basic projector") << eWorkflowType::ProjectorProfileEasy << -1 << ".pjxf"
+                                         << WorkspaceUtilities::projectorWorkflowsFolder()
+                                         << "Projector Workflow Files (*.pjxf)" << "Projector Workflow Files (*.pjxf)";
         QTest::newRow("printer QA") << eWorkflowType::PrinterQA << 1 << ".pwxf" << WorkspaceUtilities::printerQAWorkflowsFolder(1)
                                     << "PrinterQA Workflow Files (*.pwxf)" << "Printer Workflow Files (*.pwxf)";
         QTest::newRow("measure chart") << eWorkflowType::MeasureChart << 0 << ".cwxf" << WorkspaceUtilities::measureChartWorkflowsFolder(0)

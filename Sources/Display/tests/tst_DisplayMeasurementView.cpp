@@ -475,11 +475,17 @@ void tst_DisplayMeasurementView::importMeasurements_data()
                                << QStringLiteral("Select Projector Measurements")
                                << QStringLiteral("ProjectorMeasurements") << QStringLiteral("Measurements (*.pmxf )");
     QTest::newRow("basic display") << int(eWorkflowType::DisplayProfileEasy) << QStringLiteral("Basic.dmxf")
-                                   << QString() << QString() << QString();
+                                   << QStringLiteral("Select Display Measurements") << QStringLiteral("DisplayMeasurements")
+                                   << QStringLiteral("Measurements (*.dmxf )");
+    QTest::newRow("basic projector") << int(eWorkflowType::ProjectorProfileEasy) << QStringLiteral("Basic Hall.pmxf")
+                                     << QStringLiteral("Select Projector Measurements")
+                                     << QStringLiteral("ProjectorMeasurements") << QStringLiteral("Measurements (*.pmxf )");
+    QTest::newRow("display QA") << int(eWorkflowType::DisplayQA) << QStringLiteral("QA.dmxf") << QString() << QString()
+                                << QString();
 }
 
-// The step bar's Import: the dialog of the workflow's kind, then the chosen
-// file is loaded; the basic workflows offer no import.
+// The step bar's Import: the dialog of the workflow's kind, basic or not,
+// then the chosen file is loaded; other workflows offer no import here.
 void tst_DisplayMeasurementView::importMeasurements()
 {
     QFETCH(int, type);
@@ -500,8 +506,8 @@ void tst_DisplayMeasurementView::importMeasurements()
     answers.onDialog = shown.choose(path);
     page.view->onImportButtonPressed(eWorkflowStep::DisplayProfileOptions);
     QVERIFY(answers.seen.isEmpty());
-    page.view->onImportButtonPressed(type == int(eWorkflowType::ProjectorProfile) ? eWorkflowStep::ProjectorMeasurement
-                                                                                  : eWorkflowStep::DisplayMeasurement);
+    const bool projector = type == int(eWorkflowType::ProjectorProfile) || type == int(eWorkflowType::ProjectorProfileEasy);
+    page.view->onImportButtonPressed(projector ? eWorkflowStep::ProjectorMeasurement : eWorkflowStep::DisplayMeasurement);
     if (title.isEmpty()) {
         QVERIFY(answers.seen.isEmpty());
         QCOMPARE(page.view->form().displayMeasurementTitleLabel->text(), before);
@@ -533,6 +539,13 @@ void tst_DisplayMeasurementView::saveMeasurements_data()
     QTest::newRow("projector") << int(eWorkflowType::ProjectorProfile) << int(eWorkflowStep::ProjectorMeasurement)
                                << QStringLiteral("Beamer.pmxf") << QStringLiteral("ProjectorMeasurements/Run 7.pmxf")
                                << QStringLiteral("Projector Measurement Files (*.pmxf)") << true;
+    QTest::newRow("basic display") << int(eWorkflowType::DisplayProfileEasy) << int(eWorkflowStep::DisplayMeasurement)
+                                   << QStringLiteral("Basic Run.dmxf") << QStringLiteral("DisplayMeasurements/Run 7.dmxf")
+                                   << QStringLiteral("Display Measurement Files (*.dmxf)") << true;
+    QTest::newRow("basic projector") << int(eWorkflowType::ProjectorProfileEasy) << int(eWorkflowStep::ProjectorMeasurement)
+                                     << QStringLiteral("Basic Beamer.pmxf")
+                                     << QStringLiteral("ProjectorMeasurements/Run 7.pmxf")
+                                     << QStringLiteral("Projector Measurement Files (*.pmxf)") << true;
     QTest::newRow("folder gone") << int(eWorkflowType::DisplayProfile) << int(eWorkflowStep::DisplayMeasurement)
                                  << QStringLiteral("gone/Office Run.dmxf")
                                  << QStringLiteral("DisplayMeasurements/Run 7.dmxf")
@@ -554,7 +567,9 @@ void tst_DisplayMeasurementView::saveMeasurements()
     page.fill(6);
     page.options->setMeasurementName(QStringLiteral("Run 7"));
     page.view->show();
-    QCOMPARE(page.view->form().displayMeasurementTitleLabel->text(), QStringLiteral("Run 7"));
+    const bool basic = type == int(eWorkflowType::DisplayProfileEasy) || type == int(eWorkflowType::ProjectorProfileEasy);
+    QCOMPARE(page.view->form().displayMeasurementTitleLabel->text(),
+             basic ? QStringLiteral("Measure color patches") : QStringLiteral("Run 7"));
     QSignalSpy green(page.view.get(), &DisplayMeasurementView::sgWorkflowStepSetGreen);
     QSignalSpy rebuild(page.view.get(), &DisplayMeasurementView::sgRebuildAssetView);
     const QString path = m_dir.filePath(target);

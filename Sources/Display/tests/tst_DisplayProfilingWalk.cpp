@@ -423,6 +423,10 @@ private slots:
     void diffuserPageLeftWithEscape();
     void diffuserPageLeftWithEscapeOnTheWindowBelow();
     void saveProfileWithoutMeasurements();
+    void saveProfileAfterCancelledRun_data();
+    void saveProfileAfterCancelledRun();
+    void measurementsAndWorkflowSaved_data();
+    void measurementsAndWorkflowSaved();
     void preCalibrationToInstalledProfile();
     void projectorToInstalledProfile();
     void ddcMonitorToInstalledProfile();
@@ -1829,6 +1833,149 @@ void tst_DisplayProfilingWalk::saveProfileWithoutMeasurements()
     QPushButton* save = frame.displayIccProfileView()->form().createProfileButton;
     QVERIFY(save->isVisible());
     QVERIFY(!save->isEnabled());
+}
+
+// Cancel on the test patches, then Next: the profile step has nothing to
+// build from and offers no Save Profile, also when a run before had measured.
+void tst_DisplayProfilingWalk::saveProfileAfterCancelledRun_data()
+{
+    QTest::addColumn<eWorkflowType>("type");
+    QTest::addColumn<bool>("measuredBefore");
+    QTest::newRow("landing page") << eWorkflowType::DisplayProfileEasy << false;
+    QTest::newRow("all workflows") << eWorkflowType::DisplayProfile << false;
+    // Re-Measure cancelled: the readings of the run before are gone too.
+    QTest::newRow("landing page, re-measured") << eWorkflowType::DisplayProfileEasy << true;
+    QTest::newRow("all workflows, re-measured") << eWorkflowType::DisplayProfile << true;
+}
+
+void tst_DisplayProfilingWalk::saveProfileAfterCancelledRun()
+{
+    QFETCH(eWorkflowType, type);
+    QFETCH(bool, measuredBefore);
+    WalkWindow walk;
+    MainFrame& frame = walk.frame;
+    openMeasurementStep(walk, type);
+    if (QTest::currentTestFailed())
+        return;
+    QSignalSpy done(frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
+    if (measuredBefore) {
+        QVERIFY(measure(walk, done));
+        QVERIFY(done.first().first().toBool());
+        QTRY_VERIFY(frame.displayMeasurementModel()->hasCompleteMeasurements());
+        QTest::qWait(300);
+        // The profile step seen with the readings, then back to measure again.
+        frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
+        QVERIFY(PalimorTest::stepShown(&frame, frame.displayIccProfileView()));
+        QTRY_VERIFY(frame.displayIccProfileView()->form().createProfileButton->isEnabled());
+        frame.findChild<QPushButton*>(QStringLiteral("_backButton"))->click();
+        QVERIFY(PalimorTest::stepShown(&frame, frame.displayMeasurementView()));
+        done.clear();
+        m_pagesSeen.clear();
+        QVERIFY(turnDiffuser(quvsim::Diffuser::Rear));
+    }
+    bool cancelled = false;
+    QVERIFY(measure(walk, done, [&] {
+        auto* page = shownPage<DisplayMeasureTestPatchesView>();
+        if (!cancelled && page->model()->currentIndex() >= 3 && page->cancelButton()->isVisible()) {
+            cancelled = true;
+            page->cancelButton()->click();
+        }
+    }));
+    QVERIFY(cancelled);
+    QCOMPARE(done.first().first().toBool(), false);
+    QTest::qWait(300);
+    QVERIFY(!walk.records.measurements.hasCompleteMeasurements(0));
+    frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayIccProfileView()));
+    QCoreApplication::processEvents();
+    QPushButton* save = frame.displayIccProfileView()->form().createProfileButton;
+    QVERIFY(save->isVisible());
+    QVERIFY(!frame.displayIccProfileModel()->isAllowedToMakeProfile());
+    QVERIFY(!save->isEnabled());
+    QVERIFY(!frame.workflowView()->displayPatchesMeasurementButton()->isGreen());
+}
+
+void tst_DisplayProfilingWalk::measurementsAndWorkflowSaved_data()
+{
+    QTest::addColumn<eWorkflowType>("type");
+    QTest::newRow("landing page") << eWorkflowType::DisplayProfileEasy;
+    QTest::newRow("all workflows") << eWorkflowType::DisplayProfile;
+}
+
+// Measured, the step's Save writes a display measurement file into the
+// workspace's display measurements, its Import reads it back, and the bar's
+// Save Workflow writes a display workflow document among the display
+// workflows: from the landing page as from the workflow menu.
+void tst_DisplayProfilingWalk::measurementsAndWorkflowSaved()
+{
+    QFETCH(eWorkflowType, type);
+    WalkWindow walk;
+    MainFrame& frame = walk.frame;
+    openMeasurementStep(walk, type);
+    if (QTest::currentTestFailed())
+        return;
+    QSignalSpy done(frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
+    QVERIFY(measure(walk, done));
+    QVERIFY(done.first().first().toBool());
+    QTRY_VERIFY(frame.workflowView()->displayPatchesMeasurementButton()->isGreen());
+    QTest::qWait(300);
+    const int patches = frame.displayMeasurementModel()->measuredPatches().size();
+    QVERIFY(patches > 0);
+
+    // Each file dialog: where it opened, what it offered; the file chosen.
+    QStringList offered;
+    QString chosen;
+    walk.answer.onDialog = [&](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+            offered << QDir(files->directory()).absolutePath() + QLatin1Char('|') + files->nameFilters().join(QLatin1Char(';'));
+            files->selectFile(chosen);
+        }
+    };
+    auto clearFiles = qScopeGuard([] {
+        for (const QString& folder : {WorkspaceUtilities::displayMeasurementsFolder(), WorkspaceUtilities::displayWorkflowsFolder()})
+            for (const QString& name : QDir(folder).entryList({QStringLiteral("Walk save*")}, QDir::Files))
+                QFile::remove(QDir(folder).filePath(name));
+    });
+    auto* saveButton = frame.findChild<QPushButton*>(QStringLiteral("_saveButton"));
+    auto* importButton = frame.findChild<QPushButton*>(QStringLiteral("_importButton"));
+    QVERIFY(saveButton && importButton);
+    QTRY_VERIFY(saveButton->isEnabled());
+    const QString measurementsFolder = QDir(WorkspaceUtilities::displayMeasurementsFolder()).absolutePath();
+    chosen = QDir(measurementsFolder).filePath(QStringLiteral("Walk save.dmxf"));
+    QSignalSpy rebuilt(frame.displayMeasurementView(), &DisplayMeasurementView::sgRebuildAssetView);
+    saveButton->click();
+    QCOMPARE(offered, QStringList{measurementsFolder + QStringLiteral("|Display Measurement Files (*.dmxf)")});
+    QVERIFY2(QFileInfo::exists(chosen), qPrintable(walk.answer.seen.join(QLatin1Char('|'))));
+    QCOMPARE(rebuilt.count(), 1);
+    QCOMPARE(walk.records.options->measurementName(), QStringLiteral("Walk save"));
+
+    // Read back through Import: the same readings, named after the file.
+    walk.records.measurements.clearMeasurements();
+    QVERIFY(!frame.displayMeasurementModel()->hasCompleteMeasurements());
+    offered.clear();
+    const int boxesBefore = walk.answer.seen.size();
+    importButton->click();
+    QCOMPARE(offered, QStringList{measurementsFolder + QStringLiteral("|Measurements (*.dmxf )")});
+    QCOMPARE(frame.displayMeasurementModel()->measuredPatches().size(), patches);
+    QVERIFY(frame.displayMeasurementModel()->hasCompleteMeasurements());
+    QVERIFY2(walk.answer.seen.mid(boxesBefore).filter(QStringLiteral("not recommended to use saved measurements")).size() == 1,
+             qPrintable(walk.answer.seen.mid(boxesBefore).join(QLatin1Char('|'))));
+    auto* title = frame.displayMeasurementView()->findChild<QLabel*>(QStringLiteral("displayMeasurementTitleLabel"));
+    QVERIFY(title);
+    QCOMPARE(title->text(), QStringLiteral("Walk save"));
+
+    // The workflow document, with the readings in it.
+    const QString workflowsFolder = QDir(WorkspaceUtilities::displayWorkflowsFolder()).absolutePath();
+    chosen = QDir(workflowsFolder).filePath(QStringLiteral("Walk save workflow.dwxf"));
+    offered.clear();
+    QSignalSpy saved(frame.workflowModel(), &WorkflowModel::sgWorkflowSaved);
+    frame.saveWorkflowButton()->click();
+    QCOMPARE(offered, QStringList{workflowsFolder + QStringLiteral("|Display Workflow Files (*.dwxf)")});
+    QCOMPARE(saved.count(), 1);
+    QVERIFY2(saved.first().first().toBool(), qPrintable(walk.answer.seen.join(QLatin1Char('|'))));
+    QVERIFY(QFileInfo::exists(chosen));
+    QCOMPARE(WorkflowModel::getWorkflowType(), int(type));
+    walk.answer.onDialog = nullptr;
 }
 
 // The display workflow from the selector with the native white and

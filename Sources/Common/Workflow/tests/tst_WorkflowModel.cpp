@@ -201,7 +201,8 @@ private slots:
         QTest::newRow("projector") << 2 << "display";
         QTest::newRow("printer QA") << 13 << "qa";
         QTest::newRow("printer pro") << 6 << "printer";
-        QTest::newRow("easy display goes to the printer writer") << 3 << "printer";
+        QTest::newRow("basic display") << 3 << "display";
+        QTest::newRow("basic projector") << 4 << "display";
         QTest::newRow("measure chart") << 18 << "workflow";
         QTest::newRow("device link") << 20 << "workflow";
     }
@@ -224,16 +225,30 @@ private slots:
         QCOMPARE(assets.size(), (writer == "display" || writer == "printer") ? 1 : 0);
     }
 
-    void easyDisplayDocumentDoesNotLoad()
+    // The basic display and projector workflows keep display documents,
+    // which the advanced workflow of the same kind reads back.
+    void basicDocumentComesBack_data()
     {
-        WorkflowModel::setWorkflowType(eWorkflowType::DisplayProfileEasy, 1);
-        m_model->onSaveWorkFlow(QStringLiteral("/easy.pwxf"));
-        QCOMPARE(m_printer.stored.value("/easy.pwxf").value("WorkflowType"), QString());
+        QTest::addColumn<eWorkflowType>("basic");
+        QTest::addColumn<eWorkflowType>("advanced");
+        QTest::newRow("display") << eWorkflowType::DisplayProfileEasy << eWorkflowType::DisplayProfile;
+        QTest::newRow("projector") << eWorkflowType::ProjectorProfileEasy << eWorkflowType::ProjectorProfile;
+    }
+    void basicDocumentComesBack()
+    {
+        QFETCH(eWorkflowType, basic);
+        QFETCH(eWorkflowType, advanced);
+        WorkflowModel::setWorkflowType(basic, 0);
+        WorkFlow::createInstance(basic);
+        m_model->onSaveWorkFlow(QStringLiteral("/basic.dwxf"));
+        QVERIFY(!m_printer.stored.contains("/basic.dwxf"));
+        QCOMPARE(m_display.stored.value("/basic.dwxf").value("WorkflowType"), WorkflowModel::workflowTypeName(advanced));
+        WorkflowModel::setWorkflowType(eWorkflowType::PrinterProfilePro, 1);
         QSignalSpy loaded(m_model.get(), &WorkflowModel::sgWorkflowLoaded);
-        m_model->onLoadWorkFlow(QStringLiteral("/easy.pwxf"));
+        m_model->onLoadWorkFlow(QStringLiteral("/basic.dwxf"));
         QCOMPARE(loaded.size(), 1);
-        QCOMPARE(loaded.first().first().toBool(), false);
-        QCOMPARE(WorkflowModel::getWorkflowType(), 0);
+        QCOMPARE(loaded.first().first().toBool(), true);
+        QCOMPARE(WorkflowModel::getWorkflowType(), int(advanced));
     }
 
     void projectorDocumentComesBackAtTheDisplayStep()
