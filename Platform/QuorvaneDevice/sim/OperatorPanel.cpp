@@ -1,6 +1,7 @@
 #include "OperatorPanel.h"
 
 #include "CrtcGammaReader.h"
+#include "ScreenProbe.h"
 #include "SimInstrument.h"
 #include "SimWorld.h"
 
@@ -86,9 +87,16 @@ public:
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         for (QScreen* screen : QGuiApplication::screens()) {
             const QRect r = screen->geometry();
-            const QPixmap shot = screen->grabWindow(0);
-            if (!shot.isNull())
-                painter.drawPixmap(QRect(toLocal(r.topLeft()), toLocal(r.bottomRight() + QPoint(1, 1))), shot);
+            QImage shot = screen->grabWindow(0).toImage();
+            if (shot.isNull())
+                continue;
+            // Where the panel itself covers the screen, what lies beneath it.
+            const QRect covered = m_panel->frameGeometry() & r;
+            if (m_panel->isVisible() && !covered.isEmpty()) {
+                QPainter under(&shot);
+                under.drawImage(covered.topLeft() - r.topLeft(), ScreenProbe::grab(screen, covered));
+            }
+            painter.drawImage(QRect(toLocal(r.topLeft()), toLocal(r.bottomRight() + QPoint(1, 1))), shot);
         }
         painter.end();
         m_picture = picture;

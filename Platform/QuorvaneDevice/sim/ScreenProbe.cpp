@@ -1,6 +1,9 @@
 #include "ScreenProbe.h"
 
+#include "OperatorPanel.h"
 #include "SimWorld.h"
+
+#include <QApplication>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -16,6 +19,29 @@ QPoint ScreenProbe::defaultPosition()
     auto app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     QScreen* screen = app ? QGuiApplication::primaryScreen() : nullptr;
     return screen ? screen->geometry().center() : QPoint(400, 300);
+}
+
+// Where the operator's window covers the rectangle, the window beneath it is
+// drawn instead (the page on top, else the widest).
+QImage ScreenProbe::grab(QScreen* screen, const QRect& globalRect)
+{
+    const QRect geometry = screen->geometry();
+    const QRect local = globalRect.translated(-geometry.topLeft());
+    OperatorPanel* panel = OperatorPanel::current();
+    if (!panel || !panel->isVisible() || !panel->frameGeometry().intersects(globalRect))
+        return screen->grabWindow(0, local.x(), local.y(), local.width(), local.height()).toImage();
+    QWidget* beneath = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == panel || !window->isVisible() || !window->geometry().contains(globalRect.center()))
+            continue;
+        if (!beneath || (window->isFullScreen() && !beneath->isFullScreen())
+            || (window->isFullScreen() == beneath->isFullScreen()
+                && window->width() * window->height() > beneath->width() * beneath->height()))
+            beneath = window;
+    }
+    if (!beneath)
+        return screen->grabWindow(0, local.x(), local.y(), local.width(), local.height()).toImage();
+    return beneath->grab(QRect(beneath->mapFromGlobal(globalRect.topLeft()), globalRect.size())).toImage();
 }
 
 ScreenSample ScreenProbe::sample(SimWorld& world, const QPoint& globalPosition, double apertureMm)
@@ -34,8 +60,7 @@ ScreenSample ScreenProbe::sample(SimWorld& world, const QPoint& globalPosition, 
     const double dotsPerMm = screen->physicalDotsPerInch() / 25.4;
     const int radius = std::max(1, int(std::lround(apertureMm * dotsPerMm / 2)));
     const QPoint local = globalPosition - geometry.topLeft();
-    const QImage image = screen->grabWindow(0, local.x() - radius, local.y() - radius, 2 * radius + 1, 2 * radius + 1)
-                             .toImage()
+    const QImage image = grab(screen, QRect(globalPosition - QPoint(radius, radius), QSize(2 * radius + 1, 2 * radius + 1)))
                              .convertToFormat(QImage::Format_RGB32);
     DisplayModel* display = world.displayModel(result.screenIndex);
     if (image.isNull() || !display)

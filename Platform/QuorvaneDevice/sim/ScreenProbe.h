@@ -3,7 +3,11 @@
 #include "DisplayModel.h"
 
 #include <QPoint>
+#include <QImage>
 #include <QPointF>
+#include <QRect>
+
+class QScreen;
 
 namespace quvsim {
 
@@ -26,6 +30,9 @@ public:
     static ScreenSample sample(SimWorld& world, const QPoint& globalPosition, double apertureMm);
     // Centre of the primary screen (or a fixed point without one).
     static QPoint defaultPosition();
+    // What the screen shows in a rectangle (global coordinates) as the head
+    // sees it: without the operator's window, which is no part of the screen.
+    static QImage grab(QScreen* screen, const QRect& globalRect);
 };
 
 }

@@ -114,6 +114,50 @@ private slots:
         QVERIFY((visiblePanel()->pos() - putThere).manhattanLength() <= 4);
     }
 
+    // The operator's window is no part of the screen: the head under it
+    // reads the page beneath, and the window's map shows that page there.
+    void headUnderThePanelReadsThePage()
+    {
+        resetWorld();
+        const auto resetAfter = qScopeGuard([] { resetWorld(); });
+        quvsim::World::instance().setTimeScale(0.05);
+        DeviceProbe probe;
+        QuvDeviceRef device = probe.plug(QStringLiteral("VexaGen2"));
+        QVERIFY(device);
+        QWidget page;
+        page.setAutoFillBackground(true);
+        QPalette black = page.palette();
+        black.setColor(QPalette::Window, Qt::black);
+        page.setPalette(black);
+        page.setWindowState(Qt::WindowFullScreen);
+        page.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        page.show();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QuvRelease(probe.send(device, "SetMode", {{"Mode", "SpotEmission"}}));
+        QVERIFY(probe.waitForResponse("SetMode"));
+        QVERIFY(DeviceProbe::waitFor([] { return visiblePanel(); }));
+        QTRY_VERIFY_WITH_TIMEOUT(panelSeen(), 5000);
+        // The operator drags his window over the point the head reads.
+        const QPoint point = QGuiApplication::primaryScreen()->geometry().center();
+        visiblePanel()->move(point - QPoint(100, 100));
+        QTRY_VERIFY_WITH_TIMEOUT(visiblePanel()->frameGeometry().contains(point), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(panelSeen(), 3000);
+        quvsim::Instrument* head = quvsim::World::instance().instrument(QStringLiteral("VexaGen2"));
+        QVERIFY(head && head->placeOnScreen(point));
+        const int before = probe.responsesTo(QStringLiteral("Measure")).size();
+        QuvRelease(probe.send(device, "Measure"));
+        QVERIFY(DeviceProbe::waitFor([&] { return probe.responsesTo(QStringLiteral("Measure")).size() > before; }));
+        QuvTypeRef set = QuvDeviceCommandResponseCopyMeasurementSet(probe.responsesTo(QStringLiteral("Measure")).last().response);
+        QVERIFY(set);
+        const QVector<double> xyz = colorValues(
+            QuvMeasurementGetColorForColorSpace(QuvMeasurementSetGetMeasurementAtIndex(set, 0), DeviceProbe::text("XYZ")));
+        QuvRelease(set);
+        QCOMPARE(xyz.size(), 3);
+        // The black page, not the window's light grey (well above 50 cd/m²).
+        QVERIFY2(xyz[1] < 5, qPrintable(QString::number(xyz[1])));
+    }
+
     void panelSeenAboveTheFullScreenPage_data()
     {
         QTest::addColumn<bool>("pageFirst");
