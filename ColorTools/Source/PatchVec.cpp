@@ -67,7 +67,7 @@ bool PatchVec::quvMeasurements(eIlluminationMode condition, QuvColorSpace colorS
             logError(LOG_LOCATION, QStringLiteral("PatchVec::quvMeasurements(): colorValue() failed."));
             return false;
         }
-        out.append(value->quvUpdate());
+        out.append(quvMeasured(*value, condition));
     }
     return true;
 }
@@ -80,9 +80,19 @@ bool PatchVec::quvMeasurements(eIlluminationMode condition, const QVector<QuvCol
         ColorValue* value = nullptr;
         if (!patch.measuredColor(condition, measured) || !measured->color().findColorValue(colorSpaces, value))
             return false;
-        out.append(*value);
+        out.append(quvMeasured(*value, condition));
     }
     return true;
+}
+
+_QuvColor* PatchVec::quvMeasured(ColorValue& value, eIlluminationMode condition)
+{
+    _QuvColor* color = value.quvUpdate();
+    if (color && condition == ILLUMINATION_EMISSIVE) {
+        KZRStatus status = KZR_SUCCESS;
+        QuvColorSetEmmisive(color, 1, &status);
+    }
+    return color;
 }
 
 QVector<ColorValue*> PatchVec::valuesOf(_QuvColor* const* colors, unsigned long count)

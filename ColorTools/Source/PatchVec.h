@@ -33,6 +33,10 @@ public:
     // without one; the handles appended so far stay in out.
     bool quvMeasurements(eIlluminationMode condition, const QVector<QuvColorSpace>& colorSpaces,
                          QVector<_QuvColor*>& out);
+    // The engine handle of a value measured under the condition; emissive
+    // (display) readings carry the engine's emissive mark, so that documents
+    // describe them as emitted light. Null when the engine makes no colour.
+    static _QuvColor* quvMeasured(ColorValue& value, eIlluminationMode condition);
 
     // Engine colours in: read, never kept.
     bool quvSetTargets(_QuvColor* const* colors, unsigned long count);

@@ -123,7 +123,7 @@ bool Cxf3DisplayMeasurementFile::buildDocument(DisplayMeasurementInfo& store, Qu
             Quvx::ColorValue* xyz = nullptr;
             if (!measured || !measured->color().colorValue(kQuvColorSpace_XYZ, xyz) || !xyz)
                 return false;
-            flare.colors.append(static_cast<_QuvColor*>(*xyz));
+            flare.colors.append(Quvx::PatchVec::quvMeasured(*xyz, ILLUMINATION_EMISSIVE));
         }
         groups.append(flare);
     }

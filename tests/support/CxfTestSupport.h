@@ -5,9 +5,11 @@
 #include <Quartzel.h>
 
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QVector>
+#include <QXmlStreamReader>
 
 namespace CxfTest {
 
@@ -57,6 +59,56 @@ inline QString withoutDates(QString text)
 {
     static const QRegularExpression date(QStringLiteral("<([A-Za-z0-9_]+:)?CreationDate>[^<]*</"));
     return text.replace(date, QStringLiteral("<CreationDate></"));
+}
+
+// How a document describes the values of one ColorSpecification: its
+// MeasurementType, the element under GeometryChoice ("SingleAngle 45:0" with
+// the angles), the TristimulusSpec illuminant and the LuminanceUnitsType,
+// each empty when the document has none.
+struct MeasurementDescription {
+    QString type;
+    QString geometry;
+    QString illuminant;
+    QString units;
+};
+
+// The descriptions of a document by ColorSpecification Id.
+inline QMap<QString, MeasurementDescription> measurementDescriptions(const QString& text)
+{
+    QMap<QString, MeasurementDescription> descriptions;
+    QXmlStreamReader xml(text);
+    QString id;
+    QString parent;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isEndElement() && xml.name() == QLatin1String("ColorSpecification"))
+            id.clear();
+        if (!xml.isStartElement())
+            continue;
+        const QString name = xml.name().toString();
+        if (name == QLatin1String("ColorSpecification")) {
+            id = xml.attributes().value(QLatin1String("Id")).toString();
+            descriptions[id] = MeasurementDescription();
+            continue;
+        }
+        if (id.isEmpty())
+            continue;
+        MeasurementDescription& description = descriptions[id];
+        if (parent == QLatin1String("GeometryChoice"))
+            description.geometry = name;
+        if (name == QLatin1String("MeasurementType"))
+            description.type = xml.readElementText();
+        else if (name == QLatin1String("Illuminant"))
+            description.illuminant = xml.readElementText();
+        else if (name == QLatin1String("LuminanceUnitsType"))
+            description.units = xml.readElementText();
+        else if (name == QLatin1String("IlluminationAngle"))
+            description.geometry += QLatin1Char(' ') + xml.readElementText();
+        else if (name == QLatin1String("MeasurementAngle"))
+            description.geometry += QLatin1Char(':') + xml.readElementText();
+        parent = name;
+    }
+    return descriptions;
 }
 
 inline bool writeBytes(const QString& path, const QByteArray& bytes)

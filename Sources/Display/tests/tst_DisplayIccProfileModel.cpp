@@ -3,7 +3,11 @@
 // the real engine from simulated measurements, installed on the test X
 // server and read back with LittleCMS.
 
+#include "ColorToolsLogger.h"
 #include "CreateProfileThread.h"
+#include "Cxf3DisplayMeasurementFile.h"
+#include "CxfTestSupport.h"
+#include "CxfWrapper.h"
 #include "DisplayIccProfileModel.h"
 #include "DisplayIccProfileView.h"
 #include "DisplayMeasurementInfo.h"
@@ -535,6 +539,82 @@ private slots:
         QVERIFY(!recorded(display, QStringLiteral("ProfileFilename")).isValid());
         QVERIFY(!recorded(display, QStringLiteral("ProfileCreatedDate")).isValid());
         QCOMPARE(step.model->achievedLuminanceText(), QStringLiteral("n/a"));
+    }
+
+    // The measurements a built profile carries are described as light the
+    // display emitted (cd/m2, no reflectance geometry or illuminant), and
+    // the program reads them back from the profile unchanged.
+    void embeddedReadingsAreEmissive()
+    {
+        quvsim::VirtualDisplay* screen = prepareDisplay(DisplaySetup());
+        ProfileStep step(QStringLiteral("Studio Display"));
+        step.options.setStandardChartType(0);
+        QuvDisplayProfileObjectRef object = step.options.displayProfileObject(DisplayType);
+        QVERIFY(object);
+        Colorimeter colorimeter(screen, 31);
+        step.store.setMeasurements(0, measuredPreviewList(object, false, colorimeter));
+        step.store.setMeasurements(1, measuredPreviewList(object, true, colorimeter));
+        Quvx::MeasuredColorValue flare(ILLUMINATION_EMISSIVE, nullptr);
+        const Vec3 black = colorimeter.measure({0, 0, 0});
+        flare.addColorValue(new Quvx::XYZColorValue(black[0], black[1], black[2]));
+        step.store.setFlareMeasurements({&flare});
+        QVERIFY(DisplayProfileWrapper::setProfileObjectMeasurements(&step.options, &step.store, DisplayType));
+        const Vec3 white = truthOf(screen, {255, 255, 255});
+        step.options.setMeasuredWhite(Quvx::XYZColorValue(white[0], white[1], white[2]));
+        step.options.setMeasuredBlack(Quvx::XYZColorValue(black[0], black[1], black[2]));
+
+        QSignalSpy finished(step.model.get(), &IccProfileModel::sgProfileCreationFinish);
+        step.model->startProfileCreation(step.model->profileName());
+        QVERIFY(finished.wait(60000));
+        step.model->creationThread()->wait();
+        QCOMPARE(finished.first().at(0).toBool(), true);
+        const QString path = step.model->profilePath();
+
+        const QString text = CxfWrapper::getInstance()->getCxfFromProfile(path);
+        QVERIFY(!text.isEmpty());
+        const QMap<QString, CxfTest::MeasurementDescription> described = CxfTest::measurementDescriptions(text);
+        const struct {
+            const char* group;
+            int readings;
+        } groups[] = {{"Measurement", 11}, {"OptMeasurement", 64}, {"FlareMeasurement", 1}};
+        for (const auto& group : groups) {
+            const QString id = QLatin1String(group.group) + QStringLiteral("_spec");
+            QVERIFY2(described.contains(id), qPrintable(id));
+            const CxfTest::MeasurementDescription& description = described[id];
+            QCOMPARE(description.type, QStringLiteral("Colorimetric_Emissive"));
+            QCOMPARE(description.geometry, QStringLiteral("EmissiveMode"));
+            QCOMPARE(description.illuminant, QString());
+            QCOMPARE(description.units, QStringLiteral("cd/m2"));
+            QCOMPARE(text.count(QStringLiteral("ColorSpecification=\"%1\"").arg(id)), group.readings);
+        }
+        QCOMPARE(text.count(QStringLiteral("<cc:ColorCIEXYZ ")), 0);
+
+        // Read back as the profile page reads a loaded profile.
+        DisplayProfileOptionsInfo options;
+        DisplayMeasurementInfo store;
+        Cxf3DisplayMeasurementFile reader(Quvx::ColorToolsLogger::getStream(1));
+        QVERIFY(reader.loadFromProfile(path, options, store, 19));
+        QCOMPARE(store.flareMeasurements().size(), 1);
+        qDeleteAll(store.flareMeasurements());
+        store.setFlareMeasurements({});
+        for (int kind : {0, 1}) {
+            Quvx::PatchList_t& read = store.displayMeasurements(kind);
+            Quvx::PatchList_t& written = step.store.displayMeasurements(kind);
+            QCOMPARE(read.size(), written.size());
+            QVERIFY(store.hasCompleteMeasurements(kind));
+            for (int i = 0; i < read.size(); ++i) {
+                Quvx::MeasuredColorValue* readValue = nullptr;
+                Quvx::MeasuredColorValue* writtenValue = nullptr;
+                Quvx::ColorValue* readXyz = nullptr;
+                Quvx::ColorValue* writtenXyz = nullptr;
+                QVERIFY(read[i].measuredColor(ILLUMINATION_EMISSIVE, readValue));
+                QVERIFY(written[i].measuredColor(ILLUMINATION_EMISSIVE, writtenValue));
+                QVERIFY(readValue->color().colorValue(kQuvColorSpace_XYZ, readXyz));
+                QVERIFY(writtenValue->color().colorValue(kQuvColorSpace_XYZ, writtenXyz));
+                for (int c = 0; c < 3; ++c)
+                    QVERIFY(qAbs(readXyz->coordinates()[c] - writtenXyz->coordinates()[c]) < 1e-9);
+            }
+        }
     }
 
     // From simulated measurements to a profile installed on the test X

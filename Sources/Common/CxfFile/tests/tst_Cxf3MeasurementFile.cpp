@@ -201,6 +201,49 @@ private slots:
         QCOMPARE(condition, 1); // the chart selected the condition it was measured under
     }
 
+    // Printer measurements are reflectance readings at 45:0: spectra, or
+    // L*a*b* with their D50 illuminant, never luminance.
+    void printMeasurementsAreReflective_data()
+    {
+        QTest::addColumn<int>("condition");
+        QTest::addColumn<bool>("spectral");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("illuminant");
+        QTest::newRow("M0 spectra") << int(ILLUMINATION_M0) << true << "M0_Measurement" << "Spectrum_Reflectance" << "";
+        QTest::newRow("M1 L*a*b*") << int(ILLUMINATION_M1) << false << "M1_Measurement" << "Colorimetric_Reflectance"
+                                   << "D50";
+        QTest::newRow("M2 spectra") << int(ILLUMINATION_M2) << true << "M2_Measurement" << "Spectrum_Reflectance" << "";
+    }
+
+    void printMeasurementsAreReflective()
+    {
+        QFETCH(int, condition);
+        QFETCH(bool, spectral);
+        QFETCH(QString, group);
+        QFETCH(QString, type);
+        QFETCH(QString, illuminant);
+        TestChartInfo chart;
+        chart.colorSpace = 1;
+        Quvx::PatchList_t patches = cmykPatches(3);
+        if (spectral)
+            measureSpectral(patches, eIlluminationMode(condition), 2);
+        else
+            measureLab(patches, eIlluminationMode(condition));
+        chart.setPatches(patches, QStringLiteral("All"));
+        chart.setMeasurementCalibration(KOVA, static_cast<eWorkflowType>(6));
+        const QString path = m_dir.filePath(QStringLiteral("reflective%1.mxf").arg(condition));
+        QVERIFY(writeDocument(path, chart));
+        const QMap<QString, MeasurementDescription> described =
+            measurementDescriptions(QString::fromUtf8(fileBytes(path)));
+        const QString id = group + QStringLiteral("_spec");
+        QVERIFY2(described.contains(id), qPrintable(described.keys().join(QLatin1Char(' '))));
+        QCOMPARE(described[id].type, type);
+        QCOMPARE(described[id].geometry, QStringLiteral("SingleAngle 45:0"));
+        QCOMPARE(described[id].illuminant, illuminant);
+        QCOMPARE(described[id].units, QString());
+    }
+
     void factoriesByVersion()
     {
         const QString path = m_dir.filePath(QStringLiteral("factory.mxf"));
