@@ -397,7 +397,7 @@ void OperatorPanel::keepClear()
         if (!chosen && !coversHead(corner))
             chosen = corner;
     }
-    if (!chosen || m_placed == chosen)
+    if (!chosen || (m_placed == chosen && !m_movedByOperator))
         return;
     move(*chosen);
     m_placed = chosen;

@@ -21,27 +21,37 @@ QPoint ScreenProbe::defaultPosition()
     return screen ? screen->geometry().center() : QPoint(400, 300);
 }
 
-// Where the operator's window covers the rectangle, the window beneath it is
-// drawn instead (the page on top, else the widest).
+// On a full-screen page (the measuring pages) the page itself is drawn, unless
+// a smaller window of the program (a dialog) lies over the rectangle: the
+// operator's window, wherever it is or just was, is no part of the screen.
+// Elsewhere, where the operator's window covers the rectangle, the widest
+// window beneath it is drawn instead.
 QImage ScreenProbe::grab(QScreen* screen, const QRect& globalRect)
 {
     const QRect geometry = screen->geometry();
     const QRect local = globalRect.translated(-geometry.topLeft());
     OperatorPanel* panel = OperatorPanel::current();
-    if (!panel || !panel->isVisible() || !panel->frameGeometry().intersects(globalRect))
-        return screen->grabWindow(0, local.x(), local.y(), local.width(), local.height()).toImage();
-    QWidget* beneath = nullptr;
+    const int screenArea = geometry.width() * geometry.height();
+    QWidget* page = nullptr;
+    QWidget* widest = nullptr;
+    bool dialogOver = false;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window == panel || !window->isVisible() || !window->geometry().contains(globalRect.center()))
+        if (window == panel || !window->isVisible() || !window->frameGeometry().intersects(globalRect))
             continue;
-        if (!beneath || (window->isFullScreen() && !beneath->isFullScreen())
-            || (window->isFullScreen() == beneath->isFullScreen()
-                && window->width() * window->height() > beneath->width() * beneath->height()))
-            beneath = window;
+        const QRect frame = window->frameGeometry();
+        if (window->isFullScreen() && window->geometry().contains(globalRect))
+            page = window;
+        else if (frame.width() * frame.height() * 3 < screenArea)
+            dialogOver = true;
+        if (window->geometry().contains(globalRect.center())
+            && (!widest || window->width() * window->height() > widest->width() * widest->height()))
+            widest = window;
     }
-    if (!beneath)
+    const bool panelOver = panel && panel->isVisible() && panel->frameGeometry().intersects(globalRect);
+    QWidget* drawn = page && !dialogOver ? page : panelOver ? widest : nullptr;
+    if (!drawn)
         return screen->grabWindow(0, local.x(), local.y(), local.width(), local.height()).toImage();
-    return beneath->grab(QRect(beneath->mapFromGlobal(globalRect.topLeft()), globalRect.size())).toImage();
+    return drawn->grab(QRect(drawn->mapFromGlobal(globalRect.topLeft()), globalRect.size())).toImage();
 }
 
 ScreenSample ScreenProbe::sample(SimWorld& world, const QPoint& globalPosition, double apertureMm)

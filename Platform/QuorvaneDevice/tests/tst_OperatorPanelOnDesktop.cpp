@@ -51,6 +51,17 @@ class tst_OperatorPanelOnDesktop : public QObject
             });
     }
 
+    // A measuring page: full screen, frameless, above the others, of one colour.
+    static void makePage(QWidget& page, const QColor& colour)
+    {
+        page.setAutoFillBackground(true);
+        QPalette palette = page.palette();
+        palette.setColor(QPalette::Window, colour);
+        page.setPalette(palette);
+        page.setWindowState(Qt::WindowFullScreen);
+        page.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    }
+
     static bool panelSeen()
     {
         const QColor seen = seenAtPanel();
@@ -108,10 +119,16 @@ private slots:
         QVERIFY2(!panel->frameGeometry().intersects(instructions.frameGeometry()),
                  qPrintable(QStringLiteral("panel at %1,%2").arg(panel->x()).arg(panel->y())));
 
-        const QPoint putThere(area.left() + 320, area.top() + 60);
+        const QPoint putThere(area.left() + 30, area.top() + 30);
         panel->move(putThere);
         QTest::qWait(2000);
         QVERIFY((visiblePanel()->pos() - putThere).manhattanLength() <= 4);
+        // Moved over the point the head reads, it gets off it again.
+        const QPoint head = area.center();
+        QVERIFY(quvsim::World::instance().instrument(QStringLiteral("VexaGen2"))->placeOnScreen(head));
+        QTest::qWait(1000);
+        visiblePanel()->move(head - QPoint(50, 50));
+        QTRY_VERIFY_WITH_TIMEOUT(!visiblePanel()->frameGeometry().contains(head), 5000);
     }
 
     // The operator's window is no part of the screen: the head under it
@@ -125,12 +142,7 @@ private slots:
         QuvDeviceRef device = probe.plug(QStringLiteral("VexaGen2"));
         QVERIFY(device);
         QWidget page;
-        page.setAutoFillBackground(true);
-        QPalette black = page.palette();
-        black.setColor(QPalette::Window, Qt::black);
-        page.setPalette(black);
-        page.setWindowState(Qt::WindowFullScreen);
-        page.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        makePage(page, Qt::black);
         page.show();
         page.activateWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -175,12 +187,7 @@ private slots:
         QVERIFY(device);
 
         QWidget page;
-        page.setAutoFillBackground(true);
-        QPalette red = page.palette();
-        red.setColor(QPalette::Window, Qt::red);
-        page.setPalette(red);
-        page.setWindowState(Qt::WindowFullScreen);
-        page.setWindowFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        makePage(page, Qt::red);
         const auto showPage = [&page] {
             page.show();
             page.activateWindow();
