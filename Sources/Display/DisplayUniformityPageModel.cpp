@@ -191,6 +191,13 @@ void DisplayUniformityPageModel::logCellMeasurements(int row, int column, const 
 
 void DisplayUniformityPageModel::onPageHidden() {}
 
+void DisplayUniformityPageModel::clearReadings()
+{
+    for (QMap<int, Quvx::Patch>& cell : m_record->uniformityPatches)
+        for (Quvx::Patch& patch : cell)
+            patch.clearMeasurements();
+}
+
 bool DisplayUniformityPageModel::gridSize(int& rows, int& columns) const
 {
     switch (m_record->gridSizeIndex) {

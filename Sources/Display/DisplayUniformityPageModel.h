@@ -46,6 +46,8 @@ public:
     QString refusal() const { return m_refusal; }
     void logCellMeasurements(int row, int column, const QMap<int, Quvx::Patch>& cell) const;
     void onPageHidden();
+    // Drops the readings of every cell, keeping the greys and their locations.
+    void clearReadings();
 
     // The grid's rows and columns; false while no grid has been chosen.
     bool gridSize(int& rows, int& columns) const;

@@ -154,6 +154,8 @@ void DisplayUniformityPageView::showPage()
     m_levelIndex = 0;
     m_measuring = false;
     m_refusalShown = false;
+    // A run measures every cell anew: none shows a reading of an earlier run.
+    m_model->clearReadings();
     buildCells();
     m_currentCell.clear();
     if (!m_cells.isEmpty())

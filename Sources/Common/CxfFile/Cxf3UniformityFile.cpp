@@ -221,7 +221,16 @@ bool Cxf3UniformityFile1_1::loadGrey(int grey, DisplayUniformityMeasurementModel
                                                         "colorTemperature"));
         return false;
     }
-    for (int i = 0; i < patches.size(); ++i)
-        cells[i][grey] = patches.at(i);
+    // The file holds readings only: a grey the cell has keeps its colour and
+    // location.
+    for (int i = 0; i < patches.size(); ++i) {
+        const auto stored = cells[i].find(grey);
+        if (stored == cells[i].end()) {
+            cells[i].insert(grey, patches.at(i));
+            continue;
+        }
+        Quvx::MeasuredColor readings(patches.at(i).measuredColors());
+        stored->setMeasuredColor(readings);
+    }
     return true;
 }

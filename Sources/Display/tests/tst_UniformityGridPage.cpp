@@ -14,6 +14,8 @@
 #include "DisplayUniformityPageView.h"
 #include "DisplayUniformityMeasurementModel.h"
 #include "DisplayUniformityMeasurementView.h"
+#include "DisplayUniformityResultsModel.h"
+#include "DisplayUniformityResultsView.h"
 #include "FullScreenStackedWidget.h"
 #include "WorkspaceUtilities.h"
 #include "GridWidget.h"
@@ -184,6 +186,7 @@ private slots:
     void cellTextsShowWholeLines();
     void uniformityWorkflowNeverCorrects();
     void measurementStepRunsTheGridAndSaves();
+    void secondRunAfterTheResultsMeasuresAnew();
     void measurementStepShowsCellTextsWhole_data();
     void measurementStepShowsCellTextsWhole();
     void unpluggedMidGridStoresNothing();
@@ -701,6 +704,55 @@ void tst_UniformityGridPage::measurementStepRunsTheGridAndSaves()
                                   .entryList({QStringLiteral("uni_Virtual_*.duxf")}, QDir::Files);
     QCOMPARE(files.size(), 1);
     step.hide();
+}
+
+// Two runs in one window as the user goes: the grid, the results step
+// (which reads the saved grid back into the record), Previous, and Start
+// again. The second run starts from cells without readings and paints each
+// cell's greys, so that every cell is measured as in the first run.
+void tst_UniformityGridPage::secondRunAfterTheResultsMeasuresAnew()
+{
+    m_colorimeter = plugColorimeter();
+    QVERIFY(m_colorimeter);
+    m_records->uniformity.displayName = QStringLiteral("Twice");
+    FullScreenStackedWidget stack(m_records->options, m_factory.get());
+    stack.setUniformityOptions(&m_records->uniformity);
+    std::unique_ptr<DisplayUniformityMeasurementModel> model(m_records->factory.displayUniformityMeasurementModel());
+    std::unique_ptr<DisplayUniformityResultsModel> resultsModel(m_records->factory.displayUniformityResultsModel());
+    DisplayUniformityMeasurementView step(model.get(), &stack);
+    DisplayUniformityResultsView results(resultsModel.get());
+    QSignalSpy green(&step, &DisplayUniformityMeasurementView::sgWorkflowStepSetGreen);
+    const auto gridPage = [this] { return dynamic_cast<DisplayUniformityPageView*>(m_factory->uniformityPageView()); };
+    for (int run = 1; run <= 2; ++run) {
+        const QByteArray runName = QByteArray("run ") + QByteArray::number(run);
+        keepClearOfTheGrid(step);
+        green.clear();
+        step.form().btnStartMeasurement->click();
+        QVERIFY2(gridPage() && gridPage()->isVisible(), runName);
+        for (const QMap<int, Quvx::Patch>& cell : m_records->uniformity.uniformityPatches) {
+            double y = 0;
+            QVERIFY2(!whiteY(cell, 0, y), runName + ": a cell shows a reading of the run before");
+        }
+        for (int i = 0; i < 9; ++i) {
+            const QMap<int, Quvx::Patch> cell = gridPage()->currentCell();
+            QCOMPARE(cell.size(), 3);
+            for (const Quvx::Patch& grey : cell) {
+                Quvx::ColorValue* target = nullptr;
+                QVERIFY2(grey.targetColor(target) && target, runName + ": a grey without a colour to paint");
+            }
+            QVERIFY2(measureCurrentCell(gridPage()),
+                     runName + ", cell " + QByteArray::number(i) + ": "
+                         + gridPage()->instructionLabel()->text().toUtf8());
+        }
+        QVERIFY2(waitFor([&] { return !green.isEmpty(); }, 5000), runName);
+        QCOMPARE(green.first().at(1).toBool(), true);
+        // Next to the results step, which loads the newest saved grid.
+        step.hide();
+        keepClearOfTheGrid(results);
+        QVERIFY2(m_records->uniformity.hasAllMeasurements(), runName);
+        // Previous back to the measurement step.
+        results.hide();
+    }
 }
 
 void tst_UniformityGridPage::measurementStepShowsCellTextsWhole_data()

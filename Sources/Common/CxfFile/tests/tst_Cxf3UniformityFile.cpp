@@ -120,6 +120,17 @@ private slots:
                 QVERIFY(closeValues(emissiveXYZ(loaded.uniformityPatches.at(cell).value(grey), &kelvin),
                                     emissiveXYZ(record.uniformityPatches.at(cell).value(grey))));
                 QVERIFY(kelvin > 3000 && kelvin < 10000);
+                // The file holds readings only: the loaded grid keeps the
+                // grey each patch shows and where.
+                const Quvx::Patch shown = loaded.uniformityPatches.at(cell).value(grey);
+                const Quvx::Patch saved = record.uniformityPatches.at(cell).value(grey);
+                Quvx::ColorValue* shownTarget = nullptr;
+                Quvx::ColorValue* savedTarget = nullptr;
+                QVERIFY(shown.targetColor(shownTarget) && shownTarget);
+                QVERIFY(saved.targetColor(savedTarget) && savedTarget);
+                QCOMPARE(shownTarget->coordinates(), savedTarget->coordinates());
+                QCOMPARE(shown.location.row, saved.location.row);
+                QCOMPARE(shown.location.column, saved.location.column);
             }
         }
         QFile::remove(path);
