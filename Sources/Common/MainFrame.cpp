@@ -1233,7 +1233,7 @@ void MainFrame::onEnableWorkflowButton(eWorkflowButton button, bool enable)
         m_loadWorkflowButton->setEnabled(enable);
         break;
     case eWorkflowButton::SaveWorkflow:
-        m_saveWorkflowButton->setEnabled(enable);
+        m_saveWorkflowButton->setEnabled(enable && savesWorkflowDocument(s_workflowType));
         break;
     default:
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("MainFrame::onEnableWorkflowButton(): Unknown button code."));
@@ -1334,7 +1334,10 @@ void MainFrame::onLoadWorkflowClicked()
 // The scanner workflows keep no workflow document.
 bool MainFrame::savesWorkflowDocument(eWorkflowType type)
 {
-    return type != eWorkflowType::ScannerProfile && type != eWorkflowType::ScannerProfileSecondary;
+    // Display QA and uniformity keep their readings in files of their own.
+    return type != eWorkflowType::ScannerProfile && type != eWorkflowType::ScannerProfileSecondary
+        && type != eWorkflowType::DisplayQA && type != eWorkflowType::ProjectorQA
+        && type != eWorkflowType::DisplayUniformity;
 }
 
 void MainFrame::onSaveWorkflowClicked()

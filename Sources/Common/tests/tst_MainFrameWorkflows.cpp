@@ -254,10 +254,19 @@ private slots:
         QCOMPARE(frame->workflowModel()->getWorkflowStep(), barSteps(*frame).first());
     }
 
-    // The scanner workflow keeps no workflow document: its Save Workflow is
-    // off (no printer document offered), and on again in a printer workflow.
-    void scannerWorkflowOffersNoWorkflowDocument()
+    // The scanner, display QA and uniformity workflows keep no workflow
+    // document: Save Workflow is off (no printer document offered), also when
+    // a page asks for it, and on again in a printer workflow.
+    void workflowsWithoutDocumentOfferNone_data()
     {
+        QTest::addColumn<eWorkflowType>("type");
+        QTest::newRow("scanner") << eWorkflowType::ScannerProfile;
+        QTest::newRow("display QA") << eWorkflowType::DisplayQA;
+        QTest::newRow("display uniformity") << eWorkflowType::DisplayUniformity;
+    }
+    void workflowsWithoutDocumentOfferNone()
+    {
+        QFETCH(eWorkflowType, type);
         const auto enter = [this](eWorkflowType type) {
             frame->onHomeButtonClicked();
             frame->landingPage()->selectorButton()->click();
@@ -267,7 +276,9 @@ private slots:
         enter(eWorkflowType::PrinterProfilePro);
         QVERIFY(frame->saveWorkflowButton()->isEnabled());
         const int logged = mainLogText().size();
-        enter(eWorkflowType::ScannerProfile);
+        enter(type);
+        QVERIFY(!frame->saveWorkflowButton()->isEnabled());
+        frame->onEnableWorkflowButton(eWorkflowButton::SaveWorkflow, true);
         QVERIFY(!frame->saveWorkflowButton()->isEnabled());
         QTest::mouseClick(frame->saveWorkflowButton(), Qt::LeftButton);
         QVERIFY(!mainLogText().mid(logged).contains("Undefined printer workflow type"));
