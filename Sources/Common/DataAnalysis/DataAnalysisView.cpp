@@ -917,7 +917,9 @@ void DataAnalysisView::showEvent(QShowEvent* event)
     fitPatchDataLabels();
     ui._pageTitleLbl->setText(_model->getReferenceName());
     ui.measuredPatchesHdrLbl->setText(japanColorMode(true) ? tr("Measured (Colors)") : tr("Measured (Patches)"));
-    ui._measurementCompleteLbl->setText(_dataSetBReady ? tr("Completed") : _notAvailableText);
+    ui._measurementCompleteLbl->setText(_dataSetBReady                 ? tr("Completed")
+                                        : !_cannotCompareText.isEmpty() ? _cannotCompareText
+                                                                        : _notAvailableText);
     ui._referenceFileLbl->setText(_referenceFileName);
     const int type = WorkflowModel::getWorkflowType();
     const bool displayQA = type == int(eWorkflowType::DisplayQA) || type == int(eWorkflowType::ProjectorQA);
@@ -926,7 +928,8 @@ void DataAnalysisView::showEvent(QShowEvent* event)
 
     if (_reportMode == 1 && !_resultsValid) {
         onUpdateStats();
-        _resultsValid = onStatisticsStep();
+        // Data sets that cannot be compared leave no report to save.
+        _resultsValid = _cannotCompareText.isEmpty() && onStatisticsStep();
         updateButtonStates();
     } else if (_reportMode == 0 && !_resultsValid) {
         onPerformDataAnalysis();
