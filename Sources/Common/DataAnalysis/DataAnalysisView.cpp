@@ -943,7 +943,9 @@ void DataAnalysisView::showEvent(QShowEvent* event)
     fitPatchDataLabels();
     ui._pageTitleLbl->setText(_model->getReferenceName());
     ui.measuredPatchesHdrLbl->setText(japanColorMode(true) ? tr("Measured (Colors)") : tr("Measured (Patches)"));
-    ui._measurementCompleteLbl->setText(_dataSetBReady ? tr("Completed") : _notAvailableText);
+    ui._measurementCompleteLbl->setText(_dataSetBReady                 ? tr("Completed")
+                                        : !_cannotCompareText.isEmpty() ? _cannotCompareText
+                                                                        : _notAvailableText);
     ui._referenceFileLbl->setText(_referenceFileName);
     const int type = WorkflowModel::getWorkflowType();
     const bool displayQA = type == int(eWorkflowType::DisplayQA) || type == int(eWorkflowType::ProjectorQA);
@@ -952,8 +954,9 @@ void DataAnalysisView::showEvent(QShowEvent* event)
 
     if (_reportMode == 1 && !_resultsValid) {
         onUpdateStats();
-        // Without data sets (a run cancelled) there are no results to save or trend.
-        _resultsValid = statisticsShown();
+        // Without data sets (a run cancelled), or with data sets that cannot
+        // be compared, there are no results to save or trend.
+        _resultsValid = _cannotCompareText.isEmpty() && statisticsShown();
         updateButtonStates();
     } else if (_reportMode == 0 && !_resultsValid) {
         onPerformDataAnalysis();

@@ -200,6 +200,8 @@ private:
 
     ThresholdProxyModel _thresholdProxyModel;
     QString _notAvailableText;
+    // Why the printer check's data sets are not compared; empty otherwise.
+    QString _cannotCompareText;
     double _meanDeltaE = 0.0;
     double _averageDeltaEThreshold = 15.0;
     double _maxDeltaEThreshold = 50.0;

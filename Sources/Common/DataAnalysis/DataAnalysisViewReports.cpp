@@ -39,6 +39,31 @@
 
 namespace DataAnalysisReportsDetail {
 
+// True when every patch holds a reading under the condition.
+bool readUnder(const QList<Quvx::Patch>& patches, int condition)
+{
+    Quvx::MeasuredColorValue* measured = nullptr;
+    for (const Quvx::Patch& patch : patches) {
+        if (!patch.measuredColor(static_cast<eIlluminationMode>(condition), measured))
+            return false;
+    }
+    return !patches.isEmpty();
+}
+
+QString conditionName(int condition)
+{
+    switch (condition) {
+    case ILLUMINATION_M0:
+        return QStringLiteral("M0");
+    case ILLUMINATION_M1:
+        return QStringLiteral("M1");
+    case ILLUMINATION_M2:
+        return QStringLiteral("M2");
+    default:
+        return DataAnalysisView::tr("the chosen condition's");
+    }
+}
+
 QString rememberedFolder(const char* key)
 {
     const QString folder = PalimorSettings::instance()->value(QLatin1String(key), QString()).toString();
@@ -286,6 +311,29 @@ void DataAnalysisView::onQAReferenceFileSelected(TestChartInfo chart)
     const QList<Quvx::Patch> device = qa ? qa->controlWedgePatches : QList<Quvx::Patch>();
     onClearResults();
     selectCriteriaByWedgeType();
+    // The reference column is read under data set 1's condition and the
+    // wedge under data set 2's; a side without readings of its own there
+    // gets no verdict.
+    _cannotCompareText.clear();
+    if (isMeasured(device) && isMeasured(reference)) {
+        using namespace DataAnalysisReportsDetail;
+        const int referenceCondition = _model->getSelectedMeasurementCondition(DataSetA);
+        const int wedgeCondition = _model->getSelectedMeasurementCondition(DataSetB);
+        if (!readUnder(reference, referenceCondition))
+            _cannotCompareText = tr("Can't compare: the reference has no %1 readings")
+                                     .arg(conditionName(referenceCondition));
+        else if (!readUnder(device, wedgeCondition))
+            _cannotCompareText = tr("Can't compare: the measurement has no %1 readings")
+                                     .arg(conditionName(wedgeCondition));
+    }
+    if (!_cannotCompareText.isEmpty()) {
+        Logger::mainLog()->info(QStringLiteral("%1: %2.").arg(LOG_LOCATION, _cannotCompareText));
+        ui._measurementCompleteLbl->setText(_cannotCompareText);
+        _dataSetAReady = false;
+        _dataSetBReady = false;
+        updateButtonStates();
+        return;
+    }
     // A wedge not yet measured is compared once its readings arrive.
     if (isMeasured(device)
         && canCompareDataSets(device, tr("Device measurement"), reference, tr("Reference measurement"))) {

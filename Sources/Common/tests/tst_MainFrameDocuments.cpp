@@ -1934,6 +1934,9 @@ private slots:
         TestChartInfo reference;
         reference.colorSpace = 1;
         reference.setPatches(FacadeTest::cmykPatches(2, {{ILLUMINATION_M0, 1}}).mid(0, 5), QStringLiteral("Core"));
+        // Both sides are compared under the condition they were read in.
+        m_frame->dataAnalysisModel()->setSelectedMeasurementCondition(1, ILLUMINATION_M0);
+        m_frame->dataAnalysisModel()->setSelectedMeasurementCondition(2, ILLUMINATION_M0);
         emit m_frame->referenceQASettingsModel()->sgQAReferenceFileSelected(reference);
         QVERIFY(page->ui._measurementDetailControl->detailModel);
         QCOMPARE(page->ui._measurementDetailControl->detailModel->rowCount(), 5);

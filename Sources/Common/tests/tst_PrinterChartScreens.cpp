@@ -10,6 +10,12 @@
 #include "ControlWedgeNames.h"
 #include "ControlWedgeView.h"
 #include "DataAnalysisView.h"
+#include "DetailTableRoles.h"
+#include "LabColorValue.h"
+#include "MeasuredColorValue.h"
+#include "MeasurementDetailControl.h"
+#include "MeasurementDetailModel.h"
+#include "PatchVec.h"
 #include "DeviceCenter.h"
 #include "GantrelMeasurementView.h"
 #include "IDEAllianceOptionsDialog.h"
@@ -85,6 +91,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -540,6 +547,43 @@ class TestPrinterChartScreens : public QObject
         QString error;
         QVERIFY2(quvsim::World::instance().printer()->loadChart(path, &error), qPrintable(error));
         measureWedgeByHand();
+    }
+
+    // The first row of the report's table whose reference column holds other
+    // readings than the reference file's patch of the same target (an M1
+    // reading it lacks, say); empty when each row holds the reference's own.
+    QString targetColumnMismatch()
+    {
+        MeasurementDetailModel* detail = m_frame->qaReportView()->ui._measurementDetailControl->detailModel;
+        Quvx::PatchList_t reference = m_frame->referenceQASettingsModel()->referenceChart().patches();
+        Quvx::PatchVec references(reference);
+        if (!detail || detail->rowCount() == 0 || reference.isEmpty())
+            return QStringLiteral("no rows");
+        for (int row = 0; row < detail->rowCount(); ++row) {
+            const auto patch = detail->index(row, 0).data(DetailTable::PatchRole).value<Quvx::Patch>();
+            Quvx::ColorValue* target = nullptr;
+            const int k = patch.targetColor(kQuvColorSpace_CMYK, target) ? references.indexOfTarget(target, 0) : -1;
+            if (k < 0)
+                return QStringLiteral("row %1: not in the reference").arg(row);
+            const Quvx::Patch& own = reference.at(k);
+            if (patch.mConditionList() != own.mConditionList())
+                return QStringLiteral("row %1: %2 conditions, the reference %3")
+                    .arg(row)
+                    .arg(patch.mConditionList().size())
+                    .arg(own.mConditionList().size());
+            for (eIlluminationMode condition : own.mConditionList()) {
+                Quvx::MeasuredColorValue* shown = nullptr;
+                Quvx::MeasuredColorValue* read = nullptr;
+                Quvx::LabColorValue a;
+                Quvx::LabColorValue b;
+                if (!patch.measuredColor(condition, shown) || !own.measuredColor(condition, read)
+                    || !shown->convertToDefaultLab(a) || !read->convertToDefaultLab(b)
+                    || std::abs(a.L() - b.L()) > 1e-6 || std::abs(a.a() - b.a()) > 1e-6
+                    || std::abs(a.b() - b.b()) > 1e-6)
+                    return QStringLiteral("row %1: condition %2 differs").arg(row).arg(int(condition));
+            }
+        }
+        return QString();
     }
 
 private slots:
@@ -1319,6 +1363,85 @@ private slots:
         QVERIFY2(averageDeltaE() != average, qPrintable(other));
         QVERIFY(PalimorTest::chooseTextFromList(formulas, shown));
         QCOMPARE(averageDeltaE(), average);
+
+        world.printer()->setPrinterId(QStringLiteral("A"));
+        world.printer()->setDotGainChange(0);
+        world.reset();
+        *chart = before;
+    }
+
+    // The wedge is judged under M1 (D50) while the standard holds M0 readings
+    // only: the mismatch dialog is cancelled, or M1 is picked on the measure
+    // step after the standard was chosen. The report then has nothing of the
+    // standard to judge against, so it gives no verdict and tells why rather
+    // than comparing the wedge with its own M1 readings. With M0 chosen, the
+    // report's reference column holds the standard's readings and nothing else.
+    void noVerdictWithoutReferenceReadingsOfTheCondition_data()
+    {
+        QTest::addColumn<bool>("cancelTheDialog");
+        QTest::newRow("cancelled in the mismatch dialog") << true;
+        QTest::newRow("M1 picked on the measure step") << false;
+    }
+
+    void noVerdictWithoutReferenceReadingsOfTheCondition()
+    {
+        QFETCH(bool, cancelTheDialog);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        quvsim::World& world = startQualityCheck(53, work);
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const TestChartInfo before(*chart);
+        chooseMediaWedge();
+        QVERIFY(world.plug(QStringLiteral("VexaGen2"), QString(), {{"calibrated", true}}));
+        QVERIFY(world.printer()->setPrinterId(QStringLiteral("B")));
+        world.printer()->setDotGainChange(0.1);
+        printWedgeFile(work.filePath(QStringLiteral("Wedge.tif")));
+        pressStep(eWorkflowStep::Measurement);
+        showStep(m_frame->measurementWidgetForm());
+        QVERIFY(PrintedChart::waitFor([&] { return m_frame->measurementWidgetForm()->shownMeasurementPage(); }));
+        auto* handHeld = qobject_cast<VexaBaseMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
+        QVERIFY(handHeld);
+        QVERIFY(PrintedChart::waitFor([&] { return handHeld->form().dualScan->isVisible(); }));
+        QTest::mouseClick(handHeld->form().dualScan, Qt::LeftButton);
+        QVERIFY(handHeld->form().dualScan->isChecked());
+        measureWedgeByHand(QStringLiteral("VexaGen2"));
+        const QString m0 = QStringLiteral("M0 (UV Included)");
+        const QString m1 = QStringLiteral("M1 (D50)");
+        if (cancelTheDialog) {
+            QVERIFY(chooseMeasurementCondition(m1));
+            ModalAnswer answers;
+            answers.onDialog = [&](QDialog* dialog) {
+                auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+                if (buttons && buttons->button(QDialogButtonBox::Cancel))
+                    buttons->button(QDialogButtonBox::Cancel)->click();
+            };
+            QVERIFY(chooseListedReference(QStringLiteral("FOGRA39L.mxf")));
+            QTest::qWait(200);
+            QCOMPARE(answers.seen, QStringList{QStringLiteral("ResolveMismatchDialog")});
+        } else {
+            QVERIFY(chooseMeasurementCondition(m0));
+            {
+                ModalAnswer answers;
+                QVERIFY(chooseListedReference(QStringLiteral("FOGRA39L.mxf")));
+                QTest::qWait(200);
+            }
+            QVERIFY(chooseMeasurementCondition(m1));
+        }
+        QCOMPARE(shownMeasurementCondition(), m1);
+        const QPair<QString, double> verdict = reportVerdict();
+        QCOMPARE(verdict.first, QStringLiteral("N/A"));
+        const QString told = m_frame->qaReportView()->ui._measurementCompleteLbl->text();
+        QVERIFY2(told.contains(QStringLiteral("Can't compare")) && told.contains(QStringLiteral("M1")), qPrintable(told));
+        QVERIFY(!m_frame->qaReportView()->ui.btnSaveReport->isEnabled());
+
+        // M0 chosen: a verdict again, against the standard's own readings.
+        QVERIFY(chooseMeasurementCondition(m0));
+        const QPair<QString, double> againstM0 = reportVerdict();
+        QVERIFY2(againstM0.first == QStringLiteral("PASS") || againstM0.first == QStringLiteral("FAIL"),
+                 qPrintable(againstM0.first));
+        QVERIFY2(againstM0.second > 0.1, qPrintable(QString::number(againstM0.second)));
+        const QString mismatch = targetColumnMismatch();
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 
         world.printer()->setPrinterId(QStringLiteral("A"));
         world.printer()->setDotGainChange(0);

@@ -118,10 +118,12 @@ Quvx::PatchList_t stripPatches(int type)
     return patches;
 }
 
+// The readings of "to" become those of "from": no reading of "to" under a
+// condition "from" lacks stays behind.
 void copyMeasurements(const Quvx::Patch& from, Quvx::Patch& to)
 {
-    for (Quvx::MeasuredColorValue* measured : from.measuredColors())
-        to.setMeasuredColor(new Quvx::MeasuredColorValue(*measured));
+    Quvx::MeasuredColor readings(from.measuredColors());
+    to.setMeasuredColor(readings);
 }
 
 bool cmykCoordinates(const Quvx::Patch& patch, QVector<double>& values)
