@@ -51,6 +51,14 @@ class tst_OperatorPanelOnDesktop : public QObject
             });
     }
 
+    // The hand-held plugged into an empty world that runs fast.
+    static QuvDeviceRef plugHandHeld(DeviceProbe& probe)
+    {
+        resetWorld();
+        quvsim::World::instance().setTimeScale(0.05);
+        return probe.plug(QStringLiteral("VexaGen2"));
+    }
+
     // A measuring page: full screen, frameless, above the others, of one colour.
     static void makePage(QWidget& page, const QColor& colour)
     {
@@ -73,11 +81,9 @@ private slots:
     // closes, and opens again when the head goes to the screen.
     void panelClosesWhenTheHandHeldReadsPaper()
     {
-        resetWorld();
         const auto resetAfter = qScopeGuard([] { resetWorld(); });
-        quvsim::World::instance().setTimeScale(0.05);
         DeviceProbe probe;
-        QuvDeviceRef device = probe.plug(QStringLiteral("VexaGen2"));
+        QuvDeviceRef device = plugHandHeld(probe);
         QVERIFY(device);
         const auto setMode = [&](const char* mode) {
             const int before = probe.responsesTo(QStringLiteral("SetMode")).size();
@@ -98,11 +104,9 @@ private slots:
     // the operator moves it.
     void panelKeepsClearOfSmallWindowsAndStaysWhereMoved()
     {
-        resetWorld();
         const auto resetAfter = qScopeGuard([] { resetWorld(); });
-        quvsim::World::instance().setTimeScale(0.05);
         DeviceProbe probe;
-        QuvDeviceRef device = probe.plug(QStringLiteral("VexaGen2"));
+        QuvDeviceRef device = plugHandHeld(probe);
         QVERIFY(device);
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         QWidget instructions;
@@ -135,11 +139,9 @@ private slots:
     // reads the page beneath, and the window's map shows that page there.
     void headUnderThePanelReadsThePage()
     {
-        resetWorld();
         const auto resetAfter = qScopeGuard([] { resetWorld(); });
-        quvsim::World::instance().setTimeScale(0.05);
         DeviceProbe probe;
-        QuvDeviceRef device = probe.plug(QStringLiteral("VexaGen2"));
+        QuvDeviceRef device = plugHandHeld(probe);
         QVERIFY(device);
         QWidget page;
         makePage(page, Qt::black);
@@ -179,11 +181,9 @@ private slots:
     void panelSeenAboveTheFullScreenPage()
     {
         QFETCH(bool, pageFirst);
-        resetWorld();
         const auto resetAfter = qScopeGuard([] { resetWorld(); });
-        quvsim::World::instance().setTimeScale(0.05);
         DeviceProbe probe;
-        QuvDeviceRef device = probe.plug(QStringLiteral("VexaGen2"));
+        QuvDeviceRef device = plugHandHeld(probe);
         QVERIFY(device);
 
         QWidget page;

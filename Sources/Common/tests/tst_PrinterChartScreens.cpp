@@ -174,6 +174,26 @@ class TestPrinterChartScreens : public QObject
         QVERIFY2(PalimorTest::stepShown(m_frame.get(), page, &shown), qPrintable(shown));
     }
 
+    // The Media Wedge printed on press B (10 % more dot gain) and read in dual
+    // scan (M0, M1 and M2) with the second-generation hand-held.
+    void readMediaWedgeInDualScan(quvsim::World& world, const QTemporaryDir& work)
+    {
+        chooseMediaWedge();
+        QVERIFY(world.plug(QStringLiteral("VexaGen2"), QString(), {{"calibrated", true}}));
+        QVERIFY(world.printer()->setPrinterId(QStringLiteral("B")));
+        world.printer()->setDotGainChange(0.1);
+        printWedgeFile(work.filePath(QStringLiteral("Wedge.tif")));
+        pressStep(eWorkflowStep::Measurement);
+        showStep(m_frame->measurementWidgetForm());
+        QVERIFY(PrintedChart::waitFor([&] { return m_frame->measurementWidgetForm()->shownMeasurementPage(); }));
+        auto* handHeld = qobject_cast<VexaBaseMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
+        QVERIFY(handHeld);
+        QVERIFY(PrintedChart::waitFor([&] { return handHeld->form().dualScan->isVisible(); }));
+        QTest::mouseClick(handHeld->form().dualScan, Qt::LeftButton);
+        QVERIFY(handHeld->form().dualScan->isChecked());
+        measureWedgeByHand(QStringLiteral("VexaGen2"));
+    }
+
     // The step's button of the workflow bar clicked.
     void pressStep(eWorkflowStep step)
     {
@@ -1246,21 +1266,9 @@ private slots:
         quvsim::World& world = startQualityCheck(53, work);
         TestChartInfo* chart = m_factory->testChartInfo();
         const TestChartInfo before(*chart);
-        chooseMediaWedge();
-        QVERIFY(world.plug(QStringLiteral("VexaGen2"), QString(), {{"calibrated", true}}));
-        QVERIFY(world.printer()->setPrinterId(QStringLiteral("B")));
-        world.printer()->setDotGainChange(0.1);
-        printWedgeFile(work.filePath(QStringLiteral("Wedge.tif")));
-        // Read in dual scan: M0, M1 and M2.
-        pressStep(eWorkflowStep::Measurement);
-        showStep(m_frame->measurementWidgetForm());
-        QVERIFY(PrintedChart::waitFor([&] { return m_frame->measurementWidgetForm()->shownMeasurementPage(); }));
-        auto* handHeld = qobject_cast<VexaBaseMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
-        QVERIFY(handHeld);
-        QVERIFY(PrintedChart::waitFor([&] { return handHeld->form().dualScan->isVisible(); }));
-        QTest::mouseClick(handHeld->form().dualScan, Qt::LeftButton);
-        QVERIFY(handHeld->form().dualScan->isChecked());
-        measureWedgeByHand(QStringLiteral("VexaGen2"));
+        readMediaWedgeInDualScan(world, work);
+        if (QTest::currentTestFailed())
+            return;
         const QString m0 = QStringLiteral("M0 (UV Included)");
         const QString m1 = QStringLiteral("M1 (D50)");
         QVERIFY(chooseMeasurementCondition(m1));
@@ -1391,20 +1399,9 @@ private slots:
         quvsim::World& world = startQualityCheck(53, work);
         TestChartInfo* chart = m_factory->testChartInfo();
         const TestChartInfo before(*chart);
-        chooseMediaWedge();
-        QVERIFY(world.plug(QStringLiteral("VexaGen2"), QString(), {{"calibrated", true}}));
-        QVERIFY(world.printer()->setPrinterId(QStringLiteral("B")));
-        world.printer()->setDotGainChange(0.1);
-        printWedgeFile(work.filePath(QStringLiteral("Wedge.tif")));
-        pressStep(eWorkflowStep::Measurement);
-        showStep(m_frame->measurementWidgetForm());
-        QVERIFY(PrintedChart::waitFor([&] { return m_frame->measurementWidgetForm()->shownMeasurementPage(); }));
-        auto* handHeld = qobject_cast<VexaBaseMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
-        QVERIFY(handHeld);
-        QVERIFY(PrintedChart::waitFor([&] { return handHeld->form().dualScan->isVisible(); }));
-        QTest::mouseClick(handHeld->form().dualScan, Qt::LeftButton);
-        QVERIFY(handHeld->form().dualScan->isChecked());
-        measureWedgeByHand(QStringLiteral("VexaGen2"));
+        readMediaWedgeInDualScan(world, work);
+        if (QTest::currentTestFailed())
+            return;
         const QString m0 = QStringLiteral("M0 (UV Included)");
         const QString m1 = QStringLiteral("M1 (D50)");
         if (cancelTheDialog) {
