@@ -22,11 +22,11 @@ bool offers(const QString& filters, const QString& extension)
     return pattern.match(filters).hasMatch();
 }
 
-// The format whose extension is the suffix in any letter case, or -1.
-int formatNamedBy(const QString& suffix)
+// The format whose extension is the suffix, or -1.
+int formatNamedBy(const QString& suffix, Qt::CaseSensitivity letterCase)
 {
     for (auto it = chartImageExtensions.cbegin(); it != chartImageExtensions.cend(); ++it) {
-        if (it.value().compare(suffix, Qt::CaseInsensitive) == 0)
+        if (it.value().compare(suffix, letterCase) == 0)
             return it.key();
     }
     return -1;
@@ -59,12 +59,8 @@ int toChartImageFormat(int number)
 
 int chartImageFormatOfFile(const QString& fileName)
 {
-    const QString suffix = QFileInfo(fileName).suffix();
-    for (auto it = chartImageExtensions.cbegin(); it != chartImageExtensions.cend(); ++it) {
-        if (it.value() == suffix)
-            return it.key();
-    }
-    return ChartImageTiff;
+    const int named = formatNamedBy(QFileInfo(fileName).suffix(), Qt::CaseSensitive);
+    return named >= 0 ? named : int(ChartImageTiff);
 }
 
 QStringList chartImageExtensionsNotIn(const QString& filters)
@@ -79,7 +75,7 @@ QStringList chartImageExtensionsNotIn(const QString& filters)
 
 int chartImageFormatToWrite(const QString& fileName, const QString& chosenFilter, const QString& filters)
 {
-    const int named = formatNamedBy(QFileInfo(fileName).suffix());
+    const int named = formatNamedBy(QFileInfo(fileName).suffix(), Qt::CaseInsensitive);
     if (named >= 0 && offers(filters, chartImageExtensions.value(named)))
         return named;
     for (auto it = chartImageExtensions.cbegin(); it != chartImageExtensions.cend(); ++it) {

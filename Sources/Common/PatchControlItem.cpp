@@ -139,7 +139,7 @@ QColor PatchCompareItem::dataSetColor(int dataSet) const
     Quvx::Patch* patch = m_model->getPatch(m_model->index(m_row, dataSet - 1));
     if (!patch)
         return white;
-    const eIlluminationMode condition = m_analysis->getLabConverter(dataSet).measurementCondition();
+    const eIlluminationMode condition = m_analysis->columnConverter(dataSet - 1).measurementCondition();
     Quvx::MeasuredColorValue* measured = nullptr;
     if (!patch->measuredColor(condition, measured))
         return white;

@@ -18,8 +18,9 @@ const QString Cxf3ControlWedgeMeasurementFile::ReferenceMeasurementType = QStrin
 
 namespace {
 
-constexpr int WedgeReferenceDataSet = 1;
-constexpr int ControlWedgeDataSet = 2;
+// As the live check holds them: the measured wedge data set 1, the reference 2.
+constexpr int ControlWedgeDataSet = 1;
+constexpr int WedgeReferenceDataSet = 2;
 
 Cxf3ControlWedgeMeasurementFile::ConditionHandler& conditionHandler()
 {

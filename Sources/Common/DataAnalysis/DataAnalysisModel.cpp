@@ -100,10 +100,28 @@ void DataAnalysisModel::setSelectedMeasurementCondition(int set, int condition)
         workflow->removeIlluminationModes(set - 1);
         workflow->setMeasurementCondition(set - 1, mode);
     }
-    if (set == DataSetA)
-        emit sgUpdateDataSetA();
-    else
-        emit sgUpdateDataSetB();
+    // The mismatch dialog this may have shown can change either set's condition.
+    WorkFlow* workflow = WorkFlow::currentInstance();
+    const int other = set == DataSetA ? DataSetB : DataSetA;
+    bool otherChanged = false;
+    if (workflow && workflow->conditionChangedByDialog()) {
+        for (int each : {set, other}) {
+            const int chosen = workflow->measurementCondition(each - 1);
+            if (chosen == -1 || chosen == getSelectedMeasurementCondition(each))
+                continue;
+            (each == DataSetA ? selectedConditionA : selectedConditionB) = static_cast<eIlluminationMode>(chosen);
+            getLabConverter(each).setMeasurementCondition(static_cast<eIlluminationMode>(chosen));
+            otherChanged = otherChanged || each == other;
+        }
+    }
+    for (int each : {set, other}) {
+        if (each != set && !otherChanged)
+            continue;
+        if (each == DataSetA)
+            emit sgUpdateDataSetA();
+        else
+            emit sgUpdateDataSetB();
+    }
 }
 
 bool DataAnalysisModel::getIlluminationChoices(int set, Quvx::IlluminationModeList& choices) const
@@ -129,6 +147,14 @@ LabDataMapper& DataAnalysisModel::getLabConverter(int set)
     if (set != DataSetA)
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("DataAnalysisModel::getLabConverter(): Bad DataSetType %1.").arg(set));
     return labConverterA;
+}
+
+int DataAnalysisModel::columnDataSet(int column) const
+{
+    const bool printerQA = WorkflowModel::getWorkflowType() == int(eWorkflowType::PrinterQA);
+    if (column == 0)
+        return printerQA ? DataSetB : DataSetA;
+    return printerQA ? DataSetA : DataSetB;
 }
 
 void DataAnalysisModel::clearDataSetA()

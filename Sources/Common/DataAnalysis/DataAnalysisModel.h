@@ -96,6 +96,12 @@ public slots:
     void setMeasurementConditionChoices(int set, const Quvx::IlluminationModeList& choices);
     // The Lab converter of data set 1 (A) or 2 (B); other numbers are logged and give A's.
     LabDataMapper& getLabConverter(int set);
+    // The data set whose condition reads column 0 or 1 of a comparison. The
+    // printer QA compares the reference (its column 0) with the measured
+    // wedge, while its measured wedge holds data set 1 and its reference 2.
+    int columnDataSet(int column) const;
+    int columnCondition(int column) const { return getSelectedMeasurementCondition(columnDataSet(column)); }
+    LabDataMapper& columnConverter(int column) { return getLabConverter(columnDataSet(column)); }
     void setObserverAngle(int angle) { observerAngle = angle; }
     int getObserverAngle() const { return observerAngle; }
     QString getDataSetAName() const { return dataSetAName; }

@@ -473,14 +473,14 @@ void DataAnalysisView::compareDataSets(QList<Quvx::Patch> a, QList<Quvx::Patch> 
     MeasurementDetailModel* detail = ui._measurementDetailControl->detailModel;
     const int type = WorkflowModel::getWorkflowType();
     if (type == int(eWorkflowType::DisplayQA) || type == int(eWorkflowType::ProjectorQA))
-        _outsideGamutRows = outsideProfileGamut(b, _model->getSelectedMeasurementCondition(DataSetB),
+        _outsideGamutRows = outsideProfileGamut(b, _model->columnCondition(1),
                                                 _model->getDisplayQAReferenceInfo().activeProfilePath);
     fitPatchDataLabels();
     if (auto* mapper = qobject_cast<AbstractDeltaEDataMapper*>(detail->getDeltaE(_deltaEType)))
         mapper->clearResults();
 
-    LabDataMapper& converterA = _model->getLabConverter(DataSetA);
-    LabDataMapper& converterB = _model->getLabConverter(DataSetB);
+    LabDataMapper& converterA = _model->columnConverter(0);
+    LabDataMapper& converterB = _model->columnConverter(1);
     const auto illuminant = static_cast<QuvIlluminantType>(illuminantTypeFromCieIlluminant().value(_model->getIlluminant(), 0));
     const auto observer = static_cast<QuvObserverType>(_model->getObserverAngle() == 2 ? 0 : 1);
     for (LabDataMapper* converter : {&converterA, &converterB}) {
@@ -697,8 +697,7 @@ void DataAnalysisView::onPatchMouseHover(const QAbstractItemModel* model, int ro
         const auto patchB = model->index(row, 1).data(DetailTable::PatchRole).value<Quvx::Patch>();
         Quvx::LabColorValue* labA = nullptr;
         Quvx::LabColorValue* labB = nullptr;
-        if (labOf(patchA, _model->getSelectedMeasurementCondition(DataSetA), labA)
-            && labOf(patchB, _model->getSelectedMeasurementCondition(DataSetB), labB)) {
+        if (labOf(patchA, _model->columnCondition(0), labA) && labOf(patchB, _model->columnCondition(1), labB)) {
             const auto number = [](double value, int decimals) {
                 return localized(QStringLiteral("%1").arg(value, -9, 'f', decimals, QLatin1Char(' ')));
             };

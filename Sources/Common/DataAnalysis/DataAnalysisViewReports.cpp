@@ -311,14 +311,13 @@ void DataAnalysisView::onQAReferenceFileSelected(TestChartInfo chart)
     const QList<Quvx::Patch> device = qa ? qa->controlWedgePatches : QList<Quvx::Patch>();
     onClearResults();
     selectCriteriaByWedgeType();
-    // The reference column is read under data set 1's condition and the
-    // wedge under data set 2's; a side without readings of its own there
-    // gets no verdict.
+    // Each side is read under its own condition; a side without readings
+    // there gets no verdict.
     _cannotCompareText.clear();
     if (isMeasured(device) && isMeasured(reference)) {
         using namespace DataAnalysisReportsDetail;
-        const int referenceCondition = _model->getSelectedMeasurementCondition(DataSetA);
-        const int wedgeCondition = _model->getSelectedMeasurementCondition(DataSetB);
+        const int referenceCondition = _model->columnCondition(0);
+        const int wedgeCondition = _model->columnCondition(1);
         if (!readUnder(reference, referenceCondition))
             _cannotCompareText = tr("Can't compare: the reference has no %1 readings")
                                      .arg(conditionName(referenceCondition));

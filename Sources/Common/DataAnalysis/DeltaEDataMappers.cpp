@@ -27,9 +27,9 @@ bool lchDifferences(int row, QAbstractItemModel* table, DataAnalysisModel* analy
     const Quvx::Patch patchA = indexA.data(DetailTable::PatchRole).value<Quvx::Patch>();
     const Quvx::Patch patchB = indexB.data(DetailTable::PatchRole).value<Quvx::Patch>();
     LchDataMapper lchA(true, 3);
-    lchA.setMeasurementCondition(analysis->getLabConverter(1).measurementCondition());
+    lchA.setMeasurementCondition(analysis->columnConverter(0).measurementCondition());
     LchDataMapper lchB(true, 3);
-    lchB.setMeasurementCondition(analysis->getLabConverter(2).measurementCondition());
+    lchB.setMeasurementCondition(analysis->columnConverter(1).measurementCondition());
     deltaL = lchB.value(0, patchB) - lchA.value(0, patchA);
     deltaC = lchB.value(1, patchB) - lchA.value(1, patchA);
     return true;
@@ -120,8 +120,8 @@ bool AbstractDeltaEDataMapper::getLabs(int row, QAbstractItemModel* table)
             QStringLiteral("AbstractDeltaEDataMapper::getLabs(): DataAnalysisModel is not set; Labs not retrieved."));
         return true;
     }
-    getLabData(patchA, &analysis->getLabConverter(1), labA);
-    getLabData(patchB, &analysis->getLabConverter(2), labB);
+    getLabData(patchA, &analysis->columnConverter(0), labA);
+    getLabData(patchB, &analysis->columnConverter(1), labB);
     return true;
 }
 

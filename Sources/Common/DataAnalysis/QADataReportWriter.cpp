@@ -399,8 +399,8 @@ void QADataReportWriter::addDataTableRecords(QAbstractItemModel* tableModel)
     DataAnalysisView* page = WorkflowModel::getWorkflowType() == int(eWorkflowType::DataAnalysis) ? s_dataComparePage
                                                                                                   : s_qaPage;
     DataAnalysisModel* analysis = page ? page->model() : nullptr;
-    const int conditionA = analysis ? analysis->getSelectedMeasurementCondition(DataSetA) : -1;
-    const int conditionB = analysis ? analysis->getSelectedMeasurementCondition(DataSetB) : -1;
+    const int conditionA = analysis ? analysis->columnCondition(0) : -1;
+    const int conditionB = analysis ? analysis->columnCondition(1) : -1;
 
     for (int r = 0; r < n; ++r) {
         int p = r;

@@ -1769,8 +1769,8 @@ private slots:
         QCOMPARE(qa->referencePatches.size(), 3);
         QCOMPARE(m_factory->testChartInfo()->patchCount(), 5);
         // The read chooses the data sets' conditions on the window's model.
-        QCOMPARE(m_frame->dataAnalysisModel()->getSelectedMeasurementCondition(2), int(ILLUMINATION_M0));
-        QCOMPARE(m_frame->dataAnalysisModel()->getSelectedMeasurementCondition(1), int(ILLUMINATION_M2));
+        QCOMPARE(m_frame->dataAnalysisModel()->getSelectedMeasurementCondition(1), int(ILLUMINATION_M0));
+        QCOMPARE(m_frame->dataAnalysisModel()->getSelectedMeasurementCondition(2), int(ILLUMINATION_M2));
     }
 
     // A printer QA document loaded with the navigator's button in another
@@ -1805,8 +1805,8 @@ private slots:
         // The wedge's M0 and the reference's M2, as the data sets hold them.
         WorkFlow* workflow = WorkFlow::currentInstance();
         DataAnalysisModel* analysis = m_frame->dataAnalysisModel();
-        QCOMPARE(workflow->measurementCondition(0), int(ILLUMINATION_M2));
-        QCOMPARE(workflow->measurementCondition(1), int(ILLUMINATION_M0));
+        QCOMPARE(workflow->measurementCondition(0), int(ILLUMINATION_M0));
+        QCOMPARE(workflow->measurementCondition(1), int(ILLUMINATION_M2));
         QCOMPARE(workflow->measurementCondition(0), analysis->getSelectedMeasurementCondition(1));
         QCOMPARE(workflow->measurementCondition(1), analysis->getSelectedMeasurementCondition(2));
         QVERIFY(backToLandingPage());

@@ -606,6 +606,35 @@ class TestPrinterChartScreens : public QObject
         return QString();
     }
 
+    // The first row of the report whose difference is not that of the
+    // reference read under one condition and the measured wedge under the
+    // other; empty when every row pairs them so.
+    QString rowsNotPairing(eIlluminationMode referenceCondition, eIlluminationMode wedgeCondition)
+    {
+        DataAnalysisView* page = m_frame->qaReportView();
+        MeasurementDetailModel* detail = page->ui._measurementDetailControl->detailModel;
+        const auto formula = static_cast<eDeltaEType>(page->ui._cbxQADeltaE->currentData().toInt());
+        if (!detail || detail->rowCount() == 0)
+            return QStringLiteral("no rows");
+        for (int row = 0; row < detail->rowCount(); ++row) {
+            const auto reference = detail->index(row, 0).data(DetailTable::PatchRole).value<Quvx::Patch>();
+            const auto wedge = detail->index(row, 1).data(DetailTable::PatchRole).value<Quvx::Patch>();
+            Quvx::MeasuredColorValue* referenceReading = nullptr;
+            Quvx::MeasuredColorValue* wedgeReading = nullptr;
+            Quvx::LabColorValue referenceLab;
+            Quvx::LabColorValue wedgeLab;
+            if (!reference.measuredColor(referenceCondition, referenceReading)
+                || !wedge.measuredColor(wedgeCondition, wedgeReading)
+                || !referenceReading->convertToDefaultLab(referenceLab) || !wedgeReading->convertToDefaultLab(wedgeLab))
+                return QStringLiteral("row %1: no readings of the conditions").arg(row);
+            const double expected = referenceLab.deltaE(formula, &wedgeLab);
+            const double shown = detail->index(row, 2).data(Qt::DisplayRole).toDouble();
+            if (std::abs(expected - shown) > 0.01)
+                return QStringLiteral("row %1: %2 shown, the pair's %3").arg(row).arg(shown).arg(expected);
+        }
+        return QString();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -1378,20 +1407,20 @@ private slots:
         *chart = before;
     }
 
-    // The wedge is judged under M1 (D50) while the standard holds M0 readings
+    // The wedge is read under M1 (D50) while the standard holds M0 readings
     // only: the mismatch dialog is cancelled, or M1 is picked on the measure
-    // step after the standard was chosen. The report then has nothing of the
-    // standard to judge against, so it gives no verdict and tells why rather
-    // than comparing the wedge with its own M1 readings. With M0 chosen, the
-    // report's reference column holds the standard's readings and nothing else.
-    void noVerdictWithoutReferenceReadingsOfTheCondition_data()
+    // step after the standard was chosen. Each side is judged under its own
+    // condition: the report's rows pair the standard's M0 readings with the
+    // wedge's M1 readings, never the wedge with itself nor the conditions
+    // crossed. With M0 chosen, both sides are read under M0.
+    void eachSideJudgedUnderItsOwnCondition_data()
     {
         QTest::addColumn<bool>("cancelTheDialog");
         QTest::newRow("cancelled in the mismatch dialog") << true;
         QTest::newRow("M1 picked on the measure step") << false;
     }
 
-    void noVerdictWithoutReferenceReadingsOfTheCondition()
+    void eachSideJudgedUnderItsOwnCondition()
     {
         QFETCH(bool, cancelTheDialog);
         QTemporaryDir work;
@@ -1426,18 +1455,24 @@ private slots:
         }
         QCOMPARE(shownMeasurementCondition(), m1);
         const QPair<QString, double> verdict = reportVerdict();
-        QCOMPARE(verdict.first, QStringLiteral("N/A"));
-        const QString told = m_frame->qaReportView()->ui._measurementCompleteLbl->text();
-        QVERIFY2(told.contains(QStringLiteral("Can't compare")) && told.contains(QStringLiteral("M1")), qPrintable(told));
-        QVERIFY(!m_frame->qaReportView()->ui.btnSaveReport->isEnabled());
+        QVERIFY2(verdict.first == QStringLiteral("PASS") || verdict.first == QStringLiteral("FAIL"),
+                 qPrintable(verdict.first + QLatin1Char(' ') + m_frame->qaReportView()->ui._measurementCompleteLbl->text()));
+        QString unpaired = rowsNotPairing(ILLUMINATION_M0, ILLUMINATION_M1);
+        QVERIFY2(unpaired.isEmpty(), qPrintable(unpaired));
+        QString mismatch = targetColumnMismatch();
+        QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        QVERIFY(m_frame->qaReportView()->ui.btnSaveReport->isEnabled());
 
-        // M0 chosen: a verdict again, against the standard's own readings.
+        // M0 chosen: both sides under M0, a verdict against the standard.
         QVERIFY(chooseMeasurementCondition(m0));
         const QPair<QString, double> againstM0 = reportVerdict();
         QVERIFY2(againstM0.first == QStringLiteral("PASS") || againstM0.first == QStringLiteral("FAIL"),
                  qPrintable(againstM0.first));
         QVERIFY2(againstM0.second > 0.1, qPrintable(QString::number(againstM0.second)));
-        const QString mismatch = targetColumnMismatch();
+        QVERIFY2(std::abs(againstM0.second - verdict.second) > 0.01, qPrintable(QString::number(verdict.second)));
+        unpaired = rowsNotPairing(ILLUMINATION_M0, ILLUMINATION_M0);
+        QVERIFY2(unpaired.isEmpty(), qPrintable(unpaired));
+        mismatch = targetColumnMismatch();
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
 
         world.printer()->setPrinterId(QStringLiteral("A"));

@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(readChart.colorSpace, 1);
         QCOMPARE(readChart.measurementDevice(), 3);
         // The wedge is data set B, the reference data set A.
-        QCOMPARE(m_selected, (QList<QPair<int, int>>{{2, ILLUMINATION_M0}, {1, ILLUMINATION_M2}}));
+        QCOMPARE(m_selected, (QList<QPair<int, int>>{{1, ILLUMINATION_M0}, {2, ILLUMINATION_M2}}));
         QVERIFY(m_messages.isEmpty());
     }
 

@@ -9,7 +9,11 @@
 #include "WorkflowModel.h"
 #include "ModalToAnswer.h"
 
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -113,6 +117,7 @@ private slots:
     void otherSetNumbers();
     void selectionFollowsIntoConverterAndWorkflow();
     void clearingKeepsChoicesAndConverter();
+    void mismatchDialogChoiceReachesBothSets();
     void cgatsIntoA_data();
     void cgatsIntoA();
     void cgatsIntoBOfAnotherColourSpace();
@@ -204,6 +209,45 @@ void TestDataAnalysisModel::clearingKeepsChoicesAndConverter()
     QCOMPARE(model.getLabConverter(DataSetA).measurementCondition(), ILLUMINATION_M1);
     Quvx::IlluminationModeList choices;
     QVERIFY(model.getIlluminationChoices(DataSetA, choices));
+}
+
+// Choosing B's condition raises the mismatch dialog; OK with other
+// conditions for both sets makes them the sets' conditions.
+void TestDataAnalysisModel::mismatchDialogChoiceReachesBothSets()
+{
+    DataAnalysisModel model(nullptr, &m_chart, &m_qa, &m_display);
+    Quvx::IlluminationModeList three;
+    three << ILLUMINATION_M0 << ILLUMINATION_M1 << ILLUMINATION_M2;
+    model.setMeasurementConditionChoices(DataSetA, three);
+    model.setSelectedMeasurementCondition(DataSetA, ILLUMINATION_M1);
+    Quvx::IlluminationModeList two;
+    two << ILLUMINATION_M0 << ILLUMINATION_M2;
+    model.setMeasurementConditionChoices(DataSetB, two);
+    QSignalSpy a(&model, &DataAnalysisModel::sgUpdateDataSetA);
+    QSignalSpy b(&model, &DataAnalysisModel::sgUpdateDataSetB);
+    QStringList seen;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(PalimorTest::modalToAnswer());
+        if (!dialog)
+            return;
+        seen << dialog->objectName();
+        dialog->findChild<QComboBox*>(QStringLiteral("multiChoiceA"))->setCurrentIndex(2);
+        dialog->findChild<QComboBox*>(QStringLiteral("multiChoiceB"))->setCurrentIndex(1);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    m_dialogs.timer.stop();
+    answer.start(50);
+    model.setSelectedMeasurementCondition(DataSetB, ILLUMINATION_M0);
+    answer.stop();
+    m_dialogs.timer.start(5);
+    QCOMPARE(seen, QStringList{QStringLiteral("ResolveMismatchDlg")});
+    QCOMPARE(model.getSelectedMeasurementCondition(DataSetA), int(ILLUMINATION_M2));
+    QCOMPARE(model.getSelectedMeasurementCondition(DataSetB), int(ILLUMINATION_M2));
+    QCOMPARE(model.getLabConverter(DataSetA).measurementCondition(), ILLUMINATION_M2);
+    QCOMPARE(model.getLabConverter(DataSetB).measurementCondition(), ILLUMINATION_M2);
+    QCOMPARE(a.count(), 1);
+    QCOMPARE(b.count(), 1);
 }
 
 void TestDataAnalysisModel::cgatsIntoA_data()
