@@ -1211,6 +1211,70 @@ private slots:
             QVERIFY2(greenError <= 1.0 && linkGreen[3] <= profilesGreen[3] + 2, qPrintable(greens));
     }
 
+    // Links between profiles that carry no chart data (each side modelled
+    // from its own tables), in every mapping: paper white stays unprinted,
+    // and colours well inside the destination's gamut print as LittleCMS
+    // prints them through the two profiles.
+    void profilesWithoutChartsLink_data()
+    {
+        QTest::addColumn<int>("mapping");
+        QTest::addColumn<int>("intent");
+        QTest::addColumn<double>("closeness"); // mean dE00 to LittleCMS's
+        QTest::newRow("relative") << 1 << int(INTENT_RELATIVE_COLORIMETRIC) << 2.0;
+        QTest::newRow("relative, black point") << 2 << int(INTENT_RELATIVE_COLORIMETRIC) << 3.0;
+        QTest::newRow("perceptual") << 3 << int(INTENT_PERCEPTUAL) << 4.0;
+    }
+
+    void profilesWithoutChartsLink()
+    {
+        QFETCH(int, mapping);
+        QFETCH(int, intent);
+        QFETCH(double, closeness);
+        const QString psCmyk = QStringLiteral("/usr/share/color/icc/ghostscript/ps_cmyk.icc");
+        QVERIFY2(QFile::exists(swop_) && QFile::exists(psCmyk), qPrintable(swop_));
+        LinkRequest r;
+        r.inputProfile = psCmyk;
+        r.outputProfile = swop_;
+        r.mapping = mapping;
+        r.grid = 9;
+        const QString path = folder_.filePath(QString("tables-%1.icc").arg(QTest::currentDataTag()).simplified());
+        QCOMPARE(makeLink(r, path), KZR_SUCCESS);
+        const LinkEval link(path);
+        const LcmsLab in(r.inputProfile, TYPE_CMYK_DBL, INTENT_RELATIVE_COLORIMETRIC);
+        const LcmsLab out(r.outputProfile, TYPE_CMYK_DBL, INTENT_RELATIVE_COLORIMETRIC);
+        LcmsProfile sourceProfile = openLcms(r.inputProfile);
+        LcmsProfile destinationProfile = openLcms(r.outputProfile);
+        cmsHPROFILE pair[] = {sourceProfile.get(), destinationProfile.get()};
+        const std::unique_ptr<void, void (*)(cmsHTRANSFORM)> byProfiles(
+            cmsCreateMultiprofileTransform(pair, 2, TYPE_CMYK_DBL, TYPE_CMYK_DBL, cmsUInt32Number(intent),
+                                           mapping == 2 ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0),
+            cmsDeleteTransform);
+        QVERIFY(link.isValid() && in.isValid() && out.isValid() && byProfiles);
+        const Ink paper = link(Ink{0, 0, 0, 0}.data());
+        const QString white = QString("paper white prints C%1 M%2 Y%3 K%4").arg(paper[0]).arg(paper[1]).arg(paper[2])
+                                  .arg(paper[3]);
+        qInfo("%s", qPrintable(white));
+        QVERIFY2(total(paper) < 1.0, qPrintable(white));
+        double sum = 0;
+        int count = 0;
+        double worst = 0;
+        for (const Ink& ink : gridInks({0, 25, 50, 75, 100})) {
+            const cmsCIELab wanted = in.lab(ink.data());
+            if (!wellInside(out, wanted))
+                continue;
+            Ink own{};
+            cmsDoTransform(byProfiles.get(), ink.data(), own.data(), 1);
+            const double error = de00(out.lab(link(ink.data()).data()), out.lab(own.data()));
+            sum += error;
+            worst = std::max(worst, error);
+            ++count;
+        }
+        const QString figures = QString("%1 colours, dE00 to LittleCMS mean %2, worst %3").arg(count)
+                                    .arg(count ? sum / count : 0.0).arg(worst);
+        qInfo("%s", qPrintable(figures));
+        QVERIFY2(count > 20 && sum / count < closeness, qPrintable(figures));
+    }
+
     // Press A profiled within 368 % linked to the SWOP profile (no chart
     // data, its tables within about 300 %), black preserved: clean
     // two-colour inputs carry no black and print without black, close to

@@ -145,8 +145,9 @@ private:
         TestChartInfo chart;
         bool parametersPresent = false;
         bool measurementsLoaded = false;
-        double contrast = 0;
-        double saturation = 0;
+        // Perceptual contrast and saturation; 50 leaves the colours as they are.
+        double contrast = 50;
+        double saturation = 50;
     };
 
     ProfileSide* side(int index);

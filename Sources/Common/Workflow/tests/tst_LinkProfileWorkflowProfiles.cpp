@@ -152,6 +152,24 @@ private slots:
         QCOMPARE(workflow->measurementCondition(0), int(ILLUMINATION_M1));
     }
 
+    // Profiles of another program chosen in a new link workflow: the link
+    // takes their colours as they are (neutral perceptual saturation and
+    // contrast), not at half their contrast and chroma.
+    void outsideProfilesLinkWithNeutralPerceptualValues()
+    {
+        const QString path = QStringLiteral("/usr/share/color/icc/ghostscript/ps_cmyk.icc");
+        if (!QFile::exists(path))
+            QSKIP("ghostscript's CMYK profile is not installed (libgs-common)");
+        LinkProfileWorkflow* workflow = newLinkWorkflow();
+        ModalAnswer answer;
+        for (int index : {0, 1}) {
+            QVERIFY2(workflow->loadProfile(index, path), qPrintable(answer.seen.join(QLatin1Char('|'))));
+            QVERIFY(!workflow->profileParametersPresent(index));
+            QCOMPARE(workflow->saturation(index), 50.0);
+            QCOMPARE(workflow->contrast(index), 50.0);
+        }
+    }
+
     // A profile of another program loads from its colour tables; its flag
     // stays false and the earlier perceptual values stay.
     void outsideProfileKeepsThePerceptualValues()
