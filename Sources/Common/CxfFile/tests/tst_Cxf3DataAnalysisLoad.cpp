@@ -150,8 +150,8 @@ private slots:
         QCOMPARE(updates.count(), 0);
     }
 
-    // A control-wedge workflow read selects the wedge's condition for set B
-    // and the reference's for set A on the model made last, while it lives.
+    // A control-wedge workflow read selects the wedge's condition for set A
+    // and the reference's for set B on the model made last, while it lives.
     void wedgeWorkflowSelectsOnTheApplicationModel()
     {
         const QString path = m_dir.filePath(QStringLiteral("keil.pwxf"));
@@ -165,8 +165,8 @@ private slots:
             QSignalSpy updatesB(&model, &DataAnalysisModel::sgUpdateDataSetB);
             PrinterQAInfo read;
             QVERIFY(wedgeWorkflowRoundTrip(path, read));
-            QCOMPARE(model.getSelectedMeasurementCondition(2), int(ILLUMINATION_M0));
-            QCOMPARE(model.getSelectedMeasurementCondition(1), int(ILLUMINATION_M2));
+            QCOMPARE(model.getSelectedMeasurementCondition(1), int(ILLUMINATION_M0));
+            QCOMPARE(model.getSelectedMeasurementCondition(2), int(ILLUMINATION_M2));
             QCOMPARE(updatesA.count(), 1);
             QCOMPARE(updatesB.count(), 1);
             QCOMPARE(earlier.getSelectedMeasurementCondition(2), -1);
