@@ -84,6 +84,11 @@ void removeScratchProfileCopy(int displayIndex)
 
 }
 
+bool DisplayProfileUtil::isMeasuringProfile(const QString& profilePath)
+{
+    return !profilePath.isEmpty() && isScratchProfile(profilePath);
+}
+
 bool DisplayProfileUtil::setLinearLuts(int displayIndex)
 {
     QString errorText;

@@ -19,6 +19,9 @@ public:
     // measuring only: installing any other profile on the display removes
     // the copy of it that installing it left in the ICC folders.
     static bool installAndActivateProfile(const QString& profilePath, int displayIndex, QString& errorText);
+    // Whether the profile is one installed for measuring only (the linear
+    // profile, a profile of the program's temporary folder, or their copies).
+    static bool isMeasuringProfile(const QString& profilePath);
     // Loads the LUT of a profile made by this program into the display.
     // Other makers' profiles, and files that cannot be opened, leave the
     // display alone and succeed.

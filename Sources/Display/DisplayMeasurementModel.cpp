@@ -135,7 +135,11 @@ void DisplayMeasurementModel::onStartMeasure(bool ambientSupported)
 {
     Logger::getInstance(Logger::applicationLogName(QStringLiteral("DisplayLogger.txt")));
     const int index = m_options->displayIndex();
-    m_options->setPreviousProfilePath(ProfilesDirectory::getInstance()->defaultDisplayProfilePath(index));
+    // A run left before its end may have left the linear profile in force:
+    // the display then goes back to the profile it had before that run.
+    const QString inForce = ProfilesDirectory::getInstance()->defaultDisplayProfilePath(index);
+    if (!DisplayProfileUtil::isMeasuringProfile(inForce) || m_options->previousProfilePath().isEmpty())
+        m_options->setPreviousProfilePath(inForce);
     DisplayProfileUtil::setLinearLuts(index);
     Logger::displayInfo(QStringLiteral("DisplayMeasurementModel::onStartMeasure ==========="));
     m_measurements->clearMeasurements();

@@ -509,11 +509,12 @@ void DisplayMeasurementView::onMeasurementsDone(eCalibrationResult result, int s
 void DisplayMeasurementView::onMeasurementsDone(bool success)
 {
     if (DisplayMeasureTestPatchesView::ignoresMeasurementResult()) {
-        // A cancelled run shows no message, but the display goes back to its
-        // own profile and tables, and the panel back to work. The run began
-        // by emptying the store: a step marked done by a run before is not
-        // done any more.
-        if (m_runStarted && !success) {
+        // A cancelled run, or one left before its patches (Previous on the
+        // room-light page), shows no message, but the display goes back to
+        // its own profile and tables, and the panel back to work. The run
+        // began by emptying the store: a step marked done by a run before is
+        // not done any more.
+        if (m_runStarted) {
             m_runStarted = false;
             Utilities::getInstance()->stopKeepAwakeTimer();
             if (PowerAwareApplication* application = PowerAwareApplication::instance())

@@ -4,6 +4,8 @@
 #include "DisplayFixtures.h"
 #include "DisplayMeasurementInfo.h"
 #include "DisplayMeasurementModel.h"
+#include "DisplayProfileUtil.h"
+#include "IccFixtures.h"
 #include "DisplayModelFactory.h"
 #include "DisplayProfileOptionsInfo.h"
 #include "DisplaySelector.h"
@@ -255,6 +257,33 @@ private slots:
         // The display's profile before the run is remembered for its end.
         QCOMPARE(step.options.previousProfilePath(),
                  ProfilesDirectory::getInstance()->defaultDisplayProfilePath(step.options.displayIndex()));
+    }
+
+    // A second run started while the first one's linear profile is still in
+    // force (the first was left before its end): cancelled, the display
+    // goes back to the profile it had before the first run.
+    void runAfterAnUnfinishedOneRestoresTheProfileBefore()
+    {
+        MeasurementStep step;
+        const int index = step.options.displayIndex();
+        const QString own = IccFixtures::displayProfile(m_dir.path());
+        QVERIFY(!own.isEmpty());
+        QString failure;
+        QVERIFY2(DisplayProfileUtil::installAndActivateProfile(own, index, failure), qPrintable(failure));
+        ProfilesDirectory* profiles = ProfilesDirectory::getInstance();
+        QDir().mkpath(QFileInfo(profiles->linearProfilePath()).path());
+        QFile::copy(PalimorTest::stageDir() + QStringLiteral("/Resources/Profiles/Quorvane_LinearProfile.icc"),
+                    profiles->linearProfilePath());
+        const QString before = profiles->defaultDisplayProfilePath(index);
+        QVERIFY(!DisplayProfileUtil::isMeasuringProfile(before));
+        step.fillSet(0, 4, true);
+        step.model->onStartMeasure(true);
+        QVERIFY2(DisplayProfileUtil::isMeasuringProfile(profiles->defaultDisplayProfilePath(index)),
+                 qPrintable(profiles->defaultDisplayProfilePath(index)));
+        step.model->onStartMeasure(true);
+        QCOMPARE(step.options.previousProfilePath(), before);
+        step.model->onMeasurementsDone(false);
+        QCOMPARE(QFileInfo(profiles->defaultDisplayProfilePath(index)), QFileInfo(before));
     }
 
     void measurementEnd_data()

@@ -419,6 +419,7 @@ private slots:
     void instrumentUnpluggedMidRun();
     void cancelDuringThePatches_data();
     void cancelDuringThePatches();
+    void ambientPageLeftWithPrevious();
     void secondRunInTheSameWindow();
     void diffuserPageLeftWithEscape();
     void diffuserPageLeftWithEscapeOnTheWindowBelow();
@@ -534,6 +535,8 @@ private:
     bool m_escapeDiffuserPage = false;
     // Escape pressed with the keyboard on the main window under the page.
     bool m_escapeOnWindowBelow = false;
+    // The ambient page before the patches is left with its Previous.
+    bool m_previousOnAmbientPage = false;
     QString m_diffuserPageText;
     bool m_diffuserPageNextEnabled = true;
     bool m_diffuserTextFits = false;
@@ -599,6 +602,7 @@ void tst_DisplayProfilingWalk::cleanup()
     m_pagesSeen.clear();
     m_escapeDiffuserPage = false;
     m_escapeOnWindowBelow = false;
+    m_previousOnAmbientPage = false;
     m_diffuserPageText.clear();
     m_escapeWentTo.clear();
     m_diffuserPageNextEnabled = true;
@@ -807,8 +811,16 @@ bool tst_DisplayProfilingWalk::measure(WalkWindow& walk, QSignalSpy& done, const
                 return true;
             // The room's light with the diffuser over the lens, then the
             // screen's reflection from 30 cm with the diffuser turned away.
-            if (auto* ambient = shownPage<DisplayAmbientPageView>())
+            if (auto* ambient = shownPage<DisplayAmbientPageView>()) {
+                if (m_previousOnAmbientPage) {
+                    if (!m_pagesSeen.contains(QStringLiteral("ambient"))) {
+                        m_pagesSeen << QStringLiteral("ambient");
+                        ambient->indicatorWindow()->previousButton()->click();
+                    }
+                    return false;
+                }
                 return turnThenNext(ambient, QStringLiteral("ambient"), quvsim::Diffuser::Ambient);
+            }
             if (auto* flare = shownPage<DisplayFlarePageView>())
                 return turnThenNext(flare, QStringLiteral("flare"), quvsim::Diffuser::Rear);
             // The diffuser page is an instruction page too: it comes first.
@@ -1549,6 +1561,48 @@ void tst_DisplayProfilingWalk::cancelDuringThePatches()
     QVERIFY(!walk.records.measurements.hasCompleteMeasurements(0));
     QVERIFY(!walk.frame.workflowView()->displayPatchesMeasurementButton()->isGreen());
     QCOMPARE(chartColours(walk), chartBefore);
+    checkDisplayRestored();
+}
+
+// The room's light asked for, the run left with Previous on its first page
+// (the ambient reading): the display is back on its own profile and video
+// LUT, and a second run started then, cancelled, leaves it there too.
+void tst_DisplayProfilingWalk::ambientPageLeftWithPrevious()
+{
+    WalkWindow walk;
+    openMeasurementStep(walk, eWorkflowType::DisplayProfile, [&](eWorkflowStep step) {
+        if (step != eWorkflowStep::DisplayProfileOptions)
+            return;
+        QCheckBox* box = walk.frame.displayProfileOptionsView()->form().chkAmbientLightSmartControl;
+        if (!box->isChecked())
+            box->click();
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QSignalSpy done(walk.frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
+    m_previousOnAmbientPage = true;
+    QVERIFY(measure(walk, done));
+    QCOMPARE(m_pagesSeen, QStringList{QStringLiteral("ambient")});
+    QTRY_VERIFY(!walk.frame.fullScreenStack()->isVisible());
+    QTest::qWait(300);
+    checkDisplayRestored();
+    QTRY_VERIFY(walk.frame.displayMeasurementView()->findChild<QPushButton*>(QStringLiteral("btnStartMeasurement"))
+                    ->isEnabled());
+
+    m_previousOnAmbientPage = false;
+    m_pagesSeen.clear();
+    done.clear();
+    bool cancelled = false;
+    QVERIFY(measure(walk, done, [&] {
+        auto* page = shownPage<DisplayMeasureTestPatchesView>();
+        if (!cancelled && page->model()->currentIndex() >= 3 && page->cancelButton()->isVisible()) {
+            cancelled = true;
+            page->cancelButton()->click();
+        }
+    }));
+    QVERIFY(cancelled);
+    QTRY_VERIFY(!walk.frame.fullScreenStack()->isVisible());
+    QTest::qWait(300);
     checkDisplayRestored();
 }
 
