@@ -232,6 +232,8 @@ private:
     bool m_measuringLuminance = false;
     // The record was just reset for a new workflow and the page has not shown it yet.
     bool m_recordFresh = false;
+    // Inside on_primariesWidget_sgUseCustomColorSpace.
+    bool m_applyingPrimaries = false;
     bool m_displaysEnumerationFailed = false;
     bool m_blackLuminanceReturnPressed = false;
     ConfirmationMessage* m_measurementsConfirmation = nullptr;

@@ -1,6 +1,8 @@
 // Gamma, colour space, presets, warm-up advice and the kept black measurement of the display settings page.
 #include "DisplayProfileOptionsView.h"
 
+#include <QScopedValueRollback>
+
 #include "ArdleStyleSliderWidget.h"
 #include "ChromaticityWidget.h"
 #include "Customization.h"
@@ -16,6 +18,7 @@
 #include "XYZColorValue.h"
 
 #include <QApplication>
+#include <QScopedValueRollback>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -84,6 +87,11 @@ void DisplayProfileOptionsView::on_gammaAsl_dataChanged(float gammaValue)
 
 void DisplayProfileOptionsView::on_primariesWidget_sgUseCustomColorSpace(bool isCustomColorSpace)
 {
+    // Showing the u'v' diagram hands the editor its primaries again, and the
+    // editor tells its colour space once more: that inner call is this one.
+    if (m_applyingPrimaries)
+        return;
+    const QScopedValueRollback<bool> applying(m_applyingPrimaries, true);
     Customization* edition = Customization::getInstance();
     const eWorkflowType type = workflowType();
     if (!edition->isHardwareCalibrationDisplay() || type == eWorkflowType::ProjectorProfile
@@ -157,17 +165,8 @@ void DisplayProfileOptionsView::on_primariesWidget_sgUseCustomColorSpace(bool is
     }
     if (!edition->useAlternateStyle())
         onUpdateColorSpaceControls();
-    if (m_ui.chromaticityWidget->isUPrimeVPrimeView()) {
-        for (int i = 0; i < 3; ++i) {
-            double u = primaries[i].x();
-            double v = primaries[i].y();
-            const bool given = id == 8 && (i == 0 ? editor->redPrimaryUV(u, v)
-                                           : i == 1 ? editor->greenPrimaryUV(u, v)
-                                                    : editor->bluePrimaryUV(u, v));
-            if (given || (id != 8 && RGBPrimariesWidget::xyToUVPrime(u, v, primaries[i].x(), primaries[i].y())))
-                primaries[i] = {u, v};
-        }
-    }
+    // The diagram takes x, y pairs, as its white point, and draws them in
+    // the coordinates of the view it shows.
     m_ui.chromaticityWidget->setPrimaries(primaries[0].x(), primaries[0].y(), primaries[1].x(), primaries[1].y(),
                                           primaries[2].x(), primaries[2].y());
     if (m_model->isNativeWhitePoint())

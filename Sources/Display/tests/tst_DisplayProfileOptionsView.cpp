@@ -15,6 +15,7 @@
 #include "LogText.h"
 #include "ModalAnswer.h"
 #include "QuartzelUtilities.h"
+#include "RGBPrimaries.h"
 #include "RGBPrimariesWidget.h"
 #include "TestEnvironment.h"
 #include "WorkflowModel.h"
@@ -351,6 +352,50 @@ private slots:
         page.ui().primariesWidget->selectColorSpace(space);
         QCOMPARE(page.record.colorSpace()->colorSpaceId(), space);
         QCOMPARE(page.ui().chromaticityWidget->primaries(), primaries);
+    }
+
+    // Custom primaries are edited in the coordinates the diagram shows: the
+    // u'v' entry chosen from the list, or the diagram switched to u'v' over
+    // the x, y entry. Either way the page settles on the u'v' entry (the
+    // diagram's switch and the entry no longer call each other for ever);
+    // back to sRGB, the diagram keeps sRGB's x, y triangle, which it draws
+    // in the u'v' view it shows.
+    void customPrimariesInEitherView_data()
+    {
+        QTest::addColumn<bool>("fromTheList");
+        QTest::newRow("u'v' entry chosen") << true;
+        QTest::newRow("u'v' button over the x, y entry") << false;
+    }
+    void customPrimariesInEitherView()
+    {
+        QFETCH(bool, fromTheList);
+        useDisplay(QStringLiteral("TG1750"));
+        SettingsPage page(eWorkflowType::DisplayProfile);
+        page.show();
+        auto* list = page.ui().primariesWidget->findChild<QComboBox*>(QStringLiteral("cbColorSpaces"));
+        QVERIFY(list);
+        const auto chooseEntry = [&](int id) {
+            const int entry = list->findData(id);
+            QVERIFY(entry >= 0);
+            list->setCurrentIndex(entry);
+            emit list->activated(entry);
+        };
+        if (fromTheList) {
+            chooseEntry(RGBPrimaries::CustomUv);
+        } else {
+            chooseEntry(RGBPrimaries::CustomXy);
+            QVERIFY(!page.ui().chromaticityWidget->isUPrimeVPrimeView());
+            page.ui().chromaticityWidget->findChild<QPushButton*>(QStringLiteral("uvButton"))->click();
+        }
+        QCOMPARE(page.ui().primariesWidget->currentColorSpaceId(), int(RGBPrimaries::CustomUv));
+        QVERIFY(page.ui().chromaticityWidget->isUPrimeVPrimeView());
+        QCOMPARE(page.ui().chromaticityWidget->primaries().size(), 3);
+
+        chooseEntry(1);
+        QCOMPARE(page.record.colorSpace()->colorSpaceId(), 1);
+        QVERIFY(page.ui().chromaticityWidget->isUPrimeVPrimeView());
+        QCOMPARE(page.ui().chromaticityWidget->primaries(),
+                 (QList<QPointF>{{0.64, 0.33}, {0.30, 0.60}, {0.15, 0.06}}));
     }
 
     void colourSpaceSectionNeedsAHardwareDisplay()
