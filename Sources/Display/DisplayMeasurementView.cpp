@@ -1,4 +1,5 @@
 #include "DisplayMeasurementView.h"
+#include "SaveFileDialog.h"
 
 #include "BaseDisplayController.h"
 #include "CalibrationMatrix.h"
@@ -753,7 +754,7 @@ void DisplayMeasurementView::onSaveButtonPressed(eWorkflowStep step)
     const QString title = DisplayMeasurementViewFacts::isBasicMode(type) ? options->measurementName()
                                                                          : ui.displayMeasurementTitleLabel->text();
     const QString path =
-        QFileDialog::getSaveFileName(this, tr("Save File"), folder + measurementFileName(title, extension), filter);
+        SaveFileDialog::getSaveFileName(this, tr("Save File"), folder + measurementFileName(title, extension), filter);
     if (path.isEmpty())
         return;
     OverrideCursor cursor(Qt::WaitCursor);

@@ -1,4 +1,5 @@
 #include "DisplayPatchSetView.h"
+#include "SaveFileDialog.h"
 
 #include "BasePatchSetModel.h"
 #include "BasePatchSetView.h"
@@ -536,7 +537,7 @@ void DisplayPatchSetView::onSaveButtonPressed(eWorkflowStep workflowStep)
         return;
     const QString proposed = WorkspaceUtilities::displayPatchSetsFolder() + m_ui.displayPatchSetTitleLabel->text()
         + QLatin1String(DisplayPatchSetPage::extension);
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save Patch Set File"), proposed,
+    const QString path = SaveFileDialog::getSaveFileName(this, tr("Save Patch Set File"), proposed,
                                                       tr("Patch Set files (*%1)").arg(DisplayPatchSetPage::extension));
     const QString fileName = QFileInfo(path).fileName();
     if (path.isEmpty() || fileName.section(QLatin1Char('.'), 0, 0).isEmpty())

@@ -1,5 +1,6 @@
 // Settings files, drops and the choice of the target display on the display settings page.
 #include "DisplayProfileOptionsView.h"
+#include "SaveFileDialog.h"
 
 #include "Customization.h"
 #include "DisplayProfileOptionsInfo.h"
@@ -155,7 +156,7 @@ void DisplayProfileOptionsView::onSaveButtonPressed(eWorkflowStep workflowStep)
     } else {
         return;
     }
-    const QString path = QFileDialog::getSaveFileName(
+    const QString path = SaveFileDialog::getSaveFileName(
         this, tr("Save file"), folder + m_ui.displayProfileOptionsTitleLabel->text() + extension, filter);
     if (path.isEmpty())
         return;

@@ -1,4 +1,5 @@
 #include "DisplayProfileSettingsView.h"
+#include "SaveFileDialog.h"
 
 #include "Customization.h"
 #include "FormBuilding.h"
@@ -410,7 +411,7 @@ void DisplayProfileSettingsView::onSaveButtonPressed(eWorkflowStep workflowStep)
     } else {
         return;
     }
-    const QString path = QFileDialog::getSaveFileName(
+    const QString path = SaveFileDialog::getSaveFileName(
         this, tr("Save File"), folder + m_ui.displayProfileSettingsTitleLabel->text() + extension, filter);
     if (path.isEmpty())
         return;

@@ -1,4 +1,5 @@
 #include "DisplayQAReferenceView.h"
+#include "SaveFileDialog.h"
 
 #include "BasePatchSetView.h"
 #include "ColorValue.h"
@@ -467,7 +468,7 @@ void DisplayQAReferenceView::onSaveButtonPressed(eWorkflowStep workflowStep)
     const QString extension = QString::fromLatin1(DisplayQAReferencePage::extension);
     const QString proposed =
         WorkspaceUtilities::displayQAReferenceMeasurementsFolder() + m_model->patchSetName() + extension;
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save Reference File"), proposed,
+    const QString path = SaveFileDialog::getSaveFileName(this, tr("Save Reference File"), proposed,
                                                       tr("Reference files (*%1)").arg(extension));
     if (path.isEmpty() || QFileInfo(path).baseName().isEmpty())
         return;

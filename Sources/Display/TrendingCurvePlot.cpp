@@ -1,4 +1,5 @@
 #include "TrendingCurvePlot.h"
+#include "SaveFileDialog.h"
 
 #include "EditionFacts.h"
 #include "PdfInMemory.h"
@@ -291,7 +292,7 @@ void TrendingCurvePlot::onRedrawMarker()
 
 void TrendingCurvePlot::onSavePlotAsPDF()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("PDF File Name"), QString(),
+    const QString path = SaveFileDialog::getSaveFileName(this, QStringLiteral("PDF File Name"), QString(),
                                                       QStringLiteral("PDF Documents (*.pdf)"));
     if (path.isEmpty())
         return;

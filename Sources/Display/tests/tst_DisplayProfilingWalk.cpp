@@ -2029,6 +2029,12 @@ void tst_DisplayProfilingWalk::measurementsAndWorkflowSaved()
     QVERIFY2(saved.first().first().toBool(), qPrintable(walk.answer.seen.join(QLatin1Char('|'))));
     QVERIFY(QFileInfo::exists(chosen));
     QCOMPARE(WorkflowModel::getWorkflowType(), int(type));
+
+    // A name typed without its ending gets the filter's, so that Import lists it.
+    chosen = QDir(measurementsFolder).filePath(QStringLiteral("Walk save typed"));
+    saveButton->click();
+    QVERIFY2(QFileInfo::exists(chosen + QStringLiteral(".dmxf")), qPrintable(QDir(measurementsFolder).entryList().join('|')));
+    QVERIFY(!QFileInfo::exists(chosen));
     walk.answer.onDialog = nullptr;
 }
 
