@@ -159,9 +159,10 @@ void DisplayQATrendsView::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     m_model->onViewShown();
     _displayNamesComboBox->setCurrentIndex(m_model->currentIndex());
-    // The store the report page writes its thresholds to.
+    // The store the report page writes its thresholds to; until it has, the
+    // band is the report page's own default, the threshold its verdict uses.
     m_plot->setThreshold(
-        PalimorSettings::instance()->value(QStringLiteral("DisplayQAAverageDeltaEThreshold"), 1.0).toDouble());
+        PalimorSettings::instance()->value(QStringLiteral("DisplayQAAverageDeltaEThreshold"), 15.0).toDouble());
 }
 
 void DisplayQATrendsView::onUpdateView()

@@ -38,6 +38,7 @@ public:
 
     void initPlot();
     void setThreshold(double threshold);
+    double threshold() const { return m_threshold; }
     void setTrendData(const QMap<QString, double>& trend);
     static int dayNumber(const QString& timeText);
     bool selectPointAt(const QPoint& canvasPosition);

@@ -301,6 +301,7 @@ private slots:
     void thresholdBoxIsWhatIsJudged();
     void cancelledRunHasNothingToTrend();
     void trendBandFollowsTheThresholdBox();
+    void trendBandIsTheVerdictsBeforeAnyChange();
     void printQualityExportAsksFirst();
     void printLinesOfKnownPatches_data();
     void printLinesOfKnownPatches();
@@ -1982,6 +1983,38 @@ void TestDataAnalysisView::trendBandFollowsTheThresholdBox()
     QVERIFY(slideTo(0));
     QVERIFY(slideTo(1));
     QVERIFY2(band("0.5"), qPrintable(trends->plot()->canvas()->styleSheet()));
+}
+
+// No threshold stored yet (a first run): the trends page's band is the
+// average threshold the report page shows and judges by.
+void TestDataAnalysisView::trendBandIsTheVerdictsBeforeAnyChange()
+{
+    PalimorSettings::instance()->remove(QStringLiteral("DisplayQAAverageDeltaEThreshold"));
+    m_page->setCriteriaWidget(new CriteriaPassFailWidget);
+    m_page->setWorkflowType(eWorkflowType::DisplayQA);
+    m_page->showDataCompareSelector(false);
+    DisplayQAReferenceInfo record;
+    record.displayIndex = 0;
+    DisplayInfo display;
+    display.displayId = 0;
+    display.name = QStringLiteral("First Monitor");
+    display.hardwareId = QStringLiteral("HW-FIRST");
+    DisplayQATrendsModel trendsModel(&record, {display});
+    SlidingStackedWidget stack(nullptr);
+    stack.setSpeed(60);
+    auto released = qScopeGuard([this] { m_page->setParent(nullptr); });
+    stack.addWidget(m_page.get());
+    auto* trends = new DisplayQATrendsView(&trendsModel);
+    stack.addWidget(trends);
+    stack.resize(1280, 800);
+    stack.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&stack));
+    const double shown = m_page->ui._aveargeDeltaEThresholdSlider->data();
+    QVERIFY(shown > 0);
+    QSignalSpy slid(&stack, &SlidingStackedWidget::animationFinished);
+    stack.slideInIdx(1);
+    QVERIFY(QTest::qWaitFor([&] { return slid.count() > 0; }, 5000));
+    QCOMPARE(trends->plot()->threshold(), double(shown));
 }
 
 void TestDataAnalysisView::printQualityExportAsksFirst()
