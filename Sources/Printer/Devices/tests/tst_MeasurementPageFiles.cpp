@@ -1,6 +1,7 @@
 // The measure page's files: saving in each kind the dialog offers and reading
-// the file back, the import dialog by workflow, files dropped on the page,
+// the file back, the custom CGATS export's options, the import dialog by workflow, files dropped on the page,
 // several files averaged, and the OBC checks of a loaded file.
+#include <CGATSOptionsDialog.h>
 #include <LabColorValue.h>
 #include <MeasuredColorValue.h>
 #include <MeasurementModel.h>
@@ -18,11 +19,13 @@
 #include "FileDialogSeen.h"
 #include "ModalAnswer.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMimeData>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -96,6 +99,89 @@ void fillSpectralChart(TestChartInfo& chart, int n)
         patch.addMeasuredColor(ILLUMINATION_M0, new Quvx::SpectralColorValue(spectrum, KOVA));
         ++i;
     }
+}
+
+// A spectrum per patch under each condition, differing by patch, band and condition.
+void fillConditionsChart(TestChartInfo& chart, int n, const QList<eIlluminationMode>& conditions)
+{
+    fillMeasuredChart(chart, n, {});
+    int i = 0;
+    for (Quvx::Patch& patch : chart.patchesRef()) {
+        for (eIlluminationMode condition : conditions) {
+            QVector<double> spectrum(36);
+            for (int w = 0; w < spectrum.size(); ++w)
+                spectrum[w] = 0.05 + 0.02 * (i % 9) + 0.015 * w + 0.01 * int(condition);
+            patch.addMeasuredColor(condition, new Quvx::SpectralColorValue(spectrum, KOVA));
+        }
+        ++i;
+    }
+}
+
+// What the custom export's options dialog is answered with, besides XYZ,
+// L*a*b* and spectra ticked.
+struct CustomChoices
+{
+    QString dataSet;
+    bool hundredScale = false;
+    bool range400 = false;
+    bool comma = false;
+};
+
+// Answers the save dialog with the path under the custom filter, then its options dialog.
+void answerCustomExport(ModalAnswer& answer, const QString& path, const CustomChoices& choices)
+{
+    const auto save = PalimorTest::saveAs(path, QStringLiteral("Palimor CGATS Custom (*.txt)"));
+    answer.onDialog = [save, choices](QDialog* dialog) {
+        auto* options = qobject_cast<CGATSOptionsDialog*>(dialog);
+        if (!options) {
+            save(dialog);
+            return;
+        }
+        options->_xyzCheckBox->setChecked(true);
+        options->_LabCheckBox->setChecked(true);
+        options->_spectrumCheckBox->setChecked(true);
+        (choices.hundredScale ? options->_zeroToHundredRadioButton : options->_zeroToOneRadioButton)->click();
+        (choices.range400 ? options->_400To700RadioButton : options->_380To730RadioButton)->click();
+        (choices.comma ? options->_commaRadioButton : options->_periodRadioButton)->click();
+        QComboBox* dataSets = options->_measurementConditionComboBox;
+        const int entry = dataSets->findText(choices.dataSet);
+        QVERIFY2(entry >= 0, qPrintable(choices.dataSet));
+        dataSets->setCurrentIndex(entry);
+    };
+}
+
+// The field names and data rows of a written CGATS file.
+struct CgatsTable
+{
+    QString text;
+    QStringList fields;
+    QList<QStringList> rows;
+
+    explicit CgatsTable(const QString& path)
+    {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+            text = QString::fromUtf8(file.readAll());
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        const int format = lines.indexOf(QStringLiteral("BEGIN_DATA_FORMAT"));
+        if (format >= 0)
+            fields = lines.value(format + 1).split(QLatin1Char('\t'), Qt::SkipEmptyParts);
+        const int begin = lines.indexOf(QStringLiteral("BEGIN_DATA"));
+        for (int k = begin + 1; begin >= 0 && k < lines.size() && lines.at(k) != QLatin1String("END_DATA"); ++k)
+            rows.append(lines.at(k).split(QLatin1Char('\t'), Qt::SkipEmptyParts));
+    }
+    // A number of a row, either decimal sign.
+    double value(int row, const QString& field) const
+    {
+        QString text = rows.value(row).value(fields.indexOf(field));
+        return text.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    }
+};
+
+// The condition's spectrum of a patch.
+QVector<double> spectrumOf(const Quvx::Patch& patch, eIlluminationMode condition)
+{
+    return valuesOf(patch, condition, kQuvColorSpace_Spectral);
 }
 
 // Answers the next file dialog with this path and filter.
@@ -267,6 +353,52 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), written);
         for (const QString& file : written)
             QCOMPARE(kindOf(dir.filePath(file)), kind);
+    }
+
+    // The data set chosen in the custom export's options is the one file
+    // written, with that condition's readings; the first entry writes them all.
+    void customExportWritesTheChosenDataSet_data()
+    {
+        QTest::addColumn<QString>("dataSet");
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("every data set") << "Save all available data sets"
+                                        << QStringList{"Run_M0.txt", "Run_M1.txt", "Run_M2.txt"};
+        QTest::newRow("M0") << "M0 (UV Included)" << QStringList{"Run_M0.txt"};
+        QTest::newRow("M1") << "M1 (D50)" << QStringList{"Run_M1.txt"};
+        QTest::newRow("M2") << "M2 (UV Excluded)" << QStringList{"Run_M2.txt"};
+    }
+    void customExportWritesTheChosenDataSet()
+    {
+        QFETCH(QString, dataSet);
+        QFETCH(QStringList, written);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        fillConditionsChart(m_chart, 6, {ILLUMINATION_M0, ILLUMINATION_M1, ILLUMINATION_M2});
+        const TestChartInfo original(m_chart);
+        FilePage page(m_model.data());
+        page.onUpdateView();
+        QSignalSpy rebuilt(&page, &MeasurementViewBase::sgRebuildAssetView);
+        {
+            ModalAnswer answer;
+            CustomChoices choices;
+            choices.dataSet = dataSet;
+            answerCustomExport(answer, dir.filePath(QStringLiteral("Run")), choices);
+            page.onSaveButtonPressed(eWorkflowStep::Measurement);
+            QCOMPARE(answer.seen, (QStringList{"QFileDialog", "CGATSOptionsDialog"}));
+        }
+        QCOMPARE(rebuilt.count(), 1);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), written);
+        for (const QString& name : written) {
+            const QString suffix = name.mid(name.lastIndexOf(QLatin1Char('_')) + 1, 2);
+            const auto condition = eIlluminationMode(suffix.mid(1).toInt());
+            const CgatsTable table(dir.filePath(name));
+            QVERIFY2(table.text.contains(QStringLiteral("MEASUREMENT_SOURCE\t\"MeasurementCondition=%1\t").arg(suffix)),
+                     qPrintable(name));
+            QCOMPARE(table.rows.size(), original.patchCount());
+            for (int i = 0; i < original.patchCount(); ++i)
+                QCOMPARE(table.value(i, QStringLiteral("SPECTRAL_NM380")),
+                         spectrumOf(original.patchesRef().at(i), condition).value(0));
+        }
     }
 
     // A saved file chosen again through the import button, answering the
