@@ -394,8 +394,9 @@ void CGATSPalimorFile::writeColorimetry(QTextStream& stream, Quvx::MeasuredColor
                                         : lab.convertTo(xyz);
         if (!converted)
             FAIL_STEP("writeCGATSFieldData() : error converting spectral to XYZ");
+        // XYZ is on the 0-100 scale, white Y 100, whatever the output scale.
         for (double value : xyz.coordinates())
-            options.use0_1Scale ? put(value, 5) : put(value * 100.0, 3);
+            put(value, 5);
     }
     if (options.writexyY) {
         Quvx::XYZColorValue xyz;

@@ -31,6 +31,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <cmath>
+
 namespace {
 
 class FilePage : public MeasurementViewBase
@@ -398,6 +400,58 @@ private slots:
             for (int i = 0; i < original.patchCount(); ++i)
                 QCOMPARE(table.value(i, QStringLiteral("SPECTRAL_NM380")),
                          spectrumOf(original.patchesRef().at(i), condition).value(0));
+        }
+    }
+
+    // The custom export's values on the scale and with the decimal sign
+    // chosen: XYZ on its own scale (white Y 100) as the L*a*b* beside it gives.
+    void customExportValuesFollowTheOptions_data()
+    {
+        QTest::addColumn<bool>("hundredScale");
+        QTest::addColumn<bool>("comma");
+        QTest::newRow("0-1, full stop") << false << false;
+        QTest::newRow("0-100, comma") << true << true;
+        QTest::newRow("0-100, full stop") << true << false;
+        QTest::newRow("0-1, comma") << false << true;
+    }
+    void customExportValuesFollowTheOptions()
+    {
+        QFETCH(bool, hundredScale);
+        QFETCH(bool, comma);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        fillConditionsChart(m_chart, 6, {ILLUMINATION_M0, ILLUMINATION_M2});
+        const TestChartInfo original(m_chart);
+        FilePage page(m_model.data());
+        page.onUpdateView();
+        {
+            ModalAnswer answer;
+            CustomChoices choices;
+            choices.dataSet = QStringLiteral("M2 (UV Excluded)");
+            choices.hundredScale = hundredScale;
+            choices.comma = comma;
+            answerCustomExport(answer, dir.filePath(QStringLiteral("Run")), choices);
+            page.onSaveButtonPressed(eWorkflowStep::Measurement);
+            QCOMPARE(answer.seen, (QStringList{"QFileDialog", "CGATSOptionsDialog"}));
+        }
+        const CgatsTable table(dir.filePath(QStringLiteral("Run_M2.txt")));
+        QCOMPARE(table.rows.size(), original.patchCount());
+        const QChar sign = comma ? QLatin1Char(',') : QLatin1Char('.');
+        // D50 white of the tristimulus values, Y 100.
+        const double white[3] = {96.422, 100.0, 82.521};
+        const auto f = [](double t) {
+            return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0;
+        };
+        for (int i = 0; i < table.rows.size(); ++i) {
+            const QString row = QStringLiteral("row %1").arg(i);
+            const QString y = table.rows.at(i).value(table.fields.indexOf(QStringLiteral("XYZ_Y")));
+            QVERIFY2(y.contains(sign), qPrintable(row));
+            const double fx = f(table.value(i, QStringLiteral("XYZ_X")) / white[0]);
+            const double fy = f(table.value(i, QStringLiteral("XYZ_Y")) / white[1]);
+            const double fz = f(table.value(i, QStringLiteral("XYZ_Z")) / white[2]);
+            QVERIFY2(qAbs(116.0 * fy - 16.0 - table.value(i, QStringLiteral("LAB_L"))) < 0.01, qPrintable(row));
+            QVERIFY2(qAbs(500.0 * (fx - fy) - table.value(i, QStringLiteral("LAB_A"))) < 0.05, qPrintable(row));
+            QVERIFY2(qAbs(200.0 * (fy - fz) - table.value(i, QStringLiteral("LAB_B"))) < 0.05, qPrintable(row));
         }
     }
 
