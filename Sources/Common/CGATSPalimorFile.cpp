@@ -434,8 +434,11 @@ void CGATSPalimorFile::writeSpectrum(QTextStream& stream, Quvx::MeasuredColorVal
     if (!firstValueOf(measured, kQuvColorSpace_Spectral, value))
         FAIL_STEP("writeCGATSFieldData() : did not find spectral measured color.");
     const auto* spectrum = static_cast<Quvx::SpectralColorValue*>(value);
-    QVector<double> values = spectrum->coordinates();
-    if (!options.use380_730Range && !spectrum->coordinates(Quvx::SpectralRange(31, 400.0, 10.0), values))
+    // coordinates(range, out) appends to out: the window goes into an empty vector.
+    QVector<double> values;
+    if (options.use380_730Range)
+        values = spectrum->coordinates();
+    else if (!spectrum->coordinates(Quvx::SpectralRange(31, 400.0, 10.0), values))
         FAIL_STEP("writeCGATSFieldData() : did not find spectral measured color.");
     for (double v : qAsConst(values)) {
         writeNumberText(stream, spectralText(options.use0_1Scale ? v : v * 100.0), options.usePeriodSeparator);

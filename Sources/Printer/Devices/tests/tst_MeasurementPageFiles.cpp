@@ -403,20 +403,23 @@ private slots:
         }
     }
 
-    // The custom export's values on the scale and with the decimal sign
-    // chosen: XYZ on its own scale (white Y 100) as the L*a*b* beside it gives.
+    // The custom export's values on the scale, in the range and with the
+    // decimal sign chosen: XYZ on its own scale (white Y 100) as the L*a*b*
+    // beside it gives, each spectral column the band it names.
     void customExportValuesFollowTheOptions_data()
     {
         QTest::addColumn<bool>("hundredScale");
+        QTest::addColumn<bool>("range400");
         QTest::addColumn<bool>("comma");
-        QTest::newRow("0-1, full stop") << false << false;
-        QTest::newRow("0-100, comma") << true << true;
-        QTest::newRow("0-100, full stop") << true << false;
-        QTest::newRow("0-1, comma") << false << true;
+        QTest::newRow("0-1, 380-730 nm, full stop") << false << false << false;
+        QTest::newRow("0-100, 400-700 nm, comma") << true << true << true;
+        QTest::newRow("0-100, 380-730 nm, full stop") << true << false << false;
+        QTest::newRow("0-1, 400-700 nm, comma") << false << true << true;
     }
     void customExportValuesFollowTheOptions()
     {
         QFETCH(bool, hundredScale);
+        QFETCH(bool, range400);
         QFETCH(bool, comma);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -429,6 +432,7 @@ private slots:
             CustomChoices choices;
             choices.dataSet = QStringLiteral("M2 (UV Excluded)");
             choices.hundredScale = hundredScale;
+            choices.range400 = range400;
             choices.comma = comma;
             answerCustomExport(answer, dir.filePath(QStringLiteral("Run")), choices);
             page.onSaveButtonPressed(eWorkflowStep::Measurement);
@@ -444,6 +448,7 @@ private slots:
         };
         for (int i = 0; i < table.rows.size(); ++i) {
             const QString row = QStringLiteral("row %1").arg(i);
+            QCOMPARE(table.rows.at(i).size(), table.fields.size());
             const QString y = table.rows.at(i).value(table.fields.indexOf(QStringLiteral("XYZ_Y")));
             QVERIFY2(y.contains(sign), qPrintable(row));
             const double fx = f(table.value(i, QStringLiteral("XYZ_X")) / white[0]);
@@ -452,6 +457,18 @@ private slots:
             QVERIFY2(qAbs(116.0 * fy - 16.0 - table.value(i, QStringLiteral("LAB_L"))) < 0.01, qPrintable(row));
             QVERIFY2(qAbs(500.0 * (fx - fy) - table.value(i, QStringLiteral("LAB_A"))) < 0.05, qPrintable(row));
             QVERIFY2(qAbs(200.0 * (fy - fz) - table.value(i, QStringLiteral("LAB_B"))) < 0.05, qPrintable(row));
+        }
+        const QStringList bands = table.fields.filter(QStringLiteral("SPECTRAL_NM"));
+        QCOMPARE(bands.size(), range400 ? 31 : 36);
+        QCOMPARE(bands.first(), range400 ? QStringLiteral("SPECTRAL_NM400") : QStringLiteral("SPECTRAL_NM380"));
+        const double scale = hundredScale ? 100.0 : 1.0;
+        for (int i = 0; i < table.rows.size(); ++i) {
+            const QVector<double> spectrum = spectrumOf(original.patchesRef().at(i), ILLUMINATION_M2);
+            for (const QString& band : bands) {
+                const int nm = band.mid(11).toInt();
+                QVERIFY2(qAbs(table.value(i, band) - scale * spectrum.value((nm - 380) / 10)) < 0.0001 * scale,
+                         qPrintable(QStringLiteral("row %1, %2").arg(i).arg(band)));
+            }
         }
     }
 
