@@ -68,6 +68,8 @@ public:
     // choose, else every condition of the first patch (M0 alone with m0Only).
     // Empty when the first patch holds none of them.
     QList<eIlluminationMode> exportConditions(const CGATSOptionsInfo& options) const;
+    // The files of those conditions, as the writers name them.
+    QStringList exportFileNames(const QString& fileName, const CGATSOptionsInfo& options) const;
     virtual bool useBarcode();
     virtual void setUseBarcode(bool use);
     // The geometry computed from the chart's patch size and columns; false

@@ -6,6 +6,7 @@
 #include "CGATSFile.h"
 #include "CGATSHeaderInfo.h"
 #include "CGATSOptionsInfo.h"
+#include "CGATSWriting.h"
 #include "CmykColorValue.h"
 #include "Cxf3MeasurementFile.h"
 #include "DataAnalysisModel.h"
@@ -352,6 +353,14 @@ QList<eIlluminationMode> MeasurementModel::exportConditions(const CGATSOptionsIn
         conditions.append(condition);
     }
     return conditions;
+}
+
+QStringList MeasurementModel::exportFileNames(const QString& fileName, const CGATSOptionsInfo& options) const
+{
+    QStringList names;
+    for (eIlluminationMode condition : exportConditions(options))
+        names.append(CGATSWriting::measurementFileName(fileName, condition));
+    return names;
 }
 
 bool MeasurementModel::writeConditionFiles(const QString& fileName, const CGATSOptionsInfo& options)

@@ -472,6 +472,94 @@ private slots:
         }
     }
 
+    // A CGATS save writes a file per condition, not the typed name: it asks
+    // once before replacing any of them, naming those that exist; No leaves
+    // every file as it was and writes none.
+    void cgatsSaveAsksBeforeReplacingItsFiles_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("dataSet");
+        QTest::addColumn<QStringList>("earlier");
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QStringList>("written");
+        const QString lab = QStringLiteral("Palimor CGATS CIELab (*.txt)");
+        const QString legacySpectral = QStringLiteral("Lathmark5 CGATS Spectral (*.txt)");
+        const QString custom = QStringLiteral("Palimor CGATS Custom (*.txt)");
+        const QString m2 = QStringLiteral("M2 (UV Excluded)");
+        const QStringList every{"M0", "M1", "M2"};
+        QTest::newRow("own L*a*b*, no earlier file") << lab << "" << QStringList() << false << QStringList() << every;
+        QTest::newRow("own L*a*b*, earlier files of every condition, No")
+            << lab << "" << every << false << every << QStringList();
+        QTest::newRow("own L*a*b*, earlier files of every condition, Yes")
+            << lab << "" << every << true << every << every;
+        QTest::newRow("legacy spectral, one earlier file, No")
+            << legacySpectral << "" << QStringList{"M1"} << false << QStringList{"M1"} << QStringList();
+        QTest::newRow("custom M2, earlier files of the other conditions")
+            << custom << m2 << QStringList{"M0", "M1"} << false << QStringList() << QStringList{"M2"};
+        QTest::newRow("custom M2, earlier M2 file, No")
+            << custom << m2 << QStringList{"M2"} << false << QStringList{"M2"} << QStringList();
+        QTest::newRow("custom every data set, earlier M2 file, Yes")
+            << custom << "Save all available data sets" << QStringList{"M2"} << true << QStringList{"M2"} << every;
+    }
+    void cgatsSaveAsksBeforeReplacingItsFiles()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, dataSet);
+        QFETCH(QStringList, earlier);
+        QFETCH(bool, replace);
+        QFETCH(QStringList, asked);
+        QFETCH(QStringList, written);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString name = QStringLiteral("Chart 2033 Patches");
+        const auto fileOf = [&](const QString& condition) { return name + QLatin1Char('_') + condition + ".txt"; };
+        const QStringList conditions{"M0", "M1", "M2"};
+        const QByteArray old("earlier\n");
+        for (const QString& condition : earlier) {
+            QFile file(dir.filePath(fileOf(condition)));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+        }
+        fillConditionsChart(m_chart, 6, {ILLUMINATION_M0, ILLUMINATION_M1, ILLUMINATION_M2});
+        FilePage page(m_model.data());
+        page.onUpdateView();
+        QSignalSpy rebuilt(&page, &MeasurementViewBase::sgRebuildAssetView);
+        ModalAnswer answer;
+        answer.nextButtons = {replace ? QMessageBox::Yes : QMessageBox::No};
+        if (dataSet.isEmpty()) {
+            answerFileDialog(answer, dir.filePath(name), filter);
+        } else {
+            CustomChoices choices;
+            choices.dataSet = dataSet;
+            answerCustomExport(answer, dir.filePath(name), choices);
+        }
+        page.onSaveButtonPressed(eWorkflowStep::Measurement);
+        QStringList dialogs{"QFileDialog"};
+        if (!dataSet.isEmpty())
+            dialogs << QStringLiteral("CGATSOptionsDialog");
+        QCOMPARE(answer.seen.mid(0, dialogs.size()), dialogs);
+        QCOMPARE(answer.seen.size(), dialogs.size() + (asked.isEmpty() ? 0 : 1));
+        if (!asked.isEmpty()) {
+            const QString question = answer.seen.last();
+            for (const QString& condition : conditions)
+                QVERIFY2(question.contains(fileOf(condition)) == asked.contains(condition), qPrintable(question));
+        }
+        QCOMPARE(rebuilt.count(), written.isEmpty() ? 0 : 1);
+        QStringList present;
+        for (const QString& condition : conditions) {
+            const QString path = dir.filePath(fileOf(condition));
+            if (!earlier.contains(condition) && !written.contains(condition)) {
+                QVERIFY2(!QFile::exists(path), qPrintable(path));
+                continue;
+            }
+            present << fileOf(condition);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll() == old, !written.contains(condition));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), present);
+    }
+
     // A saved file chosen again through the import button, answering the
     // questions the load asks: the measurement condition and the calibration.
     void savedFileImportsBack_data()
