@@ -394,8 +394,9 @@ void CGATSPalimorFile::writeColorimetry(QTextStream& stream, Quvx::MeasuredColor
                                         : lab.convertTo(xyz);
         if (!converted)
             FAIL_STEP("writeCGATSFieldData() : error converting spectral to XYZ");
+        // XYZ is on the 0-100 scale, white Y 100, whatever the output scale.
         for (double value : xyz.coordinates())
-            options.use0_1Scale ? put(value, 5) : put(value * 100.0, 3);
+            put(value, 5);
     }
     if (options.writexyY) {
         Quvx::XYZColorValue xyz;
@@ -433,8 +434,11 @@ void CGATSPalimorFile::writeSpectrum(QTextStream& stream, Quvx::MeasuredColorVal
     if (!firstValueOf(measured, kQuvColorSpace_Spectral, value))
         FAIL_STEP("writeCGATSFieldData() : did not find spectral measured color.");
     const auto* spectrum = static_cast<Quvx::SpectralColorValue*>(value);
-    QVector<double> values = spectrum->coordinates();
-    if (!options.use380_730Range && !spectrum->coordinates(Quvx::SpectralRange(31, 400.0, 10.0), values))
+    // coordinates(range, out) appends to out: the window goes into an empty vector.
+    QVector<double> values;
+    if (options.use380_730Range)
+        values = spectrum->coordinates();
+    else if (!spectrum->coordinates(Quvx::SpectralRange(31, 400.0, 10.0), values))
         FAIL_STEP("writeCGATSFieldData() : did not find spectral measured color.");
     for (double v : qAsConst(values)) {
         writeNumberText(stream, spectralText(options.use0_1Scale ? v : v * 100.0), options.usePeriodSeparator);

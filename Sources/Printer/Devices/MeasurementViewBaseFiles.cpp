@@ -69,6 +69,27 @@ void warn(const QString& text)
     QMessageBox::warning(QApplication::activeWindow(), EditionFacts::instance()->applicationName(), text);
 }
 
+// Whether the save may go on: none of the files exists, or the user agrees
+// to replace those that do (one question naming them; No touches none).
+bool confirmReplacing(const QStringList& paths)
+{
+    QStringList existing;
+    for (const QString& path : paths) {
+        if (QFileInfo::exists(path))
+            existing << QFileInfo(path).fileName();
+    }
+    if (existing.isEmpty())
+        return true;
+    const QString folder = QDir::toNativeSeparators(QFileInfo(paths.first()).absolutePath());
+    const QString text = existing.size() == 1
+        ? QObject::tr("%1 already exists in %2.\nReplace it?").arg(existing.first(), folder)
+        : QObject::tr("These files already exist in %1:\n\n%2\n\nReplace them?")
+              .arg(folder, existing.join(QLatin1Char('\n')));
+    return QMessageBox::question(QApplication::activeWindow(), EditionFacts::instance()->applicationName(), text,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
 void inform(const QString& title, const QString& text)
 {
     QMessageBox::information(QApplication::activeWindow(), title, text);
@@ -478,5 +499,8 @@ int MeasurementViewBase::exportCgats(const QString& fileName, const QString& fil
     } else if (options.cgatsVersion == 5 || options.cgatsVersion == 6) {
         return -1;
     }
+    // The typed name is not written: each condition's file is.
+    if (!MeasurementViewFiles::confirmReplacing(model->exportFileNames(fileName, options)))
+        return -1;
     return model->exportPatches(fileName, options) ? 1 : 0;
 }

@@ -62,8 +62,14 @@ public:
     // succeeds for the other devices.
     virtual bool chartReaderChartInfoToMap(QMap<QString, QString>& attributes);
     virtual bool saveMeasurementFile(const QString& fileName);
-    // One CGATS file per measurement condition of the first patch.
+    // One CGATS file per condition of exportConditions.
     virtual bool exportPatches(const QString& fileName, CGATSOptionsInfo& options);
+    // The conditions a CGATS export writes, one file each: the one the options
+    // choose, else every condition of the first patch (M0 alone with m0Only).
+    // Empty when the first patch holds none of them.
+    QList<eIlluminationMode> exportConditions(const CGATSOptionsInfo& options) const;
+    // The files of those conditions, as the writers name them.
+    QStringList exportFileNames(const QString& fileName, const CGATSOptionsInfo& options) const;
     virtual bool useBarcode();
     virtual void setUseBarcode(bool use);
     // The geometry computed from the chart's patch size and columns; false
@@ -194,6 +200,8 @@ signals:
 
 protected:
     void animateLoadSteps();
+    // The CGATS files of exportConditions, each written whole; false at the first that fails.
+    bool writeConditionFiles(const QString& fileName, const CGATSOptionsInfo& options);
     // The first patch's conditions as the workflow's choices of data set 0,
     // the chart's condition as its selection; a mismatch the user resolved
     // gives the chart and the printer QA reference the workflow's choices.

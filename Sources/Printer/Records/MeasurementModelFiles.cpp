@@ -6,6 +6,7 @@
 #include "CGATSFile.h"
 #include "CGATSHeaderInfo.h"
 #include "CGATSOptionsInfo.h"
+#include "CGATSWriting.h"
 #include "CmykColorValue.h"
 #include "Cxf3MeasurementFile.h"
 #include "DataAnalysisModel.h"
@@ -334,27 +335,46 @@ bool MeasurementModel::saveMeasurementFile(const QString& fileName)
     return false;
 }
 
-bool MeasurementModel::exportPatches(const QString& fileName, CGATSOptionsInfo& options)
+QList<eIlluminationMode> MeasurementModel::exportConditions(const CGATSOptionsInfo& options) const
 {
+    QList<eIlluminationMode> conditions;
     const Quvx::PatchList_t& patches = m_chart->patchesRef();
-    if (patches.isEmpty()) {
-        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("No patches available"));
+    if (patches.isEmpty())
+        return conditions;
+    const Quvx::Patch& first = patches.first();
+    for (int i = 0; i < first.measuredColors().size(); ++i) {
+        Quvx::MeasuredColorValue* measured = nullptr;
+        if (!first.measuredColorByIndex(static_cast<unsigned long>(i), measured))
+            continue;
+        const eIlluminationMode condition = measured->measurementCondition();
+        if (options.measurementCondition >= 0 ? int(condition) != options.measurementCondition
+                                              : condition != ILLUMINATION_M0 && options.m0Only)
+            continue;
+        conditions.append(condition);
+    }
+    return conditions;
+}
+
+QStringList MeasurementModel::exportFileNames(const QString& fileName, const CGATSOptionsInfo& options) const
+{
+    QStringList names;
+    for (eIlluminationMode condition : exportConditions(options))
+        names.append(CGATSWriting::measurementFileName(fileName, condition));
+    return names;
+}
+
+bool MeasurementModel::writeConditionFiles(const QString& fileName, const CGATSOptionsInfo& options)
+{
+    const QList<eIlluminationMode> conditions = exportConditions(options);
+    if (conditions.isEmpty()) {
+        Logger::mainLog()->error(LOG_LOCATION,
+                                 QStringLiteral("No measurements of the chosen condition: %1").arg(fileName));
         return false;
     }
-    const Quvx::Patch& first = patches.first();
-    const int conditions = first.measuredColors().size();
-    bool written = false;
-    for (int i = 0; i < conditions; ++i) {
-        Quvx::MeasuredColorValue* measured = nullptr;
-        if (!first.measuredColorByIndex(static_cast<unsigned long>(i), measured)) {
-            Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("measuredColorByIndex() failed: %1").arg(fileName));
-            return false;
-        }
-        const eIlluminationMode condition = measured->measurementCondition();
-        if (condition != ILLUMINATION_M0 && options.m0Only)
-            continue;
-        options.measurementCondition = condition;
-        std::unique_ptr<CGATSFile> writer(CGATSFile::createForWriting(fileName, options));
+    for (eIlluminationMode condition : conditions) {
+        CGATSOptionsInfo written(options);
+        written.measurementCondition = condition;
+        std::unique_ptr<CGATSFile> writer(CGATSFile::createForWriting(fileName, written));
         if (!writer) {
             Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Factory error on: %1").arg(fileName));
             return false;
@@ -363,11 +383,20 @@ bool MeasurementModel::exportPatches(const QString& fileName, CGATSOptionsInfo& 
             Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Error creating CGATS file: %1").arg(fileName));
             return false;
         }
-        written = true;
     }
-    if (written)
-        WorkflowSettings::instance()->setLastTestChart(int(MeasurementModelFiles::currentType()), fileName);
-    return written;
+    return true;
+}
+
+bool MeasurementModel::exportPatches(const QString& fileName, CGATSOptionsInfo& options)
+{
+    if (m_chart->patchesRef().isEmpty()) {
+        Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("No patches available"));
+        return false;
+    }
+    if (!writeConditionFiles(fileName, options))
+        return false;
+    WorkflowSettings::instance()->setLastTestChart(int(MeasurementModelFiles::currentType()), fileName);
+    return true;
 }
 
 bool MeasurementModel::averageMeasurementFiles(const QStringList& files, QString& errorText)

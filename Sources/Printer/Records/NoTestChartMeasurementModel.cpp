@@ -1,12 +1,9 @@
 #include "NoTestChartMeasurementModel.h"
 
-#include "CGATSFile.h"
 #include "CGATSOptionsInfo.h"
 #include "Logger.h"
 #include "MeasurePrintChartWorkflow.h"
 #include "TestChartInfo.h"
-
-#include <memory>
 
 NoTestChartMeasurementModel::NoTestChartMeasurementModel(TestChartInfo* chart, bool referenceChart, QObject* parent)
     : MeasurementModel(chart, parent)
@@ -54,25 +51,7 @@ bool NoTestChartMeasurementModel::exportPatches(const QString& fileName, CGATSOp
     }
     if (options.writeInkColorValues)
         m_referenceChart = true;
-    const Quvx::Patch& first = chart.patchesRef().first();
-    for (int i = 0; i < first.measuredColors().size(); ++i) {
-        Quvx::MeasuredColorValue* measured = nullptr;
-        if (!first.measuredColorByIndex(static_cast<unsigned long>(i), measured)) {
-            Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("measuredColorByIndex() failed: %1").arg(fileName));
-            return false;
-        }
-        options.measurementCondition = measured->measurementCondition();
-        std::unique_ptr<CGATSFile> writer(CGATSFile::createForWriting(fileName, options));
-        if (!writer) {
-            Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Factory error on: %1").arg(fileName));
-            return false;
-        }
-        if (!writer->writeMeasurements(fileName, chart, measured->measurementCondition())) {
-            Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Error creating CGATS file: %1").arg(fileName));
-            return false;
-        }
-    }
-    return true;
+    return writeConditionFiles(fileName, options);
 }
 
 bool NoTestChartMeasurementModel::useBarcode()

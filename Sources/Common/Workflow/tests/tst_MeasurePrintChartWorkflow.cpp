@@ -178,9 +178,21 @@ private slots:
         QVERIFY(mainLogText().mid(logLength).contains(QStringLiteral("internal error: wrong workflow type.")));
     }
 
-    // One CGATS file per condition of the first patch; none when a patch lacks its reading.
+    // One CGATS file per condition of the first patch, or of the one chosen;
+    // none when a patch lacks its reading or the chosen condition was not measured.
+    void noChartModelExportsOneFilePerCondition_data()
+    {
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("every condition") << -1 << QStringList{"Gitter_M0.txt", "Gitter_M2.txt"};
+        QTest::newRow("M0 chosen") << 0 << QStringList{"Gitter_M0.txt"};
+        QTest::newRow("M2 chosen") << 2 << QStringList{"Gitter_M2.txt"};
+        QTest::newRow("M1 chosen, not measured") << 1 << QStringList();
+    }
     void noChartModelExportsOneFilePerCondition()
     {
+        QFETCH(int, chosen);
+        QFETCH(QStringList, files);
         MeasurePrintChartWorkflow* workflow = newChartWorkflow();
         workflow->setNumberOfRows(2);
         workflow->setNumberOfColumns(3);
@@ -194,11 +206,13 @@ private slots:
         workflow->chart().setMeasurementCalibration(KOVA, eWorkflowType::MeasureChart);
         QTemporaryDir folder;
         CGATSOptionsInfo options;
+        options.measurementCondition = chosen;
         const int exportLog = mainLogText().size();
-        QVERIFY2(workflow->measurementModel()->exportPatches(folder.filePath(QStringLiteral("Gitter.txt")), options),
+        QVERIFY2(workflow->measurementModel()->exportPatches(folder.filePath(QStringLiteral("Gitter.txt")), options)
+                     == !files.isEmpty(),
                  qPrintable(mainLogText().mid(exportLog)));
-        const QStringList written = QDir(folder.path()).entryList(QDir::Files);
-        QCOMPARE(written.size(), 2);
+        const QStringList written = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(written, files);
         for (const QString& name : written)
             QVERIFY(CxfTest::fileBytes(folder.filePath(name)).contains("BEGIN_DATA"));
 

@@ -1,6 +1,7 @@
 // The measure page's files: saving in each kind the dialog offers and reading
-// the file back, the import dialog by workflow, files dropped on the page,
+// the file back, the custom CGATS export's options, the import dialog by workflow, files dropped on the page,
 // several files averaged, and the OBC checks of a loaded file.
+#include <CGATSOptionsDialog.h>
 #include <LabColorValue.h>
 #include <MeasuredColorValue.h>
 #include <MeasurementModel.h>
@@ -18,15 +19,19 @@
 #include "FileDialogSeen.h"
 #include "ModalAnswer.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMimeData>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <cmath>
 
 namespace {
 
@@ -96,6 +101,89 @@ void fillSpectralChart(TestChartInfo& chart, int n)
         patch.addMeasuredColor(ILLUMINATION_M0, new Quvx::SpectralColorValue(spectrum, KOVA));
         ++i;
     }
+}
+
+// A spectrum per patch under each condition, differing by patch, band and condition.
+void fillConditionsChart(TestChartInfo& chart, int n, const QList<eIlluminationMode>& conditions)
+{
+    fillMeasuredChart(chart, n, {});
+    int i = 0;
+    for (Quvx::Patch& patch : chart.patchesRef()) {
+        for (eIlluminationMode condition : conditions) {
+            QVector<double> spectrum(36);
+            for (int w = 0; w < spectrum.size(); ++w)
+                spectrum[w] = 0.05 + 0.02 * (i % 9) + 0.015 * w + 0.01 * int(condition);
+            patch.addMeasuredColor(condition, new Quvx::SpectralColorValue(spectrum, KOVA));
+        }
+        ++i;
+    }
+}
+
+// What the custom export's options dialog is answered with, besides XYZ,
+// L*a*b* and spectra ticked.
+struct CustomChoices
+{
+    QString dataSet;
+    bool hundredScale = false;
+    bool range400 = false;
+    bool comma = false;
+};
+
+// Answers the save dialog with the path under the custom filter, then its options dialog.
+void answerCustomExport(ModalAnswer& answer, const QString& path, const CustomChoices& choices)
+{
+    const auto save = PalimorTest::saveAs(path, QStringLiteral("Palimor CGATS Custom (*.txt)"));
+    answer.onDialog = [save, choices](QDialog* dialog) {
+        auto* options = qobject_cast<CGATSOptionsDialog*>(dialog);
+        if (!options) {
+            save(dialog);
+            return;
+        }
+        options->_xyzCheckBox->setChecked(true);
+        options->_LabCheckBox->setChecked(true);
+        options->_spectrumCheckBox->setChecked(true);
+        (choices.hundredScale ? options->_zeroToHundredRadioButton : options->_zeroToOneRadioButton)->click();
+        (choices.range400 ? options->_400To700RadioButton : options->_380To730RadioButton)->click();
+        (choices.comma ? options->_commaRadioButton : options->_periodRadioButton)->click();
+        QComboBox* dataSets = options->_measurementConditionComboBox;
+        const int entry = dataSets->findText(choices.dataSet);
+        QVERIFY2(entry >= 0, qPrintable(choices.dataSet));
+        dataSets->setCurrentIndex(entry);
+    };
+}
+
+// The field names and data rows of a written CGATS file.
+struct CgatsTable
+{
+    QString text;
+    QStringList fields;
+    QList<QStringList> rows;
+
+    explicit CgatsTable(const QString& path)
+    {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly | QIODevice::Text))
+            text = QString::fromUtf8(file.readAll());
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        const int format = lines.indexOf(QStringLiteral("BEGIN_DATA_FORMAT"));
+        if (format >= 0)
+            fields = lines.value(format + 1).split(QLatin1Char('\t'), Qt::SkipEmptyParts);
+        const int begin = lines.indexOf(QStringLiteral("BEGIN_DATA"));
+        for (int k = begin + 1; begin >= 0 && k < lines.size() && lines.at(k) != QLatin1String("END_DATA"); ++k)
+            rows.append(lines.at(k).split(QLatin1Char('\t'), Qt::SkipEmptyParts));
+    }
+    // A number of a row, either decimal sign.
+    double value(int row, const QString& field) const
+    {
+        QString text = rows.value(row).value(fields.indexOf(field));
+        return text.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    }
+};
+
+// The condition's spectrum of a patch.
+QVector<double> spectrumOf(const Quvx::Patch& patch, eIlluminationMode condition)
+{
+    return valuesOf(patch, condition, kQuvColorSpace_Spectral);
 }
 
 // Answers the next file dialog with this path and filter.
@@ -267,6 +355,209 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), written);
         for (const QString& file : written)
             QCOMPARE(kindOf(dir.filePath(file)), kind);
+    }
+
+    // The data set chosen in the custom export's options is the one file
+    // written, with that condition's readings; the first entry writes them all.
+    void customExportWritesTheChosenDataSet_data()
+    {
+        QTest::addColumn<QString>("dataSet");
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("every data set") << "Save all available data sets"
+                                        << QStringList{"Run_M0.txt", "Run_M1.txt", "Run_M2.txt"};
+        QTest::newRow("M0") << "M0 (UV Included)" << QStringList{"Run_M0.txt"};
+        QTest::newRow("M1") << "M1 (D50)" << QStringList{"Run_M1.txt"};
+        QTest::newRow("M2") << "M2 (UV Excluded)" << QStringList{"Run_M2.txt"};
+    }
+    void customExportWritesTheChosenDataSet()
+    {
+        QFETCH(QString, dataSet);
+        QFETCH(QStringList, written);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        fillConditionsChart(m_chart, 6, {ILLUMINATION_M0, ILLUMINATION_M1, ILLUMINATION_M2});
+        const TestChartInfo original(m_chart);
+        FilePage page(m_model.data());
+        page.onUpdateView();
+        QSignalSpy rebuilt(&page, &MeasurementViewBase::sgRebuildAssetView);
+        {
+            ModalAnswer answer;
+            CustomChoices choices;
+            choices.dataSet = dataSet;
+            answerCustomExport(answer, dir.filePath(QStringLiteral("Run")), choices);
+            page.onSaveButtonPressed(eWorkflowStep::Measurement);
+            QCOMPARE(answer.seen, (QStringList{"QFileDialog", "CGATSOptionsDialog"}));
+        }
+        QCOMPARE(rebuilt.count(), 1);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), written);
+        for (const QString& name : written) {
+            const QString suffix = name.mid(name.lastIndexOf(QLatin1Char('_')) + 1, 2);
+            const auto condition = eIlluminationMode(suffix.mid(1).toInt());
+            const CgatsTable table(dir.filePath(name));
+            QVERIFY2(table.text.contains(QStringLiteral("MEASUREMENT_SOURCE\t\"MeasurementCondition=%1\t").arg(suffix)),
+                     qPrintable(name));
+            QCOMPARE(table.rows.size(), original.patchCount());
+            for (int i = 0; i < original.patchCount(); ++i)
+                QCOMPARE(table.value(i, QStringLiteral("SPECTRAL_NM380")),
+                         spectrumOf(original.patchesRef().at(i), condition).value(0));
+        }
+    }
+
+    // The custom export's values on the scale, in the range and with the
+    // decimal sign chosen: XYZ on its own scale (white Y 100) as the L*a*b*
+    // beside it gives, each spectral column the band it names.
+    void customExportValuesFollowTheOptions_data()
+    {
+        QTest::addColumn<bool>("hundredScale");
+        QTest::addColumn<bool>("range400");
+        QTest::addColumn<bool>("comma");
+        QTest::newRow("0-1, 380-730 nm, full stop") << false << false << false;
+        QTest::newRow("0-100, 400-700 nm, comma") << true << true << true;
+        QTest::newRow("0-100, 380-730 nm, full stop") << true << false << false;
+        QTest::newRow("0-1, 400-700 nm, comma") << false << true << true;
+    }
+    void customExportValuesFollowTheOptions()
+    {
+        QFETCH(bool, hundredScale);
+        QFETCH(bool, range400);
+        QFETCH(bool, comma);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        fillConditionsChart(m_chart, 6, {ILLUMINATION_M0, ILLUMINATION_M2});
+        const TestChartInfo original(m_chart);
+        FilePage page(m_model.data());
+        page.onUpdateView();
+        {
+            ModalAnswer answer;
+            CustomChoices choices;
+            choices.dataSet = QStringLiteral("M2 (UV Excluded)");
+            choices.hundredScale = hundredScale;
+            choices.range400 = range400;
+            choices.comma = comma;
+            answerCustomExport(answer, dir.filePath(QStringLiteral("Run")), choices);
+            page.onSaveButtonPressed(eWorkflowStep::Measurement);
+            QCOMPARE(answer.seen, (QStringList{"QFileDialog", "CGATSOptionsDialog"}));
+        }
+        const CgatsTable table(dir.filePath(QStringLiteral("Run_M2.txt")));
+        QCOMPARE(table.rows.size(), original.patchCount());
+        const QChar sign = comma ? QLatin1Char(',') : QLatin1Char('.');
+        // D50 white of the tristimulus values, Y 100.
+        const double white[3] = {96.422, 100.0, 82.521};
+        const auto f = [](double t) {
+            return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0;
+        };
+        for (int i = 0; i < table.rows.size(); ++i) {
+            const QString row = QStringLiteral("row %1").arg(i);
+            QCOMPARE(table.rows.at(i).size(), table.fields.size());
+            const QString y = table.rows.at(i).value(table.fields.indexOf(QStringLiteral("XYZ_Y")));
+            QVERIFY2(y.contains(sign), qPrintable(row));
+            const double fx = f(table.value(i, QStringLiteral("XYZ_X")) / white[0]);
+            const double fy = f(table.value(i, QStringLiteral("XYZ_Y")) / white[1]);
+            const double fz = f(table.value(i, QStringLiteral("XYZ_Z")) / white[2]);
+            QVERIFY2(qAbs(116.0 * fy - 16.0 - table.value(i, QStringLiteral("LAB_L"))) < 0.01, qPrintable(row));
+            QVERIFY2(qAbs(500.0 * (fx - fy) - table.value(i, QStringLiteral("LAB_A"))) < 0.05, qPrintable(row));
+            QVERIFY2(qAbs(200.0 * (fy - fz) - table.value(i, QStringLiteral("LAB_B"))) < 0.05, qPrintable(row));
+        }
+        const QStringList bands = table.fields.filter(QStringLiteral("SPECTRAL_NM"));
+        QCOMPARE(bands.size(), range400 ? 31 : 36);
+        QCOMPARE(bands.first(), range400 ? QStringLiteral("SPECTRAL_NM400") : QStringLiteral("SPECTRAL_NM380"));
+        const double scale = hundredScale ? 100.0 : 1.0;
+        for (int i = 0; i < table.rows.size(); ++i) {
+            const QVector<double> spectrum = spectrumOf(original.patchesRef().at(i), ILLUMINATION_M2);
+            for (const QString& band : bands) {
+                const int nm = band.mid(11).toInt();
+                QVERIFY2(qAbs(table.value(i, band) - scale * spectrum.value((nm - 380) / 10)) < 0.0001 * scale,
+                         qPrintable(QStringLiteral("row %1, %2").arg(i).arg(band)));
+            }
+        }
+    }
+
+    // A CGATS save writes a file per condition, not the typed name: it asks
+    // once before replacing any of them, naming those that exist; No leaves
+    // every file as it was and writes none.
+    void cgatsSaveAsksBeforeReplacingItsFiles_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("dataSet");
+        QTest::addColumn<QStringList>("earlier");
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QStringList>("written");
+        const QString lab = QStringLiteral("Palimor CGATS CIELab (*.txt)");
+        const QString legacySpectral = QStringLiteral("Lathmark5 CGATS Spectral (*.txt)");
+        const QString custom = QStringLiteral("Palimor CGATS Custom (*.txt)");
+        const QString m2 = QStringLiteral("M2 (UV Excluded)");
+        const QStringList every{"M0", "M1", "M2"};
+        QTest::newRow("own L*a*b*, no earlier file") << lab << "" << QStringList() << false << QStringList() << every;
+        QTest::newRow("own L*a*b*, earlier files of every condition, No")
+            << lab << "" << every << false << every << QStringList();
+        QTest::newRow("own L*a*b*, earlier files of every condition, Yes")
+            << lab << "" << every << true << every << every;
+        QTest::newRow("legacy spectral, one earlier file, No")
+            << legacySpectral << "" << QStringList{"M1"} << false << QStringList{"M1"} << QStringList();
+        QTest::newRow("custom M2, earlier files of the other conditions")
+            << custom << m2 << QStringList{"M0", "M1"} << false << QStringList() << QStringList{"M2"};
+        QTest::newRow("custom M2, earlier M2 file, No")
+            << custom << m2 << QStringList{"M2"} << false << QStringList{"M2"} << QStringList();
+        QTest::newRow("custom every data set, earlier M2 file, Yes")
+            << custom << "Save all available data sets" << QStringList{"M2"} << true << QStringList{"M2"} << every;
+    }
+    void cgatsSaveAsksBeforeReplacingItsFiles()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, dataSet);
+        QFETCH(QStringList, earlier);
+        QFETCH(bool, replace);
+        QFETCH(QStringList, asked);
+        QFETCH(QStringList, written);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString name = QStringLiteral("Chart 2033 Patches");
+        const auto fileOf = [&](const QString& condition) { return name + QLatin1Char('_') + condition + ".txt"; };
+        const QStringList conditions{"M0", "M1", "M2"};
+        const QByteArray old("earlier\n");
+        for (const QString& condition : earlier) {
+            QFile file(dir.filePath(fileOf(condition)));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+        }
+        fillConditionsChart(m_chart, 6, {ILLUMINATION_M0, ILLUMINATION_M1, ILLUMINATION_M2});
+        FilePage page(m_model.data());
+        page.onUpdateView();
+        QSignalSpy rebuilt(&page, &MeasurementViewBase::sgRebuildAssetView);
+        ModalAnswer answer;
+        answer.nextButtons = {replace ? QMessageBox::Yes : QMessageBox::No};
+        if (dataSet.isEmpty()) {
+            answerFileDialog(answer, dir.filePath(name), filter);
+        } else {
+            CustomChoices choices;
+            choices.dataSet = dataSet;
+            answerCustomExport(answer, dir.filePath(name), choices);
+        }
+        page.onSaveButtonPressed(eWorkflowStep::Measurement);
+        QStringList dialogs{"QFileDialog"};
+        if (!dataSet.isEmpty())
+            dialogs << QStringLiteral("CGATSOptionsDialog");
+        QCOMPARE(answer.seen.mid(0, dialogs.size()), dialogs);
+        QCOMPARE(answer.seen.size(), dialogs.size() + (asked.isEmpty() ? 0 : 1));
+        if (!asked.isEmpty()) {
+            const QString question = answer.seen.last();
+            for (const QString& condition : conditions)
+                QVERIFY2(question.contains(fileOf(condition)) == asked.contains(condition), qPrintable(question));
+        }
+        QCOMPARE(rebuilt.count(), written.isEmpty() ? 0 : 1);
+        QStringList present;
+        for (const QString& condition : conditions) {
+            const QString path = dir.filePath(fileOf(condition));
+            if (!earlier.contains(condition) && !written.contains(condition)) {
+                QVERIFY2(!QFile::exists(path), qPrintable(path));
+                continue;
+            }
+            present << fileOf(condition);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll() == old, !written.contains(condition));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), present);
     }
 
     // A saved file chosen again through the import button, answering the
