@@ -1334,7 +1334,9 @@ private slots:
     // window's Save on the chart step (as on the patch-set step) saves the
     // chart among the test charts; Print and Save as are then offered. The
     // chart is printed on the virtual printer, and the reader identifies the
-    // sheet by the bar code it reads: the readings are the printer's.
+    // sheet by the bar code it reads: the readings are the printer's. A later
+    // workflow in the same window then finds its measure step waiting for a
+    // measurement, on the first visit as on the next.
     void barcodeChartSavedPrintedAndReadByTheReader()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
@@ -1423,6 +1425,26 @@ private slots:
         QVERIFY2(backToLandingPageGivingUpReadings(), qPrintable(m_failure));
         QVERIFY(QFile::remove(saved));
 
+        // A later workflow in the same window: its measure step, on the first
+        // visit as on the next, asks for a measurement of its own chart.
+        startAdvancedCmyk();
+        if (QTest::currentTestFailed())
+            return;
+        for (int visit = 1; visit <= 2; ++visit) {
+            m_frame->workflowView()->testChartButton()->click();
+            QVERIFY(PrintedChart::waitFor([&] { return settled(m_frame->testChartView()); }));
+            QCOMPARE(m_factory->testChartInfo()->measurementDevice(), 7);
+            m_frame->workflowView()->measurementButton()->click();
+            QVERIFY(PrintedChart::waitFor([&] {
+                OstrelMeasurementView* shown = shownReaderPage();
+                return shown && shown->form().measureButton->isEnabled() && !m_frame->stepArea()->isAnimating();
+            }));
+            QVERIFY(!m_factory->testChartInfo()->hasAnyMeasurement());
+            const QString message = shownReaderPage()->form()._messageLabel->text();
+            QVERIFY2(message == QStringLiteral("Please press \"Measure\" to begin measuring"),
+                     qPrintable(QStringLiteral("visit %1: %2").arg(visit).arg(message)));
+        }
+        QVERIFY(backToLandingPage());
     }
 
     // The basic workflow's small chart printed on the virtual printer, read
