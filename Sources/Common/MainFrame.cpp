@@ -1082,7 +1082,12 @@ void MainFrame::showStepPage(eWorkflowStep step)
         else if (step == eWorkflowStep::TestChart)
             page = m_controlWedgeView;
     }
-    m_wantedStepIndex = m_stepArea->indexOf(page);
+    const int wanted = m_stepArea->indexOf(page);
+    // A page that offers Save itself takes the offer along when it is left;
+    // the page coming offers its own as it shows.
+    if (wanted != m_wantedStepIndex && offersSaveItself(m_stepArea->widget(m_wantedStepIndex)))
+        m_saveButton->setEnabled(false);
+    m_wantedStepIndex = wanted;
     helpFollowsStep();
     if (m_stepArea->currentIndex() != m_wantedStepIndex)
         m_stepArea->slideInIdx(m_wantedStepIndex);
@@ -1096,6 +1101,22 @@ bool MainFrame::isOnAnotherStep(const QWidget* widget) const
         return false;
     const QWidget* page = m_stepArea->widget(m_wantedStepIndex);
     return !page || (widget != page && !page->isAncestorOf(widget));
+}
+
+bool MainFrame::offersSaveItself(const QWidget* page) const
+{
+    return page
+        && (page == m_testChartView || page == m_patchSetView || page == m_measurementWidgetForm);
+}
+
+// The page left hides only once the slide has ended: what it says then is
+// not for the step shown.
+void MainFrame::onStepPageOffersSave(bool enable)
+{
+    const auto* page = qobject_cast<const QWidget*>(sender());
+    if (page && isOnAnotherStep(page))
+        return;
+    m_saveButton->setEnabled(enable);
 }
 
 // The help panel shows no topic of a step left behind: it gives way to the

@@ -425,6 +425,9 @@ private:
     void showHelpTopic(const QString& key);
     // A widget of a step page other than the one shown (or sliding in).
     bool isOnAnotherStep(const QWidget* widget) const;
+    // The printer chart, patch-set and measure steps offer Save themselves.
+    bool offersSaveItself(const QWidget* page) const;
+    void onStepPageOffersSave(bool enable);
     void helpFollowsStep();
     // The widget that gives the step shown its topic: the page, else the
     // first widget of the page, in the order they were built, whose topic

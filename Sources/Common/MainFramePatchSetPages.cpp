@@ -114,6 +114,7 @@ void MainFrame::connectPatchSetPages()
     connect(m_helpButton, SIGNAL(clicked()), page, SLOT(onHelpButtonClicked()));
     connect(this, &MainFrame::sgImportButtonPressed, page, &PatchSetView::onImportButtonPressed);
     connect(this, &MainFrame::sgSaveButtonPressed, page, &PatchSetView::onSaveButtonPressed);
+    connect(page, &PatchSetView::sgEnableSaveButton, this, &MainFrame::onStepPageOffersSave);
     connect(page, &PatchSetView::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
     connect(page, &PatchSetView::sgEnableWorkflowButton, this, &MainFrame::onEnableWorkflowButton);
     connect(page, &PatchSetView::sgRebuildAssetView, m_assetView, &AssetView::onRebuildAssetView);

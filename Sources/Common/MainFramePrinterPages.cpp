@@ -90,6 +90,7 @@ void MainFrame::connectPrinterChartPages()
     TestChartView* chart = m_testChartView;
     connect(this, &MainFrame::sgImportButtonPressed, chart, &TestChartView::onImportButtonPressed);
     connect(this, &MainFrame::sgSaveButtonPressed, chart, &TestChartView::onSaveButtonPressed);
+    connect(chart, &TestChartView::sgEnableSaveButton, this, &MainFrame::onStepPageOffersSave);
     for (TestChartView* page : {chart, static_cast<TestChartView*>(m_easyModePrinterSelectView)}) {
         connect(page, &TestChartView::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
         connect(page, &TestChartView::sgEnableWorkflowButton, this, &MainFrame::onEnableWorkflowButton);

@@ -626,6 +626,7 @@ void PatchSetView::showEvent(QShowEvent* event)
         _numberPatchesTss->setFocus(Qt::OtherFocusReason);
     }
     onUpdateView();
+    emit sgEnableSaveButton(true);
     if (workflowHasMeasuredData() && isVisible() && !pendingWarning && !warningRepeatTimer) {
         QApplication::restoreOverrideCursor();
         pendingWarning = new ConfirmationMessage(

@@ -60,6 +60,8 @@ signals:
     void sgRefreshAssetView(eWorkflowType type, eWorkflowStep step);
     void sgRebuildAssetView(eWorkflowType type);
     void sgEnableWorkflowButton(eWorkflowButton btn, bool enable);
+    // The main window's Save (the patch set as a file) is offered while the page is shown.
+    void sgEnableSaveButton(bool enable);
 
 public slots:
     void onUpdateWriteProtection(bool lockWriteProtection, bool isWriteProtected);

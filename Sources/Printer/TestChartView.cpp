@@ -136,6 +136,7 @@ void TestChartView::showEvent(QShowEvent* event)
         previewAwaitsShow = false;
         updatePreviewImage();
     }
+    emit sgEnableSaveButton(true);
 }
 
 void TestChartView::hideEvent(QHideEvent* event)

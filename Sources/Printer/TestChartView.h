@@ -71,6 +71,8 @@ signals:
     void sgUpdatePageNumInfo(QString pages);
     void sgEnableWorkflowButton(eWorkflowButton btn, bool enable);
     void sgUpdatePatchWedgeView();
+    // The main window's Save (the chart as a chart file) is offered while the page is shown.
+    void sgEnableSaveButton(bool enable);
 
 public slots:
     // Chart files, printing and image export.

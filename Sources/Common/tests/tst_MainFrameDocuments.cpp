@@ -160,6 +160,13 @@ private:
         return ended && done.first().first().toBool();
     }
 
+    // The measure step's chart-reader page, when it is the page shown.
+    OstrelMeasurementView* shownReaderPage() const
+    {
+        auto* page = qobject_cast<OstrelMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
+        return page && page->isVisible() ? page : nullptr;
+    }
+
     // The basic page's Print with the panel accepted on A4, asking nothing
     // else: the virtual printer holds the one sheet.
     bool printOnA4(EasyModePrinterSelectView* select, quvsim::World& world)
@@ -1319,6 +1326,125 @@ private slots:
         const PrinterRoad::Spread readings = readingsAgainstTruth(*chart, condition, 100);
         QVERIFY2(readings.mean < 1.0, qPrintable(readings.text()));
         QVERIFY2(backToLandingPageGivingUpReadings(), qPrintable(m_failure));
+    }
+
+    // A new user's advanced CMYK workflow with the chart reader: the chart
+    // of 400 patches laid out for the Ostrel 2 on A3 with its bar code. The
+    // page asks for the settings to be saved before printing, and the main
+    // window's Save on the chart step (as on the patch-set step) saves the
+    // chart among the test charts; Print and Save as are then offered. The
+    // chart is printed on the virtual printer, and the reader identifies the
+    // sheet by the bar code it reads: the readings are the printer's. A later
+    // workflow in the same window then finds its measure step waiting for a
+    // measurement, on the first visit as on the next.
+    void barcodeChartSavedPrintedAndReadByTheReader()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+            QSKIP("skipped: Ghostscript (gs) is not installed");
+        quvsim::World& world = freshWorld(29);
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const WalkCleanup cleanup(this, chart);
+        quvsim::Instrument* reader = world.plug(QStringLiteral("Ostrel2"), QString(), {{"autopilot", true}});
+        QVERIFY(reader);
+        m_frame->show();
+        QVERIFY(backToLandingPage());
+        startAdvancedCmyk();
+        if (QTest::currentTestFailed())
+            return;
+        const auto settled = [this](QWidget* page) { return page->isVisible() && !m_frame->stepArea()->isAnimating(); };
+        m_frame->workflowView()->patchSetButton()->click();
+        QVERIFY(PrintedChart::waitFor([&] { return settled(m_frame->patchSetView()); }));
+        QVERIFY(m_frame->saveButton()->isEnabled());
+        PalimorTest::typeValue(m_frame->patchSetView()->_numberPatchesTss, QStringLiteral("400"));
+        QCOMPARE(chart->patchCount(), 400);
+
+        m_frame->workflowView()->testChartButton()->click();
+        QVERIFY(PrintedChart::waitFor([&] { return settled(m_frame->testChartView()); }));
+        const auto form = [this]() -> TestChartForm& { return m_frame->testChartView()->form(); };
+        if (!form().deviceTypeComboBox->isVisible())
+            form().deviceSetupButton->click();
+        QVERIFY(PalimorTest::chooseTextByKeys(form().deviceTypeComboBox, deviceModelNames().value(7)));
+        QCOMPARE(chart->measurementDevice(), 7);
+        QVERIFY(PalimorTest::chooseTextByKeys(form().paperFormatComboBox,
+                                              paperSizeNames(chart->dimensionUnit() != 0).value(3)));
+        QCOMPARE(chart->pageCount(), 1);
+        // Device setup opened for "Enable barcode".
+        if (!form().deviceSetupButton->isChecked())
+            form().deviceSetupButton->click();
+        QVERIFY(PrintedChart::waitFor([&] { return form().dscaBarCodeEnabledCheckBox->isVisible(); }));
+        QVERIFY(form().dscaBarCodeEnabledCheckBox->isEnabled());
+        QTest::mouseClick(form().dscaBarCodeEnabledCheckBox, Qt::LeftButton);
+        QVERIFY(chart->barCodeEnabled());
+        QVERIFY(form().lblSaveSettings->isVisible());
+        QVERIFY(!form()._btnPrint->isEnabled());
+        QVERIFY(!form()._btnSaveAs->isEnabled());
+
+        // The settings saved with the main window's Save: a chart file among
+        // the test charts, where the measure step looks for the bar code.
+        QVERIFY(m_frame->saveButton()->isEnabled());
+        const QString saved = QDir(WorkspaceUtilities::testChartsFolder(1)).filePath(QStringLiteral("Reader chart.txf"));
+        {
+            ModalAnswer answers;
+            chooseFileIn(answers, saved);
+            QTest::mouseClick(m_frame->saveButton(), Qt::LeftButton);
+            QVERIFY2(answers.seen == QStringList{QStringLiteral("QFileDialog")},
+                     qPrintable(answers.seen.join(QLatin1Char('|'))));
+        }
+        QVERIFY(QFile::exists(saved));
+        QCOMPARE(form()._testChartLabel->text(), QStringLiteral("Reader chart"));
+        QVERIFY(!form().lblSaveSettings->isVisible());
+        QVERIFY(form()._btnPrint->isEnabled());
+        QVERIFY(form()._btnSaveAs->isEnabled());
+        {
+            AcceptingPrintDialogs dialogs(QPageSize::A3);
+            PrintDialogs::install(&dialogs);
+            ModalAnswer answers;
+            QTest::mouseClick(form()._btnPrint, Qt::LeftButton);
+            PrintDialogs::install(nullptr);
+            QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+        }
+        QCOMPARE(world.printer()->printedSheets().size(), 1);
+
+        // On the measure step the reader is told to identify the chart by its bar code.
+        m_frame->workflowView()->measurementButton()->click();
+        QVERIFY(PrintedChart::waitFor(
+            [&] { return shownReaderPage() && shownReaderPage()->form().measureButton->isEnabled(); }));
+        QVERIFY(shownReaderPage()->form().barcodeCheckBox->isVisible());
+        QTest::mouseClick(shownReaderPage()->form().barcodeCheckBox, Qt::LeftButton);
+        QVERIFY(m_factory->measurementModel()->useBarcode());
+        QVERIFY(PrintedChart::waitFor(
+            [&] { return reader->attribute(QStringLiteral("IsChartInDevice")).toString() == QLatin1String("YES"); }));
+        QVERIFY2(measureOnTheReader(shownReaderPage()), qPrintable(m_failure));
+        QVERIFY(!reader->attribute(QStringLiteral("BarCodeText")).toString().isEmpty());
+        QCOMPARE(chart->title(), QStringLiteral("Reader chart"));
+        const eIlluminationMode condition = eIlluminationMode(chart->selectedMeasurementCondition());
+        const PrinterRoad::Spread readings = readingsAgainstTruth(*chart, condition, 100);
+        QVERIFY2(readings.mean < 1.0, qPrintable(readings.text()));
+        QCOMPARE(shownReaderPage()->form()._messageLabel->text(),
+                 QStringLiteral("Measurement completed successfully. Double Click to view Patch Data."));
+        QVERIFY2(backToLandingPageGivingUpReadings(), qPrintable(m_failure));
+        QVERIFY(QFile::remove(saved));
+
+        // A later workflow in the same window: its measure step, on the first
+        // visit as on the next, asks for a measurement of its own chart.
+        startAdvancedCmyk();
+        if (QTest::currentTestFailed())
+            return;
+        for (int visit = 1; visit <= 2; ++visit) {
+            m_frame->workflowView()->testChartButton()->click();
+            QVERIFY(PrintedChart::waitFor([&] { return settled(m_frame->testChartView()); }));
+            QCOMPARE(m_factory->testChartInfo()->measurementDevice(), 7);
+            m_frame->workflowView()->measurementButton()->click();
+            QVERIFY(PrintedChart::waitFor([&] {
+                OstrelMeasurementView* shown = shownReaderPage();
+                return shown && shown->form().measureButton->isEnabled() && !m_frame->stepArea()->isAnimating();
+            }));
+            QVERIFY(!m_factory->testChartInfo()->hasAnyMeasurement());
+            const QString message = shownReaderPage()->form()._messageLabel->text();
+            QVERIFY2(message == QStringLiteral("Please press \"Measure\" to begin measuring"),
+                     qPrintable(QStringLiteral("visit %1: %2").arg(visit).arg(message)));
+        }
+        QVERIFY(backToLandingPage());
     }
 
     // The basic workflow's small chart printed on the virtual printer, read

@@ -174,6 +174,12 @@ void OstrelMeasurementView::initControls()
 
 void OstrelMeasurementView::showEvent(QShowEvent* event)
 {
+    // The closing message of a run speaks of its readings: a chart without
+    // any (a later workflow's) is greeted afresh once the reader reports.
+    if (runFinished && !chart().hasAnyMeasurement()) {
+        runFinished = false;
+        ui._messageLabel->clear();
+    }
     MeasurementViewBase::showEvent(event);
     initControls();
     const eWorkflowType type = currentWorkflowType();
