@@ -30,6 +30,7 @@
 #include <QUrl>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -253,25 +254,22 @@ void ScannerLoadTargetView::loadImage(const QString& path)
 {
     scannerLog()->info(QStringLiteral("loading scanner target: %1").arg(path));
     m_hint->fadeOut();
-    WorkFlow::createInstance(eWorkflowType::ScannerProfile);
     const OverrideCursor waitCursor(Qt::WaitCursor);
-    TargetImage* image = TargetImage::create(path, m_targetKind);
-    ScannerProfileWorkflow* workflow = WorkFlow::getScannerProfileWorkflow();
-    if (workflow)
-        workflow->referenceModel().referenceKind = m_targetKind;
+    // The file is read and checked before the workflow is replaced: a refused
+    // file leaves the loaded scan, its crop marks and the steps as they were.
+    std::unique_ptr<TargetImage> image(TargetImage::create(path, m_targetKind));
     if (!image) {
         WorkFlow::showCriticalMessage(QStringLiteral("Failed to create target image\n\n%1.").arg(path));
         return;
     }
-    if (!workflow) {
-        delete image;
+    if (!checkUncompressed(image.get()))
         return;
-    }
-    workflow->setTargetImage(image);
-    if (!checkUncompressed()) {
-        WorkFlow::createInstance(eWorkflowType::ScannerProfile);
+    WorkFlow::createInstance(eWorkflowType::ScannerProfile);
+    ScannerProfileWorkflow* workflow = WorkFlow::getScannerProfileWorkflow();
+    if (!workflow)
         return;
-    }
+    workflow->referenceModel().referenceKind = m_targetKind;
+    workflow->setTargetImage(image.release());
     PalimorSettings::instance()->setScannerTargetPath(QFileInfo(path).absolutePath());
     resetPage();
     m_form.imgGraphicsView->resetTransform();
@@ -279,7 +277,7 @@ void ScannerLoadTargetView::loadImage(const QString& path)
     showPicture();
     m_form.stackedWidget->setCurrentWidget(m_form.imagePage);
     m_form.lblFilename->setText(QFileInfo(path).fileName());
-    image->autoCrop();
+    workflow->targetImage()->autoCrop();
     placeAutoCropPoints();
     resetZoom();
 }
@@ -296,9 +294,8 @@ void ScannerLoadTargetView::showPicture()
     QTimer::singleShot(500, this, &ScannerLoadTargetView::onResizeImage);
 }
 
-bool ScannerLoadTargetView::checkUncompressed()
+bool ScannerLoadTargetView::checkUncompressed(TargetImage* image)
 {
-    TargetImage* image = target();
     if (!image) {
         WorkFlow::showCriticalMessage(QStringLiteral("Internal error: Target image not defined."));
         return false;

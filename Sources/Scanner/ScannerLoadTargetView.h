@@ -55,7 +55,7 @@ private:
     void showTargetPicture(int kind);
     bool confirmTargetReset();
     void loadImage(const QString& path);
-    bool checkUncompressed();
+    bool checkUncompressed(TargetImage* image);
     void placeAutoCropPoints();
     void showCropMessage(bool show);
     void adviseResolution();

@@ -135,6 +135,8 @@ private slots:
     void resolutionAdviceAfterAFailedCrop();
     void kindChange();
     void compressedScanRefused();
+    void refusedFileKeepsTheLoadedScan_data();
+    void refusedFileKeepsTheLoadedScan();
     void foundMarksManualCropAndErase();
     void marksSetByHand_data();
     void marksSetByHand();
@@ -404,6 +406,101 @@ void TestScannerPages::compressedScanRefused()
     QVERIFY(!WorkFlow::getScannerProfileWorkflow()->targetImage());
     QCOMPARE(m_load->form().stackedWidget->currentWidget(), m_load->form().loadImagePage);
     QCOMPARE(PalimorSettings::instance()->scannerTargetPath(QString()), QString("/somewhere/else"));
+}
+
+// A file refused while a scan is loaded, its marks set and its reference
+// chosen: the message, and the scan, marks, reference and steps stay.
+void TestScannerPages::refusedFileKeepsTheLoadedScan_data()
+{
+    QTest::addColumn<QString>("refused"); // "lzw": an LZW TIFF; "png": a PNG named .tif
+    QTest::addColumn<bool>("byHand");     // marks set by hand, else found by the automatic crop
+    QTest::newRow("LZW TIFF over found marks") << "lzw" << false;
+    QTest::newRow("LZW TIFF over marks set by hand") << "lzw" << true;
+    QTest::newRow("PNG named .tif over found marks") << "png" << false;
+    QTest::newRow("PNG named .tif over marks set by hand") << "png" << true;
+}
+
+void TestScannerPages::refusedFileKeepsTheLoadedScan()
+{
+    QFETCH(QString, refused);
+    QFETCH(bool, byHand);
+    chooseKind(2); // the scan's kind, also when run alone
+    ImageViewerScene* scene = TargetView::sharedScene();
+    m_load->show();
+    if (byHand) {
+        dropFile(m_load.get(), rampPicture(m_dir, "by hand.tif", 245, 10));
+        QVERIFY(WorkFlow::getScannerProfileWorkflow()->targetImage()->cropPoints.isEmpty());
+        m_load->form().btnManualCrop->click();
+        const QList<QPointF> clicks{{100, 100}, {900, 100}, {100, 500}, {900, 500}};
+        for (int i = 0; i < clicks.size(); ++i)
+            scene->addCropMark(clicks[i], i == clicks.size() - 1);
+    } else {
+        dropFile(m_load.get(), m_it8.imagePath);
+    }
+    QCOMPARE(WorkFlow::getScannerProfileWorkflow()->patches().size(), 288);
+    m_load->hide();
+    {
+        m_reference->show();
+        ModalAnswer modal;
+        modal.onDialog = [&](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                files->selectFile(m_it8.referencePath);
+        };
+        m_reference->form().btnSelectReference->click();
+        m_reference->hide();
+    }
+    QVERIFY(WorkFlow::getScannerProfileWorkflow()->referenceModel().referenceLoaded);
+    m_load->show();
+
+    const QPointer<WorkFlow> loaded = WorkFlow::currentInstance();
+    const QPointer<TargetImage> target = WorkFlow::getScannerProfileWorkflow()->targetImage();
+    const QList<QPoint> cropPoints = target->cropPoints;
+    QCOMPARE(cropPoints.size(), 4);
+    QCOMPARE(cropMarkCount(scene), 4);
+    const QString shownName = m_load->form().lblFilename->text();
+    const QString folder = PalimorSettings::instance()->scannerTargetPath(QString());
+
+    QString path;
+    if (refused == "lzw") {
+        path = plainPicture(m_dir, "lzw scan.tif", 200, 200, 5);
+    } else {
+        path = m_dir.filePath("png scan.tif");
+        QImage picture(300, 200, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        QVERIFY(picture.save(path, "PNG"));
+    }
+    QVERIFY(QFileInfo::exists(path));
+    QSignalSpy step(m_load.get(), &ScannerLoadTargetView::sgWorkflowStepSetGreen);
+    ModalAnswer modal;
+    dropFile(m_load.get(), path);
+    const QString text = path + " is a compressed TIFF image.\n\n" + QCoreApplication::applicationName()
+        + " does not support compressed TIFF images as they do not have sufficient data to be able to make good "
+          "scanner profiles. Please re-scan your target, save as uncompressed TIFF and try again. ";
+    QCOMPARE(modal.seen, QStringList{text});
+    QCOMPARE(modal.icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
+
+    QVERIFY(!loaded.isNull());
+    QCOMPARE(WorkFlow::currentInstance(), loaded.data());
+    ScannerProfileWorkflow* workflow = WorkFlow::getScannerProfileWorkflow();
+    QVERIFY(!target.isNull());
+    QCOMPARE(workflow->targetImage(), target.data());
+    QCOMPARE(target->cropPoints, cropPoints);
+    QCOMPARE(workflow->patches().size(), 288);
+    QVERIFY(workflow->referenceModel().referenceLoaded);
+    QCOMPARE(cropMarkCount(scene), 4);
+    QVERIFY(step.isEmpty()); // no step turns red
+    QCOMPARE(m_load->form().stackedWidget->currentWidget(), m_load->form().imagePage);
+    QCOMPARE(m_load->form().lblFilename->text(), shownName);
+    QVERIFY(!m_load->form().messageWidget->isVisibleTo(m_load.get()));
+    QCOMPARE(PalimorSettings::instance()->scannerTargetPath(QString()), folder);
+    m_load->hide();
+
+    // The crop page goes on with the scan and its marks.
+    QSignalSpy cropStep(m_crop.get(), &ScannerTargetView::sgWorkflowStepSetGreen);
+    m_crop->show();
+    QCOMPARE(m_crop->form().stackedWidget->currentWidget(), m_crop->form().imagePage);
+    QCOMPARE(lastStep(cropStep), qMakePair(55, true));
+    QCOMPARE(target->cropPoints, cropPoints);
 }
 
 void TestScannerPages::foundMarksManualCropAndErase()

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -616,21 +617,50 @@ void TestScannerProfiling::reversedRampMarkedByHand()
     QVERIFY(!m_frame->workflowView()->_scannerLoadTargetButton->isGreen());
 }
 
+// A refused file leaves the scan loaded before, its marks, its reference and
+// the steps of the workflow bar as they were.
 void TestScannerProfiling::compressedScan()
 {
-    const QString path = m_dir.filePath("lzw.tif");
+    const SyntheticTarget::Scan scan =
+        SyntheticTarget::it8Target(m_dir.path(), "kept", 2, SyntheticTarget::Settings());
+    chooseKind(2);
+    loadByDrop(scan.imagePath);
+    chooseReference(scan.referencePath);
+    QVERIFY(m_frame->workflowView()->_scannerLoadTargetButton->isGreen());
+    const bool iccGreen = m_frame->workflowView()->_iccScannerProfileButton->isGreen();
+    const QPointer<TargetImage> kept = target();
+    QVERIFY(kept);
+    const QList<QPoint> cropPoints = kept->cropPoints;
+    QCOMPARE(cropPoints.size(), 4);
+
+    const QString lzw = m_dir.filePath("lzw.tif");
     SyntheticTarget::TiffVariant variant;
     variant.compression = 5;
-    QVERIFY(writePicture(path, 300, 200, [](int x, int) { return grey16(x % 256); }, variant));
-    ModalAnswer modal;
-    loadByDrop(path);
-    QCOMPARE(modal.seen, QStringList{path + " is a compressed TIFF image.\n\n" + QCoreApplication::applicationName()
-                                     + " does not support compressed TIFF images as they do not have sufficient data "
-                                       "to be able to make good scanner profiles. Please re-scan your target, save as "
-                                       "uncompressed TIFF and try again. "});
-    QVERIFY(!target());
-    QCOMPARE(m_frame->scannerLoadTargetView()->form().stackedWidget->currentWidget(),
-             m_frame->scannerLoadTargetView()->form().loadImagePage);
+    QVERIFY(writePicture(lzw, 300, 200, [](int x, int) { return grey16(x % 256); }, variant));
+    const QString png = m_dir.filePath("png named.tif");
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    QVERIFY(picture.save(png, "PNG"));
+    for (const QString& path : {lzw, png}) {
+        ModalAnswer modal;
+        loadByDrop(path);
+        QCOMPARE(modal.seen,
+                 QStringList{path + " is a compressed TIFF image.\n\n" + QCoreApplication::applicationName()
+                             + " does not support compressed TIFF images as they do not have sufficient data to be "
+                               "able to make good scanner profiles. Please re-scan your target, save as uncompressed "
+                               "TIFF and try again. "});
+        QVERIFY(!kept.isNull());
+        QCOMPARE(target(), kept.data());
+        QCOMPARE(kept->cropPoints, cropPoints);
+        QCOMPARE(WorkFlow::getScannerProfileWorkflow()->patches().size(), 288);
+        QVERIFY(WorkFlow::getScannerProfileWorkflow()->referenceModel().referenceLoaded);
+        QVERIFY(m_frame->workflowView()->_scannerLoadTargetButton->isGreen());
+        QVERIFY(m_frame->workflowView()->_scannerReferenceButton->isGreen());
+        QCOMPARE(m_frame->workflowView()->_iccScannerProfileButton->isGreen(), iccGreen);
+        ScannerLoadTargetView* page = m_frame->scannerLoadTargetView();
+        QCOMPARE(page->form().stackedWidget->currentWidget(), page->form().imagePage);
+        QCOMPARE(page->form().lblFilename->text(), QString("kept.tif"));
+    }
 }
 
 void TestScannerProfiling::unwritableProfileFolder()
