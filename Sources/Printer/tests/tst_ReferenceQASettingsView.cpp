@@ -9,12 +9,14 @@
 #include "IlluminationConditionWidget.h"
 #include "MeasurementDetailsStyle.h"
 #include "ModalAnswer.h"
+#include "PageChecks.h"
 #include "PrinterQAInfo.h"
 #include "PrintingNames.h"
 #include "ReferenceQASettingsModel.h"
 #include "ReferenceQASettingsView.h"
 #include "TestEnvironment.h"
 #include "WidgetInput.h"
+#include "WorkFlow.h"
 #include "WorkflowModel.h"
 #include "WorkspaceUtilities.h"
 
@@ -306,6 +308,49 @@ private slots:
         page.view.show();
         QCOMPARE(references->currentText(), QStringLiteral("three.mxf"));
         QCOMPARE(page.qa.referenceFileName, QStringLiteral("three.mxf"));
+    }
+
+    void aConditionMismatchShowsItsWarningWhole_data()
+    {
+        QTest::addColumn<QList<int>>("read");
+        QTest::newRow("reference read under M0") << QList<int>{int(ILLUMINATION_M0)};
+        QTest::newRow("reference read under M0 and M2") << QList<int>{int(ILLUMINATION_M0), int(ILLUMINATION_M2)};
+    }
+
+    // A wedge read under M1 and a reference without M1 chosen from the list,
+    // the mismatch dialog confirmed: in the program's look, the page's
+    // conditions section shows the mismatch warning whole.
+    void aConditionMismatchShowsItsWarningWhole()
+    {
+        QFETCH(QList<int>, read);
+        PalimorTest::ProgramStyleSheet look;
+        QVERIFY(look.loaded);
+        Page page;
+        QList<eIlluminationMode> conditions;
+        for (int condition : read)
+            conditions << static_cast<eIlluminationMode>(condition);
+        QVERIFY(writeReference(page.model, referenceFolder() + QStringLiteral("paper.mxf"), 0, 0, conditions));
+        std::unique_ptr<WorkFlow> workflow(WorkFlow::createInstance(eWorkflowType::PrinterQA));
+        Quvx::IlluminationModeList wedge;
+        wedge << ILLUMINATION_M1;
+        workflow->setIlluminationModes(0, wedge);
+        workflow->setMeasurementCondition(0, ILLUMINATION_M1);
+        page.view.resize(1280, 650);
+        page.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page.view));
+        {
+            ModalAnswer answer;
+            QVERIFY(PalimorTest::chooseTextFromList(page.view._referenceMeasurementComboBox, QStringLiteral("paper.mxf")));
+            QTest::qWait(50);
+            QCOMPARE(answer.seen, QStringList{QStringLiteral("ResolveMismatchDialog")});
+        }
+        QVERIFY(page.lastGreen());
+        QCoreApplication::processEvents();
+        auto* warning = page.view.illumWidget->findChild<QLabel*>(QStringLiteral("illuminationReasonLbl"));
+        QVERIFY(warning && warning->isVisible());
+        QVERIFY(warning->text().contains(QStringLiteral("Optical Brightening Agents")));
+        const QStringList cut = PalimorTest::cutWidgets(&page.view, &page.view);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
     void droppedFiles_data()
