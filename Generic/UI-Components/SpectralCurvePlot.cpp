@@ -20,14 +20,26 @@ const QString UvCurveName = QStringLiteral("UV ON");
 
 QColor curveColor(const QString& name)
 {
-    if (name == QLatin1String("M0"))
-        return QColor(255, 200, 60);
-    if (name == QLatin1String("M1"))
-        return QColor(90, 220, 120);
-    if (name == QLatin1String("M2"))
-        return QColor(90, 170, 255);
+    for (int condition = 0; condition < 3; ++condition) {
+        if (name == QStringLiteral("M%1").arg(condition))
+            return SpectralCurvePlot::conditionColor(condition);
+    }
     return QColor(Qt::white);
 }
+}
+
+QColor SpectralCurvePlot::conditionColor(int condition)
+{
+    switch (condition) {
+    case 0:
+        return QColor(255, 0, 0);
+    case 1:
+        return QColor(173, 126, 244);
+    case 2:
+        return QColor(0, 255, 0);
+    default:
+        return QColor();
+    }
 }
 
 SpectralCurvePlot::SpectralCurvePlot(QWidget* parent)

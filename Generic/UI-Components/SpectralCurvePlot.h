@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QVector>
 #include <qwt_plot.h>
 
@@ -29,6 +30,9 @@ public:
     bool addSpectrum(const QVector<double>& values, const QString& name);
     // Adds the "UV ON" curve that marks the ultraviolet end, or removes it.
     void addUvCurve(bool add);
+    // Colour of the curve of condition M0, M1 or M2 (0 to 2), the colour the
+    // condition's captions carry; invalid for any other value.
+    static QColor conditionColor(int condition);
     // Step of the value axis for a maximum outside modes 1 and 2.
     static double valueAxisStep(double maximum);
 

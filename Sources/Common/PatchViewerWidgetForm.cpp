@@ -18,10 +18,18 @@ namespace PatchViewerFormDetail {
 using namespace FormBuilding;
 
 const char* const HeaderComboStyle = "background-color: rgb( 80, 80, 80); color:white;border-radius: 3px;";
-const char* const BarStyles[] = {"background-color: rgb( 255, 0, 0 );", "background-color: rgb( 173, 126, 244 );",
-                                 "background-color: rgb( 0, 255, 0 );"};
-const char* const CaptionStyles[] = {"color: rgb( 255, 0, 0 );", "color: rgb( 173, 126, 244 );",
-                                     "color: rgb( 0, 255, 0 );"};
+
+// A style sheet with the colour of the condition, the one its reflectance
+// curve is drawn in.
+QString conditionStyle(const char* property, int condition)
+{
+    const QColor colour = SpectralCurvePlot::conditionColor(condition);
+    return QStringLiteral("%1: rgb( %2, %3, %4 );")
+        .arg(QLatin1String(property))
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue());
+}
 
 QPushButton* sectionButton(QWidget* parent, const char* name, int width)
 {
@@ -51,12 +59,12 @@ QHBoxLayout* captionRow(QWidget* block, QVBoxLayout* blockLayout, const char* ro
         *bar = make<QLabel>(block, bar == &bar1 ? bar1Name : bar2Name);
         (*bar)->setMinimumSize(0, 4);
         (*bar)->setMaximumSize(unbounded, 4);
-        (*bar)->setStyleSheet(QString::fromLatin1(BarStyles[condition]));
+        (*bar)->setStyleSheet(conditionStyle("background-color", condition));
     }
     caption = make<QLabel>(block, captionName);
     caption->setMaximumHeight(20);
     caption->setAlignment(Qt::AlignCenter);
-    caption->setStyleSheet(QString::fromLatin1(CaptionStyles[condition]));
+    caption->setStyleSheet(conditionStyle("color", condition));
     row->addWidget(bar1);
     row->addWidget(caption);
     row->addWidget(bar2);

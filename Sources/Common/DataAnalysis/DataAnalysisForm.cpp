@@ -332,6 +332,8 @@ void Ui::DataAnalysisForm::setupLeftColumn(QWidget* page)
     _referenceFileLbl = label(_refMeasurementWidget, "_referenceFileLbl", "datalabel", "referencedataanalysis");
     measLbl = caption(_refMeasurementWidget, "measLbl", "measurementdataanalysis");
     _measurementCompleteLbl = label(_refMeasurementWidget, "_measurementCompleteLbl", "datalabel", "measurementdataanalysis");
+    // A side that cannot be compared is named in a sentence wider than the column.
+    _measurementCompleteLbl->setWordWrap(true);
     gridLayout->addWidget(refLbl, 0, 0);
     gridLayout->addWidget(_referenceFileLbl, 0, 1);
     gridLayout->addWidget(measLbl, 1, 0);

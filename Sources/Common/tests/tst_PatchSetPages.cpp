@@ -35,6 +35,7 @@
 #include "ReferenceChartFiles.h"
 #include "SlidingStackedWidget.h"
 #include "SpectralColorValue.h"
+#include "SpectralCurvePlot.h"
 #include "StartUp.h"
 #include "StringsFactory.h"
 #include "StepArea.h"
@@ -67,6 +68,7 @@
 #include <QTableWidget>
 #include <QWindow>
 #include <QtTest>
+#include <qwt_plot_curve.h>
 
 #include <memory>
 
@@ -114,6 +116,8 @@ private slots:
     void cxfGroupChoiceWithoutWaitCursor();
     void viewerShowsSpectralValues();
     void dataSetSwatchOpensItsOwnPatch();
+    void reflectanceCurvesTakeTheCaptionColours_data();
+    void reflectanceCurvesTakeTheCaptionColours();
     void dataSetPatchShowsItsChartPlace_data();
     void dataSetPatchShowsItsChartPlace();
     void profileStepShowsTheOutcomeWithItsMessage();
@@ -448,6 +452,78 @@ void tst_PatchSetPages::dataSetSwatchOpensItsOwnPatch()
     QTRY_VERIFY(viewer->isVisible());
     QCOMPARE(viewer->findChild<QLabel*>(QStringLiteral("_labelM1L_val"))->text().trimmed(), QStringLiteral("72.00"));
     m_frame->setPatchViewerVisible(false);
+}
+
+void tst_PatchSetPages::reflectanceCurvesTakeTheCaptionColours_data()
+{
+    QTest::addColumn<int>("condition");
+    QTest::newRow("M0") << int(ILLUMINATION_M0);
+    QTest::newRow("M1") << int(ILLUMINATION_M1);
+    QTest::newRow("M2") << int(ILLUMINATION_M2);
+}
+
+// A patch read under M0, M1 and M2, opened with a double click on its
+// swatch: each condition's reflectance curve is drawn in the colour of the
+// condition's caption above its values.
+void tst_PatchSetPages::reflectanceCurvesTakeTheCaptionColours()
+{
+    QFETCH(int, condition);
+    Quvx::PatchList_t patches;
+    for (int k = 0; k < 4; ++k) {
+        Quvx::Patch patch;
+        patch.index = k;
+        patch.location.page = 1;
+        patch.location.column = k;
+        patch.addTargetColor(new Quvx::CmykColorValue(QVector<double>{25.0 * k, 0, 0, 0}));
+        for (int c = 0; c < 3; ++c)
+            patch.addMeasuredColor(eIlluminationMode(c),
+                                   new Quvx::SpectralColorValue(spectrum(0.05 + 0.1 * c, 0.5 + 0.1 * c), KOVA));
+        patches << patch;
+    }
+    m_factory->testChartInfo()->setCorePatches(patches);
+    start(eWorkflowType::DataAnalysis, 1);
+    DataAnalysisModel* analysis = m_frame->dataCompareModel();
+    QVERIFY(analysis);
+    DataSetView* page = m_frame->dataSetView(1);
+    showStep(m_frame->workflowView()->dataSetAButton(), page);
+    analysis->dataSetA = patches;
+    analysis->dataSetAName = QStringLiteral("/data/three conditions.mxf");
+    emit analysis->sgUpdateDataSetA();
+    ColorSample* first = nullptr;
+    for (QGraphicsItem* item : page->scene()->items()) {
+        auto* sample = dynamic_cast<ColorSample*>(item);
+        if (sample && (!first || sample->pos().y() < first->pos().y()
+                       || (sample->pos().y() == first->pos().y() && sample->pos().x() < first->pos().x())))
+            first = sample;
+    }
+    QVERIFY(first);
+    QGraphicsView* view = page->chartView();
+    const QPointF centre = first->mapToScene(QPointF(first->size() / 2, first->size() / 2));
+    QApplication::setActiveWindow(m_frame.get());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->mapFromScene(centre));
+    PatchViewerWidget* viewer = m_frame->patchViewerWidget();
+    QTRY_VERIFY(viewer->isVisible());
+
+    const QString name = QStringLiteral("M%1").arg(condition);
+    auto* plot = viewer->findChild<SpectralCurvePlot*>(QStringLiteral("_spectralCurvePlot"));
+    QVERIFY(plot && plot->isVisible());
+    QwtPlotCurve* curve = nullptr;
+    for (QwtPlotItem* item : plot->itemList(QwtPlotItem::Rtti_PlotCurve)) {
+        if (item->title().text() == name)
+            curve = static_cast<QwtPlotCurve*>(item);
+    }
+    QVERIFY(curve);
+    // The caption of the condition in every section that has one.
+    int captions = 0;
+    for (QLabel* caption : viewer->findChildren<QLabel*>()) {
+        if (caption->text() != name || !caption->isVisible())
+            continue;
+        ++captions;
+        QCOMPARE(caption->palette().color(caption->foregroundRole()).name(), curve->pen().color().name());
+    }
+    QVERIFY(captions > 0);
+    m_frame->setPatchViewerVisible(false);
+    QTRY_VERIFY(!viewer->isVisible());
 }
 
 void tst_PatchSetPages::dataSetPatchShowsItsChartPlace_data()

@@ -111,7 +111,8 @@ void ReferenceQASettingsForm::setupUi(QWidget* page)
     // [6]
     mConWidget = new QWidget(_controlWidget);
     mConWidget->setObjectName(QStringLiteral("mConWidget"));
-    mConWidget->setMaximumHeight(200);
+    // No height limit on the section and the condition rows: a mismatch
+    // warning under the conditions needs the height of its wrapped lines.
     verticalLayout_6 = new QVBoxLayout(mConWidget);
     verticalLayout_6->setObjectName(QStringLiteral("verticalLayout_6"));
     verticalLayout_6->setSpacing(0);
@@ -122,7 +123,6 @@ void ReferenceQASettingsForm::setupUi(QWidget* page)
     verticalLayout_6->addWidget(calWidget);
     illumWidget = new IlluminationConditionWidget(mConWidget);
     illumWidget->setObjectName(QStringLiteral("illumWidget"));
-    illumWidget->setMaximumHeight(200);
     verticalLayout_6->addWidget(illumWidget);
     verticalLayout_7->addWidget(mConWidget);
 

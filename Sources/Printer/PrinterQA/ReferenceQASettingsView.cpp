@@ -185,13 +185,8 @@ QString ReferenceQASettingsView::loadReference(QString path)
     lblPaperType->setText(paperTypeText());
     relayoutReferenceRows();
 
-    const QString fileName = QFileInfo(path).fileName();
-    const int index = _referenceMeasurementComboBox->findText(fileName, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    m_filling = true;
-    if (index >= 0)
-        _referenceMeasurementComboBox->setCurrentIndex(index);
-    m_filling = false;
-    m_referenceFile = fileName;
+    m_referenceFile = QFileInfo(path).fileName();
+    selectReferenceItem();
 
     emit sgReferenceFileSelected(m_referenceFile);
     emit sgWorkflowStepSetGreen(eWorkflowStep::PrinterQAReference, true);
@@ -316,12 +311,28 @@ void ReferenceQASettingsView::onImportButtonPressed(eWorkflowStep step)
 
 void ReferenceQASettingsView::on_illumWidget_sgActiveIllumination(eIlluminationMode iMode)
 {
+    // The model's update clears the page's reference name, but the reference
+    // stays loaded under the new condition: it keeps its name and combo item.
+    const QString reference = m_referenceFile;
     WorkFlow* workflow = WorkFlow::currentInstance();
     if (workflow)
         workflow->setMismatchDialogEnabled(0, false);
     m_model->setSelectedMeasurementCondition(iMode);
     if (workflow)
         workflow->setMismatchDialogEnabled(0, true);
+    if (!reference.isEmpty()) {
+        m_referenceFile = reference;
+        selectReferenceItem();
+    }
+}
+
+void ReferenceQASettingsView::selectReferenceItem()
+{
+    const int index = _referenceMeasurementComboBox->findText(m_referenceFile, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    m_filling = true;
+    if (index >= 0)
+        _referenceMeasurementComboBox->setCurrentIndex(index);
+    m_filling = false;
 }
 
 void ReferenceQASettingsView::on__referenceDataButton_clicked(bool checked)

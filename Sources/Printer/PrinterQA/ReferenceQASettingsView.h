@@ -65,6 +65,9 @@ private:
     // The warning of an empty folder waits for the event loop when
     // warnLater is set, and is shown only if the page is still visible then.
     void fillReferenceComboBox(bool warnLater = false);
+    // Makes the combo item of the current reference name current, without
+    // loading it again.
+    void selectReferenceItem();
     void warnNoReferences();
     void drawMeasurementFilePatches();
     void showWarningAndReset(const QString& text);

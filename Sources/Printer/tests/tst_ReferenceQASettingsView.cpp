@@ -6,13 +6,17 @@
 #include "Cxf3MeasurementFile.h"
 #include "DataAnalysisModel.h"
 #include "DeviceWait.h"
+#include "IlluminationConditionWidget.h"
 #include "MeasurementDetailsStyle.h"
 #include "ModalAnswer.h"
+#include "PageChecks.h"
 #include "PrinterQAInfo.h"
 #include "PrintingNames.h"
 #include "ReferenceQASettingsModel.h"
 #include "ReferenceQASettingsView.h"
 #include "TestEnvironment.h"
+#include "WidgetInput.h"
+#include "WorkFlow.h"
 #include "WorkflowModel.h"
 #include "WorkspaceUtilities.h"
 
@@ -69,8 +73,10 @@ struct Page
 };
 
 // A measured reference of the wedge's targets less the first `drop`, plus
-// `extra` colours no wedge uses, printed on a named printer and paper.
-bool writeReference(ReferenceQASettingsModel& model, const QString& path, int drop = 0, int extra = 0)
+// `extra` colours no wedge uses, printed on a named printer and paper and
+// read under the given conditions.
+bool writeReference(ReferenceQASettingsModel& model, const QString& path, int drop = 0, int extra = 0,
+                    const QList<eIlluminationMode>& conditions = {ILLUMINATION_M1})
 {
     Quvx::PatchList_t patches = model.wedgeChart().patchesRef().mid(drop);
     for (int i = 0; i < extra; ++i) {
@@ -83,7 +89,8 @@ bool writeReference(ReferenceQASettingsModel& model, const QString& path, int dr
         patches[i].location.sampleId = i + 1;
         patches[i].location.sampleName = QString::number(i + 1);
     }
-    CxfTest::measureSpectral(patches, ILLUMINATION_M1, 3);
+    for (eIlluminationMode condition : conditions)
+        CxfTest::measureSpectral(patches, condition, 2 + int(condition));
     TestChartInfo chart;
     chart.colorSpace = 1;
     chart.setPatches(patches, QStringLiteral("All"));
@@ -247,6 +254,103 @@ private slots:
         QCOMPARE(swatchCount(page.view.scene(), &matched), 60);
         QCOMPARE(matched, 54);
         QCOMPARE(swatchBounds(page.view.scene()), QRect(0, 0, 8 * 1250, 8 * 1250));
+    }
+
+    void aNewConditionKeepsTheChosenReference_data()
+    {
+        QTest::addColumn<bool>("imported");
+        QTest::newRow("chosen from the list") << false;
+        QTest::newRow("loaded with the import button") << true;
+    }
+
+    // The reference read under another of its conditions stays the chosen
+    // one: the combo keeps showing it, and it is still the page's reference.
+    void aNewConditionKeepsTheChosenReference()
+    {
+        QFETCH(bool, imported);
+        Page page;
+        const QList<eIlluminationMode> conditions{ILLUMINATION_M0, ILLUMINATION_M1, ILLUMINATION_M2};
+        QVERIFY(writeReference(page.model, referenceFolder() + QStringLiteral("other.mxf"), 0, 0, conditions));
+        const QString chosen = imported ? m_outside.filePath(QStringLiteral("three.mxf"))
+                                        : referenceFolder() + QStringLiteral("three.mxf");
+        QVERIFY(writeReference(page.model, chosen, 0, 0, conditions));
+        ModalAnswer answer;
+        answer.onDialog = [&chosen](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                files->selectFile(chosen);
+                static_cast<QDialog*>(files)->accept();
+            }
+        };
+        page.view.resize(1100, 700);
+        page.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page.view));
+        QComboBox* references = page.view._referenceMeasurementComboBox;
+        if (imported)
+            page.view.onImportButtonPressed(eWorkflowStep::PrinterQAReference);
+        else
+            QVERIFY(PalimorTest::chooseTextFromList(references, QStringLiteral("three.mxf")));
+        QVERIFY2(page.lastGreen(), qPrintable(answer.seen.join('|')));
+        QCOMPARE(references->currentText(), QStringLiteral("three.mxf"));
+        QSignalSpy selected(&page.view, &ReferenceQASettingsView::sgReferenceFileSelected);
+
+        auto* condition = page.view.illumWidget->findChild<QComboBox*>(QStringLiteral("_dualConditionCbx"));
+        QVERIFY(condition && condition->isVisible());
+        for (eIlluminationMode mode : {ILLUMINATION_M2, ILLUMINATION_M0}) {
+            QVERIFY(PalimorTest::chooseByKeys(condition, int(mode)));
+            QCOMPARE(page.model.selectedReferenceCondition(), int(mode));
+            QCOMPARE(references->currentText(), QStringLiteral("three.mxf"));
+            QCOMPARE(page.view.currentReferenceFile(), QStringLiteral("three.mxf"));
+            QVERIFY(page.lastGreen());
+        }
+        // Nothing was loaded again; shown anew, the page still shows it.
+        QCOMPARE(selected.count(), 0);
+        page.view.hide();
+        page.view.show();
+        QCOMPARE(references->currentText(), QStringLiteral("three.mxf"));
+        QCOMPARE(page.qa.referenceFileName, QStringLiteral("three.mxf"));
+    }
+
+    void aConditionMismatchShowsItsWarningWhole_data()
+    {
+        QTest::addColumn<QList<int>>("read");
+        QTest::newRow("reference read under M0") << QList<int>{int(ILLUMINATION_M0)};
+        QTest::newRow("reference read under M0 and M2") << QList<int>{int(ILLUMINATION_M0), int(ILLUMINATION_M2)};
+    }
+
+    // A wedge read under M1 and a reference without M1 chosen from the list,
+    // the mismatch dialog confirmed: in the program's look, the page's
+    // conditions section shows the mismatch warning whole.
+    void aConditionMismatchShowsItsWarningWhole()
+    {
+        QFETCH(QList<int>, read);
+        PalimorTest::ProgramStyleSheet look;
+        QVERIFY(look.loaded);
+        Page page;
+        QList<eIlluminationMode> conditions;
+        for (int condition : read)
+            conditions << static_cast<eIlluminationMode>(condition);
+        QVERIFY(writeReference(page.model, referenceFolder() + QStringLiteral("paper.mxf"), 0, 0, conditions));
+        std::unique_ptr<WorkFlow> workflow(WorkFlow::createInstance(eWorkflowType::PrinterQA));
+        Quvx::IlluminationModeList wedge;
+        wedge << ILLUMINATION_M1;
+        workflow->setIlluminationModes(0, wedge);
+        workflow->setMeasurementCondition(0, ILLUMINATION_M1);
+        page.view.resize(1280, 650);
+        page.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page.view));
+        {
+            ModalAnswer answer;
+            QVERIFY(PalimorTest::chooseTextFromList(page.view._referenceMeasurementComboBox, QStringLiteral("paper.mxf")));
+            QTest::qWait(50);
+            QCOMPARE(answer.seen, QStringList{QStringLiteral("ResolveMismatchDialog")});
+        }
+        QVERIFY(page.lastGreen());
+        QCoreApplication::processEvents();
+        auto* warning = page.view.illumWidget->findChild<QLabel*>(QStringLiteral("illuminationReasonLbl"));
+        QVERIFY(warning && warning->isVisible());
+        QVERIFY(warning->text().contains(QStringLiteral("Optical Brightening Agents")));
+        const QStringList cut = PalimorTest::cutWidgets(&page.view, &page.view);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
     void droppedFiles_data()

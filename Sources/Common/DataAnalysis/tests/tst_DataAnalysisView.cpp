@@ -27,6 +27,7 @@
 #include "TestEnvironment.h"
 #include "WorkflowModel.h"
 #include "ModalToAnswer.h"
+#include "PageChecks.h"
 #include "WidgetInput.h"
 #include "DisplayQATrendsModel.h"
 #include "DisplayQATrendsView.h"
@@ -266,6 +267,8 @@ private slots:
     void oneSidedTargetsKeepSavingDisabled();
     void hoverTexts();
     void printerQAHoverShowsTheWedgePlace();
+    void unreadConditionShowsWhole_data();
+    void unreadConditionShowsWhole();
     void gridLetsGoOfAReplacedTable();
     void equalReadingsPaintEqualHalves_data();
     void equalReadingsPaintEqualHalves();
@@ -749,6 +752,68 @@ void TestDataAnalysisView::printerQAHoverShowsTheWedgePlace()
     m_reference->setUpControlWedge(12, false);
     QCOMPARE(ui._currentPatchDataLeft->text(), QString());
     QCOMPARE(ui._currentPatchDataRight->text(), QString());
+}
+
+void TestDataAnalysisView::unreadConditionShowsWhole_data()
+{
+    QTest::addColumn<int>("referenceRead");
+    QTest::addColumn<int>("wedgeRead");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("reference without M1") << int(ILLUMINATION_M2) << int(ILLUMINATION_M1) << int(ILLUMINATION_M1)
+                                          << "Can't compare: the reference has no M1 readings";
+    QTest::newRow("measurement without M0") << int(ILLUMINATION_M0) << int(ILLUMINATION_M2) << int(ILLUMINATION_M0)
+                                            << "Can't compare: the measurement has no M0 readings";
+    QTest::newRow("reference without M2") << int(ILLUMINATION_M1) << int(ILLUMINATION_M2) << int(ILLUMINATION_M2)
+                                          << "Can't compare: the reference has no M2 readings";
+}
+
+// The printer QA report in the program's look, in a window of 1280 x 800:
+// a side without readings under the chosen condition is named whole.
+void TestDataAnalysisView::unreadConditionShowsWhole()
+{
+    QFETCH(int, referenceRead);
+    QFETCH(int, wedgeRead);
+    QFETCH(int, chosen);
+    QFETCH(QString, shown);
+    PalimorTest::ProgramStyleSheet look;
+    QVERIFY(look.loaded);
+    WorkflowModel::setWorkflowType(eWorkflowType::PrinterQA, 1);
+    m_workflow->setWorkflowStep(eWorkflowStep::QAReport);
+    m_model->setSelectedMeasurementCondition(DataSetA, static_cast<eIlluminationMode>(chosen));
+    m_model->setSelectedMeasurementCondition(DataSetB, static_cast<eIlluminationMode>(chosen));
+    m_qa.controlWedgeType = 0;
+    m_qa.controlWedgePatches.clear();
+    Quvx::PatchList_t reference;
+    for (int i = 0; i < 6; ++i) {
+        const QVector<double> cmyk{i * 10.0, 0, 0, 0};
+        Quvx::Patch patch = withTarget(Quvx::Patch(), cmyk);
+        patch.addMeasuredColor(static_cast<eIlluminationMode>(referenceRead), new Quvx::LabColorValue(50 + i, 0, 0));
+        reference << patch;
+        Quvx::Patch device = withTarget(Quvx::Patch(), cmyk);
+        device.addMeasuredColor(static_cast<eIlluminationMode>(wedgeRead), new Quvx::LabColorValue(51 + i, 0, 0));
+        m_qa.controlWedgePatches << device;
+    }
+    TestChartInfo chart;
+    chart.setPatches(reference, QStringLiteral("Core"));
+    m_page->setCriteriaWidget(new CriteriaPassFailWidget);
+    m_page->showDataCompareSelector(false);
+    m_page->showAnalyzeButton(false);
+    m_page->resize(1280, 800);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    m_page->onQAReferenceFileSelected(chart);
+    // The column lays itself out anew, as the window's events run.
+    QTest::qWait(50);
+    QCOMPARE(m_page->ui._measurementCompleteLbl->text(), shown);
+    const QStringList cut = PalimorTest::cutWidgets(m_page.get(), m_page.get());
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    // Shown again, the page names it again, whole.
+    m_page->hide();
+    m_page->show();
+    QTest::qWait(50);
+    QCOMPARE(m_page->ui._measurementCompleteLbl->text(), shown);
+    QVERIFY(PalimorTest::cutWidgets(m_page.get(), m_page.get()).isEmpty());
 }
 
 // The comparison grid shown while the detail table under it is replaced
