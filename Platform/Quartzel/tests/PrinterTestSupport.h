@@ -32,6 +32,20 @@ inline LcmsProfile openLcms(const QString& path)
     return LcmsProfile(cmsOpenProfileFromFile(QFile::encodeName(path).constData(), "r"));
 }
 
+using LcmsTransform = std::unique_ptr<void, void (*)(cmsHTRANSFORM)>;
+
+// CMYK (0-100, floating point) through two profiles by LittleCMS.
+inline LcmsTransform cmykThroughProfiles(const QString& source, const QString& destination, cmsUInt32Number intent,
+                                         cmsUInt32Number flags = 0)
+{
+    LcmsProfile first = openLcms(source);
+    LcmsProfile second = openLcms(destination);
+    cmsHPROFILE pair[] = {first.get(), second.get()};
+    return LcmsTransform(first && second ? cmsCreateMultiprofileTransform(pair, 2, TYPE_CMYK_DBL, TYPE_CMYK_DBL, intent, flags)
+                                         : nullptr,
+                         cmsDeleteTransform);
+}
+
 // One colour through LittleCMS between a profile and D50 L*a*b* (ICC
 // absolute colorimetric unless told otherwise); device values as LittleCMS
 // takes them in floating point (RGB 0-1, inks 0-100).

@@ -1138,12 +1138,7 @@ private slots:
         const LinkEval link(path);
         const LcmsLab in(r.inputProfile, TYPE_CMYK_DBL, INTENT_RELATIVE_COLORIMETRIC);
         const LcmsLab out(r.outputProfile, TYPE_CMYK_DBL, INTENT_RELATIVE_COLORIMETRIC);
-        LcmsProfile sourceProfile = openLcms(r.inputProfile);
-        LcmsProfile destinationProfile = openLcms(r.outputProfile);
-        cmsHPROFILE pair[] = {sourceProfile.get(), destinationProfile.get()};
-        const std::unique_ptr<void, void (*)(cmsHTRANSFORM)> byProfiles(
-            cmsCreateMultiprofileTransform(pair, 2, TYPE_CMYK_DBL, TYPE_CMYK_DBL, INTENT_RELATIVE_COLORIMETRIC, 0),
-            cmsDeleteTransform);
+        const LcmsTransform byProfiles = cmykThroughProfiles(r.inputProfile, r.outputProfile, INTENT_RELATIVE_COLORIMETRIC);
         QVERIFY(link.isValid() && in.isValid() && out.isValid() && byProfiles);
         const std::vector<Ink> grid = gridInks({0, 12.5, 25, 37.5, 50, 62.5, 75, 87.5, 100});
 
@@ -1242,13 +1237,8 @@ private slots:
         const LinkEval link(path);
         const LcmsLab in(r.inputProfile, TYPE_CMYK_DBL, INTENT_RELATIVE_COLORIMETRIC);
         const LcmsLab out(r.outputProfile, TYPE_CMYK_DBL, INTENT_RELATIVE_COLORIMETRIC);
-        LcmsProfile sourceProfile = openLcms(r.inputProfile);
-        LcmsProfile destinationProfile = openLcms(r.outputProfile);
-        cmsHPROFILE pair[] = {sourceProfile.get(), destinationProfile.get()};
-        const std::unique_ptr<void, void (*)(cmsHTRANSFORM)> byProfiles(
-            cmsCreateMultiprofileTransform(pair, 2, TYPE_CMYK_DBL, TYPE_CMYK_DBL, cmsUInt32Number(intent),
-                                           mapping == 2 ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0),
-            cmsDeleteTransform);
+        const LcmsTransform byProfiles = cmykThroughProfiles(r.inputProfile, r.outputProfile, cmsUInt32Number(intent),
+                                                             mapping == 2 ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0);
         QVERIFY(link.isValid() && in.isValid() && out.isValid() && byProfiles);
         const Ink paper = link(Ink{0, 0, 0, 0}.data());
         const QString white = QString("paper white prints C%1 M%2 Y%3 K%4").arg(paper[0]).arg(paper[1]).arg(paper[2])
@@ -1314,13 +1304,8 @@ private slots:
         QCOMPARE(makeLink(r, path), KZR_SUCCESS);
         const LinkEval link(path);
         const LcmsLab out(swop_, TYPE_CMYK_DBL, INTENT_RELATIVE_COLORIMETRIC);
-        LcmsProfile sourceProfile = openLcms(heavy);
-        LcmsProfile destinationProfile = openLcms(swop_);
-        cmsHPROFILE pair[] = {sourceProfile.get(), destinationProfile.get()};
-        const std::unique_ptr<void, void (*)(cmsHTRANSFORM)> byProfiles(
-            cmsCreateMultiprofileTransform(pair, 2, TYPE_CMYK_DBL, TYPE_CMYK_DBL, cmsUInt32Number(intent),
-                                           mapping == 2 ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0),
-            cmsDeleteTransform);
+        const LcmsTransform byProfiles = cmykThroughProfiles(heavy, swop_, cmsUInt32Number(intent),
+                                                             mapping == 2 ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0);
         QVERIFY(link.isValid() && out.isValid() && byProfiles);
 
         // The SWOP profile's total ink, and the link's lower limit.

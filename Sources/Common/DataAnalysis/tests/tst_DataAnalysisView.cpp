@@ -1980,6 +1980,51 @@ void TestDataAnalysisView::cancelledRunHasNothingToTrend()
     QVERIFY(DisplayQATrendingFile::readTrendEntries(m_display.hardwareId).isEmpty());
 }
 
+namespace {
+
+// The report page and a display's trends page in one sliding stack, as the
+// main window shows them; the report page is the test's again afterwards.
+struct ReportBesideTrends
+{
+    static DisplayQAReferenceInfo firstDisplayRecord()
+    {
+        DisplayQAReferenceInfo record;
+        record.displayIndex = 0;
+        return record;
+    }
+    static DisplayInfo displayOf(const QString& hardwareId, const QString& name)
+    {
+        DisplayInfo display;
+        display.displayId = 0;
+        display.name = name;
+        display.hardwareId = hardwareId;
+        return display;
+    }
+
+    ReportBesideTrends(DataAnalysisView* report, const QString& hardwareId, const QString& name)
+        : report(report)
+        , record(firstDisplayRecord())
+        , trendsModel(&record, {displayOf(hardwareId, name)})
+        , stack(nullptr)
+    {
+        stack.setSpeed(60);
+        stack.addWidget(report);
+        trends = new DisplayQATrendsView(&trendsModel);
+        stack.addWidget(trends);
+        stack.resize(1280, 800);
+        stack.show();
+    }
+    ~ReportBesideTrends() { report->setParent(nullptr); }
+
+    DataAnalysisView* report;
+    DisplayQAReferenceInfo record;
+    DisplayQATrendsModel trendsModel;
+    SlidingStackedWidget stack;
+    DisplayQATrendsView* trends = nullptr;
+};
+
+}
+
 // The trends page slides in while the report page slides out, as the main
 // window changes steps: its band is drawn at the threshold the report's box
 // holds, also after the data compare page, which read the thresholds when the
@@ -1998,21 +2043,9 @@ void TestDataAnalysisView::trendBandFollowsTheThresholdBox()
     compare.setCriteriaWidget(new CriteriaSelectorWidget);
     compare.setWorkflowType(eWorkflowType::DisplayQA);
 
-    DisplayQAReferenceInfo record;
-    record.displayIndex = 0;
-    DisplayInfo display;
-    display.displayId = 0;
-    display.name = QStringLiteral("Band Monitor");
-    display.hardwareId = key;
-    DisplayQATrendsModel trendsModel(&record, {display});
-    SlidingStackedWidget stack(nullptr);
-    stack.setSpeed(60);
-    auto released = qScopeGuard([this] { m_page->setParent(nullptr); });
-    stack.addWidget(m_page.get());
-    auto* trends = new DisplayQATrendsView(&trendsModel);
-    stack.addWidget(trends);
-    stack.resize(1280, 800);
-    stack.show();
+    ReportBesideTrends pages(m_page.get(), key, QStringLiteral("Band Monitor"));
+    SlidingStackedWidget& stack = pages.stack;
+    DisplayQATrendsView* trends = pages.trends;
     QVERIFY(QTest::qWaitForWindowExposed(&stack));
     QVERIFY(m_page->isVisible());
     QSignalSpy slid(&stack, &SlidingStackedWidget::animationFinished);
@@ -2058,21 +2091,9 @@ void TestDataAnalysisView::trendBandIsTheVerdictsBeforeAnyChange()
     m_page->setCriteriaWidget(new CriteriaPassFailWidget);
     m_page->setWorkflowType(eWorkflowType::DisplayQA);
     m_page->showDataCompareSelector(false);
-    DisplayQAReferenceInfo record;
-    record.displayIndex = 0;
-    DisplayInfo display;
-    display.displayId = 0;
-    display.name = QStringLiteral("First Monitor");
-    display.hardwareId = QStringLiteral("HW-FIRST");
-    DisplayQATrendsModel trendsModel(&record, {display});
-    SlidingStackedWidget stack(nullptr);
-    stack.setSpeed(60);
-    auto released = qScopeGuard([this] { m_page->setParent(nullptr); });
-    stack.addWidget(m_page.get());
-    auto* trends = new DisplayQATrendsView(&trendsModel);
-    stack.addWidget(trends);
-    stack.resize(1280, 800);
-    stack.show();
+    ReportBesideTrends pages(m_page.get(), QStringLiteral("HW-FIRST"), QStringLiteral("First Monitor"));
+    SlidingStackedWidget& stack = pages.stack;
+    DisplayQATrendsView* trends = pages.trends;
     QVERIFY(QTest::qWaitForWindowExposed(&stack));
     const double shown = m_page->ui._aveargeDeltaEThresholdSlider->data();
     QVERIFY(shown > 0);
