@@ -84,6 +84,22 @@ void removeScratchProfileCopy(int displayIndex)
 
 }
 
+bool DisplayProfileUtil::removeDisplayProfile(int displayIndex, QString& errorText)
+{
+    errorText.clear();
+    const UniString none{QString()};
+    KZRStatus status = KZR_SUCCESS;
+    QuvInstallActivateDisplayProfile(none.ref, displayIndex, &status);
+    if (status != KZR_SUCCESS) {
+        errorText = QObject::tr("Failed to remove the profile of display index: %1. Error Code: %2")
+                        .arg(displayIndex)
+                        .arg(status);
+        return false;
+    }
+    removeScratchProfileCopy(displayIndex);
+    return true;
+}
+
 bool DisplayProfileUtil::isMeasuringProfile(const QString& profilePath)
 {
     return !profilePath.isEmpty() && isScratchProfile(profilePath);

@@ -19,6 +19,10 @@ public:
     // measuring only: installing any other profile on the display removes
     // the copy of it that installing it left in the ICC folders.
     static bool installAndActivateProfile(const QString& profilePath, int displayIndex, QString& errorText);
+    // The display goes back to having no profile of its own (it had none
+    // before a run installed the linear profile); a failure is described in
+    // errorText (translated) and not logged.
+    static bool removeDisplayProfile(int displayIndex, QString& errorText);
     // Whether the profile is one installed for measuring only (the linear
     // profile, a profile of the program's temporary folder, or their copies).
     static bool isMeasuringProfile(const QString& profilePath);

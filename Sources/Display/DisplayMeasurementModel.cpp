@@ -136,9 +136,10 @@ void DisplayMeasurementModel::onStartMeasure(bool ambientSupported)
     Logger::getInstance(Logger::applicationLogName(QStringLiteral("DisplayLogger.txt")));
     const int index = m_options->displayIndex();
     // A run left before its end may have left the linear profile in force:
-    // the display then goes back to the profile it had before that run.
+    // the display then goes back to what it had before that run (no profile
+    // of its own, when the path is empty).
     const QString inForce = ProfilesDirectory::getInstance()->defaultDisplayProfilePath(index);
-    if (!DisplayProfileUtil::isMeasuringProfile(inForce) || m_options->previousProfilePath().isEmpty())
+    if (!DisplayProfileUtil::isMeasuringProfile(inForce))
         m_options->setPreviousProfilePath(inForce);
     DisplayProfileUtil::setLinearLuts(index);
     Logger::displayInfo(QStringLiteral("DisplayMeasurementModel::onStartMeasure ==========="));

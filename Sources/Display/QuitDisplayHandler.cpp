@@ -29,7 +29,10 @@ bool restoreDisplayLutsAndActivateProfile(const QString& profilePath, int displa
                            .arg(displayIndex);
     }
     if (profilePath.isEmpty()) {
-        failureText += QStringLiteral("Empty profile name. Unable to install and activate");
+        // The display had no profile of its own before the run.
+        QString removeFailure;
+        if (!DisplayProfileUtil::removeDisplayProfile(displayIndex, removeFailure))
+            failureText += removeFailure + QStringLiteral("Empty profile name. Unable to install and activate");
     } else {
         QString installFailure;
         if (!DisplayProfileUtil::installAndActivateProfile(profilePath, displayIndex, installFailure))

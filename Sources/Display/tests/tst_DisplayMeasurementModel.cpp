@@ -261,20 +261,34 @@ private slots:
 
     // A second run started while the first one's linear profile is still in
     // force (the first was left before its end): cancelled, the display
-    // goes back to the profile it had before the first run.
+    // goes back to what it had before the first run, its own profile or,
+    // when it had none, no profile at all (not the linear one).
+    void runAfterAnUnfinishedOneRestoresTheProfileBefore_data()
+    {
+        QTest::addColumn<bool>("ownProfile");
+        QTest::newRow("display with a profile") << true;
+        QTest::newRow("display without one") << false;
+    }
+
     void runAfterAnUnfinishedOneRestoresTheProfileBefore()
     {
+        QFETCH(bool, ownProfile);
         MeasurementStep step;
         const int index = step.options.displayIndex();
-        const QString own = IccFixtures::displayProfile(m_dir.path());
-        QVERIFY(!own.isEmpty());
         QString failure;
-        QVERIFY2(DisplayProfileUtil::installAndActivateProfile(own, index, failure), qPrintable(failure));
+        if (ownProfile) {
+            const QString own = IccFixtures::displayProfile(m_dir.path());
+            QVERIFY(!own.isEmpty());
+            QVERIFY2(DisplayProfileUtil::installAndActivateProfile(own, index, failure), qPrintable(failure));
+        } else {
+            QVERIFY2(DisplayProfileUtil::removeDisplayProfile(index, failure), qPrintable(failure));
+        }
         ProfilesDirectory* profiles = ProfilesDirectory::getInstance();
         QDir().mkpath(QFileInfo(profiles->linearProfilePath()).path());
         QFile::copy(PalimorTest::stageDir() + QStringLiteral("/Resources/Profiles/Quorvane_LinearProfile.icc"),
                     profiles->linearProfilePath());
         const QString before = profiles->defaultDisplayProfilePath(index);
+        QCOMPARE(before.isEmpty(), !ownProfile);
         QVERIFY(!DisplayProfileUtil::isMeasuringProfile(before));
         step.fillSet(0, 4, true);
         step.model->onStartMeasure(true);
@@ -283,7 +297,11 @@ private slots:
         step.model->onStartMeasure(true);
         QCOMPARE(step.options.previousProfilePath(), before);
         step.model->onMeasurementsDone(false);
-        QCOMPARE(QFileInfo(profiles->defaultDisplayProfilePath(index)), QFileInfo(before));
+        const QString after = profiles->defaultDisplayProfilePath(index);
+        if (ownProfile)
+            QCOMPARE(QFileInfo(after), QFileInfo(before));
+        else
+            QVERIFY2(after.isEmpty(), qPrintable(after));
     }
 
     void measurementEnd_data()

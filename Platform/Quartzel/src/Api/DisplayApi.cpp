@@ -304,6 +304,13 @@ void QuvInstallActivateDisplayProfile(QuvUniStringRef path, int displayIndex, KZ
 {
     apiCall(status, [&] {
         const QString file = QString::fromStdString(checkedHandle(path)->utf8());
+        // No path: the display has no profile of its own again, and a
+        // linear video LUT.
+        if (file.isEmpty()) {
+            failOn(DisplayServices::removeProfile(displayIndex));
+            loadCalibration(displayIndex, VideoLut::linear());
+            return;
+        }
         const ParsedProfile profile(readProfileFile(file));
         failUnless(profile.isReadable(), KZR_NOT_VALID_ICC);
         failUnless(profile.isDisplayProfile(), KZR_PROFILE_NOT_VALID);

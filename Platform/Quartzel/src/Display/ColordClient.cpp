@@ -120,6 +120,28 @@ ColordClient::Outcome ColordClient::makeDefaultProfile(const QString& outputName
     return made.type() == QDBusMessage::ReplyMessage ? Outcome::Done : Outcome::Failed;
 }
 
+ColordClient::Outcome ColordClient::removeDefaultProfile(const QString& outputName)
+{
+    QString device;
+    const Outcome found = findDevice(outputName, device);
+    if (found != Outcome::Done)
+        return found;
+    bool ok = false;
+    const QVariant profiles = property(device, DeviceInterface, QStringLiteral("Profiles"), &ok);
+    QList<QDBusObjectPath> paths;
+    if (profiles.userType() == qMetaTypeId<QDBusArgument>())
+        profiles.value<QDBusArgument>() >> paths;
+    else
+        paths = profiles.value<QList<QDBusObjectPath>>();
+    if (!ok)
+        return Outcome::Failed;
+    if (paths.isEmpty())
+        return Outcome::Done;
+    const QDBusMessage removed = call(device, DeviceInterface, QStringLiteral("RemoveProfile"),
+                                      {QVariant::fromValue(paths.first())});
+    return removed.type() == QDBusMessage::ReplyMessage ? Outcome::Done : Outcome::Failed;
+}
+
 QString ColordClient::defaultProfilePath(const QString& outputName, Outcome* outcome)
 {
     QString device;

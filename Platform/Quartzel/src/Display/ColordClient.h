@@ -29,6 +29,9 @@ public:
     // `profileIdentity` is the profile's ID (16 bytes), used as colord's id.
     Outcome makeDefaultProfile(const QString& outputName, const QString& profilePath, const QByteArray& profileIdentity);
 
+    // Detaches the display's default profile, when it has one.
+    Outcome removeDefaultProfile(const QString& outputName);
+
     // File of the display's default profile; empty when there is none.
     QString defaultProfilePath(const QString& outputName, Outcome* outcome = nullptr);
 

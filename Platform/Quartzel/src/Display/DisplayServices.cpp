@@ -210,6 +210,26 @@ DisplayStatus DisplayServices::installProfile(int displayIndex, const QString& p
     return DisplayStatus::Ok;
 }
 
+DisplayStatus DisplayServices::removeProfile(int displayIndex)
+{
+    XConnection x;
+    Target target;
+    const DisplayStatus located = locateTarget(x, displayIndex, target);
+    if (located != DisplayStatus::Ok)
+        return located;
+    const ColordClient::Outcome daemon = colord().removeDefaultProfile(target.outputName);
+    if (target.hasX) {
+        XErrorTrap trap(x.display());
+        IccRootProperty::remove(x.display(), target.output.screenNumber, target.output.monitorNumber);
+        if (trap.syncAndCheck())
+            return DisplayStatus::InstallFailed;
+    } else if (daemon != ColordClient::Outcome::Done) {
+        return DisplayStatus::UnsupportedSession;
+    }
+    DisplayProfileRecords::setInstalledPath(target.recordKey, QString());
+    return DisplayStatus::Ok;
+}
+
 DisplayStatus DisplayServices::currentProfilePath(int displayIndex, QString& path)
 {
     XConnection x;

@@ -45,6 +45,9 @@ public:
     // default, else a file in the ICC folders with the bytes of the X root
     // property (ProfileFoundByContent).
     static DisplayStatus currentProfilePath(int displayIndex, QString& path);
+    // The display goes back to having no profile of its own (as before a
+    // profile was first installed for it).
+    static DisplayStatus removeProfile(int displayIndex);
 
     static DisplayStatus makeAndModel(int displayIndex, MakeAndModel& info);
 };

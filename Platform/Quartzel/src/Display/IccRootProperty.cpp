@@ -28,6 +28,13 @@ void IccRootProperty::write(::Display* display, int screenNumber, int monitorNum
                     reinterpret_cast<const unsigned char*>(ConventionVersion), int(sizeof(ConventionVersion) - 1));
 }
 
+void IccRootProperty::remove(::Display* display, int screenNumber, int monitorNumber)
+{
+    const Atom atom = XInternAtom(display, propertyName(monitorNumber).toLatin1().constData(), True);
+    if (atom != None)
+        XDeleteProperty(display, RootWindow(display, screenNumber), atom);
+}
+
 QByteArray IccRootProperty::read(::Display* display, int screenNumber, int monitorNumber)
 {
     const Atom atom = XInternAtom(display, propertyName(monitorNumber).toLatin1().constData(), True);

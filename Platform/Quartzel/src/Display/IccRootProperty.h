@@ -19,6 +19,8 @@ public:
     static void write(::Display* display, int screenNumber, int monitorNumber, const QByteArray& profile);
     // Empty when the property is not set.
     static QByteArray read(::Display* display, int screenNumber, int monitorNumber);
+    // The display no longer announces a profile.
+    static void remove(::Display* display, int screenNumber, int monitorNumber);
 };
 
 }
