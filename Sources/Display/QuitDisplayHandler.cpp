@@ -32,7 +32,7 @@ bool restoreDisplayLutsAndActivateProfile(const QString& profilePath, int displa
         // The display had no profile of its own before the run.
         QString removeFailure;
         if (!DisplayProfileUtil::removeDisplayProfile(displayIndex, removeFailure))
-            failureText += removeFailure + QStringLiteral("Empty profile name. Unable to install and activate");
+            failureText += QStringLiteral("Empty profile name. Unable to install and activate");
     } else {
         QString installFailure;
         if (!DisplayProfileUtil::installAndActivateProfile(profilePath, displayIndex, installFailure))
