@@ -1,4 +1,5 @@
 #include "DisplayProfileOptionsModel.h"
+#include "RGBPrimariesWidget.h"
 
 #include "AmbientMeasurementFile.h"
 #include "Customization.h"
@@ -475,7 +476,18 @@ RGBPrimaries* DisplayProfileOptionsModel::colorSpace() const
     DisplayColorSpace* space = m_options->colorSpace();
     RGBPrimaries* primaries = space ? space->primaries() : nullptr;
     if (primaries && primaries->isCustom()) {
-        const QList<double>& custom = m_options->customPrimaries();
+        // The record keeps x, y pairs; the u'v' preset gives its own coordinates.
+        QList<double> custom = m_options->customPrimaries();
+        if (primaries->preset() == RGBPrimaries::CustomUv) {
+            for (int i = 0; i + 1 < custom.size(); i += 2) {
+                double u = 0.0;
+                double v = 0.0;
+                if (RGBPrimariesWidget::xyToUVPrime(u, v, custom.at(i), custom.at(i + 1))) {
+                    custom[i] = u;
+                    custom[i + 1] = v;
+                }
+            }
+        }
         primaries->setCustomPrimaries(custom.at(0), custom.at(1), custom.at(2), custom.at(3), custom.at(4),
                                       custom.at(5));
     }

@@ -390,6 +390,25 @@ private slots:
         QCOMPARE(page.ui().primariesWidget->currentColorSpaceId(), int(RGBPrimaries::CustomUv));
         QVERIFY(page.ui().chromaticityWidget->isUPrimeVPrimeView());
         QCOMPARE(page.ui().chromaticityWidget->primaries().size(), 3);
+        // The u'v' fields hold the primaries' u'v' (not their x, y), and
+        // switching the views back and forth changes no primary.
+        const auto redXy = [&] {
+            double x = 0, y = 0;
+            page.record.redPrimary(x, y);
+            return QPointF(x, y);
+        };
+        const QPointF red = redXy();
+        double u = 0, v = 0, expectedU = 0, expectedV = 0;
+        QVERIFY(page.ui().primariesWidget->redPrimaryUV(u, v));
+        QVERIFY(RGBPrimariesWidget::xyToUVPrime(expectedU, expectedV, red.x(), red.y()));
+        QVERIFY2(qAbs(u - expectedU) < 0.002 && qAbs(v - expectedV) < 0.002,
+                 qPrintable(QStringLiteral("u'v' %1 %2 for x, y %3 %4").arg(u).arg(v).arg(red.x()).arg(red.y())));
+        for (int round = 0; round < 2; ++round) {
+            page.ui().chromaticityWidget->findChild<QPushButton*>(QStringLiteral("xyButton"))->click();
+            page.ui().chromaticityWidget->findChild<QPushButton*>(QStringLiteral("uvButton"))->click();
+        }
+        QVERIFY2((redXy() - red).manhattanLength() < 0.004,
+                 qPrintable(QStringLiteral("%1 %2 became %3 %4").arg(red.x()).arg(red.y()).arg(redXy().x()).arg(redXy().y())));
 
         chooseEntry(1);
         QCOMPARE(page.record.colorSpace()->colorSpaceId(), 1);
