@@ -1087,6 +1087,8 @@ void MainFrame::showStepPage(eWorkflowStep step)
     // the page coming offers its own as it shows.
     if (wanted != m_wantedStepIndex && offersSaveItself(m_stepArea->widget(m_wantedStepIndex)))
         m_saveButton->setEnabled(false);
+    if (savesAnyTime(page))
+        m_saveButton->setEnabled(true);
     m_wantedStepIndex = wanted;
     helpFollowsStep();
     if (m_stepArea->currentIndex() != m_wantedStepIndex)
@@ -1106,7 +1108,13 @@ bool MainFrame::isOnAnotherStep(const QWidget* widget) const
 bool MainFrame::offersSaveItself(const QWidget* page) const
 {
     return page
-        && (page == m_testChartView || page == m_patchSetView || page == m_measurementWidgetForm);
+        && (page == m_testChartView || page == m_patchSetView || page == m_measurementWidgetForm || savesAnyTime(page));
+}
+
+bool MainFrame::savesAnyTime(const QWidget* page) const
+{
+    return page
+        && (page == m_displayProfileOptionsView || page == m_displayProfileSettingsView || page == m_displayPatchSetView);
 }
 
 // The page left hides only once the slide has ended: what it says then is

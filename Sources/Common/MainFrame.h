@@ -427,6 +427,8 @@ private:
     bool isOnAnotherStep(const QWidget* widget) const;
     // The printer chart, patch-set and measure steps offer Save themselves.
     bool offersSaveItself(const QWidget* page) const;
+    // The display settings pages always have their settings to save.
+    bool savesAnyTime(const QWidget* page) const;
     void onStepPageOffersSave(bool enable);
     void helpFollowsStep();
     // The widget that gives the step shown its topic: the page, else the

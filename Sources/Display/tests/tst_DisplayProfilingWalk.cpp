@@ -420,6 +420,7 @@ private slots:
     void cancelDuringThePatches_data();
     void cancelDuringThePatches();
     void ambientPageLeftWithPrevious();
+    void settingsPagesSaveInANewWorkflow();
     void secondRunInTheSameWindow();
     void diffuserPageLeftWithEscape();
     void diffuserPageLeftWithEscapeOnTheWindowBelow();
@@ -1604,6 +1605,43 @@ void tst_DisplayProfilingWalk::ambientPageLeftWithPrevious()
     QTRY_VERIFY(!walk.frame.fullScreenStack()->isVisible());
     QTest::qWait(300);
     checkDisplayRestored();
+}
+
+// A new display workflow: each settings page offers Save, whose file gets
+// its page's ending; the measurement step offers none before measuring.
+void tst_DisplayProfilingWalk::settingsPagesSaveInANewWorkflow()
+{
+    WalkWindow walk;
+    walk.answer.onDialog = [](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog))
+            files->selectFile(QDir(files->directory()).filePath(QStringLiteral("Walk page save")));
+    };
+    auto clearFiles = qScopeGuard([] {
+        for (const QString& folder : {WorkspaceUtilities::displayProfileOptionsFolder(),
+                                      WorkspaceUtilities::displayProfileSettingsFolder(),
+                                      WorkspaceUtilities::displayPatchSetsFolder()})
+            for (const QString& name : QDir(folder).entryList({QStringLiteral("Walk page save*")}, QDir::Files))
+                QFile::remove(QDir(folder).filePath(name));
+    });
+    QStringList offered;
+    openMeasurementStep(walk, eWorkflowType::DisplayProfile, [&](eWorkflowStep step) {
+        auto* save = walk.frame.findChild<QPushButton*>(QStringLiteral("_saveButton"));
+        if (!save->isEnabled())
+            return;
+        offered << QString::number(int(step));
+        save->click();
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(offered, (QStringList{QString::number(int(eWorkflowStep::DisplayProfileOptions)),
+                                   QString::number(int(eWorkflowStep::DisplayProfileSettings)),
+                                   QString::number(int(eWorkflowStep::monitorpatchset))}));
+    for (const QString& path : {WorkspaceUtilities::displayProfileOptionsFolder() + QStringLiteral("Walk page save.dpxf"),
+                                WorkspaceUtilities::displayProfileSettingsFolder() + QStringLiteral("Walk page save.dpsf"),
+                                WorkspaceUtilities::displayPatchSetsFolder() + QStringLiteral("Walk page save.dptf")})
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path + QLatin1Char(' ') + walk.answer.seen.join(QLatin1Char('|'))));
+    QTRY_VERIFY(!walk.frame.findChild<QPushButton*>(QStringLiteral("_saveButton"))->isEnabled());
+    walk.answer.onDialog = nullptr;
 }
 
 // Display profiling twice in one window, Home between the runs and once more
