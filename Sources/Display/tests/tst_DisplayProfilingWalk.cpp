@@ -474,6 +474,10 @@ private:
     // The measurement step on the edition's monitor, with the colorimeter
     // correction of its panel chosen on the settings step.
     void openEditionMeasurementStep(WalkWindow& walk);
+    // The advanced workflow's measurement step, the room's light asked for.
+    void openMeasurementStepWithAmbientLight(WalkWindow& walk);
+    // A run cancelled on its fourth patch; false when it was not, or did not end.
+    bool measureAndCancel(WalkWindow& walk, QSignalSpy& done);
     // A successful hardware calibration reported once, committed by the scaler.
     void checkHardwareCalibrated(WalkWindow& walk, QSignalSpy& calibrated, quvsim::EditionMonitor* scaler,
                                  const QVector<double>& matrixBefore);
@@ -922,6 +926,30 @@ bool tst_DisplayProfilingWalk::measure(WalkWindow& walk, QSignalSpy& done, const
         qWarning().noquote() << "Shown page:" << (page ? page->metaObject()->className() : "none");
     }
     return finished;
+}
+
+void tst_DisplayProfilingWalk::openMeasurementStepWithAmbientLight(WalkWindow& walk)
+{
+    openMeasurementStep(walk, eWorkflowType::DisplayProfile, [&](eWorkflowStep step) {
+        if (step != eWorkflowStep::DisplayProfileOptions)
+            return;
+        QCheckBox* box = walk.frame.displayProfileOptionsView()->form().chkAmbientLightSmartControl;
+        if (!box->isChecked())
+            box->click();
+    });
+}
+
+bool tst_DisplayProfilingWalk::measureAndCancel(WalkWindow& walk, QSignalSpy& done)
+{
+    bool cancelled = false;
+    const bool ended = measure(walk, done, [&] {
+        auto* page = shownPage<DisplayMeasureTestPatchesView>();
+        if (!cancelled && page->model()->currentIndex() >= 3 && page->cancelButton()->isVisible()) {
+            cancelled = true;
+            page->cancelButton()->click();
+        }
+    });
+    return ended && cancelled;
 }
 
 void tst_DisplayProfilingWalk::checkDisplayRestored()
@@ -1571,13 +1599,7 @@ void tst_DisplayProfilingWalk::cancelDuringThePatches()
 void tst_DisplayProfilingWalk::ambientPageLeftWithPrevious()
 {
     WalkWindow walk;
-    openMeasurementStep(walk, eWorkflowType::DisplayProfile, [&](eWorkflowStep step) {
-        if (step != eWorkflowStep::DisplayProfileOptions)
-            return;
-        QCheckBox* box = walk.frame.displayProfileOptionsView()->form().chkAmbientLightSmartControl;
-        if (!box->isChecked())
-            box->click();
-    });
+    openMeasurementStepWithAmbientLight(walk);
     if (QTest::currentTestFailed())
         return;
     QSignalSpy done(walk.frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
@@ -1593,15 +1615,7 @@ void tst_DisplayProfilingWalk::ambientPageLeftWithPrevious()
     m_previousOnAmbientPage = false;
     m_pagesSeen.clear();
     done.clear();
-    bool cancelled = false;
-    QVERIFY(measure(walk, done, [&] {
-        auto* page = shownPage<DisplayMeasureTestPatchesView>();
-        if (!cancelled && page->model()->currentIndex() >= 3 && page->cancelButton()->isVisible()) {
-            cancelled = true;
-            page->cancelButton()->click();
-        }
-    }));
-    QVERIFY(cancelled);
+    QVERIFY(measureAndCancel(walk, done));
     QTRY_VERIFY(!walk.frame.fullScreenStack()->isVisible());
     QTest::qWait(300);
     checkDisplayRestored();
@@ -1965,15 +1979,7 @@ void tst_DisplayProfilingWalk::saveProfileAfterCancelledRun()
         m_pagesSeen.clear();
         QVERIFY(turnDiffuser(quvsim::Diffuser::Rear));
     }
-    bool cancelled = false;
-    QVERIFY(measure(walk, done, [&] {
-        auto* page = shownPage<DisplayMeasureTestPatchesView>();
-        if (!cancelled && page->model()->currentIndex() >= 3 && page->cancelButton()->isVisible()) {
-            cancelled = true;
-            page->cancelButton()->click();
-        }
-    }));
-    QVERIFY(cancelled);
+    QVERIFY(measureAndCancel(walk, done));
     QCOMPARE(done.first().first().toBool(), false);
     QTest::qWait(300);
     QVERIFY(!walk.records.measurements.hasCompleteMeasurements(0));
@@ -2555,13 +2561,7 @@ void tst_DisplayProfilingWalk::ambientLightWithoutFlare()
 {
     world().ambient()->setIlluminance(250.0);
     WalkWindow walk;
-    openMeasurementStep(walk, eWorkflowType::DisplayProfile, [&](eWorkflowStep step) {
-        if (step != eWorkflowStep::DisplayProfileOptions)
-            return;
-        QCheckBox* box = walk.frame.displayProfileOptionsView()->form().chkAmbientLightSmartControl;
-        if (!box->isChecked())
-            box->click();
-    });
+    openMeasurementStepWithAmbientLight(walk);
     if (QTest::currentTestFailed())
         return;
     QVERIFY(!walk.records.options->flareCorrection());

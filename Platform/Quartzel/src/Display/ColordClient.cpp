@@ -120,6 +120,18 @@ ColordClient::Outcome ColordClient::makeDefaultProfile(const QString& outputName
     return made.type() == QDBusMessage::ReplyMessage ? Outcome::Done : Outcome::Failed;
 }
 
+// The device's profiles, its default first.
+QList<QDBusObjectPath> ColordClient::deviceProfiles(const QString& device, bool* ok)
+{
+    const QVariant profiles = property(device, DeviceInterface, QStringLiteral("Profiles"), ok);
+    QList<QDBusObjectPath> paths;
+    if (profiles.userType() == qMetaTypeId<QDBusArgument>())
+        profiles.value<QDBusArgument>() >> paths;
+    else
+        paths = profiles.value<QList<QDBusObjectPath>>();
+    return paths;
+}
+
 ColordClient::Outcome ColordClient::removeDefaultProfile(const QString& outputName)
 {
     QString device;
@@ -127,12 +139,7 @@ ColordClient::Outcome ColordClient::removeDefaultProfile(const QString& outputNa
     if (found != Outcome::Done)
         return found;
     bool ok = false;
-    const QVariant profiles = property(device, DeviceInterface, QStringLiteral("Profiles"), &ok);
-    QList<QDBusObjectPath> paths;
-    if (profiles.userType() == qMetaTypeId<QDBusArgument>())
-        profiles.value<QDBusArgument>() >> paths;
-    else
-        paths = profiles.value<QList<QDBusObjectPath>>();
+    const QList<QDBusObjectPath> paths = deviceProfiles(device, &ok);
     if (!ok)
         return Outcome::Failed;
     if (paths.isEmpty())
@@ -149,12 +156,7 @@ QString ColordClient::defaultProfilePath(const QString& outputName, Outcome* out
     QString path;
     if (result == Outcome::Done) {
         bool ok = false;
-        const QVariant profiles = property(device, DeviceInterface, QStringLiteral("Profiles"), &ok);
-        QList<QDBusObjectPath> paths;
-        if (profiles.userType() == qMetaTypeId<QDBusArgument>())
-            profiles.value<QDBusArgument>() >> paths;
-        else
-            paths = profiles.value<QList<QDBusObjectPath>>();
+        const QList<QDBusObjectPath> paths = deviceProfiles(device, &ok);
         if (!paths.isEmpty())
             path = property(paths.first().path(), ProfileInterface, QStringLiteral("Filename"), &ok).toString();
         result = ok ? Outcome::Done : Outcome::Failed;

@@ -40,6 +40,7 @@ private:
     QDBusMessage callManager(const QString& method, const QVariantList& arguments);
     QVariant property(const QString& path, const QString& interface, const QString& name, bool* ok);
     Outcome findDevice(const QString& outputName, QString& devicePath);
+    QList<QDBusObjectPath> deviceProfiles(const QString& device, bool* ok);
     Outcome findOrCreateProfile(const QString& profilePath, const QByteArray& identity, QString& profileObject);
     static Outcome outcomeOf(const QDBusMessage& reply);
     static QString objectPathOf(const QDBusMessage& reply);
