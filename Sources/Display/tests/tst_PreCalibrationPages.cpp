@@ -329,6 +329,9 @@ void tst_PreCalibrationPages::clipTestPreviousDuringAMeasurement()
     m_display->setContrast(1.2);
     auto* page = static_cast<DisplayContrastClipTestView*>(m_factory->contrastClipTestView());
     QSignalSpy changes(page, &BaseDeviceView::sgChangePage);
+    // The third reading takes its time, so that Previous comes while it is
+    // under way however loaded the machine is.
+    QVERIFY(addRule(R"({"when": {"device": "Lumo3", "command": "Measure", "nth": 3}, "then": {"delayMs": 40000}})"));
     const int before = measureCommands(colorimeter);
     page->clearMeasureFlags(PageActionNext);
     // Previous while the third patch is measured.
