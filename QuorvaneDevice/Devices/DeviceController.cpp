@@ -5,6 +5,10 @@
 #include "DeviceException.h"
 #include "FrameworkText.h"
 
+#include <QuorvaneDevice/Simulator.h>
+
+#include <QString>
+
 #include <algorithm>
 
 namespace QuorvaneDevice {
@@ -322,6 +326,16 @@ std::string DeviceController::serialNumber()
 {
     Device* current = device();
     return current ? current->serialNumber() : std::string();
+}
+
+void DeviceController::askOperator(int page, int row, int column)
+{
+    // Only the simulated world's instruments have an operator to tell.
+    if (!m_connected)
+        return;
+    const QString selector =
+        QString::fromStdString(m_identifier) + QLatin1Char('#') + QString::fromStdString(serialNumber());
+    quvsim::World::instance().askOperator(selector, page, row, column);
 }
 
 void DeviceController::onBeginCalibrate(const Command&) {}

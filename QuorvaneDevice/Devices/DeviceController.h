@@ -60,6 +60,10 @@ public:
     // A calibration asked for or begun on the device, its answer not in yet.
     bool isCalibrating() const { return m_calibrating; }
     void update();
+    // Shows the operator of a simulated instrument what the program asks for
+    // next, as the window shows a person: the chart page, row and column (from
+    // 0, -1 for none; a page of -1 asks for nothing). Nothing on real hardware.
+    void askOperator(int page, int row = -1, int column = -1);
     void addListener(IDeviceControllerListener* listener);
     void removeListener(IDeviceControllerListener* listener);
 

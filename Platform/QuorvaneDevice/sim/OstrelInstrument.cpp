@@ -81,15 +81,48 @@ void OstrelInstrument::plugged()
 }
 
 // The operator at the feeder: each newly printed or saved chart goes in from
-// its first page once the reader is empty; the next pages follow each eject.
+// its first page once the reader is empty; the next pages follow each eject
+// until the program asks for pages, then the page it asks for goes in.
 void OstrelInstrument::feedNewChart()
 {
     PrinterModel& printer = world().printerModel();
-    if (m_autopilot && m_sheetPage < 0 && !m_scan && printer.ensureChart() && printer.chartStamp() != m_fedChart) {
+    if (m_askOpen)
+        feedAskedPage();
+    else if (m_autopilot && m_sheetPage < 0 && !m_scan && printer.ensureChart() && printer.chartStamp() != m_fedChart) {
         m_fedChart = printer.chartStamp();
         insertSheet(0);
     }
     later(1000, [this] { feedNewChart(); }, 250);
+}
+
+// Each request of the program is met: a sheet of another page in the reader
+// is swapped for the page asked for at once (the program then reads that
+// one), an empty reader gets it a moment later, a sheet being read is read
+// to its end first.
+void OstrelInstrument::operatorAsked(int page, int, int)
+{
+    m_followsProgram = true;
+    m_askedPage = page;
+    m_askOpen = page >= 0;
+    if (!m_autopilot || !m_askOpen || m_scan)
+        return;
+    if (m_sheetPage >= 0) {
+        if (m_sheetPage == page || insertSheet(page))
+            m_askOpen = false;
+        return;
+    }
+    later(1500, [this] { feedAskedPage(); });
+}
+
+void OstrelInstrument::feedAskedPage()
+{
+    PrinterModel& printer = world().printerModel();
+    if (!m_autopilot || !m_askOpen || m_sheetPage >= 0 || m_scan || !printer.ensureChart())
+        return;
+    if (insertSheet(m_askedPage)) {
+        m_fedChart = printer.chartStamp();
+        m_askOpen = false;
+    }
 }
 
 bool OstrelInstrument::insertSheet(int page)
@@ -311,10 +344,12 @@ void OstrelInstrument::measureRowPair(const RunPtr& run, int pass, int row)
             });
             return;
         }
+        // The sheet is out as the last rows are reported: the program's next
+        // Measure finds the reader empty, however soon it comes.
         if (lastPair && lastPass) {
-            respond(run, response);
             m_scan.reset();
-            later(500, [this] { eject(); });
+            eject();
+            respond(run, response);
             return;
         }
         respondPartial(run, response);
@@ -337,7 +372,9 @@ void OstrelInstrument::eject()
     if (!m_autopilot)
         return;
     later(3000, [this] {
-        if (m_nextPage < world().printerModel().pageCount())
+        if (m_followsProgram)
+            feedAskedPage();
+        else if (m_sheetPage < 0 && !m_scan && m_nextPage < world().printerModel().pageCount())
             insertSheet(m_nextPage);
     });
 }

@@ -21,6 +21,7 @@ public:
     bool insertSheet(int page) override;
     bool removeSheet() override;
     bool jamSheet() override;
+    void operatorAsked(int page, int row, int column) override;
 
 protected:
     void handleCommand(const RunPtr& run) override;
@@ -34,6 +35,7 @@ private:
     void cancel(const RunPtr& run);
     void eject();
     void feedNewChart();
+    void feedAskedPage();
     QVector<Condition> passes() const;
     bool patchCentre(int row, int column, QPointF* centreMm) const;
     double geometry(const char* key) const;
@@ -44,6 +46,11 @@ private:
     int m_nextPage = 0;
     // The chart the autopilot fed last (its stamp).
     QString m_fedChart;
+    // Once the program asks for pages the autopilot feeds the page asked for
+    // and no other; a request not yet met waits for the empty reader.
+    bool m_followsProgram = false;
+    int m_askedPage = -1;
+    bool m_askOpen = false;
     bool m_prescanned = false;
     bool m_jammed = false;
     // The bar and markers the prescan found on the sheet: the patches lie

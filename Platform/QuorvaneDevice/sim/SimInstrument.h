@@ -56,6 +56,9 @@ public:
     bool removeSheet() override { return false; }
     bool jamSheet() override { return false; }
     void setAutopilot(bool on) override { m_autopilot = on; }
+    // The program asks the operator for a chart page, row and column (from 0,
+    // -1 for none; see World::askOperator).
+    virtual void operatorAsked(int /*page*/, int /*row*/, int /*column*/) {}
     QString ledState() const override { return m_led; }
     QPointF armPosition() const override { return QPointF(); }
     // The global point of the screen under the head.

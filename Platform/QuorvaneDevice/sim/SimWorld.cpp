@@ -272,6 +272,20 @@ Instrument* SimWorld::instrument(const QString& selector) const
     return nullptr;
 }
 
+bool SimWorld::askOperator(const QString& selector, int page, int row, int column)
+{
+    for (const auto& owned : m_instruments) {
+        if (!owned->isPlugged()
+            || !RuleEngine::selects(selector, owned->deviceName(), owned->model(), owned->serialNumber()))
+            continue;
+        record(QStringLiteral("operatorAsked"), owned->path(),
+               {{QStringLiteral("page"), page}, {QStringLiteral("row"), row}, {QStringLiteral("column"), column}});
+        owned->operatorAsked(page, row, column);
+        return true;
+    }
+    return false;
+}
+
 DisplayModel* SimWorld::displayModel(int screenIndex)
 {
     if (screenIndex < 0)

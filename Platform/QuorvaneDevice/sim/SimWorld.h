@@ -46,6 +46,7 @@ public:
     bool unplug(Instrument* instrument, const QString& pendingResponse) override;
     QList<Instrument*> instruments() const override;
     Instrument* instrument(const QString& selector) const override;
+    bool askOperator(const QString& selector, int page, int row, int column) override;
     VirtualDisplay* display(int screenIndex) override;
     Ambient* ambient() override { return &m_ambient; }
     VirtualPrinter* printer() override { return &m_printer; }

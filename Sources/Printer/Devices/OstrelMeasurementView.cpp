@@ -241,6 +241,8 @@ void OstrelMeasurementView::on_measureButton_clicked()
     }
     if (refuseOtherSheet())
         return;
+    // The sheet of the page shown goes in, also a page read before.
+    reader->askOperator(currentPage - 1);
     if (reader->currentStep() == QuorvaneDevice::Error || reader->currentStep() == QuorvaneDevice::ChartMeasured)
         reader->update();
     MeasurementViewBase::on_measureButton_clicked();

@@ -473,6 +473,13 @@ public:
     virtual QList<Instrument*> instruments() const = 0;
     // "Vexa", "VexaGen2#1000001", "Lumo3#*": device name or model, optional serial.
     virtual Instrument* instrument(const QString& selector) const = 0;
+    // What the program's window asks of an instrument's operator (selected as
+    // above), as a person reads it from the screen: the chart page to feed or
+    // read and the row and column on it, each from 0 and -1 where it names
+    // none; a page of -1 asks for nothing. Each call is a request of its own,
+    // also for the page asked before. The operators on autopilot follow the
+    // last request once one came. False when no such instrument is plugged.
+    virtual bool askOperator(const QString& selector, int page, int row = -1, int column = -1) = 0;
 
     virtual VirtualDisplay* display(int screenIndex = 0) = 0;
     virtual Ambient* ambient() = 0;

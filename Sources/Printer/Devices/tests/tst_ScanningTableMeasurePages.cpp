@@ -599,7 +599,7 @@ private slots:
         QFETCH(QString, model);
         QFETCH(int, device);
         QFETCH(int, patches);
-        QVERIFY(printTableChart(QStringLiteral("short%1.tif").arg(patches), device, 1, patches));
+        QVERIFY(printChart(QStringLiteral("short%1.tif").arg(patches), device, 1, patches));
         MeasurementModel measurementModel(&m_chart);
         QScopedPointer<GantrelMeasurementView> page(newTablePage(&measurementModel, device));
         page->show();
@@ -630,7 +630,7 @@ private slots:
         QFETCH(QString, model);
         QFETCH(int, device);
         const int pages = 2;
-        QVERIFY(printTableChart(QStringLiteral("pages.tif"), device, pages));
+        QVERIFY(printChart(QStringLiteral("pages.tif"), device, pages));
         MeasurementModel measurementModel(&m_chart);
         QScopedPointer<GantrelMeasurementView> page(newTablePage(&measurementModel, device));
         page->show();
@@ -1283,6 +1283,52 @@ private slots:
         }
     }
 
+    // The operator at the feeder feeds the page the window shows, each time
+    // Measure asks for it: the second page first, the first page again after
+    // Previous, a second run over the chart read. Each run reads its page's
+    // rows from that page's sheet.
+    void chartReaderOperatorFeedsThePageAskedFor_data()
+    {
+        QTest::addColumn<QList<int>>("pages");
+        QTest::newRow("second page first") << QList<int>{2, 1};
+        QTest::newRow("first page again after Previous") << QList<int>{1, 1, 2};
+        QTest::newRow("second run") << QList<int>{1, 2, 1, 2};
+    }
+    void chartReaderOperatorFeedsThePageAskedFor()
+    {
+        QFETCH(QList<int>, pages);
+        QVERIFY(printChart(QStringLiteral("reader.tif"), 7, 2));
+        MeasurementModel measurementModel(&m_chart);
+        OstrelMeasurementView page(&measurementModel);
+        QSignalSpy busy(&page, &MeasurementViewBase::sgMeasurementInProgress);
+        ModalAnswer answer;
+        QVERIFY(world().plug(QStringLiteral("Ostrel2"), QString(), {{"autopilot", true}}));
+        page.show();
+        QVERIFY(waitFor([&] { return page.form().measureButton->isEnabled(); }));
+        for (int asked : pages) {
+            while (page.shownPage() != asked) {
+                QPushButton* arrow = asked < page.shownPage() ? page.form()._pageBackButton : page.form()._pageForwardButton;
+                QVERIFY(arrow->isEnabled());
+                arrow->click();
+            }
+            for (Quvx::Patch& patch : m_chart.patchesRef()) {
+                if (patch.location.page == asked)
+                    patch.clearMeasurements();
+            }
+            const int signalled = busy.count();
+            page.form().measureButton->click();
+            QVERIFY2(waitFor([&] {
+                         return busy.count() > signalled + 1 && !busy.last().first().toBool()
+                             && page.form().measureButton->isEnabled();
+                     }),
+                     qPrintable(QStringLiteral("page %1: ").arg(asked) + page.form()._messageLabel->text()));
+            for (int r = 0; r < Rows; ++r) {
+                const double difference = rowStored(m_chart, r, asked) ? rowError(m_chart, r, ILLUMINATION_M2, asked) : 1e9;
+                QVERIFY2(difference < 0.5, qPrintable(QStringLiteral("page %1 row %2: %3").arg(asked).arg(r).arg(difference)));
+            }
+        }
+    }
+
     // The IT8.7/4 chart walked from the chart step to the chart reader's page:
     // laid out for the second-generation reader with its bar code, saved,
     // its pages saved as TIFF and fed to the reader. The bar code printed on
@@ -1530,8 +1576,9 @@ private:
         m_chart.setPatchHeightValueCm(PatchMm / 10);
     }
     // The chart's pages printed on the virtual printer and the program's chart
-    // of them for the table of the device (a one-page chart may hold fewer patches).
-    bool printTableChart(const QString& fileName, int device, int pages, int patches = 0)
+    // of them for the table or chart reader of the device (a one-page chart
+    // may hold fewer patches).
+    bool printChart(const QString& fileName, int device, int pages, int patches = 0)
     {
         const QString path = m_folder.filePath(fileName);
         QString error;
