@@ -33,6 +33,11 @@ bool DeviceCenter::hasDeviceNamed(const std::string& name)
     return !name.empty() && QuvDeviceCenterGetDeviceByName(typeRef(), frameworkText(name)) != nullptr;
 }
 
+bool DeviceCenter::isEnumerationFinished()
+{
+    return QuvDeviceCenterIsEnumerationFinished(typeRef()) != 0;
+}
+
 void DeviceCenter::registerDeviceObserver(IDeviceObserver* observer, std::string deviceName)
 {
     QuvTypeRef center = HELD_REFERENCE();

@@ -29,6 +29,9 @@ public:
     // Whether a device of that name is attached now, whether or not a
     // controller handles it.
     bool hasDeviceNamed(const std::string& name);
+    // Whether the framework has reported the devices that were attached when
+    // it started; until then a missing device may only not be found yet.
+    bool isEnumerationFinished();
 
     // An empty device name registers for every device.
     void registerDeviceObserver(IDeviceObserver* observer, std::string deviceName);

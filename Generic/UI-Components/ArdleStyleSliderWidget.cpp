@@ -102,6 +102,28 @@ void ArdleStyleSliderWidget::setLowerLimit(float limit)
 void ArdleStyleSliderWidget::setNumDecimal(int decimals)
 {
     m_numDecimal = std::max(0, decimals);
+    m_baseDecimals = m_numDecimal;
+    refresh();
+}
+
+int ArdleStyleSliderWidget::decimalsNeeded(double value, int maxDecimals)
+{
+    if (!std::isfinite(value))
+        return 0;
+    // Within float precision, as the field keeps it.
+    const double tolerance = std::max(1.0, std::fabs(value)) * 1e-6;
+    for (int decimals = 0; decimals < maxDecimals; ++decimals) {
+        const double scale = std::pow(10.0, decimals);
+        if (std::fabs(std::round(value * scale) / scale - value) <= tolerance)
+            return decimals;
+    }
+    return std::max(0, maxDecimals);
+}
+
+void ArdleStyleSliderWidget::setStoredData(double data, int maxDecimals)
+{
+    m_numDecimal = std::max(m_baseDecimals, decimalsNeeded(data, maxDecimals));
+    m_data = static_cast<float>(data);
     refresh();
 }
 

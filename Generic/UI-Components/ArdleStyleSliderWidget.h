@@ -34,6 +34,12 @@ public:
     bool useZeroValueAsFirstValue() const { return m_useZeroValueAsFirstValue; }
     bool useText() const { return m_useText; }
     void setTextValues(const QStringList& texts);
+    // A value kept elsewhere (a stored setting): the field shows it with the
+    // decimals it needs, up to maxDecimals and never fewer than numDecimal
+    // asks for, so that it is shown and reported as it is, not rounded.
+    void setStoredData(double data, int maxDecimals = 3);
+    // The decimals, at most maxDecimals, that show the value as it is.
+    static int decimalsNeeded(double value, int maxDecimals);
 
 public slots:
     void setData(float data);
@@ -65,6 +71,8 @@ private:
     float m_upperLimit = 100.0f;
     float m_lowerLimit = 0.0f;
     int m_numDecimal = 0;
+    // What setNumDecimal asked for; a stored value may show more.
+    int m_baseDecimals = 0;
     bool m_useZeroValueAsFirstValue = false;
     bool m_useText = false;
     QStringList m_textValues;

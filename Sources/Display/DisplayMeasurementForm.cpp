@@ -347,10 +347,18 @@ void DisplayMeasurementForm::setupUi(QWidget* form)
     gridLayout = new QGridLayout();
     gridLayout->setObjectName(QStringLiteral("gridLayout"));
     calibrationPageLayout->addLayout(gridLayout, 0, 0);
+    lookingPage = make<QWidget>(colorGridStackWidget, "lookingPage");
+    colorGridStackWidget->addWidget(lookingPage);
+    auto* lookingLayout = new QVBoxLayout(lookingPage);
+    lblLooking = make<QLabel>(lookingPage, "lblLooking");
+    lblLooking->setStyleSheet(QStringLiteral("gray_text"));
+    lblLooking->setAlignment(Qt::AlignCenter);
+    lblLooking->setWordWrap(true);
+    lookingLayout->addWidget(lblLooking);
     gridLayout_3->addWidget(_colorChartWidget, 0, 1);
 
     retranslateUi(form);
-    colorGridStackWidget->setCurrentIndex(1);
+    colorGridStackWidget->setCurrentWidget(lookingPage);
 }
 
 void DisplayMeasurementForm::retranslateUi(QWidget* form)
@@ -375,4 +383,5 @@ void DisplayMeasurementForm::retranslateUi(QWidget* form)
                                   "the options will be disabled if you proceed. "));
     lblConnectError->setText(tr("Failed to connect."));
     btnRetryUsbConnection->setText(tr("Retry"));
+    lblLooking->setText(tr("Looking for instruments..."));
 }

@@ -83,6 +83,9 @@ struct DisplayMeasurementForm : MeasurementInstrumentSection
     QWidget* widget_3 = nullptr;
     QPushButton* btnRetryUsbConnection = nullptr;
     QWidget* deviceCalibrationPage = nullptr;
+    // Shown while the instruments and the display are still being looked for.
+    QWidget* lookingPage = nullptr;
+    QLabel* lblLooking = nullptr;
     QGridLayout* gridLayout = nullptr;
 
     void setupUi(QWidget* form);

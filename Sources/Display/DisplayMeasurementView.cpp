@@ -8,6 +8,7 @@
 #include "ColorSample.h"
 #include "ConfirmationMessage.h"
 #include "Customization.h"
+#include "DeviceCenter.h"
 #include "DeviceController.h"
 #include "DeviceDisplayMeasurementBase.h"
 #include "DeviceSettings.h"
@@ -121,6 +122,13 @@ DisplayMeasurementView::DisplayMeasurementView(DisplayMeasurementModel* model, F
     ui.controlStackedWidget->setCurrentWidget(ui.measurementPage);
     ui.lblDisplayMeasurementIcon->setPixmap(
         QPixmap(edition->workflowButtonResourcePrefix() + QStringLiteral("Display-Measurement-75x75.png")));
+
+    m_enumerationWait.setSingleShot(true);
+    m_enumerationWait.setInterval(100);
+    connect(&m_enumerationWait, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            scheduleUSBCheck();
+    });
 
     m_resultTimer.setSingleShot(true);
     m_resultTimer.setInterval(50);
@@ -353,9 +361,14 @@ void DisplayMeasurementView::onDeviceCalibrationChanged(bool calibrated)
     ui.btnCalibrate->setText(calibrated ? tr("Re-Calibrate") : tr("Calibrate"));
 }
 
+// Until the device framework has reported what was attached at its start
+// and the display's connection was checked once, nothing is missing yet:
+// the step says it is looking, without the connection page's Retry.
 void DisplayMeasurementView::showRightPage()
 {
-    if (DisplayMeasurementViewFacts::isBasicMode(WorkflowModel::getWorkflowType()) && !deviceCalibrated) {
+    if (!m_connectionChecked || !instrumentsEnumerated()) {
+        ui.colorGridStackWidget->setCurrentWidget(ui.lookingPage);
+    } else if (DisplayMeasurementViewFacts::isBasicMode(WorkflowModel::getWorkflowType()) && !deviceCalibrated) {
         ui.colorGridStackWidget->setCurrentWidget(ui.deviceCalibrationPage);
     } else if (usbConnected) {
         ui.colorGridStackWidget->setCurrentWidget(ui.ColorGridPage);
@@ -571,7 +584,17 @@ void DisplayMeasurementView::scheduleUSBCheck()
                                   &DisplayMeasurementView::scheduleUSBCheck);
         return;
     }
+    if (!instrumentsEnumerated()) {
+        showRightPage();
+        m_enumerationWait.start();
+        return;
+    }
     QTimer::singleShot(50, this, &DisplayMeasurementView::checkUSBConnection);
+}
+
+bool DisplayMeasurementView::instrumentsEnumerated()
+{
+    return QuorvaneDevice::DeviceCenter::distributedCenter()->isEnumerationFinished();
 }
 
 bool DisplayMeasurementView::checkUSBConnection()
@@ -579,6 +602,7 @@ bool DisplayMeasurementView::checkUSBConnection()
     OverrideCursor cursor(Qt::WaitCursor);
     int code = 0;
     usbConnected = useHardwareCalibration(code);
+    m_connectionChecked = true;
     showRightPage();
     if (usbConnected && Customization::getInstance()->usesCalibrationPresets())
         refreshPresetDate();
@@ -697,7 +721,8 @@ void DisplayMeasurementView::rescale()
 void DisplayMeasurementView::onUpdateView()
 {
     ui.displayMeasurementTitleLabel->setText(options->measurementName());
-    ui.colorGridStackWidget->setCurrentWidget(ui.ColorGridPage);
+    if (m_connectionChecked && instrumentsEnumerated())
+        ui.colorGridStackWidget->setCurrentWidget(ui.ColorGridPage);
     redrawChart();
 }
 

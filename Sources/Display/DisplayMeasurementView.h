@@ -107,6 +107,8 @@ private:
     void selectStoredGrid();
     void refreshPresetDate();
     void scheduleUSBCheck();
+    // Whether the device framework has reported the instruments present at its start.
+    static bool instrumentsEnumerated();
     void measurementsLoaded(const QString& path);
 
     DisplayMeasurementForm ui;
@@ -132,4 +134,8 @@ private:
     bool m_runStarted = false;
     // The step's slide, which the connection check waits for.
     QMetaObject::Connection m_slideFinished;
+    // Until the first connection check the step only says it is looking.
+    bool m_connectionChecked = false;
+    // Asks again whether the device framework's first enumeration is over.
+    QTimer m_enumerationWait;
 };

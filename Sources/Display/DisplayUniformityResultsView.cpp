@@ -374,9 +374,9 @@ DisplayUniformityResultsView::DisplayUniformityResultsView(DisplayUniformityResu
         m_deltaEThreshold = settings->value(QLatin1String(UniformityResultsForm::deltaEKey), 10.0).toDouble();
         m_deltaEabThreshold = settings->value(QLatin1String(UniformityResultsForm::deltaEabKey), 10.0).toDouble();
     }
-    _deltaLThresholdSlider->setData(float(m_deltaLThreshold));
-    _deltaEThresholdSlider->setData(float(m_deltaEThreshold));
-    _deltaEabThresholdSlider->setData(float(m_deltaEabThreshold));
+    _deltaLThresholdSlider->setStoredData(m_deltaLThreshold);
+    _deltaEThresholdSlider->setStoredData(m_deltaEThreshold);
+    _deltaEabThresholdSlider->setStoredData(m_deltaEabThreshold);
 
     m_imageLabel = new QLabel(this);
     m_imageLabel->setAlignment(Qt::AlignCenter);

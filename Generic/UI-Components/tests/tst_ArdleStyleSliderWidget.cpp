@@ -262,6 +262,41 @@ private slots:
         QCOMPARE(fieldOf(slider)->text(), QLocale().toString(double(afterUp), 'f', decimals));
     }
 
+    void storedValuesAreShownAsTheyAre_data()
+    {
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<float>("up");
+        QTest::newRow("a half in a whole box") << 0 << 2.5 << "2.5" << 2.6f;
+        QTest::newRow("two decimals") << 0 << 0.75 << "0.75" << 0.76f;
+        QTest::newRow("more than three decimals") << 0 << 1.23456 << "1.235" << 1.236f;
+        QTest::newRow("whole in a whole box") << 0 << 12.0 << "12" << 13.0f;
+        QTest::newRow("whole in a one-decimal box") << 1 << 12.0 << "12.0" << 12.1f;
+    }
+
+    // A stored value is shown and reported unrounded; the arrows step by
+    // the last decimal shown. The box's own decimals come back with a
+    // whole stored value.
+    void storedValuesAreShownAsTheyAre()
+    {
+        QFETCH(int, decimals);
+        QFETCH(double, stored);
+        QFETCH(QString, shown);
+        QFETCH(float, up);
+        ArdleStyleSliderWidget slider(nullptr);
+        slider.setNumDecimal(decimals);
+        slider.setStoredData(stored);
+        QCOMPARE(fieldOf(slider)->text(), shown);
+        QCOMPARE(slider.data(), float(stored));
+        QSignalSpy changes(&slider, &ArdleStyleSliderWidget::dataChanged);
+        arrowOf(slider, Qt::UpArrow)->click();
+        QCOMPARE(changes.count(), 1);
+        QVERIFY(qFuzzyCompare(changes.at(0).at(0).toFloat(), up));
+        slider.setStoredData(7.0);
+        QCOMPARE(slider.numDecimal(), decimals);
+    }
+
     void untypeableTextIsUndone()
     {
         ArdleStyleSliderWidget slider(nullptr);

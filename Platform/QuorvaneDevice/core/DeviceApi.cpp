@@ -114,6 +114,12 @@ int QuvDeviceCenterRunLoopOnce(QuvTypeRef center)
     return c ? c->runLoopOnce() : 0;
 }
 
+int QuvDeviceCenterIsEnumerationFinished(QuvTypeRef center)
+{
+    DeviceCenter* c = centerOf(center);
+    return c && c->enumerationFinished() ? 1 : 0;
+}
+
 QuvTypeRef QuvDeviceGetSerialNumber(QuvDeviceRef device)
 {
     DeviceObject* d = objectCast<DeviceObject>(device);

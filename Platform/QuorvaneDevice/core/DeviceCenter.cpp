@@ -68,10 +68,21 @@ void DeviceCenter::startBackend()
     m_backend = BackendRegistry::create(name);
     if (!m_backend) {
         FrameworkLog::write(QuvLogLevelError, QStringLiteral("Unknown device backend \"%1\"; no devices").arg(name));
+        finishEnumeration();
         return;
     }
     FrameworkLog::write(QuvLogLevelInfo, QStringLiteral("Device backend \"%1\" started").arg(name));
     m_backend->start(this, m_settings);
+    if (!m_backend->enumeratesAfterStart())
+        finishEnumeration();
+}
+
+// Queued behind the added events of the devices found so far.
+void DeviceCenter::finishEnumeration()
+{
+    PendingEvent event;
+    event.type = PendingEvent::Type::EnumerationFinished;
+    enqueue(std::move(event));
 }
 
 void DeviceCenter::hookIntoEventLoop()
@@ -424,10 +435,15 @@ bool DeviceCenter::deliverNext()
     }
     // Callbacks run without the lock: they may send commands, pump the run loop
     // or open modal dialogs.
-    if (event.type == PendingEvent::Type::Device)
+    if (event.type == PendingEvent::Type::Device) {
         deliverDeviceEvent(event);
-    else
+    } else if (event.type == PendingEvent::Type::EnumerationFinished) {
+        if (!m_enumerationFinished)
+            FrameworkLog::write(QuvLogLevelInfo, QStringLiteral("First device enumeration finished"));
+        m_enumerationFinished = true;
+    } else {
         deliverResponse(event);
+    }
     return true;
 }
 

@@ -28,7 +28,7 @@ struct CenterObject : Object {
 
 // An event waiting for delivery on the GUI thread.
 struct PendingEvent {
-    enum class Type { Device, Response };
+    enum class Type { Device, Response, EnumerationFinished };
     Type type = Type::Device;
     Ref<DeviceObject> device;
     unsigned kind = 0;
@@ -75,6 +75,9 @@ public:
     Scheduler& scheduler() { return *m_scheduler; }
     const QJsonObject& settings() const { return m_settings; }
     bool settingsFileFound() const override { return m_settingsFileFound; }
+    void finishEnumeration() override;
+    // Whether the first enumeration's devices have been reported (GUI thread).
+    bool enumerationFinished() const { return m_enumerationFinished; }
     // Time without any response after which a command is answered with -1024.
     void setCommandTimeout(qint64 milliseconds) override { m_commandTimeoutMs = milliseconds; }
     qint64 commandTimeout() const { return m_commandTimeoutMs; }
@@ -112,6 +115,7 @@ private:
     ObserverRegistry m_deviceObservers;
     ObserverRegistry m_responseObservers;
     std::vector<Ref<DeviceObject>> m_presentDevices;
+    bool m_enumerationFinished = false;
 
     mutable QMutex m_mutex;
     std::map<DeviceDriver*, Ref<DeviceObject>> m_driverDevices;

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 
 namespace quvsim {
 
@@ -44,6 +45,92 @@ QRect desktopGeometry()
     for (QScreen* screen : QGuiApplication::screens())
         all = all.united(screen->geometry());
     return all;
+}
+
+
+// The page is looked at in cells of this many pixels a side.
+constexpr int TargetCell = 4;
+
+// The orange of the rings that show the operator where the head goes.
+bool isRingOrange(QRgb pixel)
+{
+    const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+    return r >= 200 && g >= 90 && g <= 200 && b <= 90 && r - g >= 50;
+}
+
+bool sameColour(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8
+        && std::abs(qBlue(a) - qBlue(b)) <= 8;
+}
+
+// The bounding box of the 4-connected cells from start that pass; each
+// cell passed is marked in seen.
+template <typename Pass>
+QRect regionFrom(const QImage& image, QPoint start, std::vector<char>& seen, Pass pass)
+{
+    const int width = image.width();
+    QRect box(start, start);
+    std::vector<QPoint> open{start};
+    seen[size_t(start.y() * width + start.x())] = 1;
+    while (!open.empty()) {
+        const QPoint at = open.back();
+        open.pop_back();
+        box = box.united(QRect(at, at));
+        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+            const QPoint next = at + step;
+            if (!image.rect().contains(next))
+                continue;
+            char& mark = seen[size_t(next.y() * width + next.x())];
+            if (!mark && pass(image.pixel(next))) {
+                mark = 1;
+                open.push_back(next);
+            }
+        }
+    }
+    return box;
+}
+
+// What a measuring page (full screen) shows the operator to measure on the
+// screen, in global coordinates: its orange rings, and the patch the head
+// stands on (the region of the head's colour around it, when it is smaller
+// than a third of the screen).
+QVector<QRect> targetAreas(QScreen* screen, const QPoint& head)
+{
+    QVector<QRect> areas;
+    const QRect geometry = screen->geometry();
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool pageShown = std::any_of(windows.begin(), windows.end(), [&](QWidget* window) {
+        return window != OperatorPanel::current() && window->isVisible() && window->isFullScreen()
+            && window->geometry().contains(geometry);
+    });
+    if (!pageShown)
+        return areas;
+    const QImage page = ScreenProbe::grab(screen, geometry)
+                            .scaled(geometry.size() / TargetCell, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                            .convertToFormat(QImage::Format_RGB32);
+    if (page.isNull())
+        return areas;
+    const auto toGlobal = [&](const QRect& cells) {
+        return QRect(geometry.topLeft() + cells.topLeft() * TargetCell, cells.size() * TargetCell)
+            .adjusted(-TargetCell, -TargetCell, TargetCell, TargetCell);
+    };
+    std::vector<char> seen(size_t(page.width()) * size_t(page.height()), 0);
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (!seen[size_t(y * page.width() + x)] && isRingOrange(page.pixel(x, y)))
+                areas.append(toGlobal(regionFrom(page, QPoint(x, y), seen, isRingOrange)));
+        }
+    }
+    const QPoint cell = (head - geometry.topLeft()) / TargetCell;
+    if (page.rect().contains(cell)) {
+        std::fill(seen.begin(), seen.end(), 0);
+        const QRgb colour = page.pixel(cell);
+        const QRect patch = regionFrom(page, cell, seen, [colour](QRgb pixel) { return sameColour(pixel, colour); });
+        if (patch.width() * patch.height() * 3 < page.width() * page.height())
+            areas.append(toGlobal(patch));
+    }
+    return areas;
 }
 
 }
@@ -331,18 +418,20 @@ void OperatorPanel::placeAt(const QPoint& globalPosition)
     keepClear();
 }
 
-// A corner of the head's screen away from the point the head measures and,
-// where one is, from the program's smaller windows (a dialog) and buttons; the bottom left first, where the program's window has the least to
-// click. A panel the operator moved stays where he put it while it leaves the
-// head's point uncovered. Where the window manager put the panel after a move
-// counts as where it was put.
+// A corner of the head's screen away from the point the head measures and
+// from what the measuring page shows to be measured (its rings, the patch
+// under the head) and, where one is, from the program's smaller windows (a
+// dialog) and buttons; the bottom left first, where the program's window has
+// the least to click. A panel the operator moved stays where he put it while
+// it leaves the head's point and the targets uncovered. Where the window
+// manager put the panel after a move counts as where it was put.
 void OperatorPanel::keepClear()
 {
     auto* instrument = static_cast<SimInstrument*>(m_world.instrument(m_instrument));
     const QPoint head = instrument ? instrument->headPosition() : QPoint();
     adjustSize();
     const QSize size = frameGeometry().size().expandedTo(sizeHint());
-    const auto coversHead = [&](const QPoint& at) { return QRect(at, size).adjusted(-40, -40, 40, 40).contains(head); };
+    const auto coversPoint = [&](const QPoint& at) { return QRect(at, size).adjusted(-40, -40, 40, 40).contains(head); };
     if (m_placed && isVisible()) {
         if (!m_settled) {
             m_settled = m_lastSeen == pos();
@@ -351,12 +440,18 @@ void OperatorPanel::keepClear()
             m_movedByOperator = true;
         }
     }
-    if (m_movedByOperator && !coversHead(pos()))
-        return;
     QScreen* screen = QGuiApplication::screenAt(head);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
+        return;
+    const QVector<QRect> targets = targetAreas(screen, head);
+    const auto coversHead = [&](const QPoint& at) {
+        const QRect frame(at, size);
+        return coversPoint(at)
+            || std::any_of(targets.begin(), targets.end(), [&](const QRect& r) { return r.intersects(frame); });
+    };
+    if (m_movedByOperator && !coversHead(pos()))
         return;
     const QRect area = screen->availableGeometry();
     QVector<QRect> others;
@@ -395,6 +490,10 @@ void OperatorPanel::keepClear()
     }
     for (const QPoint& corner : corners) {
         if (!chosen && !coversHead(corner))
+            chosen = corner;
+    }
+    for (const QPoint& corner : corners) {
+        if (!chosen && !coversPoint(corner))
             chosen = corner;
     }
     if (!chosen || (m_placed == chosen && !m_movedByOperator))

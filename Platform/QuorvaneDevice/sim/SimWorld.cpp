@@ -31,6 +31,9 @@ namespace {
 constexpr int TraceLimit = 20000;
 // The shortest command time-out, whatever the time scale.
 constexpr qint64 MinimumCommandTimeoutMs = 1000;
+// How long a plugged instrument takes to reach the bus.
+constexpr int PlugLatencyMinMs = 300;
+constexpr int PlugLatencyMaxMs = 800;
 
 // First serial number of each model.
 const QHash<QString, int>& serialBases()
@@ -144,6 +147,9 @@ void SimWorld::start(quvdev::DriverHost* host, const QJsonObject& settings, bool
     }
     if (!applySettings(effective, &error))
         quvdev::FrameworkLog::write(QuvLogLevelError, QStringLiteral("Simulator settings: %1").arg(error));
+    // The instruments of the settings are on the bus after the longest plug
+    // latency; then the first enumeration is over.
+    host->scheduleTask(scaled(PlugLatencyMaxMs) + 1, [host] { host->finishEnumeration(); });
     // The printer's output tray is there to save charts into.
     if (!QDir().mkpath(m_printer.trayFolder()))
         quvdev::FrameworkLog::write(QuvLogLevelError,
@@ -227,7 +233,7 @@ Instrument* SimWorld::plug(const QString& model, const QString& serialNumber, co
     if (!instrument)
         return nullptr;
     m_instruments.emplace_back(instrument);
-    std::uniform_int_distribution<int> latency(300, 800);
+    std::uniform_int_distribution<int> latency(PlugLatencyMinMs, PlugLatencyMaxMs);
     std::mt19937 random(m_seed + quint32(m_instruments.size()));
     instrument->plugIn(latency(random));
     return instrument;

@@ -18,6 +18,7 @@ public:
         qputenv("QUORVANE_DEVICE_SIMULATOR", "1");
         SimWorld::get().start(host, settings, host->settingsFileFound());
     }
+    bool enumeratesAfterStart() const override { return true; }
     void stop() override
     {
         SimWorld::get().reset();

@@ -25,6 +25,8 @@ class TestBackend : public quvdev::DriverBackend
 public:
     void start(quvdev::DriverHost* driverHost, const QJsonObject&) override { host = driverHost; }
     void stop() override {}
+    // The test attaches the devices and ends the first enumeration itself.
+    bool enumeratesAfterStart() const override { return true; }
 };
 
 class TestDriver : public quvdev::DeviceDriver
@@ -73,6 +75,13 @@ void namedObserver(void* context, QuvDeviceRef, unsigned kind)
     calls << QStringLiteral("%1:%2").arg(*static_cast<QString*>(context)).arg(kind);
 }
 
+// Records, per added device, whether the first enumeration was over then.
+void enumerationObserver(void* context, QuvDeviceRef, unsigned kind)
+{
+    if (kind == QuvDeviceEventAdded)
+        static_cast<QVector<int>*>(context)->append(QuvDeviceCenterIsEnumerationFinished(DeviceProbe::center()));
+}
+
 void pump()
 {
     while (QuvDeviceCenterRunLoopOnce(DeviceProbe::center()) > 0) {
@@ -89,6 +98,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void enumerationEndsAfterTheDevicesAttachedBeforeIt();
     void newObserversHearOfPresentDevicesOnlyOnce();
     void observersOfAllDevicesComeFirstThenRegistrationOrder();
     void changeFlagsAndStateDuringDelivery();
@@ -120,6 +130,7 @@ void tst_DeviceCenter::initTestCase()
     quvdev::registerDriverBackend(QStringLiteral("test"), [] { return std::make_unique<TestBackend>(); });
     QVERIFY(DeviceProbe::center());
     QVERIFY2(host, "the centre starts the configured backend");
+    QCOMPARE(QuvDeviceCenterIsEnumerationFinished(DeviceProbe::center()), 0);
 }
 
 void tst_DeviceCenter::init()
@@ -137,6 +148,27 @@ void tst_DeviceCenter::cleanup()
         host->detachDevice(m_driver.get());
     pump();
     m_driver.reset();
+}
+
+// A backend that attaches its devices after start ends the first enumeration
+// itself; clients hear that it is over after the devices attached before.
+void tst_DeviceCenter::enumerationEndsAfterTheDevicesAttachedBeforeIt()
+{
+    QCOMPARE(QuvDeviceCenterIsEnumerationFinished(DeviceProbe::center()), 0);
+    QVector<int> finishedWhenAdded;
+    QuvTypeRef gadget = DeviceProbe::text("Gadget");
+    QuvDeviceCenterRegisterDeviceObserver(DeviceProbe::center(), &finishedWhenAdded, gadget, enumerationObserver);
+    TestDriver late(QStringLiteral("Gadget"), QStringLiteral("test:gadget/7"));
+    host->attachDevice(&late);
+    host->finishEnumeration();
+    QCOMPARE(QuvDeviceCenterIsEnumerationFinished(DeviceProbe::center()), 0);
+    pump();
+    QCOMPARE(finishedWhenAdded, QVector<int>{0});
+    QCOMPARE(QuvDeviceCenterIsEnumerationFinished(DeviceProbe::center()), 1);
+    QCOMPARE(QuvDeviceCenterIsEnumerationFinished(nullptr), 0);
+    host->detachDevice(&late);
+    pump();
+    QuvDeviceCenterUnregisterDeviceObserver(DeviceProbe::center(), &finishedWhenAdded, gadget);
 }
 
 void tst_DeviceCenter::newObserversHearOfPresentDevicesOnlyOnce()

@@ -9,9 +9,39 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPainter>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QtTest>
+
+// A measuring page that shows its target: an orange ring, as the uniformity
+// page draws one for the cell to measure, or a patch, in global coordinates.
+class TargetPage : public QWidget
+{
+public:
+    TargetPage(const QRect& target, bool ring) : m_target(target), m_ring(ring) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().window());
+        const QRect local(mapFromGlobal(m_target.topLeft()), m_target.size());
+        if (!m_ring) {
+            painter.fillRect(local, QColor(60, 120, 200));
+            return;
+        }
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(255, 140, 0), 24));
+        painter.drawEllipse(local.adjusted(12, 12, -12, -12));
+        painter.setBrush(QColor(255, 140, 0));
+        painter.drawEllipse(local.center(), 4, 4);
+    }
+
+private:
+    QRect m_target;
+    bool m_ring;
+};
 
 class tst_OperatorPanelOnDesktop : public QObject
 {
@@ -170,6 +200,52 @@ private slots:
         QCOMPARE(xyz.size(), 3);
         // The black page, not the window's light grey (well above 50 cd/m²).
         QVERIFY2(xyz[1] < 5, qPrintable(QString::number(xyz[1])));
+    }
+
+    void panelKeepsClearOfTheTarget_data()
+    {
+        QTest::addColumn<QRect>("target");
+        QTest::addColumn<bool>("ring");
+        QTest::addColumn<QPoint>("head");
+        const QRect area = QGuiApplication::primaryScreen()->geometry();
+        // A uniformity cell's ring in the panel's first corner, the head
+        // still in the middle of the screen.
+        QTest::newRow("ring in the first corner")
+            << QRect(area.left() + 20, area.bottom() - 220, 200, 200) << true << area.center();
+        // The head on a patch that reaches into the first corner, far from its point.
+        QTest::newRow("patch under the head")
+            << QRect(area.left(), area.bottom() - 359, 600, 360) << false << QPoint(area.left() + 400, area.bottom() - 120);
+    }
+
+    // The panel keeps clear of what the measuring page shows to be measured,
+    // not only of the head's point.
+    void panelKeepsClearOfTheTarget()
+    {
+        QFETCH(QRect, target);
+        QFETCH(bool, ring);
+        QFETCH(QPoint, head);
+        const auto resetAfter = qScopeGuard([] { resetWorld(); });
+        DeviceProbe probe;
+        QuvDeviceRef device = plugHandHeld(probe);
+        QVERIFY(device);
+        TargetPage page(target, ring);
+        makePage(page, Qt::gray);
+        page.show();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVERIFY(quvsim::World::instance().instrument(QStringLiteral("VexaGen2"))->placeOnScreen(head));
+        QuvRelease(probe.send(device, "SetMode", {{"Mode", "SpotEmission"}}));
+        QVERIFY(probe.waitForResponse("SetMode"));
+        QVERIFY(DeviceProbe::waitFor([] { return visiblePanel(); }));
+        QTest::qWait(1500);
+        QTRY_VERIFY2_WITH_TIMEOUT(!visiblePanel()->frameGeometry().intersects(target),
+                                  qPrintable(QStringLiteral("panel at %1,%2 %3x%4")
+                                                 .arg(visiblePanel()->x())
+                                                 .arg(visiblePanel()->y())
+                                                 .arg(visiblePanel()->frameGeometry().width())
+                                                 .arg(visiblePanel()->frameGeometry().height())),
+                                  3000);
+        QVERIFY(!visiblePanel()->frameGeometry().contains(head));
     }
 
     void panelSeenAboveTheFullScreenPage_data()

@@ -981,8 +981,9 @@ void DataAnalysisView::showEvent(QShowEvent* event)
 
 void DataAnalysisView::showDisplayQAThresholds(StandardCriteria* criteria)
 {
-    ui._aveargeDeltaEThresholdSlider->setData(float(_averageDeltaEThreshold));
-    ui._maxDeltaEThresholdSlider->setData(float(_maxDeltaEThreshold));
+    // A stored fraction (2.5) is shown as it is, not rounded to the whole ΔE.
+    ui._aveargeDeltaEThresholdSlider->setStoredData(_averageDeltaEThreshold);
+    ui._maxDeltaEThresholdSlider->setStoredData(_maxDeltaEThreshold);
     if (!criteria)
         return;
     if (Tolerance* average = criteria->tolerances.value(1, nullptr))

@@ -147,6 +147,8 @@ private slots:
     void measurementFileNames();
     void usbConnectionPage_data();
     void usbConnectionPage();
+    void lookingUntilTheFirstCheck_data();
+    void lookingUntilTheFirstCheck();
     void cancelledRunIsIgnored();
     void resultMessageExceptInBasicModes_data();
     void resultMessageExceptInBasicModes();
@@ -387,6 +389,49 @@ void tst_DisplayMeasurementView::usbConnectionPage()
         QCOMPARE(view.form().colorGridStackWidget->currentWidget(), view.form().ColorGridPage);
         QVERIFY(view.form().connectErrorWidget->isHidden());
     }
+    view.hide();
+}
+
+void tst_DisplayMeasurementView::lookingUntilTheFirstCheck_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("workflow");
+    QTest::newRow("ordinary display") << "Office Panel 27" << 1 << int(eWorkflowType::DisplayProfile);
+    QTest::newRow("edition monitor connected") << editionMonitor << 0 << int(eWorkflowType::DisplayProfile);
+    QTest::newRow("edition monitor unplugged") << editionMonitor << 1 << int(eWorkflowType::DisplayProfile);
+    QTest::newRow("basic, edition monitor unplugged") << editionMonitor << 1 << int(eWorkflowType::DisplayProfileEasy);
+}
+
+// Shown, the step says that it is looking until the device framework has
+// reported its instruments and the display's connection was checked: no
+// Retry where Start Measurement comes, also when the instrument reports
+// itself calibrated before the check. Then the chart or the connection page.
+void tst_DisplayMeasurementView::lookingUntilTheFirstCheck()
+{
+    QFETCH(QString, display);
+    QFETCH(int, status);
+    QFETCH(int, workflow);
+    WorkflowModel::setWorkflowType(eWorkflowType(workflow), 0);
+    useDisplay(display);
+    m_controller.status = status;
+    Step step;
+    DisplayMeasurementView& view = *step.view;
+    const DisplayMeasurementForm& form = view.form();
+    view.show();
+    QCOMPARE(form.colorGridStackWidget->currentWidget(), form.lookingPage);
+    QCOMPARE(form.lblLooking->text(), QStringLiteral("Looking for instruments..."));
+    QVERIFY(!form.btnRetryUsbConnection->isVisible());
+    QVERIFY(!form.btnStartMeasurement->isVisible());
+    view.onDeviceCalibrationChanged(true);
+    QCOMPARE(form.colorGridStackWidget->currentWidget(), form.lookingPage);
+    QVERIFY(!form.btnRetryUsbConnection->isVisible());
+
+    QVERIFY(FullScreenTest::waitFor([&] { return form.colorGridStackWidget->currentWidget() != form.lookingPage; }));
+    QVERIFY(QuorvaneDevice::DeviceCenter::distributedCenter()->isEnumerationFinished());
+    const bool connected = display != editionMonitor || status == 0;
+    QCOMPARE(form.colorGridStackWidget->currentWidget(), connected ? form.ColorGridPage : form.usbConnectionPage);
+    QCOMPARE(form.btnRetryUsbConnection->isVisible(), !connected);
     view.hide();
 }
 

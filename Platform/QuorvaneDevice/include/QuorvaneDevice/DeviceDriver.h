@@ -126,6 +126,9 @@ public:
     virtual void scheduleTask(qint64 delayMs, std::function<void()> task) = 0;
     // Whether the settings came from a file (a new user has none).
     virtual bool settingsFileFound() const { return true; }
+    // The devices present at start have all been attached: the framework's
+    // first enumeration is over (clients hear it after those devices).
+    virtual void finishEnumeration() {}
 };
 
 // A source of devices (the simulator, a hardware family), chosen in the
@@ -136,6 +139,9 @@ public:
     virtual ~DriverBackend();
     virtual void start(DriverHost* host, const QJsonObject& settings) = 0;
     virtual void stop() = 0;
+    // True when the devices present at start are attached after start returns;
+    // the backend then calls DriverHost::finishEnumeration once they are.
+    virtual bool enumeratesAfterStart() const { return false; }
 };
 
 using DriverBackendFactory = std::function<std::unique_ptr<DriverBackend>()>;

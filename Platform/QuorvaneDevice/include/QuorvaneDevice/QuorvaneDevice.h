@@ -148,6 +148,9 @@ QUV_DEVICE_EXPORT QuvDeviceRef QuvDeviceCenterGetDeviceByPath(QuvTypeRef center,
 QUV_DEVICE_EXPORT QuvDeviceRef QuvDeviceCenterGetDeviceByName(QuvTypeRef center, QuvTypeRef deviceName);
 /* Delivers the callbacks pending on entry; returns how many events were delivered. */
 QUV_DEVICE_EXPORT int QuvDeviceCenterRunLoopOnce(QuvTypeRef center);
+/* 1 once the devices present when the framework started have been reported
+ * (their added events delivered), 0 while that first enumeration runs. */
+QUV_DEVICE_EXPORT int QuvDeviceCenterIsEnumerationFinished(QuvTypeRef center);
 
 /* Devices */
 QUV_DEVICE_EXPORT QuvTypeRef QuvDeviceGetSerialNumber(QuvDeviceRef device);

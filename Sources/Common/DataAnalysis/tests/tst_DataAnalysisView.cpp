@@ -302,6 +302,8 @@ private slots:
     void addToTrend();
     void thresholdBoxIsWhatIsJudged_data();
     void thresholdBoxIsWhatIsJudged();
+    void storedThresholdKeepsItsFraction_data();
+    void storedThresholdKeepsItsFraction();
     void cancelledRunHasNothingToTrend();
     void trendBandFollowsTheThresholdBox();
     void trendBandIsTheVerdictsBeforeAnyChange();
@@ -1951,6 +1953,42 @@ void TestDataAnalysisView::thresholdBoxIsWhatIsJudged()
         : QStringLiteral("color: black;'>&ensp;&ndash;</td>");
     QVERIFY(text.mid(text.indexOf(row)).section(QStringLiteral("</tr>"), 0, 0).contains(statusCell));
     QVERIFY(text.contains(pass ? QStringLiteral("&ensp;Passed.</td>") : QStringLiteral("&ensp;Failed.</td>")));
+}
+
+void TestDataAnalysisView::storedThresholdKeepsItsFraction_data()
+{
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a half") << 2.5 << "2.5";
+    QTest::newRow("a fraction below the half") << 2.4 << "2.4";
+    QTest::newRow("two decimals") << 0.75 << "0.75";
+    QTest::newRow("whole") << 12.0 << "12";
+}
+
+// An average threshold stored with a fraction by an earlier session: the box
+// and the tolerance column show it as it is, and the thresholds stored again
+// (the maximum changed, the page left) keep it.
+void TestDataAnalysisView::storedThresholdKeepsItsFraction()
+{
+    QFETCH(double, stored);
+    QFETCH(QString, shown);
+    PalimorSettings* settings = PalimorSettings::instance();
+    settings->setValue(QStringLiteral("DisplayQAAverageDeltaEThreshold"), stored);
+    m_page->setCriteriaWidget(new CriteriaPassFailWidget);
+    m_page->setWorkflowType(eWorkflowType::DisplayQA);
+    showDisplayQARun(QString(), true);
+    const Ui::DataAnalysisForm& ui = m_page->ui;
+    auto* field = ui._aveargeDeltaEThresholdSlider->findChild<QLineEdit*>();
+    QVERIFY(field);
+    QCOMPARE(field->text(), shown);
+    QCOMPARE(ui._deltaETolLbl->text(), shown);
+
+    PalimorTest::typeValue(ui._maxDeltaEThresholdSlider, QStringLiteral("9"));
+    QCOMPARE(settings->value(QStringLiteral("DisplayQAMaxDeltaEThreshold")).toDouble(), 9.0);
+    QCOMPARE(settings->value(QStringLiteral("DisplayQAAverageDeltaEThreshold")).toDouble(), stored);
+    m_page->hide();
+    QCOMPARE(settings->value(QStringLiteral("DisplayQAAverageDeltaEThreshold")).toDouble(), stored);
+    QCOMPARE(field->text(), shown);
 }
 
 // Remeasure, then the run cancelled: the measurement step clears the page.
