@@ -72,17 +72,24 @@ QString CGATSPalimorFile::illuminantName(int illuminant) const
 
 bool CGATSPalimorFile::writeMeasurements(const QString& path, TestChartInfo& chart, eIlluminationMode condition)
 {
+    QByteArray bytes;
+    return measurementBytes(path, chart, condition, bytes) && WholeFile::write(measurementFileName(path, condition), bytes);
+}
+
+bool CGATSPalimorFile::measurementBytes(const QString& path, TestChartInfo& chart, eIlluminationMode condition,
+                                        QByteArray& bytes)
+{
+    bytes.clear();
     if (chart.patchCount() == 0)
         return false;
     const QString descriptor = QFileInfo(path).completeBaseName();
     prepareMeasurementOptions();
-    QByteArray bytes;
     QTextStream stream(&bytes, QIODevice::WriteOnly);
     writeCGATSHeader(stream, descriptor, chart, condition);
     const bool written = writeCGATSFieldHeader(stream, chart, options)
         && writeCGATSFieldData(stream, chart, options, condition);
     stream.flush();
-    return written && WholeFile::write(measurementFileName(path, condition), bytes);
+    return written;
 }
 
 bool CGATSPalimorFile::writeTestChart(const QString& path, TestChartInfo& chart)

@@ -70,6 +70,9 @@ public:
     QList<eIlluminationMode> exportConditions(const CGATSOptionsInfo& options) const;
     // The files of those conditions, as the writers name them.
     QStringList exportFileNames(const QString& fileName, const CGATSOptionsInfo& options) const;
+    // Why the last CGATS export wrote no file, for the user; empty when it
+    // succeeded or failed for want of data.
+    QString exportError() const { return m_exportError; }
     virtual bool useBarcode();
     virtual void setUseBarcode(bool use);
     // The geometry computed from the chart's patch size and columns; false
@@ -200,7 +203,8 @@ signals:
 
 protected:
     void animateLoadSteps();
-    // The CGATS files of exportConditions, each written whole; false at the first that fails.
+    // The CGATS files of exportConditions, written together or not at all:
+    // false, with every earlier file kept, when any of them cannot be written.
     bool writeConditionFiles(const QString& fileName, const CGATSOptionsInfo& options);
     // The first patch's conditions as the workflow's choices of data set 0,
     // the chart's condition as its selection; a mismatch the user resolved
@@ -227,4 +231,5 @@ private:
     bool m_useBarcode = false;
     bool m_workflowChanged = false;
     bool m_showInstructions = false;
+    QString m_exportError;
 };

@@ -560,6 +560,77 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), present);
     }
 
+    // A CGATS save whose files cannot all be written (a folder of one's name
+    // in the way) writes none of them: the earlier files keep their content,
+    // no new file nor temporary is left, and the message names the file.
+    void cgatsSaveWritesEveryFileOrNone_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("dataSet");
+        QTest::addColumn<QStringList>("earlier");
+        QTest::addColumn<QString>("inTheWay");
+        const QString lab = QStringLiteral("Palimor CGATS CIELab (*.txt)");
+        const QString legacySpectral = QStringLiteral("Lathmark5 CGATS Spectral (*.txt)");
+        const QString custom = QStringLiteral("Palimor CGATS Custom (*.txt)");
+        const QString every = QStringLiteral("Save all available data sets");
+        QTest::newRow("own L*a*b*, the second file's name taken, earlier files of the others")
+            << lab << "" << QStringList{"M0", "M2"} << "M1";
+        QTest::newRow("own L*a*b*, the last file's name taken, no earlier file") << lab << "" << QStringList() << "M2";
+        QTest::newRow("legacy spectral, the second file's name taken, earlier first file")
+            << legacySpectral << "" << QStringList{"M0"} << "M1";
+        QTest::newRow("custom every data set, the last file's name taken, earlier files of the others")
+            << custom << every << QStringList{"M0", "M1"} << "M2";
+    }
+    void cgatsSaveWritesEveryFileOrNone()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, dataSet);
+        QFETCH(QStringList, earlier);
+        QFETCH(QString, inTheWay);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString name = QStringLiteral("Run");
+        const auto fileOf = [&](const QString& condition) { return name + QLatin1Char('_') + condition + ".txt"; };
+        const QByteArray old("earlier\n");
+        for (const QString& condition : earlier) {
+            QFile file(dir.filePath(fileOf(condition)));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+        }
+        QVERIFY(QDir(dir.path()).mkdir(fileOf(inTheWay)));
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                                              QDir::Name);
+        fillConditionsChart(m_chart, 6, {ILLUMINATION_M0, ILLUMINATION_M1, ILLUMINATION_M2});
+        FilePage page(m_model.data());
+        page.onUpdateView();
+        QSignalSpy rebuilt(&page, &MeasurementViewBase::sgRebuildAssetView);
+        ModalAnswer answer;
+        // Replacing the files that exist is agreed to.
+        answer.nextButtons = {QMessageBox::Yes};
+        if (dataSet.isEmpty()) {
+            answerFileDialog(answer, dir.filePath(name), filter);
+        } else {
+            CustomChoices choices;
+            choices.dataSet = dataSet;
+            answerCustomExport(answer, dir.filePath(name), choices);
+        }
+        page.onSaveButtonPressed(eWorkflowStep::Measurement);
+        QCOMPARE(rebuilt.count(), 0);
+        for (const QString& condition : earlier) {
+            QFile file(dir.filePath(fileOf(condition)));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(file.readAll() == old, qPrintable(fileOf(condition)));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                 before);
+        QVERIFY(QFileInfo(dir.filePath(fileOf(inTheWay))).isDir());
+        QVERIFY2(!answer.seen.isEmpty(), "no message");
+        const QString message = answer.seen.last();
+        QVERIFY2(message.startsWith(QStringLiteral("Error saving measurement data to file.")), qPrintable(message));
+        QVERIFY2(message.contains(fileOf(inTheWay)) && message.contains(QStringLiteral("No file was written")),
+                 qPrintable(message));
+        QCOMPARE(answer.icons.last(), QMessageBox::Critical);
+    }
+
     // A saved file chosen again through the import button, answering the
     // questions the load asks: the measurement condition and the calibration.
     void savedFileImportsBack_data()
