@@ -47,8 +47,14 @@ public:
 
     // Finishing a measurement: calibration standard, condition, numbering,
     // L*a*b* from spectra, control-wedge recognition in printer QA. The flag
-    // is for the all-in-one device's model.
+    // is for the all-in-one device's model. The check of the chart's
+    // condition against the other data set's (the mismatch dialog) waits
+    // for checkConditionsAfterMeasurement.
     virtual void finalizeMeasurement(bool useChartPatches);
+    // The page has finished the measurement (both passes of a dual scan read,
+    // the result shown): the condition check finalizeMeasurement held back
+    // runs once. Nothing when none is held.
+    void checkConditionsAfterMeasurement();
     // Lays the chart out again unless in printer QA (or when asked); true.
     virtual bool refresh(bool relayout);
     // Rebuilds the chart generator from the chart and takes its layout back.
@@ -232,4 +238,6 @@ private:
     bool m_workflowChanged = false;
     bool m_showInstructions = false;
     QString m_exportError;
+    // A finished measurement's condition check waits for the page.
+    bool m_conditionCheckHeld = false;
 };
