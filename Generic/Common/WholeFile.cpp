@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <vector>
 #include <system_error>
 
 namespace {
@@ -49,6 +50,27 @@ bool write(const QString& path, const QByteArray& bytes, QString* error, bool* o
         return fail(error, QStringLiteral("Cannot %1 %2: %3").arg(step, path, reason(file.failure())));
     }
     return true;
+}
+
+bool writeAll(const QList<QPair<QString, QByteArray>>& files, QString* error)
+{
+    std::vector<Replacement> replacements;
+    replacements.reserve(size_t(files.size()));
+    for (const QPair<QString, QByteArray>& file : files) {
+        if (file.first.isEmpty())
+            return fail(error, QStringLiteral("No file name given"));
+        replacements.push_back({QFile::encodeName(file.first).toStdString(), file.second.constData(),
+                                size_t(file.second.size())});
+    }
+    size_t failed = 0;
+    Failure failure;
+    if (replaceAll(replacements, &failed, &failure))
+        return true;
+    const QString path = files.value(int(failed)).first;
+    const QString step = failure.step == Failure::Open     ? QStringLiteral("open %1 for writing")
+                         : failure.step == Failure::Commit ? QStringLiteral("save %1")
+                                                           : QStringLiteral("write %1");
+    return fail(error, QStringLiteral("Cannot %1: %2").arg(step.arg(path), reason(failure)));
 }
 
 bool canReplace(const QString& path)

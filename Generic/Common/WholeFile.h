@@ -3,6 +3,8 @@
 #include "WholeFileTemporary.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 // The one way the program writes a user's file and reads a document from
@@ -20,6 +22,11 @@ namespace WholeFile {
 // old file as it was, when any step failed; `opened` tells a file that could
 // not be opened from one whose writing failed.
 bool write(const QString& path, const QByteArray& bytes, QString* error = nullptr, bool* opened = nullptr);
+// Several files (path, bytes) written together or not at all: each is
+// written to a temporary beside it first, and only when all are written
+// are they renamed into place. False, with `error` naming the file that
+// failed and every old file as it was, when any step failed.
+bool writeAll(const QList<QPair<QString, QByteArray>>& files, QString* error = nullptr);
 // The text as UTF-8 without a byte-order mark.
 bool writeText(const QString& path, const QString& text, QString* error = nullptr, bool* opened = nullptr);
 // Whether a save of the file can start: a temporary beside it can be made

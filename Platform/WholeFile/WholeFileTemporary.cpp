@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <dirent.h>
+#include <memory>
 #include <fcntl.h>
 #include <random>
 #include <sys/file.h>
@@ -230,6 +231,15 @@ bool Temporary::commit()
     return true;
 }
 
+bool Temporary::sync()
+{
+    if (!isOpen())
+        return false;
+    if (fdatasync(descriptor_) != 0 && errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return fail(Failure::Write, errno);
+    return true;
+}
+
 bool Temporary::fail(Failure::Step step, int error)
 {
     failure_.step = step;
@@ -255,6 +265,121 @@ bool replace(const std::string& target, const void* data, size_t size, Failure* 
     if (failure)
         *failure = temporary.failure();
     return replaced;
+}
+
+namespace {
+
+// Copies the file's bytes into a new file; false, with nothing left, on any failure.
+bool copyInto(const std::string& source, const std::string& copy)
+{
+    const int from = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0)
+        return false;
+    const int to = open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (to < 0) {
+        close(from);
+        return false;
+    }
+    char buffer[65536];
+    bool copied = true;
+    for (;;) {
+        const ssize_t got = ::read(from, buffer, sizeof(buffer));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            copied = got == 0;
+            break;
+        }
+        ssize_t done = 0;
+        while (copied && done < got) {
+            const ssize_t put = ::write(to, buffer + done, size_t(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            copied = put > 0;
+            done += put > 0 ? put : 0;
+        }
+        if (!copied)
+            break;
+    }
+    close(from);
+    if (close(to) != 0)
+        copied = false;
+    if (!copied)
+        unlink(copy.c_str());
+    return copied;
+}
+
+// A second name for the target's file, named as its temporaries are (so a
+// save killed meanwhile leaves a leftover the next save removes): a hard
+// link, else a copy. Empty when there is no such file or nothing could be made.
+std::string keepOldFile(const std::string& target)
+{
+    struct stat existing {};
+    if (lstat(target.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode))
+        return std::string();
+    const std::string folder = folderOf(target);
+    const size_t longest = longestName(folder);
+    const std::string base = fittingName(nameOf(target), longest > PartLength + 1 ? longest - PartLength : 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string path = folder + "/" + base + PartMark + randomPart();
+        if (::link(target.c_str(), path.c_str()) == 0)
+            return path;
+        if (errno == EEXIST)
+            continue;
+        return copyInto(target, path) ? path : std::string();
+    }
+    return std::string();
+}
+
+}
+
+bool replaceAll(const std::vector<Replacement>& files, size_t* failed, Failure* failure, Links links)
+{
+    const auto failAt = [&](size_t index, const Failure& what) {
+        if (failed)
+            *failed = index;
+        if (failure)
+            *failure = what;
+        return false;
+    };
+    std::vector<std::unique_ptr<Temporary>> temporaries;
+    for (size_t i = 0; i < files.size(); ++i) {
+        auto temporary = std::make_unique<Temporary>(files[i].target, links);
+        if (!temporary->isOpen() || !temporary->write(files[i].data, files[i].size) || !temporary->sync())
+            return failAt(i, temporary->failure());
+        temporaries.push_back(std::move(temporary));
+    }
+    std::vector<std::string> kept;
+    std::vector<bool> existed;
+    for (const auto& temporary : temporaries) {
+        struct stat old {};
+        existed.push_back(lstat(temporary->target().c_str(), &old) == 0);
+        kept.push_back(keepOldFile(temporary->target()));
+    }
+    const auto dropKept = [&kept] {
+        for (const std::string& path : kept) {
+            if (!path.empty())
+                unlink(path.c_str());
+        }
+    };
+    for (size_t i = 0; i < temporaries.size(); ++i) {
+        if (temporaries[i]->commit())
+            continue;
+        const Failure what = temporaries[i]->failure();
+        for (size_t j = 0; j < i; ++j) {
+            const std::string& target = temporaries[j]->target();
+            if (!kept[j].empty()) {
+                if (::rename(kept[j].c_str(), target.c_str()) == 0)
+                    kept[j].clear();
+            } else if (!existed[j]) {
+                unlink(target.c_str());
+            }
+        }
+        dropKept();
+        return failAt(i, what);
+    }
+    dropKept();
+    return true;
 }
 
 }

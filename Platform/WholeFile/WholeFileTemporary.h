@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // How every file the program writes for a user is replaced whole, in plain
 // C++ so that the engine and the image library use it too (WholeFile.h builds
@@ -44,6 +45,8 @@ public:
 
     // Appends the bytes; false, with the temporary removed, when not all of them were written.
     bool write(const void* data, size_t size);
+    // Syncs the temporary to disk; false, with the temporary removed, when that failed.
+    bool sync();
     // Syncs the temporary to disk, gives it the old file's permissions and
     // renames it over the target. False, with the temporary removed and the
     // target as it was, when any step failed.
@@ -65,6 +68,21 @@ private:
 // The bytes as the whole new content of the target.
 bool replace(const std::string& target, const void* data, size_t size, Failure* failure = nullptr,
              Links links = Links::Follow);
+
+// One target of replaceAll and its new content.
+struct Replacement {
+    std::string target;
+    const void* data = nullptr;
+    size_t size = 0;
+};
+
+// The targets replaced together or not at all. Every temporary is written
+// and synced before the first rename; the old files keep a second name (a
+// temporary's of their target) until every rename succeeded, and a failed
+// rename puts them back. False with the index of the target that failed and
+// the failure; the old files and no temporary are left then.
+bool replaceAll(const std::vector<Replacement>& files, size_t* failed = nullptr, Failure* failure = nullptr,
+                Links links = Links::Follow);
 
 // The name itself when it has at most maxBytes bytes; else its start, cut on
 // a character boundary, "~", eight hex digits of a hash of the whole name and

@@ -202,6 +202,11 @@ bool CGATSFile::firstMeasuredValueWith(const Quvx::Patch& patch, const QVector<Q
     return false;
 }
 
+bool CGATSFile::measurementBytes(const QString&, TestChartInfo&, eIlluminationMode, QByteArray&)
+{
+    return false;
+}
+
 int CGATSFile::fileKind() const
 {
     return -1;

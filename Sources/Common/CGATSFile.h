@@ -65,6 +65,11 @@ public:
     virtual CGATSLoadStatus loadReference(const QString& path, QList<Quvx::Patch*>& patches);
     virtual bool writeTestChart(const QString& path, TestChartInfo& chart) = 0;
     virtual bool writeMeasurements(const QString& path, TestChartInfo& chart, eIlluminationMode condition) = 0;
+    // The bytes of the condition's measurement file (named by measurementFileName),
+    // for a caller that writes several files at once; false for a dialect
+    // that writes no measurements, or when the data cannot be written.
+    virtual bool measurementBytes(const QString& path, TestChartInfo& chart, eIlluminationMode condition,
+                                  QByteArray& bytes);
     virtual int fileKind() const;
     virtual QString referenceDate() const;
     virtual bool parseHeader(QTextStream& stream, CGATSHeaderInfo& header);

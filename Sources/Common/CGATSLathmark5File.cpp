@@ -69,15 +69,22 @@ QString CGATSLathmark5File::instrumentName(int device)
 
 bool CGATSLathmark5File::writeMeasurements(const QString& path, TestChartInfo& chart, eIlluminationMode condition)
 {
+    QByteArray bytes;
+    return measurementBytes(path, chart, condition, bytes) && WholeFile::write(measurementFileName(path, condition), bytes);
+}
+
+bool CGATSLathmark5File::measurementBytes(const QString&, TestChartInfo& chart, eIlluminationMode condition,
+                                          QByteArray& bytes)
+{
+    bytes.clear();
     if (chart.patchCount() == 0)
         return false;
     CGATSOptionsInfo options;
     prepareMeasurementOptions(options);
-    QByteArray bytes;
     QTextStream stream(&bytes, QIODevice::WriteOnly);
     const bool written = writeAll(stream, chart, options, condition);
     stream.flush();
-    return written && WholeFile::write(measurementFileName(path, condition), bytes);
+    return written;
 }
 
 // The current workflow's measurement model lays its chart out first; the

@@ -20,6 +20,8 @@ public:
 
     bool writeTestChart(const QString& path, TestChartInfo& chart) override;
     bool writeMeasurements(const QString& path, TestChartInfo& chart, eIlluminationMode condition) override;
+    bool measurementBytes(const QString& path, TestChartInfo& chart, eIlluminationMode condition,
+                          QByteArray& bytes) override;
     bool parseSampleLocation(int sampleId, const QString& name, Quvx::PatchLocation& location) override;
     bool parseDataLine(const QString& line, CGATSHeaderInfo& header, Quvx::Patch& patch) override;
 

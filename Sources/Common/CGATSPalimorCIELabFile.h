@@ -15,5 +15,7 @@ protected:
         options.writeXYZ = true;
         options.writeLab = true;
         options.writeSpectrum = false;
+        // XYZ with white Y 100, as this dialect has always written it.
+        options.use0_1Scale = false;
     }
 };

@@ -54,6 +54,12 @@ QString densityType()
 {
     return PalimorSettings::instance()->selectedDensityType();
 }
+
+// Factor from the converted tristimulus values (white Y 100) to the output scale.
+double tristimulusScale(const CGATSOptionsInfo& options)
+{
+    return options.use0_1Scale ? 0.01 : 1.0;
+}
 }
 
 CGATSPalimorFile::CGATSPalimorFile()
@@ -72,17 +78,24 @@ QString CGATSPalimorFile::illuminantName(int illuminant) const
 
 bool CGATSPalimorFile::writeMeasurements(const QString& path, TestChartInfo& chart, eIlluminationMode condition)
 {
+    QByteArray bytes;
+    return measurementBytes(path, chart, condition, bytes) && WholeFile::write(measurementFileName(path, condition), bytes);
+}
+
+bool CGATSPalimorFile::measurementBytes(const QString& path, TestChartInfo& chart, eIlluminationMode condition,
+                                        QByteArray& bytes)
+{
+    bytes.clear();
     if (chart.patchCount() == 0)
         return false;
     const QString descriptor = QFileInfo(path).completeBaseName();
     prepareMeasurementOptions();
-    QByteArray bytes;
     QTextStream stream(&bytes, QIODevice::WriteOnly);
     writeCGATSHeader(stream, descriptor, chart, condition);
     const bool written = writeCGATSFieldHeader(stream, chart, options)
         && writeCGATSFieldData(stream, chart, options, condition);
     stream.flush();
-    return written && WholeFile::write(measurementFileName(path, condition), bytes);
+    return written;
 }
 
 bool CGATSPalimorFile::writeTestChart(const QString& path, TestChartInfo& chart)
@@ -394,9 +407,9 @@ void CGATSPalimorFile::writeColorimetry(QTextStream& stream, Quvx::MeasuredColor
                                         : lab.convertTo(xyz);
         if (!converted)
             FAIL_STEP("writeCGATSFieldData() : error converting spectral to XYZ");
-        // XYZ is on the 0-100 scale, white Y 100, whatever the output scale.
+        // The conversion gives white Y 100; the output scale may want 1.
         for (double value : xyz.coordinates())
-            put(value, 5);
+            put(value * tristimulusScale(options), 5);
     }
     if (options.writexyY) {
         Quvx::XYZColorValue xyz;
@@ -408,7 +421,7 @@ void CGATSPalimorFile::writeColorimetry(QTextStream& stream, Quvx::MeasuredColor
         const QVector<double>& Yxy = yxy.coordinates();
         put(Yxy.value(1), 5);
         put(Yxy.value(2), 5);
-        put(Yxy.value(0), 5);
+        put(Yxy.value(0) * tristimulusScale(options), 5);
     }
     if (options.writeLab) {
         for (double value : lab.coordinates())

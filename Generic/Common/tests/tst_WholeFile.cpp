@@ -108,6 +108,61 @@ private slots:
         }
     }
 
+    // Several files saved together: all replaced, or, when one cannot be
+    // written (a folder in its place, a full disk, a missing folder), every
+    // old file kept, no new file and no temporary left, the error naming it.
+    void severalFilesAreWrittenTogetherOrNotAtAll_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<int>("failing");
+        QTest::newRow("nothing in the way") << "" << -1;
+        QTest::newRow("a folder in the place of the second") << "folder" << 1;
+        QTest::newRow("a folder in the place of the third") << "folder" << 2;
+        QTest::newRow("disk full at the third") << "full" << 2;
+        QTest::newRow("the third in a missing folder") << "missing" << 2;
+    }
+    void severalFilesAreWrittenTogetherOrNotAtAll()
+    {
+        QFETCH(QString, obstacle);
+        QFETCH(int, failing);
+        QTemporaryDir folder;
+        const QStringList names{QStringLiteral("c_M0.txt"), QStringLiteral("c_M1.txt"), QStringLiteral("c_M2.txt")};
+        QList<QPair<QString, QByteArray>> files;
+        for (int i = 0; i < names.size(); ++i) {
+            QString path = folder.filePath(names.at(i));
+            if (i == failing && obstacle == QLatin1String("missing"))
+                path = folder.filePath(QStringLiteral("none/") + names.at(i));
+            const bool big = i == failing && obstacle == QLatin1String("full");
+            files.append({path, big ? QByteArray(100000, 'n') : QByteArray("new ") + names.at(i).toLatin1()});
+            // Old files of the first and the third; a folder in the way.
+            if (i == failing && obstacle == QLatin1String("folder"))
+                QVERIFY(QDir(folder.path()).mkdir(names.at(i)));
+            else if (i != 1)
+                QVERIFY(WholeFile::write(folder.filePath(names.at(i)), "old"));
+        }
+        const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QString error;
+        bool written = false;
+        {
+            const PalimorTest::FileSizeLimit full(rlim_t(obstacle == QLatin1String("full") ? 1000 : 1 << 30));
+            written = WholeFile::writeAll(files, &error);
+        }
+        QCOMPARE(written, failing < 0);
+        if (written) {
+            for (const auto& file : files)
+                QCOMPARE(bytesOf(file.first), file.second);
+            QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     names);
+            return;
+        }
+        QVERIFY2(error.contains(files.at(failing).first), qPrintable(error));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+        for (int i = 0; i < names.size(); ++i) {
+            if (i != 1 && !(i == failing && obstacle == QLatin1String("folder")))
+                QCOMPARE(bytesOf(folder.filePath(names.at(i))), QByteArray("old"));
+        }
+    }
+
     void failedCopyKeepsTheTarget()
     {
         QTemporaryDir folder;

@@ -126,6 +126,7 @@ public:
     // Forgets the selected condition; the choice list stays.
     void removeIlluminationModes(int dataSet);
     void setMismatchDialogEnabled(int index, bool enabled);
+    bool isMismatchDialogEnabled() const { return m_mismatchDialogEnabled; }
     void clearMismatchWarning();
     QString mismatchWarning() const { return m_mismatchWarning; }
     QString mismatchAdvice() const { return m_mismatchAdvice; }

@@ -1283,6 +1283,77 @@ private slots:
         *chart = before;
     }
 
+    // The wedge read in dual scan, the standard (M0 readings only) chosen as
+    // the reference and then M1 on the measure step; a new wedge print saved
+    // and read again in dual scan. No mismatch dialog opens while a row
+    // waits for its backward pass or the next row waits: once both passes
+    // of the last row are read and the page has shown the measurement
+    // finished, the dialog opens once.
+    void mismatchCheckedOnceTheDualScanIsFinished()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        quvsim::World& world = startQualityCheck(53, work);
+        const TestChartInfo before(*m_factory->testChartInfo());
+        readMediaWedgeInDualScan(world, work);
+        if (QTest::currentTestFailed())
+            return;
+        {
+            ModalAnswer answers;
+            QVERIFY(chooseListedReference(QStringLiteral("FOGRA39L.mxf")));
+            QTest::qWait(200);
+            QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+        }
+        QVERIFY(chooseMeasurementCondition(QStringLiteral("M1 (D50)")));
+        printWedgeFile(work.filePath(QStringLiteral("Wedge 2.tif")));
+        pressStep(eWorkflowStep::Measurement);
+        showStep(m_frame->measurementWidgetForm());
+        const auto page = [this] {
+            return qobject_cast<VexaBaseMeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
+        };
+        const auto message = [&page] { return page() ? page()->form()._messageLabel->text() : QString(); };
+        QVERIFY(page() && page()->form().dualScan->isChecked());
+        QSignalSpy finished(page(), &MeasurementViewBase::sgLaunchConfirmationDialog);
+        // The mismatch dialog is cancelled; noted with the page's state then.
+        ModalAnswer answers(QMessageBox::Ok, false);
+        QStringList whenShown;
+        answers.onDialog = [&](QDialog* dialog) {
+            if (QLatin1String(dialog->metaObject()->className()) == QLatin1String("ResolveMismatchDialog"))
+                whenShown << QStringLiteral("finished %1: %2").arg(finished.count()).arg(message());
+        };
+        quvsim::Instrument* vexa = world.instrument(QStringLiteral("VexaGen2"));
+        QVERIFY(vexa);
+        const int rows = m_factory->testChartInfo()->rowsOnPage(1);
+        QVERIFY(rows > 1);
+        const QString forwardDone = QStringLiteral("Forward scan complete");
+        for (int row = 0; row < rows; ++row) {
+            const QString at = QStringLiteral("row %1: ").arg(row + 1);
+            QVERIFY(vexa->scanRow(0, row));
+            QVERIFY2(PrintedChart::waitFor([&] { return message().startsWith(forwardDone); }), qPrintable(at + message()));
+            QVERIFY(PrintedChart::waitFor([&] { return vexa->ledState().startsWith(QStringLiteral("WaitForScan")); }));
+            QVERIFY2(answers.seen.isEmpty(), qPrintable(at + answers.seen.join(QLatin1Char('|'))));
+            QVERIFY(vexa->scanRow(0, row));
+            QVERIFY2(PrintedChart::waitFor([&] { return !message().startsWith(forwardDone); }), qPrintable(at + message()));
+            if (row + 1 < rows)
+                QVERIFY2(answers.seen.isEmpty(), qPrintable(at + answers.seen.join(QLatin1Char('|'))));
+        }
+        QVERIFY2(PrintedChart::waitFor([&] { return answers.seen.size() >= 2; }), qPrintable(answers.seen.join(QLatin1Char('|'))));
+        QTest::qWait(200);
+        QCOMPARE(answers.seen.size(), 2);
+        QVERIFY2(answers.seen.first().startsWith(QStringLiteral("Measurement successfully completed.")),
+                 qPrintable(answers.seen.first()));
+        QCOMPARE(answers.seen.last(), QStringLiteral("ResolveMismatchDialog"));
+        QCOMPARE(whenShown.size(), 1);
+        QVERIFY2(whenShown.first().startsWith(QStringLiteral("finished 1: Measurement completed successfully.")),
+                 qPrintable(whenShown.first()));
+        QCOMPARE(shownMeasurementCondition(), QStringLiteral("M1 (D50)"));
+
+        world.printer()->setPrinterId(QStringLiteral("A"));
+        world.printer()->setDotGainChange(0);
+        world.reset();
+        *m_factory->testChartInfo() = before;
+    }
+
     // A wedge read with the hand-held is judged under M1 (D50) against the
     // standard, which holds M0 readings only: the mismatch dialog offers the
     // wedge's conditions and M0 is chosen there. The measure step then shows

@@ -30,6 +30,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -591,8 +592,16 @@ void MeasurementViewBase::showMeasurementFinished(bool good)
     ui._messageLabel->setText(good ? tr("Measurement completed successfully. Double Click to view Patch Data.")
                                    : tr("Measurement completed with errors. Please verify all measurements and "
                                         "re-measure if necessary"));
+    // The result box runs an event loop: the page or its model may go meanwhile.
+    const QPointer<MeasurementViewBase> self(this);
+    const QPointer<MeasurementModel> measured(model);
     emit sgLaunchConfirmationDialog(good);
+    if (!self)
+        return;
     emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, true);
+    // The measurement is over: its condition is checked against the other data set's.
+    if (measured && measured == model)
+        measured->checkConditionsAfterMeasurement();
 }
 
 QString MeasurementViewBase::decodeError(int responseCode)

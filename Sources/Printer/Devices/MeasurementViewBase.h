@@ -200,6 +200,8 @@ private:
     // Offers Save while the page is shown, idle and holds readings.
     void offerSave();
     bool measuringNow = false;
+    // Why the last CGATS export wrote no file; empty when it did or was not tried.
+    QString exportError;
     std::string followedDevice;
     QuorvaneDevice::IDeviceControllerListener* deviceListener = nullptr;
     // Fills a printer or paper box from the stored list and the chart's name.

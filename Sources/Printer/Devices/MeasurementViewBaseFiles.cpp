@@ -452,15 +452,20 @@ void MeasurementViewBase::onSaveButtonPressed(eWorkflowStep step)
     const int written = writeMeasurementFile(fileName, filter);
     if (written == 1) {
         emit sgRebuildAssetView(MeasurementViewFiles::workflowType());
+    } else if (written == 0 && model->hasIncompleteMeasurements()) {
+        WorkFlow::showCriticalMessage(tr("The measurements are incomplete\n and cannot be saved to a file."));
+    } else if (written == 0 && !exportError.isEmpty()) {
+        WorkFlow::showCriticalMessage(tr("Error saving measurement data to file.\n\n%1\n\nNo file was written; the "
+                                         "existing files were kept.")
+                                          .arg(exportError));
     } else if (written == 0) {
-        WorkFlow::showCriticalMessage(model->hasIncompleteMeasurements()
-                                          ? tr("The measurements are incomplete\n and cannot be saved to a file.")
-                                          : tr("Error saving measurement data to file."));
+        WorkFlow::showCriticalMessage(tr("Error saving measurement data to file."));
     }
 }
 
 int MeasurementViewBase::writeMeasurementFile(const QString& fileName, const QString& filter)
 {
+    exportError.clear();
     const bool text = MeasurementViewFiles::endsWith(fileName, ".txt");
     const bool tabDelimited = filter.contains(QLatin1String("(TDT)"), Qt::CaseInsensitive);
     if (text && tabDelimited) {
@@ -502,5 +507,8 @@ int MeasurementViewBase::exportCgats(const QString& fileName, const QString& fil
     // The typed name is not written: each condition's file is.
     if (!MeasurementViewFiles::confirmReplacing(model->exportFileNames(fileName, options)))
         return -1;
-    return model->exportPatches(fileName, options) ? 1 : 0;
+    if (model->exportPatches(fileName, options))
+        return 1;
+    exportError = model->exportError();
+    return 0;
 }

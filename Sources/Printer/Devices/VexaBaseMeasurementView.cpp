@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -1135,7 +1136,14 @@ bool VexaBaseMeasurementView::advanceAfterReading(QuorvaneDevice::DeviceControll
     askOperatorForMarker();
     emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, true);
     showCompleted();
+    // The result box runs an event loop: the page or its model may go meanwhile.
+    const QPointer<VexaBaseMeasurementView> self(this);
+    const QPointer<MeasurementModel> measured(model);
     emit sgLaunchConfirmationDialog(true);
+    // The measurement is over (both passes of a dual scan): its condition is
+    // checked against the other data set's.
+    if (self && measured && measured == model)
+        measured->checkConditionsAfterMeasurement();
     return true;
 }
 

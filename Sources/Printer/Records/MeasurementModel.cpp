@@ -17,6 +17,7 @@
 #include "WorkflowModel.h"
 #include "WorkflowSettings.h"
 
+#include <QPointer>
 #include <memory>
 
 namespace MeasurementModelCore {
@@ -177,8 +178,52 @@ bool MeasurementModel::hasMeasurements()
     return m_chart->hasMeasurements();
 }
 
+namespace {
+
+// Keeps the workflow's mismatch dialog shut for a scope while a finished
+// measurement's condition check is held; the earlier state comes back after.
+class HeldMismatchDialog
+{
+public:
+    explicit HeldMismatchDialog(bool held)
+        : m_workflow(held ? WorkFlow::currentInstance() : nullptr)
+    {
+        if (!m_workflow)
+            return;
+        m_wasEnabled = m_workflow->isMismatchDialogEnabled();
+        m_workflow->setMismatchDialogEnabled(0, false);
+    }
+    ~HeldMismatchDialog()
+    {
+        if (m_workflow)
+            m_workflow->setMismatchDialogEnabled(0, m_wasEnabled);
+    }
+    HeldMismatchDialog(const HeldMismatchDialog&) = delete;
+    HeldMismatchDialog& operator=(const HeldMismatchDialog&) = delete;
+
+private:
+    QPointer<WorkFlow> m_workflow;
+    bool m_wasEnabled = true;
+};
+
+}
+
+void MeasurementModel::checkConditionsAfterMeasurement()
+{
+    if (!m_conditionCheckHeld)
+        return;
+    m_conditionCheckHeld = false;
+    // Without the other data set's condition there is nothing to check.
+    WorkFlow* workflow = WorkFlow::currentInstance();
+    if (!workflow || workflow->measurementCondition(1) == -1 || m_chart->patchesRef().isEmpty())
+        return;
+    setMeasurementCondition(static_cast<eIlluminationMode>(m_chart->selectedMeasurementCondition()));
+}
+
 void MeasurementModel::finalizeMeasurement(bool)
 {
+    m_conditionCheckHeld = true;
+    const HeldMismatchDialog held(true);
     const eDeviceCalibrationStandard measured = m_chart->measurementCalibration;
     const eDeviceCalibrationStandard target = m_chart->targetCalibration;
     const eWorkflowType type = MeasurementModelCore::currentType();
@@ -269,6 +314,7 @@ bool MeasurementModel::isOpticalBrightenerPresent() const
 
 void MeasurementModel::setMeasurementCondition(eIlluminationMode mode)
 {
+    const HeldMismatchDialog held(m_conditionCheckHeld);
     m_chart->setSelectedMeasurementCondition(mode);
     WorkFlow* workflow = WorkFlow::currentInstance();
     if (workflow && !m_chart->patchesRef().isEmpty())

@@ -47,8 +47,14 @@ public:
 
     // Finishing a measurement: calibration standard, condition, numbering,
     // L*a*b* from spectra, control-wedge recognition in printer QA. The flag
-    // is for the all-in-one device's model.
+    // is for the all-in-one device's model. The check of the chart's
+    // condition against the other data set's (the mismatch dialog) waits
+    // for checkConditionsAfterMeasurement.
     virtual void finalizeMeasurement(bool useChartPatches);
+    // The page has finished the measurement (both passes of a dual scan read,
+    // the result shown): the condition check finalizeMeasurement held back
+    // runs once. Nothing when none is held.
+    void checkConditionsAfterMeasurement();
     // Lays the chart out again unless in printer QA (or when asked); true.
     virtual bool refresh(bool relayout);
     // Rebuilds the chart generator from the chart and takes its layout back.
@@ -70,6 +76,9 @@ public:
     QList<eIlluminationMode> exportConditions(const CGATSOptionsInfo& options) const;
     // The files of those conditions, as the writers name them.
     QStringList exportFileNames(const QString& fileName, const CGATSOptionsInfo& options) const;
+    // Why the last CGATS export wrote no file, for the user; empty when it
+    // succeeded or failed for want of data.
+    QString exportError() const { return m_exportError; }
     virtual bool useBarcode();
     virtual void setUseBarcode(bool use);
     // The geometry computed from the chart's patch size and columns; false
@@ -200,7 +209,8 @@ signals:
 
 protected:
     void animateLoadSteps();
-    // The CGATS files of exportConditions, each written whole; false at the first that fails.
+    // The CGATS files of exportConditions, written together or not at all:
+    // false, with every earlier file kept, when any of them cannot be written.
     bool writeConditionFiles(const QString& fileName, const CGATSOptionsInfo& options);
     // The first patch's conditions as the workflow's choices of data set 0,
     // the chart's condition as its selection; a mismatch the user resolved
@@ -227,4 +237,7 @@ private:
     bool m_useBarcode = false;
     bool m_workflowChanged = false;
     bool m_showInstructions = false;
+    QString m_exportError;
+    // A finished measurement's condition check waits for the page.
+    bool m_conditionCheckHeld = false;
 };

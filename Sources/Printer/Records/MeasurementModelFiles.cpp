@@ -24,6 +24,7 @@
 #include "WorkFlow.h"
 #include "WorkflowModel.h"
 #include "WorkflowSettings.h"
+#include "WholeFile.h"
 
 #include <QApplication>
 #include <QFile>
@@ -365,24 +366,35 @@ QStringList MeasurementModel::exportFileNames(const QString& fileName, const CGA
 
 bool MeasurementModel::writeConditionFiles(const QString& fileName, const CGATSOptionsInfo& options)
 {
+    m_exportError.clear();
     const QList<eIlluminationMode> conditions = exportConditions(options);
     if (conditions.isEmpty()) {
         Logger::mainLog()->error(LOG_LOCATION,
                                  QStringLiteral("No measurements of the chosen condition: %1").arg(fileName));
         return false;
     }
+    // Every file's content first; then all are written, or none.
+    QList<QPair<QString, QByteArray>> files;
     for (eIlluminationMode condition : conditions) {
         CGATSOptionsInfo written(options);
         written.measurementCondition = condition;
-        std::unique_ptr<CGATSFile> writer(CGATSFile::createForWriting(fileName, written));
+        std::unique_ptr<CGATSFile> writer(CGATSFile::create(written));
         if (!writer) {
             Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Factory error on: %1").arg(fileName));
             return false;
         }
-        if (!writer->writeMeasurements(fileName, *m_chart, condition)) {
+        QByteArray bytes;
+        if (!writer->measurementBytes(fileName, *m_chart, condition, bytes)) {
             Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Error creating CGATS file: %1").arg(fileName));
             return false;
         }
+        files.append({CGATSWriting::measurementFileName(fileName, condition), bytes});
+    }
+    QString error;
+    if (!WholeFile::writeAll(files, &error)) {
+        Logger::mainLog()->error(LOG_LOCATION, error);
+        m_exportError = error;
+        return false;
     }
     return true;
 }

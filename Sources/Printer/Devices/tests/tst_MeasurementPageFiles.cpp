@@ -120,7 +120,7 @@ void fillConditionsChart(TestChartInfo& chart, int n, const QList<eIlluminationM
 }
 
 // What the custom export's options dialog is answered with, besides XYZ,
-// L*a*b* and spectra ticked.
+// xyY, L*a*b* and spectra ticked.
 struct CustomChoices
 {
     QString dataSet;
@@ -140,6 +140,7 @@ void answerCustomExport(ModalAnswer& answer, const QString& path, const CustomCh
             return;
         }
         options->_xyzCheckBox->setChecked(true);
+        options->_xyYCheckBox->setChecked(true);
         options->_LabCheckBox->setChecked(true);
         options->_spectrumCheckBox->setChecked(true);
         (choices.hundredScale ? options->_zeroToHundredRadioButton : options->_zeroToOneRadioButton)->click();
@@ -404,33 +405,49 @@ private slots:
     }
 
     // The custom export's values on the scale, in the range and with the
-    // decimal sign chosen: XYZ on its own scale (white Y 100) as the L*a*b*
-    // beside it gives, each spectral column the band it names.
+    // decimal sign chosen, for each data set: XYZ on the chosen scale too
+    // (paper white's Y 0.9 on 0-1, 90 on 0-100), as the L*a*b* beside it
+    // gives; each spectral column the band it names.
     void customExportValuesFollowTheOptions_data()
     {
+        QTest::addColumn<QString>("dataSet");
         QTest::addColumn<bool>("hundredScale");
         QTest::addColumn<bool>("range400");
         QTest::addColumn<bool>("comma");
-        QTest::newRow("0-1, 380-730 nm, full stop") << false << false << false;
-        QTest::newRow("0-100, 400-700 nm, comma") << true << true << true;
-        QTest::newRow("0-100, 380-730 nm, full stop") << true << false << false;
-        QTest::newRow("0-1, 400-700 nm, comma") << false << true << true;
+        const QString every = QStringLiteral("Save all available data sets");
+        const QString m0 = QStringLiteral("M0 (UV Included)");
+        const QString m2 = QStringLiteral("M2 (UV Excluded)");
+        QTest::newRow("M2, 0-1, 380-730 nm, full stop") << m2 << false << false << false;
+        QTest::newRow("M2, 0-100, 400-700 nm, comma") << m2 << true << true << true;
+        QTest::newRow("M2, 0-100, 380-730 nm, full stop") << m2 << true << false << false;
+        QTest::newRow("M2, 0-1, 400-700 nm, comma") << m2 << false << true << true;
+        QTest::newRow("M0, 0-1, 380-730 nm, full stop") << m0 << false << false << false;
+        QTest::newRow("M0, 0-100, 380-730 nm, comma") << m0 << true << false << true;
+        QTest::newRow("every data set, 0-1, 380-730 nm, full stop") << every << false << false << false;
+        QTest::newRow("every data set, 0-1, 400-700 nm, comma") << every << false << true << true;
+        QTest::newRow("every data set, 0-100, 380-730 nm, full stop") << every << true << false << false;
     }
     void customExportValuesFollowTheOptions()
     {
+        QFETCH(QString, dataSet);
         QFETCH(bool, hundredScale);
         QFETCH(bool, range400);
         QFETCH(bool, comma);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         fillConditionsChart(m_chart, 6, {ILLUMINATION_M0, ILLUMINATION_M2});
+        // The first patch is paper white: 90 % reflectance under each condition.
+        Quvx::Patch& paper = m_chart.patchesRef()[0];
+        paper.clearMeasurements();
+        for (eIlluminationMode condition : {ILLUMINATION_M0, ILLUMINATION_M2})
+            paper.addMeasuredColor(condition, new Quvx::SpectralColorValue(QVector<double>(36, 0.9), KOVA));
         const TestChartInfo original(m_chart);
         FilePage page(m_model.data());
         page.onUpdateView();
         {
             ModalAnswer answer;
             CustomChoices choices;
-            choices.dataSet = QStringLiteral("M2 (UV Excluded)");
+            choices.dataSet = dataSet;
             choices.hundredScale = hundredScale;
             choices.range400 = range400;
             choices.comma = comma;
@@ -438,36 +455,60 @@ private slots:
             page.onSaveButtonPressed(eWorkflowStep::Measurement);
             QCOMPARE(answer.seen, (QStringList{"QFileDialog", "CGATSOptionsDialog"}));
         }
-        const CgatsTable table(dir.filePath(QStringLiteral("Run_M2.txt")));
-        QCOMPARE(table.rows.size(), original.patchCount());
+        QList<eIlluminationMode> conditions;
+        if (!dataSet.startsWith(QStringLiteral("M2")))
+            conditions << ILLUMINATION_M0;
+        if (!dataSet.startsWith(QStringLiteral("M0")))
+            conditions << ILLUMINATION_M2;
+        QStringList written;
+        for (eIlluminationMode condition : conditions)
+            written << QStringLiteral("Run_M%1.txt").arg(int(condition));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), written);
+        const double scale = hundredScale ? 100.0 : 1.0;
         const QChar sign = comma ? QLatin1Char(',') : QLatin1Char('.');
-        // D50 white of the tristimulus values, Y 100.
-        const double white[3] = {96.422, 100.0, 82.521};
+        // D50 white of the tristimulus values on the chosen scale.
+        const double white[3] = {0.96422 * scale, 1.0 * scale, 0.82521 * scale};
         const auto f = [](double t) {
             return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0;
         };
-        for (int i = 0; i < table.rows.size(); ++i) {
-            const QString row = QStringLiteral("row %1").arg(i);
-            QCOMPARE(table.rows.at(i).size(), table.fields.size());
-            const QString y = table.rows.at(i).value(table.fields.indexOf(QStringLiteral("XYZ_Y")));
-            QVERIFY2(y.contains(sign), qPrintable(row));
-            const double fx = f(table.value(i, QStringLiteral("XYZ_X")) / white[0]);
-            const double fy = f(table.value(i, QStringLiteral("XYZ_Y")) / white[1]);
-            const double fz = f(table.value(i, QStringLiteral("XYZ_Z")) / white[2]);
-            QVERIFY2(qAbs(116.0 * fy - 16.0 - table.value(i, QStringLiteral("LAB_L"))) < 0.01, qPrintable(row));
-            QVERIFY2(qAbs(500.0 * (fx - fy) - table.value(i, QStringLiteral("LAB_A"))) < 0.05, qPrintable(row));
-            QVERIFY2(qAbs(200.0 * (fy - fz) - table.value(i, QStringLiteral("LAB_B"))) < 0.05, qPrintable(row));
-        }
-        const QStringList bands = table.fields.filter(QStringLiteral("SPECTRAL_NM"));
-        QCOMPARE(bands.size(), range400 ? 31 : 36);
-        QCOMPARE(bands.first(), range400 ? QStringLiteral("SPECTRAL_NM400") : QStringLiteral("SPECTRAL_NM380"));
-        const double scale = hundredScale ? 100.0 : 1.0;
-        for (int i = 0; i < table.rows.size(); ++i) {
-            const QVector<double> spectrum = spectrumOf(original.patchesRef().at(i), ILLUMINATION_M2);
-            for (const QString& band : bands) {
-                const int nm = band.mid(11).toInt();
-                QVERIFY2(qAbs(table.value(i, band) - scale * spectrum.value((nm - 380) / 10)) < 0.0001 * scale,
-                         qPrintable(QStringLiteral("row %1, %2").arg(i).arg(band)));
+        for (eIlluminationMode condition : conditions) {
+            const QString name = QStringLiteral("Run_M%1.txt").arg(int(condition));
+            const CgatsTable table(dir.filePath(name));
+            QCOMPARE(table.rows.size(), original.patchCount());
+            const double paperY = table.value(0, QStringLiteral("XYZ_Y"));
+            QVERIFY2(qAbs(paperY - 0.9 * scale) < 0.01 * scale, qPrintable(name + QStringLiteral(": paper white Y %1")
+                                                                                      .arg(paperY)));
+            for (int i = 0; i < table.rows.size(); ++i) {
+                const QString row = QStringLiteral("%1, row %2").arg(name).arg(i);
+                QCOMPARE(table.rows.at(i).size(), table.fields.size());
+                const QString y = table.rows.at(i).value(table.fields.indexOf(QStringLiteral("XYZ_Y")));
+                QVERIFY2(y.contains(sign), qPrintable(row));
+                const double fx = f(table.value(i, QStringLiteral("XYZ_X")) / white[0]);
+                const double fy = f(table.value(i, QStringLiteral("XYZ_Y")) / white[1]);
+                const double fz = f(table.value(i, QStringLiteral("XYZ_Z")) / white[2]);
+                QVERIFY2(qAbs(116.0 * fy - 16.0 - table.value(i, QStringLiteral("LAB_L"))) < 0.01, qPrintable(row));
+                QVERIFY2(qAbs(500.0 * (fx - fy) - table.value(i, QStringLiteral("LAB_A"))) < 0.05, qPrintable(row));
+                QVERIFY2(qAbs(200.0 * (fy - fz) - table.value(i, QStringLiteral("LAB_B"))) < 0.05, qPrintable(row));
+                // xyY's Y on the same scale.
+                const double sum = table.value(i, QStringLiteral("XYZ_X")) + table.value(i, QStringLiteral("XYZ_Y"))
+                    + table.value(i, QStringLiteral("XYZ_Z"));
+                QVERIFY2(qAbs(table.value(i, QStringLiteral("XYY_CAPY")) - table.value(i, QStringLiteral("XYZ_Y")))
+                             < 0.002 * scale,
+                         qPrintable(row));
+                QVERIFY2(qAbs(table.value(i, QStringLiteral("XYY_X")) - table.value(i, QStringLiteral("XYZ_X")) / sum)
+                             < 0.001,
+                         qPrintable(row));
+            }
+            const QStringList bands = table.fields.filter(QStringLiteral("SPECTRAL_NM"));
+            QCOMPARE(bands.size(), range400 ? 31 : 36);
+            QCOMPARE(bands.first(), range400 ? QStringLiteral("SPECTRAL_NM400") : QStringLiteral("SPECTRAL_NM380"));
+            for (int i = 0; i < table.rows.size(); ++i) {
+                const QVector<double> spectrum = spectrumOf(original.patchesRef().at(i), condition);
+                for (const QString& band : bands) {
+                    const int nm = band.mid(11).toInt();
+                    QVERIFY2(qAbs(table.value(i, band) - scale * spectrum.value((nm - 380) / 10)) < 0.0001 * scale,
+                             qPrintable(QStringLiteral("%1, row %2, %3").arg(name).arg(i).arg(band)));
+                }
             }
         }
     }
@@ -558,6 +599,77 @@ private slots:
             QCOMPARE(file.readAll() == old, !written.contains(condition));
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), present);
+    }
+
+    // A CGATS save whose files cannot all be written (a folder of one's name
+    // in the way) writes none of them: the earlier files keep their content,
+    // no new file nor temporary is left, and the message names the file.
+    void cgatsSaveWritesEveryFileOrNone_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("dataSet");
+        QTest::addColumn<QStringList>("earlier");
+        QTest::addColumn<QString>("inTheWay");
+        const QString lab = QStringLiteral("Palimor CGATS CIELab (*.txt)");
+        const QString legacySpectral = QStringLiteral("Lathmark5 CGATS Spectral (*.txt)");
+        const QString custom = QStringLiteral("Palimor CGATS Custom (*.txt)");
+        const QString every = QStringLiteral("Save all available data sets");
+        QTest::newRow("own L*a*b*, the second file's name taken, earlier files of the others")
+            << lab << "" << QStringList{"M0", "M2"} << "M1";
+        QTest::newRow("own L*a*b*, the last file's name taken, no earlier file") << lab << "" << QStringList() << "M2";
+        QTest::newRow("legacy spectral, the second file's name taken, earlier first file")
+            << legacySpectral << "" << QStringList{"M0"} << "M1";
+        QTest::newRow("custom every data set, the last file's name taken, earlier files of the others")
+            << custom << every << QStringList{"M0", "M1"} << "M2";
+    }
+    void cgatsSaveWritesEveryFileOrNone()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, dataSet);
+        QFETCH(QStringList, earlier);
+        QFETCH(QString, inTheWay);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString name = QStringLiteral("Run");
+        const auto fileOf = [&](const QString& condition) { return name + QLatin1Char('_') + condition + ".txt"; };
+        const QByteArray old("earlier\n");
+        for (const QString& condition : earlier) {
+            QFile file(dir.filePath(fileOf(condition)));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+        }
+        QVERIFY(QDir(dir.path()).mkdir(fileOf(inTheWay)));
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                                              QDir::Name);
+        fillConditionsChart(m_chart, 6, {ILLUMINATION_M0, ILLUMINATION_M1, ILLUMINATION_M2});
+        FilePage page(m_model.data());
+        page.onUpdateView();
+        QSignalSpy rebuilt(&page, &MeasurementViewBase::sgRebuildAssetView);
+        ModalAnswer answer;
+        // Replacing the files that exist is agreed to.
+        answer.nextButtons = {QMessageBox::Yes};
+        if (dataSet.isEmpty()) {
+            answerFileDialog(answer, dir.filePath(name), filter);
+        } else {
+            CustomChoices choices;
+            choices.dataSet = dataSet;
+            answerCustomExport(answer, dir.filePath(name), choices);
+        }
+        page.onSaveButtonPressed(eWorkflowStep::Measurement);
+        QCOMPARE(rebuilt.count(), 0);
+        for (const QString& condition : earlier) {
+            QFile file(dir.filePath(fileOf(condition)));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY2(file.readAll() == old, qPrintable(fileOf(condition)));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                 before);
+        QVERIFY(QFileInfo(dir.filePath(fileOf(inTheWay))).isDir());
+        QVERIFY2(!answer.seen.isEmpty(), "no message");
+        const QString message = answer.seen.last();
+        QVERIFY2(message.startsWith(QStringLiteral("Error saving measurement data to file.")), qPrintable(message));
+        QVERIFY2(message.contains(fileOf(inTheWay)) && message.contains(QStringLiteral("No file was written")),
+                 qPrintable(message));
+        QCOMPARE(answer.icons.last(), QMessageBox::Critical);
     }
 
     // A saved file chosen again through the import button, answering the
