@@ -509,6 +509,46 @@ private slots:
         QVERIFY((drawn.at(1) - QPointF(greenX, greenY)).manhattanLength() < 0.004);
     }
 
+    // The white typed as x, y or as u', v' is the target white the diagram
+    // shows, in either of its views, and the record's x, y.
+    void enteredWhiteReachesTheTarget_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("xy") << "xy..." << "0.3" << "0.32";
+        QTest::newRow("u'v'") << "u'v'..." << "0.205" << "0.475";
+    }
+    void enteredWhiteReachesTheTarget()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        SettingsPage page(eWorkflowType::DisplayProfile);
+        page.show();
+        QVERIFY(PalimorTest::chooseTextFromList(page.ui().whitePointComboBox, entry));
+        const bool uv = entry.startsWith(QLatin1Char('u'));
+        QCOMPARE(page.ui().whitePointStackedWidget->currentWidget(), uv ? page.ui().uvPrimePage : page.ui().xyPage);
+        PalimorTest::typeValue(uv ? page.ui().uAsl : page.ui().xAsl, first);
+        PalimorTest::typeValue(uv ? page.ui().vAsl : page.ui().yAsl, second);
+        double x = first.toDouble();
+        double y = second.toDouble();
+        if (uv)
+            QVERIFY(RGBPrimariesWidget::uvPrimeToXY(x, y, first.toDouble(), second.toDouble()));
+        const QList<double> white = page.record.whitePointValues();
+        QCOMPARE(white.size(), 3);
+        QVERIFY2(qAbs(white.at(1) - x) < 0.0005 && qAbs(white.at(2) - y) < 0.0005,
+                 qPrintable(QStringLiteral("%1 %2 for %3 %4").arg(white.at(1)).arg(white.at(2)).arg(x).arg(y)));
+        const QString expected =
+            QStringLiteral("White Point: x %1  y %2").arg(QLocale().toString(x, 'f', 4), QLocale().toString(y, 'f', 4));
+        ChromaticityWidget* diagram = page.ui().chromaticityWidget;
+        QCOMPARE(diagram->whitePointText(), expected);
+        for (const QString& button : {QStringLiteral("uvButton"), QStringLiteral("xyButton")}) {
+            diagram->findChild<QPushButton*>(button)->click();
+            QCOMPARE(diagram->whitePointText(), expected);
+        }
+    }
+
     void colourSpaceSectionNeedsAHardwareDisplay()
     {
         useDisplay(QString());
