@@ -18,6 +18,7 @@
 #include "YxyColorValue.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -461,6 +462,13 @@ void DisplayMeasureTestPatchesView::onCancel()
     m_model->abandonProfileBuild();
     hidePage();
     endRun(false);
+}
+
+void DisplayMeasureTestPatchesView::closeEvent(QCloseEvent* event)
+{
+    if (m_active && isVisible())
+        onCancel();
+    BaseDeviceView::closeEvent(event);
 }
 
 void DisplayMeasureTestPatchesView::stepChanged(QuorvaneDevice::DeviceController* controller,

@@ -88,6 +88,9 @@ private slots:
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The window closed by the window manager (Alt+F4) during a run ends it
+    // as Cancel does.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildForm();

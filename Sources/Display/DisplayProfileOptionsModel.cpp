@@ -159,6 +159,12 @@ void DisplayProfileOptionsModel::setWhitePointUv(double u, double v)
 {
     m_options->setWhitePointType(DisplayProfileOptionsInfo::UPrimeVPrime);
     m_options->setWhitePointChromaticity(u, v);
+    // The target white's x, y, which the diagram, the pre-calibration and the
+    // checks read, is the same point.
+    double x = 0.0;
+    double y = 0.0;
+    if (RGBPrimariesWidget::uvPrimeToXY(x, y, u, v))
+        m_options->setWhitePointYxy(1.0, x, y);
 }
 
 void DisplayProfileOptionsModel::setNativeWhitePoint()

@@ -114,6 +114,7 @@
 #include <QGridLayout>
 #include <QJsonArray>
 #include <QWheelEvent>
+#include <QWindow>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -1554,16 +1555,21 @@ void tst_DisplayProfilingWalk::instrumentUnpluggedMidRun()
 void tst_DisplayProfilingWalk::cancelDuringThePatches_data()
 {
     QTest::addColumn<bool>("firstList");
-    QTest::newRow("first list") << true;
-    QTest::newRow("optimisation list") << false;
+    QTest::addColumn<bool>("windowClosed");
+    QTest::newRow("first list") << true << false;
+    QTest::newRow("optimisation list") << false << false;
+    QTest::newRow("first list, window closed") << true << true;
+    QTest::newRow("optimisation list, window closed") << false << true;
 }
 
-// Cancel on the test patches: the run ends without a message and its result
-// is ignored; the display is back on its own profile and the chart shows the
-// patches it showed before the run.
+// Cancel on the test patches, or their window closed by the window manager
+// (Alt+F4): the run ends without a message and its result is ignored; the
+// display is back on its own profile and the chart shows the patches it
+// showed before the run.
 void tst_DisplayProfilingWalk::cancelDuringThePatches()
 {
     QFETCH(bool, firstList);
+    QFETCH(bool, windowClosed);
     WalkWindow walk;
     openMeasurementStep(walk);
     if (QTest::currentTestFailed())
@@ -1577,7 +1583,11 @@ void tst_DisplayProfilingWalk::cancelDuringThePatches()
         if (boxesBefore < 0 && page->model()->isFirstList() == firstList && page->model()->currentIndex() >= 5
             && page->cancelButton()->isVisible()) {
             boxesBefore = walk.answer.seen.size();
-            page->cancelButton()->click();
+            // The window manager's close reaches the window as a close request.
+            if (windowClosed)
+                page->windowHandle()->close();
+            else
+                page->cancelButton()->click();
         }
     }));
     QVERIFY(boxesBefore >= 0);
@@ -1591,6 +1601,9 @@ void tst_DisplayProfilingWalk::cancelDuringThePatches()
     QVERIFY(!walk.frame.workflowView()->displayPatchesMeasurementButton()->isGreen());
     QCOMPARE(chartColours(walk), chartBefore);
     checkDisplayRestored();
+    // The step is ready for the next run.
+    QTRY_VERIFY(walk.frame.displayMeasurementView()->findChild<QPushButton*>(QStringLiteral("btnStartMeasurement"))
+                    ->isEnabled());
 }
 
 // The room's light asked for, the run left with Previous on its first page
