@@ -8,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QSignalBlocker>
 #include <QStackedWidget>
 
 #include <cmath>
@@ -77,42 +76,8 @@ void RGBPrimariesWidget::applyColorSpace()
     }
 }
 
-// Going from one custom entry to the other keeps the primaries entered:
-// the set shown now takes them, converted.
-void RGBPrimariesWidget::carryCustomPrimaries(int from, int to)
-{
-    const bool xyToUv = from == RGBPrimaries::CustomXy && to == RGBPrimaries::CustomUv;
-    const bool uvToXy = from == RGBPrimaries::CustomUv && to == RGBPrimaries::CustomXy;
-    if (!xyToUv && !uvToXy)
-        return;
-    const QList<ArdleStyleSliderWidget*> source = xyToUv ? xySliders() : uvSliders();
-    const QList<ArdleStyleSliderWidget*> target = xyToUv ? uvSliders() : xySliders();
-    QCheckBox* defaults = xyToUv ? m_ui->chkUseDefaultsUV : m_ui->chkUseDefaultsXY;
-    const QSignalBlocker blocker(defaults);
-    // The defaults stay the defaults, without the rounding of a conversion.
-    if (atDefaults(source, xyToUv ? defaultXY() : defaultUV())) {
-        setSliders(target, xyToUv ? defaultUV() : defaultXY());
-        defaults->setChecked(true);
-        return;
-    }
-    const QList<double> values = sliderValues(source);
-    QList<double> converted;
-    for (int i = 0; i + 1 < values.size(); i += 2) {
-        double first = 0.0;
-        double second = 0.0;
-        const bool ok = xyToUv ? xyToUVPrime(first, second, values.at(i), values.at(i + 1))
-                               : uvPrimeToXY(first, second, values.at(i), values.at(i + 1));
-        if (!ok)
-            return;
-        converted << first << second;
-    }
-    setSliders(target, converted);
-    defaults->setChecked(atDefaults(target, xyToUv ? defaultUV() : defaultXY()));
-}
-
 void RGBPrimariesWidget::selectColorSpace(int id)
 {
-    carryCustomPrimaries(m_currentId, id);
     m_currentId = id;
     const QString name = RGBPrimaries::names().value(id);
     for (int i = 0; i < m_ui->cbColorSpaces->count(); ++i) {
@@ -146,9 +111,7 @@ void RGBPrimariesWidget::setPrimaries(RGBPrimaries* primaries)
 
 void RGBPrimariesWidget::on_cbColorSpaces_activated(int index)
 {
-    const int id = m_ui->cbColorSpaces->itemData(index).toInt();
-    carryCustomPrimaries(m_currentId, id);
-    m_currentId = id;
+    m_currentId = m_ui->cbColorSpaces->itemData(index).toInt();
     applyColorSpace();
 }
 

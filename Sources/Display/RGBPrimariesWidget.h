@@ -10,8 +10,7 @@ class RGBPrimaries;
 
 // The editor of a display's target colour space: the RGB primaries presets
 // the edition offers and, for the two custom presets, the red, green and
-// blue primaries as x, y or as u', v' (going from one custom entry to the
-// other converts the primaries entered). Remembers the last preset and both
+// blue primaries as x, y or as u', v'. Remembers the last preset and both
 // sets of custom values in the workflow settings; tells its host whether a
 // custom colour space is in use. Writes nothing into the options record.
 class RGBPrimariesWidget : public QWidget
@@ -67,7 +66,6 @@ private slots:
 
 private:
     void applyColorSpace();
-    void carryCustomPrimaries(int from, int to);
     void showCustomPage(int page);
     void xyEdited();
     void uvEdited();

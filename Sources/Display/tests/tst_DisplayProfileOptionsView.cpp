@@ -18,7 +18,6 @@
 #include "RGBPrimaries.h"
 #include "RGBPrimariesWidget.h"
 #include "TestEnvironment.h"
-#include "WidgetInput.h"
 #include "WorkflowModel.h"
 #include "WorkflowSettings.h"
 
@@ -31,7 +30,6 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -417,96 +415,6 @@ private slots:
         QVERIFY(page.ui().chromaticityWidget->isUPrimeVPrimeView());
         QCOMPARE(page.ui().chromaticityWidget->primaries(),
                  (QList<QPointF>{{0.64, 0.33}, {0.30, 0.60}, {0.15, 0.06}}));
-    }
-
-    // Custom primaries typed in one custom entry carry over, converted, when
-    // the user switches to the other one, from the list or with the
-    // diagram's buttons: the entered green is neither reset to the defaults
-    // nor dropped from the record.
-    void enteredPrimariesCarryOverBetweenViews_data()
-    {
-        QTest::addColumn<int>("from");
-        QTest::addColumn<QString>("greenFirst");
-        QTest::addColumn<QString>("greenSecond");
-        QTest::addColumn<bool>("fromTheList");
-        QTest::newRow("u'v' to xy, list") << int(RGBPrimaries::CustomUv) << "0.12" << "0.56" << true;
-        QTest::newRow("u'v' to xy, diagram") << int(RGBPrimaries::CustomUv) << "0.12" << "0.56" << false;
-        QTest::newRow("xy to u'v', list") << int(RGBPrimaries::CustomXy) << "0.25" << "0.65" << true;
-        QTest::newRow("xy to u'v', diagram") << int(RGBPrimaries::CustomXy) << "0.25" << "0.65" << false;
-    }
-    void enteredPrimariesCarryOverBetweenViews()
-    {
-        QFETCH(int, from);
-        QFETCH(QString, greenFirst);
-        QFETCH(QString, greenSecond);
-        QFETCH(bool, fromTheList);
-        // The editor stores its entries when it hides: the next cases find them as they were.
-        WorkflowSettings* settings = WorkflowSettings::instance();
-        const int storedId = settings->lastRGBPrimary();
-        double xy[6] = {0.64, 0.33, 0.21, 0.71, 0.15, 0.06};
-        double uv[6] = {};
-        for (int i = 0; i < 6; i += 2)
-            RGBPrimariesWidget::xyToUVPrime(uv[i], uv[i + 1], xy[i], xy[i + 1]);
-        settings->lastRGBPrimaryXy(xy[0], xy[1], xy[2], xy[3], xy[4], xy[5]);
-        settings->lastRGBPrimaryUv(uv[0], uv[1], uv[2], uv[3], uv[4], uv[5]);
-        const auto restore = qScopeGuard([&] {
-            settings->setLastRGBPrimary(storedId);
-            settings->setLastRGBPrimaryXy(xy[0], xy[1], xy[2], xy[3], xy[4], xy[5]);
-            settings->setLastRGBPrimaryUv(uv[0], uv[1], uv[2], uv[3], uv[4], uv[5]);
-        });
-        useDisplay(QStringLiteral("TG1750"));
-        SettingsPage page(eWorkflowType::DisplayProfile);
-        page.show();
-        RGBPrimariesWidget* editor = page.ui().primariesWidget;
-        auto* list = editor->findChild<QComboBox*>(QStringLiteral("cbColorSpaces"));
-        QVERIFY(list);
-        const bool uvFirst = from == RGBPrimaries::CustomUv;
-        const int to = uvFirst ? RGBPrimaries::CustomXy : RGBPrimaries::CustomUv;
-        QVERIFY(PalimorTest::chooseTextFromList(list, list->itemText(list->findData(from))));
-        QCOMPARE(editor->currentColorSpaceId(), from);
-
-        // The green typed in the entry's two fields.
-        const Ui::RGBPrimariesForm& form = editor->form();
-        PalimorTest::typeValue(uvFirst ? form.greenuAsl : form.greenxAsl, greenFirst);
-        PalimorTest::typeValue(uvFirst ? form.greenvAsl : form.greenyAsl, greenSecond);
-        QVERIFY(!(uvFirst ? form.chkUseDefaultsUV : form.chkUseDefaultsXY)->isChecked());
-        double greenX = 0, greenY = 0;
-        if (uvFirst) {
-            QVERIFY(RGBPrimariesWidget::uvPrimeToXY(greenX, greenY, greenFirst.toDouble(), greenSecond.toDouble()));
-        } else {
-            greenX = greenFirst.toDouble();
-            greenY = greenSecond.toDouble();
-        }
-
-        if (fromTheList)
-            QVERIFY(PalimorTest::chooseTextFromList(list, list->itemText(list->findData(to))));
-        else
-            page.ui().chromaticityWidget->findChild<QPushButton*>(uvFirst ? QStringLiteral("xyButton")
-                                                                          : QStringLiteral("uvButton"))->click();
-        QCOMPARE(editor->currentColorSpaceId(), to);
-        QCOMPARE(form.customPrimariesStackedWidget->currentIndex(), uvFirst ? 0 : 1);
-        // The fields of the entry shown now hold the same green, and its
-        // defaults box is not ticked.
-        QVERIFY(!(uvFirst ? form.chkUseDefaultsXY : form.chkUseDefaultsUV)->isChecked());
-        double shownX = 0, shownY = 0;
-        QVERIFY(editor->greenPrimaryXY(shownX, shownY));
-        const QString shown = QStringLiteral("green %1 %2, entered %3 %4").arg(shownX).arg(shownY).arg(greenX).arg(greenY);
-        QVERIFY2(qAbs(shownX - greenX) < 0.002 && qAbs(shownY - greenY) < 0.002, qPrintable(shown));
-        if (uvFirst) {
-            QCOMPARE(form.greenxAsl->data(), float(shownX));
-        } else {
-            double u = 0, v = 0;
-            QVERIFY(RGBPrimariesWidget::xyToUVPrime(u, v, greenX, greenY));
-            QVERIFY(qAbs(form.greenuAsl->data() - u) < 0.002 && qAbs(form.greenvAsl->data() - v) < 0.002);
-        }
-        // The record and the diagram keep it.
-        double recordX = 0, recordY = 0;
-        page.record.greenPrimary(recordX, recordY);
-        QVERIFY2(qAbs(recordX - greenX) < 0.002 && qAbs(recordY - greenY) < 0.002,
-                 qPrintable(QStringLiteral("record %1 %2").arg(recordX).arg(recordY)));
-        const QList<QPointF> drawn = page.ui().chromaticityWidget->primaries();
-        QCOMPARE(drawn.size(), 3);
-        QVERIFY((drawn.at(1) - QPointF(greenX, greenY)).manhattanLength() < 0.004);
     }
 
     // The white typed as x, y or as u', v' is the target white the diagram
