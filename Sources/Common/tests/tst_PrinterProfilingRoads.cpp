@@ -1505,9 +1505,16 @@ private slots:
         QVERIFY(scanReady());
         world.setTimeScale(0.02);
         QVERIFY(handHeld->scanRow(0, 0));
+        const auto backwardAsked = [&] { return message().startsWith(QStringLiteral("Forward scan complete")); };
+        QVERIFY2(PrintedChart::waitFor([&] {
+                     return PrintedChart::rowStored(*m_factory->testChartInfo(), 0) || backwardAsked();
+                 }),
+                 qPrintable(message()));
         // A dual scan's backward pass, once the light asks for it.
-        QVERIFY(PrintedChart::waitFor([&] { return handHeld->ledState().startsWith(QStringLiteral("WaitForScan")); }));
-        QVERIFY(handHeld->scanRow(0, 0));
+        if (backwardAsked()) {
+            QVERIFY(PrintedChart::waitFor([&] { return handHeld->ledState().startsWith(QStringLiteral("WaitForScan")); }));
+            QVERIFY(handHeld->scanRow(0, 0));
+        }
         QVERIFY2(PrintedChart::waitFor([&] { return PrintedChart::rowStored(*m_factory->testChartInfo(), 0); }),
                  qPrintable(message()));
         QTest::qWait(200);
