@@ -1547,7 +1547,13 @@ QString MainFrame::measurementsAtRisk() const
 {
     if (m_displayMeasuring || m_measuring)
         return tr("A measurement is running.");
+    // The chart of the workflow in hand: the measure-chart workflows keep their own.
     TestChartInfo* chart = m_modelFactory ? m_modelFactory->testChartInfo() : nullptr;
+    if (WorkFlow* workflow = WorkFlow::currentInstance()) {
+        MeasurementModel* model = workflow->measurementModel();
+        if (model && model->testChartInfo())
+            chart = model->testChartInfo();
+    }
     if (displayMeasurementsUnsaved() || m_unsavedDisplayQAReadings || (m_unsavedMeasurements && chart && chart->hasAnyMeasurement()))
         return tr("The measurements of this workflow have not been saved.");
     return QString();

@@ -111,6 +111,8 @@ void LinkProfileView::fillLinkResults()
     const QString created = LinkProfileViewDetail::fileName(m_model->profilePath());
     m_form.profileNameLineEdit->setText(created);
     if (LinkProfileWorkflow* workflow = WorkFlow::getLinkProfileWorkflow()) {
+        m_resultSettings.clear();
+        workflow->writeSettingsAttributes(m_resultSettings);
         m_form.lblSourceProfile->setText(
             tr("Source Profile: %1").arg(LinkProfileViewDetail::fileName(workflow->profilePath(0))));
         m_form.lblDestinationProfile->setText(
@@ -244,6 +246,14 @@ void LinkProfileView::showEvent(QShowEvent* event)
     if (auto* workflow = qobject_cast<LinkProfileWorkflow*>(WorkFlow::currentInstance()))
         workflow->setCurrentStep(eWorkflowStep::DeviceLinkProfileSettings);
     IccProfileView::showEvent(event);
+    // Results of a link made with other settings than the workflow's now are gone.
+    if (m_form.profileViewStackedWidget->currentWidget() == m_form.linkResultsPage) {
+        QMap<QString, QString> settings;
+        if (LinkProfileWorkflow* workflow = WorkFlow::getLinkProfileWorkflow())
+            workflow->writeSettingsAttributes(settings);
+        if (settings != m_resultSettings)
+            onClearLinkProfileResults();
+    }
 }
 
 void LinkProfileView::hideEvent(QHideEvent* event)

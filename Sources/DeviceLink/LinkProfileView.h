@@ -76,4 +76,6 @@ private:
 
     QPointer<LinkProfileModel> m_linkModel;
     QTimer* m_progressTimer = nullptr;
+    // The workflow's link settings the shown results were made with.
+    QMap<QString, QString> m_resultSettings;
 };

@@ -109,6 +109,7 @@ void ScannerIccProfileView::showEvent(QShowEvent* event)
     }
     IccProfileView::showEvent(event);
     showResults(m_model && !m_model->profilePath().isEmpty());
+    showMissingData();
 }
 
 void ScannerIccProfileView::hideEvent(QHideEvent* event)
@@ -177,7 +178,34 @@ void ScannerIccProfileView::on_btnHotFolferMinus_clicked()
 
 void ScannerIccProfileView::on_createProfileButton_clicked()
 {
+    // Without the scan's patches or their reference values the build cannot
+    // start: the user is told which step still wants its part.
+    const QString missing = missingDataText();
+    if (!missing.isEmpty())
+        WorkFlow::showWarningMessage(missing);
     onCreateAndSaveProfile();
+}
+
+QString ScannerIccProfileView::missingDataText() const
+{
+    ScannerProfileWorkflow* workflow = WorkFlow::getScannerProfileWorkflow();
+    if (!m_scannerModel || !workflow || m_scannerModel->isDataComplete())
+        return QString();
+    if (workflow->patches().isEmpty())
+        return tr("The profile cannot be saved: the patches of the scan have not been read.\n\nSet the four crop "
+                  "marks of the target on the Load Target step, then choose its reference file on the Reference "
+                  "step.");
+    return tr("The profile cannot be saved: the scanned patches have no reference values.\n\nChoose the reference "
+              "file of the target on the Reference step.");
+}
+
+// The page without a profile says what the build still wants, or how to start it.
+void ScannerIccProfileView::showMissingData()
+{
+    if (m_startText.isEmpty())
+        m_startText = m_form.label_5->text();
+    const QString missing = missingDataText();
+    m_form.label_5->setText(missing.isEmpty() ? m_startText : missing);
 }
 
 // A scanner build cannot be cancelled.

@@ -50,6 +50,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Why the build cannot start and where to mend it; empty when it can.
+    QString missingDataText() const;
+    void showMissingData();
     void fillVersionBox();
     void showScanNote();
     void connectScannerModel(bool connect);
@@ -59,4 +62,6 @@ private:
     // The model the page was made with; shown while no workflow lends one.
     QPointer<ScannerIccProfileModel> m_pageModel;
     bool m_connected = false;
+    // The not-generated page's own text, shown once the build has its data.
+    QString m_startText;
 };

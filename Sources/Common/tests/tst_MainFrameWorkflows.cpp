@@ -987,6 +987,46 @@ private slots:
         QCOMPARE(answer.seen, QStringList{savedMessage()});
     }
 
+    // A setting changed after the link was made: back on the result step,
+    // the page no longer names the link as made from the settings in hand.
+    // Coming back without a change keeps the results.
+    void changedLinkSettingClearsTheResults_data()
+    {
+        QTest::addColumn<QString>("setting"); // the settings step's list, empty for none
+        QTest::newRow("no change") << QString();
+        QTest::newRow("table size") << "cbTableSize";
+        QTest::newRow("colour mapping") << "cbColorMapping";
+    }
+    void changedLinkSettingClearsTheResults()
+    {
+        QFETCH(QString, setting);
+        QTemporaryDir dir;
+        ModalAnswer answer;
+        LinkProfileView* page = startLinkRoad(dir, pressDir.filePath("press.icc"), pressDir.filePath("press.icc"));
+        QVERIFY(page);
+        const QString link = saveLink(page, "First build");
+        QVERIFY2(QFile::exists(link), qPrintable(answer.seen.join('|')));
+        QCOMPARE(page->form().profileViewStackedWidget->currentWidget(), page->form().linkResultsPage);
+
+        QTest::mouseClick(frame->backButton(), Qt::LeftButton);
+        LinkProfileSettingsView* settings = frame->linkProfileSettingsView();
+        QVERIFY(QTest::qWaitFor([settings] { return settings->isVisible(); }));
+        QVERIFY(QTest::qWaitFor([this] { return !frame->stepArea()->isAnimating(); }));
+        if (!setting.isEmpty()) {
+            auto* list = settings->findChild<QComboBox*>(setting);
+            QVERIFY(list && list->isVisible() && list->isEnabled() && list->count() > 1);
+            const int before = list->currentIndex();
+            list->setFocus();
+            QTest::keyClick(list, before + 1 < list->count() ? Qt::Key_Down : Qt::Key_Up);
+            QVERIFY(list->currentIndex() != before);
+        }
+        QTest::mouseClick(frame->nextButton(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([page] { return page->isVisible(); }));
+        QWidget* shown = page->form().profileViewStackedWidget->currentWidget();
+        QCOMPARE(shown, setting.isEmpty() ? page->form().linkResultsPage : page->form().profileNotGenPage);
+        QVERIFY(page->form().createProfileButton->isEnabled());
+    }
+
     void importAndSaveSendTheStep()
     {
         frame->onWorkFlowTypeChanged(eWorkflowType::DisplayProfile, -1);

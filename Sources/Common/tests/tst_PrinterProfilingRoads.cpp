@@ -7,6 +7,7 @@
 #include "CreateProfileThread.h"
 #include "CxfMessages.h"
 #include "CxfWrapper.h"
+#include "DefinePatchChartView.h"
 #include "DeviceCenter.h"
 #include "DeviceConstants.h"
 #include "DeviceModelNames.h"
@@ -1449,6 +1450,110 @@ private slots:
         world.setTimeScale(0);
         m_frame->workflowView()->testChartButton()->click();
         QVERIFY(PrintedChart::waitFor([&] { return chartPage->isVisible(); }));
+    }
+
+    // A printer workflow's chart read in part with the second-generation
+    // hand-held and given up at Home; then the measure-chart workflow's grid
+    // of 18 x 28 for the same instrument, while the sheet in the printer is
+    // still the printer workflow's chart. The operator (on autopilot) sweeps
+    // its rows and the instrument refuses each strip. Cancel ends every wait
+    // and frees the window; Home leaves without asking about measurements:
+    // this workflow has read none.
+    void measureChartWaitOnAnotherSheet()
+    {
+        QVERIFY(startRoad(19, QStringLiteral("Gantrel")));
+        quvsim::World& world = quvsim::World::instance();
+        QVERIFY(world.unplug(m_table, QString()));
+        m_table = nullptr;
+        quvsim::Instrument* handHeld = world.plug(QStringLiteral("VexaGen2"), QString(), {{"calibrated", true}});
+        QVERIFY(handHeld);
+        const auto shownPage = [this]() -> VexaGen2MeasurementView* {
+            auto* page = qobject_cast<VexaGen2MeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
+            return page && page->isVisible() ? page : nullptr;
+        };
+        const auto scanReady = [&] {
+            return PrintedChart::waitFor([&] {
+                return shownPage() && VexaBaseMeasurementView::controller()
+                    && VexaBaseMeasurementView::controller()->currentStep() == QuorvaneDevice::MeasureScan;
+            });
+        };
+        const auto message = [&] { return shownPage() ? shownPage()->form()._messageLabel->text() : QString(); };
+        // Home pressed (Next on the last step, Previous on the first): the questions asked, answered Yes.
+        const auto home = [&](QPushButton* button) {
+            m_notes.reset();
+            ModalAnswer answers(QMessageBox::Yes);
+            for (int press = 0; press < 12 && m_frame->mainPages()->currentWidget() != m_frame->landingPage(); ++press) {
+                if (button->text() != QStringLiteral("Home") && button == m_frame->nextButton())
+                    return QStringList{QStringLiteral("not on the last step")};
+                QTest::mouseClick(button, Qt::LeftButton);
+                QTest::qWait(50);
+            }
+            m_notes = std::make_unique<ModalAnswer>();
+            return answers.seen;
+        };
+
+        QVERIFY2(chooseWorkflow(eWorkflowType::PrinterProfilePro, 1), qPrintable(m_failure));
+        QVERIFY2(typePatchCount(PatchCount), qPrintable(m_failure));
+        TestChartView* chartPage = chooseChartDevice(1);
+        QVERIFY(chartPage);
+        const QString path = m_folders->filePath(QStringLiteral("charts/Printer chart.tif"));
+        saveChartAs(chartPage, path);
+        QString error;
+        QVERIFY2(world.printer()->loadChart(chartPage->imageFileNames(path).value(0), &error), qPrintable(error));
+        QVERIFY(m_factory->testChartInfo()->numberOfColumns() != 28);
+        m_frame->workflowView()->measurementButton()->click();
+        QVERIFY(scanReady());
+        world.setTimeScale(0.02);
+        QVERIFY(handHeld->scanRow(0, 0));
+        const auto backwardAsked = [&] { return message().startsWith(QStringLiteral("Forward scan complete")); };
+        QVERIFY2(PrintedChart::waitFor([&] {
+                     return PrintedChart::rowStored(*m_factory->testChartInfo(), 0) || backwardAsked();
+                 }),
+                 qPrintable(message()));
+        // A dual scan's backward pass, once the light asks for it.
+        if (backwardAsked()) {
+            QVERIFY(PrintedChart::waitFor([&] { return handHeld->ledState().startsWith(QStringLiteral("WaitForScan")); }));
+            QVERIFY(handHeld->scanRow(0, 0));
+        }
+        QVERIFY2(PrintedChart::waitFor([&] { return PrintedChart::rowStored(*m_factory->testChartInfo(), 0); }),
+                 qPrintable(message()));
+        QTest::qWait(200);
+        const QStringList givenUp = home(m_frame->backButton());
+        // Notes of the steps passed on the way (measured data in the workflow) aside, the one question.
+        QVERIFY2(givenUp.contains(QStringLiteral("The measurements of this workflow have not been saved.\n"
+                                                 "Leave the workflow anyway? The measurements will be lost.")),
+                 qPrintable(givenUp.join(QLatin1Char('|'))));
+        QCOMPARE(m_frame->mainPages()->currentWidget(), static_cast<QWidget*>(m_frame->landingPage()));
+
+        QVERIFY2(chooseWorkflow(eWorkflowType::MeasureChart, -1), qPrintable(m_failure));
+        DefinePatchChartView* define = m_frame->definePatchChartView();
+        QVERIFY(PrintedChart::waitFor([&] { return define->isVisible(); }));
+        QVERIFY(PalimorTest::chooseByKeys(define->form()._cbxDeviceType, 1));
+        PalimorTest::typeValue(define->form()._tssRowCount, QStringLiteral("18"));
+        PalimorTest::typeValue(define->form()._tssColCount, QStringLiteral("28"));
+        const auto grid = [] { return WorkFlow::currentInstance()->measurementModel()->testChartInfo(); };
+        QCOMPARE(grid()->numberOfColumns(), 28);
+        QCOMPARE(grid()->numberOfRows(), 18);
+        m_frame->workflowView()->measurementButton()->click();
+        QVERIFY(scanReady());
+        QCOMPARE(message(), QStringLiteral("Measuring row 1 on page 1"));
+
+        handHeld->setAutopilot(true);
+        for (int wait = 0; wait < 2; ++wait) {
+            QVERIFY(PrintedChart::waitFor([&] { return shownPage() && shownPage()->form().cancelButton->isVisible(); }));
+            QVERIFY(!m_frame->backButton()->isEnabled());
+            QTest::mouseClick(shownPage()->form().cancelButton, Qt::LeftButton);
+            QVERIFY(shownPage()->form().cancelButton->isHidden());
+            QVERIFY(m_frame->backButton()->isEnabled());
+            QVERIFY(m_frame->loadWorkflowButton()->isEnabled());
+        }
+        handHeld->setAutopilot(false);
+        QVERIFY(PrintedChart::waitFor([&] { return m_frame->backButton()->isEnabled(); }));
+        QTest::qWait(200);
+        QVERIFY(!grid()->hasAnyMeasurement());
+        const QStringList left = home(m_frame->nextButton());
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char('|'))));
+        QCOMPARE(m_frame->mainPages()->currentWidget(), static_cast<QWidget*>(m_frame->landingPage()));
     }
 
     // A chart of several pages on the table: the operator lays each page in

@@ -535,7 +535,13 @@ void VexaBaseMeasurementView::stepChanged(QuorvaneDevice::DeviceController* devi
         break;
     case QuorvaneDevice::Ready:
         deviceBecameOnline(vexa);
-        vexa->update();
+        // Asking the instrument for its state lets its events run: a strip
+        // that failed meanwhile has moved the controller on to its error.
+        // Moving on from there would take the controller back here, again
+        // and again while the operator's strips keep failing, and the window
+        // would never get its events.
+        if (vexa->currentStep() == QuorvaneDevice::Ready)
+            vexa->update();
         break;
     case QuorvaneDevice::Calibrate: {
         applyBasicWorkflowRule();

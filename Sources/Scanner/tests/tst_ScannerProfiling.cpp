@@ -128,6 +128,7 @@ private slots:
     void reversedRampMarkedByHand();
     void compressedScan();
     void unwritableProfileFolder();
+    void secondRunWithoutCropMarks();
 
 private:
     void chooseKind(int kind);
@@ -661,6 +662,47 @@ void TestScannerProfiling::compressedScan()
         QCOMPARE(page->form().stackedWidget->currentWidget(), page->form().imagePage);
         QCOMPARE(page->form().lblFilename->text(), QString("kept.tif"));
     }
+}
+
+// A second workflow in the window, another target kind, the same scan: its
+// crop marks are not found, and Save Profile on the ICC step says what is
+// missing and where to give it, and saves nothing.
+void TestScannerProfiling::secondRunWithoutCropMarks()
+{
+    const SyntheticTarget::Scan scan =
+        SyntheticTarget::it8Target(m_dir.path(), "twice", 2, SyntheticTarget::Settings());
+    chooseKind(2);
+    loadByDrop(scan.imagePath);
+    chooseReference(scan.referencePath);
+    const Built first = build(QStringLiteral("First run"));
+    QVERIFY(QFileInfo::exists(first.path));
+
+    chooseKind(13);
+    {
+        // The resolution advice that comes with the marks not found is answered.
+        ModalAnswer advice;
+        loadByDrop(scan.imagePath);
+    }
+    QVERIFY(target());
+    QVERIFY(m_frame->scannerLoadTargetView()->form().messageWidget->isVisible());
+    QVERIFY(WorkFlow::getScannerProfileWorkflow()->patches().isEmpty());
+    ScannerIccProfileView* page = m_frame->scannerIccProfileView();
+    showStep(m_frame->workflowView()->_iccScannerProfileButton, page);
+    typeProfileName(QStringLiteral("Second run"));
+    const QString missing = "The profile cannot be saved: the patches of the scan have not been read.\n\nSet the four "
+                            "crop marks of the target on the Load Target step, then choose its reference file on the "
+                            "Reference step.";
+    // Said on the page; Save Profile, when offered at all, says it too.
+    QCOMPARE(page->form().profileViewStackedWidget->currentWidget(), page->form().profileNotGenPage);
+    QCOMPARE(page->form().label_5->text(), missing);
+    QPushButton* save = page->form().createProfileButton;
+    if (save->isEnabled()) {
+        ModalAnswer modal;
+        save->click();
+        QCOMPARE(modal.seen, QStringList{missing});
+    }
+    QVERIFY(!save->isEnabled());
+    QVERIFY(!QFileInfo::exists(QDir(m_userFolder).filePath(QStringLiteral("Second run.icc"))));
 }
 
 void TestScannerProfiling::unwritableProfileFolder()
