@@ -321,6 +321,7 @@ MainFrame::~MainFrame()
     Cxf3PatchSetFile::setWorkflowAttributesHandler(nullptr);
     CGATSPalimorFile::setControlWedgeTypeSource(nullptr);
     MeasurementViewBase::setPatchViewerSwitch({});
+    MeasurementViewBase::setReplaceQuestion({});
     deleteDisplayMeasuring();
     deleteDataAnalysisPages();
     if (m_displayIccProfileModel)
@@ -482,6 +483,7 @@ QWidget* MainFrame::buildWorkflowPage()
     connect(m_stepArea, &SlidingStackedWidget::animationFinished, this, &MainFrame::onStepSlideFinished);
     // The measure pages leave the patch viewer when a scan starts.
     MeasurementViewBase::setPatchViewerSwitch([this](bool visible) { setPatchViewerVisible(visible); });
+    MeasurementViewBase::setReplaceQuestion([this] { return confirmReplaceMeasurements(); });
     SelectProfilesView::setPageLookup([this](int index) { return selectProfilesView(index); });
     buildDisplaySettingPages();
     buildDisplayMeasurementPage();
@@ -1583,6 +1585,15 @@ bool MainFrame::confirmLeaveWorkflow()
     m_unsavedDisplayMeasurements = false;
     m_unsavedDisplayQAReadings = false;
     return true;
+}
+
+// No keeps the readings: it is the default answer.
+bool MainFrame::confirmReplaceMeasurements()
+{
+    const QString reason = measurementsAtRisk();
+    return reason.isEmpty()
+        || WorkFlow::showQuestionMessage(
+            reason + QLatin1Char('\n') + tr("Load the file anyway? The measurements will be lost."), QMessageBox::No);
 }
 
 void MainFrame::closeEvent(QCloseEvent* event)

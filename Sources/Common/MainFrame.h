@@ -574,5 +574,7 @@ private:
     // Whether the workflow may be left for home or another workflow: asked
     // while a measurement runs or its readings would be lost.
     bool confirmLeaveWorkflow();
+    // Before a file's readings replace the chart's: true to go on.
+    bool confirmReplaceMeasurements();
     bool m_closeUnasked = false;
 };

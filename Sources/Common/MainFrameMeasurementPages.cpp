@@ -85,6 +85,8 @@ void MainFrame::connectMeasurementContainer()
     connect(container, &MeasurementWidgetForm::sgMeasurementInProgress, this, &MainFrame::onChartMeasurementRunning);
     // A measurement file written (or taken into the assets) holds the readings.
     connect(container, &MeasurementWidgetForm::sgRebuildAssetView, this, [this] { m_unsavedMeasurements = false; });
+    // So do readings loaded from a file.
+    connect(container, &MeasurementWidgetForm::sgMeasurementsLoaded, this, [this] { m_unsavedMeasurements = false; });
     connect(container, &MeasurementWidgetForm::sgEnableSaveButton, this, &MainFrame::onStepPageOffersSave);
     connect(container, &MeasurementWidgetForm::sgEnableWorkflowButton, this, &MainFrame::onEnableWorkflowButton);
 }

@@ -1160,6 +1160,108 @@ private slots:
         QCOMPARE(m_frame->mainPages()->currentWidget(), static_cast<QWidget*>(m_frame->landingPage()));
     }
 
+    // The measure step's Load over the table's readings: while they are in
+    // no file the window asks first, and No (the default) keeps them; Yes
+    // loads the file. Readings loaded from a file are replaced without a
+    // question.
+    void loadingAsksWhileReadingsWouldBeLost()
+    {
+        QVERIFY2(startProfiling(14, eWorkflowType::PrinterProfilePro, 1, PatchCount), qPrintable(m_failure));
+        QVERIFY2(printChartAsSaved(QStringLiteral("Loading.tif")), qPrintable(m_failure));
+        TestChartInfo* chart = m_factory->testChartInfo();
+        // Each patch's first reading as stored.
+        const auto readings = [&] {
+            QList<QVector<double>> values;
+            for (const Quvx::Patch& patch : chart->patchesRef()) {
+                Quvx::MeasuredColorValue* measured = nullptr;
+                Quvx::ColorValue* value = nullptr;
+                const bool read = patch.measuredColorByIndex(0, measured) && measured->colorValueByIndex(0, value);
+                values << (read ? value->coordinates() : QVector<double>());
+            }
+            return values;
+        };
+        // The same patches read, each value within 0.001 of the other's.
+        const auto sameReadings = [](const QList<QVector<double>>& a, const QList<QVector<double>>& b) {
+            int compared = 0;
+            for (int i = 0; i < a.size() && a.size() == b.size(); ++i) {
+                if (a.at(i).isEmpty() && b.at(i).isEmpty())
+                    continue;
+                if (a.at(i).size() != b.at(i).size())
+                    return false;
+                for (int k = 0; k < a.at(i).size(); ++k)
+                    if (std::abs(a.at(i).at(k) - b.at(i).at(k)) > 0.001)
+                        return false;
+                ++compared;
+            }
+            return compared > a.size() / 2;
+        };
+        const auto title = [&] {
+            auto* page = qobject_cast<MeasurementViewBase*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
+            return page ? page->form()._measurementTitleLabel->text() : QStringLiteral("no measure page");
+        };
+        // The first reading saved with the step's Save, into the measurements folder.
+        QVERIFY2(readOnTheTable(), qPrintable(m_failure));
+        const QList<QVector<double>> first = readings();
+        const QString path = WorkflowModel::currentMeasurementsFolder() + QStringLiteral("FirstReading.mxf");
+        QFile::remove(path);
+        QVERIFY(PrintedChart::waitFor([&] { return m_frame->saveButton()->isEnabled(); }));
+        {
+            m_notes.reset();
+            ModalAnswer answers;
+            answers.onDialog = [&](QDialog* dialog) {
+                if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                    files->selectFile(path);
+            };
+            QTest::mouseClick(m_frame->saveButton(), Qt::LeftButton);
+            m_notes = std::make_unique<ModalAnswer>();
+        }
+        QVERIFY(QFile::exists(path));
+        // Load pressed, the file picked; then the message boxes answered in turn.
+        const auto load = [&](const QList<QMessageBox::StandardButton>& buttons) {
+            m_notes.reset();
+            ModalAnswer answers(QMessageBox::No);
+            answers.nextButtons = buttons;
+            answers.onDialog = [&](QDialog* dialog) {
+                if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                    files->selectFile(path);
+            };
+            QTest::mouseClick(m_frame->importButton(), Qt::LeftButton);
+            QTest::qWait(50);
+            m_notes = std::make_unique<ModalAnswer>();
+            answers.seen.removeAll(QStringLiteral("QFileDialog"));
+            return qMakePair(answers.seen, answers.defaults);
+        };
+        const QString question = QStringLiteral("The measurements of this workflow have not been saved.\n"
+                                                "Load the file anyway? The measurements will be lost.");
+        // A second reading, in no file.
+        QVERIFY2(readOnTheTable(), qPrintable(m_failure));
+        const QList<QVector<double>> second = readings();
+        // The instrument's noise tells the two readings apart.
+        QVERIFY(!sameReadings(second, first));
+        const QString measuredTitle = title();
+        {
+            const auto kept = load({});
+            QVERIFY2(kept.first == QStringList{question}, qPrintable(kept.first.join(QLatin1Char('|'))));
+            QCOMPARE(kept.second.value(0), QMessageBox::No);
+        }
+        QVERIFY(sameReadings(readings(), second));
+        QCOMPARE(title(), measuredTitle);
+        {
+            // Yes to the question, No to taking a copy into the assets.
+            const auto loaded = load({QMessageBox::Yes});
+            QVERIFY2(loaded.first.value(0) == question, qPrintable(loaded.first.join(QLatin1Char('|'))));
+            QVERIFY2(!loaded.first.mid(1).contains(question), qPrintable(loaded.first.join(QLatin1Char('|'))));
+        }
+        QCOMPARE(title(), QStringLiteral("FirstReading"));
+        QVERIFY(sameReadings(readings(), first));
+        // The readings are the file's now: loading it again asks nothing about them.
+        {
+            const auto again = load({});
+            QVERIFY2(!again.first.contains(question), qPrintable(again.first.join(QLatin1Char('|'))));
+        }
+        QVERIFY(sameReadings(readings(), first));
+    }
+
     // Instruments plugged in turn; the one the user chooses on the chart page
     // is the one the measure step offers, for the chart as laid out, and the
     // chart page shown again keeps it. Each row is a further workflow in the

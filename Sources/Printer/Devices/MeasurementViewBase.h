@@ -61,6 +61,10 @@ public:
     // The main window's switch between its patch viewer and the workflow
     // page; the main window installs it at start-up, an empty one removes it.
     static void setPatchViewerSwitch(std::function<void(bool)> showViewer);
+    // The main window's question before a file's readings take the place of
+    // readings kept in no file: true to go on. The main window installs it at
+    // start-up, an empty one removes it (then nothing is asked).
+    static void setReplaceQuestion(std::function<bool()> mayReplace);
     // Back from the patch viewer to the workflow page (nothing without a main window).
     static void leavePatchViewer();
     // The current workflow's type and the measurement log the pages write to.
@@ -78,6 +82,8 @@ signals:
     void sgLaunchConfirmationDialog(bool status);
     // Whether the main window's Save button can save this page's readings.
     void sgEnableSaveButton(bool enable);
+    // The chart's readings are a file's now (loaded, averaged or a profile's).
+    void sgMeasurementsLoaded();
 
 public slots:
     // Files: import through the main window, a file dropped on the page or
@@ -185,6 +191,8 @@ private slots:
     void on_illuminationWidget_sgActiveIllumination(eIlluminationMode iMode);
 
 private:
+    // Asks before a load replaces readings kept in no file; true to go on.
+    bool mayReplaceReadings();
     // The single-file load; false after the failure was reported.
     bool loadMeasurementFile(const QString& fileName, QString& errorText);
     // Reads a text that is not CGATS as tab-delimited text; errorText says why it cannot.
@@ -202,6 +210,8 @@ private:
     bool measuringNow = false;
     // Why the last CGATS export wrote no file; empty when it did or was not tried.
     QString exportError;
+    // The user agreed to replace the readings for the load under way.
+    bool replaceAgreed = false;
     std::string followedDevice;
     QuorvaneDevice::IDeviceControllerListener* deviceListener = nullptr;
     // Fills a printer or paper box from the stored list and the chart's name.

@@ -41,6 +41,7 @@
 #include <QMimeData>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QUrl>
 
 #include <functional>
@@ -158,6 +159,25 @@ QString japanColorFilter()
     return QObject::tr("Palimor Japan Color CGATS CIELab (*.txt)");
 }
 
+std::function<bool()>& replaceQuestion()
+{
+    static std::function<bool()> mayReplace;
+    return mayReplace;
+}
+
+}
+
+void MeasurementViewBase::setReplaceQuestion(std::function<bool()> mayReplace)
+{
+    MeasurementViewFiles::replaceQuestion() = std::move(mayReplace);
+}
+
+bool MeasurementViewBase::mayReplaceReadings()
+{
+    if (replaceAgreed)
+        return true;
+    const std::function<bool()>& ask = MeasurementViewFiles::replaceQuestion();
+    return !ask || ask();
 }
 
 void MeasurementViewBase::dragEnterEvent(QDragEnterEvent* event)
@@ -190,12 +210,16 @@ void MeasurementViewBase::onImportButtonPressed(eWorkflowStep step)
     const QString fileName = QFileDialog::getOpenFileName(this, dialog.caption, dialog.folder, dialog.filter);
     if (fileName.isEmpty())
         return;
-    if (endsWith(fileName, ".mxf") || endsWith(fileName, ".rmxf") || endsWith(fileName, ".cxf"))
+    const bool measurements = endsWith(fileName, ".mxf") || endsWith(fileName, ".rmxf") || endsWith(fileName, ".cxf")
+                              || (endsWith(fileName, ".cmxf") && type == eWorkflowType::MeasureChart);
+    const bool cgats = endsWith(fileName, ".txt");
+    if ((measurements || cgats) && !mayReplaceReadings())
+        return;
+    const QScopedValueRollback<bool> agreed(replaceAgreed, true);
+    if (measurements)
         onMeasurementDropped(fileName);
-    else if (endsWith(fileName, ".txt"))
+    else if (cgats)
         importCgatsFile(fileName);
-    else if (endsWith(fileName, ".cmxf") && type == eWorkflowType::MeasureChart)
-        onMeasurementDropped(fileName);
     drawPage();
 }
 
@@ -206,6 +230,8 @@ void MeasurementViewBase::importCgatsFile(const QString& fileName)
         warn(tr("Unable to load CGATS measurement"));
         return;
     }
+    if (!mayReplaceReadings())
+        return;
     const int status = model->importCGATSFile(fileName);
     if (status == 1)
         return;
@@ -224,6 +250,7 @@ void MeasurementViewBase::importCgatsFile(const QString& fileName)
         warn(tr("Invalid CGATS measurement file"));
         return;
     }
+    emit sgMeasurementsLoaded();
     emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, true);
     emit sgWorkflowStepSetGreen(eWorkflowStep::OBC, false);
     if (WorkflowModel::getColorSpace() > 1)
@@ -235,6 +262,8 @@ void MeasurementViewBase::importCgatsFile(const QString& fileName)
 
 void MeasurementViewBase::onMeasurementDropped(QString fileName)
 {
+    if (!mayReplaceReadings())
+        return;
     MeasurementViewFiles::guarded([&] {
         OverrideCursor wait(Qt::WaitCursor);
         QString errorText;
@@ -322,6 +351,7 @@ void MeasurementViewBase::afterMeasurementLoaded(const QString& fileName)
             MeasurementViewFiles::inform(tr("No optical brighteners detected"),
                                          tr("OBC is not necessary for this paper."));
     }
+    emit sgMeasurementsLoaded();
     ui._measurementTitleLabel->setText(QFileInfo(QDir::toNativeSeparators(fileName)).completeBaseName());
     // The readings are in: the page no longer asks for the first row.
     if (chart().hasMeasurements())
@@ -335,8 +365,9 @@ void MeasurementViewBase::afterMeasurementLoaded(const QString& fileName)
 
 void MeasurementViewBase::onMeasurementsDropped(QStringList fileNameList)
 {
-    if (fileNameList.isEmpty())
+    if (fileNameList.isEmpty() || !mayReplaceReadings())
         return;
+    const QScopedValueRollback<bool> agreed(replaceAgreed, true);
     if (MeasurementViewFiles::workflowType() == eWorkflowType::PrinterQA) {
         onMeasurementDropped(fileNameList.first());
         return;
@@ -361,6 +392,7 @@ void MeasurementViewBase::averageMeasurementFiles(const QStringList& fileNames)
             MeasurementViewFiles::warn(errorText);
             return;
         }
+        emit sgMeasurementsLoaded();
     }
     if (MeasurementViewFiles::workflowType() == eWorkflowType::PrinterProfileLinearization)
         emit sgEnableIterativeWorkflow(true);
@@ -374,7 +406,8 @@ void MeasurementViewBase::onProfileDropped(QString profileName)
 {
     MeasurementViewFiles::guarded([&] {
         if (!QuartzelSDKWrapper::instance()->checkProfileForWorkflow(profileName, WorkflowModel::getColorSpace(),
-                                                                     MeasurementViewFiles::workflowType()))
+                                                                     MeasurementViewFiles::workflowType())
+            || !mayReplaceReadings())
             return;
         bool loaded = false;
         {
@@ -385,6 +418,7 @@ void MeasurementViewBase::onProfileDropped(QString profileName)
             MeasurementViewFiles::warn(tr("Cannot load measurement data from profile."));
             return;
         }
+        emit sgMeasurementsLoaded();
         emit sgWorkflowStepSetGreen(eWorkflowStep::PatchSet, true);
         emit sgWorkflowStepSetGreen(eWorkflowStep::TestChart, true);
         emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, true);

@@ -131,6 +131,7 @@ void MeasurementWidgetForm::connectPage(MeasurementViewBase* page)
     connect(page, &MeasurementViewBase::sgMeasurementInProgress, this, &MeasurementWidgetForm::sgMeasurementInProgress);
     connect(page, &MeasurementViewBase::sgEnableSaveButton, this, &MeasurementWidgetForm::sgEnableSaveButton);
     connect(page, &MeasurementViewBase::sgEnableWorkflowButton, this, &MeasurementWidgetForm::sgEnableWorkflowButton);
+    connect(page, &MeasurementViewBase::sgMeasurementsLoaded, this, &MeasurementWidgetForm::sgMeasurementsLoaded);
     connect(page, &MeasurementViewBase::sgUpdateDeviceView, this, &MeasurementWidgetForm::onUpdateDeviceView);
     connect(page, &MeasurementViewBase::sgLaunchConfirmationDialog, this,
             &MeasurementWidgetForm::onLaunchConfirmationDialog);

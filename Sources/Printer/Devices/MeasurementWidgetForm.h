@@ -42,6 +42,7 @@ signals:
     void sgEnableSaveButton(bool enable);
     void sgUpdatePatchWedgeView();
     void sgEnableWorkflowButton(eWorkflowButton button, bool enable);
+    void sgMeasurementsLoaded();
 
 public slots:
     void onImportButtonPressed(eWorkflowStep step);

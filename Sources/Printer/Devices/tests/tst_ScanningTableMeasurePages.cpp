@@ -1329,6 +1329,58 @@ private slots:
         }
     }
 
+    // A run of a two-page chart cancelled on its first page, while the
+    // reader analyses the sheet or while it scans its rows; Measure again
+    // reads page 1, and the operator feeds page 2 when Measure asks for it.
+    void chartReaderReadsTheNextPageAfterACancelledRun_data()
+    {
+        QTest::addColumn<QString>("cancelWhile");
+        QTest::addColumn<int>("step");
+        QTest::newRow("analysing the sheet") << "Analyzing test chart" << int(QuorvaneDevice::ChartPrescan);
+        QTest::newRow("scanning the rows") << "Measuring rows" << int(QuorvaneDevice::MeasureScan);
+    }
+    void chartReaderReadsTheNextPageAfterACancelledRun()
+    {
+        QFETCH(QString, cancelWhile);
+        QFETCH(int, step);
+        atUserPace();
+        QVERIFY(printChart(QStringLiteral("reader.tif"), 7, 2));
+        MeasurementModel measurementModel(&m_chart);
+        OstrelMeasurementView page(&measurementModel);
+        QSignalSpy done(&page, &MeasurementViewBase::sgLaunchConfirmationDialog);
+        ModalAnswer answer;
+        QVERIFY(world().plug(QStringLiteral("Ostrel2"), QString(), {{"autopilot", true}}));
+        page.show();
+        QVERIFY(waitFor([&] { return page.form().measureButton->isEnabled(); }));
+        page.form().measureButton->click();
+        QVERIFY2(waitFor([&] {
+                     return page.form()._messageLabel->text().startsWith(cancelWhile)
+                         && page.form().cancelButton->isEnabled() && reader()->currentStep() == step;
+                 }),
+                 qPrintable(page.form()._messageLabel->text()));
+        page.form().cancelButton->click();
+        QVERIFY2(waitFor([&] {
+                     return page.form().measureButton->isEnabled() && reader()->currentStep() == QuorvaneDevice::Ready;
+                 }),
+                 qPrintable(page.form()._messageLabel->text()));
+        QCOMPARE(page.shownPage(), 1);
+        for (int asked : {1, 2}) {
+            QCOMPARE(page.shownPage(), asked);
+            page.form().measureButton->click();
+            QVERIFY2(waitFor([&] {
+                         return page.shownPage() != asked || done.count() > 0;
+                     }, 60000),
+                     qPrintable(QStringLiteral("page %1: ").arg(asked) + page.form()._messageLabel->text()));
+            QVERIFY(waitFor([&] { return page.form().measureButton->isEnabled(); }));
+            for (int r = 0; r < Rows; ++r) {
+                const double difference = rowStored(m_chart, r, asked) ? rowError(m_chart, r, ILLUMINATION_M2, asked) : 1e9;
+                QVERIFY2(difference < 0.5, qPrintable(QStringLiteral("page %1 row %2: %3").arg(asked).arg(r).arg(difference)));
+            }
+        }
+        QCOMPARE(done.count(), 1);
+        QVERIFY(done.first().first().toBool());
+    }
+
     // The IT8.7/4 chart walked from the chart step to the chart reader's page:
     // laid out for the second-generation reader with its bar code, saved,
     // its pages saved as TIFF and fed to the reader. The bar code printed on
