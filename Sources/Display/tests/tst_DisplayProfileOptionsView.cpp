@@ -18,6 +18,7 @@
 #include "RGBPrimaries.h"
 #include "RGBPrimariesWidget.h"
 #include "TestEnvironment.h"
+#include "WidgetInput.h"
 #include "WorkflowModel.h"
 #include "WorkflowSettings.h"
 
