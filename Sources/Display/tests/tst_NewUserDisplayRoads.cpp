@@ -107,6 +107,8 @@ private slots:
     void stepsSlideAfterTheGamutView();
     void measurementStepSettlesBeforeTheMonitorWait();
     void savedWorkflowKeepsItsWhiteAndTone();
+    void pageButtonsOfferOnlyWhatWorks_data();
+    void pageButtonsOfferOnlyWhatWorks();
 
 private:
     // The settings step of display profiling from the landing page.
@@ -853,6 +855,64 @@ void tst_NewUserDisplayRoads::savedWorkflowKeepsItsWhiteAndTone()
     frame.findChild<QPushButton*>(QStringLiteral("_backButton"))->click();
     QVERIFY(PalimorTest::stepShown(&frame, page));
     QTRY_COMPARE(shown(walk), saved);
+}
+
+void tst_NewUserDisplayRoads::pageButtonsOfferOnlyWhatWorks_data()
+{
+    QTest::addColumn<eWorkflowType>("type");
+    QTest::newRow("display profiling from the landing page") << eWorkflowType::DisplayProfileEasy;
+    QTest::newRow("display profiling from the menu") << eWorkflowType::DisplayProfile;
+}
+
+// The page's Load and Save are offered where they open their dialog: on the
+// settings step of the menu's display profiling, not on the default road's
+// (whose settings step keeps no settings files), and on neither road's
+// profile step.
+void tst_NewUserDisplayRoads::pageButtonsOfferOnlyWhatWorks()
+{
+    QFETCH(eWorkflowType, type);
+    const auto restoreTimeScale = answerAtOnce();
+    WalkWindow walk;
+    MainFrame& frame = walk.frame;
+    QVERIFY(walk.show());
+    if (type == eWorkflowType::DisplayProfileEasy) {
+        frame.landingPage()->findChild<QAbstractButton*>(QStringLiteral("_displayButton"))->click();
+    } else {
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(&frame, type, -1, chosen), qPrintable(chosen));
+    }
+    QTRY_COMPARE(WorkflowModel::getWorkflowType(), int(type));
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayProfileOptionsView()));
+    QPushButton* load = frame.importButton();
+    QPushButton* save = frame.saveButton();
+    const bool settingsFiles = type == eWorkflowType::DisplayProfile;
+    QTRY_COMPARE(load->isVisible(), settingsFiles);
+    QCOMPARE(save->isVisible() && save->isEnabled(), settingsFiles);
+    if (settingsFiles) {
+        // Each opens its dialog, here cancelled.
+        for (QPushButton* button : {load, save}) {
+            const int before = walk.answer.seen.size();
+            walk.answer.onDialog = [](QDialog* dialog) { dialog->reject(); };
+            button->click();
+            walk.answer.onDialog = nullptr;
+            QCOMPARE(walk.answer.seen.mid(before), QStringList{QStringLiteral("QFileDialog")});
+        }
+    }
+    auto* next = frame.findChild<QPushButton*>(QStringLiteral("_nextButton"));
+    for (int step = 0; step < 6 && frame.workflowModel()->getWorkflowStep() != eWorkflowStep::IccDisplayProfile; ++step) {
+        const eWorkflowStep before = frame.workflowModel()->getWorkflowStep();
+        QTRY_VERIFY(next->isEnabled());
+        next->click();
+        QTRY_VERIFY(frame.workflowModel()->getWorkflowStep() != before);
+    }
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayIccProfileView()));
+    QVERIFY(!load->isVisible());
+    QVERIFY(!save->isVisible());
+    // Back on the settings step the buttons are as they were there.
+    frame.workflowView()->displayProfileOptionsButton()->click();
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayProfileOptionsView()));
+    QTRY_COMPARE(load->isVisible(), settingsFiles);
+    QCOMPARE(save->isVisible() && save->isEnabled(), settingsFiles);
 }
 
 PALIMOR_TEST_MAIN(tst_NewUserDisplayRoads)
