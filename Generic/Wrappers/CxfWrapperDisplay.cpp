@@ -37,7 +37,7 @@ QString CxfWrapper::displayProfileOptionsToCxf(DisplayProfileOptionsInfo& option
     const bool linearLuts = options.hardwareCalibrated();
     options.setHardwareCalibrated(false);
     QString text;
-    if (QuvProfileDisplayParamsRef params = options.createProfileDisplayParams(workflowType)) {
+    if (QuvProfileDisplayParamsRef params = options.createDocumentDisplayParams(workflowType)) {
         text = profileParamsToCxf(params);
         QuvProfileDisplayParamsRelease(params);
     }

@@ -1072,8 +1072,12 @@ void MainFrame::showStepPage(eWorkflowStep step)
         return;
     }
     m_stepHeading->setText(stepTitle(step));
-    m_importButton->setVisible(step != eWorkflowStep::DefineChart || (WorkFlow::currentInstance()
-                                                                      && WorkFlow::currentInstance()->hasImportButton(eWorkflowStep::DefineChart)));
+    const bool filesHere = !offersNoFiles(step);
+    m_importButton->setVisible(filesHere
+                               && (step != eWorkflowStep::DefineChart
+                                   || (WorkFlow::currentInstance()
+                                       && WorkFlow::currentInstance()->hasImportButton(eWorkflowStep::DefineChart))));
+    m_saveButton->setVisible(filesHere);
     QWidget* page = step == eWorkflowStep::EasyModePrinterSelect ? printerSelectPage()
                                                                  : m_stepPages.value(static_cast<int>(step), m_emptyStepPage);
     // The printer QA picks its control wedge in place of the patch set and
@@ -1111,6 +1115,16 @@ bool MainFrame::offersSaveItself(const QWidget* page) const
 {
     return page
         && (page == m_testChartView || page == m_patchSetView || page == m_measurementWidgetForm || savesAnyTime(page));
+}
+
+// The display settings page loads and saves settings files in the advanced
+// display and projector workflows only; the display profile step has no
+// files of its own behind the page buttons.
+bool MainFrame::offersNoFiles(eWorkflowStep step)
+{
+    const bool basic = s_workflowType == eWorkflowType::DisplayProfileEasy
+        || s_workflowType == eWorkflowType::ProjectorProfileEasy;
+    return (step == eWorkflowStep::DisplayProfileOptions && basic) || step == eWorkflowStep::IccDisplayProfile;
 }
 
 bool MainFrame::savesAnyTime(const QWidget* page) const

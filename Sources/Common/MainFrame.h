@@ -429,6 +429,9 @@ private:
     bool offersSaveItself(const QWidget* page) const;
     // The display settings pages always have their settings to save.
     bool savesAnyTime(const QWidget* page) const;
+    // Steps whose page reads and writes no file in the current workflow type:
+    // they offer neither Load nor Save.
+    static bool offersNoFiles(eWorkflowStep step);
     void onStepPageOffersSave(bool enable);
     void helpFollowsStep();
     // The widget that gives the step shown its topic: the page, else the

@@ -74,7 +74,7 @@ bool Cxf3DisplayMeasurementFile::saveFile(DisplayProfileOptionsInfo& options, Di
                                           const QMap<QString, QString>& attributes, const QString& path,
                                           bool withMeasurements)
 {
-    QuvProfileDisplayParamsRef params = options.createProfileDisplayParams(CurrentWorkflowType::type());
+    QuvProfileDisplayParamsRef params = options.createDocumentDisplayParams(CurrentWorkflowType::type());
     if (!params) {
         logStream()->error(LOG_LOCATION, QStringLiteral("Failed to build QuvProfileParamsRef from "
                                                         "DisplayProfileOptionsInfo"));

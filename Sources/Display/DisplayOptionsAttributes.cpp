@@ -21,6 +21,7 @@ const QString FlareCorrectKey = QStringLiteral("FlareCorrect");
 const QString LuminanceModeKey = QStringLiteral("Luminance_Measurement_Mode");
 const QString WhitePointModeKey = QStringLiteral("Whitepoint_Measurement_Mode");
 const QString LuxKey = QStringLiteral("Lux");
+const QString WhitePointUvKey = QStringLiteral("WhitePointUPrimeVPrime");
 
 QString numberText(double value)
 {

@@ -23,6 +23,8 @@ extern const QString FlareCorrectKey;
 extern const QString LuminanceModeKey;
 extern const QString WhitePointModeKey;
 extern const QString LuxKey;
+// The u', v' of a white entered so, beside its Y, x, y in the documents.
+extern const QString WhitePointUvKey;
 
 // Six significant digits, shortest form.
 QString numberText(double value);

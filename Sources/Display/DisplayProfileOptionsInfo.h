@@ -114,6 +114,10 @@ public:
     // New engine display-profile parameters for the workflow type (the caller
     // releases them); null on failure, logged in the display log.
     QuvProfileDisplayParamsRef createProfileDisplayParams(int workflowType);
+    // The parameters that a document stores: as createProfileDisplayParams,
+    // but a white given as u', v' goes as its Y, x, y with the u', v' in an
+    // attribute, a form that loadFromDisplayParams reads back.
+    QuvProfileDisplayParamsRef createDocumentDisplayParams(int workflowType);
     // Fills the record from parameters: step 16 settings, 17 profile
     // settings, 18 patch set, any other all three. Changes nothing on failure.
     bool loadFromDisplayParams(QuvProfileDisplayParamsRef params, int step);
@@ -198,6 +202,7 @@ private:
     bool readSettingsPart(QuvProfileDisplayParamsRef params);
     bool readLuminance(QuvProfileDisplayParamsRef params, QuvNameValueMapRef attributes);
     bool readWhitePoint(QuvProfileDisplayParamsRef params, QuvNameValueMapRef attributes);
+    void readWhitePointUv(QuvNameValueMapRef attributes);
     bool readGamma(QuvProfileDisplayParamsRef params);
     void readContrast(QuvProfileDisplayParamsRef params, QuvNameValueMapRef attributes);
     int readContrastRatioType(QuvNameValueMapRef attributes);

@@ -135,6 +135,28 @@ QuvProfileDisplayParamsRef DisplayProfileOptionsInfo::createProfileDisplayParams
     return params;
 }
 
+QuvProfileDisplayParamsRef DisplayProfileOptionsInfo::createDocumentDisplayParams(int workflowType)
+{
+    const QList<double> uv = m_whitePointUv + QList<double>{0.0, 0.0};
+    const double denominator = 6.0 * uv.at(0) - 16.0 * uv.at(1) + 12.0;
+    if (m_whitePointType != UPrimeVPrime || denominator == 0.0)
+        return createProfileDisplayParams(workflowType);
+    const QList<double> keptYxy = m_whitePointYxy;
+    m_whitePointYxy = {whitePointValues().value(0, 1.0), 9.0 * uv.at(0) / denominator, 4.0 * uv.at(1) / denominator};
+    m_whitePointType = Yxy;
+    QuvProfileDisplayParamsRef params = createProfileDisplayParams(workflowType);
+    m_whitePointType = UPrimeVPrime;
+    m_whitePointYxy = keptYxy;
+    KZRStatus status = KZR_SUCCESS;
+    // The map stays the parameters' own.
+    QuvNameValueMapRef attributes = params ? QuvProfileDisplayParamsGetCustomAttributes(params, &status) : nullptr;
+    if (attributes && status == KZR_SUCCESS) {
+        QuartzelUtilities::addNameValue(attributes, WhitePointUvKey,
+                                        QStringLiteral("%1|%2").arg(uv.at(0), 0, 'g', 6).arg(uv.at(1), 0, 'g', 6));
+    }
+    return params;
+}
+
 void DisplayProfileOptionsInfo::addPatchSetAttributes(QuvNameValueMapRef map) const
 {
     if (!m_extractedImageFilePath.isEmpty())

@@ -88,9 +88,18 @@ bool DisplayProfileOptionsInfo::loadFromDisplayParams(QuvProfileDisplayParamsRef
         read = copy.readPatchSetPart(params);
     else
         read = copy.readSettingsPart(params) && copy.readProfileSettingsPart(params) && copy.readPatchSetPart(params);
-    if (read)
-        *this = copy;
-    return read;
+    if (!read)
+        return false;
+    *this = copy;
+    // The colour space read with the settings is the record's from now on,
+    // so that the page and the profile use the file's and not the one before.
+    const bool settingsRead = step != ProfileSettingsStep && step != PatchSetStep;
+    if (settingsRead && copy.m_colorSpace) {
+        setColorSpace(copy.m_colorSpace->colorSpaceId());
+        if (copy.m_colorSpace->usesCustomPrimaries())
+            m_customPrimaries = copy.m_customPrimaries;
+    }
+    return true;
 }
 
 bool DisplayProfileOptionsInfo::readSettingsPart(QuvProfileDisplayParamsRef params)
@@ -227,6 +236,8 @@ bool DisplayProfileOptionsInfo::readWhitePoint(QuvProfileDisplayParamsRef params
             m_whitePointYxy = {Y, x, y};
         if (engineType == 7)
             m_whiteMeasurementSource = readSource(attributes, WhitePointModeKey);
+        else
+            readWhitePointUv(attributes);
         break;
     case 5:
         m_whitePointTemperature =
@@ -262,6 +273,23 @@ bool DisplayProfileOptionsInfo::readWhitePoint(QuvProfileDisplayParamsRef params
         return false;
     }
     return !logged(status, QStringLiteral("Error reading the white point. Error code: %1").arg(status));
+}
+
+// A white entered as u', v' and stored as its Y, x, y comes back as u', v'.
+void DisplayProfileOptionsInfo::readWhitePointUv(QuvNameValueMapRef attributes)
+{
+    QString text;
+    if (!lookUp(attributes, WhitePointUvKey, text))
+        return;
+    const QStringList parts = text.split(QLatin1Char('|'));
+    bool uRead = false;
+    bool vRead = false;
+    const double u = parts.value(0).toDouble(&uRead);
+    const double v = parts.value(1).toDouble(&vRead);
+    if (parts.size() != 2 || !uRead || !vRead)
+        return;
+    m_whitePointType = UPrimeVPrime;
+    m_whitePointUv = {u, v};
 }
 
 bool DisplayProfileOptionsInfo::readGamma(QuvProfileDisplayParamsRef params)

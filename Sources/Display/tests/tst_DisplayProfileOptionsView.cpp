@@ -21,10 +21,12 @@
 #include "WidgetInput.h"
 #include "WorkflowModel.h"
 #include "WorkflowSettings.h"
+#include "WidgetInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QPointer>
@@ -747,6 +749,93 @@ private slots:
         } else {
             QVERIFY(answer.seen.isEmpty());
         }
+    }
+
+    // Settings saved with the page's Save come back whole with its Load,
+    // over other choices made since: the white point in the form it was
+    // entered, the RGB primaries, the tone curve; and they stay when the
+    // page is left and shown again.
+    void savedSettingsLoadBackWhole_data()
+    {
+        QTest::addColumn<int>("primaries");
+        QTest::addColumn<QString>("white");
+        QTest::addColumn<int>("primariesBefore");
+        QTest::newRow("custom x, y primaries, u'v' white") << int(RGBPrimaries::CustomXy) << "u'v'..." << 1;
+        QTest::newRow("sRGB over custom x, y") << 1 << "CIE Illuminant D65" << int(RGBPrimaries::CustomXy);
+        QTest::newRow("sRGB, x, y white") << 1 << "xy..." << 0;
+        QTest::newRow("custom u'v' primaries, x, y white") << int(RGBPrimaries::CustomUv) << "xy..." << 1;
+    }
+    void savedSettingsLoadBackWhole()
+    {
+        QFETCH(int, primaries);
+        QFETCH(QString, white);
+        QFETCH(int, primariesBefore);
+        useDisplay(QStringLiteral("TG1750"));
+        SettingsPage page(eWorkflowType::DisplayProfile);
+        page.show();
+        Ui::DisplayProfileOptionsForm& ui = page.ui();
+        auto* list = ui.primariesWidget->findChild<QComboBox*>(QStringLiteral("cbColorSpaces"));
+        QVERIFY(list);
+        QVERIFY(PalimorTest::chooseByKeys(list, primaries));
+        QVERIFY(PalimorTest::chooseTextByKeys(ui.whitePointComboBox, white));
+        if (white == QLatin1String("u'v'...")) {
+            PalimorTest::typeValue(ui.uAsl, QStringLiteral("0.190"));
+            PalimorTest::typeValue(ui.vAsl, QStringLiteral("0.470"));
+        } else if (white == QLatin1String("xy...")) {
+            PalimorTest::typeValue(ui.xAsl, QStringLiteral("0.300"));
+            PalimorTest::typeValue(ui.yAsl, QStringLiteral("0.320"));
+        }
+        QVERIFY(PalimorTest::chooseTextByKeys(ui.gammaComboBox, QStringLiteral("Standard (default)")));
+        PalimorTest::typeValue(ui.gammaAsl, QStringLiteral("2.4"));
+        const auto chosen = [&page] {
+            const DisplayProfileOptionsInfo& record = page.record;
+            QVariantList values{record.whitePointType(), record.gammaType(), record.gammaValue(),
+                                record.colorSpace() ? record.colorSpace()->colorSpaceId() : -2};
+            // A white entered as u', v' is those and its Y.
+            const bool uv = record.whitePointType() == DisplayProfileOptionsInfo::UPrimeVPrime;
+            const QList<double> yxy = record.whitePointValues();
+            for (double value : (uv ? yxy.mid(0, 1) + record.whitePointChromaticity() : yxy))
+                values << qRound(value * 1000);
+            if (record.colorSpace() && record.colorSpace()->usesCustomPrimaries()) {
+                for (double value : record.customPrimaries())
+                    values << qRound(value * 1000);
+            }
+            return values;
+        };
+        const QVariantList saved = chosen();
+        QCOMPARE(saved.at(3).toInt(), primaries);
+
+        const QString file = m_dir.filePath(QStringLiteral("Saved %1.dpxf").arg(QString::fromLatin1(QTest::currentDataTag()).left(6)));
+        QFile::remove(file);
+        ModalAnswer answer(QMessageBox::No);
+        answer.onDialog = [&file](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                files->selectFile(file);
+        };
+        page.view->onSaveButtonPressed(eWorkflowStep::DisplayProfileOptions);
+        QVERIFY2(QFileInfo::exists(file),
+                 qPrintable(answer.seen.join(QLatin1Char('|')) + PalimorTest::displayLogText().right(800)));
+
+        QVERIFY(PalimorTest::chooseByKeys(list, primariesBefore));
+        QVERIFY(PalimorTest::chooseTextByKeys(ui.whitePointComboBox, QStringLiteral("CIE Illuminant D50")));
+        QVERIFY(PalimorTest::chooseTextByKeys(ui.gammaComboBox, QStringLiteral("sRGB")));
+        QVERIFY(chosen() != saved);
+
+        page.view->onImportButtonPressed(eWorkflowStep::DisplayProfileOptions);
+        QVERIFY2(!answer.seen.contains(QStringLiteral("Cannot load display settings file.")),
+                 qPrintable(PalimorTest::displayLogText().right(600)));
+        QCOMPARE(ui.displayProfileOptionsTitleLabel->text(), QFileInfo(file).completeBaseName());
+        QCOMPARE(chosen(), saved);
+        QCOMPARE(ui.primariesWidget->currentColorSpaceId(), primaries);
+        QCOMPARE(list->currentData().toInt(), primaries);
+        QCOMPARE(ui.whitePointComboBox->currentText(), white);
+        QCOMPARE(ui.gammaComboBox->currentText(), QStringLiteral("Custom"));
+        // Left for the next step and back.
+        page.view->hide();
+        page.show();
+        QCOMPARE(chosen(), saved);
+        QCOMPARE(ui.primariesWidget->currentColorSpaceId(), primaries);
+        QCOMPARE(ui.whitePointComboBox->currentText(), white);
     }
 
     void importInBasicModesOpensNoDialog_data()

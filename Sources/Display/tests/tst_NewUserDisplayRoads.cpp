@@ -17,6 +17,10 @@
 #include "DisplayProfileOptionsForm.h"
 #include "DisplayProfileOptionsInfo.h"
 #include "DisplayProfileOptionsView.h"
+#include "DisplayColorSpace.h"
+#include "RGBPrimaries.h"
+#include "RGBPrimariesWidget.h"
+#include "ArdleStyleSliderWidget.h"
 #include "DisplayIccProfileView.h"
 #include "DisplayMeasurementView.h"
 #include "DisplayPatchSetView.h"
@@ -34,6 +38,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QPushButton>
@@ -42,9 +47,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTextBrowser>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -99,6 +106,9 @@ private slots:
     void displayHelpKeysHaveTheirPages();
     void stepsSlideAfterTheGamutView();
     void measurementStepSettlesBeforeTheMonitorWait();
+    void savedWorkflowKeepsItsWhiteAndTone();
+    void pageButtonsOfferOnlyWhatWorks_data();
+    void pageButtonsOfferOnlyWhatWorks();
 
 private:
     // The settings step of display profiling from the landing page.
@@ -763,6 +773,146 @@ void tst_NewUserDisplayRoads::stepsSlideAfterTheGamutView()
     QCOMPARE(area->currentWidget()->pos(), QPoint(0, 0));
     QVERIFY(frame.displayMeasurementView()->isVisible());
     QVERIFY(!frame.displayProfileOptionsView()->isVisible());
+}
+
+// The default road's settings, sRGB primaries with an x, y white and the
+// standard tone curve, saved with Save Workflow; after a restart, Load
+// Workflow brings them back over the settings the new window starts with,
+// and they stay when the step is left and shown again.
+void tst_NewUserDisplayRoads::savedWorkflowKeepsItsWhiteAndTone()
+{
+    const auto restoreTimeScale = answerAtOnce();
+    QTemporaryDir folder;
+    const QString document = folder.filePath(QStringLiteral("wf_xy300.dwxf"));
+    const auto chooseFile = [&document](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog))
+            files->selectFile(document);
+    };
+    // What the settings step shows and holds.
+    const auto shown = [](WalkWindow& walk) {
+        Ui::DisplayProfileOptionsForm& ui = walk.frame.displayProfileOptionsView()->form();
+        auto* primaries = ui.primariesWidget->findChild<QComboBox*>(QStringLiteral("cbColorSpaces"));
+        const DisplayProfileOptionsInfo* record = walk.records.options;
+        const QList<double> white = record->whitePointValues();
+        const DisplayColorSpace* space = record->colorSpace();
+        return QStringList{ui.whitePointComboBox->currentText(),
+                           ui.gammaComboBox->currentText(),
+                           primaries ? primaries->currentText() : QString(),
+                           QString::number(record->whitePointType()),
+                           QString::number(record->gammaType()),
+                           QString::number(space ? space->colorSpaceId() : -2),
+                           QString::number(white.value(1), 'f', 3),
+                           QString::number(white.value(2), 'f', 3)};
+    };
+    QStringList saved;
+    {
+        WalkWindow walk;
+        MainFrame& frame = walk.frame;
+        QVERIFY(openSettingsStep(walk));
+        Ui::DisplayProfileOptionsForm& ui = frame.displayProfileOptionsView()->form();
+        auto* primaries = ui.primariesWidget->findChild<QComboBox*>(QStringLiteral("cbColorSpaces"));
+        QVERIFY(primaries);
+        QTRY_VERIFY(primaries->isVisible());
+        QVERIFY(PalimorTest::chooseByKeys(primaries, 1));
+        QVERIFY(PalimorTest::chooseTextByKeys(ui.whitePointComboBox, QStringLiteral("xy...")));
+        PalimorTest::typeValue(ui.xAsl, QStringLiteral("0.300"));
+        PalimorTest::typeValue(ui.yAsl, QStringLiteral("0.320"));
+        QVERIFY(PalimorTest::chooseTextByKeys(ui.gammaComboBox, QStringLiteral("Standard (default)")));
+        saved = shown(walk);
+        QCOMPARE(saved.mid(0, 3), (QStringList{QStringLiteral("xy..."), QStringLiteral("Standard (default)"),
+                                               QStringLiteral("sRGB")}));
+        walk.answer.onDialog = chooseFile;
+        QSignalSpy savedSpy(frame.workflowModel(), &WorkflowModel::sgWorkflowSaved);
+        frame.findChild<QPushButton*>(QStringLiteral("_saveWorkflowButton"))->click();
+        QTRY_COMPARE(savedSpy.count(), 1);
+        QVERIFY(savedSpy.first().first().toBool() && QFile::exists(document));
+        walk.answer.onDialog = nullptr;
+        // Other primaries last, as the next start remembers them.
+        const int other = primaries->currentIndex() == 0 ? 1 : 0;
+        QVERIFY(PalimorTest::chooseIndexByKeys(primaries, other));
+        QVERIFY(primaries->currentData().toInt() != 1);
+        frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
+        QTRY_VERIFY(!PalimorTest::stepShown(&frame, frame.displayProfileOptionsView(), nullptr, 0));
+    }
+
+    WalkWindow walk;
+    MainFrame& frame = walk.frame;
+    QVERIFY(openSettingsStep(walk));
+    DisplayProfileOptionsView* page = frame.displayProfileOptionsView();
+    QVERIFY(shown(walk) != saved);
+    walk.answer.onDialog = chooseFile;
+    QSignalSpy loaded(frame.workflowModel(), &WorkflowModel::sgWorkflowLoaded);
+    frame.findChild<QPushButton*>(QStringLiteral("_loadWorkflowButton"))->click();
+    QTRY_COMPARE(loaded.count(), 1);
+    QVERIFY(loaded.first().first().toBool());
+    walk.answer.onDialog = nullptr;
+    // On the settings step as the user goes there, and once more after Next.
+    frame.workflowView()->displayProfileOptionsButton()->click();
+    QVERIFY(PalimorTest::stepShown(&frame, page));
+    QTRY_COMPARE(shown(walk), saved);
+    frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
+    QTRY_VERIFY(!PalimorTest::stepShown(&frame, page, nullptr, 0));
+    frame.findChild<QPushButton*>(QStringLiteral("_backButton"))->click();
+    QVERIFY(PalimorTest::stepShown(&frame, page));
+    QTRY_COMPARE(shown(walk), saved);
+}
+
+void tst_NewUserDisplayRoads::pageButtonsOfferOnlyWhatWorks_data()
+{
+    QTest::addColumn<eWorkflowType>("type");
+    QTest::newRow("display profiling from the landing page") << eWorkflowType::DisplayProfileEasy;
+    QTest::newRow("display profiling from the menu") << eWorkflowType::DisplayProfile;
+}
+
+// The page's Load and Save are offered where they open their dialog: on the
+// settings step of the menu's display profiling, not on the default road's
+// (whose settings step keeps no settings files), and on neither road's
+// profile step.
+void tst_NewUserDisplayRoads::pageButtonsOfferOnlyWhatWorks()
+{
+    QFETCH(eWorkflowType, type);
+    const auto restoreTimeScale = answerAtOnce();
+    WalkWindow walk;
+    MainFrame& frame = walk.frame;
+    QVERIFY(walk.show());
+    if (type == eWorkflowType::DisplayProfileEasy) {
+        frame.landingPage()->findChild<QAbstractButton*>(QStringLiteral("_displayButton"))->click();
+    } else {
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(&frame, type, -1, chosen), qPrintable(chosen));
+    }
+    QTRY_COMPARE(WorkflowModel::getWorkflowType(), int(type));
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayProfileOptionsView()));
+    QPushButton* load = frame.importButton();
+    QPushButton* save = frame.saveButton();
+    const bool settingsFiles = type == eWorkflowType::DisplayProfile;
+    QTRY_COMPARE(load->isVisible(), settingsFiles);
+    QCOMPARE(save->isVisible() && save->isEnabled(), settingsFiles);
+    if (settingsFiles) {
+        // Each opens its dialog, here cancelled.
+        for (QPushButton* button : {load, save}) {
+            const int before = walk.answer.seen.size();
+            walk.answer.onDialog = [](QDialog* dialog) { dialog->reject(); };
+            button->click();
+            walk.answer.onDialog = nullptr;
+            QCOMPARE(walk.answer.seen.mid(before), QStringList{QStringLiteral("QFileDialog")});
+        }
+    }
+    auto* next = frame.findChild<QPushButton*>(QStringLiteral("_nextButton"));
+    for (int step = 0; step < 6 && frame.workflowModel()->getWorkflowStep() != eWorkflowStep::IccDisplayProfile; ++step) {
+        const eWorkflowStep before = frame.workflowModel()->getWorkflowStep();
+        QTRY_VERIFY(next->isEnabled());
+        next->click();
+        QTRY_VERIFY(frame.workflowModel()->getWorkflowStep() != before);
+    }
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayIccProfileView()));
+    QVERIFY(!load->isVisible());
+    QVERIFY(!save->isVisible());
+    // Back on the settings step the buttons are as they were there.
+    frame.workflowView()->displayProfileOptionsButton()->click();
+    QVERIFY(PalimorTest::stepShown(&frame, frame.displayProfileOptionsView()));
+    QTRY_COMPARE(load->isVisible(), settingsFiles);
+    QCOMPARE(save->isVisible() && save->isEnabled(), settingsFiles);
 }
 
 PALIMOR_TEST_MAIN(tst_NewUserDisplayRoads)

@@ -3,7 +3,9 @@
 
 #include "FullScreenFixtures.h"
 
+#include "DeviceProfileRecordManager.h"
 #include "DisplayDeviceFactory.h"
+#include "DisplaySelector.h"
 #include "DisplayPatchTiming.h"
 #include "DisplayProjectorAngleFinderPageModel.h"
 #include "DisplayProjectorAngleFinderPageView.h"
@@ -12,6 +14,7 @@
 #include "Lumo3DeviceController.h"
 #include "Lumo3DisplayProjectorAngleFinderPageView.h"
 #include "Utilities.h"
+#include "WorkflowModel.h"
 #include "XYZColorValue.h"
 
 #include <QLabel>
@@ -319,12 +322,33 @@ void tst_ProjectorAimingPage::colorimeterCalibrationFirst()
     auto* controller = dynamic_cast<QuorvaneDevice::Lumo3DeviceController*>(colorimeterController());
     QVERIFY(controller);
     QVERIFY(controller->currentCalibrationKey() != Lumo3DisplayProjectorAngleFinderPageView::projectorCalibrationKey());
+    // The display, whose technology the display workflow chose before.
+    DisplaySelector* selector = DisplaySelector::getInstance();
+    const DisplayInfoList displaysBefore = selector->displays();
+    auto restoreDisplays = qScopeGuard([&] { selector->setDisplays(displaysBefore); });
+    DisplayInfo display;
+    display.name = QStringLiteral("Aiming test display");
+    display.displayId = 0;
+    display.technologyType = QStringLiteral("Generic Type 18");
+    selector->setDisplays({display});
+    m_records->options->setDisplayIndex(0);
+    DeviceProfileRecordManager::instance()->setDisplayValue(QStringLiteral("CalibrationMatrix"), display.technologyType,
+                                                            display.name);
     auto* page = static_cast<DisplayProjectorAngleFinderPageView*>(m_factory->projectorAngleFinderView());
     QSignalSpy changes(page, &BaseDeviceView::sgChangePage);
     const QStringList before = colorimeter->receivedCommands();
     page->startMeasuring();
     // The first request switches the calibration; the measuring follows it.
     QVERIFY(waitFor([&] { return controller->currentCalibrationKey() == "Generic Type 22"; }, 10000));
+    // The projector run measures with the projector's correction; the
+    // display workflow keeps the display's own, now and at the next start.
+    QCOMPARE(selector->calibrationMatrix(0), QStringLiteral("Generic Type 22"));
+    WorkflowModel::setWorkflowType(eWorkflowType::DisplayProfileEasy, -1);
+    QCOMPARE(selector->calibrationMatrix(0), display.technologyType);
+    QCOMPARE(DeviceProfileRecordManager::instance()->deviceRecord(DeviceKindDisplay, display.name).calibrationMatrix,
+             display.technologyType);
+    WorkflowModel::setWorkflowType(eWorkflowType::ProjectorProfile, -1);
+    QCOMPARE(selector->calibrationMatrix(0), QStringLiteral("Generic Type 22"));
     const QStringList sent = colorimeter->receivedCommands().mid(before.size());
     QVERIFY(sent.indexOf(QStringLiteral("SetAttribute")) >= 0);
     QVERIFY(sent.indexOf(QStringLiteral("Measure")) < 0
