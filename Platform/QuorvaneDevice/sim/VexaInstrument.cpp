@@ -514,43 +514,16 @@ void VexaInstrument::setAutopilot(bool on)
     m_autoAwaitingLed = false;
     if (!on)
         return;
-    // Set to work, the operator starts where the program last asked, else
-    // at the top of the sheet in hand.
+    // Set to work, the operator starts at the top of the sheet in hand.
     m_autoPage = 0;
     m_autoRow = 0;
     m_autoColumn = 0;
-    m_askOpen = m_programAsked;
     autopilotNextScan(3000);
 }
 
-// The program shows the row or patch it takes the next reading for (a
-// re-measure the user picked included): the operator goes there instead of on.
-void VexaInstrument::operatorAsked(int page, int row, int column)
-{
-    m_programAsked = true;
-    m_askOpen = true;
-    m_askedPage = page;
-    m_askedRow = std::max(0, row);
-    m_askedColumn = std::max(0, column);
-}
-
-bool VexaInstrument::takeAskedPosition()
-{
-    if (!m_askOpen)
-        return false;
-    m_askOpen = false;
-    m_autoPage = m_askedPage;
-    m_autoRow = m_askedRow;
-    m_autoColumn = m_askedColumn;
-    return true;
-}
-
-// Moves the autopilot on by one patch (spots) or one row (scans), or to
-// where the program asked since.
+// Moves the autopilot on by one patch (spots) or one row (scans).
 void VexaInstrument::autopilotStep()
 {
-    if (takeAskedPosition())
-        return;
     const ChartImage* chart = world().printerModel().chart();
     const ChartPage* page = chart ? chart->page(m_autoPage) : nullptr;
     if (!page)
@@ -595,8 +568,7 @@ void VexaInstrument::autopilotNextScan(qint64 delayMs, qint64 atLeastMs)
             m_autoRow = 0;
             m_autoColumn = 0;
         }
-        takeAskedPosition();
-        if (!chart || m_autoPage < 0 || m_autoPage >= printer.pageCount()) {
+        if (!chart || m_autoPage >= printer.pageCount()) {
             autopilotNextScan(1000, 250);
             return;
         }

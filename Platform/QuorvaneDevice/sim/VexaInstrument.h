@@ -20,7 +20,6 @@ public:
     bool scanRow(int page, int row, const ScanOptions& options) override;
     bool measureSpot(int page, int row, int column) override;
     void setAutopilot(bool on) override;
-    void operatorAsked(int page, int row, int column) override;
 
 protected:
     VexaInstrument(SimWorld& world, const QString& model, const QString& deviceName, const QString& serialNumber,
@@ -54,7 +53,6 @@ private:
     void scheduleLampRestore(qint64 delayMs);
     void autopilotNextScan(qint64 delayMs, qint64 atLeastMs = 0);
     void autopilotStep();
-    bool takeAskedPosition();
     bool verdictOnIndicator() const;
     void expireCalibrationLater();
 
@@ -68,13 +66,6 @@ private:
     int m_autoRow = 0;
     int m_autoColumn = 0;
     bool m_autoAwaitingLed = false;
-    // The row or patch the program asked for last, not yet taken as the
-    // autopilot's position (page -1: it asks for nothing).
-    bool m_askOpen = false;
-    bool m_programAsked = false;
-    int m_askedPage = -1;
-    int m_askedRow = 0;
-    int m_askedColumn = 0;
     int m_autopilotGeneration = 0;
     // A calibration under way; a precision calibration due (a lamp restore
     // was reported); the "lampRestore" option's restore reported.

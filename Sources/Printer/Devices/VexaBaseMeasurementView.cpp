@@ -829,36 +829,6 @@ void VexaBaseMeasurementView::onColorPatchSelected(int rowIndex, int columnIndex
                                       .arg(currentPage));
     else
         ui._messageLabel->setText(tr("Measuring row %1 on page %2").arg(row).arg(currentPage));
-    chartCompleted = false;
-    askOperatorForMarker();
-}
-
-// The operator scans the row (measures the patch) under the marker; a
-// completed chart asks for nothing until a row is picked again. While a
-// delivery is handled the marker passes rows on its way: the page asks once
-// the delivery is handled whole.
-void VexaBaseMeasurementView::askOperatorForMarker()
-{
-    QuorvaneDevice::VexaDeviceController* vexa = controller();
-    if (!vexa || handlingDelivery)
-        return;
-    if (chartCompleted || !scene->hasSelection())
-        vexa->askOperator(-1);
-    else
-        vexa->askOperator(currentPage - 1, scene->currentRow() - 1,
-                          measurementModeChoice() == 3 ? scene->currentColumn() - 1 : -1);
-}
-
-void VexaBaseMeasurementView::on__pageForwardButton_clicked()
-{
-    MeasurementViewBase::on__pageForwardButton_clicked();
-    askOperatorForMarker();
-}
-
-void VexaBaseMeasurementView::on__pageBackButton_clicked()
-{
-    MeasurementViewBase::on__pageBackButton_clicked();
-    askOperatorForMarker();
 }
 
 bool VexaBaseMeasurementView::processMeasurements(QuorvaneDevice::DeviceController* device,
@@ -1095,8 +1065,6 @@ void VexaBaseMeasurementView::measurementsReceived(QuorvaneDevice::DeviceControl
             handleMeasurements(next.controller, next.measurements);
     }
     handlingDelivery = false;
-    if (isVisible())
-        askOperatorForMarker();
     if (lastStripEnded) {
         lastStripEnded = false;
         if (awaitingLastStrip && !isVisible())
@@ -1138,8 +1106,6 @@ bool VexaBaseMeasurementView::advanceAfterReading(QuorvaneDevice::DeviceControll
     chart().setMeasurementDeviceSerialNumber(isNumber ? serial : 0);
     model->finalizeMeasurement(false);
     scene->selectFirst();
-    chartCompleted = true;
-    askOperatorForMarker();
     emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, true);
     showCompleted();
     // The result box runs an event loop: the page or its model may go meanwhile.

@@ -71,8 +71,6 @@ protected slots:
     void on_dualScan_clicked() override { handleDeviceMeasurementMode(2); }
     void on_singleScan_clicked() override { handleDeviceMeasurementMode(1); }
     virtual void onColorPatchSelected(int rowIndex, int columnIndex);
-    void on__pageForwardButton_clicked() override;
-    void on__pageBackButton_clicked() override;
     virtual void onCalibrateDevice();
     virtual void onFocusChanged(QWidget* oldWidget, QWidget* newWidget);
     virtual void onDeviceCalibrationChanged(bool calibrationStatus);
@@ -136,12 +134,7 @@ protected:
     // Whether the controller is the hand-held instrument's.
     static bool isHandHeld(QuorvaneDevice::DeviceController* controller);
 
-    // Shows the instrument's operator the row or patch the page takes next.
-    void askOperatorForMarker();
-
     bool calibrating = false;
-    // The chart was read to its end: no row is asked for until one is picked.
-    bool chartCompleted = false;
     // Calibrate pressed here, the calibration's end not heard yet.
     bool calibrationAsked = false;
     bool focusTracking = false;

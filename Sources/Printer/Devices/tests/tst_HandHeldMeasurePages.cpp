@@ -4,14 +4,12 @@
 // faults give the page's texts.
 #include <AppLayout.h>
 #include <CmykColorValue.h>
-#include <ColorChartView.h>
 #include <DeviceConstants.h>
 #include <LabColorValue.h>
 #include <MeasuredColorValue.h>
 #include <MeasurementModel.h>
 #include <MeasurementWidgetForm.h>
 #include <PalimorSettings.h>
-#include <PatchControlItem.h>
 #include <PatchGridScene.h>
 #include <SpectralColorValue.h>
 #include <StringsFactory.h>
@@ -32,7 +30,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QGraphicsView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -77,24 +74,6 @@ int storedRows(TestChartInfo& chart)
     while (rows < Rows && rowStored(chart, rows))
         ++rows;
     return rows;
-}
-
-// A click of the right button on a patch of a row (from 0) in the page's
-// chart, away from the marker's end of the row; false when the row has no patch.
-bool rightClickRow(MeasurementViewBase& page, int row)
-{
-    QGraphicsView* view = page.form()._colorChartView;
-    const PatchControlItem* last = nullptr;
-    for (QGraphicsItem* item : page.patchScene()->items()) {
-        const auto* patch = dynamic_cast<const PatchControlItem*>(item);
-        if (patch && patch->location().row == row && (!last || patch->location().column > last->location().column))
-            last = patch;
-    }
-    if (!last)
-        return false;
-    const QPoint at = view->mapFromScene(last->sceneBoundingRect().center());
-    QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, at);
-    return true;
 }
 
 // Keeps the readings the instrument delivers, beside the page.
@@ -880,69 +859,6 @@ private slots:
                 QVERIFY2(difference < 0.5,
                          qPrintable(QStringLiteral("page %1 row %2: %3").arg(sheetPage).arg(r).arg(difference)));
             }
-    }
-
-    // A row picked on the chart with the right button is the row the
-    // operator on autopilot scans: picked to measure again once the chart
-    // was read, or picked before the operator starts. Its readings come
-    // from that row of the sheet, and the rows the page asks for next
-    // follow until the chart is read again.
-    void operatorScansThePickedRow_data()
-    {
-        QTest::addColumn<QString>("model");
-        QTest::addColumn<bool>("afterReading");
-        QTest::addColumn<int>("row");
-        QTest::newRow("second generation, chart read") << "VexaGen2" << true << 1;
-        QTest::newRow("first generation, chart read") << "Vexa" << true << 2;
-        QTest::newRow("second generation, before the first strip") << "VexaGen2" << false << 2;
-        QTest::newRow("first generation, before the first strip") << "Vexa" << false << 1;
-    }
-    void operatorScansThePickedRow()
-    {
-        QFETCH(QString, model);
-        QFETCH(bool, afterReading);
-        QFETCH(int, row);
-        // The first-generation operator has no light to wait for: a row every 300 ms.
-        world().setTimeScale(0.1);
-        const bool secondGeneration = model == QLatin1String("VexaGen2");
-        fillChart(m_chart, secondGeneration ? 1 : 0, 1);
-        MeasurementModel chartModel(&m_chart);
-        std::unique_ptr<VexaBaseMeasurementView> page;
-        if (secondGeneration)
-            page = std::make_unique<VexaGen2MeasurementView>(&chartModel);
-        else
-            page = std::make_unique<VexaMeasurementView>(&chartModel);
-        QSignalSpy done(page.get(), &MeasurementViewBase::sgLaunchConfirmationDialog);
-        ModalAnswer answer;
-        page->show();
-        quvsim::Instrument* instrument = plugReady(model.toLatin1().constData(), QuorvaneDevice::MeasureScan);
-        QVERIFY(instrument);
-        const auto seen = [&] {
-            return page->form()._messageLabel->text() + QLatin1Char('|') + answer.seen.join(QLatin1Char('|'));
-        };
-        if (afterReading) {
-            instrument->setAutopilot(true);
-            QVERIFY2(waitFor([&] { return done.count() == 1; }, 20000), qPrintable(seen()));
-            for (Quvx::Patch& patch : m_chart.patchesRef()) {
-                if (patch.location.row == row)
-                    patch.clearMeasurements();
-            }
-        }
-        QVERIFY(rightClickRow(*page, row));
-        QCOMPARE(page->form()._messageLabel->text(), QStringLiteral("Measuring row %1 on page 1").arg(row + 1));
-        if (!afterReading)
-            instrument->setAutopilot(true);
-        QVERIFY2(waitFor([&] { return rowStored(m_chart, row); }, 20000), qPrintable(seen()));
-        QVERIFY2(rowError(m_chart, row, ILLUMINATION_M0) < 0.5, qPrintable(QString::number(rowError(m_chart, row, ILLUMINATION_M0))));
-        // The page then asks for the rows still unread, and the operator
-        // follows it to the chart's end.
-        const int runs = afterReading ? 2 : 1;
-        QVERIFY2(waitFor([&] { return done.count() == runs; }, 20000), qPrintable(seen()));
-        instrument->setAutopilot(false);
-        for (int r = 0; r < Rows; ++r) {
-            const double difference = rowStored(m_chart, r) ? rowError(m_chart, r, ILLUMINATION_M0) : 1e9;
-            QVERIFY2(difference < 0.5, qPrintable(QStringLiteral("row %1: %2").arg(r).arg(difference)));
-        }
     }
 
     // The second-generation operator on autopilot, the instrument left
