@@ -121,6 +121,7 @@ void DisplayInstructionPageView::setStoreNativeLuminance(bool store)
 void DisplayInstructionPageView::clearMeasureFlags(ePageAction action)
 {
     BaseDeviceView::clearMeasureFlags(action);
+    m_readingAsked = false;
     m_warningLabel->hide();
     if (showsAdjustableControls())
         showAdjustableControls();
@@ -280,7 +281,10 @@ void DisplayInstructionPageView::onNextPageClicked()
 void DisplayInstructionPageView::measureCurrentPatch()
 {
     showPatchColor(m_model->currentPatchColor());
-    QTimer::singleShot(InstructionPageViewLocal::MeasureDelayMs, this, [this] { measure(); });
+    QTimer::singleShot(InstructionPageViewLocal::MeasureDelayMs, this, [this] {
+        m_readingAsked = true;
+        measure();
+    });
 }
 
 void DisplayInstructionPageView::measurementsReceived(QuorvaneDevice::DeviceController* controller,
@@ -289,6 +293,11 @@ void DisplayInstructionPageView::measurementsReceived(QuorvaneDevice::DeviceCont
     if (!controller || measurements.empty()
         || controller->currentMode() != QuorvaneDevice::kQuvDeviceModeSpotEmission)
         return;
+    if (!m_readingAsked) {
+        Logger::displayInfo(QStringLiteral("DisplayInstructionPageView: a reading the page did not ask for is ignored"));
+        return;
+    }
+    m_readingAsked = false;
     Quvx::MeasuredColorValue measured(ILLUMINATION_EMISSIVE, nullptr);
     if (!processMeasurements(measurements.front(), measured)) {
         offerRetry();
@@ -333,6 +342,7 @@ void DisplayInstructionPageView::onPreviousPageClicked()
 void DisplayInstructionPageView::hidePage()
 {
     Logger::displayInfo(QStringLiteral("hidePage"));
+    m_readingAsked = false;
     m_indicator->setMinimumHeight(InstructionPageViewLocal::HiddenHeight);
     hide();
     m_indicator->close();

@@ -102,4 +102,8 @@ private:
     int m_displayIndex = 0;
     QPoint m_screenCentre;
     bool m_projector = false;
+    // The page sent a measure command of its own and waits for its reading;
+    // a reading at any other time (a command another page left behind) is
+    // none of the on-screen test's.
+    bool m_readingAsked = false;
 };

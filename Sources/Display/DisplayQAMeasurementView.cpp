@@ -136,6 +136,27 @@ void DisplayQAMeasurementView::showEvent(QShowEvent* event)
     const DisplayQAReferenceInfo* record = m_model->referenceInfo();
     ui.btnStartMeasurement->setEnabled(!record->referencePatches.isEmpty()
                                        && QFileInfo(record->activeProfilePath).isFile() && record->canQA);
+    // A greyed start button says why, under the swatches.
+    const QString refusal = ui.btnStartMeasurement->isEnabled() ? QString() : startRefusal();
+    ui.lblInstructions->setWordWrap(true);
+    ui.lblInstructions->setText(refusal);
+}
+
+QString DisplayQAMeasurementView::startRefusal() const
+{
+    const DisplayQAReferenceInfo* record = m_model->referenceInfo();
+    if (record->activeProfilePath.isEmpty())
+        return tr("No active profile was found for the display selected. Please profile your display and try again.");
+    if (!QFileInfo(record->activeProfilePath).isFile())
+        return tr("The active profile (%1) was not found. Please profile your display and try again.")
+            .arg(record->activeProfilePath);
+    if (!record->canQA)
+        return tr("The active profile (%1) does not meet the criteria for Display QA. Please create a new profile in "
+                  "order to QA your display.")
+            .arg(record->activeProfilePath);
+    if (record->referencePatches.isEmpty())
+        return tr("There are no reference patches to measure. Please choose a reference in the Reference step.");
+    return QString();
 }
 
 void DisplayQAMeasurementView::hideEvent(QHideEvent* event)

@@ -31,6 +31,8 @@ public:
 
     // Redraws the swatch grid from the QA record's lists.
     void drawPatchView();
+    // Why a run cannot start on the current data set; empty when it can.
+    QString startRefusal() const;
 
     const DisplayQAMeasurementForm& form() const { return ui; }
     ColorChart* chartScene() const { return m_chartScene; }

@@ -4,6 +4,7 @@
 #include "MonitorOptics.h"
 #include "SimWorld.h"
 
+#include <QDataStream>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -20,6 +21,7 @@ constexpr quint8 VcpRedGain = 0x16;
 constexpr quint8 VcpGreenGain = 0x18;
 constexpr quint8 VcpBlueGain = 0x1A;
 constexpr int UserPreset = 0x0B;
+constexpr quint32 VcpMemoryMagic = 0x4444434D; // "DDCM"
 
 // Gains of the factory colour presets (6500 K, 7500 K, 9300 K).
 std::array<double, 3> presetGains(int preset)
@@ -56,6 +58,19 @@ SimDdcMonitor::SimDdcMonitor(SimWorld& world, const QString& maker, const QStrin
         m_values.insert(VcpRedGain, m_maximum);
         m_values.insert(VcpGreenGain, m_maximum);
         m_values.insert(VcpBlueGain, m_maximum);
+    }
+    if (world.recallsMonitorMemories()) {
+        // The values it was left with at the end of the last run.
+        QDataStream in(world.monitorMemory(maker, serial));
+        quint32 magic = 0;
+        QMap<int, int> kept;
+        in >> magic >> kept;
+        if (in.status() == QDataStream::Ok && magic == VcpMemoryMagic) {
+            for (auto it = kept.constBegin(); it != kept.constEnd(); ++it) {
+                if (m_values.contains(it.key()))
+                    m_values.insert(it.key(), std::clamp(it.value(), 0, it.key() == VcpPreset ? 0xFF : m_maximum));
+            }
+        }
     }
     showValues(m_values);
     world.record(QStringLiteral("monitorPlug"), QStringLiteral("Ddc#") + serial,
@@ -172,6 +187,10 @@ DdcMonitor::Result SimDdcMonitor::writeVcp(quint8 code, int value)
         return result;
     m_values.insert(code, std::clamp(value, 0, code == VcpPreset ? 0xFF : m_maximum));
     const QMap<int, int> values = m_values;
+    QByteArray memory;
+    QDataStream out(&memory, QIODevice::WriteOnly);
+    out << VcpMemoryMagic << values;
+    m_world.storeMonitorMemory(m_maker, m_serial, memory);
     quvdev::DriverHost* host = m_world.host();
     if (m_settleMs <= 0 || !host) {
         showValues(values);

@@ -2,13 +2,17 @@
 
 #include "SimWorld.h"
 
+#include <QDataStream>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace quvsim {
 
 namespace editionmon {
 
 constexpr quint8 ScalerAddress = 0x6E;
+constexpr quint32 ScalerMemoryMagic = 0x4B51544D; // "KQTM"
+constexpr quint32 ScalerMemoryVersion = 1;
 
 // Corner losses of the panel per channel (top-left, top-right, bottom-left,
 // bottom-right): 5-12 %, not symmetric.
@@ -28,6 +32,11 @@ SimEditionMonitor::SimEditionMonitor(SimWorld& world, const MonitorModelInfo& mo
 {
     parseFirmware(firmware, &m_major, &m_minor);
     resetState();
+    if (world.recallsMonitorMemories()) {
+        const QByteArray memory = world.monitorMemory(maker(), serial);
+        if (!memory.isEmpty() && !recall(memory))
+            resetState();
+    }
     m_chip = world.usbBus().addHubChip(topology);
     m_chip->attachSlave(ScalerAddress, this);
     VirtualDisplay* display = world.display(screen);
@@ -125,6 +134,84 @@ void SimEditionMonitor::resetState()
     m_preImage.clear();
     for (QByteArray& image : m_postImages)
         image.clear();
+}
+
+void SimEditionMonitor::remember() const
+{
+    QByteArray memory;
+    QDataStream out(&memory, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_5_12);
+    out << ScalerMemoryMagic << ScalerMemoryVersion << m_model.name << qint32(m_active) << qint32(m_presets.size());
+    for (auto it = m_presets.constBegin(); it != m_presets.constEnd(); ++it) {
+        const Preset& p = it.value();
+        out << qint32(it.key()) << qint32(p.brightness) << qint32(p.contrast);
+        for (double v : p.committed.pre)
+            out << v;
+        for (double v : p.committed.matrix)
+            out << v;
+        for (const auto& post : p.committed.post) {
+            for (double v : post)
+                out << v;
+        }
+        out << p.uniformityOn << qint32(p.uniformity.rows) << qint32(p.uniformity.columns)
+            << quint32(p.uniformity.factors.size());
+        for (float f : p.uniformity.factors)
+            out << f;
+        out << p.time;
+    }
+    m_world.storeMonitorMemory(maker(), m_serial, memory);
+}
+
+bool SimEditionMonitor::recall(const QByteArray& memory)
+{
+    QDataStream in(memory);
+    in.setVersion(QDataStream::Qt_5_12);
+    quint32 magic = 0;
+    quint32 version = 0;
+    QString model;
+    qint32 active = 0;
+    qint32 count = 0;
+    in >> magic >> version >> model >> active >> count;
+    if (in.status() != QDataStream::Ok || magic != ScalerMemoryMagic || version != ScalerMemoryVersion || model != m_model.name
+        || count < 0 || count > 255)
+        return false;
+    QMap<int, Preset> presets;
+    for (int i = 0; i < count; ++i) {
+        qint32 code = 0;
+        qint32 brightness = 0;
+        qint32 contrast = 0;
+        Preset p;
+        in >> code >> brightness >> contrast;
+        p.brightness = brightness;
+        p.contrast = contrast;
+        for (double& v : p.committed.pre)
+            in >> v;
+        for (double& v : p.committed.matrix)
+            in >> v;
+        for (auto& post : p.committed.post) {
+            for (double& v : post)
+                in >> v;
+        }
+        qint32 rows = 0;
+        qint32 columns = 0;
+        quint32 factors = 0;
+        in >> p.uniformityOn >> rows >> columns >> factors;
+        if (in.status() != QDataStream::Ok || rows < 0 || columns < 0 || quint64(factors) != quint64(rows) * quint64(columns) * 3
+            || factors > 3u * 256u * 256u)
+            return false;
+        p.uniformity.rows = rows;
+        p.uniformity.columns = columns;
+        p.uniformity.factors.resize(factors);
+        for (float& f : p.uniformity.factors)
+            in >> f;
+        in >> p.time;
+        if (in.status() != QDataStream::Ok)
+            return false;
+        presets.insert(code, p);
+    }
+    m_presets = presets;
+    m_active = active;
+    return true;
 }
 
 void SimEditionMonitor::factoryReset()
@@ -281,9 +368,17 @@ void SimEditionMonitor::note(const QString& event, QJsonObject fields) const
 
 void SimEditionMonitor::stateChanged(const QString& change, QJsonObject fields)
 {
+    // What the scaler keeps in its own memory: presets, brightness, contrast,
+    // committed pipelines, uniformity tables, calibration times.
+    static const QSet<QString> kept{QStringLiteral("setBrightness"), QStringLiteral("setContrast"),
+                                    QStringLiteral("factoryReset"),  QStringLiteral("preset"),
+                                    QStringLiteral("time"),          QStringLiteral("commit"),
+                                    QStringLiteral("uniformity"),    QStringLiteral("save")};
     fields.insert(QStringLiteral("change"), change);
     note(QStringLiteral("scalerState"), fields);
     publishOptics();
+    if (kept.contains(change))
+        remember();
 }
 
 }

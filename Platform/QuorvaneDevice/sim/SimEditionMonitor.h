@@ -90,6 +90,9 @@ private:
     const Preset* presetFor(int code, bool plugged) const;
     Preset& preset(int code);
     void resetState();
+    // The presets and the active one as the monitor keeps them while off.
+    void remember() const;
+    bool recall(const QByteArray& memory);
     void publishOptics();
     static MonitorPipeline exported(const ScalerPipeline& pipeline);
 

@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QThread>
 
 #include <cmath>
@@ -532,6 +533,13 @@ void SimWorld::restoreDefaults()
 
 void SimWorld::reset()
 {
+    shutDown();
+    // A fresh world: no monitor remembers an earlier one's settings.
+    QDir(monitorMemoryFolder()).removeRecursively();
+}
+
+void SimWorld::shutDown()
+{
     for (const auto& instrument : m_instruments)
         instrument->pullOut(QStringLiteral("none"));
     m_instruments.clear();
@@ -649,11 +657,53 @@ void SimWorld::withdrawEdids(const Monitor* monitor)
 
 bool SimWorld::applyMonitors(const QJsonArray& monitors, QString* error)
 {
+    // The monitors on the desk: each keeps what it was left with.
+    m_recallMemories = true;
+    bool ok = true;
     for (const QJsonValue& value : monitors) {
-        if (!plugMonitor(value.toObject(), error))
-            return false;
+        if (!plugMonitor(value.toObject(), error)) {
+            ok = false;
+            break;
+        }
     }
-    return true;
+    m_recallMemories = false;
+    return ok;
+}
+
+QString SimWorld::monitorMemoryFolder()
+{
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (state.isEmpty())
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    return state + QStringLiteral("/quorvane-device/monitors");
+}
+
+namespace {
+
+QString memoryPath(const QString& maker, const QString& serial)
+{
+    QString name = maker + QLatin1Char('-') + serial;
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+    return SimWorld::monitorMemoryFolder() + QLatin1Char('/') + name + QStringLiteral(".bin");
+}
+
+}
+
+QByteArray SimWorld::monitorMemory(const QString& maker, const QString& serial) const
+{
+    QFile file(memoryPath(maker, serial));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+void SimWorld::storeMonitorMemory(const QString& maker, const QString& serial, const QByteArray& memory)
+{
+    const QString path = memoryPath(maker, serial);
+    QDir().mkpath(monitorMemoryFolder());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(memory) != memory.size() || !file.commit())
+        quvdev::FrameworkLog::write(QuvLogLevelError, QStringLiteral("Cannot keep the monitor's settings in %1").arg(path));
 }
 
 bool SimWorld::removeMonitor(Monitor* monitor)

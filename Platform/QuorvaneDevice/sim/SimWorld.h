@@ -35,6 +35,8 @@ public:
     QThread* thread() const { return m_thread; }
 
     void reset() override;
+    // The program ends: the world goes as in reset(), the monitors' memories stay.
+    void shutDown();
     bool applySettings(const QJsonObject& settings, QString* error) override;
     void setTimeScale(double scale) override;
     double timeScale() const override { return m_timeScale; }
@@ -79,6 +81,14 @@ public:
     // monitor when null) published its own.
     void withdrawEdids(const Monitor* monitor);
 
+    // What a monitor keeps when the program ends (its presets, brightness,
+    // LUTs), in $XDG_STATE_HOME/quorvane-device/monitors. A monitor of the
+    // settings finds it again at the next start; reset() forgets it.
+    bool recallsMonitorMemories() const { return m_recallMemories; }
+    QByteArray monitorMemory(const QString& maker, const QString& serial) const;
+    void storeMonitorMemory(const QString& maker, const QString& serial, const QByteArray& memory);
+    static QString monitorMemoryFolder();
+
 private:
     SimWorld();
     SimInstrument* create(const QString& model, const QString& serial, const QVariantMap& options);
@@ -107,6 +117,7 @@ private:
     SimUsbBus m_usb;
     std::vector<std::unique_ptr<Monitor>> m_monitors;
     int m_monitorCounter = 0;
+    bool m_recallMemories = false;
     struct PublishedEdid {
         ScreenOutput output;
         QByteArray former;

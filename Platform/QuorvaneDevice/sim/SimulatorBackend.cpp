@@ -21,7 +21,7 @@ public:
     bool enumeratesAfterStart() const override { return true; }
     void stop() override
     {
-        SimWorld::get().reset();
+        SimWorld::get().shutDown();
         qunsetenv("QUORVANE_DEVICE_SIMULATOR");
     }
 };

@@ -141,6 +141,7 @@ private slots:
     void unpluggedReadsAreEmpty();
     void ddcMonitor();
     void ddcMonitorOptions();
+    void settingsOutliveTheProgram();
 };
 
 void tst_SimulatedMonitors::framesToState()
@@ -709,5 +710,97 @@ void tst_SimulatedMonitors::ddcMonitorOptions()
     world().setTimeScale(0);
 }
 
+// A monitor keeps what the program left in it over DDC when the program ends:
+// at the next start (the world's objects gone, the settings file applied
+// again) it shows what it showed before. A reset of the world forgets it.
+void tst_SimulatedMonitors::settingsOutliveTheProgram()
+{
+    Deinit();
+    world().reset();
+    const QJsonObject desk = json(R"({"monitors": [
+        {"model": "TG1530", "serial": "T15000000077", "topology": {"highSpeed": 0, "superSpeed": 1}},
+        {"model": "MKW 27Q", "maker": "MKW", "serial": "MKW000000077", "screen": 0}]})");
+    QString error;
+    QVERIFY2(world().applySettings(desk, &error), qPrintable(error));
+    m_monitor = dynamic_cast<quvsim::EditionMonitor*>(world().monitor(QStringLiteral("T15000000077")));
+    auto* ddc = dynamic_cast<quvsim::DdcMonitor*>(world().monitor(QStringLiteral("MKW000000077")));
+    QVERIFY(m_monitor && ddc);
+    QVERIFY(Init() == 1 && OpenDevice(0) == 1 && SetBusSpeed(0x6E, 1, 1) == 1);
+
+    // As a calibration leaves the edition monitor: preset 2, brightness 40,
+    // contrast 60, a committed matrix and post-LUT, uniformity on, its time.
+    const double one = 2047.0 / 2048;
+    QVector<quint16> half(1024);
+    for (int i = 0; i < 1024; ++i)
+        half[i] = quint16(std::lround(i / 1023.0 * 32768));
+    QVERIFY(send(QByteArray::fromHex("F02202")));
+    QVERIFY(send(QByteArray::fromHex("03100028")));
+    QVERIFY(send(QByteArray::fromHex("0312003C")));
+    QVERIFY(send(QByteArray::fromHex("F06000")));
+    QVERIFY(send(matrixCommand({0, one, 0, one, 0, 0, 0, 0, 1})));
+    QVERIFY(sendImage(0x30, 0x12, postImage(half)));
+    QVERIFY(send(QByteArray::fromHex("F060FF")));
+    QVERIFY(send(QByteArray::fromHex("F07A01")));
+    QVERIFY(send(QByteArray::fromHex("F040020503150907")));
+    QCOMPARE(protocolErrorsInTrace(), 0);
+    // The third-party one as the display control leaves it.
+    QCOMPARE(ddc->writeVcp(0x10, 35), quvsim::DdcMonitor::Result::Ok);
+    QCOMPARE(ddc->writeVcp(0x14, 0x0B), quvsim::DdcMonitor::Result::Ok);
+    QCOMPARE(ddc->writeVcp(0x1A, 80), quvsim::DdcMonitor::Result::Ok);
+
+    const quvsim::MonitorPipeline committed = m_monitor->committedPipeline(2);
+    const QVector<double> uniformity = m_monitor->uniformityTable(2);
+    const QList<QColor> colours{Qt::white, Qt::red, Qt::blue, QColor(128, 128, 128)};
+    QList<quvsim::Tristimulus> shown;
+    for (const QColor& colour : colours)
+        shown.append(m_monitor->truthXyz(colour, QPointF(0.5, 0.5)));
+
+    // The program ends (the colour state of a run left open) and starts again.
+    QVERIFY(send(QByteArray::fromHex("F06000")));
+    Deinit();
+    for (quvsim::Monitor* monitor : world().monitors())
+        QVERIFY(world().removeMonitor(monitor));
+    QVERIFY2(world().applySettings(desk, &error), qPrintable(error));
+    m_monitor = dynamic_cast<quvsim::EditionMonitor*>(world().monitor(QStringLiteral("T15000000077")));
+    ddc = dynamic_cast<quvsim::DdcMonitor*>(world().monitor(QStringLiteral("MKW000000077")));
+    QVERIFY(m_monitor && ddc);
+    QCOMPARE(m_monitor->activePreset(), 2);
+    QCOMPARE(m_monitor->brightness(2), 40);
+    QCOMPARE(m_monitor->contrast(2), 60);
+    QCOMPARE(m_monitor->committedPipeline(2).matrix, committed.matrix);
+    QCOMPARE(m_monitor->committedPipeline(2).postLuts, committed.postLuts);
+    QVERIFY(m_monitor->uniformityOn(2));
+    QCOMPARE(m_monitor->uniformityTable(2), uniformity);
+    QCOMPARE(m_monitor->calibrationTime(2), QStringLiteral("5-3-21-9-7"));
+    QVERIFY(!m_monitor->colorStateOpen());
+    QCOMPARE(m_monitor->brightness(1), 100);
+    for (int i = 0; i < colours.size(); ++i) {
+        const quvsim::Tristimulus now = m_monitor->truthXyz(colours.at(i), QPointF(0.5, 0.5));
+        QVERIFY2(qAbs(now.Y - shown.at(i).Y) <= 1e-9 * qMax(1.0, shown.at(i).Y),
+                 qPrintable(QStringLiteral("%1: %2 against %3").arg(colours.at(i).name()).arg(now.Y).arg(shown.at(i).Y)));
+    }
+    int current = 0;
+    int maximum = 0;
+    QCOMPARE(ddc->readVcp(0x10, &current, &maximum), quvsim::DdcMonitor::Result::Ok);
+    QCOMPARE(current, 35);
+    QCOMPARE(ddc->readVcp(0x14, &current, &maximum), quvsim::DdcMonitor::Result::Ok);
+    QCOMPARE(current, 0x0B);
+    QCOMPARE(ddc->readVcp(0x1A, &current, &maximum), quvsim::DdcMonitor::Result::Ok);
+    QCOMPARE(current, 80);
+
+    // A fresh world: the same monitors come new from the factory.
+    world().reset();
+    QVERIFY2(world().applySettings(desk, &error), qPrintable(error));
+    m_monitor = dynamic_cast<quvsim::EditionMonitor*>(world().monitor(QStringLiteral("T15000000077")));
+    ddc = dynamic_cast<quvsim::DdcMonitor*>(world().monitor(QStringLiteral("MKW000000077")));
+    QVERIFY(m_monitor && ddc);
+    QCOMPARE(m_monitor->activePreset(), 1);
+    QCOMPARE(m_monitor->brightness(2), 100);
+    QVERIFY(!m_monitor->uniformityOn(2));
+    QCOMPARE(ddc->readVcp(0x10, &current, &maximum), quvsim::DdcMonitor::Result::Ok);
+    QCOMPARE(current, 80);
+}
+
 PALIMOR_TEST_MAIN(tst_SimulatedMonitors)
 #include "tst_SimulatedMonitors.moc"
+

@@ -11,15 +11,18 @@
 #include "ColorSample.h"
 #include "DeviceDisplayMeasurementBase.h"
 #include "DisplayDeviceFactory.h"
+#include "DisplayInstructionPageView.h"
 #include "DisplayMeasureQAPatchesModel.h"
 #include "DisplayMeasureQAPatchesView.h"
 #include "DisplayPatchColor.h"
 #include "DisplayPatchTiming.h"
 #include "DisplayQAMeasurementModel.h"
 #include "DisplayQAMeasurementView.h"
+#include "DisplayQAReferenceModel.h"
 #include "DisplayUniformityMeasurementModel.h"
 #include "DisplayUniformityMeasurementView.h"
 #include "FullScreenStackedWidget.h"
+#include "MonitorCalibrationIndicatorWindow.h"
 #include "IccFixtures.h"
 #include "LabColorValue.h"
 #include "MeasuredColorValue.h"
@@ -117,6 +120,7 @@ private slots:
     void cleanupTestCase();
     void measuresAndConvertsThroughTheProfile();
     void cancelDuringTheMeasureWait();
+    void startAgainAfterACancel();
     void instrumentFaults_data();
     void instrumentFaults();
     void profileWithoutLuminance();
@@ -126,6 +130,8 @@ private slots:
     void swatchesShowMeasurementsAfterARun();
     void startButton_data();
     void startButton();
+    void greyedStartSaysWhy_data();
+    void greyedStartSaysWhy();
     void acceleratedCaptionClearOfItsBox();
     void pageFitsItsStep_data();
     void pageFitsItsStep();
@@ -312,6 +318,50 @@ void tst_DisplayQAMeasuring::cancelDuringTheMeasureWait()
     QVERIFY(m_handedOver.isEmpty());
 }
 
+// Cancel during the measure wait of a run, then Start at once: the measure
+// command the cancelled page still sends is answered while the instruction
+// page waits for Next. That reading is not the page's: its on-screen test
+// starts with the first Next, and passes with the colorimeter on the screen.
+void tst_DisplayQAMeasuring::startAgainAfterACancel()
+{
+    DisplayPatchTiming::setScale(1);
+    setReference({QColor(120, 120, 120), QColor(30, 200, 90)}, m_ownProfile);
+    ModalAnswer answer(QMessageBox::Ok);
+    const auto shownInstructionPage = [this]() -> DisplayInstructionPageView* {
+        auto* page = dynamic_cast<DisplayInstructionPageView*>(m_factory->currentPage());
+        return page && page->isVisible() && page->indicatorWindow()->nextButton()->isEnabled() ? page : nullptr;
+    };
+    // A first run, through the instruction page's test.
+    m_stack->start();
+    QVERIFY(waitFor([&] { return shownInstructionPage(); }, 10000));
+    shownInstructionPage()->indicatorWindow()->nextButton()->click();
+    QVERIFY(waitFor([&] { return !m_statuses.isEmpty(); }, 10000));
+    m_page = dynamic_cast<DisplayMeasureQAPatchesView*>(m_factory->currentPage());
+    QVERIFY(m_page);
+    const int measuresBefore = tracedMeasures();
+    m_page->cancelButton()->click();
+    QCOMPARE(m_reports, (QStringList{"model 0", "cleared", "stack 0"}));
+
+    // Start again at once: the instruction page is up when the cancelled
+    // page's command is answered.
+    m_stack->start();
+    QVERIFY(waitFor([&] { return shownInstructionPage(); }, 10000));
+    QVERIFY(waitFor([&] { return tracedMeasures() == measuresBefore + 1; }, 3000));
+    waitFor([] { return false; }, 600);
+    DisplayInstructionPageView* instruction = shownInstructionPage();
+    QVERIFY(instruction);
+    QVERIFY(instruction->warningLabel()->isHidden());
+    QCOMPARE(tracedMeasures(), measuresBefore + 1);
+
+    // The first Next measures black and white and goes on to the patches.
+    instruction->indicatorWindow()->nextButton()->click();
+    QVERIFY(waitFor([&] { return m_reports.contains(QStringLiteral("stack 1")) || !instruction->warningLabel()->isHidden(); },
+                    30000));
+    QVERIFY2(instruction->warningLabel()->isHidden(), qPrintable(instruction->warningLabel()->text()));
+    QCOMPARE(m_reports, (QStringList{"model 0", "cleared", "stack 0", "model 1", "stack 1"}));
+    QCOMPARE(m_records->qaReference.displayMeasurements.size(), 2);
+}
+
 void tst_DisplayQAMeasuring::instrumentFaults_data()
 {
     QTest::addColumn<QByteArray>("rule");
@@ -486,6 +536,62 @@ void tst_DisplayQAMeasuring::startButton()
     QCOMPARE(view.form().btnStartMeasurement->text(), QStringLiteral("Start Measurement..."));
     // The colorimeter has no accelerated mode.
     QVERIFY(view.form().acceleratedModeWidget->isHidden());
+}
+
+void tst_DisplayQAMeasuring::greyedStartSaysWhy_data()
+{
+    QTest::addColumn<bool>("displayWithoutProfile");
+    QTest::addColumn<bool>("patches");
+    QTest::addColumn<bool>("profileFile");
+    QTest::addColumn<bool>("canQA");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("display without a profile")
+        << true << false << false << false
+        << "No active profile was found for the display selected. Please profile your display and try again.";
+    QTest::newRow("profile refused") << false << true << true << false
+                                     << "The active profile (%1) does not meet the criteria for Display QA. Please "
+                                        "create a new profile in order to QA your display.";
+    QTest::newRow("profile file gone") << false << true << false << true
+                                       << "The active profile (%1) was not found. Please profile your display and try again.";
+    QTest::newRow("no reference patches")
+        << false << false << true << true
+        << "There are no reference patches to measure. Please choose a reference in the Reference step.";
+    QTest::newRow("all three") << false << true << true << true << QString();
+}
+
+// The step after a reference step that refused the display: the start button
+// stays greyed, and the step says why rather than leaving the user guessing.
+void tst_DisplayQAMeasuring::greyedStartSaysWhy()
+{
+    QFETCH(bool, displayWithoutProfile);
+    QFETCH(bool, patches);
+    QFETCH(bool, profileFile);
+    QFETCH(bool, canQA);
+    QFETCH(QString, said);
+    const QString profile = profileFile ? m_ownProfile : m_dir->path() + "/gone.icc";
+    if (displayWithoutProfile) {
+        // The user picks a display that has no profile and answers the box.
+        DisplayQAReferenceModel referenceModel(&m_records->qaReference, m_records->options);
+        ModalAnswer answer;
+        QVERIFY(referenceModel.setDisplay(QStringLiteral("Monitor A"), 7));
+        QCOMPARE(answer.seen, QStringList{said});
+        QVERIFY(m_records->qaReference.activeProfilePath.isEmpty());
+    } else {
+        setReference(patches ? QList<QColor>{Qt::gray} : QList<QColor>{}, profile);
+        m_records->qaReference.canQA = canQA;
+    }
+    // Next: the measurement step.
+    DisplayQAMeasurementView view(m_stepModel.get(), m_stack.get());
+    view.show();
+    QCOMPARE(view.form().btnStartMeasurement->isEnabled(), said.isEmpty());
+    QCOMPARE(view.form().lblInstructions->text(), said.contains("%1") ? said.arg(profile) : said);
+    QVERIFY(view.form().lblInstructions->isVisible());
+    // Once the reason is gone, the step says nothing more.
+    setReference({Qt::gray}, m_ownProfile);
+    view.hide();
+    view.show();
+    QVERIFY(view.form().btnStartMeasurement->isEnabled());
+    QCOMPARE(view.form().lblInstructions->text(), QString());
 }
 
 // The accelerated mode row, shown for the spectrophotometer: its caption
