@@ -101,6 +101,21 @@ private:
     // What went wrong on the last step of a road.
     QString m_failure;
 
+    // The window's Save pressed on the shown step, its file dialog given path;
+    // returns the dialogs the user met.
+    QStringList saveWithTheWindowsSave(const QString& path)
+    {
+        m_notes.reset();
+        ModalAnswer answers;
+        answers.onDialog = [&](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                files->selectFile(path);
+        };
+        QTest::mouseClick(m_frame->saveButton(), Qt::LeftButton);
+        m_notes = std::make_unique<ModalAnswer>();
+        return answers.seen;
+    }
+
     // A fresh simulator world with the scanning table plugged, and empty ICC
     // folders and hot folder.
     bool startRoad(quint32 seed, const QString& tableModel)
@@ -1088,15 +1103,8 @@ private slots:
         const QString path = m_folders->filePath(QStringLiteral("charts/Closing.mxf"));
         QVERIFY(PrintedChart::waitFor([&] { return m_frame->saveButton()->isEnabled(); }));
         {
-            m_notes.reset();
-            ModalAnswer answers;
-            answers.onDialog = [&](QDialog* dialog) {
-                if (auto* files = qobject_cast<QFileDialog*>(dialog))
-                    files->selectFile(path);
-            };
-            QTest::mouseClick(m_frame->saveButton(), Qt::LeftButton);
-            m_notes = std::make_unique<ModalAnswer>();
-            QVERIFY2(answers.seen.size() == 1, qPrintable(answers.seen.join(QLatin1Char('|'))));
+            const QStringList seen = saveWithTheWindowsSave(path);
+            QVERIFY2(seen.size() == 1, qPrintable(seen.join(QLatin1Char('|'))));
         }
         QVERIFY(QFile::exists(path));
         QStringList saved;
@@ -1205,16 +1213,7 @@ private slots:
         const QString path = WorkflowModel::currentMeasurementsFolder() + QStringLiteral("FirstReading.mxf");
         QFile::remove(path);
         QVERIFY(PrintedChart::waitFor([&] { return m_frame->saveButton()->isEnabled(); }));
-        {
-            m_notes.reset();
-            ModalAnswer answers;
-            answers.onDialog = [&](QDialog* dialog) {
-                if (auto* files = qobject_cast<QFileDialog*>(dialog))
-                    files->selectFile(path);
-            };
-            QTest::mouseClick(m_frame->saveButton(), Qt::LeftButton);
-            m_notes = std::make_unique<ModalAnswer>();
-        }
+        saveWithTheWindowsSave(path);
         QVERIFY(QFile::exists(path));
         // Load pressed, the file picked; then the message boxes answered in turn.
         const auto load = [&](const QList<QMessageBox::StandardButton>& buttons) {
