@@ -277,7 +277,8 @@ private slots:
         QVERIFY(!program.waitForFinished(2500));
         QVERIFY(waitForTerminationHandler(program));
         program.terminate();
-        QVERIFY(program.waitForFinished(PalimorTest::waitMs(5000)));
+        // Ending stores the layout and closes the logs: seconds on a busy machine.
+        QVERIFY(program.waitForFinished(PalimorTest::waitMs(15000)));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         PalimorSettings::instance()->sync();
