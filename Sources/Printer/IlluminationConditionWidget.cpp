@@ -3,6 +3,7 @@
 #include "MeasurementConditionNames.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -132,8 +133,26 @@ IlluminationConditionWidget::IlluminationConditionWidget(QWidget* parent)
     , m_names(MeasurementConditionNames::instance()->names(MeasurementConditionNames::Labels))
 {
     m_form.setupUi(this);
+    m_form.illuminationReasonLbl->installEventFilter(this);
     // No placeholder texts before the first conditions.
     onUpdateWidget();
+}
+
+bool IlluminationConditionWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_form.illuminationReasonLbl && event->type() == QEvent::Resize)
+        fitReasonHeight();
+    return QWidget::eventFilter(watched, event);
+}
+
+// The reason wraps to the label's width; pages whose layouts size it by its
+// size hint alone would cut its last lines, so it asks for their height.
+void IlluminationConditionWidget::fitReasonHeight()
+{
+    QLabel* reason = m_form.illuminationReasonLbl;
+    const int height = reason->heightForWidth(reason->width());
+    if (height > 0 && reason->minimumHeight() != height)
+        reason->setMinimumHeight(height);
 }
 
 void IlluminationConditionWidget::setIlluminationModes(const Quvx::IlluminationModeList& modes)
@@ -164,6 +183,7 @@ void IlluminationConditionWidget::onUpdateWidget()
     if (!warn)
         return;
     m_form.illuminationReasonLbl->setText(m_warning);
+    fitReasonHeight();
     m_form.labelA->setText(m_labelA);
     m_form.valueA->setText(m_valueA);
     m_form.labelB->setText(m_labelB);

@@ -74,7 +74,12 @@ public slots:
 signals:
     void sgActiveIllumination(eIlluminationMode imode);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void fitReasonHeight();
+
     Ui_IlluminationConditionWidget m_form;
     QString m_warning;
     QString m_labelA;

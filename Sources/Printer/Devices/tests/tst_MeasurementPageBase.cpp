@@ -25,6 +25,7 @@
 
 #include "../../tests/CmykChartFixture.h"
 #include "ModalAnswer.h"
+#include "PageChecks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -279,6 +280,54 @@ private slots:
         QCOMPARE(shown, listed);
         QVERIFY(page.form().measurementCondWidget->isEnabled());
         QCOMPARE(page.form().lblMeasGeo->text(), QStringLiteral("45 : 0"));
+    }
+
+    // A printer QA wedge read under M1 against a reference read under M0 or
+    // M2: on the measure page at its least height (as the window's scroll
+    // area gives it), in the program's look, the mismatch warning shows whole.
+    void conditionMismatchWarningShowsWhole_data()
+    {
+        QTest::addColumn<int>("reference");
+        QTest::newRow("reference under M0") << int(ILLUMINATION_M0);
+        QTest::newRow("reference under M2") << int(ILLUMINATION_M2);
+    }
+    void conditionMismatchWarningShowsWhole()
+    {
+        QFETCH(int, reference);
+        PalimorTest::ProgramStyleSheet look;
+        QVERIFY(look.loaded);
+        useWorkflow(eWorkflowType::PrinterQA);
+        measureAll(m_chart, ILLUMINATION_M1);
+        WorkFlow* workflow = WorkFlow::currentInstance();
+        QVERIFY(workflow);
+        Quvx::IlluminationModeList wedge;
+        wedge << ILLUMINATION_M1;
+        Quvx::IlluminationModeList referenceRead;
+        referenceRead << static_cast<eIlluminationMode>(reference);
+        workflow->setIlluminationModes(0, wedge);
+        workflow->setIlluminationModes(1, referenceRead);
+        {
+            ModalAnswer answer;
+            workflow->setMeasurementCondition(1, static_cast<eIlluminationMode>(reference));
+            workflow->setMeasurementCondition(0, ILLUMINATION_M1);
+            QTest::qWait(50);
+        }
+        QVERIFY(workflow->mismatchWarning().contains(QStringLiteral("Optical Brightening Agents.")));
+        TestPage page(m_model.data());
+        page.resize(1280, 600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.onUpdateView();
+        QCoreApplication::processEvents();
+        page.resize(1280, page.minimumSizeHint().height());
+        QCoreApplication::processEvents();
+        auto* warning = page.form().illuminationWidget->form().illuminationReasonLbl;
+        QVERIFY(warning->isVisible());
+        QCOMPARE(warning->text(), workflow->mismatchWarning());
+        QVERIFY2(warning->heightForWidth(warning->width()) <= warning->height(),
+                 qPrintable(QStringLiteral("%1 px for %2").arg(warning->height()).arg(warning->heightForWidth(warning->width()))));
+        const QStringList cut = PalimorTest::cutWidgets(&page, page.form().illuminationWidget);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
     void chartWithoutReadingsShowsNoGeometry()
