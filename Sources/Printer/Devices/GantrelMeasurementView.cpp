@@ -61,6 +61,17 @@ QuorvaneDevice::GantrelDeviceController* GantrelMeasurementView::controller()
         QuorvaneDevice::DeviceController::controllerForDevice(QuorvaneDevice::kQuvDeviceIdentifierGantrel));
 }
 
+bool GantrelMeasurementView::servesTable(QuorvaneDevice::GantrelDeviceController* table)
+{
+    return chart().measurementDevice() != 2 || !table->isNewHardwareRevision();
+}
+
+QuorvaneDevice::GantrelDeviceController* GantrelMeasurementView::servedTable(QuorvaneDevice::DeviceController* device)
+{
+    QuorvaneDevice::GantrelDeviceController* table = GantrelPageParts::asTable(device);
+    return table && servesTable(table) ? table : nullptr;
+}
+
 GantrelPatchGridScene* GantrelMeasurementView::gantrelScene() const
 {
     return static_cast<GantrelPatchGridScene*>(scene);
@@ -226,10 +237,13 @@ void GantrelMeasurementView::showEvent(QShowEvent* event)
         ui.singleScan->setChecked(true);
         setMeasurementMode(1);
     }
-    if (table && table->currentStep() != QuorvaneDevice::NoDevice)
+    if (table && table->currentStep() != QuorvaneDevice::NoDevice && servesTable(table)) {
         configureModes(table);
-    else
+    } else {
         statusControl->showDeviceNotFound();
+        if (table && !servesTable(table))
+            ui.measureButton->setEnabled(false);
+    }
 }
 
 void GantrelMeasurementView::on_measureButton_clicked()
@@ -266,6 +280,9 @@ void GantrelMeasurementView::stepChanged(QuorvaneDevice::DeviceController* devic
     QuorvaneDevice::GantrelDeviceController* table = GantrelPageParts::asTable(device);
     if (!table)
         return;
+    // Another table than the chosen one counts as none.
+    if (!servesTable(table))
+        step = QuorvaneDevice::NoDevice;
     switch (step) {
     case QuorvaneDevice::NoDevice:
         showDeviceNotConnected();
@@ -641,7 +658,7 @@ void GantrelMeasurementView::returnToReady(QuorvaneDevice::GantrelDeviceControll
 
 void GantrelMeasurementView::calibrationStarted(QuorvaneDevice::DeviceController* device)
 {
-    if (!GantrelPageParts::asTable(device))
+    if (!servedTable(device))
         return;
     statusControl->calibrationStarted();
     ui.deviceInfoWidget->setEnabled(false);
@@ -649,7 +666,7 @@ void GantrelMeasurementView::calibrationStarted(QuorvaneDevice::DeviceController
 
 void GantrelMeasurementView::calibrationFinished(QuorvaneDevice::DeviceController* device, bool, int errorCode)
 {
-    QuorvaneDevice::GantrelDeviceController* table = GantrelPageParts::asTable(device);
+    QuorvaneDevice::GantrelDeviceController* table = servedTable(device);
     if (!table)
         return;
     statusControl->calibrationFinished(table, errorCode);
@@ -660,14 +677,14 @@ void GantrelMeasurementView::calibrationFinished(QuorvaneDevice::DeviceControlle
 
 void GantrelMeasurementView::modeChanged(QuorvaneDevice::DeviceController* device, const std::string&)
 {
-    if (GantrelPageParts::asTable(device))
+    if (servedTable(device))
         statusControl->modeChanged(device);
 }
 
 void GantrelMeasurementView::attributesChanged(QuorvaneDevice::DeviceController* device,
                                                const std::map<std::string, std::string>& changed)
 {
-    if (!GantrelPageParts::asTable(device) || !changed.count(QuorvaneDevice::kQuvDeviceAttributeIlluminationMode))
+    if (!servedTable(device) || !changed.count(QuorvaneDevice::kQuvDeviceAttributeIlluminationMode))
         return;
     if (auto* gantrelStatus = dynamic_cast<GantrelDeviceStatusControl*>(statusControl))
         gantrelStatus->updateFromController(device);
@@ -675,7 +692,7 @@ void GantrelMeasurementView::attributesChanged(QuorvaneDevice::DeviceController*
 
 void GantrelMeasurementView::deviceError(QuorvaneDevice::DeviceController* device, int errorCode)
 {
-    QuorvaneDevice::GantrelDeviceController* table = GantrelPageParts::asTable(device);
+    QuorvaneDevice::GantrelDeviceController* table = servedTable(device);
     if (!table)
         return;
     if (table->currentStep() == QuorvaneDevice::Calibrate)

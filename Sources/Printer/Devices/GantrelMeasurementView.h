@@ -55,6 +55,11 @@ protected:
     virtual void configureModes(QuorvaneDevice::GantrelDeviceController* controller);
     virtual void setMeasurementMode(int mode);
     virtual void initControls();
+    // The attached table is the one the chart was chosen for: a first-generation
+    // chart (device 2) is not measured on a second-generation table.
+    virtual bool servesTable(QuorvaneDevice::GantrelDeviceController* table);
+    // The table when it is the attached one this page serves, else null.
+    QuorvaneDevice::GantrelDeviceController* servedTable(QuorvaneDevice::DeviceController* device);
 
     // The radio button of a chart's measurement mode (first generation: no dual spot).
     virtual QRadioButton* modeButton(int mode);
@@ -119,6 +124,7 @@ public:
 
 protected:
     bool supportsDualScan() override { return true; }
+    bool servesTable(QuorvaneDevice::GantrelDeviceController*) override { return true; }
     void setMeasurementMode(int mode) override;
     void configureModes(QuorvaneDevice::GantrelDeviceController* controller) override;
     void initControls() override;

@@ -12,6 +12,7 @@
 #include <ColorChartView.h>
 #include <ControlWedgeView.h>
 #include <CxfWrapper.h>
+#include <DeviceStatusControlBase.h>
 #include <GantrelDeviceController.h>
 #include <GantrelMeasurementView.h>
 #include <GantrelPatchGridScene.h>
@@ -801,6 +802,48 @@ private slots:
         QTest::qWait(300);
         QVERIFY2(!page->form().measureButton->isEnabled(), qPrintable(page->form()._messageLabel->text()));
         QVERIFY(!page->form().cancelButton->isEnabled());
+    }
+
+    // The page of the table the chart was chosen for: a first-generation
+    // chart with only a second-generation table attached finds no table and
+    // offers no Measure; compatibility mode and the right table are served.
+    void pageFindsOnlyTheChosenTable_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("device");
+        QTest::addColumn<bool>("served");
+        QTest::newRow("first generation chosen and attached") << "Gantrel" << 2 << true;
+        QTest::newRow("first generation chosen, second attached") << "Gantrel2" << 2 << false;
+        QTest::newRow("compatibility mode, second attached") << "Gantrel2" << 4 << true;
+    }
+    void pageFindsOnlyTheChosenTable()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, device);
+        QFETCH(bool, served);
+        m_chart.setMeasurementDevice(device);
+        MeasurementModel measurementModel(&m_chart);
+        QScopedPointer<GantrelMeasurementView> page(new GantrelMeasurementView(&measurementModel));
+        page->show();
+        QVERIFY(plugTable(model.toLatin1().constData()));
+        // Plugged while the page is shown, then the page shown again with the table there.
+        for (const char* when : {"plugged while shown", "shown again"}) {
+            if (qstrcmp(when, "shown again") == 0) {
+                page->hide();
+                page->show();
+            }
+            QTest::qWait(200);
+            auto* title = page->deviceStatusControl()->findChild<QLabel*>(QStringLiteral("lblTitle"));
+            auto* message = page->deviceStatusControl()->findChild<QLabel*>(QStringLiteral("lblStatusMessage"));
+            QVERIFY(title && message);
+            const QString where = QStringLiteral("%1, %2: %3 | %4").arg(model, when, title->text(), message->text());
+            QVERIFY2((title->text() == QStringLiteral("Gantrel not found")) == !served, qPrintable(where));
+            QVERIFY2(page->form().measureButton->isEnabled() == served, qPrintable(where));
+            if (!served) {
+                QCOMPARE(message->text(), QStringLiteral("please connect your measurement instrument to your computer."));
+                QCOMPARE(page->form()._messageLabel->text(), QStringLiteral("Device not connected"));
+            }
+        }
     }
 
     // A row whose readings cannot be taken (here: the chart has no target
