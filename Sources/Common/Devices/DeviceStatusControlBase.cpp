@@ -28,6 +28,8 @@ DeviceStatusControlBase::DeviceStatusControlBase(QWidget* parent)
     , m_errorPixmap(devicePicture(QStringLiteral("DSD-Error")))
 {
     m_ui->setupUi(this);
+    m_messageBox = m_ui->lblStatusMessage->geometry();
+    m_ui->lblStatusMessage->installEventFilter(this);
     setStandardPixmap(QPixmap());
 }
 
@@ -84,18 +86,42 @@ void DeviceStatusControlBase::setWarningPixmap(const QPixmap& pixmap)
 void DeviceStatusControlBase::showError(int errorCode)
 {
     setWarningPixmap(m_errorPixmap);
-    m_ui->lblStatusMessage->setText(deviceErrorText(errorCode));
+    setMessageText(deviceErrorText(errorCode));
 }
 
 void DeviceStatusControlBase::clearError()
 {
     setWarningPixmap(QPixmap());
-    m_ui->lblStatusMessage->setText(QString());
+    setMessageText(QString());
 }
 
 void DeviceStatusControlBase::setMessageText(const QString& text)
 {
     m_ui->lblStatusMessage->setText(text);
+    fitMessage();
+}
+
+// A message with more lines than its box holds takes the free room below
+// the box: down to the page number when that shows, else as far down as
+// the page number would reach.
+void DeviceStatusControlBase::fitMessage()
+{
+    QLabel* message = m_ui->lblStatusMessage;
+    const QRect pageNumber = m_ui->lblPageNumber->geometry();
+    const int bottom = m_ui->lblPageNumber->isHidden() ? pageNumber.bottom() + 1 : pageNumber.top();
+    QRect box = m_messageBox;
+    const int needed = message->heightForWidth(box.width());
+    if (needed > box.height())
+        box.setBottom(qMin(box.top() + needed, bottom) - 1);
+    if (message->geometry() != box)
+        message->setGeometry(box);
+}
+
+bool DeviceStatusControlBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui->lblStatusMessage && event->type() == QEvent::FontChange)
+        fitMessage();
+    return QWidget::eventFilter(watched, event);
 }
 
 void DeviceStatusControlBase::setStatusText(const QString& text)
@@ -117,6 +143,7 @@ void DeviceStatusControlBase::setPageNumber(int page)
         m_ui->lblPageNumber->setText(QStringLiteral("%1").arg(page));
     m_ui->lblPageNumber->setVisible(shown);
     m_ui->lblPageIcon->setVisible(shown);
+    fitMessage();
 }
 
 void DeviceStatusControlBase::showNotFoundState(const QString& title, bool hidePageNumber)

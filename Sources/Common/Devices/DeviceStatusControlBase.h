@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPixmap>
+#include <QRect>
 #include <QWidget>
 
 #include <memory>
@@ -65,6 +66,7 @@ protected:
     void showIlluminationCondition(int illuminationMode, const QString& panelName);
     // Success clears the error and shows the calibration state; a failure shows the text.
     void showCalibrationResult(QuorvaneDevice::DeviceController* controller, int errorCode, const QString& errorText);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<Ui::DeviceStatusBaseWidget> m_ui;
     const QPixmap m_calibratedPixmap;
@@ -84,4 +86,10 @@ protected:
     const QPixmap m_singleScanPixmap;
     const QPixmap m_standardPixmap;
     const QPixmap m_errorPixmap;
+
+private:
+    void fitMessage();
+
+    // The message's box of the form; a longer message grows it downwards.
+    QRect m_messageBox;
 };

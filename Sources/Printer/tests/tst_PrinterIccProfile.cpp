@@ -465,6 +465,32 @@ private slots:
         QVERIFY(!page.isPollingProgress());
     }
 
+    // A workflow change empties the page's profile list: Compare, offered
+    // after a build, is offered again only once a profile is built or loaded.
+    void workflowChangeLeavesNothingToCompare_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("basic profiling") << int(eWorkflowType::PrinterProfileEasy);
+        QTest::newRow("advanced profiling") << int(eWorkflowType::PrinterProfilePro);
+    }
+    void workflowChangeLeavesNothingToCompare()
+    {
+        QFETCH(int, type);
+        PrinterIccProfileView page(m_model.get());
+        QPushButton* compare = page.form().compareProfileButton;
+        QVERIFY(!compare->isEnabled());
+        {
+            ModalAnswer answer;
+            page.onProfileCreationFinish(true, QString(), 0);
+            QCOMPARE(answer.seen.size(), 1);
+        }
+        QVERIFY(compare->isEnabled());
+        WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(type), 1);
+        m_model->workflowTypeChanged(static_cast<eWorkflowType>(type), 1);
+        QCOMPARE(page.form().profileViewStackedWidget->currentWidget(), page.form().profileNotGenPage);
+        QVERIFY(!compare->isEnabled());
+    }
+
     void pageBuildsCopiesAndShowsTheProfile()
     {
         ObcChartFixture::fill(*m_chart);

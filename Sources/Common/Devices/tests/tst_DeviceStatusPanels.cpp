@@ -548,6 +548,50 @@ private slots:
         QVERIFY(waitFor([] { return !DeviceCenter::distributedCenter()->hasDeviceNamed("Lumo"); }));
     }
 
+    // Every line of a message shows at the pages' font size: a message
+    // longer than the form's box takes the room below it, above the page
+    // number when that shows; a shorter one gets the form's box back.
+    void messageShowsWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("grows");
+        const QString older = QString("The Lumo attached is a first-generation colorimeter, which cannot measure "
+                                      "displays. Connect a Lumo3 colorimeter or a Vexa hand-held spectrophotometer.");
+        QTest::newRow("older colorimeter, no page number") << older << -1 << true;
+        QTest::newRow("one line, page number") << QString("Calibrating device...") << 2 << false;
+        QTest::newRow("connect instrument, no page number")
+            << QString("please connect your measurement instrument to your computer.") << -1 << false;
+    }
+    void messageShowsWhole()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, page);
+        QFETCH(bool, grows);
+        QWidget window;
+        window.setStyleSheet("* { font-size: 11px; }");
+        auto* panel = new Lumo3DeviceStatusControl(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QLabel* message = label(panel, "lblStatusMessage");
+        const QRect box(70, 26, 255, 41);
+        QCOMPARE(message->geometry(), box);
+        panel->setPageNumber(page);
+        panel->setMessageText(text);
+        QCOMPARE(message->text(), text);
+        QVERIFY2(message->height() >= message->heightForWidth(message->width()),
+                 qPrintable(QString::number(message->heightForWidth(message->width()))));
+        QCOMPARE(message->x(), box.x());
+        QCOMPARE(message->y(), box.y());
+        QCOMPARE(message->width(), box.width());
+        QCOMPARE(message->height() > box.height(), grows);
+        const QRect pageNumber = label(panel, "lblPageNumber")->geometry();
+        QVERIFY(message->geometry().bottom() <= (page == -1 ? pageNumber.bottom() : pageNumber.top() - 1));
+
+        panel->setMessageText(QString("Device ready"));
+        QCOMPARE(message->geometry(), box);
+    }
+
     void handHeldPictures()
     {
         auto* controller = dynamic_cast<VexaGen2DeviceController*>(

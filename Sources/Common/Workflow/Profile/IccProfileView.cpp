@@ -362,6 +362,8 @@ void IccProfileView::onWorkFlowTypeChanged()
         m_form.gamutWidget->clearGamutDescriptions();
     m_profileList->removeAllRows();
     m_profileList->reset();
+    // The list is empty: nothing to compare until a profile is built or loaded.
+    m_form.compareProfileButton->setEnabled(false);
     onResetView();
     emit sgEnableIterativeWorkflow(false);
 }
