@@ -205,6 +205,8 @@ void ScannerIccProfileView::showMissingData()
     if (m_startText.isEmpty())
         m_startText = m_form.label_5->text();
     const QString missing = missingDataText();
+    // The reasons run longer than the page is wide.
+    m_form.label_5->setWordWrap(true);
     m_form.label_5->setText(missing.isEmpty() ? m_startText : missing);
 }
 

@@ -6,6 +6,7 @@
 #include "MainFrame.h"
 #include "QOcProxyStyle.h"
 #include "ModalAnswer.h"
+#include "PageChecks.h"
 #include "ScanTargetGraphicsView.h"
 #include "ScannerIccProfileView.h"
 #include "ScannerLoadTargetView.h"
@@ -695,6 +696,8 @@ void TestScannerProfiling::secondRunWithoutCropMarks()
     // Said on the page; Save Profile, when offered at all, says it too.
     QCOMPARE(page->form().profileViewStackedWidget->currentWidget(), page->form().profileNotGenPage);
     QCOMPARE(page->form().label_5->text(), missing);
+    const QStringList cut = PalimorTest::cutWidgets(page->window(), page->form().profileNotGenPage);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('|'))));
     QPushButton* save = page->form().createProfileButton;
     if (save->isEnabled()) {
         ModalAnswer modal;
