@@ -469,7 +469,8 @@ bool VexaInstrument::scanRow(int page, int row, const ScanOptions& options)
         return true;
     const QVector<Condition> conditions = dual && !backwardPass ? QVector<Condition>{Condition::M0} : conditionsForMode(true);
     const double aperture = attributeText(QStringLiteral("LowResolutionScan")) == QLatin1String("true") ? 8.0 : 4.5;
-    later(options.durationMs, [this, run, page, points, conditions, aperture, options, rightToLeft] {
+    const int askSerial = m_askSerial;
+    later(options.durationMs, [this, run, page, points, conditions, aperture, options, rightToLeft, askSerial] {
         if (!isOpen(run))
             return;
         DriverResponse response = responseTo(run);
@@ -498,8 +499,9 @@ bool VexaInstrument::scanRow(int page, int row, const ScanOptions& options)
             // and at time scale 0 the strips do not follow each other within
             // the program's own waits.
             const bool refused = response.code != 0;
-            m_autoAwaitingLed = !refused && m_secondGeneration;
-            if (!refused && !m_autoAwaitingLed)
+            const bool askedMeanwhile = askSerial != m_askSerial;
+            m_autoAwaitingLed = !refused && m_secondGeneration && !askedMeanwhile;
+            if (!refused && !m_autoAwaitingLed && !askedMeanwhile)
                 autopilotStep();
             autopilotNextScan(m_secondGeneration ? 4000 : 3000, refused || m_autoAwaitingLed ? 1000 : 0);
         }
@@ -519,6 +521,26 @@ void VexaInstrument::setAutopilot(bool on)
     m_autoRow = 0;
     m_autoColumn = 0;
     autopilotNextScan(3000);
+}
+
+// The program starts the chart again with nothing read (a new measurement
+// mode, readings cleared): the operator reads it again from the row asked
+// for, also when he had finished the sheet.
+void VexaInstrument::operatorAsked(int page, int row, int column)
+{
+    if (page < 0 || row < 0)
+        return;
+    PrinterModel& printer = world().printerModel();
+    if (printer.ensureChart())
+        m_autoChart = printer.chartStamp();
+    const int asked = isReflectiveSpot(m_state.mode) ? std::max(0, column) : 0;
+    if (page == m_autoPage && row == m_autoRow && asked == m_autoColumn)
+        return;
+    ++m_askSerial;
+    m_autoPage = page;
+    m_autoRow = row;
+    m_autoColumn = asked;
+    m_autoAwaitingLed = false;
 }
 
 // Moves the autopilot on by one patch (spots) or one row (scans).

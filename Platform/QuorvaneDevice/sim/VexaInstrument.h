@@ -20,6 +20,7 @@ public:
     bool scanRow(int page, int row, const ScanOptions& options) override;
     bool measureSpot(int page, int row, int column) override;
     void setAutopilot(bool on) override;
+    void operatorAsked(int page, int row, int column) override;
 
 protected:
     VexaInstrument(SimWorld& world, const QString& model, const QString& deviceName, const QString& serialNumber,
@@ -67,6 +68,9 @@ private:
     int m_autoColumn = 0;
     bool m_autoAwaitingLed = false;
     int m_autopilotGeneration = 0;
+    // Counts the program's requests: a strip under way when one came does
+    // not move the operator on from the row asked for.
+    int m_askSerial = 0;
     // A calibration under way; a precision calibration due (a lamp restore
     // was reported); the "lampRestore" option's restore reported.
     bool m_calibrating = false;

@@ -1657,6 +1657,66 @@ private slots:
         QCOMPARE(m_frame->mainPages()->currentWidget(), static_cast<QWidget*>(m_frame->landingPage()));
     }
 
+    // The second-generation hand-held reads the chart to its end on
+    // autopilot; then the user switches between single and dual scan, which
+    // clears the readings. The operator, who had finished the sheet, reads it again
+    // from the top, and the page ends completed once more.
+    void handHeldReadsTheChartAgainInAnotherMode()
+    {
+        QVERIFY(startRoad(23, QStringLiteral("Gantrel")));
+        quvsim::World& world = quvsim::World::instance();
+        QVERIFY(world.unplug(m_table, QString()));
+        m_table = nullptr;
+        quvsim::Instrument* handHeld = world.plug(QStringLiteral("VexaGen2"), QString(), {{"calibrated", true}});
+        QVERIFY(handHeld);
+        const auto shownPage = [this]() -> VexaGen2MeasurementView* {
+            auto* page = qobject_cast<VexaGen2MeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
+            return page && page->isVisible() ? page : nullptr;
+        };
+        const auto message = [&] { return shownPage() ? shownPage()->form()._messageLabel->text() : QString(); };
+        const auto chart = [this] { return m_factory->testChartInfo(); };
+        const auto completed = [&] {
+            return chart()->hasMeasurements() && message().startsWith(QStringLiteral("Measurement completed successfully"));
+        };
+        const auto progress = [&] {
+            return QStringLiteral("%1 of %2 rows; %3").arg(storedRows(*chart())).arg(chart()->rowsOnPage(1)).arg(message());
+        };
+
+        QVERIFY2(chooseWorkflow(eWorkflowType::PrinterProfilePro, 0), qPrintable(m_failure));
+        QVERIFY2(typePatchCount(PatchCount), qPrintable(m_failure));
+        TestChartView* chartPage = chooseChartDevice(1);
+        QVERIFY(chartPage);
+        const QString path = m_folders->filePath(QStringLiteral("charts/Both scans.tif"));
+        saveChartAs(chartPage, path);
+        QString error;
+        QVERIFY2(world.printer()->loadChart(chartPage->imageFileNames(path).value(0), &error), qPrintable(error));
+        QCOMPARE(chart()->pageCount(), 1);
+        m_frame->workflowView()->measurementButton()->click();
+        QVERIFY(PrintedChart::waitFor([&] { return message() == QStringLiteral("Measuring row 1 on page 1"); }));
+        // The mode the chart is read in first, as the page offers it.
+        const bool dualFirst = shownPage()->form().dualScan->isChecked();
+        QVERIFY(dualFirst || shownPage()->form().singleScan->isChecked());
+
+        world.setTimeScale(0.02);
+        handHeld->setAutopilot(true);
+        QVERIFY2(PrintedChart::waitFor(completed, 60000), qPrintable(progress()));
+        QTest::qWait(500);
+
+        {
+            m_notes.reset();
+            ModalAnswer answers(QMessageBox::Yes);
+            QTest::mouseClick(dualFirst ? shownPage()->form().singleScan : shownPage()->form().dualScan, Qt::LeftButton);
+            m_notes = std::make_unique<ModalAnswer>();
+            QCOMPARE(answers.seen, QStringList{"Warning: All measured data will be lost. Change measurement mode?"});
+        }
+        QVERIFY((dualFirst ? shownPage()->form().singleScan : shownPage()->form().dualScan)->isChecked());
+        QVERIFY(!chart()->hasAnyMeasurement());
+        const bool again = PrintedChart::waitFor(completed, 90000);
+        handHeld->setAutopilot(false);
+        QVERIFY2(again, qPrintable(progress()));
+        QVERIFY2(rowsOffTheSheet(*chart()).isEmpty(), qPrintable(rowsOffTheSheet(*chart())));
+    }
+
     // A chart of several pages on the table: the operator lays each page in
     // its turn and records the corners of the columns printed on it, which
     // the page takes without a warning; each page ends asking for the next.

@@ -567,10 +567,13 @@ void VexaBaseMeasurementView::stepChanged(QuorvaneDevice::DeviceController* devi
         showPageForDeviceReady(true);
         if (vexa->calibrationStatus() == 1 && vexa->currentMode() == desiredMode()) {
             checkModeButton(chart().measurementMode);
-            if (chart().hasAnyMeasurement())
+            if (chart().hasAnyMeasurement()) {
                 scene->selectFirstIfNone();
-            else
+            } else {
                 scene->selectFirst();
+                // Nothing read: the sheet is read from the top of the page.
+                vexa->askOperator(currentPage - 1, 0, 0);
+            }
             if (step == QuorvaneDevice::MeasureScan)
                 leavePatchViewer();
             scene->setSelectionMode(step == QuorvaneDevice::MeasureSpot ? PatchGridScene::Patch : PatchGridScene::Row);
