@@ -1555,8 +1555,7 @@ void MainFrame::closeUnasked()
 
 bool MainFrame::displayMeasurementsUnsaved() const
 {
-    return m_unsavedDisplayMeasurements && m_displayMeasurementModel
-        && !m_displayMeasurementModel->measuredPatches().isEmpty();
+    return m_unsavedDisplayMeasurements && m_displayMeasurementModel && m_displayMeasurementModel->hasReadings();
 }
 
 QString MainFrame::measurementsAtRisk() const

@@ -17,6 +17,7 @@
 #include "QuitDisplayHandler.h"
 #include "WorkflowModel.h"
 
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 
@@ -251,6 +252,15 @@ QList<Quvx::Patch> DisplayMeasurementModel::measuredPatches() const
     for (int set = 0; set <= DisplayMeasurementModelDetail::lastPatchSet; ++set)
         patches += m_measurements->displayMeasurements(set);
     return patches;
+}
+
+bool DisplayMeasurementModel::hasReadings() const
+{
+    const QList<Quvx::Patch> patches = measuredPatches();
+    return std::any_of(patches.cbegin(), patches.cend(), [](const Quvx::Patch& patch) {
+        Quvx::MeasuredColorValue* reading = nullptr;
+        return patch.measuredColorByIndex(0, reading);
+    });
 }
 
 bool DisplayMeasurementModel::ambientWarningText(QString& text) const

@@ -50,6 +50,9 @@ public:
     bool hasCompleteMeasurements() const;
     // Copies of sets 0 to 3, in that order.
     QList<Quvx::Patch> measuredPatches() const;
+    // Whether any patch of the sets holds a reading (a run given up leaves
+    // the patches with their targets only).
+    bool hasReadings() const;
     // The options that the instrument cannot serve without an ambient mode;
     // false, text untouched, when none is set.
     bool ambientWarningText(QString& text) const;

@@ -1604,6 +1604,12 @@ void tst_DisplayProfilingWalk::cancelDuringThePatches()
     // The step is ready for the next run.
     QTRY_VERIFY(walk.frame.displayMeasurementView()->findChild<QPushButton*>(QStringLiteral("btnStartMeasurement"))
                     ->isEnabled());
+    // No reading was kept: the window closes without a question.
+    const int boxesAfter = walk.answer.seen.size();
+    walk.answer.nextButtons = {QMessageBox::No};
+    const bool closed = walk.frame.close();
+    walk.answer.nextButtons.clear();
+    QVERIFY2(closed, qPrintable(walk.answer.seen.mid(boxesAfter).join(QLatin1Char('|'))));
 }
 
 // The room's light asked for, the run left with Previous on its first page
