@@ -633,6 +633,62 @@ private slots:
         }
     }
 
+    void rowLabelsRunOnAcrossPages_data()
+    {
+        QTest::addColumn<int>("device");
+        QTest::addRow("hand-held") << 0;
+        QTest::addRow("second-generation hand-held") << 1;
+        QTest::addRow("scanning table") << 2;
+    }
+
+    // The measure pages name a row of page p as (p - 1) x the rows of a
+    // page + its row: the sheet's labels count on in the same way.
+    void rowLabelsRunOnAcrossPages()
+    {
+        using Quartzel::Charts::textFontAvailable;
+        if (!textFontAvailable())
+            QSKIP("DejaVu Sans is not installed");
+        QFETCH(int, device);
+        const Colors colors = deviceColors(kQuvColorSpace_CMYK, 4, 300);
+        Generator generator(colors.handles);
+        setUp(generator, layoutOfDevice(device), 11, 0, 0);
+        QTemporaryDir folder;
+        const int pages = save(generator, folder.path() + QStringLiteral("/rows.tif"), 0);
+        QVERIFY(pages >= 2);
+        const auto rowsOf = [](const QJsonObject& manifest) {
+            QMap<double, QJsonObject> firstColumn; // y of the leftmost patches
+            double left = 1e9;
+            const QJsonArray patches = manifest.value(QStringLiteral("pages")).toArray().at(0).toObject().value(QStringLiteral("patches")).toArray();
+            for (const QJsonValue& value : patches)
+                left = std::min(left, value.toObject().value(QStringLiteral("x")).toDouble());
+            for (const QJsonValue& value : patches) {
+                const QJsonObject patch = value.toObject();
+                if (std::abs(patch.value(QStringLiteral("x")).toDouble() - left) < 0.01)
+                    firstColumn[patch.value(QStringLiteral("y")).toDouble()] = patch;
+            }
+            return firstColumn;
+        };
+        const QString firstFile = pageFileName(folder.path() + QStringLiteral("/rows"), QStringLiteral(".tif"), 1, pages);
+        const QString secondFile = pageFileName(folder.path() + QStringLiteral("/rows"), QStringLiteral(".tif"), 2, pages);
+        const int rowsOnFirst = rowsOf(readJson(manifestPath(m_state.path(), firstFile))).size();
+        const QJsonObject secondManifest = readJson(manifestPath(m_state.path(), secondFile));
+        const QMap<double, QJsonObject> secondRows = rowsOf(secondManifest);
+        QVERIFY(rowsOnFirst >= 2);
+        QVERIFY(!secondRows.isEmpty());
+        const PageImage image = readTiff(secondFile);
+        const double scale = image.width / secondManifest.value(QStringLiteral("pageWidth")).toDouble();
+        const double em = 2.6 * scale;
+        auto mm = [](const QJsonObject& patch, const char* key) { return patch.value(QLatin1String(key)).toDouble(); };
+        auto px = [&](double value) { return int(std::lround(value * scale)); };
+        const QJsonObject first = secondRows.first();
+        // The label stands left of the row, past the lead-in the hand-held needs.
+        const InkCrop label = cropInk(image.pixels.data(), image.width, 3, std::max(0, px(mm(first, "x") - 25.0)), px(mm(first, "y")),
+                                      px(mm(first, "x")) - 1, px(mm(first, "y") + mm(first, "height")));
+        QVERIFY(!label.ink.empty());
+        const std::string runOn = std::to_string(rowsOnFirst + 1);
+        QVERIFY2(textDistance(label, runOn, em) < textDistance(label, "1", em), runOn.c_str());
+    }
+
     void barcodeCarriesPageAndNormalisedName()
     {
         if (!haveTool("zbarimg"))

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 namespace Quartzel::Charts {
 
@@ -102,7 +103,8 @@ bool isTable(int layout)
     return layout == LayoutTable || layout == LayoutTableDual || layout == LayoutTableCompatible;
 }
 
-void drawLabels(Painter& painter, const ChartLayout& layout, int rows, int columns)
+// Rows are numbered on from the pages before, as the measure pages name them.
+void drawLabels(Painter& painter, const ChartLayout& layout, int firstRow, int rows, int columns)
 {
     const double columnLabelTop = layout.fieldTop - LabelBand + 0.4;
     for (int column = 0; column < columns; ++column)
@@ -115,9 +117,10 @@ void drawLabels(Painter& painter, const ChartLayout& layout, int rows, int colum
         labelLeft = layout.fieldLeft - RowLabelWidth + 0.5;
     for (int row = 0; row < rows; ++row) {
         const double y = layout.fieldTop + row * layout.rowPitch + layout.patchHeight / 2 - LabelSize / 2;
-        painter.text(std::to_string(row + 1), labelLeft, y, LabelSize);
+        const std::string label = std::to_string(firstRow + row + 1);
+        painter.text(label, labelLeft, y, LabelSize);
         if (layout.layout == LayoutGreyChartLabelled)
-            painter.text(std::to_string(row + 1), layout.fieldLeft + columns * layout.patchWidth + 0.5, y, LabelSize);
+            painter.text(label, layout.fieldLeft + columns * layout.patchWidth + 0.5, y, LabelSize);
     }
 }
 
@@ -213,8 +216,11 @@ void renderPage(PageRaster& raster, const ChartLayout& layout, const PageContent
 
     int rows = 0;
     int columns = 0;
+    std::map<int, int> rowsBefore;
     for (size_t i = 0; i < layout.places.size(); ++i) {
         const PatchPlace& place = layout.places[i];
+        if (place.page < page)
+            rowsBefore[place.page] = std::max(rowsBefore[place.page], place.row + 1);
         if (place.page != page)
             continue;
         rows = std::max(rows, place.row + 1);
@@ -225,7 +231,10 @@ void renderPage(PageRaster& raster, const ChartLayout& layout, const PageContent
     }
     if (rows == 0)
         return;
-    drawLabels(painter, layout, rows, columns);
+    int firstRow = 0;
+    for (const auto& before : rowsBefore)
+        firstRow += before.second;
+    drawLabels(painter, layout, firstRow, rows, columns);
     if (isTable(layout.layout))
         drawCornerMarks(painter, layout, rows, columns);
 }
