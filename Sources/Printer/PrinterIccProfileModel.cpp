@@ -1,5 +1,7 @@
 #include "PrinterIccProfileModel.h"
 
+#include "MeasurementConditionNames.h"
+
 #include "CreateProfileThread.h"
 #include "Logger.h"
 #include "OBCInfo.h"
@@ -76,6 +78,29 @@ bool PrinterIccProfileModel::isDataComplete()
             && m_obc->n8Index() >= 0;
     }
     return m_chart->hasMeasurementsForCondition(static_cast<eIlluminationMode>(m_chart->selectedMeasurementCondition()));
+}
+
+QString PrinterIccProfileModel::missingDataText()
+{
+    if (isDataComplete())
+        return QString();
+    if (!m_chart || m_chart->patchesRef().isEmpty())
+        return tr("The profile cannot be saved: the workflow has no measured chart.\n\nMeasure the printed chart on "
+                  "the Measurement step, or load a measurement file there.");
+    if (WorkflowModel::getWorkflowType() == static_cast<int>(eWorkflowType::PrinterProfileOBC))
+        return tr("The profile cannot be saved: the optical brightener correction needs the chart measured in M0 and "
+                  "in M2, and the measured grey chart.\n\nMeasure both charts, or load their measurement files.");
+    if (!m_chart->hasAnyMeasurement())
+        return tr("The profile cannot be saved: the chart has not been measured.\n\nMeasure the printed chart on the "
+                  "Measurement step, or load a measurement file there.");
+    const QString condition =
+        MeasurementConditionNames::instance()->names(MeasurementConditionNames::Labels).value(m_chart->selectedMeasurementCondition());
+    if (condition.isEmpty())
+        return tr("The profile cannot be saved: not every patch of the chart has been measured.\n\nMeasure the "
+                  "missing patches on the Measurement step, or load a measurement file there.");
+    return tr("The profile cannot be saved: not every patch of the chart has been measured in %1.\n\nMeasure the "
+              "missing patches on the Measurement step, or load a measurement file there.")
+        .arg(condition);
 }
 
 bool PrinterIccProfileModel::checkBeforeProfileCreation(QString& errorText)

@@ -35,6 +35,9 @@ public:
     // Chinese locales "Chart <n> Patches") made into a file name and stored.
     QString profileName() override;
     bool isDataComplete() override;
+    // Why the chart data do not suffice for a profile, and which step gives
+    // what is missing; empty when they do.
+    QString missingDataText();
     // In the optimisation workflow the profile to optimise must exist.
     bool checkBeforeProfileCreation(QString& errorText) override;
     void startProfileCreation(const QString& profileName) override;

@@ -9,6 +9,7 @@
 #include "QuartzelSDKWrapper.h"
 #include "QuvShrinkWidget.h"
 #include "TestChartInfo.h"
+#include "WorkFlow.h"
 #include "WorkflowModel.h"
 
 #include <QApplication>
@@ -165,8 +166,18 @@ void PrinterIccProfileView::onUpdateView()
     m_form.cbHotFolder->setCurrentIndex(
         m_form.cbHotFolder->findText(m_printerModel->hotFolder(), Qt::MatchExactly | Qt::MatchCaseSensitive));
     IccProfileView::onUpdateView();
+    showMissingData();
     m_form.profileNameLineEdit->setFocus(Qt::OtherFocusReason);
     m_form.profileNameLineEdit->selectAll();
+}
+
+void PrinterIccProfileView::showMissingData()
+{
+    if (m_startText.isEmpty())
+        m_startText = m_form.label_5->text();
+    const QString missing = m_printerModel ? m_printerModel->missingDataText() : QString();
+    m_form.label_5->setWordWrap(true);
+    m_form.label_5->setText(missing.isEmpty() ? m_startText : missing);
 }
 
 void PrinterIccProfileView::updateHotFolderButtons()
@@ -225,6 +236,13 @@ bool PrinterIccProfileView::addLoadedProfile(const QString& profilePath, bool re
 
 void PrinterIccProfileView::on_createProfileButton_clicked()
 {
+    // Without complete chart data the build cannot start: the user is told
+    // what is missing and where to get it.
+    const QString missing = m_printerModel ? m_printerModel->missingDataText() : QString();
+    if (!missing.isEmpty()) {
+        showMissingData();
+        WorkFlow::showWarningMessage(missing);
+    }
     onCreateAndSaveProfile();
 }
 

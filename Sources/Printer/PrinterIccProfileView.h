@@ -51,11 +51,15 @@ public slots:
     void onTimeout();
 
 private:
+    // The page without a profile says what the build still wants.
+    void showMissingData();
     void startIterative(eWorkflowType type);
     void showProfileName(const QString& profilePath);
 
     QPointer<PrinterIccProfileModel> m_printerModel;
     QTimer* m_progressTimer = nullptr;
+    // The page's own invitation to build, shown while nothing is missing.
+    QString m_startText;
     // No conversion until the measurement model reports a standard.
     eDeviceCalibrationStandard m_measurementCalibration = static_cast<eDeviceCalibrationStandard>(-1);
 };

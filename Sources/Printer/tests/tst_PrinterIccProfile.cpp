@@ -129,6 +129,60 @@ private slots:
         QTEST(m_model->isAllowedToMakeProfile(), "ready");
     }
 
+    void saveSaysWhatIsMissing_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("measured"); // patches left measured; -1 for no chart
+        QTest::addColumn<int>("condition");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no chart") << 6 << -1 << int(ILLUMINATION_M0) << QStringLiteral("the workflow has no measured chart");
+        QTest::newRow("nothing measured") << 6 << 0 << int(ILLUMINATION_M0) << QStringLiteral("the chart has not been measured");
+        QTest::newRow("measurement left off") << 5 << 40 << int(ILLUMINATION_M0)
+                                              << QStringLiteral("not every patch of the chart has been measured in M0");
+        QTest::newRow("another condition chosen") << 6 << 1000 << int(ILLUMINATION_M1)
+                                                  << QStringLiteral("not every patch of the chart has been measured in M1");
+        QTest::newRow("brightener correction") << 8 << 1000 << int(ILLUMINATION_M0)
+                                               << QStringLiteral("the optical brightener correction needs");
+        QTest::newRow("complete") << 6 << 1000 << int(ILLUMINATION_M0) << QString();
+    }
+
+    // With chart data that do not suffice, the page names what is missing and
+    // Save Profile says it again without starting a build.
+    void saveSaysWhatIsMissing()
+    {
+        QFETCH(int, type);
+        QFETCH(int, measured);
+        QFETCH(int, condition);
+        QFETCH(QString, reason);
+        WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(type), 1);
+        if (measured >= 0) {
+            ObcChartFixture::fill(*m_chart, true, false);
+            Quvx::PatchList_t patches = m_chart->patches();
+            for (int i = measured; i < patches.size(); ++i)
+                patches[i].clearMeasurements();
+            m_chart->setPatches(patches, Quvx::kPatchCategoryAll);
+        }
+        m_chart->setSelectedMeasurementCondition(condition);
+        WorkflowSettings::instance()->setSaveToUserFolder(true);
+        PrinterIccProfileView page(m_model.get());
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const QString shown = page.form().label_5->text();
+        ModalAnswer answer;
+        page.on_createProfileButton_clicked();
+        if (reason.isEmpty()) {
+            QCOMPARE(shown, QStringLiteral("Click the button below to begin creating your new profile."));
+            QTRY_COMPARE(m_engine->builds, 1);
+            QTRY_VERIFY(!page.isPollingProgress());
+            return;
+        }
+        QVERIFY2(shown.startsWith(QStringLiteral("The profile cannot be saved: ") + reason), qPrintable(shown));
+        QCOMPARE(answer.seen, QStringList{shown});
+        QTest::qWait(200);
+        QCOMPARE(m_engine->builds, 0);
+        QVERIFY(QDir(m_root->filePath(QStringLiteral("user"))).isEmpty());
+    }
+
     void defaultNameFollowsTheLocale_data()
     {
         QTest::addColumn<QLocale>("locale");
