@@ -213,6 +213,7 @@ struct LinkRequest {
     std::optional<double> inkLimit;
     std::vector<std::array<double, 4>> preserved; // component, tone range, colour range, solid mapping + 1
     double inputSmoothing = 50;
+    double outputSmoothing = 50;
     double inputSaturation = 50;
     bool setNeutralPerceptual = false;
 };
@@ -229,7 +230,7 @@ inline LinkParams linkParams(const LinkRequest& r)
         QuvLinkProfileParamsSetPreserveColorWithSpreadAndMappingSettings(params.get(), int(p[0]), p[1], p[2], int(p[3]),
                                                                          nullptr);
     QuvLinkProfileParamsSetTargetSmoothing(params.get(), r.inputSmoothing, nullptr);
-    QuvLinkProfileParamsSetSourceSmoothing(params.get(), 50, nullptr);
+    QuvLinkProfileParamsSetSourceSmoothing(params.get(), r.outputSmoothing, nullptr);
     if (r.inputSaturation != 50 || r.setNeutralPerceptual) {
         QuvLinkProfileParamsSetTargetPerceptualSaturation(params.get(), r.inputSaturation, nullptr);
         QuvLinkProfileParamsSetTargetPerceptualContrast(params.get(), 50, nullptr);

@@ -1265,6 +1265,90 @@ private slots:
         QVERIFY2(count > 20 && sum / count < closeness, qPrintable(figures));
     }
 
+    // Perceptual links between profiles without chart data, as a new link
+    // starts (smoothing 100, neutral perceptual settings, 17 points): colours
+    // the destination prints stay close to the source's (one and the same
+    // profile links near identity), and saturated primaries keep their chroma
+    // where the destination reaches it.
+    void perceptualLinksKeepPrintableColours_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("inkLimit");
+        QTest::addColumn<Ink>("ink");
+        QTest::addColumn<double>("closeness"); // dE00 to the source colour, or 0
+        QTest::addColumn<double>("chromaShare"); // of the destination's own solid, or 0
+        const QString ps = QStringLiteral("/usr/share/color/icc/ghostscript/ps_cmyk.icc");
+        const int plain = kQuvLinkType_BlackGenParameters;
+        const int keepBlack = kQuvLinkType_PreserveBlackChannel;
+        const struct {
+            const char* name;
+            Ink ink;
+        } same[] = {{"cyan", {100, 0, 0, 0}}, {"magenta", {0, 100, 0, 0}}, {"yellow", {0, 0, 100, 0}},
+                    {"red", {0, 100, 100, 0}}, {"green", {100, 0, 100, 0}}, {"blue", {100, 100, 0, 0}},
+                    {"cyan 50", {50, 0, 0, 0}}, {"magenta 30", {0, 30, 0, 0}}, {"yellow 60", {0, 0, 60, 0}},
+                    {"skin", {10, 35, 45, 0}}, {"grey", {40, 30, 30, 0}}, {"black 50", {0, 0, 0, 50}}};
+        for (const auto& c : same)
+            QTest::newRow(qPrintable(QString("same profile, %1").arg(c.name))) << swop_ << plain << 400.0 << c.ink
+                                                                               << 2.0 << 0.0;
+        // The ps profile's solids reach far beyond the SWOP press (its
+        // magenta and cyan at other hues): compressed, they keep most chroma.
+        QTest::newRow("ps to SWOP, yellow") << ps << keepBlack << 260.0 << Ink{0, 0, 100, 0} << 0.0 << 0.8;
+        QTest::newRow("ps to SWOP, cyan") << ps << keepBlack << 260.0 << Ink{100, 0, 0, 0} << 0.0 << 0.8;
+        QTest::newRow("ps to SWOP, magenta") << ps << keepBlack << 260.0 << Ink{0, 100, 0, 0} << 0.0 << 0.7;
+        QTest::newRow("ps to SWOP, red") << ps << keepBlack << 260.0 << Ink{0, 100, 100, 0} << 0.0 << 0.8;
+        QTest::newRow("ps to SWOP, grey") << ps << keepBlack << 260.0 << Ink{30, 22, 22, 10} << 3.0 << 0.0;
+        QTest::newRow("ps to SWOP, plain, yellow") << ps << plain << 400.0 << Ink{0, 0, 100, 0} << 0.0 << 0.8;
+    }
+
+    void perceptualLinksKeepPrintableColours()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, type);
+        QFETCH(double, inkLimit);
+        QFETCH(Ink, ink);
+        QFETCH(double, closeness);
+        QFETCH(double, chromaShare);
+        QVERIFY2(QFile::exists(source) && QFile::exists(swop_), qPrintable(source));
+        const QString path = folder_.filePath(QString("perceptual-%1-%2-%3.icc").arg(QFileInfo(source).baseName())
+                                                  .arg(type).arg(inkLimit));
+        if (!QFile::exists(path)) {
+            LinkRequest r;
+            r.inputProfile = source;
+            r.outputProfile = swop_;
+            r.mapping = 3;
+            r.type = type;
+            r.grid = 17;
+            r.inkLimit = inkLimit;
+            r.inputSmoothing = 100;
+            r.outputSmoothing = 100;
+            r.setNeutralPerceptual = true;
+            QCOMPARE(makeLink(r, path), KZR_SUCCESS);
+        }
+        const LinkEval link(path);
+        const LcmsLab in(source, TYPE_CMYK_DBL, INTENT_RELATIVE_COLORIMETRIC);
+        const LcmsLab out(swop_, TYPE_CMYK_DBL, INTENT_RELATIVE_COLORIMETRIC);
+        QVERIFY(link.isValid() && in.isValid() && out.isValid());
+        const Ink printed = link(ink.data());
+        const cmsCIELab wanted = in.lab(ink.data());
+        const cmsCIELab got = out.lab(printed.data());
+        const cmsCIELab solid = out.lab(ink.data());
+        const double error = de00(got, wanted);
+        const double share = std::hypot(got.a, got.b) / std::hypot(solid.a, solid.b);
+        const QString figures = QString("C%1 M%2 Y%3 K%4 -> C%5 M%6 Y%7 K%8; Lab %9 %10 %11 for %12 %13 %14, "
+                                        "dE00 %15, chroma %16 of the destination's own")
+            .arg(ink[0]).arg(ink[1]).arg(ink[2]).arg(ink[3]).arg(printed[0], 0, 'f', 1).arg(printed[1], 0, 'f', 1)
+            .arg(printed[2], 0, 'f', 1).arg(printed[3], 0, 'f', 1).arg(got.L, 0, 'f', 1).arg(got.a, 0, 'f', 1)
+            .arg(got.b, 0, 'f', 1).arg(wanted.L, 0, 'f', 1).arg(wanted.a, 0, 'f', 1).arg(wanted.b, 0, 'f', 1)
+            .arg(error, 0, 'f', 2).arg(share, 0, 'f', 2);
+        qInfo("%s", qPrintable(figures));
+        QVERIFY2(total(printed) <= inkLimit + 0.5, qPrintable(figures));
+        if (closeness > 0)
+            QVERIFY2(error <= closeness, qPrintable(figures));
+        if (chromaShare > 0)
+            QVERIFY2(share >= chromaShare, qPrintable(figures));
+    }
+
     // Press A profiled within 368 % linked to the SWOP profile (no chart
     // data, its tables within about 300 %), black preserved: clean
     // two-colour inputs carry no black and print without black, close to

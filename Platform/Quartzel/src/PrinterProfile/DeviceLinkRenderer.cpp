@@ -52,6 +52,8 @@ struct Printer {
     std::unique_ptr<GamutBoundary> boundary;
     std::unique_ptr<InkSeparator> separator;
     std::unique_ptr<GamutMapper> mapper;
+    std::unique_ptr<GamutBoundary> fineBoundary;
+    std::unique_ptr<GamutMapper> perceptualMapper;
     BuildParameters parameters;
     std::vector<PrinterModel> spectralModels; // three bands each
 };
@@ -113,6 +115,38 @@ std::string modelKey(const LinkSide& side)
     return key;
 }
 
+// The model's gamut within the ink limits, sampled on a finer device grid
+// than a profile's.
+GamutBoundary fineGamutBoundary(const PrinterModel& model, const BuildParameters& parameters)
+{
+    const int n = model.channels();
+    static const int gridPerChannels[6] = {65, 33, 17, 9, 7, 5};
+    const int grid = gridPerChannels[std::clamp(n - 3, 0, 5)];
+    const DeviceSolver limits(model, totalInkLimit(n, parameters));
+    bool free[maxLatticeDimensions];
+    double upper[maxLatticeDimensions];
+    std::fill(free, free + maxLatticeDimensions, true);
+    std::fill(upper, upper + maxLatticeDimensions, 1.0);
+    if (n >= 4)
+        upper[3] = blackInkLimit(parameters);
+    size_t total = 1;
+    for (int c = 0; c < n; ++c)
+        total *= size_t(grid);
+    std::vector<Vec3> colours;
+    colours.reserve(total);
+    double device[maxLatticeDimensions];
+    for (size_t i = 0; i < total; ++i) {
+        size_t rest = i;
+        for (int c = n - 1; c >= 0; --c) {
+            device[c] = double(rest % size_t(grid)) / (grid - 1);
+            rest /= size_t(grid);
+        }
+        limits.project(device, free, upper);
+        colours.push_back(model.evaluate(device));
+    }
+    return GamutBoundary(colours);
+}
+
 int characterise(const LinkSide& side, const BuildParameters& parameters, bool separates, Printer& printer,
     const Cancel& cancelled, const Progress& progress, std::string& message)
 {
@@ -139,6 +173,11 @@ int characterise(const LinkSide& side, const BuildParameters& parameters, bool s
         printer.boundary->setBlackPoint(darkestNeutral(*printer.model, *printer.boundary, *printer.separator));
     }
     printer.mapper = std::make_unique<GamutMapper>(*printer.boundary, printer.parameters);
+    // Perceptual links map one boundary onto the other: a finer sampling than
+    // a profile's, whose sparse samples sit well inside light solids.
+    printer.fineBoundary = std::make_unique<GamutBoundary>(fineGamutBoundary(*printer.model, printer.parameters));
+    printer.fineBoundary->setBlackPoint(printer.boundary->blackPoint());
+    printer.perceptualMapper = std::make_unique<GamutMapper>(*printer.fineBoundary, printer.parameters);
     return StatusSuccess;
 }
 
@@ -450,7 +489,7 @@ Vec3 Renderer::mapped(const Vec3& inputLab) const
         return m_output.mapper->colorimetric(
             m_output.mapper->fromPerceptualPcs(m_input.mapper->toPerceptualPcs(inputLab)));
     case LinkMapping::Perceptual:
-        return m_output.mapper->perceptual(m_input.mapper->toPerceptualPcs(adjustedInput(inputLab)));
+        return m_output.perceptualMapper->perceptualFrom(*m_input.perceptualMapper, adjustedInput(inputLab));
     }
     return inputLab;
 }

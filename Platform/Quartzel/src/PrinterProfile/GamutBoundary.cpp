@@ -101,6 +101,19 @@ double GamutBoundary::maxChroma(double lightness, double hue) const
     return lower * (1 - fl) + upper * fl;
 }
 
+std::pair<double, double> GamutBoundary::cusp(double hue) const
+{
+    std::pair<double, double> best{m_blackPoint[0], 0.0};
+    const int low = int(std::ceil(m_darkest));
+    const int high = int(std::floor(m_lightest));
+    for (int l = low; l <= high; ++l) {
+        const double c = maxChroma(l, hue);
+        if (c > best.second)
+            best = {double(l), c};
+    }
+    return best;
+}
+
 bool GamutBoundary::contains(const Vec3& lab) const
 {
     if (lab[0] < m_darkest || lab[0] > m_lightest)

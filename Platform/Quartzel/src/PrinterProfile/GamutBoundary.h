@@ -2,6 +2,7 @@
 
 #include "ColorMath.h"
 
+#include <utility>
 #include <vector>
 
 namespace Quartzel::PrinterProfile {
@@ -14,6 +15,8 @@ public:
     explicit GamutBoundary(const std::vector<Vec3>& colours);
 
     double maxChroma(double lightness, double hue) const;
+    // The most chromatic colour of the hue: lightness and chroma.
+    std::pair<double, double> cusp(double hue) const;
     double lightest() const { return m_lightest; }
     double darkest() const { return m_darkest; }
 

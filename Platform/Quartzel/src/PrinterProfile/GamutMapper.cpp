@@ -93,6 +93,50 @@ double GamutMapper::compressChroma(double chromaValue, double limit) const
     return knee + room * (1 - std::exp(-(chromaValue - knee) / room));
 }
 
+// Chroma up to the knee stays; between the knee and the source's reach it
+// is compressed onto the room up to the limit (slope 1 at the knee, the
+// reach landing on the limit). Where the limit is the larger, nothing moves.
+double GamutMapper::compressChroma(double chromaValue, double reach, double limit) const
+{
+    if (limit <= 0)
+        return 0.0;
+    const double knee = compressionKnee * limit;
+    if (m_mapping == PerceptualMapping::Clip || reach <= limit || chromaValue <= knee)
+        return std::min(chromaValue, limit);
+    const double ratio = (reach - knee) / (limit - knee);
+    const double t = (chromaValue - knee) / (reach - knee);
+    return knee + (limit - knee) * ratio * t / (1 + (ratio - 1) * t);
+}
+
+Vec3 GamutMapper::perceptualFrom(const GamutMapper& source, const Vec3& sourceLab) const
+{
+    const auto here = [&](const Vec3& lab) { return fromPerceptualPcs(source.toPerceptualPcs(lab)); };
+    const double sourceHue = hueAngle(sourceLab);
+    const double sourceChroma = chroma(sourceLab);
+    const Vec3 relative = here(sourceLab);
+    const double hue = hueAngle(relative);
+    // Chromatic colours this gamut lacks at their lightness move in lightness
+    // with the source's cusp onto ours, the more the more chroma is missing.
+    const std::pair<double, double> sourceCusp = source.m_boundary.cusp(sourceHue);
+    const std::pair<double, double> cusp = m_boundary.cusp(hue);
+    const double missing = chroma(relative) > 0
+        ? std::max(0.0, chroma(relative) - m_boundary.maxChroma(relative[0], hue)) / chroma(relative) : 0.0;
+    double shift = 0;
+    if (sourceCusp.second > 0 && missing > 0) {
+        const double cuspLightness = here(labFromLch(sourceCusp.first, sourceCusp.second, sourceHue))[0];
+        shift = (cusp.first - cuspLightness) * std::min(sourceChroma / sourceCusp.second, 1.0)
+            * std::min(2 * missing, 1.0);
+    }
+    const double black = m_boundary.blackPoint()[0];
+    const double lightness = std::clamp(adjustContrast(relative[0] + shift), black, m_boundary.lightest());
+    // The source's reach at the colour, in this printer's space.
+    const double sourceReach = source.m_boundary.maxChroma(sourceLab[0], sourceHue);
+    const double reach = sourceChroma > 0 ? sourceReach * chroma(relative) / sourceChroma : 0.0;
+    const double limit = m_boundary.maxChroma(lightness, hue);
+    const double c = compressChroma(adjustChroma(chroma(relative)), reach, limit);
+    return m_boundary.clip(labFromLch(lightness, c, hue), 1.0);
+}
+
 Vec3 GamutMapper::perceptual(const Vec3& perceptualLab) const
 {
     const Vec3 relative = fromPerceptualPcs(perceptualLab);

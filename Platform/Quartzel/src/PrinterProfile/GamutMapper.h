@@ -15,6 +15,10 @@ public:
 
     Vec3 colorimetric(const Vec3& relativeLab) const;
     Vec3 perceptual(const Vec3& perceptualLab) const;
+    // A colour of another printer (media-relative to it) brought into this
+    // gamut: its gamut's reach maps onto this one's, so that colours both
+    // print stay and only what this printer lacks is compressed.
+    Vec3 perceptualFrom(const GamutMapper& source, const Vec3& sourceLab) const;
     Vec3 saturation(const Vec3& perceptualLab) const;
 
     Vec3 toPerceptualPcs(const Vec3& relativeLab) const;
@@ -24,6 +28,7 @@ private:
     double adjustContrast(double lightness) const;
     double adjustChroma(double chromaValue) const;
     double compressChroma(double chromaValue, double limit) const;
+    double compressChroma(double chromaValue, double reach, double limit) const;
 
     const GamutBoundary& m_boundary;
     double m_referenceBlackY;
