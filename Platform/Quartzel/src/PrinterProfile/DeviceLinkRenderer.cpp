@@ -119,32 +119,8 @@ std::string modelKey(const LinkSide& side)
 // than a profile's.
 GamutBoundary fineGamutBoundary(const PrinterModel& model, const BuildParameters& parameters)
 {
-    const int n = model.channels();
-    static const int gridPerChannels[6] = {65, 33, 17, 9, 7, 5};
-    const int grid = gridPerChannels[std::clamp(n - 3, 0, 5)];
-    const DeviceSolver limits(model, totalInkLimit(n, parameters));
-    bool free[maxLatticeDimensions];
-    double upper[maxLatticeDimensions];
-    std::fill(free, free + maxLatticeDimensions, true);
-    std::fill(upper, upper + maxLatticeDimensions, 1.0);
-    if (n >= 4)
-        upper[3] = blackInkLimit(parameters);
-    size_t total = 1;
-    for (int c = 0; c < n; ++c)
-        total *= size_t(grid);
-    std::vector<Vec3> colours;
-    colours.reserve(total);
-    double device[maxLatticeDimensions];
-    for (size_t i = 0; i < total; ++i) {
-        size_t rest = i;
-        for (int c = n - 1; c >= 0; --c) {
-            device[c] = double(rest % size_t(grid)) / (grid - 1);
-            rest /= size_t(grid);
-        }
-        limits.project(device, free, upper);
-        colours.push_back(model.evaluate(device));
-    }
-    return GamutBoundary(colours);
+    static const int fineGrid[6] = {65, 33, 17, 9, 7, 5};
+    return sampleGamutBoundary(model, parameters, &fineGrid);
 }
 
 int characterise(const LinkSide& side, const BuildParameters& parameters, bool separates, Printer& printer,

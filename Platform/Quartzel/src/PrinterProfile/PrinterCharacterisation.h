@@ -22,8 +22,11 @@ constexpr double defaultSmoothingWeight = 1e-4;
 std::optional<PrinterModel> fitPrinterModel(const PreparedChart& chart, double smoothingWeight, TableSize lattice,
     const std::function<bool()>& cancelled, const std::function<void(double)>& progress);
 
-// The gamut of the model within the parameters' ink limits.
-GamutBoundary sampleGamutBoundary(const PrinterModel& model, const BuildParameters& parameters);
+// The gamut of the model within the parameters' ink limits, sampled on a
+// device grid of gridPerChannels[channels - 3] steps per channel (a
+// profile's grid when none is given).
+GamutBoundary sampleGamutBoundary(const PrinterModel& model, const BuildParameters& parameters,
+    const int (*gridPerChannels)[6] = nullptr);
 
 // The darkest neutral the printer makes: its colorimetric answer to L* 0.
 Vec3 darkestNeutral(const PrinterModel& model, const GamutBoundary& boundary, const InkSeparator& separator);

@@ -229,11 +229,13 @@ std::optional<PrinterModel> fitPrinterModel(const PreparedChart& chart, double s
     return model;
 }
 
-GamutBoundary sampleGamutBoundary(const PrinterModel& model, const BuildParameters& parameters)
+GamutBoundary sampleGamutBoundary(const PrinterModel& model, const BuildParameters& parameters,
+    const int (*gridPerChannels)[6])
 {
     const int n = model.channels();
-    static const int gridPerChannels[6] = {49, 21, 9, 7, 5, 5};
-    const int grid = gridPerChannels[std::clamp(n - 3, 0, 5)];
+    static const int profileGrid[6] = {49, 21, 9, 7, 5, 5};
+    const int row = std::clamp(n - 3, 0, 5);
+    const int grid = gridPerChannels ? (*gridPerChannels)[row] : profileGrid[row];
     const DeviceSolver limits(model, totalInkLimit(n, parameters));
     bool free[maxLatticeDimensions];
     double upper[maxLatticeDimensions];
