@@ -1661,8 +1661,19 @@ private slots:
     // autopilot; then the user switches between single and dual scan, which
     // clears the readings. The operator, who had finished the sheet, reads it again
     // from the top, and the page ends completed once more.
+    void handHeldReadsTheChartAgainInAnotherMode_data()
+    {
+        QTest::addColumn<int>("patches");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("one page") << PatchCount << 1;
+        // The mode changed while the chart's last page is shown.
+        QTest::newRow("two pages") << 850 << 2;
+    }
+
     void handHeldReadsTheChartAgainInAnotherMode()
     {
+        QFETCH(int, patches);
+        QFETCH(int, pages);
         QVERIFY(startRoad(23, QStringLiteral("Gantrel")));
         quvsim::World& world = quvsim::World::instance();
         QVERIFY(world.unplug(m_table, QString()));
@@ -1683,14 +1694,14 @@ private slots:
         };
 
         QVERIFY2(chooseWorkflow(eWorkflowType::PrinterProfilePro, 0), qPrintable(m_failure));
-        QVERIFY2(typePatchCount(PatchCount), qPrintable(m_failure));
+        QVERIFY2(typePatchCount(patches), qPrintable(m_failure));
         TestChartView* chartPage = chooseChartDevice(1);
         QVERIFY(chartPage);
         const QString path = m_folders->filePath(QStringLiteral("charts/Both scans.tif"));
         saveChartAs(chartPage, path);
         QString error;
         QVERIFY2(world.printer()->loadChart(chartPage->imageFileNames(path).value(0), &error), qPrintable(error));
-        QCOMPARE(chart()->pageCount(), 1);
+        QCOMPARE(chart()->pageCount(), pages);
         m_frame->workflowView()->measurementButton()->click();
         QVERIFY(PrintedChart::waitFor([&] { return message() == QStringLiteral("Measuring row 1 on page 1"); }));
         // The mode the chart is read in first, as the page offers it.
@@ -1711,6 +1722,16 @@ private slots:
         }
         QVERIFY((dualFirst ? shownPage()->form().singleScan : shownPage()->form().dualScan)->isChecked());
         QVERIFY(!chart()->hasAnyMeasurement());
+        // The page shown is read first; with the last page read and the first
+        // still empty, the user goes back to the first page.
+        if (pages > 1) {
+            QVERIFY2(PrintedChart::waitFor([&] { return chart()->hasAnyMeasurement() && !storedRows(*chart()); }, 60000),
+                     qPrintable(progress()));
+            QVERIFY2(PrintedChart::waitFor([&] { return shownPage()->form()._pageBackButton->isEnabled(); }, 60000),
+                     qPrintable(progress()));
+            QTest::qWait(1000);
+            QTest::mouseClick(shownPage()->form()._pageBackButton, Qt::LeftButton);
+        }
         const bool again = PrintedChart::waitFor(completed, 90000);
         handHeld->setAutopilot(false);
         QVERIFY2(again, qPrintable(progress()));

@@ -818,6 +818,33 @@ int VexaBaseMeasurementView::currentChartRow()
     return row;
 }
 
+void VexaBaseMeasurementView::on__pageForwardButton_clicked()
+{
+    const int before = currentPage;
+    MeasurementViewBase::on__pageForwardButton_clicked();
+    if (currentPage != before)
+        shownPageChanged();
+}
+
+void VexaBaseMeasurementView::on__pageBackButton_clicked()
+{
+    const int before = currentPage;
+    MeasurementViewBase::on__pageBackButton_clicked();
+    if (currentPage != before)
+        shownPageChanged();
+}
+
+void VexaBaseMeasurementView::shownPageChanged()
+{
+    QuorvaneDevice::VexaDeviceController* vexa = controller();
+    if (!vexa || !scene || !scene->hasSelection())
+        return;
+    const QuorvaneDevice::DeviceControllerStep step = vexa->currentStep();
+    if (step != QuorvaneDevice::MeasureScan && step != QuorvaneDevice::MeasureSpot)
+        return;
+    vexa->askOperator(currentPage - 1, std::max(0, scene->currentRow() - 1), std::max(0, scene->currentColumn() - 1));
+}
+
 void VexaBaseMeasurementView::onColorPatchSelected(int rowIndex, int columnIndex)
 {
     if (!scene->hasSelection())

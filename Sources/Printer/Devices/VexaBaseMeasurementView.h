@@ -70,6 +70,8 @@ protected slots:
     void on_spotMode_clicked() override { handleDeviceMeasurementMode(3); }
     void on_dualScan_clicked() override { handleDeviceMeasurementMode(2); }
     void on_singleScan_clicked() override { handleDeviceMeasurementMode(1); }
+    void on__pageForwardButton_clicked() override;
+    void on__pageBackButton_clicked() override;
     virtual void onColorPatchSelected(int rowIndex, int columnIndex);
     virtual void onCalibrateDevice();
     virtual void onFocusChanged(QWidget* oldWidget, QWidget* newWidget);
@@ -88,6 +90,10 @@ protected:
     void attachDeviceListener() override;
     void detachDeviceListener() override;
 
+    // Another page shown while the page measures: the instrument is set up
+    // for its lines, and the simulated operator is shown where the page
+    // reads (nothing on real hardware).
+    virtual void shownPageChanged();
     virtual void setupDeviceControls();
     virtual void connectPageSignals();
     virtual void deviceBecameOffline();

@@ -101,6 +101,13 @@ void VexaGen2MeasurementView::onMeasurementDropped(QString fileName)
     configureScanning(controller());
 }
 
+// The lines of another page may hold another number of patches.
+void VexaGen2MeasurementView::shownPageChanged()
+{
+    configureScanning(controller());
+    VexaBaseMeasurementView::shownPageChanged();
+}
+
 void VexaGen2MeasurementView::on_spotMode_clicked()
 {
     resetScanDirection();

@@ -34,6 +34,7 @@ protected slots:
     void on_singleScan_clicked() override;
 
 protected:
+    void shownPageChanged() override;
     void handleMeasurements(QuorvaneDevice::DeviceController* controller,
                             const std::vector<QuorvaneDevice::Measurement>& measurements) override;
     void showEvent(QShowEvent* event) override;
