@@ -114,6 +114,7 @@ struct ReferencePage
 
     QComboBox* types() { return view.form()._patchSetTypeComboBox; }
     QComboBox* standards() { return view.form()._standardComboBox; }
+    QComboBox* referenceList() { return view.form()._referencesComboBox; }
 };
 
 const QString referenceChartEntry = QString::fromUtf8("Quorvane Swatchel\xC2\xAE Classic Mini");
@@ -498,19 +499,18 @@ private slots:
 
         ModalAnswer answer;
         QVERIFY(PalimorTest::chooseTextFromList(page.standards(), page.standards()->itemText(standard)));
-        QComboBox* references = page.view.form()._referencesComboBox;
         if (installed)
             QTRY_COMPARE(page.references, QStringList{first});
         else
             QTRY_VERIFY(!answer.seen.isEmpty());
         QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
         // The list keeps every name in its order; the activated one is shown.
-        QCOMPARE(references->count(), standard % 2 ? 26 : 3);
-        QCOMPARE(references->itemText(0), QString::fromLatin1(standard % 2 ? "FOGRA31L" : "GRACoL 2006 Coated 1"));
-        QCOMPARE(references->currentText(), first);
+        QCOMPARE(page.referenceList()->count(), standard % 2 ? 26 : 3);
+        QCOMPARE(page.referenceList()->itemText(0), QString::fromLatin1(standard % 2 ? "FOGRA31L" : "GRACoL 2006 Coated 1"));
+        QCOMPARE(page.referenceList()->currentText(), first);
 
         if (!chosen.isEmpty()) {
-            QVERIFY(PalimorTest::chooseTextFromList(references, chosen));
+            QVERIFY(PalimorTest::chooseTextFromList(page.referenceList(), chosen));
             if (warnings.isEmpty())
                 QTRY_COMPARE(page.references.last(), chosen);
             else
