@@ -164,9 +164,20 @@ bool DisplayStandardPatchSetModel::convertSwatchelPatches(const QString& resourc
     return true;
 }
 
+QString DisplayStandardPatchSetModel::referenceFilePath(const QString& name)
+{
+    return WorkspaceUtilities::referenceMeasurementsFolder(StandardPatchSetDetail::CmykColorSpace) + name
+        + QStringLiteral(".mxf");
+}
+
+bool DisplayStandardPatchSetModel::hasReferenceFile(const QString& name)
+{
+    return QFileInfo(referenceFilePath(name)).isFile();
+}
+
 bool DisplayStandardPatchSetModel::loadReferenceFile(const QString& name)
 {
-    const QString path = WorkspaceUtilities::referenceMeasurementsFolder(StandardPatchSetDetail::CmykColorSpace) + name + QStringLiteral(".mxf");
+    const QString path = referenceFilePath(name);
     int version = 0;
     auto file = openDocumentOrNull([&] { return Cxf3MeasurementFile::open(path, version); });
     if (!file) {

@@ -16,6 +16,9 @@ public:
     void reset();
     bool loadStandardPatchSet(int standardPatchSetType, bool* needsReference);
     bool loadReferenceFile(const QString& name);
+    // The workspace file of a reference printing condition; whether it is there.
+    static QString referenceFilePath(const QString& name);
+    static bool hasReferenceFile(const QString& name);
 
     int standardPatchSetType() const { return m_standardPatchSetType; }
     const Quvx::PatchList_t& referencePatches() const { return m_referencePatches; }

@@ -27,9 +27,12 @@ constexpr int CmykColorSpace = 1;
 constexpr int WedgeTypeCount = 16;
 // The colours a fit is made from.
 constexpr int Neighbours = 8;
-// Sheet-offset printing, coated offset paper (glossy): the printing records' ids.
+// The printing records' ids of printing processes and paper types.
 constexpr int SheetOffsetPrinting = 5;
+constexpr int HeatsetOffsetPrinting = 7;
 constexpr int CoatedOffsetPaper = 5;
+constexpr int LightWeightCoatedGlossyPaper = 10;
+constexpr int SuperCalenderedPaper = 14;
 
 struct Standard
 {
@@ -37,13 +40,22 @@ struct Standard
     const char* resource;
     const char* printer;
     const char* paper;
+    int printerType;
+    int paperType;
 };
 
 const Standard Standards[StandardReferenceFiles::StandardCount] = {
     {"FOGRA39L", ":/text/characterization_fogra39l.txt", "Offset printing, ISO 12647-2 (FOGRA39L)",
-     "Paper type 1 or 2, coated art"},
+     "Paper type 1 or 2, coated art", SheetOffsetPrinting, CoatedOffsetPaper},
     {"GRACoL 2006 Coated 1", ":/text/characterization_gracol2006_coated1.txt",
-     "Sheet-fed offset, GRACoL 2006 (CGATS TR 006)", "Grade 1 coated"},
+     "Sheet-fed offset, GRACoL 2006 (CGATS TR 006)", "Grade 1 coated", SheetOffsetPrinting, CoatedOffsetPaper},
+    {"FOGRA40L", ":/text/characterization_fogra40l.txt", "Offset printing, ISO 12647-2 (FOGRA40L)",
+     "Paper type SC, super calendered", HeatsetOffsetPrinting, SuperCalenderedPaper},
+    {"SWOP 2006 Coated 3", ":/text/characterization_swop2006_coated3.txt",
+     "Publication offset, SWOP 2006 (CGATS TR 003)", "Grade 3 coated", HeatsetOffsetPrinting, CoatedOffsetPaper},
+    {"SWOP 2006 Coated 5", ":/text/characterization_swop2006_coated5.txt",
+     "Publication offset, SWOP 2006 (CGATS TR 005)", "Grade 5 coated", HeatsetOffsetPrinting,
+     LightWeightCoatedGlossyPaper},
 };
 
 using Key = std::array<long, 4>;
@@ -248,8 +260,8 @@ bool makeChart(int standard, const QVector<QVector<double>>& colors, TestChartIn
     chart.setTitle(name(standard));
     chart.printerName = QString::fromLatin1(made.printer);
     chart.paper = QString::fromLatin1(made.paper);
-    chart.printerType = SheetOffsetPrinting;
-    chart.paperType = CoatedOffsetPaper;
+    chart.printerType = made.printerType;
+    chart.paperType = made.paperType;
     chart.setPatches(patches, QStringLiteral("All"));
     chart.setSelectedMeasurementCondition(ILLUMINATION_M0);
     chart.setMeasurementCalibration(KOVA, eWorkflowType::PrinterQA);

@@ -16,8 +16,10 @@ class TestChartInfo;
 // the CMYK reference-measurement folder when missing.
 namespace StandardReferenceFiles {
 
-// 0 FOGRA39L (ISO 12647-2 coated), 1 GRACoL 2006 Coated 1 (CGATS TR 006).
-constexpr int StandardCount = 2;
+// 0 FOGRA39L (ISO 12647-2 coated), 1 GRACoL 2006 Coated 1 (CGATS TR 006),
+// 2 FOGRA40L (ISO 12647-2 super calendered), 3 SWOP 2006 Coated 3 (CGATS
+// TR 003), 4 SWOP 2006 Coated 5 (CGATS TR 005).
+constexpr int StandardCount = 5;
 QString name(int standard);
 QString path(int standard);
 

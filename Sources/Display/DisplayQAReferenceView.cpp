@@ -399,8 +399,13 @@ void DisplayQAReferenceView::loadStandardFile()
         return;
     const QStringList names = DisplayQAReferencePage::referenceNames(m_standardIndex);
     m_ui._referencesComboBox->addItems(names);
-    if (!names.isEmpty())
-        on__referencesComboBox_activated(names.first());
+    if (names.isEmpty())
+        return;
+    // The first reference whose data is installed; the first of all when none is.
+    const auto installed = std::find_if(names.cbegin(), names.cend(), &DisplayStandardPatchSetModel::hasReferenceFile);
+    const int first = installed == names.cend() ? 0 : int(installed - names.cbegin());
+    m_ui._referencesComboBox->setCurrentIndex(first);
+    on__referencesComboBox_activated(names.at(first));
 }
 
 void DisplayQAReferenceView::on__referencesComboBox_activated(QString fileName)

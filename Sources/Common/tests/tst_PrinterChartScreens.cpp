@@ -1193,6 +1193,40 @@ private slots:
         m_frame->resize(1280, 900);
     }
 
+    // Each printing standard the program ships is listed on the reference
+    // step and taken for the wedges it serves, without a message.
+    void printingStandardsAsReferences_data()
+    {
+        QTest::addColumn<int>("wedge");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<QString>("printer");
+        QTest::newRow("IDEAlliance 2009, GRACoL 2006 Coated 1")
+            << 0 << "GRACoL 2006 Coated 1.mxf" << "Sheet-fed offset, GRACoL 2006 (CGATS TR 006)";
+        QTest::newRow("IDEAlliance 2009, SWOP 2006 Coated 3")
+            << 0 << "SWOP 2006 Coated 3.mxf" << "Publication offset, SWOP 2006 (CGATS TR 003)";
+        QTest::newRow("IDEAlliance 2009, SWOP 2006 Coated 5")
+            << 0 << "SWOP 2006 Coated 5.mxf" << "Publication offset, SWOP 2006 (CGATS TR 005)";
+        QTest::newRow("Media Wedge V3, FOGRA39L") << 8 << "FOGRA39L.mxf" << "Offset printing, ISO 12647-2 (FOGRA39L)";
+        QTest::newRow("Media Wedge V3, FOGRA40L") << 8 << "FOGRA40L.mxf" << "Offset printing, ISO 12647-2 (FOGRA40L)";
+    }
+
+    void printingStandardsAsReferences()
+    {
+        QFETCH(int, wedge);
+        QFETCH(QString, reference);
+        QFETCH(QString, printer);
+        chooseQualityCheckWedge(wedge);
+        {
+            ModalAnswer answers;
+            QVERIFY(chooseListedReference(reference));
+            QTest::qWait(200);
+            QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+        }
+        QCOMPARE(m_frame->referenceQASettingsModel()->controlWedgeType(), wedge);
+        QCOMPARE(m_frame->referenceQASettingsView()->lblPrinterInformation->text(), printer);
+        QVERIFY(!m_factory->printerQAInfo()->referencePatches.isEmpty());
+    }
+
     // A first printer quality check: the standard is chosen as the reference
     // before the wedge is measured; it is taken without a message, and the
     // report judges the wedge once it is measured.

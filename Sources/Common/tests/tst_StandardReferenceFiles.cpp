@@ -5,6 +5,7 @@
 #include "LabColorValue.h"
 #include "MeasuredColorValue.h"
 #include "PrinterQAInfo.h"
+#include "PrintingNames.h"
 #include "ReferenceQASettingsModel.h"
 #include "StandardReferenceFiles.h"
 #include "TestChartInfo.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <iterator>
 #include <memory>
 
 using StandardReferenceFiles::Characterization;
@@ -115,6 +117,19 @@ private slots:
         QTest::newRow("GRACoL paper") << gracol << QVector<double>{0, 0, 0, 0} << QVector<double>{95, -0.02, -1.96};
         QTest::newRow("GRACoL 50 40 40") << gracol << QVector<double>{50, 40, 40, 0}
                                          << QVector<double>{57.54, -0.12, -1.44};
+        const QString fogra40 = QStringLiteral(":/text/characterization_fogra40l.txt");
+        const QString swop3 = QStringLiteral(":/text/characterization_swop2006_coated3.txt");
+        const QString swop5 = QStringLiteral(":/text/characterization_swop2006_coated5.txt");
+        QTest::newRow("FOGRA40L paper") << fogra40 << QVector<double>{0, 0, 0, 0}
+                                        << QVector<double>{89.15, -0.02, 4.63};
+        QTest::newRow("FOGRA40L cyan") << fogra40 << QVector<double>{100, 0, 0, 0}
+                                       << QVector<double>{54.96, -35.58, -38.27};
+        QTest::newRow("SWOP 3 paper") << swop3 << QVector<double>{0, 0, 0, 0} << QVector<double>{92.5, 0, 0};
+        QTest::newRow("SWOP 3 cyan") << swop3 << QVector<double>{100, 0, 0, 0}
+                                     << QVector<double>{56.99, -37.23, -44.95};
+        QTest::newRow("SWOP 5 paper") << swop5 << QVector<double>{0, 0, 0, 0} << QVector<double>{90.06, -0.01, 4.14};
+        QTest::newRow("SWOP 5 cyan") << swop5 << QVector<double>{100, 0, 0, 0}
+                                     << QVector<double>{56.56, -37.98, -40.93};
     }
 
     void dataColoursKeepTheirValues()
@@ -194,25 +209,50 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         QVERIFY(StandardReferenceFiles::installMissing(model));
-        qInfo("both references written in %lld ms", clock.elapsed());
-        QCOMPARE(QFileInfo(StandardReferenceFiles::path(0)).fileName(), QStringLiteral("FOGRA39L.mxf"));
-        QCOMPARE(QFileInfo(StandardReferenceFiles::path(1)).fileName(), QStringLiteral("GRACoL 2006 Coated 1.mxf"));
+        qInfo("the references written in %lld ms", clock.elapsed());
         const QDateTime written = QFileInfo(StandardReferenceFiles::path(1)).lastModified();
         QVERIFY(StandardReferenceFiles::installMissing(model));
         QCOMPARE(QFileInfo(StandardReferenceFiles::path(1)).lastModified(), written);
 
-        int version = 0;
-        std::unique_ptr<Cxf3MeasurementFile> document(Cxf3MeasurementFile::open(StandardReferenceFiles::path(0), version));
-        QVERIFY(document);
-        Quvx::PatchList_t patches;
-        QMap<QString, QString> attributes;
-        QVERIFY(document->readPatches(patches, attributes));
-        QVERIFY(patches.size() > 1650);
-        const Characterization fogra(QStringLiteral(":/text/characterization_fogra39l.txt"));
-        for (const Quvx::Patch& patch : patches) {
-            Quvx::ColorValue* target = nullptr;
-            QVERIFY(patch.targetColor(kQuvColorSpace_CMYK, target));
-            QVERIFY(near(measuredLab(patch), fogra.lab(target->coordinates()), 0.01));
+        // file name, characterisation data, printing process and paper type
+        const struct {
+            const char* file;
+            const char* resource;
+            const char* process;
+            const char* paper;
+        } expected[] = {
+            {"FOGRA39L.mxf", ":/text/characterization_fogra39l.txt", "Sheet-offset printing",
+             "Coated offset paper | glossy"},
+            {"GRACoL 2006 Coated 1.mxf", ":/text/characterization_gracol2006_coated1.txt", "Sheet-offset printing",
+             "Coated offset paper | glossy"},
+            {"FOGRA40L.mxf", ":/text/characterization_fogra40l.txt", "Heatset-offset printing",
+             "Super calandered(SC) | uncoated"},
+            {"SWOP 2006 Coated 3.mxf", ":/text/characterization_swop2006_coated3.txt", "Heatset-offset printing",
+             "Coated offset paper | glossy"},
+            {"SWOP 2006 Coated 5.mxf", ":/text/characterization_swop2006_coated5.txt", "Heatset-offset printing",
+             "Light weight coated(LWC) | glossy"},
+        };
+        PrinterTypes types;
+        QCOMPARE(int(std::size(expected)), StandardReferenceFiles::StandardCount);
+        for (int standard = 0; standard < StandardReferenceFiles::StandardCount; ++standard) {
+            const auto& made = expected[standard];
+            const QString path = StandardReferenceFiles::path(standard);
+            QCOMPARE(QFileInfo(path).fileName(), QString::fromUtf8(made.file));
+            int version = 0;
+            std::unique_ptr<Cxf3MeasurementFile> document(Cxf3MeasurementFile::open(path, version));
+            QVERIFY2(document, made.file);
+            TestChartInfo chart;
+            QVERIFY2(document->load(chart, int(eWorkflowType::PrinterQA)), made.file);
+            QCOMPARE(types.printingProcessNames().value(chart.printerType), QString::fromUtf8(made.process));
+            QCOMPARE(types.paperTypeNames().value(chart.paperType), QString::fromUtf8(made.paper));
+            const Quvx::PatchList_t& patches = chart.patchesRef();
+            QVERIFY(patches.size() > 1650);
+            const Characterization data(QString::fromUtf8(made.resource));
+            for (const Quvx::Patch& patch : patches) {
+                Quvx::ColorValue* target = nullptr;
+                QVERIFY(patch.targetColor(kQuvColorSpace_CMYK, target));
+                QVERIFY2(near(measuredLab(patch), data.lab(target->coordinates()), 0.01), made.file);
+            }
         }
     }
 };

@@ -13,6 +13,10 @@
 #include "DisplayUniformitySelectModel.h"
 #include "ImagePatchSetModel.h"
 #include "MultipleDisplaySelectorWidget.h"
+#include "PrinterQAInfo.h"
+#include "ReferenceChartFiles.h"
+#include "ReferenceQASettingsModel.h"
+#include "StandardReferenceFiles.h"
 #include "StandardPatchSetModel.h"
 #include "WorkspaceUtilities.h"
 #include "XYZColorValue.h"
@@ -24,10 +28,12 @@
 #include "TestEnvironment.h"
 #include "WorkflowModel.h"
 #include "WorkflowSettings.h"
+#include "WidgetInput.h"
 
 #include <lcms2.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QSignalSpy>
@@ -108,9 +114,53 @@ struct ReferencePage
 
     QComboBox* types() { return view.form()._patchSetTypeComboBox; }
     QComboBox* standards() { return view.form()._standardComboBox; }
+    QComboBox* referenceList() { return view.form()._referencesComboBox; }
 };
 
 const QString referenceChartEntry = QString::fromUtf8("Quorvane Swatchel\xC2\xAE Classic Mini");
+
+// The workspace's folder of reference measurements.
+QString referencesFolder()
+{
+    return QFileInfo(StandardReferenceFiles::path(0)).absolutePath() + QLatin1Char('/');
+}
+
+// The standards' wedges and charts in the workspace, with the program's
+// printing-standard references or none.
+void installStandardReferences(bool installed)
+{
+    ReferenceChartFiles::installMissing();
+    QDir folder(referencesFolder());
+    if (!installed) {
+        for (const QString& name : folder.entryList({QStringLiteral("*.mxf")}, QDir::Files))
+            folder.remove(name);
+        return;
+    }
+    const int workflow = WorkflowModel::getWorkflowType();
+    WorkflowModel::setWorkflowType(eWorkflowType::PrinterQA, 1);
+    PrinterQAInfo qa;
+    TestChartInfo shared;
+    ReferenceQASettingsModel printerQA(nullptr, &shared, &qa);
+    StandardReferenceFiles::installMissing(printerQA);
+    WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(workflow), -1);
+}
+
+// The L*a*b* a reference gives the paper white (CMYK 0 0 0 0) of a standard's patches.
+QVector<double> paperWhite(const Quvx::PatchList_t& patches)
+{
+    for (const Quvx::Patch& patch : patches) {
+        Quvx::ColorValue* target = nullptr;
+        if (!patch.targetColor(kQuvColorSpace_CMYK, target) || !target
+            || target->coordinates() != QVector<double>{0, 0, 0, 0})
+            continue;
+        Quvx::MeasuredColorValue* measured = nullptr;
+        Quvx::ColorValue* lab = nullptr;
+        if (patch.measuredColor(ILLUMINATION_M0, measured) && measured
+            && measured->color().colorValue(kQuvColorSpace_Lab, lab) && lab)
+            return lab->coordinates();
+    }
+    return {};
+}
 
 }
 
@@ -384,6 +434,103 @@ private slots:
         }
         QCOMPARE(page.references, QStringList());
         QCOMPARE(page.steps.size(), 0);
+    }
+
+    // An industry standard activates the first of its references whose data
+    // the workspace holds; one the user picks then loads or is refused.
+    void referencePageStandardReferences_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<int>("standard");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("active");
+        QTest::addColumn<QVector<double>>("paper");
+        QTest::addColumn<QStringList>("warnings");
+        const QString fogra39 = QStringLiteral("FOGRA39L");
+        const QString gracol = QStringLiteral("GRACoL 2006 Coated 1");
+        const QVector<double> fogra39Paper{95, 0, -2};
+        const QStringList none;
+        // The file's own message, then the page's.
+        const QStringList refused{QStringLiteral("Could not open file: \n\n") + referencesFolder()
+                                      + QStringLiteral("FOGRA31L.mxf"),
+                                  QStringLiteral("Cannot accept data set.")};
+        QTest::newRow("Media Wedge v3") << true << 1 << fogra39 << QString() << fogra39 << fogra39Paper << none;
+        QTest::newRow("IT8.7-3 CMYK Visual") << true << 3 << fogra39 << QString() << fogra39 << fogra39Paper << none;
+        QTest::newRow("IDEAlliance 2009") << true << 0 << gracol << QString() << gracol
+                                          << QVector<double>{95, -0.02, -1.96} << none;
+        QTest::newRow("IDEAlliance 2009, SWOP 3") << true << 0 << gracol << QStringLiteral("SWOP 2006 Coated 3")
+                                                  << QStringLiteral("SWOP 2006 Coated 3") << QVector<double>{92.5, 0, 0}
+                                                  << none;
+        QTest::newRow("IDEAlliance 2009, SWOP 5") << true << 0 << gracol << QStringLiteral("SWOP 2006 Coated 5")
+                                                  << QStringLiteral("SWOP 2006 Coated 5")
+                                                  << QVector<double>{90.06, -0.01, 4.14} << none;
+        QTest::newRow("Media Wedge v3, FOGRA40L") << true << 1 << fogra39 << QStringLiteral("FOGRA40L")
+                                                  << QStringLiteral("FOGRA40L")
+                                                  << QVector<double>{89.15, -0.02, 4.63} << none;
+        // A name without data is refused; the reference activated before stays.
+        QTest::newRow("Media Wedge v3, FOGRA31L") << true << 1 << fogra39 << QStringLiteral("FOGRA31L") << fogra39
+                                                  << fogra39Paper << refused;
+        // Without any data the first name is tried, as ever.
+        QTest::newRow("Media Wedge v3, nothing installed") << false << 1 << QStringLiteral("FOGRA31L") << QString()
+                                                           << QString() << QVector<double>() << refused;
+    }
+
+    void referencePageStandardReferences()
+    {
+        QFETCH(bool, installed);
+        QFETCH(int, standard);
+        QFETCH(QString, first);
+        QFETCH(QString, chosen);
+        QFETCH(QString, active);
+        QFETCH(QVector<double>, paper);
+        QFETCH(QStringList, warnings);
+        installStandardReferences(installed);
+        WorkflowModel::setWorkflowType(eWorkflowType::DisplayQA, -1);
+        ReferencePage page;
+        page.view.standardModel()->setTargetColorProfilePath(IccFixtures::displayProfile(dir.path()));
+        page.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page.view));
+        // The display's profile passes: the page offers its choices.
+        emit page.model.sgUpdateView(true);
+        QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QVERIFY(page.standards()->isEnabled());
+        page.clearSeen();
+
+        ModalAnswer answer;
+        QVERIFY(PalimorTest::chooseTextFromList(page.standards(), page.standards()->itemText(standard)));
+        if (installed)
+            QTRY_COMPARE(page.references, QStringList{first});
+        else
+            QTRY_VERIFY(!answer.seen.isEmpty());
+        QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
+        // The list keeps every name in its order; the activated one is shown.
+        QCOMPARE(page.referenceList()->count(), standard % 2 ? 26 : 3);
+        QCOMPARE(page.referenceList()->itemText(0), QString::fromLatin1(standard % 2 ? "FOGRA31L" : "GRACoL 2006 Coated 1"));
+        QCOMPARE(page.referenceList()->currentText(), first);
+
+        if (!chosen.isEmpty()) {
+            QVERIFY(PalimorTest::chooseTextFromList(page.referenceList(), chosen));
+            if (warnings.isEmpty())
+                QTRY_COMPARE(page.references.last(), chosen);
+            else
+                QTRY_VERIFY(!answer.seen.isEmpty());
+            QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
+        }
+        // A moment for a box that would still come.
+        QTest::qWait(300);
+        QCOMPARE(answer.seen, warnings);
+        if (!installed) {
+            QCOMPARE(page.references, QStringList());
+            return;
+        }
+        QCOMPARE(page.record.referenceName, active);
+        QVERIFY(!page.record.referencePatches.isEmpty());
+        const QVector<double> white = paperWhite(page.view.standardModel()->referencePatches());
+        QCOMPARE(white.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY2(qAbs(white.at(i) - paper.at(i)) < 1e-6,
+                     qPrintable(QStringLiteral("channel %1: %2").arg(i).arg(white.at(i))));
     }
 
     void referencePagePatchSources()
