@@ -93,8 +93,11 @@ QString PrinterIccProfileModel::missingDataText()
     if (!m_chart->hasAnyMeasurement())
         return tr("The profile cannot be saved: the chart has not been measured.\n\nMeasure the printed chart on the "
                   "Measurement step, or load a measurement file there.");
-    const QString condition =
-        MeasurementConditionNames::instance()->names(MeasurementConditionNames::Labels).value(m_chart->selectedMeasurementCondition());
+    // A chart being read has no condition chosen yet.
+    const int chosen = m_chart->selectedMeasurementCondition();
+    const QString condition = chosen >= ILLUMINATION_M0 && chosen <= ILLUMINATION_M2
+        ? MeasurementConditionNames::instance()->names(MeasurementConditionNames::Labels).value(chosen)
+        : QString();
     if (condition.isEmpty())
         return tr("The profile cannot be saved: not every patch of the chart has been measured.\n\nMeasure the "
                   "missing patches on the Measurement step, or load a measurement file there.");

@@ -139,6 +139,8 @@ private slots:
         QTest::newRow("nothing measured") << 6 << 0 << int(ILLUMINATION_M0) << QStringLiteral("the chart has not been measured");
         QTest::newRow("measurement left off") << 5 << 40 << int(ILLUMINATION_M0)
                                               << QStringLiteral("not every patch of the chart has been measured in M0");
+        QTest::newRow("measurement left off, no condition yet") << 5 << 40 << -1
+                                                                << QStringLiteral("not every patch of the chart has been measured.\n");
         QTest::newRow("another condition chosen") << 6 << 1000 << int(ILLUMINATION_M1)
                                                   << QStringLiteral("not every patch of the chart has been measured in M1");
         QTest::newRow("brightener correction") << 8 << 1000 << int(ILLUMINATION_M0)
