@@ -1697,6 +1697,9 @@ private slots:
         QVERIFY2(typePatchCount(patches), qPrintable(m_failure));
         TestChartView* chartPage = chooseChartDevice(1);
         QVERIFY(chartPage);
+        // A4, whatever paper an earlier workflow left.
+        QVERIFY(PalimorTest::chooseTextByKeys(chartPage->form().paperFormatComboBox,
+                                              paperSizeNames(m_frame->testChartModel()->dimensionUnit() != 0).value(2)));
         const QString path = m_folders->filePath(QStringLiteral("charts/Both scans.tif"));
         saveChartAs(chartPage, path);
         QString error;
@@ -1725,11 +1728,18 @@ private slots:
         // The page shown is read first; with the last page read and the first
         // still empty, the user goes back to the first page.
         if (pages > 1) {
-            QVERIFY2(PrintedChart::waitFor([&] { return chart()->hasAnyMeasurement() && !storedRows(*chart()); }, 60000),
-                     qPrintable(progress()));
-            QVERIFY2(PrintedChart::waitFor([&] { return shownPage()->form()._pageBackButton->isEnabled(); }, 60000),
-                     qPrintable(progress()));
-            QTest::qWait(1000);
+            const auto lastPageRead = [&] {
+                for (int row = 0; row < chart()->rowsOnPage(pages); ++row) {
+                    if (!PrintedChart::rowStored(*chart(), row, pages))
+                        return false;
+                }
+                return true;
+            };
+            QVERIFY2(PrintedChart::waitFor(lastPageRead, 60000), qPrintable(progress()));
+            QCOMPARE(storedRows(*chart()), 0);
+            // The user looks at the page for longer than a strip takes.
+            QTest::qWait(1500);
+            QVERIFY(shownPage()->form()._pageBackButton->isEnabled());
             QTest::mouseClick(shownPage()->form()._pageBackButton, Qt::LeftButton);
         }
         const bool again = PrintedChart::waitFor(completed, 90000);
