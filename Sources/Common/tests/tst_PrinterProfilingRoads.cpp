@@ -412,6 +412,23 @@ private:
         return true;
     }
 
+    // A road on the second-generation hand-held alone (the table given back),
+    // calibrated; null when it cannot be plugged.
+    quvsim::Instrument* startHandHeldRoad(quint32 seed)
+    {
+        if (!startRoad(seed, QStringLiteral("Gantrel")) || !quvsim::World::instance().unplug(m_table, QString()))
+            return nullptr;
+        m_table = nullptr;
+        return quvsim::World::instance().plug(QStringLiteral("VexaGen2"), QString(), {{"calibrated", true}});
+    }
+
+    // The measure step's second-generation hand-held page, shown; null otherwise.
+    VexaGen2MeasurementView* shownSecondGenerationPage() const
+    {
+        auto* page = qobject_cast<VexaGen2MeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
+        return page && page->isVisible() ? page : nullptr;
+    }
+
     // The measure step's first-generation hand-held page, shown; null otherwise.
     VexaMeasurementView* shownHandHeldPage() const
     {
@@ -1514,12 +1531,9 @@ private slots:
     // window; the measure page's Cancel frees it, and the steps can be left.
     void waitingHandHeldReadingCancelled()
     {
-        QVERIFY(startRoad(14, QStringLiteral("Gantrel")));
-        quvsim::World& world = quvsim::World::instance();
-        QVERIFY(world.unplug(m_table, QString()));
-        m_table = nullptr;
-        quvsim::Instrument* handHeld = world.plug(QStringLiteral("VexaGen2"), QString(), {{"calibrated", true}});
+        quvsim::Instrument* handHeld = startHandHeldRoad(14);
         QVERIFY(handHeld);
+        quvsim::World& world = quvsim::World::instance();
         QVERIFY2(chooseWorkflow(eWorkflowType::PrinterProfilePro, 0), qPrintable(m_failure));
         QVERIFY2(typePatchCount(PatchCount), qPrintable(m_failure));
         TestChartView* chartPage = chooseChartDevice(1);
@@ -1562,16 +1576,10 @@ private slots:
     // this workflow has read none.
     void measureChartWaitOnAnotherSheet()
     {
-        QVERIFY(startRoad(19, QStringLiteral("Gantrel")));
-        quvsim::World& world = quvsim::World::instance();
-        QVERIFY(world.unplug(m_table, QString()));
-        m_table = nullptr;
-        quvsim::Instrument* handHeld = world.plug(QStringLiteral("VexaGen2"), QString(), {{"calibrated", true}});
+        quvsim::Instrument* handHeld = startHandHeldRoad(19);
         QVERIFY(handHeld);
-        const auto shownPage = [this]() -> VexaGen2MeasurementView* {
-            auto* page = qobject_cast<VexaGen2MeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
-            return page && page->isVisible() ? page : nullptr;
-        };
+        quvsim::World& world = quvsim::World::instance();
+        const auto shownPage = [this] { return shownSecondGenerationPage(); };
         const auto scanReady = [&] {
             return PrintedChart::waitFor([&] {
                 return shownPage() && VexaBaseMeasurementView::controller()
@@ -1674,16 +1682,10 @@ private slots:
     {
         QFETCH(int, patches);
         QFETCH(int, pages);
-        QVERIFY(startRoad(23, QStringLiteral("Gantrel")));
-        quvsim::World& world = quvsim::World::instance();
-        QVERIFY(world.unplug(m_table, QString()));
-        m_table = nullptr;
-        quvsim::Instrument* handHeld = world.plug(QStringLiteral("VexaGen2"), QString(), {{"calibrated", true}});
+        quvsim::Instrument* handHeld = startHandHeldRoad(23);
         QVERIFY(handHeld);
-        const auto shownPage = [this]() -> VexaGen2MeasurementView* {
-            auto* page = qobject_cast<VexaGen2MeasurementView*>(m_frame->measurementWidgetForm()->shownMeasurementPage());
-            return page && page->isVisible() ? page : nullptr;
-        };
+        quvsim::World& world = quvsim::World::instance();
+        const auto shownPage = [this] { return shownSecondGenerationPage(); };
         const auto message = [&] { return shownPage() ? shownPage()->form()._messageLabel->text() : QString(); };
         const auto chart = [this] { return m_factory->testChartInfo(); };
         const auto completed = [&] {
