@@ -183,14 +183,14 @@ std::vector<Ink> randomInks(int count, unsigned seed, double totalLimit = 300)
     return inks;
 }
 
-// Whether a colour lies at least one unit inside a profile's gamut: it and
-// its neighbours one unit lighter, darker and more chromatic all come back
-// through the profile's colorimetric tables.
-bool wellInside(const LcmsLab& profile, const cmsCIELab& lab)
+// Whether a colour lies at least `margin` units inside a profile's gamut: it
+// and its neighbours that far lighter, darker and more chromatic all come
+// back through the profile's colorimetric tables.
+bool wellInside(const LcmsLab& profile, const cmsCIELab& lab, double margin = 1.0)
 {
     const double c = std::hypot(lab.a, lab.b);
-    const double scale = c > 0 ? (c + 1) / c : 1;
-    for (const cmsCIELab& probe : {lab, cmsCIELab{lab.L + 1, lab.a, lab.b}, cmsCIELab{lab.L - 1, lab.a, lab.b},
+    const double scale = c > 0 ? (c + margin) / c : 1;
+    for (const cmsCIELab& probe : {lab, cmsCIELab{lab.L + margin, lab.a, lab.b}, cmsCIELab{lab.L - margin, lab.a, lab.b},
                                    cmsCIELab{lab.L, lab.a * scale, lab.b * scale}}) {
         double device[4];
         profile.device(probe, device);
@@ -793,7 +793,9 @@ private slots:
         for (int i = 0; i < 300; ++i) {
             const std::array<double, 3> rgb{level(random), level(random), level(random)};
             const cmsCIELab wanted = truth(pressA_, rgbDriven(rgb));
-            if (!wellInside(printerB, wanted))
+            // Press B's profile comes back right up to its surface: two
+            // units keep the colours of its faces out.
+            if (!wellInside(printerB, wanted, 2.0))
                 continue;
             const std::array<double, 3> unit{rgb[0] / 255, rgb[1] / 255, rgb[2] / 255};
             errors.push_back(de00(wanted, truth(pressB_, link(unit.data()))));
@@ -1265,12 +1267,12 @@ private slots:
         QVERIFY2(count > 20 && sum / count < closeness, qPrintable(figures));
     }
 
-    // Perceptual links between profiles without chart data, as a new link
-    // starts (smoothing 100, neutral perceptual settings, 17 points): colours
-    // the destination prints stay close to the source's (one and the same
-    // profile links near identity), and saturated primaries keep their chroma
-    // where the destination reaches it.
-    void perceptualLinksKeepPrintableColours_data()
+    // Links between profiles without chart data, as a new link starts
+    // (smoothing 100, neutral perceptual settings, 17 points): colours the
+    // destination prints stay close to the source's (one and the same profile
+    // links near identity, relative colorimetric also at the solids), and
+    // saturated primaries keep their chroma where the destination reaches it.
+    void linksKeepPrintableColours_data()
     {
         QTest::addColumn<QString>("source");
         QTest::addColumn<int>("type");
@@ -1278,6 +1280,7 @@ private slots:
         QTest::addColumn<Ink>("ink");
         QTest::addColumn<double>("closeness"); // dE00 to the source colour, or 0
         QTest::addColumn<double>("chromaShare"); // of the destination's own solid, or 0
+        QTest::addColumn<int>("mapping");
         const QString ps = QStringLiteral("/usr/share/color/icc/ghostscript/ps_cmyk.icc");
         const int plain = kQuvLinkType_BlackGenParameters;
         const int keepBlack = kQuvLinkType_PreserveBlackChannel;
@@ -1290,18 +1293,21 @@ private slots:
                     {"skin", {10, 35, 45, 0}}, {"grey", {40, 30, 30, 0}}, {"black 50", {0, 0, 0, 50}}};
         for (const auto& c : same)
             QTest::newRow(qPrintable(QString("same profile, %1").arg(c.name))) << swop_ << plain << 400.0 << c.ink
-                                                                               << 2.0 << 0.0;
+                                                                               << 2.0 << 0.0 << 3;
+        for (const auto& c : same)
+            QTest::newRow(qPrintable(QString("same profile, relative, %1").arg(c.name)))
+                << swop_ << plain << 400.0 << c.ink << 1.0 << 0.0 << 1;
         // The ps profile's solids reach far beyond the SWOP press (its
         // magenta and cyan at other hues): compressed, they keep most chroma.
-        QTest::newRow("ps to SWOP, yellow") << ps << keepBlack << 260.0 << Ink{0, 0, 100, 0} << 0.0 << 0.8;
-        QTest::newRow("ps to SWOP, cyan") << ps << keepBlack << 260.0 << Ink{100, 0, 0, 0} << 0.0 << 0.8;
-        QTest::newRow("ps to SWOP, magenta") << ps << keepBlack << 260.0 << Ink{0, 100, 0, 0} << 0.0 << 0.7;
-        QTest::newRow("ps to SWOP, red") << ps << keepBlack << 260.0 << Ink{0, 100, 100, 0} << 0.0 << 0.8;
-        QTest::newRow("ps to SWOP, grey") << ps << keepBlack << 260.0 << Ink{30, 22, 22, 10} << 3.0 << 0.0;
-        QTest::newRow("ps to SWOP, plain, yellow") << ps << plain << 400.0 << Ink{0, 0, 100, 0} << 0.0 << 0.8;
+        QTest::newRow("ps to SWOP, yellow") << ps << keepBlack << 260.0 << Ink{0, 0, 100, 0} << 0.0 << 0.8 << 3;
+        QTest::newRow("ps to SWOP, cyan") << ps << keepBlack << 260.0 << Ink{100, 0, 0, 0} << 0.0 << 0.8 << 3;
+        QTest::newRow("ps to SWOP, magenta") << ps << keepBlack << 260.0 << Ink{0, 100, 0, 0} << 0.0 << 0.7 << 3;
+        QTest::newRow("ps to SWOP, red") << ps << keepBlack << 260.0 << Ink{0, 100, 100, 0} << 0.0 << 0.8 << 3;
+        QTest::newRow("ps to SWOP, grey") << ps << keepBlack << 260.0 << Ink{30, 22, 22, 10} << 3.0 << 0.0 << 3;
+        QTest::newRow("ps to SWOP, plain, yellow") << ps << plain << 400.0 << Ink{0, 0, 100, 0} << 0.0 << 0.8 << 3;
     }
 
-    void perceptualLinksKeepPrintableColours()
+    void linksKeepPrintableColours()
     {
         QFETCH(QString, source);
         QFETCH(int, type);
@@ -1309,14 +1315,15 @@ private slots:
         QFETCH(Ink, ink);
         QFETCH(double, closeness);
         QFETCH(double, chromaShare);
+        QFETCH(int, mapping);
         QVERIFY2(QFile::exists(source) && QFile::exists(swop_), qPrintable(source));
-        const QString path = folder_.filePath(QString("perceptual-%1-%2-%3.icc").arg(QFileInfo(source).baseName())
-                                                  .arg(type).arg(inkLimit));
+        const QString path = folder_.filePath(QString("link-%1-%2-%3-%4.icc").arg(QFileInfo(source).baseName())
+                                                  .arg(type).arg(inkLimit).arg(mapping));
         if (!QFile::exists(path)) {
             LinkRequest r;
             r.inputProfile = source;
             r.outputProfile = swop_;
-            r.mapping = 3;
+            r.mapping = mapping;
             r.type = type;
             r.grid = 17;
             r.inkLimit = inkLimit;

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -108,6 +109,17 @@ std::pair<double, double> recoveryErrors(const QString& profile, const LcmsLab& 
         largest = std::max(largest, error);
     }
     return {sum / samples, largest};
+}
+
+// Colour difference (CIE 2000) of device values taken to L*a*b* and back
+// through a profile's tables; back takes the device values come back.
+double roundTripError(const LcmsLab& profile, const double* cmyk, double* back = nullptr)
+{
+    double device[4];
+    const cmsCIELab lab = profile.lab(cmyk);
+    profile.device(lab, back ? back : device);
+    const cmsCIELab again = profile.lab(back ? back : device);
+    return cmsCIE2000DeltaE(&lab, &again, 1, 1, 1);
 }
 
 // Device values (0-100) at every node of a PCS-to-device table, read back
@@ -487,11 +499,7 @@ private slots:
             const double total = cmyk[0] + cmyk[1] + cmyk[2] + cmyk[3];
             for (double& value : cmyk)
                 value *= std::min(1.0, 320 / total);
-            const cmsCIELab lab = built.lab(cmyk);
-            double back[4];
-            built.device(lab, back);
-            const cmsCIELab again = built.lab(back);
-            const double error = cmsCIE2000DeltaE(&lab, &again, 1, 1, 1);
+            const double error = roundTripError(built, cmyk);
             sum += error;
             largest = std::max(largest, error);
         }
@@ -499,6 +507,42 @@ private slots:
             largest);
         QVERIFY2(sum / samples <= 0.95, qPrintable(QString::number(sum / samples)));
         QVERIFY2(largest <= 5.0, qPrintable(QString::number(largest)));
+    }
+
+    // Colours on the gamut's surface (solids, overprints, the single-ink
+    // ramps) come back through the colorimetric table: the table's nodes
+    // around them print the printer's own edge, not a boundary estimate
+    // drawn a little inside it.
+    void colorimetricTableKeepsTheGamutSurface()
+    {
+        // The tables' sizes a new printer workflow starts with.
+        const QString path = pathOf("surface.icc");
+        KZRStatus status = -1;
+        QuvDeviceProfileRef profile = build(gridChart(*m_printer, 5), path, nullptr, &status, false,
+            [](QuvProfilePrinterParamsRef params) {
+                QuvProfilePrinterParamsSetTableSizeAToBWithEnum(params, 2, kQuvColorSpace_CMYK, nullptr);
+                QuvProfilePrinterParamsSetTableSizeBToAWithEnum(params, 3, nullptr);
+            });
+        QVERIFY(profile);
+        QuvDeviceProfileRelease(profile);
+        LcmsLab built(path, TYPE_CMYK_DBL, INTENT_RELATIVE_COLORIMETRIC);
+        QVERIFY(built.isValid());
+        const std::array<double, 4> surface[] = {{100, 0, 0, 0}, {0, 100, 0, 0}, {0, 0, 100, 0}, {0, 100, 100, 0},
+            {100, 0, 100, 0}, {100, 100, 0, 0}, {50, 0, 0, 0}, {0, 30, 0, 0}, {0, 0, 60, 0}, {0, 70, 70, 0},
+            {40, 0, 40, 0}, {0, 0, 0, 100}};
+        QStringList report;
+        double sum = 0, largest = 0;
+        for (const auto& cmyk : surface) {
+            double back[4];
+            const double error = roundTripError(built, cmyk.data(), back);
+            sum += error;
+            largest = std::max(largest, error);
+            report << QString("%1 -> %2: %3").arg(show({cmyk.begin(), cmyk.end()}), show({back, back + 4}))
+                          .arg(error, 0, 'f', 2);
+        }
+        const double mean = sum / std::size(surface);
+        qInfo("%s", qPrintable(report.join("; ")));
+        QVERIFY2(mean <= 0.4 && largest <= 1.2, qPrintable(QString("mean %1, max %2").arg(mean).arg(largest)));
     }
 
     void samplesTheAToBTable()

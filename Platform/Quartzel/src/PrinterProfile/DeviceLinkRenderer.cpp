@@ -380,6 +380,7 @@ private:
     void progress(double percent) { m_progress.report(percent); }
     int check(std::string& message) const;
     Vec3 mapped(const Vec3& inputLab) const;
+    Vec3 colorimetric(const Vec3& lab) const;
     Vec3 adjustedInput(const Vec3& lab) const;
     void colourManaged(const double* input, const Vec3& target, double* output) const;
     void preserveBlack(const double* input, const Vec3& target, double* output) const;
@@ -457,17 +458,36 @@ Vec3 Renderer::mapped(const Vec3& inputLab) const
     switch (m_settings.mapping) {
     case LinkMapping::Absolute: {
         const Vec3 absolute = relativeToAbsoluteLab(inputLab, m_input.chart.mediaWhiteXyz);
-        return m_output.mapper->colorimetric(absoluteToRelativeLab(absolute, m_output.chart.mediaWhiteXyz));
+        return colorimetric(absoluteToRelativeLab(absolute, m_output.chart.mediaWhiteXyz));
     }
     case LinkMapping::Relative:
-        return m_output.mapper->colorimetric(inputLab);
+        return colorimetric(inputLab);
     case LinkMapping::RelativeBlackPoint:
-        return m_output.mapper->colorimetric(
-            m_output.mapper->fromPerceptualPcs(m_input.mapper->toPerceptualPcs(inputLab)));
+        return colorimetric(m_output.mapper->fromPerceptualPcs(m_input.mapper->toPerceptualPcs(inputLab)));
     case LinkMapping::Perceptual:
         return m_output.perceptualMapper->perceptualFrom(*m_input.perceptualMapper, adjustedInput(inputLab));
     }
     return inputLab;
+}
+
+// A colour clipped into the output gamut; one just beyond the sampled
+// boundary is kept where the output model prints it within the ink limits.
+Vec3 Renderer::colorimetric(const Vec3& lab) const
+{
+    const Vec3 clipped = m_output.mapper->colorimetric(lab);
+    const double beyond = deltaE76(clipped, lab);
+    if (beyond == 0 || beyond > GamutBoundary::clipMargin)
+        return clipped;
+    const int n = m_output.channels;
+    double device[maxLatticeDimensions];
+    m_lattice->lookUp(clipped, device);
+    bool free[maxLatticeDimensions] = {false};
+    double upper[maxLatticeDimensions] = {0};
+    for (int c = 0; c < n; ++c) {
+        free[c] = true;
+        upper[c] = c == 3 ? blackInkLimit(m_output.parameters) : 1.0;
+    }
+    return m_solver->solve(lab, device, free, upper, polishIterations) <= reachableError ? lab : clipped;
 }
 
 // The output separation's answer, refined on the output model with black

@@ -31,6 +31,11 @@ public:
     // differences count lightnessWeight times as much as chroma differences.
     Vec3 clip(const Vec3& lab, double lightnessWeight) const;
 
+    // The sampled boundary runs a little inside the printer's solids: a
+    // colour clipped by no more than this (CIE 1976) may still print, and is
+    // worth trying on the printer's model before its clip is taken.
+    static constexpr double clipMargin = 10.0;
+
 private:
     static constexpr int lightnessBins = 101;
     static constexpr int hueBins = 180;

@@ -198,24 +198,44 @@ cmsPipeline* IccProfileWriter::deviceToPcs(const ProfileTables& tables, const st
     return pipeline.release();
 }
 
-cmsPipeline* IccProfileWriter::pcsToDevice(int points, const std::vector<double>& values, int outputs) const
+cmsPipeline* IccProfileWriter::pcsToDevice(int points, const DeviceLattice& lattice, int outputs) const
 {
     const LabTableGrid grid(points, legacyLabTables(m_parameters));
     std::vector<std::vector<uint16_t>> inputCurves = {grid.inputCurve(0), grid.inputCurve(1), grid.inputCurve(2)};
-    std::vector<uint16_t> table(values.size());
+    std::vector<uint16_t> table(lattice.values.size());
     // Ink values round down so that no ink limit is crossed.
     const bool inks = outputs >= 4;
-    for (size_t i = 0; i < values.size(); ++i)
-        table[i] = quantise(values[i], inks);
+    const bool extended = lattice.reach > 0;
+    constexpr double oneSpan = extendedOneCode - extendedZeroCode;
+    for (size_t i = 0; i < lattice.values.size(); ++i) {
+        const double value = lattice.values[i];
+        table[i] = extended ? uint16_t(std::clamp(std::floor(extendedZeroCode + value * oneSpan + 1e-9), 0.0, 65535.0))
+                            : quantise(value, inks);
+    }
     PipelineHandle pipeline(cmsPipelineAlloc(m_context, 3, cmsUInt32Number(outputs)));
     cmsStage* stages[3] = {toneCurves(inputCurves),
         cmsStageAllocCLut16bit(m_context, cmsUInt32Number(points), 3, cmsUInt32Number(outputs), table.data()),
-        identityCurves(outputs)};
+        extended ? clampingCurves(outputs) : identityCurves(outputs)};
     for (cmsStage* stage : stages)
         if (!pipeline || !stage || !cmsPipelineInsertStage(pipeline.get(), cmsAT_END, stage))
             return nullptr;
     cmsPipelineSetSaveAs8bitsFlag(pipeline.get(), m_parameters.tableBitDepth == 8);
     return pipeline.release();
+}
+
+// Curves taking the extended lattice codes back to the device range,
+// clamped; entries 17 codes apart, so that the codes of 0 and 1 fall on
+// entries, and rounded down (ink limits).
+cmsStage* IccProfileWriter::clampingCurves(int channels) const
+{
+    constexpr int step = 17;
+    constexpr int entries = 65535 / step + 1;
+    std::vector<uint16_t> curve(entries);
+    for (int i = 0; i < entries; ++i) {
+        const double value = std::clamp(double(i * step - extendedZeroCode) / (extendedOneCode - extendedZeroCode), 0.0, 1.0);
+        curve[size_t(i)] = uint16_t(std::floor(value * 65535.0 + 1e-9));
+    }
+    return toneCurves(std::vector<std::vector<uint16_t>>(size_t(channels), curve));
 }
 
 bool IccProfileWriter::writeTables(cmsHPROFILE profile, const ProfileTables& tables, int channels) const
@@ -227,10 +247,10 @@ bool IccProfileWriter::writeTables(cmsHPROFILE profile, const ProfileTables& tab
         {cmsSigAToB0Tag, deviceToPcs(tables, tables.perceptualNodes)},
         {cmsSigAToB1Tag, deviceToPcs(tables, tables.colorimetricNodes)},
         {cmsSigAToB2Tag, deviceToPcs(tables, tables.perceptualNodes)},
-        {cmsSigBToA0Tag, pcsToDevice(tables.bToAPoints, tables.perceptual.values, channels)},
-        {cmsSigBToA1Tag, pcsToDevice(tables.bToAPoints, tables.colorimetric.values, channels)},
-        {cmsSigBToA2Tag, pcsToDevice(tables.bToAPoints, tables.saturation.values, channels)},
-        {cmsSigGamutTag, pcsToDevice(tables.bToAPoints, tables.outOfGamut, 1)},
+        {cmsSigBToA0Tag, pcsToDevice(tables.bToAPoints, tables.perceptual, channels)},
+        {cmsSigBToA1Tag, pcsToDevice(tables.bToAPoints, tables.colorimetric, channels)},
+        {cmsSigBToA2Tag, pcsToDevice(tables.bToAPoints, tables.saturation, channels)},
+        {cmsSigGamutTag, pcsToDevice(tables.bToAPoints, DeviceLattice{1, 0.0, tables.outOfGamut}, 1)},
     };
     bool ok = true;
     for (const auto& entry : entries) {

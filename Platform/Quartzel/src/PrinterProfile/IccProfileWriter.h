@@ -49,7 +49,8 @@ private:
     bool writeColorants(cmsHPROFILE profile, const PrinterFacts& facts) const;
     bool writeExtraTags(cmsHPROFILE profile) const;
     cmsPipeline* deviceToPcs(const ProfileTables& tables, const std::vector<Vec3>& nodes) const;
-    cmsPipeline* pcsToDevice(int points, const std::vector<double>& values, int outputs) const;
+    cmsPipeline* pcsToDevice(int points, const DeviceLattice& lattice, int outputs) const;
+    cmsStage* clampingCurves(int channels) const;
     std::vector<uint16_t> curveEntries(const std::vector<uint16_t>& table) const;
     cmsStage* toneCurves(const std::vector<std::vector<uint16_t>>& tables) const;
     cmsStage* identityCurves(int channels) const;

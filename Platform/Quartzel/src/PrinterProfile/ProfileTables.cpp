@@ -16,6 +16,9 @@ enum Intent { Perceptual = 0, Colorimetric = 1, Saturation = 2 };
 // and the distance at which the gamut tag reaches its maximum.
 constexpr double gamutTolerance = 1.0;
 constexpr double gamutFullScale = 5.0;
+// Distance (CIE 1976) beyond the printer's reach from which a colorimetric
+// node is extrapolated.
+constexpr double extrapolationStart = 0.5;
 
 Vec3 encodableLab(const Vec3& lab)
 {
@@ -91,14 +94,71 @@ void ProfileTableBuilder::separateRow(int intent, size_t row, const LabTableGrid
         const Vec3 target = intent == Perceptual ? m_mapper.perceptual(lab)
             : intent == Colorimetric ? m_mapper.colorimetric(lab) : m_mapper.saturation(lab);
         double* device = lattice.values.data() + node * size_t(n);
-        m_separator.separate(target, device, havePrevious ? previous : nullptr);
+        const double* start = havePrevious ? previous : nullptr;
+        m_separator.separate(target, device, start);
+        // Near the sampled boundary the printer's own nearest colour is
+        // closer than the clip: the table then follows the true gamut edge.
+        const double clipped = intent == Colorimetric ? deltaE76(lab, target) : 0.0;
+        if (clipped > 0 && clipped <= GamutBoundary::clipMargin) {
+            double nearest[maxLatticeDimensions];
+            if (m_separator.separate(lab, nearest, start) < clipped)
+                std::copy(nearest, nearest + n, device);
+        }
         std::copy(device, device + n, previous);
         havePrevious = true;
         if (intent == Colorimetric) {
-            const double distance = deltaE76(lab, m_model.evaluate(device));
+            Vec3 jacobian[maxLatticeDimensions];
+            const Vec3 reached = m_model.evaluate(device, jacobian);
+            const double distance = deltaE76(lab, reached);
             tables.outOfGamut[node] = std::clamp((distance - gamutTolerance) / (gamutFullScale - gamutTolerance), 0.0, 1.0);
+            if (lattice.reach > 0 && distance > extrapolationStart && distance <= GamutBoundary::clipMargin)
+                extrapolate(lab, reached, jacobian, lattice.reach, device);
         }
     }
+}
+
+// A node just beyond the gamut takes the colour inks its colour would need
+// were the printer's response to go on as at the edge, up to reach beyond
+// the device range: the table's cells across the edge then interpolate the
+// colours inside it as the printer makes them, where the clipped node's inks
+// would pull them towards the clip. The inks a node holds (its positive
+// values) stay within the ink limit, so that nothing between nodes crosses
+// it once the output curves clamp.
+void ProfileTableBuilder::extrapolate(const Vec3& lab, const Vec3& reached, const Vec3* jacobian, double reach,
+    double* device) const
+{
+    const int n = m_model.channels();
+    double m[3][3];
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r)
+            m[r][c] = jacobian[c][size_t(r)];
+    const auto determinant = [](const double (&a)[3][3]) {
+        return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0])
+            + a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+    };
+    const double det = determinant(m);
+    if (std::fabs(det) < 1e-9)
+        return;
+    const Vec3 residual = {lab[0] - reached[0], lab[1] - reached[1], lab[2] - reached[2]};
+    double extended[3];
+    double held = 0;
+    for (int c = 3; c < n; ++c)
+        held += device[c];
+    double edge = 0, inks = 0;
+    for (int c = 0; c < 3; ++c) {
+        double replaced[3][3];
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 3; ++k)
+                replaced[r][k] = k == c ? residual[size_t(r)] : m[r][k];
+        extended[c] = std::clamp(device[c] + determinant(replaced) / det, -reach, 1 + reach);
+        edge += device[c];
+        inks += std::max(0.0, extended[c]);
+    }
+    const double limit = totalInkLimit(n, m_parameters);
+    const double room = std::max(limit - held, edge);
+    const double scale = limit > 0 && inks > room ? room / inks : 1.0;
+    for (int c = 0; c < 3; ++c)
+        device[c] = extended[c] > 0 ? extended[c] * scale : extended[c];
 }
 
 bool ProfileTableBuilder::build(ProfileTables& tables, const CancelCheck& cancelled, const ProgressReport& progress) const
@@ -107,6 +167,8 @@ bool ProfileTableBuilder::build(ProfileTables& tables, const CancelCheck& cancel
     tables.bToAPoints = bToAGridPoints(m_parameters.bToASize);
     const LabTableGrid grid(tables.bToAPoints, legacyLabTables(m_parameters));
     const int n = m_model.channels();
+    // Eight-bit tables keep their steps for the device range.
+    tables.colorimetric.reach = m_parameters.tableBitDepth == 8 ? 0.0 : colorimetricReach;
     for (DeviceLattice* lattice : {&tables.perceptual, &tables.colorimetric, &tables.saturation}) {
         lattice->channels = n;
         lattice->values.assign(grid.nodeCount() * size_t(n), 0.0);

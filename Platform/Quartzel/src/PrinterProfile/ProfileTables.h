@@ -10,9 +10,18 @@
 
 namespace Quartzel::PrinterProfile {
 
-// Device values (0-1) at the nodes of a connection-space lattice.
+// How the colorimetric table stores values beyond the device range: 0 and 1
+// at these 16-bit codes, which fall on whole entries of the output curves
+// (entries 17 codes apart) that clamp them, so that both stay exact.
+constexpr int extendedZeroCode = 16388;
+constexpr int extendedOneCode = 49147;
+constexpr double colorimetricReach = double(extendedZeroCode) / (extendedOneCode - extendedZeroCode);
+
+// Device values at the nodes of a connection-space lattice: 0-1, or from
+// -reach to 1 + reach where the table's output curves clamp them to 0-1.
 struct DeviceLattice {
     int channels = 0;
+    double reach = 0;
     std::vector<double> values; // node after node, channels each
 };
 
@@ -47,6 +56,7 @@ public:
 private:
     void buildDeviceToPcs(ProfileTables& tables) const;
     void separateRow(int intent, size_t row, const LabTableGrid& grid, ProfileTables& tables) const;
+    void extrapolate(const Vec3& lab, const Vec3& reached, const Vec3* jacobian, double reach, double* device) const;
 
     const PrinterModel& m_model;
     const GamutMapper& m_mapper;
