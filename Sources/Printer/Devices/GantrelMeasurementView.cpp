@@ -508,7 +508,7 @@ void GantrelMeasurementView::measurementsReceived(QuorvaneDevice::DeviceControll
 
 void GantrelMeasurementView::stopRun(QuorvaneDevice::GantrelDeviceController* table)
 {
-    chart().clearMeasurements();
+    dropReadingsOfPass();
     onUpdateView();
     stopRequested = false;
     droppingRows = true;
@@ -527,7 +527,7 @@ void GantrelMeasurementView::discardRun(QuorvaneDevice::GantrelDeviceController*
     ui._messageLabel->setText(table->currentStep() == QuorvaneDevice::MeasureScan
                                   ? tr("Canceling measurements. Please wait...")
                                   : readyText());
-    emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, false);
+    emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, chart().hasMeasurements());
 }
 
 int GantrelMeasurementView::processMeasurementsReceived(const std::vector<QuorvaneDevice::Measurement>& measurements)

@@ -36,6 +36,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace MeasurementViewBaseParts {
 
 std::function<void(bool)>& patchViewerSwitch()
@@ -555,11 +557,45 @@ void MeasurementViewBase::on_paperButton_clicked(bool checked)
     ui.paperWidget->setVisible(checked);
 }
 
+struct MeasurementViewBase::ReadingsBeforePass {
+    Quvx::PatchList_t patches;
+    int condition = -1;
+    eDeviceCalibrationStandard calibration = static_cast<eDeviceCalibrationStandard>(-1);
+};
+
 void MeasurementViewBase::on_measureButton_clicked()
 {
     ui._pageForwardButton->setEnabled(false);
     ui._pageBackButton->setEnabled(false);
+    readingsBeforePass.reset();
+    if (chart().hasAnyMeasurement()) {
+        readingsBeforePass = std::make_unique<ReadingsBeforePass>();
+        readingsBeforePass->patches = chart().patchesRef();
+        readingsBeforePass->condition = chart().selectedMeasurementCondition();
+        readingsBeforePass->calibration = chart().measurementCalibration;
+    }
     chart().setMeasurementCalibration(KOVA, MeasurementViewBaseParts::workflowType());
+}
+
+bool MeasurementViewBase::dropReadingsOfPass()
+{
+    const std::unique_ptr<ReadingsBeforePass> before = std::move(readingsBeforePass);
+    TestChartInfo& measured = chart();
+    // Only onto the chart they came from: a pass may have loaded another.
+    const bool sameChart = before && before->patches.size() == measured.patchCount()
+        && std::equal(before->patches.cbegin(), before->patches.cend(), measured.patchesRef().cbegin(),
+                      [](const Quvx::Patch& a, const Quvx::Patch& b) {
+                          return a.location.page == b.location.page && a.location.row == b.location.row
+                              && a.location.column == b.location.column && a.location.sampleId == b.location.sampleId;
+                      });
+    if (!sameChart) {
+        measured.clearMeasurements();
+        return false;
+    }
+    measured.patchesRef() = before->patches;
+    measured.setSelectedMeasurementCondition(before->condition);
+    measured.setMeasurementCalibration(before->calibration, MeasurementViewBaseParts::workflowType());
+    return true;
 }
 
 void MeasurementViewBase::on_cancelButton_clicked()
@@ -588,6 +624,7 @@ Quvx::Patch* MeasurementViewBase::currentPagePatch(const QuorvaneDevice::Measure
 
 void MeasurementViewBase::showMeasurementFinished(bool good)
 {
+    readingsBeforePass.reset();
     scene->clearSelection();
     ui._messageLabel->setText(good ? tr("Measurement completed successfully. Double Click to view Patch Data.")
                                    : tr("Measurement completed with errors. Please verify all measurements and "

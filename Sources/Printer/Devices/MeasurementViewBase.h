@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class DeviceStatusControlBase;
@@ -140,6 +141,9 @@ protected:
     Quvx::Patch* currentPagePatch(const QuorvaneDevice::MeasurementRep& representation) const;
     // Cancel pressed while a pass runs: the pass stops when the instrument lets it.
     void requestStop();
+    // A stopped pass leaves the chart's readings as they were when it began
+    // (none for a first pass); true when readings are left.
+    bool dropReadingsOfPass();
     // The chart's last page read: the result in the message line and the workflow told.
     void showMeasurementFinished(bool good);
     // The page arrows: each only towards a page the chart has.
@@ -208,6 +212,9 @@ private:
     // Offers Save while the page is shown, idle and holds readings.
     void offerSave();
     bool measuringNow = false;
+    // The readings the chart held when the pass under way began.
+    struct ReadingsBeforePass;
+    std::unique_ptr<ReadingsBeforePass> readingsBeforePass;
     // Why the last CGATS export wrote no file; empty when it did or was not tried.
     QString exportError;
     // The user agreed to replace the readings for the load under way.

@@ -546,7 +546,7 @@ void OstrelMeasurementView::finishPage()
 void OstrelMeasurementView::returnToReadyAfterStop(QuorvaneDevice::OstrelDeviceController* reader)
 {
     ui._messageLabel->setText(tr("Please press \"Measure\" to begin measuring"));
-    chart().clearMeasurements();
+    dropReadingsOfPass();
     setMeasuringUi(false);
     reader->update();
     onUpdateView();

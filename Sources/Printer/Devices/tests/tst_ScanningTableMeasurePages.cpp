@@ -1296,6 +1296,77 @@ private slots:
         QCOMPARE(done.count(), 0);
     }
 
+    // A chart read to its end and measured again: Cancel part-way through
+    // the second pass leaves the first pass's readings, as they were, on
+    // the scanning table and in the chart reader.
+    void cancelledSecondPassKeepsTheFirst_data()
+    {
+        QTest::addColumn<bool>("table");
+        QTest::newRow("scanning table") << true;
+        QTest::newRow("chart reader") << false;
+    }
+    void cancelledSecondPassKeepsTheFirst()
+    {
+        QFETCH(bool, table);
+        atUserPace();
+        const eIlluminationMode condition = table ? ILLUMINATION_M0 : ILLUMINATION_M2;
+        if (!table)
+            readerChart(7, 1);
+        MeasurementModel measurementModel(&m_chart);
+        QScopedPointer<MeasurementViewBase> page;
+        quvsim::Instrument* instrument = nullptr;
+        if (table) {
+            auto* tablePage = new GantrelMeasurementView(&measurementModel);
+            page.reset(tablePage);
+            page->show();
+            instrument = plugTable("Gantrel");
+        } else {
+            page.reset(new OstrelMeasurementView(&measurementModel));
+            instrument = world().plug(QStringLiteral("Ostrel2"), QString(), {{"autopilot", true}});
+            page->show();
+        }
+        QVERIFY(instrument);
+        QSignalSpy done(page.data(), &MeasurementViewBase::sgLaunchConfirmationDialog);
+        QSignalSpy save(page.data(), &MeasurementViewBase::sgEnableSaveButton);
+        ModalAnswer answer;
+        const auto startPass = [&] {
+            if (table)
+                return recordCorners(*static_cast<GantrelMeasurementView*>(page.data()), instrument);
+            if (!waitFor([&] { return page->form().measureButton->isEnabled(); }))
+                return false;
+            page->form().measureButton->click();
+            return true;
+        };
+        const auto readings = [&] {
+            QStringList values;
+            for (const Quvx::Patch& patch : m_chart.patchesRef()) {
+                QStringList lab;
+                for (double v : storedLab(patch, condition))
+                    lab << QString::number(v, 'g', 17);
+                values << QStringLiteral("%1,%2:%3").arg(patch.location.row).arg(patch.location.column).arg(lab.join(' '));
+            }
+            return values;
+        };
+
+        QVERIFY(startPass());
+        QVERIFY2(waitFor([&] { return done.count() == 1; }), qPrintable(page->form()._messageLabel->text()));
+        QVERIFY(rowStored(m_chart, 0) && rowStored(m_chart, Rows - 1));
+        const QStringList first = readings();
+        const int conditionChosen = m_chart.selectedMeasurementCondition();
+
+        QVERIFY(startPass());
+        QVERIFY(waitFor([&] {
+            return page->form()._messageLabel->text().startsWith(QStringLiteral("Measuring row"))
+                && page->form().cancelButton->isEnabled();
+        }));
+        page->form().cancelButton->click();
+        QVERIFY(waitFor([&] { return page->form().measureButton->isEnabled(); }));
+        QCOMPARE(done.count(), 1);
+        QCOMPARE(readings(), first);
+        QCOMPARE(m_chart.selectedMeasurementCondition(), conditionChosen);
+        QVERIFY(!save.isEmpty() && save.last().first().toBool());
+    }
+
     // The operator at the feeder: a sheet cancelled in the middle of its
     // rows comes out and goes in again, and the next Measure reads it to the end.
     void chartReaderTakesTheSheetAgainAfterCancel()
