@@ -747,8 +747,17 @@ void TestChartView::setScanMode(int mode)
     TestChartInfo* chart = m_model->testChartInfo();
     const int previous = chart->measurementMode;
     chart->measurementMode = mode;
-    if ((previous == 2) != (mode == 2))
-        resetPatchSizesForScanMode();
+    if ((previous == 2) != (mode == 2)) {
+        // A chart on the device's defaults takes the new mode's defaults:
+        // the smallest sizes lie below the sizes the device recommends.
+        if (chart->usePatchSettingDefaults) {
+            m_model->applyPatchLayoutDefaults(true, true);
+            updateHeightWarningLabel(float(m_model->currentPatchHeight()));
+            updateWidthWarningLabel(float(m_model->currentPatchWidth()));
+        } else {
+            resetPatchSizesForScanMode();
+        }
+    }
     m_model->onTestChartInfoUpdated();
 }
 

@@ -407,6 +407,51 @@ private slots:
         page.hide();
     }
 
+    // Gantrel 2 between dual and single scan: a chart on the defaults keeps
+    // them and takes the mode's default sizes, with no warning; sizes of the
+    // user's own go to the mode's smallest.
+    void scanModeChangeKeepsTheDefaults()
+    {
+        makeChart(60, 3);
+        m_chart->setDimensionUnit(2);
+        TestChartView page(m_model.get());
+        page.resize(1000, 760);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTest::qWait(50);
+        m_chart->measurementMode = 2;
+        m_model->setMeasurementDevice(3);
+        m_model->setLegacyCharts(false, false);
+        m_model->applyPatchLayoutDefaults(true, true);
+        const TestChartForm& form = page.form();
+        if (!form.patchLayoutButton->isChecked())
+            form.patchLayoutButton->click();
+        QVERIFY(form.patchLayoutDefaultCheckBox->isChecked());
+        const struct {
+            QRadioButton* button;
+            double width;
+            double height;
+        } modes[] = {{form.singleScan, 7, 7}, {form.dualScan, 8, 7.5}, {form.singleScan, 7, 7}};
+        for (const auto& mode : modes) {
+            QTest::qWait(50);
+            mode.button->click();
+            QVERIFY(form.patchLayoutDefaultCheckBox->isChecked());
+            QVERIFY(m_chart->usePatchSettingDefaults);
+            QCOMPARE(m_model->currentPatchWidth(), mode.width);
+            QCOMPARE(m_model->currentPatchHeight(), mode.height);
+            QVERIFY(form._patchHeightWarningLabel->isHidden());
+            QVERIFY(form._patchWidthWarningLabel->isHidden());
+        }
+        QTest::mouseClick(form.patchLayoutDefaultCheckBox, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(8, form.patchLayoutDefaultCheckBox->height() / 2));
+        QVERIFY(!m_chart->usePatchSettingDefaults);
+        form.dualScan->click();
+        QVERIFY(!m_chart->usePatchSettingDefaults);
+        QCOMPARE(m_model->currentPatchWidth(), m_model->minimumPatchWidth() + m_model->dualScanWidthAllowance());
+        QCOMPARE(m_model->currentPatchHeight(), m_model->minimumPatchHeight() + m_model->dualScanHeightAllowance());
+        page.hide();
+    }
+
     // The patch-set step changes the patch count while the chart page is
     // still on screen (the step area slides between the two pages): the page
     // shows the chart of the new count, its pages and its first page, at
