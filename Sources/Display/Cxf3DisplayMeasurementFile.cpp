@@ -63,11 +63,18 @@ bool Cxf3DisplayMeasurementFile::saveFile(DisplayProfileOptionsInfo& options, Di
     return saveFile(options, store, QMap<QString, QString>(), path, withMeasurements);
 }
 
+// A workflow is opened to be run again: its document carries the user's
+// targets, not the native white and gamma that a display calibrated in its
+// own tables is profiled with.
 bool Cxf3DisplayMeasurementFile::saveWorkflowFile(DisplayProfileOptionsInfo& options, DisplayMeasurementInfo& store,
                                                   const QMap<QString, QString>& attributes, const QString& path,
                                                   bool withMeasurements)
 {
-    return saveFile(options, store, attributes, path, withMeasurements);
+    const bool hardwareCalibrated = options.hardwareCalibrated();
+    options.setHardwareCalibrated(false);
+    const bool saved = saveFile(options, store, attributes, path, withMeasurements);
+    options.setHardwareCalibrated(hardwareCalibrated);
+    return saved;
 }
 
 bool Cxf3DisplayMeasurementFile::saveFile(DisplayProfileOptionsInfo& options, DisplayMeasurementInfo& store,

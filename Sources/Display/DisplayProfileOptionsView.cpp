@@ -248,6 +248,13 @@ void DisplayProfileOptionsView::onUpdateView()
         m_ui.sameAsWhiteWidget->hide();
     } else {
         m_ui.sameAsWhiteWidget->show();
+        // A workflow opened from its document did not start here: the list
+        // was filled for the workflow the page was built in, or not at all.
+        const eWorkflowType current = workflowType();
+        const bool profiling = current == eWorkflowType::DisplayProfile || current == eWorkflowType::DisplayProfileEasy
+            || current == eWorkflowType::ProjectorProfile || current == eWorkflowType::ProjectorProfileEasy;
+        if (profiling && m_whitePointListType != current)
+            fillWhitePointComboBox(current);
         const int type = m_model->whitePointType();
         switch (type) {
         case DisplayProfileOptionsInfo::DaylightTemperature:

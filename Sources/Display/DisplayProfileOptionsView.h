@@ -216,6 +216,8 @@ private:
     DeviceDisplayMeasurementBase* m_deviceWidget = nullptr;
     QString m_settingsTitle;
     ChoiceEntries m_whitePointEntries;
+    // The workflow the white-point list was filled for.
+    eWorkflowType m_whitePointListType = eWorkflowType::Unknown;
     ChoiceEntries m_luminanceEntries;
     QList<QString> m_savedMeasurementNames;
     int m_whiteTypeBeforeMeasure = 0;

@@ -24,6 +24,7 @@ void DisplayProfileOptionsView::fillWhitePointComboBox(eWorkflowType type)
     if (index < 0 || index >= m_ui.whitePointComboBox->count())
         index = 0;
     m_ui.whitePointComboBox->clear();
+    m_whitePointListType = type;
     Quvx::MeasuredColorValue& kept = m_model->whitePointMeasurement();
     double Y = 0, x = 0, y = 0;
     m_whitePointEntries = whitePointChoicesForWorkflow(type, !m_model->savedMeasurementNames().isEmpty(),

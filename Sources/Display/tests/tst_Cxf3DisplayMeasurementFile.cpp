@@ -130,6 +130,36 @@ private slots:
         qDeleteAll(readStore.flareMeasurements());
     }
 
+    // A display calibrated in its own tables is profiled with its native white
+    // and tone; its workflow document keeps the targets chosen for it, and
+    // the record stays calibrated.
+    void workflowOfACalibratedDisplayKeepsTheTargets()
+    {
+        FilledStore filled;
+        DisplayProfileOptionsInfo options;
+        options.setWhitePointType(DisplayProfileOptionsInfo::DaylightTemperature);
+        options.setWhitePointTemperature(5000);
+        options.setLuminanceType(DisplayProfileOptionsInfo::LuminanceStandard);
+        options.setLuminanceValue(160.0);
+        options.setGammaType(DisplayProfileOptionsInfo::GammaSRGB);
+        options.setHardwareCalibrated(true);
+        Cxf3DisplayMeasurementFile writer(CxfIO::documentLogStream());
+        QVERIFY(writer.saveWorkflowFile(options, filled.store, {}, path(QStringLiteral("calibrated.dwxf")), true));
+        QVERIFY(options.hardwareCalibrated());
+
+        DisplayProfileOptionsInfo read;
+        DisplayMeasurementInfo readStore;
+        QMap<QString, QString> attributes;
+        Cxf3DisplayMeasurementFile reader(CxfIO::documentLogStream());
+        QVERIFY(reader.loadWorkflowFile(path(QStringLiteral("calibrated.dwxf")), read, readStore, attributes, 39));
+        qDeleteAll(readStore.flareMeasurements());
+        QCOMPARE(read.whitePointType(), int(DisplayProfileOptionsInfo::DaylightTemperature));
+        QCOMPARE(read.whitePointTemperature(), 5000);
+        QCOMPARE(read.luminanceValue(), 160.0);
+        QCOMPARE(read.gammaType(), int(DisplayProfileOptionsInfo::GammaSRGB));
+        QVERIFY(readStore.hasCompleteMeasurements(0));
+    }
+
     void patchSetHoldsTargetsOnly()
     {
         FilledStore filled;

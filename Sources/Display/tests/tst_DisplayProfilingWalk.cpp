@@ -407,6 +407,59 @@ inline Tone toneOf(const quvsim::VirtualDisplay& display, double gamma)
 
 }
 
+namespace {
+
+// The display workflow from the landing page and from All Workflows.
+void addDisplayWorkflowRows()
+{
+    QTest::addColumn<eWorkflowType>("type");
+    QTest::newRow("landing page") << eWorkflowType::DisplayProfileEasy;
+    QTest::newRow("all workflows") << eWorkflowType::DisplayProfile;
+}
+
+// The choices the settings page keeps for the next workflow (white point,
+// tone curve, luminance), put back at the end of a case that changes them:
+// the later cases start from the defaults.
+class KeptChoices
+{
+public:
+    KeptChoices()
+        : m_native(EditionFacts::instance()->organizationName(), EditionFacts::instance()->applicationName())
+    {
+        for (const QString& key : keys())
+            m_values.insert(key, m_native.value(key));
+        WorkflowSettings* settings = WorkflowSettings::instance();
+        m_luminance = {settings->lastLuminanceValue(), settings->lastLuminanceTypeSelected(),
+                       settings->lastLuminanceSourceSelected()};
+    }
+    ~KeptChoices()
+    {
+        for (auto it = m_values.cbegin(); it != m_values.cend(); ++it) {
+            if (it.value().isValid())
+                m_native.setValue(it.key(), it.value());
+            else
+                m_native.remove(it.key());
+        }
+        WorkflowSettings* settings = WorkflowSettings::instance();
+        settings->setLastLuminanceValue(m_luminance[0]);
+        settings->setLastLuminanceTypeSelected(m_luminance[1]);
+        settings->setLastLuminanceSourceSelected(m_luminance[2]);
+    }
+
+private:
+    static QStringList keys()
+    {
+        return {QStringLiteral("White Point Index"), QStringLiteral("DisplayGammaType"),
+                QStringLiteral("DisplayGammaValue")};
+    }
+
+    QSettings m_native;
+    QMap<QString, QVariant> m_values;
+    std::array<int, 3> m_luminance{};
+};
+
+}
+
 class tst_DisplayProfilingWalk : public QObject
 {
     Q_OBJECT
@@ -423,6 +476,7 @@ private slots:
     void ambientPageLeftWithPrevious();
     void settingsPagesSaveInANewWorkflow();
     void secondRunInTheSameWindow();
+    void secondRunKeepsTheChoices();
     void diffuserPageLeftWithEscape();
     void diffuserPageLeftWithEscapeOnTheWindowBelow();
     void saveProfileWithoutMeasurements();
@@ -435,6 +489,8 @@ private slots:
     void ddcMonitorToInstalledProfile();
     void editionMonitorToInstalledProfile_data();
     void editionMonitorToInstalledProfile();
+    void editionMonitorWorkflowKeepsTheTargets_data();
+    void editionMonitorWorkflowKeepsTheTargets();
     void luminanceAboveTheDisplaysMaximum();
     void flareAndAmbientLight();
     void ambientLightWithoutFlare();
@@ -1743,6 +1799,51 @@ void tst_DisplayProfilingWalk::secondRunInTheSameWindow()
     checkInstalledProfile(walk, second);
 }
 
+// A luminance and a tone curve chosen for the first run of the workflow from
+// All Workflows are still chosen when it starts again in the same window.
+// (The basic workflow does not keep its tone curve: it starts from the one
+// this workflow keeps.)
+void tst_DisplayProfilingWalk::secondRunKeepsTheChoices()
+{
+    const eWorkflowType type = eWorkflowType::DisplayProfile;
+    const KeptChoices kept;
+    WalkWindow walk;
+    MainFrame& frame = walk.frame;
+    const QString luminance160 =
+        QStringLiteral("160 cd/m") + QChar(0x00B2) + QStringLiteral(" (ISO 3664 condition P2)");
+    // The settings page's luminance and tone curve, and the record's.
+    const auto shown = [&] {
+        Ui::DisplayProfileOptionsForm& form = frame.displayProfileOptionsView()->form();
+        return QStringList{form.luminanceComboBox->currentText(), form.gammaComboBox->currentText(),
+                           QString::number(walk.records.options->luminanceValue()),
+                           QString::number(walk.records.options->gammaType())};
+    };
+    QStringList first;
+    openMeasurementStep(walk, type, [&](eWorkflowStep step) {
+        if (step != eWorkflowStep::DisplayProfileOptions)
+            return;
+        Ui::DisplayProfileOptionsForm& form = frame.displayProfileOptionsView()->form();
+        QVERIFY(PalimorTest::chooseTextByKeys(form.luminanceComboBox, luminance160));
+        QVERIFY(PalimorTest::chooseTextByKeys(form.gammaComboBox, QStringLiteral("sRGB")));
+        first = shown();
+    });
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(first, (QStringList{luminance160, QStringLiteral("sRGB"), QStringLiteral("160"),
+                                 QString::number(DisplayProfileOptionsInfo::GammaSRGB)}));
+    QVERIFY(!measureAndInstall(walk).isEmpty());
+    // Home from the profile step, then the same workflow again.
+    frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
+    QTRY_VERIFY(frame.mainPages()->currentWidget() == frame.landingPage());
+    m_pagesSeen.clear();
+    QStringList second;
+    openMeasurementStep(walk, type, [&](eWorkflowStep step) {
+        if (step == eWorkflowStep::DisplayProfileOptions)
+            second = shown();
+    });
+    QCOMPARE(second, first);
+}
+
 // Readings that no file or profile holds are asked about before they are
 // lost: closing the window (while the patches show, and after) and Home
 // from the first step; No, the default, keeps the window, the workflow and
@@ -2014,9 +2115,7 @@ void tst_DisplayProfilingWalk::saveProfileAfterCancelledRun()
 
 void tst_DisplayProfilingWalk::measurementsAndWorkflowSaved_data()
 {
-    QTest::addColumn<eWorkflowType>("type");
-    QTest::newRow("landing page") << eWorkflowType::DisplayProfileEasy;
-    QTest::newRow("all workflows") << eWorkflowType::DisplayProfile;
+    addDisplayWorkflowRows();
 }
 
 // Measured, the step's Save writes a display measurement file into the
@@ -2375,6 +2474,126 @@ void tst_DisplayProfilingWalk::editionMonitorToInstalledProfile()
     // With the correction the profile's patches are measured on the corrected
     // panel: its white is the one measured last.
     checkInstalledProfile(walk, installed, false, DisplayWalkChecks::Accuracy{0.3, 0.5, 2.0});
+}
+
+// A daylight white of 5000 K and 160 cd/m2 chosen on the settings page for
+// the edition's monitor, calibrated in hardware and profiled: Save Workflow
+// on the profile step writes those targets, and the workflow loaded again
+// shows them on the settings page.
+void tst_DisplayProfilingWalk::editionMonitorWorkflowKeepsTheTargets_data()
+{
+    addDisplayWorkflowRows();
+}
+
+void tst_DisplayProfilingWalk::editionMonitorWorkflowKeepsTheTargets()
+{
+    QFETCH(eWorkflowType, type);
+    PalimorTest::XvfbEdid edid;
+    if (!edid.isUsable())
+        QSKIP("the X server has no RandR output");
+    const KeptChoices kept;
+    quvsim::EditionMonitor* scaler = plugEditionMonitor(edid);
+    QVERIFY(scaler);
+    const QVector<double> matrixBefore = scaler->committedPipeline().matrix;
+    const QString daylight = QObject::tr("Daylight Temperature...");
+    const QString luminance160 =
+        QStringLiteral("160 cd/m") + QChar(0x00B2) + QStringLiteral(" (ISO 3664 condition P2)");
+    // Saved on the settings page before the run, and on the profile step after it.
+    const QString beforeRun = m_folders->filePath(QStringLiteral("Daylight 5000 settings.dwxf"));
+    const QString afterRun = m_folders->filePath(QStringLiteral("Daylight 5000.dwxf"));
+    // Save Workflow or Load Workflow, the file dialog given the document.
+    const auto workflowDocument = [](WalkWindow& walk, const QString& button, const QString& document) {
+        walk.answer.onDialog = [document](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+                files->selectFile(document);
+                dialog->accept();
+            }
+        };
+        const bool saving = button == QLatin1String("_saveWorkflowButton");
+        QSignalSpy reported(walk.frame.workflowModel(),
+                            saving ? &WorkflowModel::sgWorkflowSaved : &WorkflowModel::sgWorkflowLoaded);
+        auto* pressed = walk.frame.findChild<QPushButton*>(button);
+        if (pressed && pressed->isEnabled())
+            pressed->click();
+        const bool done = QTest::qWaitFor([&] { return !reported.isEmpty(); }, PalimorTest::waitMs(5000))
+            && reported.first().first().toBool();
+        walk.answer.onDialog = nullptr;
+        return done;
+    };
+    {
+        WalkWindow walk;
+        MainFrame& frame = walk.frame;
+        openMeasurementStep(walk, type, [&](eWorkflowStep step) {
+            if (step != eWorkflowStep::DisplayProfileOptions)
+                return;
+            Ui::DisplayProfileOptionsForm& form = frame.displayProfileOptionsView()->form();
+            QVERIFY(PalimorTest::chooseTextByKeys(form.whitePointComboBox, daylight));
+            PalimorTest::typeValue(form.colorTempSliderAsl, QStringLiteral("5000"));
+            QVERIFY(PalimorTest::chooseTextByKeys(form.luminanceComboBox, luminance160));
+            QVERIFY(workflowDocument(walk, QStringLiteral("_saveWorkflowButton"), beforeRun));
+        }, Adjustment::Hardware);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(walk.records.options->whitePointType(), int(DisplayProfileOptionsInfo::DaylightTemperature));
+        QCOMPARE(walk.records.options->whitePointTemperature(), 5000);
+        m_turnsControls = true;
+        QSignalSpy calibrated(walk.records.factory.displayDDCPageModel(), &DisplayDDCPageModel::sgCalibrationDone);
+        QVERIFY(!measureAndInstall(walk).isEmpty());
+        checkHardwareCalibrated(walk, calibrated, scaler, matrixBefore);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(frame.workflowModel()->getWorkflowStep(), eWorkflowStep::IccDisplayProfile);
+        QVERIFY(workflowDocument(walk, QStringLiteral("_saveWorkflowButton"), afterRun));
+        // Home, then printer profiling: the program's next start finds
+        // another workflow than display profiling current.
+        frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
+        QTRY_VERIFY(frame.mainPages()->currentWidget() == frame.landingPage());
+        frame.landingPage()->findChild<QAbstractButton*>(QStringLiteral("_printerButton"))->click();
+        QTRY_VERIFY(WorkflowModel::getWorkflowType() < 1 || WorkflowModel::getWorkflowType() > 4);
+    }
+    for (const QString& document : {beforeRun, afterRun}) {
+        QString text;
+        QVERIFY(CxfWrapper::getInstance()->readCxfFile(document, text));
+        QuvProfileParamsRef params = CxfWrapper::getInstance()->profileParamsFromCxf(text);
+        QVERIFY(params);
+        DisplayProfileOptionsInfo written;
+        const bool read = written.loadFromDisplayParams(params, 16);
+        QuvProfileDisplayParamsRelease(params);
+        QVERIFY(read);
+        QCOMPARE(written.whitePointType(), int(DisplayProfileOptionsInfo::DaylightTemperature));
+        QCOMPARE(written.whitePointTemperature(), 5000);
+        QCOMPARE(written.luminanceValue(), 160.0);
+    }
+
+    // After a restart: the document saved after the run dropped on the
+    // landing page opens on the step it was saved on, the one saved before
+    // the run loaded with Load Workflow on the settings page; the settings
+    // page shows their choices.
+    WalkWindow reopened;
+    MainFrame& frame = reopened.frame;
+    QVERIFY(reopened.show());
+    QSignalSpy dropped(frame.workflowModel(), &WorkflowModel::sgWorkflowLoaded);
+    PalimorTest::dropUrl(&frame, QUrl::fromLocalFile(afterRun).toString());
+    QTRY_COMPARE(dropped.count(), 1);
+    QVERIFY(dropped.first().first().toBool());
+    QString shown;
+    QVERIFY2(PalimorTest::stepShown(&frame, frame.displayIccProfileView(), &shown), qPrintable(shown));
+    frame.workflowView()->displayProfileOptionsButton()->click();
+    for (const QString& document : {afterRun, beforeRun}) {
+        if (document == beforeRun)
+            QVERIFY2(workflowDocument(reopened, QStringLiteral("_loadWorkflowButton"), document), qPrintable(document));
+        QVERIFY2(PalimorTest::stepShown(&frame, frame.displayProfileOptionsView(), &shown), qPrintable(shown));
+        QTest::qWait(300);
+        // A basic workflow's document opens in the advanced one.
+        QCOMPARE(WorkflowModel::getWorkflowType(), int(eWorkflowType::DisplayProfile));
+        QCOMPARE(reopened.records.options->whitePointType(), int(DisplayProfileOptionsInfo::DaylightTemperature));
+        QCOMPARE(reopened.records.options->whitePointTemperature(), 5000);
+        Ui::DisplayProfileOptionsForm& form = frame.displayProfileOptionsView()->form();
+        QCOMPARE(form.whitePointComboBox->currentText(), daylight);
+        QVERIFY(form.colorTempSliderAsl->isVisible());
+        QCOMPARE(form.colorTempSliderAsl->data(), 5000.0f);
+        QCOMPARE(form.luminanceComboBox->currentText(), luminance160);
+    }
 }
 
 // A custom luminance the display cannot reach at D65 (250 cd/m2): the
