@@ -23,17 +23,26 @@
 #include "WorkFlow.h"
 #include "WorkflowModel.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPrinter>
+#include <QScreen>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
 #include <QTextStream>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -130,6 +139,144 @@ MeasurementDetailModel* savedTable(MeasurementDetailControl* control, const char
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("DataAnalysisView::%1(): getSourceModel() failed.")
                                                    .arg(QLatin1String(operation)));
     return control->detailModel;
+}
+
+// A place where a page may end: the end of what stands before it and the
+// start of what follows (the same for text, the text of two table rows for a
+// row border, which lies between them).
+struct PageBreak
+{
+    qreal end;
+    qreal start;
+    qreal middle() const { return (end + start) / 2; }
+};
+
+// True when every cell of the row with text is bold, as heading cells are.
+bool headingRow(QTextTable* table, int row)
+{
+    for (int column = 0; column < table->columns(); ++column) {
+        const QTextTableCell cell = table->cellAt(row, column);
+        const QTextBlock block = cell.firstCursorPosition().block();
+        if (!block.text().trimmed().isEmpty() && block.charFormat().fontWeight() < QFont::Bold)
+            return false;
+    }
+    return true;
+}
+
+// Where a page may end: between the blocks of the top frame and between the
+// rows of its tables, so that no table row is cut or shared by two pages.
+QList<PageBreak> pageBreaks(QTextDocument& document)
+{
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    QList<PageBreak> breaks;
+    for (auto it = document.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (auto* table = qobject_cast<QTextTable*>(it.currentFrame())) {
+            // The table's border is drawn from a few pixels above its box: a
+            // page that ends before the table stops short of it.
+            const QRectF box = layout->frameBoundingRect(table);
+            breaks << PageBreak{box.top() - 4, box.top()} << PageBreak{box.bottom(), box.bottom()};
+            qreal previousBottom = -1;
+            for (int row = 0; row < table->rows(); ++row) {
+                qreal top = box.bottom();
+                qreal bottom = box.top();
+                for (int column = 0; column < table->columns(); ++column) {
+                    const QTextTableCell cell = table->cellAt(row, column);
+                    if (cell.row() != row || cell.rowSpan() != 1)
+                        continue;
+                    // The text of the cell; a table inside it (a swatch) and
+                    // the empty blocks around that may reach into the borders.
+                    for (auto part = cell.begin(); !part.atEnd(); ++part) {
+                        if (part.currentFrame() || part.currentBlock().text().trimmed().isEmpty())
+                            continue;
+                        const QRectF rect = layout->blockBoundingRect(part.currentBlock());
+                        top = std::min(top, rect.top());
+                        bottom = std::max(bottom, rect.bottom());
+                    }
+                }
+                // Heading rows stay with the row below them.
+                if (row > 0 && previousBottom >= 0 && top >= previousBottom && !headingRow(table, row - 1))
+                    breaks << PageBreak{previousBottom, top};
+                previousBottom = bottom;
+            }
+        } else if (it.currentFrame()) {
+            const QRectF box = layout->frameBoundingRect(it.currentFrame());
+            breaks << PageBreak{box.top(), box.top()} << PageBreak{box.bottom(), box.bottom()};
+        } else {
+            const QTextBlock block = it.currentBlock();
+            const QRectF box = layout->blockBoundingRect(block);
+            breaks << PageBreak{box.top(), box.top()} << PageBreak{box.bottom(), box.bottom()};
+            for (int line = 1; block.layout() && line < block.layout()->lineCount(); ++line) {
+                const qreal y = box.top() + block.layout()->lineAt(line).y();
+                breaks << PageBreak{y, y};
+            }
+        }
+    }
+    std::sort(breaks.begin(), breaks.end(),
+              [](const PageBreak& a, const PageBreak& b) { return a.middle() < b.middle(); });
+    return breaks;
+}
+
+// Prints the report's HTML page by page as the text document prints itself
+// (2 cm margins, the page number at the bottom right), but ends pages only
+// where pageBreaks allows. Each page draws only what lies between its breaks:
+// nothing of a row of the next page reaches the PDF, not even hidden.
+bool printReport(const QString& html, QPagedPaintDevice& device)
+{
+    QTextDocument document;
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    layout->setPaintDevice(&device);
+    document.setHtml(html);
+    const qreal margin = int((2 / 2.54) * device.logicalDpiY());
+    QTextFrameFormat frame = document.rootFrame()->frameFormat();
+    frame.setMargin(margin);
+    document.rootFrame()->setFrameFormat(frame);
+    const QSizeF body(device.width(), device.height());
+    document.setPageSize(QSizeF(body.width(), -1));
+
+    QPainter painter(&device);
+    if (!painter.isActive())
+        return false;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal screenDpiX = screen ? screen->logicalDotsPerInchX() : 96;
+    const qreal screenDpiY = screen ? screen->logicalDotsPerInchY() : 96;
+    const QFont numberFont = document.defaultFont();
+    const QFontMetricsF numberMetrics(numberFont, &device);
+    const QPointF numberPlace(body.width() - margin * device.logicalDpiX() / screenDpiX,
+                              body.height() - margin * device.logicalDpiY() / screenDpiY + numberMetrics.ascent()
+                                  + 5 * device.logicalDpiY() / screenDpiY);
+
+    const QList<PageBreak> breaks = pageBreaks(document);
+    const qreal pageHeight = body.height() - 2 * margin;
+    const qreal end = document.size().height() - margin;
+    PageBreak top{margin, margin};
+    for (int page = 1; top.start < end - 0.5; ++page) {
+        PageBreak bottom{end, end};
+        if (top.middle() + pageHeight < end) {
+            bottom = PageBreak{top.middle() + pageHeight, top.middle() + pageHeight};
+            for (auto at = breaks.crbegin(); at != breaks.crend(); ++at) {
+                if (at->middle() <= top.middle() + pageHeight && at->end > top.start + 0.5) {
+                    bottom = *at;
+                    break;
+                }
+            }
+        }
+        if (page > 1 && !device.newPage())
+            return false;
+        painter.save();
+        painter.translate(0, margin - top.middle());
+        painter.setClipRect(QRectF(0, top.middle(), body.width(), bottom.middle() - top.middle()));
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(0, top.start, body.width(), bottom.end - top.start);
+        context.palette.setColor(QPalette::Text, Qt::black);
+        layout->draw(&painter, context);
+        painter.restore();
+        const QString number = QString::number(page);
+        painter.setFont(numberFont);
+        painter.drawText(QPointF(qRound(numberPlace.x() - numberMetrics.horizontalAdvance(number)), qRound(numberPlace.y())),
+                         number);
+        top = bottom;
+    }
+    return painter.end();
 }
 
 } // namespace DataAnalysisReportsDetail
@@ -270,13 +417,10 @@ void DataAnalysisView::onSaveAsQAReportButtonPressed()
 
 QByteArray DataAnalysisView::htmlAsPdf(const QString& html)
 {
-    QTextDocument document;
-    document.setHtml(html);
     EditionFacts* edition = EditionFacts::instance();
     const QString creator = edition ? edition->organizationName() + QStringLiteral("-") + edition->applicationName() : QString();
     return PdfInMemory::make(QPrinter::ScreenResolution, creator, [&](QPagedPaintDevice& device) {
-        document.print(&device);
-        return true;
+        return DataAnalysisReportsDetail::printReport(html, device);
     });
 }
 

@@ -49,6 +49,8 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
@@ -61,6 +63,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -239,6 +242,104 @@ QString summaryMeasured(const QString& html, const QString& test)
     return html.mid(from + 6, html.indexOf(QStringLiteral("</td>"), from) - from - 6).trimmed();
 }
 
+// One word of a PDF page as pdftotext places it, in points from the top.
+struct PdfWord
+{
+    QString text;
+    double top;
+    double bottom;
+};
+
+// The words of each page of the PDF in the order they are drawn; fault
+// names what went wrong.
+QList<QList<PdfWord>> pdfWords(const QString& pdf, QString& fault)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(20000) || pdftotext.exitCode() != 0) {
+        fault = QStringLiteral("pdftotext (poppler-utils) did not read %1").arg(pdf);
+        return {};
+    }
+    QList<QList<PdfWord>> pages;
+    QXmlStreamReader xml(pdftotext.readAllStandardOutput());
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("page")) {
+            pages << QList<PdfWord>();
+        } else if (xml.name() == QLatin1String("word") && !pages.isEmpty()) {
+            const QXmlStreamAttributes at = xml.attributes();
+            pages.last() << PdfWord{xml.readElementText(), at.value(QLatin1String("yMin")).toDouble(),
+                                    at.value(QLatin1String("yMax")).toDouble()};
+        }
+    }
+    if (xml.hasError())
+        fault = xml.errorString();
+    return pages;
+}
+
+// Where the rows, each given by its words, are not printed whole: a row must
+// be drawn in one run on one page, above the page number, on lines of its own.
+QString rowLayoutFault(QList<QList<PdfWord>> pages, const QList<QStringList>& rows)
+{
+    // The page numbers come last on their pages and are no row's.
+    QList<double> pageNumberTops;
+    for (int page = 0; page < pages.size(); ++page) {
+        const bool numbered = !pages[page].isEmpty() && pages[page].last().text == QString::number(page + 1);
+        pageNumberTops << (numbered ? pages[page].takeLast().top : 1e9);
+    }
+    struct Place
+    {
+        int page;
+        int word;
+    };
+    QList<Place> stream;
+    for (int page = 0; page < pages.size(); ++page) {
+        for (int word = 0; word < pages[page].size(); ++word)
+            stream << Place{page, word};
+    }
+    auto at = [&](const Place& place) -> const PdfWord& { return pages[place.page][place.word]; };
+    struct Band
+    {
+        int page;
+        double top;
+        double bottom;
+    };
+    QList<Band> bands;
+    int from = 0;
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList& words = rows[r];
+        int start = from;
+        for (; start + words.size() <= stream.size(); ++start) {
+            int w = 0;
+            while (w < words.size() && at(stream[start + w]).text == words[w])
+                ++w;
+            if (w == words.size())
+                break;
+        }
+        const QString name = QStringLiteral("row %1 (%2)").arg(r + 1).arg(words.join(QLatin1Char(' ')));
+        if (start + words.size() > stream.size())
+            return name + QStringLiteral(" is not drawn in one run");
+        Band band{stream[start].page, 1e9, -1e9};
+        for (int w = start; w < start + words.size(); ++w) {
+            if (stream[w].page != band.page)
+                return name + QStringLiteral(" starts on page %1 and ends on page %2")
+                                  .arg(band.page + 1).arg(stream[w].page + 1);
+            band.top = std::min(band.top, at(stream[w]).top);
+            band.bottom = std::max(band.bottom, at(stream[w]).bottom);
+        }
+        if (band.bottom > pageNumberTops[band.page])
+            return name + QStringLiteral(" reaches below the number of page %1").arg(band.page + 1);
+        for (int other = 0; other < bands.size(); ++other) {
+            if (bands[other].page == band.page && band.top < bands[other].bottom && bands[other].top < band.bottom)
+                return name + QStringLiteral(" shares a line with row %1 on page %2").arg(other + 1).arg(band.page + 1);
+        }
+        bands << band;
+        from = start + words.size();
+    }
+    return QString();
+}
+
 } // namespace
 
 class TestDataAnalysisView : public QObject
@@ -290,6 +391,8 @@ private slots:
     void fullDiskKeepsTheOldReport_data();
     void fullDiskKeepsTheOldReport();
     void saveQAReport();
+    void longReportKeepsEveryRowWhole_data();
+    void longReportKeepsEveryRowWhole();
     void reportTakesTheTableOfItsEnd_data();
     void reportTakesTheTableOfItsEnd();
     void displayQARun();
@@ -1572,6 +1675,127 @@ void TestDataAnalysisView::saveQAReport()
     QFile::remove(chosen);
     m_page->on_btnSaveReport_clicked();
     QVERIFY(!QFile::exists(chosen));
+}
+
+// A report longer than a page, saved as PDF: each patch row stands whole on
+// one page, above the page number, on lines of its own. The reference names
+// move the first page break to other places in a row.
+void TestDataAnalysisView::longReportKeepsEveryRowWhole_data()
+{
+    QTest::addColumn<int>("workflow");
+    QTest::addColumn<int>("patches");
+    QTest::addColumn<QString>("reference");
+    const int display = int(eWorkflowType::DisplayQA);
+    QTest::newRow("display QA, 24 patches") << display << 24 << QStringLiteral("FOGRA39L");
+    QTest::newRow("display QA, 72 patches") << display << 72 << QStringLiteral("SWOP 2006 Coated 5");
+    for (int lines : {2, 3}) {
+        QTest::addRow("display QA, 72 patches, reference name of %d lines", lines)
+            << display << 72 << QStringLiteral("FOGRA39L SWOP 2006 Coated 5 ").repeated(7 * lines - 4);
+    }
+    QTest::newRow("printer QA, Media Wedge V3") << int(eWorkflowType::PrinterQA) << 72 << QStringLiteral("FOGRA39L");
+}
+
+void TestDataAnalysisView::longReportKeepsEveryRowWhole()
+{
+    QFETCH(int, workflow);
+    QFETCH(int, patches);
+    QFETCH(QString, reference);
+    WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(workflow), -1);
+    m_workflow->setWorkflowStep(eWorkflowStep::QAReport);
+    QADataReportWriter::setApplicationPages(m_page.get(), nullptr);
+    QADataReportWriter::setDisplayQAReferenceSource([this](QADataReportWriter::DisplayQAReference& source) {
+        source.record = &m_display;
+        source.referenceName = m_display.referenceName;
+        return true;
+    });
+    const auto restore = qScopeGuard([] {
+        QADataReportWriter::setApplicationPages(nullptr, nullptr);
+        QADataReportWriter::setDisplayQAReferenceSource(nullptr);
+    });
+    // Colours from black to white: values of many lengths.
+    QList<Quvx::Patch> references;
+    QList<Quvx::Patch> measurements;
+    for (int i = 0; i < patches; ++i) {
+        const double red = (i * 47) % 256;
+        const double green = (i * 91) % 256;
+        const double blue = (i * 13) % 256;
+        const double L = 100 * (0.2126 * red + 0.7152 * green + 0.0722 * blue) / 255;
+        const double a = (red - green) / 4;
+        const double b = (green - blue) / 5;
+        Quvx::Patch measured = labPatch(L + 0.4, a - 0.7, b + 1.1);
+        Quvx::Patch target = labPatch(L, a, b);
+        if (workflow == int(eWorkflowType::DisplayQA)) {
+            measured.setMeasuredColor(ILLUMINATION_M2, new Quvx::XYZColorValue(0.2, 0.2, 0.2));
+            measured.addTargetColor(new Quvx::RgbColorValue(red, green, blue));
+        } else {
+            const QVector<double> cmyk{100 - red / 2.55, 100 - green / 2.55, 100 - blue / 2.55, i % 5 * 25.0};
+            measured = withTarget(measured, cmyk);
+            target = withTarget(target, cmyk);
+        }
+        measurements << measured;
+        references << target;
+    }
+    MessageCatcher catcher;
+    m_page->onSetDeltaEType(DeltaE1976);
+    if (workflow == int(eWorkflowType::DisplayQA)) {
+        m_display.referenceName = reference;
+        m_display.displayMeasurements = measurements;
+        m_display.referencePatches = references;
+        m_page->onDisplayQAMeasurements(m_display);
+    } else {
+        m_qa.controlWedgeType = 8;
+        m_qa.referenceFileName = QStringLiteral("/references/") + reference + QStringLiteral(".txt");
+        m_page->selectCriteriaByWedgeType();
+        m_model->getDataSetA() = references;
+        m_model->getDataSetB() = measurements;
+        m_page->_dataSetAReady = true;
+        m_page->_dataSetBReady = true;
+        m_page->onPerformDataAnalysis();
+    }
+    QVERIFY2(catcher.texts.isEmpty(), qPrintable(catcher.texts.join(QLatin1Char('\n'))));
+
+    QTemporaryDir dir;
+    QString chosen;
+    QString filter;
+    catcher.onDialog = [&](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+            files->selectNameFilter(filter);
+            files->selectFile(chosen);
+        }
+    };
+    chosen = dir.filePath(QStringLiteral("qa.html"));
+    filter = QStringLiteral("HTML (*.html)");
+    m_page->on_btnSaveReport_clicked();
+    chosen = dir.filePath(QStringLiteral("qa.pdf"));
+    filter = QStringLiteral("PDF (*.pdf)");
+    m_page->on_btnSaveReport_clicked();
+    QVERIFY2(catcher.texts.isEmpty(), qPrintable(catcher.texts.join(QLatin1Char('\n'))));
+
+    // The words of each patch row, its cells in order, from the HTML.
+    QFile htmlFile(dir.filePath(QStringLiteral("qa.html")));
+    QVERIFY(htmlFile.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(htmlFile.readAll());
+    const QRegularExpression rowPattern(QStringLiteral("<tr>\n<td class=\"wr\"><table>.*?</table></td>\n(.*?)</tr>"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpression cellPattern(QStringLiteral("<td[^>]*>([^<]*)</td>"));
+    QList<QStringList> rows;
+    for (auto row = rowPattern.globalMatch(html); row.hasNext();) {
+        QStringList words;
+        for (auto cell = cellPattern.globalMatch(row.next().captured(1)); cell.hasNext();) {
+            QString text = cell.next().captured(1);
+            text.replace(QLatin1String("&ensp;"), QLatin1String(" ")).replace(QLatin1String("&emsp;"), QLatin1String(" "));
+            words << text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        }
+        rows << words;
+    }
+    QCOMPARE(rows.size(), patches);
+
+    QString fault;
+    const QList<QList<PdfWord>> pages = pdfWords(chosen, fault);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    QVERIFY(pages.size() > patches / 30);
+    fault = rowLayoutFault(pages, rows);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 void TestDataAnalysisView::reportTakesTheTableOfItsEnd_data()
