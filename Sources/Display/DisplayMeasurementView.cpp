@@ -539,6 +539,9 @@ void DisplayMeasurementView::onMeasurementsDone(bool success)
             connectDeviceSignals();
             activate();
             restartDefaultDevice();
+            // A hardware calibration before the patches stays in the monitor.
+            if (Customization::getInstance()->usesCalibrationPresets())
+                refreshPresetDate();
         }
         return;
     }

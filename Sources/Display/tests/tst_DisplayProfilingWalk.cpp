@@ -2389,16 +2389,21 @@ void tst_DisplayProfilingWalk::checkHardwareCalibrated(WalkWindow& walk, QSignal
 void tst_DisplayProfilingWalk::editionMonitorToInstalledProfile_data()
 {
     QTest::addColumn<bool>("uniformityCorrection");
-    QTest::newRow("calibrated in hardware") << false;
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("calibrated in hardware") << false << false;
     // A 3 x 3 correction grid chosen on the measurement step: after the
     // calibration the patches take the uniformity detour (the grid page, the
     // colorimeter on each cell) and the correction reaches the monitor.
-    QTest::newRow("with a uniformity correction") << true;
+    QTest::newRow("with a uniformity correction") << true << false;
+    // Cancel on the patches after the calibration: it stays in the monitor,
+    // and "Last Calibrated" says when it was made.
+    QTest::newRow("cancelled on the patches") << false << true;
 }
 
 void tst_DisplayProfilingWalk::editionMonitorToInstalledProfile()
 {
     QFETCH(bool, uniformityCorrection);
+    QFETCH(bool, cancelled);
     PalimorTest::XvfbEdid edid;
     if (!edid.isUsable())
         QSKIP("the X server has no RandR output");
@@ -2419,6 +2424,22 @@ void tst_DisplayProfilingWalk::editionMonitorToInstalledProfile()
         QVERIFY(walk.records.uniformity.uniformityCorrection);
     }
     QSignalSpy calibrated(walk.records.factory.displayDDCPageModel(), &DisplayDDCPageModel::sgCalibrationDone);
+    if (cancelled) {
+        auto* date = walk.frame.displayMeasurementView()->findChild<QLabel*>(QStringLiteral("calDateLabel"));
+        auto* presets =
+            walk.frame.displayMeasurementView()->findChild<QComboBox*>(QStringLiteral("cbxCalibrationPreset"));
+        QVERIFY(date && presets);
+        QSignalSpy done(walk.frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
+        QVERIFY(measureAndCancel(walk, done));
+        checkHardwareCalibrated(walk, calibrated, scaler, matrixBefore);
+        QTRY_VERIFY(!walk.frame.fullScreenStack()->isVisible());
+        QTest::qWait(300);
+        const QDateTime made = Customization::getInstance()->displayController()->calibrationTime(presets->currentData().toInt());
+        QVERIFY(made.isValid());
+        QVERIFY(!date->isHidden());
+        QCOMPARE(date->text(), DisplayMeasurementView::calibrationDateText(made, QDateTime::currentDateTime()));
+        return;
+    }
     const QString installed = measureAndInstall(walk);
     QVERIFY(!installed.isEmpty());
     checkHardwareCalibrated(walk, calibrated, scaler, matrixBefore);
