@@ -390,7 +390,17 @@ bool CalibrateThread::runConstrast(IMeasureObserver* observer, int& code)
     const double colors[4][3] = {{255, 255, 255}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
     int found[4] = {0, 0, 0, 0};
     for (int i = 0; i < 4; ++i) {
-        if (!findMaxContrast(observer, colors[i][0], colors[i][1], colors[i][2], maximum, found[i], code)) {
+        const int bound = maximum;
+        bool searched = findMaxContrast(observer, colors[i][0], colors[i][1], colors[i][2], maximum, found[i], code);
+        // Crossed bounds mean a level read as clipping and as not clipping: on a
+        // sound monitor that is the instrument's noise near the threshold, so
+        // the colour is searched once more from its own starting bound.
+        if (!searched && code == IMeasureObserver::CONTRAST_MEASUREMENT_FAILED) {
+            logger->message(QStringLiteral("[CONTRAST] Contrast readings contradict each other; searching again."));
+            maximum = bound;
+            searched = findMaxContrast(observer, colors[i][0], colors[i][1], colors[i][2], maximum, found[i], code);
+        }
+        if (!searched) {
             logger->error(CAL_LOCATION, QStringLiteral("[CONTRAST] findMaxContrast() failed, result = %1.").arg(code));
             emit sgEnableMonitor(false);
             return false;

@@ -192,6 +192,8 @@ private slots:
     void luminanceSearch();
     void contrastNeverReachingTheThreshold();
     void equalWhitesThatDiffer();
+    void contrastReadingsThatContradict_data();
+    void contrastReadingsThatContradict();
     void luminanceCalibrationSwitchedOff();
 
     void sequence_data();
@@ -473,6 +475,58 @@ void CalibrateThreadTest::equalWhitesThatDiffer()
     QVERIFY(monitor->stateOptimumContrast(optimum));
     QCOMPARE(optimum, 100.0);
     QVERIFY(log->contains(QStringLiteral("[CONTRAST] Contrast results: w=100, r=100, g=100, b=100. Setting contrast=100.")));
+}
+
+void CalibrateThreadTest::contrastReadingsThatContradict_data()
+{
+    QTest::addColumn<int>("excursions");
+    QTest::addColumn<bool>("succeeds");
+    QTest::newRow("once: the white is searched again") << 1 << true;
+    QTest::newRow("in both searches: measurement error") << 2 << false;
+}
+
+void CalibrateThreadTest::contrastReadingsThatContradict()
+{
+    // White clips from contrast 50 up; a reading at 51 that comes out 2 cd/m²
+    // low (the instrument's noise) passes it as not clipping, and the readings
+    // that follow push the upper bound below it.
+    QFETCH(int, excursions);
+    QFETCH(bool, succeeds);
+    target(ColorCalibrator::sRGB);
+    QVERIFY(monitor->attach(host.get()));
+    // The first reading at 51 after each white reference, in as many searches as asked.
+    int left = excursions;
+    bool armed = false;
+    host->reading = [&](const CVAL::RgbColorValue& rgb, double& Y, double& x, double& y) {
+        panelReading(rgb, monitor->level, monitor->contrastLevel, Y, x, y);
+        const bool white = rgb.R() == 255 && rgb.G() == 255 && rgb.B() == 255;
+        if (white && monitor->contrastLevel == 100)
+            armed = left > 0;
+        if (white && monitor->contrastLevel == 51 && armed) {
+            armed = false;
+            --left;
+            Y -= 2;
+        }
+        return true;
+    };
+    QVERIFY(runAndWait([this] { return monitor->contrastCalibration(); }));
+    const QList<double> crossed{100, 100, 49, 75, 61, 54, 51, 53, 51, 50, 49};
+    const QList<double> clean{100, 100, 49, 75, 61, 54, 51, 49};
+    QCOMPARE(monitor->contrast.mid(0, crossed.size()), crossed);
+    double optimum = 0;
+    if (succeeds) {
+        QCOMPARE(monitor->contrast.mid(crossed.size(), clean.size()), clean);
+        QVERIFY(log->contains(QStringLiteral("[CONTRAST] Contrast results: w=49, r=47, g=47, b=47. Setting contrast=47.")));
+        QVERIFY(!log->contains(QStringLiteral("findMaxContrast() failed")));
+        QVERIFY(monitor->stateOptimumContrast(optimum));
+        QCOMPARE(optimum, 47.0);
+        QCOMPARE(monitor->contrast.last(), 47.0);
+    } else {
+        QCOMPARE(monitor->contrast.mid(crossed.size()), crossed);
+        QVERIFY(log->contains(QStringLiteral("[CONTRAST] findMaxContrast() failed, result = 11.")));
+        QVERIFY(!monitor->stateOptimumContrast(optimum) || optimum == 0);
+    }
+    QCOMPARE(log->count(QStringLiteral("[CONTRAST] Contrast readings contradict each other; searching again.")), 1);
 }
 
 void CalibrateThreadTest::luminanceCalibrationSwitchedOff()

@@ -180,6 +180,8 @@ private slots:
     void watchdogWhenNoMeasurementReturns();
     void panelNarrowerThanTheTarget();
     void uniformityEvensThePanel();
+    void contrastSearchThroughTheInstrumentsNoise_data();
+    void contrastSearchThroughTheInstrumentsNoise();
 
 private:
     bool plugMonitor(const QString& model, const QString& serial);
@@ -782,6 +784,38 @@ void CalibrationRunTest::uniformityEvensThePanel()
     worstCell(luminanceAfter, differenceAfter);
     QVERIFY2(luminanceAfter <= 0.02, qPrintable(QString::number(luminanceAfter)));
     QCOMPARE(monitor->protocolErrors(), 0);
+}
+
+void CalibrationRunTest::contrastSearchThroughTheInstrumentsNoise_data()
+{
+    // Seeds whose colorimeter noise reads white at a clipping level as not
+    // clipping, so that the white search's bounds cross.
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed : {16u, 44u, 244u})
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+void CalibrationRunTest::contrastSearchThroughTheInstrumentsNoise()
+{
+    QFETCH(quint32, seed);
+    QVERIFY(plugMonitor(QStringLiteral("TG1640-4K"), Serial4k));
+    // The factory brightness a calibration run searches the contrast at.
+    QVERIFY(calibrator->setBacklight(50));
+    world().setSeed(seed);
+    log.clear();
+    host.reset();
+    QVERIFY(calibrator->contrastCalibration());
+    QVERIFY(host.waitForCompletion(60000) && host.waitForRunEnd(60000));
+    QVERIFY(!log.contains(QStringLiteral("findMaxContrast() failed")));
+    // White clips above 50: the white search keeps 49, and the monitor ends at the smallest result.
+    QString results;
+    for (const QString& line : log.lines)
+        if (line.contains(QLatin1String("[CONTRAST] Contrast results:")))
+            results = line;
+    QVERIFY2(results.contains(QLatin1String("w=49,")), qPrintable(results));
+    QVERIFY2(results.endsWith(QStringLiteral("Setting contrast=%1.").arg(monitor->contrast())), qPrintable(results));
+    // The seed still makes the readings contradict each other once.
+    QCOMPARE(log.count(QStringLiteral("[CONTRAST] Contrast readings contradict each other; searching again.")), 1);
 }
 
 PALIMOR_TEST_MAIN(CalibrationRunTest)
