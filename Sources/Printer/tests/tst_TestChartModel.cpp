@@ -154,6 +154,37 @@ private slots:
         QCOMPARE(found, minimum);
     }
 
+    // Legacy charts are the second-generation hand-held's: switched on for a
+    // chart of another instrument (a table without its UV lamp), the chart
+    // stays laid out for that instrument.
+    void legacyChartsKeepTheLayoutOfOtherInstruments_data()
+    {
+        QTest::addColumn<int>("device");
+        QTest::newRow("Gantrel") << 2;
+        QTest::newRow("Gantrel 2") << 3;
+        QTest::newRow("Ostrel") << 5;
+    }
+    void legacyChartsKeepTheLayoutOfOtherInstruments()
+    {
+        QFETCH(int, device);
+        ChartFixture fixture(120, device);
+        TestChartModel& model = fixture.model;
+        fixture.chart.setDimensionUnit(2);
+        model.applyPatchLayoutDefaults(true, false);
+        const QList<double> limits{model.minimumPatchHeight(), model.maximumPatchHeight(), model.minimumPatchWidth(),
+                                   model.maximumPatchWidth()};
+        const double height = model.currentPatchHeight();
+        const QSize grid(fixture.wrapper.numberOfColumns(), fixture.wrapper.numberOfRows());
+        model.setLegacyCharts(true, false);
+        QVERIFY(model.legacyCharts());
+        QCOMPARE(QSize(fixture.wrapper.numberOfColumns(), fixture.wrapper.numberOfRows()), grid);
+        QCOMPARE((QList<double>{model.minimumPatchHeight(), model.maximumPatchHeight(), model.minimumPatchWidth(),
+                                model.maximumPatchWidth()}),
+                 limits);
+        QCOMPARE(model.currentPatchHeight(), height);
+        QVERIFY(model.chartPatchHeight() >= model.minimumPatchHeight());
+    }
+
     void chartReaderOptions()
     {
         ChartFixture fixture(120, 7);
