@@ -91,6 +91,9 @@ void MainFrame::connectPrinterChartPages()
     connect(this, &MainFrame::sgImportButtonPressed, chart, &TestChartView::onImportButtonPressed);
     connect(this, &MainFrame::sgSaveButtonPressed, chart, &TestChartView::onSaveButtonPressed);
     connect(chart, &TestChartView::sgEnableSaveButton, this, &MainFrame::onStepPageOffersSave);
+    // The step's button shows the page count of the chart as laid out last.
+    connect(chart, &TestChartView::sgUpdatePageNumInfo, m_workflowView->testChartButton(),
+            &WorkflowButton::onUpdateMetaInfo);
     for (TestChartView* page : {chart, static_cast<TestChartView*>(m_easyModePrinterSelectView)}) {
         connect(page, &TestChartView::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
         connect(page, &TestChartView::sgEnableWorkflowButton, this, &MainFrame::onEnableWorkflowButton);

@@ -326,7 +326,10 @@ bool TestChartModel::legacyCharts() const
 void TestChartModel::setLegacyCharts(bool legacy, bool notify)
 {
     m_chart->useLegacyTestChart = legacy;
-    m_chartWrapper->setInstrumentLayoutType(legacy);
+    // Only the second-generation hand-held lays legacy charts out apart; a
+    // chart for another instrument keeps that instrument's layout.
+    if (m_chart->measurementDevice() == Vexa2)
+        m_chartWrapper->setInstrumentLayoutType(legacy);
     applyPatchLayoutDefaults(m_chart->usePatchSettingDefaults, false);
     if (notify)
         emitViewSignals();

@@ -435,6 +435,36 @@ private slots:
         }
     }
 
+    // The hand-held strips start at the height the second-generation
+    // hand-held reads reliably (8 mm), on its own layout and on the legacy
+    // one; the other layouts start at 6 mm.
+    void smallestPatchHeightPerLayout_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<double>("minimumCm");
+        QTest::newRow("hand-held") << 3 << 0.8;
+        QTest::newRow("second-generation hand-held") << 4 << 0.8;
+        QTest::newRow("scanning table") << 6 << 0.6;
+        QTest::newRow("scanning table, dual scan") << 7 << 0.6;
+        QTest::newRow("compatibility mode") << 2 << 0.6;
+        QTest::newRow("chart reader") << 9 << 0.6;
+    }
+    void smallestPatchHeightPerLayout()
+    {
+        QFETCH(int, layout);
+        QFETCH(double, minimumCm);
+        const Colors colors = deviceColors(kQuvColorSpace_CMYK, 4, 30);
+        Generator generator(colors.handles);
+        for (int orientation : {0, 1}) {
+            setUp(generator, layout, 2, orientation, 0);
+            KZRStatus status = KZR_SUCCESS;
+            QVERIFY(qFuzzyCompare(QuvTestChartGeneratorGetMinimumPatchHeight(generator, &status), minimumCm));
+            QVERIFY(QuvTestChartGeneratorGetMaximumPatchHeight(generator, &status) > minimumCm);
+            QVERIFY(qFuzzyCompare(QuvTestChartGeneratorGetPatchHeightAbsolute(generator, &status), minimumCm));
+            QCOMPARE(status, KZR_SUCCESS);
+        }
+    }
+
     void paperAndMarginsAreReportedInCentimetres()
     {
         const Colors colors = deviceColors(kQuvColorSpace_CMYK, 4, 10);

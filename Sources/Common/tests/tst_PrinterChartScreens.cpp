@@ -17,6 +17,7 @@
 #include "MeasurementDetailModel.h"
 #include "PatchVec.h"
 #include "DeviceCenter.h"
+#include "DeviceModelNames.h"
 #include "GantrelMeasurementView.h"
 #include "IDEAllianceOptionsDialog.h"
 #include "LandingPage.h"
@@ -74,6 +75,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QLocale>
 #include <QMimeData>
@@ -682,6 +684,33 @@ private slots:
         QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(m_frame.get(), &drop);
         QCOMPARE(page->form()._testChartLabel->text(), QStringLiteral("dropped"));
+    }
+
+    // The chart laid out again for each instrument picked on the chart step:
+    // the step's button shows the page count the page shows.
+    void testChartBadgeFollowsTheInstrument()
+    {
+        chooseWorkflow(eWorkflowType::PrinterProfilePro, 1);
+        pressStep(eWorkflowStep::TestChart);
+        TestChartView* page = m_frame->testChartView();
+        showStep(page);
+        QComboBox* devices = page->form().deviceTypeComboBox;
+        if (!devices->isVisible())
+            page->form().deviceSetupButton->click();
+        static const QRegularExpression pageLabel(QStringLiteral("^Page \\d+ of (\\d+)$"));
+        const WorkflowButton* button = m_frame->workflowView()->testChartButton();
+        QSet<QString> counts;
+        for (int device : {0, 5, 2, 1}) {
+            QVERIFY(PalimorTest::chooseTextByKeys(devices, deviceModelNames().value(device)));
+            QCOMPARE(m_frame->testChartModel()->measurementDevice(), device);
+            const QRegularExpressionMatch shown = pageLabel.match(page->form()._pageLabel->text());
+            QVERIFY2(shown.hasMatch(), qPrintable(page->form()._pageLabel->text()));
+            QCOMPARE(shown.captured(1), QString::number(m_factory->testChartInfo()->numberOfPages()));
+            QCOMPARE(button->metaInfo(), shown.captured(1));
+            counts.insert(shown.captured(1));
+        }
+        // The instruments lay the chart out on different page counts.
+        QVERIFY2(counts.size() > 1, qPrintable(QStringList(counts.values()).join(QLatin1Char(' '))));
     }
 
     // Print on the chart step: once the panel is answered, the window shows

@@ -557,6 +557,30 @@ private slots:
         QCOMPARE(steps.first().at(1).toBool(), false);
     }
 
+    // The Media Wedge V3 ED holds the AED's targets in the AED's order:
+    // read into a record that names no wedge (a new workflow), the ED's
+    // readings are the AED, with every device.
+    void edReadingsInANewWorkflowAreTheAed()
+    {
+        PrinterQAInfo qa;
+        TestChartInfo shared;
+        ReferenceQASettingsModel model(nullptr, &shared, &qa);
+        model.setUpControlWedge(9, false);
+        PatchList_t ed = model.wedgeChart().patchesRef();
+        QCOMPARE(ed.size(), 72);
+        PatchList_t aed = tableWedge(WedgeTables::MediaWedgeV3AedResource);
+        QVERIFY(sameTargetsInOrder(ed, aed));
+        for (int device = 0; device <= 8; ++device) {
+            PatchList_t readings = ed;
+            QCOMPARE(model.identifyControlWedge(readings, device), 8);
+        }
+        qa.reset();
+        PatchList_t readings = ed;
+        model.onControlWedgeMeasurementDropped(model.identifyControlWedge(readings, 1), readings);
+        QCOMPARE(qa.controlWedgeType, 8);
+        QCOMPARE(model.controlWedgeName(), controlWedgeNames().value(8));
+    }
+
     void aMissingReferenceFileChangesNothing()
     {
         PrinterQAInfo qa;

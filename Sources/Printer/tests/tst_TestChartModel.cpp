@@ -154,6 +154,68 @@ private slots:
         QCOMPARE(found, minimum);
     }
 
+    // The patch layout's defaults never fall below the device's recommended
+    // minimums, in either unit: the page shows no warning for them.
+    void defaultsRaiseNoWarning_data()
+    {
+        QTest::addColumn<int>("device");
+        QTest::addColumn<bool>("legacy");
+        QTest::addColumn<int>("unit");
+        for (int unit : {2, 0}) {
+            const char* name = unit == 2 ? "mm" : "in";
+            for (int device = 0; device <= 3; ++device)
+                QTest::addRow("device %d, %s", device, name) << device << false << unit;
+            QTest::addRow("Vexa 2 legacy, %s", name) << 1 << true << unit;
+        }
+    }
+    void defaultsRaiseNoWarning()
+    {
+        QFETCH(int, device);
+        QFETCH(bool, legacy);
+        QFETCH(int, unit);
+        ChartFixture fixture(120, device);
+        TestChartModel& model = fixture.model;
+        fixture.chart.setDimensionUnit(unit);
+        model.setLegacyCharts(legacy, false);
+        model.applyPatchLayoutDefaults(true, false);
+        double minimum = -1;
+        QVERIFY2(!model.isBelowMinimumPatchHeight(minimum, model.currentPatchHeight()),
+                 qPrintable(QStringLiteral("height %1 below %2").arg(model.currentPatchHeight()).arg(minimum)));
+        QVERIFY2(!model.isBelowMinimumPatchWidth(minimum, model.currentPatchWidth()),
+                 qPrintable(QStringLiteral("width %1 below %2").arg(model.currentPatchWidth()).arg(minimum)));
+    }
+
+    // Legacy charts are the second-generation hand-held's: switched on for a
+    // chart of another instrument (a table without its UV lamp), the chart
+    // stays laid out for that instrument.
+    void legacyChartsKeepTheLayoutOfOtherInstruments_data()
+    {
+        QTest::addColumn<int>("device");
+        QTest::newRow("Gantrel") << 2;
+        QTest::newRow("Gantrel 2") << 3;
+        QTest::newRow("Ostrel") << 5;
+    }
+    void legacyChartsKeepTheLayoutOfOtherInstruments()
+    {
+        QFETCH(int, device);
+        ChartFixture fixture(120, device);
+        TestChartModel& model = fixture.model;
+        fixture.chart.setDimensionUnit(2);
+        model.applyPatchLayoutDefaults(true, false);
+        const QList<double> limits{model.minimumPatchHeight(), model.maximumPatchHeight(), model.minimumPatchWidth(),
+                                   model.maximumPatchWidth()};
+        const double height = model.currentPatchHeight();
+        const QSize grid(fixture.wrapper.numberOfColumns(), fixture.wrapper.numberOfRows());
+        model.setLegacyCharts(true, false);
+        QVERIFY(model.legacyCharts());
+        QCOMPARE(QSize(fixture.wrapper.numberOfColumns(), fixture.wrapper.numberOfRows()), grid);
+        QCOMPARE((QList<double>{model.minimumPatchHeight(), model.maximumPatchHeight(), model.minimumPatchWidth(),
+                                model.maximumPatchWidth()}),
+                 limits);
+        QCOMPARE(model.currentPatchHeight(), height);
+        QVERIFY(model.chartPatchHeight() >= model.minimumPatchHeight());
+    }
+
     void chartReaderOptions()
     {
         ChartFixture fixture(120, 7);

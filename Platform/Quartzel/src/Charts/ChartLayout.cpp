@@ -26,6 +26,9 @@ constexpr Paper Papers[26] = {
     {215.9, 279.4, true},   {279.4, 355.6, true}};
 
 constexpr double SmallestPatch = 6.0;
+// Hand-held strips are at least as high as the second-generation hand-held
+// reads reliably; its legacy charts use the first generation's layout.
+constexpr double SmallestStripHeight = 8.0;
 constexpr double LargestPatch = 25.0;
 constexpr double DefaultPatch = 10.0;
 
@@ -340,9 +343,9 @@ SizeLimits sizeLimits(const PageSettings& settings)
     if (handHeld)
         width -= limits.minHeader;
     limits.minWidth = SmallestPatch;
-    limits.minHeight = SmallestPatch;
+    limits.minHeight = handHeld ? SmallestStripHeight : SmallestPatch;
     limits.maxWidth = std::clamp(width, SmallestPatch, LargestPatch);
-    limits.maxHeight = std::clamp(height, SmallestPatch, LargestPatch);
+    limits.maxHeight = std::clamp(height, limits.minHeight, LargestPatch);
     limits.defaultWidth = std::min(DefaultPatch, limits.maxWidth);
     limits.defaultHeight = std::min(DefaultPatch, limits.maxHeight);
     return limits;
