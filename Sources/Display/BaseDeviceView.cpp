@@ -175,6 +175,15 @@ void BaseDeviceView::abortToPreviousPage()
     onPreviousPageClicked();
 }
 
+// Closed, the page would be gone with the run still waiting on it (the
+// display kept on the linear measuring profile).
+void BaseDeviceView::closeEvent(QCloseEvent* event)
+{
+    if (isVisible() && closeLeavesAsPrevious())
+        abortToPreviousPage();
+    QWidget::closeEvent(event);
+}
+
 void BaseDeviceView::changePage(ePageAction action)
 {
     noteInstrumentAnswer();

@@ -102,6 +102,10 @@ protected:
     void setIdle(bool idle) { m_idle = idle; }
     // Turns the page to full screen, frameless and on top.
     void applyFullScreenForm();
+    // Whether a close request (the window manager's, Alt+F4) leaves the
+    // shown page as its Previous does; pages whose Previous ends the run.
+    virtual bool closeLeavesAsPrevious() const { return false; }
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void changePage(ePageAction action);

@@ -43,6 +43,7 @@ protected slots:
     void onNextPageClicked() override;
 
 protected:
+    bool closeLeavesAsPrevious() const override { return true; }
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -50,6 +50,7 @@ protected slots:
     void onNextPageClicked() override;
 
 protected:
+    bool closeLeavesAsPrevious() const override { return true; }
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 

@@ -74,6 +74,7 @@ protected slots:
     void onNextPageClicked() override;
 
 protected:
+    bool closeLeavesAsPrevious() const override { return true; }
     void paintEvent(QPaintEvent* event) override;
     // Shows the warning and lets the user try again.
     void offerRetry();

@@ -473,6 +473,8 @@ private slots:
     void instrumentUnpluggedMidRun();
     void cancelDuringThePatches_data();
     void cancelDuringThePatches();
+    void pageClosedBeforeThePatches_data();
+    void pageClosedBeforeThePatches();
     void ambientPageLeftWithPrevious();
     void settingsPagesSaveInANewWorkflow();
     void secondRunInTheSameWindow();
@@ -533,6 +535,8 @@ private:
     void openEditionMeasurementStep(WalkWindow& walk);
     // The advanced workflow's measurement step, the room's light asked for.
     void openMeasurementStepWithAmbientLight(WalkWindow& walk);
+    // The professional workflow with flare correction and the room's light both on, or both off.
+    void openMeasurementStepWithRoomLight(WalkWindow& walk, bool roomLight);
     // A run cancelled on its fourth patch; false when it was not, or did not end.
     bool measureAndCancel(WalkWindow& walk, QSignalSpy& done);
     // A successful hardware calibration reported once, committed by the scaler.
@@ -993,6 +997,18 @@ void tst_DisplayProfilingWalk::openMeasurementStepWithAmbientLight(WalkWindow& w
         QCheckBox* box = walk.frame.displayProfileOptionsView()->form().chkAmbientLightSmartControl;
         if (!box->isChecked())
             box->click();
+    });
+}
+
+void tst_DisplayProfilingWalk::openMeasurementStepWithRoomLight(WalkWindow& walk, bool roomLight)
+{
+    openMeasurementStep(walk, eWorkflowType::DisplayProfile, [&](eWorkflowStep step) {
+        if (step != eWorkflowStep::DisplayProfileOptions)
+            return;
+        DisplayProfileOptionsView* page = walk.frame.displayProfileOptionsView();
+        for (QCheckBox* box : {page->form().chkFlare, page->form().chkAmbientLightSmartControl})
+            if (box->isChecked() != roomLight)
+                box->click();
     });
 }
 
@@ -1666,6 +1682,57 @@ void tst_DisplayProfilingWalk::cancelDuringThePatches()
     const bool closed = walk.frame.close();
     walk.answer.nextButtons.clear();
     QVERIFY2(closed, qPrintable(walk.answer.seen.mid(boxesAfter).join(QLatin1Char('|'))));
+}
+
+void tst_DisplayProfilingWalk::pageClosedBeforeThePatches_data()
+{
+    QTest::addColumn<bool>("roomLight");
+    QTest::addColumn<QString>("closed");
+    QTest::newRow("instruction page") << false << QStringLiteral("DisplayInstructionPageView");
+    QTest::newRow("room light page") << true << QStringLiteral("DisplayAmbientPageView");
+    QTest::newRow("reflection page") << true << QStringLiteral("DisplayFlarePageView");
+}
+
+// A page of the run before the patches closed by the window manager
+// (Alt+F4): the run ends as with the page's Previous, and the display is
+// back on its own profile, with no linear profile left in the ICC folder.
+void tst_DisplayProfilingWalk::pageClosedBeforeThePatches()
+{
+    QFETCH(bool, roomLight);
+    QFETCH(QString, closed);
+    WalkWindow walk;
+    openMeasurementStepWithRoomLight(walk, roomLight);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(walk.records.options->ambientLightSmartControl(), roomLight);
+    auto* start = walk.frame.displayMeasurementView()->findChild<QPushButton*>(QStringLiteral("btnStartMeasurement"));
+    QVERIFY(start && waitFor([&] { return start->isEnabled(); }));
+    QSignalSpy done(walk.frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
+    start->click();
+    // The room's light read on the way to the reflection page.
+    bool diffuserTurned = false;
+    QWidget* page = nullptr;
+    QVERIFY(waitFor([&] {
+        page = shownPage<BaseDeviceView>();
+        if (page && page->inherits(qPrintable(closed)))
+            return page->windowHandle() != nullptr;
+        if (auto* ambient = shownPage<DisplayAmbientPageView>()) {
+            if (!diffuserTurned)
+                diffuserTurned = turnDiffuser(quvsim::Diffuser::Ambient);
+            else if (ambient->indicatorWindow()->nextButton()->isEnabled())
+                ambient->indicatorWindow()->nextButton()->click();
+        }
+        return false;
+    }));
+    // The measuring profile is in force while the page is up.
+    QVERIFY(m_setup->server().rootProperty("_ICC_PROFILE") != m_profileBefore);
+    QTest::qWait(300);
+    page->windowHandle()->close();
+    QVERIFY2(waitFor([&] { return done.count() == 1; }), qPrintable(QString::number(done.count())));
+    QTRY_VERIFY(!fullScreenWindowLeft());
+    checkDisplayRestored();
+    QVERIFY(!walk.records.measurements.hasCompleteMeasurements(0));
+    QTRY_VERIFY(start->isEnabled());
 }
 
 // The room's light asked for, the run left with Previous on its first page
@@ -2751,14 +2818,7 @@ void tst_DisplayProfilingWalk::flareAndAmbientLight()
 {
     world().ambient()->setIlluminance(200.0);
     WalkWindow walk;
-    openMeasurementStep(walk, eWorkflowType::DisplayProfile, [&](eWorkflowStep step) {
-        if (step != eWorkflowStep::DisplayProfileOptions)
-            return;
-        DisplayProfileOptionsView* page = walk.frame.displayProfileOptionsView();
-        for (QCheckBox* box : {page->form().chkFlare, page->form().chkAmbientLightSmartControl})
-            if (!box->isChecked())
-                box->click();
-    });
+    openMeasurementStepWithRoomLight(walk, true);
     if (QTest::currentTestFailed())
         return;
     QVERIFY(walk.records.options->flareCorrection());

@@ -92,9 +92,10 @@ ColordClient::Outcome ColordClient::findOrCreateProfile(const QString& profilePa
     const QString profileId = QStringLiteral("icc-") + QString::fromLatin1(identity.toHex());
     QMap<QString, QString> properties;
     properties.insert(QStringLiteral("Filename"), profilePath);
-    // "temp": colord keeps the profile until it restarts, not only while we run.
+    // "normal": colord keeps the profile until it exits. A "temp" profile goes
+    // (and with it the display's default) when our bus connection closes.
     const QDBusMessage created = callManager(QStringLiteral("CreateProfile"),
-                                             {profileId, QStringLiteral("temp"), QVariant::fromValue(properties)});
+                                             {profileId, QStringLiteral("normal"), QVariant::fromValue(properties)});
     profileObject = objectPathOf(created);
     if (profileObject.isEmpty() && created.errorName() == AlreadyExists)
         profileObject = objectPathOf(callManager(QStringLiteral("FindProfileById"), {profileId}));

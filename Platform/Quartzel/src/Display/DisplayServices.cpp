@@ -113,15 +113,19 @@ bool writeRootProperty(const XConnection& x, const Target& target, const QByteAr
     return !trap.syncAndCheck();
 }
 
-// A record is stale when the X server holds another profile for the display.
-bool recordIsCurrent(const QString& recordedPath, const QByteArray& serverProfile)
+// A record is stale when the X server holds another profile for the display,
+// or none (it was removed, or the server started anew). Without X (Wayland)
+// there is nothing to compare with.
+bool recordIsCurrent(const QString& recordedPath, const Target& target, const QByteArray& serverProfile)
 {
     bool readable = false;
     const QByteArray recorded = readFile(recordedPath, &readable);
     if (!readable)
         return false;
-    return serverProfile.isEmpty()
-        || IccProfileHeader::read(recorded).identity() == IccProfileHeader::read(serverProfile).identity();
+    if (!target.hasX)
+        return true;
+    return !serverProfile.isEmpty()
+        && IccProfileHeader::read(recorded).identity() == IccProfileHeader::read(serverProfile).identity();
 }
 
 }
@@ -240,7 +244,7 @@ DisplayStatus DisplayServices::currentProfilePath(int displayIndex, QString& pat
     const QByteArray serverProfile = rootPropertyProfile(x, target);
 
     const QString recorded = DisplayProfileRecords::installedPath(target.recordKey);
-    if (!recorded.isEmpty() && recordIsCurrent(recorded, serverProfile)) {
+    if (!recorded.isEmpty() && recordIsCurrent(recorded, target, serverProfile)) {
         path = recorded;
         return DisplayStatus::Ok;
     }

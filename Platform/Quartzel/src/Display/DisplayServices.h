@@ -41,9 +41,9 @@ public:
     // `installedPath` receives the copy's path.
     static DisplayStatus installProfile(int displayIndex, const QString& profilePath, QString* installedPath = nullptr);
 
-    // The display's profile: the one last installed here, else colord's
-    // default, else a file in the ICC folders with the bytes of the X root
-    // property (ProfileFoundByContent).
+    // The display's profile: the one last installed here while the X root
+    // property still holds it, else colord's default, else a file in the ICC
+    // folders with the bytes of the X root property (ProfileFoundByContent).
     static DisplayStatus currentProfilePath(int displayIndex, QString& path);
     // The display goes back to having no profile of its own (as before a
     // profile was first installed for it).

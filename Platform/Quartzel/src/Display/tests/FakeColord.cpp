@@ -3,6 +3,7 @@
 #include <QDBusArgument>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QMutexLocker>
 
@@ -105,11 +106,42 @@ QString FakeColord::defaultProfileOf(const QString& xrandrName) const
     return QString();
 }
 
-QString FakeColord::createProfile(const QString& id, const QString& fileName)
+QStringList FakeColord::departedCallers() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_departedCallers;
+}
+
+QString FakeColord::createProfile(const QString& id, const QString& fileName, const QString& owner)
 {
     m_profileIds.append(id);
     m_profileFiles.append(fileName);
+    m_profileOwners.append(owner);
+    m_profileGone.append(false);
     return profilePath(m_profileIds.size() - 1);
+}
+
+// Called with the lock held, from the object's thread.
+void FakeColord::watchCaller(const QString& caller)
+{
+    if (caller.isEmpty() || m_watchedCallers.contains(caller))
+        return;
+    m_watchedCallers.append(caller);
+    auto* watcher = new QDBusServiceWatcher(caller, m_bus, QDBusServiceWatcher::WatchForUnregistration, this);
+    connect(watcher, &QDBusServiceWatcher::serviceUnregistered, this, &FakeColord::callerLeft);
+}
+
+void FakeColord::callerLeft(const QString& caller)
+{
+    QMutexLocker lock(&m_mutex);
+    for (int i = 0; i < m_profileOwners.size(); ++i) {
+        if (m_profileOwners[i] != caller || m_profileGone[i])
+            continue;
+        m_profileGone[i] = true;
+        for (Device& device : m_devices)
+            device.profiles.removeAll(profilePath(i));
+    }
+    m_departedCallers.append(caller);
 }
 
 QString FakeColord::introspect(const QString&) const
@@ -124,6 +156,7 @@ bool FakeColord::handleMessage(const QDBusMessage& message, const QDBusConnectio
     for (const QVariant& a : message.arguments())
         arguments << (a.canConvert<QDBusObjectPath>() ? a.value<QDBusObjectPath>().path() : a.toString());
     m_calls << message.member() + QLatin1Char(' ') + arguments.join(QLatin1Char(' '));
+    watchCaller(message.service());
 
     QDBusMessage reply;
     const int device = indexIn(message.path(), devicePath(0).chopped(1));
@@ -132,7 +165,7 @@ bool FakeColord::handleMessage(const QDBusMessage& message, const QDBusConnectio
         reply = managerCall(message);
     else if (device >= 0 && device < m_devices.size())
         reply = deviceCall(device, message);
-    else if (profile >= 0 && profile < m_profileIds.size())
+    else if (profile >= 0 && profile < m_profileIds.size() && !m_profileGone[profile])
         reply = profileCall(profile, message);
     else
         reply = message.createErrorReply(NotFound, QStringLiteral("no such object"));
@@ -149,21 +182,32 @@ QDBusMessage FakeColord::managerCall(const QDBusMessage& message)
                 return objectReply(message, devicePath(i));
         }
     } else if (method == QLatin1String("FindProfileByFilename")) {
-        const int i = m_profileFiles.indexOf(args.value(0).toString());
+        const int i = liveProfile(m_profileFiles, args.value(0).toString());
         if (i >= 0)
             return objectReply(message, profilePath(i));
     } else if (method == QLatin1String("FindProfileById")) {
-        const int i = m_profileIds.indexOf(args.value(0).toString());
+        const int i = liveProfile(m_profileIds, args.value(0).toString());
         if (i >= 0)
             return objectReply(message, profilePath(i));
     } else if (method == QLatin1String("CreateProfile")) {
-        if (m_profileIds.contains(args.value(0).toString()))
+        if (liveProfile(m_profileIds, args.value(0).toString()) >= 0)
             return message.createErrorReply(QStringLiteral("org.freedesktop.ColorManager.AlreadyExists"), QString());
         QMap<QString, QString> properties;
         args.value(2).value<QDBusArgument>() >> properties;
-        return objectReply(message, createProfile(args.value(0).toString(), properties.value(QStringLiteral("Filename"))));
+        const QString owner = args.value(1).toString() == QLatin1String("temp") ? message.service() : QString();
+        return objectReply(message,
+                           createProfile(args.value(0).toString(), properties.value(QStringLiteral("Filename")), owner));
     }
     return message.createErrorReply(NotFound, method);
+}
+
+int FakeColord::liveProfile(const QStringList& values, const QString& value) const
+{
+    for (int i = 0; i < values.size(); ++i) {
+        if (values[i] == value && !m_profileGone[i])
+            return i;
+    }
+    return -1;
 }
 
 QDBusMessage FakeColord::deviceCall(int device, const QDBusMessage& message)

@@ -23,9 +23,11 @@ private:
 };
 
 // A stand-in for the colour daemon colord on a private bus: devices found by
-// their XRANDR_name, profiles made from files, the calls it received. It
-// answers from a thread of its own so that blocking calls of the test thread
-// get their replies.
+// their XRANDR_name, profiles made from files, the calls it received. As
+// colord does, it drops a profile created with the scope "temp" (and detaches
+// it from every device) when the connection that created it leaves the bus.
+// It answers from a thread of its own so that blocking calls of the test
+// thread get their replies.
 class FakeColord : public QDBusVirtualObject
 {
     Q_OBJECT
@@ -40,6 +42,8 @@ public:
     void addProfileToDevice(const QString& xrandrName, const QString& fileName);
     QStringList calls() const;
     QString defaultProfileOf(const QString& xrandrName) const;
+    // Unique bus names of callers that have left the bus since they called.
+    QStringList departedCallers() const;
 
     QString introspect(const QString& path) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
@@ -53,7 +57,10 @@ private:
     QDBusMessage managerCall(const QDBusMessage& message);
     QDBusMessage deviceCall(int device, const QDBusMessage& message);
     QDBusMessage profileCall(int profile, const QDBusMessage& message);
-    QString createProfile(const QString& id, const QString& fileName);
+    QString createProfile(const QString& id, const QString& fileName, const QString& owner = QString());
+    int liveProfile(const QStringList& values, const QString& value) const;
+    void watchCaller(const QString& caller);
+    void callerLeft(const QString& caller);
 
     mutable QMutex m_mutex;
     QThread m_thread;
@@ -61,5 +68,10 @@ private:
     QVector<Device> m_devices;
     QStringList m_profileIds;
     QStringList m_profileFiles;
+    // The creator of each "temp" profile; empty for the others.
+    QStringList m_profileOwners;
+    QVector<bool> m_profileGone;
+    QStringList m_watchedCallers;
+    QStringList m_departedCallers;
     QStringList m_calls;
 };

@@ -39,16 +39,30 @@ private slots:
         m_colord = nullptr;
     }
 
+    // The new default outlasts the program: colord drops a profile of the
+    // scope "temp", and the display's default with it, once the connection
+    // that created it leaves the bus (the program quits).
     void makesANewProfileTheDefault()
     {
+        const QString created = QStringLiteral("/home/u/.local/share/icc/new.icc");
         m_colord->addProfileToDevice(QStringLiteral("DP-1"), QStringLiteral("/old.icc"));
-        ColordClient colord = client("new-profile");
-        QCOMPARE(colord.makeDefaultProfile("DP-1", "/home/u/.local/share/icc/new.icc", m_identity), Outcome::Done);
-        QCOMPARE(m_colord->defaultProfileOf("DP-1"), QStringLiteral("/home/u/.local/share/icc/new.icc"));
-        const QStringList calls = m_colord->calls();
-        QVERIFY2(calls.contains("CreateProfile icc-00112233445566778899aabbccddeeff temp "), qPrintable(calls.join('\n')));
-        QVERIFY(calls.filter("AddProfile hard ").size() == 1);
-        QCOMPARE(colord.defaultProfilePath("DP-1"), QStringLiteral("/home/u/.local/share/icc/new.icc"));
+        QString program;
+        {
+            ColordClient colord = client("new-profile");
+            program = QDBusConnection(QStringLiteral("new-profile")).baseService();
+            QCOMPARE(colord.makeDefaultProfile("DP-1", created, m_identity), Outcome::Done);
+            QCOMPARE(m_colord->defaultProfileOf("DP-1"), created);
+            const QStringList calls = m_colord->calls();
+            QVERIFY2(calls.contains("CreateProfile icc-00112233445566778899aabbccddeeff normal "),
+                     qPrintable(calls.join('\n')));
+            QVERIFY(calls.filter("AddProfile hard ").size() == 1);
+            QCOMPARE(colord.defaultProfilePath("DP-1"), created);
+        }
+        QVERIFY(!program.isEmpty());
+        QDBusConnection::disconnectFromBus(QStringLiteral("new-profile"));
+        QTRY_VERIFY(m_colord->departedCallers().contains(program));
+        QCOMPARE(m_colord->defaultProfileOf("DP-1"), created);
+        QCOMPARE(client("after-quit").defaultProfilePath("DP-1"), created);
     }
 
     void reusesAProfileColordKnows()

@@ -179,6 +179,14 @@ private slots:
         QVERIFY(DisplayFixtures::writeFile(theirFile, theirs));
         QCOMPARE(DisplayServices::currentProfilePath(0, current), DisplayStatus::ProfileFoundByContent);
         QCOMPARE(current, theirFile);
+
+        // The server announces no profile any more (removed by another
+        // program, or the X server started anew): ours is not in force.
+        QCOMPARE(DisplayServices::installProfile(0, sourceProfile("Ours.icc", ours), &installed), DisplayStatus::Ok);
+        QCOMPARE(DisplayServices::currentProfilePath(0, current), DisplayStatus::Ok);
+        QCOMPARE(current, installed);
+        m_x->setRootProperty("_ICC_PROFILE", QByteArray());
+        QCOMPARE(DisplayServices::currentProfilePath(0, current), DisplayStatus::NoProfile);
     }
 
     void installRefusesWhatItCannotInstall()
