@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -394,4 +395,9 @@ void BaseAssetTreeView::mouseReleaseEvent(QMouseEvent* event)
 
 void BaseAssetTreeView::contextMenuEvent(QContextMenuEvent*)
 {
+}
+
+QModelIndex BaseAssetTreeView::menuRow(const QContextMenuEvent* event) const
+{
+    return event->reason() == QContextMenuEvent::Mouse ? indexAt(event->pos()) : currentIndex();
 }
