@@ -271,9 +271,10 @@ void BaseAssetTreeView::onUpdateFileName()
         AssetTreeFiles::showWarning(tr("Unable to save %1").arg(m_selectedFiles.value(0)));
         return;
     }
+    // The file keeps its kind: "run2mxf" is no measurement name, "run2.MXF" is.
     const QString oldSuffix = old.suffix();
-    if (QFileInfo(newPath).suffix() != oldSuffix
-        && !newPath.endsWith(oldSuffix, Qt::CaseInsensitive))
+    if (!oldSuffix.isEmpty() && QFileInfo(newPath).suffix() != oldSuffix
+        && !newPath.endsWith(QLatin1Char('.') + oldSuffix, Qt::CaseInsensitive))
         newPath += QLatin1Char('.') + oldSuffix;
     if (newPath == m_renamePath) {
         restoreOldName();
