@@ -280,16 +280,18 @@ void BaseAssetTreeView::onUpdateFileName()
         restoreOldName();
         return;
     }
+    // A refused name leaves the row with the file's name on disk, also
+    // while the refusal is read.
     // A typed name names a file in this folder, never a path elsewhere.
     if (newName.contains(QLatin1Char('/'))) {
+        restoreOldName();
         AssetTreeFiles::showWarning(tr("Unable to rename %1").arg(old.fileName()),
                                     tr("A file name may not contain \"/\"."));
-        restoreOldName();
         return;
     }
     if (!QFile::rename(m_renamePath, newPath)) {
-        AssetTreeFiles::showWarning(tr("Unable to rename %1").arg(old.fileName()));
         restoreOldName();
+        AssetTreeFiles::showWarning(tr("Unable to rename %1").arg(old.fileName()));
         return;
     }
     if (oldSuffix.compare(QLatin1String("mxf"), Qt::CaseInsensitive) == 0)

@@ -17,6 +17,7 @@
 #include "SlidingStackedWidget.h"
 #include "StartUp.h"
 #include "TestEnvironment.h"
+#include "WhenDialogShows.h"
 #include "WorkFlow.h"
 #include "WorkflowAssetTreeView.h"
 #include "WorkflowAssetView.h"
@@ -77,6 +78,43 @@ void rightClick(MainFrame& frame, const QString& text)
     const QPoint at = rowCentre(frame, text);
     QVERIFY2(at.x() >= 0, qPrintable(text));
     rightClickAt(frame, at);
+}
+
+// "Rename File" chosen from the file's menu, the name typed over the old
+// one and confirmed with Return. The warnings shown, and the files the
+// category listed while the first of them was up.
+void renameFromMenu(MainFrame& frame, const QString& category, const QString& file, const QString& typed,
+                    QStringList& warnings, QStringList& listedDuringWarning)
+{
+    AssetTreeView* tree = frame.assetView()->assetTreeView();
+    // The keys go to the window the user works in.
+    frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    {
+        MenuAnswer menus("Rename File");
+        rightClick(frame, file);
+        QCOMPARE(menus.seen.size(), 1);
+    }
+    QVERIFY(tree->isRenaming());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), file);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, typed);
+    const QPointer<QLineEdit> closing(editor);
+    WhenDialogShows listing([&] { listedDuringWarning = filesUnder(frame, category); }, "QMessageBox");
+    ModalAnswer answers;
+    QTest::keyClick(editor, Qt::Key_Return);
+    QVERIFY(!tree->isRenaming());
+    // The editor's own end of editing runs before it goes.
+    QTRY_VERIFY(!closing);
+    warnings = answers.seen;
+}
+
+QStringList sorted(QStringList names)
+{
+    names.sort();
+    return names;
 }
 
 void sendKey(QWidget* widget, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers)
@@ -358,6 +396,51 @@ private slots:
         QVERIFY(!QFile::exists(WorkspaceUtilities::qaMeasurementsFolder(1) + "q1.mxf"));
         QVERIFY(QFile::exists(references + "mw3_vexa2.mxf"));
         QCOMPARE(filesUnder(frame, "QA Measurement Data"), QStringList());
+    }
+
+    // A measurement renamed from its menu keeps its extension, also when the
+    // name ends in the extension's letters; a name that is taken is refused.
+    // The panel lists the files on disk throughout, also while it says so.
+    void measurementRenamedFromItsMenu()
+    {
+        const QString references = WorkspaceUtilities::referenceMeasurementsFolder(1);
+        QDir(references).removeRecursively();
+        touch(references + "mw3_vexa2.mxf");
+        touch(references + "f1_mxf.mxf");
+        touch(references + "firstrun.mxf");
+        MainFrame& frame = *m_frame;
+        frame.onWorkFlowTypeChanged(eWorkflowType::PrinterQA, 1);
+        struct Step
+        {
+            QString file;
+            QString typed;
+            QStringList warnings;
+            QStringList after;
+        };
+        const QStringList start{"f1_mxf.mxf", "firstrun.mxf", "mw3_vexa2.mxf"};
+        const QList<Step> steps{
+            {"mw3_vexa2.mxf", "firstrun", {"Unable to rename mw3_vexa2.mxf"}, start},
+            {"mw3_vexa2.mxf", "f1_mxf", {"Unable to rename mw3_vexa2.mxf"}, start},
+            {"mw3_vexa2.mxf", "run2mxf", {}, {"f1_mxf.mxf", "firstrun.mxf", "run2mxf.mxf"}},
+            {"run2mxf.mxf", "second", {}, {"f1_mxf.mxf", "firstrun.mxf", "second.mxf"}},
+        };
+        const QString category("Reference measurements");
+        for (const Step& step : steps) {
+            const QString what = step.file + " to " + step.typed;
+            QStringList warnings;
+            QStringList listedDuringWarning;
+            renameFromMenu(frame, category, step.file, step.typed, warnings, listedDuringWarning);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY2(warnings == step.warnings, qPrintable(what + ": " + warnings.join(", ")));
+            const QStringList onDisk = sorted(QDir(references).entryList(QDir::Files));
+            QVERIFY2(onDisk == step.after, qPrintable(what + ", on disk: " + onDisk.join(", ")));
+            const QStringList listed = sorted(filesUnder(frame, category));
+            QVERIFY2(listed == step.after, qPrintable(what + ", listed: " + listed.join(", ")));
+            if (!warnings.isEmpty())
+                QVERIFY2(sorted(listedDuringWarning) == step.after,
+                         qPrintable(what + ", listed with the warning: " + listedDuringWarning.join(", ")));
+        }
     }
 
     // Device links: a printer profile loaded into the source page from the
