@@ -588,7 +588,10 @@ bool AssetTreeView::loadActionsFor(eWorkflowType type, const QString& name, int 
 
 void AssetTreeView::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (m_selectedFiles.isEmpty())
+    // Only the file under the pointer has a menu: a category row, a spacer
+    // or the space below the files is no file, whatever was pressed before.
+    const QModelIndex row = menuRow(event);
+    if (!(row.flags() & Qt::ItemIsEnabled) || !m_selectedFiles.contains(row.data(Qt::DisplayRole).toString()))
         return;
     QList<QAction*> actions;
     if (!loadActionsFor(currentWorkflowType(), m_selectedFiles.first(), m_selectedFiles.size(), actions))

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -270,24 +271,27 @@ void BaseAssetTreeView::onUpdateFileName()
         AssetTreeFiles::showWarning(tr("Unable to save %1").arg(m_selectedFiles.value(0)));
         return;
     }
+    // The file keeps its kind: "run2mxf" is no measurement name, "run2.MXF" is.
     const QString oldSuffix = old.suffix();
-    if (QFileInfo(newPath).suffix() != oldSuffix
-        && !newPath.endsWith(oldSuffix, Qt::CaseInsensitive))
+    if (!oldSuffix.isEmpty() && QFileInfo(newPath).suffix() != oldSuffix
+        && !newPath.endsWith(QLatin1Char('.') + oldSuffix, Qt::CaseInsensitive))
         newPath += QLatin1Char('.') + oldSuffix;
     if (newPath == m_renamePath) {
         restoreOldName();
         return;
     }
+    // A refused name leaves the row with the file's name on disk, also
+    // while the refusal is read.
     // A typed name names a file in this folder, never a path elsewhere.
     if (newName.contains(QLatin1Char('/'))) {
+        restoreOldName();
         AssetTreeFiles::showWarning(tr("Unable to rename %1").arg(old.fileName()),
                                     tr("A file name may not contain \"/\"."));
-        restoreOldName();
         return;
     }
     if (!QFile::rename(m_renamePath, newPath)) {
-        AssetTreeFiles::showWarning(tr("Unable to rename %1").arg(old.fileName()));
         restoreOldName();
+        AssetTreeFiles::showWarning(tr("Unable to rename %1").arg(old.fileName()));
         return;
     }
     if (oldSuffix.compare(QLatin1String("mxf"), Qt::CaseInsensitive) == 0)
@@ -394,4 +398,9 @@ void BaseAssetTreeView::mouseReleaseEvent(QMouseEvent* event)
 
 void BaseAssetTreeView::contextMenuEvent(QContextMenuEvent*)
 {
+}
+
+QModelIndex BaseAssetTreeView::menuRow(const QContextMenuEvent* event) const
+{
+    return event->reason() == QContextMenuEvent::Mouse ? indexAt(event->pos()) : currentIndex();
 }

@@ -79,6 +79,10 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
+    // The row a context menu is for: the one under the pointer, or the
+    // current row when the keyboard opened the menu.
+    QModelIndex menuRow(const QContextMenuEvent* event) const;
+
     static eWorkflowType currentWorkflowType();
     // The catalogue rebuilds the asset view (or the workflow selector for a
     // tree marked as the workflow tree).

@@ -119,7 +119,7 @@ QString WorkflowAssetTreeView::folderForFile(const QString& fileName)
 
 void WorkflowAssetTreeView::contextMenuEvent(QContextMenuEvent* event)
 {
-    const QString name = currentIndex().data(Qt::DisplayRole).toString();
+    const QString name = menuRow(event).data(Qt::DisplayRole).toString();
     const bool workflowFile = name.endsWith(QLatin1String(".pwxf"), Qt::CaseInsensitive)
         || name.endsWith(QLatin1String(".dwxf"), Qt::CaseInsensitive)
         || name.endsWith(QLatin1String(".pjxf"), Qt::CaseInsensitive);

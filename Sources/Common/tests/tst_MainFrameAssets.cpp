@@ -11,11 +11,13 @@
 #include "LinkProfileSettingsView.h"
 #include "LinkProfileWorkflow.h"
 #include "MainFrame.h"
+#include "MenuAnswer.h"
 #include "ModalAnswer.h"
 #include "SelectProfilesView.h"
 #include "SlidingStackedWidget.h"
 #include "StartUp.h"
 #include "TestEnvironment.h"
+#include "WhenDialogShows.h"
 #include "WorkFlow.h"
 #include "WorkflowAssetTreeView.h"
 #include "WorkflowAssetView.h"
@@ -43,16 +45,76 @@ QStringList filesUnder(MainFrame& frame, const QString& category)
     return childTexts(items, findItem(items, category));
 }
 
-void pressFile(MainFrame& frame, const QString& name)
+// The centre of a row of the asset tree, every category open; (-1, -1)
+// when the tree has no such row.
+QPoint rowCentre(MainFrame& frame, const QString& text)
 {
     AssetTreeView* tree = frame.assetView()->assetTreeView();
     // An opening category swallows clicks until its animation ends.
     tree->setAnimated(false);
     tree->expandAll();
-    const QModelIndex index = findItem(frame.assetView()->itemModel(), name);
-    QVERIFY2(index.isValid(), qPrintable(name));
-    const QPoint at = tree->visualRect(index).center();
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    const QModelIndex index = findItem(frame.assetView()->itemModel(), text);
+    return index.isValid() ? tree->visualRect(index).center() : QPoint(-1, -1);
+}
+
+void pressFile(MainFrame& frame, const QString& name)
+{
+    const QPoint at = rowCentre(frame, name);
+    QVERIFY2(at.x() >= 0, qPrintable(name));
+    QTest::mouseClick(frame.assetView()->assetTreeView()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// A right click at a point of the asset tree's viewport, through the window
+// system as a mouse makes it: the press opens the context menu.
+void rightClickAt(MainFrame& frame, const QPoint& at)
+{
+    AssetTreeView* tree = frame.assetView()->assetTreeView();
+    QWidget* top = tree->window();
+    QTest::mouseClick(top->windowHandle(), Qt::RightButton, Qt::NoModifier, tree->viewport()->mapTo(top, at));
+}
+
+void rightClick(MainFrame& frame, const QString& text)
+{
+    const QPoint at = rowCentre(frame, text);
+    QVERIFY2(at.x() >= 0, qPrintable(text));
+    rightClickAt(frame, at);
+}
+
+// "Rename File" chosen from the file's menu, the name typed over the old
+// one and confirmed with Return. The warnings shown, and the files the
+// category listed while the first of them was up.
+void renameFromMenu(MainFrame& frame, const QString& category, const QString& file, const QString& typed,
+                    QStringList& warnings, QStringList& listedDuringWarning)
+{
+    AssetTreeView* tree = frame.assetView()->assetTreeView();
+    // The keys go to the window the user works in.
+    frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    {
+        MenuAnswer menus("Rename File");
+        rightClick(frame, file);
+        QCOMPARE(menus.seen.size(), 1);
+    }
+    QVERIFY(tree->isRenaming());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), file);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, typed);
+    const QPointer<QLineEdit> closing(editor);
+    WhenDialogShows listing([&] { listedDuringWarning = filesUnder(frame, category); }, "QMessageBox");
+    ModalAnswer answers;
+    QTest::keyClick(editor, Qt::Key_Return);
+    QVERIFY(!tree->isRenaming());
+    // The editor's own end of editing runs before it goes.
+    QTRY_VERIFY(!closing);
+    warnings = answers.seen;
+}
+
+QStringList sorted(QStringList names)
+{
+    names.sort();
+    return names;
 }
 
 void sendKey(QWidget* widget, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers)
@@ -283,6 +345,101 @@ private slots:
         for (QLabel* title : {info->label_5, info->label_7, info->_descriptionTitle, info->_colorSpaceTitle}) {
             QTRY_VERIFY2(title->width() >= title->sizeHint().width(), qPrintable(title->text()));
             QCOMPARE(title->width(), info->label_5->width());
+        }
+    }
+
+    // A right click opens the menu of the file under the pointer; a category
+    // row or the space below the files is no file and opens no menu, also
+    // while another file is selected.
+    void contextMenuOfTheRowUnderThePointer()
+    {
+        const QString references = WorkspaceUtilities::referenceMeasurementsFolder(1);
+        touch(references + "mw3_vexa2.mxf");
+        touch(WorkspaceUtilities::qaMeasurementsFolder(1) + "q1.mxf");
+        MainFrame& frame = *m_frame;
+        frame.onWorkFlowTypeChanged(eWorkflowType::PrinterQA, 1);
+        QCOMPARE(filesUnder(frame, "Reference measurements"), QStringList{"mw3_vexa2.mxf"});
+        QCOMPARE(filesUnder(frame, "QA Measurement Data"), QStringList{"q1.mxf"});
+        AssetTreeView* tree = frame.assetView()->assetTreeView();
+        pressFile(frame, "mw3_vexa2.mxf");
+        QCOMPARE(tree->selectedFileNames(), QStringList{"mw3_vexa2.mxf"});
+
+        const QPoint below(tree->viewport()->width() / 2, tree->viewport()->height() - 4);
+        QVERIFY(!tree->indexAt(below).isValid());
+        for (const QString& row : {QString("Reference measurements"), QString("QA Measurement Data"), QString()}) {
+            MenuAnswer menus("Delete File");
+            ModalAnswer answer(QMessageBox::Yes);
+            if (row.isEmpty())
+                rightClickAt(frame, below);
+            else
+                rightClick(frame, row);
+            QVERIFY2(menus.seen.isEmpty(), qPrintable(row + ": " + menus.seen.value(0).join(", ")));
+            QCOMPARE(answer.seen, QStringList());
+            QVERIFY(QFile::exists(references + "mw3_vexa2.mxf"));
+        }
+
+        {
+            MenuAnswer menus;
+            rightClick(frame, "mw3_vexa2.mxf");
+            QCOMPARE(menus.seen, QList<QStringList>{(QStringList{"Select as Reference", "Delete File", "Rename File",
+                                                                 "Show in Finder"})});
+        }
+        {
+            MenuAnswer menus("Delete File");
+            ModalAnswer answer(QMessageBox::Yes);
+            rightClick(frame, "q1.mxf");
+            QCOMPARE(menus.seen.value(0), (QStringList{"Select as Patch Set", "Select as Test Chart",
+                                                       "Select as Measurement", "Delete File", "Rename File",
+                                                       "Show in Finder"}));
+            QCOMPARE(answer.seen, QStringList{"Do you really want to delete q1.mxf?"});
+        }
+        QVERIFY(!QFile::exists(WorkspaceUtilities::qaMeasurementsFolder(1) + "q1.mxf"));
+        QVERIFY(QFile::exists(references + "mw3_vexa2.mxf"));
+        QCOMPARE(filesUnder(frame, "QA Measurement Data"), QStringList());
+    }
+
+    // A measurement renamed from its menu keeps its extension, also when the
+    // name ends in the extension's letters; a name that is taken is refused.
+    // The panel lists the files on disk throughout, also while it says so.
+    void measurementRenamedFromItsMenu()
+    {
+        const QString references = WorkspaceUtilities::referenceMeasurementsFolder(1);
+        QDir(references).removeRecursively();
+        touch(references + "mw3_vexa2.mxf");
+        touch(references + "f1_mxf.mxf");
+        touch(references + "firstrun.mxf");
+        MainFrame& frame = *m_frame;
+        frame.onWorkFlowTypeChanged(eWorkflowType::PrinterQA, 1);
+        struct Step
+        {
+            QString file;
+            QString typed;
+            QStringList warnings;
+            QStringList after;
+        };
+        const QStringList start{"f1_mxf.mxf", "firstrun.mxf", "mw3_vexa2.mxf"};
+        const QList<Step> steps{
+            {"mw3_vexa2.mxf", "firstrun", {"Unable to rename mw3_vexa2.mxf"}, start},
+            {"mw3_vexa2.mxf", "f1_mxf", {"Unable to rename mw3_vexa2.mxf"}, start},
+            {"mw3_vexa2.mxf", "run2mxf", {}, {"f1_mxf.mxf", "firstrun.mxf", "run2mxf.mxf"}},
+            {"run2mxf.mxf", "second", {}, {"f1_mxf.mxf", "firstrun.mxf", "second.mxf"}},
+        };
+        const QString category("Reference measurements");
+        for (const Step& step : steps) {
+            const QString what = step.file + " to " + step.typed;
+            QStringList warnings;
+            QStringList listedDuringWarning;
+            renameFromMenu(frame, category, step.file, step.typed, warnings, listedDuringWarning);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY2(warnings == step.warnings, qPrintable(what + ": " + warnings.join(", ")));
+            const QStringList onDisk = sorted(QDir(references).entryList(QDir::Files));
+            QVERIFY2(onDisk == step.after, qPrintable(what + ", on disk: " + onDisk.join(", ")));
+            const QStringList listed = sorted(filesUnder(frame, category));
+            QVERIFY2(listed == step.after, qPrintable(what + ", listed: " + listed.join(", ")));
+            if (!warnings.isEmpty())
+                QVERIFY2(sorted(listedDuringWarning) == step.after,
+                         qPrintable(what + ", listed with the warning: " + listedDuringWarning.join(", ")));
         }
     }
 

@@ -202,6 +202,12 @@ private slots:
         QTest::newRow("other extension kept") << "a.mxf" << "b.foo"
                                               << QStringList{"a.pxf", "b.foo.mxf", "b.foo.txt", "taken.mxf"} << QString()
                                               << "b.foo.mxf";
+        QTest::newRow("ending in the extension's letters")
+            << "a.mxf" << "run2mxf" << QStringList{"a.pxf", "run2mxf.mxf", "run2mxf.txt", "taken.mxf"} << QString()
+            << "run2mxf.mxf";
+        QTest::newRow("ending in the extension's capitals")
+            << "a.pxf" << "f1_PXF" << QStringList{"a.mxf", "a.txt", "f1_PXF.pxf", "taken.mxf"} << QString()
+            << "f1_PXF.pxf";
         QTest::newRow("empty name") << "a.mxf" << "" << start << QString() << "a.mxf";
         QTest::newRow("same name") << "a.mxf" << "a.mxf" << start << QString() << "a.mxf";
         QTest::newRow("same name without extension") << "a.mxf" << "a" << start << QString() << "a.mxf";

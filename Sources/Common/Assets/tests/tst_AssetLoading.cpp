@@ -1,5 +1,6 @@
 #include "AssetTestSupport.h"
 #include "Customization.h"
+#include "MenuAnswer.h"
 #include "QuorvaneStandardItem.h"
 #include "TestEnvironment.h"
 #include "WorkflowAssetTreeView.h"
@@ -188,14 +189,16 @@ private slots:
         QCOMPARE(texts(actions), entries);
     }
 
-    // The menu as the user sees it, the file actions last; none without a selection.
+    // The menu as the user sees it over the file, the file actions last; none
+    // without a selection, and none over a category row.
     void contextMenu()
     {
         makeProfile(userProfiles() + "monitor.ICC", 0, OwnProfile);
         Panel panel;
         panel.rebuild(eWorkflowType::DisplayProfile, -1);
+        panel.tree()->expandAll();
         QStringList shown;
-        const auto openMenu = [&panel, &shown] {
+        const auto openMenu = [&panel, &shown](const QString& row) {
             shown.clear();
             QTimer::singleShot(0, [&shown] {
                 if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
@@ -203,17 +206,19 @@ private slots:
                     menu->close();
                 }
             });
-            const QPoint at = panel.tree()->viewport()->rect().center();
+            const QPoint at = panel.tree()->visualRect(panel.item(row)).center();
             QContextMenuEvent event(QContextMenuEvent::Mouse, at, panel.tree()->viewport()->mapToGlobal(at));
             QApplication::sendEvent(panel.tree()->viewport(), &event);
             QCoreApplication::processEvents();
         };
-        openMenu();
+        openMenu("monitor.ICC");
         QVERIFY(shown.isEmpty());
         panel.press("monitor.ICC");
-        openMenu();
+        openMenu("monitor.ICC");
         QCOMPARE(shown, (QStringList{"Select as Display Settings", "Select as Profile Settings", "Select as Measurement",
                                      "Select as ICC Profile", "Delete File", "Rename File", "Show in Finder"}));
+        openMenu("ICC Profiles");
+        QVERIFY(shown.isEmpty());
     }
 
     // A single measurement that is no reference leaves room to select more.
@@ -481,7 +486,8 @@ private slots:
         QCOMPARE(childTexts(items), expected);
     }
 
-    // A left press on a saved workflow loads it; a right press only selects it.
+    // A left press on a saved workflow loads it; a right press only selects
+    // it and opens its menu, and one below the rows opens none.
     void pressingAWorkflowLoadsIt()
     {
         touch(WorkspaceUtilities::displayWorkflowsFolder() + "d.dwxf");
@@ -519,6 +525,15 @@ private slots:
         QVERIFY(log.isEmpty());
         QCOMPARE(menu, (QStringList{"Select as workflow", "Delete File", "Rename File", "Show in Finder"}));
         QCOMPARE(tree->selectedFileNames(), QStringList{"d.dwxf"});
+        // Below the last row there is no file, though d.dwxf is still current.
+        const QPoint below(tree->viewport()->width() / 2, tree->viewport()->height() - 4);
+        QVERIFY(!tree->indexAt(below).isValid());
+        {
+            MenuAnswer menus;
+            QTest::mouseClick(window.windowHandle(), Qt::RightButton, Qt::NoModifier,
+                              tree->viewport()->mapTo(&window, below));
+            QCOMPARE(menus.seen, QList<QStringList>());
+        }
         pressAt("Display profiling", Qt::LeftButton);
         QVERIFY(log.isEmpty());
         pressAt("d.dwxf", Qt::LeftButton);
