@@ -48,6 +48,10 @@ inline Vec3 labToXyz(const Vec3& lab)
 struct MixScannerSettings {
     enum class Curve { Power, Encoded, Shouldered };
     Curve curve = Curve::Power;
+    // A wide-gamut camera's primaries, or sRGB's (adapted to D50), whose
+    // gamut leaves saturated patches at level 0 of some channel.
+    enum class Primaries { Camera, Srgb };
+    Primaries primaries = Primaries::Camera;
     // Power: level = 255 * signal^(1/gamma). Encoded: a linear toe joined to
     // an offset power, as in sRGB's encoding, with gamma (2 or more) for the power.
     // Shouldered: the power of (1+k)s/(s+k), highlights compressed by k.
@@ -64,8 +68,11 @@ public:
     explicit MixScanner(const MixScannerSettings& settings = MixScannerSettings())
         : m_settings(settings)
     {
-        // A wide-gamut camera's primaries (XYZ to RGB, D50), then the cross-talk.
-        const double camera[3][3] = {{1.3460, -0.2556, -0.0511}, {-0.5446, 1.5082, 0.0205}, {0.0, 0.0, 1.2123}};
+        // The primaries (XYZ to RGB, D50), then the cross-talk.
+        const double wide[3][3] = {{1.3460, -0.2556, -0.0511}, {-0.5446, 1.5082, 0.0205}, {0.0, 0.0, 1.2123}};
+        const double srgb[3][3] = {
+            {3.1338561, -1.6168667, -0.4906146}, {-0.9787684, 1.9161415, 0.0334540}, {0.0719453, -0.2289914, 1.4052427}};
+        const auto& camera = settings.primaries == MixScannerSettings::Primaries::Srgb ? srgb : wide;
         const double c = settings.crossTalk;
         for (int r = 0; r < 3; ++r)
             for (int k = 0; k < 3; ++k) {

@@ -12,6 +12,8 @@
 // colours the charts do not hold and on shadows darker than their darkest
 // patch. The scanner's exact inverse on the same noisy values is the floor no
 // profile can beat; a fit that beats it at its own patches follows the noise.
+// Also the charts drawn through sRGB, whose saturated patches reach level 0 of
+// a channel: the grey axis beyond the darkest and lightest patch.
 using namespace ScannerTest;
 
 namespace {
@@ -21,6 +23,10 @@ constexpr double shadowLimit = 1.5;     // the same, below the darkest patch
 constexpr double lightnessLimit = 1.5;  // of neutral L* 10 and 15, for every seed
 constexpr double noiseShare = 0.7;      // least share of the floor the patches keep
 constexpr size_t holdOutCount = 400;
+constexpr double greyLimit = 1.0;       // CIEDE2000 and L* of every grey level, without noise
+constexpr double cubeLimit = 0.3;       // mean CIEDE2000 over the whole RGB cube, without noise
+constexpr double cubeP95Limit = 0.75;
+constexpr size_t cubeCount = 500;
 const unsigned seeds[] = {1, 2, 3};
 
 double mean(const std::vector<double>& values)
@@ -82,9 +88,36 @@ Scored score(const SpectralScan::InputProfileCheck& lcms, const MixScanner& scan
     return {mean(profile), mean(floor)};
 }
 
+// Noise-free whole levels.
+Vec3 wholeLevels(const MixScanner& scanner, const Vec3& lab)
+{
+    Vec3 rgb = scanner.levels(lab);
+    for (double& v : rgb)
+        v = std::clamp(std::round(v), 0.0, 255.0);
+    return rgb;
+}
+
 }
 
 Q_DECLARE_METATYPE(ScannerTest::MixScannerSettings)
+
+namespace {
+
+// A row for each of the two charts with each scanner.
+void addChartRows(const std::vector<std::pair<QString, MixScannerSettings>>& scanners)
+{
+    QTest::addColumn<QString>("chart");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<MixScannerSettings>("scanner");
+    const std::pair<const char*, int> charts[] = {{"swatchel24_spectral.cxf", 0}, {"swatchelSG_spectral.cxf", 1}};
+    for (const auto& [chart, code] : charts) {
+        const QString patches = code == 0 ? "24 patches" : "140 patches";
+        for (const auto& [name, settings] : scanners)
+            QTest::newRow(qPrintable(patches + ", " + name)) << chart << code << settings;
+    }
+}
+
+}
 
 class TestQuartzelScannerAccuracy : public QObject
 {
@@ -93,6 +126,8 @@ private slots:
     void initTestCase();
     void chartProfilesPredictWhatTheChartsDoNotHold_data();
     void chartProfilesPredictWhatTheChartsDoNotHold();
+    void greysBeyondThePatchesFollowTheScanner_data();
+    void greysBeyondThePatchesFollowTheScanner();
 
 private:
     QTemporaryDir m_dir;
@@ -106,9 +141,6 @@ void TestQuartzelScannerAccuracy::initTestCase()
 
 void TestQuartzelScannerAccuracy::chartProfilesPredictWhatTheChartsDoNotHold_data()
 {
-    QTest::addColumn<QString>("chart");
-    QTest::addColumn<int>("code");
-    QTest::addColumn<MixScannerSettings>("scanner");
     // A power law per channel, and an sRGB-like encoding with its toe.
     MixScannerSettings power;
     power.gamma = {2.3, 2.2, 2.1};
@@ -118,12 +150,7 @@ void TestQuartzelScannerAccuracy::chartProfilesPredictWhatTheChartsDoNotHold_dat
     encoded.crossTalk = 0.12;
     encoded.flare = 0.006;
     encoded.gain = {0.9, 0.96, 0.86};
-    const std::pair<const char*, int> charts[] = {{"swatchel24_spectral.cxf", 0}, {"swatchelSG_spectral.cxf", 1}};
-    for (const auto& [chart, code] : charts) {
-        const QString patches = code == 0 ? "24 patches" : "140 patches";
-        QTest::newRow(qPrintable(patches + ", power curves")) << chart << code << power;
-        QTest::newRow(qPrintable(patches + ", encoded curves")) << chart << code << encoded;
-    }
+    addChartRows({{"power curves", power}, {"encoded curves", encoded}});
 }
 
 void TestQuartzelScannerAccuracy::chartProfilesPredictWhatTheChartsDoNotHold()
@@ -174,6 +201,71 @@ void TestQuartzelScannerAccuracy::chartProfilesPredictWhatTheChartsDoNotHold()
     QVERIFY(mean(holdOut) <= holdOutLimit);
     QVERIFY(mean(shadow) <= shadowLimit);
     QVERIFY(mean(patchFit) >= noiseShare * mean(patchFloor));
+}
+
+void TestQuartzelScannerAccuracy::greysBeyondThePatchesFollowTheScanner_data()
+{
+    // sRGB's primaries and encoding, and its primaries with a plain power law:
+    // no cross-talk, no flare, white at level 255.
+    MixScannerSettings srgb;
+    srgb.primaries = MixScannerSettings::Primaries::Srgb;
+    srgb.curve = MixScannerSettings::Curve::Encoded;
+    srgb.gamma = {2.4, 2.4, 2.4};
+    srgb.crossTalk = 0;
+    srgb.flare = 0;
+    srgb.gain = {1, 1, 1};
+    MixScannerSettings power = srgb;
+    power.curve = MixScannerSettings::Curve::Power;
+    power.gamma = {2.2, 2.2, 2.2};
+    addChartRows({{"sRGB", srgb}, {"sRGB primaries, gamma 2.2", power}});
+}
+
+void TestQuartzelScannerAccuracy::greysBeyondThePatchesFollowTheScanner()
+{
+    QFETCH(QString, chart);
+    QFETCH(int, code);
+    QFETCH(MixScannerSettings, scanner);
+    const MixScanner device(scanner);
+    const std::vector<Vec3> labs = chartLabs(chartPath(chart));
+    std::vector<Vec3> rgbs;
+    for (const Vec3& lab : labs)
+        rgbs.push_back(wholeLevels(device, lab));
+    // The chart's most saturated patches lie outside the scanner's gamut.
+    QVERIFY(std::any_of(rgbs.begin(), rgbs.end(),
+                        [](const Vec3& rgb) { return *std::min_element(rgb.begin(), rgb.end()) == 0; }));
+    const QString path = m_dir.filePath(QStringLiteral("%1.icc").arg(QTest::currentDataTag()));
+    QCOMPARE(buildProfile(code, labs, rgbs, path), KZR_SUCCESS);
+    const SpectralScan::InputProfileCheck lcms(QFile::encodeName(path).toStdString());
+    QVERIFY(lcms.isValid());
+
+    // Every grey level, from the scanner's black through the patches to its white.
+    double worstDeltaE = 0, worstLightness = 0, previous = -1;
+    int worstLevel = 0;
+    for (int level = 0; level <= 255; ++level) {
+        const Vec3 rgb{double(level), double(level), double(level)};
+        const Vec3 lab = lcms.lab(rgb), truth = device.inverse(rgb);
+        const double deltaE = SpectralScan::deltaE2000(lab, truth), lightness = std::fabs(lab[0] - truth[0]);
+        if (deltaE > worstDeltaE)
+            worstDeltaE = deltaE, worstLevel = level;
+        worstLightness = std::max(worstLightness, lightness);
+        QVERIFY2(lab[0] >= previous - 1e-3, qPrintable(QStringLiteral("L* falls at level %1").arg(level)));
+        previous = lab[0];
+    }
+    // Colours throughout the cube: without flare each level is a colour the scanner sees.
+    std::mt19937 random(9);
+    std::uniform_int_distribution<int> anyLevel(0, 255);
+    std::vector<double> cube;
+    for (size_t i = 0; i < cubeCount; ++i) {
+        const Vec3 rgb{double(anyLevel(random)), double(anyLevel(random)), double(anyLevel(random))};
+        cube.push_back(SpectralScan::deltaE2000(lcms.lab(rgb), device.inverse(rgb)));
+    }
+    const double cubeP95 = SpectralScan::percentile(cube, 0.95);
+    qInfo("greys: largest dE00 %.2f (level %d), largest L* error %.2f; %zu colours of the cube: mean %.2f, p95 %.2f",
+          worstDeltaE, worstLevel, worstLightness, cubeCount, mean(cube), cubeP95);
+    QVERIFY(worstDeltaE <= greyLimit);
+    QVERIFY(worstLightness <= greyLimit);
+    QVERIFY(mean(cube) <= cubeLimit);
+    QVERIFY(cubeP95 <= cubeP95Limit);
 }
 
 PALIMOR_TEST_GUILESS_MAIN(TestQuartzelScannerAccuracy)

@@ -234,7 +234,20 @@ FindStatus ChartFinder::find(Quad& corners) const
     for (size_t i = 0; i < small.size(); ++i)
         mask[i] = small[i] < darkLevel;
     std::vector<int> labels;
-    const int frame = largestRegion(mask, width, height, labels);
+    int frame = largestRegion(mask, width, height, labels);
+    if (frame < 0)
+        return NotFound;
+    // Dark patches that touch the frame join it at that level: the frame is
+    // taken again half-way between its own level and that one.
+    std::vector<float> levels;
+    for (size_t i = 0; i < small.size(); ++i)
+        if (labels[i] == frame)
+            levels.push_back(small[i]);
+    std::nth_element(levels.begin(), levels.begin() + long(levels.size() / 2), levels.end());
+    const float frameDark = 0.5f * (levels[levels.size() / 2] + darkLevel);
+    for (size_t i = 0; i < small.size(); ++i)
+        mask[i] = small[i] < frameDark;
+    frame = largestRegion(mask, width, height, labels);
     if (frame < 0)
         return NotFound;
     int x0 = width, x1 = -1, y0 = height, y1 = -1;

@@ -17,10 +17,11 @@ using Quad = std::array<Point, 4>;
 enum FindStatus : int { Found = 0, Unreadable = 14, NotFound = 79, WrongShape = 80 };
 
 // Finds the patch field of a reference chart: on a reduced copy of the
-// picture, the largest dark region is the frame; its inner edge, sampled row
-// by row and column by column, gives four lines (fitted with outliers
-// dropped, so that dark patches touching the frame do not pull them). The
-// lines are refined on the full picture at the strongest dark-to-light step
+// picture, the largest dark region is the frame (found again at a level
+// half-way to its own, so that dark patches stay out of it); its inner edge,
+// sampled row by row and column by column, gives four lines (fitted with
+// outliers dropped, so that what dark patches are left does not pull them).
+// The lines are refined on the full picture at the strongest dark-to-light step
 // across each, intersected, and the result is accepted when the field has
 // the proportions of a chart and its cells hold even colours.
 class ChartFinder {

@@ -101,6 +101,8 @@ private slots:
     void hctTurnedHalfWayIsRefused();
     void hctEqualEndsAreRefused();
     void chartRecognitionFindsTheReferenceChart();
+    void chartRecognitionBesideDarkPatches_data();
+    void chartRecognitionBesideDarkPatches();
     void chartRecognitionFailures_data();
     void chartRecognitionFailures();
     void sceneModesAndMarks();
@@ -430,6 +432,47 @@ void TestTargetImage::chartRecognitionFindsTheReferenceChart()
         worst = std::max(worst, distance(chart->cropPoints.at(i), scan.corners[size_t(i)]));
     qInfo("chart corners within %.2f px of the truth", worst);
     QVERIFY(worst <= 3.0);
+}
+
+void TestTargetImage::chartRecognitionBesideDarkPatches_data()
+{
+    QTest::addColumn<int>("gutter");
+    QTest::newRow("patches side by side") << 0;
+    QTest::newRow("patches between dark lines") << 12;
+}
+
+// The 24-patch chart drawn through sRGB: its blue patch (0, 76, 146), at the
+// frame's right edge, and its violet are nearly as dark as the frame.
+void TestTargetImage::chartRecognitionBesideDarkPatches()
+{
+    QFETCH(int, gutter);
+    static const int colours[24][3] = {
+        {187, 137, 128}, {165, 145, 95}, {138, 158, 67}, {88, 162, 118}, {100, 159, 166}, {112, 151, 198},
+        {163, 138, 190}, {193, 135, 176}, {190, 28, 52},  {234, 201, 56}, {13, 141, 102},  {0, 76, 146},
+        {237, 191, 160}, {86, 102, 56},  {208, 183, 142}, {60, 38, 180},  {162, 140, 139}, {91, 133, 160},
+        {241, 241, 241}, {200, 200, 200}, {162, 162, 162}, {124, 124, 124}, {93, 93, 93},  {69, 69, 69}};
+    const int patch = 70, frame = 30, margin = 40, left = margin + frame, top = margin + frame;
+    const int fieldWidth = 6 * patch + 5 * gutter, fieldHeight = 4 * patch + 3 * gutter;
+    const int width = 2 * left + fieldWidth, height = 2 * top + fieldHeight;
+    const QString path = m_dir.filePath(QStringLiteral("srgb24-%1.tif").arg(gutter));
+    QVERIFY(writePicture(path, width, height, [=](int x, int y) -> std::array<uint16_t, 3> {
+        const int u = x - left, v = y - top, column = u / (patch + gutter), row = v / (patch + gutter);
+        if (u >= 0 && v >= 0 && column < 6 && row < 4 && u % (patch + gutter) < patch && v % (patch + gutter) < patch) {
+            const int* c = colours[row * 6 + column];
+            return {uint16_t(c[0] * 257), uint16_t(c[1] * 257), uint16_t(c[2] * 257)};
+        }
+        const bool inFrame = x >= margin && x < width - margin && y >= margin && y < height - margin;
+        return inFrame ? std::array<uint16_t, 3>{17 * 257, 17 * 257, 19 * 257} : grey16(245);
+    }));
+    std::unique_ptr<TargetImage> chart = targetOf(path, 0);
+    QVERIFY(chart->autoCrop());
+    const QPointF truth[4] = {QPointF(left, top), QPointF(left + fieldWidth, top), QPointF(left, top + fieldHeight),
+                              QPointF(left + fieldWidth, top + fieldHeight)};
+    double worst = 0;
+    for (int i = 0; i < 4; ++i)
+        worst = std::max(worst, distance(chart->cropPoints.at(i), truth[i]));
+    qInfo("corners within %.2f px of the field's", worst);
+    QVERIFY(worst <= 1.5);
 }
 
 void TestTargetImage::chartRecognitionFailures_data()

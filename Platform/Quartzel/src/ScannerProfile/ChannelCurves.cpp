@@ -11,9 +11,6 @@ namespace {
 
 constexpr double labEpsilon = 216.0 / 24389.0;
 constexpr double labKappa = 24389.0 / 27.0;
-// Scanned values at either end of the range say only that the true value lies beyond.
-constexpr double clippedLow = 0.5 / 255.0;
-constexpr double clippedHigh = 254.5 / 255.0;
 
 double lightnessOf(double y)
 {
@@ -111,7 +108,7 @@ ChannelCurves::ChannelCurves(const std::vector<std::pair<Vec3, double>>& neutral
         for (const auto& neutral : neutrals) {
             const double scanned = neutral.first[c] / 255.0;
             const double y = std::max(neutral.second, 0.0);
-            if (scanned <= clippedLow || scanned >= clippedHigh)
+            if (neutral.first[c] <= clippedLowLevel || neutral.first[c] >= clippedHighLevel)
                 continue;
             const double slope = 116.0 * PrinterProfile::labFSlope(y);
             samples.push_back({scanned, y, slope * slope});

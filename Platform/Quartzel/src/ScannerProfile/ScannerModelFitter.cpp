@@ -16,6 +16,8 @@ using PrinterProfile::labToXyz;
 
 // The neutral axis counts this many times more than a colour patch.
 constexpr double neutralWeight = 4.0;
+// Fewer patches inside the scanner's range than this fit with all patches.
+constexpr size_t fewestMeasured = 12;
 // Smoothing of the lattice correction to choose from, the folds that choose
 // and the lattice they choose on.
 constexpr double smoothingCandidates[] = {1e-5, 1e-4, 1e-3, 1e-2};
@@ -82,6 +84,13 @@ ScannerModelFitter::ScannerModelFitter(const std::vector<ScanPatch>& patches, co
 {
     for (size_t index : neutrals)
         m_weights[index] = neutralWeight;
+    for (size_t i = 0; i < patches.size(); ++i)
+        if (!clippedLow(patches[i].rgb) && !clippedHigh(patches[i].rgb))
+            m_measured.push_back(i);
+    if (m_measured.size() < fewestMeasured) {
+        m_measured.resize(patches.size());
+        std::iota(m_measured.begin(), m_measured.end(), 0);
+    }
 }
 
 std::vector<Vec3> ScannerModelFitter::linearOf(const ChannelCurves& curves) const
@@ -102,7 +111,7 @@ ScannerModelFitter::Matrix ScannerModelFitter::leastSquaresMatrix(const std::vec
     std::vector<double> normal(9, 0.0);
     std::array<std::vector<double>, 3> right{std::vector<double>(3, 0.0), std::vector<double>(3, 0.0),
         std::vector<double>(3, 0.0)};
-    for (size_t i = 0; i < m_patches.size(); ++i) {
+    for (size_t i : m_measured) {
         const Vec3 xyz = labToXyz(m_patches[i].lab);
         for (size_t r = 0; r < 3; ++r) {
             for (size_t c = 0; c < 3; ++c)
@@ -257,10 +266,10 @@ std::vector<double> ScannerModelFitter::fitted(std::vector<double> parameters, c
     return parameters;
 }
 
-// Refines curves and matrix over all patches, so that every patch, not only
-// the neutrals, shapes the curves. Whether the curves get a toe (the shift)
-// is chosen by cross-validation: the form that better predicts the patches
-// left out of its fit.
+// Refines curves and matrix over the measured patches, so that every one,
+// not only the neutrals, shapes the curves. Whether the curves get a toe
+// (the shift) is chosen by cross-validation: the form that better predicts
+// the patches left out of its fit.
 void ScannerModelFitter::refine(ChannelCurves& curves, Matrix& matrix) const
 {
     std::vector<double> start(matrix.begin(), matrix.end());
@@ -273,18 +282,18 @@ void ScannerModelFitter::refine(ChannelCurves& curves, Matrix& matrix) const
     std::vector<size_t> toe = plain;
     toe.push_back(shiftIndex);
     const std::vector<std::vector<size_t>> forms{plain, toe};
-    std::vector<std::vector<double>> fits{fitted(start, plain, curves, {})};
+    std::vector<std::vector<double>> fits{fitted(start, plain, curves, m_measured)};
     // The toe's fit starts inside its range, not at its edge.
     std::vector<double> toeStart = fits[0];
     toeStart[shiftIndex] = initialShift;
-    fits.push_back(fitted(toeStart, toe, curves, {}));
+    fits.push_back(fitted(toeStart, toe, curves, m_measured));
 
-    const size_t folds = std::min<size_t>(foldCount, m_patches.size());
+    const size_t folds = std::min<size_t>(foldCount, m_measured.size());
     std::vector<double> errors(forms.size(), 0.0);
     for (size_t fold = 0; fold < folds; ++fold) {
         std::vector<size_t> training, held;
-        for (size_t i = 0; i < m_patches.size(); ++i)
-            (i % folds == fold ? held : training).push_back(i);
+        for (size_t n = 0; n < m_measured.size(); ++n)
+            (n % folds == fold ? held : training).push_back(m_measured[n]);
         for (size_t f = 0; f < forms.size(); ++f) {
             std::vector<double> out;
             errors[f] += residuals(fitted(fits[f], forms[f], curves, training), curves, held, out, nullptr);
@@ -389,7 +398,7 @@ ScannerModel ScannerModelFitter::fit(ScanStatistics& statistics) const
     model.nodes = base;
     PrinterProfile::FitSamples samples;
     samples.dimensions = 3;
-    for (size_t i = 0; i < m_patches.size(); ++i) {
+    for (size_t i : m_measured) {
         const ScanPatch& patch = m_patches[i];
         const Vec3 t = model.coordinates(patch.rgb);
         const Vec3 initial = model.interpolate(t);

@@ -16,7 +16,9 @@ namespace Quartzel::ScannerProfile {
 // picks; a lattice that starts from the initial model and takes up what it
 // leaves, by penalised least squares (the printer builder's lattice fit), its
 // smoothing chosen by cross-validation so that it follows the data, not their
-// noise.
+// noise. A patch with a channel at either end of the scanner's range says
+// only that its value lies beyond, so it shapes neither the curves, the
+// matrix nor the lattice (unless too few patches are left).
 class ScannerModelFitter {
 public:
     ScannerModelFitter(const std::vector<ScanPatch>& patches, const std::vector<size_t>& neutrals);
@@ -42,6 +44,7 @@ private:
 
     const std::vector<ScanPatch>& m_patches;
     std::vector<size_t> m_neutrals;
+    std::vector<size_t> m_measured; // the patches that shape the model
     std::vector<double> m_weights; // neutrals count more
 };
 

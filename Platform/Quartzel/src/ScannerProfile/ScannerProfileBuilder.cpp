@@ -16,8 +16,6 @@ namespace {
 
 constexpr size_t minimumPatches = 24;
 constexpr size_t rampSteps = 24;
-constexpr double clipHigh = 254.5;
-constexpr double clipLow = 0.5;
 // Reference chroma below which a patch counts as neutral.
 constexpr double neutralChroma = 4.0;
 
@@ -40,8 +38,8 @@ void scanClipping(const std::vector<ScanPatch>& patches, ScanStatistics& statist
 {
     size_t high = 0, low = 0;
     for (const ScanPatch& patch : patches) {
-        high += std::any_of(patch.rgb.begin(), patch.rgb.end(), [](double v) { return v >= clipHigh; }) ? 1 : 0;
-        low += std::any_of(patch.rgb.begin(), patch.rgb.end(), [](double v) { return v <= clipLow; }) ? 1 : 0;
+        high += clippedHigh(patch.rgb) ? 1 : 0;
+        low += clippedLow(patch.rgb) ? 1 : 0;
     }
     statistics.highlightClipPercent = percentOf(high, patches.size());
     statistics.shadowClipPercent = percentOf(low, patches.size());
@@ -66,7 +64,7 @@ bool lightestPatchClipped(const std::vector<ScanPatch>& patches)
 {
     const auto lightest = std::max_element(patches.begin(), patches.end(),
         [](const ScanPatch& a, const ScanPatch& b) { return a.lab[0] < b.lab[0]; });
-    return std::any_of(lightest->rgb.begin(), lightest->rgb.end(), [](double v) { return v >= clipHigh; });
+    return clippedHigh(lightest->rgb);
 }
 
 FitStatistics fitStatistics(const ScannerModel& model, const std::vector<ScanPatch>& patches)

@@ -35,6 +35,20 @@ struct ScanPatch {
     Vec3 lab{};
 };
 
+// Scanned levels at or beyond these say only that the true value lies beyond.
+constexpr double clippedLowLevel = 0.5;
+constexpr double clippedHighLevel = 254.5;
+
+inline bool clippedLow(const Vec3& rgb)
+{
+    return rgb[0] <= clippedLowLevel || rgb[1] <= clippedLowLevel || rgb[2] <= clippedLowLevel;
+}
+
+inline bool clippedHigh(const Vec3& rgb)
+{
+    return rgb[0] >= clippedHighLevel || rgb[1] >= clippedHighLevel || rgb[2] >= clippedHighLevel;
+}
+
 struct BuildParameters {
     int targetCode = 10;
     int profileVersion = 4; // 2, 4 or 5 (5 is written as version 4)
