@@ -1,11 +1,13 @@
 // The measure page's files: saving in each kind the dialog offers and reading
 // the file back, the custom CGATS export's options, the import dialog by workflow, files dropped on the page,
 // several files averaged, and the OBC checks of a loaded file.
+#include <AppLayout.h>
 #include <CGATSOptionsDialog.h>
 #include <LabColorValue.h>
 #include <MeasuredColorValue.h>
 #include <MeasurementModel.h>
 #include <MeasurementViewBase.h>
+#include <PatchControlItem.h>
 #include <PatchGridScene.h>
 #include <SpectralColorValue.h>
 #include <StringsFactory.h>
@@ -25,6 +27,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMimeData>
+#include <QPainter>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -127,6 +130,9 @@ struct CustomChoices
     bool hundredScale = false;
     bool range400 = false;
     bool comma = false;
+    // L*a*b* and xyY, and spectra, beside the XYZ.
+    bool lab = true;
+    bool spectra = true;
 };
 
 // Answers the save dialog with the path under the custom filter, then its options dialog.
@@ -140,9 +146,9 @@ void answerCustomExport(ModalAnswer& answer, const QString& path, const CustomCh
             return;
         }
         options->_xyzCheckBox->setChecked(true);
-        options->_xyYCheckBox->setChecked(true);
-        options->_LabCheckBox->setChecked(true);
-        options->_spectrumCheckBox->setChecked(true);
+        options->_xyYCheckBox->setChecked(choices.lab);
+        options->_LabCheckBox->setChecked(choices.lab);
+        options->_spectrumCheckBox->setChecked(choices.spectra);
         (choices.hundredScale ? options->_zeroToHundredRadioButton : options->_zeroToOneRadioButton)->click();
         (choices.range400 ? options->_400To700RadioButton : options->_380To730RadioButton)->click();
         (choices.comma ? options->_commaRadioButton : options->_periodRadioButton)->click();
@@ -187,6 +193,22 @@ QVector<double> spectrumOf(const Quvx::Patch& patch, eIlluminationMode condition
     return valuesOf(patch, condition, kQuvColorSpace_Spectral);
 }
 
+// The colour the measure page paints the measured (lower-right) half of
+// patch i of the model in; with measuredOnly, as a reference chart's
+// patches, the whole swatch.
+QColor measuredHalfColour(MeasurementModel* model, int i, bool measuredOnly)
+{
+    PatchControlItem item(model, i, 100, 100);
+    item.measuredOnly = measuredOnly;
+    QImage image(100, 100, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        item.paint(&painter, nullptr, nullptr);
+    }
+    return image.pixelColor(80, 80);
+}
+
 // Answers the next file dialog with this path and filter.
 void answerFileDialog(ModalAnswer& answer, const QString& path, const QString& filter)
 {
@@ -220,7 +242,12 @@ class tst_MeasurementPageFiles : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { StringsFactory::getInstance()->init(); }
+    void initTestCase()
+    {
+        StringsFactory::getInstance()->init();
+        // The program's profiles: readings have their display colours.
+        AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
+    }
     void init()
     {
         useWorkflow(eWorkflowType::PrinterProfilePro);
@@ -298,6 +325,107 @@ private slots:
             for (int c = 0; c < 3; ++c)
                 QVERIFY2(qAbs(found[c] - expected[c]) < 0.01, qPrintable(QStringLiteral("patch %1").arg(i)));
         }
+    }
+
+    // The measured half of a swatch is the colour of the reading whichever
+    // columns its file carries: every kind saved from a chart of spectra,
+    // read back, paints each patch as the measurement file does (the
+    // program's XYZ, on either scale, with either decimal sign, beside
+    // L*a*b* or a spectrum, is never painted as a screen's light).
+    void swatchColourIsTheSameWhateverTheFileHolds_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<bool>("hundredScale");
+        QTest::addColumn<bool>("range400");
+        QTest::addColumn<bool>("comma");
+        QTest::addColumn<QString>("columns");
+        const QString custom = QStringLiteral("Palimor CGATS Custom (*.txt)");
+        QTest::newRow("own L*a*b* (XYZ and L*a*b*)") << "Palimor CGATS CIELab (*.txt)" << false << false << false << "";
+        // L*a*b* alone, as before.
+        QTest::newRow("legacy L*a*b*") << "Lathmark5 CGATS CIELab (*.txt)" << false << false << false << "";
+        QTest::newRow("custom, 0-1, full stop") << custom << false << false << false << "all";
+        QTest::newRow("custom, 0-1, comma") << custom << false << false << true << "all";
+        QTest::newRow("custom, 0-100") << custom << true << false << false << "all";
+        QTest::newRow("custom, 400-700 nm") << custom << false << true << false << "all";
+        QTest::newRow("custom, XYZ and spectra") << custom << false << false << false << "XYZ and spectra";
+        QTest::newRow("custom, XYZ alone, 0-100") << custom << true << false << false << "XYZ";
+    }
+    void swatchColourIsTheSameWhateverTheFileHolds()
+    {
+        QFETCH(QString, filter);
+        QFETCH(bool, hundredScale);
+        QFETCH(bool, range400);
+        QFETCH(bool, comma);
+        QFETCH(QString, columns);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const int n = 9;
+        fillSpectralChart(m_chart, n);
+        const QString mxf = dir.filePath(QStringLiteral("Run.mxf"));
+        QVERIFY(m_model->saveMeasurementFile(mxf));
+        {
+            FilePage page(m_model.data());
+            m_chart.setSelectedMeasurementCondition(ILLUMINATION_M0);
+            page.onUpdateView();
+            ModalAnswer answer;
+            if (filter.contains(QLatin1String("Custom"))) {
+                CustomChoices choices;
+                choices.dataSet = QStringLiteral("M0 (UV Included)");
+                choices.hundredScale = hundredScale;
+                choices.range400 = range400;
+                choices.comma = comma;
+                choices.lab = columns == QLatin1String("all");
+                choices.spectra = columns != QLatin1String("XYZ");
+                answerCustomExport(answer, dir.filePath(QStringLiteral("Run")), choices);
+            } else {
+                answerFileDialog(answer, dir.filePath(QStringLiteral("Run")), filter);
+            }
+            page.onSaveButtonPressed(eWorkflowStep::Measurement);
+            QCOMPARE(answer.seen.value(0), QStringLiteral("QFileDialog"));
+        }
+        const QStringList texts = QDir(dir.path()).entryList({QStringLiteral("Run*.txt")}, QDir::Files);
+        QCOMPARE(texts.size(), 1);
+        const QString text = dir.filePath(texts.first());
+        const QStringList fields = CgatsTable(text).fields;
+        if (filter.contains(QLatin1String("Custom")) || filter.startsWith(QLatin1String("Palimor CGATS CIELab")))
+            QVERIFY2(fields.contains(QStringLiteral("XYZ_X")), qPrintable(texts.first()));
+        if (columns.startsWith(QLatin1String("XYZ")))
+            QVERIFY2(!fields.contains(QStringLiteral("LAB_L")), qPrintable(fields.join(QLatin1Char(' '))));
+        if (columns == QLatin1String("XYZ"))
+            QVERIFY2(fields.filter(QStringLiteral("SPECTRAL")).isEmpty(), qPrintable(fields.join(QLatin1Char(' '))));
+
+        // Each file read into the chart of the test-chart step: the same targets, no readings.
+        // Per file, each patch's measured half, then its reading alone.
+        QList<QColor> shown[2];
+        const QString files[2] = {mxf, text};
+        for (int f = 0; f < 2; ++f) {
+            TestChartInfo readBack;
+            CmykChartFixture::fill(readBack, n);
+            MeasurementModel readModel(&readBack);
+            FilePage reader(&readModel);
+            ModalAnswer answer;
+            reader.onMeasurementDropped(files[f]);
+            QTest::qWait(20);
+            QVERIFY2(answer.seen.filter(QStringLiteral("Invalid")).isEmpty(), qPrintable(answer.seen.join(QLatin1Char('|'))));
+            QCOMPARE(readBack.patchCount(), n);
+            for (int i = 0; i < n; ++i) {
+                QVERIFY2(!readBack.patchesRef().at(i).mConditionList().isEmpty(), qPrintable(QStringLiteral("patch %1").arg(i)));
+                shown[f] << measuredHalfColour(&readModel, i, false) << measuredHalfColour(&readModel, i, true);
+            }
+        }
+        for (int k = 0; k < shown[0].size(); ++k) {
+            const QColor expected = shown[0].at(k);
+            const QColor found = shown[1].at(k);
+            QVERIFY2(qAbs(found.red() - expected.red()) <= 2 && qAbs(found.green() - expected.green()) <= 2
+                         && qAbs(found.blue() - expected.blue()) <= 2,
+                     qPrintable(QStringLiteral("patch %1%2: %3 for %4")
+                                    .arg(k / 2)
+                                    .arg(k % 2 ? QStringLiteral(", reading alone") : QString())
+                                    .arg(found.name(), expected.name())));
+        }
+        // The print's own colour, not a white or black of no colour.
+        QVERIFY2(shown[0].first().lightness() > 60 && shown[0].first().lightness() < 250,
+                 qPrintable(shown[0].first().name()));
     }
 
     // The chosen filter and the typed name give the files the save leaves,
