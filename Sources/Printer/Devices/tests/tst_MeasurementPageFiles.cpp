@@ -1,15 +1,21 @@
 // The measure page's files: saving in each kind the dialog offers and reading
-// the file back, the custom CGATS export's options, the import dialog by workflow, files dropped on the page,
-// several files averaged, and the OBC checks of a loaded file.
+// the file back (and the swatches it paints), the custom CGATS export's options, the import dialog by workflow,
+// files dropped on the page, several files averaged, the OBC checks of a loaded file and the printer QA wedge a
+// loaded text file holds.
 #include <AppLayout.h>
 #include <CGATSOptionsDialog.h>
+#include <CGATSOptionsInfo.h>
 #include <LabColorValue.h>
 #include <MeasuredColorValue.h>
 #include <MeasurementModel.h>
 #include <MeasurementViewBase.h>
 #include <PatchControlItem.h>
 #include <PatchGridScene.h>
+#include <PrinterQAInfo.h>
+#include <ReferenceQASettingsModel.h>
 #include <SpectralColorValue.h>
+#include <TabDelimitedFileDialog.h>
+#include <TabDelimitedInfo.h>
 #include <StringsFactory.h>
 #include <TestChartInfo.h>
 #include <TestEnvironment.h>
@@ -244,6 +250,7 @@ class tst_MeasurementPageFiles : public QObject
 private slots:
     void initTestCase()
     {
+        Q_INIT_RESOURCE(palimor);
         StringsFactory::getInstance()->init();
         // The program's profiles: readings have their display colours.
         AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
@@ -1053,6 +1060,109 @@ private slots:
         QCOMPARE(loads.size(), 1);
         QVERIFY(loads.first().contains(QStringLiteral("first.mxf")));
         QVERIFY(answer.seen.filter(QStringLiteral("Unable to open selected measurement file")).isEmpty());
+    }
+
+    // In printer QA a text file read on the measure step is a control wedge
+    // as a measurement file is: with the Japan Color proof wedge chosen, one
+    // whose patches match no wedge is refused with the wedge message and the
+    // step is not marked done; the 54 patches of the 2009 strip become the
+    // check's wedge; the chosen wedge saved as text reads back as itself.
+    void printerQaTextIsTheWedgeItHolds_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("wedge");
+        QTest::addColumn<bool>("imported");
+        QTest::addColumn<int>("type");
+        QTest::newRow("tab-delimited, no wedge") << "tab-delimited" << "none" << false << -1;
+        QTest::newRow("tab-delimited, no wedge, imported") << "tab-delimited" << "none" << true << -1;
+        QTest::newRow("tab-delimited, 2009 strip") << "tab-delimited" << "2009" << false << 0;
+        QTest::newRow("tab-delimited, the chosen proof wedge") << "tab-delimited" << "proof" << false << 15;
+        QTest::newRow("CGATS, no wedge") << "CGATS" << "none" << false << -1;
+        QTest::newRow("CGATS, no wedge, imported") << "CGATS" << "none" << true << -1;
+        QTest::newRow("CGATS, 2009 strip") << "CGATS" << "2009" << false << 0;
+    }
+    void printerQaTextIsTheWedgeItHolds()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, wedge);
+        QFETCH(bool, imported);
+        QFETCH(int, type);
+        useWorkflow(eWorkflowType::PrinterQA);
+        // The wedges are CMYK: so is the chart of the check.
+        m_chart.colorSpace = 1;
+        PrinterQAInfo qa;
+        ReferenceQASettingsModel reference(nullptr, &m_chart, &qa);
+        // As the main window connects them.
+        connect(m_model.data(), &MeasurementModel::sgControlWedgeMeasurementDropped, &reference,
+                &ReferenceQASettingsModel::onControlWedgeMeasurementDropped);
+        const int proof = ReferenceQASettingsModel::JapanColorProofWedgeType;
+
+        // The file: L*a*b* readings of the patches.
+        TestChartInfo source;
+        if (wedge == QLatin1String("proof")) {
+            reference.setUpControlWedge(proof, false);
+            source = m_chart;
+        } else {
+            source.colorSpace = 1;
+            source.setCorePatches(wedge == QLatin1String("2009") ? reference.wedgeTargets(0)
+                                                                  : CmykChartFixture::distinctTargets(54));
+        }
+        QCOMPARE(source.patchCount(), wedge == QLatin1String("proof") ? ReferenceQASettingsModel::WedgeChartPatchCount : 54);
+        for (int i = 0; i < source.patchCount(); ++i)
+            source.patchesRef()[i].setMeasuredColor(ILLUMINATION_M0,
+                                                    new Quvx::LabColorValue(20 + i % 70, i % 7 - 3, 5 - i % 11));
+        source.setSelectedMeasurementCondition(ILLUMINATION_M0);
+        QString path;
+        if (kind == QLatin1String("tab-delimited")) {
+            path = m_dir.filePath(QStringLiteral("Strip.txt"));
+            ModalAnswer answer;
+            TabDelimitedInfo options;
+            options.inkColorSpaceIndex = 1;
+            TabDelimitedFileDialog writer(&source, options, nullptr);
+            QVERIFY(writer.saveFile(path));
+        } else {
+            MeasurementModel writer(&source);
+            CGATSOptionsInfo options;
+            options.cgatsVersion = 1;
+            QVERIFY(writer.exportPatches(m_dir.filePath(QStringLiteral("Strip.txt")), options));
+            path = m_dir.filePath(QStringLiteral("Strip_M0.txt"));
+        }
+        QVERIFY(QFile::exists(path));
+
+        // Measured on the chosen proof wedge.
+        reference.setUpControlWedge(proof, false);
+        QCOMPARE(m_chart.patchCount(), ReferenceQASettingsModel::WedgeChartPatchCount);
+        FilePage page(m_model.data());
+        QSignalSpy green(&page, &MeasurementViewBase::sgWorkflowStepSetGreen);
+        ModalAnswer answer;
+        if (imported) {
+            answer.onDialog = PalimorTest::saveAs(path, QString());
+            page.onImportButtonPressed(eWorkflowStep::Measurement);
+        } else {
+            page.onMeasurementDropped(path);
+        }
+        QTest::qWait(20);
+        const QString said = answer.seen.join(QLatin1Char('|'));
+        // A text that is not CGATS says so before it is read as tab-delimited text.
+        QCOMPARE(answer.seen.filter(QStringLiteral("Error opening CGATS file: \n\n")).size(),
+                 kind == QLatin1String("tab-delimited") ? 1 : 0);
+        const bool done = green.contains({QVariant::fromValue(eWorkflowStep::Measurement), true});
+        if (type == -1) {
+            const QString refusal = QStringLiteral("Invalid measurement file: \n\n%1\n\nThe patch count and target color "
+                                                   "values do not match those of a supported control wedge.")
+                                        .arg(path);
+            QVERIFY2(answer.seen.contains(refusal), qPrintable(said));
+            QVERIFY2(!done, qPrintable(said));
+            QVERIFY(green.contains({QVariant::fromValue(eWorkflowStep::Measurement), false}));
+            QCOMPARE(qa.controlWedgeType, proof);
+            QCOMPARE(reference.wedgeChart().patchCount(), ReferenceQASettingsModel::WedgeChartPatchCount);
+            return;
+        }
+        QVERIFY2(answer.seen.filter(QStringLiteral("Invalid")).isEmpty(), qPrintable(said));
+        QVERIFY2(done, qPrintable(said));
+        QCOMPARE(qa.controlWedgeType, type);
+        QCOMPARE(m_chart.patchCount(), source.patchCount());
+        QCOMPARE(qa.controlWedgePatches.size(), source.patchCount());
     }
 
     void obcChecksTheLoadedFile()
