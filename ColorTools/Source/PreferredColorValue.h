@@ -20,6 +20,15 @@ inline bool preferredColorValue(const Color& color, const QVector<QuvColorSpace>
     return false;
 }
 
+// The value a reading is shown by: its spectrum, else its L*a*b*, else its
+// XYZ, else its first value (a density has no display colour; an XYZ's
+// scale is its source's). False when the colour holds none.
+inline bool shownReadingValue(const Color& color, ColorValue*& out)
+{
+    static const QVector<QuvColorSpace> shown{kQuvColorSpace_Spectral, kQuvColorSpace_Lab, kQuvColorSpace_XYZ};
+    return preferredColorValue(color, shown, out) || color.colorValue(out);
+}
+
 // The screen colour of a value read under the condition. An XYZ read off a
 // print (any condition but ambient and emissive light) is a reflectance
 // relative to a perfect white: it is shown as the L*a*b* it gives under D50,

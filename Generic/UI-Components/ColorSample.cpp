@@ -82,10 +82,7 @@ bool ColorSample::readingColor(QColor& color)
     Quvx::ColorValue* value = nullptr;
     if (!m_patch.measuredColorByIndex(0, reading))
         return false;
-    // The reading as a colour: a density has no display colour; the
-    // spectrum or L*a*b* go before an XYZ.
-    static const QVector<QuvColorSpace> shown{kQuvColorSpace_Spectral, kQuvColorSpace_Lab, kQuvColorSpace_XYZ};
-    if (!Quvx::preferredColorValue(reading->color(), shown, value) && !reading->color().colorValue(value))
+    if (!Quvx::shownReadingValue(reading->color(), value))
         return false;
     color = Quvx::readingDisplayColor(reading->measurementCondition(), value);
     return true;

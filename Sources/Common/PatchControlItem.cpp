@@ -28,6 +28,17 @@ QColor displayColor(Quvx::ColorValue* value)
     return value->displayRGB(-1);
 }
 
+// The screen colour of a reading, as the patch viewer and the data set pages
+// show it, whichever colour spaces its file stored first; white when it holds
+// no value.
+QColor readingColor(Quvx::MeasuredColorValue* measured)
+{
+    Quvx::ColorValue* value = nullptr;
+    if (!Quvx::shownReadingValue(measured->color(), value) || !value)
+        return QColor(255, 255, 255, 255);
+    return Quvx::readingDisplayColor(measured->measurementCondition(), value);
+}
+
 }
 
 PatchControlItem::PatchControlItem(MeasurementModel* model, int index, int width, int height)
@@ -79,8 +90,7 @@ void PatchControlItem::paintPatch(QPainter* painter)
     const bool isMeasured = patch && findMeasuredColorValueInSpaces(*patch, selector, measured);
     Quvx::ColorValue* value = nullptr;
     if (isMeasured && measuredOnly) {
-        if (measured->colorValueByIndex(0, value))
-            fill = displayColor(value);
+        fill = PatchItemsDetail::readingColor(measured);
     } else {
         if (patch && patch->targetColor(value))
             fill = displayColor(value);
@@ -88,8 +98,7 @@ void PatchControlItem::paintPatch(QPainter* painter)
             painter->setBrush(QBrush(fill, Qt::SolidPattern));
             painter->setPen(PatchItemsDetail::patchPen());
             painter->drawPolygon(m_targetTriangle, 3);
-            const QColor measuredFill = measured->colorValueByIndex(0, value) ? displayColor(value) : white;
-            painter->setBrush(QBrush(measuredFill, Qt::SolidPattern));
+            painter->setBrush(QBrush(PatchItemsDetail::readingColor(measured), Qt::SolidPattern));
             painter->drawPolygon(m_measuredTriangle, 3);
             return;
         }

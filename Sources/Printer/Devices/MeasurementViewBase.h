@@ -201,6 +201,8 @@ private:
     bool loadMeasurementFile(const QString& fileName, QString& errorText);
     // Reads a text that is not CGATS as tab-delimited text; errorText says why it cannot.
     bool loadTabDelimitedFile(const QString& fileName, QString& errorText);
+    // The measure step is not done: the file and errorText are shown.
+    void refuseMeasurementFile(const QString& fileName, const QString& errorText);
     void afterMeasurementLoaded(const QString& fileName);
     void averageMeasurementFiles(const QStringList& fileNames);
     // The save dialog's filters for the current workflow and data.

@@ -148,6 +148,13 @@ ImportDialog importDialogFor(eWorkflowType type)
     }
 }
 
+// In printer QA a loaded file must be a control wedge (the model announces
+// the one it is); every other workflow takes any chart.
+bool isLoadedWedge(MeasurementModel* model, QString& errorText)
+{
+    return workflowType() != eWorkflowType::PrinterQA || model->checkLoadedControlWedge(errorText);
+}
+
 bool isJapanColorWedge()
 {
     ReferenceQASettingsModel* reference = ReferenceQASettingsModel::applicationModel();
@@ -236,18 +243,20 @@ void MeasurementViewBase::importCgatsFile(const QString& fileName)
     if (status == 1)
         return;
     // Not CGATS: read as tab-delimited text, as a dropped file is.
+    QString errorText;
     if (status == MeasurementModel::CgatsNotOpened) {
-        QString errorText;
-        if (loadTabDelimitedFile(fileName, errorText)) {
+        if (loadTabDelimitedFile(fileName, errorText) && isLoadedWedge(model, errorText))
             afterMeasurementLoaded(fileName);
-        } else {
-            emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, false);
-            WorkFlow::showCriticalMessage(tr("Invalid measurement file: \n\n%1\n\n%2").arg(fileName, errorText));
-        }
+        else
+            refuseMeasurementFile(fileName, errorText);
         return;
     }
     if (status != 0) {
         warn(tr("Invalid CGATS measurement file"));
+        return;
+    }
+    if (!isLoadedWedge(model, errorText)) {
+        refuseMeasurementFile(fileName, errorText);
         return;
     }
     emit sgMeasurementsLoaded();
@@ -291,6 +300,7 @@ bool MeasurementViewBase::loadMeasurementFile(const QString& fileName, QString& 
         } else if (status == MeasurementModel::CgatsNotOpened) {
             loaded = loadTabDelimitedFile(fileName, errorText);
         }
+        loaded = loaded && MeasurementViewFiles::isLoadedWedge(model, errorText);
     } else if (endsWith(fileName, ".mxf") || endsWith(fileName, ".cxf") || endsWith(fileName, ".rmxf")) {
         const eWorkflowType type = workflowType();
         QString folder = endsWith(fileName, ".rmxf")
@@ -310,11 +320,15 @@ bool MeasurementViewBase::loadMeasurementFile(const QString& fileName, QString& 
         emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, false);
         return false;
     }
-    if (!loaded) {
-        emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, false);
-        WorkFlow::showCriticalMessage(tr("Invalid measurement file: \n\n%1\n\n%2").arg(fileName, errorText));
-    }
+    if (!loaded)
+        refuseMeasurementFile(fileName, errorText);
     return loaded;
+}
+
+void MeasurementViewBase::refuseMeasurementFile(const QString& fileName, const QString& errorText)
+{
+    emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, false);
+    WorkFlow::showCriticalMessage(tr("Invalid measurement file: \n\n%1\n\n%2").arg(fileName, errorText));
 }
 
 bool MeasurementViewBase::loadTabDelimitedFile(const QString& fileName, QString& errorText)

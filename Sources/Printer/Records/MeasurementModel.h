@@ -159,6 +159,10 @@ public:
     bool loadFromProfile(const QString& profilePath);
     bool applyLoadedMeasurements(Cxf3MeasurementFile* file);
     int importCGATSFile(const QString& path);
+    // In printer QA, the control wedge the loaded chart is: false, with the
+    // reason in errorText, when it matches none; otherwise the wedge is
+    // announced (sgControlWedgeMeasurementDropped).
+    bool checkLoadedControlWedge(QString& errorText);
     static bool confirmWorkflowChange(const QString& documentName);
     bool averageMeasurementFiles(const QStringList& files, QString& errorText);
 
@@ -226,8 +230,6 @@ protected:
 private:
     int importCGATSFile(const QString& path, bool lineEndsUpgraded);
     bool convertTargetsWithOptimizationProfile();
-    // The control-wedge check of a file loaded in printer QA.
-    bool checkLoadedControlWedge(QString& errorText);
     void restoreProofWedgePlaceholders();
 
     TestChartWrapper* m_chartWrapper;

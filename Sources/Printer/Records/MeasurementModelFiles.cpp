@@ -134,7 +134,7 @@ bool MeasurementModel::deSerializeAndUpdate(Cxf3MeasurementFile* file, QString& 
 bool MeasurementModel::checkLoadedControlWedge(QString& errorText)
 {
     ReferenceQASettingsModel* reference = ReferenceQASettingsModel::applicationModel();
-    const int wedge = reference ? reference->identifyControlWedge(m_chart->patchesRef(), m_chart->measurementDevice()) : -1;
+    const int wedge = reference ? readWedgeType(*reference, m_chart->patchesRef()) : -1;
     if (wedge == -1) {
         errorText = tr("The patch count and target color values do not match those of a supported control wedge.");
         return false;
@@ -146,7 +146,9 @@ bool MeasurementModel::checkLoadedControlWedge(QString& errorText)
         analysis->setSelectedMeasurementCondition(1, japanColor ? int(ILLUMINATION_M0)
                                                                 : m_chart->selectedMeasurementCondition());
     if (japanColor) {
-        if (wedge == ReferenceQASettingsModel::JapanColorProofWedgeType)
+        // A saved proof wedge lacks its paper-white places; a text file may hold them.
+        if (wedge == ReferenceQASettingsModel::JapanColorProofWedgeType
+            && m_chart->patchesRef().size() != ReferenceQASettingsModel::WedgeChartPatchCount)
             restoreProofWedgePlaceholders();
         setJapanColorSampleNames(wedge, m_chart->patchesRef());
     }

@@ -1,13 +1,21 @@
 // The measure page's files: saving in each kind the dialog offers and reading
-// the file back, the custom CGATS export's options, the import dialog by workflow, files dropped on the page,
-// several files averaged, and the OBC checks of a loaded file.
+// the file back (and the swatches it paints), the custom CGATS export's options, the import dialog by workflow,
+// files dropped on the page, several files averaged, the OBC checks of a loaded file and the printer QA wedge a
+// loaded text file holds.
+#include <AppLayout.h>
 #include <CGATSOptionsDialog.h>
+#include <CGATSOptionsInfo.h>
 #include <LabColorValue.h>
 #include <MeasuredColorValue.h>
 #include <MeasurementModel.h>
 #include <MeasurementViewBase.h>
+#include <PatchControlItem.h>
 #include <PatchGridScene.h>
+#include <PrinterQAInfo.h>
+#include <ReferenceQASettingsModel.h>
 #include <SpectralColorValue.h>
+#include <TabDelimitedFileDialog.h>
+#include <TabDelimitedInfo.h>
 #include <StringsFactory.h>
 #include <TestChartInfo.h>
 #include <TestEnvironment.h>
@@ -25,6 +33,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMimeData>
+#include <QPainter>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -127,6 +136,9 @@ struct CustomChoices
     bool hundredScale = false;
     bool range400 = false;
     bool comma = false;
+    // L*a*b* and xyY, and spectra, beside the XYZ.
+    bool lab = true;
+    bool spectra = true;
 };
 
 // Answers the save dialog with the path under the custom filter, then its options dialog.
@@ -140,9 +152,9 @@ void answerCustomExport(ModalAnswer& answer, const QString& path, const CustomCh
             return;
         }
         options->_xyzCheckBox->setChecked(true);
-        options->_xyYCheckBox->setChecked(true);
-        options->_LabCheckBox->setChecked(true);
-        options->_spectrumCheckBox->setChecked(true);
+        options->_xyYCheckBox->setChecked(choices.lab);
+        options->_LabCheckBox->setChecked(choices.lab);
+        options->_spectrumCheckBox->setChecked(choices.spectra);
         (choices.hundredScale ? options->_zeroToHundredRadioButton : options->_zeroToOneRadioButton)->click();
         (choices.range400 ? options->_400To700RadioButton : options->_380To730RadioButton)->click();
         (choices.comma ? options->_commaRadioButton : options->_periodRadioButton)->click();
@@ -187,6 +199,22 @@ QVector<double> spectrumOf(const Quvx::Patch& patch, eIlluminationMode condition
     return valuesOf(patch, condition, kQuvColorSpace_Spectral);
 }
 
+// The colour the measure page paints the measured (lower-right) half of
+// patch i of the model in; with measuredOnly, as a reference chart's
+// patches, the whole swatch.
+QColor measuredHalfColour(MeasurementModel* model, int i, bool measuredOnly)
+{
+    PatchControlItem item(model, i, 100, 100);
+    item.measuredOnly = measuredOnly;
+    QImage image(100, 100, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        item.paint(&painter, nullptr, nullptr);
+    }
+    return image.pixelColor(80, 80);
+}
+
 // Answers the next file dialog with this path and filter.
 void answerFileDialog(ModalAnswer& answer, const QString& path, const QString& filter)
 {
@@ -220,7 +248,13 @@ class tst_MeasurementPageFiles : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { StringsFactory::getInstance()->init(); }
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(palimor);
+        StringsFactory::getInstance()->init();
+        // The program's profiles: readings have their display colours.
+        AppLayout::setApplicationDirOverride(PalimorTest::stageDir() + QStringLiteral("/bin"));
+    }
     void init()
     {
         useWorkflow(eWorkflowType::PrinterProfilePro);
@@ -298,6 +332,107 @@ private slots:
             for (int c = 0; c < 3; ++c)
                 QVERIFY2(qAbs(found[c] - expected[c]) < 0.01, qPrintable(QStringLiteral("patch %1").arg(i)));
         }
+    }
+
+    // The measured half of a swatch is the colour of the reading whichever
+    // columns its file carries: every kind saved from a chart of spectra,
+    // read back, paints each patch as the measurement file does (the
+    // program's XYZ, on either scale, with either decimal sign, beside
+    // L*a*b* or a spectrum, is never painted as a screen's light).
+    void swatchColourIsTheSameWhateverTheFileHolds_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<bool>("hundredScale");
+        QTest::addColumn<bool>("range400");
+        QTest::addColumn<bool>("comma");
+        QTest::addColumn<QString>("columns");
+        const QString custom = QStringLiteral("Palimor CGATS Custom (*.txt)");
+        QTest::newRow("own L*a*b* (XYZ and L*a*b*)") << "Palimor CGATS CIELab (*.txt)" << false << false << false << "";
+        // L*a*b* alone, as before.
+        QTest::newRow("legacy L*a*b*") << "Lathmark5 CGATS CIELab (*.txt)" << false << false << false << "";
+        QTest::newRow("custom, 0-1, full stop") << custom << false << false << false << "all";
+        QTest::newRow("custom, 0-1, comma") << custom << false << false << true << "all";
+        QTest::newRow("custom, 0-100") << custom << true << false << false << "all";
+        QTest::newRow("custom, 400-700 nm") << custom << false << true << false << "all";
+        QTest::newRow("custom, XYZ and spectra") << custom << false << false << false << "XYZ and spectra";
+        QTest::newRow("custom, XYZ alone, 0-100") << custom << true << false << false << "XYZ";
+    }
+    void swatchColourIsTheSameWhateverTheFileHolds()
+    {
+        QFETCH(QString, filter);
+        QFETCH(bool, hundredScale);
+        QFETCH(bool, range400);
+        QFETCH(bool, comma);
+        QFETCH(QString, columns);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const int n = 9;
+        fillSpectralChart(m_chart, n);
+        const QString mxf = dir.filePath(QStringLiteral("Run.mxf"));
+        QVERIFY(m_model->saveMeasurementFile(mxf));
+        {
+            FilePage page(m_model.data());
+            m_chart.setSelectedMeasurementCondition(ILLUMINATION_M0);
+            page.onUpdateView();
+            ModalAnswer answer;
+            if (filter.contains(QLatin1String("Custom"))) {
+                CustomChoices choices;
+                choices.dataSet = QStringLiteral("M0 (UV Included)");
+                choices.hundredScale = hundredScale;
+                choices.range400 = range400;
+                choices.comma = comma;
+                choices.lab = columns == QLatin1String("all");
+                choices.spectra = columns != QLatin1String("XYZ");
+                answerCustomExport(answer, dir.filePath(QStringLiteral("Run")), choices);
+            } else {
+                answerFileDialog(answer, dir.filePath(QStringLiteral("Run")), filter);
+            }
+            page.onSaveButtonPressed(eWorkflowStep::Measurement);
+            QCOMPARE(answer.seen.value(0), QStringLiteral("QFileDialog"));
+        }
+        const QStringList texts = QDir(dir.path()).entryList({QStringLiteral("Run*.txt")}, QDir::Files);
+        QCOMPARE(texts.size(), 1);
+        const QString text = dir.filePath(texts.first());
+        const QStringList fields = CgatsTable(text).fields;
+        if (filter.contains(QLatin1String("Custom")) || filter.startsWith(QLatin1String("Palimor CGATS CIELab")))
+            QVERIFY2(fields.contains(QStringLiteral("XYZ_X")), qPrintable(texts.first()));
+        if (columns.startsWith(QLatin1String("XYZ")))
+            QVERIFY2(!fields.contains(QStringLiteral("LAB_L")), qPrintable(fields.join(QLatin1Char(' '))));
+        if (columns == QLatin1String("XYZ"))
+            QVERIFY2(fields.filter(QStringLiteral("SPECTRAL")).isEmpty(), qPrintable(fields.join(QLatin1Char(' '))));
+
+        // Each file read into the chart of the test-chart step: the same targets, no readings.
+        // Per file, each patch's measured half, then its reading alone.
+        QList<QColor> shown[2];
+        const QString files[2] = {mxf, text};
+        for (int f = 0; f < 2; ++f) {
+            TestChartInfo readBack;
+            CmykChartFixture::fill(readBack, n);
+            MeasurementModel readModel(&readBack);
+            FilePage reader(&readModel);
+            ModalAnswer answer;
+            reader.onMeasurementDropped(files[f]);
+            QTest::qWait(20);
+            QVERIFY2(answer.seen.filter(QStringLiteral("Invalid")).isEmpty(), qPrintable(answer.seen.join(QLatin1Char('|'))));
+            QCOMPARE(readBack.patchCount(), n);
+            for (int i = 0; i < n; ++i) {
+                QVERIFY2(!readBack.patchesRef().at(i).mConditionList().isEmpty(), qPrintable(QStringLiteral("patch %1").arg(i)));
+                shown[f] << measuredHalfColour(&readModel, i, false) << measuredHalfColour(&readModel, i, true);
+            }
+        }
+        for (int k = 0; k < shown[0].size(); ++k) {
+            const QColor expected = shown[0].at(k);
+            const QColor found = shown[1].at(k);
+            QVERIFY2(qAbs(found.red() - expected.red()) <= 2 && qAbs(found.green() - expected.green()) <= 2
+                         && qAbs(found.blue() - expected.blue()) <= 2,
+                     qPrintable(QStringLiteral("patch %1%2: %3 for %4")
+                                    .arg(k / 2)
+                                    .arg(k % 2 ? QStringLiteral(", reading alone") : QString())
+                                    .arg(found.name(), expected.name())));
+        }
+        // The print's own colour, not a white or black of no colour.
+        QVERIFY2(shown[0].first().lightness() > 60 && shown[0].first().lightness() < 250,
+                 qPrintable(shown[0].first().name()));
     }
 
     // The chosen filter and the typed name give the files the save leaves,
@@ -925,6 +1060,109 @@ private slots:
         QCOMPARE(loads.size(), 1);
         QVERIFY(loads.first().contains(QStringLiteral("first.mxf")));
         QVERIFY(answer.seen.filter(QStringLiteral("Unable to open selected measurement file")).isEmpty());
+    }
+
+    // In printer QA a text file read on the measure step is a control wedge
+    // as a measurement file is: with the Japan Color proof wedge chosen, one
+    // whose patches match no wedge is refused with the wedge message and the
+    // step is not marked done; the 54 patches of the 2009 strip become the
+    // check's wedge; the chosen wedge saved as text reads back as itself.
+    void printerQaTextIsTheWedgeItHolds_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("wedge");
+        QTest::addColumn<bool>("imported");
+        QTest::addColumn<int>("type");
+        QTest::newRow("tab-delimited, no wedge") << "tab-delimited" << "none" << false << -1;
+        QTest::newRow("tab-delimited, no wedge, imported") << "tab-delimited" << "none" << true << -1;
+        QTest::newRow("tab-delimited, 2009 strip") << "tab-delimited" << "2009" << false << 0;
+        QTest::newRow("tab-delimited, the chosen proof wedge") << "tab-delimited" << "proof" << false << 15;
+        QTest::newRow("CGATS, no wedge") << "CGATS" << "none" << false << -1;
+        QTest::newRow("CGATS, no wedge, imported") << "CGATS" << "none" << true << -1;
+        QTest::newRow("CGATS, 2009 strip") << "CGATS" << "2009" << false << 0;
+    }
+    void printerQaTextIsTheWedgeItHolds()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, wedge);
+        QFETCH(bool, imported);
+        QFETCH(int, type);
+        useWorkflow(eWorkflowType::PrinterQA);
+        // The wedges are CMYK: so is the chart of the check.
+        m_chart.colorSpace = 1;
+        PrinterQAInfo qa;
+        ReferenceQASettingsModel reference(nullptr, &m_chart, &qa);
+        // As the main window connects them.
+        connect(m_model.data(), &MeasurementModel::sgControlWedgeMeasurementDropped, &reference,
+                &ReferenceQASettingsModel::onControlWedgeMeasurementDropped);
+        const int proof = ReferenceQASettingsModel::JapanColorProofWedgeType;
+
+        // The file: L*a*b* readings of the patches.
+        TestChartInfo source;
+        if (wedge == QLatin1String("proof")) {
+            reference.setUpControlWedge(proof, false);
+            source = m_chart;
+        } else {
+            source.colorSpace = 1;
+            source.setCorePatches(wedge == QLatin1String("2009") ? reference.wedgeTargets(0)
+                                                                  : CmykChartFixture::distinctTargets(54));
+        }
+        QCOMPARE(source.patchCount(), wedge == QLatin1String("proof") ? ReferenceQASettingsModel::WedgeChartPatchCount : 54);
+        for (int i = 0; i < source.patchCount(); ++i)
+            source.patchesRef()[i].setMeasuredColor(ILLUMINATION_M0,
+                                                    new Quvx::LabColorValue(20 + i % 70, i % 7 - 3, 5 - i % 11));
+        source.setSelectedMeasurementCondition(ILLUMINATION_M0);
+        QString path;
+        if (kind == QLatin1String("tab-delimited")) {
+            path = m_dir.filePath(QStringLiteral("Strip.txt"));
+            ModalAnswer answer;
+            TabDelimitedInfo options;
+            options.inkColorSpaceIndex = 1;
+            TabDelimitedFileDialog writer(&source, options, nullptr);
+            QVERIFY(writer.saveFile(path));
+        } else {
+            MeasurementModel writer(&source);
+            CGATSOptionsInfo options;
+            options.cgatsVersion = 1;
+            QVERIFY(writer.exportPatches(m_dir.filePath(QStringLiteral("Strip.txt")), options));
+            path = m_dir.filePath(QStringLiteral("Strip_M0.txt"));
+        }
+        QVERIFY(QFile::exists(path));
+
+        // Measured on the chosen proof wedge.
+        reference.setUpControlWedge(proof, false);
+        QCOMPARE(m_chart.patchCount(), ReferenceQASettingsModel::WedgeChartPatchCount);
+        FilePage page(m_model.data());
+        QSignalSpy green(&page, &MeasurementViewBase::sgWorkflowStepSetGreen);
+        ModalAnswer answer;
+        if (imported) {
+            answer.onDialog = PalimorTest::saveAs(path, QString());
+            page.onImportButtonPressed(eWorkflowStep::Measurement);
+        } else {
+            page.onMeasurementDropped(path);
+        }
+        QTest::qWait(20);
+        const QString said = answer.seen.join(QLatin1Char('|'));
+        // A text that is not CGATS says so before it is read as tab-delimited text.
+        QCOMPARE(answer.seen.filter(QStringLiteral("Error opening CGATS file: \n\n")).size(),
+                 kind == QLatin1String("tab-delimited") ? 1 : 0);
+        const bool done = green.contains({QVariant::fromValue(eWorkflowStep::Measurement), true});
+        if (type == -1) {
+            const QString refusal = QStringLiteral("Invalid measurement file: \n\n%1\n\nThe patch count and target color "
+                                                   "values do not match those of a supported control wedge.")
+                                        .arg(path);
+            QVERIFY2(answer.seen.contains(refusal), qPrintable(said));
+            QVERIFY2(!done, qPrintable(said));
+            QVERIFY(green.contains({QVariant::fromValue(eWorkflowStep::Measurement), false}));
+            QCOMPARE(qa.controlWedgeType, proof);
+            QCOMPARE(reference.wedgeChart().patchCount(), ReferenceQASettingsModel::WedgeChartPatchCount);
+            return;
+        }
+        QVERIFY2(answer.seen.filter(QStringLiteral("Invalid")).isEmpty(), qPrintable(said));
+        QVERIFY2(done, qPrintable(said));
+        QCOMPARE(qa.controlWedgeType, type);
+        QCOMPARE(m_chart.patchCount(), source.patchCount());
+        QCOMPARE(qa.controlWedgePatches.size(), source.patchCount());
     }
 
     void obcChecksTheLoadedFile()
