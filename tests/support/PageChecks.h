@@ -246,6 +246,21 @@ inline QStringList cutWidgets(QWidget* window, QWidget* root)
     return found;
 }
 
+// How a label's rich text (a table, say) is cut, or empty when the label
+// holds it whole: laid out as the label lays it out, at the label's width,
+// it needs no more room than the label has.
+inline QString cutRichText(const QLabel* label)
+{
+    if (!Qt::mightBeRichText(label->text()))
+        return QString();
+    const QSize needed(label->minimumSizeHint().width(), label->heightForWidth(label->width()));
+    if (needed.width() <= label->width() && needed.height() <= label->height())
+        return QString();
+    return QStringLiteral("%1 needs %2 x %3 px, has %4 x %5")
+        .arg(described(label, shownText(label).simplified()))
+        .arg(needed.width()).arg(needed.height()).arg(label->width()).arg(label->height());
+}
+
 // The check boxes and radio buttons of the window whose mark does not stand
 // out (3:1) from the box it is drawn in: the window drawn with and without
 // each mark, the strongest contrast among the pixels that change.

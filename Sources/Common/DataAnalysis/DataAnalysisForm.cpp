@@ -770,9 +770,10 @@ void Ui::DataAnalysisForm::setupRightArea(QWidget* page)
         (*target)->setMinimumHeight(48);
         (*target)->setFrameShape(QFrame::NoFrame);
         (*target)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // Their tables, and the note of a reference outside the display's
+        // gamut, wrap within the width the row gives them.
+        (*target)->setWordWrap(true);
     }
-    // The note of a reference outside the display's gamut wraps instead of widening the page.
-    _currentPatchDataRight->setWordWrap(true);
     patchRow->addWidget(_currentPatchDataLeft, 3);
     patchRow->addWidget(_currentPatchDataRight, 2);
     inner->addLayout(patchRow);

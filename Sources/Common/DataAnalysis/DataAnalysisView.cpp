@@ -491,7 +491,11 @@ void DataAnalysisView::compareDataSets(QList<Quvx::Patch> a, QList<Quvx::Patch> 
         for (int column = 0; column < 2; ++column) {
             const QModelIndex index = detail->index(row, column);
             auto patch = index.data(DetailTable::PatchRole).value<Quvx::Patch>();
-            (column == 0 ? converterA : converterB).prepare(patch);
+            LabDataMapper& converter = column == 0 ? converterA : converterB;
+            // A spectrum gives its L*a*b* under the chosen illuminant and observer,
+            // also where loading stored one for D50 and 2 degrees.
+            converter.reconvert(patch);
+            converter.prepare(patch);
             detail->setData(index, QVariant::fromValue(patch), Qt::DisplayRole);
         }
     }

@@ -227,6 +227,20 @@ bool LabDataMapper::prepare(const Quvx::Patch& patch)
     return true;
 }
 
+bool LabDataMapper::reconvert(const Quvx::Patch& patch)
+{
+    Quvx::MeasuredColorValue* measured = measuredValue(patch);
+    Quvx::ColorValue* stored = measured ? DetailDataMapperHelpers::storedValue(measured, kQuvColorSpace_Lab) : nullptr;
+    Quvx::LabColorValue* lab = nullptr;
+    if (!stored || !stored->toLab(lab) || (lab->illuminant() == m_illuminant && lab->observer() == m_observer))
+        return false;
+    const Quvx::SpectralColorValue* spectrum = DetailDataMapperHelpers::storedSpectrum(measured);
+    auto converted = std::make_unique<Quvx::LabColorValue>();
+    if (!spectrum || !spectrum->convertTo(*converted, m_illuminant, m_observer))
+        return false;
+    return measured->setColorValue(converted.release());
+}
+
 bool LabDataMapper::setIlluminant(QuvIlluminantType illuminant)
 {
     if (illuminant != kQuvIlluminant_D50 && illuminant != kQuvIlluminant_D65) {

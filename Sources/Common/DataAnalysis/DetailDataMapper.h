@@ -144,6 +144,10 @@ public:
     double value(int column, const Quvx::Patch& patch) override;
     // Adds the L*a*b* value of the mapper's settings to a patch that has none.
     bool prepare(const Quvx::Patch& patch) override;
+    // Replaces an L*a*b* value made for another illuminant or observer by the
+    // one the patch's spectrum gives under the mapper's; false when nothing
+    // is replaced (no spectrum, or the value already fits).
+    bool reconvert(const Quvx::Patch& patch);
     bool setIlluminant(QuvIlluminantType illuminant) override;
     bool setObserver(QuvObserverType observer) override;
 };

@@ -54,6 +54,8 @@
 #include "OBCParametersView.h"
 #include "ControlWedgeView.h"
 #include "PatchWedgeView.h"
+#include "PatchControlItem.h"
+#include "PageChecks.h"
 #include "PrinterIccProfileModel.h"
 #include "PrinterIccProfileView.h"
 #include "PrinterProfileSettingsModel.h"
@@ -90,6 +92,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QGraphicsView>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPageSize>
@@ -438,15 +441,24 @@ private:
         return QString();
     }
 
-    // A CGATS file of three CMYK patches with lightness from L on.
-    QString writeDataSet(const QString& name, double L, bool otherTargets = false)
+    // A CGATS file of three CMYK patches with lightness from L on, a* 0 and
+    // b* -2; or with the three L*a*b* values given.
+    QString writeDataSet(const QString& name, double L, bool otherTargets = false,
+                         const QVector<QVector<double>>& labs = {})
     {
         QString rows;
         const char* const usual[] = {"0\t0\t0\t0", "100\t0\t0\t0", "0\t100\t0\t0"};
         const char* const other[] = {"0\t0\t100\t0", "0\t0\t0\t100", "50\t50\t0\t0"};
         const char* const* targets = otherTargets ? other : usual;
-        for (int i = 0; i < 3; ++i)
-            rows += QStringLiteral("%1\tP%1\t%2\t%3\t0.00\t-2.00\n").arg(i + 1).arg(QLatin1String(targets[i])).arg(L + i, 0, 'f', 2);
+        for (int i = 0; i < 3; ++i) {
+            const QVector<double> lab = labs.value(i, {L + i, 0.0, -2.0});
+            rows += QStringLiteral("%1\tP%1\t%2\t%3\t%4\t%5\n")
+                        .arg(i + 1)
+                        .arg(QLatin1String(targets[i]))
+                        .arg(lab.at(0), 0, 'f', 2)
+                        .arg(lab.at(1), 0, 'f', 2)
+                        .arg(lab.at(2), 0, 'f', 2);
+        }
         const QString path = m_dir.filePath(name);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
@@ -1791,6 +1803,55 @@ private slots:
         const bool saved = cmsSaveProfileToFile(profile, QFile::encodeName(path).constData());
         cmsCloseProfile(profile);
         return saved ? path : QString();
+    }
+
+    // In the first window and the program's look, the patch under the
+    // pointer is read out whole beside the comparison grid, its widest
+    // readings included.
+    void patchReadOutFitsTheFirstWindow()
+    {
+        const QVector<QVector<double>> labs{{18.23, 24.26, -52.49}, {100.0, -127.5, -110.25}, {5.58, 13.22, -34.29}};
+        const QVector<QVector<double>> others{{19.14, 29.42, -50.26}, {99.5, -126.75, -111.5}, {6.12, 17.36, -32.91}};
+        const QString a = writeDataSet(QStringLiteral("Blau.txt"), 0, false, labs);
+        const QString b = writeDataSet(QStringLiteral("Blau2.txt"), 0, false, others);
+        QVERIFY(!a.isEmpty() && !b.isEmpty());
+        QString chosen;
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::DataAnalysis, -1, chosen), qPrintable(chosen));
+        PalimorTest::ProgramStyleSheet look;
+        QVERIFY(look.loaded);
+        m_frame->show();
+        m_frame->setGeometry(QRect(QPoint(0, 0), QSize(1280, 800)));
+        QTRY_COMPARE(m_frame->size(), QSize(1280, 800));
+        WorkflowView* bar = m_frame->workflowView();
+        PalimorTest::dropUrl(bar->dataSetAButton(), QUrl::fromLocalFile(a).toString());
+        PalimorTest::dropUrl(bar->dataSetBButton(), QUrl::fromLocalFile(b).toString());
+        bar->comparisonButton()->click();
+        DataAnalysisView* page = m_frame->dataCompareView();
+        QVERIFY(PalimorTest::stepShown(m_frame.get(), page));
+        page->ui._AnalyzeButton->click();
+        QTRY_VERIFY(page->ui.btnSaveReport->isEnabled());
+        QGraphicsView* grid = page->ui._graphicsView;
+        QList<QPoint> centres;
+        for (QGraphicsItem* item : grid->scene()->items()) {
+            if (dynamic_cast<PatchCompareItem*>(item))
+                centres << grid->mapFromScene(item->sceneBoundingRect().center());
+        }
+        QCOMPARE(centres.size(), 3);
+        for (const QPoint& centre : qAsConst(centres)) {
+            QTest::mouseMove(grid->viewport(), centre);
+            QTRY_VERIFY(page->ui._currentPatchDataLeft->text().contains(QStringLiteral("L: <b>")));
+            for (QLabel* readOut : {page->ui._currentPatchDataLeft, page->ui._currentPatchDataRight}) {
+                const QString cut = PalimorTest::cutRichText(readOut);
+                QVERIFY2(cut.isEmpty(), qPrintable(cut));
+            }
+            const QStringList cut = PalimorTest::cutWidgets(m_frame.get(), page);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+            QTest::mouseMove(grid->viewport(), QPoint(1, 1));
+            QTRY_VERIFY(page->ui._currentPatchDataLeft->text().isEmpty());
+        }
+        QVERIFY2(PalimorTest::chooseWorkflow(m_frame.get(), eWorkflowType::PrinterProfilePro, 1, chosen),
+                 qPrintable(chosen));
+        m_frame->hide();
     }
 
     // A data set B whose targets do not pair with A's, dropped on the bar

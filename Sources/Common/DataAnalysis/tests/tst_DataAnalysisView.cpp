@@ -373,6 +373,8 @@ private slots:
     void gridLetsGoOfAReplacedTable();
     void equalReadingsPaintEqualHalves_data();
     void equalReadingsPaintEqualHalves();
+    void viewingRecomputesSpectra_data();
+    void viewingRecomputesSpectra();
     void criteriaByWedgeType_data();
     void criteriaByWedgeType();
     void japanColorTolerancesFollowTheFormula();
@@ -1051,6 +1053,83 @@ void TestDataAnalysisView::hoverTexts()
     QCOMPARE(ui._currentPatchDataRight->text(), QString());
     m_page->onPatchMouseExit();
     QCOMPARE(ui._currentPatchDataLeft->text(), QString());
+}
+
+void TestDataAnalysisView::viewingRecomputesSpectra_data()
+{
+    QTest::addColumn<int>("illuminant");
+    QTest::addColumn<int>("observer");
+    QTest::newRow("D50, 2 degrees") << int(CieIlluminantD50) << 2;
+    QTest::newRow("D65, 2 degrees") << int(CieIlluminantD65) << 2;
+    QTest::newRow("D50, 10 degrees") << int(CieIlluminantD50) << 10;
+    QTest::newRow("D65, 10 degrees") << int(CieIlluminantD65) << 10;
+}
+
+// The same spectra in both sets, A as a measurement file holds them (with
+// the D50, 2-degree L*a*b* its loading made), B as spectra alone: under every
+// illuminant and observer both sides show the spectra's L*a*b* of that
+// choice and differ by nothing. A set of L*a*b* alone keeps its values.
+void TestDataAnalysisView::viewingRecomputesSpectra()
+{
+    QFETCH(int, illuminant);
+    QFETCH(int, observer);
+    const QuvIlluminantType type = illuminant == CieIlluminantD65 ? kQuvIlluminant_D65 : kQuvIlluminant_D50;
+    const QuvObserverType angle = observer == 10 ? kQuvObserver_CIE1964_10deg : kQuvObserver_CIE1931_2deg;
+    QVector<double> bluish;
+    for (int i = 0; i < 36; ++i)
+        bluish << 0.85 - 0.8 * i / 35.0;
+    m_model->getDataSetA().clear();
+    m_model->getDataSetB().clear();
+    QVector<Quvx::LabColorValue> expected;
+    for (const QVector<double>& values : {reddishSpectrum(), bluish}) {
+        Quvx::Patch fromFile = spectralPatch(ILLUMINATION_M2, values);
+        Quvx::MeasuredColorValue* measured = nullptr;
+        QVERIFY(fromFile.measuredColor(ILLUMINATION_M2, measured));
+        const Quvx::SpectralColorValue spectrum(values, KOVA);
+        auto* loaded = new Quvx::LabColorValue;
+        QVERIFY(spectrum.convertTo(*loaded, kQuvIlluminant_D50, kQuvObserver_CIE1931_2deg));
+        QVERIFY(measured->setColorValue(loaded));
+        m_model->getDataSetA() << fromFile;
+        m_model->getDataSetB() << spectralPatch(ILLUMINATION_M2, values);
+        Quvx::LabColorValue lab;
+        QVERIFY(spectrum.convertTo(lab, type, angle));
+        expected << lab;
+    }
+    m_model->getDataSetA() << labPatch(40, 10, -20);
+    m_model->getDataSetB() << labPatch(40, 10, -20);
+    expected << Quvx::LabColorValue(40, 10, -20);
+    m_model->setIlluminant(static_cast<eCIEIlluminant>(illuminant));
+    m_model->setObserverAngle(observer);
+    m_page->_dataSetAReady = true;
+    m_page->_dataSetBReady = true;
+    m_page->onSetDeltaEType(DeltaE1976);
+    m_page->onPerformDataAnalysis();
+    MeasurementDetailModel* detail = m_page->ui._measurementDetailControl->detailModel;
+    QVERIFY(detail);
+    QCOMPARE(detail->rowCount(), expected.size());
+    for (int row = 0; row < detail->rowCount(); ++row) {
+        for (int column = 0; column < 2; ++column) {
+            const auto patch = detail->index(row, column).data(DetailTable::PatchRole).value<Quvx::Patch>();
+            Quvx::MeasuredColorValue* measured = nullptr;
+            Quvx::ColorValue* value = nullptr;
+            Quvx::LabColorValue* lab = nullptr;
+            QVERIFY(patch.measuredColor(ILLUMINATION_M2, measured));
+            QVERIFY(measured->color().colorValue(kQuvColorSpace_Lab, value) && value->toLab(lab));
+            const Quvx::LabColorValue& want = expected.at(row);
+            QVERIFY2(std::abs(lab->L() - want.L()) < 1e-6 && std::abs(lab->a() - want.a()) < 1e-6
+                         && std::abs(lab->b() - want.b()) < 1e-6,
+                     qPrintable(QStringLiteral("row %1 set %2: %3 %4 %5, wanted %6 %7 %8")
+                                    .arg(row).arg(column).arg(lab->L()).arg(lab->a()).arg(lab->b())
+                                    .arg(want.L()).arg(want.a()).arg(want.b())));
+        }
+        QVERIFY2(std::abs(detail->index(row, 2).data(Qt::DisplayRole).toDouble()) < 1e-6,
+                 qPrintable(QStringLiteral("row %1: ΔE %2").arg(row).arg(detail->index(row, 2).data().toDouble())));
+    }
+    // The sets themselves keep what they were loaded with.
+    Quvx::MeasuredColorValue* measured = nullptr;
+    Quvx::ColorValue* value = nullptr;
+    QVERIFY(m_model->getDataSetB().first().measuredColor(ILLUMINATION_M2, measured));
+    QVERIFY(!measured->color().colorValue(kQuvColorSpace_Lab, value));
 }
 
 void TestDataAnalysisView::criteriaByWedgeType_data()

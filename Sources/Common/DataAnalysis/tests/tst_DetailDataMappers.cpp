@@ -72,6 +72,8 @@ private slots:
     void yxyKeepsOnlyTheYxyValue();
     void lchFromLabAndFromSpectrum();
     void prepareAddsLabOnlyWhenMissing();
+    void reconvertRemakesLabOfOtherViewing_data();
+    void reconvertRemakesLabOfOtherViewing();
     void converterRejectsOtherIlluminantsAndObservers();
     void setLabelsNeedsOneLabelPerColumn();
     void meanSkipsExcludedRowsStandardDeviationDoesNot();
@@ -250,6 +252,48 @@ void TestDetailDataMappers::prepareAddsLabOnlyWhenMissing()
     Quvx::Patch empty;
     QVERIFY(converter.prepare(empty));
     QVERIFY(!DetailDataMapper(false, 3).prepare(spectral));
+}
+
+void TestDetailDataMappers::reconvertRemakesLabOfOtherViewing_data()
+{
+    QTest::addColumn<bool>("withSpectrum");
+    QTest::addColumn<int>("storedIlluminant");
+    QTest::addColumn<int>("storedObserver");
+    QTest::addColumn<bool>("remade");
+    QTest::newRow("spectrum, D50 2 degrees") << true << int(kQuvIlluminant_D50) << int(kQuvObserver_CIE1931_2deg) << true;
+    QTest::newRow("spectrum, D65 2 degrees") << true << int(kQuvIlluminant_D65) << int(kQuvObserver_CIE1931_2deg) << true;
+    QTest::newRow("spectrum, D65 10 degrees") << true << int(kQuvIlluminant_D65) << int(kQuvObserver_CIE1964_10deg)
+                                              << false;
+    QTest::newRow("L*a*b* alone, D50 2 degrees") << false << int(kQuvIlluminant_D50) << int(kQuvObserver_CIE1931_2deg)
+                                                 << false;
+}
+
+// A converter set to D65 and 10 degrees remakes a stored L*a*b* value of
+// other viewing from the patch's spectrum; one without a spectrum, or
+// already of that viewing, stays as it is.
+void TestDetailDataMappers::reconvertRemakesLabOfOtherViewing()
+{
+    QFETCH(bool, withSpectrum);
+    QFETCH(int, storedIlluminant);
+    QFETCH(int, storedObserver);
+    QFETCH(bool, remade);
+    Quvx::Patch patch = withSpectrum ? spectralPatch() : Quvx::Patch();
+    Quvx::MeasuredColorValue* measured = nullptr;
+    if (!withSpectrum)
+        QVERIFY(patch.addMeasuredColor(ILLUMINATION_M2, new Quvx::LabColorValue(20, 1, 2)));
+    QVERIFY(patch.measuredColor(ILLUMINATION_M2, measured));
+    QVERIFY(measured->setColorValue(new Quvx::LabColorValue(20, 1, 2, storedIlluminant, storedObserver)));
+    LabDataMapper converter(false, 3);
+    QVERIFY(converter.setIlluminant(kQuvIlluminant_D65));
+    QVERIFY(converter.setObserver(kQuvObserver_CIE1964_10deg));
+    QCOMPARE(converter.reconvert(patch), remade);
+    QCOMPARE(countOfSpace(patch, kQuvColorSpace_Lab), 1);
+    Quvx::LabColorValue expected(20, 1, 2);
+    if (remade)
+        QVERIFY(Quvx::SpectralColorValue(reddishSpectrum(), KOVA)
+                    .convertTo(expected, kQuvIlluminant_D65, kQuvObserver_CIE1964_10deg));
+    for (int k = 0; k < 3; ++k)
+        QCOMPARE(converter.value(k, patch), expected.coordinates().at(k));
 }
 
 void TestDetailDataMappers::converterRejectsOtherIlluminantsAndObservers()
