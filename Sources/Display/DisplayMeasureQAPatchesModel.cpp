@@ -83,6 +83,9 @@ void DisplayMeasureQAPatchesModel::onPageShown()
         copy.clearMeasurements();
         m_patches.append(copy);
     }
+    // The last complete run's readings wait aside: a run that does not end
+    // gives them back.
+    m_earlierMeasurements = m_referenceInfo->displayMeasurements;
     m_referenceInfo->displayMeasurements.clear();
     m_patchCount = m_referenceInfo->referencePatches.size();
 }
@@ -129,6 +132,9 @@ bool DisplayMeasureQAPatchesModel::addMeasurement(const Quvx::MeasuredColorValue
 
 void DisplayMeasureQAPatchesModel::finishMeasurements(bool success)
 {
+    if (!success && m_referenceInfo->displayMeasurements.isEmpty())
+        m_referenceInfo->displayMeasurements = m_earlierMeasurements;
+    m_earlierMeasurements.clear();
     emit sgMeasurementsDone(success);
 }
 

@@ -30,6 +30,8 @@ public:
     // Lab values are then computed), true when another follows.
     bool addMeasurement(const Quvx::MeasuredColorValue& measured);
     int displayIndex() const;
+    // Ends the run; a failed one leaves the record the readings of the last
+    // complete run, as it had them before.
     void finishMeasurements(bool success);
     void reset();
 
@@ -44,7 +46,7 @@ signals:
 
 public slots:
     // Prepares a run: fresh copies of the reference patches, the record's
-    // measured list emptied.
+    // measured list emptied (and given back when the run fails).
     virtual void onPageShown();
 
 private:
@@ -54,6 +56,7 @@ private:
 
     DisplayQAReferenceInfo* m_referenceInfo;
     QList<Quvx::Patch> m_patches;
+    Quvx::PatchList_t m_earlierMeasurements;
     int m_patchCount = 0;
     int m_processedCount = 0;
     int m_currentIndex = 0;

@@ -40,7 +40,9 @@ void DisplayQAMeasurementModel::beginMeasuring() {}
 void DisplayQAMeasurementModel::onMeasurementsDone(bool success)
 {
     if (!success) {
-        emit sgClearDisplayQAMeasurements();
+        // A cancelled re-measure leaves the last complete run, and its report.
+        if (m_referenceInfo->displayMeasurements.isEmpty())
+            emit sgClearDisplayQAMeasurements();
         return;
     }
     if (DataAnalysisModel* analysis = DataAnalysisModel::applicationModel())

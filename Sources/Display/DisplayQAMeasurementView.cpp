@@ -265,7 +265,9 @@ void DisplayQAMeasurementView::onMeasurementsDone(bool success)
         application->allowDisplaySleep();
     m_measured = success;
     drawPatchView();
-    emit sgWorkflowStepSetGreen(eWorkflowStep::DisplayQAMeasurement, success);
+    // After a failed re-measure the step still holds the last complete run.
+    emit sgWorkflowStepSetGreen(eWorkflowStep::DisplayQAMeasurement,
+                                success || !m_model->measuredPatches().isEmpty());
     connectDeviceSignals();
     activate();
     restartDefaultDevice();

@@ -34,12 +34,21 @@ Quvx::MeasuredColorValue* emissiveValue(const QMap<int, Quvx::Patch>& cell, int 
     return patch->measuredColor(ILLUMINATION_EMISSIVE, value) ? value : nullptr;
 }
 
-bool yOf(const Quvx::MeasuredColorValue* value, int& out)
+bool yOf(const Quvx::MeasuredColorValue* value, double& out)
 {
     Quvx::ColorValue* xyz = nullptr;
     if (!value || !value->color().colorValue(kQuvColorSpace_XYZ, xyz) || !xyz)
         return false;
-    out = static_cast<int>(static_cast<Quvx::XYZColorValue*>(xyz)->Y());
+    out = static_cast<Quvx::XYZColorValue*>(xyz)->Y();
+    return true;
+}
+
+bool yOf(const Quvx::MeasuredColorValue* value, int& out)
+{
+    double y = 0;
+    if (!yOf(value, y))
+        return false;
+    out = static_cast<int>(y);
     return true;
 }
 
@@ -74,13 +83,18 @@ bool GridWidgetItem::luminance(int greyLevel, int& out) const
     return UniformityGridDetail::yOf(measured(greyLevel), out);
 }
 
+// From the luminances as measured: the whole numbers shown would move the
+// change by up to a percentage point at common luminances.
 bool GridWidgetItem::luminanceDeltaPercent(int greyLevel, double& out) const
 {
-    int y = 0;
+    double y = 0;
     // Without a reference (or a black one) there is no change to give.
-    if (referenceLuminance <= 0 || !luminance(greyLevel, y))
+    if (referenceY <= 0 || !UniformityGridDetail::yOf(measured(greyLevel), y))
         return false;
-    out = std::abs(double(y) - referenceLuminance) / double(referenceLuminance) * 100.0;
+    const double change = std::abs(y - referenceY) * 100.0 / referenceY;
+    // A change that is a whole percentage in the readings' decimals is that
+    // percentage, not a hair above or below it.
+    out = std::round(change * 1e9) / 1e9;
     return true;
 }
 
@@ -198,9 +212,10 @@ GridWidget::~GridWidget() = default;
 bool GridWidget::findReference(const QMap<int, Quvx::Patch>& cell)
 {
     m_referenceValue = UniformityGridDetail::emissiveValue(cell, greyLevel);
-    const bool hasLuminance = UniformityGridDetail::yOf(m_referenceValue, m_referenceLuminance);
+    const bool hasLuminance = UniformityGridDetail::yOf(m_referenceValue, m_referenceY);
     if (!hasLuminance)
-        m_referenceLuminance = -1;
+        m_referenceY = -1;
+    m_referenceLuminance = hasLuminance ? static_cast<int>(m_referenceY) : -1;
     return hasLuminance && m_referenceValue;
 }
 
@@ -236,6 +251,7 @@ void GridWidget::populate()
         item.isReference = i == middle;
         if (found) {
             item.referenceLuminance = m_referenceLuminance;
+            item.referenceY = m_referenceY;
             item.referenceValue = m_referenceValue;
         }
         const auto own = cell.constFind(greyLevel);

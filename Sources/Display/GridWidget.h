@@ -58,6 +58,8 @@ public:
     int deltaEabThreshold = 0;
     bool isReference = false;
     int referenceLuminance = -1;
+    // The reference's luminance as measured, in cd/m2.
+    double referenceY = -1;
     Quvx::MeasuredColorValue* referenceValue = nullptr;
     Quvx::XYZColorValue* whitePoint = nullptr;
 
@@ -104,6 +106,7 @@ private:
     QList<int> m_kinds{eUniformityResultKind::Luminance, eUniformityResultKind::DeltaE};
     UniformityCells* m_cells;
     int m_referenceLuminance = -1;
+    double m_referenceY = -1;
     Quvx::MeasuredColorValue* m_referenceValue = nullptr;
     Quvx::XYZColorValue* m_whitePoint = nullptr;
 };

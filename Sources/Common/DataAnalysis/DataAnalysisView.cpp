@@ -696,6 +696,7 @@ void DataAnalysisView::onPatchMouseHover(const QAbstractItemModel* model, int ro
 
     QString left = tr("No Lab data.");
     QString right;
+    _shownPatchRow = model && model == ui._measurementDetailControl->detailModel ? row : -1;
     if (model) {
         const auto patchA = model->index(row, 0).data(DetailTable::PatchRole).value<Quvx::Patch>();
         const auto patchB = model->index(row, 1).data(DetailTable::PatchRole).value<Quvx::Patch>();
@@ -732,6 +733,7 @@ void DataAnalysisView::onPatchMouseHover(const QAbstractItemModel* model, int ro
 
 void DataAnalysisView::onPatchMouseExit()
 {
+    _shownPatchRow = -1;
     ui._currentPatchDataLeft->setText(QString());
     ui._currentPatchDataRight->setText(QString());
 }
@@ -903,6 +905,9 @@ void DataAnalysisView::onDeltaESelectionChanged(int index)
             mapper->clearResults();
         ui._measurementDetailControl->showDeltaE(_deltaEType, true, _model);
         onUpdateStats();
+        // The patch shown under the grid gives its difference in the new formula.
+        if (_shownPatchRow >= 0 && _shownPatchRow < detail->rowCount())
+            onPatchMouseHover(detail, _shownPatchRow);
     }
 }
 

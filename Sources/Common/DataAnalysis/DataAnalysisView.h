@@ -188,6 +188,8 @@ private:
     // Display QA: rows whose reference colour lies outside the gamut of the
     // display's active profile; they are marked, the verdict is unchanged.
     QSet<int> _outsideGamutRows;
+    // The row of the detail table whose patch the texts under the grid show; -1 when none.
+    int _shownPatchRow = -1;
 
     StandardCriteria _ideAllianceCriteria;
     StandardCriteria _isoCriteria;

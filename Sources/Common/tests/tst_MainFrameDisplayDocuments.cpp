@@ -632,8 +632,8 @@ private slots:
     // The display set-up makes the full-screen pages' factory and the one page stack over the models.
     // The QA measurement page is the page of both QA measurement steps; a
     // finished run reaches the QA report page through the step's model, a
-    // failed one clears it, and a reference announced by the reference page
-    // reaches the step's model.
+    // failed re-run leaves it the finished run, a failed first run clears it,
+    // and a reference announced by the reference page reaches the step's model.
     void qaMeasurementsReachTheReportPage()
     {
         TestChartWrapper chartWrapper;
@@ -682,9 +682,24 @@ private slots:
         emit view->sgWorkflowStepSetGreen(eWorkflowStep::DisplayQAMeasurement, true);
         QVERIFY(frame.workflowView()->displayPatchesMeasurementButton()->isGreen());
 
+        const QString reported = average->text();
+        auto* tolerance = frame.qaReportView()->findChild<QLabel*>(QStringLiteral("_deltaETolLbl"));
+        QVERIFY(tolerance);
+        const QString toleranceShown = tolerance->text();
+        QVERIFY2(toleranceShown != QStringLiteral("N/A"), qPrintable(toleranceShown));
+        patchesModel->onPageShown();
+        QVERIFY(qaReference.displayMeasurements.isEmpty());
+        patchesModel->finishMeasurements(false);
+        QCOMPARE(qaReference.displayMeasurements.size(), 4);
+        QCOMPARE(average->text(), reported);
+        QCOMPARE(tolerance->text(), toleranceShown);
+
+        qaReference.displayMeasurements.clear();
+        patchesModel->onPageShown();
         patchesModel->finishMeasurements(false);
         QCOMPARE(handedOver.count(), 1);
         QCOMPARE(average->text(), empty);
+        QCOMPARE(tolerance->text(), QStringLiteral("N/A"));
     }
 
     void displayMeasuringIsMadeWithTheModels()

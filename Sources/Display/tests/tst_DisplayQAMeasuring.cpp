@@ -121,6 +121,7 @@ private slots:
     void measuresAndConvertsThroughTheProfile();
     void cancelDuringTheMeasureWait();
     void startAgainAfterACancel();
+    void cancelledRemeasureKeepsTheLastRun();
     void instrumentFaults_data();
     void instrumentFaults();
     void profileWithoutLuminance();
@@ -360,6 +361,64 @@ void tst_DisplayQAMeasuring::startAgainAfterACancel()
     QVERIFY2(instruction->warningLabel()->isHidden(), qPrintable(instruction->warningLabel()->text()));
     QCOMPARE(m_reports, (QStringList{"model 0", "cleared", "stack 0", "model 1", "stack 1"}));
     QCOMPARE(m_records->qaReference.displayMeasurements.size(), 2);
+}
+
+// A complete run, then Remeasure cancelled half-way: the record holds the
+// complete run's readings again, the report page is not cleared and the step
+// stays done.
+void tst_DisplayQAMeasuring::cancelledRemeasureKeepsTheLastRun()
+{
+    setReference({QColor(120, 120, 120), QColor(30, 200, 90), QColor(200, 40, 60)}, m_ownProfile);
+    startRun();
+    QVERIFY(waitForStack());
+    QCOMPARE(m_reports, (QStringList{"model 1", "stack 1"}));
+    QList<QVector<double>> completeLab;
+    for (const Quvx::Patch& patch : m_records->qaReference.displayMeasurements) {
+        QVector<double> lab;
+        QVERIFY(emissive(patch, kQuvColorSpace_Lab, lab));
+        completeLab << lab;
+    }
+    QCOMPARE(completeLab.size(), 3);
+
+    // Remeasure, cancelled at the second patch.
+    world().display(0)->setNoise(1);
+    DisplayPatchTiming::setScale(1);
+    m_reports.clear();
+    m_statuses.clear();
+    startRun();
+    QVERIFY(m_records->qaReference.displayMeasurements.isEmpty());
+    QVERIFY(waitFor([&] { return m_statuses.contains(QStringLiteral("Processing patch 2 of 3")); }, 10000));
+    m_page->cancelButton()->click();
+    QCOMPARE(m_reports, (QStringList{"model 0", "stack 0"}));
+    QCOMPARE(m_handedOver.size(), 1);
+    QList<QVector<double>> keptLab;
+    for (const Quvx::Patch& patch : m_records->qaReference.displayMeasurements) {
+        QVector<double> lab;
+        QVERIFY(emissive(patch, kQuvColorSpace_Lab, lab));
+        keptLab << lab;
+    }
+    QCOMPARE(keptLab, completeLab);
+    {
+        // The step's page, told of the end by the stack, stays done.
+        DisplayQAMeasurementView view(m_stepModel.get(), m_stack.get());
+        QSignalSpy green(&view, &DisplayQAMeasurementView::sgWorkflowStepSetGreen);
+        view.onMeasurementsDone(false);
+        QCOMPARE(green.count(), 1);
+        QCOMPARE(green.first().at(1).toBool(), true);
+    }
+    // The measure command the cancelled page still sends reaches no page.
+    waitFor([] { return false; }, 600);
+
+    // A first run cancelled has nothing to give back: the report page is cleared.
+    m_records->qaReference.displayMeasurements.clear();
+    m_reports.clear();
+    m_statuses.clear();
+    startRun();
+    QVERIFY(waitFor([&] { return !m_statuses.isEmpty(); }, 10000));
+    m_page->cancelButton()->click();
+    QCOMPARE(m_reports, (QStringList{"model 0", "cleared", "stack 0"}));
+    QVERIFY(m_records->qaReference.displayMeasurements.isEmpty());
+    waitFor([] { return false; }, 600);
 }
 
 void tst_DisplayQAMeasuring::instrumentFaults_data()

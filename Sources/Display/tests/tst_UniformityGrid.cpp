@@ -90,32 +90,46 @@ private slots:
     void luminanceChange_data()
     {
         QTest::addColumn<double>("luminance");
+        QTest::addColumn<double>("reference");
         QTest::addColumn<int>("threshold");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("fails");
-        QTest::newRow("exactly the threshold") << 545.0 << 9 << "9%" << false;
-        QTest::newRow("9.8 % read as 9") << 549.0 << 9 << "9%" << true;
-        QTest::newRow("darker") << 460.0 << 9 << "8%" << false;
-        QTest::newRow("threshold -1") << 500.0 << -1 << "0%" << true;
+        QTest::newRow("exactly the threshold") << 545.0 << 500.0 << 9 << "9%" << false;
+        QTest::newRow("9.8 % read as 9") << 549.0 << 500.0 << 9 << "9%" << true;
+        QTest::newRow("darker") << 460.0 << 500.0 << 9 << "8%" << false;
+        QTest::newRow("threshold -1") << 500.0 << 500.0 << -1 << "0%" << true;
+        // The change comes from the luminances as measured, not from the
+        // whole numbers shown (116 against 120 would be 3.3 %).
+        QTest::newRow("2.92 % darker, shown 116 against 120") << 116.675 << 120.183 << 3 << "2%" << false;
+        QTest::newRow("3.09 % brighter, shown 123 against 120") << 123.9 << 120.183 << 3 << "3%" << true;
+        QTest::newRow("2.69 % darker, shown 116 against 120") << 116.9078823421203 << 120.13707513479858 << 3 << "2%"
+                                                              << false;
+        // A change of exactly 3 % in the readings' decimals is 3 %, both ways.
+        QTest::newRow("exactly 3 % darker in decimals") << 116.57751 << 120.183 << 3 << "3%" << false;
+        QTest::newRow("exactly 3 % brighter in decimals") << 123.78849 << 120.183 << 3 << "3%" << false;
     }
 
     void luminanceChange()
     {
         QFETCH(double, luminance);
+        QFETCH(double, reference);
         QFETCH(int, threshold);
         QFETCH(QString, shown);
         QFETCH(bool, fails);
-        measureWhite(record, {luminance, 500, 500, 500, 500, 500, 500, 500, 500});
+        measureWhite(record, {luminance, reference, reference, reference, reference, reference, reference, reference,
+                              reference});
         build({0, 2}, 0, threshold);
         const Lines lines = linesOf(cell(0, 0));
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines.at(0), qMakePair(QString::fromUtf8("Luminance % \u2206:"), shown));
-        QCOMPARE(lines.at(1).first, QString("Luminance:"));
+        // Luminances are shown in whole cd/m2, cut.
+        QCOMPARE(lines.at(1), qMakePair(QString("Luminance:"), QString::number(int(luminance))));
         QCOMPARE(cell(0, 0)->styleSheet(), QString(fails ? UniformityCellStyle::fail : UniformityCellStyle::pass));
         // The reference: an empty line above its luminance, and green.
-        const Lines reference = linesOf(cell(1, 1));
-        QCOMPARE(reference.at(0), qMakePair(QString(), QString()));
-        QCOMPARE(reference.at(1), qMakePair(QString("Luminance:"), QString("500")));
+        const Lines middle = linesOf(cell(1, 1));
+        QCOMPARE(middle.at(0), qMakePair(QString(), QString()));
+        QCOMPARE(middle.at(1), qMakePair(QString("Luminance:"), QString::number(int(reference))));
+        QCOMPARE(grid->referenceLuminance(), int(reference));
         QCOMPARE(cell(1, 1)->styleSheet(), QString(UniformityCellStyle::pass));
     }
 

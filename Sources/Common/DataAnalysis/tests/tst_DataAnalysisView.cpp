@@ -400,6 +400,7 @@ private slots:
     void displayQARun();
     void hoverLeavesTheGridInPlace_data();
     void hoverLeavesTheGridInPlace();
+    void hoverFollowsTheFormula();
     void resultColumnsLineUp();
     void outsideGamutReferencesAreMarked_data();
     void outsideGamutReferencesAreMarked();
@@ -2029,6 +2030,60 @@ void TestDataAnalysisView::hoverLeavesTheGridInPlace()
     QTRY_VERIFY(m_page->ui._currentPatchDataLeft->text().isEmpty());
     QCoreApplication::processEvents();
     QVERIFY(unmoved());
+}
+
+// The patch under the pointer shows its difference in the formula chosen;
+// a patch still shown when the formula changes shows it in the new one.
+void TestDataAnalysisView::hoverFollowsTheFormula()
+{
+    showDisplayQARun();
+    if (QTest::currentTestFailed())
+        return;
+    QGraphicsView* view = m_page->ui._graphicsView;
+    QTRY_VERIFY(view->isVisible());
+    QPointF centre;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (auto* patch = dynamic_cast<PatchCompareItem*>(item))
+            if (patch->row() == 9)
+                centre = item->sceneBoundingRect().center();
+    const QPoint at = view->mapFromScene(centre);
+    const auto shownDeltaE = [this] {
+        const QString text = m_page->ui._currentPatchDataRight->text();
+        const QString head = QStringLiteral("DeltaE:</td><td><b>");
+        const int from = text.indexOf(head);
+        return from < 0 ? QString()
+                        : text.mid(from + head.size(), text.indexOf(QLatin1String("</b>"), from) - from - head.size()).trimmed();
+    };
+    const auto pointAtThePatch = [&] {
+        QTest::mouseMove(view->viewport(), QPoint(1, 1));
+        QTest::mouseMove(view->viewport(), at);
+        QCoreApplication::processEvents();
+        return shownDeltaE();
+    };
+    QComboBox* box = m_page->ui._cbxQADeltaE;
+    const auto choose = [&](eDeltaEType type) {
+        // The pointer goes from the grid to the choice: no patch is left under it on the way.
+        QTest::mouseMove(box);
+        box->setCurrentIndex(box->findData(int(type)));
+        emit box->activated(box->currentIndex());
+        QCoreApplication::processEvents();
+    };
+    const QString ten = QStringLiteral("10.000").replace(QLatin1Char('.'), QLocale::system().decimalPoint());
+    choose(DeltaE2000);
+    const QString de2000 = pointAtThePatch();
+    QVERIFY(!de2000.isEmpty() && de2000 != ten);
+    choose(DeltaE1976);
+    QCOMPARE(shownDeltaE(), ten);
+    QCOMPARE(pointAtThePatch(), ten);
+    choose(DeltaE2000);
+    QCOMPARE(shownDeltaE(), de2000);
+    QCOMPARE(pointAtThePatch(), de2000);
+
+    // Off the patches nothing is shown, nor after a change of formula.
+    QTest::mouseMove(view->viewport(), view->mapFromScene(view->scene()->itemsBoundingRect().bottomRight()) + QPoint(4, 4));
+    QTRY_VERIFY(m_page->ui._currentPatchDataRight->text().isEmpty());
+    choose(DeltaE1976);
+    QVERIFY(m_page->ui._currentPatchDataRight->text().isEmpty());
 }
 
 // Each row of the results panel shows its value, tolerance and mark under
