@@ -92,7 +92,18 @@ void TestChartModel::onUpdateViewAndControls()
 void TestChartModel::onCheckForSaved()
 {
     if (isChartReader(m_chart->measurementDevice()) && m_chart->barCodeEnabled())
-        chartSaved = true;
+        markChartSaved();
+}
+
+void TestChartModel::markChartSaved()
+{
+    chartSaved = true;
+    m_savedTitle = m_chart->title();
+}
+
+bool TestChartModel::chartSavedUnderItsTitle() const
+{
+    return chartSaved && m_chart->title() == m_savedTitle;
 }
 
 // ---- units ------------------------------------------------------------------
@@ -806,9 +817,9 @@ int TestChartModel::loadTestChartFromCxf(EngineString cxf, const QString& name, 
                 QStringLiteral("Cannot load control wedge. No valid control wedge patches detected in %1").arg(name));
         }
     }
-    if (isChartReader(m_chart->measurementDevice()) && m_chart->barCodeEnabled())
-        chartSaved = true;
     m_chart->setTitle(name);
+    if (isChartReader(m_chart->measurementDevice()) && m_chart->barCodeEnabled())
+        markChartSaved();
     m_chartWrapper->createGenerator(*m_chart);
     emitPreviewUpdate();
     emit sgUpdateView();
@@ -850,7 +861,7 @@ bool TestChartModel::saveTestChart(const QString& path, const QString& selectedF
     if (saved) {
         Logger::mainLog()->info(QStringLiteral("Saved Test Chart: ") + path);
         if (m_chart->barCodeEnabled())
-            chartSaved = true;
+            markChartSaved();
     }
     emitViewSignals();
     return saved;

@@ -41,6 +41,10 @@ public:
     // The chart was saved to or loaded from a file (or the workflow saved)
     // since the workflow started.
     bool chartSaved = false;
+    // chartSaved, for the chart under the name it was saved or loaded with:
+    // a chart renamed since (after a profile built from it) has no file of
+    // its name that its bar code could find.
+    bool chartSavedUnderItsTitle() const;
 
     // Fixed limits, in the display unit.
     double minimumPageDimension() const;
@@ -164,6 +168,7 @@ public slots:
     void onCheckForSaved();
 
 private:
+    void markChartSaved();
     void emitPreviewUpdate();
     void emitViewSignals();
     void followPatchLayoutDefaults();
@@ -185,4 +190,6 @@ private:
     TestChartInfo* m_chart;
     PatchSetModel* m_patchSetModel = nullptr;
     int m_currentPage = 1;
+    // The title the chart was saved or loaded with.
+    QString m_savedTitle;
 };

@@ -385,7 +385,7 @@ void TestChartView::onUpdateView()
     m_form.dscaBarCodeEnabledCheckBox->setEnabled(!m_model->tightMarginsEnabled());
     m_form.dscaTightMarginsEnabledCheckBox->setChecked(m_model->tightMarginsEnabled());
     // A chart read by its bar code must be saved before it is printed.
-    const bool pending = reader && m_model->barCodeEnabled() && !m_model->chartSaved;
+    const bool pending = reader && m_model->barCodeEnabled() && !m_model->chartSavedUnderItsTitle();
     m_form.barcodeWarningIcon->setVisible(pending);
     m_form.lblSaveSettings->setVisible(pending);
     m_form._btnPrint->setEnabled(!pending);

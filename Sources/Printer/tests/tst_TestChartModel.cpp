@@ -239,6 +239,37 @@ private slots:
         QVERIFY(model.chartSaved);
     }
 
+    // The chart reader's bar code prints the chart's title: a chart renamed
+    // after it was saved (a profile built from it takes the profile's name)
+    // counts as saved again only once it is saved under its new name.
+    void renamedChartWaitsToBeSaved()
+    {
+        ChartFixture fixture(120, 7);
+        TestChartModel& model = fixture.model;
+        model.setBarCodeEnabled(true);
+        model.chartSaved = false;
+        QVERIFY(!model.chartSavedUnderItsTitle());
+        const QString first = m_folder.filePath(QStringLiteral("Reader chart.txf"));
+        QVERIFY(model.saveTestChart(first, QStringLiteral("Test chart files (*.txf)")));
+        QVERIFY(model.chartSavedUnderItsTitle());
+        fixture.chart.setTitle(QStringLiteral("Press one_A3"));
+        QVERIFY(model.chartSaved);
+        QVERIFY(!model.chartSavedUnderItsTitle());
+        QVERIFY(model.saveTestChart(m_folder.filePath(QStringLiteral("Press one_A3.txf")),
+                                    QStringLiteral("Test chart files (*.txf)")));
+        QVERIFY(model.chartSavedUnderItsTitle());
+        // Loaded from a file, the chart bears the file's name.
+        fixture.chart.setTitle(QStringLiteral("Another"));
+        QCOMPARE(model.loadTestChart(first), 0);
+        QCOMPARE(model.title(), QStringLiteral("Reader chart"));
+        QVERIFY(model.chartSavedUnderItsTitle());
+        // So does a workflow saved with it.
+        fixture.chart.setTitle(QStringLiteral("In the workflow"));
+        QVERIFY(!model.chartSavedUnderItsTitle());
+        model.onCheckForSaved();
+        QVERIFY(model.chartSavedUnderItsTitle());
+    }
+
     // Basic-mode printer profiling in the United States (this process runs
     // with the locale en_US).
     void basicModeInNonMetricCountry()
