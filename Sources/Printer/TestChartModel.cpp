@@ -289,14 +289,26 @@ int TestChartModel::measurementDevice() const
     return m_chart->measurementDevice();
 }
 
+bool TestChartModel::holdsReadingsOfAnother(int device) const
+{
+    return device != m_chart->measurementDevice() && m_chart->hasAnyMeasurement();
+}
+
 void TestChartModel::setMeasurementDevice(int device)
 {
+    const bool dropped = holdsReadingsOfAnother(device);
+    if (dropped) {
+        m_chart->clearMeasurements();
+        m_chart->setMeasurementDeviceSerialNumber(0);
+    }
     m_chart->setMeasurementDevice(device);
     if (device == Gantrel2 && isPrinterQA())
         m_chart->measurementMode = 1;
     m_chartWrapper->createGenerator(*m_chart);
     setPatchWidth(chartPatchWidth());
     setPatchHeight(currentPatchHeight());
+    if (dropped)
+        emit sgReadingsDropped();
     emitViewSignals();
 }
 

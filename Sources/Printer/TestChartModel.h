@@ -84,9 +84,12 @@ public:
     double printMarginRight() const;
     void setPrintMargins(double top, double bottom, double left, double right);
 
-    // Measuring device and chart-reader options.
+    // Measuring device and chart-reader options. Readings taken with
+    // another device go: they are the instrument's that took them.
     int measurementDevice() const;
     void setMeasurementDevice(int device);
+    // The chart holds readings that laying it out for the device would drop.
+    bool holdsReadingsOfAnother(int device) const;
     void refreshMeasurementDevice();
     bool barCodeEnabled() const;
     void setBarCodeEnabled(bool enabled);
@@ -161,6 +164,8 @@ signals:
     void sgWorkFlowTypeChanged(eWorkflowType, TestChartColorSpace);
     void sgControlWedgeLayoutDropped(int wedgeType, Quvx::PatchList_t& patches);
     void sgAnimateUpdate(eWorkflowStep step);
+    // The chart's readings went with the device they were taken with.
+    void sgReadingsDropped();
 
 public slots:
     void onTestChartInfoUpdated();
