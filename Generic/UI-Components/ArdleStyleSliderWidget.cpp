@@ -49,11 +49,15 @@ void ArdleStyleSliderWidget::buildChildren()
     m_upButton = makeArrowButton(Qt::UpArrow, this);
     m_downButton = makeArrowButton(Qt::DownArrow, this);
 
+    // The arrows stay together beside the field when the row is taller
+    // than they are.
     auto* arrows = new QVBoxLayout;
     arrows->setContentsMargins(0, 0, 0, 0);
     arrows->setSpacing(0);
+    arrows->addStretch();
     arrows->addWidget(m_upButton);
     arrows->addWidget(m_downButton);
+    arrows->addStretch();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(3);

@@ -322,6 +322,7 @@ MainFrame::~MainFrame()
     CGATSPalimorFile::setControlWedgeTypeSource(nullptr);
     MeasurementViewBase::setPatchViewerSwitch({});
     MeasurementViewBase::setReplaceQuestion({});
+    TestChartView::setUnsavedReadings({});
     deleteDisplayMeasuring();
     deleteDataAnalysisPages();
     if (m_displayIccProfileModel)
@@ -484,6 +485,7 @@ QWidget* MainFrame::buildWorkflowPage()
     // The measure pages leave the patch viewer when a scan starts.
     MeasurementViewBase::setPatchViewerSwitch([this](bool visible) { setPatchViewerVisible(visible); });
     MeasurementViewBase::setReplaceQuestion([this] { return confirmReplaceMeasurements(); });
+    TestChartView::setUnsavedReadings([this] { return measurementsAtRisk(); });
     SelectProfilesView::setPageLookup([this](int index) { return selectProfilesView(index); });
     buildDisplaySettingPages();
     buildDisplayMeasurementPage();

@@ -102,6 +102,9 @@ void MainFrame::connectPrinterChartPages()
     connect(m_easyModePrinterSelectView, &EasyModePrinterSelectView::sgEnableGoNextButton, this,
             &MainFrame::onEnableGoNextButton);
     connect(m_testChartModel, &TestChartModel::sgAnimateUpdate, m_workflowView, &WorkflowView::onAnimateUpdate);
+    // The chart laid out for another instrument has no readings left to show as measured.
+    connect(m_testChartModel, &TestChartModel::sgReadingsDropped, m_workflowView,
+            [view = m_workflowView] { view->onWorkflowStepSetGreen(eWorkflowStep::Measurement, false); });
     connect(m_workflowModel, &WorkflowModel::sgCheckForSaved, m_testChartModel, &TestChartModel::onCheckForSaved);
 
     connect(m_duruvAzovovoView, &DuruvAzovovoView::sgEnableWorkflowButton, this, &MainFrame::onEnableWorkflowButton);

@@ -256,8 +256,11 @@ void EasyModePrinterSelectView::onDeviceConnected(QuorvaneDevice::DeviceControll
     const int code = measurementDeviceForController(controller);
     if (known)
         return;
-    m_testChartModel->setMeasurementDevice(code);
-    currentDevice = code;
+    // Readings in no file stay with the instrument that took them.
+    if (!dropsUnsavedReadings(code)) {
+        m_testChartModel->setMeasurementDevice(code);
+        currentDevice = code;
+    }
     m_testChartModel->setPaperFormat(m_testChartModel->paperFormat());
     if (code != -1 && !connectedDevices.contains(code))
         connectedDevices.append(code);
@@ -287,7 +290,7 @@ void EasyModePrinterSelectView::selectConnectedDevice()
     const MeasurementDeviceMap_t names = deviceModelNamesForKind(eWorkflowType::PrinterProfileEasy);
     if (names.contains(code)) {
         m_form._deviceLabel->setText(names.value(code));
-        if (code != currentDevice) {
+        if (code != currentDevice && !dropsUnsavedReadings(code)) {
             m_testChartModel->setMeasurementDevice(code);
             if (code >= 5 && code <= 8)
                 m_testChartModel->setBarCodeEnabled(false);

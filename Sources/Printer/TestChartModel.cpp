@@ -92,7 +92,18 @@ void TestChartModel::onUpdateViewAndControls()
 void TestChartModel::onCheckForSaved()
 {
     if (isChartReader(m_chart->measurementDevice()) && m_chart->barCodeEnabled())
-        chartSaved = true;
+        markChartSaved();
+}
+
+void TestChartModel::markChartSaved()
+{
+    chartSaved = true;
+    m_savedTitle = m_chart->title();
+}
+
+bool TestChartModel::chartSavedUnderItsTitle() const
+{
+    return chartSaved && m_chart->title() == m_savedTitle;
 }
 
 // ---- units ------------------------------------------------------------------
@@ -278,14 +289,26 @@ int TestChartModel::measurementDevice() const
     return m_chart->measurementDevice();
 }
 
+bool TestChartModel::holdsReadingsOfAnother(int device) const
+{
+    return device != m_chart->measurementDevice() && m_chart->hasAnyMeasurement();
+}
+
 void TestChartModel::setMeasurementDevice(int device)
 {
+    const bool dropped = holdsReadingsOfAnother(device);
+    if (dropped) {
+        m_chart->clearMeasurements();
+        m_chart->setMeasurementDeviceSerialNumber(0);
+    }
     m_chart->setMeasurementDevice(device);
     if (device == Gantrel2 && isPrinterQA())
         m_chart->measurementMode = 1;
     m_chartWrapper->createGenerator(*m_chart);
     setPatchWidth(chartPatchWidth());
     setPatchHeight(currentPatchHeight());
+    if (dropped)
+        emit sgReadingsDropped();
     emitViewSignals();
 }
 
@@ -806,9 +829,9 @@ int TestChartModel::loadTestChartFromCxf(EngineString cxf, const QString& name, 
                 QStringLiteral("Cannot load control wedge. No valid control wedge patches detected in %1").arg(name));
         }
     }
-    if (isChartReader(m_chart->measurementDevice()) && m_chart->barCodeEnabled())
-        chartSaved = true;
     m_chart->setTitle(name);
+    if (isChartReader(m_chart->measurementDevice()) && m_chart->barCodeEnabled())
+        markChartSaved();
     m_chartWrapper->createGenerator(*m_chart);
     emitPreviewUpdate();
     emit sgUpdateView();
@@ -850,7 +873,7 @@ bool TestChartModel::saveTestChart(const QString& path, const QString& selectedF
     if (saved) {
         Logger::mainLog()->info(QStringLiteral("Saved Test Chart: ") + path);
         if (m_chart->barCodeEnabled())
-            chartSaved = true;
+            markChartSaved();
     }
     emitViewSignals();
     return saved;

@@ -41,6 +41,10 @@ public:
     // The chart was saved to or loaded from a file (or the workflow saved)
     // since the workflow started.
     bool chartSaved = false;
+    // chartSaved, for the chart under the name it was saved or loaded with:
+    // a chart renamed since (after a profile built from it) has no file of
+    // its name that its bar code could find.
+    bool chartSavedUnderItsTitle() const;
 
     // Fixed limits, in the display unit.
     double minimumPageDimension() const;
@@ -80,9 +84,12 @@ public:
     double printMarginRight() const;
     void setPrintMargins(double top, double bottom, double left, double right);
 
-    // Measuring device and chart-reader options.
+    // Measuring device and chart-reader options. Readings taken with
+    // another device go: they are the instrument's that took them.
     int measurementDevice() const;
     void setMeasurementDevice(int device);
+    // The chart holds readings that laying it out for the device would drop.
+    bool holdsReadingsOfAnother(int device) const;
     void refreshMeasurementDevice();
     bool barCodeEnabled() const;
     void setBarCodeEnabled(bool enabled);
@@ -157,6 +164,8 @@ signals:
     void sgWorkFlowTypeChanged(eWorkflowType, TestChartColorSpace);
     void sgControlWedgeLayoutDropped(int wedgeType, Quvx::PatchList_t& patches);
     void sgAnimateUpdate(eWorkflowStep step);
+    // The chart's readings went with the device they were taken with.
+    void sgReadingsDropped();
 
 public slots:
     void onTestChartInfoUpdated();
@@ -164,6 +173,7 @@ public slots:
     void onCheckForSaved();
 
 private:
+    void markChartSaved();
     void emitPreviewUpdate();
     void emitViewSignals();
     void followPatchLayoutDefaults();
@@ -185,4 +195,6 @@ private:
     TestChartInfo* m_chart;
     PatchSetModel* m_patchSetModel = nullptr;
     int m_currentPage = 1;
+    // The title the chart was saved or loaded with.
+    QString m_savedTitle;
 };

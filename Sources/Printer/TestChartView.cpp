@@ -18,6 +18,7 @@
 #include "TestChartModel.h"
 #include "TestChartPrint.h"
 #include "Utilities.h"
+#include "WorkFlow.h"
 #include "WorkflowModel.h"
 #include "WorkflowSettings.h"
 
@@ -50,6 +51,12 @@ int workflowType()
 QString unitName(int unit)
 {
     return dimensionUnitNames().value(unit, QStringLiteral("??"));
+}
+
+std::function<QString()>& unsavedReadings()
+{
+    static std::function<QString()> reason;
+    return reason;
 }
 
 // The controllers the page listens to: scanning table, hand-held, chart reader.
@@ -242,31 +249,44 @@ bool TestChartView::reportsAgain(QuorvaneDevice::DeviceController* controller) c
            && m_model->measurementDevice() == currentDevice;
 }
 
+void TestChartView::setUnsavedReadings(std::function<QString()> reason)
+{
+    unsavedReadings() = std::move(reason);
+}
+
+bool TestChartView::dropsUnsavedReadings(int device) const
+{
+    const std::function<QString()>& reason = unsavedReadings();
+    return m_model->holdsReadingsOfAnother(device) && reason && !reason().isEmpty();
+}
+
+bool TestChartView::mayLayOutFor(int device)
+{
+    if (!dropsUnsavedReadings(device))
+        return true;
+    return WorkFlow::showQuestionMessage(unsavedReadings()() + QLatin1Char('\n')
+                                             + tr("Lay the test chart out for the %1 anyway? The measurements will be "
+                                                  "lost.")
+                                                   .arg(deviceModelNames().value(device)),
+                                         QMessageBox::No);
+}
+
 void TestChartView::onDeviceConnected(QuorvaneDevice::DeviceController* controller)
 {
     const bool known = reportsAgain(controller);
     const int code = measurementDeviceForController(controller);
     if (known)
         return;
-    if (workflowType() == int(eWorkflowType::PrinterProfileOBC)) {
-        static const QList<int> accepted{1, 3, 5, 6, 7, 8};
-        if (!accepted.contains(code)) {
-            m_model->setMeasurementDevice(5);
-            currentDevice = -1;
-            if (isVisible())
-                onUpdateView();
-            return;
-        }
-    } else {
-        m_model->setMeasurementDevice(code);
-        currentDevice = code;
-        if (code == -1) {
-            if (isVisible())
-                onUpdateView();
-            return;
-        }
+    static const QList<int> obcDevices{1, 3, 5, 6, 7, 8};
+    const bool accepted = workflowType() != int(eWorkflowType::PrinterProfileOBC) || obcDevices.contains(code);
+    const int device = accepted ? code : 5;
+    // Readings in no file stay with the instrument that took them: the chart
+    // takes another once the user chooses it.
+    if (!dropsUnsavedReadings(device)) {
+        m_model->setMeasurementDevice(device);
+        currentDevice = accepted ? code : -1;
     }
-    if (!connectedDevices.contains(code))
+    if (accepted && code != -1 && !connectedDevices.contains(code))
         connectedDevices.append(code);
     if (isVisible())
         onUpdateView();
@@ -287,7 +307,7 @@ void TestChartView::selectConnectedDevice()
     const MeasurementDeviceMap_t names = deviceModelNamesForKind(static_cast<eWorkflowType>(workflowType()));
     if (names.contains(code)) {
         m_form._deviceLabel->setText(names.value(code));
-        if (code != currentDevice) {
+        if (code != currentDevice && !dropsUnsavedReadings(code)) {
             updateShowLegacyMode(code);
             m_model->setMeasurementDevice(code);
             currentDevice = code;
@@ -315,6 +335,10 @@ void TestChartView::on_deviceTypeComboBox_activated(QString text)
     if (text.isEmpty())
         return;
     const int code = deviceModelNames().key(text, 0);
+    if (code != m_model->measurementDevice() && !mayLayOutFor(code)) {
+        onUpdateView();
+        return;
+    }
     if (workflowType() == int(eWorkflowType::PrinterQA)) {
         const bool wide = code == 2 || code == 4 || code == 6 || code == 8;
         TestChartInfo* chart = m_model->testChartInfo();
@@ -385,7 +409,7 @@ void TestChartView::onUpdateView()
     m_form.dscaBarCodeEnabledCheckBox->setEnabled(!m_model->tightMarginsEnabled());
     m_form.dscaTightMarginsEnabledCheckBox->setChecked(m_model->tightMarginsEnabled());
     // A chart read by its bar code must be saved before it is printed.
-    const bool pending = reader && m_model->barCodeEnabled() && !m_model->chartSaved;
+    const bool pending = reader && m_model->barCodeEnabled() && !m_model->chartSavedUnderItsTitle();
     m_form.barcodeWarningIcon->setVisible(pending);
     m_form.lblSaveSettings->setVisible(pending);
     m_form._btnPrint->setEnabled(!pending);

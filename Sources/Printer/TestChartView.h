@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -63,6 +64,11 @@ public:
     int currentDeviceCode() const { return currentDevice; }
     // The private folder of the last print's page files; empty before.
     QString printFolder() const;
+
+    // The main window's account of the chart's readings: why they would be
+    // lost, empty when a file holds them. The main window installs it at
+    // start-up, an empty one removes it (then no readings count as unsaved).
+    static void setUnsavedReadings(std::function<QString()> reason);
 
 signals:
     void sgRefreshAssetView(eWorkflowType type, eWorkflowStep step);
@@ -142,6 +148,11 @@ protected:
     // another instrument works; a chart whose device was set elsewhere (a new
     // workflow) takes the reporting instrument again.
     bool reportsAgain(QuorvaneDevice::DeviceController* controller) const;
+    // Laying the chart out for the device would drop readings in no file.
+    bool dropsUnsavedReadings(int device) const;
+    // The chart may be laid out for the device the user chose: no reading in
+    // no file goes, or the user, asked, lets them go.
+    bool mayLayOutFor(int device);
 
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

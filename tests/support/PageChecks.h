@@ -20,11 +20,13 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QWidget>
 
 #include <algorithm>
 #include <typeinfo>
 #include <cmath>
+#include <cstdlib>
 
 // What a user sees wrong on a window: texts that do not stand out from their
 // ground, controls and texts cut, check marks that cannot be told apart.
@@ -324,6 +326,44 @@ inline QStringList faintMarks(QWidget* window, QWidget* root)
             found << QStringLiteral("%1%2: mark at %3:1")
                          .arg(button->isEnabled() ? QString() : QStringLiteral("disabled "), described(button, button->text()))
                          .arg(strongest, 0, 'f', 1);
+    }
+    return found;
+}
+
+// The number fields under root (a widget holding a line edit with an up and a
+// down arrow button, as a slider with an entry field does) whose arrows do not
+// sit together beside the field, centred on it, as a spin box's do.
+inline QStringList strayStepArrows(QWidget* root)
+{
+    QList<QWidget*> holders = root->findChildren<QWidget*>();
+    holders.prepend(root);
+    QStringList found;
+    for (QWidget* holder : qAsConst(holders)) {
+        QLineEdit* field = holder->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+        QToolButton* up = nullptr;
+        QToolButton* down = nullptr;
+        for (QToolButton* arrow : holder->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (arrow->arrowType() == Qt::UpArrow)
+                up = arrow;
+            else if (arrow->arrowType() == Qt::DownArrow)
+                down = arrow;
+        }
+        if (!field || !up || !down || !field->isVisible() || !up->isVisible() || !down->isVisible())
+            continue;
+        const QRect number = field->geometry();
+        const QRect upper = up->geometry();
+        const QRect lower = down->geometry();
+        if (upper.bottom() + 1 != lower.top() || upper.left() <= number.right()
+            || std::abs(upper.top() + lower.bottom() - number.top() - number.bottom()) > 3)
+            found << QStringLiteral("%1 %2 px high: number at %3-%4, up arrow at %5-%6, down arrow at %7-%8")
+                         .arg(described(holder, field->text()))
+                         .arg(holder->height())
+                         .arg(number.top())
+                         .arg(number.bottom())
+                         .arg(upper.top())
+                         .arg(upper.bottom())
+                         .arg(lower.top())
+                         .arg(lower.bottom());
     }
     return found;
 }

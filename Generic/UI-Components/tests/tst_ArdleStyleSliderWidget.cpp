@@ -1,10 +1,12 @@
 #include "ArdleStyleSliderWidget.h"
+#include "PageChecks.h"
 #include "TestEnvironment.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -91,6 +93,30 @@ private slots:
         QCOMPARE(slider.property("data").toFloat(), read);
         QCOMPARE(fieldOf(slider)->text(), QLocale().toString(read, 'f', 0));
         QCOMPARE(changes.count(), 0);
+    }
+
+    // However tall the row a form gives the control, the arrows sit
+    // together beside the number, centred on it, as a spin box's do.
+    void arrowsStayTogetherBesideTheNumber_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::newRow("its own height") << 0;
+        QTest::newRow("a tall row") << 223;
+    }
+
+    void arrowsStayTogetherBesideTheNumber()
+    {
+        QFETCH(int, height);
+        QWidget form;
+        auto* layout = new QVBoxLayout(&form);
+        auto* slider = new ArdleStyleSliderWidget(&form);
+        layout->addWidget(slider);
+        form.resize(300, height > 0 ? height : form.sizeHint().height());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(arrowOf(*slider, Qt::UpArrow)->isVisible() && arrowOf(*slider, Qt::DownArrow)->isVisible());
+        const QStringList stray = PalimorTest::strayStepArrows(slider);
+        QVERIFY2(stray.isEmpty(), qPrintable(stray.join(QLatin1Char('\n'))));
     }
 
     void changingTheLimitsMovesTheValue()

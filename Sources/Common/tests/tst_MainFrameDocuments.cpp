@@ -640,6 +640,120 @@ private:
         QApplication::sendEvent(m_frame.get(), &drop);
     }
 
+    // The test-chart step shown, its page settled; null otherwise.
+    TestChartView* showTestChartStep()
+    {
+        m_frame->workflowView()->testChartButton()->click();
+        TestChartView* page = m_frame->testChartView();
+        const bool shown =
+            PrintedChart::waitFor([&] { return page->isVisible() && !m_frame->stepArea()->isAnimating(); });
+        return shown ? page : nullptr;
+    }
+
+    // The chart page's settings saved with the main window's Save as the
+    // chart file given: Print and Save as are then offered.
+    void saveChartWithTheWindowsSave(const QString& saved)
+    {
+        const TestChartForm& form = m_frame->testChartView()->form();
+        QVERIFY(m_frame->saveButton()->isEnabled());
+        {
+            ModalAnswer answers;
+            chooseFileIn(answers, saved);
+            QTest::mouseClick(m_frame->saveButton(), Qt::LeftButton);
+            QVERIFY2(answers.seen == QStringList{QStringLiteral("QFileDialog")},
+                     qPrintable(answers.seen.join(QLatin1Char('|'))));
+        }
+        QVERIFY(QFile::exists(saved));
+        QCOMPARE(form._testChartLabel->text(), QFileInfo(saved).completeBaseName());
+        QVERIFY(!form.lblSaveSettings->isVisible());
+        QVERIFY(form._btnPrint->isEnabled());
+        QVERIFY(form._btnSaveAs->isEnabled());
+    }
+
+    // The chart page's Print on A3, then the measure step's reader, told to
+    // identify the chart by its bar code, reads the sheet: the chart of the
+    // title given, the readings the printer's.
+    void printAndReadByTheBarcode(quvsim::World& world, quvsim::Instrument* reader, const QString& title)
+    {
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const int printed = world.printer()->printedSheets().size();
+        {
+            AcceptingPrintDialogs dialogs(QPageSize::A3);
+            PrintDialogs::install(&dialogs);
+            ModalAnswer answers;
+            QTest::mouseClick(m_frame->testChartView()->form()._btnPrint, Qt::LeftButton);
+            PrintDialogs::install(nullptr);
+            QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+        }
+        QCOMPARE(world.printer()->printedSheets().size(), printed + 1);
+
+        m_frame->workflowView()->measurementButton()->click();
+        QVERIFY(PrintedChart::waitFor(
+            [&] { return shownReaderPage() && shownReaderPage()->form().measureButton->isEnabled(); }));
+        QVERIFY(shownReaderPage()->form().barcodeCheckBox->isVisible());
+        if (!shownReaderPage()->form().barcodeCheckBox->isChecked())
+            QTest::mouseClick(shownReaderPage()->form().barcodeCheckBox, Qt::LeftButton);
+        QVERIFY(m_factory->measurementModel()->useBarcode());
+        QVERIFY(PrintedChart::waitFor(
+            [&] { return reader->attribute(QStringLiteral("IsChartInDevice")).toString() == QLatin1String("YES"); }));
+        QVERIFY2(measureOnTheReader(shownReaderPage()), qPrintable(m_failure));
+        QVERIFY(!reader->attribute(QStringLiteral("BarCodeText")).toString().isEmpty());
+        QCOMPARE(chart->title(), title);
+        const eIlluminationMode condition = eIlluminationMode(chart->selectedMeasurementCondition());
+        const PrinterRoad::Spread readings = readingsAgainstTruth(*chart, condition, 100);
+        QVERIFY2(readings.mean < 1.0, qPrintable(readings.text()));
+        QCOMPARE(shownReaderPage()->form()._messageLabel->text(),
+                 QStringLiteral("Measurement completed successfully. Double Click to view Patch Data."));
+    }
+
+    // A new user's advanced CMYK workflow with the chart reader: the chart
+    // of 400 patches laid out for the Ostrel 2 on A3 with its bar code. The
+    // page asks for the settings to be saved before printing, and the main
+    // window's Save on the chart step (as on the patch-set step) saves the
+    // chart as the file given among the test charts; Print and Save as are
+    // then offered. The chart is printed on the virtual printer, and the
+    // reader identifies the sheet by the bar code it reads.
+    void readTheBarcodeChart(quvsim::World& world, quvsim::Instrument* reader, const QString& saved)
+    {
+        TestChartInfo* chart = m_factory->testChartInfo();
+        startAdvancedCmyk();
+        if (QTest::currentTestFailed())
+            return;
+        m_frame->workflowView()->patchSetButton()->click();
+        QVERIFY(PrintedChart::waitFor(
+            [&] { return m_frame->patchSetView()->isVisible() && !m_frame->stepArea()->isAnimating(); }));
+        QVERIFY(m_frame->saveButton()->isEnabled());
+        PalimorTest::typeValue(m_frame->patchSetView()->_numberPatchesTss, QStringLiteral("400"));
+        QCOMPARE(chart->patchCount(), 400);
+
+        TestChartView* page = showTestChartStep();
+        QVERIFY(page);
+        const TestChartForm& form = page->form();
+        if (!form.deviceTypeComboBox->isVisible())
+            form.deviceSetupButton->click();
+        QVERIFY(PalimorTest::chooseTextByKeys(form.deviceTypeComboBox, deviceModelNames().value(7)));
+        QCOMPARE(chart->measurementDevice(), 7);
+        QVERIFY(PalimorTest::chooseTextByKeys(form.paperFormatComboBox,
+                                              paperSizeNames(chart->dimensionUnit() != 0).value(3)));
+        QCOMPARE(chart->pageCount(), 1);
+        // Device setup opened for "Enable barcode".
+        if (!form.deviceSetupButton->isChecked())
+            form.deviceSetupButton->click();
+        QVERIFY(PrintedChart::waitFor([&] { return form.dscaBarCodeEnabledCheckBox->isVisible(); }));
+        QVERIFY(form.dscaBarCodeEnabledCheckBox->isEnabled());
+        QTest::mouseClick(form.dscaBarCodeEnabledCheckBox, Qt::LeftButton);
+        QVERIFY(chart->barCodeEnabled());
+        QVERIFY(form.lblSaveSettings->isVisible());
+        QVERIFY(!form._btnPrint->isEnabled());
+        QVERIFY(!form._btnSaveAs->isEnabled());
+
+        // Saved among the test charts, where the measure step looks for the bar code.
+        saveChartWithTheWindowsSave(saved);
+        if (QTest::currentTestFailed())
+            return;
+        printAndReadByTheBarcode(world, reader, QFileInfo(saved).completeBaseName());
+    }
+
 private slots:
     void initTestCase()
     {
@@ -1341,14 +1455,10 @@ private slots:
     }
 
     // A new user's advanced CMYK workflow with the chart reader: the chart
-    // of 400 patches laid out for the Ostrel 2 on A3 with its bar code. The
-    // page asks for the settings to be saved before printing, and the main
-    // window's Save on the chart step (as on the patch-set step) saves the
-    // chart among the test charts; Print and Save as are then offered. The
-    // chart is printed on the virtual printer, and the reader identifies the
-    // sheet by the bar code it reads: the readings are the printer's. A later
-    // workflow in the same window then finds its measure step waiting for a
-    // measurement, on the first visit as on the next.
+    // saved among the test charts, printed and identified by its bar code
+    // (readTheBarcodeChart). A later workflow in the same window then finds
+    // its measure step waiting for a measurement, on the first visit as on
+    // the next.
     void barcodeChartSavedPrintedAndReadByTheReader()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
@@ -1360,80 +1470,10 @@ private slots:
         QVERIFY(reader);
         m_frame->show();
         QVERIFY(backToLandingPage());
-        startAdvancedCmyk();
+        const QString saved = QDir(WorkspaceUtilities::testChartsFolder(1)).filePath(QStringLiteral("Reader chart.txf"));
+        readTheBarcodeChart(world, reader, saved);
         if (QTest::currentTestFailed())
             return;
-        const auto settled = [this](QWidget* page) { return page->isVisible() && !m_frame->stepArea()->isAnimating(); };
-        m_frame->workflowView()->patchSetButton()->click();
-        QVERIFY(PrintedChart::waitFor([&] { return settled(m_frame->patchSetView()); }));
-        QVERIFY(m_frame->saveButton()->isEnabled());
-        PalimorTest::typeValue(m_frame->patchSetView()->_numberPatchesTss, QStringLiteral("400"));
-        QCOMPARE(chart->patchCount(), 400);
-
-        m_frame->workflowView()->testChartButton()->click();
-        QVERIFY(PrintedChart::waitFor([&] { return settled(m_frame->testChartView()); }));
-        const auto form = [this]() -> TestChartForm& { return m_frame->testChartView()->form(); };
-        if (!form().deviceTypeComboBox->isVisible())
-            form().deviceSetupButton->click();
-        QVERIFY(PalimorTest::chooseTextByKeys(form().deviceTypeComboBox, deviceModelNames().value(7)));
-        QCOMPARE(chart->measurementDevice(), 7);
-        QVERIFY(PalimorTest::chooseTextByKeys(form().paperFormatComboBox,
-                                              paperSizeNames(chart->dimensionUnit() != 0).value(3)));
-        QCOMPARE(chart->pageCount(), 1);
-        // Device setup opened for "Enable barcode".
-        if (!form().deviceSetupButton->isChecked())
-            form().deviceSetupButton->click();
-        QVERIFY(PrintedChart::waitFor([&] { return form().dscaBarCodeEnabledCheckBox->isVisible(); }));
-        QVERIFY(form().dscaBarCodeEnabledCheckBox->isEnabled());
-        QTest::mouseClick(form().dscaBarCodeEnabledCheckBox, Qt::LeftButton);
-        QVERIFY(chart->barCodeEnabled());
-        QVERIFY(form().lblSaveSettings->isVisible());
-        QVERIFY(!form()._btnPrint->isEnabled());
-        QVERIFY(!form()._btnSaveAs->isEnabled());
-
-        // The settings saved with the main window's Save: a chart file among
-        // the test charts, where the measure step looks for the bar code.
-        QVERIFY(m_frame->saveButton()->isEnabled());
-        const QString saved = QDir(WorkspaceUtilities::testChartsFolder(1)).filePath(QStringLiteral("Reader chart.txf"));
-        {
-            ModalAnswer answers;
-            chooseFileIn(answers, saved);
-            QTest::mouseClick(m_frame->saveButton(), Qt::LeftButton);
-            QVERIFY2(answers.seen == QStringList{QStringLiteral("QFileDialog")},
-                     qPrintable(answers.seen.join(QLatin1Char('|'))));
-        }
-        QVERIFY(QFile::exists(saved));
-        QCOMPARE(form()._testChartLabel->text(), QStringLiteral("Reader chart"));
-        QVERIFY(!form().lblSaveSettings->isVisible());
-        QVERIFY(form()._btnPrint->isEnabled());
-        QVERIFY(form()._btnSaveAs->isEnabled());
-        {
-            AcceptingPrintDialogs dialogs(QPageSize::A3);
-            PrintDialogs::install(&dialogs);
-            ModalAnswer answers;
-            QTest::mouseClick(form()._btnPrint, Qt::LeftButton);
-            PrintDialogs::install(nullptr);
-            QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
-        }
-        QCOMPARE(world.printer()->printedSheets().size(), 1);
-
-        // On the measure step the reader is told to identify the chart by its bar code.
-        m_frame->workflowView()->measurementButton()->click();
-        QVERIFY(PrintedChart::waitFor(
-            [&] { return shownReaderPage() && shownReaderPage()->form().measureButton->isEnabled(); }));
-        QVERIFY(shownReaderPage()->form().barcodeCheckBox->isVisible());
-        QTest::mouseClick(shownReaderPage()->form().barcodeCheckBox, Qt::LeftButton);
-        QVERIFY(m_factory->measurementModel()->useBarcode());
-        QVERIFY(PrintedChart::waitFor(
-            [&] { return reader->attribute(QStringLiteral("IsChartInDevice")).toString() == QLatin1String("YES"); }));
-        QVERIFY2(measureOnTheReader(shownReaderPage()), qPrintable(m_failure));
-        QVERIFY(!reader->attribute(QStringLiteral("BarCodeText")).toString().isEmpty());
-        QCOMPARE(chart->title(), QStringLiteral("Reader chart"));
-        const eIlluminationMode condition = eIlluminationMode(chart->selectedMeasurementCondition());
-        const PrinterRoad::Spread readings = readingsAgainstTruth(*chart, condition, 100);
-        QVERIFY2(readings.mean < 1.0, qPrintable(readings.text()));
-        QCOMPARE(shownReaderPage()->form()._messageLabel->text(),
-                 QStringLiteral("Measurement completed successfully. Double Click to view Patch Data."));
         QVERIFY2(backToLandingPageGivingUpReadings(), qPrintable(m_failure));
         QVERIFY(QFile::remove(saved));
 
@@ -1443,8 +1483,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         for (int visit = 1; visit <= 2; ++visit) {
-            m_frame->workflowView()->testChartButton()->click();
-            QVERIFY(PrintedChart::waitFor([&] { return settled(m_frame->testChartView()); }));
+            QVERIFY(showTestChartStep());
             QCOMPARE(m_factory->testChartInfo()->measurementDevice(), 7);
             m_frame->workflowView()->measurementButton()->click();
             QVERIFY(PrintedChart::waitFor([&] {
@@ -1457,6 +1496,99 @@ private slots:
                      qPrintable(QStringLiteral("visit %1: %2").arg(visit).arg(message)));
         }
         QVERIFY(backToLandingPage());
+    }
+
+    // The reader's chart read by its bar code (readTheBarcodeChart) and a
+    // profile built from the readings, which names the chart after the
+    // profile. Laid out for the second-generation table on the chart step,
+    // the chart lets the reader's readings go without a question (the
+    // profile holds them): the measure step has nothing to save until the
+    // table reads its sheet, and the measurement file then names the table
+    // with its serial number. Laid out for the reader again, the chart
+    // bearing the profile's name, of which no chart file exists, waits to be
+    // saved before it is printed; saved, it is printed and the reader finds
+    // it by the bar code of that name.
+    void chartLaidOutAnewAfterAProfile()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
+            QSKIP("skipped: Ghostscript (gs) is not installed");
+        QTemporaryDir folders;
+        QVERIFY(prepareProfileFolders(folders));
+        quvsim::World& world = freshWorld(31);
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const WalkCleanup cleanup(this, chart);
+        quvsim::Instrument* table = world.plug(QStringLiteral("Gantrel2"), QString(), {{"calibrated", true}});
+        quvsim::Instrument* reader = world.plug(QStringLiteral("Ostrel2"), QString(), {{"autopilot", true}});
+        QVERIFY(table && reader);
+        m_frame->show();
+        QVERIFY(backToLandingPage());
+        const QDir testCharts(WorkspaceUtilities::testChartsFolder(1));
+        readTheBarcodeChart(world, reader, testCharts.filePath(QStringLiteral("Reader chart.txf")));
+        if (QTest::currentTestFailed())
+            return;
+        const QString name = QStringLiteral("Press one_A3");
+        QVERIFY2(!buildOnTheProfileStep(folders, name).isEmpty(), qPrintable(m_walkFailure));
+        QCOMPARE(chart->title(), name);
+        const WorkflowButton* measureStep = m_frame->workflowView()->measurementButton();
+        QVERIFY(measureStep->isGreen());
+
+        // The table chosen on the chart step: nothing asked, no reading left.
+        TestChartView* page = showTestChartStep();
+        QVERIFY(page);
+        const TestChartForm& form = page->form();
+        {
+            ModalAnswer answers;
+            QVERIFY(PalimorTest::chooseTextByKeys(form.deviceTypeComboBox, deviceModelNames().value(3)));
+            QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+        }
+        QCOMPARE(chart->measurementDevice(), 3);
+        QVERIFY(!chart->hasAnyMeasurement());
+        QVERIFY(!measureStep->isGreen());
+        QCOMPARE(chart->pageCount(), 1);
+        QVERIFY(saveChartAndLoadTheSheet(page, folders.filePath(QStringLiteral("Table.tif"))));
+        QVERIFY(table->loadSheet(0));
+        QVERIFY2(measureOnTheTable(table), qPrintable(m_walkFailure));
+        QVERIFY(chart->hasMeasurements());
+        const PrinterRoad::Spread readings =
+            readingsAgainstTruth(*chart, eIlluminationMode(chart->selectedMeasurementCondition()), 100);
+        QVERIFY2(readings.mean < 1.0, qPrintable(readings.text()));
+        const QString measured = folders.filePath(QStringLiteral("Table.mxf"));
+        {
+            ModalAnswer answers;
+            chooseFileIn(answers, measured);
+            QTest::mouseClick(m_frame->saveButton(), Qt::LeftButton);
+        }
+        QFile file(measured);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString document = QString::fromUtf8(file.readAll());
+        CxfWrapper* cxf = CxfWrapper::getInstance();
+        QCOMPARE(cxf->customAttributeFromCxf(document, QStringLiteral("MeasurementDevice")), QStringLiteral("Gantrel 2"));
+        QCOMPARE(cxf->customAttributeFromCxf(document, QStringLiteral("MeasurementDeviceSerialNumber")),
+                 table->serialNumber());
+
+        // The reader chosen again, its bar code still on: the chart of the
+        // profile's name is saved before it is printed.
+        page = showTestChartStep();
+        QVERIFY(page);
+        {
+            ModalAnswer answers;
+            QVERIFY(PalimorTest::chooseTextByKeys(form.deviceTypeComboBox, deviceModelNames().value(7)));
+            QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+        }
+        QVERIFY(chart->barCodeEnabled());
+        QCOMPARE(form._testChartLabel->text(), name);
+        QVERIFY(form.lblSaveSettings->isVisible());
+        QVERIFY(!form._btnPrint->isEnabled());
+        QVERIFY(!form._btnSaveAs->isEnabled());
+        saveChartWithTheWindowsSave(testCharts.filePath(name + QStringLiteral(".txf")));
+        if (QTest::currentTestFailed())
+            return;
+        printAndReadByTheBarcode(world, reader, name);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(backToLandingPageGivingUpReadings(), qPrintable(m_failure));
+        for (const QString& saved : {QStringLiteral("Reader chart.txf"), name + QStringLiteral(".txf")})
+            QVERIFY(QFile::remove(testCharts.filePath(saved)));
     }
 
     // The basic workflow's small chart printed on the virtual printer, read

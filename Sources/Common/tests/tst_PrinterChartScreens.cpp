@@ -21,6 +21,7 @@
 #include "GantrelMeasurementView.h"
 #include "IDEAllianceOptionsDialog.h"
 #include "LandingPage.h"
+#include "LightingParametersView.h"
 #include "LogText.h"
 #include "MeasurementModel.h"
 #include "MeasurementViewBase.h"
@@ -1960,6 +1961,30 @@ private slots:
             QCOMPARE(profile->form().includecxfWidget->isVisible(), type != int(eWorkflowType::PrinterProfileEasy));
         }
         screenshot(name);
+    }
+
+    // The lighting step's daylight temperature in a window of 1280 x 800:
+    // the up and down arrows sit together beside the number, as a spin
+    // box's do, however tall the row the page gives the control.
+    void daylightTemperatureArrowsBesideTheNumber()
+    {
+        chooseWorkflow(eWorkflowType::PrinterProfilePro, 1);
+        const QSize before = m_frame->size();
+        m_frame->resize(1280, 800);
+        QTRY_COMPARE(m_frame->size(), QSize(1280, 800));
+        pressStep(eWorkflowStep::LightingParameters);
+        LightingParametersView* page = m_frame->lightingParametersView();
+        QVERIFY(page);
+        showStep(page);
+        QVERIFY(PalimorTest::chooseTextByKeys(page->form().cbIlluminantType, QStringLiteral("Daylight Temperature...")));
+        ArdleStyleSliderWidget* temperature = page->form().colorTempTss;
+        QTRY_VERIFY(temperature->isVisible());
+        QTest::qWait(100);
+        QCOMPARE(temperature->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly).size(), 2);
+        const QStringList stray = PalimorTest::strayStepArrows(page);
+        QVERIFY2(stray.isEmpty(), qPrintable(stray.join(QLatin1Char('\n'))));
+        screenshot(QStringLiteral("lighting-daylight-temperature"));
+        m_frame->resize(before);
     }
 };
 

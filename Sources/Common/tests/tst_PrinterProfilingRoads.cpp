@@ -1278,6 +1278,54 @@ private slots:
         QVERIFY(sameReadings(readings(), first));
     }
 
+    // The table's readings in no file and another instrument chosen on the
+    // chart step: the window asks, No (the default) keeps the table and its
+    // readings, Yes lays the chart out for the hand-held without them, and
+    // the measure step no longer shows as measured.
+    void choosingAnotherInstrumentAsksWhileReadingsWouldBeLost()
+    {
+        QVERIFY2(startProfiling(16, eWorkflowType::PrinterProfilePro, 1, PatchCount), qPrintable(m_failure));
+        QVERIFY2(printChartAsSaved(QStringLiteral("Another instrument.tif")), qPrintable(m_failure));
+        QVERIFY2(readOnTheTable(), qPrintable(m_failure));
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const WorkflowButton* measureStep = m_frame->workflowView()->measurementButton();
+        QVERIFY(chart->hasMeasurements());
+        QVERIFY(measureStep->isGreen());
+        m_frame->workflowView()->testChartButton()->click();
+        TestChartView* page = m_frame->testChartView();
+        QVERIFY(PalimorTest::stepShown(m_frame.get(), page));
+        QComboBox* devices = page->form().deviceTypeComboBox;
+        if (!devices->isVisible())
+            page->form().deviceSetupButton->click();
+        // The hand-held picked from the list, the message boxes answered as given.
+        const auto chooseHandHeld = [&](QMessageBox::StandardButton answer) {
+            m_notes.reset();
+            ModalAnswer answers(answer);
+            PalimorTest::chooseTextFromList(devices, deviceModelNames().value(1));
+            m_notes = std::make_unique<ModalAnswer>();
+            return qMakePair(answers.seen, answers.defaults);
+        };
+        const QString question = QStringLiteral("The measurements of this workflow have not been saved.\n"
+                                                "Lay the test chart out for the Vexa 2 anyway? The measurements will "
+                                                "be lost.");
+        {
+            const auto kept = chooseHandHeld(QMessageBox::No);
+            QVERIFY2(kept.first == QStringList{question}, qPrintable(kept.first.join(QLatin1Char('|'))));
+            QCOMPARE(kept.second.value(0), QMessageBox::No);
+        }
+        QCOMPARE(chart->measurementDevice(), m_tableDevice);
+        QCOMPARE(devices->currentText(), deviceModelNames().value(m_tableDevice));
+        QVERIFY(chart->hasMeasurements());
+        QVERIFY(measureStep->isGreen());
+        {
+            const auto given = chooseHandHeld(QMessageBox::Yes);
+            QVERIFY2(given.first == QStringList{question}, qPrintable(given.first.join(QLatin1Char('|'))));
+        }
+        QCOMPARE(chart->measurementDevice(), 1);
+        QVERIFY(!chart->hasAnyMeasurement());
+        QVERIFY(!measureStep->isGreen());
+    }
+
     // Instruments plugged in turn; the one the user chooses on the chart page
     // is the one the measure step offers, for the chart as laid out, and the
     // chart page shown again keeps it. Each row is a further workflow in the

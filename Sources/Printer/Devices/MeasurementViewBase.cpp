@@ -561,6 +561,8 @@ struct MeasurementViewBase::ReadingsBeforePass {
     Quvx::PatchList_t patches;
     int condition = -1;
     eDeviceCalibrationStandard calibration = static_cast<eDeviceCalibrationStandard>(-1);
+    // The instrument that took them.
+    int serialNumber = 0;
 };
 
 void MeasurementViewBase::on_measureButton_clicked()
@@ -573,6 +575,7 @@ void MeasurementViewBase::on_measureButton_clicked()
         readingsBeforePass->patches = chart().patchesRef();
         readingsBeforePass->condition = chart().selectedMeasurementCondition();
         readingsBeforePass->calibration = chart().measurementCalibration;
+        readingsBeforePass->serialNumber = chart().measurementDeviceSerialNumber();
     }
     chart().setMeasurementCalibration(KOVA, MeasurementViewBaseParts::workflowType());
 }
@@ -595,6 +598,7 @@ bool MeasurementViewBase::dropReadingsOfPass()
     measured.patchesRef() = before->patches;
     measured.setSelectedMeasurementCondition(before->condition);
     measured.setMeasurementCalibration(before->calibration, MeasurementViewBaseParts::workflowType());
+    measured.setMeasurementDeviceSerialNumber(before->serialNumber);
     return true;
 }
 

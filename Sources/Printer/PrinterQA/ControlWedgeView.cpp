@@ -108,8 +108,11 @@ void ControlWedgeView::onDeviceConnected(QuorvaneDevice::DeviceController* contr
         const int entry = names.key(m_form.deviceTypeComboBox->itemText(i), 0);
         if (entry != code)
             continue;
-        m_model->setMeasurementDevice(code);
-        currentDevice = code;
+        // Readings in no file stay with the instrument that took them.
+        if (!dropsUnsavedReadings(code)) {
+            m_model->setMeasurementDevice(code);
+            currentDevice = code;
+        }
         if (code != -1 && !connectedDevices.contains(code))
             connectedDevices << code;
         if (isVisible())

@@ -1,5 +1,6 @@
 #include "ModalAnswer.h"
 #include "CxfWrapper.h"
+#include "LabColorValue.h"
 #include "LogText.h"
 #include "TestChartInfo.h"
 #include "TestChartModel.h"
@@ -237,6 +238,73 @@ private slots:
         model.chartSaved = false;
         model.onCheckForSaved();
         QVERIFY(model.chartSaved);
+    }
+
+    // Readings belong to the instrument that took them: laid out for another
+    // instrument the chart holds none, nor the serial number of the one that
+    // read; the device laid out again keeps them.
+    void readingsGoWithTheirInstrument_data()
+    {
+        QTest::addColumn<int>("device");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("the same device again") << 1 << true;
+        QTest::newRow("the scanning table") << 3 << false;
+        QTest::newRow("the chart reader") << 7 << false;
+    }
+    void readingsGoWithTheirInstrument()
+    {
+        QFETCH(int, device);
+        QFETCH(bool, kept);
+        ChartFixture fixture(120, 1);
+        TestChartModel& model = fixture.model;
+        for (Quvx::Patch& patch : fixture.chart.patchesRef())
+            patch.addMeasuredColor(ILLUMINATION_M2, new Quvx::LabColorValue(50, 1, 2));
+        fixture.chart.setSelectedMeasurementCondition(ILLUMINATION_M2);
+        fixture.chart.setMeasurementDeviceSerialNumber(2000001);
+        QVERIFY(model.holdsReadingsOfAnother(device) != kept);
+        QSignalSpy dropped(&model, &TestChartModel::sgReadingsDropped);
+        model.setMeasurementDevice(device);
+        QCOMPARE(fixture.chart.measurementDevice(), device);
+        QCOMPARE(fixture.chart.hasMeasurements(), kept);
+        QCOMPARE(fixture.chart.hasAnyMeasurement(), kept);
+        QCOMPARE(fixture.chart.measurementDeviceSerialNumber(), kept ? 2000001 : 0);
+        QCOMPARE(fixture.chart.selectedMeasurementCondition(), kept ? int(ILLUMINATION_M2) : -1);
+        QCOMPARE(dropped.count(), kept ? 0 : 1);
+        QCOMPARE(fixture.chart.patchCount(), 120);
+        // Nothing is left to drop for the device that read.
+        if (!kept)
+            QVERIFY(!model.holdsReadingsOfAnother(1));
+    }
+
+    // The chart reader's bar code prints the chart's title: a chart renamed
+    // after it was saved (a profile built from it takes the profile's name)
+    // counts as saved again only once it is saved under its new name.
+    void renamedChartWaitsToBeSaved()
+    {
+        ChartFixture fixture(120, 7);
+        TestChartModel& model = fixture.model;
+        model.setBarCodeEnabled(true);
+        model.chartSaved = false;
+        QVERIFY(!model.chartSavedUnderItsTitle());
+        const QString first = m_folder.filePath(QStringLiteral("Reader chart.txf"));
+        QVERIFY(model.saveTestChart(first, QStringLiteral("Test chart files (*.txf)")));
+        QVERIFY(model.chartSavedUnderItsTitle());
+        fixture.chart.setTitle(QStringLiteral("Press one_A3"));
+        QVERIFY(model.chartSaved);
+        QVERIFY(!model.chartSavedUnderItsTitle());
+        QVERIFY(model.saveTestChart(m_folder.filePath(QStringLiteral("Press one_A3.txf")),
+                                    QStringLiteral("Test chart files (*.txf)")));
+        QVERIFY(model.chartSavedUnderItsTitle());
+        // Loaded from a file, the chart bears the file's name.
+        fixture.chart.setTitle(QStringLiteral("Another"));
+        QCOMPARE(model.loadTestChart(first), 0);
+        QCOMPARE(model.title(), QStringLiteral("Reader chart"));
+        QVERIFY(model.chartSavedUnderItsTitle());
+        // So does a workflow saved with it.
+        fixture.chart.setTitle(QStringLiteral("In the workflow"));
+        QVERIFY(!model.chartSavedUnderItsTitle());
+        model.onCheckForSaved();
+        QVERIFY(model.chartSavedUnderItsTitle());
     }
 
     // Basic-mode printer profiling in the United States (this process runs

@@ -11,6 +11,7 @@
 #include "DropEvents.h"
 #include "EasyModePrinterSelectView.h"
 #include "FileDialogSeen.h"
+#include "LabColorValue.h"
 #include "ModelFactory.h"
 #include "PalimorSettings.h"
 #include "PatchSetModel.h"
@@ -405,6 +406,67 @@ private slots:
         QTRY_COMPARE(m_model->measurementDevice(), 5);
         QVERIFY(!page.connectedDeviceCodes().contains(0));
         page.hide();
+    }
+
+    // The chart's readings of the scanning table in no file: choosing another
+    // instrument asks first, No (the default) keeps the table and the
+    // readings, Yes lays the chart out for the hand-held without them. An
+    // instrument that connects does not take such readings away; once a file
+    // holds them, it becomes the chart's device as usual and they go.
+    void readingsInNoFileStayWithTheirInstrument()
+    {
+        makeChart(60, 2);
+        const auto measure = [this] {
+            for (Quvx::Patch& patch : m_chart->patchesRef())
+                patch.addMeasuredColor(ILLUMINATION_M2, new Quvx::LabColorValue(50, 1, 2));
+        };
+        measure();
+        bool inAFile = false;
+        const QString unsaved = QStringLiteral("The measurements of this workflow have not been saved.");
+        TestChartView::setUnsavedReadings([&] { return inAFile ? QString() : unsaved; });
+        TestChartView page(m_model.get());
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QComboBox* devices = page.form().deviceTypeComboBox;
+        if (!devices->isVisible())
+            page.form().deviceSetupButton->click();
+        const QString question =
+            unsaved + QStringLiteral("\nLay the test chart out for the Vexa 2 anyway? The measurements will be lost.");
+        {
+            ModalAnswer answers(QMessageBox::No);
+            QVERIFY(!PalimorTest::chooseTextFromList(devices, deviceModelNames().value(1)));
+            QCOMPARE(answers.seen, QStringList{question});
+            QCOMPARE(answers.defaults.value(0), QMessageBox::No);
+        }
+        QCOMPARE(m_model->measurementDevice(), 2);
+        QVERIFY(m_chart->hasMeasurements());
+        QCOMPARE(devices->currentText(), deviceModelNames().value(2));
+        {
+            ModalAnswer answers(QMessageBox::Yes);
+            QVERIFY(PalimorTest::chooseTextFromList(devices, deviceModelNames().value(1)));
+            QCOMPARE(answers.seen, QStringList{question});
+        }
+        QCOMPARE(m_model->measurementDevice(), 1);
+        QVERIFY(!m_chart->hasAnyMeasurement());
+
+        // The hand-held's readings, then the table connects.
+        measure();
+        {
+            ModalAnswer answers;
+            quvsim::Instrument* table = quvsim::World::instance().plug(QStringLiteral("Gantrel"));
+            QVERIFY(table);
+            QTRY_VERIFY(page.connectedDeviceCodes().contains(2));
+            QCOMPARE(m_model->measurementDevice(), 1);
+            QVERIFY(m_chart->hasMeasurements());
+            QVERIFY(quvsim::World::instance().unplug(table));
+            inAFile = true;
+            QVERIFY(quvsim::World::instance().plug(QStringLiteral("Gantrel")));
+            QTRY_COMPARE(m_model->measurementDevice(), 2);
+            QVERIFY(!m_chart->hasAnyMeasurement());
+            QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+        }
+        page.hide();
+        TestChartView::setUnsavedReadings({});
     }
 
     // Gantrel 2 between dual and single scan: a chart on the defaults keeps

@@ -1298,7 +1298,8 @@ private slots:
 
     // A chart read to its end and measured again: Cancel part-way through
     // the second pass leaves the first pass's readings, as they were, on
-    // the scanning table and in the chart reader.
+    // the scanning table and in the chart reader, with the serial number of
+    // the instrument that took them (here another one of the same model).
     void cancelledSecondPassKeepsTheFirst_data()
     {
         QTest::addColumn<bool>("table");
@@ -1353,6 +1354,8 @@ private slots:
         QVERIFY(rowStored(m_chart, 0) && rowStored(m_chart, Rows - 1));
         const QStringList first = readings();
         const int conditionChosen = m_chart.selectedMeasurementCondition();
+        const int otherUnit = instrument->serialNumber().toInt() + 1;
+        m_chart.setMeasurementDeviceSerialNumber(otherUnit);
 
         QVERIFY(startPass());
         QVERIFY(waitFor([&] {
@@ -1364,6 +1367,7 @@ private slots:
         QCOMPARE(done.count(), 1);
         QCOMPARE(readings(), first);
         QCOMPARE(m_chart.selectedMeasurementCondition(), conditionChosen);
+        QCOMPARE(m_chart.measurementDeviceSerialNumber(), otherUnit);
         QVERIFY(!save.isEmpty() && save.last().first().toBool());
     }
 
