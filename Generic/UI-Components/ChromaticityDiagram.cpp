@@ -63,6 +63,21 @@ QRgb displayColorOf(double x, double y)
     return qRgb(int(255.0 * encodeSrgb(r) + 0.5), int(255.0 * encodeSrgb(g) + 0.5), int(255.0 * encodeSrgb(b) + 0.5));
 }
 
+// The axis labels lie on whatever the page paints behind the diagram, from
+// dark grey to white: light text in a dark outline one pixel wide reads on
+// all of it.
+constexpr int LabelRim = 1;
+
+void drawLabel(QPainter& painter, const QRectF& box, int alignment, const QString& text)
+{
+    painter.setPen(QColor(25, 25, 25));
+    for (const QPointF& shift :
+         {QPointF(-LabelRim, 0), QPointF(LabelRim, 0), QPointF(0, -LabelRim), QPointF(0, LabelRim)})
+        painter.drawText(box.translated(shift), alignment, text);
+    painter.setPen(QColor(240, 240, 240));
+    painter.drawText(box, alignment, text);
+}
+
 QPointF xyOfUPrimeVPrime(double u, double v)
 {
     const double d = 6.0 * u - 16.0 * v + 12.0;
@@ -148,7 +163,7 @@ void ChromaticityDiagram::paintGrid(QPainter& painter, const QRectF& area, View 
     small.setPixelSize(9);
     painter.setFont(small);
     // Every grid line, a label on every step-th: a small diagram labels
-    // fewer lines so that no two labels run into each other.
+    // fewer lines so that no two labels (with their outlines) run into each other.
     const QFontMetricsF metrics(small);
     const auto labelStep = [](double spacing, double needed) {
         for (int step : {1, 2, 5})
@@ -157,30 +172,34 @@ void ChromaticityDiagram::paintGrid(QPainter& painter, const QRectF& area, View 
         return 10;
     };
     const double gridPixels = area.width() / range.width * 0.1;
-    const int xStep = labelStep(gridPixels, metrics.horizontalAdvance(QStringLiteral("0.0")) + 4.0);
-    const int yStep = labelStep(area.height() / range.height * 0.1, metrics.height() + 2.0);
+    const int xStep = labelStep(gridPixels, metrics.horizontalAdvance(QStringLiteral("0.0")) + 4.0 + 2 * LabelRim);
+    const int yStep = labelStep(area.height() / range.height * 0.1, metrics.height() + 2.0 + 2 * LabelRim);
+    painter.setPen(QPen(QColor(150, 150, 150, 90), 1.0));
     for (int i = 0; i * 0.1 <= range.width + 1e-9; ++i) {
         const double left = toPixel(area, view, QPointF(i * 0.1, 0.0)).x();
-        painter.setPen(QPen(QColor(150, 150, 150, 90), 1.0));
         painter.drawLine(QPointF(left, area.top()), QPointF(left, area.bottom()));
-        if (i % xStep != 0)
-            continue;
-        painter.setPen(QColor(170, 170, 170));
-        painter.drawText(QRectF(left - 15, area.bottom() + 2, 30, 12), Qt::AlignCenter, QString::number(i * 0.1, 'f', 1));
     }
     for (int i = 0; i * 0.1 <= range.height + 1e-9; ++i) {
         const double top = toPixel(area, view, QPointF(0.0, i * 0.1)).y();
-        painter.setPen(QPen(QColor(150, 150, 150, 90), 1.0));
         painter.drawLine(QPointF(area.left(), top), QPointF(area.right(), top));
-        if (i % yStep != 0)
-            continue;
-        painter.setPen(QColor(170, 170, 170));
-        painter.drawText(QRectF(area.left() - 28, top - 6, 24, 12), Qt::AlignRight | Qt::AlignVCenter,
-                         QString::number(i * 0.1, 'f', 1));
+    }
+    // With their outlines the numbers at the origin need more room between
+    // them: the y numbers sit a pixel higher, the x numbers two lower.
+    for (int i = 0; i * 0.1 <= range.width + 1e-9; i += xStep) {
+        const double left = toPixel(area, view, QPointF(i * 0.1, 0.0)).x();
+        drawLabel(painter, QRectF(left - 15, area.bottom() + 4, 30, 12), Qt::AlignCenter,
+                  QString::number(i * 0.1, 'f', 1));
+    }
+    for (int i = 0; i * 0.1 <= range.height + 1e-9; i += yStep) {
+        const double top = toPixel(area, view, QPointF(0.0, i * 0.1)).y();
+        drawLabel(painter, QRectF(area.left() - 28, top - 7, 24, 12), Qt::AlignRight | Qt::AlignVCenter,
+                  QString::number(i * 0.1, 'f', 1));
     }
     const bool xy = view == XyView;
-    painter.drawText(QRectF(area.right() - 20, area.bottom() + 10, 20, 12), Qt::AlignRight, xy ? QStringLiteral("x") : QStringLiteral("u'"));
-    painter.drawText(QRectF(area.left() - 28, area.top() - 8, 12, 12), Qt::AlignLeft, xy ? QStringLiteral("y") : QStringLiteral("v'"));
+    drawLabel(painter, QRectF(area.right() - 20, area.bottom() + 11, 20, 12), Qt::AlignRight,
+              xy ? QStringLiteral("x") : QStringLiteral("u'"));
+    drawLabel(painter, QRectF(area.left() - 28, area.top() - 8, 12, 12), Qt::AlignLeft,
+              xy ? QStringLiteral("y") : QStringLiteral("v'"));
 }
 
 // The locus with its purple line, filled with the colours of its chromaticities.

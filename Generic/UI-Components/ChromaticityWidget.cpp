@@ -41,6 +41,19 @@ void ChromaticityWidget::setSecondWhitePoint(const QColor& color, double x, doub
     redraw();
 }
 
+void ChromaticityWidget::clearWhitePoint()
+{
+    m_diagram.setWhitePoint({});
+    m_ui->whitePointLabel->clear();
+    redraw();
+}
+
+void ChromaticityWidget::clearSecondWhitePoint()
+{
+    m_diagram.setSecondWhitePoint({});
+    redraw();
+}
+
 void ChromaticityWidget::setMarkedPoint(const QColor& color, double x, double y)
 {
     setWhitePoint(color, x, y);

@@ -37,6 +37,9 @@ public:
 
     void setWhitePoint(const QColor& color, double x, double y);
     void setSecondWhitePoint(const QColor& color, double x, double y);
+    // No marker (and no white-point text) until the point is set again.
+    void clearWhitePoint();
+    void clearSecondWhitePoint();
     // The same point as the white point, set from a measurement.
     void setMarkedPoint(const QColor& color, double x, double y);
     void setPrimaries(double redX, double redY, double greenX, double greenY, double blueX, double blueY);

@@ -337,11 +337,17 @@ void DisplayIccProfileView::showResultTexts()
     m_form.lblContrastRatio->setVisible(contrast);
     m_form.lblTargetContrastRatio->setVisible(contrast);
     m_form.lblAchievedContrastRatio->setVisible(contrast);
+    // A point this run has not (a native white target, no profile yet) shows
+    // no marker: one left from a run before would pass for this one's.
     QList<double> xy;
     if (m_displayModel->targetWhitePointXy(xy))
         m_form.chromaticityWidget->setWhitePoint(Qt::black, xy.at(0), xy.at(1));
+    else
+        m_form.chromaticityWidget->clearWhitePoint();
     if (m_displayModel->achievedWhitePointXy(xy))
         m_form.chromaticityWidget->setSecondWhitePoint(Qt::red, xy.at(0), xy.at(1));
+    else
+        m_form.chromaticityWidget->clearSecondWhitePoint();
     // The display's gamut: the triangle of its measured primaries.
     QList<double> primaries;
     if (m_displayModel->achievedPrimariesXy(primaries))

@@ -122,6 +122,9 @@ void DisplayInstructionPageView::clearMeasureFlags(ePageAction action)
 {
     BaseDeviceView::clearMeasureFlags(action);
     m_readingAsked = false;
+    // Every visit starts on black, as the first does: the on-screen test of
+    // the visit before left its white painted.
+    m_patchView->setStartPainting(false);
     m_warningLabel->hide();
     if (showsAdjustableControls())
         showAdjustableControls();

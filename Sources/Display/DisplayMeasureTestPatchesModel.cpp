@@ -448,6 +448,13 @@ void DisplayMeasureTestPatchesModel::buildTemporaryProfile()
 
 void DisplayMeasureTestPatchesModel::abandonProfileBuild()
 {
+    if (!m_profileThread)
+        return;
+    // Its end reports nothing. It works on the engine object, which the step
+    // releases or refills once the run has ended: it is waited for.
+    disconnect(m_profileThread, nullptr, this, nullptr);
+    if (m_profileThread->isRunning())
+        m_profileThread->wait();
     releaseProfileThread();
 }
 

@@ -55,7 +55,7 @@ public:
     // Fetches the next target list; true when it holds patches.
     bool nextList();
     void buildTemporaryProfile();
-    // Ignores the running temporary build: its end changes nothing.
+    // Waits for a running temporary build and ignores it: its end changes nothing.
     void abandonProfileBuild();
     void setPhase(int phase);
     void setState(int state) { m_state = state; }

@@ -144,6 +144,14 @@ void DisplayMeasurementModel::onStartMeasure(bool ambientSupported)
         m_options->setPreviousProfilePath(inForce);
     DisplayProfileUtil::setLinearLuts(index);
     Logger::displayInfo(QStringLiteral("DisplayMeasurementModel::onStartMeasure ==========="));
+    // A run that never reported its end leaves the store as the one before it found it.
+    if (!m_storeBeforeRun) {
+        StoreBeforeRun before;
+        for (int type : m_measurements->types())
+            before.sets.insert(type, m_measurements->displayMeasurements(type));
+        before.flare = m_measurements->flareMeasurements();
+        m_storeBeforeRun = before;
+    }
     m_measurements->clearMeasurements();
     m_listsBeforeRun.clear();
     for (int type : m_measurements->types())
@@ -155,9 +163,8 @@ void DisplayMeasurementModel::onStartMeasure(bool ambientSupported)
     emit sgMeasurementRunning(true);
 }
 
-void DisplayMeasurementModel::onMeasurementsDone(bool success)
+void DisplayMeasurementModel::restoreDisplay(const QString& flag)
 {
-    const QString flag = QString::number(success ? 1 : 0);
     const int index = m_options->displayIndex();
     const QString beforeProfile = m_options->previousProfilePath();
     emit sgMeasurementRunning(false);
@@ -171,6 +178,12 @@ void DisplayMeasurementModel::onMeasurementsDone(bool success)
         Logger::displayInfo(QStringLiteral("Setting linear luts..."));
         DisplayProfileUtil::setLinearLuts(index);
     }
+}
+
+void DisplayMeasurementModel::onMeasurementsDone(bool success)
+{
+    const QString flag = QString::number(success ? 1 : 0);
+    restoreDisplay(flag);
     Logger::displayInfo(
         QStringLiteral("DisplayMeasurementModel::onMeasurementsDone(%1): check success =================").arg(flag));
     if (success) {
@@ -188,6 +201,26 @@ void DisplayMeasurementModel::onMeasurementsDone(bool success)
             m_measurements->setMeasurements(list.key(), list.value());
     }
     m_listsBeforeRun.clear();
+    m_storeBeforeRun.reset();
+}
+
+void DisplayMeasurementModel::onMeasurementsCancelled()
+{
+    restoreDisplay(QStringLiteral("0"));
+    Logger::displayInfo(
+        QStringLiteral("DisplayMeasurementModel::onMeasurementsCancelled: the measurements before the run are kept"));
+    if (m_storeBeforeRun) {
+        for (auto set = m_storeBeforeRun->sets.cbegin(); set != m_storeBeforeRun->sets.cend(); ++set)
+            m_measurements->setMeasurements(set.key(), set.value());
+        m_measurements->setFlareMeasurements(m_storeBeforeRun->flare);
+    }
+    m_listsBeforeRun.clear();
+    m_storeBeforeRun.reset();
+    // The run began with a fresh engine object and gave it its own readings:
+    // a profile made now must come from the set kept.
+    if (hasCompleteMeasurements())
+        DisplayProfileWrapper::setProfileObjectMeasurements(m_options, m_measurements,
+                                                            WorkflowModel::getWorkflowType());
 }
 
 bool DisplayMeasurementModel::saveMeasurements(const QString& path)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
 class DisplayMeasurementInfo;
 class DisplayProfileOptionsInfo;
 struct _QuvColor;
@@ -41,6 +43,10 @@ public:
     // After it: puts the display back on its previous profile and keeps the
     // measurements on success, else empties the store.
     void onMeasurementsDone(bool success);
+    // After a run given up (Cancel, or Previous before its patches): the
+    // display back as onMeasurementsDone puts it, and the store back as the
+    // run found it, readings included.
+    void onMeasurementsCancelled();
 
     bool saveMeasurements(const QString& path);
     bool loadMeasurements(const QString& path);
@@ -85,10 +91,20 @@ private:
     bool appleNativeLuminance() const;
     void animateSettingSteps();
     void measurementsLoaded(const QString& path);
+    // The display back on the profile and video tables it had before the run.
+    void restoreDisplay(const QString& flag);
 
     DisplayProfileOptionsInfo* m_options;
     DisplayMeasurementInfo* m_measurements;
-    // The store's patch lists as a run found them, put back when it fails or
-    // is cancelled: the run replaces them with the targets it measures.
+    // The store's patch lists as a run found them, without their readings,
+    // put back when it fails: the run replaces them with the targets it measures.
     QMap<int, Quvx::PatchList_t> m_listsBeforeRun;
+    // The whole store as the run found it (readings and flare measurements
+    // too), put back when the run is cancelled.
+    struct StoreBeforeRun
+    {
+        QMap<int, Quvx::PatchList_t> sets;
+        QVector<Quvx::MeasuredColorValue*> flare;
+    };
+    std::optional<StoreBeforeRun> m_storeBeforeRun;
 };

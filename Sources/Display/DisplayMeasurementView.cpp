@@ -525,17 +525,18 @@ void DisplayMeasurementView::onMeasurementsDone(bool success)
     if (DisplayMeasureTestPatchesView::ignoresMeasurementResult()) {
         // A cancelled run, or one left before its patches (Previous on the
         // room-light page), shows no message, but the display goes back to
-        // its own profile and tables, and the panel back to work. The run
-        // began by emptying the store: a step marked done by a run before is
-        // not done any more.
+        // its own profile and tables, and the panel back to work. The store
+        // is back as the run found it: the readings of a run before, when
+        // complete, keep the step done.
         if (m_runStarted) {
             m_runStarted = false;
             Utilities::getInstance()->stopKeepAwakeTimer();
             if (PowerAwareApplication* application = PowerAwareApplication::instance())
                 application->allowDisplaySleep();
-            model->onMeasurementsDone(false);
-            emit sgWorkflowStepSetGreen(eWorkflowStep::DisplayMeasurement, false);
-            emit sgEnableSaveButton(model->hasCompleteMeasurements());
+            model->onMeasurementsCancelled();
+            const bool complete = model->hasCompleteMeasurements();
+            emit sgWorkflowStepSetGreen(eWorkflowStep::DisplayMeasurement, complete);
+            emit sgEnableSaveButton(complete);
             connectDeviceSignals();
             activate();
             restartDefaultDevice();

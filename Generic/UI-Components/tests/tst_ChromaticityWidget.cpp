@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -219,6 +220,56 @@ private slots:
             QVERIFY2(width <= labelWidth + 2, qPrintable(QStringLiteral("labels run together over %1 px").arg(width)));
         for (int height : down)
             QVERIFY2(height <= metrics.height(), qPrintable(QStringLiteral("labels run together over %1 px").arg(height)));
+    }
+
+    void axisLabelsStandOutFromThePage_data()
+    {
+        QTest::addColumn<int>("grey");
+        for (int grey : {45, 110, 170, 230})
+            QTest::newRow(qPrintable(QStringLiteral("page grey %1").arg(grey))) << grey;
+    }
+
+    // The diagram lies on the page's own background, which runs from dark
+    // grey to white down the measurement pages: each axis number stands out
+    // from whatever grey is behind it.
+    void axisLabelsStandOutFromThePage()
+    {
+        QFETCH(int, grey);
+        QWidget page;
+        page.setAutoFillBackground(true);
+        QPalette palette = page.palette();
+        palette.setColor(QPalette::Window, QColor(grey, grey, grey));
+        page.setPalette(palette);
+        auto* layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* widget = new ChromaticityWidget(&page);
+        layout->addWidget(widget);
+        page.resize(300, 360);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto* label = widget->findChild<QLabel*>("diagramLabel");
+        QTRY_VERIFY_WITH_TIMEOUT(shownDiagram(*widget).size() == label->size(), PalimorTest::waitMs(5000));
+        const QImage shown = page.grab().toImage();
+        const QPoint offset = label->mapTo(&page, QPoint(0, 0));
+        const QSize size = label->size();
+        const QPointF origin = ChromaticityDiagram::pixelOf(size, ChromaticityDiagram::XyView, 0.0, 0.0);
+        // Pixels around the number that differ from the page by 80 grey levels or more.
+        const auto standingOut = [&](const QRectF& box) {
+            int count = 0;
+            const QRect pixels = box.toAlignedRect().translated(offset).intersected(shown.rect());
+            for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+                for (int x = pixels.left(); x <= pixels.right(); ++x)
+                    count += qAbs(qGray(shown.pixel(x, y)) - grey) >= 80 ? 1 : 0;
+            return count;
+        };
+        for (double value : {0.0, 0.2, 0.4, 0.6, 0.8}) {
+            const double top = ChromaticityDiagram::pixelOf(size, ChromaticityDiagram::XyView, 0.0, value).y();
+            const int y = standingOut(QRectF(origin.x() - 30, top - 8, 28, 13));
+            const double left = ChromaticityDiagram::pixelOf(size, ChromaticityDiagram::XyView, value, 0.0).x();
+            const int x = standingOut(QRectF(left - 16, origin.y() + 3, 32, 14));
+            QVERIFY2(y >= 8 && x >= 8, qPrintable(QStringLiteral("%1: %2 pixels on the y axis, %3 on the x axis")
+                                                      .arg(value).arg(y).arg(x)));
+        }
     }
 
     void locusIsFilledWithItsColours()

@@ -366,6 +366,45 @@ private slots:
         QCOMPARE(form.lblAchievedBlackPoint->text(), QString::fromUtf8("0.059 cd/m\xC2\xB2"));
     }
 
+    // A second run in the same window with a native white after a warm one:
+    // the diagram shows this run's points only, no target ring of the first
+    // run, and no achieved one before this run's profile is made.
+    void resultsDiagramShowsThisRunsWhitePoints()
+    {
+        ProfilePage page(QStringLiteral("Office Display"));
+        page.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.view.get()));
+        ChromaticityWidget* diagram = page.form().chromaticityWidget;
+        const auto colourAt = [diagram](double x, double y) {
+            diagram->grab();
+            auto* label = diagram->findChild<QLabel*>(QStringLiteral("diagramLabel"));
+            const QImage shown = label->pixmap(Qt::ReturnByValue).toImage();
+            const QPointF at = ChromaticityDiagram::pixelOf(shown.size(), ChromaticityDiagram::XyView, x, y);
+            return shown.pixelColor(at.toPoint());
+        };
+        const QColor black(Qt::black);
+        const QColor red(Qt::red);
+        // The first run: a warm white asked for, D65 reached (the measured white).
+        page.options.setWhitePointType(DisplayProfileOptionsInfo::Yxy);
+        page.options.setWhitePointYxy(1.0, 0.42, 0.40);
+        QVERIFY(showSrgbPrimaries(page));
+        QCOMPARE(colourAt(0.42, 0.40), black);
+        QCOMPARE(colourAt(0.3127, 0.3290), red);
+
+        // The second: the display's native white, new measurements.
+        page.options.setWhitePointType(DisplayProfileOptionsInfo::Native);
+        page.model.onDisplayMeasurementsUpdated(DisplayIccProfileModel::tr("Default Measurement"));
+        page.view->prepareDisplayResults();
+        QVERIFY(colourAt(0.42, 0.40) != black);
+        QVERIFY(colourAt(0.3127, 0.3290) != red);
+        // Its profile made: the white it reached, still no target.
+        page.options.setMeasuredWhite(Quvx::XYZColorValue(96.43, 100, 160.71));
+        QVERIFY(page.model.computeResults());
+        page.view->prepareDisplayResults();
+        QCOMPARE(colourAt(0.27, 0.28), red);
+        QVERIFY(colourAt(0.42, 0.40) != black);
+    }
+
     void droppedImages()
     {
         ProfilePage page(QStringLiteral("Office Display"));

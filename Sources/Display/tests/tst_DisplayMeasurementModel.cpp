@@ -10,6 +10,7 @@
 #include "DisplayProfileOptionsInfo.h"
 #include "DisplaySelector.h"
 #include "FileUtilities.h"
+#include "MeasuredColorValue.h"
 #include "ProfilesDirectory.h"
 #include "TestEnvironment.h"
 #include "WorkflowModel.h"
@@ -330,6 +331,57 @@ private slots:
             for (const Quvx::Patch& patch : step.model->measuredPatches())
                 QVERIFY(emissiveXYZ(patch).isEmpty());
         }
+    }
+
+    // A run given up (Cancel, or Previous before its patches) puts the store
+    // back as the run found it: a complete set measured before keeps its
+    // readings and flare measurements (a Re-Measure cancelled loses
+    // nothing); a set not measured yet stays without readings. The run's
+    // own targets and readings go.
+    void cancelledRunKeepsTheStoreBefore_data()
+    {
+        QTest::addColumn<bool>("measuredBefore");
+        QTest::newRow("re-measure") << true;
+        QTest::newRow("first run") << false;
+    }
+
+    void cancelledRunKeepsTheStoreBefore()
+    {
+        QFETCH(bool, measuredBefore);
+        MeasurementStep step;
+        step.options.setPreviousProfilePath(m_dir.filePath(QStringLiteral("gone.icc")));
+        step.fillSet(0, 4, measuredBefore);
+        step.fillSet(1, 2, measuredBefore);
+        Quvx::MeasuredColorValue flareReading(ILLUMINATION_EMISSIVE, nullptr);
+        flareReading.addColorValue(new Quvx::XYZColorValue(0.3, 0.31, 0.33));
+        const QVector<Quvx::MeasuredColorValue*> flare{&flareReading};
+        if (measuredBefore)
+            step.store.setFlareMeasurements(flare);
+        const QList<Quvx::Patch> before = step.model->measuredPatches();
+        QSignalSpy updated(step.model.get(), &DisplayMeasurementModel::sgDisplayMeasurementsUpdated);
+
+        step.model->onStartMeasure(true);
+        QVERIFY(!step.model->hasReadings());
+        QVERIFY(!step.store.hasFlareMeasurements());
+        // The run's first list, partly measured, and a flare run of its own.
+        Quvx::PatchList_t own = rgbPatches(6, 5);
+        own.first().addMeasuredColor(ILLUMINATION_EMISSIVE, new Quvx::XYZColorValue(1, 2, 3));
+        step.store.setMeasurements(0, own);
+        step.store.setFlareMeasurements({});
+        step.model->onMeasurementsCancelled();
+
+        QCOMPARE(step.model->hasCompleteMeasurements(), measuredBefore);
+        QCOMPARE(step.model->hasReadings(), measuredBefore);
+        const QList<Quvx::Patch> after = step.model->measuredPatches();
+        QCOMPARE(after.size(), before.size());
+        for (int i = 0; i < after.size(); ++i) {
+            QCOMPARE(targetOf(after.at(i), kQuvColorSpace_RGB), targetOf(before.at(i), kQuvColorSpace_RGB));
+            QCOMPARE(emissiveXYZ(after.at(i)), emissiveXYZ(before.at(i)));
+        }
+        QCOMPARE(step.store.flareMeasurements(), measuredBefore ? flare : QVector<Quvx::MeasuredColorValue*>());
+        // The results shown belong to the set kept: nothing new to report.
+        QCOMPARE(updated.size(), 0);
+        step.store.setFlareMeasurements({});
     }
 
     void savedProjectorFileLoadsWithItsName()

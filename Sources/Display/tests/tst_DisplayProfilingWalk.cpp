@@ -9,6 +9,7 @@
 // its results.
 
 #include "Ciecam02Reference.h"
+#include "DisplayFixtures.h"
 #include "FullScreenFixtures.h"
 #include "FullScreenRunFixtures.h"
 #include "StepArea.h"
@@ -2129,55 +2130,81 @@ void tst_DisplayProfilingWalk::saveProfileWithoutMeasurements()
 }
 
 // Cancel on the test patches, then Next: the profile step has nothing to
-// build from and offers no Save Profile, also when a run before had measured.
+// build from and offers no Save Profile. After a run that had measured
+// (Re-Measure cancelled), the readings of that run stay: the step stays done,
+// Save and Save Profile are offered, and the profile is made from them.
 void tst_DisplayProfilingWalk::saveProfileAfterCancelledRun_data()
 {
     QTest::addColumn<eWorkflowType>("type");
     QTest::addColumn<bool>("measuredBefore");
     QTest::newRow("landing page") << eWorkflowType::DisplayProfileEasy << false;
     QTest::newRow("all workflows") << eWorkflowType::DisplayProfile << false;
-    // Re-Measure cancelled: the readings of the run before are gone too.
     QTest::newRow("landing page, re-measured") << eWorkflowType::DisplayProfileEasy << true;
     QTest::newRow("all workflows, re-measured") << eWorkflowType::DisplayProfile << true;
+    QTest::newRow("projector, re-measured") << eWorkflowType::ProjectorProfile << true;
 }
 
 void tst_DisplayProfilingWalk::saveProfileAfterCancelledRun()
 {
     QFETCH(eWorkflowType, type);
     QFETCH(bool, measuredBefore);
+    const bool projector = type == eWorkflowType::ProjectorProfile;
+    if (projector)
+        m_display->setTechnology(QStringLiteral("Projector"));
     WalkWindow walk;
     MainFrame& frame = walk.frame;
     openMeasurementStep(walk, type);
     if (QTest::currentTestFailed())
         return;
     QSignalSpy done(frame.fullScreenStack(), SIGNAL(sgMeasurementsDone(bool)));
+    auto* start = frame.displayMeasurementView()->findChild<QPushButton*>(QStringLiteral("btnStartMeasurement"));
+    QList<QVector<double>> readingsBefore;
     if (measuredBefore) {
         QVERIFY(measure(walk, done));
         QVERIFY(done.first().first().toBool());
         QTRY_VERIFY(frame.displayMeasurementModel()->hasCompleteMeasurements());
         QTest::qWait(300);
+        for (const Quvx::Patch& patch : frame.displayMeasurementModel()->measuredPatches())
+            readingsBefore << DisplayTest::emissiveXYZ(patch);
         // The profile step seen with the readings, then back to measure again.
         frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
         QVERIFY(PalimorTest::stepShown(&frame, frame.displayIccProfileView()));
         QTRY_VERIFY(frame.displayIccProfileView()->form().createProfileButton->isEnabled());
         frame.findChild<QPushButton*>(QStringLiteral("_backButton"))->click();
         QVERIFY(PalimorTest::stepShown(&frame, frame.displayMeasurementView()));
+        QCOMPARE(start->text(), QStringLiteral("Re-Measure"));
         done.clear();
         m_pagesSeen.clear();
-        QVERIFY(turnDiffuser(quvsim::Diffuser::Rear));
+        if (!projector)
+            QVERIFY(turnDiffuser(quvsim::Diffuser::Rear));
     }
     QVERIFY(measureAndCancel(walk, done));
     QCOMPARE(done.first().first().toBool(), false);
     QTest::qWait(300);
-    QVERIFY(!walk.records.measurements.hasCompleteMeasurements(0));
+    QCOMPARE(walk.records.measurements.hasCompleteMeasurements(0), measuredBefore);
+    QCOMPARE(walk.records.measurements.hasCompleteMeasurements(1), measuredBefore);
+    QList<QVector<double>> readingsAfter;
+    for (const Quvx::Patch& patch : frame.displayMeasurementModel()->measuredPatches())
+        readingsAfter << DisplayTest::emissiveXYZ(patch);
+    if (measuredBefore)
+        QCOMPARE(readingsAfter, readingsBefore);
+    QCOMPARE(frame.workflowView()->displayPatchesMeasurementButton()->isGreen(), measuredBefore);
+    QCOMPARE(frame.findChild<QPushButton*>(QStringLiteral("_saveButton"))->isEnabled(), measuredBefore);
+    QCOMPARE(start->text(), measuredBefore ? QStringLiteral("Re-Measure") : QStringLiteral("Start Measurement"));
     frame.findChild<QPushButton*>(QStringLiteral("_nextButton"))->click();
     QVERIFY(PalimorTest::stepShown(&frame, frame.displayIccProfileView()));
     QCoreApplication::processEvents();
     QPushButton* save = frame.displayIccProfileView()->form().createProfileButton;
     QVERIFY(save->isVisible());
-    QVERIFY(!frame.displayIccProfileModel()->isAllowedToMakeProfile());
-    QVERIFY(!save->isEnabled());
-    QVERIFY(!frame.workflowView()->displayPatchesMeasurementButton()->isGreen());
+    QCOMPARE(frame.displayIccProfileModel()->isAllowedToMakeProfile(), measuredBefore);
+    QCOMPARE(save->isEnabled(), measuredBefore);
+    if (!measuredBefore)
+        return;
+    // The run cancelled gave the engine readings of its own: the profile
+    // comes from those kept.
+    const QString installed = createProfile(walk);
+    QVERIFY(!installed.isEmpty());
+    checkInstalledProfile(walk, installed, projector);
 }
 
 void tst_DisplayProfilingWalk::measurementsAndWorkflowSaved_data()

@@ -12,6 +12,7 @@
 #include "DeviceProfileRecordManager.h"
 #include "Lumo3DisplayInstructionAmbientView.h"
 #include "ModalAnswer.h"
+#include "ScreenPatchesPainter.h"
 #include "MonitorCalibrationIndicatorWindow.h"
 #include "XYZColorValue.h"
 
@@ -95,6 +96,7 @@ private slots:
     void onScreenTest_data();
     void onScreenTest();
     void instructionPageFindsTheInstrument();
+    void instructionPageIsBlackOnEveryVisit();
     void diffuserOverTheLensBlocksTheInstructionPage();
     void projectorPagesNeverWaitForTheMessage();
     void adjustableControls_data();
@@ -199,6 +201,31 @@ void tst_GuidedPages::instructionPageFindsTheInstrument()
     QCOMPARE(changes.first().at(1).value<eWorkflowType>(), eWorkflowType::DisplayProfile);
     QVERIFY(!page->isVisible());
     QVERIFY(m_records->options->nativeLuminance() > 100);
+}
+
+// Behind its placement picture the page shows black on every visit: the
+// white that the on-screen test of the visit before painted last is gone.
+void tst_GuidedPages::instructionPageIsBlackOnEveryVisit()
+{
+    QVERIFY(plugColorimeter());
+    DisplayInstructionPageView* page = m_factory->instructionPageView();
+    QVERIFY(page);
+    QSignalSpy changes(page, SIGNAL(sgChangePage(ePageAction,eWorkflowType)));
+    ModalAnswer answer(QMessageBox::Ok);
+    for (int visit = 1; visit <= 2; ++visit) {
+        page->clearMeasureFlags(PageActionNext);
+        QVERIFY(waitFor([&] { return page->patchPainter()->geometry() == page->rect(); }));
+        const QImage shown = page->grab().toImage();
+        // The corners away from the indicator window.
+        for (const QPoint& at : {QPoint(shown.width() - 6, 5), QPoint(5, shown.height() - 6),
+                                 QPoint(shown.width() - 6, shown.height() - 6)})
+            QVERIFY2(shown.pixelColor(at) == QColor(Qt::black),
+                     qPrintable(QStringLiteral("visit %1: %2").arg(visit).arg(shown.pixelColor(at).name())));
+        page->indicatorWindow()->nextButton()->click();
+        QVERIFY(waitFor([&] { return changes.size() == visit; }, 5000));
+        QCOMPARE(changes.last().at(0).value<ePageAction>(), PageActionNext);
+        QVERIFY(!page->isVisible());
+    }
 }
 
 void tst_GuidedPages::diffuserOverTheLensBlocksTheInstructionPage()
