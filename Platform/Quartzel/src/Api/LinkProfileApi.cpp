@@ -84,8 +84,11 @@ std::vector<double> bandsOf(const Color& measured)
     return bands;
 }
 
-// One side of the link from its chart data, or, without any, from the
-// colours of its profile's A2B table.
+// One side of the link from its chart data. A side without any, or whose
+// chart is only its profile's own colours (a profile made elsewhere, read
+// through its A2B table), is known by its profile alone: it is sampled at
+// every node of a fine lattice, which the link follows far more closely than
+// a fit to a sparse chart.
 PrinterProfile::LinkSide linkSideOf(const LinkChartData& data, const Profile& profile, QuvColorSpace space,
                                     double smoothing, double saturation, double contrast)
 {
@@ -94,27 +97,25 @@ PrinterProfile::LinkSide linkSideOf(const LinkChartData& data, const Profile& pr
     side.smoothing = smoothing;
     side.saturation = saturation;
     side.contrast = contrast;
-    const RefPtr<PrinterProfileParams> viewing = PrinterProfileParams::create();
-    std::vector<Color*> targets;
-    std::vector<Color*> measured;
-    std::vector<ColorPtr> sampledTargets;
-    std::vector<ColorPtr> sampledLabs;
     if (data.targets.count() > 0) {
         failUnless(data.targets.count() == data.measured.count(), KZR_BAD_PARAMETER);
+        std::vector<Color*> targets;
+        std::vector<Color*> measured;
         for (const ColorPtr& color : data.targets.colors())
             targets.push_back(color.get());
         for (const ColorPtr& color : data.measured.colors())
             measured.push_back(color.get());
-    } else {
-        sampleAToB(profile, sampledTargets, sampledLabs);
-        for (size_t i = 0; i < sampledTargets.size(); ++i) {
-            targets.push_back(sampledTargets[i].get());
-            measured.push_back(sampledLabs[i].get());
+        const RefPtr<PrinterProfileParams> viewing = PrinterProfileParams::create();
+        side.patches = patchesOf(targets, measured, space, *viewing);
+        if (!patchesAreAToBColours(profile, side.patches)) {
+            for (Color* color : measured)
+                side.spectra.push_back(bandsOf(*color));
+            return side;
         }
     }
-    side.patches = patchesOf(targets, measured, space, *viewing);
-    for (Color* color : measured)
-        side.spectra.push_back(bandsOf(*color));
+    side.latticePoints = PrinterProfile::profileLatticePoints(PrinterProfile::channelCount(side.space));
+    side.patches = aToBLattice(profile, side.latticePoints);
+    side.spectra.assign(side.patches.size(), {});
     return side;
 }
 

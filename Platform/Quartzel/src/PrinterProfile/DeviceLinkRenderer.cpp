@@ -123,6 +123,28 @@ GamutBoundary fineGamutBoundary(const PrinterModel& model, const BuildParameters
     return sampleGamutBoundary(model, parameters, &fineGrid);
 }
 
+// The model of a side whose patches are its profile's colours at the nodes
+// of a lattice: those colours are its nodes.
+int latticeModel(const PreparedChart& chart, int points, std::optional<PrinterModel>& model, std::string& message)
+{
+    const int channels = chart.samples.dimensions;
+    const LatticeGeometry geometry(channels, points);
+    if (chart.samples.values.size() != geometry.nodeCount()) {
+        message = "the profile's colours do not fill their lattice";
+        return StatusBadParameter;
+    }
+    for (size_t node = 0; node < geometry.nodeCount(); ++node)
+        for (int c = 0; c < channels; ++c)
+            if (std::fabs(chart.samples.points[node * size_t(channels) + size_t(c)]
+                    - geometry.nodeCoordinate(node, c)) > 1e-6) {
+                message = "the profile's colours do not fill their lattice";
+                return StatusBadParameter;
+            }
+    model.emplace(std::vector<ChannelShaping>(size_t(channels)), geometry, chart.samples.values);
+    model->setNode(chart.whiteSample, {100, 0, 0});
+    return StatusSuccess;
+}
+
 int characterise(const LinkSide& side, const BuildParameters& parameters, bool separates, Printer& printer,
     const Cancel& cancelled, const Progress& progress, std::string& message)
 {
@@ -131,16 +153,22 @@ int characterise(const LinkSide& side, const BuildParameters& parameters, bool s
     if (const int status = prepareChart(side.patches, side.space, printer.chart, message))
         return status;
     printer.channels = printer.chart.samples.dimensions;
-    // A lattice of the medium profile table size: a link needs the printer's
-    // colour between the patches, not a finer lattice than its charts carry.
-    const std::string key = modelKey(side);
-    printer.model = ModelCache::instance().find(key);
-    if (!printer.model) {
-        printer.model = fitPrinterModel(printer.chart, smoothingWeight(side.smoothing), TableSize::Medium, cancelled,
-            progress);
-        if (!printer.model)
-            return StatusCancelled;
-        ModelCache::instance().keep(key, *printer.model);
+    if (side.latticePoints > 0) {
+        if (const int status = latticeModel(printer.chart, side.latticePoints, printer.model, message))
+            return status;
+    } else {
+        // A lattice of the medium profile table size: a link needs the
+        // printer's colour between the patches, not a finer lattice than its
+        // charts carry.
+        const std::string key = modelKey(side);
+        printer.model = ModelCache::instance().find(key);
+        if (!printer.model) {
+            printer.model = fitPrinterModel(printer.chart, smoothingWeight(side.smoothing), TableSize::Medium,
+                cancelled, progress);
+            if (!printer.model)
+                return StatusCancelled;
+            ModelCache::instance().keep(key, *printer.model);
+        }
     }
     printer.boundary = std::make_unique<GamutBoundary>(sampleGamutBoundary(*printer.model, printer.parameters));
     // The input side keeps the darkest colour it makes as its black point.
@@ -855,6 +883,12 @@ int Renderer::run(LinkTable& table, std::string& message)
     return StatusSuccess;
 }
 
+}
+
+int profileLatticePoints(int channels)
+{
+    static const int points[6] = {33, 17, 11, 7, 5, 5};
+    return points[std::clamp(channels - 3, 0, 5)];
 }
 
 int renderDeviceLink(const LinkSide& input, const LinkSide& output, const LinkSettings& settings,
