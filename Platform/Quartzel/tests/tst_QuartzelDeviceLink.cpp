@@ -1407,9 +1407,16 @@ private slots:
         QTest::addColumn<double>("mean"); // dE00 to LittleCMS over the colours
         QTest::addColumn<double>("worst");
         const QString ps = QStringLiteral("/usr/share/color/icc/ghostscript/ps_cmyk.icc");
-        // The SWOP profile's own tables part by up to 1 dE00.
-        QTest::newRow("SWOP, relative") << swop_ << 1 << false << 0.8 << 1.5;
-        QTest::newRow("ps, relative") << ps << 1 << false << 0.3 << 1.0;
+        const struct {
+            const char* name;
+            int mapping;
+        } mappings[] = {{"relative", 1}, {"relative, black point", 2}, {"perceptual", 3}};
+        for (const auto& m : mappings) {
+            // The SWOP profile's own tables part by up to 1 dE00.
+            QTest::newRow(qPrintable(QString("SWOP, %1").arg(m.name))) << swop_ << m.mapping << false << 0.8 << 1.5;
+            QTest::newRow(qPrintable(QString("ps, %1").arg(m.name))) << ps << m.mapping << false << 0.3 << 1.0;
+        }
+        QTest::newRow("SWOP, perceptual, chart from its tables") << swop_ << 3 << true << 0.8 << 1.5;
         QTest::newRow("ps, relative, chart from its tables") << ps << 1 << true << 0.3 << 1.0;
     }
 
@@ -1481,6 +1488,58 @@ private slots:
         qInfo("%s", qPrintable(figures));
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join("\n")));
         QVERIFY2(errors.size() >= 20 && meanOf(errors) <= mean && largest <= worst, qPrintable(figures));
+    }
+
+    // Perceptual links between profiles made elsewhere: colours the
+    // destination prints well inside its gamut stay close to the source's,
+    // light tints keep their chroma; only what the destination lacks moves.
+    void perceptualLinksMoveOnlyWhatTheDestinationLacks_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("destination");
+        QTest::addColumn<double>("mean");  // dE00 to the source colour
+        QTest::addColumn<double>("share"); // least mean chroma share of light tints
+        const QString ps = QStringLiteral("/usr/share/color/icc/ghostscript/ps_cmyk.icc");
+        // The SWOP press's black is lighter than the ps profile's: its
+        // shadows and, a little, all tones move.
+        QTest::newRow("ps to SWOP") << ps << swop_ << 2.0 << 0.9;
+        QTest::newRow("SWOP to ps") << swop_ << ps << 0.4 << 0.95;
+        QTest::newRow("ps to itself") << ps << ps << 0.3 << 0.97;
+    }
+
+    void perceptualLinksMoveOnlyWhatTheDestinationLacks()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, destination);
+        QFETCH(double, mean);
+        QFETCH(double, share);
+        QVERIFY2(QFile::exists(source) && QFile::exists(destination), qPrintable(source));
+        const LinkRequest r = newLink(source, destination, 3);
+        QVERIFY(r.inkLimit);
+        const QString path = folder_.filePath(QString("lacks-%1.icc").arg(QTest::currentDataTag()).simplified());
+        QCOMPARE(makeLink(r, path), KZR_SUCCESS);
+        const LinkEval link(path);
+        const LcmsLab in(source, TYPE_CMYK_DBL, INTENT_RELATIVE_COLORIMETRIC);
+        const LcmsLab out(destination, TYPE_CMYK_DBL, INTENT_RELATIVE_COLORIMETRIC);
+        QVERIFY(link.isValid() && in.isValid() && out.isValid());
+        std::vector<double> errors;
+        std::vector<double> shares;
+        for (const Ink& ink : randomInks(400, 11, 260)) {
+            const cmsCIELab wanted = in.lab(ink.data());
+            if (!wellInside(out, wanted))
+                continue;
+            const cmsCIELab got = out.lab(link(ink.data()).data());
+            errors.push_back(de00(got, wanted));
+            const double chroma = std::hypot(wanted.a, wanted.b);
+            if (wanted.L > 60 && chroma > 5 && chroma < 25)
+                shares.push_back(std::hypot(got.a, got.b) / chroma);
+        }
+        const QString figures = QString("%1 colours, dE00 to the source mean %2, p95 %3; %4 light tints keep %5 of "
+                                        "their chroma").arg(errors.size()).arg(meanOf(errors), 0, 'f', 2)
+                                    .arg(percentile95(errors), 0, 'f', 2).arg(shares.size()).arg(meanOf(shares), 0, 'f', 2);
+        qInfo("%s", qPrintable(figures));
+        QVERIFY2(errors.size() >= 20 && shares.size() >= 5, qPrintable(figures));
+        QVERIFY2(meanOf(errors) <= mean && meanOf(shares) >= share, qPrintable(figures));
     }
 
     // Press A profiled within 368 % linked to the SWOP profile (no chart

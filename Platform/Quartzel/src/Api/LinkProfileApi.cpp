@@ -252,35 +252,42 @@ std::optional<InkReach> inkReachOf(const Profile& profile)
     return reach;
 }
 
-// The output printer's separation: its own black generation and ink limit
-// (from the job embedded in its profile, else the default preset), the
-// link's black generation where it sets one. The link keeps within the
-// output profile's limits: its total ink and the most black of its black
-// curve (for a profile without a job, what its tables reach); the link's ink
-// limit may lower the total, not raise it.
-PrinterProfile::BuildParameters outputParametersOf(const LinkProfileParams& link, const Profile& profile,
-                                                   QuvColorSpace space, const std::string& path)
+// A printer's own separation and limits as its profile gives them: its
+// black generation and ink limit from the job embedded in it (else the
+// default preset), within its total ink and the most black of its black
+// curve (for a profile without a job, what its tables reach).
+PrinterProfile::BuildParameters ownParametersOf(const Profile& profile, QuvColorSpace space, const std::string& path)
 {
     PrinterReferenceData embedded = referenceDataOf(profile, nullptr);
-    PrinterProfile::BuildParameters output;
+    PrinterProfile::BuildParameters own;
     if (embedded.attributes) {
-        output = buildParametersOf(*embedded.params, space, path);
+        own = buildParametersOf(*embedded.params, space, path);
     } else {
-        output.space = deviceSpaceOf(space);
-        output.totalInkLimit = 100.0 * PrinterProfile::channelCount(output.space);
-        output.black.strength = 3;
+        own.space = deviceSpaceOf(space);
+        own.totalInkLimit = 100.0 * PrinterProfile::channelCount(own.space);
+        own.black.strength = 3;
     }
     if (space != kQuvColorSpace_RGB) {
         const bool ownLimit = embedded.attributes && embedded.params->inkLimit;
         const bool ownBlack = embedded.attributes && embedded.params->blackGeneration;
         const std::optional<InkReach> reach = ownLimit && ownBlack ? std::nullopt : inkReachOf(profile);
         if (!ownLimit && reach)
-            output.totalInkLimit = std::min(output.totalInkLimit, reach->total);
+            own.totalInkLimit = std::min(own.totalInkLimit, reach->total);
         if (ownBlack)
-            output.blackInkLimit = std::min(output.blackInkLimit, PrinterProfile::largestBlack(output.black));
+            own.blackInkLimit = std::min(own.blackInkLimit, PrinterProfile::largestBlack(own.black));
         else if (reach)
-            output.blackInkLimit = std::min(output.blackInkLimit, reach->black);
+            own.blackInkLimit = std::min(own.blackInkLimit, reach->black);
     }
+    return own;
+}
+
+// The output printer's separation: its own, with the link's black generation
+// where it sets one. The link keeps within the output profile's limits; its
+// ink limit may lower the total, not raise it.
+PrinterProfile::BuildParameters outputParametersOf(const LinkProfileParams& link, const Profile& profile,
+                                                   QuvColorSpace space, const std::string& path)
+{
+    PrinterProfile::BuildParameters output = ownParametersOf(profile, space, path);
     if (link.blackGeneration)
         output.black = blackGenerationOf(*link.blackGeneration);
     if (link.inkLimit)
@@ -291,6 +298,17 @@ PrinterProfile::BuildParameters outputParametersOf(const LinkProfileParams& link
     output.neutralizeGray = 0;
     output.perceptualMapping = PrinterProfile::PerceptualMapping::Compress;
     return output;
+}
+
+// The input printer prints within its own profile's limits.
+void keepOwnLimits(PrinterProfile::LinkSide& side, const Profile& profile, QuvColorSpace space,
+                   const std::string& path)
+{
+    if (space == kQuvColorSpace_RGB)
+        return;
+    const PrinterProfile::BuildParameters own = ownParametersOf(profile, space, path);
+    side.totalInkLimit = own.totalInkLimit;
+    side.blackInkLimit = own.blackInkLimit;
 }
 
 PrinterProfile::LinkSettings linkSettingsOf(const LinkProfileParams& link, PrinterProfile::BuildParameters output)
@@ -343,9 +361,10 @@ QuvLinkProfileRef QuvLinkProfileCreateAdv(QuvLinkProfileParamsRef params, QuvUni
                    KZR_OUT_OF_RANGE);
         const ProfilePtr input = Profile::open(request.sourceProfile);
         const ProfilePtr output = Profile::open(request.destinationProfile);
-        const PrinterProfile::LinkSide inputSide =
+        PrinterProfile::LinkSide inputSide =
             LinkProfileCreation::linkSideOf(link.targetData, *input, spaces.source, link.targetSmoothing,
                        link.targetPerceptualSaturation, link.targetPerceptualContrast);
+        LinkProfileCreation::keepOwnLimits(inputSide, *input, spaces.source, request.outputPath);
         const PrinterProfile::LinkSide outputSide =
             LinkProfileCreation::linkSideOf(link.sourceData, *output, spaces.destination, link.sourceSmoothing,
                        link.sourcePerceptualSaturation, link.sourcePerceptualContrast);

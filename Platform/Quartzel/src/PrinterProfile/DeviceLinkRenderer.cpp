@@ -52,8 +52,6 @@ struct Printer {
     std::unique_ptr<GamutBoundary> boundary;
     std::unique_ptr<InkSeparator> separator;
     std::unique_ptr<GamutMapper> mapper;
-    std::unique_ptr<GamutBoundary> fineBoundary;
-    std::unique_ptr<GamutMapper> perceptualMapper;
     BuildParameters parameters;
     std::vector<PrinterModel> spectralModels; // three bands each
 };
@@ -115,14 +113,6 @@ std::string modelKey(const LinkSide& side)
     return key;
 }
 
-// The model's gamut within the ink limits, sampled on a finer device grid
-// than a profile's.
-GamutBoundary fineGamutBoundary(const PrinterModel& model, const BuildParameters& parameters)
-{
-    static const int fineGrid[6] = {65, 33, 17, 9, 7, 5};
-    return sampleGamutBoundary(model, parameters, &fineGrid);
-}
-
 // The model of a side whose patches are its profile's colours at the nodes
 // of a lattice: those colours are its nodes.
 int latticeModel(const PreparedChart& chart, int points, std::optional<PrinterModel>& model, std::string& message)
@@ -145,7 +135,7 @@ int latticeModel(const PreparedChart& chart, int points, std::optional<PrinterMo
     return StatusSuccess;
 }
 
-int characterise(const LinkSide& side, const BuildParameters& parameters, bool separates, Printer& printer,
+int characterise(const LinkSide& side, const BuildParameters& parameters, Printer& printer,
     const Cancel& cancelled, const Progress& progress, std::string& message)
 {
     printer.parameters = parameters;
@@ -171,17 +161,11 @@ int characterise(const LinkSide& side, const BuildParameters& parameters, bool s
         }
     }
     printer.boundary = std::make_unique<GamutBoundary>(sampleGamutBoundary(*printer.model, printer.parameters));
-    // The input side keeps the darkest colour it makes as its black point.
-    if (separates) {
-        printer.separator = std::make_unique<InkSeparator>(*printer.model, *printer.boundary, printer.parameters);
-        printer.boundary->setBlackPoint(darkestNeutral(*printer.model, *printer.boundary, *printer.separator));
-    }
+    // Both sides' black points are the darkest neutral they print within
+    // their limits: one printer linked to itself keeps its tones.
+    printer.separator = std::make_unique<InkSeparator>(*printer.model, *printer.boundary, printer.parameters);
+    printer.boundary->setBlackPoint(darkestNeutral(*printer.model, *printer.boundary, *printer.separator));
     printer.mapper = std::make_unique<GamutMapper>(*printer.boundary, printer.parameters);
-    // Perceptual links map one boundary onto the other: a finer sampling than
-    // a profile's, whose sparse samples sit well inside light solids.
-    printer.fineBoundary = std::make_unique<GamutBoundary>(fineGamutBoundary(*printer.model, printer.parameters));
-    printer.fineBoundary->setBlackPoint(printer.boundary->blackPoint());
-    printer.perceptualMapper = std::make_unique<GamutMapper>(*printer.fineBoundary, printer.parameters);
     return StatusSuccess;
 }
 
@@ -493,7 +477,7 @@ Vec3 Renderer::mapped(const Vec3& inputLab) const
     case LinkMapping::RelativeBlackPoint:
         return colorimetric(m_output.mapper->fromPerceptualPcs(m_input.mapper->toPerceptualPcs(inputLab)));
     case LinkMapping::Perceptual:
-        return m_output.perceptualMapper->perceptualFrom(*m_input.perceptualMapper, adjustedInput(inputLab));
+        return colorimetric(m_output.mapper->perceptualFrom(*m_input.mapper, adjustedInput(inputLab)));
     }
     return inputLab;
 }
@@ -823,13 +807,14 @@ int Renderer::run(LinkTable& table, std::string& message)
         return status;
     const Cancel stop = [this] { return cancelled(); };
     BuildParameters inputParameters = m_settings.output;
-    inputParameters.totalInkLimit = 800; // the input prints as it was measured
-    inputParameters.blackInkLimit = 100;
+    // The input prints within its profile's limits, else as it was measured.
+    inputParameters.totalInkLimit = m_inputSide.totalInkLimit > 0 ? m_inputSide.totalInkLimit : 800;
+    inputParameters.blackInkLimit = m_inputSide.blackInkLimit;
     inputParameters.extraInks.clear();
-    if (const int status = characterise(m_inputSide, inputParameters, false, m_input, stop,
+    if (const int status = characterise(m_inputSide, inputParameters, m_input, stop,
             [this](double f) { progress(12 * f); }, message))
         return status;
-    if (const int status = characterise(m_outputSide, withBlackCurveLimit(m_settings.output), true, m_output, stop,
+    if (const int status = characterise(m_outputSide, withBlackCurveLimit(m_settings.output), m_output, stop,
             [this](double f) { progress(12 + 12 * f); }, message))
         return status;
     if (m_settings.separation == LinkSeparation::SpectralMatch

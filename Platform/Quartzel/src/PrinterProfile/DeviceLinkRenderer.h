@@ -23,6 +23,11 @@ struct LinkSide {
     // the side is modelled on that lattice as they are, without a fit.
     int latticePoints = 0;
     double smoothing = 50;   // 0-100, of the fit to a chart
+    // The ink limits (percent) within which the input side prints, as its
+    // profile keeps them: its gamut and its black lie within them. The
+    // output side's are those of the settings.
+    double totalInkLimit = 0; // 0 for none
+    double blackInkLimit = 100;
     double saturation = 50;  // 0-100, perceptual mapping only
     double contrast = 50;    // 0-100, perceptual mapping only
 };

@@ -307,13 +307,11 @@ std::vector<SurfaceGrid> surfaceGrids(const PrinterModel& model, const DeviceSol
 
 }
 
-GamutBoundary sampleGamutBoundary(const PrinterModel& model, const BuildParameters& parameters,
-    const int (*gridPerChannels)[6])
+GamutBoundary sampleGamutBoundary(const PrinterModel& model, const BuildParameters& parameters)
 {
     const int n = model.channels();
     static const int profileGrid[6] = {49, 21, 9, 7, 5, 5};
-    const int row = std::clamp(n - 3, 0, 5);
-    const int grid = gridPerChannels ? (*gridPerChannels)[row] : profileGrid[row];
+    const int grid = profileGrid[std::clamp(n - 3, 0, 5)];
     const DeviceSolver limits(model, totalInkLimit(n, parameters));
     bool free[maxLatticeDimensions];
     double upper[maxLatticeDimensions];
