@@ -310,7 +310,7 @@ std::vector<SurfaceGrid> surfaceGrids(const PrinterModel& model, const DeviceSol
 GamutBoundary sampleGamutBoundary(const PrinterModel& model, const BuildParameters& parameters)
 {
     const int n = model.channels();
-    static const int profileGrid[6] = {49, 21, 9, 7, 5, 5};
+    static const int profileGrid[6] = {49, 13, 9, 7, 5, 5};
     const int grid = profileGrid[std::clamp(n - 3, 0, 5)];
     const DeviceSolver limits(model, totalInkLimit(n, parameters));
     bool free[maxLatticeDimensions];
