@@ -200,6 +200,22 @@ bool wellInside(const LcmsLab& profile, const cmsCIELab& lab, double margin = 1.
     return true;
 }
 
+// A profile's chart as the program reads it from a profile made elsewhere:
+// the colours of its A2B table.
+Chart tableChart(const QString& profile)
+{
+    QuvColorRef* targets = nullptr;
+    QuvColorRef* measured = nullptr;
+    int count = 0;
+    QuvProfileGetColorDataFromAtoB(text(profile).get(), &targets, &measured, &count, nullptr);
+    Chart chart;
+    for (int i = 0; i < count; ++i)
+        chart.add(color(coordinates(targets[i]), kQuvColorSpace_CMYK), color(coordinates(measured[i]), kQuvColorSpace_Lab));
+    QuvReleaseChart(targets, count);
+    QuvReleaseChart(measured, count);
+    return chart;
+}
+
 // Sum of squared second differences of the table along every axis.
 double roughness(const double* table, int grid, int channels)
 {
@@ -437,6 +453,25 @@ private:
                 blackLimitedB_ = path;
         }
         return blackLimitedB_;
+    }
+
+    // A link between two profiles as a new link starts: 17 points,
+    // smoothing 100, neutral perceptual settings and the ink limit the
+    // destination's tables reach (none when it reaches none).
+    static LinkRequest newLink(const QString& source, const QString& destination, int mapping)
+    {
+        LinkRequest r;
+        r.inputProfile = source;
+        r.outputProfile = destination;
+        r.mapping = mapping;
+        r.grid = 17;
+        double reach = 0;
+        if (QuvProfileGetInkReach(text(destination).get(), &reach, nullptr, nullptr))
+            r.inkLimit = std::round(reach);
+        r.inputSmoothing = 100;
+        r.outputSmoothing = 100;
+        r.setNeutralPerceptual = true;
+        return r;
     }
 
     // The nodes of a link as the engine reads them back.
@@ -1354,6 +1389,157 @@ private slots:
             QVERIFY2(error <= closeness, qPrintable(figures));
         if (chromaShare > 0)
             QVERIFY2(share >= chromaShare, qPrintable(figures));
+    }
+
+    // One profile made elsewhere linked to itself, as a new link starts
+    // (17 points, smoothing 100, neutral perceptual settings, the ink limit
+    // its tables reach), also with the chart the program reads from its
+    // tables: the solids keep their inks and colours, and colours well inside
+    // its gamut print as LittleCMS's transform through the profile twice
+    // prints them, within what the profile's own tables agree to (its round
+    // trip; the ps profile's tables bring its solids back up to 12 dE00 off,
+    // the colours inside hardly).
+    void sameProfileLinksKeepTheirColours_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<int>("mapping");
+        QTest::addColumn<bool>("tableChart");
+        QTest::addColumn<double>("mean"); // dE00 to LittleCMS over the colours
+        QTest::addColumn<double>("worst");
+        const QString ps = QStringLiteral("/usr/share/color/icc/ghostscript/ps_cmyk.icc");
+        const struct {
+            const char* name;
+            int mapping;
+        } mappings[] = {{"relative", 1}, {"relative, black point", 2}, {"perceptual", 3}};
+        for (const auto& m : mappings) {
+            // The SWOP profile's own tables part by up to 1 dE00.
+            QTest::newRow(qPrintable(QString("SWOP, %1").arg(m.name))) << swop_ << m.mapping << false << 0.8 << 1.5;
+            QTest::newRow(qPrintable(QString("ps, %1").arg(m.name))) << ps << m.mapping << false << 0.3 << 1.0;
+        }
+        QTest::newRow("SWOP, perceptual, chart from its tables") << swop_ << 3 << true << 0.8 << 1.5;
+        QTest::newRow("ps, relative, chart from its tables") << ps << 1 << true << 0.3 << 1.0;
+    }
+
+    void sameProfileLinksKeepTheirColours()
+    {
+        QFETCH(QString, profile);
+        QFETCH(int, mapping);
+        QFETCH(bool, tableChart);
+        QFETCH(double, mean);
+        QFETCH(double, worst);
+        QVERIFY2(QFile::exists(profile), qPrintable(profile));
+        const Chart chart = tableChart ? ::tableChart(profile) : Chart();
+        LinkRequest r = newLink(profile, profile, mapping);
+        QVERIFY(r.inkLimit);
+        r.input = tableChart ? &chart : nullptr;
+        r.output = tableChart ? &chart : nullptr;
+        const QString path = folder_.filePath(QString("itself-%1.icc").arg(QTest::currentDataTag()).simplified());
+        QCOMPARE(makeLink(r, path), KZR_SUCCESS);
+        const int intent = mapping == 3 ? INTENT_PERCEPTUAL : INTENT_RELATIVE_COLORIMETRIC;
+        const LinkEval link(path);
+        const LcmsLab lab(profile, TYPE_CMYK_DBL, INTENT_RELATIVE_COLORIMETRIC);
+        const LcmsTransform byProfiles = cmykThroughProfiles(profile, profile, cmsUInt32Number(intent),
+                                                             mapping == 2 ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0);
+        QVERIFY(link.isValid() && lab.isValid() && byProfiles);
+        const auto describe = [](const Ink& ink) {
+            return QString("C%1 M%2 Y%3 K%4").arg(ink[0], 0, 'f', 1).arg(ink[1], 0, 'f', 1).arg(ink[2], 0, 'f', 1)
+                .arg(ink[3], 0, 'f', 1);
+        };
+        const auto difference = [&](const Ink& ink, Ink& printed) {
+            printed = link(ink.data());
+            Ink own{};
+            cmsDoTransform(byProfiles.get(), ink.data(), own.data(), 1);
+            return de00(lab.lab(printed.data()), lab.lab(own.data()));
+        };
+        // The solids of the colour inks and their overprints: only those inks
+        // make their colour.
+        QStringList failures;
+        const Ink solids[] = {{100, 0, 0, 0}, {0, 100, 0, 0}, {0, 0, 100, 0}, {0, 100, 100, 0}, {100, 0, 100, 0},
+                              {100, 100, 0, 0}};
+        for (const Ink& solid : solids) {
+            Ink printed{};
+            const double toLittleCms = difference(solid, printed);
+            const double error = de00(lab.lab(printed.data()), lab.lab(solid.data()));
+            const QString line = QString("%1 -> %2, dE00 %3 (%4 to LittleCMS's)").arg(describe(solid), describe(printed))
+                .arg(error, 0, 'f', 2).arg(toLittleCms, 0, 'f', 2);
+            qInfo("%s", qPrintable(line));
+            bool kept = error <= worst;
+            for (int c = 0; c < 4; ++c)
+                kept = kept && std::abs(printed[size_t(c)] - solid[size_t(c)]) <= 1.5;
+            if (!kept)
+                failures << line;
+        }
+        std::vector<double> errors;
+        double largest = 0;
+        QString largestLine;
+        for (const Ink& ink : randomInks(300, 11, *r.inkLimit - 40)) {
+            if (!wellInside(lab, lab.lab(ink.data())))
+                continue;
+            Ink printed{};
+            const double error = difference(ink, printed);
+            errors.push_back(error);
+            if (error > largest) {
+                largest = error;
+                largestLine = QString("%1 -> %2, dE00 %3").arg(describe(ink), describe(printed)).arg(error, 0, 'f', 2);
+            }
+        }
+        const QString figures = QString("%1 colours, dE00 to LittleCMS mean %2, largest %3")
+            .arg(errors.size()).arg(meanOf(errors), 0, 'f', 2).arg(largestLine);
+        qInfo("%s", qPrintable(figures));
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join("\n")));
+        QVERIFY2(errors.size() >= 20 && meanOf(errors) <= mean && largest <= worst, qPrintable(figures));
+    }
+
+    // Perceptual links between profiles made elsewhere: colours the
+    // destination prints well inside its gamut stay close to the source's,
+    // light tints keep their chroma; only what the destination lacks moves.
+    void perceptualLinksMoveOnlyWhatTheDestinationLacks_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("destination");
+        QTest::addColumn<double>("mean");  // dE00 to the source colour
+        QTest::addColumn<double>("share"); // least mean chroma share of light tints
+        const QString ps = QStringLiteral("/usr/share/color/icc/ghostscript/ps_cmyk.icc");
+        // The SWOP press's black is lighter than the ps profile's: its
+        // shadows and, a little, all tones move.
+        QTest::newRow("ps to SWOP") << ps << swop_ << 2.0 << 0.9;
+        QTest::newRow("SWOP to ps") << swop_ << ps << 0.4 << 0.95;
+        QTest::newRow("ps to itself") << ps << ps << 0.3 << 0.97;
+    }
+
+    void perceptualLinksMoveOnlyWhatTheDestinationLacks()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, destination);
+        QFETCH(double, mean);
+        QFETCH(double, share);
+        QVERIFY2(QFile::exists(source) && QFile::exists(destination), qPrintable(source));
+        const LinkRequest r = newLink(source, destination, 3);
+        QVERIFY(r.inkLimit);
+        const QString path = folder_.filePath(QString("lacks-%1.icc").arg(QTest::currentDataTag()).simplified());
+        QCOMPARE(makeLink(r, path), KZR_SUCCESS);
+        const LinkEval link(path);
+        const LcmsLab in(source, TYPE_CMYK_DBL, INTENT_RELATIVE_COLORIMETRIC);
+        const LcmsLab out(destination, TYPE_CMYK_DBL, INTENT_RELATIVE_COLORIMETRIC);
+        QVERIFY(link.isValid() && in.isValid() && out.isValid());
+        std::vector<double> errors;
+        std::vector<double> shares;
+        for (const Ink& ink : randomInks(400, 11, 260)) {
+            const cmsCIELab wanted = in.lab(ink.data());
+            if (!wellInside(out, wanted))
+                continue;
+            const cmsCIELab got = out.lab(link(ink.data()).data());
+            errors.push_back(de00(got, wanted));
+            const double chroma = std::hypot(wanted.a, wanted.b);
+            if (wanted.L > 60 && chroma > 5 && chroma < 25)
+                shares.push_back(std::hypot(got.a, got.b) / chroma);
+        }
+        const QString figures = QString("%1 colours, dE00 to the source mean %2, p95 %3; %4 light tints keep %5 of "
+                                        "their chroma").arg(errors.size()).arg(meanOf(errors), 0, 'f', 2)
+                                    .arg(percentile95(errors), 0, 'f', 2).arg(shares.size()).arg(meanOf(shares), 0, 'f', 2);
+        qInfo("%s", qPrintable(figures));
+        QVERIFY2(errors.size() >= 20 && shares.size() >= 5, qPrintable(figures));
+        QVERIFY2(meanOf(errors) <= mean && meanOf(shares) >= share, qPrintable(figures));
     }
 
     // Press A profiled within 368 % linked to the SWOP profile (no chart

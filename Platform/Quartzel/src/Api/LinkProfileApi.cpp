@@ -84,8 +84,11 @@ std::vector<double> bandsOf(const Color& measured)
     return bands;
 }
 
-// One side of the link from its chart data, or, without any, from the
-// colours of its profile's A2B table.
+// One side of the link from its chart data. A side without any, or whose
+// chart is only its profile's own colours (a profile made elsewhere, read
+// through its A2B table), is known by its profile alone: it is sampled at
+// every node of a fine lattice, which the link follows far more closely than
+// a fit to a sparse chart.
 PrinterProfile::LinkSide linkSideOf(const LinkChartData& data, const Profile& profile, QuvColorSpace space,
                                     double smoothing, double saturation, double contrast)
 {
@@ -94,27 +97,25 @@ PrinterProfile::LinkSide linkSideOf(const LinkChartData& data, const Profile& pr
     side.smoothing = smoothing;
     side.saturation = saturation;
     side.contrast = contrast;
-    const RefPtr<PrinterProfileParams> viewing = PrinterProfileParams::create();
-    std::vector<Color*> targets;
-    std::vector<Color*> measured;
-    std::vector<ColorPtr> sampledTargets;
-    std::vector<ColorPtr> sampledLabs;
     if (data.targets.count() > 0) {
         failUnless(data.targets.count() == data.measured.count(), KZR_BAD_PARAMETER);
+        std::vector<Color*> targets;
+        std::vector<Color*> measured;
         for (const ColorPtr& color : data.targets.colors())
             targets.push_back(color.get());
         for (const ColorPtr& color : data.measured.colors())
             measured.push_back(color.get());
-    } else {
-        sampleAToB(profile, sampledTargets, sampledLabs);
-        for (size_t i = 0; i < sampledTargets.size(); ++i) {
-            targets.push_back(sampledTargets[i].get());
-            measured.push_back(sampledLabs[i].get());
+        const RefPtr<PrinterProfileParams> viewing = PrinterProfileParams::create();
+        side.patches = patchesOf(targets, measured, space, *viewing);
+        if (!patchesAreAToBColours(profile, side.patches)) {
+            for (Color* color : measured)
+                side.spectra.push_back(bandsOf(*color));
+            return side;
         }
     }
-    side.patches = patchesOf(targets, measured, space, *viewing);
-    for (Color* color : measured)
-        side.spectra.push_back(bandsOf(*color));
+    side.latticePoints = PrinterProfile::profileLatticePoints(PrinterProfile::channelCount(side.space));
+    side.patches = aToBLattice(profile, side.latticePoints);
+    side.spectra.assign(side.patches.size(), {});
     return side;
 }
 
@@ -251,35 +252,42 @@ std::optional<InkReach> inkReachOf(const Profile& profile)
     return reach;
 }
 
-// The output printer's separation: its own black generation and ink limit
-// (from the job embedded in its profile, else the default preset), the
-// link's black generation where it sets one. The link keeps within the
-// output profile's limits: its total ink and the most black of its black
-// curve (for a profile without a job, what its tables reach); the link's ink
-// limit may lower the total, not raise it.
-PrinterProfile::BuildParameters outputParametersOf(const LinkProfileParams& link, const Profile& profile,
-                                                   QuvColorSpace space, const std::string& path)
+// A printer's own separation and limits as its profile gives them: its
+// black generation and ink limit from the job embedded in it (else the
+// default preset), within its total ink and the most black of its black
+// curve (for a profile without a job, what its tables reach).
+PrinterProfile::BuildParameters ownParametersOf(const Profile& profile, QuvColorSpace space, const std::string& path)
 {
     PrinterReferenceData embedded = referenceDataOf(profile, nullptr);
-    PrinterProfile::BuildParameters output;
+    PrinterProfile::BuildParameters own;
     if (embedded.attributes) {
-        output = buildParametersOf(*embedded.params, space, path);
+        own = buildParametersOf(*embedded.params, space, path);
     } else {
-        output.space = deviceSpaceOf(space);
-        output.totalInkLimit = 100.0 * PrinterProfile::channelCount(output.space);
-        output.black.strength = 3;
+        own.space = deviceSpaceOf(space);
+        own.totalInkLimit = 100.0 * PrinterProfile::channelCount(own.space);
+        own.black.strength = 3;
     }
     if (space != kQuvColorSpace_RGB) {
         const bool ownLimit = embedded.attributes && embedded.params->inkLimit;
         const bool ownBlack = embedded.attributes && embedded.params->blackGeneration;
         const std::optional<InkReach> reach = ownLimit && ownBlack ? std::nullopt : inkReachOf(profile);
         if (!ownLimit && reach)
-            output.totalInkLimit = std::min(output.totalInkLimit, reach->total);
+            own.totalInkLimit = std::min(own.totalInkLimit, reach->total);
         if (ownBlack)
-            output.blackInkLimit = std::min(output.blackInkLimit, PrinterProfile::largestBlack(output.black));
+            own.blackInkLimit = std::min(own.blackInkLimit, PrinterProfile::largestBlack(own.black));
         else if (reach)
-            output.blackInkLimit = std::min(output.blackInkLimit, reach->black);
+            own.blackInkLimit = std::min(own.blackInkLimit, reach->black);
     }
+    return own;
+}
+
+// The output printer's separation: its own, with the link's black generation
+// where it sets one. The link keeps within the output profile's limits; its
+// ink limit may lower the total, not raise it.
+PrinterProfile::BuildParameters outputParametersOf(const LinkProfileParams& link, const Profile& profile,
+                                                   QuvColorSpace space, const std::string& path)
+{
+    PrinterProfile::BuildParameters output = ownParametersOf(profile, space, path);
     if (link.blackGeneration)
         output.black = blackGenerationOf(*link.blackGeneration);
     if (link.inkLimit)
@@ -290,6 +298,17 @@ PrinterProfile::BuildParameters outputParametersOf(const LinkProfileParams& link
     output.neutralizeGray = 0;
     output.perceptualMapping = PrinterProfile::PerceptualMapping::Compress;
     return output;
+}
+
+// The input printer prints within its own profile's limits.
+void keepOwnLimits(PrinterProfile::LinkSide& side, const Profile& profile, QuvColorSpace space,
+                   const std::string& path)
+{
+    if (space == kQuvColorSpace_RGB)
+        return;
+    const PrinterProfile::BuildParameters own = ownParametersOf(profile, space, path);
+    side.totalInkLimit = own.totalInkLimit;
+    side.blackInkLimit = own.blackInkLimit;
 }
 
 PrinterProfile::LinkSettings linkSettingsOf(const LinkProfileParams& link, PrinterProfile::BuildParameters output)
@@ -342,9 +361,10 @@ QuvLinkProfileRef QuvLinkProfileCreateAdv(QuvLinkProfileParamsRef params, QuvUni
                    KZR_OUT_OF_RANGE);
         const ProfilePtr input = Profile::open(request.sourceProfile);
         const ProfilePtr output = Profile::open(request.destinationProfile);
-        const PrinterProfile::LinkSide inputSide =
+        PrinterProfile::LinkSide inputSide =
             LinkProfileCreation::linkSideOf(link.targetData, *input, spaces.source, link.targetSmoothing,
                        link.targetPerceptualSaturation, link.targetPerceptualContrast);
+        LinkProfileCreation::keepOwnLimits(inputSide, *input, spaces.source, request.outputPath);
         const PrinterProfile::LinkSide outputSide =
             LinkProfileCreation::linkSideOf(link.sourceData, *output, spaces.destination, link.sourceSmoothing,
                        link.sourcePerceptualSaturation, link.sourcePerceptualContrast);

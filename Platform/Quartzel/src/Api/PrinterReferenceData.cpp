@@ -120,27 +120,70 @@ private:
 
 }
 
+namespace {
+
+// Visits the device colours of a lattice of `levels` points per channel over
+// the profile's device range, first channel slowest, with their colours.
+template<typename Visit>
+void visitLattice(const AbsoluteLab& absolute, int levels, Visit visit)
+{
+    const int channels = absolute.encoding().channels;
+    const double largest = absolute.largest();
+    size_t total = 1;
+    for (int c = 0; c < channels; ++c)
+        total *= size_t(levels);
+    std::vector<double> device(static_cast<size_t>(channels), 0.0);
+    for (size_t index = 0; index < total; ++index) {
+        size_t rest = index;
+        for (int c = channels - 1; c >= 0; --c) {
+            device[size_t(c)] = largest * double(rest % size_t(levels)) / (levels - 1);
+            rest /= size_t(levels);
+        }
+        visit(device, absolute.labOf(device));
+    }
+}
+
+}
+
 void sampleAToB(const Profile& profile, std::vector<ColorPtr>& targets, std::vector<ColorPtr>& labs)
 {
     const AbsoluteLab absolute(profile);
-    const ColorEncoding& encoding = absolute.encoding();
-    const int channels = encoding.channels;
-    const int levels = gridLevels(channels);
-    const double largest = absolute.largest();
-    int total = 1;
-    for (int c = 0; c < channels; ++c)
-        total *= levels;
-    std::vector<double> device(static_cast<size_t>(channels), 0.0);
-    for (int index = 0; index < total; ++index) {
-        int rest = index;
-        for (int c = channels - 1; c >= 0; --c) {
-            device[size_t(c)] = largest * (rest % levels) / (levels - 1);
-            rest /= levels;
-        }
-        const std::array<double, 3> lab = absolute.labOf(device);
-        targets.push_back(Color::create(encoding.engineSpace, device));
-        labs.push_back(Color::create(kQuvColorSpace_Lab, {lab[0], lab[1], lab[2]}));
+    const QuvColorSpace space = absolute.encoding().engineSpace;
+    visitLattice(absolute, gridLevels(absolute.encoding().channels),
+        [&](const std::vector<double>& device, const std::array<double, 3>& lab) {
+            targets.push_back(Color::create(space, device));
+            labs.push_back(Color::create(kQuvColorSpace_Lab, {lab[0], lab[1], lab[2]}));
+        });
+}
+
+std::vector<PrinterProfile::Patch> aToBLattice(const Profile& profile, int levels)
+{
+    failUnless(levels >= 2, KZR_BAD_PARAMETER);
+    const AbsoluteLab absolute(profile);
+    std::vector<PrinterProfile::Patch> patches;
+    visitLattice(absolute, levels, [&](const std::vector<double>& device, const std::array<double, 3>& lab) {
+        PrinterProfile::Patch patch;
+        patch.device = device;
+        std::copy(lab.begin(), lab.end(), patch.lab);
+        patches.push_back(std::move(patch));
+    });
+    return patches;
+}
+
+bool patchesAreAToBColours(const Profile& profile, const std::vector<PrinterProfile::Patch>& patches)
+{
+    constexpr double sameColour = 0.01; // CIE 1976, well below any measurement's agreement with a profile
+    if (patches.empty() || (!cmsIsTag(profile.handle(), cmsSigAToB1Tag) && !cmsIsTag(profile.handle(), cmsSigAToB0Tag)))
+        return false;
+    const AbsoluteLab absolute(profile);
+    for (const PrinterProfile::Patch& patch : patches) {
+        if (int(patch.device.size()) != absolute.encoding().channels)
+            return false;
+        const std::array<double, 3> lab = absolute.labOf(patch.device);
+        if (std::hypot(lab[0] - patch.lab[0], lab[1] - patch.lab[1], lab[2] - patch.lab[2]) > sameColour)
+            return false;
     }
+    return true;
 }
 
 PrinterReferenceData referenceDataOf(const Profile& profile, const Cxf3ProcessFileParams* processFileParams)

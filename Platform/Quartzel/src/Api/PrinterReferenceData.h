@@ -31,6 +31,15 @@ struct PrinterReferenceData {
 // that is not of a printer space, KZR_ICC_MISS_TAG without an A2B table.
 void sampleAToB(const Profile& profile, std::vector<ColorPtr>& targets, std::vector<ColorPtr>& labs);
 
+// The same as patches (device values in engine units) on a lattice of
+// `levels` points per channel, first channel slowest.
+std::vector<PrinterProfile::Patch> aToBLattice(const Profile& profile, int levels);
+
+// Whether every patch is the profile's own colour of its device values (A2B,
+// absolute colorimetric): a chart read from the profile's tables, which tells
+// nothing the profile does not. False for a profile without an A2B table.
+bool patchesAreAToBColours(const Profile& profile, const std::vector<PrinterProfile::Patch>& patches);
+
 // The process-file parameters (may be null) choose the measured group of the
 // embedded document: its selected group, by key or by name; without a
 // selection the plain measurements.

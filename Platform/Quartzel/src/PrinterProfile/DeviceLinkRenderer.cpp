@@ -52,8 +52,6 @@ struct Printer {
     std::unique_ptr<GamutBoundary> boundary;
     std::unique_ptr<InkSeparator> separator;
     std::unique_ptr<GamutMapper> mapper;
-    std::unique_ptr<GamutBoundary> fineBoundary;
-    std::unique_ptr<GamutMapper> perceptualMapper;
     BuildParameters parameters;
     std::vector<PrinterModel> spectralModels; // three bands each
 };
@@ -115,15 +113,29 @@ std::string modelKey(const LinkSide& side)
     return key;
 }
 
-// The model's gamut within the ink limits, sampled on a finer device grid
-// than a profile's.
-GamutBoundary fineGamutBoundary(const PrinterModel& model, const BuildParameters& parameters)
+// The model of a side whose patches are its profile's colours at the nodes
+// of a lattice: those colours are its nodes.
+int latticeModel(const PreparedChart& chart, int points, std::optional<PrinterModel>& model, std::string& message)
 {
-    static const int fineGrid[6] = {65, 33, 17, 9, 7, 5};
-    return sampleGamutBoundary(model, parameters, &fineGrid);
+    const int channels = chart.samples.dimensions;
+    const LatticeGeometry geometry(channels, points);
+    if (chart.samples.values.size() != geometry.nodeCount()) {
+        message = "the profile's colours do not fill their lattice";
+        return StatusBadParameter;
+    }
+    for (size_t node = 0; node < geometry.nodeCount(); ++node)
+        for (int c = 0; c < channels; ++c)
+            if (std::fabs(chart.samples.points[node * size_t(channels) + size_t(c)]
+                    - geometry.nodeCoordinate(node, c)) > 1e-6) {
+                message = "the profile's colours do not fill their lattice";
+                return StatusBadParameter;
+            }
+    model.emplace(std::vector<ChannelShaping>(size_t(channels)), geometry, chart.samples.values);
+    model->setNode(chart.whiteSample, {100, 0, 0});
+    return StatusSuccess;
 }
 
-int characterise(const LinkSide& side, const BuildParameters& parameters, bool separates, Printer& printer,
+int characterise(const LinkSide& side, const BuildParameters& parameters, Printer& printer,
     const Cancel& cancelled, const Progress& progress, std::string& message)
 {
     printer.parameters = parameters;
@@ -131,29 +143,29 @@ int characterise(const LinkSide& side, const BuildParameters& parameters, bool s
     if (const int status = prepareChart(side.patches, side.space, printer.chart, message))
         return status;
     printer.channels = printer.chart.samples.dimensions;
-    // A lattice of the medium profile table size: a link needs the printer's
-    // colour between the patches, not a finer lattice than its charts carry.
-    const std::string key = modelKey(side);
-    printer.model = ModelCache::instance().find(key);
-    if (!printer.model) {
-        printer.model = fitPrinterModel(printer.chart, smoothingWeight(side.smoothing), TableSize::Medium, cancelled,
-            progress);
-        if (!printer.model)
-            return StatusCancelled;
-        ModelCache::instance().keep(key, *printer.model);
+    if (side.latticePoints > 0) {
+        if (const int status = latticeModel(printer.chart, side.latticePoints, printer.model, message))
+            return status;
+    } else {
+        // A lattice of the medium profile table size: a link needs the
+        // printer's colour between the patches, not a finer lattice than its
+        // charts carry.
+        const std::string key = modelKey(side);
+        printer.model = ModelCache::instance().find(key);
+        if (!printer.model) {
+            printer.model = fitPrinterModel(printer.chart, smoothingWeight(side.smoothing), TableSize::Medium,
+                cancelled, progress);
+            if (!printer.model)
+                return StatusCancelled;
+            ModelCache::instance().keep(key, *printer.model);
+        }
     }
     printer.boundary = std::make_unique<GamutBoundary>(sampleGamutBoundary(*printer.model, printer.parameters));
-    // The input side keeps the darkest colour it makes as its black point.
-    if (separates) {
-        printer.separator = std::make_unique<InkSeparator>(*printer.model, *printer.boundary, printer.parameters);
-        printer.boundary->setBlackPoint(darkestNeutral(*printer.model, *printer.boundary, *printer.separator));
-    }
+    // Both sides' black points are the darkest neutral they print within
+    // their limits: one printer linked to itself keeps its tones.
+    printer.separator = std::make_unique<InkSeparator>(*printer.model, *printer.boundary, printer.parameters);
+    printer.boundary->setBlackPoint(darkestNeutral(*printer.model, *printer.boundary, *printer.separator));
     printer.mapper = std::make_unique<GamutMapper>(*printer.boundary, printer.parameters);
-    // Perceptual links map one boundary onto the other: a finer sampling than
-    // a profile's, whose sparse samples sit well inside light solids.
-    printer.fineBoundary = std::make_unique<GamutBoundary>(fineGamutBoundary(*printer.model, printer.parameters));
-    printer.fineBoundary->setBlackPoint(printer.boundary->blackPoint());
-    printer.perceptualMapper = std::make_unique<GamutMapper>(*printer.fineBoundary, printer.parameters);
     return StatusSuccess;
 }
 
@@ -465,7 +477,7 @@ Vec3 Renderer::mapped(const Vec3& inputLab) const
     case LinkMapping::RelativeBlackPoint:
         return colorimetric(m_output.mapper->fromPerceptualPcs(m_input.mapper->toPerceptualPcs(inputLab)));
     case LinkMapping::Perceptual:
-        return m_output.perceptualMapper->perceptualFrom(*m_input.perceptualMapper, adjustedInput(inputLab));
+        return colorimetric(m_output.mapper->perceptualFrom(*m_input.mapper, adjustedInput(inputLab)));
     }
     return inputLab;
 }
@@ -795,13 +807,14 @@ int Renderer::run(LinkTable& table, std::string& message)
         return status;
     const Cancel stop = [this] { return cancelled(); };
     BuildParameters inputParameters = m_settings.output;
-    inputParameters.totalInkLimit = 800; // the input prints as it was measured
-    inputParameters.blackInkLimit = 100;
+    // The input prints within its profile's limits, else as it was measured.
+    inputParameters.totalInkLimit = m_inputSide.totalInkLimit > 0 ? m_inputSide.totalInkLimit : 800;
+    inputParameters.blackInkLimit = m_inputSide.blackInkLimit;
     inputParameters.extraInks.clear();
-    if (const int status = characterise(m_inputSide, inputParameters, false, m_input, stop,
+    if (const int status = characterise(m_inputSide, inputParameters, m_input, stop,
             [this](double f) { progress(12 * f); }, message))
         return status;
-    if (const int status = characterise(m_outputSide, withBlackCurveLimit(m_settings.output), true, m_output, stop,
+    if (const int status = characterise(m_outputSide, withBlackCurveLimit(m_settings.output), m_output, stop,
             [this](double f) { progress(12 + 12 * f); }, message))
         return status;
     if (m_settings.separation == LinkSeparation::SpectralMatch
@@ -855,6 +868,12 @@ int Renderer::run(LinkTable& table, std::string& message)
     return StatusSuccess;
 }
 
+}
+
+int profileLatticePoints(int channels)
+{
+    static const int points[6] = {33, 17, 11, 7, 5, 5};
+    return points[std::clamp(channels - 3, 0, 5)];
 }
 
 int renderDeviceLink(const LinkSide& input, const LinkSide& output, const LinkSettings& settings,

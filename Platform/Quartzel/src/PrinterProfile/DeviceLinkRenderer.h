@@ -18,7 +18,16 @@ struct LinkSide {
     DeviceSpace space = DeviceSpace::Cmyk;
     std::vector<Patch> patches;             // device values in builder units, absolute D50 L*a*b*
     std::vector<std::vector<double>> spectra; // reflectance per patch (380-730 nm, 10 nm), or empty
-    double smoothing = 50;   // 0-100
+    // Above 0: the patches are a profile's own colours at every node of a
+    // lattice of this many points per channel (first channel slowest), and
+    // the side is modelled on that lattice as they are, without a fit.
+    int latticePoints = 0;
+    double smoothing = 50;   // 0-100, of the fit to a chart
+    // The ink limits (percent) within which the input side prints, as its
+    // profile keeps them: its gamut and its black lie within them. The
+    // output side's are those of the settings.
+    double totalInkLimit = 0; // 0 for none
+    double blackInkLimit = 100;
     double saturation = 50;  // 0-100, perceptual mapping only
     double contrast = 50;    // 0-100, perceptual mapping only
 };
@@ -65,6 +74,10 @@ struct LinkTable {
     int gridPoints = 0;
     std::vector<double> nodes;
 };
+
+// Points per channel of the lattice on which a side known by its profile
+// alone is sampled (a printer of that many channels).
+int profileLatticePoints(int channels);
 
 // Renders the table. Returns StatusSuccess, StatusCancelled, or
 // StatusBadParameter / StatusGamutNotSupported (with a message) when the

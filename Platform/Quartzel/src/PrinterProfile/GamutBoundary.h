@@ -7,12 +7,22 @@
 
 namespace Quartzel::PrinterProfile {
 
+// Colours the printer makes over a two-dimensional face of its device space,
+// on a square grid of size x size (row after row): neighbouring colours span
+// a piece of the gamut's surface.
+struct SurfaceGrid {
+    int size = 0;
+    std::vector<Vec3> colours;
+};
+
 // The printer's gamut as the largest chroma it reaches per lightness and hue
 // (segment maxima of sampled colours), with its lightness range and black point.
 class GamutBoundary {
 public:
     // Builds the descriptor from colours the printer makes (media-relative).
-    explicit GamutBoundary(const std::vector<Vec3>& colours);
+    // Surface grids, where given, set the chroma of every lightness and hue
+    // their surface crosses exactly, where sparse colours leave gaps.
+    explicit GamutBoundary(const std::vector<Vec3>& colours, const std::vector<SurfaceGrid>& surface = {});
 
     double maxChroma(double lightness, double hue) const;
     // The most chromatic colour of the hue: lightness and chroma.
@@ -44,8 +54,11 @@ private:
     double bin(int lightness, int hue) const { return m_chroma[size_t(lightness * hueBins + hue)]; }
     void fillEmptyBins();
     void widenBins();
+    void addSurface(const SurfaceGrid& grid);
+    void addTriangle(const Vec3& first, const Vec3& second, const Vec3& third);
 
     std::vector<double> m_chroma;
+    std::vector<char> m_onSurface; // the bin's chroma is where the surface crosses it
     double m_lightest = 100;
     double m_darkest = 0;
     Vec3 m_blackPoint = {0, 0, 0};

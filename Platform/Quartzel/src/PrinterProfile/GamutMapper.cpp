@@ -101,7 +101,9 @@ double GamutMapper::compressChroma(double chromaValue, double reach, double limi
     if (limit <= 0)
         return 0.0;
     const double knee = compressionKnee * limit;
-    if (m_mapping == PerceptualMapping::Clip || reach <= limit || chromaValue <= knee)
+    if (reach <= limit)
+        return chromaValue;
+    if (m_mapping == PerceptualMapping::Clip || chromaValue <= knee)
         return std::min(chromaValue, limit);
     const double ratio = (reach - knee) / (limit - knee);
     const double t = (chromaValue - knee) / (reach - knee);
@@ -110,7 +112,10 @@ double GamutMapper::compressChroma(double chromaValue, double reach, double limi
 
 Vec3 GamutMapper::perceptualFrom(const GamutMapper& source, const Vec3& sourceLab) const
 {
-    const auto here = [&](const Vec3& lab) { return fromPerceptualPcs(source.toPerceptualPcs(lab)); };
+    // The source's black onto this one's where this printer's is lighter; a
+    // deeper black here leaves the tones as they are.
+    const double blackHere = std::max(m_deviceBlackY, source.m_deviceBlackY);
+    const auto here = [&](const Vec3& lab) { return scaleBlack(lab, source.m_deviceBlackY, blackHere); };
     const double sourceHue = hueAngle(sourceLab);
     const double sourceChroma = chroma(sourceLab);
     const Vec3 relative = here(sourceLab);
@@ -134,7 +139,7 @@ Vec3 GamutMapper::perceptualFrom(const GamutMapper& source, const Vec3& sourceLa
     const double reach = sourceChroma > 0 ? sourceReach * chroma(relative) / sourceChroma : 0.0;
     const double limit = m_boundary.maxChroma(lightness, hue);
     const double c = compressChroma(adjustChroma(chroma(relative)), reach, limit);
-    return m_boundary.clip(labFromLch(lightness, c, hue), 1.0);
+    return labFromLch(lightness, c, hue);
 }
 
 Vec3 GamutMapper::perceptual(const Vec3& perceptualLab) const

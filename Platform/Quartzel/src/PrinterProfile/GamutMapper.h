@@ -17,7 +17,10 @@ public:
     Vec3 perceptual(const Vec3& perceptualLab) const;
     // A colour of another printer (media-relative to it) brought into this
     // gamut: its gamut's reach maps onto this one's, so that colours both
-    // print stay and only what this printer lacks is compressed.
+    // print stay and only what this printer lacks is compressed (a deeper
+    // black than this one's, chroma beyond this one's). The result may lie a
+    // little beyond the sampled boundary, which runs inside the printer's
+    // solids: the caller clips it where the printer cannot make it.
     Vec3 perceptualFrom(const GamutMapper& source, const Vec3& sourceLab) const;
     Vec3 saturation(const Vec3& perceptualLab) const;
 

@@ -44,6 +44,13 @@ double blackInkLimit(const BuildParameters& parameters)
     return limit < 1 ? std::max(0.0, limit - limitMargin) : 1.0;
 }
 
+void channelLimits(int channels, const BuildParameters& parameters, double* upper)
+{
+    std::fill(upper, upper + channels, 1.0);
+    if (channels >= 4)
+        upper[3] = blackInkLimit(parameters);
+}
+
 struct InkSeparator::ExtraInk {
     int channel;
     double hue;

@@ -21,6 +21,9 @@ namespace Quartzel::PrinterProfile {
 // inside the asked ones; a total of 0 means none.
 double totalInkLimit(int channels, const BuildParameters& parameters);
 double blackInkLimit(const BuildParameters& parameters);
+// The most of every channel within the limits: black at the black ink limit,
+// the others at 1.
+void channelLimits(int channels, const BuildParameters& parameters, double* upper);
 
 class InkSeparator {
 public:

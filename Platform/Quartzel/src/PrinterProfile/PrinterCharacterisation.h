@@ -22,11 +22,9 @@ constexpr double defaultSmoothingWeight = 1e-4;
 std::optional<PrinterModel> fitPrinterModel(const PreparedChart& chart, double smoothingWeight, TableSize lattice,
     const std::function<bool()>& cancelled, const std::function<void(double)>& progress);
 
-// The gamut of the model within the parameters' ink limits, sampled on a
-// device grid of gridPerChannels[channels - 3] steps per channel (a
-// profile's grid when none is given).
-GamutBoundary sampleGamutBoundary(const PrinterModel& model, const BuildParameters& parameters,
-    const int (*gridPerChannels)[6] = nullptr);
+// The gamut of the model within the parameters' ink limits: colours on a
+// device grid and the surface spanned by the faces of the device space.
+GamutBoundary sampleGamutBoundary(const PrinterModel& model, const BuildParameters& parameters);
 
 // The darkest neutral the printer makes: its colorimetric answer to L* 0.
 Vec3 darkestNeutral(const PrinterModel& model, const GamutBoundary& boundary, const InkSeparator& separator);

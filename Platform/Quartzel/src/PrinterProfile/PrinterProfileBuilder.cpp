@@ -229,20 +229,94 @@ std::optional<PrinterModel> fitPrinterModel(const PreparedChart& chart, double s
     return model;
 }
 
-GamutBoundary sampleGamutBoundary(const PrinterModel& model, const BuildParameters& parameters,
-    const int (*gridPerChannels)[6])
+namespace {
+
+// Grid points along each side of a face of the device space whose colours
+// span the gamut's surface, by channel count.
+int surfaceGridPoints(int channels)
+{
+    static const int points[6] = {65, 49, 33, 21, 13, 9};
+    return points[std::clamp(channels - 3, 0, 5)];
+}
+
+// The faces of the device space within the ink limits where the gamut's
+// surface lies: every two channels free with the others at none or their
+// most, and, under a total ink limit, every three channels free on the
+// limit with the others at none or their most. Each face is sampled on a
+// square grid, every point brought within the limits.
+std::vector<SurfaceGrid> surfaceGrids(const PrinterModel& model, const DeviceSolver& limits, double limit,
+    const double* upper)
 {
     const int n = model.channels();
-    static const int profileGrid[6] = {49, 21, 9, 7, 5, 5};
-    const int row = std::clamp(n - 3, 0, 5);
-    const int grid = gridPerChannels ? (*gridPerChannels)[row] : profileGrid[row];
+    const int points = surfaceGridPoints(n);
+    bool free[maxLatticeDimensions];
+    std::fill(free, free + maxLatticeDimensions, true);
+    double most = 0;
+    for (int c = 0; c < n; ++c)
+        most += upper[c];
+    std::vector<SurfaceGrid> grids;
+    // A face: the channels that move (two, or three on the ink limit) and
+    // the others at the corner given by the bits of `corner`.
+    const auto addFace = [&](const std::vector<int>& moving, unsigned corner, double onLimit) {
+        double device[maxLatticeDimensions] = {0};
+        double fixedSum = 0;
+        int bit = 0;
+        for (int c = 0; c < n; ++c) {
+            if (std::find(moving.begin(), moving.end(), c) != moving.end())
+                continue;
+            device[c] = ((corner >> bit++) & 1) ? upper[c] : 0.0;
+            fixedSum += device[c];
+        }
+        const int first = moving[0];
+        const int second = moving[1];
+        if (onLimit > 0) {
+            const double room = onLimit - fixedSum;
+            const int third = moving[2];
+            if (room <= 0 || room >= upper[first] + upper[second] + upper[third])
+                return;
+        }
+        SurfaceGrid grid;
+        grid.size = points;
+        grid.colours.reserve(size_t(points * points));
+        for (int i = 0; i < points; ++i)
+            for (int j = 0; j < points; ++j) {
+                double values[maxLatticeDimensions];
+                std::copy(device, device + n, values);
+                values[first] = upper[first] * i / (points - 1);
+                values[second] = upper[second] * j / (points - 1);
+                if (onLimit > 0)
+                    values[moving[2]] = onLimit - fixedSum - values[first] - values[second];
+                limits.project(values, free, upper);
+                grid.colours.push_back(model.evaluate(values));
+            }
+        grids.push_back(std::move(grid));
+    };
+    const bool limited = limit > 0 && limit < most;
+    for (int a = 0; a < n; ++a)
+        for (int b = a + 1; b < n; ++b) {
+            for (unsigned corner = 0; corner < (1u << (n - 2)); ++corner)
+                addFace({a, b}, corner, 0);
+            if (!limited)
+                continue;
+            for (int c = b + 1; c < n; ++c)
+                for (unsigned corner = 0; corner < (1u << (n - 3)); ++corner)
+                    addFace({a, b, c}, corner, limit);
+        }
+    return grids;
+}
+
+}
+
+GamutBoundary sampleGamutBoundary(const PrinterModel& model, const BuildParameters& parameters)
+{
+    const int n = model.channels();
+    static const int profileGrid[6] = {49, 13, 9, 7, 5, 5};
+    const int grid = profileGrid[std::clamp(n - 3, 0, 5)];
     const DeviceSolver limits(model, totalInkLimit(n, parameters));
     bool free[maxLatticeDimensions];
     double upper[maxLatticeDimensions];
     std::fill(free, free + maxLatticeDimensions, true);
-    std::fill(upper, upper + maxLatticeDimensions, 1.0);
-    if (n >= 4)
-        upper[3] = blackInkLimit(parameters);
+    channelLimits(n, parameters, upper);
     std::vector<Vec3> colours;
     size_t total = 1;
     for (int c = 0; c < n; ++c)
@@ -258,7 +332,7 @@ GamutBoundary sampleGamutBoundary(const PrinterModel& model, const BuildParamete
         limits.project(device, free, upper);
         colours.push_back(model.evaluate(device));
     }
-    return GamutBoundary(colours);
+    return GamutBoundary(colours, surfaceGrids(model, limits, totalInkLimit(n, parameters), upper));
 }
 
 Vec3 darkestNeutral(const PrinterModel& model, const GamutBoundary& boundary, const InkSeparator& separator)

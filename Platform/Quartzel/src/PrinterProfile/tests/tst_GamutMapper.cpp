@@ -1,7 +1,12 @@
+#include "DeviceSolver.h"
 #include "GamutMapper.h"
+#include "InkSeparator.h"
+#include "PrinterCharacterisation.h"
+#include "SyntheticPrinter.h"
 #include "TestEnvironment.h"
 
 #include <cmath>
+#include <random>
 
 using namespace Quartzel::PrinterProfile;
 
@@ -145,6 +150,84 @@ private slots:
         QVERIFY(deltaE76(mapper.toPerceptualPcs({100, 0, 0}), {100, 0, 0}) < 1e-9);
         const Vec3 colour = {47, 12, -20};
         QVERIFY(deltaE76(mapper.fromPerceptualPcs(mapper.toPerceptualPcs(colour)), colour) < 1e-9);
+    }
+
+    // The gamut sampled from a printer's model reaches every colour the
+    // printer makes on the faces of its device space within its ink limits,
+    // light tints among them, though its lightness and hue steps fall between
+    // the sampled colours; only at the sharpest corners (the solids) do the
+    // steps cut off a little chroma.
+    void gamutReachesThePrintersSurface_data()
+    {
+        QTest::addColumn<int>("space");
+        QTest::addColumn<double>("totalInk");
+        QTest::addColumn<double>("black");
+        QTest::newRow("CMYK") << int(DeviceSpace::Cmyk) << 400.0 << 100.0;
+        QTest::newRow("CMYK within 300, black 90") << int(DeviceSpace::Cmyk) << 300.0 << 90.0;
+        QTest::newRow("RGB") << int(DeviceSpace::Rgb) << 0.0 << 100.0;
+    }
+
+    void gamutReachesThePrintersSurface()
+    {
+        QFETCH(int, space);
+        QFETCH(double, totalInk);
+        QFETCH(double, black);
+        BuildParameters parameters;
+        parameters.space = DeviceSpace(space);
+        parameters.totalInkLimit = totalInk;
+        parameters.blackInkLimit = black;
+        const int n = channelCount(parameters.space);
+        const bool rgb = parameters.space == DeviceSpace::Rgb;
+        // The printer's colours (media-relative) at every node of a lattice.
+        const double range = rgb ? 255.0 : 100.0;
+        const Vec3 paper = labToXyz(SyntheticPrinter::colourOf(parameters.space, std::vector<double>(size_t(n), rgb ? range : 0.0)));
+        const LatticeGeometry geometry(n, rgb ? 33 : 17);
+        std::vector<Vec3> nodes;
+        for (size_t node = 0; node < geometry.nodeCount(); ++node) {
+            std::vector<double> device(static_cast<size_t>(n), 0.0);
+            for (int c = 0; c < n; ++c)
+                device[size_t(c)] = range * geometry.nodeCoordinate(node, c);
+            nodes.push_back(absoluteToRelativeLab(SyntheticPrinter::colourOf(parameters.space, device), paper));
+        }
+        const PrinterModel model(std::vector<ChannelShaping>(size_t(n)), geometry, nodes);
+        const GamutBoundary gamut = sampleGamutBoundary(model, parameters);
+        // Colours on the faces: two channels anywhere, the others at none or
+        // their most, within the ink limits.
+        const DeviceSolver limits(model, totalInkLimit(n, parameters));
+        bool free[maxLatticeDimensions];
+        double upper[maxLatticeDimensions];
+        std::fill(free, free + maxLatticeDimensions, true);
+        channelLimits(n, parameters, upper);
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> amount(0, 1);
+        double largest = 0;
+        Vec3 worst{};
+        for (int i = 0; i < 20000; ++i) {
+            double device[maxLatticeDimensions];
+            const int first = int(random() % unsigned(n));
+            const int second = (first + 1 + int(random() % unsigned(n - 1))) % n;
+            for (int c = 0; c < n; ++c) {
+                // Light tints as often as the rest: little of the two inks.
+                double share = amount(random);
+                if (i % 2 == 0)
+                    share = rgb ? 1 - 0.3 * share : 0.3 * share;
+                device[c] = c == first || c == second ? share * upper[c] : (random() % 2 ? upper[c] : 0.0);
+            }
+            limits.project(device, free, upper);
+            const Vec3 lab = model.evaluate(device);
+            // The lightness step next to the black point narrows to it.
+            if (lab[0] < gamut.darkest() + 1)
+                continue;
+            const double beyond = chroma(lab) - gamut.maxChroma(lab[0], hueAngle(lab));
+            if (beyond > largest) {
+                largest = beyond;
+                worst = lab;
+            }
+        }
+        const QString figures = QString("chroma beyond the sampled gamut up to %1 at L* %2 a* %3 b* %4").arg(largest)
+            .arg(worst[0]).arg(worst[1]).arg(worst[2]);
+        qInfo("%s", qPrintable(figures));
+        QVERIFY2(largest <= 1.6, qPrintable(figures));
     }
 };
 
