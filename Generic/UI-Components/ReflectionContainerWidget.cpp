@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -45,14 +46,20 @@ void ReflectionContainerWidget::setWidget(QWidget* widget)
     if (!widget || widget == m_widget)
         return;
     if (QLayoutItem* first = m_contentLayout->takeAt(0)) {
-        if (first->widget())
+        if (first->widget()) {
             first->widget()->hide();
+            disconnect(first->widget(), nullptr, this, nullptr);
+        }
         delete first;
     }
     widget->setParent(m_contentArea);
     m_contentLayout->insertWidget(0, widget);
     widget->show();
     m_widget = widget;
+    // A stack that turns to another page changes what is shown: the
+    // reflection of the page left would stay otherwise.
+    if (auto* stack = qobject_cast<QStackedWidget*>(widget))
+        connect(stack, &QStackedWidget::currentChanged, this, &ReflectionContainerWidget::updateReflection);
 }
 
 void ReflectionContainerWidget::updateReflection()

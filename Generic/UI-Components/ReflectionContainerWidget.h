@@ -18,7 +18,8 @@ public:
     virtual QSize contentSize();
     // Puts the widget in place of the first item of the content area's
     // layout; the container owns it from then on. A widget it replaces is
-    // hidden and stays the container's.
+    // hidden and stays the container's. A stacked widget's page changes
+    // update the reflection by themselves.
     void setWidget(QWidget* widget);
     QWidget* widget() const { return m_widget; }
     // Height of the reflection below the content area.

@@ -62,6 +62,9 @@ PrinterIccProfileView::PrinterIccProfileView(IccProfileModel* model, QWidget* pa
         connect(m_printerModel, &IccProfileModel::sgProfileCreationFinish, this,
                 &PrinterIccProfileView::onProfileCreationFinish);
         connect(m_printerModel, &IccProfileModel::sgProfileLoaded, this, &PrinterIccProfileView::onProfileLoaded);
+        // A new workflow has no profile yet: its step is not done, whatever the last run built.
+        connect(m_printerModel, &IccProfileModel::sgWorkFlowTypeChanged, this,
+                [this] { emit sgWorkflowStepSetGreen(eWorkflowStep::IccProfile, false); });
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -180,6 +181,34 @@ private slots:
         container.repaintReflection();
         const QColor red = container.grab().toImage().pixelColor(100, top + 2);
         QVERIFY2(red.red() > red.green() + 40 && red.red() > red.blue() + 40, qPrintable(red.name()));
+    }
+
+    // A stack shown in the container that turns to another page reflects
+    // that page, without its owner asking; a stack no longer shown does not.
+    void aStackTurningToAnotherPageReflectsIt()
+    {
+        ReflectionContainerWidget container(nullptr);
+        auto* stack = new QStackedWidget;
+        stack->addWidget(colouredLabel(QColor(255, 0, 0)));
+        stack->addWidget(colouredLabel(QColor(0, 0, 255)));
+        container.setWidget(stack);
+        container.resize(200, 200);
+        container.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&container));
+        const int top = container.contentSize().height();
+        const auto reflected = [&] { return container.grab().toImage().pixelColor(100, top + 2); };
+        const QColor red = reflected();
+        QVERIFY2(red.red() > red.blue() + 40, qPrintable(red.name()));
+        stack->setCurrentIndex(1);
+        const QColor blue = reflected();
+        QVERIFY2(blue.blue() > blue.red() + 40, qPrintable(blue.name()));
+
+        // Replaced by a label, the stack's page changes leave the reflection alone.
+        container.setWidget(colouredLabel(QColor(0, 255, 0)));
+        container.updateReflection();
+        const QColor green = reflected();
+        stack->setCurrentIndex(0);
+        QCOMPARE(reflected(), green);
     }
 };
 

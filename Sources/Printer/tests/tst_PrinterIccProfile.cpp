@@ -522,7 +522,8 @@ private slots:
     }
 
     // A workflow change empties the page's profile list: Compare, offered
-    // after a build, is offered again only once a profile is built or loaded.
+    // after a build, is offered again only once a profile is built or loaded;
+    // the step is no longer done.
     void workflowChangeLeavesNothingToCompare_data()
     {
         QTest::addColumn<int>("type");
@@ -541,10 +542,14 @@ private slots:
             QCOMPARE(answer.seen.size(), 1);
         }
         QVERIFY(compare->isEnabled());
+        QSignalSpy green(&page, &PrinterIccProfileView::sgWorkflowStepSetGreen);
         WorkflowModel::setWorkflowType(static_cast<eWorkflowType>(type), 1);
         m_model->workflowTypeChanged(static_cast<eWorkflowType>(type), 1);
         QCOMPARE(page.form().profileViewStackedWidget->currentWidget(), page.form().profileNotGenPage);
         QVERIFY(!compare->isEnabled());
+        QCOMPARE(green.size(), 1);
+        QCOMPARE(green.at(0).at(0).value<eWorkflowStep>(), eWorkflowStep::IccProfile);
+        QVERIFY(!green.at(0).at(1).toBool());
     }
 
     void pageBuildsCopiesAndShowsTheProfile()
