@@ -323,6 +323,7 @@ MainFrame::~MainFrame()
     MeasurementViewBase::setPatchViewerSwitch({});
     MeasurementViewBase::setReplaceQuestion({});
     TestChartView::setUnsavedReadings({});
+    TestChartView::setReplaceQuestion({});
     deleteDisplayMeasuring();
     deleteDataAnalysisPages();
     if (m_displayIccProfileModel)
@@ -486,6 +487,7 @@ QWidget* MainFrame::buildWorkflowPage()
     MeasurementViewBase::setPatchViewerSwitch([this](bool visible) { setPatchViewerVisible(visible); });
     MeasurementViewBase::setReplaceQuestion([this] { return confirmReplaceMeasurements(); });
     TestChartView::setUnsavedReadings([this] { return measurementsAtRisk(); });
+    TestChartView::setReplaceQuestion([this] { return confirmReplaceMeasurements(); });
     SelectProfilesView::setPageLookup([this](int index) { return selectProfilesView(index); });
     buildDisplaySettingPages();
     buildDisplayMeasurementPage();

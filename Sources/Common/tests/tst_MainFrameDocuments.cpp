@@ -1507,7 +1507,8 @@ private slots:
     // with its serial number. Laid out for the reader again, the chart
     // bearing the profile's name, of which no chart file exists, waits to be
     // saved before it is printed; saved, it is printed and the reader finds
-    // it by the bar code of that name.
+    // it by the bar code of that name. The profile dropped on the chart step
+    // then would take the place of those readings: the window asks first.
     void chartLaidOutAnewAfterAProfile()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
@@ -1527,7 +1528,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const QString name = QStringLiteral("Press one_A3");
-        QVERIFY2(!buildOnTheProfileStep(folders, name).isEmpty(), qPrintable(m_walkFailure));
+        const QString profile = buildOnTheProfileStep(folders, name);
+        QVERIFY2(!profile.isEmpty(), qPrintable(m_walkFailure));
         QCOMPARE(chart->title(), name);
         const WorkflowButton* measureStep = m_frame->workflowView()->measurementButton();
         QVERIFY(measureStep->isGreen());
@@ -1586,6 +1588,24 @@ private slots:
         printAndReadByTheBarcode(world, reader, name);
         if (QTest::currentTestFailed())
             return;
+        // The profile dropped on the chart step over these readings, in no
+        // file: the window asks, and No keeps the chart with them.
+        page = showTestChartStep();
+        QVERIFY(page);
+        const int patches = chart->patchCount();
+        {
+            ModalAnswer answers(QMessageBox::No);
+            dropOnWindow(profile);
+            QCOMPARE(answers.seen, QStringList{QStringLiteral("The measurements of this workflow have not been saved.\n"
+                                                              "Load the file anyway? The measurements will be lost.")});
+            QCOMPARE(answers.defaults.value(0), QMessageBox::No);
+        }
+        QVERIFY(chart->hasMeasurements());
+        QCOMPARE(chart->patchCount(), patches);
+        QCOMPARE(chart->measurementDevice(), 7);
+        QVERIFY(measureStep->isGreen());
+        m_frame->workflowView()->measurementButton()->click();
+        QVERIFY(PrintedChart::waitFor([&] { return shownReaderPage() && !m_frame->stepArea()->isAnimating(); }));
         QVERIFY2(backToLandingPageGivingUpReadings(), qPrintable(m_failure));
         for (const QString& saved : {QStringLiteral("Reader chart.txf"), name + QStringLiteral(".txf")})
             QVERIFY(QFile::remove(testCharts.filePath(saved)));
