@@ -927,6 +927,9 @@ void MainFrame::connectWorkflowBar()
     }
     connect(m_workflowModel, &WorkflowModel::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
     connect(m_workflowModel, &WorkflowModel::sgAnimateUpdate, m_workflowView, &WorkflowView::onAnimateUpdate);
+    // A loaded printer workflow's chart: its page count on the chart step's button.
+    connect(m_workflowModel, &WorkflowModel::sgUpdatePageNumInfo, m_workflowView->testChartButton(),
+            &WorkflowButton::onUpdateMetaInfo);
     connect(m_workflowModel, &WorkflowModel::sgRebuildAssetView, this, &MainFrame::sgRebuildAssetView);
     connect(m_workflowModel, &WorkflowModel::sgWorkFlowTypeChanged, this, &MainFrame::followLoadedWorkflow);
     connect(m_workflowModel, &WorkflowModel::sgJumpToWorkflowStep, this, &MainFrame::onLoadedWorkflowStep);

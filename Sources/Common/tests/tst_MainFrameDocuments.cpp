@@ -2152,6 +2152,49 @@ private slots:
         m_frame->hide();
     }
 
+    // A printer QA document loaded with the window's Load Workflow while the
+    // chart step's button shows the pages of an advanced workflow's chart of
+    // several: the button, now the wedge layout's, shows the loaded chart's one.
+    void loadedWorkflowShowsItsChartsPageCount()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("Keil Seiten.pwxf"));
+        writeQADocument(path);
+        if (QTest::currentTestFailed())
+            return;
+        startAdvancedCmyk();
+        if (QTest::currentTestFailed())
+            return;
+        const WorkflowButton* chartStep = m_frame->workflowView()->testChartButton();
+        TestChartInfo* chart = m_factory->testChartInfo();
+        m_frame->workflowView()->patchSetButton()->click();
+        PatchSetView* sets = m_frame->patchSetView();
+        QVERIFY(PrintedChart::waitFor([&] { return sets->isVisible(); }));
+        PalimorTest::typeValue(sets->_numberPatchesTss, QStringLiteral("1200"));
+        TestChartView* page = showTestChartStep();
+        QVERIFY(page);
+        QVERIFY(PalimorTest::chooseTextByKeys(page->form().paperFormatComboBox,
+                                              paperSizeNames(m_frame->testChartModel()->dimensionUnit() != 0).value(2)));
+        QVERIFY2(chart->pageCount() > 1, qPrintable(QString::number(chart->pageCount())));
+        QCOMPARE(chartStep->metaInfo(), QString::number(chart->pageCount()));
+        QVERIFY(showProfileSettings());
+        QSignalSpy loaded(m_frame->workflowModel(), &WorkflowModel::sgWorkflowLoaded);
+        {
+            // The reference page says it cannot find the document's reference file.
+            ModalAnswer answers;
+            chooseFileIn(answers, path);
+            m_frame->loadWorkflowButton()->click();
+        }
+        QCOMPARE(loaded.count(), 1);
+        QVERIFY(loaded.first().first().toBool());
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterQA);
+        QCOMPARE(chart->patchCount(), 5);
+        QCOMPARE(chart->pageCount(), 1);
+        QCOMPARE(chartStep->metaInfo(), QStringLiteral("1"));
+        QVERIFY(backToLandingPage());
+        m_frame->hide();
+        m_factory->printerQAInfo()->reset();
+    }
+
     // Entering the printer QA from the workflow menu with no wedge chosen
     // sets the 2009 wedge up on the wedge page, which stands in the patch-set
     // step; the test-chart step shows the wedge's print-file page.
