@@ -1588,22 +1588,27 @@ private slots:
         printAndReadByTheBarcode(world, reader, name);
         if (QTest::currentTestFailed())
             return;
-        // The profile dropped on the chart step over these readings, in no
-        // file: the window asks, and No keeps the chart with them.
+        // The profile dropped on the chart step (on the window, then on the
+        // step's button) over these readings, in no file: the window asks,
+        // and No keeps the chart with them.
         page = showTestChartStep();
         QVERIFY(page);
         const int patches = chart->patchCount();
-        {
+        for (bool onTheButton : {false, true}) {
             ModalAnswer answers(QMessageBox::No);
-            dropOnWindow(profile);
+            if (onTheButton)
+                PalimorTest::dropUrl(m_frame->workflowView()->testChartButton(),
+                                     QUrl::fromLocalFile(profile).toString());
+            else
+                dropOnWindow(profile);
             QCOMPARE(answers.seen, QStringList{QStringLiteral("The measurements of this workflow have not been saved.\n"
                                                               "Load the file anyway? The measurements will be lost.")});
             QCOMPARE(answers.defaults.value(0), QMessageBox::No);
+            QVERIFY(chart->hasMeasurements());
+            QCOMPARE(chart->patchCount(), patches);
+            QCOMPARE(chart->measurementDevice(), 7);
+            QVERIFY(measureStep->isGreen());
         }
-        QVERIFY(chart->hasMeasurements());
-        QCOMPARE(chart->patchCount(), patches);
-        QCOMPARE(chart->measurementDevice(), 7);
-        QVERIFY(measureStep->isGreen());
         m_frame->workflowView()->measurementButton()->click();
         QVERIFY(PrintedChart::waitFor([&] { return shownReaderPage() && !m_frame->stepArea()->isAnimating(); }));
         QVERIFY2(backToLandingPageGivingUpReadings(), qPrintable(m_failure));

@@ -1192,9 +1192,9 @@ private slots:
     // no file the window asks first, and No (the default) keeps them; Yes
     // loads the file. Readings loaded from a file are replaced without a
     // question. A chart file loaded on the chart step (its Load, a drop on
-    // the page or the window, the asset panel's entry) asks the same
-    // question, and No keeps the chart with the readings; over readings
-    // loaded from a file it asks nothing.
+    // the page, the window or the step's button, the asset panel's entry)
+    // asks the same question, and No keeps the chart with the readings; over
+    // readings loaded from a file it asks nothing.
     void loadingAsksWhileReadingsWouldBeLost()
     {
         QVERIFY2(startProfiling(14, eWorkflowType::PrinterProfilePro, 1, PatchCount), qPrintable(m_failure));
@@ -1303,6 +1303,8 @@ private slots:
                 dropFile(chartPage, chartFile);
             } else if (way == QLatin1String("drop on the window")) {
                 dropFile(m_frame.get(), chartFile);
+            } else if (way == QLatin1String("drop on the step's button")) {
+                dropFile(m_frame->workflowView()->testChartButton(), chartFile);
             } else {
                 // The file picked in the panel, then its entry's key.
                 QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(row).center());
@@ -1314,7 +1316,8 @@ private slots:
             return qMakePair(answers.seen, answers.defaults);
         };
         const QStringList ways{QStringLiteral("Load"), QStringLiteral("drop on the page"),
-                               QStringLiteral("drop on the window"), QStringLiteral("asset entry")};
+                               QStringLiteral("drop on the window"), QStringLiteral("drop on the step's button"),
+                               QStringLiteral("asset entry")};
         for (const QString& way : ways) {
             const auto kept = loadChart(way);
             QVERIFY2(kept.first == QStringList{question},
@@ -1343,7 +1346,7 @@ private slots:
         QVERIFY(sameReadings(readings(), first));
         // Nor does the chart file: it takes the place of the chart and its readings.
         {
-            const auto replaced = loadChart(QStringLiteral("Load"));
+            const auto replaced = loadChart(QStringLiteral("drop on the step's button"));
             QVERIFY2(replaced.first.isEmpty(), qPrintable(replaced.first.join(QLatin1Char('|'))));
         }
         QVERIFY(!chart->hasAnyMeasurement());
