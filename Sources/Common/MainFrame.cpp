@@ -323,6 +323,7 @@ MainFrame::~MainFrame()
     MeasurementViewBase::setPatchViewerSwitch({});
     MeasurementViewBase::setReplaceQuestion({});
     TestChartView::setUnsavedReadings({});
+    TestChartView::setReplaceQuestion({});
     deleteDisplayMeasuring();
     deleteDataAnalysisPages();
     if (m_displayIccProfileModel)
@@ -486,6 +487,7 @@ QWidget* MainFrame::buildWorkflowPage()
     MeasurementViewBase::setPatchViewerSwitch([this](bool visible) { setPatchViewerVisible(visible); });
     MeasurementViewBase::setReplaceQuestion([this] { return confirmReplaceMeasurements(); });
     TestChartView::setUnsavedReadings([this] { return measurementsAtRisk(); });
+    TestChartView::setReplaceQuestion([this] { return confirmReplaceMeasurements(); });
     SelectProfilesView::setPageLookup([this](int index) { return selectProfilesView(index); });
     buildDisplaySettingPages();
     buildDisplayMeasurementPage();
@@ -925,6 +927,9 @@ void MainFrame::connectWorkflowBar()
     }
     connect(m_workflowModel, &WorkflowModel::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
     connect(m_workflowModel, &WorkflowModel::sgAnimateUpdate, m_workflowView, &WorkflowView::onAnimateUpdate);
+    // A loaded printer workflow's chart: its page count on the chart step's button.
+    connect(m_workflowModel, &WorkflowModel::sgUpdatePageNumInfo, m_workflowView->testChartButton(),
+            &WorkflowButton::onUpdateMetaInfo);
     connect(m_workflowModel, &WorkflowModel::sgRebuildAssetView, this, &MainFrame::sgRebuildAssetView);
     connect(m_workflowModel, &WorkflowModel::sgWorkFlowTypeChanged, this, &MainFrame::followLoadedWorkflow);
     connect(m_workflowModel, &WorkflowModel::sgJumpToWorkflowStep, this, &MainFrame::onLoadedWorkflowStep);

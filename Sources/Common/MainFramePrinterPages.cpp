@@ -91,9 +91,12 @@ void MainFrame::connectPrinterChartPages()
     connect(this, &MainFrame::sgImportButtonPressed, chart, &TestChartView::onImportButtonPressed);
     connect(this, &MainFrame::sgSaveButtonPressed, chart, &TestChartView::onSaveButtonPressed);
     connect(chart, &TestChartView::sgEnableSaveButton, this, &MainFrame::onStepPageOffersSave);
-    // The step's button shows the page count of the chart as laid out last.
-    connect(chart, &TestChartView::sgUpdatePageNumInfo, m_workflowView->testChartButton(),
-            &WorkflowButton::onUpdateMetaInfo);
+    // The step's button shows the page count of the chart as laid out last,
+    // and hands the charts and profiles dropped on it to the page.
+    WorkflowButton* chartStep = m_workflowView->testChartButton();
+    connect(chart, &TestChartView::sgUpdatePageNumInfo, chartStep, &WorkflowButton::onUpdateMetaInfo);
+    connect(chartStep, &WorkflowButton::sgTestChartDropped, chart, &TestChartView::onTestChartDropped);
+    connect(chartStep, &WorkflowButton::sgIccProfileDropped, chart, &TestChartView::onProfileDropped);
     for (TestChartView* page : {chart, static_cast<TestChartView*>(m_easyModePrinterSelectView)}) {
         connect(page, &TestChartView::sgWorkflowStepSetGreen, m_workflowView, &WorkflowView::onWorkflowStepSetGreen);
         connect(page, &TestChartView::sgEnableWorkflowButton, this, &MainFrame::onEnableWorkflowButton);

@@ -59,6 +59,12 @@ std::function<QString()>& unsavedReadings()
     return reason;
 }
 
+std::function<bool()>& replaceQuestion()
+{
+    static std::function<bool()> mayReplace;
+    return mayReplace;
+}
+
 // The controllers the page listens to: scanning table, hand-held, chart reader.
 QList<QuorvaneDevice::DeviceController*> printerInstrumentControllers()
 {
@@ -252,6 +258,17 @@ bool TestChartView::reportsAgain(QuorvaneDevice::DeviceController* controller) c
 void TestChartView::setUnsavedReadings(std::function<QString()> reason)
 {
     unsavedReadings() = std::move(reason);
+}
+
+void TestChartView::setReplaceQuestion(std::function<bool()> mayReplace)
+{
+    replaceQuestion() = std::move(mayReplace);
+}
+
+bool TestChartView::mayReplaceChart()
+{
+    const std::function<bool()>& ask = replaceQuestion();
+    return !m_model->testChartInfo()->hasAnyMeasurement() || !ask || ask();
 }
 
 bool TestChartView::dropsUnsavedReadings(int device) const

@@ -69,6 +69,11 @@ public:
     // lost, empty when a file holds them. The main window installs it at
     // start-up, an empty one removes it (then no readings count as unsaved).
     static void setUnsavedReadings(std::function<QString()> reason);
+    // The main window's question before a loaded chart takes the place of
+    // the chart and its readings kept in no file: true to go on. The main
+    // window installs it at start-up, an empty one removes it (then nothing
+    // is asked).
+    static void setReplaceQuestion(std::function<bool()> mayReplace);
 
 signals:
     void sgRefreshAssetView(eWorkflowType type, eWorkflowStep step);
@@ -153,6 +158,9 @@ protected:
     // The chart may be laid out for the device the user chose: no reading in
     // no file goes, or the user, asked, lets them go.
     bool mayLayOutFor(int device);
+    // A loaded chart may take the place of this one: it holds no readings,
+    // or the main window lets them go.
+    bool mayReplaceChart();
 
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -87,6 +87,8 @@ void TestChartView::onImportButtonPressed(eWorkflowStep step)
 
 void TestChartView::onTestChartDropped(QString fileName)
 {
+    if (!mayReplaceChart())
+        return;
     QString folder = WorkspaceUtilities::testChartsFolder(WorkflowModel::getColorSpace());
     if (WorkspaceUtilities::copyFileToAssets(folder, fileName))
         emit sgRebuildAssetView(currentType());
@@ -119,6 +121,8 @@ void TestChartView::onTestChartDropped(QString fileName)
 void TestChartView::onProfileDropped(QString profileName)
 {
     if (!QuartzelSDKWrapper::instance()->checkProfileForWorkflow(profileName, WorkflowModel::getColorSpace(), currentType()))
+        return;
+    if (!mayReplaceChart())
         return;
     int status;
     {

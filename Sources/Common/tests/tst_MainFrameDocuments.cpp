@@ -1507,7 +1507,8 @@ private slots:
     // with its serial number. Laid out for the reader again, the chart
     // bearing the profile's name, of which no chart file exists, waits to be
     // saved before it is printed; saved, it is printed and the reader finds
-    // it by the bar code of that name.
+    // it by the bar code of that name. The profile dropped on the chart step
+    // then would take the place of those readings: the window asks first.
     void chartLaidOutAnewAfterAProfile()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty())
@@ -1527,7 +1528,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const QString name = QStringLiteral("Press one_A3");
-        QVERIFY2(!buildOnTheProfileStep(folders, name).isEmpty(), qPrintable(m_walkFailure));
+        const QString profile = buildOnTheProfileStep(folders, name);
+        QVERIFY2(!profile.isEmpty(), qPrintable(m_walkFailure));
         QCOMPARE(chart->title(), name);
         const WorkflowButton* measureStep = m_frame->workflowView()->measurementButton();
         QVERIFY(measureStep->isGreen());
@@ -1586,6 +1588,29 @@ private slots:
         printAndReadByTheBarcode(world, reader, name);
         if (QTest::currentTestFailed())
             return;
+        // The profile dropped on the chart step (on the window, then on the
+        // step's button) over these readings, in no file: the window asks,
+        // and No keeps the chart with them.
+        page = showTestChartStep();
+        QVERIFY(page);
+        const int patches = chart->patchCount();
+        for (bool onTheButton : {false, true}) {
+            ModalAnswer answers(QMessageBox::No);
+            if (onTheButton)
+                PalimorTest::dropUrl(m_frame->workflowView()->testChartButton(),
+                                     QUrl::fromLocalFile(profile).toString());
+            else
+                dropOnWindow(profile);
+            QCOMPARE(answers.seen, QStringList{QStringLiteral("The measurements of this workflow have not been saved.\n"
+                                                              "Load the file anyway? The measurements will be lost.")});
+            QCOMPARE(answers.defaults.value(0), QMessageBox::No);
+            QVERIFY(chart->hasMeasurements());
+            QCOMPARE(chart->patchCount(), patches);
+            QCOMPARE(chart->measurementDevice(), 7);
+            QVERIFY(measureStep->isGreen());
+        }
+        m_frame->workflowView()->measurementButton()->click();
+        QVERIFY(PrintedChart::waitFor([&] { return shownReaderPage() && !m_frame->stepArea()->isAnimating(); }));
         QVERIFY2(backToLandingPageGivingUpReadings(), qPrintable(m_failure));
         for (const QString& saved : {QStringLiteral("Reader chart.txf"), name + QStringLiteral(".txf")})
             QVERIFY(QFile::remove(testCharts.filePath(saved)));
@@ -2130,6 +2155,49 @@ private slots:
         QCOMPARE(workflow->measurementCondition(1), analysis->getSelectedMeasurementCondition(2));
         QVERIFY(backToLandingPage());
         m_frame->hide();
+    }
+
+    // A printer QA document loaded with the window's Load Workflow while the
+    // chart step's button shows the pages of an advanced workflow's chart of
+    // several: the button, now the wedge layout's, shows the loaded chart's one.
+    void loadedWorkflowShowsItsChartsPageCount()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("Keil Seiten.pwxf"));
+        writeQADocument(path);
+        if (QTest::currentTestFailed())
+            return;
+        startAdvancedCmyk();
+        if (QTest::currentTestFailed())
+            return;
+        const WorkflowButton* chartStep = m_frame->workflowView()->testChartButton();
+        TestChartInfo* chart = m_factory->testChartInfo();
+        m_frame->workflowView()->patchSetButton()->click();
+        PatchSetView* sets = m_frame->patchSetView();
+        QVERIFY(PrintedChart::waitFor([&] { return sets->isVisible(); }));
+        PalimorTest::typeValue(sets->_numberPatchesTss, QStringLiteral("1200"));
+        TestChartView* page = showTestChartStep();
+        QVERIFY(page);
+        QVERIFY(PalimorTest::chooseTextByKeys(page->form().paperFormatComboBox,
+                                              paperSizeNames(m_frame->testChartModel()->dimensionUnit() != 0).value(2)));
+        QVERIFY2(chart->pageCount() > 1, qPrintable(QString::number(chart->pageCount())));
+        QCOMPARE(chartStep->metaInfo(), QString::number(chart->pageCount()));
+        QVERIFY(showProfileSettings());
+        QSignalSpy loaded(m_frame->workflowModel(), &WorkflowModel::sgWorkflowLoaded);
+        {
+            // The reference page says it cannot find the document's reference file.
+            ModalAnswer answers;
+            chooseFileIn(answers, path);
+            m_frame->loadWorkflowButton()->click();
+        }
+        QCOMPARE(loaded.count(), 1);
+        QVERIFY(loaded.first().first().toBool());
+        QCOMPARE(MainFrame::workflowType(), eWorkflowType::PrinterQA);
+        QCOMPARE(chart->patchCount(), 5);
+        QCOMPARE(chart->pageCount(), 1);
+        QCOMPARE(chartStep->metaInfo(), QStringLiteral("1"));
+        QVERIFY(backToLandingPage());
+        m_frame->hide();
+        m_factory->printerQAInfo()->reset();
     }
 
     // Entering the printer QA from the workflow menu with no wedge chosen

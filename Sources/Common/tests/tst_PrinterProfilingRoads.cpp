@@ -46,6 +46,8 @@
 #include "StepArea.h"
 #include "AppLayout.h"
 #include "ArdleStyleSliderWidget.h"
+#include "AssetTreeView.h"
+#include "AssetView.h"
 #include "TestChartInfo.h"
 #include "TestChartModel.h"
 #include "TestChartView.h"
@@ -75,6 +77,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1188,12 +1191,20 @@ private slots:
     // The measure step's Load over the table's readings: while they are in
     // no file the window asks first, and No (the default) keeps them; Yes
     // loads the file. Readings loaded from a file are replaced without a
-    // question.
+    // question. A chart file loaded on the chart step (its Load, a drop on
+    // the page, the window or the step's button, the asset panel's entry)
+    // asks the same question, and No keeps the chart with the readings; over
+    // readings loaded from a file it asks nothing.
     void loadingAsksWhileReadingsWouldBeLost()
     {
         QVERIFY2(startProfiling(14, eWorkflowType::PrinterProfilePro, 1, PatchCount), qPrintable(m_failure));
         QVERIFY2(printChartAsSaved(QStringLiteral("Loading.tif")), qPrintable(m_failure));
         TestChartInfo* chart = m_factory->testChartInfo();
+        // The chart as printed, a chart file among the workspace's charts,
+        // which the asset panel lists once refreshed.
+        const QString chartFile = WorkspaceUtilities::testChartsFolder(1) + QStringLiteral("Loading chart.txf");
+        QVERIFY(m_frame->testChartModel()->saveTestChart(chartFile, QStringLiteral("Test chart files (*.txf)")));
+        QTest::mouseClick(m_frame->assetsRefreshButton(), Qt::LeftButton);
         // Each patch's first reading as stored.
         const auto readings = [&] {
             QList<QVector<double>> values;
@@ -1262,6 +1273,63 @@ private slots:
         }
         QVERIFY(sameReadings(readings(), second));
         QCOMPARE(title(), measuredTitle);
+        // The chart file loaded on the chart step in each of the user's ways;
+        // the message boxes seen and their default buttons.
+        TestChartView* chartPage = m_frame->testChartView();
+        const auto loadChart = [&](const QString& way) {
+            m_frame->workflowView()->testChartButton()->click();
+            if (!PalimorTest::stepShown(m_frame.get(), chartPage))
+                return qMakePair(QStringList{QStringLiteral("no chart page")}, QList<QMessageBox::StandardButton>());
+            AssetTreeView* tree = m_frame->assetView()->assetTreeView();
+            QModelIndex row;
+            if (way == QLatin1String("asset entry")) {
+                tree->setAnimated(false);
+                tree->expandAll();
+                const QList<QStandardItem*> rows = m_frame->assetView()->itemModel()->findItems(
+                    QFileInfo(chartFile).fileName(), Qt::MatchExactly | Qt::MatchRecursive);
+                if (rows.isEmpty())
+                    return qMakePair(QStringList{QStringLiteral("no asset row")}, QList<QMessageBox::StandardButton>());
+                row = rows.first()->index();
+            }
+            m_notes.reset();
+            ModalAnswer answers(QMessageBox::No);
+            answers.onDialog = [&](QDialog* dialog) {
+                if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                    files->selectFile(chartFile);
+            };
+            if (way == QLatin1String("Load")) {
+                QTest::mouseClick(m_frame->importButton(), Qt::LeftButton);
+            } else if (way == QLatin1String("drop on the page")) {
+                dropFile(chartPage, chartFile);
+            } else if (way == QLatin1String("drop on the window")) {
+                dropFile(m_frame.get(), chartFile);
+            } else if (way == QLatin1String("drop on the step's button")) {
+                dropFile(m_frame->workflowView()->testChartButton(), chartFile);
+            } else {
+                // The file picked in the panel, then its entry's key.
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(row).center());
+                QTest::keyClick(tree, Qt::Key_T, Qt::AltModifier);
+            }
+            QTest::qWait(50);
+            m_notes = std::make_unique<ModalAnswer>();
+            answers.seen.removeAll(QStringLiteral("QFileDialog"));
+            return qMakePair(answers.seen, answers.defaults);
+        };
+        const QStringList ways{QStringLiteral("Load"), QStringLiteral("drop on the page"),
+                               QStringLiteral("drop on the window"), QStringLiteral("drop on the step's button"),
+                               QStringLiteral("asset entry")};
+        for (const QString& way : ways) {
+            const auto kept = loadChart(way);
+            QVERIFY2(kept.first == QStringList{question},
+                     qPrintable(way + QLatin1String(": ") + kept.first.join(QLatin1Char('|'))));
+            QCOMPARE(kept.second.value(0), QMessageBox::No);
+            QVERIFY2(sameReadings(readings(), second), qPrintable(way));
+            QCOMPARE(chart->patchCount(), PatchCount);
+            QCOMPARE(chart->measurementDevice(), m_tableDevice);
+        }
+        m_frame->workflowView()->measurementButton()->click();
+        QVERIFY(PalimorTest::stepShown(m_frame.get(), m_frame->measurementWidgetForm()));
+        QVERIFY(PrintedChart::waitFor([&] { return title() == measuredTitle; }));
         {
             // Yes to the question, No to taking a copy into the assets.
             const auto loaded = load({QMessageBox::Yes});
@@ -1276,6 +1344,14 @@ private slots:
             QVERIFY2(!again.first.contains(question), qPrintable(again.first.join(QLatin1Char('|'))));
         }
         QVERIFY(sameReadings(readings(), first));
+        // Nor does the chart file: it takes the place of the chart and its readings.
+        {
+            const auto replaced = loadChart(QStringLiteral("drop on the step's button"));
+            QVERIFY2(replaced.first.isEmpty(), qPrintable(replaced.first.join(QLatin1Char('|'))));
+        }
+        QVERIFY(!chart->hasAnyMeasurement());
+        QVERIFY(!m_frame->workflowView()->measurementButton()->isGreen());
+        QFile::remove(chartFile);
     }
 
     // The table's readings in no file and another instrument chosen on the

@@ -469,6 +469,61 @@ private slots:
         TestChartView::setUnsavedReadings({});
     }
 
+    // A chart file loaded through the Load button, a drop on the page or the
+    // asset panel's entry over a chart with readings asks the main window
+    // first: No keeps the chart and its readings, Yes loads the file. A chart
+    // without readings is replaced without a question.
+    void loadingOverReadingsAsksFirst_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<bool>("measured");
+        QTest::addColumn<bool>("answer");
+        for (const char* route : {"Load", "drop", "asset entry"}) {
+            QTest::addRow("%s, readings kept", route) << QString::fromLatin1(route) << true << false;
+            QTest::addRow("%s, readings given up", route) << QString::fromLatin1(route) << true << true;
+            QTest::addRow("%s, no readings", route) << QString::fromLatin1(route) << false << false;
+        }
+    }
+
+    void loadingOverReadingsAsksFirst()
+    {
+        QFETCH(QString, route);
+        QFETCH(bool, measured);
+        QFETCH(bool, answer);
+        makeChart(120, 2);
+        const QString path = m_folder.filePath(QStringLiteral("Loaded.txf"));
+        QVERIFY(m_model->saveTestChart(path, QStringLiteral("Test chart files (*.txf)")));
+        makeChart(60, 2);
+        if (measured)
+            for (Quvx::Patch& patch : m_chart->patchesRef())
+                patch.addMeasuredColor(ILLUMINATION_M2, new Quvx::LabColorValue(50, 1, 2));
+        int asked = 0;
+        TestChartView::setReplaceQuestion([&] {
+            ++asked;
+            return answer;
+        });
+        TestChartView page(m_model.get());
+        page.form()._testChartLabel->setText(QStringLiteral("before"));
+        {
+            // Not copied into the workspace.
+            ModalAnswer answers(QMessageBox::No);
+            if (route == QLatin1String("Load")) {
+                chooseFiles(answers, {path});
+                page.onImportButtonPressed(eWorkflowStep::TestChart);
+            } else if (route == QLatin1String("drop")) {
+                PalimorTest::dropUrl(&page, QUrl::fromLocalFile(path).toString());
+            } else {
+                page.onLoadInTestChartPage(path);
+            }
+        }
+        TestChartView::setReplaceQuestion({});
+        QCOMPARE(asked, measured ? 1 : 0);
+        const bool loaded = !measured || answer;
+        QCOMPARE(m_chart->patchCount(), loaded ? 120 : 60);
+        QCOMPARE(m_chart->hasAnyMeasurement(), !loaded);
+        QCOMPARE(page.form()._testChartLabel->text(), loaded ? QStringLiteral("Loaded") : QStringLiteral("before"));
+    }
+
     // Gantrel 2 between dual and single scan: a chart on the defaults keeps
     // them and takes the mode's default sizes, with no warning; sizes of the
     // user's own go to the mode's smallest.
