@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <mutex>
+#include <random>
 #include <thread>
 
 using namespace Quartzel::PrinterProfile;
@@ -685,6 +686,59 @@ private slots:
         char name[cmsMAX_PATH];
         cmsNamedColorInfo(colorants, 2, name, nullptr, nullptr, nullptr, nullptr);
         QCOMPARE(QString(name), QStringLiteral("Blue"));
+    }
+
+    // An RGB printer whose driver takes black from the least of its colour
+    // inks, measured on a chart like the program's RGB charts (paper, the
+    // channels' ramps, a grey ramp, scattered colours): its greys lie on a
+    // crease of its colours, which the profile follows as closely as the
+    // colours around them, not drawn darker and redder by the smoothing.
+    void rgbDriverGreysFollowThePrinter()
+    {
+        std::mt19937 random(3);
+        std::normal_distribution<double> noise(0.0, 0.1);
+        std::vector<Patch> patches;
+        const auto add = [&](const std::vector<double>& rgb) {
+            Patch patch;
+            patch.device = rgb;
+            const Lab lab = SyntheticPrinter::colourOfRgbDriver(rgb);
+            for (int k = 0; k < 3; ++k)
+                patch.lab[k] = lab[size_t(k)] + noise(random);
+            patches.push_back(patch);
+        };
+        for (int i = 0; i < 3; ++i)
+            add({255, 255, 255});
+        for (int step = 1; step <= 10; ++step) {
+            const double level = 255 - 25.5 * step;
+            add({level, level, level});
+            for (int channel = 0; channel < 3; ++channel) {
+                std::vector<double> ramp(3, 255.0);
+                ramp[size_t(channel)] = level;
+                add(ramp);
+            }
+        }
+        for (const std::vector<double>& rgb : SyntheticPrinter::randomDevices(DeviceSpace::Rgb, 360, 0, 17))
+            add(rgb);
+        BuildParameters parameters;
+        parameters.space = DeviceSpace::Rgb;
+        parameters.aToBSize = TableSize::Medium;
+        parameters.bToASize = TableSize::Medium;
+        const QString path = pathOf("rgb-driver.icc");
+        QCOMPARE(build(patches, parameters, path), int(StatusSuccess));
+        ProfileProbe probe(path.toStdString());
+        QVERIFY(probe.isOpen());
+        const auto error = [&](const std::vector<double>& rgb) {
+            return deltaE2000(probe.toLab(rgb, INTENT_ABSOLUTE_COLORIMETRIC), SyntheticPrinter::colourOfRgbDriver(rgb));
+        };
+        std::vector<double> greys, colours;
+        for (double level = 20; level <= 235; level += 5)
+            greys.push_back(error({level, level, level}));
+        for (const std::vector<double>& rgb : SyntheticPrinter::randomDevices(DeviceSpace::Rgb, 800, 0, 99))
+            colours.push_back(error(rgb));
+        qInfo("RGB driver: greys mean %.3f, max %.3f; colours mean %.3f", meanOf(greys), maxOf(greys), meanOf(colours));
+        QVERIFY2(meanOf(greys) <= 0.7 && maxOf(greys) <= 1.0,
+            qPrintable(QString("greys mean %1, max %2").arg(meanOf(greys)).arg(maxOf(greys))));
+        QVERIFY2(meanOf(colours) <= 0.3, qPrintable(QString::number(meanOf(colours))));
     }
 
     void eightBitTables()
