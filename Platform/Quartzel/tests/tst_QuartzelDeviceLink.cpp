@@ -1585,12 +1585,16 @@ private slots:
                                                              mapping == 2 ? cmsFLAGS_BLACKPOINTCOMPENSATION : 0);
         QVERIFY(link.isValid() && out.isValid() && byProfiles);
 
-        // The SWOP profile's total ink, and the link's lower limit.
+        // The SWOP profile's total ink (where the profiles take the grid's
+        // darkest colours, without black point compensation, which keeps
+        // them off its black), and the link's lower limit.
+        const LcmsTransform clipping = cmykThroughProfiles(heavy, swop_, cmsUInt32Number(intent));
+        QVERIFY(clipping);
         double limit = 0;
         double mostInk = 0;
         for (const Ink& ink : gridInks({0, 12.5, 25, 37.5, 50, 62.5, 75, 87.5, 100})) {
             Ink own{};
-            cmsDoTransform(byProfiles.get(), ink.data(), own.data(), 1);
+            cmsDoTransform(clipping.get(), ink.data(), own.data(), 1);
             limit = std::max(limit, total(own) + 0.5);
             mostInk = std::max(mostInk, total(link(ink.data())));
         }

@@ -1803,8 +1803,8 @@ private slots:
             offChart << QVector<double>{point[0], point[1], point[2]};
         const PrinterRoad::Spread forward = PrinterRoad::forwardSpread(icc, offChart, condition, 1);
         qInfo("forward %s; readings %s", qPrintable(forward.text()), qPrintable(readings.text()));
-        // Measured: mean 0.26, p95 0.64.
-        QVERIFY2(forward.mean <= 0.31 && forward.p95 <= 0.77, qPrintable(forward.text()));
+        // Measured: mean 0.20, p95 0.45.
+        QVERIFY2(forward.mean <= 0.24 && forward.p95 <= 0.54, qPrintable(forward.text()));
     }
 
     // Two data sets reach the compare page from the bar, the data-set page's

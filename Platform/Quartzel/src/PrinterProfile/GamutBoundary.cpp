@@ -196,6 +196,8 @@ bool GamutBoundary::contains(const Vec3& lab) const
 {
     if (lab[0] < m_darkest || lab[0] > m_lightest)
         return false;
+    if (lab[0] < m_blackPoint[0] && chroma(lab) <= neutralChroma)
+        return false;
     return chroma(lab) <= maxChroma(lab[0], hueAngle(lab));
 }
 
@@ -203,6 +205,10 @@ Vec3 GamutBoundary::clip(const Vec3& lab, double lightnessWeight) const
 {
     if (contains(lab))
         return lab;
+    // The only colours of a neutral's hue are neutrals: one darker than the
+    // black point clips to it.
+    if (lab[0] < m_blackPoint[0] && chroma(lab) <= neutralChroma)
+        return {m_blackPoint[0], 0, 0};
     const double hue = hueAngle(lab);
     const double c = chroma(lab);
     const double lw2 = lightnessWeight * lightnessWeight;

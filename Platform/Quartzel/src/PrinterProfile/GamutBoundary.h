@@ -35,10 +35,17 @@ public:
     const Vec3& blackPoint() const { return m_blackPoint; }
     void setBlackPoint(const Vec3& lab) { m_blackPoint = lab; }
 
+    // Chroma up to which a colour counts as neutral.
+    static constexpr double neutralChroma = 1e-6;
+
+    // Below the black point the gamut holds no neutral, whatever colours of
+    // other hues it holds there.
     bool contains(const Vec3& lab) const;
 
     // The gamut colour of the same hue closest to the colour; lightness
     // differences count lightnessWeight times as much as chroma differences.
+    // A neutral darker than the black point clips to the black point's
+    // lightness.
     Vec3 clip(const Vec3& lab, double lightnessWeight) const;
 
     // The sampled boundary runs a little inside the printer's solids: a

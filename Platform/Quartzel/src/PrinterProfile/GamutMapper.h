@@ -24,6 +24,8 @@ public:
     Vec3 perceptualFrom(const GamutMapper& source, const Vec3& sourceLab) const;
     Vec3 saturation(const Vec3& perceptualLab) const;
 
+    const GamutBoundary& boundary() const { return m_boundary; }
+
     Vec3 toPerceptualPcs(const Vec3& relativeLab) const;
     Vec3 fromPerceptualPcs(const Vec3& perceptualLab) const;
 

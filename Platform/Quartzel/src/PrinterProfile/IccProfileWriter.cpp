@@ -200,7 +200,7 @@ cmsPipeline* IccProfileWriter::deviceToPcs(const ProfileTables& tables, const st
 
 cmsPipeline* IccProfileWriter::pcsToDevice(int points, const DeviceLattice& lattice, int outputs) const
 {
-    const LabTableGrid grid(points, legacyLabTables(m_parameters));
+    const LabTableGrid grid(points, legacyLabTables(m_parameters), lattice.lightnesses);
     std::vector<std::vector<uint16_t>> inputCurves = {grid.inputCurve(0), grid.inputCurve(1), grid.inputCurve(2)};
     std::vector<uint16_t> table(lattice.values.size());
     // Ink values round down so that no ink limit is crossed.
@@ -250,7 +250,7 @@ bool IccProfileWriter::writeTables(cmsHPROFILE profile, const ProfileTables& tab
         {cmsSigBToA0Tag, pcsToDevice(tables.bToAPoints, tables.perceptual, channels)},
         {cmsSigBToA1Tag, pcsToDevice(tables.bToAPoints, tables.colorimetric, channels)},
         {cmsSigBToA2Tag, pcsToDevice(tables.bToAPoints, tables.saturation, channels)},
-        {cmsSigGamutTag, pcsToDevice(tables.bToAPoints, DeviceLattice{1, 0.0, tables.outOfGamut}, 1)},
+        {cmsSigGamutTag, pcsToDevice(tables.bToAPoints, DeviceLattice{1, 0.0, tables.outOfGamut, {}}, 1)},
     };
     bool ok = true;
     for (const auto& entry : entries) {

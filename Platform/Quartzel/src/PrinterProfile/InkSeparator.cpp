@@ -9,8 +9,6 @@ namespace Quartzel::PrinterProfile {
 
 namespace {
 
-// A colour counts as reached when the model's colour is this close (CIE 1976).
-constexpr double reachTolerance = 0.25;
 constexpr int blackLevels = 11;
 constexpr int solverIterations = 30;
 constexpr int limitRefinements = 8;

@@ -30,6 +30,10 @@ public:
     InkSeparator(const PrinterModel& model, const GamutBoundary& boundary, const BuildParameters& parameters);
     ~InkSeparator();
 
+    // A colour counts as reached when the model's colour of its device
+    // values is this close (CIE 1976).
+    static constexpr double reachTolerance = 0.25;
+
     // Device values (0-1) for a colour; start may hold a neighbouring
     // colour's device values (or be null). Returns the colour difference
     // (CIE 1976) between the colour and the model's colour of the result.

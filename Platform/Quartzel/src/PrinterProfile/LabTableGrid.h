@@ -16,10 +16,14 @@ bool legacyLabTables(const BuildParameters& parameters);
 // The lattice of a table whose input is the L*a*b* connection space, with the
 // 16-bit encoding of the profile version (version 2 tables use the legacy
 // encoding). Input curves put a* = b* = 0 and L* = 100 exactly on nodes, so
-// the neutral axis and the white are never interpolated across.
+// the neutral axis and the white are never interpolated across. The
+// lightness nodes are evenly spaced unless given (rising, the last 100; a
+// first one above 0 takes every darker lightness).
 class LabTableGrid {
 public:
-    LabTableGrid(int pointsPerAxis, bool legacyEncoding);
+    LabTableGrid(int pointsPerAxis, bool legacyEncoding, std::vector<double> lightnesses = {});
+
+    static std::vector<double> evenLightnesses(int pointsPerAxis);
 
     int pointsPerAxis() const { return m_points; }
     size_t nodeCount() const { return size_t(m_points) * size_t(m_points) * size_t(m_points); }
@@ -36,9 +40,12 @@ private:
     double decode(int axis, double encoded) const;
     double neutralCode() const;
     double whiteCode() const;
+    double nodeLightness(size_t index) const;
+    double lightnessPosition(double lightness) const;
 
     int m_points;
     bool m_legacyEncoding;
+    std::vector<double> m_lightnesses; // empty when evenly spaced
 };
 
 }

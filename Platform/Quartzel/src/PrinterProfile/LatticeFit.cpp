@@ -7,10 +7,20 @@
 
 namespace Quartzel::PrinterProfile {
 
-LatticeFit::LatticeFit(const LatticeGeometry& geometry, const FitSamples& samples, double smoothing, double twistWeight)
+LatticeFit::LatticeFit(const LatticeGeometry& geometry, const FitSamples& samples, double smoothing, double twistWeight,
+    bool bendWhereCoordinatesMeet)
     : m_geometry(geometry)
     , m_samples(samples)
 {
+    if (bendWhereCoordinatesMeet && geometry.dimensions() == 3) {
+        m_bendAxes.assign(geometry.nodeCount(), 0);
+        for (size_t node = 0; node < geometry.nodeCount(); ++node) {
+            const int index[3] = {geometry.nodeIndex(node, 0), geometry.nodeIndex(node, 1), geometry.nodeIndex(node, 2)};
+            for (int axis = 0; axis < 3; ++axis)
+                if (index[axis] == index[(axis + 1) % 3] || index[axis] == index[(axis + 2) % 3])
+                    m_bendAxes[node] |= uint8_t(1u << axis);
+        }
+    }
     // Squared second differences times (G-1)^(4-n) approximate the integral of
     // the squared second derivative, whatever the lattice resolution.
     const double resolution = std::pow(double(geometry.pointsPerAxis() - 1), 4 - geometry.dimensions());
@@ -48,6 +58,8 @@ void LatticeFit::addCurvature(const std::vector<double>& v, std::vector<double>&
         for (size_t base = 0; base < count; base += s * points) {
             for (size_t row = base + s; row < base + (points - 1) * s; row += s) {
                 for (size_t node = row; node < row + s; ++node) {
+                    if (!counts(node, axis))
+                        continue;
                     const double u = weight * (in[node - s] - 2 * in[node] + in[node + s]);
                     sum[node - s] += u;
                     sum[node] -= 2 * u;
@@ -111,12 +123,13 @@ std::vector<double> LatticeFit::diagonal() const
     for (size_t node = 0; node < nodes; ++node) {
         for (int axis = 0; axis < m_geometry.dimensions(); ++axis) {
             const int index = m_geometry.nodeIndex(node, axis);
+            const size_t s = m_geometry.stride(axis);
             double stencil = 0;
-            if (index > 0 && index < last)
+            if (index > 0 && index < last && counts(node, axis))
                 stencil += 4;
-            if (index > 1)
+            if (index > 1 && counts(node - s, axis))
                 stencil += 1;
-            if (index < last - 1)
+            if (index < last - 1 && counts(node + s, axis))
                 stencil += 1;
             diag[node] += m_curvatureWeight * stencil;
         }
@@ -243,7 +256,7 @@ void LatticeFit::solveDirect(std::vector<Vec3>& nodes) const
         for (int axis = 0; axis < dimensions; ++axis) {
             const int index = m_geometry.nodeIndex(node, axis);
             const size_t s = m_geometry.stride(axis);
-            if (index > 0 && index < last) {
+            if (index > 0 && index < last && counts(node, axis)) {
                 const size_t at[3] = {node - s, node, node + s};
                 const double d[3] = {1, -2, 1};
                 addOuter(at, d, 3, m_curvatureWeight);

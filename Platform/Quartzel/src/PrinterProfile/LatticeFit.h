@@ -26,11 +26,18 @@ struct FitSamples {
 // integrated squared second derivatives along the axes (and, with a twist
 // weight, the mixed ones). Solved by preconditioned conjugate gradients, one
 // thread per output component.
+//
+// A three-dimensional lattice may bend where two coordinates are equal: its
+// second differences across those planes then do not count. The tetrahedra
+// of the interpolation have these planes for faces, so a function with a
+// crease there (an RGB printer whose driver takes black from the least of
+// its colour inks) is followed exactly.
 class LatticeFit {
 public:
     using CancelCheck = std::function<bool()>;
 
-    LatticeFit(const LatticeGeometry& geometry, const FitSamples& samples, double smoothing, double twistWeight);
+    LatticeFit(const LatticeGeometry& geometry, const FitSamples& samples, double smoothing, double twistWeight,
+        bool bendWhereCoordinatesMeet = false);
 
     // Improves nodes (node count of the geometry, used as the start) and
     // returns false when cancelled.
@@ -55,6 +62,11 @@ private:
     const FitSamples& m_samples;
     std::vector<double> m_diagonal;
     std::vector<uint8_t> m_lastIndexAxes; // per node, a bit for each axis where it is the last point
+    // Per node, a bit for each axis whose second difference centred there
+    // crosses a plane of equal coordinates; empty when all count.
+    std::vector<uint8_t> m_bendAxes;
+
+    bool counts(size_t node, int axis) const { return m_bendAxes.empty() || !(m_bendAxes[node] >> axis & 1); }
 };
 
 }

@@ -26,7 +26,7 @@ std::optional<PrinterModel> fitPrinterModel(const PreparedChart& chart, double s
 // device grid and the surface spanned by the faces of the device space.
 GamutBoundary sampleGamutBoundary(const PrinterModel& model, const BuildParameters& parameters);
 
-// The darkest neutral the printer makes: its colorimetric answer to L* 0.
+// The darkest neutral the printer makes within the separation's limits.
 Vec3 darkestNeutral(const PrinterModel& model, const GamutBoundary& boundary, const InkSeparator& separator);
 
 }

@@ -335,10 +335,33 @@ GamutBoundary sampleGamutBoundary(const PrinterModel& model, const BuildParamete
     return GamutBoundary(colours, surfaceGrids(model, limits, totalInkLimit(n, parameters), upper));
 }
 
+// The darkest colours a printer makes lean to a hue (its deepest overprints),
+// so the neutral axis is followed down instead: from a mid grey in steps,
+// each separation started from the inks of the grey above it, to where the
+// printer no longer reaches the neutral; the last step is narrowed by halving.
 Vec3 darkestNeutral(const PrinterModel& model, const GamutBoundary& boundary, const InkSeparator& separator)
 {
+    const int n = model.channels();
     double device[maxLatticeDimensions] = {0};
-    separator.separate(boundary.clip({0, 0, 0}, 1.0), device, nullptr);
+    double lightness = 0.5 * (boundary.darkest() + boundary.lightest());
+    if (separator.separate({lightness, 0, 0}, device, nullptr) > InkSeparator::reachTolerance) {
+        // No grey to start from: the printer's nearest to black.
+        separator.separate(boundary.clip({0, 0, 0}, 1.0), device, nullptr);
+        return model.evaluate(device);
+    }
+    constexpr double largestStep = 8, smallestStep = 0.01;
+    double step = 2;
+    double trial[maxLatticeDimensions];
+    while (step >= smallestStep) {
+        const double next = lightness - step;
+        if (next >= 0 && separator.separate({next, 0, 0}, trial, device) <= InkSeparator::reachTolerance) {
+            lightness = next;
+            std::copy(trial, trial + n, device);
+            step = std::min(2 * step, largestStep);
+        } else {
+            step /= 2;
+        }
+    }
     return model.evaluate(device);
 }
 

@@ -23,6 +23,7 @@ struct DeviceLattice {
     int channels = 0;
     double reach = 0;
     std::vector<double> values; // node after node, channels each
+    std::vector<double> lightnesses; // of the lightness nodes (LabTableGrid), empty when even
 };
 
 // Node values of every table of a printer profile.
@@ -38,7 +39,7 @@ struct ProfileTables {
     DeviceLattice perceptual;
     DeviceLattice colorimetric;
     DeviceLattice saturation;
-    std::vector<double> outOfGamut; // 0 in gamut, up to 1 far outside
+    std::vector<double> outOfGamut; // 0 in gamut, up to 1 far outside, on evenly spaced lightness nodes
 };
 
 // Fills the tables from the model, its gamut and the separation.
@@ -55,7 +56,11 @@ public:
 
 private:
     void buildDeviceToPcs(ProfileTables& tables) const;
+    std::vector<double> lightnessNodes(int intent, int points) const;
+    void separateColorimetric(const Vec3& lab, double* device, const double* start) const;
+    static double outOfGamut(double distance);
     void separateRow(int intent, size_t row, const LabTableGrid& grid, ProfileTables& tables) const;
+    void gamutRow(size_t row, const LabTableGrid& grid, ProfileTables& tables) const;
     void extrapolate(const Vec3& lab, const Vec3& reached, const Vec3* jacobian, double reach, double* device) const;
 
     const PrinterModel& m_model;

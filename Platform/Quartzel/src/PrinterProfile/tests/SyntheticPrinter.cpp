@@ -76,6 +76,19 @@ Lab colourOf(DeviceSpace space, const std::vector<double>& device, double surfac
     return labOf(xyz);
 }
 
+Lab colourOfRgbDriver(const std::vector<double>& rgb, double surface)
+{
+    double cmy[3];
+    for (int c = 0; c < 3; ++c)
+        cmy[c] = 1 - std::clamp(rgb[size_t(c)] / 255, 0.0, 1.0);
+    const double black = 0.85 * std::pow(std::min({cmy[0], cmy[1], cmy[2]}), 1.5); // up to 0.85
+    std::vector<double> inks(4);
+    for (int c = 0; c < 3; ++c)
+        inks[size_t(c)] = 100 * (cmy[c] - black) / (1 - black);
+    inks[3] = 100 * black;
+    return colourOf(DeviceSpace::Cmyk, inks, surface);
+}
+
 std::vector<Patch> chart(DeviceSpace space, const std::vector<double>& levels, int randomPatches, double noise,
     uint32_t seed, double surface)
 {

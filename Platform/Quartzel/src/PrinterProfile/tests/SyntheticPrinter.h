@@ -24,6 +24,11 @@ constexpr double defaultSurface = 0.018;
 // the extra inks of CMYK+N are orange, green, violet and red, in that order.
 Lab colourOf(DeviceSpace space, const std::vector<double>& device, double surface = defaultSurface);
 
+// An RGB printer whose driver lays down the CMYK inks itself, with light grey
+// component replacement: black from the least of cyan, magenta and yellow,
+// as RGB printer drivers do, so that its greys lie on a crease of its colours.
+Lab colourOfRgbDriver(const std::vector<double>& rgb, double surface = defaultSurface);
+
 // A chart: a regular grid of the given levels per channel (0-1) plus random
 // patches, each measured through colourOf plus Gaussian noise of the given
 // size per L*a*b* component. Deterministic for a seed.

@@ -19,14 +19,19 @@ double spindleChroma(double lightness)
     return 60 * std::sin(M_PI * (lightness - 15) / 85);
 }
 
-GamutBoundary spindle()
+std::vector<Vec3> spindleColours()
 {
     std::vector<Vec3> colours;
     for (double l = 15; l <= 100; l += 0.5)
         for (double c = 0; c <= spindleChroma(l) + 1e-9; c += 2)
             for (double h = 0; h < 360; h += 1)
                 colours.push_back(labFromLch(l, std::min(c, spindleChroma(l)), h));
-    return GamutBoundary(colours);
+    return colours;
+}
+
+GamutBoundary spindle()
+{
+    return GamutBoundary(spindleColours());
 }
 
 BuildParameters withControls(double saturation, double contrast, double neutralize)
@@ -66,6 +71,30 @@ private slots:
         // Nothing on the boundary is meaningfully closer.
         for (double l = 20; l < 100; l += 1)
             QVERIFY(deltaE76(outside, labFromLch(l, spindleChroma(l), 200)) > deltaE76(outside, clipped) - 1.0);
+    }
+
+    // A gamut whose darkest colours lean to a hue (deep blues below its
+    // darkest neutral): neutrals darker than its black point lie outside it
+    // and clip to the black point, while the blues stay as they are.
+    void neutralsDarkerThanTheBlackPointClipToIt()
+    {
+        std::vector<Vec3> colours = spindleColours();
+        for (double l = 5; l < 15; l += 0.5)
+            for (double h = 260; h <= 300; h += 1)
+                colours.push_back(labFromLch(l, 20 - l / 2, h));
+        GamutBoundary gamut(colours);
+        gamut.setBlackPoint({15, 0, 0});
+        const GamutMapper mapper(gamut, BuildParameters());
+        for (double l : {0.0, 5.0, 8.0, 12.0, 14.9}) {
+            QVERIFY2(!gamut.contains({l, 0, 0}), qPrintable(QString::number(l)));
+            const Vec3 clipped = mapper.colorimetric({l, 0, 0});
+            QVERIFY2(deltaE76(clipped, {15, 0, 0}) < 1e-9,
+                qPrintable(QString("L* %1 -> %2 %3 %4").arg(l).arg(clipped[0]).arg(clipped[1]).arg(clipped[2])));
+        }
+        const Vec3 blue = labFromLch(8, 15, 280);
+        QVERIFY(gamut.contains(blue));
+        QVERIFY(deltaE76(mapper.colorimetric(blue), blue) < 1e-9);
+        QVERIFY(deltaE76(mapper.colorimetric({40, 0, 0}), {40, 0, 0}) < 1e-9);
     }
 
     void perceptualKeepsGreysGreyAndEverythingInGamut()

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <mutex>
+#include <random>
 #include <thread>
 
 using namespace Quartzel::PrinterProfile;
@@ -152,6 +153,20 @@ private:
         return errors;
     }
 
+    // The profile's gamut tag at a colour (0 in gamut, -1 without the tag).
+    static double gamutTagOf(const ProfileProbe& probe, const Lab& lab)
+    {
+        auto* gamut = static_cast<cmsPipeline*>(cmsReadTag(probe.profile(), cmsSigGamutTag));
+        const bool legacy = cmsGetEncodedICCversion(probe.profile()) < 0x04000000;
+        const float encoded[3] = {float(lab[0] * (legacy ? 652.80 / 65535 : 0.01)),
+            float((lab[1] + 128) * (legacy ? 256.0 / 65535 : 1 / 255.0)),
+            float((lab[2] + 128) * (legacy ? 256.0 / 65535 : 1 / 255.0))};
+        float value = -1;
+        if (gamut)
+            cmsPipelineEvalFloat(encoded, &value, gamut);
+        return value;
+    }
+
     double largestNeutralCast(const ProfileProbe& probe, double darkest)
     {
         double cast = 0;
@@ -222,6 +237,117 @@ private slots:
         QVERIFY(largestNeutralCast(probe, black[0] + 3) <= neutralTolerance);
     }
 
+    // Neutrals darker than the printer's black come out of the colorimetric
+    // table as its darkest neutral, not as the tinted darker colours it also
+    // makes (its deepest overprints lean to a hue), and the greys just above
+    // the black as themselves; within ink limits and on RGB printers too.
+    void darkNeutralsClipToTheDarkestNeutral_data()
+    {
+        QTest::addColumn<int>("space");
+        QTest::addColumn<double>("totalInk");
+        QTest::addColumn<double>("blackInk");
+        QTest::addColumn<double>("surface");
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("maximumBlack");
+        QTest::addColumn<int>("tables");
+        const int cmyk = int(DeviceSpace::Cmyk);
+        const int medium = int(TableSize::Medium);
+        QTest::newRow("CMYK within 300") << cmyk << 300.0 << 100.0 << SyntheticPrinter::defaultSurface << 4 << false
+                                         << medium;
+        QTest::newRow("deep black") << cmyk << 400.0 << 100.0 << 0.0001 << 4 << false << medium;
+        QTest::newRow("deep black, maximum black") << cmyk << 400.0 << 100.0 << 0.0001 << 4 << true << medium;
+        // The black within the first lightness step of the tables.
+        QTest::newRow("deep black, small tables") << cmyk << 400.0 << 100.0 << 0.0001 << 4 << false
+                                                  << int(TableSize::Small);
+        QTest::newRow("deep black within 260, black 90, version 2") << cmyk << 260.0 << 90.0 << 0.0001 << 2 << false
+                                                                    << medium;
+        QTest::newRow("RGB") << int(DeviceSpace::Rgb) << 0.0 << 100.0 << 0.0005 << 2 << false << medium;
+    }
+
+    void darkNeutralsClipToTheDarkestNeutral()
+    {
+        QFETCH(int, space);
+        QFETCH(double, totalInk);
+        QFETCH(double, blackInk);
+        QFETCH(double, surface);
+        QFETCH(int, version);
+        QFETCH(bool, maximumBlack);
+        QFETCH(int, tables);
+        const DeviceSpace printer = DeviceSpace(space);
+        const bool rgb = printer == DeviceSpace::Rgb;
+        BuildParameters parameters = cmykParameters();
+        parameters.space = printer;
+        parameters.totalInkLimit = rgb ? 300 : totalInk;
+        parameters.blackInkLimit = blackInk;
+        parameters.profileVersion = version;
+        parameters.black.useMaximumBlack = maximumBlack;
+        parameters.aToBSize = TableSize::Medium;
+        parameters.bToASize = TableSize(tables);
+        const std::vector<double> levels = rgb ? std::vector<double>{0, 0.15, 0.35, 0.6, 0.8, 1}
+                                               : std::vector<double>{0, 0.4, 0.7, 1};
+        const QString path = pathOf(QStringLiteral("dark-%1.icc").arg(QTest::currentDataTag()));
+        QCOMPARE(build(SyntheticPrinter::chart(printer, levels, 150, 0.0, 11, surface), parameters, path), int(StatusSuccess));
+        ProfileProbe probe(path.toStdString());
+        QVERIFY(probe.isOpen());
+
+        // What the printer makes of device values, relative to its paper.
+        const std::vector<double> paper(rgb ? 3 : 4, rgb ? 255.0 : 0.0);
+        cmsCIEXYZ paperXyz;
+        const Lab paperLab = SyntheticPrinter::colourOf(printer, paper, surface);
+        const cmsCIELab paperCie = {paperLab[0], paperLab[1], paperLab[2]};
+        cmsLab2XYZ(nullptr, &paperXyz, &paperCie);
+        const auto printed = [&](const std::vector<double>& device) {
+            const Lab lab = SyntheticPrinter::colourOf(printer, device, surface);
+            const cmsCIELab absolute = {lab[0], lab[1], lab[2]};
+            cmsCIEXYZ xyz;
+            cmsLab2XYZ(nullptr, &xyz, &absolute);
+            xyz = {xyz.X * cmsD50_XYZ()->X / paperXyz.X, xyz.Y / paperXyz.Y, xyz.Z * cmsD50_XYZ()->Z / paperXyz.Z};
+            cmsCIELab relative;
+            cmsXYZ2Lab(nullptr, &relative, &xyz);
+            return Lab{relative.L, relative.a, relative.b};
+        };
+        const auto show = [](const Lab& lab) {
+            return QString("%1 %2 %3").arg(lab[0], 0, 'f', 2).arg(lab[1], 0, 'f', 2).arg(lab[2], 0, 'f', 2);
+        };
+
+        const std::vector<double> blackDevice = probe.toDevice({0, 0, 0}, INTENT_RELATIVE_COLORIMETRIC);
+        const Lab black = printed(blackDevice);
+        QVERIFY2(std::fabs(black[1]) <= 0.5 && std::fabs(black[2]) <= 0.5, qPrintable("black " + show(black)));
+        // No neutral near the black's inks, within the limits, is darker.
+        const int n = rgb ? 3 : 4;
+        const double range = rgb ? 255 : 100;
+        Lab darkest = black;
+        for (int i = 0; i < 21 * 21 * 21 * (rgb ? 1 : 3); ++i) {
+            std::vector<double> device = blackDevice;
+            for (int c = 0; c < 3; ++c)
+                device[size_t(c)] = std::clamp(device[size_t(c)] + (i / int(std::pow(21, c)) % 21 - 10), 0.0, range);
+            if (!rgb)
+                device[3] = std::clamp(blackDevice[3] + 5 * (i / (21 * 21 * 21) - 1), 0.0, blackInk);
+            double sum = 0;
+            for (int c = 0; c < n; ++c)
+                sum += device[size_t(c)];
+            const Lab lab = printed(device);
+            if ((rgb || sum <= totalInk) && std::hypot(lab[1], lab[2]) <= 0.3 && lab[0] < darkest[0])
+                darkest = lab;
+        }
+        QVERIFY2(darkest[0] > black[0] - 0.3, qPrintable(QString("black %1, darker neutral %2").arg(show(black), show(darkest))));
+        QStringList failures;
+        for (double l = 0; l <= black[0] + 8; l += 0.5) {
+            const Lab wanted = l < black[0] ? black : Lab{l, 0, 0};
+            const Lab got = printed(probe.toDevice({l, 0, 0}, INTENT_RELATIVE_COLORIMETRIC));
+            const double error = deltaE2000(got, wanted);
+            if (error > (l < black[0] ? 0.5 : 1.0))
+                failures << QString("L* %1: %2 (dE00 %3)").arg(l).arg(show(got)).arg(error, 0, 'f', 2);
+        }
+        // The gamut tag tells black itself by how far it lies from the black
+        // (full at 5 units).
+        const double tagged = gamutTagOf(probe, {0, 0, 0});
+        if (tagged < std::clamp((black[0] - 1) / 4, 0.0, 1.0) - 0.05)
+            failures << QString("gamut tag at L* 0: %1").arg(tagged);
+        qInfo("black %s", qPrintable(show(black)));
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join("; ")));
+    }
+
     void profileCarriesItsTagsAndTexts()
     {
         ProfileProbe probe(m_cmykProfile.toStdString());
@@ -268,14 +394,8 @@ private slots:
     void gamutAndPerceptualTables()
     {
         ProfileProbe probe(m_cmykProfile.toStdString());
-        auto* gamut = static_cast<cmsPipeline*>(cmsReadTag(probe.profile(), cmsSigGamutTag));
-        QVERIFY(gamut);
-        auto outOfGamut = [&](const Lab& lab) {
-            const float encoded[3] = {float(lab[0] / 100), float((lab[1] + 128) / 255), float((lab[2] + 128) / 255)};
-            float value = -1;
-            cmsPipelineEvalFloat(encoded, &value, gamut);
-            return value;
-        };
+        QVERIFY(cmsReadTag(probe.profile(), cmsSigGamutTag));
+        auto outOfGamut = [&](const Lab& lab) { return float(gamutTagOf(probe, lab)); };
         const Lab inside = probe.toLab({30, 20, 10, 5}, INTENT_RELATIVE_COLORIMETRIC);
         QVERIFY2(outOfGamut(inside) < 0.05f, qPrintable(QString::number(outOfGamut(inside))));
         // Far lighter than any colourful ink, and a yellow darker than the black.
@@ -566,6 +686,59 @@ private slots:
         char name[cmsMAX_PATH];
         cmsNamedColorInfo(colorants, 2, name, nullptr, nullptr, nullptr, nullptr);
         QCOMPARE(QString(name), QStringLiteral("Blue"));
+    }
+
+    // An RGB printer whose driver takes black from the least of its colour
+    // inks, measured on a chart like the program's RGB charts (paper, the
+    // channels' ramps, a grey ramp, scattered colours): its greys lie on a
+    // crease of its colours, which the profile follows as closely as the
+    // colours around them, not drawn darker and redder by the smoothing.
+    void rgbDriverGreysFollowThePrinter()
+    {
+        std::mt19937 random(3);
+        std::normal_distribution<double> noise(0.0, 0.1);
+        std::vector<Patch> patches;
+        const auto add = [&](const std::vector<double>& rgb) {
+            Patch patch;
+            patch.device = rgb;
+            const Lab lab = SyntheticPrinter::colourOfRgbDriver(rgb);
+            for (int k = 0; k < 3; ++k)
+                patch.lab[k] = lab[size_t(k)] + noise(random);
+            patches.push_back(patch);
+        };
+        for (int i = 0; i < 3; ++i)
+            add({255, 255, 255});
+        for (int step = 1; step <= 10; ++step) {
+            const double level = 255 - 25.5 * step;
+            add({level, level, level});
+            for (int channel = 0; channel < 3; ++channel) {
+                std::vector<double> ramp(3, 255.0);
+                ramp[size_t(channel)] = level;
+                add(ramp);
+            }
+        }
+        for (const std::vector<double>& rgb : SyntheticPrinter::randomDevices(DeviceSpace::Rgb, 360, 0, 17))
+            add(rgb);
+        BuildParameters parameters;
+        parameters.space = DeviceSpace::Rgb;
+        parameters.aToBSize = TableSize::Medium;
+        parameters.bToASize = TableSize::Medium;
+        const QString path = pathOf("rgb-driver.icc");
+        QCOMPARE(build(patches, parameters, path), int(StatusSuccess));
+        ProfileProbe probe(path.toStdString());
+        QVERIFY(probe.isOpen());
+        const auto error = [&](const std::vector<double>& rgb) {
+            return deltaE2000(probe.toLab(rgb, INTENT_ABSOLUTE_COLORIMETRIC), SyntheticPrinter::colourOfRgbDriver(rgb));
+        };
+        std::vector<double> greys, colours;
+        for (double level = 20; level <= 235; level += 5)
+            greys.push_back(error({level, level, level}));
+        for (const std::vector<double>& rgb : SyntheticPrinter::randomDevices(DeviceSpace::Rgb, 800, 0, 99))
+            colours.push_back(error(rgb));
+        qInfo("RGB driver: greys mean %.3f, max %.3f; colours mean %.3f", meanOf(greys), maxOf(greys), meanOf(colours));
+        QVERIFY2(meanOf(greys) <= 0.7 && maxOf(greys) <= 1.0,
+            qPrintable(QString("greys mean %1, max %2").arg(meanOf(greys)).arg(maxOf(greys))));
+        QVERIFY2(meanOf(colours) <= 0.3, qPrintable(QString::number(meanOf(colours))));
     }
 
     void eightBitTables()
