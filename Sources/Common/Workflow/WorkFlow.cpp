@@ -384,9 +384,9 @@ void WorkFlow::setIlluminationModes(int dataSet, const Quvx::IlluminationModeLis
     m_conditionChoices.insert(dataSet, modes);
 }
 
-Quvx::IlluminationModeList WorkFlow::illuminationModes(int dataSet)
+Quvx::IlluminationModeList WorkFlow::illuminationModes(int dataSet) const
 {
-    return m_conditionChoices[dataSet];
+    return m_conditionChoices.value(dataSet);
 }
 
 int WorkFlow::measurementCondition(int dataSet) const

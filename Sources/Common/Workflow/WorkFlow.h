@@ -120,7 +120,7 @@ public:
 
     // Measurement conditions per data set (0 = A, 1 = B).
     void setIlluminationModes(int dataSet, const Quvx::IlluminationModeList& modes);
-    Quvx::IlluminationModeList illuminationModes(int dataSet);
+    Quvx::IlluminationModeList illuminationModes(int dataSet) const;
     // The selected condition; -1 when the data set has none.
     int measurementCondition(int dataSet) const;
     // Forgets the selected condition; the choice list stays.

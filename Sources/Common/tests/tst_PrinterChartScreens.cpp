@@ -6,6 +6,7 @@
 #include "PageChecks.h"
 #include "AppLayout.h"
 #include "ArdleStyleSliderWidget.h"
+#include "CGATSOptionsInfo.h"
 #include "ChartImageFormats.h"
 #include "ControlWedgeNames.h"
 #include "ControlWedgeView.h"
@@ -1286,6 +1287,84 @@ private slots:
         QCOMPARE(m_factory->printerQAInfo()->referenceFileName, QStringLiteral("FOGRA39L.mxf"));
         QVERIFY2(averageDeltaE() > 0.1 && averageDeltaE() < 6, qPrintable(QString::number(averageDeltaE())));
         world.reset();
+        *chart = before;
+    }
+
+    // The 2009 wedge's readings loaded from a measurement file and judged
+    // against a standard; then a CGATS file of its first 30 patches is
+    // loaded and refused: the measure page, the wedge step's badge and the
+    // report keep the loaded wedge, its name and its readings, also after a
+    // visit of the wedge step.
+    void refusedWedgeFileKeepsTheLoadedOne()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        startQualityCheck(53, work);
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const TestChartInfo before(*chart);
+        chooseQualityCheckWedge(0);
+        QCOMPARE(chart->patchCount(), 54);
+        const int device = chart->measurementDevice();
+
+        // The file of the wedge's readings, and one of its first 30 patches.
+        TestChartInfo readings(*chart);
+        for (int i = 0; i < readings.patchCount(); ++i)
+            readings.patchesRef()[i].setMeasuredColor(ILLUMINATION_M0,
+                                                      new Quvx::LabColorValue(35 + i % 60, i % 9 - 4, 6 - i % 13));
+        readings.setSelectedMeasurementCondition(ILLUMINATION_M0);
+        const QString loaded = work.filePath(QStringLiteral("Press 2009.mxf"));
+        QVERIFY(MeasurementModel(&readings).saveMeasurementFile(loaded));
+        TestChartInfo first30(readings);
+        first30.setCorePatches(readings.patchesRef().mid(0, 30));
+        CGATSOptionsInfo options;
+        options.cgatsVersion = 1;
+        QVERIFY(MeasurementModel(&first30).exportPatches(work.filePath(QStringLiteral("misfit_30.txt")), options));
+        const QString misfit = work.filePath(QStringLiteral("misfit_30_M0.txt"));
+
+        for (const QString& seen : loadedWithTheLoadButton(eWorkflowStep::Measurement, m_frame->measurementWidgetForm(), loaded))
+            QVERIFY2(!seen.startsWith(QStringLiteral("Invalid measurement file")), qPrintable(seen));
+        QVERIFY(chart->hasMeasurements());
+        auto shownTitle = [&] {
+            QWidget* page = m_frame->measurementWidgetForm()->shownMeasurementPage();
+            auto* title = page ? page->findChild<QLabel*>(QStringLiteral("_measurementTitleLabel")) : nullptr;
+            return title ? title->text() : QString();
+        };
+        const QString title = chart->title();
+        {
+            ModalAnswer answers;
+            QVERIFY(chooseListedReference(QStringLiteral("FOGRA39L.mxf")));
+        }
+        const QPair<QString, double> judged = reportVerdict();
+        QVERIFY2(judged.second > 0.1, qPrintable(QString::number(judged.second)));
+        const QString reportTitle = m_frame->qaReportView()->ui._pageTitleLbl->text();
+
+        const QStringList seen = loadedWithTheLoadButton(eWorkflowStep::Measurement, m_frame->measurementWidgetForm(), misfit);
+        QVERIFY2(!seen.filter(QStringLiteral("do not match those of a supported control wedge")).isEmpty(),
+                 qPrintable(seen.join(QLatin1Char('|'))));
+        WorkflowView* bar = m_frame->workflowView();
+        for (const char* visit : {"after the refusal", "after the wedge step"}) {
+            QCOMPARE(chart->patchCount(), 54);
+            QVERIFY2(chart->hasMeasurements(), visit);
+            QCOMPARE(chart->title(), title);
+            QCOMPARE(chart->measurementDevice(), device);
+            // The page names the wedge the chart holds.
+            QCOMPARE(shownTitle(), title);
+            QCOMPARE(bar->patchSetButton()->metaInfo(), QStringLiteral("54"));
+            QVERIFY2(bar->measurementButton()->isGreen(), visit);
+            const QPair<QString, double> report = reportVerdict();
+            QCOMPARE(m_frame->qaReportView()->ui._pageTitleLbl->text(), reportTitle);
+            QCOMPARE(report, judged);
+            ModalAnswer answers;
+            pressStep(eWorkflowStep::PatchSet);
+            showStep(m_frame->patchWedgeView());
+            pressStep(eWorkflowStep::Measurement);
+            showStep(m_frame->measurementWidgetForm());
+        }
+        {
+            ModalAnswer answers(QMessageBox::Yes);
+            goHome();
+        }
+        quvsim::World::instance().reset();
         *chart = before;
     }
 

@@ -17,6 +17,7 @@
 class DeviceStatusControlBase;
 class Logger;
 class MeasurementModel;
+struct MeasurementChartState;
 class PatchGridScene;
 class TestChartInfo;
 
@@ -198,11 +199,13 @@ private:
     // Asks before a load replaces readings kept in no file; true to go on.
     bool mayReplaceReadings();
     // The single-file load; false after the failure was reported.
-    bool loadMeasurementFile(const QString& fileName, QString& errorText);
+    bool loadMeasurementFile(const QString& fileName, QString& errorText, const MeasurementChartState& before);
     // Reads a text that is not CGATS as tab-delimited text; errorText says why it cannot.
     bool loadTabDelimitedFile(const QString& fileName, QString& errorText);
-    // The measure step is not done: the file and errorText are shown.
-    void refuseMeasurementFile(const QString& fileName, const QString& errorText);
+    // The chart as it was before the load; the file and errorText are shown.
+    void refuseMeasurementFile(const QString& fileName, const QString& errorText,
+                               const MeasurementChartState& before);
+    void restoreChart(const MeasurementChartState& before);
     void afterMeasurementLoaded(const QString& fileName);
     void averageMeasurementFiles(const QStringList& fileNames);
     // The save dialog's filters for the current workflow and data.

@@ -96,17 +96,19 @@ void inform(const QString& title, const QString& text)
     QMessageBox::information(QApplication::activeWindow(), title, text);
 }
 
-// Runs a file operation; exceptions are logged and end it.
-void guarded(const std::function<void()>& operation)
+// Runs a file operation; exceptions are logged and end it (false).
+bool guarded(const std::function<void()>& operation)
 {
     try {
         operation();
+        return true;
     } catch (const Exception& error) {
         Logger::mainLog()->error(LOG_LOCATION, error.text());
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("CMD caught exception; command canceled."));
     } catch (...) {
         Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("CMD caught unexpected exception; command canceled."));
     }
+    return false;
 }
 
 // The open dialog of the import button: folder, caption and filter by workflow type.
@@ -239,6 +241,7 @@ void MeasurementViewBase::importCgatsFile(const QString& fileName)
     }
     if (!mayReplaceReadings())
         return;
+    const MeasurementChartState before = model->chartState();
     const int status = model->importCGATSFile(fileName);
     if (status == 1)
         return;
@@ -248,15 +251,16 @@ void MeasurementViewBase::importCgatsFile(const QString& fileName)
         if (loadTabDelimitedFile(fileName, errorText) && isLoadedWedge(model, errorText))
             afterMeasurementLoaded(fileName);
         else
-            refuseMeasurementFile(fileName, errorText);
+            refuseMeasurementFile(fileName, errorText, before);
         return;
     }
     if (status != 0) {
+        restoreChart(before);
         warn(tr("Invalid CGATS measurement file"));
         return;
     }
     if (!isLoadedWedge(model, errorText)) {
-        refuseMeasurementFile(fileName, errorText);
+        refuseMeasurementFile(fileName, errorText, before);
         return;
     }
     emit sgMeasurementsLoaded();
@@ -273,7 +277,8 @@ void MeasurementViewBase::onMeasurementDropped(QString fileName)
 {
     if (!mayReplaceReadings())
         return;
-    MeasurementViewFiles::guarded([&] {
+    const MeasurementChartState before = model->chartState();
+    const bool ended = MeasurementViewFiles::guarded([&] {
         OverrideCursor wait(Qt::WaitCursor);
         QString errorText;
         if (!MeasurementViewFiles::opensAsText(fileName)) {
@@ -282,12 +287,16 @@ void MeasurementViewBase::onMeasurementDropped(QString fileName)
             return;
         }
         QApplication::processEvents();
-        if (loadMeasurementFile(fileName, errorText))
+        if (loadMeasurementFile(fileName, errorText, before))
             afterMeasurementLoaded(fileName);
     });
+    // A file the workflow refused half read (another colour setup) leaves nothing of it.
+    if (!ended)
+        restoreChart(before);
 }
 
-bool MeasurementViewBase::loadMeasurementFile(const QString& fileName, QString& errorText)
+bool MeasurementViewBase::loadMeasurementFile(const QString& fileName, QString& errorText,
+                                              const MeasurementChartState& before)
 {
     using namespace MeasurementViewFiles;
     bool loaded = false;
@@ -321,14 +330,25 @@ bool MeasurementViewBase::loadMeasurementFile(const QString& fileName, QString& 
         return false;
     }
     if (!loaded)
-        refuseMeasurementFile(fileName, errorText);
+        refuseMeasurementFile(fileName, errorText, before);
     return loaded;
 }
 
-void MeasurementViewBase::refuseMeasurementFile(const QString& fileName, const QString& errorText)
+void MeasurementViewBase::refuseMeasurementFile(const QString& fileName, const QString& errorText,
+                                                const MeasurementChartState& before)
 {
-    emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, false);
+    restoreChart(before);
+    // Readings taken or loaded before stay, and with them a done step.
+    if (!chart().hasAnyMeasurement())
+        emit sgWorkflowStepSetGreen(eWorkflowStep::Measurement, false);
     WorkFlow::showCriticalMessage(tr("Invalid measurement file: \n\n%1\n\n%2").arg(fileName, errorText));
+}
+
+void MeasurementViewBase::restoreChart(const MeasurementChartState& before)
+{
+    model->restoreChartState(before);
+    // The chart's instrument may be back to another page.
+    emit sgUpdateDeviceView();
 }
 
 bool MeasurementViewBase::loadTabDelimitedFile(const QString& fileName, QString& errorText)

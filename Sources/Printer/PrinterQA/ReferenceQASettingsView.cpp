@@ -263,6 +263,12 @@ void ReferenceQASettingsView::onReferenceChartNameChanged(QString fileName)
 {
     m_referenceFile = QFileInfo(fileName).fileName();
     fillReferenceComboBox();
+    // The model holds no reference any more: nothing of the one before is shown.
+    if (m_referenceFile.isEmpty()) {
+        drawMeasurementFilePatches();
+        clearReferenceInformation();
+        return;
+    }
     on__referenceMeasurementComboBox_currentIndexChanged(m_referenceFile);
 }
 
@@ -272,6 +278,11 @@ void ReferenceQASettingsView::onResetReferenceChart()
     drawMeasurementFilePatches();
     emit sgWorkflowStepSetGreen(eWorkflowStep::PrinterQAReference, false);
     _referenceMeasurementComboBox->setCurrentIndex(0);
+    clearReferenceInformation();
+}
+
+void ReferenceQASettingsView::clearReferenceInformation()
+{
     const QString none = QCoreApplication::translate("ReferenceQASettingsForm", "N/A");
     for (QLabel* label : {lblPrinterInformation, lblPrinterType, lblPaperInformation, lblPaperType})
         label->setText(none);

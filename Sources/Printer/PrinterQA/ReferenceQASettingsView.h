@@ -79,6 +79,8 @@ private:
     void fitScene();
     // Lays the reference rows and the column out again for their new texts.
     void relayoutReferenceRows();
+    // The printer and paper rows say "N/A".
+    void clearReferenceInformation();
 
     // The main window deletes its models before its pages.
     QPointer<ReferenceQASettingsModel> m_model;

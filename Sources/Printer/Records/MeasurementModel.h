@@ -4,6 +4,7 @@
 #include "ColorValueTypes.h"
 #include "IlluminationModeList.h"
 #include "Patch.h"
+#include "TestChartInfo.h"
 #include "WorkflowTypes.h"
 
 #include <QColor>
@@ -19,8 +20,19 @@ class CGATSOptionsInfo;
 class Cxf3MeasurementFile;
 class EngineString;
 class PatchSetModel;
-class TestChartInfo;
 class TestChartWrapper;
+
+// What a file load changes: the chart, the chart reader's geometry, the
+// workflow's colour space and its conditions of data set 0. Kept before a
+// load, so that a refused file leaves them as they were.
+struct MeasurementChartState
+{
+    TestChartInfo chart;
+    ChartReaderChartInfo geometry;
+    int colorSpace = -1;
+    Quvx::IlluminationModeList conditions;
+    int condition = -1;
+};
 
 // The data model of the measurement step of the printer workflows. It holds
 // no patches of its own: it works on the shared chart record, lays its
@@ -164,6 +176,9 @@ public:
     // announced (sgControlWedgeMeasurementDropped).
     bool checkLoadedControlWedge(QString& errorText);
     static bool confirmWorkflowChange(const QString& documentName);
+    MeasurementChartState chartState() const;
+    // Puts the kept state back and tells the views, as a load does.
+    void restoreChartState(const MeasurementChartState& state);
     bool averageMeasurementFiles(const QStringList& files, QString& errorText);
 
     // Charts found by the text of their bar code.

@@ -323,6 +323,43 @@ bool MeasurementModel::confirmWorkflowChange(const QString& documentName)
     return confirmed;
 }
 
+MeasurementChartState MeasurementModel::chartState() const
+{
+    MeasurementChartState state;
+    state.chart = *m_chart;
+    state.geometry = m_chartReaderGeometry;
+    state.colorSpace = WorkflowModel::getColorSpace();
+    if (const WorkFlow* workflow = WorkFlow::currentInstance()) {
+        state.conditions = workflow->illuminationModes(0);
+        state.condition = workflow->measurementCondition(0);
+    }
+    return state;
+}
+
+void MeasurementModel::restoreChartState(const MeasurementChartState& state)
+{
+    *m_chart = state.chart;
+    m_chartReaderGeometry = state.geometry;
+    if (WorkflowModel::getColorSpace() != state.colorSpace)
+        WorkflowModel::setWorkflowType(MeasurementModelFiles::currentType(), state.colorSpace);
+    WorkFlow* workflow = WorkFlow::currentInstance();
+    if (workflow && (workflow->illuminationModes(0) != state.conditions
+                     || workflow->measurementCondition(0) != state.condition)) {
+        workflow->setIlluminationModes(0, state.conditions);
+        workflow->removeIlluminationModes(0);
+        // The choice was made before: it is not asked for again.
+        const bool asks = workflow->isMismatchDialogEnabled();
+        workflow->setMismatchDialogEnabled(0, false);
+        if (state.condition != -1)
+            workflow->setMeasurementCondition(0, static_cast<eIlluminationMode>(state.condition));
+        workflow->setMismatchDialogEnabled(0, asks);
+    }
+    recreateChartGenerator();
+    emit sgSetMeasurementCalibration(m_chart->measurementCalibration);
+    emit sgUpdateView();
+    emit sgTestChartInfoUpdated();
+}
+
 bool MeasurementModel::saveMeasurementFile(const QString& fileName)
 {
     std::unique_ptr<Cxf3MeasurementFile> file;

@@ -428,6 +428,44 @@ private slots:
         QVERIFY(QFileInfo::exists(referenceFolder() + QStringLiteral("lacking.mxf")));
     }
 
+    // The model lets the reference go (a measured wedge of another type, or a
+    // QA document without one): the page shows none, nothing of the one before.
+    void aReferenceTheModelLetsGoLeavesNothingShown_data()
+    {
+        QTest::addColumn<bool>("document");
+        QTest::newRow("a wedge of another type") << false;
+        QTest::newRow("a document without a reference") << true;
+    }
+    void aReferenceTheModelLetsGoLeavesNothingShown()
+    {
+        QFETCH(bool, document);
+        Page page;
+        // As the main window connects them.
+        QObject::connect(&page.model, &ReferenceQASettingsModel::sgReferenceChartNameChanged, &page.view,
+                         &ReferenceQASettingsView::onReferenceChartNameChanged);
+        const QString path = referenceFolder() + QStringLiteral("ref.mxf");
+        QVERIFY(writeReference(page.model, path));
+        ModalAnswer answer;
+        page.view.show();
+        page.view._referenceMeasurementComboBox->setCurrentText(QStringLiteral("ref.mxf"));
+        QCOMPARE(page.infoLabels().first(), QStringLiteral("Proofer 7"));
+        QVERIFY(swatchCount(page.view.scene()) > 0);
+        if (document) {
+            page.qa.reset();
+            page.qa.controlWedgeType = 0;
+            page.qa.controlWedgePatches = page.model.wedgeChart().patchesRef();
+            page.model.onPrinterQAInfoChanged();
+        } else {
+            Quvx::PatchList_t mediaWedge = page.model.wedgeTargets(8);
+            page.model.onControlWedgeMeasurementDropped(8, mediaWedge);
+        }
+        QVERIFY(page.qa.referenceFileName.isEmpty());
+        QCOMPARE(page.view._referenceMeasurementComboBox->currentText(), QStringLiteral("Select..."));
+        QCOMPARE(page.infoLabels(), repeated(4, QStringLiteral("N/A")));
+        QCOMPARE(swatchCount(page.view.scene()), 0);
+        QCOMPARE(answer.seen, QStringList());
+    }
+
     void swatchLayout_data()
     {
         QTest::addColumn<int>("patches");

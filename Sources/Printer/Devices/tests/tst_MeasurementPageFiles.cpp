@@ -12,6 +12,7 @@
 #include <PatchControlItem.h>
 #include <PatchGridScene.h>
 #include <PrinterQAInfo.h>
+#include <RgbColorValue.h>
 #include <ReferenceQASettingsModel.h>
 #include <SpectralColorValue.h>
 #include <TabDelimitedFileDialog.h>
@@ -65,6 +66,23 @@ void useWorkflow(eWorkflowType type)
     WorkflowModel::setWorkflowType(type, 1);
     WorkFlow::createInstance(type);
 }
+
+// The printer QA wedge model on the chart, told of the wedges the
+// measurement model loads, as the main window connects them.
+struct QualityCheck
+{
+    PrinterQAInfo qa;
+    ReferenceQASettingsModel reference;
+
+    QualityCheck(MeasurementModel* model, TestChartInfo& chart)
+        : reference(nullptr, &chart, &qa)
+    {
+        // The wedges are CMYK: so is the chart of the check.
+        chart.colorSpace = 1;
+        QObject::connect(model, &MeasurementModel::sgControlWedgeMeasurementDropped, &reference,
+                         &ReferenceQASettingsModel::onControlWedgeMeasurementDropped);
+    }
+};
 
 // A hand-held chart of n CMYK patches with L*a*b* readings that differ per patch.
 void fillMeasuredChart(TestChartInfo& chart, int n, QList<eIlluminationMode> conditions = {ILLUMINATION_M0})
@@ -1088,13 +1106,9 @@ private slots:
         QFETCH(bool, imported);
         QFETCH(int, type);
         useWorkflow(eWorkflowType::PrinterQA);
-        // The wedges are CMYK: so is the chart of the check.
-        m_chart.colorSpace = 1;
-        PrinterQAInfo qa;
-        ReferenceQASettingsModel reference(nullptr, &m_chart, &qa);
-        // As the main window connects them.
-        connect(m_model.data(), &MeasurementModel::sgControlWedgeMeasurementDropped, &reference,
-                &ReferenceQASettingsModel::onControlWedgeMeasurementDropped);
+        QualityCheck check(m_model.data(), m_chart);
+        PrinterQAInfo& qa = check.qa;
+        ReferenceQASettingsModel& reference = check.reference;
         const int proof = ReferenceQASettingsModel::JapanColorProofWedgeType;
 
         // The file: L*a*b* readings of the patches.
@@ -1163,6 +1177,104 @@ private slots:
         QCOMPARE(qa.controlWedgeType, type);
         QCOMPARE(m_chart.patchCount(), source.patchCount());
         QCOMPARE(qa.controlWedgePatches.size(), source.patchCount());
+    }
+
+    // In printer QA, with the 2009 wedge measured, a file refused as no
+    // wedge (its first 30 patches, or all with one target changed) or for
+    // its RGB colour setup leaves the measured wedge, its title and the done
+    // measure step as they were.
+    void printerQaRefusedFileKeepsTheMeasuredWedge_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("misfit");
+        QTest::addColumn<bool>("imported");
+        QTest::addColumn<QString>("refusal");
+        const QString wedge = QStringLiteral("Invalid measurement file: \n\n%1\n\nThe patch count and target color "
+                                             "values do not match those of a supported control wedge.");
+        const QString rgb = QStringLiteral("Chart not loaded.\n\nChart colorspace (RGB) does not match the current "
+                                           "workflow colorspace (CMYK).");
+        QTest::newRow("CGATS, first 30 patches") << "CGATS" << "first 30" << false << wedge;
+        QTest::newRow("CGATS, first 30 patches, imported") << "CGATS" << "first 30" << true << wedge;
+        QTest::newRow("CGATS, a target changed") << "CGATS" << "target" << false << wedge;
+        QTest::newRow("measurement file, first 30 patches") << "mxf" << "first 30" << false << wedge;
+        QTest::newRow("measurement file, RGB") << "mxf" << "RGB" << false << rgb;
+    }
+    void printerQaRefusedFileKeepsTheMeasuredWedge()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, misfit);
+        QFETCH(bool, imported);
+        QFETCH(QString, refusal);
+        useWorkflow(eWorkflowType::PrinterQA);
+        QualityCheck check(m_model.data(), m_chart);
+        ReferenceQASettingsModel& reference = check.reference;
+        reference.setUpControlWedge(0, false);
+        QCOMPARE(m_chart.patchCount(), 54);
+
+        // The misfit: the wedge's readings, of its first 30 patches or with
+        // the first target's cyan 93 instead of 100.
+        TestChartInfo source;
+        source.colorSpace = misfit == QLatin1String("RGB") ? 0 : 1;
+        Quvx::PatchList_t patches = reference.wedgeTargets(0);
+        if (misfit == QLatin1String("first 30")) {
+            patches = patches.mid(0, 30);
+        } else if (misfit == QLatin1String("target")) {
+            patches[0].setTargetColor(new Quvx::CmykColorValue(QVector<double>{93, 0, 0, 60}));
+        } else {
+            for (int i = 0; i < patches.size(); ++i) {
+                patches[i] = Quvx::Patch();
+                patches[i].addTargetColor(new Quvx::RgbColorValue(QVector<double>{double(i), 128, 255 - double(i)}));
+            }
+        }
+        source.setCorePatches(patches);
+        for (int i = 0; i < source.patchCount(); ++i)
+            source.patchesRef()[i].setMeasuredColor(ILLUMINATION_M0, new Quvx::LabColorValue(30 + i, 2, -3));
+        source.setSelectedMeasurementCondition(ILLUMINATION_M0);
+        MeasurementModel writer(&source);
+        QString path = m_dir.filePath(QStringLiteral("misfit.mxf"));
+        if (kind == QLatin1String("CGATS")) {
+            CGATSOptionsInfo options;
+            options.cgatsVersion = 1;
+            QVERIFY(writer.exportPatches(m_dir.filePath(QStringLiteral("misfit.txt")), options));
+            path = m_dir.filePath(QStringLiteral("misfit_M0.txt"));
+        } else {
+            QVERIFY(writer.saveMeasurementFile(path));
+        }
+
+        // The wedge measured on the page.
+        for (int i = 0; i < m_chart.patchCount(); ++i)
+            m_chart.patchesRef()[i].setMeasuredColor(ILLUMINATION_M0, new Quvx::LabColorValue(40 + i % 50, -1, 4));
+        m_chart.setSelectedMeasurementCondition(ILLUMINATION_M0);
+        m_chart.setTitle(QStringLiteral("Press check"));
+        const TestChartInfo measured(m_chart);
+        FilePage page(m_model.data());
+        page.onUpdateView();
+        QCOMPARE(page.form()._measurementTitleLabel->text(), QStringLiteral("Press check"));
+        QSignalSpy green(&page, &MeasurementViewBase::sgWorkflowStepSetGreen);
+        QSignalSpy shown(m_model.data(), &MeasurementModel::sgUpdateView);
+        ModalAnswer answer(QMessageBox::No);
+        if (imported) {
+            answer.onDialog = PalimorTest::saveAs(path, QString());
+            page.onImportButtonPressed(eWorkflowStep::Measurement);
+        } else {
+            page.onMeasurementDropped(path);
+        }
+        const QString said = answer.seen.join(QLatin1Char('|'));
+        QVERIFY2(answer.seen.contains(refusal.contains(QLatin1String("%1")) ? refusal.arg(path) : refusal), qPrintable(said));
+
+        QCOMPARE(m_chart.patchCount(), 54);
+        QCOMPARE(m_chart.title(), QStringLiteral("Press check"));
+        QCOMPARE(m_chart.measurementDevice(), measured.measurementDevice());
+        for (int i = 0; i < 54; ++i) {
+            QCOMPARE(labOf(m_chart.patchesRef().at(i), ILLUMINATION_M0), labOf(measured.patchesRef().at(i), ILLUMINATION_M0));
+            QCOMPARE(m_chart.patchesRef().at(i).location.column, measured.patchesRef().at(i).location.column);
+        }
+        // The pages are told of the chart that is back.
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(page.form()._measurementTitleLabel->text(), QStringLiteral("Press check"));
+        QVERIFY2(!green.contains({QVariant::fromValue(eWorkflowStep::Measurement), false}), qPrintable(said));
+        QVERIFY(!green.contains({QVariant::fromValue(eWorkflowStep::Measurement), true}));
+        QCOMPARE(check.qa.controlWedgeType, 0);
     }
 
     void obcChecksTheLoadedFile()
