@@ -32,6 +32,7 @@
 #include "VexaGen2DeviceController.h"
 #include "WorkflowModel.h"
 #include "WorkflowSettings.h"
+#include "WorkflowView.h"
 #include "WorkspaceUtilities.h"
 
 #include <QApplication>
@@ -128,6 +129,19 @@ DisplayMeasurementView::DisplayMeasurementView(DisplayMeasurementModel* model, F
     connect(&m_enumerationWait, &QTimer::timeout, this, [this] {
         if (isVisible())
             scheduleUSBCheck();
+    });
+
+    m_barWait.setSingleShot(true);
+    m_barWait.setInterval(50);
+    // A step turned green or a hover on the bar starts a short animation
+    // that would stand still through the check's wait.
+    connect(&m_barWait, &QTimer::timeout, this, [this] {
+        if (!isVisible())
+            return;
+        if (workflowBarMoving())
+            m_barWait.start();
+        else
+            checkUSBConnection();
     });
 
     m_resultTimer.setSingleShot(true);
@@ -577,8 +591,8 @@ bool DisplayMeasurementView::useHardwareCalibration(int& code)
 }
 
 // The connection check holds the program while the monitor answers. It
-// starts once the step has slid in, and the workflow bar with it, so that
-// the window shows the measurement step all through the wait.
+// starts once the step has slid in and the workflow bar has come to rest,
+// so that the window shows the measurement step all through the wait.
 void DisplayMeasurementView::scheduleUSBCheck()
 {
     disconnect(m_slideFinished);
@@ -593,7 +607,13 @@ void DisplayMeasurementView::scheduleUSBCheck()
         m_enumerationWait.start();
         return;
     }
-    QTimer::singleShot(50, this, &DisplayMeasurementView::checkUSBConnection);
+    m_barWait.start();
+}
+
+bool DisplayMeasurementView::workflowBarMoving() const
+{
+    const WorkflowView* bar = window()->findChild<WorkflowView*>();
+    return bar && bar->isAnimating();
 }
 
 bool DisplayMeasurementView::instrumentsEnumerated()

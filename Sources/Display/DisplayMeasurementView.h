@@ -109,6 +109,8 @@ private:
     void scheduleUSBCheck();
     // Whether the device framework has reported the instruments present at its start.
     static bool instrumentsEnumerated();
+    // Whether the window's workflow bar is still moving to the step.
+    bool workflowBarMoving() const;
     void measurementsLoaded(const QString& path);
 
     DisplayMeasurementForm ui;
@@ -138,4 +140,6 @@ private:
     bool m_connectionChecked = false;
     // Asks again whether the device framework's first enumeration is over.
     QTimer m_enumerationWait;
+    // Asks again whether the workflow bar has come to rest.
+    QTimer m_barWait;
 };

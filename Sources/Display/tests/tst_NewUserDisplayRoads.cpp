@@ -41,6 +41,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonObject>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -660,6 +661,15 @@ void tst_NewUserDisplayRoads::measurementStepSettlesBeforeTheMonitorWait()
     // Pages slide at the program's own speed here.
     frame.stepArea()->setSpeed(500);
     MonitorWaits waits(frame);
+    // A step turned done just as the page has slid in: its check mark
+    // grows on the bar after the slide.
+    const QPointer<WorkflowButton> last = frame.workflowView()->stepList().last();
+    const bool lastGreen = last->isGreen();
+    const QMetaObject::Connection turnsGreen =
+        connect(frame.stepArea(), &SlidingStackedWidget::animationFinished, last.data(), [last, lastGreen] {
+            if (last)
+                last->setIsGreen(!lastGreen);
+        });
     next->click();
     QVERIFY(PalimorTest::stepShown(&frame, frame.displayMeasurementView()));
     QTRY_VERIFY_WITH_TIMEOUT(!waits.seen.isEmpty() && !QApplication::overrideCursor(), 30000);
@@ -675,6 +685,9 @@ void tst_NewUserDisplayRoads::measurementStepSettlesBeforeTheMonitorWait()
         openings += seen.settleMs == waits.seen.first().settleMs;
     }
     QCOMPARE(openings, 2);
+    disconnect(turnsGreen);
+    if (last)
+        last->setIsGreen(lastGreen);
 }
 
 // Every help key the display workflows' pages carry, shown or not, has its

@@ -12,6 +12,8 @@
 #include "WorkflowModel.h"
 #include "WorkflowSettings.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -893,6 +895,14 @@ bool WorkflowView::canGoNext() const
 bool WorkflowView::canGoBack() const
 {
     return m_currentIndex > 0;
+}
+
+bool WorkflowView::isAnimating() const
+{
+    const auto animations = findChildren<QAbstractAnimation*>();
+    return std::any_of(animations.begin(), animations.end(), [](const QAbstractAnimation* animation) {
+        return animation->state() == QAbstractAnimation::Running;
+    });
 }
 
 void WorkflowView::clickStepAt(int index)

@@ -61,6 +61,8 @@ public:
     void goToPreviousStep();
     bool canGoNext() const;
     bool canGoBack() const;
+    // The step indicator, a check mark or a hover highlight is still moving.
+    bool isAnimating() const;
     // Next at the last step asks first whether to make the profile.
     bool asksBeforeLeaving() const;
     void selectFirstStep(bool click);
