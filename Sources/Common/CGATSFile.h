@@ -88,6 +88,7 @@ public:
     static QString textKeywordValue(const QStringList& lines, const QString& keyword);
     static QString keywordText(const QStringList& lines, const QString& keyword);
     static int instrumentFromHeader(const QStringList& lines);
+    static int namedInstrument(const QStringList& lines);
     static int conditionFromHeader(const QStringList& lines);
     static bool parseDataFormat(const QStringList& lines, CGATSHeaderInfo& header);
     static void parseChartReaderInfo(const QStringList& lines, CGATSHeaderInfo& header);

@@ -24,6 +24,8 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace {
 const QRegularExpression& whiteSpaceRun()
 {
@@ -197,9 +199,15 @@ QString CGATSFile::keywordText(const QStringList& lines, const QString& keyword)
 
 int CGATSFile::instrumentFromHeader(const QStringList& lines)
 {
+    return std::max(0, namedInstrument(lines));
+}
+
+// The instrument the INSTRUMENTATION line names; -1 without the line or a known name.
+int CGATSFile::namedInstrument(const QStringList& lines)
+{
     const QString line = firstLineStartingWith(lines, QStringLiteral("INSTRUMENTATION"));
     if (line.isEmpty())
-        return 0;
+        return -1;
     if (line.contains(QLatin1String("Vexa 2")))
         return 1;
     if (line.contains(QLatin1String("Pro")) || line.contains(QLatin1String("pellax"), Qt::CaseInsensitive))
@@ -210,7 +218,7 @@ int CGATSFile::instrumentFromHeader(const QStringList& lines)
         return 3;
     if (line.contains(QLatin1String("Gantrel"), Qt::CaseInsensitive))
         return 2;
-    return 0;
+    return -1;
 }
 
 // The number that the own writer puts after "Serial number" in INSTRUMENTATION.
@@ -309,6 +317,7 @@ bool CGATSFile::parseHeader(QTextStream& stream, CGATSHeaderInfo& header)
     header.numberOfStrips = intKeywordValue(headerLines, QStringLiteral("NumberOfStrips"));
     header.numberOfSets = intKeywordValue(headerLines, QStringLiteral("NUMBER_OF_SETS"));
     header.instrument = instrumentFromHeader(headerLines);
+    header.instrumentNamed = namedInstrument(headerLines) >= 0;
     header.serialNumber = serialNumberFromHeader(headerLines);
     header.calibrationStandard = readCalibrationStandard(headerLines);
     header.measurementCondition = conditionFromHeader(headerLines);

@@ -20,6 +20,8 @@ public:
     int calibrationStandard = 1;
     // 0 hand-held, 1 its second generation, 2 and 3 scanning table, 5 chart reader.
     int instrument = 0;
+    // The INSTRUMENTATION line names one of the instruments above.
+    bool instrumentNamed = false;
     int serialNumber = 0;
 
     bool hasSampleId = false;

@@ -305,6 +305,12 @@ void tst_CGATSReading::parsesHeaderKeywords()
     QCOMPARE(CGATSFile::instrumentFromHeader({"INSTRUMENTATION \"Vexa 2\""}), 1);
     QCOMPARE(CGATSFile::instrumentFromHeader({"INSTRUMENTATION \"Vexa Pro\""}), 0);
     QCOMPARE(CGATSFile::instrumentFromHeader({"INSTRUMENTATION \"Gantrel 2\""}), 3);
+    // A line without a known name, and no line, name no instrument.
+    QCOMPARE(CGATSFile::instrumentFromHeader({"INSTRUMENTATION \"Spectro 9\""}), 0);
+    QCOMPARE(CGATSFile::namedInstrument({"INSTRUMENTATION \"Spectro 9\""}), -1);
+    QCOMPARE(CGATSFile::namedInstrument({"ORIGINATOR \"Gantrel 2\""}), -1);
+    QCOMPARE(CGATSFile::namedInstrument({"INSTRUMENTATION \"Vexa Pro\""}), 0);
+    QCOMPARE(CGATSFile::namedInstrument({"INSTRUMENTATION \"Gantrel 2 ; Serial number 7\""}), 3);
     QCOMPARE(CGATSFile::conditionFromHeader(lines), 0);
     QCOMPARE(CGATSFile::conditionFromHeader(lines.mid(3)), 2);
     CGATSHeaderInfo header;

@@ -393,6 +393,17 @@ class TestPrinterChartScreens : public QObject
         QVERIFY2(answers.seen.size() <= 1, qPrintable(answers.seen.join(QLatin1Char('|'))));
     }
 
+    // The chart with made-up M0 readings in every patch.
+    static TestChartInfo withReadings(const TestChartInfo& chart)
+    {
+        TestChartInfo readings(chart);
+        for (int i = 0; i < readings.patchCount(); ++i)
+            readings.patchesRef()[i].setMeasuredColor(ILLUMINATION_M0,
+                                                      new Quvx::LabColorValue(35 + i % 60, i % 9 - 4, 6 - i % 13));
+        readings.setSelectedMeasurementCondition(ILLUMINATION_M0);
+        return readings;
+    }
+
     // The step's page takes the file through the main window's Load button,
     // a copy into the assets agreed to; the texts of the dialogs seen.
     QStringList loadedWithTheLoadButton(eWorkflowStep step, QWidget* page, const QString& path)
@@ -1307,11 +1318,7 @@ private slots:
         const int device = chart->measurementDevice();
 
         // The file of the wedge's readings, and one of its first 30 patches.
-        TestChartInfo readings(*chart);
-        for (int i = 0; i < readings.patchCount(); ++i)
-            readings.patchesRef()[i].setMeasuredColor(ILLUMINATION_M0,
-                                                      new Quvx::LabColorValue(35 + i % 60, i % 9 - 4, 6 - i % 13));
-        readings.setSelectedMeasurementCondition(ILLUMINATION_M0);
+        TestChartInfo readings = withReadings(*chart);
         const QString loaded = work.filePath(QStringLiteral("Press 2009.mxf"));
         QVERIFY(MeasurementModel(&readings).saveMeasurementFile(loaded));
         TestChartInfo first30(readings);
@@ -1360,6 +1367,69 @@ private slots:
             pressStep(eWorkflowStep::Measurement);
             showStep(m_frame->measurementWidgetForm());
         }
+        {
+            ModalAnswer answers(QMessageBox::Yes);
+            goHome();
+        }
+        quvsim::World::instance().reset();
+        *chart = before;
+    }
+
+    // A CGATS file of the wedge's readings loaded on the measure step: the
+    // wedge's instrument becomes the one the file names, and stays the one
+    // chosen when the file names none.
+    void loadedTextFileNamesTheWedgeInstrument_data()
+    {
+        QTest::addColumn<int>("fileDevice");
+        QTest::addColumn<bool>("named");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Gantrel 2") << 3 << true << "Gantrel 2";
+        QTest::newRow("Vexa 2") << 1 << true << "Vexa 2";
+        QTest::newRow("no instrument named") << 3 << false << "Gantrel";
+    }
+    void loadedTextFileNamesTheWedgeInstrument()
+    {
+        QFETCH(int, fileDevice);
+        QFETCH(bool, named);
+        QFETCH(QString, shown);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const TestChartInfo before(*chart);
+        startQualityCheck(57, work);
+        // The IDEAlliance wedge, laid out for the scanning table.
+        chooseQualityCheckWedge(0);
+        chooseTable();
+
+        TestChartInfo readings = withReadings(*chart);
+        readings.setMeasurementDevice(fileDevice);
+        CGATSOptionsInfo options;
+        options.cgatsVersion = 1;
+        QVERIFY(MeasurementModel(&readings).exportPatches(work.filePath(QStringLiteral("wedge.txt")), options));
+        const QString path = work.filePath(QStringLiteral("wedge_M0.txt"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        file.close();
+        const QStringList instrument = lines.filter(QRegularExpression(QStringLiteral("^INSTRUMENTATION")));
+        QCOMPARE(instrument.size(), 1);
+        QVERIFY2(instrument.first().contains(deviceModelNames().value(fileDevice)), qPrintable(instrument.first()));
+        if (!named) {
+            lines.removeAll(instrument.first());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+            file.write(lines.join(QLatin1Char('\n')).toUtf8());
+            file.close();
+        }
+
+        const QStringList seen = loadedWithTheLoadButton(eWorkflowStep::Measurement, m_frame->measurementWidgetForm(), path);
+        QVERIFY2(seen.filter(QStringLiteral("Invalid")).isEmpty(), qPrintable(seen.join(QLatin1Char('|'))));
+        QVERIFY(chart->hasMeasurements());
+        const int expected = named ? fileDevice : 2;
+        QCOMPARE(chart->measurementDevice(), expected);
+        pressStep(eWorkflowStep::TestChart);
+        showStep(m_frame->controlWedgeView());
+        QCOMPARE(m_frame->controlWedgeView()->form().deviceTypeComboBox->currentText(), shown);
+        QCOMPARE(chart->measurementDevice(), expected);
         {
             ModalAnswer answers(QMessageBox::Yes);
             goHome();

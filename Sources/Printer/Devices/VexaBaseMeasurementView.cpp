@@ -566,6 +566,8 @@ void VexaBaseMeasurementView::stepChanged(QuorvaneDevice::DeviceController* devi
     case QuorvaneDevice::MeasureScan:
         showPageForDeviceReady(true);
         if (vexa->calibrationStatus() == 1 && vexa->currentMode() == desiredMode()) {
+            // Calibrated while the page was away: the panel still tells what it heard last.
+            updateDeviceStatus(vexa);
             checkModeButton(chart().measurementMode);
             if (chart().hasAnyMeasurement()) {
                 scene->selectFirstIfNone();

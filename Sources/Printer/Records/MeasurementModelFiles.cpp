@@ -295,6 +295,9 @@ int MeasurementModel::importCGATSFile(const QString& path, bool lineEndsUpgraded
         return CGATS_LOAD_CANCELLED;
     }
     const eWorkflowType type = MeasurementModelFiles::currentType();
+    // A quality check's wedge was read with the instrument its file names.
+    if (type == eWorkflowType::PrinterQA && header.instrumentNamed)
+        m_chart->setMeasurementDevice(header.instrument);
     WorkflowModel::setWorkflowType(type, header.printerColorSpace);
     recreateChartGenerator();
     if (type != eWorkflowType::PrinterQA)

@@ -793,6 +793,46 @@ private slots:
         QVERIFY(!page.patchScene()->hasSelection());
     }
 
+    // The second-generation instrument calibrated while its page was away
+    // (through another page's controller or on its own tile with its
+    // button): back on the page, its panel tells it is ready, with no
+    // calibration instruction left.
+    void calibratedWhileAwayShowsReadyOnReturn_data()
+    {
+        QTest::addColumn<bool>("withButton");
+        QTest::newRow("by the controller") << false;
+        QTest::newRow("with the instrument's button") << true;
+    }
+    void calibratedWhileAwayShowsReadyOnReturn()
+    {
+        QFETCH(bool, withButton);
+        fillChart(m_chart, 1, 1);
+        MeasurementModel model(&m_chart);
+        VexaGen2MeasurementView page(&model);
+        QLabel* title = page.deviceStatusControl()->findChild<QLabel*>(QStringLiteral("lblTitle"));
+        QLabel* status = page.deviceStatusControl()->findChild<QLabel*>(QStringLiteral("lblStatusMessage"));
+        page.show();
+        quvsim::Instrument* instrument = world().plug(QStringLiteral("VexaGen2"), QString(), {});
+        QVERIFY(waitFor([] { return handHeld() && handHeld()->currentStep() == QuorvaneDevice::Calibrate; }));
+        QVERIFY(waitFor([&] { return status->text().startsWith(QStringLiteral("Open the protective slider")); }));
+        QCOMPARE(title->text(), QStringLiteral("Device not calibrated"));
+        page.hide();
+        if (withButton) {
+            QVERIFY(instrument->place(quvsim::Placement::WhiteTile));
+            QVERIFY(instrument->pressButton());
+        } else {
+            handHeld()->calibrate();
+        }
+        QVERIFY(waitFor([] { return handHeld()->calibrationStatus() == 1; }));
+        page.show();
+        QLabel* message = page.form()._messageLabel;
+        QVERIFY2(waitFor([&] { return message->text().startsWith(QStringLiteral("Measuring row 1 on page 1")); }),
+                 qPrintable(message->text()));
+        QVERIFY2(waitFor([&] { return title->text() == QStringLiteral("Device ready"); }),
+                 qPrintable(title->text() + QLatin1Char('|') + status->text()));
+        QCOMPARE(status->text(), QString());
+    }
+
     void unplugKeepsTheReadings()
     {
         fillChart(m_chart, 1, 1);
