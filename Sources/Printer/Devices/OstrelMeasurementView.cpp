@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace OstrelPageParts {
 
 QuorvaneDevice::OstrelDeviceController* asReader(QuorvaneDevice::DeviceController* controller)
@@ -39,6 +41,14 @@ QString fileNotFound(const QString& name)
         .arg(name);
 }
 
+QString chartNotLoaded(const QString& name)
+{
+    return QCoreApplication::translate(
+               "OstrelMeasurementView",
+               "Test chart '%1' could not be loaded. Recreate and save the test chart and try again.")
+        .arg(name);
+}
+
 QString boolText(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
@@ -47,6 +57,22 @@ QString boolText(bool value)
 QString numberText(float value)
 {
     return QString::number(double(value), 'g', 6);
+}
+
+// The rows and columns the reader found on the sheet are those the chart's pages are
+// laid out in (a last page may hold fewer): otherwise its readings would land on
+// patches of another layout.
+bool chartHoldsSheetLayout(const Quvx::PatchList_t& patches, const QuorvaneDevice::OstrelChartAttributes& sheet)
+{
+    if (sheet.numberOfRows <= 0 || sheet.numberOfColumns <= 0)
+        return true;
+    int rows = 0;
+    int columns = 0;
+    for (const Quvx::Patch& patch : patches) {
+        rows = std::max(rows, patch.location.row + 1);
+        columns = std::max(columns, patch.location.column + 1);
+    }
+    return rows == sheet.numberOfRows && columns == sheet.numberOfColumns;
 }
 
 void logChartReaderChartInfo(const QuorvaneDevice::OstrelChartAttributes& info)
@@ -418,7 +444,7 @@ bool OstrelMeasurementView::loadChartReference(const QString& name, const QFileI
         if (!model->loadTestChartFile(file)) {
             if (readerController)
                 readerController->cancelMeasurement();
-            failRun(tr("Test chart '%1' could not be loaded. Recreate and save the test chart and try again.").arg(name));
+            failRun(OstrelPageParts::chartNotLoaded(name));
             return false;
         }
         if (chart().measurementMode != mode) {
@@ -432,6 +458,12 @@ bool OstrelMeasurementView::loadChartReference(const QString& name, const QFileI
         setCurrentPage(barcodePage);
         setMeasuringUi(true);
         ui.deviceInfoWidget->setEnabled(false);
+    }
+    if (readerController
+        && !OstrelPageParts::chartHoldsSheetLayout(chart().patchesRef(), readerController->chartAttributes())) {
+        readerController->cancelMeasurement();
+        failRun(OstrelPageParts::chartNotLoaded(name));
+        return false;
     }
     if (readerController)
         readerController->update();

@@ -1192,6 +1192,79 @@ private slots:
         QCOMPARE(done.count(), 0);
     }
 
+    // The bar code's chart missing from the chart folder, the user locates a
+    // chart file: one laid out as the sheet takes the readings; one of another
+    // layout (the instrument read the sheet's rows and columns) stops the run
+    // before any reading lands on its patches.
+    void chartReaderTakesALocatedChartOfTheSheetsLayout_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("the sheet's layout") << Rows << Columns;
+        QTest::newRow("more columns, fewer rows") << 2 << 9;
+        QTest::newRow("more rows, fewer columns") << 6 << 3;
+    }
+    void chartReaderTakesALocatedChartOfTheSheetsLayout()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        const QString sheet = m_folder.filePath(QStringLiteral("located.tif"));
+        QVERIFY(writeChart(sheet, QStringLiteral("1 NOTSAVED")));
+        QString error;
+        QVERIFY2(world().printer()->loadChart(sheet, &error), qPrintable(error));
+        TestChartInfo located;
+        fillChart(located, 6, 1);
+        located.setPatchWidthValueCm(PatchMm / 10);
+        located.setPatchHeightValueCm(PatchMm / 10);
+        located.setNumberOfRows(rows);
+        located.setNumberOfColumns(columns);
+        located.rowsPerPage() = QVector<int>(1, rows);
+        const QString locatedPath = m_folder.filePath(QStringLiteral("Located chart.txf"));
+        {
+            QFile file(locatedPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(CxfWrapper::getInstance()->serializeTestChartInfoToCxf(located, 2).toUtf8()) > 0);
+        }
+        readerChart(6, 1);
+        m_chart.setTitle(QStringLiteral("Held chart"));
+        MeasurementModel measurementModel(&m_chart);
+        measurementModel.setUseBarcode(true);
+        OstrelMeasurementView view(&measurementModel);
+        QSignalSpy done(&view, &MeasurementViewBase::sgLaunchConfirmationDialog);
+        ModalAnswer answer(QMessageBox::Ok);
+        answer.onDialog = [locatedPath](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                files->selectFile(locatedPath);
+        };
+        quvsim::Instrument* instrument = plugReader("Ostrel2");
+        QVERIFY(instrument);
+        view.show();
+        QVERIFY(waitFor([&] { return view.form().measureButton->isEnabled(); }));
+        QVERIFY(instrument->insertSheet(0));
+        view.form().measureButton->click();
+        QVERIFY(waitFor([&] { return answer.seen.size() == 2; }));
+        QCOMPARE(answer.seen.first(),
+                 QStringLiteral("The reference file for the test chart NOTSAVED could not be found in the test chart folder."));
+        QVERIFY(waitFor([&] { return m_chart.title() == QStringLiteral("Located chart"); }));
+        QCOMPARE(m_chart.numberOfColumns(), columns);
+        if (rows == Rows && columns == Columns) {
+            QVERIFY(waitFor([&] { return done.count() == 1; }));
+            for (int r = 0; r < Rows; ++r)
+                QVERIFY(rowStored(m_chart, r));
+            return;
+        }
+        QVERIFY(waitFor([&] {
+            return view.form()._messageLabel->text()
+                == QStringLiteral("Test chart 'NOTSAVED' could not be loaded. Recreate and save the test chart and try "
+                                  "again.");
+        }));
+        // The scan is called off in the instrument: it returns to ready without reading the sheet.
+        QVERIFY(waitFor([] { return reader()->currentStep() == QuorvaneDevice::Ready; }));
+        QVERIFY(view.form().measureButton->isEnabled());
+        QVERIFY(!anyStored(m_chart));
+        QCOMPARE(done.count(), 0);
+    }
+
     // Instrument failures end the run with their text and release the controls;
     // so does a chart without rows, which the reader prescans but the program
     // does not measure.
