@@ -2,6 +2,7 @@
 
 #include "ChartReaderChartInfo.h"
 #include "DeviceConstants.h"
+#include "DeviceModelNames.h"
 #include "EditionFacts.h"
 #include "Exception.h"
 #include "Logger.h"
@@ -506,7 +507,12 @@ void OstrelMeasurementView::measurementsReceived(QuorvaneDevice::DeviceControlle
         scene->selectFirst();
         return;
     }
-    if (processMeasurementsReceived(measurements)) {
+    const bool dualPass = processMeasurementsReceived(measurements);
+    // The readings are labelled with the model that took them, when it reads the chart's layout.
+    const int measuredBy = chartReaderModel(reader->hasM1Illumination(), reader->isXl());
+    if (chartDeviceCode(measuredBy) == chartDeviceCode(chart().measurementDevice()))
+        chart().setMeasurementDevice(measuredBy);
+    if (dualPass) {
         bool isNumber = false;
         const int serial = QString::fromStdString(reader->serialNumber()).toInt(&isNumber, 10);
         chart().setMeasurementDeviceSerialNumber(isNumber ? serial : 0);

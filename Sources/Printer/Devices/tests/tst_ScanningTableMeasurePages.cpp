@@ -8,6 +8,7 @@
 // printed on its pages and read in three conditions; each printer QA wedge
 // for the reader read from its saved print file and recognised for the check.
 #include <AppLayout.h>
+#include <CGATSPalimorFile.h>
 #include <ChartImageFormats.h>
 #include <ColorChartView.h>
 #include <ControlWedgeView.h>
@@ -1038,14 +1039,19 @@ private slots:
         QTest::addColumn<QList<int>>("conditions");
         QTest::addColumn<QString>("dualText");
         QTest::addColumn<bool>("obc");
+        // The chart is laid out for the first-generation reader; the one that
+        // measured names it when it reads the same layout.
+        QTest::addColumn<int>("measuredBy");
         const QString withM1 = QStringLiteral("Dual scan (M0,M1,M2 and OBC)");
         const QString withoutM1 = QStringLiteral("Dual scan (M0,M2 and OBC)");
         const QList<int> allThree{ILLUMINATION_M0, ILLUMINATION_M1, ILLUMINATION_M2};
-        QTest::newRow("single scan") << "Ostrel" << 1 << QList<int>{ILLUMINATION_M2} << withoutM1 << false;
+        QTest::newRow("single scan") << "Ostrel" << 1 << QList<int>{ILLUMINATION_M2} << withoutM1 << false << 5;
+        QTest::newRow("single scan, second generation") << "Ostrel2" << 1 << QList<int>{ILLUMINATION_M2} << withM1 << false
+                                                        << 7;
         QTest::newRow("dual scan, first generation") << "OstrelXL" << 2 << QList<int>{ILLUMINATION_M0, ILLUMINATION_M2}
-                                                     << withoutM1 << false;
-        QTest::newRow("dual scan, second generation") << "Ostrel2" << 2 << allThree << withM1 << false;
-        QTest::newRow("OBC on paper without brighteners") << "Ostrel2" << 2 << allThree << withM1 << true;
+                                                     << withoutM1 << false << 5;
+        QTest::newRow("dual scan, second generation") << "Ostrel2" << 2 << allThree << withM1 << false << 7;
+        QTest::newRow("OBC on paper without brighteners") << "Ostrel2" << 2 << allThree << withM1 << true << 7;
     }
     void chartReaderReadsTheWholeChart()
     {
@@ -1054,6 +1060,7 @@ private slots:
         QFETCH(QList<int>, conditions);
         QFETCH(QString, dualText);
         QFETCH(bool, obc);
+        QFETCH(int, measuredBy);
         if (obc) {
             WorkflowModel::setWorkflowType(eWorkflowType::PrinterProfileOBC, 1);
             WorkFlow::createInstance(eWorkflowType::PrinterProfileOBC);
@@ -1119,6 +1126,19 @@ private slots:
         QCOMPARE(m_chart.patchesRef().first().mConditionList().size(), conditions.size());
         if (mode == 2)
             QVERIFY(m_chart.measurementDeviceSerialNumber() != 0);
+        QCOMPARE(m_chart.measurementDevice(), measuredBy);
+        {
+            // The CGATS file names that model beside the serial number.
+            const QString cgats = m_folder.filePath(QStringLiteral("measured.txt"));
+            CGATSPalimorFile writer;
+            QVERIFY(writer.writeTestChart(cgats, m_chart));
+            QFile written(cgats);
+            QVERIFY(written.open(QIODevice::ReadOnly | QIODevice::Text));
+            const QString expected = QStringLiteral("INSTRUMENTATION\t\"%1 ; Serial number %2\"")
+                                         .arg(measuredBy == 7 ? QStringLiteral("Ostrel 2") : QStringLiteral("Ostrel"))
+                                         .arg(m_chart.measurementDeviceSerialNumber());
+            QVERIFY2(QString::fromUtf8(written.readAll()).split(QLatin1Char('\n')).contains(expected), qPrintable(expected));
+        }
         QCOMPARE(busy.last().first().toBool(), false);
         QVERIFY(page.form().measureButton->isEnabled());
         // The next ready report keeps the final message.
