@@ -583,7 +583,9 @@ void OstrelMeasurementView::finishPage()
 
 void OstrelMeasurementView::returnToReadyAfterStop(QuorvaneDevice::OstrelDeviceController* reader)
 {
-    ui._messageLabel->setText(tr("Please press \"Measure\" to begin measuring"));
+    // A run called off with a failure keeps its message.
+    if (!runFinished)
+        ui._messageLabel->setText(tr("Please press \"Measure\" to begin measuring"));
     dropReadingsOfPass();
     setMeasuringUi(false);
     reader->update();

@@ -1273,13 +1273,11 @@ private slots:
                 QVERIFY(rowStored(m_chart, r));
             return;
         }
-        QVERIFY(waitFor([&] {
-            return view.form()._messageLabel->text()
-                == QStringLiteral("Test chart 'NOTSAVED' could not be loaded. Recreate and save the test chart and try "
-                                  "again.");
-        }));
-        // The scan is called off in the instrument: it returns to ready without reading the sheet.
+        // The scan is called off in the instrument: it returns to ready without
+        // reading the sheet, and the page still says why.
         QVERIFY(waitFor([] { return reader()->currentStep() == QuorvaneDevice::Ready; }));
+        QCOMPARE(view.form()._messageLabel->text(),
+                 QStringLiteral("Test chart 'NOTSAVED' could not be loaded. Recreate and save the test chart and try again."));
         QVERIFY(view.form().measureButton->isEnabled());
         QVERIFY(!anyStored(m_chart));
         QCOMPARE(done.count(), 0);
