@@ -77,6 +77,11 @@ QMap<int32_t, QString> scanModeNames()
     return names;
 }
 
+MeasurementDevice chartReaderModel(bool secondGeneration, bool xl)
+{
+    return secondGeneration ? (xl ? 8 : 7) : (xl ? 6 : 5);
+}
+
 int chartDeviceCode(MeasurementDevice device)
 {
     static const int codes[] = {3, 4, 6, 7, 2, 9, 10, 9, 10, -1, 13};

@@ -24,5 +24,7 @@ MeasurementDeviceMap_t chartReaderModelNames();
 MeasurementDeviceMap_t deviceModelNamesForKind(eWorkflowType workflowType);
 // Scan modes: 1 single scan, 2 dual scan, 3 single spot, 4 dual spot.
 QMap<int32_t, QString> scanModeNames();
+// The chart reader's model: first or second generation, standard or XL.
+MeasurementDevice chartReaderModel(bool secondGeneration, bool xl);
 // The device code the engine's chart generator expects; -1 for none.
 int chartDeviceCode(MeasurementDevice device);

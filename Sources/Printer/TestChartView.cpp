@@ -242,9 +242,7 @@ int TestChartView::attachedDeviceCode(QuorvaneDevice::DeviceController* controll
         auto* ostrel = dynamic_cast<QuorvaneDevice::OstrelDeviceController*>(controller);
         if (!ostrel)
             return -1;
-        const bool secondGeneration = ostrel->hasM1Illumination();
-        const bool xl = ostrel->isXl();
-        return secondGeneration ? (xl ? 8 : 7) : (xl ? 6 : 5);
+        return chartReaderModel(ostrel->hasM1Illumination(), ostrel->isXl());
     }
     return -1;
 }

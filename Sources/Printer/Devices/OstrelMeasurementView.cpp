@@ -2,6 +2,7 @@
 
 #include "ChartReaderChartInfo.h"
 #include "DeviceConstants.h"
+#include "DeviceModelNames.h"
 #include "EditionFacts.h"
 #include "Exception.h"
 #include "Logger.h"
@@ -24,6 +25,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace OstrelPageParts {
 
 QuorvaneDevice::OstrelDeviceController* asReader(QuorvaneDevice::DeviceController* controller)
@@ -39,6 +42,14 @@ QString fileNotFound(const QString& name)
         .arg(name);
 }
 
+QString chartNotLoaded(const QString& name)
+{
+    return QCoreApplication::translate(
+               "OstrelMeasurementView",
+               "Test chart '%1' could not be loaded. Recreate and save the test chart and try again.")
+        .arg(name);
+}
+
 QString boolText(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
@@ -47,6 +58,22 @@ QString boolText(bool value)
 QString numberText(float value)
 {
     return QString::number(double(value), 'g', 6);
+}
+
+// The rows and columns the reader found on the sheet are those the chart's pages are
+// laid out in (a last page may hold fewer): otherwise its readings would land on
+// patches of another layout.
+bool chartHoldsSheetLayout(const Quvx::PatchList_t& patches, const QuorvaneDevice::OstrelChartAttributes& sheet)
+{
+    if (sheet.numberOfRows <= 0 || sheet.numberOfColumns <= 0)
+        return true;
+    int rows = 0;
+    int columns = 0;
+    for (const Quvx::Patch& patch : patches) {
+        rows = std::max(rows, patch.location.row + 1);
+        columns = std::max(columns, patch.location.column + 1);
+    }
+    return rows == sheet.numberOfRows && columns == sheet.numberOfColumns;
 }
 
 void logChartReaderChartInfo(const QuorvaneDevice::OstrelChartAttributes& info)
@@ -418,7 +445,7 @@ bool OstrelMeasurementView::loadChartReference(const QString& name, const QFileI
         if (!model->loadTestChartFile(file)) {
             if (readerController)
                 readerController->cancelMeasurement();
-            failRun(tr("Test chart '%1' could not be loaded. Recreate and save the test chart and try again.").arg(name));
+            failRun(OstrelPageParts::chartNotLoaded(name));
             return false;
         }
         if (chart().measurementMode != mode) {
@@ -432,6 +459,12 @@ bool OstrelMeasurementView::loadChartReference(const QString& name, const QFileI
         setCurrentPage(barcodePage);
         setMeasuringUi(true);
         ui.deviceInfoWidget->setEnabled(false);
+    }
+    if (readerController
+        && !OstrelPageParts::chartHoldsSheetLayout(chart().patchesRef(), readerController->chartAttributes())) {
+        readerController->cancelMeasurement();
+        failRun(OstrelPageParts::chartNotLoaded(name));
+        return false;
     }
     if (readerController)
         readerController->update();
@@ -474,7 +507,12 @@ void OstrelMeasurementView::measurementsReceived(QuorvaneDevice::DeviceControlle
         scene->selectFirst();
         return;
     }
-    if (processMeasurementsReceived(measurements)) {
+    const bool dualPass = processMeasurementsReceived(measurements);
+    // The readings are labelled with the model that took them, when it reads the chart's layout.
+    const int measuredBy = chartReaderModel(reader->hasM1Illumination(), reader->isXl());
+    if (chartDeviceCode(measuredBy) == chartDeviceCode(chart().measurementDevice()))
+        chart().setMeasurementDevice(measuredBy);
+    if (dualPass) {
         bool isNumber = false;
         const int serial = QString::fromStdString(reader->serialNumber()).toInt(&isNumber, 10);
         chart().setMeasurementDeviceSerialNumber(isNumber ? serial : 0);
@@ -545,7 +583,9 @@ void OstrelMeasurementView::finishPage()
 
 void OstrelMeasurementView::returnToReadyAfterStop(QuorvaneDevice::OstrelDeviceController* reader)
 {
-    ui._messageLabel->setText(tr("Please press \"Measure\" to begin measuring"));
+    // A run called off with a failure keeps its message.
+    if (!runFinished)
+        ui._messageLabel->setText(tr("Please press \"Measure\" to begin measuring"));
     dropReadingsOfPass();
     setMeasuringUi(false);
     reader->update();

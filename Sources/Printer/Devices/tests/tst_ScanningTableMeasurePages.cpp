@@ -8,6 +8,7 @@
 // printed on its pages and read in three conditions; each printer QA wedge
 // for the reader read from its saved print file and recognised for the check.
 #include <AppLayout.h>
+#include <CGATSPalimorFile.h>
 #include <ChartImageFormats.h>
 #include <ColorChartView.h>
 #include <ControlWedgeView.h>
@@ -1038,14 +1039,19 @@ private slots:
         QTest::addColumn<QList<int>>("conditions");
         QTest::addColumn<QString>("dualText");
         QTest::addColumn<bool>("obc");
+        // The chart is laid out for the first-generation reader; the one that
+        // measured names it when it reads the same layout.
+        QTest::addColumn<int>("measuredBy");
         const QString withM1 = QStringLiteral("Dual scan (M0,M1,M2 and OBC)");
         const QString withoutM1 = QStringLiteral("Dual scan (M0,M2 and OBC)");
         const QList<int> allThree{ILLUMINATION_M0, ILLUMINATION_M1, ILLUMINATION_M2};
-        QTest::newRow("single scan") << "Ostrel" << 1 << QList<int>{ILLUMINATION_M2} << withoutM1 << false;
+        QTest::newRow("single scan") << "Ostrel" << 1 << QList<int>{ILLUMINATION_M2} << withoutM1 << false << 5;
+        QTest::newRow("single scan, second generation") << "Ostrel2" << 1 << QList<int>{ILLUMINATION_M2} << withM1 << false
+                                                        << 7;
         QTest::newRow("dual scan, first generation") << "OstrelXL" << 2 << QList<int>{ILLUMINATION_M0, ILLUMINATION_M2}
-                                                     << withoutM1 << false;
-        QTest::newRow("dual scan, second generation") << "Ostrel2" << 2 << allThree << withM1 << false;
-        QTest::newRow("OBC on paper without brighteners") << "Ostrel2" << 2 << allThree << withM1 << true;
+                                                     << withoutM1 << false << 5;
+        QTest::newRow("dual scan, second generation") << "Ostrel2" << 2 << allThree << withM1 << false << 7;
+        QTest::newRow("OBC on paper without brighteners") << "Ostrel2" << 2 << allThree << withM1 << true << 7;
     }
     void chartReaderReadsTheWholeChart()
     {
@@ -1054,6 +1060,7 @@ private slots:
         QFETCH(QList<int>, conditions);
         QFETCH(QString, dualText);
         QFETCH(bool, obc);
+        QFETCH(int, measuredBy);
         if (obc) {
             WorkflowModel::setWorkflowType(eWorkflowType::PrinterProfileOBC, 1);
             WorkFlow::createInstance(eWorkflowType::PrinterProfileOBC);
@@ -1119,6 +1126,19 @@ private slots:
         QCOMPARE(m_chart.patchesRef().first().mConditionList().size(), conditions.size());
         if (mode == 2)
             QVERIFY(m_chart.measurementDeviceSerialNumber() != 0);
+        QCOMPARE(m_chart.measurementDevice(), measuredBy);
+        {
+            // The CGATS file names that model beside the serial number.
+            const QString cgats = m_folder.filePath(QStringLiteral("measured.txt"));
+            CGATSPalimorFile writer;
+            QVERIFY(writer.writeTestChart(cgats, m_chart));
+            QFile written(cgats);
+            QVERIFY(written.open(QIODevice::ReadOnly | QIODevice::Text));
+            const QString expected = QStringLiteral("INSTRUMENTATION\t\"%1 ; Serial number %2\"")
+                                         .arg(measuredBy == 7 ? QStringLiteral("Ostrel 2") : QStringLiteral("Ostrel"))
+                                         .arg(m_chart.measurementDeviceSerialNumber());
+            QVERIFY2(QString::fromUtf8(written.readAll()).split(QLatin1Char('\n')).contains(expected), qPrintable(expected));
+        }
         QCOMPARE(busy.last().first().toBool(), false);
         QVERIFY(page.form().measureButton->isEnabled());
         // The next ready report keeps the final message.
@@ -1187,6 +1207,77 @@ private slots:
                                                         "chart is not possible."));
         QCOMPARE(view.form()._messageLabel->text(),
                  QStringLiteral("File not found: 'OTHERCHART'. Make sure you have saved the test chart you are trying to read."));
+        QVERIFY(view.form().measureButton->isEnabled());
+        QVERIFY(!anyStored(m_chart));
+        QCOMPARE(done.count(), 0);
+    }
+
+    // The bar code's chart missing from the chart folder, the user locates a
+    // chart file: one laid out as the sheet takes the readings; one of another
+    // layout (the instrument read the sheet's rows and columns) stops the run
+    // before any reading lands on its patches.
+    void chartReaderTakesALocatedChartOfTheSheetsLayout_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("the sheet's layout") << Rows << Columns;
+        QTest::newRow("more columns, fewer rows") << 2 << 9;
+        QTest::newRow("more rows, fewer columns") << 6 << 3;
+    }
+    void chartReaderTakesALocatedChartOfTheSheetsLayout()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        const QString sheet = m_folder.filePath(QStringLiteral("located.tif"));
+        QVERIFY(writeChart(sheet, QStringLiteral("1 NOTSAVED")));
+        QString error;
+        QVERIFY2(world().printer()->loadChart(sheet, &error), qPrintable(error));
+        TestChartInfo located;
+        fillChart(located, 6, 1);
+        located.setPatchWidthValueCm(PatchMm / 10);
+        located.setPatchHeightValueCm(PatchMm / 10);
+        located.setNumberOfRows(rows);
+        located.setNumberOfColumns(columns);
+        located.rowsPerPage() = QVector<int>(1, rows);
+        const QString locatedPath = m_folder.filePath(QStringLiteral("Located chart.txf"));
+        {
+            QFile file(locatedPath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(CxfWrapper::getInstance()->serializeTestChartInfoToCxf(located, 2).toUtf8()) > 0);
+        }
+        readerChart(6, 1);
+        m_chart.setTitle(QStringLiteral("Held chart"));
+        MeasurementModel measurementModel(&m_chart);
+        measurementModel.setUseBarcode(true);
+        OstrelMeasurementView view(&measurementModel);
+        QSignalSpy done(&view, &MeasurementViewBase::sgLaunchConfirmationDialog);
+        ModalAnswer answer(QMessageBox::Ok);
+        answer.onDialog = [locatedPath](QDialog* dialog) {
+            if (auto* files = qobject_cast<QFileDialog*>(dialog))
+                files->selectFile(locatedPath);
+        };
+        quvsim::Instrument* instrument = plugReader("Ostrel2");
+        QVERIFY(instrument);
+        view.show();
+        QVERIFY(waitFor([&] { return view.form().measureButton->isEnabled(); }));
+        QVERIFY(instrument->insertSheet(0));
+        view.form().measureButton->click();
+        QVERIFY(waitFor([&] { return answer.seen.size() == 2; }));
+        QCOMPARE(answer.seen.first(),
+                 QStringLiteral("The reference file for the test chart NOTSAVED could not be found in the test chart folder."));
+        QVERIFY(waitFor([&] { return m_chart.title() == QStringLiteral("Located chart"); }));
+        QCOMPARE(m_chart.numberOfColumns(), columns);
+        if (rows == Rows && columns == Columns) {
+            QVERIFY(waitFor([&] { return done.count() == 1; }));
+            for (int r = 0; r < Rows; ++r)
+                QVERIFY(rowStored(m_chart, r));
+            return;
+        }
+        // The scan is called off in the instrument: it returns to ready without
+        // reading the sheet, and the page still says why.
+        QVERIFY(waitFor([] { return reader()->currentStep() == QuorvaneDevice::Ready; }));
+        QCOMPARE(view.form()._messageLabel->text(),
+                 QStringLiteral("Test chart 'NOTSAVED' could not be loaded. Recreate and save the test chart and try again."));
         QVERIFY(view.form().measureButton->isEnabled());
         QVERIFY(!anyStored(m_chart));
         QCOMPARE(done.count(), 0);
