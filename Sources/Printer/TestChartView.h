@@ -153,6 +153,9 @@ protected:
     // The chart may be laid out for the device the user chose: no reading in
     // no file goes, or the user, asked, lets them go.
     bool mayLayOutFor(int device);
+    // The chart's readings, if in no file, may go: the user is asked why they
+    // would be lost and the question (No is the default).
+    bool mayDropUnsavedReadings(const QString& question);
 
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
