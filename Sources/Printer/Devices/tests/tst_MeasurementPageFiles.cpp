@@ -978,12 +978,15 @@ private slots:
         QTest::addColumn<QString>("proposed");
         QTest::newRow("empty title") << "" << "My measurement";
         QTest::newRow("slash and colon") << "Press 3/Run: 2" << "Press 3_Run_ 2";
+        // A chart title's dots stay; the name shows with the filter's ending.
+        QTest::newRow("dots in the title") << "IT8.7-4 CMYK visual 1P Ostrel" << "IT8.7-4 CMYK visual 1P Ostrel.mxf";
     }
     void saveProposesASafeName()
     {
         QFETCH(QString, title);
         QFETCH(QString, proposed);
         fillMeasuredChart(m_chart, 4);
+        WorkflowSettings::instance()->setMeasurementFilesFilter(QStringLiteral("Measurement Files (*.mxf)"));
         FilePage page(m_model.data());
         page.form()._measurementTitleLabel->setText(title);
         QString seenName;
