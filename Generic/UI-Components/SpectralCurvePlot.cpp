@@ -154,6 +154,23 @@ bool SpectralCurvePlot::addSpectrum(const QVector<double>& values, const QString
     return true;
 }
 
+QVector<double> SpectralCurvePlot::emissionCurve(const QVector<double>& values, double* peak) const
+{
+    QVector<double> drawn(values);
+    double largest = 0.0;
+    for (double& value : drawn) {
+        value = qMax(0.0, value);
+        largest = qMax(largest, value);
+    }
+    if (peak)
+        *peak = largest;
+    if (hasUnitValueAxis() && largest > 0.0 && qIsFinite(largest)) {
+        for (double& value : drawn)
+            value /= largest;
+    }
+    return drawn;
+}
+
 QwtPlotCurve* SpectralCurvePlot::uvCurve() const
 {
     for (QwtPlotItem* item : itemList(QwtPlotItem::Rtti_PlotCurve)) {

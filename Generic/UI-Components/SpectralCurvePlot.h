@@ -28,6 +28,12 @@ public:
     // Adds a smoothed curve of 36 values at 380, 390 ... 730 nm; the names
     // "M0", "M1" and "M2" have colours of their own. Other counts are refused.
     bool addSpectrum(const QVector<double>& values, const QString& name);
+    // The values of a light's spectrum as drawn: negative ones as 0 and, on
+    // a value axis that stays at 0 to 1, relative to the peak, as a light's
+    // power comes in units of its own (a room light in W/(m² nm) lies far
+    // below 1, the engine's illuminants near 100). peak receives the largest
+    // value before scaling.
+    QVector<double> emissionCurve(const QVector<double>& values, double* peak = nullptr) const;
     // Adds the "UV ON" curve that marks the ultraviolet end, or removes it.
     void addUvCurve(bool add);
     // Colour of the curve of condition M0, M1 or M2 (0 to 2), the colour the

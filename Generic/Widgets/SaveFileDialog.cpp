@@ -59,6 +59,20 @@ QString endingOf(const QString& name, const QStringList& extensions)
     return QString();
 }
 
+// The dialog takes what follows a name's last dot for its ending and puts
+// a filter's ending in its place; a proposed name with dots of its own
+// ("IT8.7-4 chart") gets the filter's ending added, so that only that one
+// changes.
+QString proposedPath(const QString& path, const QString& filter, const QString& filters)
+{
+    const QFileInfo info(path);
+    const QString own = SaveFileDialog::filterExtension(filter);
+    if (own.isEmpty() || info.fileName().isEmpty() || info.isDir() || info.suffix().isEmpty()
+        || !endingOf(info.fileName(), SaveFileDialog::filterExtensions(filters)).isEmpty())
+        return path;
+    return path + QLatin1Char('.') + own;
+}
+
 }
 
 namespace SaveFileDialog {
@@ -106,6 +120,9 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
     dialog.setFileMode(QFileDialog::AnyFile);
     if (selectedFilter && !selectedFilter->isEmpty())
         dialog.selectNameFilter(*selectedFilter);
+    const QString proposed = proposedPath(path, dialog.selectedNameFilter(), filters);
+    if (proposed != path)
+        dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     const QString chosenFilter = dialog.selectedNameFilter();

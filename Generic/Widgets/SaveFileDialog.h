@@ -27,7 +27,9 @@ enum class Endings {
 // replacing a file of that name) when it does not end in one of that
 // filter's endings: a dot inside the name is not an ending ("run.2" under
 // "CGATS (*.txt)" becomes "run.2.txt"); the ending of another of the filters
-// is replaced or kept as endings says. The chosen filter is returned through
+// is replaced or kept as endings says. A proposed name with a dot of its own
+// shows with the ending of the filter shown first, so that choosing another
+// filter changes that ending only. The chosen filter is returned through
 // selectedFilter, which also gives the one shown first.
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filters,
                         QString* selectedFilter = nullptr, Endings endings = Endings::FollowFilter,

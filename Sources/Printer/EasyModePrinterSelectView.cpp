@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 
 namespace EasyModePageDetail {
@@ -210,10 +211,19 @@ void EasyModePrinterSelectView::applyChartSize()
     setPatchCountForSize();
 }
 
+// A new patch count makes a new chart: readings in no file go only when the user lets them.
 void EasyModePrinterSelectView::on__testChartSizeComboBox_currentIndexChanged(int index)
 {
-    m_chartSizeIndex = index;
     const int count = m_patchSetModel->patchCount();
+    const int wanted = patchCountForSize(index);
+    if (wanted != count
+        && !mayDropUnsavedReadings(tr("Change the test chart to %1 patches anyway? The measurements will be lost.")
+                                       .arg(wanted))) {
+        const QSignalBlocker blocked(m_form._testChartSizeComboBox);
+        m_form._testChartSizeComboBox->setCurrentIndex(m_chartSizeIndex);
+        return;
+    }
+    m_chartSizeIndex = index;
     setPatchCountForSize();
     // The heading names the chart by its patch count.
     if (m_patchSetModel->patchCount() != count)

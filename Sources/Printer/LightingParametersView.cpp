@@ -444,26 +444,14 @@ void LightingParametersView::onUpdateView()
     Utilities::getInstance()->processDeviceEvents();
 }
 
-// Negative values are drawn as 0; the value axis only grows. On a plot
-// whose value axis stays at 0 to 1, a curve that rises above 1 (the engine's
-// illuminants peak near 100) is drawn relative to its peak, so it stays in view.
+// The largest value drawn only grows; the curve is drawn as the plot draws a light.
 void LightingParametersView::plotSpectrum(const QVector<double>& values, const QString& name)
 {
     if (values.size() != 36)
         return;
-    QVector<double> drawn = values;
     double peak = 0.0;
-    for (double& value : drawn) {
-        if (value < 0.0)
-            value = 0.0;
-        if (value > m_largestValue)
-            m_largestValue = value;
-        peak = qMax(peak, value);
-    }
-    if (m_plot->hasUnitValueAxis() && peak > 1.0) {
-        for (double& value : drawn)
-            value /= peak;
-    }
+    const QVector<double> drawn = m_plot->emissionCurve(values, &peak);
+    m_largestValue = qMax(m_largestValue, peak);
     m_plot->setYAxisMaximum(m_largestValue);
     m_plot->addSpectrum(drawn, name);
     m_form._reflectionContainerWidget->updateReflection();

@@ -279,11 +279,15 @@ bool TestChartView::mayLayOutFor(int device)
 {
     if (!dropsUnsavedReadings(device))
         return true;
-    return WorkFlow::showQuestionMessage(unsavedReadings()() + QLatin1Char('\n')
-                                             + tr("Lay the test chart out for the %1 anyway? The measurements will be "
-                                                  "lost.")
-                                                   .arg(deviceModelNames().value(device)),
-                                         QMessageBox::No);
+    return mayDropUnsavedReadings(
+        tr("Lay the test chart out for the %1 anyway? The measurements will be lost.").arg(deviceModelNames().value(device)));
+}
+
+bool TestChartView::mayDropUnsavedReadings(const QString& question)
+{
+    const std::function<QString()>& reason = unsavedReadings();
+    const QString why = reason && m_model->testChartInfo()->hasAnyMeasurement() ? reason() : QString();
+    return why.isEmpty() || WorkFlow::showQuestionMessage(why + QLatin1Char('\n') + question, QMessageBox::No);
 }
 
 void TestChartView::onDeviceConnected(QuorvaneDevice::DeviceController* controller)

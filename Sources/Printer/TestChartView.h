@@ -161,6 +161,9 @@ protected:
     // A loaded chart may take the place of this one: it holds no readings,
     // or the main window lets them go.
     bool mayReplaceChart();
+    // The chart's readings, if in no file, may go: the user is asked why they
+    // would be lost and the question (No is the default).
+    bool mayDropUnsavedReadings(const QString& question);
 
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -66,6 +66,12 @@ private slots:
         QCOMPARE(daylight.spectrum().coordinates().size(), 36);
         const ViewingIlluminant tooCold(1000.0);
         QVERIFY(!tooCold.spectrum().hasCoordinates());
+        // Warm light below the CIE daylight series has the black body's spectrum, rising towards red.
+        const ViewingIlluminant warm(3000.0);
+        const QVector<double> values = warm.spectrum().coordinates();
+        QCOMPARE(values.size(), 36);
+        for (int i = 1; i < values.size(); ++i)
+            QVERIFY(values.at(i) > values.at(i - 1));
     }
 
     void measuredSpectrum()

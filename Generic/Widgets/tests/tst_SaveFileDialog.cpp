@@ -5,8 +5,11 @@
 
 #include "FileDialogSeen.h"
 #include "ModalAnswer.h"
+#include "WidgetInput.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -82,6 +85,56 @@ private slots:
             QCOMPARE(answer.seen, QStringList{"QFileDialog"});
         }
         QCOMPARE(chosen, filter);
+        QCOMPARE(path, dir.filePath(returned));
+    }
+
+    // A proposed name with dots of its own (a chart title) keeps them: the
+    // dialog shows it with the chosen filter's ending, and another filter
+    // changes only that ending. A name that ends in an offered ending keeps
+    // the dialog's own handling.
+    void proposedNameKeepsItsDots_data()
+    {
+        QTest::addColumn<QString>("proposed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("shownAfter");
+        QTest::addColumn<QString>("returned");
+        const QString title = QStringLiteral("IT8.7-4 CMYK visual 1P Ostrel");
+        QTest::newRow("title with dots") << title << title + ".mxf" << title + ".txt" << title + ".txt";
+        QTest::newRow("number after a dot") << "run.2" << "run.2.mxf" << "run.2.txt" << "run.2.txt";
+        QTest::newRow("no dot") << "My measurement" << "My measurement" << "My measurement" << "My measurement.txt";
+        QTest::newRow("offered ending") << "lab.mxf" << "lab.mxf" << "lab.txt" << "lab.txt";
+    }
+    void proposedNameKeepsItsDots()
+    {
+        QFETCH(QString, proposed);
+        QFETCH(QString, shown);
+        QFETCH(QString, shownAfter);
+        QFETCH(QString, returned);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QString chosen = QStringLiteral("Measurement Files (*.mxf)");
+        const QString cgats = QStringLiteral("Palimor CGATS CIELab (*.txt)");
+        QString first;
+        QString afterFilter;
+        ModalAnswer answer;
+        answer.onDialog = [&](QDialog* dialog) {
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            if (!name || !types)
+                return;
+            first = name->text();
+            QApplication::setActiveWindow(dialog);
+            types->setFocus(Qt::MouseFocusReason);
+            PalimorTest::chooseIndexByKeys(types, types->findText(cgats));
+            afterFilter = name->text();
+        };
+        const QString path = SaveFileDialog::getSaveFileName(nullptr, QStringLiteral("Save"), dir.filePath(proposed),
+                                                             QString::fromLatin1(Filters), &chosen,
+                                                             SaveFileDialog::Endings::KeepOffered);
+        QCOMPARE(answer.seen, QStringList{"QFileDialog"});
+        QCOMPARE(first, shown);
+        QCOMPARE(chosen, cgats);
+        QCOMPARE(afterFilter, shownAfter);
         QCOMPARE(path, dir.filePath(returned));
     }
 

@@ -283,6 +283,9 @@ private slots:
         QTest::newRow("D50") << int(ViewingIlluminant::StandardKind) << 1 << -1.0;
         QTest::newRow("A") << int(ViewingIlluminant::StandardKind) << 7 << -1.0;
         QTest::newRow("daylight 6000 K") << int(ViewingIlluminant::DaylightKind) << -1 << 6000.0;
+        // The lighting page offers daylight from 2500 K, below the CIE daylight series.
+        QTest::newRow("daylight 2500 K") << int(ViewingIlluminant::DaylightKind) << -1 << 2500.0;
+        QTest::newRow("daylight 3999 K") << int(ViewingIlluminant::DaylightKind) << -1 << 3999.0;
         QTest::newRow("measured") << int(ViewingIlluminant::MeasuredKind) << -1 << -1.0;
     }
     void viewIlluminantsRoundTrip()

@@ -162,11 +162,9 @@ void VexaIlluminant::plotSpectrum(const QVector<double>& values)
 {
     if (values.size() != 36)
         return;
-    QVector<double> plotted(values);
-    for (double& value : plotted) {
-        value = std::max(0.0, value);
-        m_maximum = std::max(m_maximum, value);
-    }
+    double peak = 0.0;
+    const QVector<double> plotted = m_plot->emissionCurve(values, &peak);
+    m_maximum = std::max(m_maximum, peak);
     m_plot->clearCurves();
     updatePictures();
     m_plot->setYAxisMaximum(m_maximum);

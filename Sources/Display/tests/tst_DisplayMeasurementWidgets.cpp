@@ -715,9 +715,25 @@ void tst_DisplayMeasurementWidgets::illuminantPlotsOnlyFullSpectra()
     QCOMPARE(int(curve->dataSize()), 36);
     QCOMPARE(curve->sample(3).y(), 0.0);
     QCOMPARE(panel.plotMaximum(), 2.0);
+    // The curve is drawn relative to its peak on the 0 to 1 axis.
+    QCOMPARE(curve->sample(20).y(), 1.0);
+    QCOMPARE(curve->sample(0).y(), 0.25);
     // A dimmer light later keeps the scale of the brighter one.
     panel.plotSpectrum(QVector<double>(36, 1.0));
     QCOMPARE(panel.plotMaximum(), 2.0);
+    // A room light in W/(m² nm) follows its spectrum rather than the floor.
+    QVector<double> room(36);
+    for (int i = 0; i < room.size(); ++i)
+        room[i] = 0.001 * (1 + i);
+    panel.plotSpectrum(room);
+    curve = nullptr;
+    for (QwtPlotItem* item : curves()) {
+        if (item->title().text() == QStringLiteral("Custom Illuminant"))
+            curve = static_cast<QwtPlotCurve*>(item);
+    }
+    QVERIFY(curve);
+    QCOMPARE(curve->sample(35).y(), 1.0);
+    QCOMPARE(curve->sample(8).y(), 0.25);
     panel.resetMeasurement();
     QVERIFY(!panel.isMeasurementValid());
 }

@@ -415,6 +415,13 @@ bool MeasurementModel::writeConditionFiles(const QString& fileName, const CGATSO
                                  QStringLiteral("No measurements of the chosen condition: %1").arg(fileName));
         return false;
     }
+    // A patch without a reading would give a row shorter than the field list.
+    for (eIlluminationMode condition : conditions) {
+        if (!m_chart->hasMeasurementsForCondition(condition)) {
+            Logger::mainLog()->error(LOG_LOCATION, QStringLiteral("Incomplete measurements not exported: %1").arg(fileName));
+            return false;
+        }
+    }
     // Every file's content first; then all are written, or none.
     QList<QPair<QString, QByteArray>> files;
     for (eIlluminationMode condition : conditions) {

@@ -65,6 +65,7 @@ private slots:
     void asciiReadings();
     void savedMeasurements();
     void savedMeasurementWithoutSpectrum();
+    void lightingFileRoundTrip_data();
     void lightingFileRoundTrip();
     void lightingFileRestoresItsAmbientFile();
 };
@@ -155,14 +156,26 @@ void tst_LightingParametersModel::savedMeasurementWithoutSpectrum()
     clearAmbientFolder();
 }
 
+// The daylight temperatures of the lighting page, from its lowest (2500 K,
+// below the CIE daylight series) up.
+void tst_LightingParametersModel::lightingFileRoundTrip_data()
+{
+    QTest::addColumn<double>("kelvin");
+    QTest::newRow("5600 K") << 5600.0;
+    QTest::newRow("2500 K") << 2500.0;
+    QTest::newRow("3999 K") << 3999.0;
+}
+
 void tst_LightingParametersModel::lightingFileRoundTrip()
 {
+    QFETCH(double, kelvin);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Tageslicht ä.lxf"));
     TestChartInfo chart;
     LightingInfo lighting;
     LightingParametersModel model(nullptr, &chart, &lighting);
-    model.setDaylightTemperature(5600.0);
+    model.setDaylightTemperature(kelvin);
+    QCOMPARE(lighting.illuminant().spectrum().coordinates().size(), 36);
     QVERIFY(model.saveLightingSettings(path));
 
     LightingInfo other;
@@ -171,14 +184,14 @@ void tst_LightingParametersModel::lightingFileRoundTrip()
     QSignalSpy animated(&reader, &LightingParametersModel::sgAnimateUpdate);
     QVERIFY(reader.loadLightingSettings(path));
     QCOMPARE(reader.illuminantKind(), int(ViewingIlluminant::DaylightKind));
-    QCOMPARE(reader.daylightTemperature(), 5600.0);
+    QCOMPARE(reader.daylightTemperature(), kelvin);
     // An unnamed illuminant counts as measured.
     QVERIFY(reader.hasMeasuredSpectrum());
     QCOMPARE(animated.count(), 1);
 
     const QString damaged = writeText(folder.filePath(QStringLiteral("kaputt.lxf")), "<cxf>nur halb");
     QVERIFY(!reader.loadLightingSettings(damaged));
-    QCOMPARE(reader.daylightTemperature(), 5600.0);
+    QCOMPARE(reader.daylightTemperature(), kelvin);
 }
 
 void tst_LightingParametersModel::lightingFileRestoresItsAmbientFile()

@@ -10,9 +10,11 @@
 #include <MeasurementWidgetForm.h>
 #include <MeasurementViewBase.h>
 #include <CmykColorValue.h>
+#include <MeasuredColorValue.h>
 #include <MeasurePrintChartWorkflow.h>
 #include <NoTestChartMeasurementModel.h>
 #include <QuvShrinkWidget.h>
+#include <SpectralColorValue.h>
 #include <SpectralCurvePlot.h>
 #include <TestChartInfo.h>
 #include <TestEnvironment.h>
@@ -54,6 +56,21 @@ void screenshot(QWidget& page, const QString& name)
     QTest::qWait(50);
     QVERIFY(page.grab().save(shotsFolder() + QLatin1Char('/') + name + QStringLiteral(".png")));
 }
+
+// The lighting step of professional printer profiling, with no saved ambient measurements.
+struct LightingStep {
+    static bool prepare()
+    {
+        QDir(WorkspaceUtilities::ambientMeasurementsFolderForVexa()).removeRecursively();
+        WorkflowModel::setWorkflowType(eWorkflowType::PrinterProfilePro, 1);
+        return true;
+    }
+    bool prepared = prepare();
+    TestChartInfo chart;
+    LightingInfo lighting;
+    LightingParametersModel model{nullptr, &chart, &lighting};
+    LightingParametersView page{&model, 2};
+};
 
 }
 
@@ -113,12 +130,9 @@ private slots:
 
     void lightingPageStartsOnD50()
     {
-        QDir(WorkspaceUtilities::ambientMeasurementsFolderForVexa()).removeRecursively();
-        WorkflowModel::setWorkflowType(eWorkflowType::PrinterProfilePro, 1);
-        TestChartInfo chart;
-        LightingInfo lighting;
-        LightingParametersModel model(nullptr, &chart, &lighting);
-        LightingParametersView page(&model, 2);
+        LightingStep step;
+        LightingParametersView& page = step.page;
+        const LightingInfo& lighting = step.lighting;
         const Ui_LightingParametersForm& form = page.form();
         QCOMPARE(form.cbIlluminantType->currentIndex(), -1);
         QCOMPARE(form.stackedWidget->currentWidget(), form.deviceStatusPage);
@@ -147,6 +161,35 @@ private slots:
         form.cbCieIlluminants->setCurrentIndex(f11);
         page.on_cbCieIlluminants_activated(f11);
         QCOMPARE(lighting.illuminant().name(), QStringLiteral("CIE Illuminant F11"));
+    }
+
+    // A measured room light (W/(m² nm), far below 1) is drawn relative to its
+    // peak on the 0 to 1 axis: the curve follows the spectrum, not the floor.
+    void lightingPageDrawsTheMeasuredSpectrum()
+    {
+        LightingStep step;
+        LightingParametersView& page = step.page;
+        page.resize(1100, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QVector<double> room(36);
+        for (int i = 0; i < room.size(); ++i)
+            room[i] = 0.002 + 0.0001 * i - (i == 12 ? 0.0015 : 0.0);
+        Quvx::MeasuredColorValue measured;
+        measured.setMeasurementCondition(ILLUMINATION_AMBIENT);
+        measured.addColorValue(new Quvx::SpectralColorValue(room, KOVA));
+        step.model.setMeasuredIlluminant(measured);
+        QCOMPARE(page.form().cbIlluminantType->currentText(), QStringLiteral("From Measurement"));
+        const QwtPlotItemList curves = page.spectralPlot()->itemList(QwtPlotItem::Rtti_PlotCurve);
+        QCOMPARE(curves.size(), 1);
+        const auto* curve = static_cast<QwtPlotCurve*>(curves.first());
+        QCOMPARE(int(curve->dataSize()), 36);
+        const double peak = room.last();
+        for (int i = 0; i < room.size(); ++i)
+            QVERIFY2(qAbs(curve->sample(i).y() - room.at(i) / peak) < 1e-9, qPrintable(QString::number(i)));
+        QCOMPARE(curve->boundingRect().bottom(), 1.0);
+        QVERIFY(curve->sample(12).y() < curve->sample(11).y() - 0.25);
+        QVERIFY(page.largestPlottedValue() > 100.0);
     }
 
     void definedRowsAndColumnsMakeTheChart()

@@ -698,6 +698,60 @@ private slots:
         page.hide();
     }
 
+    // Basic mode, a measured chart in no file: another chart size asks first,
+    // No (the default) keeps the size and the readings, Yes makes the new
+    // chart without them; readings a file holds go without a question.
+    void basicModeChartSizeAsksBeforeDroppingReadings()
+    {
+        makeChart(0, 1, eWorkflowType::PrinterProfileEasy);
+        m_model->initForWorkflow();
+        m_patchSets->setPatchCount(800);
+        const auto measure = [this] {
+            for (Quvx::Patch& patch : m_chart->patchesRef())
+                patch.addMeasuredColor(ILLUMINATION_M0, new Quvx::LabColorValue(50, 1, 2));
+        };
+        bool inAFile = false;
+        const QString unsaved = QStringLiteral("The measurements of this workflow have not been saved.");
+        TestChartView::setUnsavedReadings([&] { return inAFile ? QString() : unsaved; });
+        EasyModePrinterSelectView page(nullptr, m_patchSets.get(), m_model.get());
+        page.resize(1000, 760);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        measure();
+        QComboBox* sizes = page.form()._testChartSizeComboBox;
+        QCOMPARE(sizes->currentIndex(), 1);
+        const QString question =
+            unsaved + QStringLiteral("\nChange the test chart to %1 patches anyway? The measurements will be lost.");
+        {
+            ModalAnswer answers(QMessageBox::No);
+            QVERIFY(!PalimorTest::chooseIndexByKeys(sizes, 0));
+            QCOMPARE(answers.seen, QStringList{question.arg(400)});
+            QCOMPARE(answers.defaults.value(0), QMessageBox::No);
+        }
+        QCOMPARE(sizes->currentIndex(), 1);
+        QCOMPARE(m_patchSets->patchCount(), 800);
+        QCOMPARE(m_chart->patchCount(), 800);
+        QVERIFY(m_chart->hasMeasurements());
+        {
+            ModalAnswer answers(QMessageBox::Yes);
+            QVERIFY(PalimorTest::chooseIndexByKeys(sizes, 2));
+            QCOMPARE(answers.seen, QStringList{question.arg(1600)});
+        }
+        QCOMPARE(m_patchSets->patchCount(), 1600);
+        QVERIFY(!m_chart->hasAnyMeasurement());
+
+        measure();
+        inAFile = true;
+        {
+            ModalAnswer answers;
+            QVERIFY(PalimorTest::chooseIndexByKeys(sizes, 0));
+            QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+        }
+        QCOMPARE(m_patchSets->patchCount(), 400);
+        page.hide();
+        TestChartView::setUnsavedReadings({});
+    }
+
     // The preview has the shape of the paper the chart is laid out on now:
     // a paper chosen after another instrument (whose rule turned the sheet)
     // fills the preview, not a frame of the last layout's orientation.

@@ -44,7 +44,7 @@ QuvIlluminantRef QuvIlluminantCreateForStandard(QuvIlluminantType type, KZRStatu
 
 QuvIlluminantRef QuvIlluminantCreateForDaylight(double kelvin, KZRStatus* status) noexcept
 {
-    return apiCall(status, [&] { return illuminantFrom(&Colorimetry::Illuminant::createDaylight, kelvin).leak(); });
+    return apiCall(status, [&] { return illuminantFrom(&Colorimetry::Illuminant::createViewingDaylight, kelvin).leak(); });
 }
 
 QuvIlluminantRef QuvIlluminantCreateForTungsten(double kelvin, KZRStatus* status) noexcept

@@ -18,6 +18,7 @@ constexpr double nominalTemperatureOfA = 2856.0;
 
 constexpr double daylightLowest = 4000.0;
 constexpr double daylightHighest = 25000.0;
+constexpr double viewingDaylightLowest = 2500.0;
 constexpr double planckianLowest = 100.0;
 constexpr double planckianHighest = 1.0e6;
 
@@ -158,6 +159,17 @@ Status Illuminant::createDaylight(double kelvin, Illuminant& result)
         return OutOfRange;
     result = Illuminant(IlluminantType::Daylight, daylightSpectrum(kelvin), "Daylight " + kelvinText(kelvin),
                         kelvin);
+    return Success;
+}
+
+Status Illuminant::createViewingDaylight(double kelvin, Illuminant& result)
+{
+    if (!std::isfinite(kelvin) || kelvin >= daylightLowest)
+        return createDaylight(kelvin, result);
+    if (kelvin < viewingDaylightLowest)
+        return OutOfRange;
+    result = Illuminant(IlluminantType::Daylight, planckianSpectrum(kelvin, radiationConstant),
+                        "Daylight " + kelvinText(kelvin), kelvin);
     return Success;
 }
 

@@ -40,6 +40,11 @@ public:
     static Status createStandard(int type, Illuminant& result);
     // CIE daylight of a correlated colour temperature, 4000 K to 25000 K.
     static Status createDaylight(double kelvin, Illuminant& result);
+    // Daylight as the light prints are viewed under: CIE daylight from 4000 K
+    // to 25000 K; from 2500 K up to 4000 K, where the CIE daylight series is
+    // not defined, the black body of that temperature. Either is of the
+    // daylight type, with the temperature asked for.
+    static Status createViewingDaylight(double kelvin, Illuminant& result);
     // A black body (Planck's law), 100 K to 1 000 000 K.
     static Status createPlanckian(double kelvin, Illuminant& result);
     // A measured spectral power distribution.

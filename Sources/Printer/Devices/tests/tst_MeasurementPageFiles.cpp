@@ -352,6 +352,42 @@ private slots:
         }
     }
 
+    // Readings on some patches only: no writer makes a file (a CGATS file
+    // with rows shorter than its field list reads back as nothing), and the
+    // message says why.
+    void incompleteReadingsWriteNoFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("dialogs");
+        const QStringList save{"QFileDialog"};
+        QTest::newRow("CxF3 measurement") << "a.mxf" << "Measurement Files (*.mxf)" << save;
+        QTest::newRow("tab-delimited") << "d.txt" << "Tab Delimited Text files (TDT) (*.txt)"
+                                       << save + QStringList{"TabDelimitedFileDialog"};
+        QTest::newRow("CGATS own L*a*b*") << "e.txt" << "Palimor CGATS CIELab (*.txt)" << save;
+        QTest::newRow("CGATS legacy L*a*b*") << "f.txt" << "Lathmark5 CGATS CIELab (*.txt)" << save;
+    }
+    void incompleteReadingsWriteNoFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, filter);
+        QFETCH(QStringList, dialogs);
+        fillMeasuredChart(m_chart, 6);
+        for (int i = 3; i < 6; ++i)
+            m_chart.patchesRef()[i].clearMeasurements();
+        QVERIFY(m_model->hasIncompleteMeasurements());
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        FilePage page(m_model.data());
+        QSignalSpy rebuilt(&page, &MeasurementViewBase::sgRebuildAssetView);
+        ModalAnswer answer;
+        answerFileDialog(answer, dir.filePath(name), filter);
+        page.onSaveButtonPressed(eWorkflowStep::Measurement);
+        QCOMPARE(answer.seen, dialogs + QStringList{"The measurements are incomplete\n and cannot be saved to a file."});
+        QCOMPARE(rebuilt.count(), 0);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    }
+
     // The measured half of a swatch is the colour of the reading whichever
     // columns its file carries: every kind saved from a chart of spectra,
     // read back, paints each patch as the measurement file does (the
@@ -960,12 +996,15 @@ private slots:
         QTest::addColumn<QString>("proposed");
         QTest::newRow("empty title") << "" << "My measurement";
         QTest::newRow("slash and colon") << "Press 3/Run: 2" << "Press 3_Run_ 2";
+        // A chart title's dots stay; the name shows with the filter's ending.
+        QTest::newRow("dots in the title") << "IT8.7-4 CMYK visual 1P Ostrel" << "IT8.7-4 CMYK visual 1P Ostrel.mxf";
     }
     void saveProposesASafeName()
     {
         QFETCH(QString, title);
         QFETCH(QString, proposed);
         fillMeasuredChart(m_chart, 4);
+        WorkflowSettings::instance()->setMeasurementFilesFilter(QStringLiteral("Measurement Files (*.mxf)"));
         FilePage page(m_model.data());
         page.form()._measurementTitleLabel->setText(title);
         QString seenName;

@@ -32,6 +32,8 @@ private slots:
     void daylightFollowsTheCieFormula();
     void daylightRange_data();
     void daylightRange();
+    void viewingDaylight_data();
+    void viewingDaylight();
     void planckianMatchesIlluminantA();
     void planckianRange();
     void customSpectrum();
@@ -145,6 +147,46 @@ void IlluminantTest::daylightRange()
     QFETCH(Colorimetry::Status, status);
     Illuminant illuminant;
     QCOMPARE(Illuminant::createDaylight(kelvin, illuminant), status);
+}
+
+void IlluminantTest::viewingDaylight_data()
+{
+    // From 4000 K up the CIE daylight; below it, down to 1000 K, the black
+    // body of the temperature, down to 2500 K; both of the daylight type.
+    QTest::addColumn<double>("kelvin");
+    QTest::addColumn<Colorimetry::Status>("status");
+    QTest::addColumn<bool>("blackBody");
+    QTest::newRow("lowest") << 2500.0 << Success << true;
+    QTest::newRow("warm room") << 3000.0 << Success << true;
+    QTest::newRow("below the daylight series") << 3999.0 << Success << true;
+    QTest::newRow("daylight series") << 4000.0 << Success << false;
+    QTest::newRow("D65") << 6504.0 << Success << false;
+    QTest::newRow("highest") << 25000.0 << Success << false;
+    QTest::newRow("too warm") << 2499.0 << OutOfRange << false;
+    QTest::newRow("candle") << 1000.0 << OutOfRange << false;
+    QTest::newRow("zero") << 0.0 << OutOfRange << false;
+    QTest::newRow("too cool") << 25001.0 << OutOfRange << false;
+    QTest::newRow("not a number") << std::nan("") << BadValue << false;
+}
+
+void IlluminantTest::viewingDaylight()
+{
+    QFETCH(double, kelvin);
+    QFETCH(Colorimetry::Status, status);
+    QFETCH(bool, blackBody);
+    Illuminant viewing;
+    QCOMPARE(Illuminant::createViewingDaylight(kelvin, viewing), status);
+    if (status != Success)
+        return;
+    Illuminant expected;
+    QCOMPARE(blackBody ? Illuminant::createPlanckian(kelvin, expected) : Illuminant::createDaylight(kelvin, expected),
+             Success);
+    for (double wavelength = 300.0; wavelength <= 830.0; wavelength += 5.0)
+        QCOMPARE(viewing.spectrum().valueAt(wavelength), expected.spectrum().valueAt(wavelength));
+    QCOMPARE(viewing.type(), IlluminantType::Daylight);
+    double nominal = 0.0;
+    QCOMPARE(viewing.correlatedColorTemperature(nominal), Success);
+    QCOMPARE(nominal, kelvin);
 }
 
 void IlluminantTest::planckianMatchesIlluminantA()

@@ -94,8 +94,18 @@ void IlluminantInterfaceTest::daylightByTemperature()
         QCOMPARE(QuvIlluminantGetType(daylight.get(), &status), kQuvIlluminant_Daylight);
         QCOMPARE(QuvIlluminantGetCCT(daylight.get(), &status), kelvin);
     }
+    // Below the CIE daylight series a viewing light is still made.
+    for (double kelvin : {2500.0, 3999.0}) {
+        KZRStatus status = -1;
+        const Illuminant warm(QuvIlluminantCreateForDaylight(kelvin, &status));
+        QCOMPARE(status, KZR_SUCCESS);
+        QCOMPARE(QuvIlluminantGetType(warm.get(), &status), kQuvIlluminant_Daylight);
+        QCOMPARE(QuvIlluminantGetCCT(warm.get(), &status), kelvin);
+    }
     KZRStatus status = -1;
     QVERIFY(!Illuminant(QuvIlluminantCreateForDaylight(-1.0, &status)));
+    QCOMPARE(status, KZR_OUT_OF_RANGE);
+    QVERIFY(!Illuminant(QuvIlluminantCreateForDaylight(2499.0, &status)));
     QCOMPARE(status, KZR_OUT_OF_RANGE);
     QVERIFY(!Illuminant(QuvIlluminantCreateForDaylight(NAN, &status)));
     QCOMPARE(status, KZR_BAD_VALUE);
