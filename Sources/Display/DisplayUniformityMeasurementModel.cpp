@@ -41,7 +41,24 @@ bool DisplayUniformityMeasurementModel::checkMeasurementSet(const Quvx::PatchLis
     return false;
 }
 
-void DisplayUniformityMeasurementModel::startMeasurement() {}
+void DisplayUniformityMeasurementModel::startMeasurement()
+{
+    m_cellsBeforeRun = m_record->uniformityPatches;
+}
+
+bool DisplayUniformityMeasurementModel::restoreCellsBeforeRun()
+{
+    if (!m_cellsBeforeRun)
+        return false;
+    m_record->uniformityPatches = *m_cellsBeforeRun;
+    m_cellsBeforeRun.reset();
+    return true;
+}
+
+void DisplayUniformityMeasurementModel::dropCellsBeforeRun()
+{
+    m_cellsBeforeRun.reset();
+}
 
 void DisplayUniformityMeasurementModel::onMeasurementsDone(bool success)
 {

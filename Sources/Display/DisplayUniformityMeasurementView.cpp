@@ -213,6 +213,15 @@ void DisplayUniformityMeasurementView::on_btnStartMeasurement_clicked()
 
 void DisplayUniformityMeasurementView::onMeasurementsDone(bool success)
 {
+    // A run left before its end (Previous, a lost instrument) gives back the
+    // cells it found, an earlier complete result included; no file is written.
+    if (!success && m_model->restoreCellsBeforeRun()) {
+        rebuildGrid();
+        emit sgWorkflowStepSetGreen(eWorkflowStep::DisplayUniformityMeasurement,
+                                    m_model->uniformityInfo()->hasAllMeasurements());
+        return;
+    }
+    m_model->dropCellsBeforeRun();
     if (!success) {
         const bool allGreys = WorkflowModel::getWorkflowType() == int(eWorkflowType::DisplayUniformity);
         m_model->uniformityInfo()->createUniformityPatches(allGreys ? 1 : 0);
