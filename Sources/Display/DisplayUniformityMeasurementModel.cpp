@@ -43,14 +43,15 @@ bool DisplayUniformityMeasurementModel::checkMeasurementSet(const Quvx::PatchLis
 
 void DisplayUniformityMeasurementModel::startMeasurement()
 {
-    m_cellsBeforeRun = m_record->uniformityPatches;
+    m_cellsBeforeRun = CellsBeforeRun{m_record->uniformityPatches, m_record->measurementFile};
 }
 
 bool DisplayUniformityMeasurementModel::restoreCellsBeforeRun()
 {
     if (!m_cellsBeforeRun)
         return false;
-    m_record->uniformityPatches = *m_cellsBeforeRun;
+    m_record->uniformityPatches = m_cellsBeforeRun->cells;
+    m_record->measurementFile = m_cellsBeforeRun->file;
     m_cellsBeforeRun.reset();
     return true;
 }

@@ -27,7 +27,7 @@ public:
     // True for exactly 9 patches; otherwise logged and false.
     bool checkMeasurementSet(const Quvx::PatchList_t& patches);
     // Called as the step starts its full-screen run: keeps the record's cells
-    // for a run that does not come to its end.
+    // (and the file they came from) for a run that does not come to its end.
     void startMeasurement();
     // After a run left before its end: the record's cells back as the run
     // found them; false when no run was started here.
@@ -45,5 +45,10 @@ public slots:
 
 private:
     DisplayUniformityInfo* m_record;
-    std::optional<QList<QMap<int, Quvx::Patch>>> m_cellsBeforeRun;
+    struct CellsBeforeRun
+    {
+        QList<QMap<int, Quvx::Patch>> cells;
+        QString file;
+    };
+    std::optional<CellsBeforeRun> m_cellsBeforeRun;
 };

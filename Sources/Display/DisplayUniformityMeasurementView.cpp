@@ -239,6 +239,7 @@ void DisplayUniformityMeasurementView::saveMeasurements()
     }
     std::unique_ptr<Cxf3UniformityFile1_1> file(Cxf3UniformityFile1_1::create(3));
     if (file && file->saveAssetFile(*m_model)) {
+        m_model->uniformityInfo()->measurementFile = file->fileName();
         emit sgRebuildAssetView(static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()));
         file.reset();
         emit sgWorkflowStepSetGreen(eWorkflowStep::DisplayUniformityMeasurement, true);
@@ -279,6 +280,7 @@ void DisplayUniformityMeasurementView::importMeasurements()
         Logger::displayError(LOG_LOCATION, QString::fromUtf8(error.what()));
     }
     if (loaded) {
+        m_model->uniformityInfo()->measurementFile = path;
         rebuildGrid();
         emit sgWorkflowStepSetGreen(eWorkflowStep::DisplayUniformityMeasurement, true);
         return;

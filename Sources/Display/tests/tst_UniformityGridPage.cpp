@@ -6,6 +6,7 @@
 
 #include "BaseDisplayController.h"
 #include "Customization.h"
+#include "Cxf3UniformityFile.h"
 #include "DisplayDeviceFactory.h"
 #include "DisplayMeasureTestPatchesModel.h"
 #include "DisplayMeasurementModel.h"
@@ -16,6 +17,7 @@
 #include "DisplayUniformityMeasurementView.h"
 #include "DisplayUniformityResultsModel.h"
 #include "DisplayUniformityResultsView.h"
+#include "FileDialogSeen.h"
 #include "FullScreenStackedWidget.h"
 #include "WorkspaceUtilities.h"
 #include "GridWidget.h"
@@ -221,6 +223,7 @@ private slots:
     void unpluggedMidGridStoresNothing();
     void runLeftGivesBackTheResultBefore_data();
     void runLeftGivesBackTheResultBefore();
+    void resultsShowTheRunLoaded();
     void gridSizeAndMeasurements_data();
     void gridSizeAndMeasurements();
     void correctionFailures_data();
@@ -912,6 +915,49 @@ void tst_UniformityGridPage::runLeftGivesBackTheResultBefore()
                 .entryList({QStringLiteral("uni_Again_*.duxf")}, QDir::Files)
                 .isEmpty());
     run.step.hide();
+}
+
+// A run loaded on the measurement step that is older than the display's
+// newest file: the results step shows the run loaded, not the newest file.
+void tst_UniformityGridPage::resultsShowTheRunLoaded()
+{
+    DisplayUniformityInfo& record = m_records->uniformity;
+    record.displayName = QStringLiteral("Loaded");
+    const auto saveRun = [&](double white, const QString& name) {
+        record.createUniformityPatches(1);
+        for (int cell = 0; cell < record.uniformityPatches.size(); ++cell)
+            for (int level : record.uniformityPatches[cell].keys()) {
+                const double y = white / (1 << (2 * level)) + cell;
+                measure(record.uniformityPatches[cell][level], 0.9505 * y, y, 1.089 * y);
+            }
+        DisplayUniformityMeasurementModel writer(&record);
+        std::unique_ptr<Cxf3UniformityFile1_1> file(Cxf3UniformityFile1_1::create(3));
+        const QString target = WorkspaceUtilities::displayUniformityMeasurementsFolder(3) + name;
+        QFile::remove(target);
+        return file && file->saveAssetFile(writer) && QFile::rename(file->fileName(), target) ? target : QString();
+    };
+    const QString older = saveRun(120.0, QStringLiteral("uni_Loaded_20250101_100000.duxf"));
+    QVERIFY(!older.isEmpty());
+    QVERIFY(!saveRun(180.0, QStringLiteral("uni_Loaded_20250102_100000.duxf")).isEmpty());
+    record.createUniformityPatches(1);
+
+    MeasurementStepRun run(*m_records, m_factory.get());
+    std::unique_ptr<DisplayUniformityResultsModel> resultsModel(m_records->factory.displayUniformityResultsModel());
+    DisplayUniformityResultsView results(resultsModel.get());
+    PalimorTest::FileDialogSeen dialog;
+    m_answer->onDialog = dialog.choose(older);
+    run.step.onImportButtonPressed(eWorkflowStep::DisplayUniformityMeasurement);
+    QCOMPARE(dialog.title, QStringLiteral("Select Display Uniformity Measurements"));
+    double y = 0;
+    QVERIFY(whiteY(record.uniformityPatches.at(4), 0, y));
+    QCOMPARE(y, 124.0);
+    // Next to the results step.
+    keepClearOfTheGrid(results);
+    QCOMPARE(results.fileList().size(), 2);
+    QVERIFY(results.resultGrid());
+    QVERIFY(whiteY(record.uniformityPatches.at(4), 0, y));
+    QCOMPARE(y, 124.0);
+    results.hide();
 }
 
 void tst_UniformityGridPage::gridSizeAndMeasurements_data()
