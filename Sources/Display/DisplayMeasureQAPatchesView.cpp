@@ -34,6 +34,10 @@ DisplayMeasureQAPatchesView::DisplayMeasureQAPatchesView(DisplayMeasureQAPatches
     connect(m_model, &DisplayMeasureQAPatchesModel::sgStatusMessage, this, &DisplayMeasureQAPatchesView::onStatusMessage);
     connect(&m_cursorTimer, &QTimer::timeout, this, &DisplayMeasureQAPatchesView::hideCursor);
     m_cursorTimer.setSingleShot(true);
+    m_startTimer.setSingleShot(true);
+    connect(&m_startTimer, &QTimer::timeout, this, &DisplayMeasureQAPatchesView::onMeasureNextPatch);
+    m_measureTimer.setSingleShot(true);
+    connect(&m_measureTimer, &QTimer::timeout, this, &DisplayMeasureQAPatchesView::onDelayedMeasureNextPatch);
 }
 
 void DisplayMeasureQAPatchesView::buildForm()
@@ -90,12 +94,16 @@ void DisplayMeasureQAPatchesView::startPage()
     setMouseTracking(true);
     show();
     m_model->onPageShown();
-    QTimer::singleShot(DisplayPatchTiming::scaled(QAPatchesViewLocal::FirstPatchDelayMs), this,
-                       &DisplayMeasureQAPatchesView::onMeasureNextPatch);
+    // A measure the last run left pending is not this run's.
+    m_measureTimer.stop();
+    m_ended = false;
+    m_startTimer.start(DisplayPatchTiming::scaled(QAPatchesViewLocal::FirstPatchDelayMs));
 }
 
 void DisplayMeasureQAPatchesView::onMeasureNextPatch()
 {
+    if (m_ended)
+        return;
     setCursor(Qt::BlankCursor);
     showPatchColor(m_model->nextPatchColor());
     measureLater();
@@ -103,8 +111,10 @@ void DisplayMeasureQAPatchesView::onMeasureNextPatch()
 
 void DisplayMeasureQAPatchesView::measureLater()
 {
-    QTimer::singleShot(DisplayPatchTiming::scaled(QAPatchesViewLocal::MeasureDelayMs), this,
-                       &DisplayMeasureQAPatchesView::onDelayedMeasureNextPatch);
+    // The run ended while the patch settled (the instrument lost, Cancel).
+    if (m_ended)
+        return;
+    m_measureTimer.start(DisplayPatchTiming::scaled(QAPatchesViewLocal::MeasureDelayMs));
 }
 
 void DisplayMeasureQAPatchesView::onDelayedMeasureNextPatch()
@@ -115,16 +125,21 @@ void DisplayMeasureQAPatchesView::onDelayedMeasureNextPatch()
 void DisplayMeasureQAPatchesView::measurementsReceived(QuorvaneDevice::DeviceController* controller,
                                                        const std::vector<QuorvaneDevice::Measurement>& measurements)
 {
-    if (!controller || measurements.empty())
+    if (!controller || measurements.empty() || m_ended)
         return;
     Quvx::MeasuredColorValue measured(ILLUMINATION_EMISSIVE, nullptr);
     if (!processMeasurements(measurements.front(), measured))
         return;
-    if (m_model->addMeasurement(measured)) {
+    const bool more = m_model->addMeasurement(measured);
+    // Cancelled while the model's message was up: the run has ended already.
+    if (m_ended)
+        return;
+    if (more) {
         showPatchColor(m_model->nextPatchColor());
         measureLater();
         return;
     }
+    m_ended = true;
     hidePage();
     m_model->finishMeasurements(true);
     emit sgMeasurementsDone(true);
@@ -132,6 +147,8 @@ void DisplayMeasureQAPatchesView::measurementsReceived(QuorvaneDevice::DeviceCon
 
 void DisplayMeasureQAPatchesView::cancelProcess()
 {
+    m_ended = true;
+    m_startTimer.stop();
     m_statusLabel->clear();
     m_cancelButton->setText(tr("Canceling...."));
     m_cancelButton->setEnabled(false);

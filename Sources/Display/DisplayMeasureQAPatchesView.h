@@ -61,5 +61,11 @@ private:
     QPushButton* m_cancelButton = nullptr;
     QLabel* m_statusLabel = nullptr;
     QTimer m_cursorTimer;
+    // The wait before the first patch and the wait before each measure.
+    QTimer m_startTimer;
+    QTimer m_measureTimer;
+    // Cancel or the last patch ended the run, until startPage begins the
+    // next: an ended run paints no patch and takes no reading.
+    bool m_ended = false;
     int m_displayIndex = -1;
 };

@@ -40,6 +40,7 @@ void DisplayUniformityInfo::reset()
 bool DisplayUniformityInfo::createUniformityPatches(int mode)
 {
     patchesDisplayName = displayName;
+    measurementFile.clear();
     Quvx::Patch white = greyPatch(255);
     Quvx::Patch grey = greyPatch(127);
     Quvx::Patch darkGrey = greyPatch(63);

@@ -29,6 +29,9 @@ public:
     QString profilePath;
     QString patchesDisplayName;
     QString displayName;
+    // The file the cells were last saved to or read from; empty once they
+    // are rebuilt or cleared for a run.
+    QString measurementFile;
     int gridSizeIndex = -1;
     int gridSize = 3;
     bool uniformityCorrection = false;

@@ -41,7 +41,25 @@ bool DisplayUniformityMeasurementModel::checkMeasurementSet(const Quvx::PatchLis
     return false;
 }
 
-void DisplayUniformityMeasurementModel::startMeasurement() {}
+void DisplayUniformityMeasurementModel::startMeasurement()
+{
+    m_cellsBeforeRun = CellsBeforeRun{m_record->uniformityPatches, m_record->measurementFile};
+}
+
+bool DisplayUniformityMeasurementModel::restoreCellsBeforeRun()
+{
+    if (!m_cellsBeforeRun)
+        return false;
+    m_record->uniformityPatches = m_cellsBeforeRun->cells;
+    m_record->measurementFile = m_cellsBeforeRun->file;
+    m_cellsBeforeRun.reset();
+    return true;
+}
+
+void DisplayUniformityMeasurementModel::dropCellsBeforeRun()
+{
+    m_cellsBeforeRun.reset();
+}
 
 void DisplayUniformityMeasurementModel::onMeasurementsDone(bool success)
 {

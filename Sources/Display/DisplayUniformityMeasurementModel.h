@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QObject>
 
+#include <optional>
+
 // The model of the uniformity measurement step, on the shared uniformity
 // record (not owned).
 class DisplayUniformityMeasurementModel : public QObject
@@ -24,8 +26,14 @@ public:
     void reset();
     // True for exactly 9 patches; otherwise logged and false.
     bool checkMeasurementSet(const Quvx::PatchList_t& patches);
-    // Called as the step starts its full-screen run; nothing to prepare here.
+    // Called as the step starts its full-screen run: keeps the record's cells
+    // (and the file they came from) for a run that does not come to its end.
     void startMeasurement();
+    // After a run left before its end: the record's cells back as the run
+    // found them; false when no run was started here.
+    bool restoreCellsBeforeRun();
+    // After a run that ended: the cells kept for it are let go.
+    void dropCellsBeforeRun();
 
 signals:
     void sgUpdateView();
@@ -37,4 +45,10 @@ public slots:
 
 private:
     DisplayUniformityInfo* m_record;
+    struct CellsBeforeRun
+    {
+        QList<QMap<int, Quvx::Patch>> cells;
+        QString file;
+    };
+    std::optional<CellsBeforeRun> m_cellsBeforeRun;
 };

@@ -213,6 +213,15 @@ void DisplayUniformityMeasurementView::on_btnStartMeasurement_clicked()
 
 void DisplayUniformityMeasurementView::onMeasurementsDone(bool success)
 {
+    // A run left before its end (Previous, a lost instrument) gives back the
+    // cells it found, an earlier complete result included; no file is written.
+    if (!success && m_model->restoreCellsBeforeRun()) {
+        rebuildGrid();
+        emit sgWorkflowStepSetGreen(eWorkflowStep::DisplayUniformityMeasurement,
+                                    m_model->uniformityInfo()->hasAllMeasurements());
+        return;
+    }
+    m_model->dropCellsBeforeRun();
     if (!success) {
         const bool allGreys = WorkflowModel::getWorkflowType() == int(eWorkflowType::DisplayUniformity);
         m_model->uniformityInfo()->createUniformityPatches(allGreys ? 1 : 0);
@@ -230,6 +239,7 @@ void DisplayUniformityMeasurementView::saveMeasurements()
     }
     std::unique_ptr<Cxf3UniformityFile1_1> file(Cxf3UniformityFile1_1::create(3));
     if (file && file->saveAssetFile(*m_model)) {
+        m_model->uniformityInfo()->measurementFile = file->fileName();
         emit sgRebuildAssetView(static_cast<eWorkflowType>(WorkflowModel::getWorkflowType()));
         file.reset();
         emit sgWorkflowStepSetGreen(eWorkflowStep::DisplayUniformityMeasurement, true);
@@ -270,6 +280,7 @@ void DisplayUniformityMeasurementView::importMeasurements()
         Logger::displayError(LOG_LOCATION, QString::fromUtf8(error.what()));
     }
     if (loaded) {
+        m_model->uniformityInfo()->measurementFile = path;
         rebuildGrid();
         emit sgWorkflowStepSetGreen(eWorkflowStep::DisplayUniformityMeasurement, true);
         return;

@@ -193,6 +193,7 @@ void DisplayUniformityPageModel::onPageHidden() {}
 
 void DisplayUniformityPageModel::clearReadings()
 {
+    m_record->measurementFile.clear();
     for (QMap<int, Quvx::Patch>& cell : m_record->uniformityPatches)
         for (Quvx::Patch& patch : cell)
             patch.clearMeasurements();

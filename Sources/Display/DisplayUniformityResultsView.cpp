@@ -462,8 +462,13 @@ void DisplayUniformityResultsView::onUpdateView()
     if (!m_files.isEmpty()) {
         _loadFileAsw->setLowerLimit(1);
         _loadFileAsw->setUpperLimit(m_files.size());
-        _loadFileAsw->setData(m_files.size());
-        onLoadFileDataChanged(m_files.size() - 1);
+        // Cells that came from a file (measured and saved, or loaded) are
+        // shown as they are; only a record without one takes the newest file.
+        const bool ownFile = !record->measurementFile.isEmpty();
+        const int shown = ownFile ? m_files.indexOf(QFileInfo(record->measurementFile).fileName()) : -1;
+        _loadFileAsw->setData(shown >= 0 ? shown + 1 : m_files.size());
+        if (!ownFile)
+            onLoadFileDataChanged(m_files.size() - 1);
     } else {
         _loadFileAsw->setLowerLimit(0);
         _loadFileAsw->setUpperLimit(0);
@@ -520,7 +525,9 @@ bool DisplayUniformityResultsView::loadMeasurementFile(const QString& path)
         // A damaged document is reported like any other unreadable file.
         loaded = false;
     }
-    if (!loaded) {
+    if (loaded) {
+        m_model->uniformityInfo()->measurementFile = path;
+    } else {
         QMessageBox::information(QApplication::activeWindow(), tr("Error"), tr("Unable to load the measurements."),
                                  QMessageBox::Ok);
     }

@@ -88,8 +88,9 @@ private:
 }
 
 // The third page of the display uniformity workflow: the newest saved
-// measurement of the chosen display as a result grid judged against three
-// thresholds, which persist in the settings store.
+// measurement of the chosen display (or the run the record holds from a file
+// saved or loaded) as a result grid judged against three thresholds, which
+// persist in the settings store.
 class DisplayUniformityResultsView : public QWidget, public Ui::DisplayUniformityResultsForm
 {
     Q_OBJECT

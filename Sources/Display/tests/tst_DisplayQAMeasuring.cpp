@@ -120,6 +120,8 @@ private slots:
     void cleanupTestCase();
     void measuresAndConvertsThroughTheProfile();
     void cancelDuringTheMeasureWait();
+    void cancelBeforeTheFirstPatch_data();
+    void cancelBeforeTheFirstPatch();
     void startAgainAfterACancel();
     void cancelledRemeasureKeepsTheLastRun();
     void instrumentFaults_data();
@@ -317,6 +319,50 @@ void tst_DisplayQAMeasuring::cancelDuringTheMeasureWait()
     QVERIFY(!emissive(m_page->model()->patches().at(0), kQuvColorSpace_XYZ, none));
     QVERIFY(m_records->qaReference.displayMeasurements.isEmpty());
     QVERIFY(m_handedOver.isEmpty());
+}
+
+void tst_DisplayQAMeasuring::cancelBeforeTheFirstPatch_data()
+{
+    QTest::addColumn<bool>("patchShown");
+    QTest::addColumn<bool>("startAgain");
+    QTest::newRow("before the first patch, left alone") << false << false;
+    QTest::newRow("before the first patch, started again at once") << false << true;
+    QTest::newRow("in the measure wait, started again at once") << true << true;
+}
+
+// Cancel while the page waits to show its first patch: the run ends there,
+// with no patch painted and nothing measured. A run started at once, also
+// after a Cancel in the wait before a measure, measures each of its patches
+// once, each in its own colour.
+void tst_DisplayQAMeasuring::cancelBeforeTheFirstPatch()
+{
+    QFETCH(bool, patchShown);
+    QFETCH(bool, startAgain);
+    DisplayPatchTiming::setScale(1);
+    const QList<QColor> colours{QColor(120, 120, 120), QColor(30, 200, 90)};
+    setReference(colours, m_ownProfile);
+    startRun();
+    if (patchShown)
+        QVERIFY(waitFor([&] { return !m_statuses.isEmpty(); }, 3000));
+    m_page->cancelButton()->click();
+    QCOMPARE(m_reports, (QStringList{"model 0", "cleared", "stack 0"}));
+    if (!startAgain) {
+        waitFor([] { return false; }, 1600);
+        QCOMPARE(m_statuses, QStringList());
+        QCOMPARE(tracedMeasures(), 0);
+        QCOMPARE(m_reports.size(), 3);
+        return;
+    }
+    m_statuses.clear();
+    world().clearTrace();
+    startRun();
+    QVERIFY(waitFor([&] { return m_reports.contains(QStringLiteral("stack 1")); }, 20000));
+    waitFor([] { return false; }, 600);
+    QCOMPARE(m_statuses, (QStringList{"Processing patch 1 of 2", "Processing patch 2 of 2"}));
+    QCOMPARE(tracedMeasures(), 2);
+    QCOMPARE(sampledColours(), (QStringList{hex(colours[0]), hex(colours[1])}));
+    QCOMPARE(m_reports, (QStringList{"model 0", "cleared", "stack 0", "model 1", "stack 1"}));
+    QCOMPARE(m_records->qaReference.displayMeasurements.size(), 2);
 }
 
 // Cancel during the measure wait of a run, then Start at once: the measure

@@ -6,6 +6,7 @@
 
 #include "BaseDisplayController.h"
 #include "Customization.h"
+#include "Cxf3UniformityFile.h"
 #include "DisplayDeviceFactory.h"
 #include "DisplayMeasureTestPatchesModel.h"
 #include "DisplayMeasurementModel.h"
@@ -16,6 +17,7 @@
 #include "DisplayUniformityMeasurementView.h"
 #include "DisplayUniformityResultsModel.h"
 #include "DisplayUniformityResultsView.h"
+#include "FileDialogSeen.h"
 #include "FullScreenStackedWidget.h"
 #include "WorkspaceUtilities.h"
 #include "GridWidget.h"
@@ -153,6 +155,35 @@ void keepClearOfTheGrid(QWidget& step)
     step.move(QGuiApplication::primaryScreen()->geometry().topRight() + QPoint(100, 0));
 }
 
+// The measurement step on a page stack of its own, with spies on both; start
+// shows the step clear of the grid and presses Start Measurement.
+struct MeasurementStepRun
+{
+    MeasurementStepRun(Records& records, DisplayDeviceFactory* factory)
+        : factory(factory)
+        , stack(records.options, factory)
+        , model(records.factory.displayUniformityMeasurementModel())
+        , step(model.get(), &stack)
+        , green(&step, &DisplayUniformityMeasurementView::sgWorkflowStepSetGreen)
+        , done(&stack, QOverload<bool>::of(&FullScreenStackedWidget::sgMeasurementsDone))
+    {
+        stack.setUniformityOptions(&records.uniformity);
+    }
+    DisplayUniformityPageView* start()
+    {
+        keepClearOfTheGrid(step);
+        step.form().btnStartMeasurement->click();
+        return dynamic_cast<DisplayUniformityPageView*>(factory->uniformityPageView());
+    }
+
+    DisplayDeviceFactory* factory;
+    FullScreenStackedWidget stack;
+    std::unique_ptr<DisplayUniformityMeasurementModel> model;
+    DisplayUniformityMeasurementView step;
+    QSignalSpy green;
+    QSignalSpy done;
+};
+
 QPoint cellCentre(DisplayUniformityPageView* page, int row, int column)
 {
     for (const UniformityCellRect& cell : page->cellRects())
@@ -190,6 +221,9 @@ private slots:
     void measurementStepShowsCellTextsWhole_data();
     void measurementStepShowsCellTextsWhole();
     void unpluggedMidGridStoresNothing();
+    void runLeftGivesBackTheResultBefore_data();
+    void runLeftGivesBackTheResultBefore();
+    void resultsShowTheRunLoaded();
     void gridSizeAndMeasurements_data();
     void gridSizeAndMeasurements();
     void correctionFailures_data();
@@ -807,14 +841,10 @@ void tst_UniformityGridPage::unpluggedMidGridStoresNothing()
     m_colorimeter = plugColorimeter();
     QVERIFY(m_colorimeter);
     m_records->uniformity.displayName = QStringLiteral("Unplugged");
-    FullScreenStackedWidget stack(m_records->options, m_factory.get());
-    std::unique_ptr<DisplayUniformityMeasurementModel> model(m_records->factory.displayUniformityMeasurementModel());
-    DisplayUniformityMeasurementView step(model.get(), &stack);
-    QSignalSpy green(&step, &DisplayUniformityMeasurementView::sgWorkflowStepSetGreen);
-    QSignalSpy done(&stack, QOverload<bool>::of(&FullScreenStackedWidget::sgMeasurementsDone));
-    keepClearOfTheGrid(step);
-    step.form().btnStartMeasurement->click();
-    auto* page = dynamic_cast<DisplayUniformityPageView*>(m_factory->uniformityPageView());
+    MeasurementStepRun run(*m_records, m_factory.get());
+    QSignalSpy& green = run.green;
+    QSignalSpy& done = run.done;
+    auto* page = run.start();
     QVERIFY(page && page->isVisible());
     for (int i = 0; i < 3; ++i)
         QVERIFY(measureCurrentCell(page));
@@ -832,7 +862,102 @@ void tst_UniformityGridPage::unpluggedMidGridStoresNothing()
     QVERIFY(QDir(WorkspaceUtilities::displayUniformityMeasurementsFolder(3))
                 .entryList({QStringLiteral("uni_Unplugged_*.duxf")}, QDir::Files)
                 .isEmpty());
-    step.hide();
+    run.step.hide();
+}
+
+void tst_UniformityGridPage::runLeftGivesBackTheResultBefore_data()
+{
+    QTest::addColumn<int>("measured");
+    QTest::newRow("left at the first cell") << 0;
+    QTest::newRow("left after two cells") << 2;
+}
+
+// A complete result on the step, then a new run left with Previous (after
+// some cells or none): the step gives back the result it had, stays done and
+// writes no file.
+void tst_UniformityGridPage::runLeftGivesBackTheResultBefore()
+{
+    QFETCH(int, measured);
+    m_colorimeter = plugColorimeter();
+    QVERIFY(m_colorimeter);
+    DisplayUniformityInfo& record = m_records->uniformity;
+    record.displayName = QStringLiteral("Again");
+    record.createUniformityPatches(1);
+    QList<double> whites;
+    for (int cell = 0; cell < record.uniformityPatches.size(); ++cell) {
+        for (int level : record.uniformityPatches[cell].keys()) {
+            const double y = (level == 0 ? 150.0 : level == 1 ? 31.0 : 6.0) + cell;
+            measure(record.uniformityPatches[cell][level], 0.9505 * y, y, 1.089 * y);
+        }
+        whites << 150.0 + cell;
+    }
+    QVERIFY(record.hasAllMeasurements());
+    MeasurementStepRun run(*m_records, m_factory.get());
+    auto* page = run.start();
+    QVERIFY(page && page->isVisible());
+    for (int i = 0; i < measured; ++i)
+        QVERIFY(measureCurrentCell(page));
+    for (int i = 0; i <= measured; ++i)
+        QTest::keyClick(page, Qt::Key_Left);
+    QVERIFY(waitFor([&] { return !run.done.isEmpty(); }, 5000));
+    QCOMPARE(run.done.first().first().toBool(), false);
+    QVERIFY(!page->isVisible());
+    QCOMPARE(record.uniformityPatches.size(), whites.size());
+    for (int cell = 0; cell < whites.size(); ++cell) {
+        double y = 0;
+        QVERIFY2(whiteY(record.uniformityPatches.at(cell), 0, y), qPrintable(QString::number(cell)));
+        QCOMPARE(y, whites.at(cell));
+    }
+    QVERIFY(!run.green.isEmpty());
+    QCOMPARE(run.green.last().at(1).toBool(), true);
+    QVERIFY(run.step.grid());
+    QVERIFY(QDir(WorkspaceUtilities::displayUniformityMeasurementsFolder(3))
+                .entryList({QStringLiteral("uni_Again_*.duxf")}, QDir::Files)
+                .isEmpty());
+    run.step.hide();
+}
+
+// A run loaded on the measurement step that is older than the display's
+// newest file: the results step shows the run loaded, not the newest file.
+void tst_UniformityGridPage::resultsShowTheRunLoaded()
+{
+    DisplayUniformityInfo& record = m_records->uniformity;
+    record.displayName = QStringLiteral("Loaded");
+    const auto saveRun = [&](double white, const QString& name) {
+        record.createUniformityPatches(1);
+        for (int cell = 0; cell < record.uniformityPatches.size(); ++cell)
+            for (int level : record.uniformityPatches[cell].keys()) {
+                const double y = white / (1 << (2 * level)) + cell;
+                measure(record.uniformityPatches[cell][level], 0.9505 * y, y, 1.089 * y);
+            }
+        DisplayUniformityMeasurementModel writer(&record);
+        std::unique_ptr<Cxf3UniformityFile1_1> file(Cxf3UniformityFile1_1::create(3));
+        const QString target = WorkspaceUtilities::displayUniformityMeasurementsFolder(3) + name;
+        QFile::remove(target);
+        return file && file->saveAssetFile(writer) && QFile::rename(file->fileName(), target) ? target : QString();
+    };
+    const QString older = saveRun(120.0, QStringLiteral("uni_Loaded_20250101_100000.duxf"));
+    QVERIFY(!older.isEmpty());
+    QVERIFY(!saveRun(180.0, QStringLiteral("uni_Loaded_20250102_100000.duxf")).isEmpty());
+    record.createUniformityPatches(1);
+
+    MeasurementStepRun run(*m_records, m_factory.get());
+    std::unique_ptr<DisplayUniformityResultsModel> resultsModel(m_records->factory.displayUniformityResultsModel());
+    DisplayUniformityResultsView results(resultsModel.get());
+    PalimorTest::FileDialogSeen dialog;
+    m_answer->onDialog = dialog.choose(older);
+    run.step.onImportButtonPressed(eWorkflowStep::DisplayUniformityMeasurement);
+    QCOMPARE(dialog.title, QStringLiteral("Select Display Uniformity Measurements"));
+    double y = 0;
+    QVERIFY(whiteY(record.uniformityPatches.at(4), 0, y));
+    QCOMPARE(y, 124.0);
+    // Next to the results step.
+    keepClearOfTheGrid(results);
+    QCOMPARE(results.fileList().size(), 2);
+    QVERIFY(results.resultGrid());
+    QVERIFY(whiteY(record.uniformityPatches.at(4), 0, y));
+    QCOMPARE(y, 124.0);
+    results.hide();
 }
 
 void tst_UniformityGridPage::gridSizeAndMeasurements_data()
