@@ -1080,7 +1080,11 @@ void MainFrame::showStepPage(eWorkflowStep step)
     }
     m_stepHeading->setText(stepTitle(step));
     const bool filesHere = !offersNoFiles(step);
-    m_importButton->setVisible(filesHere
+    // Uniformity files load on the measurement step only: the grid choice
+    // makes empty cells and the results show the run saved last.
+    const bool uniformityLoadsElsewhere =
+        step == eWorkflowStep::DisplayUniformity || step == eWorkflowStep::DisplayUniformityResults;
+    m_importButton->setVisible(filesHere && !uniformityLoadsElsewhere
                                && (step != eWorkflowStep::DefineChart
                                    || (WorkFlow::currentInstance()
                                        && WorkFlow::currentInstance()->hasImportButton(eWorkflowStep::DefineChart))));

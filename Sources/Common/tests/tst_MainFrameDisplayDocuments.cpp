@@ -589,6 +589,14 @@ private slots:
         QCOMPARE(chosen.count(), 1);
         QVERIFY2(startWorkflow(frame, eWorkflowType::DisplayUniformity, failure), qPrintable(failure));
         QCOMPARE(started.count(), 1);
+        // Load is offered on the measurement step, not on the grid choice or
+        // the results, which load no file.
+        for (eWorkflowStep step : {eWorkflowStep::DisplayUniformity, eWorkflowStep::DisplayUniformityMeasurement,
+                                   eWorkflowStep::DisplayUniformityResults}) {
+            frame.onWorkflowButtonPressed(step);
+            QCOMPARE(frame.importButton()->isVisibleTo(&frame), step == eWorkflowStep::DisplayUniformityMeasurement);
+            QVERIFY(frame.saveButton()->isVisibleTo(&frame));
+        }
         QVERIFY2(startWorkflow(frame, eWorkflowType::ProjectorQA, failure), qPrintable(failure));
         QCOMPARE(started.count(), 2);
         QTRY_COMPARE(QGuiApplication::overrideCursor(), nullptr);
