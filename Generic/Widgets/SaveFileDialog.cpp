@@ -14,11 +14,10 @@ class FilterSuffixDialog : public QFileDialog
 {
 public:
     FilterSuffixDialog(QWidget* parent, const QString& caption, const QString& path, const QString& filters,
-                       SaveFileDialog::Endings endings, const QStringList& unoffered)
+                       SaveFileDialog::Endings endings)
         : QFileDialog(parent, caption, path, filters)
         , m_filters(filters)
         , m_endings(endings)
-        , m_unoffered(unoffered)
     {
     }
 
@@ -40,12 +39,11 @@ public:
 private:
     QString named(const QString& path) const
     {
-        return SaveFileDialog::withFilterExtension(path, selectedNameFilter(), m_filters, m_endings, m_unoffered);
+        return SaveFileDialog::withFilterExtension(path, selectedNameFilter(), m_filters, m_endings);
     }
 
     QString m_filters;
     SaveFileDialog::Endings m_endings;
-    QStringList m_unoffered;
 };
 
 // The ending of extensions that the file name ends in (after a dot, any
@@ -93,7 +91,7 @@ QStringList filterExtensions(const QString& filter)
 }
 
 QString withFilterExtension(const QString& path, const QString& selectedFilter, const QString& filters,
-                            Endings endings, const QStringList& unoffered)
+                            Endings endings)
 {
     const QStringList own = filterExtensions(selectedFilter);
     if (own.isEmpty() || path.isEmpty())
@@ -101,21 +99,18 @@ QString withFilterExtension(const QString& path, const QString& selectedFilter, 
     const QString name = QFileInfo(path).fileName();
     if (!endingOf(name, own).isEmpty())
         return path;
-    const QString suffix = QFileInfo(name).suffix();
-    if (endings == Endings::KeepAny && !suffix.isEmpty() && !unoffered.contains(suffix, Qt::CaseInsensitive))
-        return path;
     const QString offered = endingOf(name, filterExtensions(filters));
     if (offered.isEmpty())
         return path + QLatin1Char('.') + own.first();
-    if (endings == Endings::KeepOffered || endings == Endings::KeepAny)
+    if (endings == Endings::KeepOffered)
         return path;
     return path.left(path.size() - offered.size()) + own.first();
 }
 
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filters,
-                        QString* selectedFilter, Endings endings, const QStringList& unoffered)
+                        QString* selectedFilter, Endings endings)
 {
-    FilterSuffixDialog dialog(parent, caption, path, filters, endings, unoffered);
+    FilterSuffixDialog dialog(parent, caption, path, filters, endings);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (selectedFilter && !selectedFilter->isEmpty())
@@ -128,7 +123,7 @@ QString getSaveFileName(QWidget* parent, const QString& caption, const QString& 
     const QString chosenFilter = dialog.selectedNameFilter();
     if (selectedFilter)
         *selectedFilter = chosenFilter;
-    return withFilterExtension(dialog.selectedFiles().value(0), chosenFilter, filters, endings, unoffered);
+    return withFilterExtension(dialog.selectedFiles().value(0), chosenFilter, filters, endings);
 }
 
 }

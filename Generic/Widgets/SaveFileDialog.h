@@ -14,12 +14,6 @@ enum class Endings {
     FollowFilter,
     // The caller picks the kind of file from the ending: it stays.
     KeepOffered,
-    // The caller picks the kind of file from the ending and has a kind for
-    // endings no filter names: a name with any ending stays as typed, only a
-    // name without one gets the chosen filter's. Endings listed as unoffered
-    // (kinds the caller knows but does not offer here) are not kept: such a
-    // name gets the chosen filter's ending added.
-    KeepAny,
 };
 
 // QFileDialog::getSaveFileName, except that the name gets the first ending of
@@ -32,8 +26,7 @@ enum class Endings {
 // filter changes that ending only. The chosen filter is returned through
 // selectedFilter, which also gives the one shown first.
 QString getSaveFileName(QWidget* parent, const QString& caption, const QString& path, const QString& filters,
-                        QString* selectedFilter = nullptr, Endings endings = Endings::FollowFilter,
-                        const QStringList& unoffered = QStringList());
+                        QString* selectedFilter = nullptr, Endings endings = Endings::FollowFilter);
 
 // The first ending a filter names ("tif" for "TIFF Files (*.tif *.tiff)"),
 // or an empty string.
@@ -44,6 +37,6 @@ QStringList filterExtensions(const QString& filter);
 
 // The path as the dialog returns it (see getSaveFileName).
 QString withFilterExtension(const QString& path, const QString& selectedFilter, const QString& filters,
-                            Endings endings = Endings::FollowFilter, const QStringList& unoffered = QStringList());
+                            Endings endings = Endings::FollowFilter);
 
 }

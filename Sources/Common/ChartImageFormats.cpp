@@ -63,15 +63,6 @@ int chartImageFormatOfFile(const QString& fileName)
     return named >= 0 ? named : int(ChartImageTiff);
 }
 
-QStringList chartImageExtensionsNotIn(const QString& filters)
-{
-    QStringList extensions;
-    for (const QString& extension : chartImageExtensions) {
-        if (!offers(filters, extension))
-            extensions << extension;
-    }
-    return extensions;
-}
 
 int chartImageFormatToWrite(const QString& fileName, const QString& chosenFilter, const QString& filters)
 {

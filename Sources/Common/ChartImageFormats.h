@@ -22,9 +22,6 @@ QStringList chartImageSaveAsFilters(TestChartColorSpace colorSpace);
 int toChartImageFormat(int number);
 // The first format whose extension is the file's suffix (exact case); TIFF when none.
 int chartImageFormatOfFile(const QString& fileName);
-// The format extensions that none of the filters (a list of filter texts
-// separated by line feeds or ";;") offers.
-QStringList chartImageExtensionsNotIn(const QString& filters);
 // The format to write a file chosen under chosenFilter: the one its suffix
 // names (any letter case) when the filters offer it, else the chosen filter's;
 // TIFF when neither names one.

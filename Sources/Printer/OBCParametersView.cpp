@@ -501,8 +501,7 @@ void OBCParametersView::on__btnSaveAs_clicked()
     QString chosen;
     const QString path = SaveFileDialog::getSaveFileName(nullptr, tr("Save gray chart image as"),
                                                          WorkspaceUtilities::testChartsFolder(OBCParametersViewDetail::colorSpace()) + proposed,
-                                                         filters, &chosen, SaveFileDialog::Endings::KeepAny,
-                                                         chartImageExtensionsNotIn(filters));
+                                                         filters, &chosen, SaveFileDialog::Endings::KeepOffered);
     if (path.isEmpty())
         return;
     if (m_model->saveChartAs(path, chartImageFormatToWrite(path, chosen, filters)) == 0)

@@ -238,13 +238,13 @@ void TestChartView::onSaveAsImageButtonPressed()
     QString folder = PalimorSettings::instance()->value(SaveImagePathKey).toString();
     folder = folder.isEmpty() ? WorkspaceUtilities::testChartsFolder(WorkflowModel::getColorSpace())
                               : folder + QDir::separator();
-    // A typed ending of a format not offered here gets the chosen filter's
-    // ending; the file is written in the format of its ending when offered,
-    // else in the chosen filter's.
+    // A typed name keeps an offered ending; any other (a dot inside the name,
+    // a format not offered here) gets the chosen filter's ending added. The
+    // file is written in the format of its ending.
     QString chosen;
     const QString path =
         SaveFileDialog::getSaveFileName(nullptr, tr("Save test chart image as"), folder + defaultImageName(), filters,
-                                        &chosen, SaveFileDialog::Endings::KeepAny, chartImageExtensionsNotIn(filters));
+                                        &chosen, SaveFileDialog::Endings::KeepOffered);
     if (path.isEmpty())
         return;
     if (m_model->numberOfPages() > 1 && anyImageFileExists(path)) {

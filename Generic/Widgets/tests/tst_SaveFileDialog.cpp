@@ -31,39 +31,35 @@ private slots:
         QTest::addColumn<QString>("filter");
         QTest::addColumn<int>("endings");
         QTest::addColumn<QString>("returned");
-        QTest::addColumn<QStringList>("unoffered");
         const int follow = int(SaveFileDialog::Endings::FollowFilter);
         const int keep = int(SaveFileDialog::Endings::KeepOffered);
-        const int any = int(SaveFileDialog::Endings::KeepAny);
         const QString cgats = QStringLiteral("Palimor CGATS CIELab (*.txt)");
         const QString tdt = QStringLiteral("Tab Delimited Text files (TDT) (*.txt)");
         const QString mxf = QStringLiteral("Measurement Files (*.mxf)");
         const QString images = QStringLiteral("Images (*.tif *.tiff)");
-        const QStringList none;
-        QTest::newRow("no dot, CGATS") << "lab" << cgats << follow << "lab.txt" << none;
-        QTest::newRow("dot in name, CGATS") << "lab.run3" << cgats << follow << "lab.run3.txt" << none;
-        QTest::newRow("number after dot, CGATS") << "run.2" << cgats << keep << "run.2.txt" << none;
-        QTest::newRow("dot in name, TDT") << "run.2" << tdt << keep << "run.2.txt" << none;
-        QTest::newRow("dot in name, mxf") << "lab.run3" << mxf << follow << "lab.run3.mxf" << none;
-        QTest::newRow("own ending") << "lab.txt" << cgats << follow << "lab.txt" << none;
-        QTest::newRow("own ending in capitals") << "LAB.TXT" << cgats << follow << "LAB.TXT" << none;
-        QTest::newRow("second ending of the filter") << "chart.tiff" << images << follow << "chart.tiff" << none;
-        QTest::newRow("dot in name, images") << "chart.v2" << images << follow << "chart.v2.tif" << none;
-        QTest::newRow("other filter's ending, filter decides") << "lab.mxf" << cgats << follow << "lab.txt" << none;
-        QTest::newRow("other filter's ending, kept") << "lab.mxf" << cgats << keep << "lab.mxf" << none;
-        QTest::newRow("dot and other ending, filter decides") << "a.b.tif" << mxf << follow << "a.b.mxf" << none;
-        QTest::newRow("filter without ending") << "lab.run3" << "All files (*)" << follow << "lab.run3" << none;
-        QTest::newRow("only a dot ending") << "lab." << cgats << follow << "lab..txt" << none;
-        QTest::newRow("unknown ending, any kept") << "other.abc" << images << any << "other.abc" << none;
-        QTest::newRow("other filter's ending, any kept") << "lab.mxf" << images << any << "lab.mxf" << none;
-        QTest::newRow("no ending, any kept") << "chart" << images << any << "chart.tif" << none;
-        QTest::newRow("only a dot ending, any kept") << "chart." << images << any << "chart..tif" << none;
-        // Endings of kinds the caller knows but does not offer here get the chosen filter's.
-        const QStringList pdfEps{"pdf", "eps"};
-        QTest::newRow("unoffered kind, any") << "mw.pdf" << images << any << "mw.pdf.tif" << pdfEps;
-        QTest::newRow("unoffered kind in capitals, any") << "mw.PDF" << images << any << "mw.PDF.tif" << pdfEps;
-        QTest::newRow("unknown ending beside unoffered kinds, any") << "mw.v2" << images << any << "mw.v2" << pdfEps;
-        QTest::newRow("offered ending listed too, any") << "lab.mxf" << images << any << "lab.mxf" << QStringList{"mxf"};
+        QTest::newRow("no dot, CGATS") << "lab" << cgats << follow << "lab.txt";
+        QTest::newRow("dot in name, CGATS") << "lab.run3" << cgats << follow << "lab.run3.txt";
+        QTest::newRow("number after dot, CGATS") << "run.2" << cgats << keep << "run.2.txt";
+        QTest::newRow("dot in name, TDT") << "run.2" << tdt << keep << "run.2.txt";
+        QTest::newRow("dot in name, mxf") << "lab.run3" << mxf << follow << "lab.run3.mxf";
+        QTest::newRow("own ending") << "lab.txt" << cgats << follow << "lab.txt";
+        QTest::newRow("own ending in capitals") << "LAB.TXT" << cgats << follow << "LAB.TXT";
+        QTest::newRow("second ending of the filter") << "chart.tiff" << images << follow << "chart.tiff";
+        QTest::newRow("dot in name, images") << "chart.v2" << images << follow << "chart.v2.tif";
+        QTest::newRow("other filter's ending, filter decides") << "lab.mxf" << cgats << follow << "lab.txt";
+        QTest::newRow("other filter's ending, kept") << "lab.mxf" << cgats << keep << "lab.mxf";
+        QTest::newRow("dot and other ending, filter decides") << "a.b.tif" << mxf << follow << "a.b.mxf";
+        QTest::newRow("filter without ending") << "lab.run3" << "All files (*)" << follow << "lab.run3";
+        QTest::newRow("only a dot ending") << "lab." << cgats << follow << "lab..txt";
+        // A name keeps an offered ending; a dot inside it or the ending of a
+        // kind not offered is no ending of the chosen filter's.
+        QTest::newRow("unknown ending, offered kept") << "other.abc" << images << keep << "other.abc.tif";
+        QTest::newRow("dotted title, offered kept") << "JC.strip v1.0 Gantrel" << images << keep
+                                                    << "JC.strip v1.0 Gantrel.tif";
+        QTest::newRow("no ending, offered kept") << "chart" << images << keep << "chart.tif";
+        QTest::newRow("only a dot ending, offered kept") << "chart." << images << keep << "chart..tif";
+        QTest::newRow("unoffered kind, offered kept") << "mw.pdf" << images << keep << "mw.pdf.tif";
+        QTest::newRow("unoffered kind in capitals, offered kept") << "mw.PDF" << images << keep << "mw.PDF.tif";
     }
     void typedNameTakesTheFilterEnding()
     {
@@ -71,7 +67,6 @@ private slots:
         QFETCH(QString, filter);
         QFETCH(int, endings);
         QFETCH(QString, returned);
-        QFETCH(QStringList, unoffered);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         QString chosen = filter;
@@ -81,7 +76,7 @@ private slots:
             answer.onDialog = PalimorTest::saveAs(dir.filePath(typed), filter);
             path = SaveFileDialog::getSaveFileName(nullptr, QStringLiteral("Save"), dir.filePath(QStringLiteral("x")),
                                                    QString::fromLatin1(Filters), &chosen,
-                                                   SaveFileDialog::Endings(endings), unoffered);
+                                                   SaveFileDialog::Endings(endings));
             QCOMPARE(answer.seen, QStringList{"QFileDialog"});
         }
         QCOMPARE(chosen, filter);

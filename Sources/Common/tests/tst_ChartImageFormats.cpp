@@ -88,14 +88,13 @@ void tst_ChartImageFormats::formatToWriteFollowsOfferedEndingOrFilter_data()
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("filters");
     QTest::addColumn<int>("format");
-    QTest::addColumn<QStringList>("unoffered");
-    QTest::newRow("offered ending over the filter") << "/tmp/c.pdf" << tiff << all << 1 << QStringList();
-    QTest::newRow("offered ending in capitals") << "/tmp/c.PDF" << eps << all << 1 << QStringList();
-    QTest::newRow("unknown ending takes the filter") << "/tmp/c.v2" << eps << all << 2 << QStringList();
-    QTest::newRow("no ending takes the filter") << "/tmp/c" << pdf << all << 1 << QStringList();
-    QTest::newRow("ending not offered takes the filter") << "/tmp/c.pdf" << tiff << tiffEps << 0 << QStringList{"pdf"};
-    QTest::newRow("EPS alone") << "/tmp/c.tif" << eps << eps << 2 << QStringList{"tif", "pdf"};
-    QTest::newRow("no filter names a format") << "/tmp/c.v2" << "All files (*)" << tiffEps << 0 << QStringList{"pdf"};
+    QTest::newRow("offered ending over the filter") << "/tmp/c.pdf" << tiff << all << 1;
+    QTest::newRow("offered ending in capitals") << "/tmp/c.PDF" << eps << all << 1;
+    QTest::newRow("unknown ending takes the filter") << "/tmp/c.v2" << eps << all << 2;
+    QTest::newRow("no ending takes the filter") << "/tmp/c" << pdf << all << 1;
+    QTest::newRow("ending not offered takes the filter") << "/tmp/c.pdf" << tiff << tiffEps << 0;
+    QTest::newRow("EPS alone") << "/tmp/c.tif" << eps << eps << 2;
+    QTest::newRow("no filter names a format") << "/tmp/c.v2" << "All files (*)" << tiffEps << 0;
 }
 
 void tst_ChartImageFormats::formatToWriteFollowsOfferedEndingOrFilter()
@@ -104,9 +103,7 @@ void tst_ChartImageFormats::formatToWriteFollowsOfferedEndingOrFilter()
     QFETCH(QString, chosen);
     QFETCH(QString, filters);
     QFETCH(int, format);
-    QFETCH(QStringList, unoffered);
     QCOMPARE(chartImageFormatToWrite(fileName, chosen, filters), format);
-    QCOMPARE(chartImageExtensionsNotIn(filters), unoffered);
 }
 
 PALIMOR_TEST_GUILESS_MAIN(tst_ChartImageFormats)

@@ -253,7 +253,8 @@ private slots:
         QCOMPARE(answers.seen.last(), QStringLiteral("Unable to save test chart"));
     }
 
-    // A name typed without an ending takes the ending and the writer of the chosen filter.
+    // A name typed without an ending (a dot inside it is none) takes the
+    // ending and the writer of the chosen filter.
     void namesWithoutEnding_data()
     {
         QTest::addColumn<bool>("image");
@@ -264,6 +265,10 @@ private slots:
         QTest::newRow("chart as CGATS") << false << "Palimor CGATS(*.txt)" << "typed b.txt" << QByteArray("CGATS");
         QTest::newRow("image as TIFF") << true << "TIFF Files (*.tif)" << "typed c.tif" << QByteArray("II*\0", 4);
         QTest::newRow("image as PDF") << true << "Adobe PDF Files (*.pdf)" << "typed d.pdf" << QByteArray("%PDF");
+        // A dot inside the typed name is no ending.
+        QTest::newRow("dotted name as TIFF") << true << "TIFF Files (*.tif)" << "JC.strip v1.0 Gantrel.tif"
+                                             << QByteArray("II*\0", 4);
+        QTest::newRow("dotted name as PDF") << true << "Adobe PDF Files (*.pdf)" << "chart.v2.pdf" << QByteArray("%PDF");
     }
     void namesWithoutEnding()
     {
@@ -365,9 +370,10 @@ private slots:
             QCOMPARE(answers.seen.size(), 3);
         }
         QCOMPARE(QFileInfo(m_folder.filePath(QStringLiteral("my.chart_1_2.tif"))).lastModified(), written);
-        // An ending outside the formats is kept and gives TIFF.
-        QVERIFY(!QFile::exists(m_folder.filePath(QStringLiteral("other.abc_1_2.tif"))));
-        QFile other(m_folder.filePath(QStringLiteral("other_1_2.abc")));
+        // A dot inside the name is no ending: the pages take the chosen
+        // filter's, after their page numbers.
+        QVERIFY(!QFile::exists(m_folder.filePath(QStringLiteral("other_1_2.abc"))));
+        QFile other(m_folder.filePath(QStringLiteral("other.abc_1_2.tif")));
         QVERIFY(other.open(QIODevice::ReadOnly));
         QCOMPARE(other.read(4), QByteArray("II*\0", 4));
     }
