@@ -530,8 +530,9 @@ private slots:
         QTest::newRow("AED, TIFF, PDF typed") << 8 << tiff << "mw.PDF" << "mw.PDF.tif" << tiffStart;
         QTest::newRow("AED, EPS, tif typed") << 8 << eps << "mw.tif" << "mw.tif" << tiffStart;
         QTest::newRow("AED, EPS, no ending") << 8 << eps << "mw" << "mw.eps" << epsStart;
-        QTest::newRow("AED, EPS, unknown ending") << 8 << eps << "mw.v2" << "mw.v2" << epsStart;
-        QTest::newRow("AED, TIFF, unknown ending") << 8 << tiff << "mw.v2" << "mw.v2" << tiffStart;
+        // A dot inside the name is no ending.
+        QTest::newRow("AED, EPS, dot in the name") << 8 << eps << "mw.v2" << "mw.v2.eps" << epsStart;
+        QTest::newRow("AED, TIFF, dot in the name") << 8 << tiff << "mw.v2" << "mw.v2.tif" << tiffStart;
         // Fogra V3 LFP offers TIFF and PDF.
         QTest::newRow("LFP, TIFF, eps typed") << 10 << tiff << "mw.eps" << "mw.eps.tif" << tiffStart;
         QTest::newRow("LFP, PDF, ending in capitals") << 10 << pdf << "mw.PDF" << "mw.PDF" << pdfStart;
