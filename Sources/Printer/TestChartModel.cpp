@@ -317,6 +317,11 @@ void TestChartModel::refreshMeasurementDevice()
     setMeasurementDevice(m_chart->measurementDevice());
 }
 
+void TestChartModel::announceChosenDevice()
+{
+    emit sgMeasurementDeviceChosen(m_chart->measurementDevice());
+}
+
 bool TestChartModel::barCodeEnabled() const
 {
     return m_chart->barCodeEnabled();

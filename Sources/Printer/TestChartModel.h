@@ -91,6 +91,9 @@ public:
     // The chart holds readings that laying it out for the device would drop.
     bool holdsReadingsOfAnother(int device) const;
     void refreshMeasurementDevice();
+    // The user chose the chart's device on another page (a wedge type brings
+    // its own): the chart pages take it as their choice.
+    void announceChosenDevice();
     bool barCodeEnabled() const;
     void setBarCodeEnabled(bool enabled);
     bool tightMarginsEnabled() const;
@@ -166,6 +169,7 @@ signals:
     void sgAnimateUpdate(eWorkflowStep step);
     // The chart's readings went with the device they were taken with.
     void sgReadingsDropped();
+    void sgMeasurementDeviceChosen(int device);
 
 public slots:
     void onTestChartInfoUpdated();

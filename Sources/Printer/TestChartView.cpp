@@ -253,6 +253,15 @@ bool TestChartView::reportsAgain(QuorvaneDevice::DeviceController* controller) c
            && m_model->measurementDevice() == currentDevice;
 }
 
+void TestChartView::takeChosenDevice(int device)
+{
+    currentDevice = device;
+    // The page does not hear of instruments unplugged while it is hidden.
+    for (QuorvaneDevice::DeviceController* controller : printerInstrumentControllers())
+        if (!controller->isConnected())
+            m_controllerCodes.remove(controller);
+}
+
 void TestChartView::setUnsavedReadings(std::function<QString()> reason)
 {
     unsavedReadings() = std::move(reason);
@@ -285,8 +294,13 @@ bool TestChartView::mayLayOutFor(int device)
 
 bool TestChartView::mayDropUnsavedReadings(const QString& question)
 {
+    return mayDropReadingsOf(m_model->testChartInfo(), question);
+}
+
+bool TestChartView::mayDropReadingsOf(const TestChartInfo* chart, const QString& question)
+{
     const std::function<QString()>& reason = unsavedReadings();
-    const QString why = reason && m_model->testChartInfo()->hasAnyMeasurement() ? reason() : QString();
+    const QString why = reason && chart && chart->hasAnyMeasurement() ? reason() : QString();
     return why.isEmpty() || WorkFlow::showQuestionMessage(why + QLatin1Char('\n') + question, QMessageBox::No);
 }
 

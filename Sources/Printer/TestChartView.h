@@ -16,6 +16,7 @@
 class QLabel;
 class QTemporaryDir;
 class QuvShrinkWidget;
+class TestChartInfo;
 class TestChartModel;
 class TestChartPrint;
 
@@ -74,6 +75,9 @@ public:
     // window installs it at start-up, an empty one removes it (then nothing
     // is asked).
     static void setReplaceQuestion(std::function<bool()> mayReplace);
+    // The readings of the chart, if in no file, may go: the user is asked why
+    // they would be lost and the question (No is the default).
+    static bool mayDropReadingsOf(const TestChartInfo* chart, const QString& question);
 
 signals:
     void sgRefreshAssetView(eWorkflowType type, eWorkflowStep step);
@@ -153,6 +157,10 @@ protected:
     // another instrument works; a chart whose device was set elsewhere (a new
     // workflow) takes the reporting instrument again.
     bool reportsAgain(QuorvaneDevice::DeviceController* controller) const;
+    // The user chose the device on another page: it is the page's choice,
+    // which an instrument connected then does not override; one that
+    // connects later does.
+    void takeChosenDevice(int device);
     // Laying the chart out for the device would drop readings in no file.
     bool dropsUnsavedReadings(int device) const;
     // The chart may be laid out for the device the user chose: no reading in

@@ -219,6 +219,14 @@ class TestPrinterChartScreens : public QObject
                               "Leave the workflow anyway? The measurements will be lost.");
     }
 
+    // What picking another wedge asks while the wedge's readings are in no file.
+    static QString wedgeChangeQuestion(int type)
+    {
+        return QStringLiteral("The measurements of this workflow have not been saved.\n"
+                              "Change the wedge to %1 anyway? The measurements will be lost.")
+            .arg(controlWedgeNames().value(type));
+    }
+
     // Home with the wedge's readings in no file: the window asks, and the
     // user gives them up.
     void goHomeGivingUpReadings()
@@ -402,6 +410,31 @@ class TestPrinterChartScreens : public QObject
                                                       new Quvx::LabColorValue(35 + i % 60, i % 9 - 4, 6 - i % 13));
         readings.setSelectedMeasurementCondition(ILLUMINATION_M0);
         return readings;
+    }
+
+    // A CGATS file "wedge_M0.txt" in `work` of made-up readings of the
+    // chart's wedge taken with the device, its INSTRUMENTATION line left out
+    // unless named.
+    void writeWedgeReadings(const TestChartInfo& chart, int device, bool named, const QTemporaryDir& work)
+    {
+        TestChartInfo readings = withReadings(chart);
+        readings.setMeasurementDevice(device);
+        CGATSOptionsInfo options;
+        options.cgatsVersion = 1;
+        QVERIFY(MeasurementModel(&readings).exportPatches(work.filePath(QStringLiteral("wedge.txt")), options));
+        QFile file(work.filePath(QStringLiteral("wedge_M0.txt")));
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        file.close();
+        const QStringList instrument = lines.filter(QRegularExpression(QStringLiteral("^INSTRUMENTATION")));
+        QCOMPARE(instrument.size(), 1);
+        QVERIFY2(instrument.first().contains(deviceModelNames().value(device)), qPrintable(instrument.first()));
+        if (!named) {
+            lines.removeAll(instrument.first());
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+            file.write(lines.join(QLatin1Char('\n')).toUtf8());
+            file.close();
+        }
     }
 
     // The step's page takes the file through the main window's Load button,
@@ -885,10 +918,13 @@ private slots:
         // on the scanning table the wedge layout step offers as well.
         QVERIFY(world.plug(QStringLiteral("Gantrel"), QString(), {{"calibrated", true}, {"autopilot", true}}));
         {
+            // The second reading, in no file, is given up for the new wedge.
             ModalAnswer answers;
+            answers.nextButtons << QMessageBox::Yes;
             pressStep(eWorkflowStep::PatchSet);
             pickWedge(9);
             pickWedge(8);
+            QCOMPARE(answers.seen, QStringList{wedgeChangeQuestion(9)});
             chooseTable();
         }
         QVERIFY(world.printer()->setPrinterId(QStringLiteral("B")));
@@ -1401,25 +1437,10 @@ private slots:
         chooseQualityCheckWedge(0);
         chooseTable();
 
-        TestChartInfo readings = withReadings(*chart);
-        readings.setMeasurementDevice(fileDevice);
-        CGATSOptionsInfo options;
-        options.cgatsVersion = 1;
-        QVERIFY(MeasurementModel(&readings).exportPatches(work.filePath(QStringLiteral("wedge.txt")), options));
         const QString path = work.filePath(QStringLiteral("wedge_M0.txt"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
-        QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-        file.close();
-        const QStringList instrument = lines.filter(QRegularExpression(QStringLiteral("^INSTRUMENTATION")));
-        QCOMPARE(instrument.size(), 1);
-        QVERIFY2(instrument.first().contains(deviceModelNames().value(fileDevice)), qPrintable(instrument.first()));
-        if (!named) {
-            lines.removeAll(instrument.first());
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
-            file.write(lines.join(QLatin1Char('\n')).toUtf8());
-            file.close();
-        }
+        writeWedgeReadings(*chart, fileDevice, named, work);
+        if (QTest::currentTestFailed())
+            return;
 
         const QStringList seen = loadedWithTheLoadButton(eWorkflowStep::Measurement, m_frame->measurementWidgetForm(), path);
         QVERIFY2(seen.filter(QStringLiteral("Invalid")).isEmpty(), qPrintable(seen.join(QLatin1Char('|'))));
@@ -1435,6 +1456,104 @@ private slots:
             goHome();
         }
         quvsim::World::instance().reset();
+        *chart = before;
+    }
+
+    // A wedge type picked after a CGATS file of the Gantrel 2 was loaded on
+    // the measure step brings its own instrument to the wedge layout step,
+    // without a question: a file holds the readings.
+    void pickedWedgeBringsItsInstrumentAfterALoad_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("device");
+        QTest::newRow("2013 wedge, hand-held") << 1 << 0;
+        QTest::newRow("Media Wedge AED") << 8 << 0;
+        QTest::newRow("2013 wedge, chart reader") << 2 << 5;
+        QTest::newRow("Japan Color strip, table") << 12 << 2;
+    }
+    void pickedWedgeBringsItsInstrumentAfterALoad()
+    {
+        QFETCH(int, type);
+        QFETCH(int, device);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const TestChartInfo before(*chart);
+        startQualityCheck(58, work);
+        chooseQualityCheckWedge(0);
+        chooseTable();
+        writeWedgeReadings(*chart, 3, true, work);
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList loaded = loadedWithTheLoadButton(eWorkflowStep::Measurement, m_frame->measurementWidgetForm(),
+                                                           work.filePath(QStringLiteral("wedge_M0.txt")));
+        QVERIFY2(loaded.filter(QStringLiteral("Invalid")).isEmpty(), qPrintable(loaded.join(QLatin1Char('|'))));
+        QCOMPARE(chart->measurementDevice(), 3);
+        pressStep(eWorkflowStep::TestChart);
+        showStep(m_frame->controlWedgeView());
+        QCOMPARE(m_frame->controlWedgeView()->form().deviceTypeComboBox->currentText(), QStringLiteral("Gantrel 2"));
+
+        {
+            ModalAnswer answers;
+            pressStep(eWorkflowStep::PatchSet);
+            showStep(m_frame->patchWedgeView());
+            pickWedge(type);
+            QVERIFY2(answers.seen.isEmpty(), qPrintable(answers.seen.join(QLatin1Char('|'))));
+        }
+        QCOMPARE(chart->measurementDevice(), device);
+        pressStep(eWorkflowStep::TestChart);
+        showStep(m_frame->controlWedgeView());
+        const QString name = deviceModelNamesForKind(eWorkflowType::PrinterQA).value(device);
+        // The page's list refilled, as when the page is resized.
+        m_frame->controlWedgeView()->updatePreviewImage();
+        QCOMPARE(m_frame->controlWedgeView()->form().deviceTypeComboBox->currentText(), name);
+        QCOMPARE(chart->measurementDevice(), device);
+        {
+            ModalAnswer answers(QMessageBox::Yes);
+            goHome();
+        }
+        quvsim::World::instance().reset();
+        *chart = before;
+    }
+
+    // With the Gantrel 2 connected and on the wedge layout step, a wedge type
+    // picked afterwards brings its own instrument there: the table still
+    // plugged in does not take the chart back.
+    void pickedWedgeBringsItsInstrumentWhileATableIsConnected()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        TestChartInfo* chart = m_factory->testChartInfo();
+        const TestChartInfo before(*chart);
+        quvsim::World& world = startQualityCheck(59, work);
+        QVERIFY(world.plug(QStringLiteral("Gantrel2"), QString(), {{"calibrated", true}}));
+        chooseQualityCheckWedge(0);
+        ControlWedgeView* layout = m_frame->controlWedgeView();
+        pressStep(eWorkflowStep::TestChart);
+        showStep(layout);
+        QVERIFY(PalimorTest::pumpUntil([&] { return chart->measurementDevice() == 3; }, 2000));
+        QCOMPARE(layout->form().deviceTypeComboBox->currentText(), QStringLiteral("Gantrel 2"));
+        for (int type : {1, 8}) {
+            {
+                ModalAnswer answers;
+                pressStep(eWorkflowStep::PatchSet);
+                showStep(m_frame->patchWedgeView());
+                pickWedge(type);
+            }
+            QCOMPARE(chart->measurementDevice(), 0);
+            pressStep(eWorkflowStep::TestChart);
+            showStep(layout);
+            // The instruments' reports of the showing have come in.
+            QCoreApplication::processEvents();
+            layout->updatePreviewImage();
+            QCOMPARE(layout->form().deviceTypeComboBox->currentText(), QStringLiteral("Vexa"));
+            QCOMPARE(chart->measurementDevice(), 0);
+        }
+        {
+            ModalAnswer answers(QMessageBox::Yes);
+            goHome();
+        }
+        world.reset();
         *chart = before;
     }
 
@@ -1473,12 +1592,14 @@ private slots:
         QVERIFY(html.contains(QStringLiteral("colspan='2'>&ensp;FOGRA39L.mxf</td>")));
         QVERIFY2(verdicts(html).size() >= 5, qPrintable(html.left(400)));
 
-        // Press B, with more dot gain.
+        // Press B, with more dot gain: press A's reading, in no file, is given up.
         {
             ModalAnswer answers;
+            answers.nextButtons << QMessageBox::Yes;
             pressStep(eWorkflowStep::PatchSet);
             pickWedge(9);
             pickWedge(8);
+            QCOMPARE(answers.seen, QStringList{wedgeChangeQuestion(9)});
         }
         QVERIFY(world.printer()->setPrinterId(QStringLiteral("B")));
         world.printer()->setDotGainChange(0.1);

@@ -95,6 +95,8 @@ ControlWedgeView::ControlWedgeView(TestChartModel* model, ReferenceQASettingsMod
     , m_qaModel(qaModel)
 {
     setObjectName(QStringLiteral("_controlWedgeView"));
+    // A wedge type picked on the wedge page brings its device.
+    connect(model, &TestChartModel::sgMeasurementDeviceChosen, this, &ControlWedgeView::takeChosenDevice);
 }
 
 void ControlWedgeView::onDeviceConnected(QuorvaneDevice::DeviceController* controller)

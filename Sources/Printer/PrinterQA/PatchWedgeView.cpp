@@ -8,6 +8,7 @@
 #include "ReflectionContainerWidget.h"
 #include "TestChartInfo.h"
 #include "TestChartModel.h"
+#include "TestChartView.h"
 #include "WedgeSwatches.h"
 
 #include <QComboBox>
@@ -102,9 +103,26 @@ void PatchWedgeView::selectControlWedge(int index, bool keepDevice)
         shared->controlWedge = true;
 }
 
+// A picked type brings its own device. Another wedge makes a new chart: its
+// readings in no file go only when the user lets them.
 void PatchWedgeView::on__controlWedgeComboBox_activated(int index)
 {
+    const bool listed = index >= 0 && index <= 15 && index < _controlWedgeComboBox->count();
+    const int type = listed ? _controlWedgeComboBox->itemData(index).toInt() : -1;
+    const bool other = listed && type != m_shownType;
+    if (other) {
+        const QString question = tr("Change the wedge to %1 anyway? The measurements will be lost.")
+                                     .arg(_controlWedgeComboBox->itemText(index));
+        if (!TestChartView::mayDropReadingsOf(m_model->testChartInfo(), question)) {
+            _controlWedgeComboBox->setCurrentIndex(indexOfType(m_shownType));
+            return;
+        }
+        // The list as it stands after the question.
+        index = _controlWedgeComboBox->findData(type);
+    }
     selectControlWedge(index, false);
+    if (other && m_testChartModel)
+        m_testChartModel->announceChosenDevice();
 }
 
 void PatchWedgeView::showTitle()

@@ -6,9 +6,12 @@
 #include "ControlWedgeNames.h"
 #include "ControlWedgeView.h"
 #include "CxfWrapper.h"
+#include "LabColorValue.h"
+#include "MeasuredColorValue.h"
 #include "MeasurementDetailsStyle.h"
 #include "ModelFactory.h"
 #include "TestChartModel.h"
+#include "TestChartView.h"
 #include "TestChartWrapper.h"
 #include "PatchWedgeView.h"
 #include "PrinterQAInfo.h"
@@ -373,6 +376,56 @@ private slots:
         page.view.onControlWedgeDropped(8, dropped);
         QCOMPARE(reset.count(), 0);
         QCOMPARE(page.shared.title(), controlWedgeNames().value(8));
+    }
+
+    // Another wedge picked while the wedge's readings are in no file: the
+    // user is asked first, No being the default; No keeps the wedge shown
+    // and its readings, Yes sets the picked one up. Readings a file holds,
+    // or the shown wedge picked again, go on without a question.
+    void pickingAnotherWedgeAsksForUnsavedReadings_data()
+    {
+        QTest::addColumn<bool>("unsaved");
+        QTest::addColumn<int>("picked");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("in no file, No") << true << 1 << int(QMessageBox::No) << true << 0;
+        QTest::newRow("in no file, Yes") << true << 8 << int(QMessageBox::Yes) << true << 8;
+        QTest::newRow("in a file") << false << 1 << int(QMessageBox::No) << false << 1;
+        QTest::newRow("the shown wedge again") << true << 0 << int(QMessageBox::No) << false << 0;
+    }
+
+    void pickingAnotherWedgeAsksForUnsavedReadings()
+    {
+        QFETCH(bool, unsaved);
+        QFETCH(int, picked);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(int, shown);
+        const QString why = QStringLiteral("The measurements of this workflow have not been saved.");
+        TestChartView::setUnsavedReadings([&] { return unsaved ? why : QString(); });
+        Page page;
+        QComboBox* list = page.view._controlWedgeComboBox;
+        emit list->activated(list->findData(0));
+        QCOMPARE(page.model.controlWedgeType(), 0);
+        for (int i = 0; i < page.shared.patchCount(); ++i)
+            page.shared.patchesRef()[i].setMeasuredColor(ILLUMINATION_M0, new Quvx::LabColorValue(50, i % 7, -3));
+        QVERIFY(page.shared.hasAnyMeasurement());
+        {
+            ModalAnswer answers(static_cast<QMessageBox::StandardButton>(answer));
+            const int index = list->findData(picked);
+            list->setCurrentIndex(index);
+            emit list->activated(index);
+            const QString question = QStringLiteral("Change the wedge to %1 anyway? The measurements will be lost.")
+                                         .arg(controlWedgeNames().value(picked));
+            QCOMPARE(answers.seen, asked ? QStringList{why + QLatin1Char('\n') + question} : QStringList());
+            if (asked)
+                QCOMPARE(answers.defaults.value(0), QMessageBox::No);
+        }
+        TestChartView::setUnsavedReadings({});
+        QCOMPARE(page.model.controlWedgeType(), shown);
+        QCOMPARE(list->currentData().toInt(), shown);
+        QCOMPARE(page.shared.hasAnyMeasurement(), shown == 0);
     }
 
     void showingWithoutAWedgeSetsUpTheFirst()
